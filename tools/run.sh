@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the player. Extra arguments are
+# passed to the player as its command line.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/tools/bootstrap.sh"
+"$root/tools/build.sh"
+build="${TARVO_BUILD_DIR:-$root/build}"
+case "$build" in /*) ;; *) build="$root/$build" ;; esac
+exec "$build/Classes/TarvoPlayer" "$@"
