@@ -1,0 +1,35 @@
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include <atomic>
+
+// Process-wide identifier counter: starts at 16, incremented before use.
+static std::atomic<uint32_t> s_NextAllocatorIdentifier{16};
+
+BaseAllocator::BaseAllocator(const char* name)
+    : m_Name(name)
+    , m_Identifier(++s_NextAllocatorIdentifier)
+{
+}
+
+bool BaseAllocator::TryDeallocate(void* pointer)
+{
+    if (!Contains(pointer))
+        return false;
+    Deallocate(pointer);
+    return true;
+}
+
+void BaseAllocator::RegisterAllocationData(size_t size, size_t overhead)
+{
+    ++m_AllocationCount;
+    m_UsedBytes += size;
+    m_ReservedBytes += size + overhead;
+    if (m_UsedBytes > m_PeakUsedBytes)
+        m_PeakUsedBytes = m_UsedBytes;
+}
+
+void BaseAllocator::RegisterDeallocationData(size_t size, size_t overhead)
+{
+    --m_AllocationCount;
+    m_UsedBytes -= size;
+    m_ReservedBytes -= size + overhead;
+}
