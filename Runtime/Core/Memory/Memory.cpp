@@ -45,3 +45,14 @@ void operator delete(void* pointer, MemoryLabel label, size_t, const char*, int)
 {
     FreeWithLabel(pointer, label);
 }
+
+#include "Runtime/Core/Memory/MemoryManager.h"
+
+void MemoryManager::ThreadInitialize(size_t) {}
+void MemoryManager::ThreadCleanup() {}
+
+MemoryManager& GetMemoryManager()
+{
+    static MemoryManager manager;
+    return manager;
+}
