@@ -1,12 +1,24 @@
-// The player's entry. Runs the engine start-up that exists so far.
+// The player's entry. Runs the engine start-up and shut-down that exist so far.
+#include "Runtime/Core/CoreModuleRegistration.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 
 int main(int argc, char** argv)
 {
     SetMainThreadID(GetCurrentThreadID());
+    // The command line is stored, not copied: argv outlives every query.
     SetupCommandLine(argc, const_cast<const char**>(argv));
+    MemoryManager::InitializeMainThreadAllocators();
+    RegisterCoreModuleCallbacks();
+    ExecuteInitCallbacks();
+
     LogString("Tarvo player: engine core started; no data folder is loaded yet.");
+
+    ExecuteCleanupCallbacks();
+    GetMemoryManager().FrameMaintenance(true);
+    GetMemoryManager().ThreadCleanup();
     return 0;
 }

@@ -1,23 +1,36 @@
-# Module helpers. A module is one folder tree: every .cpp except *Tests.cpp
-# builds the module's static library, every *Tests.cpp builds the module's one
-# test executable. Files are found by glob so that adding a source file needs
-# no edit here.
+# Module helpers. A module is one or more folder trees: every .cpp except the
+# test files builds the module's static library, every *Tests.cpp builds the
+# module's one test executable, and every *IsolatedTests.cpp becomes a test
+# executable of its own (for checks that need a process in which no other test
+# registered anything). Files are found by glob so that adding a source file
+# needs no edit here.
 
-# tarvo_module(NAME <lib> DIR <folder> [EXCLUDE <regex>] [DEPS <libs...>] [TEST_DEPS <libs...>])
+# tarvo_module(NAME <lib> DIRS <folders...> [EXCLUDE <regex>] [DEPS <libs...>] [TEST_DEPS <libs...>])
 function(tarvo_module)
-  cmake_parse_arguments(M "" "NAME;DIR;EXCLUDE" "DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${M_DIR}/*.cpp")
+  cmake_parse_arguments(M "" "NAME;EXCLUDE" "DIRS;DEPS;TEST_DEPS" ${ARGN})
+  set(all_sources "")
+  foreach(dir IN LISTS M_DIRS)
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+    list(APPEND all_sources ${dir_sources})
+  endforeach()
   set(lib_sources "")
   set(test_sources "")
+  set(isolated_sources "")
   foreach(f IN LISTS all_sources)
     if(M_EXCLUDE AND f MATCHES "${M_EXCLUDE}")
       continue()
+    elseif(f MATCHES "IsolatedTests\\.cpp$")
+      list(APPEND isolated_sources "${f}")
     elseif(f MATCHES "Tests\\.cpp$")
       list(APPEND test_sources "${f}")
     else()
       list(APPEND lib_sources "${f}")
     endif()
   endforeach()
+  if(NOT lib_sources)
+    # A module whose folders hold no source yet is skipped.
+    return()
+  endif()
   add_library(${M_NAME} STATIC ${lib_sources})
   target_include_directories(${M_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} Threads::Threads)
@@ -25,6 +38,11 @@ function(tarvo_module)
     tarvo_test_executable(${M_NAME}Tests ${test_sources})
     target_link_libraries(${M_NAME}Tests PRIVATE ${M_NAME} ${M_TEST_DEPS})
   endif()
+  foreach(f IN LISTS isolated_sources)
+    get_filename_component(name "${f}" NAME_WE)
+    tarvo_test_executable(${name} "${f}")
+    target_link_libraries(${name} PRIVATE ${M_NAME} ${M_TEST_DEPS})
+  endforeach()
 endfunction()
 
 # Every executable of the project gets the process-wide operator new/delete,

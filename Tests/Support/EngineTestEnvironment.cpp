@@ -1,7 +1,27 @@
 #include "Tests/Support/EngineTestEnvironment.h"
+#include "Runtime/Core/CoreModuleRegistration.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
+#include "Tests/Support/LogSink.h"
+
+// Defined only in test executables linked with the object model
+// (Tests/Support/ObjectsTestStartup.cpp); the core's own tests lack it.
+void StartObjectModelForTests() __attribute__((weak));
+// Defined only in the file-system test executables
+// (Tests/Support/FilesTestStartup.cpp).
+void StartFileSystemForTests() __attribute__((weak));
 
 void StartEngineForTests()
 {
     SetMainThreadID(GetCurrentThreadID());
+    MemoryManager::InitializeMainThreadAllocators();
+    // Before any thread starts: log callbacks are not synchronised.
+    RegisterTestLogSink();
+    RegisterCoreModuleCallbacks();
+    ExecuteInitCallbacks();
+    if (StartObjectModelForTests != nullptr)
+        StartObjectModelForTests();
+    if (StartFileSystemForTests != nullptr)
+        StartFileSystemForTests();
 }

@@ -1,19 +1,99 @@
-// Interim console logger; the full logging path replaces it.
 #include "Runtime/Core/Logging/LogAssert.h"
-#include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Core/Logging/StackTrace.h"
+#include "Runtime/Core/Strings/CoreString.h"
+#include "Runtime/Core/Threads/CurrentThread.h"
 
-void LogMessage(const char* message, int32_t, const char*, int32_t, int32_t, int32_t, int32_t, void*)
+// Set while this thread writes a log message: whatever the thread logs
+// meanwhile (a log callback, the console hook) is dropped.
+static thread_local bool t_WritingLogMessage = false;
+
+namespace
 {
-    fprintf(stdout, "%s\n", message);
-    fflush(stdout);
+struct WritingLogMessageScope
+{
+    WritingLogMessageScope() { t_WritingLogMessage = true; }
+    ~WritingLogMessageScope() { t_WritingLogMessage = false; }
+};
 }
 
-void PrintToConsole(const char* format, ...)
+void LogMessage(const char* message, int32_t errorNum, const char* file, int32_t line, int32_t mode, int32_t instanceID, int32_t identifier, void* extra)
+{
+    const LogMessageRecord record = {
+        message != nullptr ? message : "", "", "", errorNum, file != nullptr ? file : "", line, mode, instanceID, identifier, extra
+    };
+    LogMessageWithStackTrace(record);
+}
+
+// First match, in this order.
+LogType GetLogTypeForMode(int32_t mode)
+{
+    if (mode & 0x20000)
+        return kLogTypeException;
+    if (mode & 0x102951)
+        return kLogTypeError;
+    if (mode & 0x200002)
+        return kLogTypeAssert;
+    if (mode & 0x1280)
+        return kLogTypeWarning;
+    return kLogTypeLog;
+}
+
+// Chosen separately from the log type: 0x804 is an error printed as a log
+// line, 0x1000 a warning printed as an error.
+static ConsoleCategory GetConsoleCategoryForMode(int32_t mode)
+{
+    if (mode & 0x404)
+        return kConsoleCategoryLog;
+    if (mode & 0x280)
+        return kConsoleCategoryWarning;
+    if (mode & 0x200002)
+        return kConsoleCategoryAssert;
+    return kConsoleCategoryError;
+}
+
+static void PrintToConsoleCategory(int category, const char* format, ...) __attribute__((format(printf, 2, 3)));
+static void PrintToConsoleCategory(int category, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    vfprintf(stdout, format, args);
+    VPrintToConsole(category, format, args);
     va_end(args);
-    fflush(stdout);
+}
+
+static void PrintLogMessage(const LogMessageRecord& record, const char* message, LogType logType)
+{
+    const int category = GetConsoleCategoryForMode(record.mode);
+    if (GetStackTraceLogType(logType) == kStackTraceLogNone && (record.mode & kLogModeForceFileLine) == 0)
+    {
+        PrintToConsoleCategory(category, "%s\n", message);
+        return;
+    }
+
+    core::string text(message, kMemString);
+    if (record.stackTrace != nullptr)
+    {
+        text += '\n';
+        text += record.stackTrace;
+    }
+    char errorPart[32] = "";
+    if (record.errorNum != 0)
+        snprintf(errorPart, sizeof(errorPart), "Error: %i ", record.errorNum);
+    const bool multiLine = text.find('\n') != core::string::npos;
+    PrintToConsoleCategory(category, "%s %s(%sFilename: %s Line: %i)%s",
+        text.c_str(), multiLine ? "\n" : "", errorPart, record.file != nullptr ? record.file : "", record.line, multiLine ? "\n\n" : "\n");
+}
+
+void OutputLogMessage(const LogMessageRecord& record)
+{
+    const LogType logType = GetLogTypeForMode(record.mode);
+    if (t_WritingLogMessage)
+        return;
+    WritingLogMessageScope writing;
+
+    const char* message = record.message != nullptr ? record.message : "";
+    GetGlobalCallbacks().logMessage.Invoke(message, record.strippedStackTrace != nullptr ? record.strippedStackTrace : "", logType, CurrentThreadIsMainThread());
+    PrintLogMessage(record, message, logType);
 }

@@ -18,18 +18,20 @@ bool BaseAllocator::TryDeallocate(void* pointer)
     return true;
 }
 
-void BaseAllocator::RegisterAllocationData(size_t size, size_t overhead)
+void BaseAllocator::AddBlockStatistics(uint64_t used, uint64_t reserved, uint64_t bookkeeping)
 {
     ++m_AllocationCount;
-    m_UsedBytes += size;
-    m_ReservedBytes += size + overhead;
+    m_UsedBytes += used;
+    m_ReservedBytes += reserved;
+    m_BookkeepingBytes += bookkeeping;
     if (m_UsedBytes > m_PeakUsedBytes)
         m_PeakUsedBytes = m_UsedBytes;
 }
 
-void BaseAllocator::RegisterDeallocationData(size_t size, size_t overhead)
+void BaseAllocator::RemoveBlockStatistics(uint64_t used, uint64_t reserved, uint64_t bookkeeping)
 {
     --m_AllocationCount;
-    m_UsedBytes -= size;
-    m_ReservedBytes -= size + overhead;
+    m_UsedBytes -= used;
+    m_ReservedBytes -= reserved;
+    m_BookkeepingBytes -= bookkeeping;
 }

@@ -38,9 +38,10 @@ public:
     uint32_t GetAllocatorIdentifier() const { return m_Identifier; }
 
 protected:
-    // Records a live block of `size` requested bytes (and its peak).
-    void RegisterAllocationData(size_t size, size_t overhead);
-    void RegisterDeallocationData(size_t size, size_t overhead);
+    // Counts a live block: `used` bytes for the caller, `reserved` bytes taken
+    // from the system and `bookkeeping` bytes of headers; keeps the peak.
+    void AddBlockStatistics(uint64_t used, uint64_t reserved, uint64_t bookkeeping);
+    void RemoveBlockStatistics(uint64_t used, uint64_t reserved, uint64_t bookkeeping);
 
     const char* m_Name;
     uint32_t m_Identifier;

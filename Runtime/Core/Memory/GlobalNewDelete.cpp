@@ -1,26 +1,50 @@
 // The process's global operator new and delete, routed through the memory
-// manager under the NewDelete label. Linked into every executable as an
-// object file so that no archive order can leave the C++ runtime's in place.
+// manager under the NewDelete label. They serve everything in the process,
+// libraries included, from the first static initialiser on: the manager is
+// created on first use without allocating, and none of these allocates for
+// itself. Linked into every executable as an object file so that no archive
+// order can leave the C++ runtime's in place.
 #include "Runtime/Core/Memory/Memory.h"
 
 void* operator new(size_t size)
 {
-    return MallocWithLabel(size == 0 ? 4 : size, 16, kMemNewDelete, 0, "Overloaded New", 0);
+    return MallocWithLabel(size == 0 ? 4 : size, 16, kMemNewDelete, kAllocateOptionNone, "Overloaded New", 0);
 }
 
 void* operator new[](size_t size)
 {
-    return MallocWithLabel(size == 0 ? 4 : size, 16, kMemNewDelete, 0, "Overloaded New[]", 0);
+    return MallocWithLabel(size == 0 ? 4 : size, 16, kMemNewDelete, kAllocateOptionNone, "Overloaded New[]", 0);
 }
 
 void* operator new(size_t size, const std::nothrow_t&) noexcept
 {
-    return MallocWithLabel(size, 16, kMemNewDelete, 0, "Overloaded New", 0);
+    return MallocWithLabel(size, 16, kMemNewDelete, kAllocateOptionNone, "Overloaded New", 0);
 }
 
 void* operator new[](size_t size, const std::nothrow_t&) noexcept
 {
-    return MallocWithLabel(size, 16, kMemNewDelete, 0, "Overloaded New[]", 0);
+    return MallocWithLabel(size, 16, kMemNewDelete, kAllocateOptionNone, "Overloaded New[]", 0);
+}
+
+// Over-aligned types keep their alignment.
+void* operator new(size_t size, std::align_val_t alignment)
+{
+    return MallocWithLabel(size == 0 ? 4 : size, static_cast<size_t>(alignment), kMemNewDelete, kAllocateOptionNone, "Overloaded New", 0);
+}
+
+void* operator new[](size_t size, std::align_val_t alignment)
+{
+    return MallocWithLabel(size == 0 ? 4 : size, static_cast<size_t>(alignment), kMemNewDelete, kAllocateOptionNone, "Overloaded New[]", 0);
+}
+
+void* operator new(size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return MallocWithLabel(size, static_cast<size_t>(alignment), kMemNewDelete, kAllocateOptionNone, "Overloaded New", 0);
+}
+
+void* operator new[](size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return MallocWithLabel(size, static_cast<size_t>(alignment), kMemNewDelete, kAllocateOptionNone, "Overloaded New[]", 0);
 }
 
 void operator delete(void* pointer) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
@@ -29,3 +53,9 @@ void operator delete(void* pointer, size_t) noexcept { FreeWithLabel(pointer, kM
 void operator delete[](void* pointer, size_t) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
 void operator delete(void* pointer, const std::nothrow_t&) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
 void operator delete[](void* pointer, const std::nothrow_t&) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
+void operator delete(void* pointer, std::align_val_t) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
+void operator delete[](void* pointer, std::align_val_t) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
+void operator delete(void* pointer, size_t, std::align_val_t) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
+void operator delete[](void* pointer, size_t, std::align_val_t) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
+void operator delete(void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
+void operator delete[](void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { FreeWithLabel(pointer, kMemNewDelete); }

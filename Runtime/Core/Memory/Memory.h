@@ -20,8 +20,9 @@ void* ReallocWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel
 void FreeWithLabel(void* pointer, MemoryLabel label);
 
 // Labelled placement form used to construct engine objects.
-void* operator new(size_t size, MemoryLabel label, size_t alignment, const char* file, int line);
-void operator delete(void* pointer, MemoryLabel label, size_t alignment, const char* file, int line);
+// noexcept: a failed request returns null and no constructor runs.
+void* operator new(size_t size, MemoryLabel label, size_t alignment, const char* file, int line) noexcept;
+void operator delete(void* pointer, MemoryLabel label, size_t alignment, const char* file, int line) noexcept;
 
 // Constructs a T under a label; pair with DeleteWithLabel.
 template<class T, class... Args>

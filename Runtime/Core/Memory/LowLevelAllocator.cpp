@@ -1,0 +1,33 @@
+#include "Runtime/Core/Memory/LowLevelAllocator.h"
+#include <cstdlib>
+#include <cstring>
+#include "Runtime/Core/Logging/LogAssert.h"
+
+void* LowLevelAllocator::Malloc(size_t size)
+{
+    return malloc(size);
+}
+
+void* LowLevelAllocator::Realloc(void* pointer, size_t size)
+{
+    return realloc(pointer, size);
+}
+
+void LowLevelAllocator::Free(void* pointer)
+{
+    free(pointer);
+}
+
+void* LowLevelAllocator::Calloc(size_t count, size_t size)
+{
+    size_t bytes;
+    if (__builtin_mul_overflow(count, size, &bytes))
+    {
+        ErrorString("Overflow in memory allocator.");
+        return nullptr;
+    }
+    void* block = malloc(bytes);
+    if (block != nullptr)
+        memset(block, 0, bytes);
+    return block;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Per-thread stack of short-lived scratch memory (the TempAlloc label). Each
+// allocation is pushed on top of the previous one behind a 16-byte header;
+// freeing the top pops it together with every block below it that was
+// already freed out of order. What does not fit goes to the overflow label's
+// allocator. A stack is used only by its own thread, so nothing here locks.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+
+class StackAllocator : public BaseAllocator
+{
+public:
+    // The block comes from the system; when it cannot be had, every request
+    // goes to the overflow label's allocator.
+    StackAllocator(size_t blockSize, MemoryLabel overflowLabel, const char* name);
+    ~StackAllocator() override;
+    StackAllocator(const StackAllocator&) = delete;
+    StackAllocator& operator=(const StackAllocator&) = delete;
+
+    void* Allocate(size_t size, size_t alignment) override;
+    void* Reallocate(void* pointer, size_t size, size_t alignment) override;
+    void Deallocate(void* pointer) override;
+    // Frees blocks of this stack and hands every other pointer to the
+    // overflow allocator; always true.
+    bool TryDeallocate(void* pointer) override;
+    bool Contains(const void* pointer) const override;
+    size_t GetPtrSize(const void* pointer) const override;
+
+    // Other threads read these for the statistics sums.
+    uint64_t GetUsedBytes() const override { return m_StackUsedBytes.load(std::memory_order_relaxed); }
+    uint64_t GetBookkeepingBytes() const override { return m_StackBookkeepingBytes.load(std::memory_order_relaxed); }
+
+    size_t GetBlockSize() const { return m_BlockSize; }
+    MemoryLabel GetOverflowLabel() const { return m_OverflowLabel; }
+    // Data pointer of the most recent live allocation, null when empty.
+    const void* GetTop() const { return m_Top; }
+
+private:
+    bool IsStackBlock(const void* pointer) const;
+    char* TopEnd() const;
+    // Bytes left after `end` rounded up to the alignment, 0 past the block.
+    size_t FreeSpaceAfter(const char* end, size_t alignment) const;
+    BaseAllocator* OverflowAllocator() const;
+    void AddUsed(int64_t usedDelta, int64_t bookkeepingDelta, int32_t countDelta);
+    void ReleaseInBlock(void* pointer);
+
+    char* m_Block;
+    size_t m_BlockSize;
+    MemoryLabel m_OverflowLabel;
+    char* m_Top = nullptr;
+    // Written only by the owning thread, read by any thread.
+    std::atomic<uint64_t> m_StackUsedBytes{0};
+    std::atomic<uint64_t> m_StackBookkeepingBytes{0};
+};

@@ -1,0 +1,158 @@
+// Labelled allocation beside the C heap, and TempAlloc beside a bare bump
+// pointer. Each pair runs in this binary; the ratios are printed at the end.
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+
+namespace
+{
+    // A fixed pseudo-random mix of sizes from 16 to 4096 bytes.
+    struct SizeMix
+    {
+        enum { kCount = 1024 };
+        size_t sizes[kCount];
+        SizeMix()
+        {
+            uint32_t x = 12345;
+            for (size_t& size : sizes)
+            {
+                x = x * 1664525u + 1013904223u;
+                size = 16 + (x >> 8) % (4096 - 16 + 1);
+            }
+        }
+    };
+    const SizeMix s_Mix;
+
+    // Keeps a window of live blocks, so frees come in another order than
+    // the allocations, as in real use.
+    template<class Allocate, class Free>
+    void RunSizeMix(benchmark::State& state, Allocate allocate, Free release)
+    {
+        const size_t kLive = 64;
+        void* live[kLive] = {};
+        size_t i = size_t(state.thread_index()) * 97;
+        for (auto _ : state)
+        {
+            void*& slot = live[i % kLive];
+            release(slot);
+            slot = allocate(s_Mix.sizes[i % SizeMix::kCount]);
+            benchmark::DoNotOptimize(slot);
+            ++i;
+        }
+        for (void* p : live)
+            release(p);
+        state.SetItemsProcessed(state.iterations());
+    }
+
+    void SystemMallocFree(benchmark::State& state)
+    {
+        RunSizeMix(state, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
+    }
+
+    void LabelledDefault(benchmark::State& state)
+    {
+        RunSizeMix(state, [](size_t size) { return MallocWithLabel(size, 16, kMemDefault); }, [](void* p) { FreeWithLabel(p, kMemDefault); });
+    }
+
+    void LabelledNewDelete(benchmark::State& state)
+    {
+        RunSizeMix(state, [](size_t size) { return MallocWithLabel(size, 16, kMemNewDelete); }, [](void* p) { FreeWithLabel(p, kMemNewDelete); });
+    }
+
+    // Nested scratch blocks as a function and its callee take them.
+    void TempAllocNested(benchmark::State& state)
+    {
+        size_t i = 0;
+        for (auto _ : state)
+        {
+            void* outer = MallocWithLabel(s_Mix.sizes[i % SizeMix::kCount], 16, kMemTempAlloc);
+            void* inner = MallocWithLabel(s_Mix.sizes[(i + 1) % SizeMix::kCount], 16, kMemTempAlloc);
+            benchmark::DoNotOptimize(outer);
+            benchmark::DoNotOptimize(inner);
+            FreeWithLabel(inner, kMemTempAlloc);
+            FreeWithLabel(outer, kMemTempAlloc);
+            ++i;
+        }
+        state.SetItemsProcessed(state.iterations() * 2);
+    }
+
+    // The floor: a bump pointer with the same 16-byte header and alignment.
+    void BumpPointerNested(benchmark::State& state)
+    {
+        alignas(16) static char buffer[16384];
+        size_t i = 0;
+        for (auto _ : state)
+        {
+            size_t top = 16;
+            char* outer = buffer + top;
+            top += (s_Mix.sizes[i % SizeMix::kCount] + 31) & ~size_t(15);
+            char* inner = buffer + top;
+            benchmark::DoNotOptimize(outer);
+            benchmark::DoNotOptimize(inner);
+            ++i;
+        }
+        state.SetItemsProcessed(state.iterations() * 2);
+    }
+
+    // Prints each benchmark's time per item as a ratio to its reference.
+    class RatioReporter : public benchmark::ConsoleReporter
+    {
+    public:
+        void ReportRuns(const std::vector<Run>& runs) override
+        {
+            for (const Run& run : runs)
+                if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                    m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            ConsoleReporter::ReportRuns(runs);
+        }
+
+        void PrintRatios(const char* const pairs[][2], size_t count) const
+        {
+            printf("\nRatio of time per operation to the reference:\n");
+            for (size_t i = 0; i < count; ++i)
+                for (const char* threads : {"/real_time/threads:1", "/real_time/threads:4"})
+                {
+                    auto measured = m_Times.find(std::string(pairs[i][0]) + threads);
+                    auto reference = m_Times.find(std::string(pairs[i][1]) + threads);
+                    if (measured != m_Times.end() && reference != m_Times.end() && reference->second > 0)
+                        printf("  %-40s / %-28s %6.2f\n", measured->first.c_str(), pairs[i][1], measured->second / reference->second);
+                }
+        }
+
+    private:
+        std::map<std::string, double> m_Times;
+    };
+}
+
+int main(int argc, char** argv)
+{
+    SetMainThreadID(GetCurrentThreadID());
+    SetupCommandLine(argc, const_cast<const char**>(argv));
+    MemoryManager::InitializeMainThreadAllocators();
+    benchmark::Initialize(&argc, argv);
+    typedef void (*Function)(benchmark::State&);
+    const std::pair<const char*, Function> heapBenchmarks[] = {
+        {"SystemMallocFree", SystemMallocFree}, {"LabelledDefault", LabelledDefault}, {"LabelledNewDelete", LabelledNewDelete}};
+    for (const auto& [name, function] : heapBenchmarks)
+        benchmark::RegisterBenchmark(name, function)->UseRealTime()->Threads(1)->Threads(4);
+    // TempAlloc is served by the calling thread's stack: the main thread's.
+    benchmark::RegisterBenchmark("BumpPointerNested", BumpPointerNested)->UseRealTime()->Threads(1);
+    benchmark::RegisterBenchmark("TempAllocNested", TempAllocNested)->UseRealTime()->Threads(1);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const char* const pairs[][2] = {
+        {"LabelledDefault", "SystemMallocFree"},
+        {"LabelledNewDelete", "SystemMallocFree"},
+        {"TempAllocNested", "BumpPointerNested"},
+    };
+    reporter.PrintRatios(pairs, sizeof(pairs) / sizeof(pairs[0]));
+    benchmark::Shutdown();
+    return 0;
+}
