@@ -1,0 +1,228 @@
+#include "Runtime/Files/Async/AsyncReadManager.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+
+namespace
+{
+const size_t kReservedQueueEntries = 16;
+// Byte counts are 32-bit signed on the way to the caller.
+const uint64_t kReadSizeLimit = uint64_t(1) << 31;
+
+AsyncReadManager* gAsyncReadManager = nullptr;
+}
+
+AsyncReadCommand::AsyncReadCommand()
+    : buffer(nullptr)
+    , size(0)
+    , offset(0)
+    , status(kStatusNotQueued)
+    , kind(kKindRead)
+    , userData(nullptr)
+    , waiting(false)
+{
+}
+
+AsyncReadManager::AsyncReadManager()
+    : m_Queue(kMemFile)
+    , m_UseCounter(0)
+{
+    m_Queue.reserve(kReservedQueueEntries);
+    for (CachedFile& slot : m_Cache)
+        slot.lastUse = 0;
+    m_Thread.SetName("AsyncReadManager");
+    m_Thread.Run(ThreadEntry, this);
+}
+
+AsyncReadManager::~AsyncReadManager()
+{
+    m_Thread.SignalQuit();
+    // Waiters must not wait for a thread that will serve nothing more.
+    FailQueued();
+    m_WorkSemaphore.Signal();
+    m_Thread.WaitForExit(false);
+    // Requests queued while the thread was stopping.
+    FailQueued();
+    for (CachedFile& slot : m_Cache)
+        CloseSlot(slot);
+}
+
+void* AsyncReadManager::ThreadEntry(void* manager)
+{
+    static_cast<AsyncReadManager*>(manager)->ReaderLoop();
+    return nullptr;
+}
+
+void AsyncReadManager::Request(AsyncReadCommand& command)
+{
+    {
+        ScopedMutexLock lock(m_Mutex);
+        command.status = AsyncReadCommand::kStatusQueued;
+        const size_t queued = m_Queue.size();
+        m_Queue.push_back(&command);
+        if (m_Queue.size() == queued)
+        {
+            // No room to queue it: it fails now rather than never.
+            Complete(command, AsyncReadCommand::kStatusFailed);
+            return;
+        }
+    }
+    m_WorkSemaphore.Signal();
+}
+
+void AsyncReadManager::WaitForCompletion(AsyncReadCommand& command)
+{
+    if (command.status != AsyncReadCommand::kStatusQueued)
+        return;
+    {
+        ScopedMutexLock lock(m_Mutex);
+        if (command.status != AsyncReadCommand::kStatusQueued)
+            return;
+        command.waiting = true;
+    }
+    command.doneSemaphore.WaitForSignal();
+    command.waiting = false;
+}
+
+void AsyncReadManager::CloseCachedFile(const core::string& path)
+{
+    AsyncReadCommand command;
+    command.path = path;
+    command.kind = AsyncReadCommand::kKindCloseFile;
+    Request(command);
+    WaitForCompletion(command);
+}
+
+// Runs under the mutex. Once the status is stored, only a waiter keeps the
+// record alive, so it is touched after that only to wake one.
+void AsyncReadManager::Complete(AsyncReadCommand& command, AsyncReadCommand::Status status)
+{
+    const bool waiting = command.waiting;
+    command.status = status;
+    if (waiting)
+        command.doneSemaphore.Signal();
+}
+
+void AsyncReadManager::FailQueued()
+{
+    ScopedMutexLock lock(m_Mutex);
+    for (AsyncReadCommand* command : m_Queue)
+        Complete(*command, AsyncReadCommand::kStatusFailed);
+    m_Queue.clear();
+}
+
+void AsyncReadManager::ReaderLoop()
+{
+    dynamic_array<AsyncReadCommand*> batch(kMemFile);
+    while (!m_Thread.IsQuitRequested())
+    {
+        m_WorkSemaphore.WaitForSignal();
+        {
+            ScopedMutexLock lock(m_Mutex);
+            batch = m_Queue;
+            m_Queue.clear();
+        }
+        for (AsyncReadCommand* command : batch)
+        {
+            // Once shutdown began nothing more is served.
+            const AsyncReadCommand::Status status = m_Thread.IsQuitRequested() ? AsyncReadCommand::kStatusFailed : Serve(*command);
+            ScopedMutexLock lock(m_Mutex);
+            Complete(*command, status);
+        }
+        batch.clear();
+    }
+}
+
+AsyncReadCommand::Status AsyncReadManager::Serve(AsyncReadCommand& command)
+{
+    switch (command.kind)
+    {
+        case AsyncReadCommand::kKindCloseAllFiles:
+            for (CachedFile& slot : m_Cache)
+                CloseSlot(slot);
+            return AsyncReadCommand::kStatusDone;
+        case AsyncReadCommand::kKindCloseFile:
+            for (CachedFile& slot : m_Cache)
+            {
+                if (!slot.path.empty() && slot.path == command.path)
+                    CloseSlot(slot);
+            }
+            return AsyncReadCommand::kStatusDone;
+        case AsyncReadCommand::kKindRead:
+        {
+            // Checked before anything is read: the buffer stays untouched.
+            if (command.size >= kReadSizeLimit || (command.buffer == nullptr && command.size != 0))
+                return AsyncReadCommand::kStatusFailed;
+            File* file = GetCachedFile(command.path);
+            if (file == nullptr)
+                return AsyncReadCommand::kStatusFailed;
+            const uint64_t read = file->Read(command.offset, command.buffer, command.size);
+            return read == command.size ? AsyncReadCommand::kStatusDone : AsyncReadCommand::kStatusFailed;
+        }
+        default:
+            return AsyncReadCommand::kStatusFailed;
+    }
+}
+
+File* AsyncReadManager::GetCachedFile(const core::string& path)
+{
+    ++m_UseCounter;
+    CachedFile* oldest = &m_Cache[0];
+    for (CachedFile& slot : m_Cache)
+    {
+        if (!slot.path.empty() && slot.path == path)
+        {
+            slot.lastUse = m_UseCounter;
+            return &slot.file;
+        }
+        if (slot.lastUse < oldest->lastUse)
+            oldest = &slot;
+    }
+    CloseSlot(*oldest);
+    if (!oldest->file.Open(path, kFileModeRead))
+    {
+        ErrorString(FormatString("Could not open file %s for read", path.c_str()).c_str());
+        return nullptr;
+    }
+    oldest->path = path;
+    oldest->lastUse = m_UseCounter;
+    return &oldest->file;
+}
+
+void AsyncReadManager::CloseSlot(CachedFile& slot)
+{
+    if (slot.file.IsOpen())
+        slot.file.Close();
+    slot.path.clear();
+    slot.lastUse = 0;
+}
+
+void CreateAsyncReadManager()
+{
+    gAsyncReadManager = NewWithLabel<AsyncReadManager>(kMemFile);
+}
+
+void DestroyAsyncReadManager()
+{
+    DeleteWithLabel(gAsyncReadManager, kMemFile);
+    gAsyncReadManager = nullptr;
+}
+
+AsyncReadManager* GetAsyncReadManager()
+{
+    return gAsyncReadManager;
+}
+
+void AsyncReadRequest(AsyncReadCommand& command)
+{
+    gAsyncReadManager->Request(command);
+}
+
+void AsyncReadWaitForCompletion(AsyncReadCommand& command)
+{
+    gAsyncReadManager->WaitForCompletion(command);
+}
+
+void AsyncReadCloseCachedFile(const core::string& path)
+{
+    gAsyncReadManager->CloseCachedFile(path);
+}

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Files/Async/AsyncReadManager.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/Memory/MemoryFileSystem.h"
+#include "Tests/Support/LogSink.h"
+
+namespace
+{
+// Local files in a fresh temporary folder, read through the one manager,
+// whose file cache starts empty.
+struct AsyncReadFixture : testing::Test
+{
+    AsyncReadFixture()
+    {
+        strcpy(folder, "/tmp/TarvoAsyncReadXXXXXX");
+        EXPECT_NE(nullptr, mkdtemp(folder));
+        CloseAll();
+    }
+
+    ~AsyncReadFixture() override
+    {
+        CloseAll();
+        std::string command = std::string("rm -rf ") + folder;
+        EXPECT_EQ(0, system(command.c_str()));
+    }
+
+    static void CloseAll()
+    {
+        AsyncReadCommand close;
+        close.kind = AsyncReadCommand::kKindCloseAllFiles;
+        AsyncReadRequest(close);
+        AsyncReadWaitForCompletion(close);
+        EXPECT_EQ(AsyncReadCommand::kStatusDone, close.status);
+    }
+
+    std::string MakeFile(int index)
+    {
+        const std::string path = std::string(folder) + "/file" + std::to_string(index);
+        FILE* file = fopen(path.c_str(), "wb");
+        const std::string content = "content " + std::to_string(index);
+        fwrite(content.data(), 1, content.size(), file);
+        fclose(file);
+        return path;
+    }
+
+    // Reads the first 9 bytes; the status, and the text when it succeeded.
+    static std::string Read(const std::string& path, int32_t* status = nullptr)
+    {
+        char buffer[9] = {};
+        AsyncReadCommand command;
+        command.path = path.c_str();
+        command.buffer = buffer;
+        command.size = sizeof(buffer);
+        AsyncReadRequest(command);
+        AsyncReadWaitForCompletion(command);
+        if (status != nullptr)
+            *status = command.status;
+        return command.status == AsyncReadCommand::kStatusDone ? std::string(buffer, sizeof(buffer)) : "<failed>";
+    }
+
+    char folder[32];
+};
+}
+
+TEST_F(AsyncReadFixture, TenFilesStayOpenAndTheLeastRecentlyUsedIsEvicted)
+{
+    std::string paths[11];
+    for (int i = 0; i < 11; ++i)
+    {
+        paths[i] = MakeFile(i);
+        EXPECT_EQ(("content " + std::to_string(i)).substr(0, 9), Read(paths[i]));
+    }
+    unlink(paths[0].c_str());
+    unlink(paths[10].c_str());
+
+    LogCapture log;
+    // The eleventh is still open; the first was closed to make room for it.
+    EXPECT_EQ("content 1", Read(paths[10]));
+    int32_t status = 0;
+    EXPECT_EQ("<failed>", Read(paths[0], &status));
+    EXPECT_EQ(AsyncReadCommand::kStatusFailed, status);
+    log.ExpectMessage("Could not open file " + paths[0] + " for read", kLogTypeError);
+
+    // Once closed, a deleted file can't be read any more.
+    AsyncReadCloseCachedFile(paths[10].c_str());
+    EXPECT_EQ("<failed>", Read(paths[10], &status));
+    EXPECT_EQ(AsyncReadCommand::kStatusFailed, status);
+    log.ExpectMessage("Could not open file " + paths[10] + " for read", kLogTypeError);
+
+    // Closing a path that is not cached is no failure.
+    AsyncReadCloseCachedFile("/not/cached");
+}
+
+TEST_F(AsyncReadFixture, ShortReadsAndOversizedRequestsFail)
+{
+    const std::string path = MakeFile(1);
+    char buffer[16];
+    memset(buffer, 0xAB, sizeof(buffer));
+    struct Case
+    {
+        uint64_t offset;
+        uint64_t size;
+        int32_t status;
+    };
+    const Case cases[] = {
+        { 0, 9, AsyncReadCommand::kStatusDone },
+        { 5, 4, AsyncReadCommand::kStatusDone },
+        { 5, 5, AsyncReadCommand::kStatusFailed },  // one byte short
+        { 100, 1, AsyncReadCommand::kStatusFailed }, // beyond the end
+        { 0, uint64_t(1) << 31, AsyncReadCommand::kStatusFailed },
+        { 0, ~uint64_t(0), AsyncReadCommand::kStatusFailed },
+    };
+    LogCapture log;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " size " << c.size);
+        AsyncReadCommand command;
+        command.path = path.c_str();
+        command.buffer = buffer;
+        command.offset = c.offset;
+        command.size = c.size;
+        AsyncReadRequest(command);
+        AsyncReadWaitForCompletion(command);
+        EXPECT_EQ(c.status, command.status);
+    }
+    // The refused sizes never reached the buffer.
+    memset(buffer, 0xAB, sizeof(buffer));
+    AsyncReadCommand huge;
+    huge.path = path.c_str();
+    huge.buffer = buffer;
+    huge.size = uint64_t(1) << 31;
+    AsyncReadRequest(huge);
+    AsyncReadWaitForCompletion(huge);
+    for (char byte : buffer)
+        EXPECT_EQ(static_cast<char>(0xAB), byte);
+
+    AsyncReadCommand unknownKind;
+    unknownKind.kind = 7;
+    AsyncReadRequest(unknownKind);
+    AsyncReadWaitForCompletion(unknownKind);
+    EXPECT_EQ(AsyncReadCommand::kStatusFailed, unknownKind.status);
+}
+
+TEST(AsyncReadManager, WaitingOnANewOrCompletedRequestReturnsAtOnce)
+{
+    AsyncReadCommand command;
+    EXPECT_EQ(AsyncReadCommand::kStatusNotQueued, command.status);
+    EXPECT_EQ(nullptr, command.userData);
+    AsyncReadWaitForCompletion(command);
+    EXPECT_FALSE(command.waiting);
+
+    command.kind = AsyncReadCommand::kKindCloseFile;
+    AsyncReadRequest(command);
+    AsyncReadWaitForCompletion(command);
+    EXPECT_EQ(AsyncReadCommand::kStatusDone, command.status);
+    AsyncReadWaitForCompletion(command);
+    EXPECT_FALSE(command.waiting);
+}
+
+namespace
+{
+// Holds the reader thread inside Open until released; the open then fails.
+class HoldingFileSystem : public MemoryFileSystem
+{
+public:
+    HoldingFileSystem() : MemoryFileSystem("hold:/") {}
+
+    bool Open(FileSystemEntry&, FileOpenMode, uint32_t) override
+    {
+        entered.Signal();
+        released.WaitForSignal();
+        return false;
+    }
+
+    Semaphore entered;
+    Semaphore released;
+};
+}
+
+TEST(AsyncReadManager, ShutdownFailsQueuedRequestsAndWakesTheirWaiters)
+{
+    HoldingFileSystem holder;
+    ASSERT_TRUE(GetFileSystem()->Mount(&holder));
+    LogCapture log;
+    AsyncReadManager* manager = NewWithLabel<AsyncReadManager>(kMemFile);
+
+    char buffer[4];
+    AsyncReadCommand held;
+    held.path = "hold:/held";
+    held.buffer = buffer;
+    held.size = sizeof(buffer);
+    manager->Request(held);
+    holder.entered.WaitForSignal();
+
+    // Queued behind the held one, each with a thread waiting for it.
+    const int kQueued = 3;
+    AsyncReadCommand queued[kQueued];
+    Thread waiters[kQueued];
+    struct Waiter
+    {
+        AsyncReadManager* manager;
+        AsyncReadCommand* command;
+    } waiterData[kQueued];
+    for (int i = 0; i < kQueued; ++i)
+    {
+        queued[i].path = "hold:/queued";
+        queued[i].buffer = buffer;
+        queued[i].size = sizeof(buffer);
+        manager->Request(queued[i]);
+        waiterData[i] = Waiter{ manager, &queued[i] };
+        waiters[i].Run([](void* data) -> void* {
+            Waiter* waiter = static_cast<Waiter*>(data);
+            waiter->manager->WaitForCompletion(*waiter->command);
+            return nullptr;
+        }, &waiterData[i]);
+    }
+
+    // Shutdown starts while the reader is still held: the waiters are woken
+    // before it joins the reader.
+    Thread destroyer;
+    destroyer.Run([](void* data) -> void* {
+        DeleteWithLabel(static_cast<AsyncReadManager*>(data), kMemFile);
+        return nullptr;
+    }, manager);
+    for (int i = 0; i < kQueued; ++i)
+    {
+        waiters[i].WaitForExit(false);
+        EXPECT_EQ(AsyncReadCommand::kStatusFailed, queued[i].status);
+    }
+    EXPECT_EQ(AsyncReadCommand::kStatusQueued, held.status);
+
+    holder.released.Signal();
+    destroyer.WaitForExit(false);
+    EXPECT_EQ(AsyncReadCommand::kStatusFailed, held.status);
+    log.ExpectMessage("Could not open file hold:/held for read", kLogTypeError);
+    GetFileSystem()->Unmount(&holder);
+}
