@@ -1,4 +1,5 @@
 #include "Runtime/Core/CoreModuleRegistration.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Logging/LogMessageOnce.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/Core/Strings/CommonStrings.h"
@@ -8,4 +9,5 @@ void RegisterCoreModuleCallbacks()
     RegisterLogMessageOnceSet();
     RegisterMemoryPoolListCallbacks();
     RegisterCommonStringIndex();
+    RegisterJobSystemCallbacks();
 }

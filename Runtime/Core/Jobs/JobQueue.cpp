@@ -1,0 +1,360 @@
+#include "Runtime/Core/Jobs/JobQueue.h"
+#include <algorithm>
+#include "Runtime/Core/Jobs/JobGroup.h"
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Threads/AtomicOperations.h"
+#include "Runtime/Core/Threads/AtomicQueue.h"
+#include "Runtime/Core/Threads/AtomicStack.h"
+#include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/Core/Threads/Thread.h"
+
+static uint32_t AtomicSubtract(uint32_t* value, uint32_t amount)
+{
+    return __atomic_sub_fetch(value, amount, __ATOMIC_SEQ_CST);
+}
+
+static int32_t AtomicLoad(const int32_t* value)
+{
+    return __atomic_load_n(value, __ATOMIC_SEQ_CST);
+}
+
+// A group's {first, version}. Read in two steps: an idle list only ever
+// changes by being taken and a running one keeps its version until done, so
+// a mixed pair is always one that the swap in TakeIfTag then refuses.
+static uint32_t ReadJobs(JobGroup* group, JobNode** first)
+{
+    const uint32_t tag = group->LoadVersion();
+    *first = static_cast<JobNode*>(group->jobs.LoadFirst());
+    return tag;
+}
+
+// The function of the nodes a waiting main thread adds to a running group.
+static void SignalWaitingThread(void* semaphore)
+{
+    static_cast<Semaphore*>(semaphore)->Signal();
+}
+
+JobQueue::JobQueue(int32_t workerCount, uint64_t tempAllocatorSize, int32_t processorStart, const char* name, const char* threadName)
+    : m_WorkerCount(std::max(workerCount, 0))
+    , m_WakeSemaphore(0, (uint64_t)std::max(workerCount, 0))
+    , m_Name(name)
+    , m_ThreadName(threadName)
+{
+    m_ReadyJobs = CreateAtomicStack();
+    m_GroupFifo = CreateAtomicQueue();
+    m_RootGroup = AllocateJobGroup();
+    m_RootGroup->remaining = 0;
+    m_RootGroup->dependency = nullptr;
+    // The root's fence is its current version: always done.
+    m_RootVersion = m_RootGroup->LoadVersion();
+    if (m_WorkerCount == 0)
+        return;
+    m_Workers = static_cast<Thread*>(MallocWithLabel(sizeof(Thread) * m_WorkerCount, alignof(Thread), kMemThread, kAllocateOptionNone, __FILE__, __LINE__));
+    int32_t started = 0;
+    for (int32_t i = 0; i < m_WorkerCount; ++i)
+    {
+        Thread* worker = new (&m_Workers[i]) Thread();
+        worker->SetName(threadName);
+        worker->SetTempAllocatorSize(tempAllocatorSize);
+        const int32_t processor = processorStart >= 0 ? (int32_t)(1u << ((processorStart + i) % 32)) : -1;
+        worker->Run(&WorkerEntry, this, 0, processor);
+        // A thread the system refused never signals.
+        if (worker->IsRunning())
+            ++started;
+    }
+    for (int32_t i = 0; i < started; ++i)
+        m_WorkerStarted.WaitForSignal();
+}
+
+JobQueue::~JobQueue()
+{
+    Shutdown(kStopNow);
+}
+
+void JobQueue::Shutdown(ShutdownMode mode)
+{
+    if (m_ShutDown)
+        return;
+    m_ShutDown = true;
+    __atomic_store_n(&m_Quit, (int32_t)mode, __ATOMIC_SEQ_CST);
+    m_WakeSemaphore.Signal(m_WorkerCount);
+    for (int32_t i = 0; i < m_WorkerCount; ++i)
+        m_Workers[i].WaitForExit(true);
+    for (int32_t i = m_WorkerCount - 1; i >= 0; --i)
+        m_Workers[i].~Thread();
+    FreeWithLabel(m_Workers, kMemThread);
+    m_Workers = nullptr;
+    RecycleJobGroup(m_RootGroup);
+    m_RootGroup = nullptr;
+    ReleaseJobFreeLists();
+    DestroyAtomicQueue(m_GroupFifo);
+    DestroyAtomicStack(m_ReadyJobs);
+    m_GroupFifo = nullptr;
+    m_ReadyJobs = nullptr;
+}
+
+void JobQueue::SetThreadPriority(int32_t priority)
+{
+    for (int32_t i = 0; i < m_WorkerCount; ++i)
+        m_Workers[i].SetPriority(priority);
+}
+
+void JobQueue::WakeWorkers(uint32_t runnableJobs)
+{
+    m_WakeSemaphore.Signal((int32_t)std::min<uint32_t>(runnableJobs, (uint32_t)m_WorkerCount));
+}
+
+bool JobQueue::HasRealDependency(const JobGroup* group) const
+{
+    return group->dependency != nullptr && group->dependency != m_RootGroup;
+}
+
+void JobQueue::ChainBehindDependency(JobGroup* group, JobNode* first, JobNode* last)
+{
+    JobGroup* dependency = group->dependency;
+    uint32_t dependencyVersion = group->dependencyVersion;
+    while (first != nullptr && dependency != nullptr && dependency != m_RootGroup)
+    {
+        JobNode* head;
+        const uint32_t tag = ReadJobs(dependency, &head);
+        if (tag == dependencyVersion - 2u)
+        {
+            // Not started: start it by taking its jobs, park ours behind it
+            // and place its jobs in turn.
+            if (dependency->jobs.TakeIfTag(head, tag) != nullptr)
+            {
+                dependency->jobs.Add(first, last, tag + 1u);
+                first = head;
+                last = dependency->lastJob;
+                dependencyVersion = dependency->dependencyVersion;
+                dependency = dependency->dependency;
+                continue;
+            }
+            if (!dependency->jobs.Add(first, last, tag + 1u))
+                m_ReadyJobs->PushAll(first, last);
+            return;
+        }
+        if (tag == dependencyVersion - 1u)
+        {
+            // Running: its finish will release ours; if it finished meanwhile
+            // ours are ready now.
+            if (!dependency->jobs.Add(first, last, tag))
+                m_ReadyJobs->PushAll(first, last);
+            return;
+        }
+        break;
+    }
+    if (first != nullptr)
+        m_ReadyJobs->PushAll(first, last);
+}
+
+bool JobQueue::ExecuteJob(JobNode* job, uint32_t doneVersion, uint32_t decrement)
+{
+    AtomicAdd32(&m_PendingJobs, -1);
+    JobGroup* group = job->group;
+    if (HasRealDependency(group))
+        WaitForGroup(group->dependency, group->dependencyVersion, false);
+    if (job->flags & JobNode::kCallWithIndex)
+        job->forEachFunction(job->userData, job->flags & JobNode::kIndexMask);
+    else
+        job->function(job->userData);
+    // Read before the count drops: once it does, another thread may finish
+    // and reuse the group.
+    const JobFunction combine = group->combineFunction;
+    uint32_t remaining = AtomicSubtract(&group->remaining, decrement);
+    if (combine != nullptr && (remaining & JobGroup::kCountMask) == 1)
+    {
+        combine(group->combineUserData);
+        remaining = AtomicSubtract(&group->remaining, 1);
+    }
+    else if ((remaining & JobGroup::kCountMask) != 0)
+    {
+        RecycleJobNode(job);
+        return false;
+    }
+    FinishGroup(group, doneVersion);
+    // With the FIFO bit still set, whoever takes the link out of the FIFO
+    // recycles the group.
+    if (remaining == 0)
+        RecycleJobGroup(group);
+    RecycleJobNode(job);
+    return true;
+}
+
+void JobQueue::FinishGroup(JobGroup* group, uint32_t doneVersion)
+{
+    JobNode* node = static_cast<JobNode*>(group->jobs.Clear(doneVersion));
+    JobNode* first = nullptr;
+    JobNode* last = nullptr;
+    uint32_t released = 0;
+    while (node != nullptr)
+    {
+        JobNode* next = node->NextJob();
+        if (node->group == nullptr)
+        {
+            SignalWaitingThread(node->userData);
+            RecycleJobNode(node);
+        }
+        else
+        {
+            if (last != nullptr)
+                last->SetNext(node);
+            else
+                first = node;
+            last = node;
+            ++released;
+        }
+        node = next;
+    }
+    if (first == nullptr)
+        return;
+    m_ReadyJobs->PushAll(first, last);
+    WakeWorkers(released);
+}
+
+int32_t JobQueue::TryStartGroup(JobGroup* group, JobNode* first, uint32_t tag, uint32_t decrement)
+{
+    if (group->jobs.TakeIfTag(first, tag) != nullptr)
+    {
+        if (HasRealDependency(group))
+        {
+            ChainBehindDependency(group, first, group->lastJob);
+        }
+        else
+        {
+            JobNode* rest = first->NextJob();
+            if (rest != nullptr)
+                m_ReadyJobs->PushAll(rest, group->lastJob);
+            ExecuteJob(first, tag + 2u, decrement);
+            return rest == nullptr ? 1 : -1;
+        }
+    }
+    if (decrement & JobGroup::kInFifoBit)
+        ReleaseFifoBit(group);
+    return 0;
+}
+
+void JobQueue::ReleaseFifoBit(JobGroup* group)
+{
+    if (AtomicSubtract(&group->remaining, JobGroup::kInFifoBit) != 0)
+        return;
+    // Finished already: wait until its finisher has published the done
+    // version, then recycle it.
+    while (group->LoadVersion() & 1u)
+        Thread::Sleep(0);
+    RecycleJobGroup(group);
+}
+
+bool JobQueue::ExecuteReadyJob()
+{
+    JobNode* job = static_cast<JobNode*>(m_ReadyJobs->Pop());
+    if (job == nullptr)
+        return false;
+    // Ready jobs belong to running groups: their done version is one on.
+    ExecuteJob(job, job->group->LoadVersion() + 1u, 1);
+    return true;
+}
+
+bool JobQueue::ExecuteQueuedGroup()
+{
+    AtomicNode* link = m_GroupFifo->Dequeue();
+    if (link == nullptr)
+        return false;
+    JobGroup* group = static_cast<JobGroup*>(link->data[0]);
+    group->link = link;
+    JobNode* first;
+    const uint32_t tag = ReadJobs(group, &first);
+    if (first != nullptr && (tag & 1u) == 0)
+        TryStartGroup(group, first, tag, JobGroup::kInFifoBit + 1u);
+    else
+        ReleaseFifoBit(group);
+    return true;
+}
+
+bool JobQueue::ExecuteOneJob()
+{
+    return ExecuteReadyJob() || ExecuteQueuedGroup();
+}
+
+void JobQueue::WaitForJobGroup(JobGroup* group, uint32_t version)
+{
+    WaitForGroup(group, version, true);
+}
+
+void JobQueue::WaitForGroup(JobGroup* group, uint32_t version, bool mayBlock)
+{
+    if (group == nullptr)
+        return;
+    JobNode* first;
+    const uint32_t tag = ReadJobs(group, &first);
+    if (tag == version - 2u && first != nullptr && TryStartGroup(group, first, tag, 1) == 1)
+        return;
+    const bool sleeps = mayBlock && CurrentThreadIsMainThread();
+    while (group->LoadVersion() == version - 1u)
+    {
+        if (JobNode* job = static_cast<JobNode*>(m_ReadyJobs->Pop()))
+        {
+            JobGroup* owner = job->group;
+            if (ExecuteJob(job, owner->LoadVersion() + 1u, 1) && owner == group)
+                return;
+            continue;
+        }
+        if (!sleeps)
+        {
+            Thread::Sleep(0);
+            continue;
+        }
+        // Nothing to help with: sleep until the group's finish signals.
+        Semaphore& semaphore = GetMainThreadJobSemaphore();
+        JobNode* signal = AllocateJobNode();
+        signal->function = &SignalWaitingThread;
+        signal->userData = &semaphore;
+        signal->flags = 0;
+        signal->group = nullptr;
+        if (group->jobs.Add(signal, signal, version - 1u))
+            semaphore.WaitForSignal();
+        else
+            RecycleJobNode(signal);
+    }
+}
+
+void JobQueue::WorkerLoop()
+{
+    AtomicAdd32(&m_ActiveWorkers, 1);
+    m_WorkerStarted.Signal();
+    bool ranJobs = false;
+    while (AtomicLoad(&m_Quit) != kStopNow)
+    {
+        if (ExecuteReadyJob() || ExecuteQueuedGroup())
+        {
+            ranJobs = true;
+            continue;
+        }
+        // The end of a batch of work: the thread's temporary stack is empty.
+        if (ranJobs)
+        {
+            GetMemoryManager().ThreadTempFrameMaintenance();
+            ranJobs = false;
+        }
+        if (AtomicLoad(&m_Quit) == kStopWhenIdle)
+            break;
+        if (AtomicLoad(&m_PendingJobs) < AtomicLoad(&m_ActiveWorkers))
+        {
+            AtomicAdd32(&m_ActiveWorkers, -1);
+            m_WakeSemaphore.WaitForSignal();
+            AtomicAdd32(&m_ActiveWorkers, 1);
+        }
+        else
+        {
+            Thread::Sleep(0);
+        }
+    }
+    AtomicAdd32(&m_ActiveWorkers, -1);
+}
+
+void* JobQueue::WorkerEntry(void* queue)
+{
+    static_cast<JobQueue*>(queue)->WorkerLoop();
+    return nullptr;
+}

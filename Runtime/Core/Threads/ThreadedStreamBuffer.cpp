@@ -1,0 +1,414 @@
+#include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
+#include <algorithm>
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Core/Threads/AtomicOperations.h"
+#include "Runtime/Core/Threads/Semaphore.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/AbsoluteTime.h"
+
+static const uint32_t kLargestPosition = 0x7FFFFFFF;
+
+static uint64_t AlignUp(uint64_t value, uint32_t alignment)
+{
+    return (value + alignment - 1) & ~(uint64_t)(alignment - 1);
+}
+
+static bool IsPowerOfTwo(uint32_t value)
+{
+    return value != 0 && (value & (value - 1)) == 0;
+}
+
+static uint32_t LoadTotal(const uint32_t* total)
+{
+    return __atomic_load_n(total, __ATOMIC_SEQ_CST);
+}
+
+// Full barriers on both sides of the store: everything the side wrote or
+// read before is settled before the other side sees the new total.
+static void PublishTotal(uint32_t* total, uint32_t value)
+{
+    MemoryBarrier();
+    __atomic_store_n(total, value, __ATOMIC_SEQ_CST);
+    MemoryBarrier();
+}
+
+ThreadedStreamBuffer::ThreadedStreamBuffer()
+{
+    ResetState();
+}
+
+ThreadedStreamBuffer::ThreadedStreamBuffer(Mode mode, uint32_t size, MemoryLabel label)
+{
+    ResetState();
+    Create(mode, size, label);
+}
+
+ThreadedStreamBuffer::~ThreadedStreamBuffer()
+{
+    Destroy();
+}
+
+void ThreadedStreamBuffer::ResetState()
+{
+    m_Mode = kModeReadOnly;
+    m_OwnedBuffer = nullptr;
+    m_Label = kMemDefault;
+    m_BufferLabel = kMemDefault;
+    m_SizeField = 0;
+    m_Reserve = 0;
+    m_GrowGranularity = kGrowGranularity;
+    m_SpinCount = kDefaultSpinCount;
+    m_WriterSemaphore = nullptr;
+    m_ReaderSemaphore = nullptr;
+    m_WriterSleeping = 0;
+    m_ReaderSleeping = 0;
+    m_ReaderWaitSeconds = 0.0;
+    m_WriterWaitSeconds = 0.0;
+    m_ReadPublished.value = 0;
+    m_WritePublished.value = 0;
+    m_Reader = SideState();
+    m_Writer = SideState();
+    m_Callbacks = Callbacks();
+}
+
+void ThreadedStreamBuffer::Create(Mode mode, uint32_t size, MemoryLabel label)
+{
+    Destroy();
+    if (mode != kModeRing && mode != kModeGrowable)
+    {
+        ErrorString("ThreadedStreamBuffer::Create takes the ring or the growable mode");
+        return;
+    }
+    m_Mode = mode;
+    m_Label = label;
+    m_BufferLabel = label;
+    if (size != 0)
+    {
+        m_OwnedBuffer = static_cast<uint8_t*>(MallocWithLabel(size, 64, label, kAllocateOptionNone, __FILE__, __LINE__));
+        if (m_OwnedBuffer == nullptr)
+            size = 0;
+    }
+    m_Reader.buffer = m_OwnedBuffer;
+    m_Writer.buffer = m_OwnedBuffer;
+    m_Reader.bufferSize = size;
+    m_Writer.bufferSize = size;
+    m_Writer.limit = size;
+    if (mode == kModeRing)
+    {
+        m_WriterSemaphore = NewWithLabel<PaddedSemaphore>(label);
+        m_ReaderSemaphore = NewWithLabel<PaddedSemaphore>(label);
+    }
+}
+
+void ThreadedStreamBuffer::CreateReadOnly(const void* data, uint32_t size)
+{
+    Destroy();
+    m_Reader.buffer = static_cast<uint8_t*>(const_cast<void*>(data));
+    m_Reader.bufferSize = size;
+    m_Reader.limit = size;
+    m_WritePublished.value = size;
+}
+
+void ThreadedStreamBuffer::Destroy()
+{
+    if (m_Mode != kModeReadOnly)
+        FreeWithLabel(m_OwnedBuffer, m_BufferLabel);
+    if (m_Mode == kModeRing)
+    {
+        DeleteWithLabel(m_WriterSemaphore, m_Label);
+        DeleteWithLabel(m_ReaderSemaphore, m_Label);
+    }
+    ResetState();
+}
+
+void ThreadedStreamBuffer::ResetPositions()
+{
+    m_Reader.pos = 0;
+    m_Reader.base = 0;
+    m_Writer.pos = 0;
+    m_Writer.base = 0;
+    m_Writer.limit = m_Writer.bufferSize;
+}
+
+bool ThreadedStreamBuffer::IsPieceValid(uint32_t size, uint32_t alignment, bool writing) const
+{
+    if (!IsPowerOfTwo(alignment))
+    {
+        ErrorString("ThreadedStreamBuffer: the alignment must be a power of two");
+        return false;
+    }
+    if (writing && m_Mode == kModeReadOnly)
+    {
+        ErrorString("ThreadedStreamBuffer: the stream is read-only");
+        return false;
+    }
+    // Such a piece could never fit: the side would wait for ever.
+    if (m_Mode == kModeRing && size > (writing ? m_Writer.bufferSize : m_Reader.bufferSize))
+    {
+        AssertString("ThreadedStreamBuffer: a piece is larger than the ring buffer");
+        return false;
+    }
+    return true;
+}
+
+void* ThreadedStreamBuffer::GetWritePointer(uint32_t size, uint32_t alignment)
+{
+    if (!IsPieceValid(size, alignment, true))
+        return nullptr;
+    const uint64_t pos = AlignUp(m_Writer.pos, alignment);
+    return ReserveWrite(pos, pos + size);
+}
+
+void* ThreadedStreamBuffer::ReserveWrite(uint64_t pos, uint64_t end)
+{
+    if ((int64_t)end > (int64_t)m_Writer.limit - (int64_t)m_Reserve && !MakeWriteSpace(pos, end))
+        return nullptr;
+    m_Writer.pos = (uint32_t)end;
+    return m_Writer.buffer + pos;
+}
+
+bool ThreadedStreamBuffer::MakeWriteSpace(uint64_t& pos, uint64_t& end)
+{
+    if (m_Mode == kModeGrowable)
+        return GrowBuffer(end, end - pos);
+    if (end > m_Writer.bufferSize)
+    {
+        // The piece does not fit before the end: it moves to the start, and
+        // the reader's mirrored read does the same.
+        end -= pos;
+        pos = 0;
+        m_Writer.pos = 0;
+        m_Writer.base += m_Writer.bufferSize;
+    }
+    WaitForWriteSpace(end);
+    return true;
+}
+
+bool ThreadedStreamBuffer::GrowBuffer(uint64_t end, uint64_t pieceSize)
+{
+    // At least the piece, and never less than the piece's end: an aligned
+    // position may lie past the old end.
+    const uint64_t newSize = std::max<uint64_t>(m_Writer.bufferSize + std::max<uint64_t>(pieceSize, m_GrowGranularity), end);
+    if (newSize > kLargestPosition)
+    {
+        ErrorString("ThreadedStreamBuffer: the recording is too large");
+        return false;
+    }
+    uint8_t* buffer = static_cast<uint8_t*>(ReallocWithLabel(m_OwnedBuffer, (size_t)newSize, 16, kMemUtility, kAllocateOptionNone, __FILE__, __LINE__));
+    if (buffer == nullptr)
+        return false;
+    m_OwnedBuffer = buffer;
+    m_BufferLabel = kMemUtility;
+    m_Reader.buffer = buffer;
+    m_Writer.buffer = buffer;
+    m_Reader.bufferSize = (uint32_t)newSize;
+    m_Writer.bufferSize = (uint32_t)newSize;
+    m_Writer.limit = (uint32_t)newSize;
+    return true;
+}
+
+void ThreadedStreamBuffer::WaitForWriteSpace(uint64_t end)
+{
+    uint32_t seen = LoadTotal(&m_ReadPublished.value);
+    m_Writer.limit = RingWriteLimit(seen, m_Writer.base, m_Writer.bufferSize);
+    if (end <= m_Writer.limit)
+        return;
+    // The reader may be waiting for exactly what the writer holds back:
+    // publish it before waiting, or both sides would wait for ever.
+    SubmitWrites();
+    uint32_t spins = 0;
+    while (end > m_Writer.limit)
+    {
+        if (spins < m_SpinCount)
+        {
+            ++spins;
+            CpuYield();
+        }
+        else
+        {
+            AtomicAdd32(&m_WriterSleeping, 1);
+            MemoryBarrier();
+            if (LoadTotal(&m_ReadPublished.value) != seen)
+                WakeWriter();
+            // The reader must not sleep while the writer does.
+            WakeReader();
+            SleepOn(m_WriterSemaphore, m_Callbacks.writerWait, m_WriterWaitSeconds);
+        }
+        seen = LoadTotal(&m_ReadPublished.value);
+        m_Writer.limit = RingWriteLimit(seen, m_Writer.base, m_Writer.bufferSize);
+    }
+}
+
+void ThreadedStreamBuffer::SleepOn(PaddedSemaphore* semaphore, WaitCallback callback, double& waitSeconds)
+{
+    if (callback != nullptr)
+        callback(true);
+    const uint64_t start = GetAbsoluteTicks();
+    semaphore->WaitForSignal();
+    waitSeconds += (float)((double)MachTicksToNanoseconds(GetAbsoluteTicks() - start) * 1e-9);
+    if (callback != nullptr)
+        callback(false);
+}
+
+void ThreadedStreamBuffer::SubmitWrites()
+{
+    PublishTotal(&m_WritePublished.value, m_Writer.base + m_Writer.pos);
+    WakeReader();
+}
+
+void ThreadedStreamBuffer::ReleaseReads()
+{
+    PublishTotal(&m_ReadPublished.value, m_Reader.base + m_Reader.pos);
+    WakeWriter();
+}
+
+void ThreadedStreamBuffer::WakeReader()
+{
+    if (AtomicCompareAndSwap32(&m_ReaderSleeping, 1, 0))
+        m_ReaderSemaphore->Signal();
+}
+
+void ThreadedStreamBuffer::WakeWriter()
+{
+    if (AtomicCompareAndSwap32(&m_WriterSleeping, 1, 0))
+        m_WriterSemaphore->Signal();
+}
+
+const void* ThreadedStreamBuffer::GetReadPointer(uint32_t size, uint32_t alignment)
+{
+    if (!IsPieceValid(size, alignment, false))
+        return nullptr;
+    const uint64_t pos = AlignUp(m_Reader.pos, alignment);
+    return ReserveRead(pos, pos + size);
+}
+
+const void* ThreadedStreamBuffer::ReserveRead(uint64_t pos, uint64_t end)
+{
+    if (end > m_Reader.limit && !HandleReadOverflow(pos, end))
+        return nullptr;
+    m_Reader.pos = (uint32_t)end;
+    return m_Reader.buffer + pos;
+}
+
+bool ThreadedStreamBuffer::HandleReadOverflow(uint64_t& pos, uint64_t& end)
+{
+    if (m_Mode != kModeRing)
+    {
+        // Everything written is readable at once: nothing to wait for.
+        m_Reader.limit = RingReadLimit(LoadTotal(&m_WritePublished.value), m_Reader.base, m_Reader.bufferSize);
+        if (end <= m_Reader.limit)
+            return true;
+        ErrorString("ThreadedStreamBuffer: read past the end of the data");
+        return false;
+    }
+    if (end > m_Reader.bufferSize)
+    {
+        end -= pos;
+        pos = 0;
+        m_Reader.pos = 0;
+        m_Reader.base += m_Reader.bufferSize;
+    }
+    WaitForReadData(end);
+    return true;
+}
+
+void ThreadedStreamBuffer::WaitForReadData(uint64_t end)
+{
+    uint32_t spins = 0;
+    for (;;)
+    {
+        const uint32_t seen = LoadTotal(&m_WritePublished.value);
+        m_Reader.limit = RingReadLimit(seen, m_Reader.base, m_Reader.bufferSize);
+        if (end <= m_Reader.limit)
+            return;
+        if (m_Callbacks.readerIdle != nullptr && m_Callbacks.readerIdle())
+        {
+            spins = 0;
+            continue;
+        }
+        Thread::Sleep(0);
+        if (spins < m_SpinCount)
+        {
+            ++spins;
+            continue;
+        }
+        AtomicAdd32(&m_ReaderSleeping, 1);
+        MemoryBarrier();
+        if (LoadTotal(&m_WritePublished.value) != seen)
+            WakeReader();
+        // The writer must not sleep while the reader does.
+        WakeWriter();
+        SleepOn(m_ReaderSemaphore, m_Callbacks.readerWait, m_ReaderWaitSeconds);
+    }
+}
+
+bool ThreadedStreamBuffer::CanStream(uint32_t size, uint32_t alignment, uint32_t chunkSize, bool writing) const
+{
+    if (size == 0)
+        return IsPieceValid(sizeof(uint32_t), alignof(uint32_t), writing);
+    if (chunkSize == 0)
+    {
+        ErrorString("ThreadedStreamBuffer: streaming needs a chunk size");
+        return false;
+    }
+    const uint32_t granularity = std::max<uint32_t>(alignment, 4);
+    const uint64_t piece = AlignUp(std::min(chunkSize, size), granularity);
+    return IsPieceValid(piece > kLargestPosition ? kLargestPosition : (uint32_t)piece, alignment, writing);
+}
+
+// Where a streamed chunk starts: as the data is, or at its own alignment.
+static uint64_t ChunkStart(uint32_t position, uint32_t alignment)
+{
+    return alignment <= 4 ? position : AlignUp(position, alignment);
+}
+
+void ThreadedStreamBuffer::WriteStreamingData(const void* data, uint32_t size, uint32_t alignment, uint32_t chunkSize)
+{
+    if (!CanStream(size, alignment, chunkSize, true) || (data == nullptr && size != 0))
+        return;
+    WriteValue<uint32_t>(size);
+    const uint32_t granularity = std::max<uint32_t>(alignment, 4);
+    const uint8_t* source = static_cast<const uint8_t*>(data);
+    for (uint32_t offset = 0; offset < size;)
+    {
+        const uint32_t length = std::min(chunkSize, size - offset);
+        const uint64_t pos = ChunkStart(m_Writer.pos, alignment);
+        void* target = ReserveWrite(pos, pos + AlignUp(length, granularity));
+        if (target == nullptr)
+            return;
+        memcpy(target, source + offset, length);
+        WriteValue<uint32_t>(kStreamingChunkMarker);
+        SubmitWrites();
+        offset += length;
+    }
+    SubmitWrites();
+}
+
+void ThreadedStreamBuffer::ReadStreamingData(void* destination, uint32_t size, uint32_t alignment, uint32_t chunkSize)
+{
+    if (!CanStream(size, alignment, chunkSize, false))
+        return;
+    // The stored size is not compared: the caller knows what it expects.
+    ReadValue<uint32_t>();
+    const uint32_t granularity = std::max<uint32_t>(alignment, 4);
+    uint8_t* target = static_cast<uint8_t*>(destination);
+    for (uint32_t offset = 0; offset < size;)
+    {
+        const uint32_t length = std::min(chunkSize, size - offset);
+        const uint64_t pos = ChunkStart(m_Reader.pos, alignment);
+        const void* source = ReserveRead(pos, pos + AlignUp(length, granularity));
+        if (source == nullptr)
+            return;
+        if (target != nullptr)
+            memcpy(target + offset, source, length);
+        ReadValue<uint32_t>();
+        ReleaseReads();
+        offset += length;
+    }
+}
+
+uint32_t ThreadedStreamBuffer::GetWrittenSize() const
+{
+    return m_Mode == kModeGrowable ? m_Writer.pos : m_SizeField;
+}

@@ -1,0 +1,180 @@
+#pragma once
+// A byte stream between exactly one writer and exactly one reader.
+//
+// Ring mode: the two sides run on two threads over a fixed buffer and share
+// only two published totals; each side keeps its own position, limit, lap base
+// and copy of the buffer pointer and size on a cache line of its own. A side
+// that runs out of room (writer) or data (reader) polls, then sleeps on its
+// semaphore until the other side publishes. Both sides move to the start of
+// the buffer at the same pieces by the same rule, with no marker written: every
+// read must mirror a write of the same size and alignment, and no single piece
+// may be larger than the buffer (large payloads go through the streaming
+// calls).
+//
+// Read-only mode reads a finished block the caller owns; growable mode records
+// on one thread into a buffer that grows and never blocks.
+#include <cstdint>
+#include <cstring>
+#include "Runtime/Core/Memory/MemoryLabels.h"
+
+class PaddedSemaphore;
+
+// How far a ring side may go in the current lap. The totals and lap bases are
+// 32-bit counters that wrap: only their differences count.
+inline uint32_t RingWriteLimit(uint32_t readPublished, uint32_t writerBase, uint32_t size)
+{
+    const int64_t room = (int64_t)(int32_t)(readPublished - writerBase) + size;
+    return room <= 0 ? 0 : (room >= size ? size : (uint32_t)room);
+}
+
+inline uint32_t RingReadLimit(uint32_t writePublished, uint32_t readerBase, uint32_t size)
+{
+    const int64_t available = (int32_t)(writePublished - readerBase);
+    return available <= 0 ? 0 : (available >= size ? size : (uint32_t)available);
+}
+
+class alignas(64) ThreadedStreamBuffer
+{
+public:
+    enum Mode : int32_t
+    {
+        kModeRing = 0,
+        kModeReadOnly = 1,
+        kModeGrowable = 2
+    };
+    enum : uint32_t
+    {
+        kGrowGranularity = 8192,
+        kDefaultSpinCount = 10000,
+        kStreamingChunkMarker = 1234
+    };
+    // Called with true before a side sleeps and with false after it woke.
+    typedef void (*WaitCallback)(bool sleeping);
+    // Polled by a waiting reader; true when it did useful work.
+    typedef bool (*IdleCallback)();
+
+    // Empty: read-only mode without a buffer.
+    ThreadedStreamBuffer();
+    ThreadedStreamBuffer(Mode mode, uint32_t size, MemoryLabel label);
+    virtual ~ThreadedStreamBuffer();
+    ThreadedStreamBuffer(const ThreadedStreamBuffer&) = delete;
+    ThreadedStreamBuffer& operator=(const ThreadedStreamBuffer&) = delete;
+
+    void Create(Mode mode, uint32_t size, MemoryLabel label);
+    // Reads size bytes at data, which the caller keeps owning.
+    void CreateReadOnly(const void* data, uint32_t size);
+    void Destroy();
+    // Rewinds both sides and keeps the buffer (to record again).
+    void ResetPositions();
+
+    // Writer side. The room for a piece of size bytes at the alignment (a
+    // power of two); null, with an error logged, for a piece that can never
+    // be written (larger than the ring, or into a read-only stream).
+    void* GetWritePointer(uint32_t size, uint32_t alignment);
+    template<class T> void WriteValue(const T& value)
+    {
+        if (void* target = GetWritePointer(sizeof(T), alignof(T)))
+            memcpy(target, &value, sizeof(T));
+    }
+    void SubmitWrites();
+    // A payload of any size, in chunks of at most chunkSize bytes, each
+    // published as it is written.
+    void WriteStreamingData(const void* data, uint32_t size, uint32_t alignment, uint32_t chunkSize);
+
+    // Reader side, mirroring the writes. Null, with an error logged, for a
+    // piece that can never be read (larger than the ring, or past the end of
+    // a read-only or growable stream's data).
+    const void* GetReadPointer(uint32_t size, uint32_t alignment);
+    template<class T> T ReadValue()
+    {
+        T value{};
+        if (const void* source = GetReadPointer(sizeof(T), alignof(T)))
+            memcpy(&value, source, sizeof(T));
+        return value;
+    }
+    void ReleaseReads();
+    // A null destination skips the payload (and still releases its room).
+    void ReadStreamingData(void* destination, uint32_t size, uint32_t alignment, uint32_t chunkSize);
+
+    // Growable mode: the size of the recording; other modes: the owner's size.
+    uint32_t GetWrittenSize() const;
+    uint32_t GetMaxInlineDataSize() const { return m_SizeField / 2; }
+    const uint8_t* GetReadBuffer() const { return m_Reader.buffer; }
+    uint32_t GetBufferSize() const { return m_Writer.bufferSize; }
+    Mode GetMode() const { return (Mode)m_Mode; }
+
+    // The owner's size (streaming decisions) and the room every inline write
+    // keeps free below the write limit; both 0 after creation.
+    void SetSize(uint32_t size) { m_SizeField = size; }
+    void SetReserve(uint32_t reserve) { m_Reserve = reserve; }
+    void SetReaderWaitCallback(WaitCallback callback) { m_Callbacks.readerWait = callback; }
+    void SetWriterWaitCallback(WaitCallback callback) { m_Callbacks.writerWait = callback; }
+    void SetReaderIdleCallback(IdleCallback callback) { m_Callbacks.readerIdle = callback; }
+    // Total seconds each side slept.
+    double GetReaderWaitSeconds() const { return m_ReaderWaitSeconds; }
+    double GetWriterWaitSeconds() const { return m_WriterWaitSeconds; }
+    void ResetWaitSeconds() { m_ReaderWaitSeconds = 0.0; m_WriterWaitSeconds = 0.0; }
+
+    void WakeReader();
+    void WakeWriter();
+
+protected:
+    // Every field back to its state after construction.
+    virtual void ResetState();
+
+private:
+    struct alignas(64) SideState
+    {
+        uint32_t pos;
+        uint32_t limit;
+        // Total bytes of completed laps.
+        uint32_t base;
+        uint32_t bufferSize;
+        uint8_t* buffer;
+    };
+    struct alignas(64) PublishedTotal
+    {
+        uint32_t value;
+    };
+    struct alignas(64) Callbacks
+    {
+        WaitCallback readerWait;
+        WaitCallback writerWait;
+        IdleCallback readerIdle;
+    };
+
+    bool IsPieceValid(uint32_t size, uint32_t alignment, bool writing) const;
+    bool CanStream(uint32_t size, uint32_t alignment, uint32_t chunkSize, bool writing) const;
+    void* ReserveWrite(uint64_t pos, uint64_t end);
+    const void* ReserveRead(uint64_t pos, uint64_t end);
+    // Writer side: room for [pos, end); may move the piece to the start.
+    bool MakeWriteSpace(uint64_t& pos, uint64_t& end);
+    bool GrowBuffer(uint64_t end, uint64_t pieceSize);
+    void WaitForWriteSpace(uint64_t end);
+    // Reader side: data for [pos, end); may move the piece to the start.
+    bool HandleReadOverflow(uint64_t& pos, uint64_t& end);
+    void WaitForReadData(uint64_t end);
+    void SleepOn(PaddedSemaphore* semaphore, WaitCallback callback, double& waitSeconds);
+
+    int32_t m_Mode;
+    uint8_t* m_OwnedBuffer;
+    // The semaphores' label and the buffer's (which growth changes).
+    MemoryLabel m_Label;
+    MemoryLabel m_BufferLabel;
+    uint32_t m_SizeField;
+    uint32_t m_Reserve;
+    uint32_t m_GrowGranularity;
+    uint32_t m_SpinCount;
+    PaddedSemaphore* m_WriterSemaphore;
+    PaddedSemaphore* m_ReaderSemaphore;
+    int32_t m_WriterSleeping;
+    int32_t m_ReaderSleeping;
+    double m_ReaderWaitSeconds;
+    double m_WriterWaitSeconds;
+    // Written only by their own side, between full barriers.
+    PublishedTotal m_ReadPublished;
+    PublishedTotal m_WritePublished;
+    SideState m_Reader;
+    SideState m_Writer;
+    Callbacks m_Callbacks;
+};
