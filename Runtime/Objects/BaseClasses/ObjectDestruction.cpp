@@ -1,0 +1,77 @@
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Objects/BaseClasses/Object.h"
+#include "Runtime/Serialization/PersistentManager.h"
+
+static int32_t s_DisableImmediateDestruction = 0;
+
+void Object::PreDestroy(Object* object)
+{
+    if (object->m_EventList != nullptr)
+    {
+        object->InvokeEvent(kObjectWillBeDestroyed);
+        object->ReleaseAllEvents();
+    }
+    // An object that never entered the map (made on the loading thread and
+    // not published) must not unmap another object of the same ID.
+    InstanceIDMap* map = GetInstanceIDMap();
+    if (map != nullptr && map->Find(object->m_InstanceID) == object)
+        map->Erase(object->m_InstanceID);
+    object->CleanupBeforeDestroy();
+    object->m_InstanceID = 0;
+    if (object->m_ScriptingObject.HasHandle())
+        object->SetScriptWrapper(nullptr);
+}
+
+void DeleteObjectAfterPreDestroy(Object* object)
+{
+    const MemoryLabel label = object->GetMemoryLabel();
+    object->~Object();
+    FreeWithLabel(object, label);
+}
+
+void DestroySingleObjectUnlocked(Object* object)
+{
+    if (object == nullptr)
+        return;
+    Object::PreDestroy(object);
+    DeleteObjectAfterPreDestroy(object);
+}
+
+void DestroySingleObject(Object* object)
+{
+    InstanceIDMapLock lock;
+    DestroySingleObjectUnlocked(object);
+}
+
+void DestroyOneObject(Object* object)
+{
+    if (object == nullptr)
+        return;
+    // Outside the instance-ID lock: the persistent manager's lock comes first.
+    if (object->IsPersistent())
+        if (PersistentManager* manager = GetPersistentManagerPtr())
+            manager->MakeObjectUnpersistent(object->GetInstanceID(), kDestroyFromFile);
+    DestroySingleObject(object);
+}
+
+void DestroyObjectFromInstanceID(int32_t instanceID)
+{
+    if (PersistentManager* manager = GetPersistentManagerPtr())
+        manager->MakeObjectUnpersistent(instanceID, kDontDestroyFromFile);
+    InstanceIDMapLock lock;
+    if (InstanceIDMap* map = GetInstanceIDMap())
+        DestroySingleObjectUnlocked(map->Find(instanceID));
+}
+
+int32_t IsImmediateDestructionDisabled()
+{
+    return s_DisableImmediateDestruction;
+}
+
+int32_t SetDisableImmediateDestruction(int32_t word)
+{
+    const int32_t previous = s_DisableImmediateDestruction;
+    s_DisableImmediateDestruction = word;
+    return previous;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Destroying single objects, in the engine's order, and the word that
+// forbids immediate destruction around certain callbacks.
+#include <cstdint>
+
+class Object;
+
+// Full destruction: the persistent manager forgets the object (for a file
+// object), then under the instance-ID lock pre-destruction, destructor and
+// free with the label from the object's header. Null does nothing.
+void DestroyOneObject(Object* object);
+// Drops the ID's file mapping, then destroys the object mapped to it, if any.
+void DestroyObjectFromInstanceID(int32_t instanceID);
+// As DestroyOneObject without the persistent step.
+void DestroySingleObject(Object* object);
+// The same; the caller holds the instance-ID lock.
+void DestroySingleObjectUnlocked(Object* object);
+// Second half of destruction: destructor, then free with the object's label.
+void DeleteObjectAfterPreDestroy(Object* object);
+
+// Bits of the restriction word.
+enum DisableImmediateDestruction : int32_t
+{
+    // Immediate destruction is refused now (physics, animation and particle
+    // callbacks).
+    kDisableImmediateDestruction = 1,
+    // After-load notifications of loaded objects are running.
+    kAwakeFromLoadInProgress = 4
+};
+
+int32_t IsImmediateDestructionDisabled();
+// Returns the previous word.
+int32_t SetDisableImmediateDestruction(int32_t word);

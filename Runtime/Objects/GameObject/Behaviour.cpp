@@ -1,0 +1,69 @@
+#include "Runtime/Objects/GameObject/Behaviour.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+
+Behaviour::Behaviour(MemoryLabel label, ObjectCreationMode mode)
+    : Tarvo::Component(label, mode)
+    , m_Enabled(true)
+    , m_IsAddedToManager(false)
+{
+}
+
+Behaviour::~Behaviour() {}
+
+void Behaviour::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Tarvo::Component::AwakeAfterLoad(mode);
+    UpdateEnabledState(IsActive());
+}
+
+const TypeRecord* Behaviour::GetTypeRecord() const
+{
+    return GetStaticTypeRecord();
+}
+
+const TypeRecord* Behaviour::GetStaticTypeRecord()
+{
+    return &TypeRecords::Behaviour;
+}
+
+void Behaviour::Deactivate(DeactivateMode)
+{
+    if (!m_IsAddedToManager)
+        return;
+    m_IsAddedToManager = false;
+    UnregisterFromManager();
+}
+
+bool Behaviour::HasEnabledFlag() const
+{
+    return true;
+}
+
+bool Behaviour::GetEnabled() const
+{
+    return m_Enabled;
+}
+
+void Behaviour::SetEnabled(bool enabled)
+{
+    if (enabled == m_Enabled)
+        return;
+    m_Enabled = enabled;
+    UpdateEnabledState(IsActive());
+}
+
+void Behaviour::Update() {}
+void Behaviour::FixedUpdate() {}
+void Behaviour::LateUpdate() {}
+
+void Behaviour::UpdateEnabledState(bool active)
+{
+    const bool shouldBeAdded = active && m_Enabled;
+    if (shouldBeAdded == m_IsAddedToManager)
+        return;
+    m_IsAddedToManager = shouldBeAdded;
+    if (shouldBeAdded)
+        RegisterWithManager();
+    else
+        UnregisterFromManager();
+}

@@ -1,0 +1,51 @@
+#include "Runtime/Objects/ObjectsStartup.h"
+#include "Runtime/Core/Startup/InitAndCleanup.h"
+#include "Runtime/Objects/BaseClasses/ObjectBaseModule.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Messages/EngineMessages.h"
+#include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/Types/ClassRegistration.h"
+#include "Runtime/Objects/Types/TypeRegistry.h"
+
+static void InitializeObjectBase(void*)
+{
+    InitializeTypeRegistry();
+    CreateObjectBaseGlobals();
+    RegisterObjectClass();
+}
+
+static void CleanupObjectBase(void*)
+{
+    CleanupMessageHandler();
+    DestroyObjectBaseGlobals();
+    CleanupTypeRegistry();
+}
+
+void RegisterObjectModelCallbacks()
+{
+    AddInitAndCleanupCallbacks(&InitializeObjectBase, &CleanupObjectBase, 0);
+}
+
+void InitializeObjectModel(void (*registerExtraClasses)())
+{
+    RegisterEngineMessages();
+    RegisterObjectBaseClasses();
+    RegisterGameObjectClasses();
+    RegisterTransformClasses();
+    RegisterAllClasses();
+    if (registerExtraClasses != nullptr)
+        registerExtraClasses();
+    TypeRegistry& registry = GetTypeRegistry();
+    registry.BuildTypeTable();
+    // Classes register their message handlers from their initialize hooks.
+    InitializeMessageHandler();
+    registry.CallInitializeClassHooks();
+}
+
+void PostInitializeObjectModel()
+{
+    GetTypeRegistry().CallPostInitializeClassHooks();
+    // From here on messages may be sent.
+    GetMessageHandler().ResolveCallbacks();
+}

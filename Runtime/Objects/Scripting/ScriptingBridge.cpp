@@ -1,0 +1,65 @@
+#include "Runtime/Objects/Scripting/ScriptingBridge.h"
+
+static ScriptingBridge* s_ScriptingBridge = nullptr;
+
+ScriptingBridge* GetScriptingBridge()
+{
+    return s_ScriptingBridge;
+}
+
+void SetScriptingBridge(ScriptingBridge* bridge)
+{
+    s_ScriptingBridge = bridge;
+}
+
+ScriptingObjectPtr ScriptingObjectHandle::GetTarget() const
+{
+    if (kind == kScriptingHandleStrong)
+        return object;
+    return Scripting::GetHandleTarget(handle);
+}
+
+void ScriptingObjectHandle::AcquireStrong(ScriptingObjectPtr target)
+{
+    if (s_ScriptingBridge == nullptr)
+        return;
+    kind = kScriptingHandleStrong;
+    if (target == nullptr)
+    {
+        handle = kScriptingHandleInvalid;
+        object = nullptr;
+        return;
+    }
+    handle = s_ScriptingBridge->NewStrongHandle(target);
+    object = target;
+}
+
+void ScriptingObjectHandle::Release()
+{
+    if (HasHandle() && s_ScriptingBridge != nullptr)
+        s_ScriptingBridge->FreeHandle(handle);
+    handle = kScriptingHandleInvalid;
+    kind = kScriptingHandleNone;
+    object = nullptr;
+}
+
+namespace Scripting
+{
+    ScriptingObjectPtr GetHandleTarget(uint64_t handle)
+    {
+        if (s_ScriptingBridge == nullptr || handle == kScriptingHandleInvalid)
+            return nullptr;
+        return s_ScriptingBridge->GetHandleTarget(handle);
+    }
+
+    void SetWrapperNativePtr(ScriptingObjectPtr wrapper, Object* object)
+    {
+        if (s_ScriptingBridge != nullptr && wrapper != nullptr)
+            s_ScriptingBridge->SetWrapperNativePtr(wrapper, object);
+    }
+
+    int32_t GetExecutionOrder(int32_t instanceID, const TypeRecord* type)
+    {
+        return s_ScriptingBridge != nullptr ? s_ScriptingBridge->GetExecutionOrder(instanceID, type) : 0;
+    }
+}

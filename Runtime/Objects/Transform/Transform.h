@@ -1,0 +1,180 @@
+#pragma once
+// Transform (class ID 4): a GameObject's place in space and in the scene
+// tree. m_Father and m_Children describe the tree; the live local values of
+// the whole tree sit in one TransformHierarchy, the three serialized fields
+// are authoritative only while no hierarchy exists (after construction,
+// reset or reading, before AwakeAfterLoad). Main thread only.
+#include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Containers/IntrusiveList.h"
+#include "Runtime/Core/Math/Matrix3x3.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Strings/CoreString.h"
+#include "Runtime/Objects/GameObject/Component.h"
+#include "Runtime/Objects/Transform/TransformAccess.h"
+
+class TarvoScene;
+struct TransformHierarchy;
+
+class Transform : public Tarvo::Component
+{
+public:
+    typedef dynamic_array<Transform*> TransformComList;
+    typedef IntrusiveListOwnedNode<Transform> SceneRootNode;
+
+    // No hierarchy, no parent, no children; the local values are Reset's.
+    Transform(MemoryLabel label, ObjectCreationMode mode);
+    ~Transform() override;
+
+    // Leaves the scene's root list; node 0 frees the whole hierarchy.
+    void CleanupBeforeDestroy() override;
+    // Builds the tree's hierarchy when missing; mode 0 rewrites the node from
+    // the serialized fields and notifies 0x10B; a new root joins a scene.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    void Reset() override;
+    const TypeRecord* GetTypeRecord() const override;
+    // The OnTransformChanged bit when a component of the GameObject handles it.
+    uint32_t GetMessageMask() const override;
+    void OnMessageMaskChanged(uint32_t mask) override;
+    // Called instead of Reset when a new Transform-derived component takes
+    // over from the GameObject's Transform; a Transform keeps what it took.
+    virtual void ResetAfterReplace();
+
+    static const TypeRecord* GetStaticTypeRecord();
+
+    // Tree.
+    Transform* GetParent() const { return m_Father; }
+    int32_t GetChildrenCount() const { return static_cast<int32_t>(m_Children.size()); }
+    // Null for an index outside the list.
+    Transform* GetChild(int32_t index) const;
+    // The list as loading, repair and reparenting edit it; the hierarchy
+    // follows only through RebuildHierarchy or the structural operations.
+    TransformComList& GetChildrenInternal() { return m_Children; }
+    void SetParentInternal(Transform* father) { m_Father = father; }
+    Transform& GetRoot();
+    int32_t GetDepth() const;
+    // This transform is the given one or lies below it.
+    bool IsChildOrSameTransform(const Transform& other) const;
+
+    // Scene root list: linked by the scene manager through the seam.
+    SceneRootNode& GetSceneRootNode() { return m_SceneRootLink; }
+    void SetSceneInternal(TarvoScene* scene) { m_Scene = scene; }
+    // Its own scene when it is a listed root, else its topmost ancestor's.
+    TarvoScene* GetScene();
+
+    // Storage.
+    TransformAccess GetTransformAccess() const { return TransformAccess{ m_Hierarchy, m_HierarchyIndex }; }
+    TransformHierarchy* GetHierarchyInternal() const { return m_Hierarchy; }
+    int32_t GetHierarchyIndexInternal() const { return m_HierarchyIndex; }
+    void SetHierarchyInternal(TransformHierarchy* hierarchy, int32_t index) { m_Hierarchy = hierarchy; m_HierarchyIndex = index; }
+    // A new hierarchy for the whole tree of this transform's root, from the
+    // m_Children lists. A link that closes a cycle is cut (logged).
+    void RebuildHierarchy();
+    void EnsureHierarchy();
+    void ResizeHierarchy(uint32_t capacity);
+    // Grows to twice the need when the used nodes plus extra exceed the capacity.
+    void EnsureHierarchyCapacity(uint32_t extra);
+    // Writes every node back into its Transform, detaches them all and frees
+    // the hierarchy.
+    void TearDownHierarchy();
+    // Copies the node's local values into the serialized fields.
+    void SyncSerializedTRS();
+    // 1 plus the counts of all children.
+    int32_t CountNodes() const;
+    // The node of the deepest last descendant (the end of this subtree's run).
+    int32_t GetLastDescendantIndex() const;
+    // The child's entry in m_Children, or the end of the list.
+    Transform** FindChildSlot(Transform& child);
+
+    // Local values.
+    Vector3f GetLocalPosition() const;
+    Quaternionf GetLocalRotation() const;
+    Vector3f GetLocalScale() const;
+    void SetLocalPosition(const Vector3f& position);
+    void SetLocalRotation(const Quaternionf& rotation);
+    void SetLocalScale(const Vector3f& scale);
+    void SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale);
+    // Store and mark; only the change flags remember it (no message, no queue).
+    void SetLocalPositionWithoutNotification(const Vector3f& position);
+    void SetLocalRotationWithoutNotification(const Quaternionf& rotation);
+    void SetLocalScaleWithoutNotification(const Vector3f& scale);
+
+    // World values.
+    Vector3f GetPosition() const;
+    Quaternionf GetRotation() const;
+    void GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const;
+    Vector3f GetWorldScaleLossy() const;
+    Matrix3x3f GetWorldScale() const;
+    Matrix4x4f GetLocalToWorldMatrix() const;
+    void GetLocalToWorldMatrix(Matrix4x4f& out) const;
+    Matrix4x4f GetWorldToLocalMatrix() const;
+    Matrix4x4f GetLocalToWorldMatrixNoScale() const;
+    Matrix4x4f GetWorldToLocalMatrixNoScale() const;
+    uint32_t GetTransformType() const;
+    Vector3f TransformPoint(const Vector3f& point) const;
+    Vector3f InverseTransformPoint(const Vector3f& point) const;
+    Vector3f TransformDirection(const Vector3f& direction) const;
+    Vector3f InverseTransformDirection(const Vector3f& direction) const;
+
+    void SetPosition(const Vector3f& position);
+    void SetRotation(const Quaternionf& rotation);
+    void SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation);
+    // The caller sends the notification itself.
+    void SetPositionWithoutNotification(const Vector3f& position);
+    void SetRotationWithoutNotification(const Quaternionf& rotation);
+    void SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation);
+    // About the world axis through the own position, angle in radians.
+    void RotateAround(const Vector3f& worldAxis, float angle);
+    // Moves the transform so that the local point lands on the world target.
+    void SetPositionForLocalPoint(const Vector3f& localPoint, const Vector3f& worldTarget);
+
+    // Notification of the subtree with the bits, then queueing.
+    void SendTransformChanged(uint32_t bits);
+    bool GetHasChanged() const;
+    void SetHasChanged(bool changed);
+
+    // Name queries. Find: a relative path ("" itself, ".." the parent, "/..."
+    // absolute); null when not found or nested beyond 2000 calls.
+    Transform* Find(const char* path, bool onlyActive = false);
+    // A path from an active root.
+    static Transform* FindAbsolute(const char* path);
+    // Names from just below top down to this one, joined by "/".
+    core::string GetPath(const Transform* top) const;
+
+    // Class hooks: the change dispatch lives from initialize to cleanup.
+    static void InitializeClass();
+    static void CleanupClass();
+
+private:
+    // Both give false (and store nothing) when nothing changed.
+    bool StorePosition(const Vector3f& position);
+    bool StoreRotation(const Quaternionf& rotation);
+    bool StoreScale(const Vector3f& scale);
+    // Marks the subtree for the changed parts, then reports the bits as
+    // report says (Transform.cpp's ChangeReport).
+    void MarkChanged(bool rotation, bool scale, uint32_t bits, int report);
+    // World values (either may be null) converted into the parent's space,
+    // stored, marked and reported.
+    void SetWorldValues(const Vector3f* position, const Quaternionf* rotation, int report);
+    void QueueHierarchy();
+    // Slot node of a hierarchy being built, from this transform's old node
+    // or, without one, from the serialized fields; then points here.
+    void FillHierarchyNode(TransformHierarchy& hierarchy, int32_t node, int32_t parent, uint32_t hasChangedMask);
+    void JoinSceneIfNewRoot();
+
+    TransformHierarchy* m_Hierarchy;
+    int32_t m_HierarchyIndex;
+    Quaternionf m_LocalRotation;
+    Vector3f m_LocalPosition;
+    Vector3f m_LocalScale;
+    TransformComList m_Children;
+    Transform* m_Father;
+    SceneRootNode m_SceneRootLink;
+    TarvoScene* m_Scene;
+};
+
+// Attaches Transform's factory, size and class hooks; the object model's
+// start-up calls it before RegisterAllClasses.
+void RegisterTransformClasses();

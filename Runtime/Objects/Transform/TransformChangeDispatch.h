@@ -1,0 +1,65 @@
+#pragma once
+// TransformChangeDispatch: the registry of up to 32 change systems and the
+// queue of hierarchies holding pending change bits. A system registers for
+// kinds of change; setters OR its bit into the nodes they change (where the
+// node is interested) and queue the hierarchy. The hasChanged system, which
+// backs the script property, is registered by the constructor; its bits
+// alone never queue a hierarchy.
+#include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+
+struct TransformHierarchy;
+
+enum TransformChangeKind : uint32_t
+{
+    kChangeKindPosition = 1,
+    kChangeKindRotation = 2,
+    kChangeKindScale = 4,
+    // Never marked by transforms; systems use its mask for their own marking.
+    kChangeKindOther = 8
+};
+
+class TransformChangeDispatch
+{
+public:
+    static constexpr int32_t kMaxSystems = 32;
+    static constexpr int32_t kKindCount = 4;
+
+    TransformChangeDispatch();
+    TransformChangeDispatch(const TransformChangeDispatch&) = delete;
+    TransformChangeDispatch& operator=(const TransformChangeDispatch&) = delete;
+
+    // The lowest free index for the kinds, or -1 (logged) when all 32 are taken.
+    int32_t RegisterSystem(uint32_t kinds);
+    // OR of the masks of the selected kinds.
+    uint32_t GetSystemsInterestedInKinds(uint32_t kinds) const;
+    int32_t GetHasChangedSystem() const { return m_HasChangedSystem; }
+    uint32_t GetNonQueueingSystems() const { return m_NonQueueingSystems; }
+
+    // Copies the position, rotation and scale masks into the hierarchy.
+    void CopyKindMasksInto(TransformHierarchy& hierarchy) const;
+
+    // Appends the hierarchy unless it is queued already or its pending bits
+    // are all non-queueing ones.
+    void QueueHierarchy(TransformHierarchy& hierarchy);
+    // Moves the last entry into the hierarchy's place; nothing when not queued.
+    void DequeueHierarchy(TransformHierarchy& hierarchy);
+
+    size_t GetQueueSize() const { return m_Queue.size(); }
+    TransformHierarchy* GetQueuedHierarchy(size_t index) const { return index < m_Queue.size() ? m_Queue[index] : nullptr; }
+
+private:
+    dynamic_array<TransformHierarchy*> m_Queue;
+    uint32_t m_KindMasks[kKindCount];
+    uint32_t m_UsedSystems;
+    uint32_t m_NonQueueingSystems;
+    int32_t m_HasChangedSystem;
+};
+
+// The engine's instance, made by Transform's class initialize hook and freed
+// by its cleanup hook; null outside that span.
+TransformChangeDispatch* GetTransformChangeDispatch();
+void CreateTransformChangeDispatch();
+void DestroyTransformChangeDispatch();
+// The bit of the hasChanged system (0 without a dispatch).
+uint32_t GetHasChangedMask();
