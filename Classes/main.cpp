@@ -5,6 +5,7 @@
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Objects/ObjectsStartup.h"
 
 int main(int argc, char** argv)
 {
@@ -13,9 +14,12 @@ int main(int argc, char** argv)
     SetupCommandLine(argc, const_cast<const char**>(argv));
     MemoryManager::InitializeMainThreadAllocators();
     RegisterCoreModuleCallbacks();
+    RegisterObjectModelCallbacks();
     ExecuteInitCallbacks();
+    InitializeObjectModel(nullptr);
+    PostInitializeObjectModel();
 
-    LogString("Tarvo player: engine core started; no data folder is loaded yet.");
+    LogString("Tarvo player: engine core and object model started; no data folder is loaded yet.");
 
     ExecuteCleanupCallbacks();
     GetMemoryManager().FrameMaintenance(true);
