@@ -2,6 +2,7 @@
 #include <cstring>
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Files/FileAccessor.h"
 #include "Runtime/Files/FileSystem.h"
 
 namespace
@@ -22,6 +23,16 @@ const char* WithoutBase(const char* path, const core::string& base)
 }
 }
 
+core::string MakeAbsolutePath(const core::string& path)
+{
+    return GetFileSystem()->ToAbsolute(path.c_str());
+}
+
+bool IsAbsoluteFilePath(const core::string& path)
+{
+    return GetFileSystem()->IsAbsolute(path.c_str());
+}
+
 bool DirectoryExists(const core::string& path)
 {
     FileSystemEntry entry = AbsoluteEntry(path);
@@ -32,6 +43,32 @@ bool FileExists(const core::string& path)
 {
     FileSystemEntry entry = AbsoluteEntry(path);
     return entry.Exists() && !entry.IsDirectory();
+}
+
+bool PathExists(const core::string& path)
+{
+    if (path.empty())
+        return false;
+    FileSystemEntry entry = AbsoluteEntry(path);
+    return entry.Exists();
+}
+
+int64_t GetFileLength(const core::string& path)
+{
+    FileSystemEntry entry = AbsoluteEntry(path);
+    return entry.IsBound() ? static_cast<int64_t>(entry.Size()) : -1;
+}
+
+bool SetFileFlags(const core::string& path, uint32_t mask, uint32_t values)
+{
+    FileSystemEntry entry = AbsoluteEntry(path);
+    return entry.SetFlags(mask, values);
+}
+
+bool IsFileInUse(const core::string& path)
+{
+    FileSystemEntry entry(path.c_str());
+    return entry.IsLocked();
 }
 
 bool CreateDirectory(const core::string& path)
@@ -57,9 +94,45 @@ bool CreateDirectoryRecursive(const core::string& path)
     const core::string parent = DeleteLastPathNameComponent(path);
     if (DirectoryExists(parent))
         return !FileExists(path) && CreateDirectory(path);
+    // A single relative name whose base (the current directory) is missing:
+    // answering true would claim a directory that was never made.
     if (parent.empty())
-        return true;
+        return CreateDirectory(path);
     return CreateDirectoryRecursive(parent) && CreateDirectoryRecursive(path);
+}
+
+bool CreateDirectoryAt(const char* path, bool recursive)
+{
+    FileSystemEntry entry = AbsoluteEntry(path);
+    if (entry.Exists())
+        return entry.IsDirectory();
+    return recursive ? CreateDirectoryRecursive(path) : entry.MakeDirectory();
+}
+
+bool CreateFileIfMissing(const core::string& path)
+{
+    FileSystemEntry entry = AbsoluteEntry(path);
+    if (entry.Exists())
+        return !entry.IsDirectory();
+    FileAccessor file;
+    const bool created = file.Open(entry, kFileModeWrite);
+    return file.Close() && created;
+}
+
+bool DeleteFileOrDirectory(const core::string& path)
+{
+    return GetFileSystem()->Delete(MakeAbsolutePath(path).c_str(), true);
+}
+
+bool DeletePathIfExists(const core::string& path, bool recursive)
+{
+    FileSystemEntry entry = AbsoluteEntry(path);
+    return entry.Exists() && entry.Delete(recursive);
+}
+
+core::string SetCurrentDirectory(const core::string& path)
+{
+    return FileSystem::SetCurrentDirectory(path.c_str());
 }
 
 bool GetFolderContents(const core::string& path, bool recursive, PathSet& contents, FolderContentsPathMode mode, const core::string& basePath)
@@ -72,4 +145,9 @@ bool GetFolderContents(const core::string& path, bool recursive, PathSet& conten
     for (const FileEntryInfo& item : items)
         contents.insert(core::string(WithoutBase(item.path, base)));
     return listed;
+}
+
+bool GetFolderContentsAtPath(const core::string& path, PathSet& contents, FolderContentsPathMode mode, const core::string& basePath)
+{
+    return GetFolderContents(path, false, contents, mode, basePath);
 }

@@ -1,4 +1,6 @@
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include <cstring>
+#include "Runtime/Core/Strings/StringUtilities.h"
 
 core::string JoinPath(const core::string& a, const core::string& b)
 {
@@ -56,4 +58,101 @@ core::string AddPathExtension(const core::string& path, const core::string& exte
     result += '.';
     result.append(extension);
     return result;
+}
+
+namespace
+{
+// The position of the extension's ".", or npos when the last component has
+// none.
+size_t FindExtensionDot(const core::string& path)
+{
+    for (size_t i = path.size(); i > 0; --i)
+    {
+        if (path[i - 1] == '.')
+            return i - 1;
+        if (path[i - 1] == '/')
+            break;
+    }
+    return core::string::npos;
+}
+
+core::string WithForwardSlashes(const core::string& path)
+{
+    core::string converted(path);
+    for (char& c : converted)
+    {
+        if (c == '\\')
+            c = '/';
+    }
+    return converted;
+}
+}
+
+core::string GetPathExtension(const core::string& path)
+{
+    const size_t dot = FindExtensionDot(path);
+    return dot == core::string::npos ? core::string(path.get_memory_label()) : path.substr(dot + 1);
+}
+
+core::string StripPathExtension(const core::string& path)
+{
+    const size_t dot = FindExtensionDot(path);
+    return dot == core::string::npos ? path : path.substr(0, dot);
+}
+
+core::string StripFirstPathNameComponent(const core::string& path)
+{
+    const size_t slash = path.find('/');
+    return slash == core::string::npos ? core::string(path.get_memory_label()) : path.substr(slash + 1);
+}
+
+core::string StripLeadingSlash(const core::string& path)
+{
+    if (path.size() > 1 && path[0] == '/' && path[1] != '/')
+        return path.substr(1);
+    return path;
+}
+
+void ConvertSeparatorsToForwardSlashes(char* path)
+{
+    for (; *path != '\0'; ++path)
+    {
+        if (*path == '\\')
+            *path = '/';
+    }
+}
+
+const char* SkipPathPrefix(const char* path, const char* prefix, size_t prefixLength, bool mustStartWith)
+{
+    const char* rest = nullptr;
+    if (mustStartWith)
+    {
+        if (strncmp(path, prefix, prefixLength) == 0)
+            rest = path + prefixLength;
+    }
+    else
+    {
+        const char* found = static_cast<const char*>(memmem(path, strlen(path), prefix, prefixLength));
+        if (found != nullptr)
+            rest = found + prefixLength;
+    }
+    if (rest == nullptr)
+        return path;
+    while (*rest == '/')
+        ++rest;
+    return rest;
+}
+
+core::string ReplacePathRoot(const core::string& path, const core::string& oldRoot, const core::string& newRoot)
+{
+    const core::string converted = WithForwardSlashes(path);
+    const size_t cut = oldRoot.size() < converted.size() ? oldRoot.size() : converted.size();
+    return JoinPath(WithForwardSlashes(newRoot), converted.substr(cut));
+}
+
+std::vector<core::string> SplitAtCharacter(const char* text, size_t length, char separator)
+{
+    std::vector<core::string> pieces;
+    Split(core::string(text, length, kMemString), separator, pieces);
+    return pieces;
 }
