@@ -1,0 +1,41 @@
+#pragma once
+// A byte source that serialization reads through fixed-size blocks: a file,
+// a byte array or a list of equal memory blocks. Cursors (CachedReader) keep
+// one block locked and copy from it inline.
+#include <cstdint>
+#include "Runtime/Core/Strings/CoreString.h"
+
+class CacheReaderBase
+{
+public:
+    virtual ~CacheReaderBase() {}
+
+    // Copies size bytes at position straight into destination, bypassing the
+    // block cache. Bytes the source does not have are written as zeros.
+    virtual void DirectRead(void* destination, uint64_t position, uint64_t size) = 0;
+    // Makes block (the bytes from block × cache size on) available and
+    // returns its readable range; a block at or past the end is empty.
+    virtual void LockCacheBlock(int32_t block, uint8_t** start, uint8_t** end) = 0;
+    virtual void UnlockCacheBlock(int32_t block) = 0;
+    // The block size: never 0, a multiple of 4.
+    virtual uint64_t GetCacheSize() = 0;
+    virtual core::string GetPathName() = 0;
+    virtual uint64_t GetFileLength() = 0;
+    // Start of the whole data when it lies in one piece of memory. Sources
+    // that are not in memory log an error and return null.
+    virtual void* GetAddressOfMemory();
+};
+
+// Copies [position, position + size) through the cacher's blocks, one block
+// locked at a time. Bytes past the cacher's length are written as zeros.
+void ReadCachedRange(CacheReaderBase& cacher, void* destination, uint64_t position, uint64_t size);
+
+// Logs, as a grave error, that the file behind path is corrupt.
+void ReportCorruptFile(const core::string& path);
+
+// Whether [position, position + size) ends at or before limit, without
+// overflowing.
+inline bool RangeEndsWithin(uint64_t position, uint64_t size, uint64_t limit)
+{
+    return size <= limit && position <= limit - size;
+}

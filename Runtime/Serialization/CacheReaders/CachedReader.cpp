@@ -1,0 +1,172 @@
+#include "Runtime/Serialization/CacheReaders/CachedReader.h"
+#include <algorithm>
+
+CachedReader::CachedReader()
+    : m_Cursor(nullptr)
+    , m_BlockStart(nullptr)
+    , m_BlockEnd(nullptr)
+    , m_Cacher(nullptr)
+    , m_Block(-1)
+    , m_BlockSize(0)
+    , m_MinimumPosition(0)
+    , m_MaximumPosition(0)
+    , m_OutOfBounds(false)
+{
+}
+
+void CachedReader::InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t size)
+{
+    m_Cacher = &cacher;
+    m_BlockSize = cacher.GetCacheSize();
+    m_MinimumPosition = position;
+    // A range running past the end of the address space ends there; the
+    // bounds tests then report it.
+    m_MaximumPosition = position + std::min(size, UINT64_MAX - position);
+    m_OutOfBounds = false;
+    // A start past the cacher's end (reported by SetPosition below) locks
+    // the last block rather than one whose number would not fit.
+    LockBlock(static_cast<int32_t>(std::min(position, cacher.GetFileLength()) / m_BlockSize));
+    // Only the first block is clipped: the inline path never reads past the
+    // object while it stays in it.
+    const uint64_t limit = m_MaximumPosition - uint64_t(m_Block) * m_BlockSize;
+    if (limit < uint64_t(m_BlockEnd - m_BlockStart))
+        m_BlockEnd = m_BlockStart + limit;
+    SetPosition(position);
+}
+
+void CachedReader::LockBlock(int32_t block)
+{
+    m_Block = block;
+    m_Cacher->LockCacheBlock(block, &m_BlockStart, &m_BlockEnd);
+    m_Cursor = m_BlockStart;
+}
+
+void CachedReader::SetPosition(uint64_t position)
+{
+    CheckBounds(position, 0);
+    if (m_OutOfBounds)
+        return;
+    // In bounds, the position lies within the cacher's length, so its block
+    // number fits.
+    const int32_t block = static_cast<int32_t>(position / m_BlockSize);
+    if (block != m_Block)
+    {
+        m_Cacher->UnlockCacheBlock(m_Block);
+        LockBlock(block);
+    }
+    m_Cursor = m_BlockStart + (position - uint64_t(m_Block) * m_BlockSize);
+}
+
+void CachedReader::CheckBounds(uint64_t position, uint64_t size)
+{
+    if (m_OutOfBounds)
+        return;
+    const bool tests[] = {
+        RangeEndsWithin(position, size, m_Cacher->GetFileLength()),
+        RangeEndsWithin(position, size, m_MaximumPosition),
+        m_MinimumPosition <= position };
+    for (bool passed : tests)
+    {
+        if (passed)
+            continue;
+        ReportCorruptFile(m_Cacher->GetPathName());
+        m_OutOfBounds = true;
+    }
+    // Every later read must take the slow path, which yields zeros now.
+    if (m_OutOfBounds)
+        m_BlockEnd = std::min(m_BlockEnd, m_Cursor);
+}
+
+void CachedReader::ReadSlow(void* destination, uint64_t size)
+{
+    uint8_t* out = static_cast<uint8_t*>(destination);
+    uint64_t position = GetPosition();
+    CheckBounds(position, size);
+    if (m_OutOfBounds)
+    {
+        memset(out, 0, size);
+        return;
+    }
+    // Up to the next block boundary.
+    const uint64_t intoBlock = position % m_BlockSize;
+    if (intoBlock != 0)
+    {
+        const uint64_t piece = std::min(size, m_BlockSize - intoBlock);
+        ReadAcrossBlocks(out, piece);
+        out += piece;
+        position += piece;
+        size -= piece;
+    }
+    // Whole blocks straight from the source, leaving the locked block as it
+    // is; the bounds test above keeps position + size within the length.
+    const uint64_t wholeBlocks = (std::min(m_Cacher->GetFileLength(), position + size) - position) / m_BlockSize;
+    if (wholeBlocks != 0)
+    {
+        const uint64_t bytes = wholeBlocks * m_BlockSize;
+        m_Cacher->DirectRead(out, position, bytes);
+        m_Cursor += bytes;
+        out += bytes;
+        size -= bytes;
+    }
+    while (size != 0)
+    {
+        const uint64_t piece = std::min(size, m_BlockSize);
+        ReadAcrossBlocks(out, piece);
+        out += piece;
+        size -= piece;
+    }
+}
+
+void CachedReader::ReadAcrossBlocks(void* destination, uint64_t size)
+{
+    uint8_t* out = static_cast<uint8_t*>(destination);
+    const uint64_t position = GetPosition();
+    CheckBounds(position, size);
+    if (m_OutOfBounds)
+    {
+        memset(out, 0, size);
+        return;
+    }
+    SetPosition(position);
+    const uint64_t first = std::min(size, Remaining());
+    CopyFromBlock(out, uint64_t(m_Cursor - m_BlockStart), first);
+    if (first == size)
+    {
+        m_Cursor += size;
+        return;
+    }
+    SetPosition(position + size);
+    CopyFromBlock(out + first, 0, size - first);
+}
+
+void CachedReader::CopyFromBlock(uint8_t* destination, uint64_t offset, uint64_t size) const
+{
+    const uint64_t blockBytes = uint64_t(m_BlockEnd - m_BlockStart);
+    const uint64_t available = offset < blockBytes ? std::min(size, blockBytes - offset) : 0;
+    if (available != 0)
+        memcpy(destination, m_BlockStart + offset, available);
+    memset(destination + available, 0, size - available);
+}
+
+void CachedReader::Skip(uint64_t size)
+{
+    if (size <= Remaining())
+        m_Cursor += size;
+    else
+    {
+        // Past the block end: the position may lie anywhere, even past the
+        // end of the address space, and is checked before the cursor moves.
+        const uint64_t position = GetPosition();
+        SetPosition(position + std::min(size, UINT64_MAX - position));
+    }
+}
+
+uint64_t CachedReader::End()
+{
+    const uint64_t position = GetPosition();
+    CheckBounds(position, 0);
+    if (m_Block != -1)
+        m_Cacher->UnlockCacheBlock(m_Block);
+    m_Block = -1;
+    return position;
+}

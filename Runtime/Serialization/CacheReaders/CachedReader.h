@@ -1,0 +1,64 @@
+#pragma once
+// The read cursor of every serialization kind: bound to [minimum, maximum)
+// of a cacher's data for one pass, it keeps one block locked and copies
+// inline while a read stays inside it. Block crossings, large reads and
+// bounds failures take the slow paths. A read outside the bound range or
+// past the cacher's length never fails the caller: it yields zeros, the
+// corrupt-file message is logged, and every later read of the pass yields
+// zeros without a further message.
+#include <cstdint>
+#include <cstring>
+#include "Runtime/Serialization/CacheReaders/CacheReaderBase.h"
+
+class CachedReader
+{
+public:
+    CachedReader();
+
+    // Binds the cursor to [position, position + size) and moves it to
+    // position. The first block's end is clipped to the range's end.
+    void InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t size);
+    void SetPosition(uint64_t position);
+    uint64_t GetPosition() const { return uint64_t(m_Cursor - m_BlockStart) + uint64_t(m_Block) * m_BlockSize; }
+
+    void Read(void* destination, uint64_t size)
+    {
+        if (size <= Remaining())
+        {
+            memcpy(destination, m_Cursor, size);
+            m_Cursor += size;
+        }
+        else
+            ReadSlow(destination, size);
+    }
+    // Slow path of every read; size is at most one block.
+    void ReadAcrossBlocks(void* destination, uint64_t size);
+    void Skip(uint64_t size);
+    // Block sizes are multiples of 4, so this aligns the absolute position.
+    void Align4() { m_Cursor = m_BlockStart + ((m_Cursor - m_BlockStart + 3) & ~uintptr_t(3)); }
+    // Final position; unlocks the block and unbinds the cursor.
+    uint64_t End();
+
+    // Raises the out-of-bounds flag and reports each failing test, unless
+    // the flag is already set.
+    void CheckBounds(uint64_t position, uint64_t size);
+    bool IsOutOfBounds() const { return m_OutOfBounds; }
+
+private:
+    uint64_t Remaining() const { return m_BlockEnd > m_Cursor ? uint64_t(m_BlockEnd - m_Cursor) : 0; }
+    void ReadSlow(void* destination, uint64_t size);
+    void LockBlock(int32_t block);
+    // Copies size bytes from offset in the locked block; what it lacks is
+    // written as zeros.
+    void CopyFromBlock(uint8_t* destination, uint64_t offset, uint64_t size) const;
+
+    uint8_t* m_Cursor;
+    uint8_t* m_BlockStart;
+    uint8_t* m_BlockEnd;
+    CacheReaderBase* m_Cacher;
+    int32_t m_Block; // -1: none locked
+    uint64_t m_BlockSize;
+    uint64_t m_MinimumPosition;
+    uint64_t m_MaximumPosition; // exclusive
+    bool m_OutOfBounds;
+};

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include "Runtime/Core/Logging/LogType.h"
+#include "Runtime/Files/Async/AsyncReadManager.h"
+#include "Runtime/Files/File.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/FileTestSupport.h"
+#include "Runtime/Serialization/CacheReaders/CacheReaderTestSupport.h"
+#include "Runtime/Serialization/CacheReaders/CachedReader.h"
+#include "Runtime/Serialization/CacheReaders/FileCacherRead.h"
+#include "Tests/Support/LogSink.h"
+
+namespace
+{
+const uint64_t kCacheSize = 7168;
+const char kShortFileMessage[] = "m_FileSize - position < size";
+
+// A patterned file of three full 7168-byte blocks and 1000 bytes more in a
+// temporary folder.
+struct FileCacherFixture : testing::Test
+{
+    FileCacherFixture() : path(folder / "data.bin"), pattern(MakePattern(3 * kCacheSize + 1000))
+    {
+        WriteRawFile(path, pattern);
+    }
+
+    static std::string Read(CachedReader& reader, uint64_t size)
+    {
+        std::string bytes(size, '\x7f');
+        reader.Read(bytes.data(), size);
+        return bytes;
+    }
+
+    // Returns once every request queued before has been served.
+    static void WaitForQueuedReads() { AsyncReadCloseCachedFile("/no-such-cached-file"); }
+
+    TemporaryFolder folder;
+    const std::string path;
+    const std::string pattern;
+    LogCapture log;
+};
+
+TEST_F(FileCacherFixture, ReadsReturnTheFilesBytesThroughBlocksAndDirectReads)
+{
+    struct Case
+    {
+        const char* name;
+        uint64_t position;
+        uint64_t size;
+        std::vector<int32_t> locks;
+        std::vector<std::pair<uint64_t, uint64_t> > directReads;
+    };
+    const uint64_t length = pattern.size();
+    const Case cases[] = {
+        { "inside a block", 100, 50, { 0 }, {} },
+        { "straddling two blocks", 7000, 400, { 0, 1 }, {} },
+        { "block 0 direct, 2832 bytes through the cache", 0, 10000, { 0, 1 }, { { 0, kCacheSize } } },
+        { "ending at the end of the file", length - 300, 300, { 0, 3 }, {} },
+        { "the whole file", 0, length, { 0, 3 }, { { 0, 3 * kCacheSize } } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FileCacherRead cacher(path.c_str(), kCacheSize);
+        RecordingCacher recorder(cacher);
+        CachedReader reader;
+        reader.InitRead(recorder, 0, length);
+        reader.SetPosition(c.position);
+        EXPECT_EQ(Read(reader, c.size), pattern.substr(c.position, c.size));
+        EXPECT_EQ(reader.End(), c.position + c.size);
+        EXPECT_EQ(recorder.locks, c.locks);
+        EXPECT_EQ(recorder.directReads, c.directReads);
+    }
+}
+
+TEST_F(FileCacherFixture, TakesItsLengthAndAbsolutePathAtConstruction)
+{
+    const core::string previous = FileSystem::SetCurrentDirectory(folder.Path().c_str());
+    FileCacherRead cacher("data.bin", kCacheSize);
+    FileSystem::SetCurrentDirectory(previous.c_str());
+    EXPECT_EQ(std::string(cacher.GetPathName().c_str()), path);
+    EXPECT_EQ(cacher.GetFileLength(), pattern.size());
+    EXPECT_EQ(cacher.GetCacheSize(), kCacheSize);
+    EXPECT_EQ(cacher.GetAddressOfMemory(), nullptr);
+    EXPECT_TRUE(log.ExpectMessage("GetAddressOfMemory called on CacheReaderBase which does not support it", kLogTypeError));
+}
+
+TEST_F(FileCacherFixture, LockingABlockReadsTheNextOneAhead)
+{
+    FileCacherRead cacher(path.c_str(), kCacheSize);
+    uint8_t* start = nullptr;
+    uint8_t* end = nullptr;
+    cacher.LockCacheBlock(0, &start, &end);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(start), end - start), pattern.substr(0, kCacheSize));
+    cacher.UnlockCacheBlock(0);
+    WaitForQueuedReads();
+    // Block 1 changes on disk after it was read ahead: the cacher serves the
+    // bytes it read before.
+    const std::string changed = MakePattern(kCacheSize, 5);
+    FILE* file = fopen(path.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    fseek(file, kCacheSize, SEEK_SET);
+    fwrite(changed.data(), 1, changed.size(), file);
+    fclose(file);
+    cacher.LockCacheBlock(1, &start, &end);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(start), end - start), pattern.substr(kCacheSize, kCacheSize));
+    cacher.UnlockCacheBlock(1);
+    // The last block holds only the file's remaining bytes; past it, none.
+    cacher.LockCacheBlock(3, &start, &end);
+    EXPECT_EQ(uint64_t(end - start), 1000u);
+    cacher.UnlockCacheBlock(3);
+    cacher.LockCacheBlock(4, &start, &end);
+    EXPECT_EQ(start, end);
+    cacher.UnlockCacheBlock(4);
+}
+
+TEST_F(FileCacherFixture, DestroyingTheCacherClosesTheFileSoARewrittenFileIsReadFresh)
+{
+    {
+        FileCacherRead cacher(path.c_str(), kCacheSize);
+        CachedReader reader;
+        reader.InitRead(cacher, 0, pattern.size());
+        EXPECT_EQ(Read(reader, pattern.size()), pattern);
+        reader.End();
+    }
+    // A new file under the same name: the reader thread would still read
+    // the old one through a file it kept open.
+    const std::string rewritten = MakePattern(pattern.size(), 9);
+    WriteRawFile(folder / "new.bin", rewritten);
+    ASSERT_EQ(rename((folder / "new.bin").c_str(), path.c_str()), 0);
+    FileCacherRead cacher(path.c_str(), kCacheSize);
+    CachedReader reader;
+    reader.InitRead(cacher, 0, rewritten.size());
+    EXPECT_EQ(Read(reader, rewritten.size()), rewritten);
+    reader.End();
+}
+
+TEST_F(FileCacherFixture, DirectReadsPastTheEndReadOnlyTheFilesBytesAndZeroTheRest)
+{
+    struct Case
+    {
+        const char* name;
+        uint64_t position;
+        uint64_t size;
+        uint64_t present;
+        bool reported;
+    };
+    const uint64_t length = pattern.size();
+    const Case cases[] = {
+        { "inside the file", 5, 20000, 20000, false },
+        { "running past the end", length - 8, 16, 8, true },
+        { "starting past the end", length + 100, 16, 0, true },
+        { "nothing at the end", length, 0, 0, false },
+    };
+    FileCacherRead cacher(path.c_str(), kCacheSize);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string bytes(c.size, '\x7f');
+        cacher.DirectRead(bytes.data(), c.position, c.size);
+        const std::string present = c.present != 0 ? pattern.substr(c.position, c.present) : std::string();
+        EXPECT_EQ(bytes, present + std::string(c.size - c.present, '\0'));
+        if (c.reported)
+        {
+            EXPECT_TRUE(log.ExpectMessage(kShortFileMessage, kLogTypeError));
+        }
+        EXPECT_EQ(log.GetMessages().size(), c.reported ? 1u : 0u);
+        log.Clear();
+    }
+}
+
+TEST_F(FileCacherFixture, AFileTruncatedAfterwardsGivesZerosNeverEarlierBytes)
+{
+    const std::string corrupt = CorruptFileMessage(path);
+    FileCacherRead cacher(path.c_str(), kCacheSize);
+    CachedReader reader;
+    reader.InitRead(cacher, 0, pattern.size());
+    // Both slots now hold blocks 0 and 1.
+    EXPECT_EQ(Read(reader, 16), pattern.substr(0, 16));
+    WaitForQueuedReads();
+    ASSERT_EQ(truncate(path.c_str(), 100), 0);
+
+    // Block 2 goes into the slot that held block 0; block 3 was read ahead.
+    const uint64_t blockStarts[] = { 2 * kCacheSize, 3 * kCacheSize };
+    for (uint64_t at : blockStarts)
+    {
+        reader.SetPosition(at);
+        EXPECT_EQ(Read(reader, 16), std::string(16, '\0')) << at;
+        EXPECT_TRUE(log.ExpectMessage(corrupt, kLogTypeError)) << at;
+    }
+    reader.End();
+
+    std::string bytes(kCacheSize, '\x7f');
+    cacher.DirectRead(bytes.data(), 0, kCacheSize);
+    EXPECT_EQ(bytes, std::string(kCacheSize, '\0'));
+    EXPECT_TRUE(log.ExpectMessage(corrupt, kLogTypeError));
+
+    // Both faults at once: past the length taken at construction, and gone.
+    cacher.DirectRead(bytes.data(), pattern.size() - 8, 16);
+    EXPECT_EQ(bytes.substr(0, 16), std::string(16, '\0'));
+    EXPECT_TRUE(log.ExpectMessage(kShortFileMessage, kLogTypeError));
+    EXPECT_TRUE(log.ExpectMessage(corrupt, kLogTypeError));
+}
+
+TEST(FileCacherReadTests, ReadsAMemoryFile)
+{
+    FileSystem* fileSystem = GetFileSystem();
+    fileSystem->AcquireMemoryFileSystem();
+    const std::string pattern = MakePattern(5000);
+    {
+        File file;
+        ASSERT_TRUE(file.Open("mem:/cachedata.bin", kFileModeWrite));
+        ASSERT_TRUE(file.Write(pattern.data(), pattern.size()));
+    }
+    {
+        FileCacherRead cacher("mem:/cachedata.bin", 1024);
+        CachedReader reader;
+        reader.InitRead(cacher, 1000, 3000);
+        std::string bytes(3000, '\0');
+        reader.Read(bytes.data(), 100);
+        reader.Read(bytes.data() + 100, 2900);
+        EXPECT_EQ(bytes, pattern.substr(1000, 3000));
+        EXPECT_EQ(reader.End(), 4000u);
+    }
+    fileSystem->Delete("mem:/cachedata.bin", false);
+    fileSystem->ReleaseMemoryFileSystem();
+}
+}

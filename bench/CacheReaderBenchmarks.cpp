@@ -1,0 +1,181 @@
+// Reading a 64 MB file front to back through a CachedReader over a
+// FileCacherRead, in 4-byte and 4 KB pieces, beside the reference: pread of
+// the same blocks and memcpy of the same pieces out of them, in the same
+// run. Rates are MB/s (10^6 bytes); the ratios to the reference are printed
+// at the end.
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/Files/Async/AsyncReadManager.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Serialization/CacheReaders/CachedReader.h"
+#include "Runtime/Serialization/CacheReaders/FileCacherRead.h"
+
+namespace
+{
+const uint64_t kTotal = 64ull * 1024 * 1024;
+const int64_t kPieceSizes[] = { 4, 4096 };
+const int64_t kCacheSizes[] = { 7168, 256 * 1024 };
+
+std::string gPath;
+
+void CountBytes(benchmark::State& state)
+{
+    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kTotal) / 1e6, benchmark::Counter::kIsRate);
+}
+
+// Folds a piece into a sum the compiler cannot drop.
+inline uint32_t Fold(const uint8_t* piece, uint64_t size)
+{
+    uint32_t first;
+    memcpy(&first, piece, sizeof(first));
+    return first + piece[size - 1];
+}
+
+void CachedReaderRead(benchmark::State& state)
+{
+    const uint64_t piece = state.range(0);
+    const uint64_t cacheSize = state.range(1);
+    std::vector<uint8_t> destination(piece);
+    uint32_t sum = 0;
+    for (auto _ : state)
+    {
+        FileCacherRead cacher(gPath.c_str(), cacheSize);
+        CachedReader reader;
+        reader.InitRead(cacher, 0, kTotal);
+        for (uint64_t at = 0; at < kTotal; at += piece)
+        {
+            reader.Read(destination.data(), piece);
+            sum += Fold(destination.data(), piece);
+        }
+        if (reader.End() != kTotal || reader.IsOutOfBounds())
+            state.SkipWithError("read failed");
+    }
+    benchmark::DoNotOptimize(sum);
+    CountBytes(state);
+}
+
+void PreadMemcpy(benchmark::State& state)
+{
+    const uint64_t piece = state.range(0);
+    const uint64_t cacheSize = state.range(1);
+    std::vector<uint8_t> block(cacheSize);
+    std::vector<uint8_t> destination(piece);
+    uint32_t sum = 0;
+    const int fd = open(gPath.c_str(), O_RDONLY);
+    for (auto _ : state)
+    {
+        uint64_t blockStart = 0;
+        uint64_t blockBytes = 0;
+        for (uint64_t at = 0; at < kTotal; at += piece)
+        {
+            // The pieces divide the total, not always the block: a piece
+            // that crosses a block end is copied in two parts.
+            for (uint64_t done = 0; done < piece;)
+            {
+                if (at + done == blockStart + blockBytes)
+                {
+                    blockStart = at + done;
+                    const ssize_t read = pread(fd, block.data(), cacheSize, static_cast<off_t>(blockStart));
+                    if (read <= 0)
+                    {
+                        state.SkipWithError("short pread");
+                        break;
+                    }
+                    blockBytes = static_cast<uint64_t>(read);
+                }
+                const uint64_t part = std::min(piece - done, blockStart + blockBytes - (at + done));
+                memcpy(destination.data() + done, block.data() + (at + done - blockStart), part);
+                done += part;
+            }
+            sum += Fold(destination.data(), piece);
+        }
+    }
+    close(fd);
+    benchmark::DoNotOptimize(sum);
+    CountBytes(state);
+}
+
+// Prints each benchmark's time as a ratio to its reference.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatio(const std::string& arguments) const
+    {
+        const auto m = m_Times.find("CachedReaderRead/" + arguments + "/real_time");
+        const auto r = m_Times.find("PreadMemcpy/" + arguments + "/real_time");
+        if (m != m_Times.end() && r != m_Times.end() && r->second > 0)
+            printf("  piece/cache %-12s %6.2f\n", arguments.c_str(), m->second / r->second);
+    }
+
+private:
+    std::map<std::string, double> m_Times;
+};
+
+bool MakeSourceFile()
+{
+    std::vector<char> bytes(kTotal);
+    for (uint64_t i = 0; i < kTotal; ++i)
+        bytes[i] = static_cast<char>(i * 31 + (i >> 12));
+    char path[] = "/tmp/TarvoCacheReaderBenchXXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return false;
+    gPath = path;
+    const bool written = write(fd, bytes.data(), kTotal) == static_cast<ssize_t>(kTotal);
+    close(fd);
+    return written;
+}
+}
+
+int main(int argc, char** argv)
+{
+    SetMainThreadID(GetCurrentThreadID());
+    MemoryManager::InitializeMainThreadAllocators();
+    InitializeFileSystem();
+    CreateAsyncReadManager();
+    benchmark::Initialize(&argc, argv);
+    if (!MakeSourceFile())
+    {
+        fprintf(stderr, "could not make the 64 MB source file\n");
+        return 1;
+    }
+    typedef void (*Function)(benchmark::State&);
+    const std::pair<const char*, Function> benchmarks[] = { { "PreadMemcpy", PreadMemcpy }, { "CachedReaderRead", CachedReaderRead } };
+    for (const auto& [name, function] : benchmarks)
+    {
+        benchmark::internal::Benchmark* benchmark = benchmark::RegisterBenchmark(name, function);
+        for (int64_t piece : kPieceSizes)
+            for (int64_t cacheSize : kCacheSizes)
+                benchmark->Args({ piece, cacheSize });
+        benchmark->UseRealTime()->Unit(benchmark::kMillisecond);
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printf("\nRatio of time per 64 MB to pread + memcpy:\n");
+    for (int64_t piece : kPieceSizes)
+        for (int64_t cacheSize : kCacheSizes)
+            reporter.PrintRatio(std::to_string(piece) + "/" + std::to_string(cacheSize));
+    benchmark::Shutdown();
+    DestroyAsyncReadManager();
+    CleanupFileSystem();
+    unlink(gPath.c_str());
+    return 0;
+}
