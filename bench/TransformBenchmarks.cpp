@@ -4,12 +4,21 @@
 // 64-deep chain and of every node of a 1,000-node wide tree (a root with 999
 // children), and SetLocalPosition on that tree's root (the hierarchy marks
 // the whole subtree; the reference only stores the value).
+//
+// Structural changes, reported per node moved or notified: SetParent of a
+// 64-node subtree within one hierarchy (links only) and across two
+// hierarchies (the nodes are copied), and SendTransformChanged over the
+// 1,000-node tree, beside a pointer tree with children vectors whose move
+// recomputes the world matrices of the subtree recursively.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/Transform/TransformHierarchy.h"
 
 namespace
 {
@@ -44,6 +53,19 @@ struct Tree
     std::vector<NaiveNode> naive;
 };
 
+// A transform linked under the parent as loading links it; no hierarchy yet.
+Transform* NewTransform(Transform* parent)
+{
+    Transform* transform = static_cast<Transform*>(ObjectFactoryOf<Transform>(kMemBaseObject, kCreateObjectDefault));
+    transform->Reset();
+    if (parent != nullptr)
+    {
+        parent->GetChildrenInternal().push_back(transform);
+        transform->SetParentInternal(parent);
+    }
+    return transform;
+}
+
 // parentOf(i) for i >= 1; node 0 is the root. Made once per process (the
 // object model is not started here, so nothing owns or destroys them).
 template<class ParentOf>
@@ -52,17 +74,7 @@ Tree MakeTree(int size, ParentOf parentOf)
     Tree tree;
     tree.naive.resize(size);
     for (int i = 0; i < size; ++i)
-    {
-        Transform* transform = static_cast<Transform*>(ObjectFactoryOf<Transform>(kMemBaseObject, kCreateObjectDefault));
-        transform->Reset();
-        tree.transforms.push_back(transform);
-        if (i != 0)
-        {
-            Transform* parent = tree.transforms[parentOf(i)];
-            parent->GetChildrenInternal().push_back(transform);
-            transform->SetParentInternal(parent);
-        }
-    }
+        tree.transforms.push_back(NewTransform(i == 0 ? nullptr : tree.transforms[parentOf(i)]));
     tree.transforms[0]->RebuildHierarchy();
     for (int i = 0; i < size; ++i)
     {
@@ -186,6 +198,179 @@ void BM_NaiveWideTreeRootSetLocalPosition(benchmark::State& state)
         benchmark::DoNotOptimize(root);
     }
 }
+
+// Structural changes --------------------------------------------------------
+
+const int kMovedSubtreeSize = 64;
+
+// The moving subtree: a top with 7 children of 8 children each.
+Transform* NewMovedSubtree(Transform* parent)
+{
+    Transform* top = NewTransform(parent);
+    for (int i = 0; i < 7; ++i)
+    {
+        Transform* middle = NewTransform(top);
+        for (int j = 0; j < 8; ++j)
+            NewTransform(middle);
+    }
+    return top;
+}
+
+// Two places for the subtree: within one hierarchy (under two children of
+// one root) or across two (two roots).
+struct MoveSetup
+{
+    Transform* places[2];
+    Transform* subtree;
+};
+
+MoveSetup MakeMoveSetup(bool acrossHierarchies)
+{
+    MoveSetup setup;
+    if (acrossHierarchies)
+    {
+        setup.places[0] = NewTransform(nullptr);
+        setup.places[1] = NewTransform(nullptr);
+        setup.places[1]->RebuildHierarchy();
+    }
+    else
+    {
+        Transform* root = NewTransform(nullptr);
+        setup.places[0] = NewTransform(root);
+        setup.places[1] = NewTransform(root);
+    }
+    setup.subtree = NewMovedSubtree(setup.places[0]);
+    setup.places[0]->RebuildHierarchy();
+    return setup;
+}
+
+void RunSetParent(benchmark::State& state, const MoveSetup& setup)
+{
+    int target = 1;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(setup.subtree->SetParent(setup.places[target], kLocalValuesStay));
+        target ^= 1;
+    }
+    state.SetItemsProcessed(state.iterations() * kMovedSubtreeSize);
+}
+
+void BM_SetParentWithinHierarchy(benchmark::State& state)
+{
+    static const MoveSetup setup = MakeMoveSetup(false);
+    RunSetParent(state, setup);
+}
+
+void BM_SetParentAcrossHierarchies(benchmark::State& state)
+{
+    static const MoveSetup setup = MakeMoveSetup(true);
+    RunSetParent(state, setup);
+}
+
+void BM_WideTreeSendTransformChanged(benchmark::State& state)
+{
+    Transform& root = *WideTree().transforms[0];
+    for (auto _ : state)
+        root.SendTransformChanged(kPositionChanged);
+    state.SetItemsProcessed(state.iterations() * kWideTreeSize);
+}
+
+// The reference: a pointer tree with children vectors and cached world matrices.
+struct PointerNode
+{
+    Vector3f position;
+    Quaternionf rotation;
+    Vector3f scale;
+    PointerNode* parent;
+    std::vector<PointerNode*> children;
+    Matrix4x4f world;
+};
+
+struct PointerTree
+{
+    std::vector<std::unique_ptr<PointerNode>> nodes;
+
+    PointerNode* Add(PointerNode* parent, float seed)
+    {
+        nodes.push_back(std::make_unique<PointerNode>());
+        PointerNode* node = nodes.back().get();
+        node->position = Vector3f(1.0f, 0.5f * seed, -0.25f);
+        node->rotation = Quaternionf(0.0f, std::sin(0.01f * seed), 0.0f, std::cos(0.01f * seed));
+        node->scale = Vector3f(1.0f, 1.0f + 0.001f * seed, 1.0f);
+        node->parent = parent;
+        if (parent != nullptr)
+            parent->children.push_back(node);
+        return node;
+    }
+};
+
+void RecomputeWorld(PointerNode& node)
+{
+    Matrix4x4f local;
+    local.SetTRS(node.position, node.rotation, node.scale);
+    if (node.parent != nullptr)
+        MultiplyMatrices4x4(node.parent->world, local, node.world);
+    else
+        node.world = local;
+    for (PointerNode* child : node.children)
+        RecomputeWorld(*child);
+}
+
+void MovePointerNode(PointerNode& node, PointerNode& parent)
+{
+    std::vector<PointerNode*>& siblings = node.parent->children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &node));
+    parent.children.push_back(&node);
+    node.parent = &parent;
+    RecomputeWorld(node);
+}
+
+void BM_PointerTreeMoveSubtree(benchmark::State& state)
+{
+    static PointerTree tree;
+    static PointerNode* places[2];
+    static PointerNode* top = nullptr;
+    if (top == nullptr)
+    {
+        PointerNode* root = tree.Add(nullptr, 0.0f);
+        places[0] = tree.Add(root, 1.0f);
+        places[1] = tree.Add(root, 2.0f);
+        top = tree.Add(places[0], 3.0f);
+        for (int i = 0; i < 7; ++i)
+        {
+            PointerNode* middle = tree.Add(top, float(i));
+            for (int j = 0; j < 8; ++j)
+                tree.Add(middle, float(j));
+        }
+        RecomputeWorld(*root);
+    }
+    int target = 1;
+    for (auto _ : state)
+    {
+        MovePointerNode(*top, *places[target]);
+        benchmark::DoNotOptimize(top->world);
+        target ^= 1;
+    }
+    state.SetItemsProcessed(state.iterations() * kMovedSubtreeSize);
+}
+
+void BM_PointerTreeRecomputeWide(benchmark::State& state)
+{
+    static PointerTree tree;
+    static PointerNode* root = nullptr;
+    if (root == nullptr)
+    {
+        root = tree.Add(nullptr, 0.0f);
+        for (int i = 1; i < kWideTreeSize; ++i)
+            tree.Add(root, float(i % 7));
+    }
+    for (auto _ : state)
+    {
+        RecomputeWorld(*root);
+        benchmark::DoNotOptimize(root->children.back()->world);
+    }
+    state.SetItemsProcessed(state.iterations() * kWideTreeSize);
+}
 }
 
 BENCHMARK(BM_ChainDeepestPosition);
@@ -198,5 +383,10 @@ BENCHMARK(BM_WideTreeAllMatrices);
 BENCHMARK(BM_NaiveWideTreeAllMatrices);
 BENCHMARK(BM_WideTreeRootSetLocalPosition);
 BENCHMARK(BM_NaiveWideTreeRootSetLocalPosition);
+BENCHMARK(BM_SetParentWithinHierarchy);
+BENCHMARK(BM_SetParentAcrossHierarchies);
+BENCHMARK(BM_PointerTreeMoveSubtree);
+BENCHMARK(BM_WideTreeSendTransformChanged);
+BENCHMARK(BM_PointerTreeRecomputeWide);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Transform/TransformChangeDispatch.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
+#include "Runtime/Objects/Transform/TransformHierarchyChangeDispatch.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 
 using namespace TransformMath;
@@ -458,6 +459,34 @@ void Transform::SendTransformChanged(uint32_t bits)
     QueueHierarchy();
 }
 
+void Transform::SendPendingChanges(uint32_t extra)
+{
+    EnsureHierarchy();
+    QueueHierarchy();
+    TransformHierarchy& h = *m_Hierarchy;
+    const uint32_t passed = extra & (kChangedByAnimation | kParentingChanged | kEngineReapplied | kSiblingOrderChanged);
+    const uint32_t count = h.m_SubtreeSize[m_HierarchyIndex];
+    int32_t node = m_HierarchyIndex;
+    for (uint32_t i = 0; i < count && node != -1;)
+    {
+        const uint32_t flags = h.m_ChangeFlags[node];
+        if (flags == 0)
+        {
+            ++i;
+            node = h.m_NextIndex[node];
+            continue;
+        }
+        // The send clears the node's whole subtree: skip past it.
+        const uint32_t size = h.m_SubtreeSize[node];
+        int32_t next = node;
+        for (uint32_t skipped = 0; skipped < size && next != -1; ++skipped)
+            next = h.m_NextIndex[next];
+        TransformHierarchy::SendTransformChanged(h, node, passed | flags);
+        i += size;
+        node = next;
+    }
+}
+
 bool Transform::GetHasChanged() const
 {
     const_cast<Transform*>(this)->EnsureHierarchy();
@@ -484,10 +513,12 @@ void Transform::SetHasChanged(bool changed)
 void Transform::InitializeClass()
 {
     CreateTransformChangeDispatch();
+    CreateTransformHierarchyChangeDispatch();
 }
 
 void Transform::CleanupClass()
 {
+    DestroyTransformHierarchyChangeDispatch();
     DestroyTransformChangeDispatch();
 }
 

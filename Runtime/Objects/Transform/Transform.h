@@ -16,7 +16,19 @@
 #include "Runtime/Objects/Transform/TransformAccess.h"
 
 class TarvoScene;
+struct MessageData;
+struct MessageIdentifier;
 struct TransformHierarchy;
+struct Vector2f;
+
+// What SetParent keeps of the moving transform.
+enum SetParentOption
+{
+    // The world position, rotation and scale.
+    kWorldPositionStays = 1,
+    // The local values.
+    kLocalValuesStay = 2
+};
 
 class Transform : public Tarvo::Component
 {
@@ -41,6 +53,11 @@ public:
     // Called instead of Reset when a new Transform-derived component takes
     // over from the GameObject's Transform; a Transform keeps what it took.
     virtual void ResetAfterReplace();
+    // Repairs what was just read: non-finite values become 0, the rotation
+    // is normalised, a parent link closing a cycle is cut, the father lists
+    // this transform, and the child list loses null, foreign and repeated
+    // entries (each logged).
+    void CheckConsistency() override;
 
     static const TypeRecord* GetStaticTypeRecord();
 
@@ -53,10 +70,35 @@ public:
     // follows only through RebuildHierarchy or the structural operations.
     TransformComList& GetChildrenInternal() { return m_Children; }
     void SetParentInternal(Transform* father) { m_Father = father; }
+    // Drop one entry of a child list; the order of the rest is kept.
+    static void EraseChildAt(TransformComList& children, size_t index);
+    static void RemoveChildEntry(TransformComList& children, Transform& child);
     Transform& GetRoot();
     int32_t GetDepth() const;
     // This transform is the given one or lies below it.
     bool IsChildOrSameTransform(const Transform& other) const;
+
+    // Moves the transform under the parent (null: it becomes a root). True
+    // when it ends up there (also when it already was), false when refused:
+    // a GameObject involved is being destroyed, the parent lies in this
+    // subtree, or the old or new parent's GameObject is (de)activating
+    // (logged). Callbacks and messages run inside.
+    bool SetParent(Transform* parent, SetParentOption option);
+    // Moves the transform among its siblings; a negative or too large index
+    // means the last place. World values do not change.
+    void SetSiblingIndex(int32_t index, bool notify);
+    // For the top of a subtree about to be destroyed: its nodes leave the
+    // hierarchy and the parent's list; m_Father stays set until destruction.
+    void DetachSubtreeForDestroy();
+    // OnTransformChanged with the bits to the subtree, then the parent-change
+    // (0x80) or sibling-order (0x200) messages.
+    void SendStructureChanged(uint32_t bits);
+    // The message to this GameObject, then to each child's subtree in order.
+    void BroadcastToSubtree(const MessageIdentifier& message, const MessageData& data);
+
+    // Kept across a reparent by rectangle transforms; nothing here.
+    virtual void GetSizeAndWorldPosition(Vector2f& size, Vector3f& worldPosition) const;
+    virtual void RestoreSizeAndWorldPosition(const Vector2f& size, const Vector3f& worldPosition);
 
     // Scene root list: linked by the scene manager through the seam.
     SceneRootNode& GetSceneRootNode() { return m_SceneRootLink; }
@@ -132,6 +174,10 @@ public:
 
     // Notification of the subtree with the bits, then queueing.
     void SendTransformChanged(uint32_t bits);
+    // Queues the hierarchy, then sends the change flags the subtree gathered
+    // through the notification-free setters: a node holding flags gets them
+    // with (extra AND 0x3C0) for its whole subtree.
+    void SendPendingChanges(uint32_t extra);
     bool GetHasChanged() const;
     void SetHasChanged(bool changed);
 
@@ -143,7 +189,7 @@ public:
     // Names from just below top down to this one, joined by "/".
     core::string GetPath(const Transform* top) const;
 
-    // Class hooks: the change dispatch lives from initialize to cleanup.
+    // Class hooks: both change dispatches live from initialize to cleanup.
     static void InitializeClass();
     static void CleanupClass();
 
@@ -163,6 +209,11 @@ private:
     // or, without one, from the serialized fields; then points here.
     void FillHierarchyNode(TransformHierarchy& hierarchy, int32_t node, int32_t parent, uint32_t hasChangedMask);
     void JoinSceneIfNewRoot();
+    // Step 11 of SetParent: the nodes of this subtree follow m_Father into the
+    // parent's hierarchy; the hierarchy-change kind it makes.
+    uint32_t MoveNodes(Transform* oldParent, int32_t insertAfter);
+    // This transform's subtree leaves its hierarchy's used run.
+    void ReleaseNodes();
 
     TransformHierarchy* m_Hierarchy;
     int32_t m_HierarchyIndex;

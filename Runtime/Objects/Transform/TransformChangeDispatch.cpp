@@ -40,6 +40,34 @@ uint32_t TransformChangeDispatch::GetSystemsInterestedInKinds(uint32_t kinds) co
     return systems;
 }
 
+namespace
+{
+bool IsValidSystem(int32_t system)
+{
+    return system >= 0 && system < TransformChangeDispatch::kMaxSystems;
+}
+}
+
+void TransformChangeDispatch::SetSystemInterested(TransformHierarchy& hierarchy, int32_t node, int32_t system, bool interested) const
+{
+    if (!IsValidSystem(system))
+        return;
+    CopyKindMasksInto(hierarchy);
+    const uint32_t bit = 1u << system;
+    if (interested)
+    {
+        hierarchy.m_InterestedSystems[node] |= bit;
+        return;
+    }
+    hierarchy.m_InterestedSystems[node] &= ~bit;
+    hierarchy.m_ChangedSystems[node] &= ~bit;
+}
+
+bool TransformChangeDispatch::IsSystemInterested(const TransformHierarchy& hierarchy, int32_t node, int32_t system)
+{
+    return IsValidSystem(system) && (hierarchy.m_InterestedSystems[node] & (1u << system)) != 0;
+}
+
 void TransformChangeDispatch::CopyKindMasksInto(TransformHierarchy& hierarchy) const
 {
     hierarchy.m_PositionSystems = m_KindMasks[0];

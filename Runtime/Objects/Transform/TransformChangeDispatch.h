@@ -36,6 +36,12 @@ public:
     int32_t GetHasChangedSystem() const { return m_HasChangedSystem; }
     uint32_t GetNonQueueingSystems() const { return m_NonQueueingSystems; }
 
+    // Copies the current kind masks into the hierarchy first (it may have
+    // been built before the system registered); off also clears the node's
+    // changed bit. A system index outside 0 ... 31 does nothing.
+    void SetSystemInterested(TransformHierarchy& hierarchy, int32_t node, int32_t system, bool interested) const;
+    static bool IsSystemInterested(const TransformHierarchy& hierarchy, int32_t node, int32_t system);
+
     // Copies the position, rotation and scale masks into the hierarchy.
     void CopyKindMasksInto(TransformHierarchy& hierarchy) const;
 

@@ -200,6 +200,15 @@ void TransformHierarchy::UnlinkRun(TransformHierarchy& hierarchy, int32_t first,
     hierarchy.m_NextIndex[last] = -1;
 }
 
+void TransformHierarchy::FreeRun(TransformHierarchy& hierarchy, int32_t first, int32_t last)
+{
+    UnlinkRun(hierarchy, first, last);
+    hierarchy.m_NextIndex[last] = hierarchy.m_FirstFree;
+    if (hierarchy.m_FirstFree != -1)
+        hierarchy.m_PrevIndex[hierarchy.m_FirstFree] = last;
+    hierarchy.m_FirstFree = first;
+}
+
 void TransformHierarchy::AddToSubtreeSizes(TransformHierarchy& hierarchy, int32_t node, int32_t delta)
 {
     for (; node != -1; node = hierarchy.m_ParentIndex[node])

@@ -115,6 +115,8 @@ struct TransformHierarchy
     static void LinkAfter(TransformHierarchy& hierarchy, int32_t node, int32_t first, int32_t last);
     // Takes the run [first, last] out of the pre-order chain.
     static void UnlinkRun(TransformHierarchy& hierarchy, int32_t first, int32_t last);
+    // Unlinks the run [first, last] and puts it in front of the free chain.
+    static void FreeRun(TransformHierarchy& hierarchy, int32_t first, int32_t last);
     // Adds delta to the subtree size of node and of every ancestor.
     static void AddToSubtreeSizes(TransformHierarchy& hierarchy, int32_t node, int32_t delta);
 

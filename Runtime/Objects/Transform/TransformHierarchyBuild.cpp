@@ -3,7 +3,6 @@
 // transform again, and child entries that are repeated or whose m_Father is
 // not the listing parent are dropped, so every transform is placed once.
 #include <algorithm>
-#include <cstring>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -11,6 +10,8 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformChangeDispatch.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
+#include "Runtime/Objects/Transform/TransformHierarchyChangeDispatch.h"
+#include "Runtime/Objects/Transform/TransformLinkRepair.h"
 
 namespace
 {
@@ -19,25 +20,6 @@ typedef Transform::TransformComList ChildList;
 void LogBrokenLink(const char* format, int32_t instanceID)
 {
     ErrorString(Format(format, instanceID).c_str(), instanceID);
-}
-
-void RemoveEntry(ChildList& list, size_t index)
-{
-    memmove(list.data() + index, list.data() + index + 1, (list.size() - index - 1) * sizeof(Transform*));
-    list.pop_back();
-}
-
-// Its m_Father is cleared and its entry leaves the father's children.
-void CutParentLink(Transform& transform)
-{
-    ChildList& siblings = transform.GetParent()->GetChildrenInternal();
-    for (size_t i = siblings.size(); i-- > 0;)
-    {
-        if (siblings[i] == &transform)
-            RemoveEntry(siblings, i);
-    }
-    transform.SetParentInternal(nullptr);
-    LogBrokenLink("Transform (instance ID %d) closes a cycle of parent links. Its parent link was cut.", transform.GetInstanceID());
 }
 
 // The root reached from the transform through m_Father. When the walk meets
@@ -105,13 +87,13 @@ void RepairChildList(Transform& parent, ChildList& pending)
             LogBrokenLink(child != nullptr
                 ? "Transform (instance ID %d) is listed as a child of a transform that is not its parent. The entry was removed."
                 : "Transform (instance ID %d) lists a missing child. The entry was removed.", instanceID);
-            RemoveEntry(children, i);
+            Transform::EraseChildAt(children, i);
             continue;
         }
         if (repeated && ListedBefore(children, i))
         {
             LogBrokenLink("Transform (instance ID %d) is listed more than once as a child. The extra entry was removed.", child->GetInstanceID());
-            RemoveEntry(children, i);
+            Transform::EraseChildAt(children, i);
             continue;
         }
         pending.push_back(child);
@@ -136,6 +118,18 @@ void AddUnique(dynamic_array<TransformHierarchy*>& list, TransformHierarchy* hie
     if (std::find(list.begin(), list.end(), hierarchy) == list.end())
         list.push_back(hierarchy);
 }
+}
+
+void CutParentLink(Transform& transform)
+{
+    ChildList& siblings = transform.GetParent()->GetChildrenInternal();
+    for (size_t i = siblings.size(); i-- > 0;)
+    {
+        if (siblings[i] == &transform)
+            Transform::EraseChildAt(siblings, i);
+    }
+    transform.SetParentInternal(nullptr);
+    LogBrokenLink("Transform (instance ID %d) closes a cycle of parent links. Its parent link was cut.", transform.GetInstanceID());
 }
 
 // Slot k of the new hierarchy from the transform's old node, or from its
@@ -204,6 +198,7 @@ void Transform::RebuildHierarchy()
         hierarchy->m_SubtreeSize[hierarchy->m_ParentIndex[i]] += hierarchy->m_SubtreeSize[i];
     for (TransformHierarchy* old : orphaned)
         TransformHierarchy::Destroy(old);
+    DispatchHierarchyChangeSubtree(*hierarchy, 0, kHierarchyStorageChanged);
 }
 
 void Transform::EnsureHierarchy()
@@ -226,6 +221,7 @@ void Transform::ResizeHierarchy(uint32_t capacity)
     TransformHierarchy::Destroy(old);
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
         dispatch->QueueHierarchy(*resized);
+    DispatchHierarchyChangeSubtree(*resized, 0, kHierarchyStorageChanged);
 }
 
 void Transform::EnsureHierarchyCapacity(uint32_t extra)

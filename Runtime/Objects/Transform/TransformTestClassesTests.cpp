@@ -3,10 +3,14 @@
 #include "Runtime/Objects/Transform/TransformTestClasses.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 
 TypeRecord TransformChangeRecorder::s_TypeRecord = MakeUnregisteredTypeRecord();
+TypeRecord TransformMessageRecorder::s_TypeRecord = MakeUnregisteredTypeRecord();
+std::vector<TransformMessageRecorder::Event> TransformMessageRecorder::events;
+Transform* TransformMessageRecorder::watched = nullptr;
 
 TransformChangeRecorder::TransformChangeRecorder(MemoryLabel label, ObjectCreationMode mode)
     : Tarvo::Component(label, mode)
@@ -22,12 +26,44 @@ void TransformChangeRecorder::InitializeClass()
         &TypeRecords::Int);
 }
 
-void RegisterTransformTestClasses()
+TransformMessageRecorder::TransformMessageRecorder(MemoryLabel label, ObjectCreationMode mode)
+    : Tarvo::Component(label, mode)
+{
+}
+
+void TransformMessageRecorder::Record(Object* receiver, Kind kind, uint32_t bits)
+{
+    const bool inList = watched != nullptr && watched->GetSceneRootNode().IsInList();
+    events.push_back(Event{ static_cast<TransformMessageRecorder*>(receiver)->GetGameObject(), kind, bits, inList });
+}
+
+void TransformMessageRecorder::InitializeClass()
+{
+    MessageHandler& handler = GetMessageHandler();
+    handler.RegisterMessageCallback(s_TypeRecord, EngineMessages::OnBeforeTransformParentChanged,
+        [](Object* receiver, int32_t, const MessageData&) { Record(receiver, kBeforeParentChanged, 0); }, nullptr);
+    handler.RegisterMessageCallback(s_TypeRecord, EngineMessages::OnTransformChanged,
+        [](Object* receiver, int32_t, const MessageData& data) { Record(receiver, kChanged, static_cast<uint32_t>(data.value.intValue)); },
+        &TypeRecords::Int);
+    handler.RegisterMessageCallback(s_TypeRecord, EngineMessages::OnTransformParentChanged,
+        [](Object* receiver, int32_t, const MessageData&) { Record(receiver, kParentChanged, 0); }, nullptr);
+    handler.RegisterMessageCallback(s_TypeRecord, EngineMessages::OnTransformChildrenChanged,
+        [](Object* receiver, int32_t, const MessageData&) { Record(receiver, kChildrenChanged, 0); }, nullptr);
+}
+
+template<class T>
+static void RegisterRecorder(TypeRecord& destination, const char* name, int32_t classID, void (*initialize)())
 {
     TypeRegistration registration = {};
-    registration.record = TypeRecord{ &TypeRecords::Component, &ObjectFactoryOf<TransformChangeRecorder>, "TransformChangeRecorder", "",
-        90200, static_cast<int32_t>(sizeof(TransformChangeRecorder)), kUndefinedRuntimeTypeIndex, 0, false, false, false };
-    registration.destination = &TransformChangeRecorder::s_TypeRecord;
-    registration.initialize = &TransformChangeRecorder::InitializeClass;
+    registration.record = TypeRecord{ &TypeRecords::Component, &ObjectFactoryOf<T>, name, "", classID, static_cast<int32_t>(sizeof(T)),
+        kUndefinedRuntimeTypeIndex, 0, false, false, false };
+    registration.destination = &destination;
+    registration.initialize = initialize;
     GetTypeRegistry().RegisterType(registration);
+}
+
+void RegisterTransformTestClasses()
+{
+    RegisterRecorder<TransformChangeRecorder>(TransformChangeRecorder::s_TypeRecord, "TransformChangeRecorder", 90200, &TransformChangeRecorder::InitializeClass);
+    RegisterRecorder<TransformMessageRecorder>(TransformMessageRecorder::s_TypeRecord, "TransformMessageRecorder", 90201, &TransformMessageRecorder::InitializeClass);
 }
