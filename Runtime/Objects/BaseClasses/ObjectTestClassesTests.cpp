@@ -5,6 +5,7 @@
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/BaseClasses/ObjectBaseModule.h"
 #include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
+#include "Runtime/Objects/Geometry/RendererBoundsTestClasses.h"
 #include "Runtime/Objects/Transform/TransformTestClasses.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
@@ -56,4 +57,5 @@ void RegisterTestClasses()
     // Each module's test classes.
     RegisterGameObjectTestClasses();
     RegisterTransformTestClasses();
+    RegisterRendererBoundsTestClasses();
 }
