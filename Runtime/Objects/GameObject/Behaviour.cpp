@@ -1,5 +1,6 @@
 #include "Runtime/Objects/GameObject/Behaviour.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 Behaviour::Behaviour(MemoryLabel label, ObjectCreationMode mode)
     : Tarvo::Component(label, mode)
@@ -67,3 +68,16 @@ void Behaviour::UpdateEnabledState(bool active)
     else
         UnregisterFromManager();
 }
+
+template<class TransferFunction>
+void Behaviour::Transfer(TransferFunction& transfer)
+{
+    Tarvo::Component::Transfer(transfer);
+    uint8_t enabled = m_Enabled ? 1 : 0;
+    transfer.Transfer(enabled, "m_Enabled", kMetaInternalField | kMetaToggle);
+    if constexpr (TransferFunction::kIsReading)
+        m_Enabled = enabled != 0;
+    transfer.Align();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Behaviour)

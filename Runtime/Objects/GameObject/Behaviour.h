@@ -37,6 +37,9 @@ public:
 
     static const TypeRecord* GetStaticTypeRecord();
 
+    // The component's field, then m_Enabled ("UInt8", meta 0x101) and Align.
+    DECLARE_OBJECT_SERIALIZE()
+
 private:
     bool m_Enabled;
     bool m_IsAddedToManager;

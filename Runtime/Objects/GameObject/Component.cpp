@@ -3,6 +3,8 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Serialization/Remapping/ReferenceResolution.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 namespace Tarvo
 {
@@ -82,3 +84,16 @@ namespace Tarvo
             m_GameObject->SendComponentMessage(message, data);
     }
 }
+
+template<class TransferFunction>
+void Tarvo::Component::Transfer(TransferFunction& transfer)
+{
+    if ((transfer.GetFlags() & kTransferCopyObjectState) != 0)
+        return;
+    PPtr<GameObject> gameObject(m_GameObject);
+    transfer.Transfer(gameObject, "m_GameObject", kMetaInternalField | kMetaStrongReference);
+    if (ReferenceWasAssigned(transfer))
+        m_GameObject = ResolveSerializedReference<GameObject>(gameObject.GetInstanceID(), transfer.GetFlags());
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Tarvo::Component)

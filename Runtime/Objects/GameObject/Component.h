@@ -5,6 +5,7 @@
 // components.
 #include <cstdint>
 #include "Runtime/Objects/BaseClasses/EditorExtension.h"
+#include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
 class GameObject;
 struct MessageIdentifier;
@@ -63,6 +64,10 @@ namespace Tarvo
         void SendComponentMessage(const MessageIdentifier& message, const MessageData& data);
 
         static const TypeRecord* GetStaticTypeRecord();
+
+        // m_GameObject as a "PPtr<GameObject>" (meta 0x41), resolved at once
+        // when read; skipped under kTransferCopyObjectState.
+        DECLARE_OBJECT_SERIALIZE()
 
     private:
         GameObject* m_GameObject;

@@ -8,6 +8,8 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Serialization/Remapping/ReferenceResolution.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 using Tarvo::Component;
 
@@ -526,3 +528,75 @@ void RegisterGameObjectClasses()
     SetClassFactory(TypeRecords::Component, &ObjectFactoryOf<Component>, sizeof(Component));
     SetClassFactory(TypeRecords::Behaviour, &AbstractObjectFactory, sizeof(Behaviour));
 }
+
+// A component list entry is stored as its reference alone ("ComponentPair"
+// with "component"); the type index is taken from the resolved component, 0
+// when the reference names nothing.
+template<>
+struct SerializeTraits<ComponentPair> : SerializeTraits<PPtr<Tarvo::Component> >
+{
+    static const char* GetTypeString(const ComponentPair*) { return "ComponentPair"; }
+    template<class TransferFunction>
+    static void Transfer(ComponentPair& pair, TransferFunction& transfer)
+    {
+        PPtr<Tarvo::Component> component(pair.component);
+        transfer.Transfer(component, "component");
+        if (!ReferenceWasAssigned(transfer))
+            return;
+        pair.component = ResolveSerializedReference<Tarvo::Component>(component.GetInstanceID(), transfer.GetFlags());
+        pair.typeIndex = pair.component != nullptr ? static_cast<int32_t>(pair.component->GetRuntimeTypeIndex()) : 0;
+    }
+};
+
+namespace
+{
+    // Data of version 4 and older stored the list as "pair" records of a
+    // class ID (ignored) and the reference.
+    struct OldComponentPair
+    {
+        int32_t first = 0;
+        PPtr<Tarvo::Component> second;
+
+        static const char* GetTypeString() { return "pair"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(first, "first");
+            transfer.Transfer(second, "second");
+        }
+    };
+}
+
+template<class TransferFunction>
+void GameObject::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(5);
+    if (transfer.IsVersionSmallerOrEqual(4))
+    {
+        dynamic_array<OldComponentPair> pairs(kMemTempAlloc);
+        transfer.Transfer(pairs, "m_Component", kMetaInternalField | kMetaStrongReference);
+        for (const OldComponentPair& pair : pairs)
+            if (Tarvo::Component* component = ResolveSerializedReference<Tarvo::Component>(pair.second.GetInstanceID(), transfer.GetFlags()))
+                m_Component.push_back(ComponentPair::FromComponent(component));
+    }
+    else if ((transfer.GetFlags() & kTransferCopyObjectState) == 0)
+    {
+        transfer.Transfer(m_Component, "m_Component", kMetaInternalField | kMetaStrongReference);
+    }
+    transfer.Transfer(m_Layer, "m_Layer");
+    // The name is held as a constant string; it passes through a string,
+    // which reference walks do not need.
+    if constexpr (!TransferFunction::kIsRemapping)
+    {
+        core::string name(m_Name.c_str(), GetMemoryLabel());
+        transfer.Transfer(name, "m_Name");
+        if constexpr (TransferFunction::kIsReading)
+            m_Name.assign(name.c_str(), GetMemoryLabel());
+    }
+    transfer.Transfer(m_Tag, "m_Tag");
+    transfer.Transfer(m_IsActive, "m_IsActive");
+    if (transfer.IsVersionSmallerOrEqual(3) && IsPersistent())
+        m_IsActive = true;
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(GameObject)

@@ -143,6 +143,10 @@ public:
 
     static const TypeRecord* GetStaticTypeRecord();
 
+    // Version 5: m_Component (unless kTransferCopyObjectState), m_Layer,
+    // m_Name, m_Tag, m_IsActive.
+    DECLARE_OBJECT_SERIALIZE()
+
 private:
     // The per-object step of the activation pass.
     void ActivateAwakeRecursivelyInternal(DeactivateMode mode, AwakeAfterLoadQueue& queue);

@@ -1,0 +1,187 @@
+#include "Platform/ScriptRuntime/GarbageCollector.h"
+
+#include <atomic>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include "Platform/ScriptRuntime/HeapVerifier.h"
+#include "Platform/ScriptRuntime/SafepointLock.h"
+#include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Platform/ScriptRuntime/ScriptExceptions.h"
+#include "Platform/ScriptRuntime/ScriptHandles.h"
+#include "Platform/ScriptRuntime/ScriptHeap.h"
+#include "Platform/ScriptRuntime/ScriptMarking.h"
+#include "Platform/ScriptRuntime/ScriptRoots.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+
+namespace
+{
+    constexpr size_t kMinimumTrigger = 8 * 1024 * 1024;
+
+    struct CollectorState
+    {
+        dynamic_array<ScriptObject*> finalizerQueue{ kMemGarbageCollector };
+        std::atomic<uint64_t> collectionCount{ 0 };
+        std::atomic<bool> requested{ false };
+        size_t liveBytes = 0;
+        bool busy = false; // collecting, sweeping or finalizing
+        bool stress = false;
+
+        CollectorState()
+        {
+            const char* stress = getenv("TARVO_SCRIPT_GC_STRESS");
+            this->stress = stress != nullptr && strcmp(stress, "1") == 0;
+        }
+    };
+
+    CollectorState& Collector()
+    {
+        static CollectorState* s_State = NewWithLabel<CollectorState>(kMemGarbageCollector);
+        return *s_State;
+    }
+
+    void MarkRoot(ScriptObject* object, void* context)
+    {
+        static_cast<ScriptMarker*>(context)->MarkAndPush(object);
+    }
+
+    __attribute__((noinline)) void ScanCurrentStack(ScriptMarker& marker)
+    {
+        // setjmp spills the callee-saved registers into this frame.
+        jmp_buf registers;
+        setjmp(registers);
+        marker.ScanConservatively(reinterpret_cast<const char*>(&registers), reinterpret_cast<const char*>(&registers) + sizeof(registers));
+        const char* low = nullptr;
+        const char* high = nullptr;
+        ScriptThreads::GetCurrentStackBounds(&low, &high);
+        const char* top = static_cast<const char*>(__builtin_frame_address(0));
+        if (top >= low && top < high)
+            marker.ScanConservatively(top, high);
+    }
+
+    void MarkRoots(ScriptMarker& marker, bool scanStack)
+    {
+        ScriptHandleTable::ForEachStrongTarget(&MarkRoot, &marker);
+        ScriptRoots::ForEachStatic(&MarkRoot, &marker);
+        ScriptRoots::ForEachPin(&MarkRoot, &marker);
+        ScriptThreads::ForEachExceptionInFlight(&MarkRoot, &marker);
+        for (ScriptObject* object : Collector().finalizerQueue)
+            marker.MarkAndPush(object);
+        if (scanStack)
+            ScanCurrentStack(marker);
+        marker.Drain();
+    }
+
+    bool IsMarked(const ScriptObject* object) { return ScriptHeap::IsMarked(object); }
+
+    void QueueIfFinalizable(ScriptObject* object, void* context)
+    {
+        if (object->GetClass()->HasFlag(kScriptClassFinalizable) && !ScriptHeap::IsFinalizationDone(object))
+            static_cast<dynamic_array<ScriptObject*>*>(context)->push_back(object);
+    }
+
+    // Unreachable finalizable objects survive this collection, with all they
+    // reach, and are queued for their one finalizer run.
+    void QueueFinalizers(ScriptMarker& marker, dynamic_array<ScriptObject*>& queue)
+    {
+        const size_t first = queue.size();
+        ScriptHeap::ForEachUnmarked(&QueueIfFinalizable, &queue);
+        for (size_t i = first; i < queue.size(); ++i)
+        {
+            ScriptHeap::SetFinalizationDone(queue[i]);
+            marker.MarkAndPush(queue[i]);
+        }
+        marker.Drain();
+    }
+
+    void DestroySwept(ScriptObject* object)
+    {
+        if (object->GetClass()->destroy != nullptr)
+            object->GetClass()->destroy(object);
+    }
+
+    void RunFinalizers(CollectorState& collector)
+    {
+        dynamic_array<ScriptObject*>& queue = collector.finalizerQueue;
+        for (size_t i = 0; i < queue.size(); ++i)
+        {
+            try
+            {
+                queue[i]->Finalize();
+            }
+            catch (ScriptObject* exception)
+            {
+                ErrorString(DescribeScriptException(exception).c_str());
+                ScriptRuntime::SetExceptionInFlight(nullptr);
+            }
+        }
+        queue.clear();
+    }
+
+    void Collect(bool scanStack)
+    {
+        CollectorState& collector = Collector();
+        if (!CurrentThreadIsMainThread() || collector.busy)
+        {
+            collector.requested = true;
+            return;
+        }
+        collector.busy = true;
+        {
+            ScopedWriteLock safepoint(ScriptSafepoint::Lock());
+            ScriptMarker marker;
+            MarkRoots(marker, scanStack);
+            ScriptHeapVerifier::VerifyMarkedObjects();
+            // Weak handles do not track resurrection: they read null before
+            // the finalizer of their target runs.
+            ScriptHandleTable::ClearWeakHandles(&IsMarked);
+            QueueFinalizers(marker, collector.finalizerQueue);
+            ScriptHeap::Sweep(&DestroySwept);
+            collector.liveBytes = ScriptHeap::GetBytesInUse();
+            collector.requested = false;
+            collector.collectionCount.fetch_add(1);
+        }
+        RunFinalizers(collector);
+        collector.busy = false;
+    }
+}
+
+namespace ScriptRuntime
+{
+    void FullGarbageCollect() { Collect(ScriptFrameScope::IsOpenOnCurrentThread()); }
+    void CollectGarbageFromScript() { Collect(true); }
+
+    void EndOfFrameSafepoint()
+    {
+        CollectorState& collector = Collector();
+        const size_t trigger = collector.liveBytes > kMinimumTrigger ? collector.liveBytes : kMinimumTrigger;
+        if (collector.stress || collector.requested || ScriptHeap::GetBytesAllocatedSinceSweep() > trigger)
+            Collect(ScriptFrameScope::IsOpenOnCurrentThread());
+    }
+
+    void SetStressMode(bool enabled) { Collector().stress = enabled; }
+    bool IsStressMode() { return Collector().stress; }
+    uint64_t GetCollectionCount() { return Collector().collectionCount.load(); }
+    size_t GetBytesInUse() { return ScriptHeap::GetBytesInUse(); }
+    bool IsCollectionWaiting() { return ScriptSafepoint::Lock().GetWriterCount() > 0; }
+}
+
+namespace ScriptCollector
+{
+    bool BeginExclusiveWork()
+    {
+        CollectorState& collector = Collector();
+        if (!CurrentThreadIsMainThread() || collector.busy)
+            return false;
+        collector.busy = true;
+        ScriptSafepoint::Lock().WriteLock();
+        return true;
+    }
+
+    void EndExclusiveWork()
+    {
+        ScriptSafepoint::Lock().WriteUnlock();
+        Collector().busy = false;
+    }
+}

@@ -1,0 +1,389 @@
+#include <atomic>
+#include <sched.h>
+#include "Platform/ScriptRuntime/HeapVerifier.h"
+#include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
+#include "Runtime/Core/Threads/Semaphore.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Tests/Support/LogSink.h"
+
+namespace
+{
+    using namespace ScriptRuntime;
+
+    ScriptHandle Root(const Ref<ScriptObject>& object) { return NewStrongHandle(object.GetObject()); }
+
+    StaticRef<ScriptObject> s_Kept;
+
+    // Each scenario roots the probe in one way, collects exactly, reports
+    // whether the probe survived and drops its roots again.
+    struct ReachabilityCase
+    {
+        const char* name;
+        void (*hold)(const Ref<Node>& probe, ScriptHandle weak, bool* aliveAfterCollection);
+        bool expectAlive;
+    };
+
+    void CollectAndProbe(ScriptHandle weak, bool* alive)
+    {
+        FullGarbageCollect();
+        *alive = IsAlive(weak);
+    }
+
+    void WithRoot(const Ref<ScriptObject>& root, ScriptHandle weak, bool* alive)
+    {
+        const ScriptHandle handle = Root(root);
+        CollectAndProbe(weak, alive);
+        FreeHandle(handle);
+    }
+
+    const ReachabilityCase kReachabilityCases[] = {
+        { "strong handle", [](const Ref<Node>& probe, ScriptHandle weak, bool* alive) { WithRoot(probe, weak, alive); }, true },
+        { "StaticRef", [](const Ref<Node>& probe, ScriptHandle weak, bool* alive) {
+              s_Kept = probe;
+              CollectAndProbe(weak, alive);
+              s_Kept = nullptr;
+          }, true },
+        { "pin", [](const Ref<Node>& probe, ScriptHandle weak, bool* alive) {
+              ScriptPin pin(probe);
+              CollectAndProbe(weak, alive);
+          }, true },
+        { "field chain", [](const Ref<Node>& probe, ScriptHandle weak, bool* alive) {
+              Ref<Node> head = New<Node>();
+              head->m_Next = New<Node>();
+              head->m_Next->m_Next = probe;
+              WithRoot(head, weak, alive);
+          }, true },
+        { "array element", [](const Ref<Node>& probe, ScriptHandle weak, bool* alive) {
+              Ref<Array<Ref<Node>>> array = Array<Ref<Node>>::New(3);
+              array->Set(2, probe);
+              WithRoot(array, weak, alive);
+          }, true },
+        { "reference in a struct in an array", [](const Ref<Node>& probe, ScriptHandle weak, bool* alive) {
+              Ref<Array<Pair>> array = Array<Pair>::New(3);
+              (*array)[1].object = probe;
+              WithRoot(array, weak, alive);
+          }, true },
+        { "boxed struct", [](const Ref<Node>& probe, ScriptHandle weak, bool* alive) {
+              WithRoot(Box<Pair>::New(Pair{ 1, probe }), weak, alive);
+          }, true },
+        { "interface-typed field", [](const Ref<Node>& probe, ScriptHandle weak, bool* alive) {
+              Ref<ThingHolder> holder = New<ThingHolder>();
+              holder->m_Thing = probe;
+              WithRoot(holder, weak, alive);
+          }, true },
+        { "opaque block, interior pointer", [](const Ref<Node>& probe, ScriptHandle weak, bool* alive) {
+              Ref<OpaqueBlock> block = OpaqueBlock::New(64);
+              static_cast<char**>(block->GetData())[3] = reinterpret_cast<char*>(probe.GetObject()) + 8;
+              WithRoot(block, weak, alive);
+          }, true },
+        { "unrooted cycle", [](const Ref<Node>& probe, ScriptHandle weak, bool* alive) {
+              Ref<Node> other = New<Node>();
+              other->m_Next = probe;
+              probe->m_Next = other;
+              CollectAndProbe(weak, alive);
+          }, false },
+        { "only weakly held", [](const Ref<Node>&, ScriptHandle weak, bool* alive) { CollectAndProbe(weak, alive); }, false },
+    };
+
+    TEST_F(ScriptRuntimeTest, Reachability_AtAnExactSafepoint)
+    {
+        for (const ReachabilityCase& c : kReachabilityCases)
+        {
+            const Ref<Node> probe = New<Node>();
+            const ScriptHandle weak = WeakProbe(probe);
+            bool alive = false;
+            c.hold(probe, weak, &alive);
+            EXPECT_EQ(c.expectAlive, alive) << c.name;
+            FullGarbageCollect();
+            EXPECT_FALSE(IsAlive(weak)) << c.name << ": reclaimed once unrooted";
+            FreeHandle(weak);
+        }
+    }
+
+    TEST_F(ScriptRuntimeTest, Collection_ReturnsTheBytes)
+    {
+        const size_t before = GetBytesInUse();
+        const ScriptHandle weak = WeakProbe(Array<uint8_t>::New(100000));
+        EXPECT_GE(GetBytesInUse(), before + 100000);
+        FullGarbageCollect();
+        EXPECT_FALSE(IsAlive(weak));
+        EXPECT_EQ(before, GetBytesInUse());
+        FreeHandle(weak);
+    }
+
+    struct FinalizeRecord
+    {
+        int calls;
+        int destructions;
+        bool onMainThread;
+        bool weakWasNull;
+        uint64_t collectionsAtCall;
+        ScriptHandle weak;
+    };
+    FinalizeRecord s_Record;
+    StaticRef<ScriptObject> s_Resurrected;
+
+    class Finalizable : public ScriptObject
+    {
+        TARVO_CLASS(Finalizable, ScriptObject)
+    public:
+        void Finalize() override
+        {
+            ++s_Record.calls;
+            s_Record.onMainThread = CurrentThreadIsMainThread();
+            s_Record.weakWasNull = GetHandleTarget(s_Record.weak) == nullptr;
+            s_Record.collectionsAtCall = GetCollectionCount();
+            if (m_Resurrect)
+                s_Resurrected = RefTo(this);
+            if (m_Throw)
+                RaiseInvalidCastException();
+        }
+
+        bool m_Resurrect = false;
+        bool m_Throw = false;
+    };
+
+    class WithDestructor : public ScriptObject
+    {
+        TARVO_CLASS(WithDestructor, ScriptObject)
+        TARVO_DESTRUCTIBLE
+    public:
+        ~WithDestructor() { ++s_Record.destructions; }
+    };
+
+    class FinalizerTest : public ScriptRuntimeTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ScriptRuntimeTest::SetUp();
+            s_Record = FinalizeRecord{ 0, 0, false, false, 0, kNoScriptHandle };
+        }
+        void TearDown() override
+        {
+            s_Resurrected = nullptr;
+            FreeHandle(s_Record.weak);
+        }
+
+        static void MakeGarbage(bool resurrect, bool raise)
+        {
+            Ref<Finalizable> object = New<Finalizable>();
+            object->m_Resurrect = resurrect;
+            object->m_Throw = raise;
+            s_Record.weak = WeakProbe(object);
+        }
+    };
+
+    TEST_F(FinalizerTest, RunsOnceOnTheMainThreadAfterTheCollection)
+    {
+        MakeGarbage(false, false);
+        const uint64_t before = GetCollectionCount();
+        FullGarbageCollect();
+        EXPECT_EQ(1, s_Record.calls);
+        EXPECT_TRUE(s_Record.onMainThread);
+        EXPECT_TRUE(s_Record.weakWasNull) << "weak handles clear before finalizers run";
+        EXPECT_EQ(before + 1, s_Record.collectionsAtCall) << "after the collection";
+        FullGarbageCollect();
+        EXPECT_EQ(1, s_Record.calls);
+    }
+
+    TEST_F(FinalizerTest, ResurrectedObjectSurvivesWithoutASecondCall)
+    {
+        MakeGarbage(true, false);
+        FullGarbageCollect();
+        ASSERT_EQ(1, s_Record.calls);
+        const ScriptHandle weak = WeakProbe(s_Resurrected.Get());
+        FullGarbageCollect();
+        EXPECT_TRUE(IsAlive(weak));
+        s_Resurrected = nullptr;
+        FullGarbageCollect();
+        EXPECT_FALSE(IsAlive(weak));
+        EXPECT_EQ(1, s_Record.calls);
+        FreeHandle(weak);
+    }
+
+    TEST_F(FinalizerTest, ThrowingFinalizerIsLoggedAndTheOthersRun)
+    {
+        LogCapture capture;
+        MakeGarbage(false, false);
+        FreeHandle(s_Record.weak);
+        MakeGarbage(false, true);
+        FreeHandle(s_Record.weak);
+        MakeGarbage(false, false);
+        FullGarbageCollect();
+        EXPECT_EQ(3, s_Record.calls);
+        capture.ExpectMessage("InvalidCastException: Specified cast is not valid.", kLogTypeError);
+    }
+
+    TEST_F(FinalizerTest, SweepRunsOptedOutDestructors)
+    {
+        const ScriptHandle weak = WeakProbe(New<WithDestructor>());
+        const int before = s_Record.destructions; // describing the class ran phase 1 once in scratch
+        FullGarbageCollect();
+        EXPECT_FALSE(IsAlive(weak));
+        FreeHandle(weak);
+        EXPECT_EQ(before + 1, s_Record.destructions);
+        EXPECT_EQ(0, s_Record.calls);
+    }
+
+    TEST_F(ScriptRuntimeTest, FrameScope_KeepsObjectsHeldOnlyByALocal)
+    {
+        ScriptFrameScope frame;
+        Ref<Node> local = New<Node>(9);
+        const ScriptHandle weak = WeakProbe(local);
+        FullGarbageCollect();
+        EXPECT_TRUE(IsAlive(weak));
+        EXPECT_EQ(9, local->m_Value);
+        FreeHandle(weak);
+    }
+
+    TEST_F(ScriptRuntimeTest, Safepoints_AllocationNeverCollects)
+    {
+        const uint64_t before = GetCollectionCount();
+        for (int i = 0; i < 64 * 1024; ++i)
+            Array<uint8_t>::New(1000);
+        EXPECT_EQ(before, GetCollectionCount()) << "64 MB of garbage, no safepoint";
+        EndOfFrameSafepoint();
+        EXPECT_EQ(before + 1, GetCollectionCount());
+        if (!IsStressMode())
+        {
+            EndOfFrameSafepoint();
+            EXPECT_EQ(before + 1, GetCollectionCount()) << "below the trigger";
+        }
+    }
+
+    struct ThreadContext
+    {
+        Semaphore entered;
+        std::atomic<uint64_t> collectionsSeenInScope{ 0 };
+        uint64_t collectionsAfterRequest = 0;
+    };
+
+    TEST_F(ScriptRuntimeTest, AccessScope_HoldsOffACollectionUntilItCloses)
+    {
+        ThreadContext context;
+        Thread thread;
+        thread.Run([](void* data) -> void* {
+            ThreadContext& c = *static_cast<ThreadContext*>(data);
+            AttachCurrentThread();
+            {
+                ScriptAccessScope scope;
+                c.entered.Signal();
+                while (!IsCollectionWaiting())
+                    sched_yield();
+                ScriptAccessScope nested; // must not queue behind the waiting collection
+                c.collectionsSeenInScope = GetCollectionCount();
+            }
+            DetachCurrentThread();
+            return nullptr;
+        }, &context);
+        context.entered.WaitForSignal();
+        const uint64_t before = GetCollectionCount();
+        FullGarbageCollect();
+        thread.WaitForExit(false);
+        EXPECT_EQ(before, context.collectionsSeenInScope.load()) << "the collection waited";
+        EXPECT_EQ(before + 1, GetCollectionCount());
+    }
+
+    TEST_F(ScriptRuntimeTest, Safepoints_RequestsFromOtherThreadsWaitForTheNext)
+    {
+        ThreadContext context;
+        Thread thread;
+        thread.Run([](void* data) -> void* {
+            ThreadContext& c = *static_cast<ThreadContext*>(data);
+            const uint64_t before = GetCollectionCount();
+            FullGarbageCollect();
+            c.collectionsAfterRequest = GetCollectionCount() - before;
+            return nullptr;
+        }, &context);
+        thread.WaitForExit(false);
+        EXPECT_EQ(0u, context.collectionsAfterRequest);
+        const uint64_t before = GetCollectionCount();
+        EndOfFrameSafepoint();
+        EXPECT_EQ(before + 1, GetCollectionCount());
+    }
+
+    TEST_F(ScriptRuntimeTest, Threads_AttachAndDetach)
+    {
+        struct Observed
+        {
+            bool beforeAttach, afterAttach, afterDetach;
+        } observed{};
+        Thread thread;
+        thread.Run([](void* data) -> void* {
+            Observed& o = *static_cast<Observed*>(data);
+            o.beforeAttach = GetCurrentThread() != nullptr;
+            o.afterAttach = AttachCurrentThread() == GetCurrentThread() && IsCurrentThreadAttached();
+            DetachCurrentThread();
+            o.afterDetach = GetCurrentThread() != nullptr;
+            return nullptr;
+        }, &observed);
+        thread.WaitForExit(false);
+        EXPECT_FALSE(observed.beforeAttach);
+        EXPECT_TRUE(observed.afterAttach);
+        EXPECT_FALSE(observed.afterDetach);
+        EXPECT_NE(nullptr, GetCurrentThread()) << "the main thread is attached at start-up";
+    }
+
+    TEST_F(ScriptRuntimeTest, ExceptionInFlightIsARoot)
+    {
+        ScriptHandle weak = kNoScriptHandle;
+        try
+        {
+            Ref<Exception> exception = New<Exception>(String::NewFromUTF8("kept"));
+            weak = WeakProbe(exception);
+            Raise(exception);
+        }
+        catch (Exception*)
+        {
+            FullGarbageCollect();
+            EXPECT_TRUE(IsAlive(weak));
+        }
+        SetExceptionInFlight(nullptr);
+        FullGarbageCollect();
+        EXPECT_FALSE(IsAlive(weak));
+        FreeHandle(weak);
+    }
+
+    class RawHolder : public ScriptObject
+    {
+        TARVO_CLASS(RawHolder, ScriptObject)
+    public:
+        ScriptObject* m_Raw = nullptr; // the breach the verifier reports
+        Ref<ScriptObject> m_Kept;
+    };
+
+    TEST_F(ScriptRuntimeTest, HeapVerifier_ReportsRawPointersOutsideRefs)
+    {
+        Ref<RawHolder> holder = New<RawHolder>();
+        holder->m_Kept = New<Node>();
+        const ScriptHandle root = Root(holder);
+        const bool wasEnabled = IsHeapVerificationEnabled();
+        SetHeapVerification(true);
+        {
+            LogCapture capture;
+            FullGarbageCollect();
+            EXPECT_TRUE(capture.GetMessages().empty()) << "Refs are fine";
+            holder->m_Raw = New<Node>().GetObject();
+            FullGarbageCollect();
+            capture.ExpectMessage("A RawHolder holds a pointer to a script object at offset 16 outside any Ref: the collector does not see it", kLogTypeError);
+        }
+        SetHeapVerification(wasEnabled);
+        FreeHandle(root);
+    }
+
+#if defined(__SANITIZE_ADDRESS__)
+    TEST(ScriptRuntimeDeathTest, ReadingASweptObjectIsReported)
+    {
+        EXPECT_DEATH(
+            {
+                ScriptRuntime::Initialize("Tests");
+                Node* swept = static_cast<Node*>(New<Node>().GetObject());
+                FullGarbageCollect();
+                volatile int value = swept->m_Value;
+                (void)value;
+            },
+            "use-after-poison");
+    }
+#endif
+}

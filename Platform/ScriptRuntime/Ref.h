@@ -1,0 +1,138 @@
+#pragma once
+// Ref<T>: every reference to a script object. It holds the object start; a
+// Ref to an interface finds the interface's sub-object on access. "->" on a
+// null Ref raises NullReferenceException; bool tests and comparisons with
+// nullptr follow the null rule of the object's class (see ScriptClass).
+#include <cstddef>
+#include <type_traits>
+#include "Platform/ScriptRuntime/ScriptObject.h"
+
+// Records the Ref's offset while a class's phase 1 runs in scratch memory;
+// otherwise checks that it lives in the script heap or on the current stack.
+void NoteRefConstructed(const void* ref);
+
+[[noreturn]] void RaiseNullReferenceException();
+[[noreturn]] void RaiseInvalidCastException();
+
+// The script class of T: T::StaticClass() for classes, interfaces, value
+// types and arrays.
+template<class T>
+const ScriptClass* ScriptClassOf() { return T::StaticClass(); }
+
+bool IsInstanceOf(const ScriptObject* object, const ScriptClass* klass);
+// Identity, except that strings compare contents and two objects that both
+// count as null under the null rule are equal.
+bool ScriptObjectsEqual(const ScriptObject* a, const ScriptObject* b);
+
+inline bool IsNullByRule(const ScriptObject* object)
+{
+    if (object == nullptr)
+        return true;
+    const ScriptClass* klass = object->GetClass();
+    return klass->isAlive != nullptr && !klass->isAlive(object);
+}
+
+// Arrays and boxes are views: classes without a vtable of their own laid over
+// an object, naming the script class they view as ViewedClass.
+template<class T>
+concept ScriptView = requires { typename T::ViewedClass; };
+
+// Ref<U> converts to Ref<T> when every U is a T.
+template<class T, class U>
+concept RefConvertible = std::is_base_of_v<T, U> || std::is_same_v<T, U> || (ScriptView<U> && std::is_base_of_v<T, typename U::ViewedClass>);
+
+template<class T>
+class Ref
+{
+public:
+    Ref() noexcept : m_Object(nullptr) { NoteRefConstructed(this); }
+    Ref(std::nullptr_t) noexcept : m_Object(nullptr) { NoteRefConstructed(this); }
+    Ref(const Ref& other) noexcept : m_Object(other.m_Object) { NoteRefConstructed(this); }
+    template<class U>
+        requires RefConvertible<T, U>
+    Ref(const Ref<U>& other) noexcept : m_Object(other.GetObject()) { NoteRefConstructed(this); }
+
+    Ref& operator=(const Ref& other) noexcept = default;
+    template<class U>
+        requires RefConvertible<T, U>
+    Ref& operator=(const Ref<U>& other) noexcept
+    {
+        m_Object = other.GetObject();
+        return *this;
+    }
+    Ref& operator=(std::nullptr_t) noexcept
+    {
+        m_Object = nullptr;
+        return *this;
+    }
+
+    // For the runtime: wraps an object already known to be a T (or null).
+    static Ref FromObject(ScriptObject* object) noexcept
+    {
+        Ref ref;
+        ref.m_Object = object;
+        return ref;
+    }
+
+    ScriptObject* GetObject() const noexcept { return m_Object; }
+    // The raw null test: a dead wrapper is not null here.
+    bool IsNull() const noexcept { return m_Object == nullptr; }
+    explicit operator bool() const noexcept { return !IsNullByRule(m_Object); }
+
+    T* operator->() const { return Access(); }
+    T& operator*() const { return *Access(); }
+
+    ScriptObject** GetSlot() noexcept { return &m_Object; }
+
+private:
+    T* Access() const
+    {
+        if (m_Object == nullptr)
+            RaiseNullReferenceException();
+        if constexpr (ScriptView<T>)
+            return reinterpret_cast<T*>(m_Object);
+        else if constexpr (std::is_base_of_v<ScriptObject, T>)
+            return static_cast<T*>(m_Object);
+        else
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(m_Object) + m_Object->GetClass()->FindInterfaceOffset(T::StaticClass()));
+    }
+
+    ScriptObject* m_Object;
+};
+
+template<class A, class B>
+bool operator==(const Ref<A>& a, const Ref<B>& b) { return ScriptObjectsEqual(a.GetObject(), b.GetObject()); }
+template<class A>
+bool operator==(const Ref<A>& a, std::nullptr_t) { return IsNullByRule(a.GetObject()); }
+
+// A Ref to an object known to be a T, from inside its own methods.
+template<class T>
+Ref<T> RefTo(T* object) { return Ref<T>::FromObject(object); }
+
+template<class T, class U>
+bool Is(const Ref<U>& ref) { return ref.GetObject() != nullptr && IsInstanceOf(ref.GetObject(), ScriptClassOf<T>()); }
+
+// Null when the object is not a T.
+template<class T, class U>
+Ref<T> As(const Ref<U>& ref) { return Is<T>(ref) ? Ref<T>::FromObject(ref.GetObject()) : Ref<T>(); }
+
+// Raises InvalidCastException when a non-null object is not a T.
+template<class T, class U>
+Ref<T> Cast(const Ref<U>& ref)
+{
+    if (ref.GetObject() != nullptr && !Is<T>(ref))
+        RaiseInvalidCastException();
+    return Ref<T>::FromObject(ref.GetObject());
+}
+
+// Atomically stores value into location when it holds comparand; returns
+// what location held before.
+template<class T>
+Ref<T> CompareExchange(Ref<T>& location, const Ref<T>& value, const Ref<T>& comparand)
+{
+    ScriptObject* expected = comparand.GetObject();
+    __atomic_compare_exchange_n(location.GetSlot(), &expected, value.GetObject(), false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    return Ref<T>::FromObject(expected);
+}
+
+inline void MemoryFence() { __atomic_thread_fence(__ATOMIC_SEQ_CST); }

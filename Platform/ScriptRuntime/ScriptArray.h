@@ -1,0 +1,106 @@
+#pragma once
+// Script arrays. Every array object is an ArrayBase: the bounds pointer at 16
+// (null for one dimension), the length at 24, the elements from 32. Array<T>
+// is a typed view of one; Ref elements may be viewed covariantly (an array of
+// Derived through Array<Ref<Base>>), so stores check the real element class.
+#include <cstdint>
+#include "Platform/ScriptRuntime/CoreClasses.h"
+
+class ArrayBase : public ScriptObject
+{
+public:
+    // "System.Array".
+    static const ScriptClass* StaticClass();
+
+    // A one-dimensional array of the element class; a negative length
+    // raises OverflowException.
+    static Ref<ArrayBase> New(const ScriptClass* elementClass, int64_t length);
+
+    int32_t GetLength() const { return static_cast<int32_t>(m_Length); }
+    char* GetElements() { return reinterpret_cast<char*>(this) + 32; }
+    // Raises IndexOutOfRangeException outside [0, length).
+    void CheckIndex(int64_t index) const;
+    // Raises ArrayTypeMismatchException when value is not an element class object.
+    void CheckStore(const ScriptObject* value) const;
+
+private:
+    void* m_Bounds;
+    uint64_t m_Length;
+};
+
+template<class T>
+class Array
+{
+public:
+    using ViewedClass = ArrayBase;
+    using Traits = ScriptTypeTraits<T>;
+
+    static const ScriptClass* StaticClass() { return Traits::Class()->GetArrayClass(); }
+    static Ref<Array> New(int64_t length) { return Ref<Array>::FromObject(ArrayBase::New(Traits::Class(), length).GetObject()); }
+
+    int32_t GetLength() const { return Base().GetLength(); }
+
+    // Value elements: a checked reference to the element.
+    T& operator[](int64_t index)
+        requires(!Traits::kIsReference)
+    {
+        Base().CheckIndex(index);
+        return reinterpret_cast<T*>(Base().GetElements())[index];
+    }
+
+    // Reference elements: read with [] or Get, store with Set.
+    T operator[](int64_t index) const
+        requires Traits::kIsReference
+    {
+        return Get(index);
+    }
+    T Get(int64_t index) const
+        requires Traits::kIsReference
+    {
+        Base().CheckIndex(index);
+        return T::FromObject(Slots()[index]);
+    }
+    template<class U>
+    void Set(int64_t index, const U& value)
+        requires Traits::kIsReference
+    {
+        const T checked = value;
+        Base().CheckIndex(index);
+        Base().CheckStore(checked.GetObject());
+        Slots()[index] = checked.GetObject();
+    }
+
+private:
+    ArrayBase& Base() const { return *reinterpret_cast<ArrayBase*>(const_cast<Array*>(this)); }
+    ScriptObject** Slots() const { return reinterpret_cast<ScriptObject**>(Base().GetElements()); }
+};
+
+// A boxed value: an object of the value's class with the value at byte 16.
+template<class S>
+class Box
+{
+public:
+    using ViewedClass = ScriptObject;
+
+    static const ScriptClass* StaticClass() { return ScriptTypeTraits<S>::Class(); }
+    static Ref<Box> New(const S& value)
+    {
+        Ref<Box> box = Ref<Box>::FromObject(NewObjectWithoutConstructor(StaticClass()));
+        box->GetValue() = value;
+        return box;
+    }
+
+    S& GetValue() { return *reinterpret_cast<S*>(reinterpret_cast<char*>(this) + 16); }
+};
+
+// The value inside a box of exactly S's class; null raises
+// NullReferenceException, another class InvalidCastException.
+template<class S, class U>
+S& Unbox(const Ref<U>& object)
+{
+    if (object.IsNull())
+        RaiseNullReferenceException();
+    if (object.GetObject()->GetClass() != ScriptTypeTraits<S>::Class())
+        RaiseInvalidCastException();
+    return *reinterpret_cast<S*>(reinterpret_cast<char*>(object.GetObject()) + 16);
+}

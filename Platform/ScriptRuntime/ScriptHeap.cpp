@@ -1,0 +1,425 @@
+#include "Platform/ScriptRuntime/ScriptHeap.h"
+
+#include <cstring>
+#include <sanitizer/asan_interface.h>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Core/Threads/Mutex.h"
+
+namespace
+{
+    using ScriptHeap::kPageSize;
+
+    enum SlotFlags : uint8_t
+    {
+        kSlotAllocated = 1,
+        kSlotMarked = 2,
+        kSlotFinalizationDone = 4
+    };
+
+    // One page of a size class, or the run of pages of one large object.
+    struct PageRun
+    {
+        char* start;
+        size_t byteCount;
+        size_t slotSize;
+        uint32_t slotCount;
+        uint32_t liveCount;
+        uint32_t freeCursor; // no free slot below it
+        int32_t sizeClass;   // -1 for a large object
+        uint8_t* flags;      // one byte per slot
+    };
+
+    constexpr size_t kSizeClassCount = 36;
+    constexpr size_t kCachedPageLimit = 256;
+    // 16-byte steps up to 256, then four steps per doubling up to 8 KB.
+    constexpr size_t kSizeClasses[kSizeClassCount] = {
+        16, 32, 48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 208, 224, 240, 256,
+        320, 384, 448, 512, 640, 768, 896, 1024, 1280, 1536, 1792, 2048,
+        2560, 3072, 3584, 4096, 5120, 6144, 7168, 8192 };
+
+    struct HeapState
+    {
+        Mutex mutex;
+        // Sorted by start: the page map.
+        dynamic_array<PageRun*> runs{ kMemGarbageCollector };
+        dynamic_array<PageRun*> classPages[kSizeClassCount];
+        size_t allocationPage[kSizeClassCount] = {};
+        // Emptied small pages, zeroed and poisoned, kept for reuse: fresh
+        // memory costs a page fault per 4 KB on first touch.
+        dynamic_array<char*> cachedPages{ kMemGarbageCollector };
+        size_t bytesInUse = 0;
+        size_t bytesSinceSweep = 0;
+
+        HeapState()
+        {
+            for (dynamic_array<PageRun*>& pages : classPages)
+                pages = dynamic_array<PageRun*>(kMemGarbageCollector);
+        }
+    };
+
+    HeapState& State()
+    {
+        // Lives for the whole process: objects may be looked up until exit.
+        static HeapState* s_State = NewWithLabel<HeapState>(kMemGarbageCollector);
+        return *s_State;
+    }
+
+    int32_t SizeClassFor(size_t size)
+    {
+        for (size_t i = 0; i < kSizeClassCount; ++i)
+            if (kSizeClasses[i] >= size)
+                return static_cast<int32_t>(i);
+        return -1;
+    }
+
+    size_t FindRunIndex(const HeapState& state, const void* address)
+    {
+        // The index of the last run starting at or below address, or size().
+        size_t low = 0, high = state.runs.size();
+        const char* p = static_cast<const char*>(address);
+        while (low < high)
+        {
+            const size_t middle = (low + high) / 2;
+            if (state.runs[middle]->start <= p)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low == 0 ? state.runs.size() : low - 1;
+    }
+
+    PageRun* FindRun(const HeapState& state, const void* address)
+    {
+        const size_t index = FindRunIndex(state, address);
+        if (index == state.runs.size())
+            return nullptr;
+        PageRun* run = state.runs[index];
+        const char* p = static_cast<const char*>(address);
+        return p < run->start + run->byteCount ? run : nullptr;
+    }
+
+    uint32_t SlotIndex(const PageRun& run, const void* address)
+    {
+        return static_cast<uint32_t>((static_cast<const char*>(address) - run.start) / run.slotSize);
+    }
+
+    // Memory given back is zeroed and poisoned.
+    void ReleasePageMemory(HeapState& state, char* memory, size_t byteCount)
+    {
+        if (byteCount == kPageSize && state.cachedPages.size() < kCachedPageLimit)
+        {
+            state.cachedPages.push_back(memory);
+            return;
+        }
+        ASAN_UNPOISON_MEMORY_REGION(memory, byteCount);
+        FreeWithLabel(memory, kMemGarbageCollector);
+    }
+
+    void ReleaseCachedPages(HeapState& state)
+    {
+        for (char* memory : state.cachedPages)
+        {
+            ASAN_UNPOISON_MEMORY_REGION(memory, kPageSize);
+            FreeWithLabel(memory, kMemGarbageCollector);
+        }
+        state.cachedPages.clear_dealloc();
+    }
+
+    PageRun* NewRun(HeapState& state, size_t byteCount, size_t slotSize, int32_t sizeClass)
+    {
+        const bool cached = byteCount == kPageSize && !state.cachedPages.empty();
+        char* memory = cached ? state.cachedPages.back() : static_cast<char*>(MallocWithLabel(byteCount, kPageSize, kMemGarbageCollector, kAllocateOptionMayFail));
+        if (memory == nullptr)
+            return nullptr;
+        if (cached)
+            state.cachedPages.pop_back();
+        const uint32_t slotCount = static_cast<uint32_t>(byteCount / slotSize);
+        uint8_t* flags = static_cast<uint8_t*>(MallocWithLabel(slotCount, 16, kMemGarbageCollector, kAllocateOptionMayFail));
+        PageRun* run = flags != nullptr ? NewWithLabel<PageRun>(kMemGarbageCollector) : nullptr;
+        if (run == nullptr)
+        {
+            FreeWithLabel(flags, kMemGarbageCollector);
+            ReleasePageMemory(state, memory, byteCount);
+            return nullptr;
+        }
+        if (!cached)
+        {
+            memset(memory, 0, byteCount);
+            ASAN_POISON_MEMORY_REGION(memory, byteCount);
+        }
+        memset(flags, 0, slotCount);
+        *run = PageRun{ memory, byteCount, slotSize, slotCount, 0, 0, sizeClass, flags };
+
+        const size_t position = state.runs.empty() ? 0 : FindRunIndex(state, memory) + 1;
+        const size_t insertAt = position > state.runs.size() ? 0 : position;
+        state.runs.push_back(nullptr);
+        for (size_t i = state.runs.size() - 1; i > insertAt; --i)
+            state.runs[i] = state.runs[i - 1];
+        state.runs[insertAt] = run;
+        return run;
+    }
+
+    void DeleteRun(HeapState& state, PageRun* run)
+    {
+        const size_t index = FindRunIndex(state, run->start);
+        for (size_t i = index; i + 1 < state.runs.size(); ++i)
+            state.runs[i] = state.runs[i + 1];
+        state.runs.pop_back();
+        ReleasePageMemory(state, run->start, run->byteCount);
+        FreeWithLabel(run->flags, kMemGarbageCollector);
+        DeleteWithLabel(run, kMemGarbageCollector);
+    }
+
+    void* TakeSlot(HeapState& state, PageRun& run, uint32_t slot)
+    {
+        run.flags[slot] = kSlotAllocated;
+        ++run.liveCount;
+        state.bytesInUse += run.slotSize;
+        state.bytesSinceSweep += run.slotSize;
+        char* memory = run.start + slot * run.slotSize;
+        ASAN_UNPOISON_MEMORY_REGION(memory, run.slotSize);
+        return memory;
+    }
+
+    void* AllocateSmall(HeapState& state, int32_t sizeClass)
+    {
+        dynamic_array<PageRun*>& pages = state.classPages[sizeClass];
+        size_t& current = state.allocationPage[sizeClass];
+        for (; current < pages.size(); ++current)
+        {
+            PageRun& run = *pages[current];
+            while (run.freeCursor < run.slotCount && run.flags[run.freeCursor] != 0)
+                ++run.freeCursor;
+            if (run.freeCursor < run.slotCount)
+                return TakeSlot(state, run, run.freeCursor++);
+        }
+        PageRun* run = NewRun(state, kPageSize, kSizeClasses[sizeClass], sizeClass);
+        if (run == nullptr)
+            return nullptr;
+        pages.push_back(run);
+        current = pages.size() - 1;
+        return TakeSlot(state, *run, run->freeCursor++);
+    }
+
+    void FreeSlot(HeapState& state, PageRun& run, uint32_t slot, void (*onFree)(ScriptObject*))
+    {
+        char* memory = run.start + slot * run.slotSize;
+        if (onFree != nullptr)
+            onFree(reinterpret_cast<ScriptObject*>(memory));
+        memset(memory, 0, run.slotSize);
+        ASAN_POISON_MEMORY_REGION(memory, run.slotSize);
+        run.flags[slot] = 0;
+        --run.liveCount;
+        state.bytesInUse -= run.slotSize;
+    }
+
+    PageRun* RunOfObject(const HeapState& state, const ScriptObject* object, uint32_t* slot)
+    {
+        PageRun* run = FindRun(state, object);
+        if (run != nullptr)
+            *slot = SlotIndex(*run, object);
+        return run;
+    }
+
+    // Objects whose allocated and marked bits are exactly as given.
+    void ForEachWithFlags(uint8_t flags, void (*visit)(ScriptObject* object, void* context), void* context)
+    {
+        HeapState& state = State();
+        for (size_t r = 0; r < state.runs.size(); ++r)
+        {
+            PageRun& run = *state.runs[r];
+            for (uint32_t slot = 0; slot < run.slotCount; ++slot)
+                if ((run.flags[slot] & (kSlotAllocated | kSlotMarked)) == flags)
+                    visit(reinterpret_cast<ScriptObject*>(run.start + slot * run.slotSize), context);
+        }
+    }
+
+    void RemoveEmptyPages(HeapState& state)
+    {
+        for (size_t sizeClass = 0; sizeClass < kSizeClassCount; ++sizeClass)
+        {
+            dynamic_array<PageRun*>& pages = state.classPages[sizeClass];
+            size_t kept = 0;
+            for (size_t i = 0; i < pages.size(); ++i)
+            {
+                if (pages[i]->liveCount == 0)
+                    DeleteRun(state, pages[i]);
+                else
+                    pages[kept++] = pages[i];
+            }
+            pages.resize_uninitialized(kept);
+            state.allocationPage[sizeClass] = 0;
+        }
+    }
+}
+
+namespace ScriptHeap
+{
+    void* Allocate(size_t size)
+    {
+        HeapState& state = State();
+        const size_t rounded = size == 0 ? 16 : (size + 15) & ~size_t(15);
+        if (rounded < size)
+            return nullptr;
+        ScopedMutexLock lock(state.mutex);
+        const int32_t sizeClass = SizeClassFor(rounded);
+        if (sizeClass >= 0)
+            return AllocateSmall(state, sizeClass);
+        if (rounded > (size_t(1) << 40))
+            return nullptr;
+        const size_t byteCount = (rounded + kPageSize - 1) & ~(kPageSize - 1);
+        PageRun* run = NewRun(state, byteCount, byteCount, -1);
+        return run != nullptr ? TakeSlot(state, *run, 0) : nullptr;
+    }
+
+    ScriptObject* FindObject(const void* address)
+    {
+        HeapState& state = State();
+        ScopedMutexLock lock(state.mutex);
+        PageRun* run = FindRun(state, address);
+        if (run == nullptr)
+            return nullptr;
+        const uint32_t slot = SlotIndex(*run, address);
+        if (slot >= run->slotCount || (run->flags[slot] & kSlotAllocated) == 0)
+            return nullptr;
+        return reinterpret_cast<ScriptObject*>(run->start + slot * run->slotSize);
+    }
+
+    bool IsInHeap(const void* address)
+    {
+        HeapState& state = State();
+        ScopedMutexLock lock(state.mutex);
+        return FindRun(state, address) != nullptr;
+    }
+
+    size_t GetSlotSize(const ScriptObject* object)
+    {
+        HeapState& state = State();
+        ScopedMutexLock lock(state.mutex);
+        PageRun* run = FindRun(state, object);
+        return run != nullptr ? run->slotSize : 0;
+    }
+
+    bool Mark(const ScriptObject* object)
+    {
+        uint32_t slot = 0;
+        PageRun* run = RunOfObject(State(), object, &slot);
+        if (run == nullptr || slot >= run->slotCount || (run->flags[slot] & (kSlotAllocated | kSlotMarked)) != kSlotAllocated)
+            return false;
+        run->flags[slot] |= kSlotMarked;
+        return true;
+    }
+
+    bool IsMarked(const ScriptObject* object)
+    {
+        uint32_t slot = 0;
+        PageRun* run = RunOfObject(State(), object, &slot);
+        return run != nullptr && (run->flags[slot] & kSlotMarked) != 0;
+    }
+
+    bool IsFinalizationDone(const ScriptObject* object)
+    {
+        uint32_t slot = 0;
+        PageRun* run = RunOfObject(State(), object, &slot);
+        return run != nullptr && (run->flags[slot] & kSlotFinalizationDone) != 0;
+    }
+
+    void SetFinalizationDone(const ScriptObject* object)
+    {
+        uint32_t slot = 0;
+        if (PageRun* run = RunOfObject(State(), object, &slot))
+            run->flags[slot] |= kSlotFinalizationDone;
+    }
+
+    void ClearMarks()
+    {
+        HeapState& state = State();
+        ScopedMutexLock lock(state.mutex);
+        for (size_t r = 0; r < state.runs.size(); ++r)
+        {
+            PageRun& run = *state.runs[r];
+            for (uint32_t slot = 0; slot < run.slotCount; ++slot)
+                run.flags[slot] &= ~kSlotMarked;
+        }
+    }
+
+    void ForEachUnmarked(void (*visit)(ScriptObject* object, void* context), void* context)
+    {
+        ForEachWithFlags(kSlotAllocated, visit, context);
+    }
+
+    void ForEachMarked(void (*visit)(ScriptObject* object, void* context), void* context)
+    {
+        ForEachWithFlags(kSlotAllocated | kSlotMarked, visit, context);
+    }
+
+    void Sweep(void (*onFree)(ScriptObject* object))
+    {
+        HeapState& state = State();
+        ScopedMutexLock lock(state.mutex);
+        for (size_t r = 0; r < state.runs.size();)
+        {
+            PageRun& run = *state.runs[r];
+            for (uint32_t slot = 0; slot < run.slotCount; ++slot)
+            {
+                if ((run.flags[slot] & kSlotMarked) != 0)
+                    run.flags[slot] &= ~kSlotMarked;
+                else if ((run.flags[slot] & kSlotAllocated) != 0)
+                    FreeSlot(state, run, slot, onFree);
+            }
+            run.freeCursor = 0;
+            if (run.sizeClass < 0 && run.liveCount == 0)
+                DeleteRun(state, &run);
+            else
+                ++r;
+        }
+        RemoveEmptyPages(state);
+        state.bytesSinceSweep = 0;
+    }
+
+    void ReleaseAll(void (*onFree)(ScriptObject* object))
+    {
+        HeapState& state = State();
+        ScopedMutexLock lock(state.mutex);
+        for (size_t r = 0; r < state.runs.size(); ++r)
+        {
+            PageRun& run = *state.runs[r];
+            for (uint32_t slot = 0; slot < run.slotCount; ++slot)
+            {
+                if ((run.flags[slot] & kSlotAllocated) != 0)
+                    FreeSlot(state, run, slot, onFree);
+            }
+        }
+        while (!state.runs.empty())
+            DeleteRun(state, state.runs.back());
+        ReleaseCachedPages(state);
+        for (size_t sizeClass = 0; sizeClass < kSizeClassCount; ++sizeClass)
+        {
+            state.classPages[sizeClass].clear_dealloc();
+            state.allocationPage[sizeClass] = 0;
+        }
+        state.bytesSinceSweep = 0;
+    }
+
+    size_t GetBytesInUse()
+    {
+        HeapState& state = State();
+        ScopedMutexLock lock(state.mutex);
+        return state.bytesInUse;
+    }
+
+    size_t GetBytesAllocatedSinceSweep()
+    {
+        HeapState& state = State();
+        ScopedMutexLock lock(state.mutex);
+        return state.bytesSinceSweep;
+    }
+
+    size_t GetPageCount()
+    {
+        HeapState& state = State();
+        ScopedMutexLock lock(state.mutex);
+        return state.runs.size();
+    }
+}

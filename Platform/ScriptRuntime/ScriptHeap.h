@@ -1,0 +1,46 @@
+#pragma once
+// The script heap: size-class pages of 64 KB and page runs for large objects,
+// all from the memory manager under the GarbageCollector label. Memory is
+// handed out zeroed and 16-byte aligned; a page map finds the object that
+// holds any address. Only the collector frees.
+#include <cstddef>
+#include <cstdint>
+
+class ScriptObject;
+
+namespace ScriptHeap
+{
+    constexpr size_t kPageSize = 64 * 1024;
+    constexpr size_t kLargestSmallObject = 8192;
+
+    // Null when the memory manager has no more to give.
+    void* Allocate(size_t size);
+
+    // The allocated object whose memory holds the address (interior
+    // addresses included), or null.
+    ScriptObject* FindObject(const void* address);
+    bool IsInHeap(const void* address);
+    // The bytes the object occupies in the heap (its slot).
+    size_t GetSlotSize(const ScriptObject* object);
+
+    // Collector state of an allocated object. Callers hold the collector.
+    bool Mark(const ScriptObject* object); // true when newly marked
+    bool IsMarked(const ScriptObject* object);
+    bool IsFinalizationDone(const ScriptObject* object);
+    void SetFinalizationDone(const ScriptObject* object);
+
+    // Clears every mark without freeing anything (after a liveness walk).
+    void ClearMarks();
+    // Calls visit for every allocated object that is not marked (marked).
+    void ForEachUnmarked(void (*visit)(ScriptObject* object, void* context), void* context);
+    void ForEachMarked(void (*visit)(ScriptObject* object, void* context), void* context);
+    // Frees every unmarked object (after onFree), clears the marks and gives
+    // empty pages back.
+    void Sweep(void (*onFree)(ScriptObject* object));
+    // Frees everything (after onFree for each object) and returns every page.
+    void ReleaseAll(void (*onFree)(ScriptObject* object));
+
+    size_t GetBytesInUse();
+    size_t GetBytesAllocatedSinceSweep();
+    size_t GetPageCount();
+}

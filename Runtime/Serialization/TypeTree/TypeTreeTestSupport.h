@@ -1,0 +1,52 @@
+#pragma once
+// Hand-built trees for tests: a root, then nodes appended in pre-order.
+#include "Runtime/Serialization/TypeTree/TypeTree.h"
+
+struct TypeTreeTestNode
+{
+    int depth;
+    const char* type;
+    const char* name;
+    int32_t byteSize;
+    uint32_t metaFlag = 0;
+    bool isArray = false;
+    int16_t version = 1;
+};
+
+// The first row is the root (depth 0); nodes get their row number as index.
+inline void BuildTestTypeTree(TypeTree& tree, std::initializer_list<TypeTreeTestNode> rows)
+{
+    tree.Reset();
+    tree.m_Nodes.clear();
+    int32_t index = 0;
+    for (const TypeTreeTestNode& row : rows)
+    {
+        TypeTreeNode node;
+        node.m_Version = row.version;
+        node.m_Depth = uint8_t(row.depth);
+        node.m_IsArray = row.isArray ? 1 : 0;
+        node.m_TypeNameOffset = tree.InternString(row.type);
+        node.m_FieldNameOffset = tree.InternString(row.name);
+        node.m_ByteSize = row.byteSize;
+        node.m_Index = index++;
+        node.m_MetaFlag = row.metaFlag;
+        tree.m_Nodes.push_back(node);
+    }
+}
+
+// Base { int m_Count; vector m_Values { Array { int size; float data } };
+// Inner m_Inner { bool m_Flag (aligned); UInt8 m_Speed }; }
+inline void BuildSampleTypeTree(TypeTree& tree)
+{
+    BuildTestTypeTree(tree, {
+        {0, "MyClass", "Base", -1, kMetaAnyChildAligned},
+        {1, "int", "m_Count", 4},
+        {1, "vector", "m_Values", -1},
+        {2, "Array", "Array", -1, 0x1, true},
+        {3, "int", "size", 4},
+        {3, "float", "data", 4},
+        {1, "Inner", "m_Inner", -1, kMetaAnyChildAligned, false, 2},
+        {2, "bool", "m_Flag", 1, kMetaAlignBytes},
+        {2, "UInt8", "m_Speed", 1},
+    });
+}
