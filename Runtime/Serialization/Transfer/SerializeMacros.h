@@ -20,4 +20,3 @@
     void SerializeRemapPPtrs(PPtrRemapper& remapper) override; \
     void SerializeTypeTree(TypeTreeGenerator& generator) override; \
     void SerializeStreamedReadSwapped(SwappedStreamedReader& reader) override; \
-    void SerializeSafeRead(SafeReader& reader) override;
