@@ -10,14 +10,24 @@
 // hierarchies (the nodes are copied), and SendTransformChanged over the
 // 1,000-node tree, beside a pointer tree with children vectors whose move
 // recomputes the world matrices of the subtree recursively.
+//
+// Change collection, reported per changed node: GetAndClearChangedTransforms
+// over 1,000 queued hierarchies of 100 marked nodes each on the engine's job
+// queue, beside a single-threaded walk of the same bits that hands the same
+// batches of 32 to the same consumer. Re-marking between runs is not timed.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Jobs/WorkSplitting.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/Transform/TransformChangeDispatch.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
 
 namespace
@@ -371,6 +381,113 @@ void BM_PointerTreeRecomputeWide(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kWideTreeSize);
 }
+
+// Change collection -------------------------------------------------------
+
+const int kCollectedHierarchies = 1000;
+const int kCollectedNodes = 100;
+
+// A consumer that keeps per-job output, as real ones do.
+struct alignas(64) JobSum
+{
+    uint64_t value;
+};
+JobSum s_JobSums[kMaxJobRangeCount];
+
+void SumBatch(void*, uint32_t jobIndex, const TransformAccess* nodes, uint32_t count)
+{
+    uint64_t sum = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        sum += uint64_t(nodes[i].index);
+    s_JobSums[jobIndex].value += sum;
+}
+
+// Flat hierarchies (a root and 99 children, chain in slot order) queued on
+// a dispatch of their own, every node interested in one system.
+struct CollectionSetup
+{
+    TransformChangeDispatch dispatch;
+    int32_t system;
+    std::vector<TransformHierarchy*> hierarchies;
+
+    CollectionSetup() : system(dispatch.RegisterSystem(kChangeKindPosition))
+    {
+        for (int i = 0; i < kCollectedHierarchies; ++i)
+        {
+            TransformHierarchy* h = TransformHierarchy::Create(kCollectedNodes);
+            TransformHierarchy::TakeLeadingSlots(*h, kCollectedNodes);
+            for (int node = 0; node < kCollectedNodes; ++node)
+            {
+                h->m_SubtreeSize[node] = node == 0 ? kCollectedNodes : 1;
+                h->m_ChangedSystems[node] = 0;
+                h->m_InterestedSystems[node] = 1u << system;
+            }
+            hierarchies.push_back(h);
+        }
+    }
+
+    void MarkAll(benchmark::State& state)
+    {
+        state.PauseTiming();
+        for (TransformHierarchy* h : hierarchies)
+        {
+            TransformHierarchy::MarkSubtree(*h, 0, 1u << system);
+            dispatch.QueueHierarchy(*h);
+        }
+        state.ResumeTiming();
+    }
+};
+
+CollectionSetup& Collection()
+{
+    static CollectionSetup setup;
+    return setup;
+}
+
+void BM_GetAndClearChangedTransforms(benchmark::State& state)
+{
+    CollectionSetup& setup = Collection();
+    for (auto _ : state)
+    {
+        setup.MarkAll(state);
+        setup.dispatch.GetAndClearChangedTransforms(setup.system, &SumBatch, nullptr, nullptr);
+    }
+    benchmark::DoNotOptimize(s_JobSums);
+    state.SetItemsProcessed(state.iterations() * kCollectedHierarchies * kCollectedNodes);
+}
+
+// The reference: the same bits walked and cleared on one thread.
+void BM_SingleThreadedChangeWalk(benchmark::State& state)
+{
+    CollectionSetup& setup = Collection();
+    const uint32_t bit = 1u << setup.system;
+    for (auto _ : state)
+    {
+        setup.MarkAll(state);
+        TransformAccess batch[TransformChangeDispatch::kCollectionBatchSize];
+        uint32_t count = 0;
+        for (TransformHierarchy* h : setup.hierarchies)
+        {
+            for (int32_t node = 0; node != -1; node = h->m_NextIndex[node])
+            {
+                if ((h->m_ChangedSystems[node] & bit) == 0)
+                    continue;
+                h->m_ChangedSystems[node] &= ~bit;
+                batch[count++] = TransformAccess{ h, node };
+                if (count == TransformChangeDispatch::kCollectionBatchSize)
+                {
+                    SumBatch(nullptr, 0, batch, count);
+                    count = 0;
+                }
+            }
+            h->m_PendingSystems &= ~bit;
+            setup.dispatch.DequeueHierarchy(*h);
+        }
+        SumBatch(nullptr, 0, batch, count);
+    }
+    benchmark::DoNotOptimize(s_JobSums);
+    state.SetItemsProcessed(state.iterations() * kCollectedHierarchies * kCollectedNodes);
+}
 }
 
 BENCHMARK(BM_ChainDeepestPosition);
@@ -388,5 +505,19 @@ BENCHMARK(BM_SetParentAcrossHierarchies);
 BENCHMARK(BM_PointerTreeMoveSubtree);
 BENCHMARK(BM_WideTreeSendTransformChanged);
 BENCHMARK(BM_PointerTreeRecomputeWide);
+BENCHMARK(BM_GetAndClearChangedTransforms)->UseRealTime();
+BENCHMARK(BM_SingleThreadedChangeWalk)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    SetMainThreadID(GetCurrentThreadID());
+    MemoryManager::InitializeMainThreadAllocators();
+    CreateJobSystem();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DestroyJobSystem();
+    return 0;
+}

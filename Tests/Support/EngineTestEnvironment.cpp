@@ -1,5 +1,7 @@
 #include "Tests/Support/EngineTestEnvironment.h"
+#include <gtest/gtest.h>
 #include "Runtime/Core/CoreModuleRegistration.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
@@ -12,6 +14,18 @@ void StartObjectModelForTests() __attribute__((weak));
 // (Tests/Support/FilesTestStartup.cpp).
 void StartFileSystemForTests() __attribute__((weak));
 
+namespace
+{
+// Joins the job system's workers after the last test, background queue
+// first. Added before the modules' environments, so it is torn down after
+// them: nothing uses a job queue any more by then.
+class JobSystemTestEnvironment : public testing::Environment
+{
+public:
+    void TearDown() override { DestroyJobSystem(); }
+};
+}
+
 void StartEngineForTests()
 {
     SetMainThreadID(GetCurrentThreadID());
@@ -20,6 +34,7 @@ void StartEngineForTests()
     RegisterTestLogSink();
     RegisterCoreModuleCallbacks();
     ExecuteInitCallbacks();
+    testing::AddGlobalTestEnvironment(new JobSystemTestEnvironment);
     if (StartObjectModelForTests != nullptr)
         StartObjectModelForTests();
     if (StartFileSystemForTests != nullptr)

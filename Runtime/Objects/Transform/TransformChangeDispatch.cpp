@@ -40,14 +40,6 @@ uint32_t TransformChangeDispatch::GetSystemsInterestedInKinds(uint32_t kinds) co
     return systems;
 }
 
-namespace
-{
-bool IsValidSystem(int32_t system)
-{
-    return system >= 0 && system < TransformChangeDispatch::kMaxSystems;
-}
-}
-
 void TransformChangeDispatch::SetSystemInterested(TransformHierarchy& hierarchy, int32_t node, int32_t system, bool interested) const
 {
     if (!IsValidSystem(system))

@@ -7,7 +7,9 @@
 // alone never queue a hierarchy.
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Objects/Transform/TransformAccess.h"
 
+class JobQueue;
 struct TransformHierarchy;
 
 enum TransformChangeKind : uint32_t
@@ -24,10 +26,22 @@ class TransformChangeDispatch
 public:
     static constexpr int32_t kMaxSystems = 32;
     static constexpr int32_t kKindCount = 4;
+    // Pairs handed to one batch callback at most.
+    static constexpr uint32_t kCollectionBatchSize = 32;
+    // m_QueueIndex of a hierarchy that stays queued, only while
+    // GetAndClearChangedTransforms runs.
+    static constexpr int32_t kQueueIndexKept = -2;
+
+    // Called concurrently from several jobs; jobIndex lets a consumer keep
+    // per-job output. Must only read transforms.
+    typedef void (*ChangedTransformsCallback)(void* userData, uint32_t jobIndex, const TransformAccess* nodes, uint32_t count);
+    typedef void (*CollectionDoneCallback)(void* userData);
 
     TransformChangeDispatch();
     TransformChangeDispatch(const TransformChangeDispatch&) = delete;
     TransformChangeDispatch& operator=(const TransformChangeDispatch&) = delete;
+
+    static bool IsValidSystem(int32_t system) { return system >= 0 && system < kMaxSystems; }
 
     // The lowest free index for the kinds, or -1 (logged) when all 32 are taken.
     int32_t RegisterSystem(uint32_t kinds);
@@ -50,6 +64,15 @@ public:
     void QueueHierarchy(TransformHierarchy& hierarchy);
     // Moves the last entry into the hierarchy's place; nothing when not queued.
     void DequeueHierarchy(TransformHierarchy& hierarchy);
+
+    // On the main thread, once per frame per system: hands every node of the
+    // queued hierarchies marked for the system to batch, in batches of up to
+    // 32 from parallel jobs, and clears those bits. Hierarchies still holding
+    // another system's bits stay queued, compacted to the front. Waits for
+    // every job, then calls completion (when given). An empty queue or a
+    // system index outside 0 ... 31 only calls completion. queue null: the
+    // engine's job queue; without one the work runs on the calling thread.
+    void GetAndClearChangedTransforms(int32_t system, ChangedTransformsCallback batch, void* userData, CollectionDoneCallback completion, JobQueue* queue = nullptr);
 
     size_t GetQueueSize() const { return m_Queue.size(); }
     TransformHierarchy* GetQueuedHierarchy(size_t index) const { return index < m_Queue.size() ? m_Queue[index] : nullptr; }

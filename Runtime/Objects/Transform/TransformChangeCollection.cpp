@@ -1,0 +1,173 @@
+// TransformChangeDispatch::GetAndClearChangedTransforms: one system's changed
+// nodes, collected over the queue in parallel jobs. Every hierarchy belongs
+// to exactly one job's range and a job touches only its own hierarchies and
+// queue entries, so no lock is needed; the main thread compacts the queue
+// once every job is done.
+#include <cstddef>
+#include "Runtime/Core/Jobs/JobBatch.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Jobs/WorkSplitting.h"
+#include "Runtime/Core/Memory/CombinedAllocation.h"
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Objects/Transform/TransformChangeDispatch.h"
+#include "Runtime/Objects/Transform/TransformHierarchy.h"
+
+namespace
+{
+// Shared by every job of one collection; one TempJobAlloc block with the
+// ranges and kept counts behind it.
+struct CollectionData
+{
+    TransformHierarchy** queue;
+    TransformChangeDispatch::ChangedTransformsCallback batch;
+    void* userData;
+    uint32_t systemBit;
+    uint32_t nonQueueingSystems;
+    JobRange* ranges;
+    // Per job: how many of its hierarchies stay queued, at the start of its range.
+    uint64_t* keptCounts;
+};
+
+// Up to 32 pairs of one job; full batches go out at once.
+struct PairBatch
+{
+    const CollectionData& data;
+    uint32_t jobIndex;
+    uint32_t count;
+    TransformAccess pairs[TransformChangeDispatch::kCollectionBatchSize];
+
+    void Add(TransformHierarchy& hierarchy, int32_t node)
+    {
+        pairs[count++] = TransformAccess{ &hierarchy, node };
+        if (count == TransformChangeDispatch::kCollectionBatchSize)
+            Send();
+    }
+
+    void Send()
+    {
+        if (count != 0)
+            data.batch(data.userData, jobIndex, pairs, count);
+        count = 0;
+    }
+};
+
+// Every used node, from node 0 along the pre-order chain.
+void CollectHierarchy(TransformHierarchy& hierarchy, uint32_t systemBit, PairBatch& batch)
+{
+    int32_t node = 0;
+    for (uint32_t i = 0, count = hierarchy.m_SubtreeSize[0]; i < count && node != -1; ++i, node = hierarchy.m_NextIndex[node])
+    {
+        if ((hierarchy.m_ChangedSystems[node] & systemBit) == 0)
+            continue;
+        hierarchy.m_ChangedSystems[node] &= ~systemBit;
+        batch.Add(hierarchy, node);
+    }
+}
+
+void CollectRange(void* userData, uint32_t jobIndex)
+{
+    CollectionData& data = *static_cast<CollectionData*>(userData);
+    const JobRange& range = data.ranges[jobIndex];
+    TransformHierarchy** entries = data.queue + range.startIndex;
+    PairBatch batch{ data, jobIndex, 0, {} };
+    uint64_t kept = 0;
+    for (uint64_t i = 0; i < range.count; ++i)
+    {
+        TransformHierarchy& hierarchy = *entries[i];
+        uint32_t pending = hierarchy.m_PendingSystems & ~data.nonQueueingSystems;
+        if ((pending & data.systemBit) != 0)
+        {
+            CollectHierarchy(hierarchy, data.systemBit, batch);
+            pending &= ~data.systemBit;
+            hierarchy.m_PendingSystems = pending;
+        }
+        if (pending != 0)
+        {
+            entries[kept++] = &hierarchy;
+            hierarchy.m_QueueIndex = TransformChangeDispatch::kQueueIndexKept;
+        }
+        else
+        {
+            hierarchy.m_QueueIndex = -1;
+        }
+    }
+    batch.Send();
+    data.keptCounts[jobIndex] = kept;
+}
+
+// Fills the holes behind the kept entries of earlier ranges from the ends
+// of later ranges, last range first. Returns how many entries were kept.
+uint64_t CompactKeptEntries(TransformHierarchy** queue, const JobRange* ranges, uint64_t* kept, uint64_t rangeCount)
+{
+    uint64_t to = 0;
+    uint64_t from = rangeCount - 1;
+    uint64_t write = ranges[0].startIndex + kept[0];
+    while (to < from)
+    {
+        if (kept[from] == 0)
+        {
+            --from;
+        }
+        else if (write == ranges[to].startIndex + ranges[to].count)
+        {
+            ++to;
+            write = ranges[to].startIndex + kept[to];
+        }
+        else
+        {
+            --kept[from];
+            queue[write++] = queue[ranges[from].startIndex + kept[from]];
+        }
+    }
+    return write;
+}
+
+// Splits the queue into job ranges, runs them and compacts what stays queued.
+void CollectQueue(dynamic_array<TransformHierarchy*>& entries, uint32_t systemBit, uint32_t nonQueueingSystems,
+    TransformChangeDispatch::ChangedTransformsCallback batch, void* userData, JobQueue* queue)
+{
+    const uint64_t total = entries.size();
+    const uint64_t jobCount = (uint64_t)GetJobCountForWork(total, 1, queue != nullptr ? queue->GetWorkerCount() : 0);
+    CollectionData* data = nullptr;
+    CombinedAllocation allocation;
+    const int header = allocation.Add(data, 1);
+    allocation.AddInParent<JobRange>(header, offsetof(CollectionData, ranges), jobCount);
+    allocation.AddInParent<uint64_t>(header, offsetof(CollectionData, keptCounts), jobCount);
+    if (allocation.Commit(kMemTempJobAlloc) == nullptr)
+        return;
+    data->queue = entries.data();
+    data->batch = batch;
+    data->userData = userData;
+    data->systemBit = systemBit;
+    data->nonQueueingSystems = nonQueueingSystems;
+    const uint64_t rangeCount = SplitWorkIntoRanges(data->ranges, total, jobCount);
+    if (queue != nullptr)
+    {
+        JobFence fence;
+        {
+            JobBatch jobs(0, JobBatch::kNeverFlush, queue);
+            jobs.ScheduleParallelJobs(fence, &CollectRange, data, (uint32_t)rangeCount, nullptr);
+        }
+        queue->WaitForJobFence(fence);
+    }
+    else
+    {
+        CollectRange(data, 0);
+    }
+
+    const uint64_t keptTotal = CompactKeptEntries(entries.data(), data->ranges, data->keptCounts, rangeCount);
+    entries.resize_uninitialized(keptTotal);
+    for (uint64_t i = 0; i < keptTotal; ++i)
+        entries[i]->m_QueueIndex = (int32_t)i;
+    FreeWithLabel(data, kMemTempJobAlloc);
+}
+}
+
+void TransformChangeDispatch::GetAndClearChangedTransforms(int32_t system, ChangedTransformsCallback batch, void* userData, CollectionDoneCallback completion, JobQueue* queue)
+{
+    if (!m_Queue.empty() && IsValidSystem(system))
+        CollectQueue(m_Queue, 1u << system, m_NonQueueingSystems, batch, userData, queue != nullptr ? queue : GetJobQueue());
+    if (completion != nullptr)
+        completion(userData);
+}
