@@ -7,6 +7,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
+#include "Runtime/Serialization/SafeReader/FieldRenames.h"
 
 static void InitializeObjectBase(void*)
 {
@@ -30,6 +31,7 @@ void RegisterObjectModelCallbacks()
 void InitializeObjectModel(void (*registerExtraClasses)())
 {
     RegisterEngineMessages();
+    RegisterSafeReaderTables();
     RegisterObjectBaseClasses();
     RegisterGameObjectClasses();
     RegisterTransformClasses();

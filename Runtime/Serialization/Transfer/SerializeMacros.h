@@ -20,3 +20,4 @@
     void SerializeRemapPPtrs(PPtrRemapper& remapper) override; \
     void SerializeTypeTree(TypeTreeGenerator& generator) override; \
     void SerializeStreamedReadSwapped(SwappedStreamedReader& reader) override; \
+    void SerializeSafeRead(SafeReader& reader) override;

@@ -7,6 +7,7 @@
 // It also brings in every kind and the serialized forms of the containers
 // and references, which serialize functions use.
 #include "Runtime/Serialization/Remapping/PPtrRemapper.h"
+#include "Runtime/Serialization/SafeReader/SafeReader.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Runtime/Serialization/Transfer/StreamedWriter.h"
@@ -35,6 +36,7 @@ void TransferObject(T& object, TransferFunction& transfer)
     template void Class::Transfer<SwappedStreamedReader>(SwappedStreamedReader&); \
     template void Class::Transfer<PPtrRemapper>(PPtrRemapper&); \
     template void Class::Transfer<TypeTreeGenerator>(TypeTreeGenerator&); \
+    template void Class::Transfer<SafeReader>(SafeReader&);
 
 #define IMPLEMENT_OBJECT_SERIALIZE(Class) \
     void Class::SerializeStreamedWrite(StreamedWriter& writer) { TransferObject(*this, writer); } \
@@ -42,4 +44,5 @@ void TransferObject(T& object, TransferFunction& transfer)
     void Class::SerializeRemapPPtrs(PPtrRemapper& remapper) { TransferObject(*this, remapper); } \
     void Class::SerializeTypeTree(TypeTreeGenerator& generator) { TransferObject(*this, generator); } \
     void Class::SerializeStreamedReadSwapped(SwappedStreamedReader& reader) { TransferObject(*this, reader); } \
+    void Class::SerializeSafeRead(SafeReader& reader) { TransferObject(*this, reader); } \
     INSTANTIATE_TEMPLATE_TRANSFER(Class)

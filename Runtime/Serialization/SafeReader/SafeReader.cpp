@@ -1,0 +1,312 @@
+#include "Runtime/Serialization/SafeReader/SafeReader.h"
+#include <climits>
+#include <cstring>
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
+
+namespace
+{
+    const int32_t kNoCachedElement = INT32_MAX;
+    const uint32_t kAlignmentFlags = kMetaAlignBytes | kMetaAnyChildAligned;
+
+    // Negative sizes other than -1 can only come from a damaged tree; they
+    // are treated as variable so that nothing is added with them.
+    bool HasFixedByteSize(const TypeTreeNode& node) { return node.m_ByteSize >= 0; }
+
+    bool IsFixedWithoutAlignment(const TypeTreeNode& node)
+    {
+        return HasFixedByteSize(node) && (node.m_MetaFlag & kAlignmentFlags) == 0;
+    }
+
+    // The fewest bytes a stored node's data takes: its byte size when fixed
+    // (padding only adds), an array's count, else the sum of its children.
+    uint64_t MinimumStoredByteSize(const TypeTreeIterator& node)
+    {
+        const TypeTreeNode& data = node.GetNode();
+        if (HasFixedByteSize(data))
+            return uint64_t(data.m_ByteSize);
+        if (data.m_IsArray)
+            return sizeof(int32_t);
+        uint64_t total = 0;
+        for (TypeTreeIterator child = node.Children(); !child.IsNull(); child = child.Next())
+            total += MinimumStoredByteSize(child);
+        return total;
+    }
+
+    bool Contains(const FieldRenameSet* names, const char* name)
+    {
+        return names != nullptr && names->find(name) != names->end();
+    }
+}
+
+SafeReader::SafeReader()
+    : TransferBase(kTransferNone, kMemSerialization)
+    , m_StartPosition(0)
+    , m_ByteSize(0)
+    , m_Fields(kMemSerialization)
+    , m_Arrays(kMemSerialization)
+    , m_DidReadLastProperty(false)
+    , m_LocalRenames(nullptr)
+{
+    m_Fields.reserve(64);
+    m_Arrays.reserve(64);
+}
+
+CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize, uint32_t flags, MemoryLabel label)
+{
+    m_Flags = flags;
+    m_MemoryLabel = label;
+    m_StoredRoot = storedRoot;
+    m_StartPosition = start;
+    m_ByteSize = byteSize;
+    m_Fields.clear();
+    m_Arrays.clear();
+    m_DidReadLastProperty = false;
+    return m_Cache;
+}
+
+int SafeReader::BeginField(const char* name, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch)
+{
+    if (conversion != nullptr)
+        *conversion = nullptr;
+    m_DidReadLastProperty = false;
+    if (m_StoredRoot.IsNull())
+        return kSafeReadAbsent;
+
+    if (m_Fields.empty())
+    {
+        // The root's type is not compared; a differing name is reported and
+        // the data read anyway.
+        if (strcmp(name, m_StoredRoot.Name()) != 0)
+            ErrorString("name != m_OldBaseType.Name()");
+        m_Fields.push_back(FieldEntry{ m_StoredRoot, typeName, m_StartPosition, 1, m_StartPosition, m_StoredRoot.Children() });
+        return kSafeReadFound;
+    }
+
+    TypeTreeIterator child;
+    uint64_t position = 0;
+    if (!FindChild(name, child, position))
+        return kSafeReadAbsent;
+    FieldEntry& father = m_Fields.back();
+    father.scanChild = child;
+    father.scanPosition = position;
+    if (father.node.GetNode().m_IsArray && !m_Arrays.empty() && child != father.node.Children())
+        PositionArrayElement(child, position);
+
+    m_Fields.push_back(FieldEntry{ child, typeName, position, 1, position, child.Children() });
+    const TypeTreeNode& node = child.GetNode();
+    if (ignoreTypeMismatch || strcmp(child.Type(), typeName) == 0)
+        return IsFixedWithoutAlignment(node) ? kSafeReadFixedSize : kSafeReadFound;
+    if (conversion != nullptr)
+        *conversion = FindTypeConversion(child.Type(), typeName);
+    return kSafeReadTypeMismatch;
+}
+
+bool SafeReader::FindChild(const char* name, TypeTreeIterator& child, uint64_t& position)
+{
+    const FieldEntry& current = m_Fields.back();
+    // In order: on from the field found last.
+    position = current.scanPosition;
+    if (ScanChildren(current.scanChild, position, name, nullptr, nullptr, child))
+        return true;
+    // Out of order or renamed: from the first child, former names included.
+    const FieldRenameSet* renames = FindFieldRenames(GetFieldRenameTable(), current.typeName, name);
+    const FieldRenameSet* localRenames = m_LocalRenames != nullptr ? FindFieldRenames(*m_LocalRenames, current.typeName, name) : nullptr;
+    position = current.dataPosition;
+    return ScanChildren(current.node.Children(), position, name, localRenames, renames, child);
+}
+
+bool SafeReader::ScanChildren(TypeTreeIterator child, uint64_t& position, const char* name, const FieldRenameSet* localRenames,
+    const FieldRenameSet* renames, TypeTreeIterator& found)
+{
+    for (; !child.IsNull(); child = child.Next())
+    {
+        const char* childName = child.Name();
+        if (strcmp(childName, name) == 0 || Contains(localRenames, childName) || Contains(renames, childName))
+        {
+            found = child;
+            return true;
+        }
+        if (!SkipNodeData(child, position, ConvertEndianess()))
+            return false;
+    }
+    return false;
+}
+
+void SafeReader::PositionArrayElement(const TypeTreeIterator& element, uint64_t& position)
+{
+    ArrayRecord& record = m_Arrays.back();
+    const int32_t wanted = record.elementIndex;
+    const TypeTreeNode& node = element.GetNode();
+    if (IsFixedWithoutAlignment(node))
+        position += uint64_t(wanted) * uint64_t(node.m_ByteSize);
+    else
+    {
+        // Reading in order steps over each stored element once.
+        int32_t index = 0;
+        if (record.cachedElementIndex != kNoCachedElement && wanted >= record.cachedElementIndex)
+        {
+            index = record.cachedElementIndex;
+            position = uint64_t(record.cachedPosition);
+        }
+        for (; index < wanted; ++index)
+            if (!SkipNodeData(element, position, ConvertEndianess()))
+                break;
+        record.cachedElementIndex = wanted;
+        record.cachedPosition = int64_t(position);
+    }
+    ++record.elementIndex;
+}
+
+void SafeReader::EndField()
+{
+    if (!m_Fields.empty())
+        m_Fields.pop_back();
+    m_DidReadLastProperty = true;
+}
+
+int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t& count)
+{
+    if (BeginField(name, typeName, nullptr, false) == kSafeReadAbsent)
+        return kSafeReadAbsent;
+    ConversionFunction conversion = nullptr;
+    const int size = BeginField("size", "int", &conversion, false);
+    if (size != kSafeReadAbsent)
+    {
+        if (size != kSafeReadTypeMismatch)
+            ReadCurrentValue(count);
+        else if (conversion != nullptr)
+            conversion(&count, *this);
+        EndField();
+    }
+    m_Arrays.push_back(ArrayRecord{ 0, -1, kNoCachedElement });
+    return kSafeReadFound;
+}
+
+void SafeReader::EndArrayField()
+{
+    if (!m_Arrays.empty())
+        m_Arrays.pop_back();
+    EndField();
+}
+
+bool SafeReader::CheckArrayCount(uint32_t count)
+{
+    const FieldEntry& array = m_Fields.back();
+    const TypeTreeIterator size = array.node.Children();
+    const TypeTreeIterator element = size.IsNull() ? TypeTreeIterator() : size.Next();
+    if (element.IsNull())
+        return true;
+    uint64_t position = array.dataPosition;
+    return SkipNodeData(size, position, ConvertEndianess())
+        && CheckSerializedCount(m_Cache, position, count, MinimumStoredByteSize(element));
+}
+
+void SafeReader::MoveToFixedSizeElement(int32_t index)
+{
+    FieldEntry& element = m_Fields.back();
+    // The array's scan position is where its first element was found.
+    const uint64_t first = m_Fields[m_Fields.size() - 2].scanPosition;
+    element.dataPosition = first + uint64_t(index) * uint64_t(element.node.GetNode().m_ByteSize);
+    element.scanPosition = element.dataPosition;
+    element.scanChild = element.node.Children();
+    m_Arrays.back().elementIndex = index + 1;
+}
+
+bool SafeReader::SkipNodeData(const TypeTreeIterator& node, uint64_t& position, bool swap)
+{
+    const TypeTreeNode& data = node.GetNode();
+    if (HasFixedByteSize(data) && (data.m_MetaFlag & kMetaAnyChildAligned) == 0)
+        position += uint64_t(data.m_ByteSize);
+    else if (data.m_IsArray)
+    {
+        uint32_t count = 0;
+        m_Cache.SetPosition(position);
+        m_Cache.Read(&count, sizeof(count));
+        if (swap)
+            SwapEndianBytes(count);
+        position += sizeof(count);
+        const TypeTreeIterator size = node.Children();
+        const TypeTreeIterator element = size.IsNull() ? TypeTreeIterator() : size.Next();
+        if (!element.IsNull())
+        {
+            if (!CheckSerializedCount(m_Cache, position, count, MinimumStoredByteSize(element)))
+            {
+                position = m_StartPosition + m_ByteSize;
+                return false;
+            }
+            if (IsFixedWithoutAlignment(element.GetNode()))
+                position += uint64_t(count) * uint64_t(element.GetNode().m_ByteSize);
+            else
+                for (uint32_t i = 0; i < count; ++i)
+                    if (!SkipNodeData(element, position, swap))
+                        return false;
+        }
+    }
+    else
+    {
+        for (TypeTreeIterator child = node.Children(); !child.IsNull(); child = child.Next())
+            if (!SkipNodeData(child, position, swap))
+                return false;
+    }
+    if (data.m_MetaFlag & kMetaAlignBytes)
+        position = (position + 3) & ~uint64_t(3);
+    return true;
+}
+
+void SafeReader::SetVersion(int32_t version)
+{
+    if (!m_Fields.empty())
+        m_Fields.back().expectedVersion = version;
+}
+
+bool SafeReader::IsCurrentVersion() const
+{
+    return !m_Fields.empty() && m_Fields.back().node.GetNode().m_Version == m_Fields.back().expectedVersion;
+}
+
+bool SafeReader::IsVersion(int32_t version) const
+{
+    return !m_Fields.empty() && m_Fields.back().node.GetNode().m_Version == version;
+}
+
+bool SafeReader::IsVersionSmallerOrEqual(int32_t version) const
+{
+    return !m_Fields.empty() && m_Fields.back().node.GetNode().m_Version <= version;
+}
+
+void SafeReader::SetCurrentTypeName(const char* typeName)
+{
+    if (!m_Fields.empty())
+        m_Fields.back().typeName = typeName;
+}
+
+void SafeReader::TransferTypelessSize(uint32_t& byteCount, const char* name, uint32_t)
+{
+    int32_t count = 0;
+    if (BeginArrayField(name, "TypelessData", count) == kSafeReadAbsent)
+    {
+        byteCount = 0;
+        return;
+    }
+    byteCount = uint32_t(count);
+    // The cursor stands right after the stored count.
+    if (!CheckSerializedCount(m_Cache, byteCount, 1))
+        byteCount = 0;
+    EndArrayField();
+}
+
+void SafeReader::TransferTypelessBytes(uint32_t byteCount, void* buffer)
+{
+    if (byteCount != 0 && buffer != nullptr)
+        m_Cache.Read(buffer, byteCount);
+}
+
+void SafeReader::TransferPPtr(int32_t& instanceID)
+{
+    int32_t fileID = 0;
+    int64_t pathID = 0;
+    Transfer(fileID, "m_FileID");
+    Transfer(pathID, "m_PathID");
+    instanceID = NeedsInstanceIDRemapping() ? TranslateFileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
+}

@@ -1,0 +1,229 @@
+#pragma once
+// SafeReader: the serialization kind that reads data whose stored layout may
+// differ from the current one, guided by the stored type tree. The serialize
+// function asks for its fields in its own order; each is found among the
+// stored fields by name (or a registered former name), read where the tree
+// places it when the stored type is the requested one, converted through a
+// registered conversion when the types differ, and left untouched when the
+// stored data has no such field. Fields the code does not ask for are
+// skipped. Every BeginField that returns non-zero is balanced by one
+// EndField, every BeginArrayField by one EndArrayField.
+#include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Serialization/CacheReaders/CachedReader.h"
+#include "Runtime/Serialization/SafeReader/FieldRenames.h"
+#include "Runtime/Serialization/SafeReader/TypeConversions.h"
+#include "Runtime/Serialization/Transfer/ContainerAccess.h"
+#include "Runtime/Serialization/Transfer/SerializeTraits.h"
+#include "Runtime/Serialization/Transfer/SwapEndian.h"
+#include "Runtime/Serialization/Transfer/TransferBase.h"
+#include "Runtime/Serialization/Transfer/TransferCountCheck.h"
+#include "Runtime/Serialization/TypeTree/TypeTree.h"
+
+// BeginField's answers.
+enum SafeReaderFieldResult
+{
+    kSafeReadTypeMismatch = -1,  // found with another type (a conversion may apply)
+    kSafeReadAbsent = 0,
+    kSafeReadFound = 1,          // read it (or its children) normally
+    kSafeReadFixedSize = 2       // same type, fixed size, no alignment in or after it
+};
+
+class SafeReader : public TransferBase
+{
+public:
+    static constexpr bool kIsReading = true;
+    static constexpr bool kHasRootField = true;
+
+    SafeReader();
+
+    // Sets up a read of the object stored at [start, start + byteSize) with
+    // the stored tree's root; returns the cursor for CachedReader::InitRead.
+    CachedReader& Init(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize, uint32_t flags, MemoryLabel label);
+    CachedReader& GetCachedReader() { return m_Cache; }
+
+    // An optional second rename table of this reader.
+    void SetLocalFieldRenames(const FieldRenameTable* renames) { m_LocalRenames = renames; }
+
+    int BeginField(const char* name, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch);
+    void EndField();
+    // 0 when absent; else 1, count set from the stored "size" (kept when the
+    // array has none).
+    int BeginArrayField(const char* name, const char* typeName, int32_t& count);
+    void EndArrayField();
+    bool DidReadLastProperty() const { return m_DidReadLastProperty; }
+
+    void SetVersion(int32_t version);
+    bool IsCurrentVersion() const;
+    bool IsVersion(int32_t version) const;
+    bool IsOldVersion(int32_t version) const { return IsVersion(version); }
+    bool IsVersionSmallerOrEqual(int32_t version) const;
+    void SetCurrentTypeName(const char* typeName);
+
+    // Advances position over the node's stored data. A count that cannot fit
+    // in the object is refused through the count check: position then
+    // stands at the object's end and the answer is false.
+    bool SkipNodeData(const TypeTreeIterator& node, uint64_t& position, bool swap);
+
+    // The current field's stored node and the absolute position of its data.
+    const TypeTreeIterator& GetCurrentNode() const { return m_Fields.back().node; }
+    uint64_t GetCurrentDataPosition() const { return m_Fields.back().dataPosition; }
+
+    // The current field's value read with the width of T, swapped under
+    // kTransferSwapEndianess.
+    template<class T>
+    void ReadCurrentValue(T& value) { ReadValueAt(m_Fields.back().dataPosition, value); }
+
+    template<class T>
+    void Transfer(T& data, const char* name, uint32_t metaFlags = 0)
+    {
+        TransferWithTypeName(data, name, SerializeTraits<T>::GetTypeString(&data), metaFlags);
+    }
+
+    template<class T>
+    void TransferWithTypeName(T& data, const char* name, const char* typeName, uint32_t = 0)
+    {
+        ConversionFunction conversion = nullptr;
+        const int result = BeginField(name, typeName, &conversion, SerializeTraits<T>::kAllowTypeMismatch);
+        if (result == kSafeReadAbsent)
+            return;
+        if (result != kSafeReadTypeMismatch)
+            SerializeTraits<T>::Transfer(data, *this);
+        else if (conversion != nullptr)
+            conversion(&data, *this);
+        EndField();
+    }
+
+    template<class T>
+    void TransferBasicData(T& data) { ReadCurrentValue(data); }
+
+    template<class Container>
+    void TransferSTLStyleArray(Container& container, uint32_t = 0);
+
+    // The stored count of a "TypelessData" field, 0 when absent or when it
+    // cannot fit; the cursor then stands right after the count.
+    void TransferTypelessSize(uint32_t& byteCount, const char* name, uint32_t = 0);
+    // With a count and a buffer, the bytes at the cursor.
+    void TransferTypelessBytes(uint32_t byteCount, void* buffer);
+    // "m_FileID" and "m_PathID", translated with kTransferReadWriteFromSerializedFile.
+    void TransferPPtr(int32_t& instanceID);
+    // Positions come from the tree.
+    void Align() {}
+
+private:
+    struct FieldEntry
+    {
+        TypeTreeIterator node;
+        const char* typeName;
+        uint64_t dataPosition;
+        int32_t expectedVersion;
+        uint64_t scanPosition;
+        TypeTreeIterator scanChild;
+    };
+    struct ArrayRecord
+    {
+        int32_t elementIndex;
+        int64_t cachedPosition;
+        int32_t cachedElementIndex;
+    };
+
+    template<class T>
+    void ReadValueAt(uint64_t position, T& value)
+    {
+        m_Cache.SetPosition(position);
+        m_Cache.Read(&value, sizeof(T));
+        if (ConvertEndianess())
+            SwapEndianBytes(value);
+    }
+
+    // Finds the child named name (or a former name) of the current field;
+    // on success child and position are its node and data position.
+    bool FindChild(const char* name, TypeTreeIterator& child, uint64_t& position);
+    bool ScanChildren(TypeTreeIterator child, uint64_t& position, const char* name, const FieldRenameSet* localRenames,
+        const FieldRenameSet* renames, TypeTreeIterator& found);
+    // The position of the element the current array record points at.
+    void PositionArrayElement(const TypeTreeIterator& element, uint64_t& position);
+    // The count check of the current array's count with its stored element.
+    bool CheckArrayCount(uint32_t count);
+    // The current "data" entry moved to fixed-size element index.
+    void MoveToFixedSizeElement(int32_t index);
+    void ResetArrayElementIndex() { m_Arrays.back().elementIndex = 0; }
+
+    CachedReader m_Cache;
+    uint64_t m_StartPosition;
+    uint64_t m_ByteSize;
+    TypeTreeIterator m_StoredRoot;
+    dynamic_array<FieldEntry> m_Fields;
+    dynamic_array<ArrayRecord> m_Arrays;
+    bool m_DidReadLastProperty;
+    const FieldRenameTable* m_LocalRenames;
+};
+
+// Inside the container's own field: the "Array" with its "size", then the
+// elements. Elements of the requested type and a fixed size are addressed
+// by index (scalars as one block); others are found one by one, reusing the
+// cached position of the previous element.
+template<class Container>
+void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
+{
+    typedef ContainerAccess<Container> Access;
+    typedef typename Access::value_type Element;
+    int32_t storedCount = int32_t(Access::Size(container));
+    if (BeginArrayField("Array", "Array", storedCount) == kSafeReadAbsent)
+        return;
+    const uint32_t count = uint32_t(storedCount);
+    if (!CheckArrayCount(count))
+    {
+        Access::Clear(container);
+        EndArrayField();
+        return;
+    }
+    Access::ResizeForRead(container, count, m_MemoryLabel);
+    if (count == 0 || Access::Size(container) != count)
+    {
+        EndArrayField();
+        return;
+    }
+    Element* elements = Access::Data(container);
+    const char* elementType = SerializeTraits<Element>::GetTypeString(elements);
+    const int probe = BeginField("data", elementType, nullptr, false);
+    if (probe == kSafeReadAbsent)
+    {
+        // A stored array without elements: nothing to read into them.
+        EndArrayField();
+        return;
+    }
+    if (probe == kSafeReadFixedSize)
+    {
+        const TypeTreeNode& node = GetCurrentNode().GetNode();
+        if constexpr (SerializeTraits<Element>::kIsBasicType)
+        {
+            if (node.m_ByteSize == int32_t(sizeof(Element)))
+            {
+                m_Cache.SetPosition(GetCurrentDataPosition());
+                m_Cache.Read(elements, uint64_t(count) * sizeof(Element));
+                if constexpr (sizeof(Element) > 1)
+                    if (ConvertEndianess())
+                        for (uint32_t i = 0; i < count; ++i)
+                            SwapEndianBytes(elements[i]);
+                EndField();
+                EndArrayField();
+                return;
+            }
+        }
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            MoveToFixedSizeElement(int32_t(i));
+            SerializeTraits<Element>::Transfer(elements[i], *this);
+        }
+        EndField();
+    }
+    else
+    {
+        EndField();
+        ResetArrayElementIndex();
+        for (uint32_t i = 0; i < count; ++i)
+            Transfer(elements[i], "data");
+    }
+    EndArrayField();
+}

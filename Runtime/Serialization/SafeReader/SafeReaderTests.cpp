@@ -1,0 +1,668 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include <vector>
+#include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
+#include "Runtime/Serialization/CacheReaders/CacheReaderTestSupport.h"
+#include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
+#include "Runtime/Serialization/SafeReader/TypeConversions.h"
+#include "Runtime/Serialization/Transfer/ObjectBufferSerialization.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
+#include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
+#include "Runtime/Serialization/ValueTypes/MathSerialization.h"
+#include "Runtime/Serialization/ValueTypes/PPtrSerialization.h"
+#include "Tests/Support/LogSink.h"
+
+namespace
+{
+    class SafeReading : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { RegisterDefaultTypeConversions(); }
+    };
+
+    struct ThreeInts
+    {
+        int32_t a = -1;
+        int32_t b = -1;
+        int32_t c = -1;
+
+        static const char* GetTypeString() { return "ThreeInts"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(a, "A");
+            transfer.Transfer(b, "B");
+            transfer.Transfer(c, "C");
+        }
+    };
+
+    TEST_F(SafeReading, FieldsAreFoundByNameInAnyStoredOrder)
+    {
+        struct Row
+        {
+            std::vector<const char*> storedNames;
+            Bytes bytes;
+            ThreeInts expected;
+        };
+        const Row rows[] = {
+            { { "A", "B", "C" }, { 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0 }, { 1, 2, 3 } },
+            // A and B by scanning on from the last found field, C by rescanning.
+            { { "C", "A", "B" }, { 3, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0 }, { 1, 2, 3 } },
+            { { "C", "B", "A" }, { 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0 }, { 1, 2, 3 } },
+            // Fields the code does not ask for are skipped; absent ones keep
+            // their defaults.
+            { { "X", "C", "Y" }, { 9, 0, 0, 0, 3, 0, 0, 0, 8, 0, 0, 0 }, { -1, -1, 3 } },
+            { {}, {}, { -1, -1, -1 } },
+        };
+        for (const Row& row : rows)
+        {
+            TypeTree tree;
+            BuildTestTypeTree(tree, { { 0, "ThreeInts", "Base", -1 } });
+            for (const char* name : row.storedNames)
+            {
+                TypeTreeNode node = tree.m_Nodes[0];
+                node.m_Depth = 1;
+                node.m_TypeNameOffset = tree.InternString("int");
+                node.m_FieldNameOffset = tree.InternString(name);
+                node.m_ByteSize = 4;
+                tree.m_Nodes.push_back(node);
+            }
+            ThreeInts value;
+            SafeReadObject(tree, row.bytes, value, "ThreeInts");
+            EXPECT_EQ(row.expected.a, value.a);
+            EXPECT_EQ(row.expected.b, value.b);
+            EXPECT_EQ(row.expected.c, value.c);
+        }
+    }
+
+    struct AnimationLike
+    {
+        bool animatePhysics = false;
+        int32_t other = 0;
+
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(animatePhysics, "m_AnimatePhysics");
+            transfer.Align();
+            transfer.Transfer(other, "m_Other");
+        }
+    };
+
+    TEST_F(SafeReading, FormerFieldNamesAreFoundUnderTheRequestedTypeName)
+    {
+        TypeTree tree;
+        BuildTestTypeTree(tree, {
+            { 0, "Animation", "Base", -1, kMetaAnyChildAligned },
+            { 1, "bool", "m_PlayFixedFrameRate", 1, kMetaAlignBytes },
+            { 1, "int", "m_Old", 4 },
+        });
+        const Bytes bytes = { 1, 0, 0, 0, 7, 0, 0, 0 };
+        {
+            AnimationLike value;
+            SafeReadObject(tree, bytes, value, "Animation");
+            EXPECT_TRUE(value.animatePhysics);
+        }
+        {
+            // The rename belongs to "Animation" only.
+            AnimationLike value;
+            SafeReadObject(tree, bytes, value, "Other");
+            EXPECT_FALSE(value.animatePhysics);
+        }
+        {
+            // A reader's own table is consulted beside the engine's.
+            FieldRenameTable local;
+            RegisterFieldRename("Animation", "m_Old", "m_Other", &local);
+            AnimationLike value;
+            SafeReadWith(tree, bytes, [&](SafeReader& reader) {
+                reader.SetLocalFieldRenames(&local);
+                reader.TransferWithTypeName(value, "Base", "Animation");
+            });
+            EXPECT_TRUE(value.animatePhysics);
+            EXPECT_EQ(7, value.other);
+        }
+    }
+
+    TEST(FieldRenames, EngineTableHoldsEveryRename)
+    {
+        const FieldRenameTable& table = GetFieldRenameTable();
+        const FieldRenameSet* physics = FindFieldRenames(table, "PhysicsManager", "m_DefaultSolverVelocityIterations");
+        ASSERT_NE(nullptr, physics);
+        EXPECT_EQ(2u, physics->size());
+        const FieldRenameSet* camera = FindFieldRenames(table, "Camera", "orthographic");
+        ASSERT_NE(nullptr, camera);
+        EXPECT_EQ(1u, camera->count("is ortho graphic"));
+        const FieldRenameSet* state = FindFieldRenames(table, "StateConstant", "m_PathID");
+        ASSERT_NE(nullptr, state);
+        EXPECT_EQ(1u, state->count("m_ID"));
+        EXPECT_EQ(nullptr, FindFieldRenames(table, "Camera", "m_PathID"));
+        // 39 renames, two of them of one field.
+        size_t renames = 0;
+        for (const auto& entry : table)
+            renames += entry.second.size();
+        EXPECT_LE(39u, renames);
+    }
+
+    struct OneFloat
+    {
+        float value = -1.0f;
+        int32_t wide = -1;
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(value, "m_Value");
+            transfer.Transfer(wide, "m_Wide");
+        }
+    };
+
+    TEST_F(SafeReading, ChangedTypesConvertOrStayUntouched)
+    {
+        TypeTree tree;
+        BuildTestTypeTree(tree, { { 0, "OneFloat", "Base", 12 }, { 1, "int", "m_Value", 4 }, { 1, "SInt64", "m_Wide", 8 } });
+        OneFloat value;
+        SafeReadObject(tree, { 3, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0 }, value, "OneFloat");
+        EXPECT_EQ(3.0f, value.value);
+        EXPECT_EQ(-1, value.wide);
+    }
+
+    TEST_F(SafeReading, BigEndianDataIsSwapped)
+    {
+        TypeTree tree;
+        BuildTestTypeTree(tree, { { 0, "ThreeInts", "Base", 12 }, { 1, "int", "A", 4 }, { 1, "UInt8", "B", 1 }, { 1, "int", "C", 4 } });
+        ThreeInts value;
+        SafeReadObject(tree, { 0, 0, 1, 0, 2, 0, 0, 0, 3 }, value, "ThreeInts", kTransferSwapEndianess);
+        EXPECT_EQ(256, value.a);
+        // A stored "UInt8" into an "int" converts from its one byte.
+        EXPECT_EQ(2, value.b);
+        EXPECT_EQ(3, value.c);
+    }
+
+    TEST_F(SafeReading, DifferentRootNameIsReportedAndReadOn)
+    {
+        TypeTree tree;
+        BuildTestTypeTree(tree, { { 0, "ThreeInts", "Stored", 4 }, { 1, "int", "B", 4 } });
+        ThreeInts value;
+        LogCapture capture;
+        SafeReadObject(tree, { 5, 0, 0, 0 }, value, "ThreeInts");
+        EXPECT_TRUE(capture.ExpectMessage("name != m_OldBaseType.Name()", kLogTypeError));
+        EXPECT_EQ(5, value.b);
+        EXPECT_EQ(-1, value.a);
+    }
+
+    struct Arrays
+    {
+        std::vector<core::string> strings;
+        dynamic_array<Vector3f> vectors;
+        dynamic_array<int32_t> ints;
+
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(strings, "m_Strings");
+            transfer.Transfer(vectors, "m_Vectors");
+            transfer.Transfer(ints, "m_Ints");
+        }
+    };
+
+    template<class T>
+    void GenerateTree(T& value, TypeTree& tree, const char* typeName)
+    {
+        tree.Reset();
+        TypeTreeGenerator generator(tree, 0, nullptr, 0);
+        generator.TransferWithTypeName(value, "Base", typeName);
+    }
+
+    template<class T>
+    Bytes WriteFields(T& value)
+    {
+        return WriteWith([&](StreamedWriter& writer) { value.Transfer(writer); });
+    }
+
+    TEST_F(SafeReading, ArraysReadElementByElementOrByIndex)
+    {
+        Arrays written;
+        const char* texts[] = { "", "a", "bcdef", "ghij", "klmnopqrstuvwxyz0123" };
+        for (const char* text : texts)
+            written.strings.push_back(text);
+        written.vectors.push_back(Vector3f(1, 2, 3));
+        written.vectors.push_back(Vector3f(4, 5, 6));
+        written.vectors.push_back(Vector3f(7, 8, 9));
+        written.ints.push_back(-5);
+        written.ints.push_back(70000);
+        TypeTree tree;
+        GenerateTree(written, tree, "Arrays");
+        const Bytes bytes = WriteFields(written);
+
+        for (uint32_t flags : { 0u, uint32_t(kTransferSwapEndianess) })
+        {
+            // Big-endian data: every count and multi-byte value reversed in
+            // place (strings have 1-byte elements).
+            const Bytes stored = flags == 0 ? bytes : WriteWith([&](StreamedWriter& writer) {
+                auto writeSwapped = [&](auto scalar) { SwapEndianBytes(scalar); writer.Write(scalar); };
+                writeSwapped(int32_t(written.strings.size()));
+                for (const core::string& text : written.strings)
+                {
+                    writeSwapped(int32_t(text.size()));
+                    for (char c : text)
+                        writer.Write(c);
+                    writer.Align();
+                }
+                writeSwapped(int32_t(written.vectors.size()));
+                for (const Vector3f& v : written.vectors)
+                {
+                    writeSwapped(v.x);
+                    writeSwapped(v.y);
+                    writeSwapped(v.z);
+                }
+                writeSwapped(int32_t(written.ints.size()));
+                for (int32_t i : written.ints)
+                    writeSwapped(i);
+            });
+            Arrays read;
+            read.ints.push_back(99);
+            SafeReadObject(tree, stored, read, "Arrays", flags);
+            ASSERT_EQ(written.strings.size(), read.strings.size());
+            for (size_t i = 0; i < written.strings.size(); ++i)
+                EXPECT_EQ(written.strings[i], read.strings[i]);
+            ASSERT_EQ(3u, read.vectors.size());
+            EXPECT_EQ(Vector3f(7, 8, 9), read.vectors[2]);
+            ASSERT_EQ(2u, read.ints.size());
+            EXPECT_EQ(70000, read.ints[1]);
+        }
+    }
+
+    TEST_F(SafeReading, FixedSizeElementsAreAddressedByIndex)
+    {
+        TypeTree tree;
+        dynamic_array<Vector3f> vectors;
+        GenerateTree(vectors, tree, "vector");
+        vectors.push_back(Vector3f(1, 2, 3));
+        vectors.push_back(Vector3f(4, 5, 6));
+        const Bytes bytes = WriteWith([&](StreamedWriter& writer) { writer.Transfer(vectors, "Base"); });
+        SafeReadWith(tree, bytes, [&](SafeReader& reader) {
+            reader.BeginField("Base", "vector", nullptr, true);
+            int32_t count = 0;
+            ASSERT_EQ(1, reader.BeginArrayField("Array", "Array", count));
+            EXPECT_EQ(2, count);
+            EXPECT_EQ(kSafeReadFixedSize, reader.BeginField("data", "Vector3f", nullptr, false));
+            EXPECT_EQ(4u, reader.GetCurrentDataPosition());
+            reader.EndField();
+            // The next "data" request is the second element.
+            EXPECT_EQ(kSafeReadFixedSize, reader.BeginField("data", "Vector3f", nullptr, false));
+            EXPECT_EQ(16u, reader.GetCurrentDataPosition());
+            reader.EndField();
+            reader.EndArrayField();
+            reader.EndField();
+        });
+    }
+
+    TEST_F(SafeReading, ElementsOfAChangedTypeConvertOneByOne)
+    {
+        TypeTree tree;
+        BuildTestTypeTree(tree, {
+            { 0, "vector", "Base", -1 },
+            { 1, "Array", "Array", -1, 0, true },
+            { 2, "int", "size", 4 },
+            { 2, "UInt8", "data", 1 },
+        });
+        dynamic_array<int32_t> values;
+        SafeReadObject(tree, { 3, 0, 0, 0, 7, 200, 9 }, values, "vector");
+        ASSERT_EQ(3u, values.size());
+        EXPECT_EQ(7, values[0]);
+        EXPECT_EQ(200, values[1]);
+        EXPECT_EQ(9, values[2]);
+    }
+
+    struct Typeless
+    {
+        uint32_t count = 77;
+        uint8_t bytes[8] = {};
+        int32_t after = -1;
+
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.TransferTypelessSize(count, "m_Data");
+            transfer.TransferTypelessBytes(count <= sizeof(bytes) ? count : 0, bytes);
+            transfer.Transfer(after, "m_After");
+        }
+    };
+
+    TEST_F(SafeReading, TypelessDataReadsItsBytesAndCountsZeroWhenAbsent)
+    {
+        Typeless written;
+        written.count = 5;
+        memcpy(written.bytes, "hello", 5);
+        written.after = 42;
+        TypeTree tree;
+        GenerateTree(written, tree, "Typeless");
+        Typeless read;
+        SafeReadObject(tree, WriteFields(written), read, "Typeless");
+        EXPECT_EQ(5u, read.count);
+        EXPECT_EQ(0, memcmp(read.bytes, "hello", 5));
+        EXPECT_EQ(42, read.after);
+
+        TypeTree withoutData;
+        BuildTestTypeTree(withoutData, { { 0, "Typeless", "Base", 4 }, { 1, "int", "m_After", 4 } });
+        Typeless absent;
+        SafeReadObject(withoutData, { 9, 0, 0, 0 }, absent, "Typeless");
+        EXPECT_EQ(0u, absent.count);
+        EXPECT_EQ(9, absent.after);
+    }
+
+    TEST_F(SafeReading, VersionsCompareTheStoredField)
+    {
+        TypeTree tree;
+        BuildTestTypeTree(tree, { { 0, "Holder", "Base", 4, 0, false, 3 }, { 1, "int", "A", 4, 0, false, 2 } });
+        SafeReadWith(tree, { 0, 0, 0, 0 }, [&](SafeReader& reader) {
+            reader.BeginField("Base", "Holder", nullptr, true);
+            reader.SetVersion(3);
+            EXPECT_TRUE(reader.IsCurrentVersion());
+            EXPECT_EQ(kSafeReadFixedSize, reader.BeginField("A", "int", nullptr, false));
+            EXPECT_FALSE(reader.IsCurrentVersion());
+            EXPECT_TRUE(reader.IsVersion(2));
+            EXPECT_TRUE(reader.IsVersionSmallerOrEqual(2));
+            EXPECT_FALSE(reader.IsVersionSmallerOrEqual(1));
+            reader.EndField();
+            reader.EndField();
+            EXPECT_TRUE(reader.DidReadLastProperty());
+        });
+    }
+
+    // Every value type, written by the streamed writer and read back through
+    // its generated tree.
+    struct AllValues
+    {
+        bool flag = false;
+        int8_t s8 = 0;
+        uint8_t u8 = 0;
+        int16_t s16 = 0;
+        uint16_t u16 = 0;
+        int32_t s32 = 0;
+        uint32_t u32 = 0;
+        int64_t s64 = 0;
+        uint64_t u64 = 0;
+        float f = 0;
+        double d = 0;
+        core::string text;
+        dynamic_array<int16_t> shorts;
+        std::vector<core::string> strings;
+        Vector3f position;
+        Quaternionf rotation;
+        ColorRGBAf color;
+        ColorRGBA32 color32;
+        Hash128 hash;
+        PPtr<Object> reference;
+
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(flag, "m_Flag");
+            transfer.Transfer(s8, "m_S8");
+            transfer.Transfer(u8, "m_U8");
+            transfer.Align();
+            transfer.Transfer(s16, "m_S16");
+            transfer.Transfer(u16, "m_U16");
+            transfer.Transfer(s32, "m_S32");
+            transfer.Transfer(u32, "m_U32");
+            transfer.Transfer(s64, "m_S64");
+            transfer.Transfer(u64, "m_U64");
+            transfer.Transfer(f, "m_F");
+            transfer.Transfer(d, "m_D");
+            transfer.Transfer(text, "m_Text");
+            transfer.Transfer(shorts, "m_Shorts");
+            transfer.Align();
+            transfer.Transfer(strings, "m_Strings");
+            transfer.Transfer(position, "m_Position");
+            transfer.Transfer(rotation, "m_Rotation");
+            transfer.Transfer(color, "m_Color");
+            transfer.Transfer(color32, "m_Color32");
+            transfer.Transfer(hash, "m_Hash");
+            transfer.Transfer(reference, "m_Reference");
+        }
+    };
+
+    TEST_F(SafeReading, EveryValueTypeRoundTripsThroughWriteAndSafeRead)
+    {
+        AllValues written;
+        written.flag = true;
+        written.s8 = -3;
+        written.u8 = 250;
+        written.s16 = -30000;
+        written.u16 = 60000;
+        written.s32 = -2000000000;
+        written.u32 = 4000000000u;
+        written.s64 = -(int64_t(1) << 40);
+        written.u64 = uint64_t(1) << 63;
+        written.f = 1.25f;
+        written.d = -2.5;
+        written.text = "seven c";
+        written.shorts.push_back(-1);
+        written.shorts.push_back(2);
+        written.shorts.push_back(3);
+        written.strings.push_back("one");
+        written.strings.push_back("");
+        written.position = Vector3f(1, 2, 3);
+        written.rotation = Quaternionf(0.5f, 0.5f, 0.5f, 0.5f);
+        written.color = ColorRGBAf{ 0.1f, 0.2f, 0.3f, 0.4f };
+        written.color32 = ColorRGBA32{ 0x11, 0x22, 0x33, 0x44 };
+        for (int i = 0; i < 16; ++i)
+            reinterpret_cast<uint8_t*>(written.hash.u64)[i] = uint8_t(i * 7);
+        written.reference = PPtr<Object>(1234);
+
+        TypeTree tree;
+        GenerateTree(written, tree, "AllValues");
+        const Bytes bytes = WriteFields(written);
+        AllValues read;
+        const uint64_t end = SafeReadObject(tree, bytes, read, "AllValues");
+        EXPECT_LE(end, bytes.size());
+        EXPECT_EQ(written.flag, read.flag);
+        EXPECT_EQ(written.s8, read.s8);
+        EXPECT_EQ(written.u8, read.u8);
+        EXPECT_EQ(written.s16, read.s16);
+        EXPECT_EQ(written.u16, read.u16);
+        EXPECT_EQ(written.s32, read.s32);
+        EXPECT_EQ(written.u32, read.u32);
+        EXPECT_EQ(written.s64, read.s64);
+        EXPECT_EQ(written.u64, read.u64);
+        EXPECT_EQ(written.f, read.f);
+        EXPECT_EQ(written.d, read.d);
+        EXPECT_EQ(written.text, read.text);
+        ASSERT_EQ(3u, read.shorts.size());
+        EXPECT_EQ(-1, read.shorts[0]);
+        EXPECT_EQ(3, read.shorts[2]);
+        ASSERT_EQ(2u, read.strings.size());
+        EXPECT_EQ(written.strings[0], read.strings[0]);
+        EXPECT_EQ(written.strings[1], read.strings[1]);
+        EXPECT_EQ(written.position, read.position);
+        EXPECT_EQ(written.rotation, read.rotation);
+        EXPECT_EQ(written.color, read.color);
+        EXPECT_EQ(written.color32, read.color32);
+        EXPECT_EQ(0, memcmp(written.hash.u64, read.hash.u64, 16));
+        EXPECT_EQ(1234, read.reference.GetInstanceID());
+    }
+
+    // One bounds check refused the read: its report names each test that
+    // failed (past the data and past the object), nothing is reported per
+    // element.
+    void ExpectOneCorruptFileReport(LogCapture& capture)
+    {
+        const size_t count = capture.GetMessages().size();
+        EXPECT_GE(count, 1u);
+        EXPECT_LE(count, 2u);
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_TRUE(capture.ExpectMessage(CorruptFileMessage("MemoryStream"), kLogTypeError));
+    }
+
+    // Fault 1: a stored count that cannot fit in the object is refused by the
+    // count check with one corrupt-file report and no allocation.
+    TEST_F(SafeReading, CorruptArrayCountsLeaveContainersEmpty)
+    {
+        const Bytes countBytes = { 0xFF, 0xFF, 0xFF, 0x7F };
+        Bytes bytes = countBytes;
+        bytes.insert(bytes.end(), { 'a', 'b', 'c', 'd', 9, 0, 0, 0 });
+
+        auto expectRefused = [&](const TypeTree& tree, auto& container, const char* typeName) {
+            LogCapture capture;
+            SafeReadWith(tree, bytes, [&](SafeReader& reader) {
+                reader.BeginField("Base", "Holder", nullptr, true);
+                reader.TransferWithTypeName(container, "m_Field", typeName);
+                reader.EndField();
+            });
+            ExpectOneCorruptFileReport(capture);
+            EXPECT_EQ(0u, container.size());
+        };
+        {
+            dynamic_array<uint8_t> array;
+            TypeTree holder;
+            BuildTestTypeTree(holder, {
+                { 0, "Holder", "Base", -1 },
+                { 1, "vector", "m_Field", -1 },
+                { 2, "Array", "Array", -1, 0, true },
+                { 3, "int", "size", 4 },
+                { 3, "UInt8", "data", 1 },
+            });
+            expectRefused(holder, array, "vector");
+            EXPECT_EQ(nullptr, array.data());
+        }
+        {
+            TypeTree holder;
+            BuildTestTypeTree(holder, {
+                { 0, "Holder", "Base", -1 },
+                { 1, "string", "m_Field", -1, kMetaAnyChildAligned },
+                { 2, "Array", "Array", -1, kMetaAlignBytes | kMetaInternalField, true },
+                { 3, "int", "size", 4 },
+                { 3, "char", "data", 1 },
+            });
+            core::string text("kept?");
+            expectRefused(holder, text, "string");
+            std::vector<core::string> strings;
+            BuildTestTypeTree(holder, {
+                { 0, "Holder", "Base", -1 },
+                { 1, "vector", "m_Field", -1 },
+                { 2, "Array", "Array", -1, 0, true },
+                { 3, "int", "size", 4 },
+                { 3, "string", "data", -1, kMetaAnyChildAligned },
+                { 4, "Array", "Array", -1, kMetaAlignBytes, true },
+                { 5, "int", "size", 4 },
+                { 5, "char", "data", 1 },
+            });
+            expectRefused(holder, strings, "vector");
+            EXPECT_EQ(0u, strings.capacity());
+        }
+        {
+            TypeTree holder;
+            BuildTestTypeTree(holder, {
+                { 0, "Typeless", "Base", -1 },
+                { 1, "TypelessData", "m_Data", -1, kMetaAlignBytes, true },
+                { 2, "int", "size", 4 },
+                { 2, "UInt8", "data", 1 },
+                { 1, "int", "m_After", 4 },
+            });
+            Typeless value;
+            LogCapture capture;
+            SafeReadObject(holder, bytes, value, "Typeless");
+            ExpectOneCorruptFileReport(capture);
+            EXPECT_EQ(0u, value.count);
+        }
+    }
+
+    TEST_F(SafeReading, SkippingACorruptCountStopsAtTheObjectsEnd)
+    {
+        TypeTree tree;
+        BuildTestTypeTree(tree, {
+            { 0, "Holder", "Base", -1 },
+            { 1, "vector", "m_Strings", -1 },
+            { 2, "Array", "Array", -1, 0, true },
+            { 3, "int", "size", 4 },
+            { 3, "string", "data", -1, kMetaAnyChildAligned },
+            { 4, "Array", "Array", -1, kMetaAlignBytes, true },
+            { 5, "int", "size", 4 },
+            { 5, "char", "data", 1 },
+            { 1, "int", "m_After", 4 },
+        });
+        const Bytes bytes = { 0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0, 'x', 0, 0, 0, 5, 0, 0, 0 };
+        LogCapture capture;
+        ThreeInts value;
+        SafeReadWith(tree, bytes, [&](SafeReader& reader) {
+            reader.BeginField("Base", "Holder", nullptr, true);
+            uint64_t position = 0;
+            EXPECT_FALSE(reader.SkipNodeData(tree.Root().Children(), position, false));
+            EXPECT_EQ(bytes.size(), position);
+            // A field behind the corrupt array is not found.
+            EXPECT_EQ(kSafeReadAbsent, reader.BeginField("m_After", "int", nullptr, false));
+            reader.EndField();
+        });
+        ExpectOneCorruptFileReport(capture);
+    }
+
+    TEST_F(SafeReading, SkippingStepsOverEveryStoredLayout)
+    {
+        TypeTree tree;
+        BuildTestTypeTree(tree, {
+            { 0, "Holder", "Base", -1, kMetaAnyChildAligned },
+            { 1, "bool", "m_Flag", 1, kMetaAlignBytes },
+            { 1, "vector", "m_Shorts", -1, kMetaAlignBytes },
+            { 2, "Array", "Array", -1, 0, true },
+            { 3, "int", "size", 4 },
+            { 3, "SInt16", "data", 2 },
+            { 1, "vector", "m_Strings", -1 },
+            { 2, "Array", "Array", -1, 0, true },
+            { 3, "int", "size", 4 },
+            { 3, "string", "data", -1, kMetaAnyChildAligned },
+            { 4, "Array", "Array", -1, kMetaAlignBytes, true },
+            { 5, "int", "size", 4 },
+            { 5, "char", "data", 1 },
+            { 1, "int", "m_After", 4 },
+        });
+        const Bytes bytes = {
+            1, 0, 0, 0,                   // m_Flag, aligned
+            3, 0, 0, 0, 1, 0, 2, 0, 3, 0, 0, 0,  // three shorts, aligned
+            2, 0, 0, 0, 1, 0, 0, 0, 'x', 0, 0, 0, 5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0, 0,
+            42, 0, 0, 0 };
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            SafeReadWith(tree, bytes, [&](SafeReader& reader) {
+                uint64_t position = 0;
+                EXPECT_TRUE(reader.SkipNodeData(tree.Root(), position, false));
+                EXPECT_EQ(bytes.size(), position);
+                reader.BeginField("Base", "Holder", nullptr, true);
+                int32_t after = 0;
+                reader.Transfer(after, "m_After");
+                EXPECT_EQ(42, after);
+                reader.EndField();
+            });
+        }
+    }
+}
+
+namespace
+{
+    // An object's safe-read operation reads what its streamed writer wrote,
+    // through the tree generated for its class.
+    TEST(ObjectSafeRead, GameObjectReadsThroughItsGeneratedTree)
+    {
+        TestGameObjects objects;
+        GameObject* hero = objects.MakeGameObject("Hero");
+        TestComponent* component = objects.AddComponent<TestComponent>(*hero);
+        hero->SetLayer(5);
+        TypeTree tree;
+        GenerateTypeTree(*hero, tree, 0);
+        dynamic_array<uint8_t> buffer;
+        WriteObjectToBuffer(*hero, buffer, 0);
+
+        GameObject* copy = objects.Make<GameObject>();
+        MemoryCacheReader source(buffer);
+        SafeReader reader;
+        reader.Init(tree.Root(), 0, buffer.size(), 0, copy->GetMemoryLabel()).InitRead(source, 0, buffer.size());
+        copy->SerializeSafeRead(reader);
+        EXPECT_EQ(buffer.size(), reader.GetCachedReader().End());
+        ASSERT_EQ(2, copy->GetComponentCount());
+        EXPECT_EQ(component, copy->GetComponentAt(1));
+        EXPECT_STREQ("Hero", copy->GetName());
+        EXPECT_EQ(5u, copy->GetLayer());
+        // The copy borrowed the components only for the check.
+        copy->GetComponentContainerInternal().clear();
+    }
+}
