@@ -46,6 +46,17 @@ void UTF16String::Assign(const UTF16String& other)
     CopyFrom(other);
 }
 
+void UTF16String::BorrowUnits(const uint16_t* units, int32_t length)
+{
+    FreeOwnedText();
+    if (units == nullptr || length <= 0)
+        return;
+    // Only owned text is ever written (while it is converted or copied), so
+    // borrowed units stay read-only.
+    m_Text = const_cast<uint16_t*>(units);
+    m_Length = length;
+}
+
 void UTF16String::CopyFrom(const UTF16String& other)
 {
     if (other.m_Length <= 0)

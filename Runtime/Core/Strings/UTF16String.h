@@ -1,6 +1,6 @@
 #pragma once
-// UTF-16 text, converted from UTF-8 into storage of its own. An empty string
-// holds no storage.
+// UTF-16 text, converted from UTF-8 into storage of its own or borrowed from
+// units someone else owns. An empty string holds no storage.
 #include <cstdint>
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
@@ -16,6 +16,11 @@ public:
 
     // Replaces the text with a copy of other's, under this string's label.
     void Assign(const UTF16String& other);
+    // Frees owned text, then points at length units owned elsewhere (which
+    // must outlive the use) without copying; null or no units give the
+    // empty string. The script runtime's BorrowScriptString supplies a
+    // script string's units here, so this core type needs no script types.
+    void BorrowUnits(const uint16_t* units, int32_t length);
 
     const uint16_t* GetText() const { return m_Text; }
     int32_t GetLength() const { return m_Length; }
