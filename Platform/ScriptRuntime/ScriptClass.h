@@ -7,6 +7,7 @@
 
 class ScriptObject;
 class ScriptClass;
+struct ScriptClassMetadata;
 
 enum ScriptClassFlags : uint32_t
 {
@@ -59,6 +60,9 @@ public:
     // The null rule: a class with a hook counts objects for which it returns
     // false as null (wrappers whose native object is gone). Inherited.
     bool (*isAlive)(const ScriptObject* object);
+    // Names, members and kind, once the class is registered
+    // (Metadata/ScriptMetadata.h); null before.
+    ScriptClassMetadata* metadata = nullptr;
 
     bool HasFlag(ScriptClassFlags flag) const { return (flags & flag) != 0; }
     bool IsValueType() const { return HasFlag(kScriptClassValueType); }

@@ -31,6 +31,11 @@ void PrepareOutOfMemoryException()
         PreparedOutOfMemory() = New<OutOfMemoryException>(String::NewFromUTF8("Insufficient memory to continue the execution of the program."));
 }
 
+Ref<OutOfMemoryException> GetPreparedOutOfMemoryException()
+{
+    return PreparedOutOfMemory().Get();
+}
+
 void RaiseOutOfMemoryException()
 {
     Ref<OutOfMemoryException> exception = PreparedOutOfMemory().Get();
@@ -40,7 +45,10 @@ void RaiseOutOfMemoryException()
         LogMessage("The script heap is exhausted", 0, "", 0, kLogModeFatalError, 0, 0, nullptr);
         abort();
     }
-    Raise(exception);
+    // Shared and made in advance: it records no frames.
+    OutOfMemoryException* thrown = exception.operator->();
+    ScriptRuntime::SetExceptionInFlight(thrown);
+    throw thrown;
 }
 
 core::string DescribeScriptException(ScriptObject* exception)

@@ -2,11 +2,15 @@
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Objects/BaseClasses/ObjectBaseModule.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Objects/NamedObject/NamedObject.h"
+#include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 #include "Runtime/Serialization/SafeReader/FieldRenames.h"
 
 static void InitializeObjectBase(void*)
@@ -14,10 +18,12 @@ static void InitializeObjectBase(void*)
     InitializeTypeRegistry();
     CreateObjectBaseGlobals();
     RegisterObjectClass();
+    InitPersistentManager();
 }
 
 static void CleanupObjectBase(void*)
 {
+    CleanupPersistentManager();
     CleanupMessageHandler();
     DestroyObjectBaseGlobals();
     CleanupTypeRegistry();
@@ -35,6 +41,9 @@ void InitializeObjectModel(void (*registerExtraClasses)())
     RegisterObjectBaseClasses();
     RegisterGameObjectClasses();
     RegisterTransformClasses();
+    RegisterRectTransformClasses();
+    RegisterManagerClasses();
+    RegisterNamedObjectClasses();
     RegisterAllClasses();
     if (registerExtraClasses != nullptr)
         registerExtraClasses();

@@ -6,9 +6,11 @@
 #include "Runtime/Objects/BaseClasses/ObjectBaseModule.h"
 #include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
 #include "Runtime/Objects/Geometry/RendererBoundsTestClasses.h"
+#include "Runtime/Objects/Transform/RectTransformTestClasses.h"
 #include "Runtime/Objects/Transform/TransformTestClasses.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFileTestClasses.h"
 
 TypeRecord TestObject::s_TypeRecord = MakeUnregisteredTypeRecord();
 TypeRecord DerivedTestObject::s_TypeRecord = MakeUnregisteredTypeRecord();
@@ -57,5 +59,7 @@ void RegisterTestClasses()
     // Each module's test classes.
     RegisterGameObjectTestClasses();
     RegisterTransformTestClasses();
+    RegisterRectTransformTestClasses();
     RegisterRendererBoundsTestClasses();
+    RegisterSerializedFileTestClasses();
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/SceneRootListSeam.h"
+#include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
@@ -237,6 +238,8 @@ void GameObject::MergeTransformInto(Transform& merged, Transform& kept, bool car
         kept.SetLocalPositionWithoutNotification(position);
         kept.SetLocalRotationWithoutNotification(rotation);
         kept.SetLocalScaleWithoutNotification(scale);
+        if (kept.IsDerivedFrom(&TypeRecords::RectTransform))
+            static_cast<RectTransform&>(kept).SetAnchoredPositionWithoutNotification(Vector2f(position.x, position.y));
     }
 
     RemoveComponentAtIndex(GetComponentIndex(&merged));

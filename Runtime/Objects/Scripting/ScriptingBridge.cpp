@@ -62,4 +62,9 @@ namespace Scripting
     {
         return s_ScriptingBridge != nullptr ? s_ScriptingBridge->GetExecutionOrder(instanceID, type) : 0;
     }
+
+    bool GetScriptFullClassName(Object& behaviour, core::string& name)
+    {
+        return s_ScriptingBridge != nullptr && s_ScriptingBridge->GetScriptFullClassName(behaviour, name);
+    }
 }

@@ -4,6 +4,7 @@
 // the installed bridge. Until a bridge installs itself there are no script
 // objects: handles stay none and the operations do nothing.
 #include <cstdint>
+#include "Runtime/Core/Strings/CoreString.h"
 
 class Object;
 struct TypeRecord;
@@ -62,6 +63,14 @@ public:
         (void)type;
         return 0;
     }
+    // The full class name of the behaviour's script, when its script object
+    // is loaded; false otherwise.
+    virtual bool GetScriptFullClassName(Object& behaviour, core::string& name)
+    {
+        (void)behaviour;
+        (void)name;
+        return false;
+    }
 };
 
 // Null until a script bridge installs itself.
@@ -78,4 +87,6 @@ namespace Scripting
     void SetWrapperNativePtr(ScriptingObjectPtr wrapper, Object* object);
     // 0 without a bridge.
     int32_t GetExecutionOrder(int32_t instanceID, const TypeRecord* type);
+    // False without a bridge.
+    bool GetScriptFullClassName(Object& behaviour, core::string& name);
 }

@@ -61,6 +61,13 @@ public:
 
     static const TypeRecord* GetStaticTypeRecord();
 
+    // After the Component part: m_LocalRotation, m_LocalPosition and
+    // m_LocalScale, then (unless kTransferCopyObjectState) m_Children and
+    // m_Father as "PPtr<Transform>" references resolved at once when read.
+    // Writers take the hierarchy's values first; readers fill the serialized
+    // fields only.
+    DECLARE_OBJECT_SERIALIZE()
+
     // Tree.
     Transform* GetParent() const { return m_Father; }
     int32_t GetChildrenCount() const { return static_cast<int32_t>(m_Children.size()); }

@@ -1,0 +1,103 @@
+#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+
+#include <cstring>
+#include "Platform/ScriptRuntime/ScriptExceptions.h"
+#include "Runtime/Core/Containers/OpenHashMap.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Core/Threads/Mutex.h"
+
+namespace
+{
+    typedef OpenHashMap<const char*, const InternalCallEntry*, StringKeyHash, StringKeyEqual, kMemScriptingNativeRuntime> EntryMap;
+
+    // Entries are never freed: ICalls keep pointers to them.
+    struct Registry
+    {
+        Registry() { entries.set_empty_key(nullptr); }
+        Mutex mutex;
+        EntryMap entries;
+        std::atomic<uint64_t> resolutions{0};
+    };
+
+    Registry& GetRegistry()
+    {
+        static Registry* s_Registry = NewWithLabel<Registry>(kMemScriptingNativeRuntime);
+        return *s_Registry;
+    }
+
+    const InternalCallEntry* Find(Registry& registry, const char* name)
+    {
+        ScopedMutexLock lock(registry.mutex);
+        EntryMap::const_iterator found = registry.entries.find(name);
+        return found != registry.entries.end() ? found->second : nullptr;
+    }
+
+    char* CopyName(const char* name)
+    {
+        const size_t length = strlen(name);
+        char* copy = static_cast<char*>(MallocWithLabel(length + 1, 1, kMemScriptingNativeRuntime));
+        memcpy(copy, name, length + 1);
+        return copy;
+    }
+
+    core::string SignatureText(const InternalCallSignature& signature)
+    {
+        return core::string(signature.name.data(), signature.name.size());
+    }
+
+    [[noreturn]] void RaiseMissing(const core::string& message)
+    {
+        Raise(New<MissingMethodException>(String::NewFromUTF8(message.c_str())));
+    }
+}
+
+namespace InternalCalls
+{
+    bool Register(const char* fullName, const InternalCallSignature& signature, InternalCallFunction function, InternalCallFunction caller)
+    {
+        if (fullName == nullptr || function == nullptr)
+        {
+            ErrorString("An internal call needs a name and a function");
+            return false;
+        }
+        Registry& registry = GetRegistry();
+        ScopedMutexLock lock(registry.mutex);
+        EntryMap::const_iterator found = registry.entries.find(fullName);
+        if (found != registry.entries.end())
+        {
+            const InternalCallEntry* existing = found->second;
+            if (existing->function == function && existing->signature.id == signature.id)
+                return true;
+            ErrorString((core::string("Internal call registered twice: ") + fullName).c_str());
+            return false;
+        }
+        InternalCallEntry* entry = NewWithLabel<InternalCallEntry>(kMemScriptingNativeRuntime);
+        *entry = InternalCallEntry{CopyName(fullName), signature, function, caller};
+        registry.entries.insert({entry->name, entry});
+        return true;
+    }
+
+    const InternalCallEntry* Resolve(const char* fullName, const InternalCallSignature& signature)
+    {
+        Registry& registry = GetRegistry();
+        registry.resolutions.fetch_add(1, std::memory_order_relaxed);
+        const char* text = fullName != nullptr ? fullName : "";
+        const InternalCallEntry* entry = Find(registry, text);
+        if (const char* parameters = strchr(text, '('); entry == nullptr && parameters != nullptr)
+            entry = Find(registry, core::string(text, static_cast<size_t>(parameters - text)).c_str());
+        if (entry == nullptr)
+            RaiseMissing(core::string("Internal call not found: ") + text);
+        if (entry->signature.id != signature.id)
+        {
+            RaiseMissing(core::string("Internal call ") + text + " is registered as " + SignatureText(entry->signature) +
+                " but called as " + SignatureText(signature));
+        }
+        return entry;
+    }
+
+    uint64_t GetResolutionCount()
+    {
+        return GetRegistry().resolutions.load(std::memory_order_relaxed);
+    }
+}

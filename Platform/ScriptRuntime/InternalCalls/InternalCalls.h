@@ -1,0 +1,95 @@
+#pragma once
+// Internal calls: native functions engine modules register by full name
+// ("Namespace.Class::Method" or with its parameter list) from their
+// registration functions before scripts run, and script code calls through
+// an ICall that resolves its name on first use and caches the result.
+#include <atomic>
+#include "Platform/ScriptRuntime/InternalCalls/InternalCallSignature.h"
+
+typedef void (*InternalCallFunction)();
+
+struct InternalCallEntry
+{
+    const char* name;
+    InternalCallSignature signature;
+    InternalCallFunction function;
+    // Calls function as its registered type, arguments in their normal forms.
+    InternalCallFunction caller;
+};
+
+namespace InternalCalls
+{
+    // False (and an error is logged) when the name is taken by another
+    // function or signature; registering the same one again does nothing.
+    bool Register(const char* fullName, const InternalCallSignature& signature, InternalCallFunction function, InternalCallFunction caller);
+
+    // By the full string, then by the part before "(". Raises
+    // MissingMethodException naming the full string when absent, or naming
+    // both signatures when the registered one differs.
+    const InternalCallEntry* Resolve(const char* fullName, const InternalCallSignature& signature);
+
+    // How many times Resolve ran; every ICall resolves once.
+    uint64_t GetResolutionCount();
+}
+
+namespace InternalCallSignatures
+{
+    template<class F>
+    struct Caller;
+
+    template<class R, class... A>
+    struct Caller<R(A...)>
+    {
+        static typename Normal<R>::Type Call(InternalCallFunction function, typename Normal<A>::Type... args)
+        {
+            R (*typed)(A...) = reinterpret_cast<R (*)(A...)>(function);
+            if constexpr (std::is_void_v<R>)
+                typed(Normal<A>::From(args)...);
+            else
+                return Normal<R>::To(typed(Normal<A>::From(args)...));
+        }
+    };
+}
+
+template<class R, class... A>
+bool RegisterInternalCall(const char* fullName, R (*function)(A...))
+{
+    using Caller = InternalCallSignatures::Caller<R(A...)>;
+    return InternalCalls::Register(fullName, InternalCallSignatureOf<R(A...)>(), reinterpret_cast<InternalCallFunction>(function),
+        reinterpret_cast<InternalCallFunction>(&Caller::Call));
+}
+
+// Script code's side: static ICall<void(Ref<Transform>, Vector3*)> s{"..."}.
+template<class F>
+class ICall;
+
+template<class R, class... A>
+class ICall<R(A...)>
+{
+public:
+    explicit constexpr ICall(const char* fullName) : m_FullName(fullName), m_Entry(nullptr) {}
+    ICall(const ICall&) = delete;
+    ICall& operator=(const ICall&) = delete;
+
+    R operator()(A... args) const
+    {
+        using namespace InternalCallSignatures;
+        const InternalCallEntry* entry = m_Entry.load(std::memory_order_acquire);
+        if (entry == nullptr)
+        {
+            // Racing threads resolve to the same entry.
+            entry = InternalCalls::Resolve(m_FullName, InternalCallSignatureOf<R(A...)>());
+            m_Entry.store(entry, std::memory_order_release);
+        }
+        using NormalCaller = typename Normal<R>::Type (*)(InternalCallFunction, typename Normal<A>::Type...);
+        NormalCaller caller = reinterpret_cast<NormalCaller>(entry->caller);
+        if constexpr (std::is_void_v<R>)
+            caller(entry->function, Normal<A>::To(args)...);
+        else
+            return Normal<R>::From(caller(entry->function, Normal<A>::To(args)...));
+    }
+
+private:
+    const char* m_FullName;
+    mutable std::atomic<const InternalCallEntry*> m_Entry;
+};

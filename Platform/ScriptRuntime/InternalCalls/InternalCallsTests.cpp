@@ -1,0 +1,127 @@
+#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+
+#include <thread>
+#include "Platform/ScriptRuntime/Exceptions/ScriptRaise.h"
+#include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
+#include "Runtime/Core/Threads/Mutex.h"
+#include "Tests/Support/LogSink.h"
+
+namespace
+{
+    class InternalCallsTest : public ScriptRuntimeTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ScriptRuntimeTest::SetUp();
+            static const bool s_Registered = [] {
+                RegisterInternalCall("Tests.Calls::Add", &Add);
+                RegisterInternalCall("Tests.Calls::Scale(Tests.Node,System.Int32)", &Scale);
+                RegisterInternalCall("Tests.Calls::Name(Tests.Node)", &Name);
+                RegisterInternalCall("Tests.Calls::Locked(System.Int32)", &Locked);
+                return true;
+            }();
+            EXPECT_TRUE(s_Registered);
+        }
+
+        static int32_t Add(int32_t a, int32_t b) { return a + b; }
+        // Native side with a raw pointer; script side calls with a Ref.
+        static void Scale(Node* node, int32_t factor) { node->m_Value *= factor; }
+        static Ref<String> Name(const Ref<Node>& node) { return node.IsNull() ? String::NewFromUTF8("none") : String::NewFromUTF8("node"); }
+
+        static Mutex& BindingMutex()
+        {
+            static Mutex s_Mutex;
+            return s_Mutex;
+        }
+        // A binding that raises while holding its lock.
+        static void Locked(int32_t value)
+        {
+            ScopedMutexLock lock(BindingMutex());
+            if (value < 0)
+                RaiseExceptionByName("System", "ArgumentOutOfRangeException", "negative");
+        }
+    };
+
+    template<class Body>
+    std::string RaisedMessage(Body body)
+    {
+        std::string message;
+        try
+        {
+            body();
+        }
+        catch (MissingMethodException* exception)
+        {
+            message = ScriptStringToUTF8(exception->GetMessage()).c_str();
+        }
+        ScriptRuntime::SetExceptionInFlight(nullptr);
+        return message;
+    }
+}
+
+TEST_F(InternalCallsTest, ResolvesByFullNameOrTheNameBeforeTheParameterListOnceAndConvertsReferences)
+{
+    ScriptFrameScope frame;
+    static ICall<int32_t(int32_t, int32_t)> s_AddWithParameters{"Tests.Calls::Add(System.Int32,System.Int32)"};
+    static ICall<void(Ref<Node>, int32_t)> s_Scale{"Tests.Calls::Scale(Tests.Node,System.Int32)"};
+    static ICall<Ref<String>(Node*)> s_Name{"Tests.Calls::Name(Tests.Node)"};
+    const uint64_t before = InternalCalls::GetResolutionCount();
+    EXPECT_EQ(5, s_AddWithParameters(2, 3));
+    EXPECT_EQ(-1, s_AddWithParameters(2, -3));
+    Ref<Node> node = New<Node>(4);
+    s_Scale(node, 3);
+    s_Scale(node, 2);
+    EXPECT_EQ(24, node->m_Value);
+    EXPECT_EQ("node", ScriptStringToUTF8(s_Name(node.operator->())));
+    EXPECT_EQ("none", ScriptStringToUTF8(s_Name(nullptr)));
+    EXPECT_EQ(before + 3, InternalCalls::GetResolutionCount());
+}
+
+TEST_F(InternalCallsTest, MissingOrMismatchedCallsRaiseMissingMethodException)
+{
+    ScriptFrameScope frame;
+    static ICall<void()> s_Missing{"Tests.Calls::Nothing(System.String)"};
+    static ICall<int32_t(int32_t)> s_Mismatched{"Tests.Calls::Add(System.Int32)"};
+    EXPECT_EQ("Internal call not found: Tests.Calls::Nothing(System.String)", RaisedMessage([] { s_Missing(); }));
+    EXPECT_EQ("Internal call Tests.Calls::Add(System.Int32) is registered as int(int, int) but called as int(int)",
+        RaisedMessage([] { s_Mismatched(1); }));
+}
+
+TEST_F(InternalCallsTest, RegisteringANameTwiceKeepsTheFirstUnlessItIsTheSameFunction)
+{
+    EXPECT_TRUE(RegisterInternalCall("Tests.Calls::Add", &Add));
+    LogCapture log;
+    EXPECT_FALSE(RegisterInternalCall("Tests.Calls::Add", +[](int32_t a, int32_t) { return a; }));
+    log.ExpectMessage("Internal call registered twice: Tests.Calls::Add", kLogTypeError);
+    static ICall<int32_t(int32_t, int32_t)> s_Add{"Tests.Calls::Add"};
+    EXPECT_EQ(7, s_Add(3, 4));
+}
+
+TEST_F(InternalCallsTest, ARaiseInABindingReachesScriptCodeWithTheLockReleased)
+{
+    ScriptFrameScope frame;
+    static ICall<void(int32_t)> s_Locked{"Tests.Calls::Locked(System.Int32)"};
+    // Script code calling the binding and catching what it raises.
+    auto scriptCode = [] {
+        try
+        {
+            s_Locked(-1);
+        }
+        catch (ArgumentOutOfRangeException* exception)
+        {
+            ScriptRuntime::SetExceptionInFlight(nullptr);
+            return ScriptStringToUTF8(exception->GetMessage());
+        }
+        return core::string("not raised");
+    };
+    EXPECT_EQ("negative", scriptCode());
+    bool lockedElsewhere = false;
+    std::thread other([&] {
+        lockedElsewhere = BindingMutex().TryLock();
+        if (lockedElsewhere)
+            BindingMutex().Unlock();
+    });
+    other.join();
+    EXPECT_TRUE(lockedElsewhere);
+}

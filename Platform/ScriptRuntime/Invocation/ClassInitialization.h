@@ -1,0 +1,42 @@
+#pragma once
+// Once-only class initialisation: a class's statics sit behind its guard,
+// which runs the static constructor T::StaticCtor() before the first use.
+// Other threads wait for it; the initialising thread itself passes (re-entry
+// from the constructor sees the statics as they are). When it throws, this
+// and every later use raise one TypeInitializationException "The type
+// initializer for '<full name>' threw an exception." with the original as
+// inner exception.
+#include <atomic>
+#include "Platform/ScriptRuntime/ScriptRoots.h"
+#include "Platform/ScriptRuntime/ScriptExceptions.h"
+#include "Runtime/Core/Threads/Mutex.h"
+
+class ScriptClassInitGuard
+{
+public:
+    ScriptClassInitGuard() : m_State(kNotRun) {}
+
+    void Ensure(const ScriptClass* klass, void (*staticConstructor)())
+    {
+        if (m_State.load(std::memory_order_acquire) != kDone)
+            EnsureSlow(klass, staticConstructor);
+    }
+
+private:
+    enum State { kNotRun, kRunning, kDone, kFailed };
+
+    void EnsureSlow(const ScriptClass* klass, void (*staticConstructor)());
+
+    std::atomic<int> m_State;
+    // Recursive: the initialising thread passes, others wait.
+    Mutex m_Mutex;
+    StaticRef<TypeInitializationException> m_Failure;
+};
+
+// Call before every use of T's statics.
+template<class T>
+void EnsureClassInitialized()
+{
+    static ScriptClassInitGuard s_Guard;
+    s_Guard.Ensure(T::StaticClass(), &T::StaticCtor);
+}

@@ -1,0 +1,112 @@
+#include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
+
+#include <cstring>
+#include "Platform/ScriptRuntime/Metadata/CorlibRegistration.h"
+#include "Platform/ScriptRuntime/ScriptAllocation.h"
+#include "Runtime/Core/Threads/Mutex.h"
+
+namespace
+{
+    struct ImageRegistry
+    {
+        Mutex lock;
+        dynamic_array<const ScriptImage*> images{ kMemScriptingNativeRuntime };
+    };
+
+    ImageRegistry& GetRegistry()
+    {
+        // Never destroyed: classes outlive static destruction.
+        static ImageRegistry* const s_Registry = NewWithLabel<ImageRegistry>(kMemScriptingNativeRuntime);
+        return *s_Registry;
+    }
+
+    bool IsAssemblyNameMatch(const char* name, const ScriptImage* image)
+    {
+        return strcmp(name, image->GetFileName()) == 0 || strcmp(name, image->GetAssemblyName()) == 0;
+    }
+
+    const ScriptImage* FindImage(const char* name)
+    {
+        for (const ScriptImage* image : GetRegistry().images)
+            if (IsAssemblyNameMatch(name, image))
+                return image;
+        return nullptr;
+    }
+
+    ScriptImage* CreateImage(const char* fileName)
+    {
+        ScriptImage* image = NewWithLabel<ScriptImage>(kMemScriptingNativeRuntime, ScriptImages::Intern(fileName));
+        GetRegistry().images.push_back(image);
+        return image;
+    }
+}
+
+ScriptImage::ScriptImage(const char* fileName)
+    : m_FileName(fileName), m_Classes(kMemScriptingNativeRuntime)
+{
+    const char* start = strrchr(fileName, '/');
+    start = start != nullptr ? start + 1 : fileName;
+    const char* dot = strrchr(start, '.');
+    m_AssemblyName.assign(start, dot != nullptr ? static_cast<size_t>(dot - start) : strlen(start));
+    m_DisplayName = m_AssemblyName;
+    m_DisplayName += ", Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+}
+
+const ScriptClass* ScriptImage::FindClass(const char* nameSpace, const char* name) const
+{
+    for (const ScriptClass* klass : m_Classes)
+        if (klass->metadata->declaringClass == nullptr && strcmp(klass->name, name) == 0 && strcmp(klass->nameSpace, nameSpace) == 0)
+            return klass;
+    return nullptr;
+}
+
+namespace ScriptImages
+{
+    const ScriptImage* GetCorlib()
+    {
+        // The runtime's own classes register with the first request for any image.
+        static const ScriptImage* const s_Corlib = [] {
+            ScriptImage* corlib;
+            {
+                ScopedMutexLock lock(GetRegistry().lock);
+                corlib = CreateImage(kCorlibImageName);
+            }
+            RegisterCorlibScriptClasses();
+            return corlib;
+        }();
+        return s_Corlib;
+    }
+
+    ScriptImage* GetOrCreate(const char* fileName)
+    {
+        // Corlib's own registration asks for its image while it is being made.
+        if (strcmp(fileName, kCorlibImageName) != 0)
+            GetCorlib();
+        ScopedMutexLock lock(GetRegistry().lock);
+        if (const ScriptImage* image = FindImage(fileName))
+            return const_cast<ScriptImage*>(image);
+        return CreateImage(fileName);
+    }
+
+    const ScriptImage* Find(const char* name)
+    {
+        GetCorlib();
+        return name != nullptr ? FindImage(name) : nullptr;
+    }
+
+    const dynamic_array<const ScriptImage*>& GetAll()
+    {
+        GetCorlib();
+        return GetRegistry().images;
+    }
+
+    const char* Intern(const char* text)
+    {
+        const size_t length = strlen(text);
+        char* copy = static_cast<char*>(MallocWithLabel(length + 1, 1, kMemScriptingNativeRuntime));
+        if (copy == nullptr)
+            return "";
+        memcpy(copy, text, length + 1);
+        return copy;
+    }
+}

@@ -1,0 +1,193 @@
+// The two start-up loads of the global managers. Managers are placed in
+// memory under the instance IDs of their file positions, which the loads
+// resolve like any reference; the manager classes built elsewhere get a
+// field-less test factory for the duration of a test.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Managers/TagManager.h"
+#include "Runtime/Objects/NamedObject/NamedObject.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
+#include "Tests/Support/LogSink.h"
+
+namespace
+{
+    // An object of the given record's class with no fields of its own.
+    template<TypeRecord& Record, class Base>
+    class FieldlessObject : public Base
+    {
+    public:
+        FieldlessObject(MemoryLabel label, ObjectCreationMode mode) : Base(label, mode) {}
+        const TypeRecord* GetTypeRecord() const override { return &Record; }
+    };
+
+    struct TestFactory
+    {
+        TypeRecord& record;
+        ObjectFactory factory;
+    };
+
+    const TestFactory kTestFactories[] = {
+        { TypeRecords::PlayerSettings, &ObjectFactoryOf<FieldlessObject<TypeRecords::PlayerSettings, GlobalGameManager> > },
+        { TypeRecords::InputManager, &ObjectFactoryOf<FieldlessObject<TypeRecords::InputManager, GlobalGameManager> > },
+        { TypeRecords::BuildSettings, &ObjectFactoryOf<FieldlessObject<TypeRecords::BuildSettings, GlobalGameManager> > },
+        { TypeRecords::GraphicsSettings, &ObjectFactoryOf<FieldlessObject<TypeRecords::GraphicsSettings, GlobalGameManager> > },
+        { TypeRecords::QualitySettings, &ObjectFactoryOf<FieldlessObject<TypeRecords::QualitySettings, GlobalGameManager> > },
+        { TypeRecords::RuntimeInitializeOnLoadManager, &ObjectFactoryOf<FieldlessObject<TypeRecords::RuntimeInitializeOnLoadManager, GlobalGameManager> > },
+        { TypeRecords::TimeManager, &ObjectFactoryOf<FieldlessObject<TypeRecords::TimeManager, GlobalGameManager> > },
+        { TypeRecords::PreloadData, &ObjectFactoryOf<FieldlessObject<TypeRecords::PreloadData, NamedObject> > },
+    };
+
+    const char kManagersPath[] = "globalgamemanagers";
+    const char kAssetsPath[] = "globalgamemanagers.assets";
+
+    struct Placed
+    {
+        const char* path;
+        int64_t localID;
+        TypeRecord* type;
+    };
+
+    class GlobalManagerLoading : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_NE(nullptr, GetPersistentManager());
+            Attach();
+        }
+
+        void TearDown() override { Restore(); }
+
+        // Test factories on, an empty table with its classes.
+        void Attach()
+        {
+            m_SavedTable = GetManagerTable();
+            m_SavedFactories.clear();
+            for (const TestFactory& test : kTestFactories)
+            {
+                m_SavedFactories.push_back(test.record.factory);
+                test.record.factory = test.factory;
+            }
+            GetManagerTable() = ManagerTable{};
+            InitializeManagerTableClasses();
+        }
+
+        // Destroys what the test placed; factories and table as before.
+        void Restore()
+        {
+            for (Object* object : m_Objects)
+                DestroySingleObject(object);
+            m_Objects.clear();
+            for (size_t i = 0; i < std::size(kTestFactories); ++i)
+                kTestFactories[i].record.factory = m_SavedFactories[i];
+            GetManagerTable() = m_SavedTable;
+        }
+
+        // An object of the type in memory under the file position's ID.
+        Object* Place(const Placed& placed)
+        {
+            const int32_t instanceID = GetPersistentManager()->GetInstanceIDFromPathAndLocalID(core::string(placed.path), placed.localID);
+            Object* object = Object::Produce(placed.type, instanceID, kMemBaseObject, kCreateObjectDefault);
+            EXPECT_NE(nullptr, object);
+            m_Objects.push_back(object);
+            return object;
+        }
+
+        void PlaceAll(const std::vector<Placed>& placed)
+        {
+            for (const Placed& one : placed)
+                Place(one);
+        }
+
+    private:
+        ManagerTable m_SavedTable;
+        std::vector<ObjectFactory> m_SavedFactories;
+        std::vector<Object*> m_Objects;
+    };
+
+    std::string Failure(const char* className, int slot)
+    {
+        return std::string("Failed to load ") + className + " (internal index #" + std::to_string(slot)
+            + ").\r\nMost likely data file is corrupted, or built with mismatching\r\neditor and platform support versions.";
+    }
+
+    const std::vector<Placed> kEarlyManagers = {
+        { kManagersPath, 1, &TypeRecords::PlayerSettings }, { kManagersPath, 2, &TypeRecords::InputManager },
+        { kManagersPath, 11, &TypeRecords::BuildSettings }, { kManagersPath, 7, &TypeRecords::GraphicsSettings },
+        { kManagersPath, 12, &TypeRecords::QualitySettings }, { kManagersPath, 20, &TypeRecords::RuntimeInitializeOnLoadManager },
+    };
+
+    TEST_F(GlobalManagerLoading, FirstLoadStopsAtTheFirstMissingOrWronglyTypedManager)
+    {
+        struct Row
+        {
+            const char* what;
+            std::vector<Placed> placed;
+            std::string failure;
+            std::vector<int> loaded;
+            std::vector<int> empty;
+        };
+        std::vector<Placed> wrongBuildSettings = kEarlyManagers;
+        wrongBuildSettings[2].type = &TypeRecords::TagManager;
+        std::vector<Placed> noInputManager = kEarlyManagers;
+        noInputManager.erase(noInputManager.begin() + 1);
+        const Row rows[] = {
+            { "all present", kEarlyManagers, "", { 0, 1, 10, 6, 11, 19 }, {} },
+            { "a TagManager at path ID 11", wrongBuildSettings, Failure("BuildSettings", 10), { 0, 1 }, { 10, 6, 11, 19 } },
+            { "path ID 2 missing", noInputManager, Failure("InputManager", 1), { 0 }, { 1, 10, 6, 11, 19 } },
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            PlaceAll(row.placed);
+            EXPECT_EQ(row.failure, LoadGlobalManagersNoGraphics(kManagersPath).c_str());
+            for (int slot : row.loaded)
+            {
+                ASSERT_NE(nullptr, GetGlobalManager(slot)) << slot;
+                EXPECT_STREQ(GetManagerTable().classes[slot]->className, GetGlobalManager(slot)->GetName());
+            }
+            for (int slot : row.empty)
+                EXPECT_EQ(nullptr, GetGlobalManager(slot)) << slot;
+            Restore();
+            Attach();
+        }
+    }
+
+    TEST_F(GlobalManagerLoading, SecondLoadLeavesMissingAndWronglyTypedManagersOut)
+    {
+        PlaceAll(kEarlyManagers);
+        ASSERT_EQ("", std::string(LoadGlobalManagersNoGraphics(kManagersPath).c_str()));
+        Object* playerSettings = GetGlobalManager(0);
+        // Path ID 3 (slot 2, TagManager) holds a TimeManager; path ID 8
+        // (slot 7) the TimeManager.
+        Place({ kManagersPath, 3, &TypeRecords::TimeManager });
+        Object* time = Place({ kManagersPath, 8, &TypeRecords::TimeManager });
+
+        LogCapture log;
+        EXPECT_STREQ("PreloadData is missing. It should always be there.", LoadRemainingGlobalManagers(kManagersPath, kAssetsPath, 0xFFFFFFFFu).c_str());
+        log.ExpectMessage(Failure("TagManager", 2), kLogTypeError);
+        EXPECT_EQ(nullptr, GetGlobalManager(kTagManagerSlot));
+        EXPECT_EQ(time, GetGlobalManager(7));
+        EXPECT_STREQ("TimeManager", time->GetName());
+        EXPECT_EQ(playerSettings, GetGlobalManager(0));
+        EXPECT_EQ(nullptr, GetGlobalManager(3));
+
+        // The assets file's first object must be a PreloadData.
+        Place({ kAssetsPath, 2, &TypeRecords::PreloadData });
+        Place({ kAssetsPath, 1, &TypeRecords::TimeManager });
+        EXPECT_STREQ("PreloadData is missing. It should always be there.", LoadRemainingGlobalManagers(kManagersPath, kAssetsPath, 1u << 7).c_str());
+        // Slot 2 is outside the mask: not loaded, not reported again.
+        EXPECT_EQ(1u, log.GetMessages().size());
+    }
+
+    TEST_F(GlobalManagerLoading, SecondLoadFindsThePreloadData)
+    {
+        Place({ kAssetsPath, 1, &TypeRecords::PreloadData });
+        EXPECT_STREQ("", LoadRemainingGlobalManagers(kManagersPath, kAssetsPath, 0).c_str());
+    }
+}

@@ -1,0 +1,170 @@
+#pragma once
+// The registry of serialized files and of the objects stored in them: file
+// indices and their open files, the instance IDs of stored objects, the
+// translation of (m_FileID, m_PathID) references both ways, and the closing
+// of files nothing needs. It is the object model's persistent manager and
+// the serialization passes' reference translator in one.
+//
+// Files are known here only by index; a subclass gives indices their paths
+// through the four abstract operations.
+//
+// Locks: the main lock (recursive) guards files, tables and the identifier
+// remap and comes before the instance-ID lock; the stream lock guards only
+// the stream paths.
+#include <cstdint>
+#include <set>
+#include <vector>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Containers/STLAllocator.h"
+#include "Runtime/Core/Strings/CoreString.h"
+#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Serialization/PathNames/PathRemapTable.h"
+#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/PersistentManager/InstanceIDRemap.h"
+#include "Runtime/Serialization/PersistentManager/SortedIntMap.h"
+#include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
+#include "Runtime/Serialization/SerializedFile/ExternalReferenceTable.h"
+
+class SerializedFile;
+struct TypeRecord;
+
+typedef std::set<int32_t, std::less<int32_t>, stl_allocator<int32_t, kMemSerialization>> InstanceIDSet;
+
+struct FileEntry
+{
+    SerializedFile* file;                 // null while closed
+    dynamic_array<int64_t>* destroyed;    // label Serialization; made on the first destruction
+    int32_t loadError;                    // the last SerializedFile::Open result
+    bool openedFromStream;                // kept open by UnloadUnusedFiles
+};
+
+// Built-in option: relaxes the version check and hides every object read.
+constexpr uint32_t kBuiltinResourcesOpenOption = 0x1000000;
+// Cache block size for reading serialized files.
+constexpr uint64_t kSerializedFileCacheSize = 7168;
+
+class FilePersistentManager : public PersistentManager, public ReferenceTranslator
+{
+public:
+    FilePersistentManager();
+    ~FilePersistentManager() override;
+
+    // Path of file indices (the subclass; called with the main lock held).
+    virtual int32_t InsertExternalFileReference(const ExternalFileReference& reference, bool create) = 0;
+    virtual int32_t InsertPathName(const core::string& path, bool create) = 0;
+    virtual core::string GetPathName(int32_t fileIndex) = 0;
+    virtual ExternalFileReference GetExternalFileReference(int32_t fileIndex) = 0;
+
+    // For callers that run several operations as one.
+    void Lock() { m_MainLock.Lock(); }
+    void Unlock() { m_MainLock.Unlock(); }
+
+    // Identifiers.
+    int32_t GetInstanceIDFromPathAndLocalID(const core::string& path, int64_t localID);
+    // Caller holds the main lock.
+    bool InstanceIDToSerializedFileIndexAndLocalID(int32_t instanceID, SerializedFileIndexAndLocalID& result) const;
+    int32_t SerializedFileIndexAndLocalIDToInstanceID(int32_t fileIndex, int64_t localID);
+    int32_t LocalFileIDToInstanceID(int32_t fileIndex, const FileIDAndPathID& reference);
+    bool RemoveInstanceIDsOfFile(const core::string& path);
+    void CollectLoadedInstanceIDsOfFile(const core::string& path, InstanceIDSet& instanceIDs);
+
+    // One identifier range for a whole-file scene load: local IDs 1..maxLocalID
+    // of the file get consecutive even IDs without map entries. Refused
+    // (logged, naming the file, nothing changed) when it would pass
+    // INT32_MAX. Main lock held.
+    bool OpenIdentifierRange(int32_t fileIndex, int64_t maxLocalID);
+    void CloseIdentifierRange();
+    // The ID of an object the file lists, 0 (logged) for one the open
+    // range cannot hold: such an object is not read.
+    int32_t ListedObjectInstanceID(int32_t fileIndex, int64_t localID);
+    int32_t GetHighestInstanceID() const { return m_Remap->GetHighestInstanceID(); }
+
+    // The file whose object is being read or whose references are being
+    // written; -1 outside. Main lock held. Return the previous value.
+    int32_t SetReadingFileIndex(int32_t fileIndex);
+    int32_t SetWritingFileIndex(int32_t fileIndex);
+
+    // Queries.
+    const TypeRecord* GetSerializedClassOfInstanceID(int32_t instanceID);
+    const TypeRecord* GetSerializedClassOfPathAndLocalID(const core::string& path, int64_t localID);
+    void GetLoadableLocalIDsOfFile(const core::string& path, dynamic_array<int64_t>& localIDs);
+    bool IsFileOpen(const core::string& path);
+    // Opens the file when needed; null when it cannot. Main lock held.
+    SerializedFile* GetSerializedFile(const core::string& path);
+    // The message for the file's last open result; empty when it opened.
+    core::string GetLoadErrorMessage(const core::string& path);
+    // The local ID was destroyed at run time and is never read again.
+    // Main lock held.
+    bool IsLocalIDDestroyed(int32_t fileIndex, int64_t localID) const;
+
+    // Files.
+    // Opens the file on first use; main lock held. The entry's file stays
+    // null when that fails; null for an index never given out.
+    FileEntry* GetOrOpenFile(int32_t fileIndex);
+    bool LoadStream(const core::string& path, const core::string& streamPath, uint32_t options, uint32_t start, int64_t length);
+    bool IsStreamLoaded(const core::string& path);
+    void UnloadFile(const core::string& path, bool dropDestroyedList);
+    void UnloadUnusedFiles();
+    void SetPathRemap(const core::string& path, const core::string& replacement);
+
+    // The object model's seam.
+    Object* LoadObject(int32_t instanceID) override;
+    Object* GetOrProduceObjectThreadSafe(int32_t instanceID) override;
+    Object* FindReadActivatingObject(int32_t instanceID) override;
+    bool IsInstanceIDAvailable(int32_t instanceID) override;
+    void MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode) override;
+    FileIDAndPathID InstanceIDToLocalFileID(int32_t instanceID) override;
+    int32_t LocalFileIDToInstanceID(const FileIDAndPathID& reference) override;
+
+    // The serialization passes' translator: the reading and writing files.
+    FileIDAndPathID InstanceIDToFileIDAndPathID(int32_t instanceID) override;
+    int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int64_t pathID) override;
+
+protected:
+    // A new file index: an empty entry and empty tables. Main lock held.
+    void AddFileIndex();
+
+private:
+    SerializedFile* OpenFile(int32_t fileIndex)
+    {
+        FileEntry* entry = GetOrOpenFile(fileIndex);
+        return entry != nullptr ? entry->file : nullptr;
+    }
+    core::string ResolvePath(const core::string& path) const;
+    void MapExternals(int32_t fileIndex);
+    // Releases the file, empties its tables and drops its stream path.
+    void CloseFile(int32_t fileIndex, bool dropDestroyedList);
+    int32_t FindFileIndex(const core::string& path) { return InsertPathName(path, false); }
+
+    dynamic_array<FileEntry> m_Files;
+    std::vector<SortedIntMap, stl_allocator<SortedIntMap, kMemSerialization>> m_GlobalToLocal;
+    std::vector<SortedIntMap, stl_allocator<SortedIntMap, kMemSerialization>> m_LocalToGlobal;
+    InstanceIDRemap* m_Remap;
+    PathRemapTable m_PathRemaps;
+    int32_t m_ReadingFileIndex;
+    int32_t m_WritingFileIndex;
+    std::set<core::string, std::less<core::string>, stl_allocator<core::string, kMemSerialization>> m_StreamPaths;
+    mutable Mutex m_MainLock;
+    Mutex m_StreamLock;
+};
+
+// Sets the writing file index for one write and restores -1 after.
+class ScopedWritingFile
+{
+public:
+    ScopedWritingFile(FilePersistentManager& manager, int32_t fileIndex) : m_Manager(manager)
+    {
+        m_Manager.Lock();
+        m_Manager.SetWritingFileIndex(fileIndex);
+    }
+    ~ScopedWritingFile()
+    {
+        m_Manager.SetWritingFileIndex(-1);
+        m_Manager.Unlock();
+    }
+    ScopedWritingFile(const ScopedWritingFile&) = delete;
+    ScopedWritingFile& operator=(const ScopedWritingFile&) = delete;
+
+private:
+    FilePersistentManager& m_Manager;
+};

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+#include "Runtime/Files/FileContents.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Serialization/PathNames/PathNamePersistentManager.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFile.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFileTestClasses.h"
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/LogSink.h"
+#include "tools/SerializedFileWriter/SerializedFileWriter.h"
+
+namespace
+{
+    const char kLevel[] = "mem:/pm/level";
+    const char kShared[] = "mem:/pm/shared.assets";
+    const char kThird[] = "mem:/pm/third.assets";
+
+    // A fresh manager over "mem:" files written by the fixture writer.
+    class PersistentManagerFiles : public testing::Test
+    {
+    protected:
+        PersistentManagerFiles() { GetFileSystem()->AcquireMemoryFileSystem(); }
+        ~PersistentManagerFiles() override { GetFileSystem()->ReleaseMemoryFileSystem(); }
+
+        // Objects with local IDs 1..count; the first refers to localID 5 of
+        // the external file when one is given.
+        static dynamic_array<uint8_t> WriteFile(int count, const char* external = nullptr)
+        {
+            SerializedFileWriter writer;
+            std::vector<Object*> objects;
+            for (int i = 1; i <= count; ++i)
+            {
+                Object* object = Object::Produce(SerializedFileTestObject::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault);
+                objects.push_back(object);
+                writer.AddObject(*object, i);
+            }
+            if (external != nullptr)
+            {
+                SerializedFileWriterExternal file;
+                file.pathName = external;
+                writer.AddForeignObject(424242, file, 5);
+                static_cast<SerializedFileTestObject*>(objects[0])->m_Reference.SetInstanceID(424242);
+            }
+            dynamic_array<uint8_t> bytes(kMemTempAlloc);
+            EXPECT_TRUE(writer.WriteToBytes(bytes));
+            for (Object* object : objects)
+                DestroySingleObject(object);
+            return bytes;
+        }
+        static void Store(const char* path, const dynamic_array<uint8_t>& bytes)
+        {
+            ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), path));
+        }
+
+        PathNamePersistentManager manager;
+    };
+
+    TEST_F(PersistentManagerFiles, TranslatesReferencesOfTheReadingFile)
+    {
+        Store(kLevel, WriteFile(2, kShared));
+        manager.Lock();
+        ASSERT_NE(nullptr, manager.GetSerializedFile(kLevel));
+        const int32_t level = manager.InsertPathName(kLevel, false);
+        const int32_t previous = manager.SetReadingFileIndex(level);
+        EXPECT_EQ(-1, previous);
+        const struct { int32_t fileID; int64_t pathID; int32_t expected; } cases[] = {
+            { 0, 0, 0 },
+            { 1, 0, 0 },
+            { 7, 3, 0 },
+            { -1, 3, 0 },
+            { 0, 2, manager.GetInstanceIDFromPathAndLocalID(kLevel, 2) },
+            { 1, 5, manager.GetInstanceIDFromPathAndLocalID(kShared, 5) },
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(c.expected, manager.FileIDAndPathIDToInstanceID(c.fileID, c.pathID)) << c.fileID << " " << c.pathID;
+        manager.SetReadingFileIndex(-1);
+        manager.Unlock();
+        // Nothing read: m_FileID 0 names no file.
+        EXPECT_EQ(0, manager.FileIDAndPathIDToInstanceID(0, 2));
+    }
+
+    TEST_F(PersistentManagerFiles, WritingAppendsOneExternalPerReferencedFile)
+    {
+        Store(kLevel, WriteFile(1));
+        SerializedFile* file = manager.GetSerializedFile(kLevel);
+        ASSERT_NE(nullptr, file);
+        const int32_t level = manager.InsertPathName(kLevel, false);
+        const int32_t own = manager.GetInstanceIDFromPathAndLocalID(kLevel, 1);
+        const int32_t sharedA = manager.GetInstanceIDFromPathAndLocalID(kShared, 9);
+        const int32_t sharedB = manager.GetInstanceIDFromPathAndLocalID(kShared, 4);
+        const int32_t third = manager.GetInstanceIDFromPathAndLocalID(kThird, 2);
+        // Without a writing file nothing translates.
+        EXPECT_EQ(0, manager.InstanceIDToFileIDAndPathID(sharedA).m_FileID);
+        {
+            ScopedWritingFile writing(manager, level);
+            const struct { int32_t id; int32_t fileID; int64_t pathID; } cases[] = {
+                { 0, 0, 0 }, { 999, 0, 0 }, { own, 0, 1 }, { sharedA, 1, 9 }, { sharedB, 1, 4 }, { third, 2, 2 },
+            };
+            for (const auto& c : cases)
+            {
+                const FileIDAndPathID reference = manager.InstanceIDToFileIDAndPathID(c.id);
+                EXPECT_EQ(c.fileID, reference.m_FileID) << c.id;
+                EXPECT_EQ(c.pathID, reference.m_PathID) << c.id;
+            }
+        }
+        ASSERT_EQ(2u, file->GetExternals().size());
+        EXPECT_EQ(core::string(kShared), file->GetExternals()[0].pathName);
+        EXPECT_EQ(0, manager.InstanceIDToFileIDAndPathID(sharedA).m_FileID);
+    }
+
+    TEST_F(PersistentManagerFiles, DestroyedObjectsAreNotLoadableAndKeepTheirFile)
+    {
+        Store(kLevel, WriteFile(3));
+        const int32_t id = manager.GetInstanceIDFromPathAndLocalID(kLevel, 2);
+        EXPECT_TRUE(manager.IsInstanceIDAvailable(id));
+        manager.MakeObjectUnpersistent(id, kDestroyFromFile);
+        manager.Lock();
+        SerializedFileIndexAndLocalID stored;
+        EXPECT_FALSE(manager.InstanceIDToSerializedFileIndexAndLocalID(id, stored));
+        EXPECT_TRUE(manager.IsLocalIDDestroyed(manager.InsertPathName(kLevel, false), 2));
+        manager.Unlock();
+        EXPECT_FALSE(manager.IsInstanceIDAvailable(id));
+        dynamic_array<int64_t> loadable(kMemTempAlloc);
+        manager.GetLoadableLocalIDsOfFile(kLevel, loadable);
+        EXPECT_EQ((std::vector<int64_t>{ 1, 3 }), std::vector<int64_t>(loadable.begin(), loadable.end()));
+        ConsoleCapture console;
+        manager.UnloadUnusedFiles();
+        EXPECT_EQ("Unloading 0 Unused Serialized files (Serialized files now loaded: 1)\n", console.Text());
+        EXPECT_TRUE(manager.IsFileOpen(kLevel));
+        // A new ID for the same pair: the old one is never reused.
+        EXPECT_NE(id, manager.GetInstanceIDFromPathAndLocalID(kLevel, 2));
+    }
+
+    TEST_F(PersistentManagerFiles, UnloadsUnusedFilesButKeepsStreamsAndIdentifiers)
+    {
+        Store(kLevel, WriteFile(1));
+        Store(kShared, WriteFile(1));
+        Store(kThird, WriteFile(1));
+        const int32_t id = manager.GetInstanceIDFromPathAndLocalID(kLevel, 1);
+        ASSERT_NE(nullptr, manager.GetSerializedFile(kLevel));
+        ASSERT_NE(nullptr, manager.GetSerializedFile(kShared));
+        ASSERT_TRUE(manager.LoadStream("archive:/level2", kThird, 0, 0, -1));
+        EXPECT_TRUE(manager.IsStreamLoaded("archive:/level2"));
+        {
+            LogCapture log;
+            EXPECT_FALSE(manager.LoadStream("archive:/level2", kThird, 0, 0, -1));
+            log.ExpectMessage("Tryng to load a stream which is already loaded.", kLogTypeError);
+        }
+        {
+            ConsoleCapture console;
+            manager.UnloadUnusedFiles();
+            EXPECT_EQ("Unloading 2 Unused Serialized files (Serialized files now loaded: 1)\n", console.Text());
+        }
+        EXPECT_FALSE(manager.IsFileOpen(kLevel));
+        EXPECT_TRUE(manager.IsFileOpen("archive:/level2"));
+        EXPECT_TRUE(manager.IsInstanceIDAvailable(id));
+        EXPECT_TRUE(manager.IsFileOpen(kLevel));
+        EXPECT_EQ(id, manager.GetInstanceIDFromPathAndLocalID(kLevel, 1));
+        manager.UnloadFile("archive:/level2", true);
+        EXPECT_FALSE(manager.IsStreamLoaded("archive:/level2"));
+    }
+
+    TEST_F(PersistentManagerFiles, BuiltinNamesOpenWithTheBuiltinOption)
+    {
+        Store(kLevel, WriteFile(1));
+        manager.SetPathRemap("library/tarvo default resources", kLevel);
+        manager.SetPathRemap("mem:/pm/alias", kLevel);
+        const struct { const char* path; uint32_t option; } cases[] = {
+            { "LIBRARY/Tarvo Default Resources", kBuiltinResourcesOpenOption },
+            { "mem:/pm/ALIAS", 0 },
+        };
+        for (const auto& c : cases)
+        {
+            SerializedFile* file = manager.GetSerializedFile(c.path);
+            ASSERT_NE(nullptr, file) << c.path;
+            EXPECT_EQ(c.option, file->GetReadFlags() & kBuiltinResourcesOpenOption) << c.path;
+        }
+    }
+
+    TEST_F(PersistentManagerFiles, LoadErrorMessages)
+    {
+        dynamic_array<uint8_t> tooNew = WriteFile(1);
+        // The header's format version word (big-endian, at 8).
+        tooNew[8] = 0; tooNew[9] = 0; tooNew[10] = 0; tooNew[11] = 18;
+        Store(kThird, tooNew);
+        Store(kLevel, WriteFile(1));
+        EXPECT_EQ("", manager.GetLoadErrorMessage("mem:/pm/missing"));
+        EXPECT_NE(-1, manager.InsertPathName("mem:/pm/missing", false));
+        EXPECT_EQ("", manager.GetLoadErrorMessage(kLevel));
+        {
+            LogCapture log(LogCapture::kAllowErrors);
+            EXPECT_EQ(core::string("Failed to load 'mem:/pm/third.assets' because its serialized file version is higher than what this version of Tarvo supports."),
+                manager.GetLoadErrorMessage(kThird));
+        }
+        EXPECT_FALSE(manager.IsFileOpen(kThird));
+    }
+
+    TEST_F(PersistentManagerFiles, RefusedRangeNamesTheFileAndChangesNothing)
+    {
+        const int32_t level = manager.InsertPathName(kLevel, true);
+        manager.GetInstanceIDFromPathAndLocalID(kShared, 1);
+        LogCapture log;
+        EXPECT_FALSE(manager.OpenIdentifierRange(level, INT32_MAX));
+        log.ExpectMessage("Failed to load 'mem:/pm/level': its local identifiers (up to 2147483647) need more instance IDs than remain.", kLogTypeError);
+        EXPECT_EQ(2, manager.GetHighestInstanceID());
+        ASSERT_TRUE(manager.OpenIdentifierRange(level, 3));
+        EXPECT_EQ(6, manager.ListedObjectInstanceID(level, 1));
+        EXPECT_EQ(0, manager.ListedObjectInstanceID(level, -4));
+        log.ExpectMessage("The object with local identifier -4 in 'mem:/pm/level' has no valid instance ID and is not loaded.", kLogTypeError);
+        manager.CloseIdentifierRange();
+    }
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Starts what the fuzz entries and their tools need: the memory manager, the
+// core modules, the object model, the file system with "mem:" mounted and
+// the asynchronous reads.
+// Once per process, on the main thread.
+void StartEngineForFuzzing();
