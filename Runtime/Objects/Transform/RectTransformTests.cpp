@@ -255,6 +255,28 @@ TEST_F(RectTransformTest, ReparentingKeepingWorldValuesKeepsSizeAndWorldPosition
     EXPECT_NEAR(-220.0f, moving.GetSizeDelta().x, 1e-4f);
 }
 
+TEST_F(RectTransformTest, ReparentingKeepingLocalValuesKeepsTheRectangleSettings)
+{
+    RectTransform& from = MakeRect("From");
+    RectTransform& moving = MakeRect("Moving", &from);
+    RectTransform& to = MakeRect("To");
+    Build(from);
+    Build(to);
+    from.SetSizeDelta(Vector2f(200, 100));
+    moving.SetAnchorMin(Vector2f(0, 0));
+    moving.SetAnchorMax(Vector2f(1, 1));
+    moving.SetSizeDelta(Vector2f(-20, -10));
+    moving.SetAnchoredPosition(Vector2f(5, 3));
+    to.SetSizeDelta(Vector2f(400, 300));
+
+    ASSERT_TRUE(moving.SetParent(&to, kLocalValuesStay));
+    // The stretched rectangle follows its new parent; nothing is restored.
+    EXPECT_EQ(Vector2f(-20, -10), moving.GetSizeDelta());
+    EXPECT_EQ(Vector2f(5, 3), moving.GetAnchoredPosition());
+    EXPECT_FLOAT_EQ(380.0f, moving.GetRect().width);
+    EXPECT_FLOAT_EQ(290.0f, moving.GetRect().height);
+}
+
 TEST_F(RectTransformTest, RemovingTheComponentTellsItsSubtree)
 {
     RectTransform& root = MakeRect("Root");

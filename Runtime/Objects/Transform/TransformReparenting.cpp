@@ -194,9 +194,12 @@ bool Transform::SetParent(Transform* parent, SetParentOption option)
     TransformHierarchy& h = *m_Hierarchy;
     TransformHierarchy::MarkSubtree(h, m_HierarchyIndex, TransformHierarchy::SystemsFor(h, true, true));
     if (option == kWorldPositionStays)
+    {
         TransformMath::SetGlobalTRS(h, m_HierarchyIndex, world.position, world.rotation, world.scale);
-    if (isRect)
-        RestoreSizeAndWorldPosition(rect.size, rect.worldPosition);
+        // Only a move that keeps the world placement keeps the rectangle too.
+        if (isRect)
+            RestoreSizeAndWorldPosition(rect.size, rect.worldPosition);
+    }
     QueueHierarchy();
 
     DispatchHierarchyChangeSubtree(*m_Hierarchy, m_HierarchyIndex, kinds);
