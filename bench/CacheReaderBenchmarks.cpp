@@ -7,12 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Threads/CurrentThread.h"
+#include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Serialization/CacheReaders/CachedReader.h"
@@ -104,30 +102,12 @@ void PreadMemcpy(benchmark::State& state)
 }
 
 // Prints each benchmark's time as a ratio to its reference.
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintRatio(const RatioReporter& reporter, const std::string& arguments)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const std::string& arguments) const
-    {
-        const auto m = m_Times.find("CachedReaderRead/" + arguments + "/real_time");
-        const auto r = m_Times.find("PreadMemcpy/" + arguments + "/real_time");
-        if (m != m_Times.end() && r != m_Times.end() && r->second > 0)
-            printf("  piece/cache %-12s %6.2f\n", arguments.c_str(), m->second / r->second);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+    double ratio;
+    if (reporter.Ratio("CachedReaderRead/" + arguments + "/real_time", "PreadMemcpy/" + arguments + "/real_time", ratio))
+        printf("  piece/cache %-12s %6.2f\n", arguments.c_str(), ratio);
+}
 
 bool MakeSourceFile()
 {
@@ -147,8 +127,7 @@ bool MakeSourceFile()
 
 int main(int argc, char** argv)
 {
-    SetMainThreadID(GetCurrentThreadID());
-    MemoryManager::InitializeMainThreadAllocators();
+    StartBenchmarkEngine(argc, argv);
     InitializeFileSystem();
     CreateAsyncReadManager();
     benchmark::Initialize(&argc, argv);
@@ -172,7 +151,7 @@ int main(int argc, char** argv)
     printf("\nRatio of time per 64 MB to pread + memcpy:\n");
     for (int64_t piece : kPieceSizes)
         for (int64_t cacheSize : kCacheSizes)
-            reporter.PrintRatio(std::to_string(piece) + "/" + std::to_string(cacheSize));
+            PrintRatio(reporter, std::to_string(piece) + "/" + std::to_string(cacheSize));
     benchmark::Shutdown();
     DestroyAsyncReadManager();
     CleanupFileSystem();

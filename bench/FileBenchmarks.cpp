@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Threads/CurrentThread.h"
+#include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Files/FileSystem.h"
 
 namespace
@@ -35,8 +34,7 @@ void Access(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    SetMainThreadID(GetCurrentThreadID());
-    MemoryManager::InitializeMainThreadAllocators();
+    StartBenchmarkEngine(argc, argv);
     InitializeFileSystem();
     const int fd = mkstemp(gPath);
     if (fd < 0)

@@ -7,12 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Threads/CurrentThread.h"
+#include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Files/FileAccessor.h"
 #include "Runtime/Files/FileSystem.h"
@@ -125,30 +123,12 @@ void MemoryFileRead(benchmark::State& state)
 }
 
 // Prints each benchmark's time as a ratio to its reference.
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintRatio(const RatioReporter& reporter, const char* measured, const char* reference)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char* measured, const char* reference) const
-    {
-        const auto m = m_Times.find(std::string(measured) + "/real_time");
-        const auto r = m_Times.find(std::string(reference) + "/real_time");
-        if (m != m_Times.end() && r != m_Times.end() && r->second > 0)
-            printf("  %-18s / %-8s %6.2f\n", measured, reference, m->second / r->second);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+    double ratio;
+    if (reporter.Ratio(std::string(measured) + "/real_time", std::string(reference) + "/real_time", ratio))
+        printf("  %-18s / %-8s %6.2f\n", measured, reference, ratio);
+}
 
 bool MakeSourceFile()
 {
@@ -169,8 +149,7 @@ bool MakeSourceFile()
 
 int main(int argc, char** argv)
 {
-    SetMainThreadID(GetCurrentThreadID());
-    MemoryManager::InitializeMainThreadAllocators();
+    StartBenchmarkEngine(argc, argv);
     InitializeFileSystem();
     CreateAsyncReadManager();
     benchmark::Initialize(&argc, argv);
@@ -188,10 +167,10 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("\nRatio of time per 64 MB to the reference:\n");
-    reporter.PrintRatio("FileAccessorRead", "Pread");
-    reporter.PrintRatio("AsyncRead", "Pread");
-    reporter.PrintRatio("MemoryFileRead", "Memcpy");
-    reporter.PrintRatio("Pread", "Memcpy");
+    PrintRatio(reporter, "FileAccessorRead", "Pread");
+    PrintRatio(reporter, "AsyncRead", "Pread");
+    PrintRatio(reporter, "MemoryFileRead", "Memcpy");
+    PrintRatio(reporter, "Pread", "Memcpy");
     benchmark::Shutdown();
     DestroyAsyncReadManager();
     CleanupFileSystem();

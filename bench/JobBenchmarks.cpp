@@ -12,11 +12,10 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Jobs/WorkSplitting.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
 #include "Runtime/Core/Utilities/ProcessorCount.h"
 
@@ -371,8 +370,7 @@ BENCHMARK(BM_MemcpyPayloads);
 
 int main(int argc, char** argv)
 {
-    SetMainThreadID(GetCurrentThreadID());
-    MemoryManager::InitializeMainThreadAllocators();
+    StartBenchmarkEngine(argc, argv);
     // The shared free lists come with the engine's queues.
     CreateJobSystem();
     benchmark::Initialize(&argc, argv);

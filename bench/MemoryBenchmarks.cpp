@@ -3,13 +3,10 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <utility>
+#include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Memory/Memory.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Threads/CurrentThread.h"
-#include "Runtime/Core/Utilities/CommandLine.h"
 
 namespace
 {
@@ -102,40 +99,23 @@ namespace
     }
 
     // Prints each benchmark's time per item as a ratio to its reference.
-    class RatioReporter : public benchmark::ConsoleReporter
+    void PrintRatios(const RatioReporter& reporter, const char* const pairs[][2], size_t count)
     {
-    public:
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
-            for (const Run& run : runs)
-                if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                    m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            ConsoleReporter::ReportRuns(runs);
-        }
-
-        void PrintRatios(const char* const pairs[][2], size_t count) const
-        {
-            printf("\nRatio of time per operation to the reference:\n");
-            for (size_t i = 0; i < count; ++i)
-                for (const char* threads : {"/real_time/threads:1", "/real_time/threads:4"})
-                {
-                    auto measured = m_Times.find(std::string(pairs[i][0]) + threads);
-                    auto reference = m_Times.find(std::string(pairs[i][1]) + threads);
-                    if (measured != m_Times.end() && reference != m_Times.end() && reference->second > 0)
-                        printf("  %-40s / %-28s %6.2f\n", measured->first.c_str(), pairs[i][1], measured->second / reference->second);
-                }
-        }
-
-    private:
-        std::map<std::string, double> m_Times;
-    };
+        printf("\nRatio of time per operation to the reference:\n");
+        for (size_t i = 0; i < count; ++i)
+            for (const char* threads : {"/real_time/threads:1", "/real_time/threads:4"})
+            {
+                const std::string measured = std::string(pairs[i][0]) + threads;
+                double ratio;
+                if (reporter.Ratio(measured, std::string(pairs[i][1]) + threads, ratio))
+                    printf("  %-40s / %-28s %6.2f\n", measured.c_str(), pairs[i][1], ratio);
+            }
+    }
 }
 
 int main(int argc, char** argv)
 {
-    SetMainThreadID(GetCurrentThreadID());
-    SetupCommandLine(argc, const_cast<const char**>(argv));
-    MemoryManager::InitializeMainThreadAllocators();
+    StartBenchmarkEngine(argc, argv);
     benchmark::Initialize(&argc, argv);
     typedef void (*Function)(benchmark::State&);
     const std::pair<const char*, Function> heapBenchmarks[] = {
@@ -152,7 +132,7 @@ int main(int argc, char** argv)
         {"LabelledNewDelete", "SystemMallocFree"},
         {"TempAllocNested", "BumpPointerNested"},
     };
-    reporter.PrintRatios(pairs, sizeof(pairs) / sizeof(pairs[0]));
+    PrintRatios(reporter, pairs, sizeof(pairs) / sizeof(pairs[0]));
     benchmark::Shutdown();
     return 0;
 }

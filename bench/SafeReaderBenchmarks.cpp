@@ -5,12 +5,10 @@
 // 10,000 strings (a rescan per element would grow it tenfold).
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
+#include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Serialization/CacheReaders/MemoryCacheReader.h"
 #include "Runtime/Serialization/CacheReaders/MemoryCacheWriter.h"
 #include "Runtime/Serialization/SafeReader/SafeReader.h"
@@ -87,43 +85,28 @@ void SafeReadStrings(benchmark::State& state)
 }
 
 // Collects each run's time per iteration so the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintRatios(const RatioReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    printf("\nSafe read relative to the streamed read of the same strings:\n");
+    for (const char* count : { "1000", "10000" })
     {
-        for (const Run& run : runs)
-            m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+        double ratio;
+        if (reporter.Ratio(std::string("SafeReadStrings/") + count + "/real_time", std::string("StreamedReadStrings/") + count + "/real_time", ratio))
+            printf("  %6s strings %8.1fx\n", count, ratio);
     }
-    void PrintRatios() const
-    {
-        printf("\nSafe read relative to the streamed read of the same strings:\n");
-        for (const char* count : { "1000", "10000" })
-        {
-            const auto safe = m_Times.find(std::string("SafeReadStrings/") + count + "/real_time");
-            const auto streamed = m_Times.find(std::string("StreamedReadStrings/") + count + "/real_time");
-            if (safe != m_Times.end() && streamed != m_Times.end())
-                printf("  %6s strings %8.1fx\n", count, safe->second / streamed->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+}
 }
 
 int main(int argc, char** argv)
 {
-    SetMainThreadID(GetCurrentThreadID());
-    MemoryManager::InitializeMainThreadAllocators();
+    StartBenchmarkEngine(argc, argv);
     benchmark::Initialize(&argc, argv);
     for (auto* benchmark : { benchmark::RegisterBenchmark("StreamedReadStrings", StreamedReadStrings),
              benchmark::RegisterBenchmark("SafeReadStrings", SafeReadStrings) })
         benchmark->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

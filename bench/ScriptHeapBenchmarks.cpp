@@ -8,15 +8,13 @@
 #include <gc.h>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
+#include "bench/Support/BenchmarkRatios.h"
 #include "Platform/ScriptRuntime/LivenessWalk.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Threads/CurrentThread.h"
 
 namespace
 {
@@ -158,34 +156,17 @@ void NativeBreadthFirstWalk(benchmark::State& state)
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintRatio(const RatioReporter& reporter, const std::string& measured, const std::string& reference)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_Times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const std::string& measured, const std::string& reference) const
-    {
-        const auto m = m_Times.find(measured);
-        const auto r = m_Times.find(reference);
-        if (m != m_Times.end() && r != m_Times.end() && r->second > 0)
-            printf("  %-28s / %-28s %8.2f\n", measured.c_str(), reference.c_str(), m->second / r->second);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+    double ratio;
+    if (reporter.Ratio(measured, reference, ratio))
+        printf("  %-28s / %-28s %8.2f\n", measured.c_str(), reference.c_str(), ratio);
+}
 }
 
 int main(int argc, char** argv)
 {
-    SetMainThreadID(GetCurrentThreadID());
-    MemoryManager::InitializeMainThreadAllocators();
+    StartBenchmarkEngine(argc, argv);
     GC_INIT();
     ScriptRuntime::Initialize("Benchmarks");
     benchmark::Initialize(&argc, argv);
@@ -199,15 +180,15 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("LivenessWalk", LivenessWalk)->Arg(size)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("NativeBreadthFirstWalk", NativeBreadthFirstWalk)->Arg(size)->Unit(benchmark::kMicrosecond);
     }
-    RatioReporter reporter;
+    RatioReporter reporter(RatioReporter::Clock::kCpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("Ratios (lower is faster):\n");
-    reporter.PrintRatio("ScriptNewSmallObject", "MallocSmallObject");
+    PrintRatio(reporter, "ScriptNewSmallObject", "MallocSmallObject");
     for (const char* size : { "10000", "100000" })
     {
-        reporter.PrintRatio(std::string("FullCollection/") + size, std::string("LibgcFullCollection/") + size);
-        reporter.PrintRatio(std::string("FullCollection/") + size, std::string("NativeBreadthFirstWalk/") + size);
-        reporter.PrintRatio(std::string("LivenessWalk/") + size, std::string("NativeBreadthFirstWalk/") + size);
+        PrintRatio(reporter, std::string("FullCollection/") + size, std::string("LibgcFullCollection/") + size);
+        PrintRatio(reporter, std::string("FullCollection/") + size, std::string("NativeBreadthFirstWalk/") + size);
+        PrintRatio(reporter, std::string("LivenessWalk/") + size, std::string("NativeBreadthFirstWalk/") + size);
     }
     benchmark::Shutdown();
     return 0;

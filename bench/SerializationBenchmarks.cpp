@@ -5,11 +5,9 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
+#include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Serialization/CacheReaders/MemoryCacheReader.h"
 #include "Runtime/Serialization/CacheReaders/MemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
@@ -128,34 +126,20 @@ void StreamedRead(benchmark::State& state)
 }
 
 // Collects each run's time per iteration so the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintRatios(const RatioReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const
-    {
-        const auto reference = m_Times.find("Memcpy/real_time");
-        if (reference == m_Times.end())
-            return;
-        printf("\nTime per %d objects relative to memcpy of their bytes:\n", kObjectCount);
-        for (const auto& [name, time] : m_Times)
-            printf("  %-28s %8.1fx\n", name.c_str(), time / reference->second);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+    const auto reference = reporter.Times().find("Memcpy/real_time");
+    if (reference == reporter.Times().end())
+        return;
+    printf("\nTime per %d objects relative to memcpy of their bytes:\n", kObjectCount);
+    for (const auto& [name, time] : reporter.Times())
+        printf("  %-28s %8.1fx\n", name.c_str(), time / reference->second);
+}
 }
 
 int main(int argc, char** argv)
 {
-    SetMainThreadID(GetCurrentThreadID());
-    MemoryManager::InitializeMainThreadAllocators();
+    StartBenchmarkEngine(argc, argv);
     benchmark::Initialize(&argc, argv);
     MakeRecords();
     gStream = new dynamic_array<uint8_t>();
@@ -167,7 +151,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("StreamedRead", StreamedRead)->UseRealTime()->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     delete gStream;
     delete[] gRecords;

@@ -12,10 +12,9 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/CoreModuleRegistration.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
-#include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
@@ -172,36 +171,20 @@ void ReadAndMemcpy(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kObjectCount);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintRatios(const RatioReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const
-    {
-        const auto reference = m_Times.find("ReadAndMemcpy/real_time");
-        if (reference == m_Times.end() || reference->second <= 0)
-            return;
-        printf("\nTime relative to read() + memcpy of the same objects:\n");
-        for (const auto& [name, time] : m_Times)
-            printf("  %-32s %7.2f\n", name.c_str(), time / reference->second);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+    const auto reference = reporter.Times().find("ReadAndMemcpy/real_time");
+    if (reference == reporter.Times().end() || reference->second <= 0)
+        return;
+    printf("\nTime relative to read() + memcpy of the same objects:\n");
+    for (const auto& [name, time] : reporter.Times())
+        printf("  %-32s %7.2f\n", name.c_str(), time / reference->second);
+}
 }
 
 int main(int argc, char** argv)
 {
-    SetMainThreadID(GetCurrentThreadID());
-    MemoryManager::InitializeMainThreadAllocators();
+    StartBenchmarkEngine(argc, argv);
     RegisterCoreModuleCallbacks();
     ExecuteInitCallbacks();
     RegisterObjectModelCallbacks();
@@ -231,7 +214,7 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     for (const auto& [name, path] : gPaths)
         if (path.rfind("mem:", 0) != 0)

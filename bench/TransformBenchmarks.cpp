@@ -20,12 +20,11 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+#include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Jobs/WorkSplitting.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformChangeDispatch.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
@@ -510,8 +509,7 @@ BENCHMARK(BM_SingleThreadedChangeWalk)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    SetMainThreadID(GetCurrentThreadID());
-    MemoryManager::InitializeMainThreadAllocators();
+    StartBenchmarkEngine(argc, argv);
     CreateJobSystem();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -4,12 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
-#include "Runtime/Core/Memory/MemoryManager.h"
+#include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Strings/CommonStrings.h"
-#include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 #include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
 #include "Runtime/Serialization/ValueTypes/PPtrSerialization.h"
@@ -134,41 +132,20 @@ void MemcpyReference(benchmark::State& state)
 }
 
 // Keeps each run's time per iteration to print ratios.
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintRatios(const RatioReporter& reporter, const char* record)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    for (const char* kind : {"GenerateTypeTree/", "IsEqual/"})
     {
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
+        double ratio;
+        if (reporter.Ratio(std::string(kind) + record, std::string("Memcpy/") + record, ratio))
+            printf("  %s%s: %.1f x memcpy\n", kind, record, ratio);
     }
-
-    void PrintRatios(const char* record) const
-    {
-        const auto reference = m_Times.find(std::string("Memcpy/") + record);
-        if (reference == m_Times.end() || reference->second <= 0)
-            return;
-        for (const char* kind : {"GenerateTypeTree/", "IsEqual/"})
-        {
-            const auto run = m_Times.find(std::string(kind) + record);
-            if (run != m_Times.end())
-                printf("  %s%s: %.1f x memcpy\n", kind, record, run->second / reference->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+}
 }
 
 int main(int argc, char** argv)
 {
-    SetMainThreadID(GetCurrentThreadID());
-    MemoryManager::InitializeMainThreadAllocators();
+    StartBenchmarkEngine(argc, argv);
     CommonStringIndex::Build();
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("GenerateTypeTree/SmallRecord", GenerateTypeTreeBenchmark<SmallRecord>);
@@ -180,8 +157,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("\nTime per class relative to memcpy of its tree's bytes:\n");
-    reporter.PrintRatios("SmallRecord");
-    reporter.PrintRatios("LargeRecord");
+    PrintRatios(reporter, "SmallRecord");
+    PrintRatios(reporter, "LargeRecord");
     benchmark::Shutdown();
     CommonStringIndex::Cleanup();
     return 0;

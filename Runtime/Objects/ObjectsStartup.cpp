@@ -6,6 +6,7 @@
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/NamedObject/NamedObject.h"
+#include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
@@ -38,6 +39,7 @@ void InitializeObjectModel(void (*registerExtraClasses)())
 {
     RegisterEngineMessages();
     RegisterSafeReaderTables();
+    RegisterObjectInternalCalls();
     RegisterObjectBaseClasses();
     RegisterGameObjectClasses();
     RegisterTransformClasses();

@@ -47,7 +47,12 @@ JobNode* AllocateJobNode()
 
 void RecycleJobNode(JobNode* node)
 {
-    s_FreeJobNodes->Push(node);
+    RecycleJobNodes(node, node);
+}
+
+void RecycleJobNodes(JobNode* first, JobNode* last)
+{
+    s_FreeJobNodes->PushAll(first, last);
 }
 
 JobGroup* AllocateJobGroup()

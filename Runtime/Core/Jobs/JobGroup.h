@@ -61,6 +61,8 @@ void CreateJobFreeLists();
 void DestroyJobFreeLists();
 JobNode* AllocateJobNode();
 void RecycleJobNode(JobNode* node);
+// Recycles a chain linked from first to last.
+void RecycleJobNodes(JobNode* first, JobNode* last);
 // A group whose jobs list is {null, the version it ended with}.
 JobGroup* AllocateJobGroup();
 void RecycleJobGroup(JobGroup* group);

@@ -85,6 +85,7 @@ void JobQueue::Shutdown(ShutdownMode mode)
         m_Workers[i].~Thread();
     FreeWithLabel(m_Workers, kMemThread);
     m_Workers = nullptr;
+    ReleaseQueuedGroups();
     RecycleJobGroup(m_RootGroup);
     m_RootGroup = nullptr;
     ReleaseJobFreeLists();
@@ -256,13 +257,42 @@ bool JobQueue::ExecuteReadyJob()
     return true;
 }
 
-bool JobQueue::ExecuteQueuedGroup()
+JobGroup* JobQueue::DequeueGroup()
 {
     AtomicNode* link = m_GroupFifo->Dequeue();
     if (link == nullptr)
-        return false;
+        return nullptr;
     JobGroup* group = static_cast<JobGroup*>(link->data[0]);
     group->link = link;
+    return group;
+}
+
+void JobQueue::ReleaseQueuedGroups()
+{
+    while (JobGroup* group = DequeueGroup())
+    {
+        JobNode* first;
+        const uint32_t tag = ReadJobs(group, &first);
+        if (first != nullptr && (tag & 1u) == 0 && group->jobs.TakeIfTag(first, tag) != nullptr)
+        {
+            // Never started, and no worker is left to start it: its jobs
+            // are dropped and the group ends done, so its fences read done.
+            group->jobs.Clear(tag + 2u);
+            RecycleJobNodes(first, group->lastJob);
+            RecycleJobGroup(group);
+        }
+        else
+        {
+            ReleaseFifoBit(group);
+        }
+    }
+}
+
+bool JobQueue::ExecuteQueuedGroup()
+{
+    JobGroup* group = DequeueGroup();
+    if (group == nullptr)
+        return false;
     JobNode* first;
     const uint32_t tag = ReadJobs(group, &first);
     if (first != nullptr && (tag & 1u) == 0)

@@ -35,8 +35,11 @@ public:
     JobQueue(const JobQueue&) = delete;
     JobQueue& operator=(const JobQueue&) = delete;
 
-    // Only the first call acts: joins every worker and frees the queue's
-    // lists and everything on the shared free lists.
+    // Only the first call acts: joins every worker, takes back the groups
+    // whose links are still in the group FIFO (a group a waiting thread ran
+    // itself keeps its link there until dequeued; after kStopNow a queued
+    // group may never have started), and frees the queue's lists and
+    // everything on the shared free lists.
     void Shutdown(ShutdownMode mode);
     void SetThreadPriority(int32_t priority);
     int32_t GetWorkerCount() const { return m_WorkerCount; }
@@ -83,6 +86,10 @@ private:
     void FinishGroup(JobGroup* group, uint32_t doneVersion);
     int32_t TryStartGroup(JobGroup* group, JobNode* first, uint32_t tag, uint32_t decrement);
     void ReleaseFifoBit(JobGroup* group);
+    // Takes the oldest link off the group FIFO; the node handed back becomes
+    // the group's link.
+    JobGroup* DequeueGroup();
+    void ReleaseQueuedGroups();
     bool ExecuteReadyJob();
     bool ExecuteQueuedGroup();
     void WaitForGroup(JobGroup* group, uint32_t version, bool mayBlock);

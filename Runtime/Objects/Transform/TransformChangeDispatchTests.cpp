@@ -12,26 +12,7 @@
 
 namespace
 {
-class TransformChangeSystemsTest : public ::testing::Test
-{
-protected:
-    Transform& Make(const char* name, Transform* parent = nullptr)
-    {
-        Transform& transform = *objects.MakeGameObject(name)->FindTransform();
-        if (parent != nullptr)
-            TestGameObjects::Link(*parent, transform);
-        return transform;
-    }
-
-    static void Build(Transform& root) { root.AwakeAfterLoad(kDidLoadFromDisk); }
-
-    TransformChangeRecorder& Record(Transform& transform)
-    {
-        return *objects.AddComponent<TransformChangeRecorder>(*transform.GetGameObject());
-    }
-
-    TestGameObjects objects;
-};
+typedef TransformTestBase TransformChangeSystemsTest;
 
 // A change system of the engine's dispatch for rotation only, registered once.
 int32_t RotationOnlySystem()
@@ -242,12 +223,7 @@ TEST_F(TransformChangeSystemsTest, RebuildAndResizeEndWithStorageChange)
     for (bool resize : { false, true })
     {
         TestGameObjects local;
-        auto make = [&](const char* name, Transform* parent) -> Transform& {
-            Transform& t = *local.MakeGameObject(name)->FindTransform();
-            if (parent != nullptr)
-                TestGameObjects::Link(*parent, t);
-            return t;
-        };
+        auto make = [&](const char* name, Transform* parent) -> Transform& { return MakeTransform(local, name, parent); };
         Transform& root = make("root", nullptr);
         Transform& a = make("a", &root);
         Transform& b = make("b", &a);

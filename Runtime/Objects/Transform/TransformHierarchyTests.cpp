@@ -7,23 +7,14 @@
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
+#include "Runtime/Objects/Transform/TransformTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
 {
-class TransformHierarchyTest : public ::testing::Test
+class TransformHierarchyTest : public TransformTestBase
 {
 protected:
-    Transform& Make(const char* name, Transform* parent = nullptr)
-    {
-        Transform& transform = *objects.MakeGameObject(name)->FindTransform();
-        if (parent != nullptr)
-            TestGameObjects::Link(*parent, transform);
-        return transform;
-    }
-
-    static void Build(Transform& transform) { transform.AwakeAfterLoad(kDidLoadFromDisk); }
-
     // The transforms in pre-order, from node 0 along m_NextIndex.
     static std::vector<Transform*> PreOrder(const TransformHierarchy& h)
     {
@@ -48,8 +39,6 @@ protected:
         }
         EXPECT_EQ(static_cast<uint32_t>(count), h.m_SubtreeSize[0]);
     }
-
-    TestGameObjects objects;
 };
 
 std::string Text(const char* format, int32_t instanceID)

@@ -20,7 +20,7 @@ namespace
 typedef TransformMessageRecorder Recorder;
 typedef HierarchyChangeLog::Call Call;
 
-class TransformReparentingTest : public ::testing::Test
+class TransformReparentingTest : public TransformTestBase
 {
 protected:
     void SetUp() override
@@ -28,14 +28,6 @@ protected:
         Recorder::events.clear();
         Recorder::watched = nullptr;
         HierarchyChangeLog::Calls().clear();
-    }
-
-    Transform& Make(const char* name, Transform* parent = nullptr)
-    {
-        Transform& transform = *objects.MakeGameObject(name)->FindTransform();
-        if (parent != nullptr)
-            TestGameObjects::Link(*parent, transform);
-        return transform;
     }
 
     // Builds the tree of root with room for capacity nodes, every node
@@ -57,8 +49,6 @@ protected:
             children.push_back(t.GetChild(i));
         return children;
     }
-
-    TestGameObjects objects;
 };
 
 struct ExpectedCall
@@ -93,12 +83,7 @@ TEST_F(TransformReparentingTest, SetParentGuards)
     {
         SetUp();
         TestGameObjects local;
-        auto make = [&](const char* name, Transform* parent) -> Transform& {
-            Transform& t = *local.MakeGameObject(name)->FindTransform();
-            if (parent != nullptr)
-                TestGameObjects::Link(*parent, t);
-            return t;
-        };
+        auto make = [&](const char* name, Transform* parent) -> Transform& { return MakeTransform(local, name, parent); };
         Transform& root = make("root", nullptr);
         Transform& t = make("t", &root);
         Transform& child = make("child", &t);
@@ -180,12 +165,7 @@ TEST_F(TransformReparentingTest, SetParentMovesNodesInEveryCase)
     {
         SetUp();
         TestGameObjects local;
-        auto make = [&](const char* name, Transform* parent) -> Transform& {
-            Transform& t = *local.MakeGameObject(name)->FindTransform();
-            if (parent != nullptr)
-                TestGameObjects::Link(*parent, t);
-            return t;
-        };
+        auto make = [&](const char* name, Transform* parent) -> Transform& { return MakeTransform(local, name, parent); };
         Transform& rootP = make("rootP", nullptr);
         Transform& p = make("p", &rootP);
         Transform& q = make("q", &rootP);
@@ -355,9 +335,7 @@ TEST_F(TransformReparentingTest, SetParentMessageOrder)
         scenes.activeScene = TestSceneRoots::AsScene(scene);
         TestGameObjects local;
         auto make = [&](const char* name, Transform* parent) -> Transform& {
-            Transform& t = *local.MakeGameObject(name)->FindTransform();
-            if (parent != nullptr)
-                TestGameObjects::Link(*parent, t);
+            Transform& t = MakeTransform(local, name, parent);
             local.AddComponent<Recorder>(*t.GetGameObject());
             return t;
         };
@@ -421,9 +399,7 @@ TEST_F(TransformReparentingTest, SetSiblingIndex)
         SetUp();
         TestGameObjects local;
         auto make = [&](const char* name, Transform* parent) -> Transform& {
-            Transform& t = *local.MakeGameObject(name)->FindTransform();
-            if (parent != nullptr)
-                TestGameObjects::Link(*parent, t);
+            Transform& t = MakeTransform(local, name, parent);
             local.AddComponent<Recorder>(*t.GetGameObject());
             return t;
         };

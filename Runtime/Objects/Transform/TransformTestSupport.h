@@ -3,9 +3,38 @@
 // hierarchy, and recording hierarchy-change systems on the engine's dispatch.
 #include <gtest/gtest.h>
 #include <vector>
+#include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
 #include "Runtime/Objects/Transform/TransformHierarchyChangeDispatch.h"
+#include "Runtime/Objects/Transform/TransformTestClasses.h"
+
+// A GameObject with a Transform made in objects, linked below parent when
+// one is given; its tree is not built yet.
+inline Transform& MakeTransform(TestGameObjects& objects, const char* name, Transform* parent = nullptr)
+{
+    Transform& transform = *objects.MakeGameObject(name)->FindTransform();
+    if (parent != nullptr)
+        TestGameObjects::Link(*parent, transform);
+    return transform;
+}
+
+// The set-up the transform fixtures share: objects made and destroyed with
+// the test, trees built the way loaded ones are.
+class TransformTestBase : public ::testing::Test
+{
+protected:
+    Transform& Make(const char* name, Transform* parent = nullptr) { return MakeTransform(objects, name, parent); }
+
+    static void Build(Transform& root) { root.AwakeAfterLoad(kDidLoadFromDisk); }
+
+    TransformChangeRecorder& Record(Transform& transform)
+    {
+        return *objects.AddComponent<TransformChangeRecorder>(*transform.GetGameObject());
+    }
+
+    TestGameObjects objects;
+};
 
 // One root at node 0; every transform's hierarchy and index point back to
 // its node; parent indices match m_Father; subtree sizes match CountNodes;

@@ -8,33 +8,12 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformChangeDispatch.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
-#include "Runtime/Objects/Transform/TransformTestClasses.h"
+#include "Runtime/Objects/Transform/TransformTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
 {
-class TransformTest : public ::testing::Test
-{
-protected:
-    // A GameObject with a Transform, its tree built when it has no parent.
-    Transform& Make(const char* name, Transform* parent = nullptr)
-    {
-        GameObject* gameObject = objects.MakeGameObject(name);
-        Transform& transform = *gameObject->FindTransform();
-        if (parent != nullptr)
-            TestGameObjects::Link(*parent, transform);
-        return transform;
-    }
-
-    static void Build(Transform& root) { root.AwakeAfterLoad(kDidLoadFromDisk); }
-
-    TransformChangeRecorder& Record(Transform& transform)
-    {
-        return *objects.AddComponent<TransformChangeRecorder>(*transform.GetGameObject());
-    }
-
-    TestGameObjects objects;
-};
+typedef TransformTestBase TransformTest;
 
 Quaternionf AxisAngle(const Vector3f& axis, float angle)
 {

@@ -18,13 +18,16 @@
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Objects/Types/TypeRecord.h"
 #include "Runtime/Serialization/PathNames/PathRemapTable.h"
 #include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/PersistentManager/ActivationMap.h"
 #include "Runtime/Serialization/PersistentManager/InstanceIDRemap.h"
 #include "Runtime/Serialization/PersistentManager/SortedIntMap.h"
 #include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 #include "Runtime/Serialization/SerializedFile/ExternalReferenceTable.h"
 
+class AwakeAfterLoadQueue;
 class SerializedFile;
 struct TypeRecord;
 
@@ -111,6 +114,8 @@ public:
     Object* LoadObject(int32_t instanceID) override;
     Object* GetOrProduceObjectThreadSafe(int32_t instanceID) override;
     Object* FindReadActivatingObject(int32_t instanceID) override;
+    // The object of an activation entry, read or not; null when none.
+    Object* FindActivatingObject(int32_t instanceID);
     bool IsInstanceIDAvailable(int32_t instanceID) override;
     void MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode) override;
     FileIDAndPathID InstanceIDToLocalFileID(int32_t instanceID) override;
@@ -119,6 +124,19 @@ public:
     // The serialization passes' translator: the reading and writing files.
     FileIDAndPathID InstanceIDToFileIDAndPathID(int32_t instanceID) override;
     int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int64_t pathID) override;
+
+    // Loading. The read functions publish nothing; the caller integrates.
+    // Reads one object (main lock held); an object whose load was requested
+    // already is returned without a new read.
+    Object* LoadObjectLocked(int32_t instanceID);
+    // The empty object for a stored object; null (logged) when its class
+    // cannot be produced.
+    Object* ProduceObject(SerializedFile& file, int64_t localID, int32_t instanceID, ObjectCreationMode mode);
+    // Publishes every activation entry and awakes the objects (mode 3).
+    void PublishAllLoadedObjects();
+    // Moves the listed objects out of the activation map into the queue
+    // without publishing them.
+    void ExtractObjectsToQueue(const int32_t* instanceIDs, size_t count, AwakeAfterLoadQueue& queue);
 
 protected:
     // A new file index: an empty entry and empty tables. Main lock held.
@@ -134,6 +152,11 @@ private:
     void MapExternals(int32_t fileIndex);
     // Releases the file, empties its tables and drops its stream path.
     void CloseFile(int32_t fileIndex, bool dropDestroyedList);
+    // Activation entry of the ID, produced when missing; null when the
+    // object cannot be produced. Takes the activation lock.
+    ActivationEntry* GetOrProduceActivationEntry(SerializedFile& file, int64_t localID, int32_t instanceID, bool loadRequested);
+    // Reads one object of an open file into its activation entry; main lock held.
+    Object* ReadObjectFromFile(int32_t instanceID, const SerializedFileIndexAndLocalID& location, bool persistent);
     int32_t FindFileIndex(const core::string& path) { return InsertPathName(path, false); }
 
     dynamic_array<FileEntry> m_Files;
@@ -144,7 +167,10 @@ private:
     int32_t m_ReadingFileIndex;
     int32_t m_WritingFileIndex;
     std::set<core::string, std::less<core::string>, stl_allocator<core::string, kMemSerialization>> m_StreamPaths;
+    ActivationMap m_Activation;
     mutable Mutex m_MainLock;
+    // Guards m_Activation; comes after the main lock, before the instance-ID lock.
+    Mutex m_ActivationLock;
     Mutex m_StreamLock;
 };
 

@@ -1,0 +1,60 @@
+// What every benchmark executable shares: starting the engine's main thread
+// and memory, and a console reporter that keeps each run's time so the file
+// can print measured/reference ratios after the runs.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+#include <vector>
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+
+// The main thread's identity and allocators, before anything else allocates.
+// The command line comes first: the memory manager reads its switches.
+inline void StartBenchmarkEngine(int argc, char** argv)
+{
+    SetMainThreadID(GetCurrentThreadID());
+    SetupCommandLine(argc, const_cast<const char**>(argv));
+    MemoryManager::InitializeMainThreadAllocators();
+}
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    enum class Clock
+    {
+        kReal,
+        kCpu
+    };
+
+    explicit RatioReporter(Clock clock = Clock::kReal) : m_Clock(clock) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_Times[run.benchmark_name()] = m_Clock == Clock::kCpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Time of `measured` over time of `reference`; false when either did not
+    // run or the reference took no time.
+    bool Ratio(const std::string& measured, const std::string& reference, double& ratio) const
+    {
+        const auto m = m_Times.find(measured);
+        const auto r = m_Times.find(reference);
+        if (m == m_Times.end() || r == m_Times.end() || r->second <= 0)
+            return false;
+        ratio = m->second / r->second;
+        return true;
+    }
+
+    // Every run's time by its full name, in name order.
+    const std::map<std::string, double>& Times() const { return m_Times; }
+
+private:
+    Clock m_Clock;
+    std::map<std::string, double> m_Times;
+};
