@@ -1,6 +1,7 @@
 // The writer tests' class and the test executable's class registration. The
 // file name ends in "Tests" so that it builds into the test executable only.
 #include "tools/SerializedFileWriter/SerializedFileWriterTestClasses.h"
+#include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -35,9 +36,5 @@ WriterTestObject* ProduceWriterTestObject()
 // Called by the shared test start-up before the type table is built.
 void RegisterTestClasses()
 {
-    TypeRegistration registration = {};
-    registration.record = TypeRecord{ &TypeRecords::Object, &ObjectFactoryOf<WriterTestObject>, "WriterTestObject", "", 91000,
-        static_cast<int32_t>(sizeof(WriterTestObject)), kUndefinedRuntimeTypeIndex, 0, false, false, false };
-    registration.destination = &WriterTestObject::s_TypeRecord;
-    GetTypeRegistry().RegisterType(registration);
+    RegisterTestClass<WriterTestObject>(WriterTestObject::s_TypeRecord, TypeRecords::Object, "WriterTestObject", 91000);
 }

@@ -1,5 +1,6 @@
 #include "Platform/ScriptRuntime/Metadata/CorlibRegistration.h"
 
+#include "Platform/ScriptRuntime/Exceptions/StackTrace.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptReflection.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
@@ -37,6 +38,13 @@ namespace
         r.Class<ArithmeticException>("System", "ArithmeticException");
         r.Class<OverflowException>("System", "OverflowException");
         r.Class<OutOfMemoryException>("System", "OutOfMemoryException");
+        r.Class<ArgumentException>("System", "ArgumentException");
+        r.Class<ArgumentNullException>("System", "ArgumentNullException");
+        r.Class<ArgumentOutOfRangeException>("System", "ArgumentOutOfRangeException");
+        r.Class<InvalidOperationException>("System", "InvalidOperationException");
+        r.Class<MissingMethodException>("System", "MissingMethodException");
+        r.Class<TypeInitializationException>("System", "TypeInitializationException");
+        r.Class<TargetParameterCountException>("System", "TargetParameterCountException");
     }
 }
 
@@ -51,4 +59,5 @@ void RegisterCorlibScriptClasses()
     r.Class<Type>("System", "Type");
     r.Class<MethodInfo>("System.Reflection", "MethodInfo");
     RegisterExceptions(r);
+    r.Class<StackTrace>("System.Diagnostics", "StackTrace");
 }

@@ -2,6 +2,7 @@
 // The metadata tests' fixture: an interface, a class with a nested class, a
 // subclass, a value type, an enum and a generic class, registered into
 // "MetadataTests.dll" once per process.
+#include <stdexcept>
 #include "Platform/ScriptRuntime/Metadata/ScriptGenerics.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptReflection.h"
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
@@ -59,6 +60,7 @@ namespace MetadataFixture
 
     private:
         void Heal() { m_Health = 100; }
+        int32_t Absorb(int32_t amount) { m_Health += amount; return m_Health; }
         friend void RegisterMetadataFixture(ScriptRegistration& r);
     };
 
@@ -95,6 +97,21 @@ namespace MetadataFixture
         TARVO_CLASS(Fragile, ScriptObject)
     public:
         void Ctor() { RaiseOverflowException(); }
+    };
+
+    // Classes whose parameterless Ctor throws what is no script exception.
+    class NativeFailure : public ScriptObject
+    {
+        TARVO_CLASS(NativeFailure, ScriptObject)
+    public:
+        void Ctor() { throw std::runtime_error("native failure"); }
+    };
+
+    class ForeignFailure : public ScriptObject
+    {
+        TARVO_CLASS(ForeignFailure, ScriptObject)
+    public:
+        void Ctor() { throw 7; }
     };
 
     struct Marker

@@ -25,7 +25,8 @@ namespace MetadataFixture
             .Method<static_cast<void (Unit::*)(int32_t, int32_t)>(&Unit::Move)>("Move")
             .Method<&Unit::TryGetName>("TryGetName")
             .Method<&Unit::CountUnits>("CountUnits")
-            .Method<&Unit::Heal>("Heal", kMethodPrivate, Marker{});
+            .Method<&Unit::Heal>("Heal", kMethodPrivate, Marker{})
+            .Method<&Unit::Absorb>("Absorb", kMethodPrivate);
         r.Class<Unit::Squad>("", "Squad").DeclaredIn<Unit>()
             .Field("m_Leader", &Unit::Squad::m_Leader, kFieldPublic);
         r.Class<Turret>("Game", "Turret").Parent<Unit>().Serializable()
@@ -35,6 +36,8 @@ namespace MetadataFixture
             .Method<&Turret::Fire>("Fire");
         r.GenericDefinition("Game", "Pool", 1, kTypeSerializable, &Pool<Ref<ScriptObject>>::StaticClass);
         r.Class<Fragile>("Game", "Fragile");
+        r.Class<NativeFailure>("Game", "NativeFailure");
+        r.Class<ForeignFailure>("Game", "ForeignFailure");
     }
 
     int32_t EnsureRegistered()

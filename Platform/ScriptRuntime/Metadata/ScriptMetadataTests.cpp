@@ -240,6 +240,7 @@ TEST_F(ScriptMetadataTest, MethodsKeepDeclarationOrderAndSignatures)
         { "TryGetName", GetPrimitiveClass<bool>(), { { String::StaticClass(), true } }, kMethodPublic },
         { "CountUnits", int32Class, {}, kMethodPublic | kMethodStatic },
         { "Heal", GetVoidClass(), {}, kMethodPrivate },
+        { "Absorb", int32Class, { { int32Class, false } }, kMethodPrivate },
     };
     const ScriptClassMetadata* unit = GetMetadata(Unit::StaticClass());
     ASSERT_EQ(std::size(cases), unit->methods.size());

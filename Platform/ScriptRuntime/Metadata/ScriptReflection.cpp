@@ -1,5 +1,8 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptReflection.h"
 
+#include "Platform/ScriptRuntime/Exceptions/CaughtExceptions.h"
+#include "Platform/ScriptRuntime/Exceptions/ScriptRaise.h"
+#include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptGenerics.h"
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
@@ -71,6 +74,34 @@ namespace
     }
 
     Ref<String> NewString(const core::string& text) { return String::NewFromUTF8(text.c_str(), text.size()); }
+
+    // Where an instance method of method's class is called: the object, or a
+    // value type's data in its box. Raises for a missing or foreign target.
+    void* InvocationTarget(const ScriptMethodInfo* method, ScriptObject* target)
+    {
+        if (method->IsStatic())
+            return nullptr;
+        if (target == nullptr)
+            RaiseArgumentNullException("target");
+        const ScriptClass* declaring = method->declaringClass;
+        if (!IsInstanceOf(target, declaring))
+            Raise(New<ArgumentException>(String::NewFromUTF8("Object does not match target type.")));
+        return declaring->IsValueType() ? static_cast<void*>(reinterpret_cast<char*>(target) + 16) : static_cast<void*>(target);
+    }
+
+    // The converting invocation on an object array's elements, so that ref/out
+    // results land in the array; what it reports is raised again.
+    Ref<ScriptObject> InvokeWithArray(const ScriptMethodInfo* method, ScriptObject* target, const Ref<Array<Ref<ScriptObject>>>& args)
+    {
+        void* where = InvocationTarget(method, target);
+        ScriptObject** elements = args.IsNull() ? nullptr : reinterpret_cast<ScriptObject**>(static_cast<ArrayBase*>(args.GetObject())->GetElements());
+        const int32_t count = args.IsNull() ? 0 : args->GetLength();
+        ScriptObject* exception = nullptr;
+        ScriptObject* result = ScriptRuntime::InvokeMethodWithObjects(method, where, elements, count, &exception);
+        if (exception != nullptr)
+            RaiseException(Ref<Exception>::FromObject(exception));
+        return Ref<ScriptObject>::FromObject(result);
+    }
 }
 
 Ref<Type> Type::Of(const ScriptClass* klass)
@@ -152,6 +183,22 @@ Ref<Array<Ref<ScriptObject>>> Type::GetCustomAttributes(bool inherit) const
     return AttributeObjects(lists);
 }
 
+Ref<ScriptObject> Type::InvokeMember(const Ref<String>& name, int32_t invokeAttr, const Ref<ScriptObject>& target,
+    const Ref<Array<Ref<ScriptObject>>>& args) const
+{
+    if (name.IsNull())
+        RaiseArgumentNullException("name");
+    const core::string text = name->ToUTF8();
+    const uint32_t lookup = static_cast<uint32_t>(invokeAttr) & (kBindingInstance | kBindingStatic | kBindingPublic | kBindingNonPublic);
+    const ScriptMethodInfo* method = ScriptLookup::FindMethodWithBindingFlags(m_Class, text.c_str(), lookup, nullptr, 0);
+    if (method == nullptr)
+    {
+        const core::string message = "Method '" + ScriptLookup::GetTypeName(m_Class) + "." + text + "' not found.";
+        Raise(New<MissingMethodException>(NewString(message)));
+    }
+    return InvokeWithArray(method, target.GetObject(), args);
+}
+
 Ref<Array<Ref<Type>>> Type::GetGenericArguments() const
 {
     const ScriptClassMetadata* metadata = GetMetadata(m_Class);
@@ -169,6 +216,10 @@ Ref<Type> Type::MakeGenericType(const Ref<Array<Ref<Type>>>& arguments) const
     dynamic_array<const ScriptClass*> classes(kMemTempAlloc);
     if (!ClassesOf(arguments, classes))
         return nullptr;
+    const ScriptClassMetadata* metadata = GetMetadata(m_Class);
+    if (metadata != nullptr && metadata->kind == kScriptKindGenericDefinition && metadata->genericArity != arguments->GetLength())
+        Raise(New<ArgumentException>(String::NewFromUTF8("The number of generic arguments provided doesn't equal the arity of the generic type definition."),
+            String::NewFromUTF8("instantiation")));
     return Of(ScriptGenerics::MakeInstance(m_Class, classes.data(), static_cast<int32_t>(classes.size())));
 }
 
@@ -185,6 +236,11 @@ Ref<String> MethodInfo::get_Name() const { return String::NewFromUTF8(m_Method->
 Ref<Type> MethodInfo::get_DeclaringType() const { return Type::Of(m_Method->declaringClass); }
 Ref<Type> MethodInfo::get_ReturnType() const { return Type::Of(m_Method->returnType); }
 bool MethodInfo::get_IsStatic() const { return m_Method->IsStatic(); }
+
+Ref<ScriptObject> MethodInfo::Invoke(const Ref<ScriptObject>& target, const Ref<Array<Ref<ScriptObject>>>& parameters) const
+{
+    return InvokeWithArray(m_Method, target.GetObject(), parameters);
+}
 
 Ref<Array<Ref<ScriptObject>>> MethodInfo::GetCustomAttributes(bool inherit) const
 {
@@ -207,6 +263,10 @@ namespace Activator
         if (type.IsNull())
             RaiseNullReferenceException();
         const ScriptClass* klass = type->GetScriptClass();
+        if (klass->IsInterface())
+            Raise(New<MissingMethodException>(String::NewFromUTF8("Cannot create an instance of an interface.")));
+        if (klass->HasFlag(kScriptClassAbstract))
+            Raise(New<MissingMethodException>(String::NewFromUTF8("Cannot create an abstract class.")));
         Ref<ScriptObject> object = Ref<ScriptObject>::FromObject(NewObjectWithoutConstructor(klass));
         const ScriptClassMetadata* metadata = GetMetadata(klass);
         if (!object.IsNull() && metadata != nullptr && metadata->defaultConstructor != nullptr)
@@ -231,10 +291,9 @@ ScriptObject* RunDefaultConstructor(ScriptObject* object)
     {
         metadata->defaultConstructor(object);
     }
-    catch (ScriptObject* exception)
+    catch (...)
     {
-        ScriptRuntime::SetExceptionInFlight(nullptr);
-        return exception;
+        return ToScriptException();
     }
     return nullptr;
 }
@@ -247,10 +306,9 @@ ScriptObject* NewObjectWithDefaultConstructor(const ScriptClass* klass, ScriptOb
     {
         object = NewObjectWithoutConstructor(klass);
     }
-    catch (ScriptObject* raised)
+    catch (...)
     {
-        ScriptRuntime::SetExceptionInFlight(nullptr);
-        thrown = raised;
+        thrown = ToScriptException();
     }
     if (object != nullptr)
         thrown = RunDefaultConstructor(object);

@@ -14,7 +14,9 @@ enum ScriptBindingFlags : uint32_t
     kBindingInstance = 0x4,
     kBindingStatic = 0x8,
     kBindingPublic = 0x10,
-    kBindingNonPublic = 0x20
+    kBindingNonPublic = 0x20,
+    // InvokeMember: call the method.
+    kBindingInvokeMethod = 0x100
 };
 
 // "System.Type".
@@ -47,9 +49,15 @@ public:
     Ref<MethodInfo> GetMethod(const Ref<String>& name) const;
     // The class's attribute objects; with inherit also its bases'.
     Ref<Array<Ref<ScriptObject>>> GetCustomAttributes(bool inherit) const;
+    // Finds the method by name and binding flags (InvokeMember 0x134: public
+    // and non-public instance methods) and calls it as MethodInfo.Invoke
+    // does; MissingMethodException when there is none.
+    Ref<ScriptObject> InvokeMember(const Ref<String>& name, int32_t invokeAttr, const Ref<ScriptObject>& target,
+        const Ref<Array<Ref<ScriptObject>>>& args) const;
     Ref<Array<Ref<Type>>> GetGenericArguments() const;
-    // Null when this is not a generic definition the runtime can
-    // instantiate with these arguments.
+    // A wrong argument count for a generic definition raises
+    // ArgumentException. Null when this is not a generic definition the
+    // runtime can instantiate with these arguments.
     Ref<Type> MakeGenericType(const Ref<Array<Ref<Type>>>& arguments) const;
 
     // Set once, when the Type is made.
@@ -69,6 +77,12 @@ public:
     Ref<Type> get_ReturnType() const;
     bool get_IsStatic() const;
     Ref<Array<Ref<ScriptObject>>> GetCustomAttributes(bool inherit) const;
+    // Calls the method on target (null for a static method; a value type's
+    // box) with boxed arguments (null: none). Values come back boxed, void
+    // as null; ref/out results are written back into parameters. What the
+    // method throws, and the argument errors of the converting invocation,
+    // are raised again here.
+    Ref<ScriptObject> Invoke(const Ref<ScriptObject>& target, const Ref<Array<Ref<ScriptObject>>>& parameters) const;
 
 private:
     const ScriptMethodInfo* m_Method = nullptr;
@@ -77,8 +91,8 @@ private:
 // "System.Activator".
 namespace Activator
 {
-    // A new object of the class, its parameterless Ctor run; null when the
-    // class cannot be made that way (abstract, interface). An exception of
+    // A new object of the class, its parameterless Ctor run. An abstract
+    // class or an interface raises MissingMethodException; an exception of
     // the Ctor propagates.
     Ref<ScriptObject> CreateInstance(const Ref<Type>& type);
 }

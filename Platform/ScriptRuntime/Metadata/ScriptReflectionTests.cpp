@@ -1,4 +1,5 @@
 #include <string>
+#include "Platform/ScriptRuntime/Exceptions/StackTrace.h"
 #include "Platform/ScriptRuntime/Metadata/MetadataTestClasses.h"
 #include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
 
@@ -60,6 +61,8 @@ TEST_F(ScriptReflectionTest, GetTypeRoundTripsEveryAssemblyQualifiedName)
         { Waypoint::StaticClass()->GetArrayClass(), std::string("Game.Waypoint[]") + kDetails },
         { GetPrimitiveClass<int32_t>(), "System.Int32, mscorlib, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null" },
         { String::StaticClass(), "System.String, mscorlib, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null" },
+        { ArgumentNullException::StaticClass(), "System.ArgumentNullException, mscorlib, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null" },
+        { StackTrace::StaticClass(), "System.Diagnostics.StackTrace, mscorlib, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null" },
     };
     for (const Case& c : cases)
     {
@@ -86,6 +89,11 @@ TEST_F(ScriptReflectionTest, GetTypeRoundTripsEveryAssemblyQualifiedName)
         { "Game.Unit, MetadataTests]", nullptr },
         { "", nullptr },
     };
+    // Every exception class the runtime raises is found by its name.
+    for (const ScriptClass* klass : { ArgumentException::StaticClass(), ArgumentNullException::StaticClass(), ArgumentOutOfRangeException::StaticClass(),
+             InvalidOperationException::StaticClass(), MissingMethodException::StaticClass(), TypeInitializationException::StaticClass(),
+             TargetParameterCountException::StaticClass() })
+        EXPECT_EQ(klass, ScriptLookup::FindClassByTypeName(ScriptLookup::GetTypeName(klass).c_str())) << klass->name;
     for (const Lookup& l : lookups)
         EXPECT_EQ(l.expected, ScriptLookup::FindClassByTypeName(l.name)) << l.name;
 
@@ -129,6 +137,42 @@ TEST_F(ScriptReflectionTest, GetMethodByNameBindingFlagsAndParameterTypes)
     EXPECT_EQ(1, heal->GetCustomAttributes(false)->GetLength());
 }
 
+TEST_F(ScriptReflectionTest, InvokeMemberAndMethodInfoInvokeCallThroughTheConvertingInvocation)
+{
+    Ref<Unit> unit = Cast<Unit>(Activator::CreateInstance(Type::Of(Unit::StaticClass())));
+    Ref<Type> type = Type::Of(Unit::StaticClass());
+    Ref<Array<Ref<ScriptObject>>> args = Array<Ref<ScriptObject>>::New(1);
+    args->Set(0, Box<int32_t>::New(5));
+    // 0x134: invoke, public and non-public instance methods; a private one is reached.
+    Ref<ScriptObject> result = type->InvokeMember(Str("Absorb"), 0x134, unit, args);
+    ASSERT_FALSE(result.IsNull());
+    EXPECT_EQ(GetPrimitiveClass<int32_t>(), result.GetObject()->GetClass());
+    EXPECT_EQ(55, Unbox<int32_t>(result));
+    EXPECT_EQ(55, unit->GetHealth());
+    EXPECT_TRUE(type->InvokeMember(Str("Heal"), 0x134, unit, nullptr).IsNull()); // void
+    EXPECT_EQ(100, unit->GetHealth());
+
+    Ref<Array<Ref<ScriptObject>>> none = Array<Ref<ScriptObject>>::New(0);
+    EXPECT_TRUE(Raises<MissingMethodException>([&] { type->InvokeMember(Str("Absorb"), kBindingInvokeMethod | kBindingInstance | kBindingPublic, unit, args); }));
+    EXPECT_TRUE(Raises<MissingMethodException>([&] { type->InvokeMember(Str("Nothing"), 0x134, unit, args); }));
+    EXPECT_TRUE(Raises<TargetParameterCountException>([&] { type->InvokeMember(Str("Absorb"), 0x134, unit, none); }));
+    EXPECT_EQ(100, unit->GetHealth());
+
+    // MethodInfo.Invoke: static, ref results written back, targets checked.
+    EXPECT_EQ(3, Unbox<int32_t>(type->GetMethod(Str("CountUnits"), kBindingStatic | kBindingPublic, nullptr)->Invoke(nullptr, nullptr)));
+    Ref<MethodInfo> tryGetName = type->GetMethod(Str("TryGetName"));
+    Ref<Array<Ref<ScriptObject>>> name = Array<Ref<ScriptObject>>::New(1);
+    EXPECT_FALSE(Unbox<bool>(tryGetName->Invoke(unit, name)));
+    EXPECT_TRUE(name->Get(0).IsNull());
+    Ref<MethodInfo> absorb = type->GetMethod(Str("Absorb"), kBindingInstance | kBindingNonPublic, nullptr);
+    EXPECT_EQ(105, Unbox<int32_t>(absorb->Invoke(unit, args)));
+    EXPECT_TRUE(Raises<ArgumentNullException>([&] { absorb->Invoke(nullptr, args); }));
+    EXPECT_TRUE(Raises<ArgumentException>([&] { absorb->Invoke(Str("not a unit"), args); }));
+    args->Set(0, Box<float>::New(1.0f));
+    EXPECT_TRUE(Raises<ArgumentException>([&] { absorb->Invoke(unit, args); }));
+    EXPECT_EQ(105, unit->GetHealth());
+}
+
 TEST_F(ScriptReflectionTest, TypeTestsAndAttributes)
 {
     Ref<Type> unit = Type::Of(Unit::StaticClass());
@@ -167,12 +211,33 @@ TEST_F(ScriptReflectionTest, CreateInstanceRunsTheDefaultConstructor)
 {
     Ref<Unit> unit = Cast<Unit>(Activator::CreateInstance(Type::Of(Unit::StaticClass())));
     EXPECT_EQ(50, unit->GetHealth());
-    EXPECT_TRUE(Activator::CreateInstance(Type::Of(IDamageable::StaticClass())).IsNull());
+    // As the base library: an abstract class or an interface cannot be made.
+    EXPECT_TRUE(Raises<MissingMethodException>([] { Activator::CreateInstance(Type::Of(IDamageable::StaticClass())); }));
+    EXPECT_TRUE(Raises<MissingMethodException>([] { Activator::CreateInstance(Type::Of(ArrayBase::StaticClass())); }));
 
+    // Whatever a Ctor throws comes back as a script exception.
+    struct Failure
+    {
+        const ScriptClass* klass;
+        const ScriptClass* exceptionClass;
+        const char* message;
+    } failures[] = {
+        { Fragile::StaticClass(), OverflowException::StaticClass(), nullptr },
+        { NativeFailure::StaticClass(), Exception::StaticClass(), "Exception: native failure" },
+        { ForeignFailure::StaticClass(), Exception::StaticClass(), "Exception: A native exception that is not a script exception was thrown." },
+    };
     ScriptObject* exception = nullptr;
-    EXPECT_EQ(nullptr, NewObjectWithDefaultConstructor(Fragile::StaticClass(), &exception));
-    ASSERT_NE(nullptr, exception);
-    EXPECT_EQ(OverflowException::StaticClass(), exception->GetClass());
+    for (const Failure& f : failures)
+    {
+        SCOPED_TRACE(f.klass->name);
+        EXPECT_EQ(nullptr, NewObjectWithDefaultConstructor(f.klass, &exception));
+        ASSERT_NE(nullptr, exception);
+        EXPECT_EQ(f.exceptionClass, exception->GetClass());
+        if (f.message != nullptr)
+        {
+            EXPECT_EQ(f.message, std::string(DescribeScriptException(exception).c_str()));
+        }
+    }
     ScriptObject* made = NewObjectWithDefaultConstructor(Turret::StaticClass(), &exception);
     EXPECT_EQ(nullptr, exception);
     ASSERT_NE(nullptr, made);
@@ -200,8 +265,9 @@ TEST_F(ScriptReflectionTest, MakeGenericTypeRecordsItsArguments)
     EXPECT_EQ(made->GetScriptClass(), pool.GetObject()->GetClass());
     EXPECT_NE(nullptr, ScriptLookup::FindMethod(made->GetScriptClass(), "get_Count", 0));
 
-    // Value-type arguments, a wrong count or a non-definition: none.
+    // Value-type arguments or a non-definition: none; a wrong count raises.
     EXPECT_TRUE(definition->MakeGenericType(Types({ Waypoint::StaticClass() })).IsNull());
-    EXPECT_TRUE(definition->MakeGenericType(Types({ Unit::StaticClass(), Unit::StaticClass() })).IsNull());
+    EXPECT_TRUE(Raises<ArgumentException>([&] { definition->MakeGenericType(Types({ Unit::StaticClass(), Unit::StaticClass() })); }));
+    EXPECT_TRUE(Raises<ArgumentException>([&] { definition->MakeGenericType(Types({})); }));
     EXPECT_TRUE(Type::Of(Unit::StaticClass())->MakeGenericType(Types({ Unit::StaticClass() })).IsNull());
 }

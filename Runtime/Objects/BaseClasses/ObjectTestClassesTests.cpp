@@ -1,6 +1,7 @@
 // The object library's test classes and their registration. The file name
 // ends in "Tests" so that it builds into the test executable only.
 #include "Runtime/Objects/BaseClasses/ObjectTestClasses.h"
+#include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/BaseClasses/ObjectBaseModule.h"
@@ -38,16 +39,6 @@ DerivedTestObject::DerivedTestObject(MemoryLabel label, ObjectCreationMode mode)
 OtherTestObject::OtherTestObject(MemoryLabel label, ObjectCreationMode)
     : Object(label)
 {
-}
-
-template<class T>
-static void RegisterTestClass(TypeRecord& destination, const TypeRecord& base, const char* name, int32_t classID)
-{
-    TypeRegistration registration = {};
-    registration.record = TypeRecord{ &base, &ObjectFactoryOf<T>, name, "", classID, static_cast<int32_t>(sizeof(T)),
-        kUndefinedRuntimeTypeIndex, 0, false, false, false };
-    registration.destination = &destination;
-    GetTypeRegistry().RegisterType(registration);
 }
 
 // Called by the shared test start-up before the type table is built.

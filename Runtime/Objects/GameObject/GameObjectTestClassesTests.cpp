@@ -1,6 +1,7 @@
 // The GameObject tests' classes and their registration. The file name ends
 // in "Tests" so that it builds into the test executable only.
 #include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
+#include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
@@ -84,18 +85,6 @@ void TestScriptStandIn::AwakeAfterLoad(AwakeFromLoadMode)
 {
     if (awakeLog != nullptr)
         awakeLog->push_back(GetInstanceID());
-}
-
-template<class T>
-static void RegisterTestClass(TypeRecord& destination, const TypeRecord& base, const char* name, int32_t classID,
-    ClassHookFunction initialize = nullptr)
-{
-    TypeRegistration registration = {};
-    registration.record = TypeRecord{ &base, &ObjectFactoryOf<T>, name, "", classID, static_cast<int32_t>(sizeof(T)),
-        kUndefinedRuntimeTypeIndex, 0, false, false, false };
-    registration.destination = &destination;
-    registration.initialize = initialize;
-    GetTypeRegistry().RegisterType(registration);
 }
 
 void RegisterGameObjectTestClasses()

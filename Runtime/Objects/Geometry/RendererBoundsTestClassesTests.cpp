@@ -1,6 +1,7 @@
 // The renderer-bounds tests' renderer and module double. The file name ends
 // in "Tests" so that it builds into the test executable only.
 #include "Runtime/Objects/Geometry/RendererBoundsTestClasses.h"
+#include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
@@ -32,9 +33,5 @@ Transform& TestRendererBoundsModule::GetProbeAnchorTransform(Tarvo::Component& r
 
 void RegisterRendererBoundsTestClasses()
 {
-    TypeRegistration registration = {};
-    registration.record = TypeRecord{ &TypeRecords::Renderer, &ObjectFactoryOf<TestRenderer>, "TestRenderer", "", 90300,
-        static_cast<int32_t>(sizeof(TestRenderer)), kUndefinedRuntimeTypeIndex, 0, false, false, false };
-    registration.destination = &TestRenderer::s_TypeRecord;
-    GetTypeRegistry().RegisterType(registration);
+    RegisterTestClass<TestRenderer>(TestRenderer::s_TypeRecord, TypeRecords::Renderer, "TestRenderer", 90300);
 }

@@ -1,6 +1,7 @@
 // The rectangle transform tests' classes and their registration. The file
 // name ends in "Tests" so that it builds into the test executable only.
 #include "Runtime/Objects/Transform/RectTransformTestClasses.h"
+#include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -36,10 +37,6 @@ void RectMessageRecorder::InitializeClass()
 
 void RegisterRectTransformTestClasses()
 {
-    TypeRegistration registration = {};
-    registration.record = TypeRecord{ &TypeRecords::Component, &ObjectFactoryOf<RectMessageRecorder>, "RectMessageRecorder", "", 90210,
-        static_cast<int32_t>(sizeof(RectMessageRecorder)), kUndefinedRuntimeTypeIndex, 0, false, false, false };
-    registration.destination = &RectMessageRecorder::s_TypeRecord;
-    registration.initialize = &RectMessageRecorder::InitializeClass;
-    GetTypeRegistry().RegisterType(registration);
+    RegisterTestClass<RectMessageRecorder>(RectMessageRecorder::s_TypeRecord, TypeRecords::Component, "RectMessageRecorder", 90210,
+        &RectMessageRecorder::InitializeClass);
 }

@@ -1,6 +1,7 @@
 // The transform tests' classes and their registration. The file name ends in
 // "Tests" so that it builds into the test executable only.
 #include "Runtime/Objects/Transform/TransformTestClasses.h"
+#include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -51,19 +52,10 @@ void TransformMessageRecorder::InitializeClass()
         [](Object* receiver, int32_t, const MessageData&) { Record(receiver, kChildrenChanged, 0); }, nullptr);
 }
 
-template<class T>
-static void RegisterRecorder(TypeRecord& destination, const char* name, int32_t classID, void (*initialize)())
-{
-    TypeRegistration registration = {};
-    registration.record = TypeRecord{ &TypeRecords::Component, &ObjectFactoryOf<T>, name, "", classID, static_cast<int32_t>(sizeof(T)),
-        kUndefinedRuntimeTypeIndex, 0, false, false, false };
-    registration.destination = &destination;
-    registration.initialize = initialize;
-    GetTypeRegistry().RegisterType(registration);
-}
-
 void RegisterTransformTestClasses()
 {
-    RegisterRecorder<TransformChangeRecorder>(TransformChangeRecorder::s_TypeRecord, "TransformChangeRecorder", 90200, &TransformChangeRecorder::InitializeClass);
-    RegisterRecorder<TransformMessageRecorder>(TransformMessageRecorder::s_TypeRecord, "TransformMessageRecorder", 90201, &TransformMessageRecorder::InitializeClass);
+    RegisterTestClass<TransformChangeRecorder>(TransformChangeRecorder::s_TypeRecord, TypeRecords::Component, "TransformChangeRecorder", 90200,
+        &TransformChangeRecorder::InitializeClass);
+    RegisterTestClass<TransformMessageRecorder>(TransformMessageRecorder::s_TypeRecord, TypeRecords::Component, "TransformMessageRecorder", 90201,
+        &TransformMessageRecorder::InitializeClass);
 }

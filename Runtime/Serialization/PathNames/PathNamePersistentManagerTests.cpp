@@ -48,7 +48,9 @@ namespace
             const bool present = table.Find("data/A", found);
             EXPECT_EQ(step.expected != nullptr, present) << step.from << " " << step.to;
             if (step.expected != nullptr)
+            {
                 EXPECT_EQ(core::string(step.expected), found);
+            }
         }
     }
 

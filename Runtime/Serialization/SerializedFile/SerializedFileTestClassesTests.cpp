@@ -1,6 +1,7 @@
 // The serialized-file tests' classes. The file name ends in "Tests" so that
 // it builds into the test executable only.
 #include "Runtime/Serialization/SerializedFile/SerializedFileTestClasses.h"
+#include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -66,11 +67,7 @@ IMPLEMENT_OBJECT_SERIALIZE(VariableBehaviourLayout)
 
 void RegisterSerializedFileTestClasses()
 {
-    TypeRegistration registration = {};
-    registration.record = TypeRecord{ &TypeRecords::Object, &ObjectFactoryOf<SerializedFileTestObject>, "SerializedFileTestObject", "", 30300,
-        static_cast<int32_t>(sizeof(SerializedFileTestObject)), kUndefinedRuntimeTypeIndex, 0, false, false, false };
-    registration.destination = &SerializedFileTestObject::s_TypeRecord;
-    GetTypeRegistry().RegisterType(registration);
+    RegisterTestClass<SerializedFileTestObject>(SerializedFileTestObject::s_TypeRecord, TypeRecords::Object, "SerializedFileTestObject", 30300);
     // Script behaviours have no factory before the script bridge exists.
     TypeRecords::MonoBehaviour.factory = &ObjectFactoryOf<TestMonoBehaviour>;
     TypeRecords::MonoBehaviour.size = static_cast<int32_t>(sizeof(TestMonoBehaviour));
