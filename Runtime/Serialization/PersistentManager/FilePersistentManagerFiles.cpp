@@ -58,8 +58,9 @@ FileEntry* FilePersistentManager::GetOrOpenFile(int32_t fileIndex)
         return &entry;
     }
     entry.file = file;
+    // Mapping the externals may add file indices and move the entries.
     MapExternals(fileIndex);
-    return &entry;
+    return &m_Files[fileIndex];
 }
 
 void FilePersistentManager::MapExternals(int32_t fileIndex)
