@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 #include "bench/Support/BenchmarkRatios.h"
+#include "bench/Support/BenchmarkSourceFile.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Serialization/CacheReaders/CachedReader.h"
@@ -111,17 +112,8 @@ void PrintRatio(const RatioReporter& reporter, const std::string& arguments)
 
 bool MakeSourceFile()
 {
-    std::vector<char> bytes(kTotal);
-    for (uint64_t i = 0; i < kTotal; ++i)
-        bytes[i] = static_cast<char>(i * 31 + (i >> 12));
-    char path[] = "/tmp/TarvoCacheReaderBenchXXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return false;
-    gPath = path;
-    const bool written = write(fd, bytes.data(), kTotal) == static_cast<ssize_t>(kTotal);
-    close(fd);
-    return written;
+    std::vector<char> bytes;
+    return WriteBenchmarkSourceFile(kTotal, "/tmp/TarvoCacheReaderBenchXXXXXX", bytes, gPath);
 }
 }
 

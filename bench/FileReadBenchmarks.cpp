@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 #include "bench/Support/BenchmarkRatios.h"
+#include "bench/Support/BenchmarkSourceFile.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Files/FileAccessor.h"
 #include "Runtime/Files/FileSystem.h"
@@ -132,18 +133,10 @@ void PrintRatio(const RatioReporter& reporter, const char* measured, const char*
 
 bool MakeSourceFile()
 {
-    gSource.resize(kTotal);
-    for (uint64_t i = 0; i < kTotal; ++i)
-        gSource[i] = static_cast<char>(i * 31 + (i >> 12));
-    char path[] = "/tmp/TarvoFileReadBenchXXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
+    if (!WriteBenchmarkSourceFile(kTotal, "/tmp/TarvoFileReadBenchXXXXXX", gSource, gPath))
         return false;
-    gPath = path;
-    const bool written = write(fd, gSource.data(), kTotal) == static_cast<ssize_t>(kTotal);
-    close(fd);
     gMemoryData = MultiBlocksMemoryFileData::Create(kMemFile);
-    return written && gMemoryData != nullptr && gMemoryData->Write(0, kTotal, gSource.data()) == kTotal;
+    return gMemoryData != nullptr && gMemoryData->Write(0, kTotal, gSource.data()) == kTotal;
 }
 }
 
