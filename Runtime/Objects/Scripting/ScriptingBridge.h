@@ -71,6 +71,14 @@ public:
         (void)name;
         return false;
     }
+    // Calls the static method of the engine script class with the object's
+    // script wrapper as its one argument; exceptions are logged by the call.
+    virtual void InvokeEngineStaticMethod(const char* className, const char* methodName, Object& argument)
+    {
+        (void)className;
+        (void)methodName;
+        (void)argument;
+    }
 };
 
 // Null until a script bridge installs itself.

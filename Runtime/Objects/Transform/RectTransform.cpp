@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Objects/Scripting/ScriptingBridge.h"
 #include "Runtime/Objects/Transform/RectTransformPropertyBinding.h"
 #include "Runtime/Objects/Transform/SpriteRendererSeam.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
@@ -121,12 +123,21 @@ void RectTransform::AwakeAfterLoad(AwakeFromLoadMode mode)
     Transform::AwakeAfterLoad(mode);
     if ((mode & 0xD) == 0)
         UpdateRect(true);
+    SendReapplyDrivenProperties();
 }
 
 void RectTransform::Deactivate(DeactivateMode mode)
 {
     if (mode == kWillRemoveComponentDeactivate)
         BroadcastToSubtree(EngineMessages::OnRectTransformRemoved, NoData());
+    SendReapplyDrivenProperties();
+}
+
+void RectTransform::SendReapplyDrivenProperties()
+{
+    ScriptingBridge* bridge = GetScriptingBridge();
+    if (bridge != nullptr && HasManager(kScriptManagerSlot))
+        bridge->InvokeEngineStaticMethod("RectTransform", "SendReapplyDrivenProperties", *this);
 }
 
 // Rectangle -----------------------------------------------------------------

@@ -16,13 +16,15 @@ public:
     RectTransform(MemoryLabel label, ObjectCreationMode mode);
     ~RectTransform() override;
 
-    // Transform's, then (unless mode AND 0xD) the rectangle with notification.
+    // Transform's, then (unless mode AND 0xD) the rectangle with
+    // notification, then SendReapplyDrivenProperties.
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void Reset() override;
     // On a new component: sized after the GameObject's SpriteRenderer.
     void ContextualReset() override;
     const TypeRecord* GetTypeRecord() const override;
-    // Mode 1 (the component is removed): OnRectTransformRemoved to the subtree.
+    // Mode 1 (the component is removed): OnRectTransformRemoved to the
+    // subtree; in every mode then SendReapplyDrivenProperties.
     void Deactivate(DeactivateMode mode) override;
     // Anchors, pivot and size delta as Reset's, then ContextualReset; the
     // anchored position stays (the replacement set it).
@@ -51,6 +53,16 @@ public:
     void SetPivot(const Vector2f& value);
     // Stores only; the rectangle follows at the next update.
     void SetAnchoredPositionWithoutNotification(const Vector2f& value) { m_AnchoredPosition = value; }
+
+    // Lets the script layer re-drive this transform's driven properties: the
+    // script class RectTransform's static SendReapplyDrivenProperties, called
+    // with this object while a script manager exists.
+    void SendReapplyDrivenProperties();
+    // A canvas drives RectTransforms only through the script layer here, so
+    // there is no driving object to keep.
+    void SetDrivingObject(Object* driver) { (void)driver; }
+    void SetDrivenFlags(uint32_t flags) { (void)flags; }
+    Object* GetDrivingObject() const { return nullptr; }
 
     // Recomputes the rectangle and the local x and y; with notify a moved
     // node gets OnTransformChanged (0x101), and a changed rectangle updates

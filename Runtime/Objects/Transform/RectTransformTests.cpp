@@ -10,6 +10,8 @@
 #include "Runtime/Core/Math/MathTestHelpers.h"
 #include "Runtime/Objects/Animation/AnimationSeam.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Scripting/ScriptingBridge.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Transform/RectTransformPropertyBinding.h"
 #include "Runtime/Objects/Transform/RectTransformTestClasses.h"
@@ -291,6 +293,45 @@ TEST_F(RectTransformTest, RemovingTheComponentTellsItsSubtree)
     EXPECT_TRUE(Recorder::events.empty());
     root.Deactivate(kWillRemoveComponentDeactivate);
     EXPECT_EQ((std::vector<Event>{ { root.GetGameObject(), Recorder::kRemoved, 0 }, { child.GetGameObject(), Recorder::kRemoved, 0 } }), Recorder::events);
+}
+
+// Records the static script calls the transform asks of the bridge.
+class ReapplyBridge : public ScriptingBridge
+{
+public:
+    ReapplyBridge() { SetScriptingBridge(this); }
+    ~ReapplyBridge() override { SetScriptingBridge(nullptr); }
+
+    uint64_t NewStrongHandle(ScriptingObjectPtr) override { return 1; }
+    void FreeHandle(uint64_t) override {}
+    ScriptingObjectPtr GetHandleTarget(uint64_t) override { return nullptr; }
+    void SetWrapperNativePtr(ScriptingObjectPtr, Object*) override {}
+    void InvokeEngineStaticMethod(const char* className, const char* methodName, Object& argument) override
+    {
+        calls.push_back(core::string(className) + "." + methodName + "(" + argument.GetName() + ")");
+    }
+
+    std::vector<core::string> calls;
+};
+
+// The script layer re-drives a RectTransform after every awake and
+// deactivation, but only once a script manager exists.
+TEST_F(RectTransformTest, AwakeAndDeactivationAskTheScriptLayerToReapplyDrivenProperties)
+{
+    RectTransform& rect = MakeRect("Panel");
+    ReapplyBridge bridge;
+    Build(rect);
+    rect.Deactivate(kNormalDeactivate);
+    EXPECT_TRUE(bridge.calls.empty()) << "no script manager";
+
+    GameObject* scriptManager = objects.MakeGameObject("ScriptManagerStandIn", false);
+    SetManager(kScriptManagerSlot, scriptManager);
+    Build(rect);
+    rect.Deactivate(kWillRemoveComponentDeactivate);
+    SetManager(kScriptManagerSlot, nullptr);
+    const core::string expected = "RectTransform.SendReapplyDrivenProperties(Panel)";
+    EXPECT_EQ((std::vector<core::string>{ expected, expected }), bridge.calls);
+    EXPECT_EQ(nullptr, rect.GetDrivingObject());
 }
 
 // The sprite module's query, answering for one GameObject.
