@@ -6,6 +6,7 @@
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Objects/ObjectsStartup.h"
+#include "Runtime/Player/BatchDelete/BatchDelete.h"
 
 int main(int argc, char** argv)
 {
@@ -18,9 +19,12 @@ int main(int argc, char** argv)
     ExecuteInitCallbacks();
     InitializeObjectModel(nullptr);
     PostInitializeObjectModel();
+    StartBatchDeleteThread();
 
     LogString("Tarvo player: engine core and object model started; no data folder is loaded yet.");
 
+    // Last of the engine's threads: whatever was destroyed is deleted first.
+    StopBatchDeleteThread();
     ExecuteCleanupCallbacks();
     GetMemoryManager().FrameMaintenance(true);
     GetMemoryManager().ThreadCleanup();

@@ -1,6 +1,7 @@
 #include "Platform/ScriptRuntime/ScriptArray.h"
 
 #include <cstring>
+#include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Threads/Mutex.h"
@@ -62,4 +63,19 @@ void ArrayBase::CheckStore(const ScriptObject* value) const
 {
     if (value != nullptr && !IsInstanceOf(value, GetClass()->elementClass))
         RaiseArrayTypeMismatchException();
+}
+
+namespace
+{
+    // An enum's underlying primitive class; any other class itself.
+    const ScriptClass* UnboxingClass(const ScriptClass* klass)
+    {
+        const ScriptClassMetadata* metadata = GetMetadata(klass);
+        return metadata != nullptr && metadata->kind == kScriptKindEnum ? metadata->enumBaseType : klass;
+    }
+}
+
+bool CanUnboxAs(const ScriptClass* boxedClass, const ScriptClass* target)
+{
+    return boxedClass == target || (boxedClass->IsValueType() && UnboxingClass(boxedClass) == UnboxingClass(target));
 }

@@ -93,14 +93,20 @@ public:
     S& GetValue() { return *reinterpret_cast<S*>(reinterpret_cast<char*>(this) + 16); }
 };
 
-// The value inside a box of exactly S's class; null raises
-// NullReferenceException, another class InvalidCastException.
+// True when a box of boxedClass unboxes as target: the same class, or an enum
+// and its underlying primitive type either way (two enums of one underlying
+// type too).
+bool CanUnboxAs(const ScriptClass* boxedClass, const ScriptClass* target);
+
+// The value inside a box of S's class (or, for an enum or its underlying
+// type, of the other); null raises NullReferenceException, another class
+// InvalidCastException.
 template<class S, class U>
 S& Unbox(const Ref<U>& object)
 {
     if (object.IsNull())
         RaiseNullReferenceException();
-    if (object.GetObject()->GetClass() != ScriptTypeTraits<S>::Class())
+    if (!CanUnboxAs(object.GetObject()->GetClass(), ScriptTypeTraits<S>::Class()))
         RaiseInvalidCastException();
     return *reinterpret_cast<S*>(reinterpret_cast<char*>(object.GetObject()) + 16);
 }

@@ -1,11 +1,13 @@
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
 
 #include <cstring>
+#include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
 #include "Platform/ScriptRuntime/ScriptHandles.h"
 #include "Platform/ScriptRuntime/ScriptHeap.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Memory/Memory.h"
 
 namespace
@@ -72,7 +74,11 @@ namespace ScriptRuntime
             return;
         runtime.domainName = domainName != nullptr ? domainName : "";
         AttachCurrentThread();
+        // Every corlib class has its members before the first lookup, even
+        // when native code touched the class before any image was asked for.
+        ScriptImages::GetCorlib();
         PrepareOutOfMemoryException();
+        GetPlayerLoopCallbacks().steps[kPlayerLoopScriptSafepointSlot] = &EndOfFrameSafepoint;
         runtime.initialized = true;
     }
 
@@ -92,6 +98,7 @@ namespace ScriptRuntime
     void Shutdown()
     {
         RuntimeState& runtime = Runtime();
+        GetPlayerLoopCallbacks().steps[kPlayerLoopScriptSafepointSlot] = nullptr;
         ScriptRoots::ClearAll();
         ScriptHandleTable::FreeAll();
         SetExceptionInFlight(nullptr);

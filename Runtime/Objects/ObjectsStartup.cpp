@@ -1,6 +1,7 @@
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Objects/BaseClasses/ObjectBaseModule.h"
+#include "Runtime/Objects/GameObject/ComponentRules.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
@@ -11,6 +12,9 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
+#include "Runtime/Player/BatchDelete/AssetReferenceStorage.h"
+#include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
+#include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 #include "Runtime/Serialization/SafeReader/FieldRenames.h"
 
@@ -33,6 +37,8 @@ static void CleanupObjectBase(void*)
 void RegisterObjectModelCallbacks()
 {
     AddInitAndCleanupCallbacks(&InitializeObjectBase, &CleanupObjectBase, 0);
+    RegisterComponentRuleCallbacks();
+    RegisterAssetReferenceStorageCallbacks();
 }
 
 void InitializeObjectModel(void (*registerExtraClasses)())
@@ -45,6 +51,8 @@ void InitializeObjectModel(void (*registerExtraClasses)())
     RegisterTransformClasses();
     RegisterRectTransformClasses();
     RegisterManagerClasses();
+    RegisterTimeManagerClass();
+    RegisterDelayedCallManagerClass();
     RegisterNamedObjectClasses();
     RegisterAllClasses();
     if (registerExtraClasses != nullptr)

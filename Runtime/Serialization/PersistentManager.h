@@ -53,5 +53,7 @@ public:
 // Null until the persistent manager exists.
 PersistentManager* GetPersistentManagerPtr();
 // Installs (or, with null, removes) the process-wide manager; main thread,
-// while no loading runs.
+// while no loading runs. The installed manager is also the reference
+// translator of the serialization passes (InstanceIDToLocalFileID and
+// LocalFileIDToInstanceID), until a writer installs its own.
 void SetPersistentManager(PersistentManager* manager);

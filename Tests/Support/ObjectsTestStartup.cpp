@@ -1,11 +1,24 @@
 // Linked as an object file into the object library's test executables, so
 // its definition replaces the weak reference of the shared test start-up.
+#include <gtest/gtest.h>
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Objects/ObjectsStartup.h"
+#include "Runtime/Player/BatchDelete/BatchDelete.h"
 
 // A test executable that needs classes of its own (IDs from 90000) defines
 // this; it runs before the type table is built.
 void RegisterTestClasses() __attribute__((weak));
+
+namespace
+{
+// Stops the deletion thread after the last test, once every batch the tests
+// committed has been deleted.
+class BatchDeleteTestEnvironment : public testing::Environment
+{
+public:
+    void TearDown() override { StopBatchDeleteThread(); }
+};
+}
 
 void StartObjectModelForTests()
 {
@@ -13,4 +26,6 @@ void StartObjectModelForTests()
     ExecuteInitCallbacks();
     InitializeObjectModel(RegisterTestClasses);
     PostInitializeObjectModel();
+    StartBatchDeleteThread();
+    testing::AddGlobalTestEnvironment(new BatchDeleteTestEnvironment);
 }

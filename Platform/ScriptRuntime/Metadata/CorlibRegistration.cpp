@@ -1,5 +1,8 @@
 #include "Platform/ScriptRuntime/Metadata/CorlibRegistration.h"
 
+#include "Platform/ScriptRuntime/Corlib/Collections/CollectionRegistration.h"
+#include "Platform/ScriptRuntime/Corlib/System/SystemRegistration.h"
+#include "Platform/ScriptRuntime/Corlib/Text/TextRegistration.h"
 #include "Platform/ScriptRuntime/Exceptions/StackTrace.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptReflection.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
@@ -60,4 +63,7 @@ void RegisterCorlibScriptClasses()
     r.Class<MethodInfo>("System.Reflection", "MethodInfo");
     RegisterExceptions(r);
     r.Class<StackTrace>("System.Diagnostics", "StackTrace");
+    RegisterCollectionScriptClasses(r);
+    RegisterSystemScriptClasses(r);
+    RegisterTextScriptClasses(r);
 }

@@ -68,8 +68,12 @@ namespace ScriptImages
         static const ScriptImage* const s_Corlib = [] {
             ScriptImage* corlib;
             {
+                // A generic instance made before the first request (a
+                // collection of strings, say) has registered into a corlib
+                // image already: the runtime's classes join it.
                 ScopedMutexLock lock(GetRegistry().lock);
-                corlib = CreateImage(kCorlibImageName);
+                const ScriptImage* early = FindImage(kCorlibImageName);
+                corlib = early != nullptr ? const_cast<ScriptImage*>(early) : CreateImage(kCorlibImageName);
             }
             RegisterCorlibScriptClasses();
             return corlib;

@@ -27,6 +27,17 @@ InstanceIDMap* GetInstanceIDMap()
     return s_InstanceIDMap;
 }
 
+Object* FindObjectInMemoryUnlocked(int32_t instanceID)
+{
+    return s_InstanceIDMap != nullptr ? s_InstanceIDMap->Find(instanceID) : nullptr;
+}
+
+Object* FindObjectInMemory(int32_t instanceID)
+{
+    InstanceIDMapLock lock;
+    return FindObjectInMemoryUnlocked(instanceID);
+}
+
 void CreateInstanceIDMap()
 {
     if (s_InstanceIDMap == nullptr)

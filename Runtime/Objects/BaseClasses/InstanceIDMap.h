@@ -68,6 +68,12 @@ public:
     InstanceIDMapLock& operator=(const InstanceIDMapLock&) = delete;
 };
 
+// The object mapped to the ID, never loading it; null without a map. The
+// caller holds the instance-ID lock.
+Object* FindObjectInMemoryUnlocked(int32_t instanceID);
+// The same, taking the lock.
+Object* FindObjectInMemory(int32_t instanceID);
+
 // The next runtime instance ID: -12, -14, ... for the whole run, never
 // reused. Any thread, no lock needed.
 int32_t AllocateNextLowestInstanceID();

@@ -22,7 +22,8 @@ bool IsInstanceIDLoadedOrAvailable(int32_t instanceID);
 // Sets to 0 every entry whose object is in memory already.
 void RemoveLoadedInstanceIDs(int32_t* instanceIDs, int32_t count);
 
-// References of the file being written or read; 0 without a persistent
-// manager.
+// References of the file being written or read, through the installed
+// reference translator (the persistent manager's conversions, or a writer's
+// own); (0, 0) and 0 without one.
 FileIDAndPathID InstanceIDToFileIDAndPathID(int32_t instanceID);
 int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int64_t pathID);

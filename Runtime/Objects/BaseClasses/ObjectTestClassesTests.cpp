@@ -5,13 +5,16 @@
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/BaseClasses/ObjectBaseModule.h"
+#include "Runtime/Objects/GameObject/ComponentAddingTestSupport.h"
 #include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
 #include "Runtime/Objects/Geometry/RendererBoundsTestClasses.h"
 #include "Runtime/Objects/Transform/RectTransformTestClasses.h"
 #include "Runtime/Objects/Transform/TransformTestClasses.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
+#include "Runtime/Player/Behaviours/BehaviourTestClasses.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileTestClasses.h"
+#include "Runtime/Serialization/PersistentManager/ObjectLoadingTestClasses.h"
 
 TypeRecord TestObject::s_TypeRecord = MakeUnregisteredTypeRecord();
 TypeRecord DerivedTestObject::s_TypeRecord = MakeUnregisteredTypeRecord();
@@ -49,8 +52,11 @@ void RegisterTestClasses()
     RegisterTestClass<OtherTestObject>(OtherTestObject::s_TypeRecord, TypeRecords::Object, "OtherTestObject", 90002);
     // Each module's test classes.
     RegisterGameObjectTestClasses();
+    RegisterComponentAddingTestClasses();
     RegisterTransformTestClasses();
     RegisterRectTransformTestClasses();
     RegisterRendererBoundsTestClasses();
     RegisterSerializedFileTestClasses();
+    RegisterObjectLoadingTestClasses();
+    RegisterBehaviourTestClasses();
 }

@@ -1,5 +1,7 @@
 #include "Runtime/Objects/GameObject/Behaviour.h"
+#include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Player/Behaviours/BehaviourManager.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 Behaviour::Behaviour(MemoryLabel label, ObjectCreationMode mode)
@@ -81,3 +83,9 @@ void Behaviour::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Behaviour)
+
+void RegisterBehaviourClass()
+{
+    SetClassFactory(TypeRecords::Behaviour, &AbstractObjectFactory, sizeof(Behaviour));
+    SetClassHooks(TypeRecords::Behaviour, &CreateBehaviourManagers, nullptr, &DestroyBehaviourManagers);
+}

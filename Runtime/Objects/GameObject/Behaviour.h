@@ -44,3 +44,7 @@ private:
     bool m_Enabled;
     bool m_IsAddedToManager;
 };
+
+// Attaches the class's (abstract) factory and its hooks, which create the
+// update managers empty and delete them at shutdown.
+void RegisterBehaviourClass();

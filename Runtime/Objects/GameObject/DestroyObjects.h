@@ -13,7 +13,8 @@ namespace Tarvo { class Component; }
 // GameObject require it.
 void DestroyObjectImmediate(Object* object, bool skipDependencyCheck = false);
 // Destroys a GameObject with its components and descendants; the caller has
-// applied the rules.
+// applied the rules. While an activation pass runs on any GameObject of the
+// subtree nothing is destroyed (logged with that GameObject's ID).
 void DestroyGameObject(GameObject& gameObject);
 // Whether the component may be removed from its GameObject; when not, error
 // holds the reason.

@@ -487,21 +487,13 @@ void SendMessageToComponent(Component& component, const MessageIdentifier& messa
         MessageHandler::HandleMessage(*entry, &component, message.messageIndex, data);
 }
 
-// The live object of the ID, without loading it again.
-static Object* FindLiveObject(int32_t instanceID)
-{
-    InstanceIDMapLock lock;
-    const InstanceIDMap* map = GetInstanceIDMap();
-    return map != nullptr ? map->Find(instanceID) : nullptr;
-}
-
 void BroadcastToActiveGameObjects(const MessageIdentifier& message, const MessageData& data)
 {
     dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
     Object::FindInstanceIDsOfType(&TypeRecords::GameObject, instanceIDs, false);
     for (int32_t instanceID : instanceIDs)
     {
-        Object* object = FindLiveObject(instanceID);
+        Object* object = FindObjectInMemory(instanceID);
         if (object == nullptr || !object->IsDerivedFrom(&TypeRecords::GameObject))
             continue;
         GameObject& gameObject = *static_cast<GameObject*>(object);
@@ -526,7 +518,7 @@ void RegisterGameObjectClasses()
     SetClassFactory(TypeRecords::GameObject, &ObjectFactoryOf<GameObject>, sizeof(GameObject));
     SetClassHooks(TypeRecords::GameObject, &InitializeGameObjectClass, nullptr, &CleanupGameObjectClass);
     SetClassFactory(TypeRecords::Component, &ObjectFactoryOf<Component>, sizeof(Component));
-    SetClassFactory(TypeRecords::Behaviour, &AbstractObjectFactory, sizeof(Behaviour));
+    RegisterBehaviourClass();
 }
 
 // A component list entry is stored as its reference alone ("ComponentPair"

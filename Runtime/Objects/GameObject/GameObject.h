@@ -88,6 +88,11 @@ public:
     uint32_t GetSupportedMessages() const { return m_SupportedMessages; }
     uint32_t GetActivationState() const { return m_ActivationState; }
     bool IsBeingDestroyed() const { return (m_ActivationState & kGameObjectBeingDestroyed) != 0; }
+    // An activation pass is running on the object.
+    bool IsInActivationPass() const
+    {
+        return (m_ActivationState & (kActivatingChildren | kActivatingComponents | kDeactivatingChildren | kDeactivatingComponents)) != 0;
+    }
 
     // Appends and completes the component (SetupAddedComponent).
     void AddComponentInternal(Tarvo::Component* component);
@@ -102,6 +107,11 @@ public:
     // to the remaining components. The component is not destroyed. An index
     // outside the list does nothing.
     void RemoveComponentAtIndex(int32_t index);
+    // Gives a new Transform-type component the place of the Transform at
+    // index 0: its parent or scene, its children and its hierarchy node with
+    // the local values; then completes the new one and destroys the old one.
+    // Nothing when index 0 holds no Transform.
+    void ReplaceTransform(Transform& replacement);
 
     // Refused for 32 and more.
     void SetLayer(uint32_t layer);

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
+#include "Runtime/Objects/Managers/GlobalManagerLoadingPreloadSeam.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
@@ -76,5 +77,14 @@ core::string LoadRemainingGlobalManagers(const char* path, const char* assetsPat
     Object* preload = LoadFileObject(assetsPath, 1);
     if (preload == nullptr || !preload->IsDerivedFrom(&TypeRecords::PreloadData))
         return core::string("PreloadData is missing. It should always be there.");
+    // The assets the preload data names first, then the rest of the file.
+    FilePersistentManager* manager = GetPersistentManager();
+    dynamic_array<int32_t> assets(kMemTempJobAlloc);
+    if (PreloadAssetCollector* collector = GetPreloadAssetCollector())
+        collector->CollectAssets(*preload, assets);
+    LoadProgress progress;
+    manager->LoadObjects(assets.data(), assets.size(), progress, true);
+    if (manager->LoadFileCompletelyAndAwake(core::string(assetsPath)) != 0)
+        return core::string("PlayerInitEngineGraphics: Loading game manager assets failed");
     return core::string();
 }

@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Managers/GlobalManagerLoadingPreloadSeam.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Objects/NamedObject/NamedObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
+#include "Runtime/Serialization/PersistentManager/ObjectLoadingTestClasses.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
 #include "Tests/Support/LogSink.h"
+#include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
@@ -185,9 +189,147 @@ namespace
         EXPECT_EQ(1u, log.GetMessages().size());
     }
 
-    TEST_F(GlobalManagerLoading, SecondLoadFindsThePreloadData)
+    TEST_F(GlobalManagerLoading, SecondLoadFailsWhenTheAssetsFileDoesNotLoad)
     {
+        // The PreloadData is in memory, but no file holds the assets.
         Place({ kAssetsPath, 1, &TypeRecords::PreloadData });
-        EXPECT_STREQ("", LoadRemainingGlobalManagers(kManagersPath, kAssetsPath, 0).c_str());
+        EXPECT_STREQ("PlayerInitEngineGraphics: Loading game manager assets failed", LoadRemainingGlobalManagers(kManagersPath, kAssetsPath, 0).c_str());
+    }
+
+    // The same loads from files the fixture writer made.
+    class GlobalManagerFileLoading : public GlobalManagerLoading, public PreloadAssetCollector
+    {
+    protected:
+        GlobalManagerFileLoading() : m_Installed(*GetPersistentManager()) { GetFileSystem()->AcquireMemoryFileSystem(); }
+        ~GlobalManagerFileLoading() override
+        {
+            SetPreloadAssetCollector(nullptr);
+            LoadTestAsset::s_ReadLog = nullptr;
+            for (const char* path : { kStoredManagers, kStoredAssets })
+                GetPersistentManager()->UnloadFile(path, true);
+            GetFileSystem()->ReleaseMemoryFileSystem();
+        }
+        void TearDown() override
+        {
+            // Loaded objects go before the factories they came from.
+            for (const char* path : { kStoredManagers, kStoredAssets })
+            {
+                InstanceIDSet loaded;
+                GetPersistentManager()->CollectLoadedInstanceIDsOfFile(path, loaded);
+                for (int32_t id : loaded)
+                    DestroyObjectFromInstanceID(id);
+            }
+            GlobalManagerLoading::TearDown();
+        }
+
+        // Objects of the given classes at the given path IDs.
+        static void WriteFile(const char* path, const std::vector<Placed>& placed)
+        {
+            // Without type trees: the managers' stand-ins store no fields.
+            SerializedFileWriterOptions options;
+            options.typeTrees = false;
+            SerializedFileWriter writer(options);
+            std::vector<Object*> objects;
+            for (const Placed& one : placed)
+            {
+                Object* object = Object::Produce(one.type, 0, kMemBaseObject, kCreateObjectDefault);
+                ASSERT_NE(nullptr, object);
+                if (object->IsDerivedFrom(LoadTestAsset::GetStaticTypeRecord()))
+                    static_cast<LoadTestAsset*>(object)->m_Value = static_cast<int32_t>(100 + one.localID);
+                objects.push_back(object);
+                writer.AddObject(*object, one.localID);
+            }
+            ASSERT_TRUE(writer.WriteToFile(path));
+            for (Object* object : objects)
+                DestroySingleObject(object);
+        }
+        static std::vector<Placed> AtPath(const char* path, std::vector<Placed> placed)
+        {
+            for (Placed& one : placed)
+                one.path = path;
+            return placed;
+        }
+
+        void CollectAssets(Object&, dynamic_array<int32_t>& instanceIDs) override
+        {
+            instanceIDs.clear();
+            for (int32_t id : preloadList)
+                instanceIDs.push_back(id);
+        }
+
+        static constexpr const char* kStoredManagers = "mem:/gm/globalgamemanagers";
+        static constexpr const char* kStoredAssets = "mem:/gm/globalgamemanagers.assets";
+        std::vector<int32_t> preloadList;
+
+    private:
+        ScopedPersistentManager m_Installed;
+    };
+
+    TEST_F(GlobalManagerFileLoading, FirstLoadReadsTheEarlyManagersFromTheFile)
+    {
+        struct Row
+        {
+            const char* what;
+            std::vector<Placed> stored;
+            std::string failure;
+            std::vector<int> empty;
+        };
+        std::vector<Placed> wrongBuildSettings = kEarlyManagers;
+        wrongBuildSettings[2].type = &TypeRecords::TagManager;
+        std::vector<Placed> noInputManager = kEarlyManagers;
+        noInputManager.erase(noInputManager.begin() + 1);
+        const Row rows[] = {
+            { "all present", kEarlyManagers, "", {} },
+            { "a TagManager at path ID 11", wrongBuildSettings, Failure("BuildSettings", 10), { 10, 6, 11, 19 } },
+            { "path ID 2 missing", noInputManager, Failure("InputManager", 1), { 1, 10, 6, 11, 19 } },
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            WriteFile(kStoredManagers, AtPath(kStoredManagers, row.stored));
+            EXPECT_EQ(row.failure, LoadGlobalManagersNoGraphics(kStoredManagers).c_str());
+            ASSERT_NE(nullptr, GetGlobalManager(0));
+            EXPECT_TRUE(GetGlobalManager(0)->IsPersistent());
+            EXPECT_EQ(GetPersistentManager()->GetInstanceIDFromPathAndLocalID(kStoredManagers, 1), GetGlobalManager(0)->GetInstanceID());
+            for (int slot : row.empty)
+                EXPECT_EQ(nullptr, GetGlobalManager(slot)) << slot;
+            TearDown();
+            GetPersistentManager()->UnloadFile(kStoredManagers, true);
+            Attach();
+        }
+    }
+
+    TEST_F(GlobalManagerFileLoading, SecondLoadReadsThePreloadedAssetsThenTheRestOfTheFile)
+    {
+        std::vector<Placed> managers = AtPath(kStoredManagers, kEarlyManagers);
+        // Path ID 3 (slot 2, TagManager) holds a TimeManager; path ID 8
+        // (slot 7) the TimeManager.
+        managers.push_back({ kStoredManagers, 3, &TypeRecords::TimeManager });
+        managers.push_back({ kStoredManagers, 8, &TypeRecords::TimeManager });
+        WriteFile(kStoredManagers, managers);
+        WriteFile(kStoredAssets, { { kStoredAssets, 1, &TypeRecords::PreloadData }, { kStoredAssets, 2, const_cast<TypeRecord*>(LoadTestAsset::GetStaticTypeRecord()) },
+                                     { kStoredAssets, 3, const_cast<TypeRecord*>(LoadTestAsset::GetStaticTypeRecord()) } });
+        ASSERT_EQ("", std::string(LoadGlobalManagersNoGraphics(kStoredManagers).c_str()));
+        preloadList = { GetPersistentManager()->GetInstanceIDFromPathAndLocalID(kStoredAssets, 3) };
+        SetPreloadAssetCollector(this);
+        std::vector<int32_t> reads;
+        LoadTestAsset::s_ReadLog = &reads;
+
+        LogCapture log;
+        EXPECT_STREQ("", LoadRemainingGlobalManagers(kStoredManagers, kStoredAssets, 0xFFFFFFFFu).c_str());
+        log.ExpectMessage(Failure("TagManager", 2), kLogTypeError);
+        EXPECT_EQ(nullptr, GetGlobalManager(kTagManagerSlot));
+        ASSERT_NE(nullptr, GetGlobalManager(7));
+        EXPECT_STREQ("TimeManager", GetGlobalManager(7)->GetName());
+        // The listed asset first, then the rest in file order; all published
+        // and awoken once.
+        EXPECT_EQ((std::vector<int32_t>{ 103, 102 }), reads);
+        for (int64_t localID : { 2, 3 })
+        {
+            auto* asset = static_cast<LoadTestAsset*>(FindObjectInMemory(GetPersistentManager()->GetInstanceIDFromPathAndLocalID(kStoredAssets, localID)));
+            ASSERT_NE(nullptr, asset) << localID;
+            EXPECT_EQ(1, asset->awakeCount) << localID;
+            EXPECT_EQ(kDidLoadFromDisk, asset->lastAwakeMode) << localID;
+        }
     }
 }

@@ -43,7 +43,8 @@ core::string LoadGlobalManagersNoGraphics(const char* path);
 // Second start-up step: loads the slots of the mask that have a class from
 // path (a missing manager leaves its slot empty, one of another class is
 // logged as an error and left out), then checks for the PreloadData at file
-// ID 1 of assetsPath. Returns the failure text, empty on success.
+// ID 1 of assetsPath, reads the assets it names and loads and awakes the rest
+// of assetsPath. Returns the failure text, empty on success.
 core::string LoadRemainingGlobalManagers(const char* path, const char* assetsPath, uint32_t slotMask);
 
 // Whether the game world runs; this system has no edit mode, so always.

@@ -67,4 +67,14 @@ namespace Scripting
     {
         return s_ScriptingBridge != nullptr && s_ScriptingBridge->GetScriptFullClassName(behaviour, name);
     }
+
+    bool IsBehaviourBeingDestroyed(Object& behaviour)
+    {
+        return s_ScriptingBridge != nullptr && s_ScriptingBridge->IsBehaviourBeingDestroyed(behaviour);
+    }
+
+    bool GetScriptClassName(Object& behaviour, core::string& name)
+    {
+        return s_ScriptingBridge != nullptr && s_ScriptingBridge->GetScriptClassName(behaviour, name);
+    }
 }

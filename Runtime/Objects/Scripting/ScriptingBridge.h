@@ -4,6 +4,7 @@
 // the installed bridge. Until a bridge installs itself there are no script
 // objects: handles stay none and the operations do nothing.
 #include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Strings/CoreString.h"
 
 class Object;
@@ -11,6 +12,20 @@ struct TypeRecord;
 // A script object; its layout belongs to the script runtime.
 struct ScriptingObject;
 typedef ScriptingObject* ScriptingObjectPtr;
+// A script class of the script runtime.
+class ScriptClass;
+
+// What the component rules read of a script class's MonoScript.
+struct MonoScriptInfo
+{
+    // The MonoScript's name.
+    core::string name;
+    // 0: attachable; -1 not compiled (or no class record), -3 file and class
+    // names differ, -4 abstract, -5 an interface, -6 generic, other values:
+    // no MonoBehaviour.
+    int32_t status = 0;
+    bool isEditorScript = false;
+};
 
 enum ScriptingHandleKind : int32_t
 {
@@ -79,6 +94,94 @@ public:
         (void)methodName;
         (void)argument;
     }
+    // Whether the script behaviour's own destruction is under way.
+    virtual bool IsBehaviourBeingDestroyed(Object& behaviour)
+    {
+        (void)behaviour;
+        return false;
+    }
+    // The class name (without namespace) of the behaviour's script, when its
+    // script object is loaded; false otherwise.
+    virtual bool GetScriptClassName(Object& behaviour, core::string& name)
+    {
+        (void)behaviour;
+        (void)name;
+        return false;
+    }
+    // Script components. A script class is the runtime's ScriptClass; its
+    // MonoScript is the bridge's business and is described by a record.
+    // The MonoBehaviour class of the engine's script API; null when absent.
+    virtual const ScriptClass* GetMonoBehaviourClass() { return nullptr; }
+    // The class of the MonoScript whose class has the name; null when none.
+    virtual const ScriptClass* FindScriptClassByName(const char* className)
+    {
+        (void)className;
+        return nullptr;
+    }
+    // False when the class has no MonoScript.
+    virtual bool FindMonoScriptForClass(const ScriptClass* klass, MonoScriptInfo& info)
+    {
+        (void)klass;
+        (void)info;
+        return false;
+    }
+    // Makes a MonoScript for a class that has none.
+    virtual void CreateMonoScriptForClass(const ScriptClass* klass) { (void)klass; }
+    // The class itself or the base class that carries the one-per-GameObject
+    // attribute; null when none does.
+    virtual const ScriptClass* GetDisallowMultipleClass(const ScriptClass* klass)
+    {
+        (void)klass;
+        return nullptr;
+    }
+    // Appends the classes the class's require-component attributes name, in
+    // order; an entry may be null.
+    virtual void GetRequiredComponentTypes(const ScriptClass* klass, dynamic_array<const ScriptClass*>& out)
+    {
+        (void)klass;
+        (void)out;
+    }
+    // The script class that stands for the engine class; null when none.
+    virtual const ScriptClass* ScriptClassOfNativeType(const TypeRecord* type)
+    {
+        (void)type;
+        return nullptr;
+    }
+    // The class of the behaviour's script object; null while it has none.
+    virtual const ScriptClass* GetBehaviourScriptClass(Object& behaviour)
+    {
+        (void)behaviour;
+        return nullptr;
+    }
+    // Gives a new behaviour its script: the class's MonoScript when there is
+    // one, else the class alone. The script may destroy the behaviour.
+    virtual void SetBehaviourScript(Object& behaviour, const ScriptClass* klass)
+    {
+        (void)behaviour;
+        (void)klass;
+    }
+    // The class a script type object stands for; null when none.
+    virtual const ScriptClass* GetClassFromTypeObject(ScriptingObjectPtr typeObject)
+    {
+        (void)typeObject;
+        return nullptr;
+    }
+    // The object's script wrapper, made on first request; null when none.
+    virtual ScriptingObjectPtr GetScriptingWrapper(Object& object)
+    {
+        (void)object;
+        return nullptr;
+    }
+    // The text of a script string, which is not null.
+    virtual core::string ScriptStringToUTF8(ScriptingObjectPtr string)
+    {
+        (void)string;
+        return core::string();
+    }
+    // Raise NullReferenceException or the engine's script exception with the
+    // message in the calling script; a bridge's raise does not return.
+    virtual void RaiseNullException(const char* message) { (void)message; }
+    virtual void RaiseTarvoException(const char* message) { (void)message; }
 };
 
 // Null until a script bridge installs itself.
@@ -97,4 +200,7 @@ namespace Scripting
     int32_t GetExecutionOrder(int32_t instanceID, const TypeRecord* type);
     // False without a bridge.
     bool GetScriptFullClassName(Object& behaviour, core::string& name);
+    // False without a bridge.
+    bool IsBehaviourBeingDestroyed(Object& behaviour);
+    bool GetScriptClassName(Object& behaviour, core::string& name);
 }

@@ -4,14 +4,8 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
-
-// Caller holds the instance-ID lock.
-static Object* FindInInstanceIDMap(int32_t instanceID)
-{
-    const InstanceIDMap* map = GetInstanceIDMap();
-    return map != nullptr ? map->Find(instanceID) : nullptr;
-}
 
 FilePersistentManager::FilePersistentManager()
     : m_Files(kMemDynamicArray)
@@ -24,6 +18,12 @@ FilePersistentManager::FilePersistentManager()
 FilePersistentManager::~FilePersistentManager()
 {
     ScopedMutexLock lock(m_MainLock);
+    // Objects produced for loading and never published: nothing else knows
+    // them (they are in no map and have no events or wrappers).
+    for (const ActivationMap::value_type& entry : m_Activation)
+        if (entry.second.object != nullptr)
+            DeleteObjectAfterPreDestroy(entry.second.object);
+    m_Activation.clear();
     // Path names are gone by now: release without asking for them.
     for (FileEntry& entry : m_Files)
     {
@@ -98,16 +98,6 @@ int32_t FilePersistentManager::LocalFileIDToInstanceID(const FileIDAndPathID& re
     return LocalFileIDToInstanceID(m_ReadingFileIndex, reference);
 }
 
-FileIDAndPathID FilePersistentManager::InstanceIDToFileIDAndPathID(int32_t instanceID)
-{
-    return InstanceIDToLocalFileID(instanceID);
-}
-
-int32_t FilePersistentManager::FileIDAndPathIDToInstanceID(int32_t fileID, int64_t pathID)
-{
-    return LocalFileIDToInstanceID(FileIDAndPathID{ fileID, pathID });
-}
-
 int32_t FilePersistentManager::SetReadingFileIndex(int32_t fileIndex)
 {
     const int32_t previous = m_ReadingFileIndex;
@@ -140,7 +130,7 @@ void FilePersistentManager::CollectLoadedInstanceIDsOfFile(const core::string& p
         return;
     InstanceIDMapLock mapLock;
     m_Remap->ForEachOfFile(fileIndex, [&](int32_t instanceID) {
-        if (FindInInstanceIDMap(instanceID) != nullptr)
+        if (FindObjectInMemoryUnlocked(instanceID) != nullptr)
             instanceIDs.insert(instanceID);
     });
 }
@@ -173,7 +163,7 @@ void FilePersistentManager::MakeObjectUnpersistent(int32_t instanceID, Unpersist
     ScopedMutexLock lock(m_MainLock);
     {
         InstanceIDMapLock mapLock;
-        const Object* object = FindInInstanceIDMap(instanceID);
+        const Object* object = FindObjectInMemoryUnlocked(instanceID);
         if (object != nullptr && !object->IsPersistent())
             return;
     }
@@ -191,7 +181,7 @@ void FilePersistentManager::MakeObjectUnpersistent(int32_t instanceID, Unpersist
     }
     m_Remap->Remove(instanceID);
     InstanceIDMapLock mapLock;
-    if (Object* object = FindInInstanceIDMap(instanceID))
+    if (Object* object = FindObjectInMemoryUnlocked(instanceID))
         object->SetIsPersistent(false);
 }
 

@@ -2,15 +2,18 @@
 // The registry of serialized files and of the objects stored in them: file
 // indices and their open files, the instance IDs of stored objects, the
 // translation of (m_FileID, m_PathID) references both ways, and the closing
-// of files nothing needs. It is the object model's persistent manager and
-// the serialization passes' reference translator in one.
+// of files nothing needs, and the loading of stored objects. Installed as
+// the object model's persistent manager it also translates the references
+// of the serialization passes.
 //
 // Files are known here only by index; a subclass gives indices their paths
 // through the four abstract operations.
 //
-// Locks: the main lock (recursive) guards files, tables and the identifier
-// remap and comes before the instance-ID lock; the stream lock guards only
-// the stream paths.
+// Locks: the main lock (recursive) guards files, tables, the identifier
+// remap and every object read; the activation lock guards the objects
+// produced for loading and not yet published. Order: main lock, activation
+// lock, instance-ID lock; nothing takes the main lock while holding the
+// activation lock. The stream lock guards only the stream paths.
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -23,15 +26,16 @@
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/PersistentManager/ActivationMap.h"
 #include "Runtime/Serialization/PersistentManager/InstanceIDRemap.h"
+#include "Runtime/Serialization/PersistentManager/LoadProgress.h"
+#include "Runtime/Serialization/PersistentManager/SerializedStateCopy.h"
 #include "Runtime/Serialization/PersistentManager/SortedIntMap.h"
-#include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 #include "Runtime/Serialization/SerializedFile/ExternalReferenceTable.h"
 
 class AwakeAfterLoadQueue;
+class InstanceIDSink;
 class SerializedFile;
 struct TypeRecord;
 
-typedef std::set<int32_t, std::less<int32_t>, stl_allocator<int32_t, kMemSerialization>> InstanceIDSet;
 
 struct FileEntry
 {
@@ -46,7 +50,7 @@ constexpr uint32_t kBuiltinResourcesOpenOption = 0x1000000;
 // Cache block size for reading serialized files.
 constexpr uint64_t kSerializedFileCacheSize = 7168;
 
-class FilePersistentManager : public PersistentManager, public ReferenceTranslator
+class FilePersistentManager : public PersistentManager
 {
 public:
     FilePersistentManager();
@@ -118,12 +122,9 @@ public:
     Object* FindActivatingObject(int32_t instanceID);
     bool IsInstanceIDAvailable(int32_t instanceID) override;
     void MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode) override;
+    // The references of the file being written and of the file being read.
     FileIDAndPathID InstanceIDToLocalFileID(int32_t instanceID) override;
     int32_t LocalFileIDToInstanceID(const FileIDAndPathID& reference) override;
-
-    // The serialization passes' translator: the reading and writing files.
-    FileIDAndPathID InstanceIDToFileIDAndPathID(int32_t instanceID) override;
-    int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int64_t pathID) override;
 
     // Loading. The read functions publish nothing; the caller integrates.
     // Reads one object (main lock held); an object whose load was requested
@@ -132,11 +133,35 @@ public:
     // The empty object for a stored object; null (logged) when its class
     // cannot be produced.
     Object* ProduceObject(SerializedFile& file, int64_t localID, int32_t instanceID, ObjectCreationMode mode);
+    // Reads the listed objects that are neither in memory nor being loaded,
+    // in file order when asked, then every object their references
+    // produced. Every listed ID advances the progress.
+    void LoadObjects(const int32_t* instanceIDs, size_t count, LoadProgress& progress, bool sortByFile);
+    // Reads the objects of the file at localIDs (with every, the file's
+    // loadable objects, listed into localIDs first) and what they refer to;
+    // instanceIDs receives their IDs, 0 for an object not read now. Scene
+    // mode gives the objects one fresh ID range and leaves them
+    // unpersistent. 0 done; 1 the file cannot be opened or its range does
+    // not fit.
+    int32_t LoadFileCompletely(const core::string& path, dynamic_array<int64_t>& localIDs, dynamic_array<int32_t>& instanceIDs, bool every,
+        bool sceneMode, LoadProgress& progress);
+    // Every loadable object of the file, read and published; the result of
+    // LoadFileCompletely.
+    int32_t LoadFileCompletelyAndAwake(const core::string& path);
+    // Reads the objects the thread-safe lookup produced empty, file by file
+    // front to back, until none is left.
+    void ReadPendingObjects();
     // Publishes every activation entry and awakes the objects (mode 3).
     void PublishAllLoadedObjects();
     // Moves the listed objects out of the activation map into the queue
     // without publishing them.
     void ExtractObjectsToQueue(const int32_t* instanceIDs, size_t count, AwakeAfterLoadQueue& queue);
+    // Pushes the ID of every object of the activation map, in awake-bucket
+    // order; the entries stay.
+    void CollectActivatingInstanceIDs(InstanceIDSink& sink);
+    // Reads a loaded object's stored data again and awakes it; false
+    // (logged) when it is not stored in a file that holds it.
+    bool ReloadFromDisk(Object& object);
 
 protected:
     // A new file index: an empty entry and empty tables. Main lock held.
@@ -152,11 +177,27 @@ private:
     void MapExternals(int32_t fileIndex);
     // Releases the file, empties its tables and drops its stream path.
     void CloseFile(int32_t fileIndex, bool dropDestroyedList);
-    // Activation entry of the ID, produced when missing; null when the
-    // object cannot be produced. Takes the activation lock.
-    ActivationEntry* GetOrProduceActivationEntry(SerializedFile& file, int64_t localID, int32_t instanceID, bool loadRequested);
+    // The object of the ID's activation entry, produced when missing; null
+    // when the object cannot be produced. Takes the activation lock.
+    Object* GetOrProduceActivationEntry(SerializedFile& file, int64_t localID, int32_t instanceID, bool loadRequested);
+    // The open file that holds the local ID and does not list it as
+    // destroyed; null otherwise. Main lock held.
+    SerializedFile* FindFileHolding(const SerializedFileIndexAndLocalID& location);
     // Reads one object of an open file into its activation entry; main lock held.
     Object* ReadObjectFromFile(int32_t instanceID, const SerializedFileIndexAndLocalID& location, bool persistent);
+    struct PendingRead
+    {
+        int32_t fileIndex;
+        int64_t localID;
+        int32_t instanceID;
+    };
+    // Resolves every record's ID (unknown: all zero), sorted by file, then
+    // local ID, when asked. Main lock held.
+    void ResolvePendingReads(dynamic_array<PendingRead>& reads, bool sortByFile) const;
+    // Zeroes the IDs that are being loaded or are in memory already.
+    void RemoveLoadingOrLoadedIDs(int32_t* instanceIDs, size_t count);
+    // Reads and publishes until nothing is pending; main lock held.
+    void LoadAndPublishAllPending();
     int32_t FindFileIndex(const core::string& path) { return InsertPathName(path, false); }
 
     dynamic_array<FileEntry> m_Files;

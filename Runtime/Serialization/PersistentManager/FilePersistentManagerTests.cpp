@@ -72,11 +72,11 @@ namespace
             { 1, 5, manager.GetInstanceIDFromPathAndLocalID(kShared, 5) },
         };
         for (const auto& c : cases)
-            EXPECT_EQ(c.expected, manager.FileIDAndPathIDToInstanceID(c.fileID, c.pathID)) << c.fileID << " " << c.pathID;
+            EXPECT_EQ(c.expected, manager.LocalFileIDToInstanceID(FileIDAndPathID{ c.fileID, c.pathID })) << c.fileID << " " << c.pathID;
         manager.SetReadingFileIndex(-1);
         manager.Unlock();
         // Nothing read: m_FileID 0 names no file.
-        EXPECT_EQ(0, manager.FileIDAndPathIDToInstanceID(0, 2));
+        EXPECT_EQ(0, manager.LocalFileIDToInstanceID(FileIDAndPathID{ 0, 2 }));
     }
 
     TEST_F(PersistentManagerFiles, WritingAppendsOneExternalPerReferencedFile)
@@ -90,7 +90,7 @@ namespace
         const int32_t sharedB = manager.GetInstanceIDFromPathAndLocalID(kShared, 4);
         const int32_t third = manager.GetInstanceIDFromPathAndLocalID(kThird, 2);
         // Without a writing file nothing translates.
-        EXPECT_EQ(0, manager.InstanceIDToFileIDAndPathID(sharedA).m_FileID);
+        EXPECT_EQ(0, manager.InstanceIDToLocalFileID(sharedA).m_FileID);
         {
             ScopedWritingFile writing(manager, level);
             const struct { int32_t id; int32_t fileID; int64_t pathID; } cases[] = {
@@ -98,14 +98,14 @@ namespace
             };
             for (const auto& c : cases)
             {
-                const FileIDAndPathID reference = manager.InstanceIDToFileIDAndPathID(c.id);
+                const FileIDAndPathID reference = manager.InstanceIDToLocalFileID(c.id);
                 EXPECT_EQ(c.fileID, reference.m_FileID) << c.id;
                 EXPECT_EQ(c.pathID, reference.m_PathID) << c.id;
             }
         }
         ASSERT_EQ(2u, file->GetExternals().size());
         EXPECT_EQ(core::string(kShared), file->GetExternals()[0].pathName);
-        EXPECT_EQ(0, manager.InstanceIDToFileIDAndPathID(sharedA).m_FileID);
+        EXPECT_EQ(0, manager.InstanceIDToLocalFileID(sharedA).m_FileID);
     }
 
     TEST_F(PersistentManagerFiles, DestroyedObjectsAreNotLoadableAndKeepTheirFile)

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 #include <vector>
-#include "Runtime/Files/FileSystem.h"
-#include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
-#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/AwakeAfterLoadQueue.h"
-#include "Runtime/Serialization/PathNames/PathNamePersistentManager.h"
-#include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
+#include "Runtime/Serialization/PersistentManager/ObjectLoadingTestClasses.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileTestClasses.h"
 #include "Tests/Support/LogSink.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -15,123 +12,133 @@ namespace
     const char kLevel[] = "mem:/loading/level";
     const char kShared[] = "mem:/loading/sharedassets0.assets";
 
-    class ObjectLoading : public testing::Test
+    // One stored LoadTestAsset; a reference names a local ID of the same
+    // file, or of another file when one is given.
+    struct StoredAsset
+    {
+        int64_t localID;
+        int32_t value;
+        int64_t referenceLocalID = 0;
+        const char* referenceFile = nullptr;
+        bool dereferenceWhenRead = false;
+    };
+
+    class ObjectLoading : public testing::Test, public PersistentManagerTest
     {
     protected:
-        // References read from files translate through this manager.
-        ObjectLoading() : previousTranslator(GetReferenceTranslator())
-        {
-            GetFileSystem()->AcquireMemoryFileSystem();
-            SetReferenceTranslator(&manager);
-        }
-        ~ObjectLoading() override
-        {
-            SetReferenceTranslator(previousTranslator);
-            for (int32_t id : loaded)
-                if (Object* object = FindPublished(id))
-                    DestroySingleObject(object);
-            GetFileSystem()->ReleaseMemoryFileSystem();
-        }
-
-        // Test objects with local IDs 1..count and values 10 × local ID; the
-        // first refers to local ID 2 of the shared file when asked.
-        static void WriteFile(const char* path, int count, bool referShared)
+        static void WriteAssets(const char* path, const std::vector<StoredAsset>& stored)
         {
             SerializedFileWriter writer;
-            std::vector<Object*> objects;
-            for (int i = 1; i <= count; ++i)
+            std::vector<LoadTestAsset*> objects;
+            for (const StoredAsset& one : stored)
             {
-                auto* object = static_cast<SerializedFileTestObject*>(Object::Produce(SerializedFileTestObject::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
-                object->m_Value = 10 * i;
-                objects.push_back(object);
-                writer.AddObject(*object, i);
+                auto* asset = static_cast<LoadTestAsset*>(Object::Produce(LoadTestAsset::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+                asset->m_Value = one.value;
+                asset->m_DereferenceWhenRead = one.dereferenceWhenRead ? 1 : 0;
+                objects.push_back(asset);
+                writer.AddObject(*asset, one.localID);
             }
-            if (referShared)
+            // Stands for objects of other files while writing.
+            int32_t foreignID = 0x40000000;
+            for (size_t i = 0; i < stored.size(); ++i)
             {
-                SerializedFileWriterExternal file;
-                file.pathName = kShared;
-                writer.AddForeignObject(424242, file, 2);
-                static_cast<SerializedFileTestObject*>(objects[0])->m_Reference.SetInstanceID(424242);
+                const StoredAsset& one = stored[i];
+                if (one.referenceLocalID == 0)
+                    continue;
+                if (one.referenceFile != nullptr)
+                {
+                    SerializedFileWriterExternal file;
+                    file.pathName = one.referenceFile;
+                    writer.AddForeignObject(foreignID, file, one.referenceLocalID);
+                    objects[i]->m_Reference.SetInstanceID(foreignID);
+                    foreignID += 2;
+                    continue;
+                }
+                for (size_t j = 0; j < stored.size(); ++j)
+                    if (stored[j].localID == one.referenceLocalID)
+                        objects[i]->m_Reference.SetInstanceID(objects[j]->GetInstanceID());
             }
             ASSERT_TRUE(writer.WriteToFile(path));
             for (Object* object : objects)
                 DestroySingleObject(object);
         }
-        static Object* FindPublished(int32_t id)
+        // Values 10 × local ID, no references.
+        static void WritePlainAssets(const char* path, int count)
         {
-            InstanceIDMapLock lock;
-            const InstanceIDMap* map = GetInstanceIDMap();
-            return map != nullptr ? map->Find(id) : nullptr;
+            std::vector<StoredAsset> stored;
+            for (int i = 1; i <= count; ++i)
+                stored.push_back(StoredAsset{ i, 10 * i });
+            WriteAssets(path, stored);
         }
         int32_t IDOf(const char* path, int64_t localID)
         {
             const int32_t id = manager.GetInstanceIDFromPathAndLocalID(path, localID);
-            loaded.push_back(id);
+            Forget(id);
             return id;
         }
-
-        PathNamePersistentManager manager;
-        ReferenceTranslator* previousTranslator;
-        std::vector<int32_t> loaded;
+        LoadTestAsset* Load(const char* path, int64_t localID) { return PPtr<LoadTestAsset>(IDOf(path, localID)); }
     };
 
     TEST_F(ObjectLoading, LoadsOnDemandPublishesAndOpensReferencedFilesOnlyWhenFollowed)
     {
-        WriteFile(kLevel, 2, true);
-        WriteFile(kShared, 3, false);
-        const int32_t first = IDOf(kLevel, 1);
-        auto* object = static_cast<SerializedFileTestObject*>(manager.LoadObject(first));
+        WriteAssets(kLevel, { { 1, 10, 2, kShared }, { 2, 20 } });
+        WritePlainAssets(kShared, 3);
+        LoadTestAsset* object = Load(kLevel, 1);
         ASSERT_NE(nullptr, object);
         EXPECT_EQ(10, object->m_Value);
         EXPECT_TRUE(object->IsPersistent());
-        EXPECT_EQ(object, FindPublished(first));
-        EXPECT_EQ(nullptr, manager.FindActivatingObject(first));
+        EXPECT_EQ(object, FindObjectInMemory(object->GetInstanceID()));
+        EXPECT_EQ(kDidLoadFromDisk, object->lastAwakeMode);
+        EXPECT_EQ(nullptr, manager.FindActivatingObject(object->GetInstanceID()));
         EXPECT_FALSE(manager.IsFileOpen(kShared));
 
         const int32_t asset = object->m_Reference.GetInstanceID();
         EXPECT_EQ(IDOf(kShared, 2), asset);
-        EXPECT_GT(asset, 0);
-        EXPECT_EQ(0, asset % 2);
-        auto* shared = static_cast<SerializedFileTestObject*>(manager.LoadObject(asset));
+        auto* shared = static_cast<LoadTestAsset*>(static_cast<Object*>(object->m_Reference));
         ASSERT_NE(nullptr, shared);
         EXPECT_TRUE(manager.IsFileOpen(kShared));
         EXPECT_EQ(20, shared->m_Value);
-        EXPECT_EQ(shared, FindPublished(asset));
+        EXPECT_EQ(shared, FindObjectInMemory(asset));
     }
 
     TEST_F(ObjectLoading, UnknownOrMissingObjectsLoadAsNull)
     {
-        WriteFile(kLevel, 2, false);
+        WritePlainAssets(kLevel, 2);
         const int32_t cases[] = { 0, 1234567890, IDOf(kLevel, 7), IDOf("mem:/loading/missing", 1) };
         for (int32_t id : cases)
         {
             EXPECT_EQ(nullptr, manager.LoadObject(id)) << id;
             EXPECT_EQ(nullptr, manager.FindActivatingObject(id)) << id;
+            EXPECT_EQ(nullptr, manager.GetOrProduceObjectThreadSafe(id)) << id;
         }
     }
 
     TEST_F(ObjectLoading, ExtractedObjectsLeaveTheActivationMapUnpublished)
     {
-        WriteFile(kLevel, 3, false);
+        WritePlainAssets(kLevel, 3);
         const int32_t ids[] = { IDOf(kLevel, 1), IDOf(kLevel, 2), IDOf(kLevel, 3) };
         manager.Lock();
         for (int32_t id : ids)
             ASSERT_NE(nullptr, manager.LoadObjectLocked(id));
         manager.Unlock();
         EXPECT_NE(nullptr, manager.FindReadActivatingObject(ids[1]));
-        EXPECT_EQ(nullptr, FindPublished(ids[1]));
+        EXPECT_EQ(nullptr, FindObjectInMemory(ids[1]));
 
         AwakeAfterLoadQueue queue(kMemTempAlloc);
         manager.ExtractObjectsToQueue(ids, 2, queue);
         EXPECT_EQ(nullptr, manager.FindActivatingObject(ids[0]));
         EXPECT_NE(nullptr, manager.FindActivatingObject(ids[2]));
         queue.RegisterObjectsInInstanceIDMap();
-        EXPECT_NE(nullptr, FindPublished(ids[0]));
+        EXPECT_NE(nullptr, FindObjectInMemory(ids[0]));
 
-        // An object the loading thread read is published at once, not read again.
-        Object* third = manager.FindReadActivatingObject(ids[2]);
+        // An object the loading thread read is published at once, awoken
+        // and not read again.
+        auto* third = static_cast<LoadTestAsset*>(manager.FindReadActivatingObject(ids[2]));
+        ASSERT_NE(nullptr, third);
         EXPECT_EQ(third, manager.LoadObject(ids[2]));
-        EXPECT_EQ(third, FindPublished(ids[2]));
+        EXPECT_EQ(third, FindObjectInMemory(ids[2]));
+        EXPECT_EQ(1, third->readCount);
+        EXPECT_EQ(kDidLoadFromDisk, third->lastAwakeMode);
     }
 
     TEST_F(ObjectLoading, StoredClassWithoutFactoryIsLoggedAndLoadsAsNull)
@@ -149,7 +156,254 @@ namespace
         LogCapture log(LogCapture::kAllowErrors);
         EXPECT_EQ(nullptr, manager.LoadObject(id));
         EXPECT_EQ(nullptr, manager.FindActivatingObject(id));
-        EXPECT_EQ(nullptr, FindPublished(id));
+        EXPECT_EQ(nullptr, FindObjectInMemory(id));
         EXPECT_TRUE(log.ExpectMessage("Could not produce class with ID 30399.\nThis could be caused by a class being stripped from the build even though it is needed. Try disabling 'Strip Engine Code' in Player Settings.", kLogTypeError));
+    }
+
+    TEST_F(ObjectLoading, DereferenceDuringAReadIsRefusedAndTheReadGoesOn)
+    {
+        WriteAssets(kLevel, { { 1, 10, 2, nullptr, true }, { 2, 20 } });
+        LogCapture log;
+        LoadTestAsset* first = Load(kLevel, 1);
+        ASSERT_NE(nullptr, first);
+        log.ExpectMessage("Recursive Serialization is not supported. You can't dereference a PPtr while loading. "
+                          "(Constructors of script classes may not load objects either; the stack trace shows where the dereference happened.)",
+            kLogTypeError);
+        EXPECT_TRUE(first->dereferenced);
+        EXPECT_EQ(nullptr, first->dereferencedObject);
+        EXPECT_EQ(10, first->m_Value);
+        const int32_t second = IDOf(kLevel, 2);
+        EXPECT_EQ(nullptr, manager.FindActivatingObject(second));
+        EXPECT_EQ(nullptr, FindObjectInMemory(second));
+        // Outside a read the same reference loads.
+        EXPECT_NE(nullptr, static_cast<Object*>(first->m_Reference));
+    }
+
+    TEST_F(ObjectLoading, ThreadSafeLookupProducesEmptyObjectsReadLaterInFileOrder)
+    {
+        WritePlainAssets(kLevel, 4);
+        LoadTestAsset* published = Load(kLevel, 1);
+        ASSERT_NE(nullptr, published);
+        const int32_t fourth = IDOf(kLevel, 4);
+        const int32_t second = IDOf(kLevel, 2);
+        EXPECT_EQ(published, manager.GetOrProduceObjectThreadSafe(published->GetInstanceID()));
+        auto* produced = static_cast<LoadTestAsset*>(manager.GetOrProduceObjectThreadSafe(fourth));
+        ASSERT_NE(nullptr, produced);
+        EXPECT_EQ(produced, manager.GetOrProduceObjectThreadSafe(fourth));
+        EXPECT_NE(nullptr, manager.GetOrProduceObjectThreadSafe(second));
+        EXPECT_EQ(0, produced->m_Value);
+        EXPECT_EQ(nullptr, manager.FindReadActivatingObject(fourth));
+        EXPECT_EQ(produced, manager.FindActivatingObject(fourth));
+        EXPECT_EQ(nullptr, FindObjectInMemory(fourth));
+
+        std::vector<int32_t> reads;
+        LoadTestAsset::s_ReadLog = &reads;
+        manager.ReadPendingObjects();
+        LoadTestAsset::s_ReadLog = nullptr;
+        EXPECT_EQ((std::vector<int32_t>{ 20, 40 }), reads);
+        EXPECT_EQ(produced, manager.FindReadActivatingObject(fourth));
+        manager.PublishAllLoadedObjects();
+        EXPECT_EQ(produced, FindObjectInMemory(fourth));
+        EXPECT_EQ(kDidLoadFromDisk, produced->lastAwakeMode);
+    }
+
+    TEST_F(ObjectLoading, LoadObjectsReadsOnlyWhatIsNeitherLoadedNorUnknownAndCountsEveryID)
+    {
+        WritePlainAssets(kLevel, 3);
+        ASSERT_NE(nullptr, Load(kLevel, 1));
+        const int32_t loaded = IDOf(kLevel, 1);
+        const int32_t unknown = IDOf("mem:/loading/missing", 1);
+        const int32_t third = IDOf(kLevel, 3);
+        struct Row
+        {
+            std::vector<int32_t> ids;
+            std::vector<int32_t> reads;
+            float progress;
+        };
+        const Row rows[] = {
+            { { loaded, unknown }, {}, 0.5f },
+            { { third, loaded, unknown }, { 30 }, 0.5f },
+        };
+        for (const Row& row : rows)
+        {
+            std::vector<int32_t> reads;
+            std::vector<Object*> called;
+            float output = -1.0f;
+            LoadProgress progress;
+            progress.progress = &output;
+            progress.scale = 0.5f;
+            progress.total = static_cast<float>(row.ids.size());
+            progress.callbacks.push_back(LoadProgressCallback{ [](Object& object, void* userData) {
+                static_cast<std::vector<Object*>*>(userData)->push_back(&object); }, &called });
+            LoadTestAsset::s_ReadLog = &reads;
+            manager.LoadObjects(row.ids.data(), row.ids.size(), progress, true);
+            LoadTestAsset::s_ReadLog = nullptr;
+            EXPECT_EQ(row.reads, reads);
+            EXPECT_EQ(row.reads.size(), called.size());
+            EXPECT_EQ(progress.total, progress.current);
+            EXPECT_EQ(row.progress, output);
+        }
+        manager.PublishAllLoadedObjects();
+    }
+
+    TEST_F(ObjectLoading, ReloadFromDiskRestoresTheStoredValues)
+    {
+        WritePlainAssets(kLevel, 1);
+        LoadTestAsset* asset = Load(kLevel, 1);
+        ASSERT_NE(nullptr, asset);
+        asset->m_Value = 99;
+        asset->lastAwakeMode = -1;
+        EXPECT_TRUE(manager.ReloadFromDisk(*asset));
+        EXPECT_EQ(10, asset->m_Value);
+        EXPECT_EQ(2, asset->readCount);
+        EXPECT_EQ(kDidLoadFromDisk, asset->lastAwakeMode);
+
+        // A runtime object, and one whose file lacks its local ID.
+        Object* runtime = Object::Produce(LoadTestAsset::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault);
+        Object* absent = Object::Produce(LoadTestAsset::GetStaticTypeRecord(), IDOf(kLevel, 5), kMemBaseObject, kCreateObjectDefault);
+        const struct { Object* object; const char* message; } cases[] = {
+            { runtime, "Trying to reload asset from disk that is not stored on disk" },
+            { absent, "Trying to reload asset but can't find object on disk" },
+        };
+        for (const auto& c : cases)
+        {
+            LogCapture log;
+            EXPECT_FALSE(manager.ReloadFromDisk(*c.object)) << c.message;
+            log.ExpectMessage(c.message, kLogTypeError);
+            ASSERT_EQ(1u, log.GetMessages().size());
+            DestroySingleObject(c.object);
+        }
+    }
+
+    TEST_F(ObjectLoading, CopySerializedCopiesStateOfTheSameClassOnly)
+    {
+        auto* source = static_cast<LoadTestAsset*>(Object::Produce(LoadTestAsset::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+        auto* destination = static_cast<LoadTestAsset*>(Object::Produce(LoadTestAsset::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+        Object* other = Object::Produce(SerializedFileTestObject::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault);
+        source->m_Value = 7;
+        source->m_Reference.SetInstanceID(other->GetInstanceID());
+        CopySerialized(*source, *destination);
+        EXPECT_EQ(7, destination->m_Value);
+        EXPECT_EQ(other->GetInstanceID(), destination->m_Reference.GetInstanceID());
+        EXPECT_EQ(kDefaultAwakeFromLoad, destination->lastAwakeMode);
+        {
+            LogCapture log;
+            CopySerialized(*source, *other);
+            log.ExpectMessage("Source and Destination Types do not match", kLogTypeError);
+        }
+        for (Object* object : { static_cast<Object*>(source), static_cast<Object*>(destination), other })
+            DestroySingleObject(object);
+    }
+
+    TEST_F(ObjectLoading, CollectsEveryObjectReachableThroughStrongReferences)
+    {
+        // 1 → 2 → 3 → 1 and 2 → the shared file's 1; 4 stands apart.
+        WriteAssets(kLevel, { { 1, 10, 2 }, { 2, 20, 1, kShared }, { 3, 30, 1 }, { 4, 40, 3 } });
+        WriteAssets(kShared, { { 1, 5, 3, kLevel } });
+        LoadTestAsset* first = Load(kLevel, 1);
+        ASSERT_NE(nullptr, first);
+        InstanceIDSet collected;
+        CollectReferencedInstanceIDs(*first, collected);
+        const InstanceIDSet expected = { IDOf(kLevel, 1), IDOf(kLevel, 2), IDOf(kShared, 1), IDOf(kLevel, 3) };
+        EXPECT_EQ(expected, collected);
+        EXPECT_EQ(nullptr, FindObjectInMemory(IDOf(kLevel, 4)));
+    }
+
+    // Scene mode gives local IDs 1..M one range; other local IDs of the file
+    // are not read, and a range that would pass INT32_MAX refuses the load.
+    TEST_F(ObjectLoading, SceneLoadReadsOnlyWhatItsRangeHolds)
+    {
+        WriteAssets(kLevel, { { -4, 1 }, { 1, 10 }, { 3, 30 } });
+        WriteAssets(kShared, { { 1, 10 }, { int64_t(1) << 40, 20 } });
+        const int32_t highest = manager.GetHighestInstanceID();
+        dynamic_array<int64_t> localIDs(kMemTempAlloc);
+        dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
+        LoadProgress progress;
+        {
+            LogCapture log;
+            EXPECT_EQ(0, manager.LoadFileCompletely(kLevel, localIDs, instanceIDs, true, true, progress));
+            log.ExpectMessage("The object with local identifier -4 in 'mem:/loading/level' has no valid instance ID and is not loaded.", kLogTypeError);
+        }
+        ForgetAll(instanceIDs);
+        EXPECT_EQ((std::vector<int64_t>{ -4, 1, 3 }), std::vector<int64_t>(localIDs.begin(), localIDs.end()));
+        EXPECT_EQ((std::vector<int32_t>{ 0, highest + 4, highest + 8 }), std::vector<int32_t>(instanceIDs.begin(), instanceIDs.end()));
+        EXPECT_EQ(highest + 8, manager.GetHighestInstanceID());
+        EXPECT_EQ(3.0f, progress.total);
+        EXPECT_EQ(3.0f, progress.current);
+        manager.PublishAllLoadedObjects();
+        for (int32_t id : { highest + 4, highest + 8 })
+        {
+            ASSERT_NE(nullptr, FindObjectInMemory(id)) << id;
+            EXPECT_FALSE(FindObjectInMemory(id)->IsPersistent()) << id;
+        }
+        {
+            LogCapture log;
+            EXPECT_EQ(1, manager.LoadFileCompletely(kShared, localIDs, instanceIDs, true, true, progress));
+            log.ExpectMessage("Failed to load 'mem:/loading/sharedassets0.assets': its local identifiers (up to 1099511627776) need more instance IDs than remain.", kLogTypeError);
+        }
+        EXPECT_EQ(highest + 8, manager.GetHighestInstanceID());
+        EXPECT_EQ(nullptr, manager.FindActivatingObject(highest + 10));
+    }
+
+    TEST_F(ObjectLoading, ObjectsNeverPublishedDieWithTheManager)
+    {
+        WritePlainAssets(kLevel, 2);
+        const int32_t before = LoadTestAsset::s_LiveCount;
+        {
+            PathNamePersistentManager own;
+            own.Lock();
+            EXPECT_NE(nullptr, own.LoadObjectLocked(own.GetInstanceIDFromPathAndLocalID(kLevel, 1)));
+            own.Unlock();
+            EXPECT_NE(nullptr, own.GetOrProduceObjectThreadSafe(own.GetInstanceIDFromPathAndLocalID(kLevel, 2)));
+            EXPECT_EQ(before + 2, LoadTestAsset::s_LiveCount);
+        }
+        EXPECT_EQ(before, LoadTestAsset::s_LiveCount);
+    }
+
+    // The main thread dereferences objects of two files while a loading
+    // thread reads them in bulk: every object is read once and published.
+    TEST_F(ObjectLoading, LoadingThreadAndMainThreadShareTheFiles)
+    {
+        const int kCount = 200;
+        WritePlainAssets(kLevel, kCount);
+        WritePlainAssets(kShared, kCount);
+        std::vector<int32_t> level;
+        std::vector<int32_t> shared;
+        for (int i = 1; i <= kCount; ++i)
+        {
+            level.push_back(IDOf(kLevel, i));
+            shared.push_back(IDOf(kShared, i));
+        }
+        struct Work
+        {
+            FilePersistentManager* manager;
+            std::vector<int32_t>* shared;
+        } work = { &manager, &shared };
+        Thread loading;
+        loading.Run([](void* userData) -> void* {
+            Work& work = *static_cast<Work*>(userData);
+            dynamic_array<int64_t> localIDs(kMemTempAlloc);
+            dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
+            LoadProgress progress;
+            work.manager->LoadFileCompletely(kLevel, localIDs, instanceIDs, true, false, progress);
+            work.manager->LoadObjects(work.shared->data(), work.shared->size(), progress, true);
+            return nullptr;
+        }, &work);
+        // From the back, to meet the loading thread in the middle.
+        for (int i = kCount - 1; i >= 0; --i)
+        {
+            EXPECT_NE(nullptr, static_cast<Object*>(PPtr<LoadTestAsset>(level[i])));
+            EXPECT_NE(nullptr, static_cast<Object*>(PPtr<LoadTestAsset>(shared[i])));
+        }
+        loading.WaitForExit(false);
+        manager.PublishAllLoadedObjects();
+        for (const std::vector<int32_t>* ids : { &level, &shared })
+            for (int32_t id : *ids)
+            {
+                auto* asset = static_cast<LoadTestAsset*>(FindObjectInMemory(id));
+                ASSERT_NE(nullptr, asset) << id;
+                EXPECT_EQ(1, asset->readCount) << id;
+                EXPECT_EQ(1, asset->awakeCount) << id;
+            }
     }
 }

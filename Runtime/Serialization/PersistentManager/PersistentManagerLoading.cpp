@@ -9,11 +9,14 @@
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/GameObject/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
+#include "Runtime/Serialization/PersistentManager/InstanceIDSink.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 
 // Mode of objects produced for loading: their IDs stay out of the
 // instance-ID map until they are published.
 static constexpr ObjectCreationMode kLoadingCreationMode = kCreateObjectFromNonMainThread;
+// Objects are read with the loading thread's reference lookup.
+static constexpr int32_t kThreadedReadMode = 1;
 
 Object* FilePersistentManager::ProduceObject(SerializedFile& file, int64_t localID, int32_t instanceID, ObjectCreationMode mode)
 {
@@ -32,7 +35,7 @@ Object* FilePersistentManager::ProduceObject(SerializedFile& file, int64_t local
     return nullptr;
 }
 
-ActivationEntry* FilePersistentManager::GetOrProduceActivationEntry(SerializedFile& file, int64_t localID, int32_t instanceID, bool loadRequested)
+Object* FilePersistentManager::GetOrProduceActivationEntry(SerializedFile& file, int64_t localID, int32_t instanceID, bool loadRequested)
 {
     ScopedMutexLock lock(m_ActivationLock);
     ActivationMap::iterator found = m_Activation.find(instanceID);
@@ -40,26 +43,33 @@ ActivationEntry* FilePersistentManager::GetOrProduceActivationEntry(SerializedFi
     {
         if (loadRequested)
             found->second.loadRequested = true;
-        return &found->second;
+        return found->second.object;
     }
     Object* object = ProduceObject(file, localID, instanceID, kLoadingCreationMode);
     if (object == nullptr)
         return nullptr;
-    std::pair<ActivationMap::iterator, bool> inserted = m_Activation.insert({ instanceID, ActivationEntry{ instanceID, object, false, loadRequested } });
-    return inserted.second ? &inserted.first->second : nullptr;
+    m_Activation.insert({ instanceID, ActivationEntry{ instanceID, object, false, loadRequested } });
+    return object;
 }
 
-Object* FilePersistentManager::ReadObjectFromFile(int32_t instanceID, const SerializedFileIndexAndLocalID& location, bool persistent)
+SerializedFile* FilePersistentManager::FindFileHolding(const SerializedFileIndexAndLocalID& location)
 {
     SerializedFile* file = OpenFile(location.serializedFileIndex);
     if (file == nullptr || !file->HasObject(location.localIdentifier) || IsLocalIDDestroyed(location.serializedFileIndex, location.localIdentifier))
         return nullptr;
-    ActivationEntry* entry = GetOrProduceActivationEntry(*file, location.localIdentifier, instanceID, true);
-    if (entry == nullptr)
+    return file;
+}
+
+Object* FilePersistentManager::ReadObjectFromFile(int32_t instanceID, const SerializedFileIndexAndLocalID& location, bool persistent)
+{
+    SerializedFile* file = FindFileHolding(location);
+    if (file == nullptr)
         return nullptr;
-    Object* object = entry->object;
+    Object* object = GetOrProduceActivationEntry(*file, location.localIdentifier, instanceID, true);
+    if (object == nullptr)
+        return nullptr;
     const int32_t previous = SetReadingFileIndex(location.serializedFileIndex);
-    file->ReadObject(location.localIdentifier, 1, persistent, nullptr, nullptr, *object);
+    file->ReadObject(location.localIdentifier, kThreadedReadMode, persistent, nullptr, nullptr, *object);
     SetReadingFileIndex(previous);
 
     ScopedMutexLock lock(m_ActivationLock);
@@ -102,6 +112,7 @@ Object* FilePersistentManager::LoadObject(int32_t instanceID)
         m_ActivationLock.Unlock();
     }
     ScopedMutexLock lock(m_MainLock);
+    // Only this thread can be reading while it holds the main lock.
     if (m_ReadingFileIndex != -1)
     {
         ErrorString("Recursive Serialization is not supported. You can't dereference a PPtr while loading. "
@@ -110,23 +121,44 @@ Object* FilePersistentManager::LoadObject(int32_t instanceID)
     }
     Object* object = LoadObjectLocked(instanceID);
     if (object != nullptr)
-        PublishAllLoadedObjects();
+        LoadAndPublishAllPending();
     return object;
+}
+
+void FilePersistentManager::LoadAndPublishAllPending()
+{
+    for (;;)
+    {
+        {
+            ScopedMutexLock lock(m_ActivationLock);
+            if (m_Activation.empty())
+                return;
+        }
+        ReadPendingObjects();
+        PublishAllLoadedObjects();
+    }
 }
 
 Object* FilePersistentManager::GetOrProduceObjectThreadSafe(int32_t instanceID)
 {
     if (instanceID == 0)
         return nullptr;
-    ScopedMutexLock lock(m_ActivationLock);
     {
-        InstanceIDMapLock mapLock;
-        const InstanceIDMap* map = GetInstanceIDMap();
-        if (Object* object = map != nullptr ? map->Find(instanceID) : nullptr)
+        ScopedMutexLock lock(m_ActivationLock);
+        if (Object* object = FindObjectInMemory(instanceID))
             return object;
+        ActivationMap::iterator found = m_Activation.find(instanceID);
+        if (found != m_Activation.end())
+            return found->second.object;
     }
-    ActivationMap::iterator found = m_Activation.find(instanceID);
-    return found != m_Activation.end() ? found->second.object : nullptr;
+    // Produced empty now and read by the next ReadPendingObjects; producing
+    // finds an entry another thread made meanwhile.
+    ScopedMutexLock lock(m_MainLock);
+    SerializedFileIndexAndLocalID location;
+    if (!InstanceIDToSerializedFileIndexAndLocalID(instanceID, location))
+        return nullptr;
+    SerializedFile* file = FindFileHolding(location);
+    return file != nullptr ? GetOrProduceActivationEntry(*file, location.localIdentifier, instanceID, false) : nullptr;
 }
 
 Object* FilePersistentManager::FindActivatingObject(int32_t instanceID)
@@ -170,4 +202,46 @@ void FilePersistentManager::ExtractObjectsToQueue(const int32_t* instanceIDs, si
             queue.Add(*found->second.object);
         m_Activation.erase(found);
     }
+}
+
+void FilePersistentManager::CollectActivatingInstanceIDs(InstanceIDSink& sink)
+{
+    AwakeAfterLoadQueue queue(kMemTempAlloc);
+    {
+        ScopedMutexLock lock(m_ActivationLock);
+        for (const ActivationMap::value_type& entry : m_Activation)
+            if (entry.second.object != nullptr)
+                queue.Add(*entry.second.object);
+    }
+    for (int32_t bucket = 0; bucket < AwakeAfterLoadQueue::kBucketCount; ++bucket)
+        for (size_t i = 0; i < queue.GetBucketSize(bucket); ++i)
+            sink.Push(queue.GetRecord(bucket, i).instanceID);
+}
+
+bool FilePersistentManager::ReloadFromDisk(Object& object)
+{
+    ScopedMutexLock lock(m_MainLock);
+    const int32_t instanceID = object.GetInstanceID();
+    SerializedFileIndexAndLocalID location;
+    if (!InstanceIDToSerializedFileIndexAndLocalID(instanceID, location))
+    {
+        ErrorString("Trying to reload asset from disk that is not stored on disk", instanceID);
+        return false;
+    }
+    SerializedFile* file = FindFileHolding(location);
+    if (file == nullptr)
+    {
+        ErrorString("Trying to reload asset but can't find object on disk", instanceID);
+        return false;
+    }
+    const int32_t previous = SetReadingFileIndex(location.serializedFileIndex);
+    file->ReadObject(location.localIdentifier, kThreadedReadMode, true, nullptr, nullptr, object);
+    {
+        ScopedMutexLock activationLock(m_ActivationLock);
+        object.AwakeAfterLoadThreaded();
+    }
+    SetReadingFileIndex(previous);
+    object.AwakeAfterLoad(kDidLoadFromDisk);
+    LoadAndPublishAllPending();
+    return true;
 }

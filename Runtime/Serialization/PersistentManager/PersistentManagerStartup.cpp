@@ -11,7 +11,6 @@ FilePersistentManager* InitPersistentManager()
     if (s_Manager == nullptr)
         return nullptr;
     SetPersistentManager(s_Manager);
-    SetReferenceTranslator(s_Manager);
     RegisterDefaultTypeConversions();
     return s_Manager;
 }
@@ -27,8 +26,6 @@ void CleanupPersistentManager()
         return;
     if (GetPersistentManagerPtr() == s_Manager)
         SetPersistentManager(nullptr);
-    if (GetReferenceTranslator() == s_Manager)
-        SetReferenceTranslator(nullptr);
     DeleteWithLabel(s_Manager, kMemManager);
     s_Manager = nullptr;
     ClearTypeConversions();

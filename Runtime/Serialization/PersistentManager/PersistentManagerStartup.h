@@ -1,6 +1,6 @@
 #pragma once
 // The process-wide persistent manager: created at start-up, installed as the
-// object model's persistent manager and as the reference translator, and
+// object model's persistent manager (and so as the reference translator), and
 // destroyed at shut-down.
 class FilePersistentManager;
 

@@ -1,0 +1,117 @@
+#pragma once
+// Functions returning Ref<IEnumerator> are C++20 coroutines stepped as script
+// enumerators:
+//
+//   Ref<IEnumerator> Turret::Fire(int32_t shots)   // parameters by value
+//   {
+//       for (int32_t i = 0; i < shots; ++i)
+//       {
+//           Shoot();
+//           co_yield New<WaitForSeconds>(0.5f);    // an object
+//       }
+//       co_yield nullptr;                          // null
+//       co_yield 5;                                // a number: a new boxed Int32
+//   }
+//
+// The body starts on the first MoveNext. Its frame lives in an opaque block
+// of the script heap owned by the enumerator, so the collector scans the
+// suspended locals; the frame is destroyed when the body ends, on Dispose,
+// or when the abandoned enumerator is finalized (local destructors then
+// touch no script object). An exception leaving the body ends it and is
+// rethrown by that MoveNext; until then it is kept in a Ref field, since the
+// collector cannot see inside a std::exception_ptr. Reset raises
+// NotSupportedException.
+#include <coroutine>
+#include <exception>
+#include <type_traits>
+#include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
+#include "Platform/ScriptRuntime/OpaqueBlock.h"
+#include "Platform/ScriptRuntime/ScriptExceptions.h"
+
+class CoroutineEnumerator;
+
+class ScriptCoroutinePromise
+{
+public:
+    // The frame is the data of a new opaque block.
+    static void* operator new(size_t size);
+    // Only zeroes the frame (the block is collected with its enumerator), so
+    // that stale words keep nothing alive.
+    static void operator delete(void* frame, size_t size);
+
+    Ref<IEnumerator> get_return_object();
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+
+    std::suspend_always yield_value(std::nullptr_t)
+    {
+        Yield(nullptr);
+        return {};
+    }
+    template<class X>
+    std::suspend_always yield_value(const Ref<X>& value)
+    {
+        Yield(value.GetObject());
+        return {};
+    }
+    template<ScriptPrimitive N>
+    std::suspend_always yield_value(N number)
+    {
+        Yield(Box<N>::New(number).GetObject());
+        return {};
+    }
+
+    // Taken by MoveNext once the body has raised.
+    std::exception_ptr TakeException() { return std::move(m_Exception); }
+
+private:
+    void Yield(ScriptObject* value);
+
+    Ref<CoroutineEnumerator> m_Enumerator;
+    std::exception_ptr m_Exception;
+};
+
+class CoroutineEnumerator : public ScriptObject, public IEnumerator, public IDisposable
+{
+    TARVO_CLASS_NAMED(CoroutineEnumerator, ScriptObject, "CoroutineEnumerator", "System.Runtime.CompilerServices", kCorlibImageName, IEnumerator,
+        IDisposable)
+public:
+    bool MoveNext() override;
+    // Null before the first step and after the end.
+    Ref<ScriptObject> get_Current() override { return m_Current; }
+    void Reset() override;
+    // Ends the body where it is suspended (its locals are destroyed).
+    void Dispose() override;
+    void Finalize() override { DestroyFrame(); }
+
+    // True while a frame exists (not ended, disposed or finalized).
+    bool HasFrame() const { return m_Frame != nullptr; }
+
+private:
+    friend class ScriptCoroutinePromise;
+    using Handle = std::coroutine_handle<ScriptCoroutinePromise>;
+
+    void DestroyFrame();
+
+    Ref<OpaqueBlock> m_FrameBlock;
+    Ref<ScriptObject> m_Current;
+    Ref<Exception> m_PendingException;
+    void* m_Frame = nullptr;
+    bool m_Running = false;
+};
+
+namespace ScriptCoroutines
+{
+    template<class P>
+    concept ReferenceToRef = std::is_reference_v<P> && requires(std::remove_cvref_t<P>& ref) { ref.GetObject(); };
+}
+
+template<class... Args>
+struct std::coroutine_traits<Ref<IEnumerator>, Args...>
+{
+    static_assert(!(ScriptCoroutines::ReferenceToRef<Args> || ...),
+        "a coroutine takes references by value (Ref<T>): a reference parameter dangles once the caller's expression ends");
+    using promise_type = ScriptCoroutinePromise;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The seam to the mesh module: what the object model asks of mesh filters.
+// Until the module installs itself callers skip the step.
+#include <cstdint>
+
+namespace Tarvo { class Component; }
+
+class IMeshModule
+{
+public:
+    virtual ~IMeshModule() = default;
+
+    // MeshFilter::SetSharedMesh: the filter (a component of class MeshFilter)
+    // takes the mesh of the instance ID (0: none), hands it to a renderer on
+    // its GameObject and tells the GameObject's components.
+    virtual void SetSharedMesh(Tarvo::Component& meshFilter, int32_t meshInstanceID) = 0;
+};
+
+// Null until the mesh module installs itself.
+IMeshModule* GetMeshModule();
+// Installs (or, with null, removes) the mesh module; main thread.
+void SetMeshModule(IMeshModule* module);

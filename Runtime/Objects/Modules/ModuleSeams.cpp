@@ -1,0 +1,30 @@
+// The process-wide pointers behind the module seams the object model calls.
+#include "Runtime/Objects/Modules/BuiltinResources.h"
+#include "Runtime/Objects/Modules/MeshModule.h"
+#include "Runtime/Objects/Modules/PhysicsModule.h"
+#include "Runtime/Objects/Modules/RendererMaterials.h"
+#include "Runtime/Objects/Modules/ShaderModule.h"
+
+namespace
+{
+IPhysics* s_Physics = nullptr;
+IBuiltinResourceManager* s_BuiltinResourceManager = nullptr;
+IMeshModule* s_MeshModule = nullptr;
+IShaderModule* s_ShaderModule = nullptr;
+IRendererMaterials* s_RendererMaterials = nullptr;
+}
+
+IPhysics* GetIPhysics() { return s_Physics; }
+void SetIPhysics(IPhysics* physics) { s_Physics = physics; }
+
+IBuiltinResourceManager* GetBuiltinResourceManager() { return s_BuiltinResourceManager; }
+void SetBuiltinResourceManager(IBuiltinResourceManager* manager) { s_BuiltinResourceManager = manager; }
+
+IMeshModule* GetMeshModule() { return s_MeshModule; }
+void SetMeshModule(IMeshModule* module) { s_MeshModule = module; }
+
+IShaderModule* GetShaderModule() { return s_ShaderModule; }
+void SetShaderModule(IShaderModule* module) { s_ShaderModule = module; }
+
+IRendererMaterials* GetRendererMaterials() { return s_RendererMaterials; }
+void SetRendererMaterials(IRendererMaterials* materials) { s_RendererMaterials = materials; }

@@ -1,0 +1,20 @@
+#pragma once
+// The seam to the 3D physics module: the operations the object model asks of
+// physics components. Until the physics module installs itself there is no
+// physics and callers skip the step.
+namespace Tarvo { class Component; }
+
+class IPhysics
+{
+public:
+    virtual ~IPhysics() = default;
+
+    // CapsuleCollider::SetHeight: stores the height of the capsule collider
+    // (a component of class CapsuleCollider) and updates its shape.
+    virtual void SetCapsuleHeight(Tarvo::Component& capsuleCollider, float height) = 0;
+};
+
+// Null until the physics module installs itself.
+IPhysics* GetIPhysics();
+// Installs (or, with null, removes) the physics module; main thread.
+void SetIPhysics(IPhysics* physics);

@@ -1,0 +1,88 @@
+#pragma once
+// The update managers: registered behaviours in buckets ordered by execution
+// order, each called once per pass. A pass tolerates behaviours being added,
+// removed, disabled or destroyed by the calls it makes: one added during the
+// pass waits for the next pass, one removed before its turn is not called.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include "Runtime/Core/Containers/STLAllocator.h"
+#include "Runtime/Player/Behaviours/BehaviourListNode.h"
+
+class BaseBehaviourManager
+{
+public:
+    BaseBehaviourManager() = default;
+    // Frees every bucket; nodes still linked are left unlinked.
+    virtual ~BaseBehaviourManager();
+    BaseBehaviourManager(const BaseBehaviourManager&) = delete;
+    BaseBehaviourManager& operator=(const BaseBehaviourManager&) = delete;
+
+    // One pass over every registered behaviour.
+    virtual void Update() = 0;
+
+    // Takes the node out of any list and appends it to the pending list of
+    // the bucket of executionOrder: it runs from the next pass on. Removal is
+    // the behaviour's own: it unlinks its node.
+    void AddBehaviour(BehaviourListNode& node, int32_t executionOrder);
+    // Appends each bucket's pending nodes, in order, to its active list.
+    void IntegrateLists();
+
+protected:
+    // Integrates, then walks the buckets in ascending order, calling
+    // call(behaviour) for each active node.
+    template<class Call>
+    void RunPass(Call call);
+
+private:
+    struct Bucket
+    {
+        BehaviourList active;
+        BehaviourList pending;
+    };
+    // Map nodes never move, so list heads keep their addresses and a pass
+    // survives buckets created by the calls it makes.
+    typedef std::map<int32_t, Bucket, std::less<int32_t>, stl_allocator<std::pair<const int32_t, Bucket>, kMemManager> > Buckets;
+
+    Buckets m_Buckets;
+};
+
+// Calls Behaviour::Update; run by the behaviour-update step.
+class BehaviourManager final : public BaseBehaviourManager
+{
+public:
+    void Update() override;
+};
+
+// Calls Behaviour::FixedUpdate; run inside the fixed-step loop.
+class FixedBehaviourManager final : public BaseBehaviourManager
+{
+public:
+    void Update() override;
+};
+
+// Calls Behaviour::LateUpdate; run by the late-update step.
+class LateBehaviourManager final : public BaseBehaviourManager
+{
+public:
+    void Update() override;
+};
+
+// Calls Behaviour::Update; made and deleted with the others, but nothing
+// registers with it and no step runs it.
+class UpdateManager final : public BaseBehaviourManager
+{
+public:
+    void Update() override;
+};
+
+// The singletons; they exist from the Behaviour class's initialization to
+// its cleanup.
+BehaviourManager& GetBehaviourManager();
+FixedBehaviourManager& GetFixedBehaviourManager();
+LateBehaviourManager& GetLateBehaviourManager();
+UpdateManager& GetUpdateManager();
+
+// The Behaviour class hooks: create the four managers empty, and delete them.
+void CreateBehaviourManagers();
+void DestroyBehaviourManagers();

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
+#include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
+#include "Runtime/Player/Behaviours/BehaviourManager.h"
+#include "Runtime/Player/Behaviours/BehaviourTestClasses.h"
+#include "Runtime/Player/PlayerAllocationTestSupport.h"
+
+namespace
+{
+// Behaviours on their own active GameObjects, made in the order given (their
+// enabling order), all logging their Update calls to one log.
+class BehaviourScene
+{
+public:
+    // kinds: bit i set for a behaviour driven by the manager of kind i.
+    RecordingBehaviour& Add(const char* name, int32_t executionOrder, uint32_t kinds = 1)
+    {
+        GameObject* gameObject = m_Objects.MakeGameObject(name);
+        TestGameObjects::BuildHierarchy(*gameObject);
+        gameObject->SetActive(true);
+        RecordingBehaviour* behaviour = m_Objects.Make<RecordingBehaviour>();
+        behaviour->name = name;
+        behaviour->executionOrder = executionOrder;
+        for (int kind = 0; kind < RecordingBehaviour::kKindCount; ++kind)
+            behaviour->drivenBy[kind] = (kinds >> kind & 1) != 0;
+        behaviour->log = &log;
+        // Awoken on an active GameObject: registers now.
+        gameObject->AddComponentInternal(behaviour);
+        m_Behaviours[name] = behaviour;
+        return *behaviour;
+    }
+
+    RecordingBehaviour& operator[](const std::string& name) { return *m_Behaviours.at(name); }
+
+    // The log of one pass of the Update manager.
+    std::vector<std::string> Pass()
+    {
+        log.clear();
+        GetBehaviourManager().Update();
+        return log;
+    }
+
+    std::vector<std::string> log;
+    // What the first Update call of the behaviour named "X" runs.
+    void (*act)(BehaviourScene& scene) = nullptr;
+
+private:
+    TestGameObjects m_Objects;
+    std::map<std::string, RecordingBehaviour*> m_Behaviours;
+};
+
+typedef std::vector<std::string> Names;
+
+TEST(BehaviourManagers, PassesFollowExecutionOrderAndToleratePassChanges)
+{
+    struct Made
+    {
+        const char* name;
+        int32_t order;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Made> behaviours;
+        // Run once all behaviours exist, before the first pass.
+        void (*prepare)(BehaviourScene& scene);
+        // Run by the first Update call of the behaviour named "X".
+        void (*act)(BehaviourScene& scene);
+        // Run between the two passes.
+        void (*between)(BehaviourScene& scene);
+        Names firstPass;
+        Names secondPass;
+    };
+    const Case cases[] = {
+        { "orders -100, 0, 50 in order; equal orders in enabling order", { { "B", 50 }, { "C", 0 }, { "A", -100 }, { "D", 0 } },
+            nullptr, nullptr, nullptr, { "A", "C", "D", "B" }, { "A", "C", "D", "B" } },
+        { "one that disables itself is not called again", { { "X", 0 }, { "B", 0 } }, nullptr,
+            [](BehaviourScene& s) { s["X"].SetEnabled(false); }, nullptr, { "X", "B" }, { "B" } },
+        { "disabling a not-yet-run one of the bucket skips it", { { "X", 0 }, { "B", 0 }, { "C", 0 } }, nullptr,
+            [](BehaviourScene& s) { s["B"].SetEnabled(false); }, nullptr, { "X", "C" }, { "X", "C" } },
+        { "one enabled during a pass, of a higher order, waits for the next", { { "X", 0 }, { "C", 50 } },
+            [](BehaviourScene& s) { s["C"].SetEnabled(false); }, [](BehaviourScene& s) { s["C"].SetEnabled(true); }, nullptr,
+            { "X" }, { "X", "C" } },
+        { "disable and enable of a run one moves it to the end of its bucket", { { "A", 0 }, { "B", 0 }, { "X", 0 }, { "Z", 1 } },
+            nullptr,
+            [](BehaviourScene& s) {
+                s["A"].SetEnabled(false);
+                s["A"].SetEnabled(true);
+            },
+            nullptr, { "A", "B", "X", "Z" }, { "B", "X", "A", "Z" } },
+        { "disable and enable of a waiting one defers it to the next pass", { { "X", 0 }, { "B", 0 }, { "C", 0 } }, nullptr,
+            [](BehaviourScene& s) {
+                s["B"].SetEnabled(false);
+                s["B"].SetEnabled(true);
+            },
+            nullptr, { "X", "C" }, { "X", "C", "B" } },
+        { "SetEnabled with the current value registers nothing again", { { "A", 0 }, { "X", 0 } }, nullptr,
+            [](BehaviourScene& s) { s["A"].SetEnabled(true); }, nullptr, { "A", "X" }, { "A", "X" } },
+        { "one that destroys itself in Update", { { "A", -1 }, { "X", 0 }, { "B", 0 } }, nullptr,
+            [](BehaviourScene& s) { DestroyObjectImmediate(&s["X"]); }, nullptr, { "A", "X", "B" }, { "A", "B" } },
+        { "one destroyed by another before its turn", { { "X", 0 }, { "B", 0 }, { "C", 0 } }, nullptr,
+            [](BehaviourScene& s) { DestroyObjectImmediate(&s["B"]); }, nullptr, { "X", "C" }, { "X", "C" } },
+        { "enabling on an inactive GameObject waits for activation", { { "A", 0 }, { "B", 0 } },
+            [](BehaviourScene& s) {
+                s["A"].GetGameObject()->SetActive(false);
+                s["A"].SetEnabled(false);
+                s["A"].SetEnabled(true);
+            },
+            nullptr, [](BehaviourScene& s) { s["A"].GetGameObject()->SetActive(true); }, { "B" }, { "B", "A" } },
+        { "a manager with only empty buckets does nothing", { { "A", -5 }, { "B", 5 } },
+            [](BehaviourScene& s) {
+                s["A"].SetEnabled(false);
+                s["B"].SetEnabled(false);
+            },
+            nullptr, nullptr, {}, {} },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        BehaviourScene scene;
+        for (const Made& b : c.behaviours)
+            scene.Add(b.name, b.order);
+        if (c.prepare != nullptr)
+            c.prepare(scene);
+        if (c.act != nullptr)
+        {
+            RecordingBehaviour& actor = scene["X"];
+            actor.userData = &scene;
+            actor.onCall = [](RecordingBehaviour& self, RecordingBehaviour::Kind kind) {
+                if (kind != RecordingBehaviour::kUpdate || self.calls[kind] != 1)
+                    return;
+                BehaviourScene& s = *static_cast<BehaviourScene*>(self.userData);
+                (*s.act)(s);
+            };
+            scene.act = c.act;
+        }
+        EXPECT_EQ(c.firstPass, scene.Pass());
+        if (c.between != nullptr)
+            c.between(scene);
+        EXPECT_EQ(c.secondPass, scene.Pass());
+    }
+}
+
+// Three frames over behaviours in five buckets, each driven by a different
+// mix of managers. A pass that held any block while it calls would show in
+// the snapshot taken inside the calls; one that kept a block, after them.
+TEST(BehaviourManagers, EachManagerCallsItsOwnOperationWithoutAllocating)
+{
+    static const char* const kNames[] = { "a", "b", "c", "d", "e", "f", "g", "h", "i", "j" };
+    BehaviourScene scene;
+    struct Watch
+    {
+        AllocationSnapshot before;
+        int32_t allocatingCalls = 0;
+    } watch;
+    for (int i = 0; i < 10; ++i)
+    {
+        // Kinds 1 to 7 in turn: every mix of the three managers.
+        RecordingBehaviour& behaviour = scene.Add(kNames[i], (i % 5) * 10 - 20, static_cast<uint32_t>(i % 7 + 1));
+        behaviour.log = nullptr;
+        behaviour.userData = &watch;
+        behaviour.onCall = [](RecordingBehaviour& self, RecordingBehaviour::Kind) {
+            Watch& w = *static_cast<Watch*>(self.userData);
+            if (!(TakeAllocationSnapshot() == w.before))
+                ++w.allocatingCalls;
+        };
+    }
+    FinishPendingDeletions();
+    watch.before = TakeAllocationSnapshot();
+    const int kFrames = 3;
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        GetFixedBehaviourManager().Update();
+        GetFixedBehaviourManager().Update();
+        GetBehaviourManager().Update();
+        GetLateBehaviourManager().Update();
+        // Nothing registers with it.
+        GetUpdateManager().Update();
+    }
+    EXPECT_TRUE(TakeAllocationSnapshot() == watch.before);
+    EXPECT_EQ(0, watch.allocatingCalls);
+    const int32_t expectedPerFrame[RecordingBehaviour::kKindCount] = { 1, 2, 1 };
+    for (int i = 0; i < 10; ++i)
+        for (int kind = 0; kind < RecordingBehaviour::kKindCount; ++kind)
+        {
+            const bool driven = ((i % 7 + 1) >> kind & 1) != 0;
+            EXPECT_EQ(driven ? kFrames * expectedPerFrame[kind] : 0, scene[kNames[i]].calls[kind]) << kNames[i] << " kind " << kind;
+        }
+}
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Test support for anything that reads the clocks: a manual platform clock
+// that moves only when a test moves it (no test sleeps), and a time manager
+// placed in its manager slot for the test's duration.
+#include "Platform/Host/TimeSinceStartup.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Player/Time/TimeManager.h"
+
+// Installed for the scope's life, starting at 0 s.
+class ManualClock
+{
+public:
+    ManualClock() : m_Previous(SetTimeSinceStartupSource(&Read)) { s_Seconds = 0.0; }
+    ~ManualClock() { SetTimeSinceStartupSource(m_Previous); }
+    ManualClock(const ManualClock&) = delete;
+    ManualClock& operator=(const ManualClock&) = delete;
+
+    void Set(double seconds) { s_Seconds = seconds; }
+    void Advance(double seconds) { s_Seconds += seconds; }
+    double Now() const { return s_Seconds; }
+
+private:
+    static double Read() { return s_Seconds; }
+    static inline double s_Seconds = 0.0;
+    TimeSinceStartupSource m_Previous;
+};
+
+// A fresh time manager (reset at the clock's current time) in slot 7; the
+// slot's previous occupant comes back at the end. Create the ManualClock
+// first.
+class ScopedTimeManager
+{
+public:
+    ScopedTimeManager()
+        : m_Previous(GetGlobalManager(kTimeManagerSlot))
+        , m_Manager(static_cast<TimeManager*>(Object::Produce(&TypeRecords::TimeManager, 0, kMemBaseObject, kCreateObjectDefault)))
+    {
+        SetManager(kTimeManagerSlot, m_Manager);
+    }
+    ~ScopedTimeManager()
+    {
+        DestroySingleObject(m_Manager);
+        SetManager(kTimeManagerSlot, m_Previous);
+    }
+    ScopedTimeManager(const ScopedTimeManager&) = delete;
+    ScopedTimeManager& operator=(const ScopedTimeManager&) = delete;
+
+    TimeManager* operator->() const { return m_Manager; }
+    TimeManager& operator*() const { return *m_Manager; }
+
+private:
+    Object* m_Previous;
+    TimeManager* m_Manager;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// Loading tests run a fresh manager over "mem:" files, installed as the
+// object model's persistent manager while the test runs (the previous one
+// is restored), and run loads on a loading thread.
+#include <functional>
+#include <vector>
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Serialization/PathNames/PathNamePersistentManager.h"
+
+class ScopedPersistentManager
+{
+public:
+    explicit ScopedPersistentManager(PersistentManager& manager) : m_Previous(GetPersistentManagerPtr()) { SetPersistentManager(&manager); }
+    ~ScopedPersistentManager() { SetPersistentManager(m_Previous); }
+    ScopedPersistentManager(const ScopedPersistentManager&) = delete;
+    ScopedPersistentManager& operator=(const ScopedPersistentManager&) = delete;
+
+private:
+    PersistentManager* m_Previous;
+};
+
+// Runs the body on a thread of its own and waits for it.
+inline void RunOnLoadingThread(std::function<void()> body)
+{
+    Thread thread;
+    thread.SetName("TestLoading");
+    thread.Run([](void* userData) -> void* {
+        (*static_cast<std::function<void()>*>(userData))();
+        return nullptr;
+    }, &body);
+    thread.WaitForExit(false);
+}
+
+// A fresh manager, installed, over the memory file system. The objects the
+// test loaded (by the IDs it hands to Forget) are destroyed at the end,
+// GameObjects last.
+class PersistentManagerTest
+{
+protected:
+    PersistentManagerTest() { GetFileSystem()->AcquireMemoryFileSystem(); }
+    ~PersistentManagerTest()
+    {
+        DestroyLoaded();
+        GetFileSystem()->ReleaseMemoryFileSystem();
+    }
+
+    // Destroys the published objects of the forgotten IDs, the newest first.
+    void DestroyLoaded()
+    {
+        for (bool gameObjects : { false, true })
+            for (auto it = m_Loaded.rbegin(); it != m_Loaded.rend(); ++it)
+                if (Object* object = FindObjectInMemory(*it))
+                    if (object->IsDerivedFrom(&TypeRecords::GameObject) == gameObjects)
+                        DestroySingleObject(object);
+        m_Loaded.clear();
+    }
+
+    void Forget(int32_t instanceID) { m_Loaded.push_back(instanceID); }
+    template<class Container>
+    void ForgetAll(const Container& instanceIDs)
+    {
+        for (int32_t instanceID : instanceIDs)
+            Forget(instanceID);
+    }
+
+    PathNamePersistentManager manager;
+    ScopedPersistentManager installed{ manager };
+
+private:
+    std::vector<int32_t> m_Loaded;
+};
