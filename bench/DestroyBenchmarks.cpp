@@ -7,13 +7,10 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <vector>
-#include "bench/Support/BenchmarkRatios.h"
-#include "Runtime/Core/CoreModuleRegistration.h"
-#include "Runtime/Core/Startup/InitAndCleanup.h"
+#include "bench/Support/BenchmarkObjectModel.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
-#include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
 
@@ -86,13 +83,7 @@ BENCHMARK(BM_DestroyOneObjectEach)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    StartBenchmarkEngine(argc, argv);
-    RegisterCoreModuleCallbacks();
-    ExecuteInitCallbacks();
-    RegisterObjectModelCallbacks();
-    ExecuteInitCallbacks();
-    InitializeObjectModel(nullptr);
-    PostInitializeObjectModel();
+    StartObjectModelBenchmark(argc, argv, nullptr);
     StartBatchDeleteThread();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

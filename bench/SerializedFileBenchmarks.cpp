@@ -12,17 +12,11 @@
 #include <map>
 #include <string>
 #include <unistd.h>
-#include "bench/Support/BenchmarkRatios.h"
-#include "Runtime/Core/CoreModuleRegistration.h"
-#include "Runtime/Core/Startup/InitAndCleanup.h"
+#include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkSerializedObject.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Objects/ObjectsStartup.h"
-#include "Runtime/Objects/Types/ClassTable.h"
-#include "Runtime/Objects/Types/TypeRegistry.h"
-#include "Runtime/Serialization/SerializedFile/SerializedFile.h"
-#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -30,40 +24,6 @@ namespace
 {
 const int kObjectCount = 10000;
 const uint64_t kCacheSize = 7168;
-
-class BenchObject : public Object
-{
-public:
-    BenchObject(MemoryLabel label, ObjectCreationMode) : Object(label) {}
-    const TypeRecord* GetTypeRecord() const override { return &s_TypeRecord; }
-    DECLARE_OBJECT_SERIALIZE()
-
-    static TypeRecord s_TypeRecord;
-    int32_t m_Value = 0;
-    core::string m_Name;
-    dynamic_array<float> m_Samples;
-    PPtr<Object> m_Next;
-};
-TypeRecord BenchObject::s_TypeRecord = MakeUnregisteredTypeRecord();
-
-template<class TransferFunction>
-void BenchObject::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(m_Value, "m_Value");
-    transfer.Transfer(m_Name, "m_Name");
-    transfer.Transfer(m_Samples, "m_Samples");
-    transfer.Transfer(m_Next, "m_Next");
-}
-IMPLEMENT_OBJECT_SERIALIZE(BenchObject)
-
-void RegisterBenchClasses()
-{
-    TypeRegistration registration = {};
-    registration.record = TypeRecord{ &TypeRecords::Object, &ObjectFactoryOf<BenchObject>, "BenchObject", "", 30310, int32_t(sizeof(BenchObject)),
-        kUndefinedRuntimeTypeIndex, 0, false, false, false };
-    registration.destination = &BenchObject::s_TypeRecord;
-    GetTypeRegistry().RegisterType(registration);
-}
 
 // The four files: streamed and safe, each in memory and on disk.
 std::map<std::string, std::string> gPaths;
@@ -88,12 +48,7 @@ bool WriteFiles()
         SerializedFileWriter writer;
         for (int i = 0; i < kObjectCount; ++i)
         {
-            BenchObject* object = static_cast<BenchObject*>(Object::Produce(&BenchObject::s_TypeRecord, 0, kMemBaseObject, kCreateObjectDefault));
-            object->m_Value = i;
-            object->m_Name = "object name";
-            object->m_Samples.resize_initialized(8, 0.5f);
-            if (!objects.empty())
-                object->m_Next = PPtr<Object>(objects.back()->GetInstanceID());
+            BenchObject* object = ProduceBenchObject(i, objects.empty() ? nullptr : objects.back());
             objects.push_back(object);
             SerializedFileWriterObject entry;
             entry.localID = i + 1;
@@ -128,13 +83,9 @@ void ReadFile(benchmark::State& state, const std::string& path)
         objects.push_back(static_cast<BenchObject*>(Object::Produce(&BenchObject::s_TypeRecord, 0, kMemBaseObject, kCreateObjectDefault)));
     for (auto _ : state)
     {
-        SerializedFile* file = CreateSerializedFile();
-        if (file->Open(path.c_str(), nullptr, kCacheSize, 0) != kSerializedFileOpened)
-        {
-            state.SkipWithError("the file did not open");
-            file->Release();
+        SerializedFile* file = OpenBenchFile(state, path.c_str(), kCacheSize);
+        if (file == nullptr)
             break;
-        }
         for (int i = 0; i < kObjectCount; ++i)
             file->ReadObject(i + 1, 1, true, nullptr, nullptr, *objects[i]);
         file->Release();
@@ -170,27 +121,11 @@ void ReadAndMemcpy(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kObjectCount);
 }
-
-void PrintRatios(const RatioReporter& reporter)
-{
-    const auto reference = reporter.Times().find("ReadAndMemcpy/real_time");
-    if (reference == reporter.Times().end() || reference->second <= 0)
-        return;
-    printf("\nTime relative to read() + memcpy of the same objects:\n");
-    for (const auto& [name, time] : reporter.Times())
-        printf("  %-32s %7.2f\n", name.c_str(), time / reference->second);
-}
 }
 
 int main(int argc, char** argv)
 {
-    StartBenchmarkEngine(argc, argv);
-    RegisterCoreModuleCallbacks();
-    ExecuteInitCallbacks();
-    RegisterObjectModelCallbacks();
-    ExecuteInitCallbacks();
-    InitializeObjectModel(RegisterBenchClasses);
-    PostInitializeObjectModel();
+    StartObjectModelBenchmark(argc, argv, RegisterBenchObjectClass);
     InitializeFileSystem();
     CreateAsyncReadManager();
     GetFileSystem()->AcquireMemoryFileSystem();
@@ -214,7 +149,7 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter);
+    reporter.PrintRelativeTo("ReadAndMemcpy/real_time", "Time relative to read() + memcpy of the same objects:", 32);
     benchmark::Shutdown();
     for (const auto& [name, path] : gPaths)
         if (path.rfind("mem:", 0) != 0)

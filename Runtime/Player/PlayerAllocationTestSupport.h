@@ -1,8 +1,9 @@
 #pragma once
 // Live blocks and bytes over every allocator the memory manager routes to, for
 // tests that show a pass allocates nothing. Other threads allocate and free
-// too: the deletion thread may still be freeing objects destroyed before, so
-// a snapshot first lets it finish.
+// too: the deletion thread may still be freeing objects destroyed before, and
+// a thread starting up allocates its own state, so measure while the deletion
+// thread is stopped.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -35,11 +36,25 @@ inline AllocationSnapshot TakeAllocationSnapshot()
     return snapshot;
 }
 
-// Waits until the deletion thread has freed everything committed so far.
-inline void FinishPendingDeletions()
+// Stops the deletion thread once it has freed everything committed so far
+// (commits meanwhile delete on the calling thread) and starts it again when
+// the measurement is over.
+class DeletionThreadPause
 {
-    if (!IsBatchDeleteThreadRunning())
-        return;
-    StopBatchDeleteThread();
-    StartBatchDeleteThread();
-}
+public:
+    DeletionThreadPause() : m_WasRunning(IsBatchDeleteThreadRunning())
+    {
+        if (m_WasRunning)
+            StopBatchDeleteThread();
+    }
+    ~DeletionThreadPause()
+    {
+        if (m_WasRunning)
+            StartBatchDeleteThread();
+    }
+    DeletionThreadPause(const DeletionThreadPause&) = delete;
+    DeletionThreadPause& operator=(const DeletionThreadPause&) = delete;
+
+private:
+    bool m_WasRunning;
+};

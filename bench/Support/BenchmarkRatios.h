@@ -4,6 +4,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +50,19 @@ public:
             return false;
         ratio = m->second / r->second;
         return true;
+    }
+
+    // Under `heading`, every run's time over the time of `reference`, names
+    // padded to `nameWidth`; nothing when the reference did not run or took
+    // no time.
+    void PrintRelativeTo(const std::string& reference, const char* heading, int nameWidth) const
+    {
+        const auto r = m_Times.find(reference);
+        if (r == m_Times.end() || r->second <= 0)
+            return;
+        printf("\n%s\n", heading);
+        for (const auto& [name, time] : m_Times)
+            printf("  %-*s %7.2f\n", nameWidth, name.c_str(), time / r->second);
     }
 
     // Every run's time by its full name, in name order.

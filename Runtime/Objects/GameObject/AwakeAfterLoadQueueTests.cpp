@@ -3,6 +3,7 @@
 #include <vector>
 #include "Runtime/Objects/GameObject/AwakeAfterLoadQueue.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
+#include "Runtime/Objects/Scripting/ScriptingBridgeTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 
 namespace
@@ -28,16 +29,11 @@ namespace
     }
 
     // A bridge that knows only execution orders.
-    class ExecutionOrderBridge : public ScriptingBridge
+    class ExecutionOrderBridge : public InstalledTestScriptingBridge
     {
     public:
-        explicit ExecutionOrderBridge(std::map<int32_t, int32_t> orders) : m_Orders(std::move(orders)) { SetScriptingBridge(this); }
-        ~ExecutionOrderBridge() override { SetScriptingBridge(nullptr); }
+        explicit ExecutionOrderBridge(std::map<int32_t, int32_t> orders) : m_Orders(std::move(orders)) {}
 
-        uint64_t NewStrongHandle(ScriptingObjectPtr) override { return 1; }
-        void FreeHandle(uint64_t) override {}
-        ScriptingObjectPtr GetHandleTarget(uint64_t) override { return nullptr; }
-        void SetWrapperNativePtr(ScriptingObjectPtr, Object*) override {}
         int32_t GetExecutionOrder(int32_t instanceID, const TypeRecord*) override { return m_Orders[instanceID]; }
 
     private:

@@ -114,17 +114,6 @@ std::vector<std::string> ComponentAddingTest::ComponentClassNames(const GameObje
     return names;
 }
 
-TestScriptBridge::TestScriptBridge()
-    : m_Previous(GetScriptingBridge())
-{
-    SetScriptingBridge(this);
-}
-
-TestScriptBridge::~TestScriptBridge()
-{
-    SetScriptingBridge(m_Previous);
-}
-
 bool TestScriptBridge::GetScriptFullClassName(Object& behaviour, core::string& name)
 {
     const ScriptClass* klass = GetBehaviourScriptClass(behaviour);

@@ -13,7 +13,7 @@
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/Behaviour.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
-#include "Runtime/Objects/Scripting/ScriptingBridge.h"
+#include "Runtime/Objects/Scripting/ScriptingBridgeTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 
 // What happened to the components of a case, in order: "Reset MeshFilter",
@@ -102,16 +102,9 @@ private:
 // The script bridge double: script classes, their MonoScripts and attributes
 // as the case sets them up. Type objects and script strings are the test's
 // own pointers in disguise (a ScriptClass, a std::string).
-class TestScriptBridge : public ScriptingBridge
+class TestScriptBridge : public InstalledTestScriptingBridge
 {
 public:
-    TestScriptBridge();
-    ~TestScriptBridge() override;
-
-    uint64_t NewStrongHandle(ScriptingObjectPtr) override { return 1; }
-    void FreeHandle(uint64_t) override {}
-    ScriptingObjectPtr GetHandleTarget(uint64_t) override { return nullptr; }
-    void SetWrapperNativePtr(ScriptingObjectPtr, Object*) override {}
     bool GetScriptFullClassName(Object& behaviour, core::string& name) override;
 
     const ScriptClass* GetMonoBehaviourClass() override { return monoBehaviourClass; }
@@ -145,9 +138,6 @@ public:
     std::vector<const ScriptClass*> createdScripts;
     // Run by SetBehaviourScript after it recorded the class.
     void (*onSetScript)(Object& behaviour) = nullptr;
-
-private:
-    ScriptingBridge* m_Previous;
 };
 
 // Classes of the script runtime the cases share (made once, never freed).

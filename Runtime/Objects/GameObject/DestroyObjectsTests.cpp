@@ -5,7 +5,7 @@
 #include "Runtime/Objects/BaseClasses/ObjectTestClasses.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
-#include "Runtime/Objects/Scripting/ScriptingBridge.h"
+#include "Runtime/Objects/Scripting/ScriptingBridgeTestSupport.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Player/BatchDelete/BatchDeleteTestSupport.h"
 #include "Tests/Support/LogSink.h"
@@ -58,16 +58,9 @@ namespace
     };
 
     // Script behaviours as the bridge double describes them.
-    class BehaviourBridge : public ScriptingBridge
+    class BehaviourBridge : public InstalledTestScriptingBridge
     {
     public:
-        BehaviourBridge() { SetScriptingBridge(this); }
-        ~BehaviourBridge() override { SetScriptingBridge(nullptr); }
-
-        uint64_t NewStrongHandle(ScriptingObjectPtr) override { return 1; }
-        void FreeHandle(uint64_t) override {}
-        ScriptingObjectPtr GetHandleTarget(uint64_t) override { return nullptr; }
-        void SetWrapperNativePtr(ScriptingObjectPtr, Object*) override {}
         bool IsBehaviourBeingDestroyed(Object& behaviour) override { return destroying.count(&behaviour) != 0; }
 
         std::set<const Object*> destroying;

@@ -126,6 +126,22 @@ namespace
         { kManagersPath, 12, &TypeRecords::QualitySettings }, { kManagersPath, 20, &TypeRecords::RuntimeInitializeOnLoadManager },
     };
 
+    // The early managers with a TagManager where BuildSettings belongs.
+    std::vector<Placed> EarlyManagersWithWrongBuildSettings()
+    {
+        std::vector<Placed> placed = kEarlyManagers;
+        placed[2].type = &TypeRecords::TagManager;
+        return placed;
+    }
+
+    // The early managers without the InputManager at path ID 2.
+    std::vector<Placed> EarlyManagersWithoutInputManager()
+    {
+        std::vector<Placed> placed = kEarlyManagers;
+        placed.erase(placed.begin() + 1);
+        return placed;
+    }
+
     TEST_F(GlobalManagerLoading, FirstLoadStopsAtTheFirstMissingOrWronglyTypedManager)
     {
         struct Row
@@ -136,14 +152,10 @@ namespace
             std::vector<int> loaded;
             std::vector<int> empty;
         };
-        std::vector<Placed> wrongBuildSettings = kEarlyManagers;
-        wrongBuildSettings[2].type = &TypeRecords::TagManager;
-        std::vector<Placed> noInputManager = kEarlyManagers;
-        noInputManager.erase(noInputManager.begin() + 1);
         const Row rows[] = {
             { "all present", kEarlyManagers, "", { 0, 1, 10, 6, 11, 19 }, {} },
-            { "a TagManager at path ID 11", wrongBuildSettings, Failure("BuildSettings", 10), { 0, 1 }, { 10, 6, 11, 19 } },
-            { "path ID 2 missing", noInputManager, Failure("InputManager", 1), { 0 }, { 1, 10, 6, 11, 19 } },
+            { "a TagManager at path ID 11", EarlyManagersWithWrongBuildSettings(), Failure("BuildSettings", 10), { 0, 1 }, { 10, 6, 11, 19 } },
+            { "path ID 2 missing", EarlyManagersWithoutInputManager(), Failure("InputManager", 1), { 0 }, { 1, 10, 6, 11, 19 } },
         };
         for (const Row& row : rows)
         {
@@ -274,14 +286,10 @@ namespace
             std::string failure;
             std::vector<int> empty;
         };
-        std::vector<Placed> wrongBuildSettings = kEarlyManagers;
-        wrongBuildSettings[2].type = &TypeRecords::TagManager;
-        std::vector<Placed> noInputManager = kEarlyManagers;
-        noInputManager.erase(noInputManager.begin() + 1);
         const Row rows[] = {
             { "all present", kEarlyManagers, "", {} },
-            { "a TagManager at path ID 11", wrongBuildSettings, Failure("BuildSettings", 10), { 10, 6, 11, 19 } },
-            { "path ID 2 missing", noInputManager, Failure("InputManager", 1), { 1, 10, 6, 11, 19 } },
+            { "a TagManager at path ID 11", EarlyManagersWithWrongBuildSettings(), Failure("BuildSettings", 10), { 10, 6, 11, 19 } },
+            { "path ID 2 missing", EarlyManagersWithoutInputManager(), Failure("InputManager", 1), { 1, 10, 6, 11, 19 } },
         };
         for (const Row& row : rows)
         {

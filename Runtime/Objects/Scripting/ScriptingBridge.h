@@ -160,6 +160,23 @@ public:
         (void)behaviour;
         (void)klass;
     }
+    // The script class of a MonoScript object; null when it has none.
+    virtual const ScriptClass* GetScriptClass(Object& script)
+    {
+        (void)script;
+        return nullptr;
+    }
+    // Gives a behaviour produced for loading its stored script: the script
+    // object's instance ID (kept as the behaviour's script identifier) and,
+    // when that object is a loaded MonoScript, the script and its class
+    // (else both null).
+    virtual void SetScriptAndInstantiate(Object& behaviour, int32_t scriptInstanceID, const ScriptClass* klass, Object* script)
+    {
+        (void)behaviour;
+        (void)scriptInstanceID;
+        (void)klass;
+        (void)script;
+    }
     // The class a script type object stands for; null when none.
     virtual const ScriptClass* GetClassFromTypeObject(ScriptingObjectPtr typeObject)
     {

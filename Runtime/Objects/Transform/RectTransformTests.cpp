@@ -11,7 +11,7 @@
 #include "Runtime/Objects/Animation/AnimationSeam.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
-#include "Runtime/Objects/Scripting/ScriptingBridge.h"
+#include "Runtime/Objects/Scripting/ScriptingBridgeTestSupport.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Transform/RectTransformPropertyBinding.h"
 #include "Runtime/Objects/Transform/RectTransformTestClasses.h"
@@ -296,16 +296,9 @@ TEST_F(RectTransformTest, RemovingTheComponentTellsItsSubtree)
 }
 
 // Records the static script calls the transform asks of the bridge.
-class ReapplyBridge : public ScriptingBridge
+class ReapplyBridge : public InstalledTestScriptingBridge
 {
 public:
-    ReapplyBridge() { SetScriptingBridge(this); }
-    ~ReapplyBridge() override { SetScriptingBridge(nullptr); }
-
-    uint64_t NewStrongHandle(ScriptingObjectPtr) override { return 1; }
-    void FreeHandle(uint64_t) override {}
-    ScriptingObjectPtr GetHandleTarget(uint64_t) override { return nullptr; }
-    void SetWrapperNativePtr(ScriptingObjectPtr, Object*) override {}
     void InvokeEngineStaticMethod(const char* className, const char* methodName, Object& argument) override
     {
         calls.push_back(core::string(className) + "." + methodName + "(" + argument.GetName() + ")");

@@ -68,6 +68,16 @@ namespace
         return ids;
     }
 
+    // The two objects added to one batch, which is then committed.
+    void DeleteInOneBatch(Object* first, Object* second)
+    {
+        BatchDelete batch;
+        BatchDelete::Begin(batch, 2);
+        BatchDelete::Add(first, batch);
+        BatchDelete::Add(second, batch);
+        BatchDelete::Commit(batch);
+    }
+
     bool IsMapped(int32_t instanceID)
     {
         InstanceIDMapLock lock;
@@ -157,11 +167,7 @@ namespace
         first->AddEvent([](void* userData, Object*, int32_t) { DeleteObjectsByInstanceID(static_cast<int32_t*>(userData), 1); },
             &nestedID);
         RecordedBatchDeleteStream stream;
-        BatchDelete batch;
-        BatchDelete::Begin(batch, 2);
-        BatchDelete::Add(first, batch);
-        BatchDelete::Add(second, batch);
-        BatchDelete::Commit(batch);
+        DeleteInOneBatch(first, second);
         const std::vector<RecordedBatchDeleteStream::Record> expected = {
             { nested },
             { first, second },
@@ -201,11 +207,7 @@ namespace
         const int32_t fileID = fileObject->GetInstanceID();
         {
             RecordedBatchDeleteStream stream;
-            BatchDelete batch;
-            BatchDelete::Begin(batch, 2);
-            BatchDelete::Add(fileObject, batch);
-            BatchDelete::Add(runtimeObject, batch);
-            BatchDelete::Commit(batch);
+            DeleteInOneBatch(fileObject, runtimeObject);
         }
         EXPECT_EQ((std::vector<std::pair<int32_t, UnpersistMode>>{ { fileID, kDestroyFromFile } }), manager.calls);
     }

@@ -169,7 +169,7 @@ TEST(BehaviourManagers, EachManagerCallsItsOwnOperationWithoutAllocating)
                 ++w.allocatingCalls;
         };
     }
-    FinishPendingDeletions();
+    DeletionThreadPause pause;
     watch.before = TakeAllocationSnapshot();
     const int kFrames = 3;
     for (int frame = 0; frame < kFrames; ++frame)

@@ -16,28 +16,10 @@ typedef std::vector<std::string> Names;
 
 // A fresh delayed-call manager in slot 8 for the scope's life; destroying it
 // clears it.
-class ScopedDelayedCallManager
+class ScopedDelayedCallManager : public ScopedGlobalManager<DelayedCallManager>
 {
 public:
-    ScopedDelayedCallManager()
-        : m_Previous(GetGlobalManager(kDelayedCallManagerSlot))
-        , m_Manager(static_cast<DelayedCallManager*>(Object::Produce(&TypeRecords::DelayedCallManager, 0, kMemBaseObject, kCreateObjectDefault)))
-    {
-        SetManager(kDelayedCallManagerSlot, m_Manager);
-    }
-    ~ScopedDelayedCallManager()
-    {
-        DestroySingleObject(m_Manager);
-        SetManager(kDelayedCallManagerSlot, m_Previous);
-    }
-    ScopedDelayedCallManager(const ScopedDelayedCallManager&) = delete;
-    ScopedDelayedCallManager& operator=(const ScopedDelayedCallManager&) = delete;
-
-    DelayedCallManager* operator->() const { return m_Manager; }
-
-private:
-    Object* m_Previous;
-    DelayedCallManager* m_Manager;
+    ScopedDelayedCallManager() : ScopedGlobalManager(kDelayedCallManagerSlot, &TypeRecords::DelayedCallManager) {}
 };
 
 TestObject* MakeTestObject()

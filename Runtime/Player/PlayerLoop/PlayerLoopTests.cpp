@@ -230,7 +230,7 @@ namespace
         s_FrameClock = &clock;
         GetPlayerLoopCallbacks().steps[kPlayerLoopTimeUpdateSlot] = &StepThatAdvancesTime;
         PlayerLoop();
-        FinishPendingDeletions();
+        DeletionThreadPause pause;
         const AllocationSnapshot before = TakeAllocationSnapshot();
         size_t stepsRun = 0;
         for (int frame = 0; frame < 10; ++frame)

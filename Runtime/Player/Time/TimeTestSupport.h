@@ -3,8 +3,7 @@
 // that moves only when a test moves it (no test sleeps), and a time manager
 // placed in its manager slot for the test's duration.
 #include "Platform/Host/TimeSinceStartup.h"
-#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Time/TimeManager.h"
 
@@ -30,27 +29,8 @@ private:
 // A fresh time manager (reset at the clock's current time) in slot 7; the
 // slot's previous occupant comes back at the end. Create the ManualClock
 // first.
-class ScopedTimeManager
+class ScopedTimeManager : public ScopedGlobalManager<TimeManager>
 {
 public:
-    ScopedTimeManager()
-        : m_Previous(GetGlobalManager(kTimeManagerSlot))
-        , m_Manager(static_cast<TimeManager*>(Object::Produce(&TypeRecords::TimeManager, 0, kMemBaseObject, kCreateObjectDefault)))
-    {
-        SetManager(kTimeManagerSlot, m_Manager);
-    }
-    ~ScopedTimeManager()
-    {
-        DestroySingleObject(m_Manager);
-        SetManager(kTimeManagerSlot, m_Previous);
-    }
-    ScopedTimeManager(const ScopedTimeManager&) = delete;
-    ScopedTimeManager& operator=(const ScopedTimeManager&) = delete;
-
-    TimeManager* operator->() const { return m_Manager; }
-    TimeManager& operator*() const { return *m_Manager; }
-
-private:
-    Object* m_Previous;
-    TimeManager* m_Manager;
+    ScopedTimeManager() : ScopedGlobalManager(kTimeManagerSlot, &TypeRecords::TimeManager) {}
 };

@@ -34,6 +34,7 @@
 class AwakeAfterLoadQueue;
 class InstanceIDSink;
 class SerializedFile;
+struct SerializedScriptType;
 struct TypeRecord;
 
 
@@ -94,7 +95,13 @@ public:
     // Queries.
     const TypeRecord* GetSerializedClassOfInstanceID(int32_t instanceID);
     const TypeRecord* GetSerializedClassOfPathAndLocalID(const core::string& path, int64_t localID);
+    // Appends the stored class of each ID (null when unknown) and, when
+    // asked, where it is stored ({-1, 0} when unknown).
+    void GetSerializedClassesOfInstanceIDs(const dynamic_array<int32_t>& instanceIDs, dynamic_array<const TypeRecord*>& classes,
+        dynamic_array<SerializedFileIndexAndLocalID>* locations = nullptr);
     void GetLoadableLocalIDsOfFile(const core::string& path, dynamic_array<int64_t>& localIDs);
+    // The same list, with the class of each appended to classes.
+    void GetLoadableObjectsOfFile(const core::string& path, dynamic_array<int64_t>& localIDs, dynamic_array<const TypeRecord*>& classes);
     bool IsFileOpen(const core::string& path);
     // Opens the file when needed; null when it cannot. Main lock held.
     SerializedFile* GetSerializedFile(const core::string& path);
@@ -130,9 +137,11 @@ public:
     // Reads one object (main lock held); an object whose load was requested
     // already is returned without a new read.
     Object* LoadObjectLocked(int32_t instanceID);
-    // The empty object for a stored object; null (logged) when its class
-    // cannot be produced.
-    Object* ProduceObject(SerializedFile& file, int64_t localID, int32_t instanceID, ObjectCreationMode mode);
+    // The empty object for a stored object of the file at fileIndex; null
+    // (logged) when its class cannot be produced. A behaviour with a stored
+    // script reference is handed to the script bridge with its script. Main
+    // lock held.
+    Object* ProduceObject(SerializedFile& file, int32_t fileIndex, int64_t localID, int32_t instanceID, ObjectCreationMode mode);
     // Reads the listed objects that are neither in memory nor being loaded,
     // in file order when asked, then every object their references
     // produced. Every listed ID advances the progress.
@@ -179,7 +188,15 @@ private:
     void CloseFile(int32_t fileIndex, bool dropDestroyedList);
     // The object of the ID's activation entry, produced when missing; null
     // when the object cannot be produced. Takes the activation lock.
-    Object* GetOrProduceActivationEntry(SerializedFile& file, int64_t localID, int32_t instanceID, bool loadRequested);
+    Object* GetOrProduceActivationEntry(SerializedFile& file, const SerializedFileIndexAndLocalID& location, int32_t instanceID, bool loadRequested);
+    // Hands a behaviour produced from the file at fileIndex its stored
+    // script through the script bridge. Main lock held.
+    void AttachStoredScript(Object& behaviour, int32_t fileIndex, const SerializedScriptType& reference);
+    // The class stored for the location; null when its file cannot be
+    // opened or lacks the object. Main lock held.
+    const TypeRecord* SerializedClassAt(const SerializedFileIndexAndLocalID& location);
+    // The file's loadable local IDs, and their classes when asked.
+    void CollectLoadableObjects(const core::string& path, dynamic_array<int64_t>& localIDs, dynamic_array<const TypeRecord*>* classes);
     // The open file that holds the local ID and does not list it as
     // destroyed; null otherwise. Main lock held.
     SerializedFile* FindFileHolding(const SerializedFileIndexAndLocalID& location);

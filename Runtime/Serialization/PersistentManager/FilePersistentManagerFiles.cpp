@@ -198,14 +198,34 @@ core::string FilePersistentManager::GetLoadErrorMessage(const core::string& path
     return core::string();
 }
 
+const TypeRecord* FilePersistentManager::SerializedClassAt(const SerializedFileIndexAndLocalID& location)
+{
+    const SerializedFile* file = OpenFile(location.serializedFileIndex);
+    return file != nullptr ? file->FindObjectType(location.localIdentifier) : nullptr;
+}
+
 const TypeRecord* FilePersistentManager::GetSerializedClassOfInstanceID(int32_t instanceID)
 {
     ScopedMutexLock lock(m_MainLock);
     SerializedFileIndexAndLocalID stored;
     if (!InstanceIDToSerializedFileIndexAndLocalID(instanceID, stored))
         return nullptr;
-    const SerializedFile* file = OpenFile(stored.serializedFileIndex);
-    return file != nullptr ? file->FindObjectType(stored.localIdentifier) : nullptr;
+    return SerializedClassAt(stored);
+}
+
+void FilePersistentManager::GetSerializedClassesOfInstanceIDs(const dynamic_array<int32_t>& instanceIDs, dynamic_array<const TypeRecord*>& classes,
+    dynamic_array<SerializedFileIndexAndLocalID>* locations)
+{
+    ScopedMutexLock lock(m_MainLock);
+    for (int32_t instanceID : instanceIDs)
+    {
+        // An unknown ID leaves {-1, 0}, which no file holds.
+        SerializedFileIndexAndLocalID stored;
+        InstanceIDToSerializedFileIndexAndLocalID(instanceID, stored);
+        classes.push_back(SerializedClassAt(stored));
+        if (locations != nullptr)
+            locations->push_back(stored);
+    }
 }
 
 const TypeRecord* FilePersistentManager::GetSerializedClassOfPathAndLocalID(const core::string& path, int64_t localID)
@@ -215,7 +235,7 @@ const TypeRecord* FilePersistentManager::GetSerializedClassOfPathAndLocalID(cons
     return file != nullptr ? file->FindObjectType(localID) : nullptr;
 }
 
-void FilePersistentManager::GetLoadableLocalIDsOfFile(const core::string& path, dynamic_array<int64_t>& localIDs)
+void FilePersistentManager::CollectLoadableObjects(const core::string& path, dynamic_array<int64_t>& localIDs, dynamic_array<const TypeRecord*>* classes)
 {
     ScopedMutexLock lock(m_MainLock);
     const int32_t fileIndex = InsertPathName(path, true);
@@ -225,8 +245,23 @@ void FilePersistentManager::GetLoadableLocalIDsOfFile(const core::string& path, 
     dynamic_array<int64_t> all(kMemTempAlloc);
     file->CollectObjectIdentifiers(all);
     for (int64_t localID : all)
-        if (!IsLocalIDDestroyed(fileIndex, localID))
-            localIDs.push_back(localID);
+    {
+        if (IsLocalIDDestroyed(fileIndex, localID))
+            continue;
+        localIDs.push_back(localID);
+        if (classes != nullptr)
+            classes->push_back(file->GetObjectType(localID));
+    }
+}
+
+void FilePersistentManager::GetLoadableLocalIDsOfFile(const core::string& path, dynamic_array<int64_t>& localIDs)
+{
+    CollectLoadableObjects(path, localIDs, nullptr);
+}
+
+void FilePersistentManager::GetLoadableObjectsOfFile(const core::string& path, dynamic_array<int64_t>& localIDs, dynamic_array<const TypeRecord*>& classes)
+{
+    CollectLoadableObjects(path, localIDs, &classes);
 }
 
 bool FilePersistentManager::IsInstanceIDAvailable(int32_t instanceID)

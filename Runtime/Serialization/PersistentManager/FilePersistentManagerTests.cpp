@@ -3,6 +3,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Serialization/PathNames/PathNamePersistentManager.h"
+#include "Runtime/Serialization/PersistentManager/ObjectLoadingTestClasses.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileTestClasses.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -208,5 +209,73 @@ namespace
         EXPECT_EQ(0, manager.ListedObjectInstanceID(level, -4));
         log.ExpectMessage("The object with local identifier -4 in 'mem:/pm/level' has no valid instance ID and is not loaded.", kLogTypeError);
         manager.CloseIdentifierRange();
+    }
+
+    // Objects 1 and 3 of one class, 2 of another, 4 of a class this build
+    // cannot produce; 3 is destroyed from the file.
+    TEST_F(PersistentManagerFiles, StoredClassesOfIDsAndOfLoadableObjects)
+    {
+        {
+            SerializedFileWriter writer;
+            std::vector<Object*> objects = {
+                Object::Produce(SerializedFileTestObject::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault),
+                Object::Produce(LoadTestAsset::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault),
+                Object::Produce(SerializedFileTestObject::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault),
+            };
+            for (size_t i = 0; i < objects.size(); ++i)
+                writer.AddObject(*objects[i], int64_t(i) + 1);
+            SerializedFileWriterObject unknown;
+            unknown.localID = 4;
+            unknown.classID = 30399;
+            const uint8_t data[4] = {};
+            unknown.rawData = data;
+            unknown.rawDataSize = sizeof(data);
+            writer.AddObject(unknown);
+            ASSERT_TRUE(writer.WriteToFile(kLevel));
+            for (Object* object : objects)
+                DestroySingleObject(object);
+        }
+        const TypeRecord* testObject = SerializedFileTestObject::GetStaticTypeRecord();
+        const TypeRecord* asset = LoadTestAsset::GetStaticTypeRecord();
+        const int32_t destroyed = manager.GetInstanceIDFromPathAndLocalID(kLevel, 3);
+        manager.MakeObjectUnpersistent(destroyed, kDestroyFromFile);
+        const int32_t level = manager.InsertPathName(kLevel, true);
+
+        dynamic_array<int64_t> localIDs(kMemTempAlloc);
+        dynamic_array<const TypeRecord*> classes(kMemTempAlloc);
+        manager.GetLoadableObjectsOfFile(kLevel, localIDs, classes);
+        EXPECT_EQ((std::vector<int64_t>{ 1, 2 }), std::vector<int64_t>(localIDs.begin(), localIDs.end()));
+        EXPECT_EQ((std::vector<const TypeRecord*>{ testObject, asset }), std::vector<const TypeRecord*>(classes.begin(), classes.end()));
+
+        const int32_t missingFileID = manager.GetInstanceIDFromPathAndLocalID(kThird, 1);
+        const int32_t missingFile = manager.InsertPathName(kThird, false);
+        const struct { int32_t instanceID; const TypeRecord* type; SerializedFileIndexAndLocalID location; } rows[] = {
+            { manager.GetInstanceIDFromPathAndLocalID(kLevel, 2), asset, { level, 2 } },
+            { manager.GetInstanceIDFromPathAndLocalID(kLevel, 1), testObject, { level, 1 } },
+            { manager.GetInstanceIDFromPathAndLocalID(kLevel, 4), nullptr, { level, 4 } },
+            { manager.GetInstanceIDFromPathAndLocalID(kLevel, 9), nullptr, { level, 9 } },
+            { missingFileID, nullptr, { missingFile, 1 } },
+            { destroyed, nullptr, { -1, 0 } },
+            { 1234567890, nullptr, { -1, 0 } },
+        };
+        dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
+        for (const auto& row : rows)
+            instanceIDs.push_back(row.instanceID);
+        // Appended after what the arrays hold; the locations are optional.
+        classes.clear();
+        classes.push_back(asset);
+        dynamic_array<SerializedFileIndexAndLocalID> locations(kMemTempAlloc);
+        manager.GetSerializedClassesOfInstanceIDs(instanceIDs, classes, &locations);
+        ASSERT_EQ(std::size(rows) + 1, classes.size());
+        ASSERT_EQ(std::size(rows), locations.size());
+        for (size_t i = 0; i < std::size(rows); ++i)
+        {
+            EXPECT_EQ(rows[i].type, classes[i + 1]) << i;
+            EXPECT_EQ(rows[i].location.serializedFileIndex, locations[i].serializedFileIndex) << i;
+            EXPECT_EQ(rows[i].location.localIdentifier, locations[i].localIdentifier) << i;
+        }
+        manager.GetSerializedClassesOfInstanceIDs(instanceIDs, classes);
+        EXPECT_EQ(2 * std::size(rows) + 1, classes.size());
+        EXPECT_EQ(asset, classes[std::size(rows) + 1]);
     }
 }

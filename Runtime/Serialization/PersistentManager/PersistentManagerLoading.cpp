@@ -8,6 +8,8 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/GameObject/AwakeAfterLoadQueue.h"
+#include "Runtime/Objects/Scripting/ScriptingBridge.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
 #include "Runtime/Serialization/PersistentManager/InstanceIDSink.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
@@ -18,7 +20,7 @@ static constexpr ObjectCreationMode kLoadingCreationMode = kCreateObjectFromNonM
 // Objects are read with the loading thread's reference lookup.
 static constexpr int32_t kThreadedReadMode = 1;
 
-Object* FilePersistentManager::ProduceObject(SerializedFile& file, int64_t localID, int32_t instanceID, ObjectCreationMode mode)
+Object* FilePersistentManager::ProduceObject(SerializedFile& file, int32_t fileIndex, int64_t localID, int32_t instanceID, ObjectCreationMode mode)
 {
     const TypeRecord* type = nullptr;
     SerializedScriptType script;
@@ -27,7 +29,11 @@ Object* FilePersistentManager::ProduceObject(SerializedFile& file, int64_t local
         return nullptr;
     Object* object = Object::Produce(type, instanceID, label, mode);
     if (object != nullptr)
+    {
+        if (script.localIdentifier != 0 && type->IsDerivedFrom(&TypeRecords::MonoBehaviour))
+            AttachStoredScript(*object, fileIndex, script);
         return object;
+    }
     if (type == nullptr)
         ErrorString("Could not produce class with NULL type.");
     else
@@ -35,7 +41,23 @@ Object* FilePersistentManager::ProduceObject(SerializedFile& file, int64_t local
     return nullptr;
 }
 
-Object* FilePersistentManager::GetOrProduceActivationEntry(SerializedFile& file, int64_t localID, int32_t instanceID, bool loadRequested)
+void FilePersistentManager::AttachStoredScript(Object& behaviour, int32_t fileIndex, const SerializedScriptType& reference)
+{
+    ScriptingBridge* bridge = GetScriptingBridge();
+    if (bridge == nullptr)
+        return;
+    const int32_t scriptID = LocalFileIDToInstanceID(fileIndex, FileIDAndPathID{ reference.fileIndex, reference.localIdentifier });
+    // The script may be read already but not yet published.
+    Object* script = FindActivatingObject(scriptID);
+    if (script == nullptr)
+        script = FindObjectInMemory(scriptID);
+    if (script != nullptr && script->IsDerivedFrom(&TypeRecords::MonoScript))
+        bridge->SetScriptAndInstantiate(behaviour, scriptID, bridge->GetScriptClass(*script), script);
+    else
+        bridge->SetScriptAndInstantiate(behaviour, scriptID, nullptr, nullptr);
+}
+
+Object* FilePersistentManager::GetOrProduceActivationEntry(SerializedFile& file, const SerializedFileIndexAndLocalID& location, int32_t instanceID, bool loadRequested)
 {
     ScopedMutexLock lock(m_ActivationLock);
     ActivationMap::iterator found = m_Activation.find(instanceID);
@@ -45,7 +67,7 @@ Object* FilePersistentManager::GetOrProduceActivationEntry(SerializedFile& file,
             found->second.loadRequested = true;
         return found->second.object;
     }
-    Object* object = ProduceObject(file, localID, instanceID, kLoadingCreationMode);
+    Object* object = ProduceObject(file, location.serializedFileIndex, location.localIdentifier, instanceID, kLoadingCreationMode);
     if (object == nullptr)
         return nullptr;
     m_Activation.insert({ instanceID, ActivationEntry{ instanceID, object, false, loadRequested } });
@@ -65,7 +87,7 @@ Object* FilePersistentManager::ReadObjectFromFile(int32_t instanceID, const Seri
     SerializedFile* file = FindFileHolding(location);
     if (file == nullptr)
         return nullptr;
-    Object* object = GetOrProduceActivationEntry(*file, location.localIdentifier, instanceID, true);
+    Object* object = GetOrProduceActivationEntry(*file, location, instanceID, true);
     if (object == nullptr)
         return nullptr;
     const int32_t previous = SetReadingFileIndex(location.serializedFileIndex);
@@ -158,7 +180,7 @@ Object* FilePersistentManager::GetOrProduceObjectThreadSafe(int32_t instanceID)
     if (!InstanceIDToSerializedFileIndexAndLocalID(instanceID, location))
         return nullptr;
     SerializedFile* file = FindFileHolding(location);
-    return file != nullptr ? GetOrProduceActivationEntry(*file, location.localIdentifier, instanceID, false) : nullptr;
+    return file != nullptr ? GetOrProduceActivationEntry(*file, location, instanceID, false) : nullptr;
 }
 
 Object* FilePersistentManager::FindActivatingObject(int32_t instanceID)

@@ -165,15 +165,17 @@ private:
 // threads (an event's handler list): the field moves from one immutable
 // delegate to the next, so a concurrent reader always sees a whole list and
 // no concurrent update is lost. Off the main thread, run them inside an
-// access scope.
+// access scope. Each retries `update` (Combine or Remove) of the field's
+// current delegate and the handler until no other thread changed the field
+// in between.
 template<class D>
-void CombineAtomically(Ref<D>& field, const Ref<D>& handler)
+void UpdateAtomically(Ref<D>& field, const Ref<D>& handler, Ref<Delegate> (*update)(const Ref<Delegate>&, const Ref<Delegate>&))
 {
     Ref<D> current = Ref<D>::FromObject(__atomic_load_n(field.GetSlot(), __ATOMIC_ACQUIRE));
     for (;;)
     {
-        const Ref<D> combined = Ref<D>::FromObject(Delegate::Combine(current, handler).GetObject());
-        const Ref<D> seen = CompareExchange(field, combined, current);
+        const Ref<D> next = Ref<D>::FromObject(update(current, handler).GetObject());
+        const Ref<D> seen = CompareExchange(field, next, current);
         if (seen.GetObject() == current.GetObject())
             return;
         current = seen;
@@ -181,17 +183,15 @@ void CombineAtomically(Ref<D>& field, const Ref<D>& handler)
 }
 
 template<class D>
+void CombineAtomically(Ref<D>& field, const Ref<D>& handler)
+{
+    UpdateAtomically(field, handler, &Delegate::Combine);
+}
+
+template<class D>
 void RemoveAtomically(Ref<D>& field, const Ref<D>& handler)
 {
-    Ref<D> current = Ref<D>::FromObject(__atomic_load_n(field.GetSlot(), __ATOMIC_ACQUIRE));
-    for (;;)
-    {
-        const Ref<D> remaining = Ref<D>::FromObject(Delegate::Remove(current, handler).GetObject());
-        const Ref<D> seen = CompareExchange(field, remaining, current);
-        if (seen.GetObject() == current.GetObject())
-            return;
-        current = seen;
-    }
+    UpdateAtomically(field, handler, &Delegate::Remove);
 }
 
 // Typed Combine and Remove: both sides of one delegate class.

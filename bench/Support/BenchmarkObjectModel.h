@@ -1,0 +1,19 @@
+#pragma once
+// Starting the engine and its object model for a benchmark executable.
+#include "bench/Support/BenchmarkRatios.h"
+#include "Runtime/Core/CoreModuleRegistration.h"
+#include "Runtime/Core/Startup/InitAndCleanup.h"
+#include "Runtime/Objects/ObjectsStartup.h"
+
+// The main thread, the core modules and the object model with its built-in
+// classes plus those `registerExtraClasses` adds (may be null).
+inline void StartObjectModelBenchmark(int argc, char** argv, void (*registerExtraClasses)())
+{
+    StartBenchmarkEngine(argc, argv);
+    RegisterCoreModuleCallbacks();
+    ExecuteInitCallbacks();
+    RegisterObjectModelCallbacks();
+    ExecuteInitCallbacks();
+    InitializeObjectModel(registerExtraClasses);
+    PostInitializeObjectModel();
+}
