@@ -14,6 +14,9 @@
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Runtime/Player/BatchDelete/AssetReferenceStorage.h"
 #include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
+#include "Runtime/Player/GUIEvents/GUIEventManager.h"
+#include "Runtime/Player/Input/Cursor.h"
+#include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 #include "Runtime/Serialization/SafeReader/FieldRenames.h"
@@ -39,6 +42,8 @@ void RegisterObjectModelCallbacks()
     AddInitAndCleanupCallbacks(&InitializeObjectBase, &CleanupObjectBase, 0);
     RegisterComponentRuleCallbacks();
     RegisterAssetReferenceStorageCallbacks();
+    RegisterGUIEventManagerCallbacks();
+    RegisterCursorRecordCallbacks();
 }
 
 void InitializeObjectModel(void (*registerExtraClasses)())
@@ -53,6 +58,7 @@ void InitializeObjectModel(void (*registerExtraClasses)())
     RegisterManagerClasses();
     RegisterTimeManagerClass();
     RegisterDelayedCallManagerClass();
+    RegisterInputManagerClass();
     RegisterNamedObjectClasses();
     RegisterAllClasses();
     if (registerExtraClasses != nullptr)
