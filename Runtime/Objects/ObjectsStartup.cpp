@@ -17,6 +17,7 @@
 #include "Runtime/Player/GUIEvents/GUIEventManager.h"
 #include "Runtime/Player/Input/Cursor.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 #include "Runtime/Serialization/SafeReader/FieldRenames.h"
@@ -59,6 +60,7 @@ void InitializeObjectModel(void (*registerExtraClasses)())
     RegisterTimeManagerClass();
     RegisterDelayedCallManagerClass();
     RegisterInputManagerClass();
+    RegisterBuildSettingsClass();
     RegisterNamedObjectClasses();
     RegisterAllClasses();
     if (registerExtraClasses != nullptr)

@@ -1,0 +1,18 @@
+#pragma once
+// Serialized form of Rectf: "Rectf" with x, y, width, height ("float").
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Serialization/ValueTypes/ValueTypeSerializeTraits.h"
+
+template<>
+struct SerializeTraits<Rectf> : ValueTypeSerializeTraits<16>
+{
+    static const char* GetTypeString(const Rectf*) { return "Rectf"; }
+    template<class TransferFunction>
+    static void Transfer(Rectf& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.width, "width");
+        transfer.Transfer(data.height, "height");
+    }
+};
