@@ -18,6 +18,7 @@
 #include "Runtime/Player/Input/Cursor.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 #include "Runtime/Serialization/SafeReader/FieldRenames.h"
@@ -61,6 +62,7 @@ void InitializeObjectModel(void (*registerExtraClasses)())
     RegisterDelayedCallManagerClass();
     RegisterInputManagerClass();
     RegisterBuildSettingsClass();
+    RegisterPlayerSettingsClass();
     RegisterNamedObjectClasses();
     RegisterAllClasses();
     if (registerExtraClasses != nullptr)

@@ -1,0 +1,15 @@
+#pragma once
+// The seam to the graphics device: null until the graphics module creates
+// its device and installs it. The object model and the player ask only
+// whether one exists; the device's operations join as their callers do.
+class IGfxDevice
+{
+public:
+    virtual ~IGfxDevice() = default;
+};
+
+// Null while no device exists.
+IGfxDevice* GetIGfxDevice();
+// Installs (or, with null, removes) the device; main thread.
+void SetIGfxDevice(IGfxDevice* device);
+inline bool IsGfxDevicePresent() { return GetIGfxDevice() != nullptr; }
