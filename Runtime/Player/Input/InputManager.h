@@ -74,6 +74,8 @@ public:
     // Zeroes every axis, key set, joystick value and the movement; the
     // mouse position stays.
     void ResetInputAxes();
+    // Touches are always supported.
+    bool IsTouchSupported() const { return true; }
 
     void MakeDefaultAxes();
     // "Submit", "Submit" and "Cancel".
