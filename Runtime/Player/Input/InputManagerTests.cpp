@@ -6,6 +6,7 @@
 #include "Runtime/Player/Input/KeyNames.h"
 #include "Runtime/Player/SettingsTestSupport.h"
 #include "Runtime/Player/Time/TimeTestSupport.h"
+#include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
 
 namespace
 {
@@ -395,6 +396,26 @@ namespace
         EXPECT_TRUE(field.IsNull());
     }
 
+    struct StoredAxisButtons
+    {
+        core::string positiveButton = core::string("unread");
+        core::string negativeButton = core::string("unread");
+        static const char* GetTypeString() { return "InputAxis"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(positiveButton, "positiveButton");
+            transfer.Transfer(negativeButton, "negativeButton");
+        }
+    };
+
+    struct StoredButtons
+    {
+        std::vector<StoredAxisButtons> m_Axes;
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer) { transfer.Transfer(m_Axes, "m_Axes"); }
+    };
+
     TEST(InputManagerSettings, VersionOneDataGainsSubmitAndCancelAndUnnamedButtonsReadAsZero)
     {
         ScopedInputManager source;
@@ -408,6 +429,13 @@ namespace
         WriteObjectToBuffer(*source, written, 0);
         TypeTree tree;
         GenerateTypeTree(*source, tree, 0);
+
+        // The buttons as stored: names, "" for the unnamed code.
+        StoredButtons stored;
+        SafeReadObject(tree, ToBytes(written), stored, "InputManager");
+        ASSERT_EQ(1u, stored.m_Axes.size());
+        EXPECT_STREQ("", stored.m_Axes[0].positiveButton.c_str());
+        EXPECT_STREQ("a", stored.m_Axes[0].negativeButton.c_str());
 
         ScopedInputManager current;
         SafeReadWith(tree, ToBytes(written), [&](SafeReader& reader) { current->SerializeSafeRead(reader); });
