@@ -63,6 +63,11 @@ inline bool WriteTestArchive(const std::string& path, const std::vector<TestArch
     return creator.Finish(crc);
 }
 
+inline std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t start, size_t size)
+{
+    return std::vector<uint8_t>(bytes.begin() + start, bytes.begin() + start + size);
+}
+
 inline std::vector<uint8_t> ReadRawBytes(const std::string& path)
 {
     const std::string text = ReadRawFile(path);
