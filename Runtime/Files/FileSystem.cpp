@@ -32,8 +32,9 @@ FileSystem::FileSystem()
 FileSystem::~FileSystem()
 {
     DeleteWithLabel(m_MemoryHandler, kMemFile);
-    DeleteWithLabel(m_Chain, kMemFile);
+    // The archive's own entry is bound to the chain: the chain goes last.
     DeleteWithLabel(m_ArchiveHandler, kMemFile);
+    DeleteWithLabel(m_Chain, kMemFile);
     DeleteWithLabel(m_LocalHandler, kMemFile);
 }
 

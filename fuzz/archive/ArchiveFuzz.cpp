@@ -12,7 +12,7 @@
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
 #include "Runtime/Files/FileAccessor.h"
 #include "Runtime/Files/Memory/MemoryFileEntry.h"
-#include "fuzz/FuzzEngineStartup.h"
+#include "fuzz/FuzzCoreStartup.h"
 
 namespace
 {
@@ -38,7 +38,8 @@ void ReadNode(ArchiveFileSystem& fileSystem, const core::string& key, dynamic_ar
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    StartEngineForFuzzing();
+    StartCoreForFuzzing();
+    StartFileSystemForFuzzing();
     return 0;
 }
 

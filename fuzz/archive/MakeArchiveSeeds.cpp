@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 #include "Runtime/Files/Archive/ArchiveTestBuilders.h"
-#include "fuzz/FuzzEngineStartup.h"
+#include "fuzz/FuzzCoreStartup.h"
 
 namespace
 {
@@ -21,7 +21,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "Usage: %s <output folder>\n", argv[0]);
         return 2;
     }
-    StartEngineForFuzzing();
+    StartCoreForFuzzing();
+    StartFileSystemForFuzzing();
     const std::string folder = argv[1];
     const std::vector<uint8_t> text = CompressibleBytes(3000);
     const std::vector<uint8_t> noise = NoiseBytes(600);

@@ -174,6 +174,8 @@ bool ArchiveStorageCreator::AddData(const void* data, uint64_t size)
 
 bool ArchiveStorageCreator::WriteOutput(const void* data, uint64_t size)
 {
+    if (size == 0)
+        return true;
     uint64_t written = 0;
     return m_Output.Write(size, data, written) && written == size;
 }

@@ -344,3 +344,21 @@ TEST(ArchiveStorageReader, RecommendedBufferSizeSkipsEmptyBlocks)
         EXPECT_EQ(c.expected, holder.reader->GetRecommendedBufferSize());
     }
 }
+
+TEST(ArchiveStorageReader, OldDirectoryOutsideItsDataLeavesNoNodes)
+{
+    TemporaryFolder folder;
+    std::vector<uint8_t> payload = BuildLegacyPayload({ { "level0", CompressibleBytes(100) } });
+    // The node's size: after the count, the path and its offset.
+    PatchU32(payload, 4 + 7 + 4, 101);
+    for (const char* signature : { kArchiveSignatureRaw, kArchiveSignatureWeb })
+    {
+        SCOPED_TRACE(signature);
+        ASSERT_TRUE(WriteRawBytes(folder / "old.tarvo", BuildLegacyWebArchive(signature, 3, payload)));
+        ReaderHolder holder;
+        ASSERT_EQ(kArchiveReadOK, holder.Open(folder / "old.tarvo"));
+        EXPECT_EQ(payload, holder.Read(0, payload.size()));
+        EXPECT_FALSE(holder.reader->IsDirectoryReady());
+        EXPECT_TRUE(holder.reader->GetNodes().empty());
+    }
+}
