@@ -58,3 +58,46 @@ TEST(ArchiveFormat, SignatureSetsFlagsAndHeaderLength)
         }
     }
 }
+
+TEST(ArchiveFormat, LayoutRules)
+{
+    // v + e = 6: the header is 40 bytes.
+    ArchiveStorageHeader current;
+    current.engineVersion = "e";
+    current.size = 1000;
+    current.compressedBlocksInfoSize = 100;
+    ArchiveStorageHeader atEnd = current;
+    atEnd.flags = kArchiveFlagBlockInfoAtEnd;
+    ArchiveStorageHeader atEndUnknownSize = atEnd;
+    atEndUnknownSize.size = 0;
+    ArchiveStorageHeader web;
+    web.signature = kArchiveSignatureWeb;
+    web.legacyDataOffset = 77;
+
+    struct Case { const char* name; const ArchiveStorageHeader* header; int64_t blocksInfoAt; uint64_t dataOffset; uint64_t needed; };
+    const Case cases[] = {
+        { "after the header", &current, 40, 140, 140 },
+        { "at the end", &atEnd, 900, 40, 1000 },
+        { "at the end, size unknown", &atEndUnknownSize, -1, 40, 0 },
+        { "old web", &web, 0, 77, 77 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.blocksInfoAt != 0)
+        {
+            EXPECT_EQ(c.blocksInfoAt, GetBlocksInfoPosition(*c.header));
+        }
+        EXPECT_EQ(c.dataOffset, GetDataOffset(*c.header));
+        EXPECT_EQ(c.needed, GetBytesNeededBeforeOpen(*c.header));
+    }
+
+    ArchiveBlocksInfo blocksInfo;
+    blocksInfo.blocks.push_back(StorageBlock{ 1000, 10, 2 });
+    blocksInfo.blocks.push_back(StorageBlock{ 500, 500, 0 });
+    ArchiveNodes nodes;
+    nodes.push_back(ArchiveNode{ 0, 1500, 4, core::string("abc") });
+    // Data, header and 16 + 4 + 2 * 10 + 4 + (21 + 3).
+    EXPECT_EQ(68u, GetWrittenBlocksInfoSize(2, nodes));
+    EXPECT_EQ(1500u + 40u + 68u, GetEstimatedConvertedSize(current, blocksInfo, nodes));
+}

@@ -231,6 +231,10 @@ void ArchiveStorageReader::ReleaseFile()
     if (m_OpenCount == 0 || --m_OpenCount != 0)
         return;
     m_File.Close();
+    // An entry without path handler is a file adapter, which served its one
+    // cycle and is gone: a later opening must fail, not reach it.
+    if (m_ArchiveEntry.handler == nullptr)
+        m_ArchiveEntry.accessor = nullptr;
     FreeCache();
 }
 

@@ -9,6 +9,7 @@
 #include "Runtime/Files/Archive/ArchiveTestBuilders.h"
 #include "Runtime/Files/FileContents.h"
 #include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/Memory/MemoryFileEntry.h"
 #include "Runtime/Files/Memory/MemoryFileSystem.h"
 #include "Tests/Support/LogSink.h"
 
@@ -361,4 +362,24 @@ TEST(ArchiveStorageReader, OldDirectoryOutsideItsDataLeavesNoNodes)
         EXPECT_FALSE(holder.reader->IsDirectoryReady());
         EXPECT_TRUE(holder.reader->GetNodes().empty());
     }
+}
+
+TEST(ArchiveStorageReader, MemoryEntryServesOneOpening)
+{
+    std::vector<uint8_t> archive = BuildCurrentArchive({ Lz4Block(CompressibleBytes(100)) }, { { "a", 0, 100, 0 } });
+    uint8_t* bytes = static_cast<uint8_t*>(MallocWithLabel(archive.size(), 16, kMemTempAlloc));
+    memcpy(bytes, archive.data(), archive.size());
+    ArchiveStorageReader* reader = NewWithLabel<ArchiveStorageReader>(kMemFile);
+    ASSERT_EQ(kArchiveReadOK, reader->Open(CreateMemoryFileEntry(kMemTempAlloc, kFileModeRead, bytes, archive.size(), true), 0));
+    std::vector<uint8_t> read(100);
+    uint64_t count = 0;
+    ASSERT_TRUE(reader->Read(0, 100, read.data(), count));
+    EXPECT_EQ(CompressibleBytes(100), read);
+    // Closing the file ends the memory entry: it cannot be opened again.
+    reader->ReleaseFile();
+    LogCapture log;
+    EXPECT_FALSE(reader->AcquireFile());
+    log.ExpectMessage("Unable to open archive file: ", kLogTypeError);
+    reader->ReleaseFile();
+    reader->Release();
 }
