@@ -2,6 +2,8 @@
 #include <cstring>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Files/Archive/ArchiveFileSystem.h"
+#include "Runtime/Files/HandlerChain.h"
 #include "Runtime/Files/Local/LocalFileSystemiPhone.h"
 #include "Runtime/Files/Memory/MemoryFileSystem.h"
 
@@ -19,6 +21,8 @@ FileSystem::FileSystem()
     : m_DefaultHandler(nullptr)
     , m_LocalHandler(NewWithLabel<LocalFileSystemiPhone>(kMemFile))
     , m_MemoryHandler(NewWithLabel<MemoryFileSystem>(kMemFile, "mem:/"))
+    , m_ArchiveHandler(nullptr)
+    , m_Chain(nullptr)
     , m_Mounted(kMemFile)
     , m_MemoryUseCount(0)
 {
@@ -28,7 +32,44 @@ FileSystem::FileSystem()
 FileSystem::~FileSystem()
 {
     DeleteWithLabel(m_MemoryHandler, kMemFile);
+    // The archive's own entry is bound to the chain: the chain goes last.
+    DeleteWithLabel(m_ArchiveHandler, kMemFile);
+    DeleteWithLabel(m_Chain, kMemFile);
     DeleteWithLabel(m_LocalHandler, kMemFile);
+}
+
+FileSystemHandler* FileSystem::GetDefaultHandler()
+{
+    ScopedReadLock lock(m_Lock);
+    return m_DefaultHandler;
+}
+
+bool FileSystem::MountDataArchive(const char* dataFolder, const char* archivePath)
+{
+    FileSystemEntry archive(archivePath);
+    if (!archive.Exists())
+    {
+        PrintToConsole("Player data archive not found at `%s`, using local filesystem\n", archivePath);
+        return false;
+    }
+    {
+        ScopedWriteLock lock(m_Lock);
+        if (m_ArchiveHandler == nullptr)
+        {
+            m_ArchiveHandler = NewWithLabel<ArchiveFileSystem>(kMemFile, dataFolder);
+            m_Chain = NewWithLabel<HandlerChain>(kMemFile);
+            m_Chain->Push(m_LocalHandler);
+            m_Chain->Push(m_ArchiveHandler);
+            m_DefaultHandler = m_Chain;
+        }
+    }
+    // Mounting opens the archive through the file system: outside the lock.
+    if (!m_ArchiveHandler->MountArchive(archivePath, nullptr))
+    {
+        PrintToConsole("Failed to install Player data archive: %s!\n", archivePath);
+        return false;
+    }
+    return true;
 }
 
 FileSystemHandler* FileSystem::FindHandler(const char* path)

@@ -7,6 +7,8 @@
 #include "Runtime/Core/Threads/ReadWriteLock.h"
 #include "Runtime/Files/FileSystemHandler.h"
 
+class ArchiveFileSystem;
+class HandlerChain;
 class LocalFileSystemHandler;
 
 class FileSystem
@@ -38,6 +40,14 @@ public:
     bool Enumerate(const char* path, FileEntryInfoArray& items, bool recursive, uint32_t filter);
 
     LocalFileSystemHandler* GetLocalFileSystem() { return m_LocalHandler; }
+    FileSystemHandler* GetDefaultHandler();
+    // The player data archive: the first successful call puts an archive
+    // handler for dataFolder in front of the local handler (a chain that
+    // becomes the default handler for good); every call mounts the archive
+    // file. False, with a console line, when the archive is missing or
+    // cannot be mounted: paths then fall through to the local files.
+    bool MountDataArchive(const char* dataFolder, const char* archivePath);
+    ArchiveFileSystem* GetArchiveFileSystem() { return m_ArchiveHandler; }
     core::string GetLastErrorText();
     bool GetAvailableDiskSpace(const char* path, uint64_t& bytes);
 
@@ -51,6 +61,8 @@ private:
     FileSystemHandler* m_DefaultHandler;
     LocalFileSystemHandler* m_LocalHandler;
     FileSystemHandler* m_MemoryHandler;
+    ArchiveFileSystem* m_ArchiveHandler;
+    HandlerChain* m_Chain;
     dynamic_array<FileSystemHandler*> m_Mounted;
     ReadWriteLock m_Lock;
     Mutex m_MemoryMutex;

@@ -7,6 +7,7 @@
 #include "Platform/Host/UserFolders.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/FilesModuleRegistration.h"
 
 namespace
 {
@@ -42,6 +43,7 @@ void StartFileSystemForTests()
         abort();
     }
     setenv(kUserFoldersOverrideVariable, gUserFoldersRoot, 1);
+    RegisterFilesModuleCallbacks();
     InitializeFileSystem();
     CreateAsyncReadManager();
     testing::AddGlobalTestEnvironment(new FileSystemTestEnvironment);
