@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderTags.h"
@@ -24,5 +25,6 @@ void CleanupShaderModule(void*)
 void RegisterGfxDeviceModuleCallbacks()
 {
     AddInitAndCleanupCallbacks(InitFastPropertyNames, CleanupFastPropertyNames, 0);
+    RegisterGraphicsCaps();
     AddInitAndCleanupCallbacks(InitShaderModule, CleanupShaderModule, 0);
 }

@@ -95,6 +95,7 @@ public:
     int32_t FindFloatOffset(int32_t nameID) const { return FindOffset(nameID, kFloat); }
     int32_t FindVectorOffset(int32_t nameID) const { return FindOffset(nameID, kVector); }
     int32_t FindTextureOffset(int32_t nameID) const { return FindOffset(nameID, kTexture); }
+    int32_t FindBufferOffset(int32_t nameID) const { return FindOffset(nameID, kBuffer); }
 
     // Inserts at the end of the type's range with room for arraySize
     // elements (1-1023), unwritten. -1 when refused: a bad type or size, no

@@ -1,5 +1,6 @@
 // The process-wide pointers behind the module seams the object model calls.
 #include "Runtime/Objects/Modules/BuiltinResources.h"
+#include "Runtime/Objects/Modules/GfxDeviceModule.h"
 #include "Runtime/Objects/Modules/MeshModule.h"
 #include "Runtime/Objects/Modules/PhysicsModule.h"
 #include "Runtime/Objects/Modules/RendererMaterials.h"
@@ -12,6 +13,7 @@ IBuiltinResourceManager* s_BuiltinResourceManager = nullptr;
 IMeshModule* s_MeshModule = nullptr;
 IShaderModule* s_ShaderModule = nullptr;
 IRendererMaterials* s_RendererMaterials = nullptr;
+IGfxDevice* s_GfxDevice = nullptr;
 }
 
 IPhysics* GetIPhysics() { return s_Physics; }
@@ -28,3 +30,7 @@ void SetShaderModule(IShaderModule* module) { s_ShaderModule = module; }
 
 IRendererMaterials* GetRendererMaterials() { return s_RendererMaterials; }
 void SetRendererMaterials(IRendererMaterials* materials) { s_RendererMaterials = materials; }
+
+IGfxDevice* GetIGfxDevice() { return s_GfxDevice; }
+void SetIGfxDevice(IGfxDevice* device) { s_GfxDevice = device; }
+bool IsGfxDevicePresent() { return s_GfxDevice != nullptr; }
