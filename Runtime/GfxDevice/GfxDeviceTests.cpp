@@ -343,3 +343,26 @@ TEST(GfxDevice, FlipRectYConvertsBetweenOrigins)
     }
 }
 }
+
+namespace
+{
+TEST(GraphicsCaps, DefaultsBeforeADeviceFillsThem)
+{
+    const GraphicsCaps caps;
+    EXPECT_EQ(20, caps.shaderLevel);
+    EXPECT_EQ(2, caps.activeTier);
+    EXPECT_EQ(8, caps.maxTexturesPerProgram);
+    EXPECT_EQ(0, caps.maxRandomWriteTargets);
+    EXPECT_FALSE(caps.hasLinearRendering);
+    EXPECT_EQ(0, caps.gles.level);
+    EXPECT_FALSE(caps.gles.HasGpuProgramKind(0));
+
+    GraphicsCaps& current = GetGraphicsCaps();
+    EXPECT_EQ(&current, &GetGraphicsCaps());
+    current.rendererString = "Renderer with a name longer than the inline buffer";
+    current.driverVersionString = "Mesa 22.3.6";
+    ReleaseGraphicsCapsStrings();
+    EXPECT_TRUE(current.rendererString.empty());
+    EXPECT_TRUE(current.driverVersionString.empty());
+}
+}
