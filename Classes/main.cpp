@@ -5,6 +5,7 @@
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     MemoryManager::InitializeMainThreadAllocators();
     RegisterCoreModuleCallbacks();
     RegisterObjectModelCallbacks();
+    RegisterGfxDeviceModuleCallbacks();
     ExecuteInitCallbacks();
     InitializeObjectModel(nullptr);
     PostInitializeObjectModel();

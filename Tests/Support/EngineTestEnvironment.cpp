@@ -13,6 +13,9 @@ void StartObjectModelForTests() __attribute__((weak));
 // Defined only in the file-system test executables
 // (Tests/Support/FilesTestStartup.cpp).
 void StartFileSystemForTests() __attribute__((weak));
+// Defined only in the graphics library's test executables
+// (Tests/Support/GfxDeviceTestStartup.cpp).
+void StartGraphicsForTests() __attribute__((weak));
 
 namespace
 {
@@ -39,4 +42,6 @@ void StartEngineForTests()
         StartObjectModelForTests();
     if (StartFileSystemForTests != nullptr)
         StartFileSystemForTests();
+    if (StartGraphicsForTests != nullptr)
+        StartGraphicsForTests();
 }

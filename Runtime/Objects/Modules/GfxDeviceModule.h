@@ -1,15 +1,16 @@
 #pragma once
-// The seam to the graphics device: null until the graphics module creates
-// its device and installs it. The object model and the player ask only
-// whether one exists; the device's operations join as their callers do.
+// The seam to the graphics device: what the object model and the player ask
+// of the current device. The graphics library's device installs itself here
+// when it becomes current and removes itself when it is destroyed.
 class IGfxDevice
 {
 public:
     virtual ~IGfxDevice() = default;
 };
 
-// Null while no device exists.
+// Null while no device is current.
 IGfxDevice* GetIGfxDevice();
-// Installs (or, with null, removes) the device; main thread.
+// Installs (or, with null, removes) the current device; main thread.
 void SetIGfxDevice(IGfxDevice* device);
-inline bool IsGfxDevicePresent() { return GetIGfxDevice() != nullptr; }
+// Whether a current device exists.
+bool IsGfxDevicePresent();

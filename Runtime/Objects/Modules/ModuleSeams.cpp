@@ -33,3 +33,4 @@ void SetRendererMaterials(IRendererMaterials* materials) { s_RendererMaterials =
 
 IGfxDevice* GetIGfxDevice() { return s_GfxDevice; }
 void SetIGfxDevice(IGfxDevice* device) { s_GfxDevice = device; }
+bool IsGfxDevicePresent() { return s_GfxDevice != nullptr; }

@@ -1,0 +1,33 @@
+#pragma once
+// OpenGL ES contexts as the application shell uses them: made for API 2 or 3,
+// optionally sharing objects with another context, made current on the
+// calling thread, and the thread's current one queried. Backed by the
+// surfaceless EGL platform (one display per process), so contexts need no
+// window: rendering goes to framebuffer objects.
+#include <cstdint>
+
+class HostGLContext
+{
+public:
+    // Null when no display or context could be made (no EGL, or a driver
+    // without the API).
+    static HostGLContext* Create(int32_t api, HostGLContext* shareWith = nullptr);
+    static void Destroy(HostGLContext* context);
+
+    // Makes this context current on the calling thread.
+    bool MakeCurrent();
+    // Leaves the calling thread without a current context.
+    static bool ClearCurrent();
+    // The calling thread's current context, or null.
+    static HostGLContext* GetCurrent();
+
+    int32_t GetAPI() const { return m_API; }
+    // The native context handle (an EGLContext).
+    void* GetNativeHandle() const { return m_Native; }
+
+private:
+    HostGLContext(void* native, int32_t api) : m_Native(native), m_API(api) {}
+
+    void* m_Native;
+    int32_t m_API;
+};

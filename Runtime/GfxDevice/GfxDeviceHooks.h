@@ -1,0 +1,36 @@
+#pragma once
+// What the device asks of modules not built into this library. Each entry is
+// null until its owner installs it; the device then keeps its base answer.
+#include <cstdint>
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+class GfxDevice;
+
+struct GfxDeviceHooks
+{
+    // Player settings: graphics jobs asked for.
+    bool (*graphicsJobsEnabled)() = nullptr;
+    // Render loop: its job worker count when graphics jobs are on, else 0.
+    int32_t (*renderJobWorkerCount)() = nullptr;
+    // Texture and render-texture code after a context loss.
+    void (*reuploadAllTextures)() = nullptr;
+    void (*recreateAllRenderTextures)() = nullptr;
+    // The asynchronous upload manager: one step, and whether a fence is done.
+    void (*processAsyncUploads)(GfxDevice& device, int32_t timeSliceMs, int32_t bufferSizeMB, uint32_t mode) = nullptr;
+    bool (*isAsyncUploadDone)(uint32_t uploadFence) = nullptr;
+    // Device-wide registries released with the device.
+    void (*releaseShaderDeviceCaches)() = nullptr;
+    void (*releaseRenderTextureRegistry)() = nullptr;
+    // Native plug-ins' device-event callbacks.
+    void (*broadcastPluginDeviceEvent)(int32_t event) = nullptr;
+    // The back ends' program factories.
+    GpuProgram* (*createGlslProgram)(int32_t programType, const void* code, size_t codeSize, GpuProgramCreationRecord* record) = nullptr;
+    GpuProgram* (*createMetalProgram)(int32_t programType, const void* code, size_t codeSize, GpuProgramCreationRecord* record) = nullptr;
+};
+
+GfxDeviceHooks& GetGfxDeviceHooks();
+
+// The builtin default texture of each dimension (0 NONE … 6 cubearray); 0
+// until the texture code fills them.
+TextureID GetDefaultTextureForDimension(int32_t dimension);
+void SetDefaultTextureForDimension(int32_t dimension, TextureID texture);

@@ -1,0 +1,114 @@
+#pragma once
+// A renderer-4 device for tests: every operation a concrete device must
+// implement records its name and answers a neutral value; buffers, surface
+// records and the dynamic VBO are real enough to observe what the base
+// behaviours do with them.
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+
+template<class T>
+T RecordingDeviceAnswer()
+{
+    if constexpr (!std::is_void_v<T>)
+        return T();
+}
+
+class RecordingGfxDevice : public GfxThreadableDevice
+{
+public:
+    RecordingGfxDevice() { SetRenderer(kGfxRendererNull); }
+
+#define RECORDING_DEVICE_PURE(ret, name, params) \
+    ret name params override                     \
+    {                                            \
+        calls.push_back(#name);                  \
+        return RecordingDeviceAnswer<ret>();     \
+    }
+#define RECORDING_DEVICE_BASE(ret, name, params)
+    GFX_DEVICE_OPERATIONS(RECORDING_DEVICE_PURE, RECORDING_DEVICE_BASE)
+#undef RECORDING_DEVICE_PURE
+#undef RECORDING_DEVICE_BASE
+
+    void OnDeviceCreated(bool) override { calls.push_back("OnDeviceCreated"); }
+    void BindPreparedPrograms(const PreparedProgramStages&) override { calls.push_back("BindPreparedPrograms"); }
+
+    int CountCalls(const std::string& name) const
+    {
+        int count = 0;
+        for (const std::string& call : calls)
+            count += call == name ? 1 : 0;
+        return count;
+    }
+
+    std::vector<std::string> calls;
+};
+
+// A device buffer holding a copy of its initial data.
+struct TestGfxBuffer : GfxBuffer
+{
+    std::vector<uint8_t> data;
+};
+
+class TestDynamicVBO : public DynamicVBO
+{
+public:
+    void AdvanceFrame(uint32_t frameNumber) override { lastFrame = frameNumber; }
+    uint32_t lastFrame = 0;
+};
+
+class TestGfxDevice : public RecordingGfxDevice
+{
+public:
+    struct TestSurface : RenderSurfaceBase
+    {
+        int32_t backendValue;
+    };
+
+    GfxBuffer* CreateBuffer(const GfxBufferDesc& desc, const void* initialData, uint32_t) override
+    {
+        TestGfxBuffer* buffer = new TestGfxBuffer();
+        buffer->desc = desc;
+        if (initialData != nullptr)
+            buffer->data.assign(static_cast<const uint8_t*>(initialData), static_cast<const uint8_t*>(initialData) + desc.size);
+        RegisterGfxBuffer(*this, buffer);
+        ++createdBuffers;
+        return buffer;
+    }
+
+    void DeleteBuffer(GfxBuffer* buffer) override
+    {
+        UnregisterGfxBuffer(*this, buffer);
+        deletedBuffers.push_back(buffer);
+        delete static_cast<TestGfxBuffer*>(buffer);
+    }
+
+    size_t GetSurfaceRecordSize(bool) override { return sizeof(TestSurface); }
+    bool CreateColorSurfaceObjects(RenderSurfaceBase*, int32_t) override { return surfaceCreationSucceeds; }
+    bool CreateDepthSurfaceObjects(RenderSurfaceBase*, int32_t) override { return surfaceCreationSucceeds; }
+    void DestroySurfaceObjects(RenderSurfaceBase*) override { calls.push_back("DestroySurfaceObjects"); }
+    void RetargetSurfaceTexture(RenderSurfaceBase*, TextureID previous) override { retargetedFrom = previous; }
+    void BindRenderTargets(const RenderTargetSetup&) override { calls.push_back("BindRenderTargets"); }
+    void SetMirroredWinding(bool mirrored) override { calls.push_back(mirrored ? "SetMirroredWinding(true)" : "SetMirroredWinding(false)"); }
+
+    DynamicVBO* CreateDynamicVBO() override
+    {
+        createdVBOs.fetch_add(1);
+        return NewWithLabel<TestDynamicVBO>(GetMemoryLabel());
+    }
+
+    bool surfaceCreationSucceeds = true;
+    int createdBuffers = 0;
+    std::vector<GfxBuffer*> deletedBuffers;
+    TextureID retargetedFrom = 0;
+    std::atomic<int> createdVBOs{ 0 };
+};
+
+#pragma GCC diagnostic pop

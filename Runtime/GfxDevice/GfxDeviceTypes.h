@@ -1,0 +1,179 @@
+#pragma once
+// The small records that cross the graphics device interface: rectangles,
+// render surfaces and render-target setups, device buffers with their
+// registry links, texture bindings, and the identifiers of textures and
+// compute buffers. Records owned by modules not built here are only
+// declared.
+#include <cstddef>
+#include <cstdint>
+
+typedef uint32_t TextureID;
+typedef uint32_t ComputeBufferID;
+
+enum GfxRendererID : int32_t
+{
+    kGfxRendererNull = 4,
+    kGfxRendererOpenGLES20 = 8,
+    kGfxRendererOpenGLES3x = 11,
+    kGfxRendererMetal = 16,
+    kGfxRendererOpenGLCore = 17
+};
+
+enum GfxPrimitiveType : int32_t
+{
+    kPrimitiveTriangles = 0,
+    kPrimitiveTriangleStrip = 1,
+    kPrimitiveQuads = 2,
+    kPrimitiveLines = 3,
+    kPrimitiveLineStrip = 4,
+    kPrimitivePoints = 5
+};
+
+enum GfxClearFlags : uint32_t
+{
+    kGfxClearColor = 1,
+    kGfxClearDepth = 2,
+    kGfxClearStencil = 4
+};
+
+struct RectInt
+{
+    int32_t x, y, width, height;
+};
+
+// The common head of every device's render-surface record; the rest of the
+// record belongs to the back end.
+struct RenderSurfaceBase
+{
+    enum : uint32_t { kCreationFailedFlag = 0x40 };
+
+    TextureID textureID;
+    int32_t width;
+    int32_t height;
+    int32_t depth;       // volume depth or slice count
+    int32_t samples;
+    uint32_t flags;
+    int32_t dimension;   // 2 2D, 3 3D, 4 cube, 5 2D array, 6 cube array
+    uint8_t loadAction;  // 0 load, 1 clear, 2 don't care
+    uint8_t storeAction; // 0 store, 1 don't care
+    bool colorSurface;
+    bool backBuffer;
+};
+
+typedef RenderSurfaceBase* RenderSurfaceHandle;
+
+enum { kMaxColorRenderTargets = 8 };
+
+struct RenderTargetSetup
+{
+    RenderSurfaceBase* color[kMaxColorRenderTargets];
+    RenderSurfaceBase* depth;
+    int32_t colorCount;
+    int32_t mipLevel;
+    int32_t cubeFace; // -1 none
+    int32_t depthSlice;
+    uint32_t flags;
+    uint8_t colorLoadAction[kMaxColorRenderTargets];
+    uint8_t colorStoreAction[kMaxColorRenderTargets];
+    uint8_t depthLoadAction;
+    uint8_t depthStoreAction;
+};
+
+enum GfxBufferTarget : int32_t
+{
+    kGfxBufferTargetVertex = 0,
+    kGfxBufferTargetIndex = 1,
+    kGfxBufferTargetCompute = 2
+};
+
+enum GfxBufferMode : int32_t
+{
+    kGfxBufferModeImmutable = 0,
+    kGfxBufferModeDynamic = 1,
+    kGfxBufferModeStreaming = 2
+};
+
+struct GfxBufferDesc
+{
+    size_t size;
+    GfxBufferTarget target;
+    GfxBufferMode mode;
+    int32_t stride;
+};
+
+// The head of every device buffer record. The first two fields link it into
+// its device's list of live buffers; the device that made a buffer frees it.
+struct GfxBuffer
+{
+    GfxBuffer* registryPrevious = nullptr;
+    GfxBuffer* registryNext = nullptr;
+    GfxBufferDesc desc = {};
+};
+
+// One entry of SetTextures: 12 bytes.
+struct GfxTextureParam
+{
+    int32_t bindIndex;
+    int32_t samplerIndex;
+    TextureID textureID;
+};
+static_assert(sizeof(GfxTextureParam) == 12, "texture bindings are 12 bytes in the packed value buffer");
+
+// A tile of a sparse texture.
+struct SparseTextureInfo
+{
+    int32_t tileWidth;
+    int32_t tileHeight;
+};
+
+// Records of modules built elsewhere, only passed through the interface.
+struct GfxBlendState;
+struct GfxDepthState;
+struct GfxStencilState;
+struct GfxRasterState;
+struct DeviceBlendState;
+struct DeviceDepthState;
+struct DeviceStencilState;
+struct DeviceRasterState;
+struct GfxSamplerSettings;
+struct VertexDeclaration;
+struct VertexChannelLayout;
+struct VertexStreamSource;
+struct DrawBuffersRange;
+struct GpuSkinningInfo;
+struct GpuSkinPoseBuffer;
+struct ComputeProgramHandle;
+struct ComputeKernelResources;
+struct ComputeBufferSet;
+struct BufferFillJob;
+struct ChunkFillJob;
+struct GeometryJobChunk;
+struct DynamicMeshBatchItem;
+struct ImageReference;
+struct GpuProgramCreationRecord;
+struct GfxDeviceStateRecord;
+struct GfxDeviceAsyncCommandArgs;
+class GfxDevice;
+struct ShaderStageValues;
+struct PreparedProgramStages;
+class GpuProgram;
+class GpuProgramParameters;
+class ShaderPropertySheet;
+class ThreadSharedObject;
+class DynamicVBO;
+class Matrix4x4f;
+struct ColorRGBAf;
+struct ColorRGBA32;
+struct JobFence;
+
+namespace Varnith
+{
+class SubProgram;
+}
+
+typedef void (*BufferFillFunction)(BufferFillJob* job);
+typedef void (*ChunkFillFunction)(ChunkFillJob* job);
+typedef void (*ChunkCombineFunction)(ChunkFillJob** jobs, int32_t count);
+typedef void (*ChunkCompletionFunction)(GeometryJobChunk* chunk);
+typedef void (*PluginRenderEventFunction)(int32_t eventID);
+typedef void (*GfxDeviceAsyncFunction)(GfxDeviceAsyncCommandArgs* args, void* userData);

@@ -1,0 +1,178 @@
+#pragma once
+// What the running graphics device can do: one process-wide record that the
+// back ends fill when their device is created and every other module reads.
+// Before a device fills it, it holds the defaults below.
+#include <cstdint>
+#include "Runtime/Core/Strings/CoreString.h"
+
+enum { kMaxGpuProgramKinds = 10, kTextureFormatCount = 64, kRenderTextureFormatCount = 26 };
+
+// The OpenGL ES part, filled by the OpenGL ES back end for its context.
+struct GlesCaps
+{
+    int32_t level = 0;        // context level, 1-4 ES, 5-12 desktop; 0 without a GL device
+    bool forceClamped = false;
+    int32_t maxVertexAttributes = 0;
+    int32_t maxAASamples = 1;
+    int32_t hasVertexTextures = 0;
+    int32_t maxUniformBufferBindings = 0;
+    int32_t maxTransformFeedbackBuffers = 0;
+    int32_t maxStorageBufferBindings = 0;
+    int32_t maxAtomicCounterBufferBindings = 0;
+    int32_t maxUniformBlockSize = 0;
+    int32_t maxVertexUniformComponents = 0;
+    int32_t majorVersionFromString = 0;
+    // GPU program kinds the device creates programs for.
+    uint32_t gpuProgramKinds[kMaxGpuProgramKinds] = {};
+    int32_t gpuProgramKindCount = 0;
+    uint32_t defaultRenderTargetFormat = 0;
+    uint32_t bufferUploadTarget = 1;
+    bool isVideoCore = false, isPowerVR = false, isMali = false, isAdreno = false, isTegra = false;
+    bool isIntel = false, isNvidia = false, isAmd = false, isVivante = false, isLegacyEs2Gpu = false;
+    bool adrenoDefineWorkaround = false;
+    bool tileBasedGpu = false;
+    bool hasTextureSrgbDecode = false;
+    bool srgbWriteControl = false;
+    bool hasEs3Compatibility = false, hasEs31Compatibility = false;
+    bool hasGeometryShaders = false, hasTessellationShaders = false;
+    bool hasUniformBuffers = false;
+    bool hasDebugLabels = false;
+    bool hasKhrDebug = false;
+    bool hasBlitFramebuffer = false, hasMsaaResolve = false;
+    uint32_t drawFramebufferTarget = 0;
+    bool hasBlitScaled = false;
+    bool hasInvalidateFramebuffer = false;
+    bool hasMultipleRenderTargets = false;
+    bool desktopDepthWorkaround = false;
+    bool hasDepth24 = false;
+    uint32_t textureSwizzleMode = 0; // 0 none, 1 BGRA format only, 2 swizzle
+    bool hasTextureStorage = false;
+    bool hasTextureBuffers = false;
+    bool isEs = false, aboveEs2 = false, isDesktop = false;
+    bool hasCopyImage = false;
+    bool hasDirectStateAccess = false;
+    bool enableSeamlessCubemaps = false;
+    bool hasEs2TextureStorage = false;
+    bool hasSamplerObjects = false;
+    bool hasMapBuffer = false, hasMapBufferRange = false, hasCopyBuffer = false;
+    bool hasLevel31Features = false;
+    bool hasDrawIndirect = false;
+    bool hasBaseVertex = false;
+    bool hasPackedDepthStencil = false;
+    bool hasMultiview = false;
+    bool hasClipDistances = false;
+    bool hasFragmentHighp = false;
+    bool hasShaderTextureLod = false;
+    bool brokenCubeLodExt = false;
+    bool s3tcWithoutImmutableStorage = false;
+    bool etcWithoutImmutableStorage = false;
+    bool hasTextureMaxLevel = false;
+    bool adrenoNoDepthCubemap = false;
+    bool msaaDisabledByOs = false;
+    bool bindBuffersToOwnTarget = false;
+    bool hasEs2Compatibility = false;
+    bool hasDisjointTimerQuery = false;
+    bool hasColorReadFormatQuery = false;
+    bool hasInternalFormatQuery = false;
+    bool hasNvDepthNonlinear = false, hasNvCoverageSample = false;
+    bool hasFboRenderMipmap = false;
+    bool hasFenceSyncs = false;
+    bool useVertexArrayObjects = false;
+    bool hasTransformFeedback = false;
+    // Driver workarounds the initialiser leaves off.
+    bool rebindArrayBufferAfterElementBind = false;
+    bool forceProgramRebinding = false;
+    bool unbindBuffersAfterUpdate = false;
+    bool hasProgramBinaries = false;
+    bool allocateFullMipChainInStorage = false;
+    bool needsTextureBaseLevel = false;
+    bool hasTextureLodBias = false;
+    int32_t majorVersion = 0;
+    int32_t minorVersion = 0;
+
+    bool HasGpuProgramKind(int32_t kind) const;
+};
+
+// What the Metal device reports.
+struct MetalCaps
+{
+    bool hasStoreAndMultisampleResolve = false;
+    bool hasDeferredStoreActions = false;
+    bool hasForgetResolvedFlag = false;
+    bool hasDepthResolve = false;
+    bool hasGpuIndirectArguments = false;
+    bool exchangeStencilFaces = false;
+    bool isOS9 = false;
+};
+
+struct GraphicsCaps
+{
+    core::string rendererString;
+    core::string vendorString;
+    core::string versionString;
+    core::string fixedVersionString;
+    core::string driverVersionString;
+
+    int32_t shaderLevel = 20;
+    int32_t activeTier = 2;
+    int32_t maxTexturesPerProgram = 8;
+    int32_t maxRandomWriteTargets = 0;
+    int32_t maxRenderTextureSize = 0;
+    uint32_t supportedVertexChannels = 0;
+
+    bool hasDepthTextures = false;
+    bool hasLinearRendering = false;
+    bool hasCompute = false;
+    bool hasPrePass = false;
+    bool hasDeferredShading = false;
+    // Clip-space depth runs -w..w (the projection is left as given).
+    bool usesOpenGLClipSpace = false;
+    bool usesReverseZ = false;
+    bool hasTextureUsageFlags = false;
+    bool hasDepthMultisampleResolve = false;
+    // Non-zero per engine texture format the device samples, per
+    // render-texture format it renders to and writes randomly.
+    uint8_t supportsTextureFormat[kTextureFormatCount] = {};
+    uint8_t supportsRenderTextureFormat[kRenderTextureFormatCount] = {};
+    uint8_t supportsRandomWriteFormat[kRenderTextureFormatCount] = {};
+
+    float gfxMemoryMB = 0.0f;
+    int32_t deviceClassIndex = 0;
+    int32_t maxTextureUnits = 0;
+    int32_t maxTextureImageUnits = 0;
+    int32_t maxTextureSize = 0;
+    int32_t maxCubeMapSize = 0;
+    int32_t maxRenderBufferSize = 0;
+    int32_t maxTextureArrayLayers = 1;
+    int32_t maxAnisotropy = 1;
+    bool hasAnisotropy = false;
+    int32_t maxRenderTargets = 1;
+    bool hasInstancing = false;
+    int32_t npotSupport = 0; // 1 restricted, 2 full
+    int32_t npotRenderTextureSupport = 0;
+    bool has3DTextures = false, has2DArrayTextures = false, has3DAndArrayTextures = false, hasCubeArrayTextures = false;
+    bool hasSparseTextures = false;
+    bool hasHalfFloatFiltering = false, hasFloatFiltering = false;
+    bool hasShadowMaps = false;
+    bool hasNativeShadowCompare = false;
+    bool hasNativeShadowSampler = false;
+    bool hasSrgb = false;
+    bool hasMsaaRenderTargets = false, hasMultisampledRenderToTexture = false;
+    bool hasStereo = false;
+    bool hasHalfVertexFormat = false;
+    bool hasBlendMinMax = false, hasPerTargetBlend = false, hasAdvancedBlend = false, hasAdvancedBlendCoherent = false;
+    bool hasTimerQuery = false;
+    bool hasMultiviewMsaa = false;
+    int32_t copyTextureSupport = 0;
+
+    GlesCaps gles;
+    MetalCaps metal;
+};
+
+// The process-wide record; made at start-up (RegisterGraphicsCaps), never null
+// afterwards.
+GraphicsCaps& GetGraphicsCaps();
+// Registers the record's creation at start-up and destruction at shut-down.
+void RegisterGraphicsCaps();
+// Empties the five strings (graphics device shut-down).
+void ReleaseGraphicsCapsStrings();

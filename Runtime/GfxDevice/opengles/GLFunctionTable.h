@@ -1,0 +1,245 @@
+#pragma once
+// The OpenGL ES back end's one way into GL: a pointer per entry point,
+// loaded by name for a context level, the GL state cache that filters
+// redundant binds and enables, the translation tables and the error check.
+// Used only on the thread that owns the GL context.
+#include <cstddef>
+#include <cstdint>
+#include "Runtime/Core/Strings/CoreString.h"
+#include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/GfxDevice/opengles/GLFunctionList.h"
+
+class GLTranslationTables;
+struct GraphicsCaps;
+
+// A context-private GL object (framebuffer, vertex array): its name and the
+// native context that owns it.
+struct GLContextObject
+{
+    uint64_t name;
+    uint64_t context;
+};
+
+enum : uint64_t { kNoGLContext = 0xdeaddeaddeaddeadull };
+
+// Where entry points are found. The loader asks primary for every name;
+// secondary serves extension functions whose extension the context confirmed.
+typedef void* (*GLProcLookup)(const char* name);
+
+// dlsym on the main program (opened once, kept for the process); null when
+// absent.
+void* GetGLProcAddress(const char* name);
+// GetGLProcAddress, then the EGL lookup, which answers extension functions.
+void* GetGLExtensionProcAddress(const char* name);
+// The calling thread's current native context, else kNoGLContext.
+uint64_t GetCurrentContextHandle();
+
+enum GLBufferTargetIndex : int32_t
+{
+    kGLBufferElementArray = 0,
+    kGLBufferArray = 1,
+    kGLBufferCopyWrite = 2,
+    kGLBufferCopyRead = 3,
+    kGLBufferDispatchIndirect = 4,
+    kGLBufferDrawIndirect = 5,
+    kGLPlainBufferTargetCount = 6
+};
+
+enum
+{
+    kGLMaxTextureUnits = 32,
+    kGLMaxVertexAttributes = 15,
+    kGLMaxUniformBufferBindings = 64,
+    kGLMaxTransformFeedbackBindings = 4,
+    kGLMaxStorageBufferBindings = 24,
+    kGLMaxAtomicCounterBindings = 8
+};
+
+// What the reset needs of the context it prepares: its default framebuffer
+// and its own vertex array object.
+struct GLContextDefaults
+{
+    GLContextObject defaultFramebuffer;
+    GLContextObject vertexArray;
+};
+
+class GLFunctionTable
+{
+public:
+    GLFunctionTable();
+    ~GLFunctionTable();
+    GLFunctionTable(const GLFunctionTable&) = delete;
+    GLFunctionTable& operator=(const GLFunctionTable&) = delete;
+
+#define GL_TABLE_CORE_SLOT(name) decltype(&::name) name = nullptr;
+#define GL_TABLE_TYPED_SLOT(type, name) type name = nullptr;
+    GL_FUNCTION_TABLE_ENTRIES(GL_TABLE_CORE_SLOT, GL_TABLE_TYPED_SLOT, GL_TABLE_TYPED_SLOT)
+#undef GL_TABLE_CORE_SLOT
+#undef GL_TABLE_TYPED_SLOT
+
+    // Records the current context, publishes this table, loads the entry
+    // points, fills the caps (which may lower the level; written back) and
+    // builds the translation tables.
+    void Init(int32_t& level);
+    void LoadEntryPoints(int32_t level);
+    // The loader's lookups (tests hand in a double's).
+    void SetProcLookup(GLProcLookup primary, GLProcLookup secondary);
+
+    // False for every name under "-no-extensions" or with no extension list.
+    bool QueryExtension(const char* name) const;
+    // Level 1: the extension string as GL gives it; else each name with a
+    // blank before it.
+    core::string GetExtensionsString() const;
+    // glGetString(GL_VENDOR + index): 0 vendor, 1 renderer, 2 version, 3
+    // extensions; "" when GL gives none.
+    const char* GetDriverString(int32_t index) const;
+    int32_t GetInteger(uint32_t parameter) const;
+    // 0 flush, 1 finish.
+    void Submit(int32_t kind) const;
+    void DebugLog(const char* message) const;
+    // Object kinds: 0 buffer, 1 shader, 2 program, 3 vertex array, 4 query.
+    void SetObjectLabel(int32_t kind, uint32_t name, const char* text) const;
+    void GetObjectLabel(int32_t kind, uint32_t name, int32_t bufferSize, int32_t* length, char* text) const;
+    bool SetCurrentContext(uint64_t handle);
+    uint64_t GetCurrentContext() const { return m_CurrentContext; }
+    // True when GL reported no error. Reports each error as an assertion
+    // ("prefix: text"), at most eleven per call.
+    bool CheckErrors(const char* prefix, const char* file, int32_t line) const;
+
+    int32_t GetLevel() const { return m_Level; }
+    // The level extension queries follow (the caps lower it to the one in use).
+    void SetLevel(int32_t level) { m_Level = level; }
+    const GLTranslationTables& GetTranslation() const { return *m_Translation; }
+    GLTranslationTables& GetWritableTranslation() { return *m_Translation; }
+
+    // ---- The state cache ----
+    bool IsCacheEnabled() const { return m_CacheEnabled; }
+    void UseProgram(uint32_t program, bool tessellation);
+    void BindFramebuffer(int32_t index, const GLContextObject& framebuffer);
+    GLContextObject CreateVertexArray();
+    void BindVertexArray(const GLContextObject& vertexArray);
+    bool IsVertexArray(const GLContextObject& vertexArray);
+    void SetActiveTexture(int32_t unit);
+    void BindTexture(uint32_t name, uint32_t target);
+    void BindTextureToUnit(int32_t unit, uint32_t name, uint32_t target);
+    void BindSampler(int32_t unit, uint32_t sampler);
+    void BindBuffer(int32_t targetIndex, uint32_t name);
+    void UnbindBuffer(int32_t targetIndex);
+    void BindElementArray(uint32_t name);
+    void BindUniformBuffer(int32_t slot, uint32_t name);
+    void BindTransformFeedbackBuffer(int32_t slot, uint32_t name);
+    void BindStorageBuffer(int32_t slot, uint32_t name);
+    void BindAtomicCounterBuffer(int32_t slot, uint32_t name);
+    void Enable(int32_t cap);
+    void Disable(int32_t cap);
+    // The stencil record the GL stencil state is made from.
+    struct StencilState
+    {
+        bool enabled;
+        uint8_t readMask;
+        uint8_t writeMask;
+        uint32_t frontFunction, frontPass, frontFail, frontDepthFail;
+        uint32_t backFunction, backPass, backFail, backDepthFail;
+    };
+    void SetStencil(const StencilState* state, int32_t reference);
+    void SetCullMode(int32_t mode);
+    void SetWireframe(bool wireframe);
+    void SetClipDistances(uint32_t mask);
+    void SetPatchVertices(int32_t count);
+    // Kinds: 0 float, 1 normalized, 2 integer; kind 3 is refused.
+    void SetVertexAttribute(int32_t index, uint32_t buffer, int32_t kind, int32_t components, int32_t format, int32_t stride, uint64_t offset);
+    void DisableVertexAttribute(int32_t index);
+
+    // Draws, dispatches and clear through the bindings above.
+    void DrawArrays(int32_t topology, int32_t first, int32_t count, int32_t instances);
+    void DrawElements(int32_t topology, uint64_t byteOffset, int32_t count, int32_t baseVertex, int32_t instances);
+    void DrawTransformFeedback(int32_t topology, int32_t count);
+    void DrawArraysIndirect(int32_t topology, uint32_t buffer, uint64_t byteOffset);
+    void DrawElementsIndirect(int32_t topology, uint32_t buffer, uint64_t byteOffset);
+    void Dispatch(uint32_t x, uint32_t y, uint32_t z);
+    void DispatchIndirect(uint32_t buffer, uint64_t byteOffset);
+    void Clear(uint32_t mask, const float color[4], bool alphaOnly, int32_t stencil, float depth);
+
+    // Buffer data through the cached binds (unbound after when the caps ask).
+    uint32_t CreateBuffer(int32_t targetIndex, size_t size, const void* data, uint32_t usage);
+    void BufferData(uint32_t name, int32_t targetIndex, size_t size, const void* data, uint32_t usage);
+    void BufferSubData(uint32_t name, int32_t targetIndex, size_t offset, size_t size, const void* data);
+    void* MapRange(uint32_t name, int32_t targetIndex, size_t offset, size_t length, uint32_t access);
+    void Unmap(uint32_t name, int32_t targetIndex);
+    void FlushMappedRange(uint32_t name, int32_t targetIndex, size_t offset, size_t length);
+    void CopyBuffer(uint32_t source, uint32_t destination, size_t sourceOffset, size_t destinationOffset, size_t size);
+    void ClearBuffer(uint32_t name, int32_t targetIndex, size_t size);
+    // Unbinds the name wherever the cache holds it, deletes it, sets it to -1.
+    void DeleteBuffer(uint32_t& name);
+
+    // Brings GL and the cache to the defaults for the current context.
+    void Reset(const GLContextDefaults& context);
+
+    // Cache views for tests and the device.
+    uint32_t GetCachedProgram() const { return m_Program; }
+    uint32_t GetCachedBuffer(int32_t targetIndex) const { return m_Buffers[targetIndex]; }
+    uint32_t GetCachedUniformBuffer(int32_t slot) const { return m_UniformBuffers[slot]; }
+    int32_t GetActiveTextureUnit() const { return m_ActiveTextureUnit; }
+    uint32_t GetCachedTexture(int32_t unit) const { return m_BoundTextures[unit]; }
+    uint32_t GetClipDistanceMask() const { return m_ClipDistances; }
+    // Set by BindElementArray and by deleting the bound element buffer; the
+    // device clears it when it has re-applied its draw state.
+    bool stateDirty = false;
+
+private:
+    // The array-buffer rebind workaround's remembered buffer becomes 0.
+    static void ResetBindBufferHook();
+    uint32_t BufferTargetFor(int32_t targetIndex) const;
+    uint32_t ResolveBufferIndex(int32_t targetIndex) const;
+    void BindIndexed(uint32_t* cache, uint32_t target, int32_t slot, uint32_t name);
+    void BindForUpdate(uint32_t name, int32_t targetIndex);
+    void UnbindAfterUpdate(int32_t targetIndex);
+    void ClearIndexedBindings(uint32_t* cache, int32_t count, uint32_t target, uint32_t name);
+    uint32_t TopologyMode(int32_t topology) const;
+    const void* LookupEntry(const char* name) const;
+    void* LookupExtension(const char* name) const;
+
+    GLTranslationTables* m_Translation;
+    int32_t m_Level;
+    GLProcLookup m_PrimaryLookup;
+    GLProcLookup m_SecondaryLookup;
+
+    uint32_t m_Program;
+    bool m_Tessellation;
+    GLContextObject m_Framebuffers[2];
+    uint32_t m_Buffers[kGLPlainBufferTargetCount];
+    uint32_t m_UniformBuffers[kGLMaxUniformBufferBindings];
+    uint32_t m_TransformFeedbackBuffers[kGLMaxTransformFeedbackBindings];
+    uint32_t m_StorageBuffers[kGLMaxStorageBufferBindings];
+    uint32_t m_AtomicCounterBuffers[kGLMaxAtomicCounterBindings];
+    GLContextObject m_VertexArray;
+    struct VertexAttribute
+    {
+        uint64_t offset;
+        int32_t stride;
+        uint32_t buffer;
+        uint8_t key;
+    };
+    VertexAttribute m_VertexAttributes[kGLMaxVertexAttributes];
+    GLContextObject m_ContextVertexArray;
+    uint32_t m_EnabledVertexArrays;
+    int32_t m_CullMode;
+    int32_t m_PatchVertices;
+    const StencilState* m_Stencil;
+    int32_t m_StencilReference;
+    uint32_t m_EnableBits;
+    bool m_Wireframe;
+    uint32_t m_ClipDistances;
+    int32_t m_ActiveTextureUnit;
+    uint32_t m_BoundTextures[kGLMaxTextureUnits];
+    uint32_t m_BoundTargets[kGLMaxTextureUnits];
+    uint32_t m_BoundSamplers[kGLMaxTextureUnits];
+
+    uint64_t m_CurrentContext;
+    ThreadID m_Thread;
+    bool m_CacheEnabled;
+};
+
+// The table of the current OpenGL ES device; null before the first Init.
+GLFunctionTable* GetCurrentGLFunctionTable();
+void SetCurrentGLFunctionTable(GLFunctionTable* table);
