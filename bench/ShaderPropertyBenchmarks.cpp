@@ -26,7 +26,8 @@ const std::vector<std::string>& Names()
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
-        for (int i = 0; i < 128; ++i)
+        // The largest sheet and the four properties the merge starts from.
+        for (int i = 0; i < 132; ++i)
             n.push_back("_BenchProperty" + std::to_string(i));
         return n;
     }();

@@ -166,3 +166,33 @@ TEST(GLFunctionTable, ContextHandles)
     EXPECT_EQ(kNoGLContext, GetCurrentContextHandle());
 }
 }
+
+namespace
+{
+std::vector<std::pair<GLenum, GLuint>> s_BufferBinds;
+void GL_APIENTRY RecordBindBuffer(GLenum target, GLuint buffer) { s_BufferBinds.emplace_back(target, buffer); }
+
+TEST(GLFunctionTable, TheArrayBufferRebindWorkaroundRebindsAfterElementBinds)
+{
+    ScriptedGL& gl = ScriptedGL::Reset("OpenGL ES 3.0 Scripted", 3, 0);
+    gl.exports["glBindBuffer"] = reinterpret_cast<void*>(&RecordBindBuffer);
+    GLFunctionTable table;
+    table.SetProcLookup(ScriptedGL::Lookup, ScriptedGL::Lookup);
+    GetGraphicsCaps() = GraphicsCaps();
+    GetGraphicsCaps().gles.rebindArrayBufferAfterElementBind = true;
+    int32_t level = 2;
+    ConsoleCapture console;
+    table.Init(level);
+    s_BufferBinds.clear();
+    table.glBindBuffer(GL_ARRAY_BUFFER, 5);
+    table.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 6);
+    const std::vector<std::pair<GLenum, GLuint>> expected = { { GL_ARRAY_BUFFER, 5 }, { GL_ELEMENT_ARRAY_BUFFER, 6 }, { GL_ARRAY_BUFFER, 5 } };
+    EXPECT_EQ(expected, s_BufferBinds);
+    // A second Init keeps the driver's function, not the hook, as the one it calls.
+    table.Init(level);
+    s_BufferBinds.clear();
+    table.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 7);
+    EXPECT_EQ((std::vector<std::pair<GLenum, GLuint>>{ { GL_ELEMENT_ARRAY_BUFFER, 7 }, { GL_ARRAY_BUFFER, 0 } }), s_BufferBinds);
+    GetGraphicsCaps() = GraphicsCaps();
+}
+}

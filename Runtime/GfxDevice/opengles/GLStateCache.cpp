@@ -290,6 +290,10 @@ uint32_t GLFunctionTable::TopologyMode(int32_t topology) const
 
 void GLFunctionTable::DrawArrays(int32_t topology, int32_t first, int32_t count, int32_t instances)
 {
+    // Quads are split into triangles before they get here; the marker of a
+    // topology without a GL mode never reaches GL.
+    if (TopologyMode(topology) == kGLInvalidEnum)
+        return;
     if (instances > 1 && GetGraphicsCaps().hasInstancing)
         glDrawArraysInstanced(TopologyMode(topology), first, count, instances);
     else
@@ -301,6 +305,8 @@ void GLFunctionTable::DrawElements(int32_t topology, uint64_t byteOffset, int32_
     const void* indices = reinterpret_cast<const void*>(static_cast<uintptr_t>(byteOffset));
     const bool instanced = instances >= 2 && GetGraphicsCaps().hasInstancing;
     const GLenum mode = TopologyMode(topology);
+    if (mode == kGLInvalidEnum)
+        return;
     if (baseVertex != 0 && Gles().hasBaseVertex)
     {
         if (instanced)
@@ -317,6 +323,8 @@ void GLFunctionTable::DrawElements(int32_t topology, uint64_t byteOffset, int32_
 
 void GLFunctionTable::DrawTransformFeedback(int32_t topology, int32_t count)
 {
+    if (GLTranslationTables::GetTopology(topology) == kGLInvalidEnum)
+        return;
     glBeginTransformFeedback(GLTranslationTables::GetTopology(topology));
     DrawArrays(topology, 0, count, 1);
     glEndTransformFeedback();
@@ -324,12 +332,16 @@ void GLFunctionTable::DrawTransformFeedback(int32_t topology, int32_t count)
 
 void GLFunctionTable::DrawArraysIndirect(int32_t topology, uint32_t buffer, uint64_t byteOffset)
 {
+    if (TopologyMode(topology) == kGLInvalidEnum)
+        return;
     BindBuffer(kGLBufferDrawIndirect, buffer);
     glDrawArraysIndirect(TopologyMode(topology), reinterpret_cast<const void*>(static_cast<uintptr_t>(byteOffset)));
 }
 
 void GLFunctionTable::DrawElementsIndirect(int32_t topology, uint32_t buffer, uint64_t byteOffset)
 {
+    if (TopologyMode(topology) == kGLInvalidEnum)
+        return;
     BindBuffer(kGLBufferDrawIndirect, buffer);
     glDrawElementsIndirect(TopologyMode(topology), GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(static_cast<uintptr_t>(byteOffset)));
 }

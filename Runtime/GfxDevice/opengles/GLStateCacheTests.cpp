@@ -147,6 +147,9 @@ TEST_F(GLStateCache, DrawsClearAndClipDistances)
     gles.hasBaseVertex = true;
     table.DrawElements(0, 0, 3, 3, 1);
     EXPECT_EQ(1, CountOf("glDrawElementsBaseVertex"));
+    // Quads have no GL mode: the marker never reaches GL.
+    table.DrawElements(2, 0, 6, 0, 1);
+    EXPECT_EQ(1, CountOf("glDrawElements"));
 
     s_Calls.clear();
     const float color[4] = { 0, 0, 0, 1 };
@@ -255,6 +258,23 @@ TEST_F(GLStateCache, BufferDataThroughTheCachedBinds)
     table.Unmap(destination, kGLBufferArray);
     table.DeleteBuffer(source);
     table.DeleteBuffer(destination);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+}
+
+namespace
+{
+TEST_F(GLStateCache, BuffersAreUnboundAfterUpdatesWhenTheDriverNeedsIt)
+{
+    table.Reset(context.GetDefaults());
+    const uint8_t bytes[4] = { 1, 2, 3, 4 };
+    uint32_t buffer = table.CreateBuffer(kGLBufferArray, sizeof(bytes), bytes, GL_STATIC_DRAW);
+    const int32_t uploadTarget = static_cast<int32_t>(GetGraphicsCaps().gles.bufferUploadTarget);
+    EXPECT_EQ(buffer, table.GetCachedBuffer(uploadTarget));
+    GetGraphicsCaps().gles.unbindBuffersAfterUpdate = true;
+    table.BufferSubData(buffer, kGLBufferArray, 0, sizeof(bytes), bytes);
+    EXPECT_EQ(0u, table.GetCachedBuffer(uploadTarget));
+    table.DeleteBuffer(buffer);
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 }

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
 #include <algorithm>
+#include <cassert>
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
 
@@ -263,12 +264,15 @@ void GLTranslationTables::Build(const GraphicsCaps& caps, int32_t level)
 
 int32_t GLTranslationTables::GetTextureFormatRow(int32_t format, bool sRGB) const
 {
+    // Plain reads: the texture code refuses formats outside the table first.
+    assert(format >= 0 && format < kGLTextureFormatCount);
     const int32_t row = kTextureFormatRows[format];
     return sRGB ? GetSRGBTwin(row) : row;
 }
 
 int32_t GLTranslationTables::GetRenderTextureFormatRow(int32_t format, bool sRGB) const
 {
+    assert(format >= 0 && format < kGLRenderTextureFormatCount);
     const int32_t row = kRenderTextureFormatRows[format];
     return sRGB && row >= 0 ? GetSRGBTwin(row) : row;
 }
