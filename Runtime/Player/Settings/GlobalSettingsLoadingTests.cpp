@@ -4,14 +4,15 @@
 // stops at slot 6.
 #include <gtest/gtest.h>
 #include <string>
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
-#include "Runtime/Files/FileSystem.h"
-#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
@@ -60,6 +61,9 @@ namespace
         }
 
         ManagerTable m_SavedTable;
+        // References resolve through the installed manager, which some
+        // tests replace: the process-wide one is installed for this test.
+        ScopedPersistentManager m_Installed{ *GetPersistentManager() };
         std::vector<Object*> m_Written;
     };
 
