@@ -3,6 +3,8 @@
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
 #include "Runtime/Objects/Modules/MeshModule.h"
 #include "Runtime/Objects/Modules/PhysicsModule.h"
+#include "Runtime/Objects/Modules/ProceduralMaterials.h"
+#include "Runtime/Objects/Modules/QualityUploadSettings.h"
 #include "Runtime/Objects/Modules/RendererMaterials.h"
 #include "Runtime/Objects/Modules/ShaderModule.h"
 
@@ -14,6 +16,8 @@ IMeshModule* s_MeshModule = nullptr;
 IShaderModule* s_ShaderModule = nullptr;
 IRendererMaterials* s_RendererMaterials = nullptr;
 IGfxDevice* s_GfxDevice = nullptr;
+IQualityUploadSettings* s_QualityUploadSettings = nullptr;
+IProceduralMaterials* s_ProceduralMaterials = nullptr;
 }
 
 IPhysics* GetIPhysics() { return s_Physics; }
@@ -34,3 +38,9 @@ void SetRendererMaterials(IRendererMaterials* materials) { s_RendererMaterials =
 IGfxDevice* GetIGfxDevice() { return s_GfxDevice; }
 void SetIGfxDevice(IGfxDevice* device) { s_GfxDevice = device; }
 bool IsGfxDevicePresent() { return s_GfxDevice != nullptr; }
+
+IQualityUploadSettings* GetQualityUploadSettings() { return s_QualityUploadSettings; }
+void SetQualityUploadSettings(IQualityUploadSettings* settings) { s_QualityUploadSettings = settings; }
+
+IProceduralMaterials* GetProceduralMaterials() { return s_ProceduralMaterials; }
+void SetProceduralMaterials(IProceduralMaterials* materials) { s_ProceduralMaterials = materials; }
