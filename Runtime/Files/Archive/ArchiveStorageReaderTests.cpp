@@ -161,7 +161,9 @@ TEST(ArchiveStorageReader, StreamedBlocksDecodeInWindows)
     const uint32_t fills = holder.reader->GetBlockFillCount();
     EXPECT_EQ(Slice(data, 201000, 70000), holder.Read(201000, 70000));
     EXPECT_EQ(fills, holder.reader->GetBlockFillCount());
-    EXPECT_EQ(Slice(data, 100, 5000), holder.Read(100, 5000));
+    // Behind both windows ([0, 64 KiB) and the one that ended at 271000).
+    EXPECT_EQ(Slice(data, 150000, 5000), holder.Read(150000, 5000));
+    EXPECT_EQ(fills + 1, holder.reader->GetBlockFillCount());
     EXPECT_EQ(Slice(data, 5100, 294900), holder.Read(5100, 294900));
 }
 
