@@ -161,7 +161,9 @@ TEST(ArchiveStorageReader, StreamedBlocksDecodeInWindows)
     const uint32_t fills = holder.reader->GetBlockFillCount();
     EXPECT_EQ(Slice(data, 201000, 70000), holder.Read(201000, 70000));
     EXPECT_EQ(fills, holder.reader->GetBlockFillCount());
-    EXPECT_EQ(Slice(data, 100, 5000), holder.Read(100, 5000));
+    // Behind both windows ([0, 64 KiB) and the one that ended at 271000).
+    EXPECT_EQ(Slice(data, 150000, 5000), holder.Read(150000, 5000));
+    EXPECT_EQ(fills + 1, holder.reader->GetBlockFillCount());
     EXPECT_EQ(Slice(data, 5100, 294900), holder.Read(5100, 294900));
 }
 
@@ -382,4 +384,30 @@ TEST(ArchiveStorageReader, MemoryEntryServesOneOpening)
     log.ExpectMessage("Unable to open archive file: ", kLogTypeError);
     reader->ReleaseFile();
     reader->Release();
+}
+
+TEST(ArchiveStorageReader, OldFormatDetails)
+{
+    TemporaryFolder folder;
+    const std::vector<uint8_t> payload = BuildLegacyPayload({ { "x/a.sharedAssets", { 1 } }, { "b.assets", { 2 } }, { "c.resS", { 3 } }, { "x.y/d", { 4 } } });
+    ASSERT_TRUE(WriteRawBytes(folder / "raw.tarvo", BuildLegacyWebArchive(kArchiveSignatureRaw, 2, payload)));
+    ReaderHolder raw;
+    ASSERT_EQ(kArchiveReadOK, raw.Open(folder / "raw.tarvo"));
+    ASSERT_EQ(4u, raw.reader->GetNodes().size());
+    const uint32_t expectedFlags[] = { 4, 4, 0, 4 };
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(expectedFlags[i], raw.reader->GetNodes()[i].flags) << raw.reader->GetNodes()[i].path.c_str();
+
+    // A web stream of 8 bytes or fewer keeps its size; from 9 bytes on the
+    // 8-byte length field is left out. (The raw layout is the web layout.)
+    for (uint32_t size : { 8u, 9u })
+    {
+        SCOPED_TRACE(size);
+        std::vector<uint8_t> archive = BuildLegacyWebArchive(kArchiveSignatureRaw, 2, std::vector<uint8_t>(size, 0x5D));
+        memcpy(archive.data(), kArchiveSignatureWeb, strlen(kArchiveSignatureWeb) + 1);
+        ASSERT_TRUE(WriteRawBytes(folder / "web.tarvo", archive));
+        ReaderHolder web;
+        ASSERT_EQ(kArchiveReadOK, web.Open(folder / "web.tarvo"));
+        EXPECT_EQ(size == 8 ? 8u : 1u, web.reader->GetBlocksInfo().blocks[0].compressedSize);
+    }
 }
