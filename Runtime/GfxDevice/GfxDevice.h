@@ -58,12 +58,6 @@ public:
 #undef GFX_DEVICE_DECLARE_PURE
 #undef GFX_DEVICE_DECLARE_BASE
 
-    // The object model's seam: the preload manager hands over the quality
-    // level's upload settings once a frame, which runs the pending uploads.
-    void SetAsyncUploadSettings(int32_t timeSliceMs, int32_t bufferSizeMB) override
-    {
-        ProcessAsyncResourceUploads(timeSliceMs, bufferSizeMB, 0);
-    }
 
     // Non-virtual state access.
     MemoryLabel GetMemoryLabel() const { return m_MemoryLabel; }

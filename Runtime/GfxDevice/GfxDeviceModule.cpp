@@ -1,6 +1,8 @@
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Objects/Modules/GfxDeviceModule.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderTags.h"
@@ -15,6 +17,13 @@ void InitShaderModule(void*)
     ShaderKeywordRegistry::Create();
 }
 
+// The preload manager hands over the quality level's upload settings once
+// a step, which runs the pending uploads.
+void ProcessUploadsWithSettings(IGfxDevice& device, int32_t timeSliceMs, int32_t bufferSizeMB)
+{
+    static_cast<GfxDevice&>(device).ProcessAsyncResourceUploads(timeSliceMs, bufferSizeMB, 0);
+}
+
 void CleanupShaderModule(void*)
 {
     ShaderKeywordRegistry::Destroy();
@@ -26,5 +35,6 @@ void RegisterGfxDeviceModuleCallbacks()
 {
     AddInitAndCleanupCallbacks(InitFastPropertyNames, CleanupFastPropertyNames, 0);
     RegisterGraphicsCaps();
+    SetGfxAsyncUploadFunction(ProcessUploadsWithSettings);
     AddInitAndCleanupCallbacks(InitShaderModule, CleanupShaderModule, 0);
 }

@@ -7,11 +7,9 @@
 class IGfxDevice
 {
 public:
+    // The only virtual here: the device's operation table follows it at
+    // fixed slots, so the seam adds none of its own.
     virtual ~IGfxDevice() = default;
-
-    // The asynchronous upload's per-frame time slice (ms) and ring-buffer
-    // size (MB), handed over each frame from the current quality level.
-    virtual void SetAsyncUploadSettings(int32_t timeSliceMs, int32_t bufferSizeMB) = 0;
 };
 
 // Null while no device is current.
@@ -20,3 +18,10 @@ IGfxDevice* GetIGfxDevice();
 void SetIGfxDevice(IGfxDevice* device);
 // Whether a current device exists.
 bool IsGfxDevicePresent();
+
+// Hands the current quality level's asynchronous-upload time slice (ms) and
+// ring-buffer size (MB) to a device's uploads; installed by the graphics
+// module, null until then.
+using GfxAsyncUploadFunction = void (*)(IGfxDevice& device, int32_t timeSliceMs, int32_t bufferSizeMB);
+GfxAsyncUploadFunction GetGfxAsyncUploadFunction();
+void SetGfxAsyncUploadFunction(GfxAsyncUploadFunction function);

@@ -16,6 +16,7 @@ IMeshModule* s_MeshModule = nullptr;
 IShaderModule* s_ShaderModule = nullptr;
 IRendererMaterials* s_RendererMaterials = nullptr;
 IGfxDevice* s_GfxDevice = nullptr;
+GfxAsyncUploadFunction s_GfxAsyncUploadFunction = nullptr;
 IQualityUploadSettings* s_QualityUploadSettings = nullptr;
 IProceduralMaterials* s_ProceduralMaterials = nullptr;
 }
@@ -38,6 +39,9 @@ void SetRendererMaterials(IRendererMaterials* materials) { s_RendererMaterials =
 IGfxDevice* GetIGfxDevice() { return s_GfxDevice; }
 void SetIGfxDevice(IGfxDevice* device) { s_GfxDevice = device; }
 bool IsGfxDevicePresent() { return s_GfxDevice != nullptr; }
+
+GfxAsyncUploadFunction GetGfxAsyncUploadFunction() { return s_GfxAsyncUploadFunction; }
+void SetGfxAsyncUploadFunction(GfxAsyncUploadFunction function) { s_GfxAsyncUploadFunction = function; }
 
 IQualityUploadSettings* GetQualityUploadSettings() { return s_QualityUploadSettings; }
 void SetQualityUploadSettings(IQualityUploadSettings* settings) { s_QualityUploadSettings = settings; }

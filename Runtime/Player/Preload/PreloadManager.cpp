@@ -47,8 +47,9 @@ void UpdateUploadsAndProceduralMaterials(bool stopping)
 {
     IGfxDevice* device = GetIGfxDevice();
     IQualityUploadSettings* quality = GetQualityUploadSettings();
-    if (device != nullptr && quality != nullptr)
-        device->SetAsyncUploadSettings(quality->GetAsyncUploadTimeSlice(), quality->GetAsyncUploadBufferSize());
+    GfxAsyncUploadFunction upload = GetGfxAsyncUploadFunction();
+    if (device != nullptr && quality != nullptr && upload != nullptr)
+        upload(*device, quality->GetAsyncUploadTimeSlice(), quality->GetAsyncUploadBufferSize());
     IProceduralMaterials* materials = GetProceduralMaterials();
     if (materials != nullptr && materials->IsProcessing())
         materials->Update(stopping);

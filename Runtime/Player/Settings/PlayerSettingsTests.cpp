@@ -269,7 +269,6 @@ namespace
     public:
         TestGfxDevice() { SetIGfxDevice(this); }
         ~TestGfxDevice() override { SetIGfxDevice(nullptr); }
-        void SetAsyncUploadSettings(int32_t, int32_t) override {}
     };
 
     class PlayerSettingsAwake : public ::testing::Test
