@@ -13,6 +13,9 @@ void StartObjectModelForTests() __attribute__((weak));
 // Defined only in the file-system test executables
 // (Tests/Support/FilesTestStartup.cpp).
 void StartFileSystemForTests() __attribute__((weak));
+// Defined only in the script bridge's test executables
+// (Tests/Support/ScriptingTestStartup.cpp).
+void StartScriptingForTests() __attribute__((weak));
 
 namespace
 {
@@ -39,4 +42,6 @@ void StartEngineForTests()
         StartObjectModelForTests();
     if (StartFileSystemForTests != nullptr)
         StartFileSystemForTests();
+    if (StartScriptingForTests != nullptr)
+        StartScriptingForTests();
 }
