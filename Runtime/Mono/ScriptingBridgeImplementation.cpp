@@ -1,6 +1,8 @@
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 
 #include "Platform/ScriptRuntime/ScriptHandles.h"
+#include "Runtime/Mono/NativeTypeClassMaps.h"
+#include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -24,6 +26,13 @@ namespace
         void SetWrapperNativePtr(ScriptingObjectPtr wrapper, Object* object) override { Scripting::StoreWrapperNativePtr(wrapper, object); }
         core::string ScriptStringToUTF8(ScriptingObjectPtr string) override { return Scripting::StringToUTF8(string); }
         const ScriptClass* GetClassFromTypeObject(ScriptingObjectPtr typeObject) override { return Scripting::ClassFromSystemType(typeObject); }
+        ScriptingObjectPtr GetScriptingWrapper(Object& object) override { return Scripting::GetScriptingWrapper(&object); }
+        const ScriptClass* ScriptClassOfNativeType(const TypeRecord* type) override { return Scripting::ScriptClassOfNativeType(type); }
+
+        const ScriptClass* GetMonoBehaviourClass() override
+        {
+            return Scripting::FindClassInAssembly("TarvoEngine.dll", "TarvoEngine", "MonoBehaviour");
+        }
     };
 }
 
