@@ -1,7 +1,7 @@
 // The script heap and collector beside plain native references in the same
 // run: small-object allocation (amortised over the collections it causes)
-// beside malloc and free; a full collection and the liveness walk at 10k and
-// 100k live objects beside a plain breadth-first walk over an equal native
+// beside malloc and free; a full collection (the pause) and the liveness walk
+// at 10k, 100k and 1M live objects beside a plain breadth-first walk over an equal native
 // graph, and the collection also beside libgc's full collection (GC_gcollect)
 // on an equal graph. Ratios are printed at the end.
 #include <benchmark/benchmark.h>
@@ -172,7 +172,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("ScriptNewSmallObject", ScriptNewSmallObject);
     benchmark::RegisterBenchmark("MallocSmallObject", MallocSmallObject);
-    const int64_t sizes[] = { 10000, 100000 };
+    const int64_t sizes[] = { 10000, 100000, 1000000 };
     for (int64_t size : sizes)
     {
         benchmark::RegisterBenchmark("FullCollection", FullCollection)->Arg(size)->Unit(benchmark::kMicrosecond);
@@ -184,7 +184,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("Ratios (lower is faster):\n");
     PrintRatio(reporter, "ScriptNewSmallObject", "MallocSmallObject");
-    for (const char* size : { "10000", "100000" })
+    for (const char* size : { "10000", "100000", "1000000" })
     {
         PrintRatio(reporter, std::string("FullCollection/") + size, std::string("LibgcFullCollection/") + size);
         PrintRatio(reporter, std::string("FullCollection/") + size, std::string("NativeBreadthFirstWalk/") + size);

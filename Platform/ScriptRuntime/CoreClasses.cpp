@@ -71,7 +71,10 @@ TARVO_PRIMITIVE_CLASS(double, "Double")
 
 bool IsInstanceOf(const ScriptObject* object, const ScriptClass* klass)
 {
-    return object != nullptr && object->GetClass()->IsSubclassOf(klass, true);
+    if (object == nullptr)
+        return false;
+    ScriptRefChecks::CheckNotFreed(object);
+    return object->GetClass()->IsSubclassOf(klass, true);
 }
 
 bool ScriptObjectsEqual(const ScriptObject* a, const ScriptObject* b)

@@ -1,6 +1,7 @@
 #include "Platform/ScriptRuntime/GarbageCollector.h"
 
 #include <atomic>
+#include <exception>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -101,21 +102,36 @@ namespace
             object->GetClass()->destroy(object);
     }
 
+    // Whatever a finalizer throws is logged and goes no further: the other
+    // finalizers still run and the collector stays usable.
+    void RunFinalizer(ScriptObject* object)
+    {
+        try
+        {
+            object->Finalize();
+        }
+        catch (ScriptObject* exception)
+        {
+            ErrorString(DescribeScriptException(exception).c_str());
+        }
+        catch (const std::exception& exception)
+        {
+            const core::string text = core::string("A finalizer of ") + object->GetClass()->name + " threw: " + exception.what();
+            ErrorString(text.c_str());
+        }
+        catch (...)
+        {
+            const core::string text = core::string("A finalizer of ") + object->GetClass()->name + " threw something that is no exception";
+            ErrorString(text.c_str());
+        }
+        ScriptRuntime::SetExceptionInFlight(nullptr);
+    }
+
     void RunFinalizers(CollectorState& collector)
     {
         dynamic_array<ScriptObject*>& queue = collector.finalizerQueue;
         for (size_t i = 0; i < queue.size(); ++i)
-        {
-            try
-            {
-                queue[i]->Finalize();
-            }
-            catch (ScriptObject* exception)
-            {
-                ErrorString(DescribeScriptException(exception).c_str());
-                ScriptRuntime::SetExceptionInFlight(nullptr);
-            }
-        }
+            RunFinalizer(queue[i]);
         queue.clear();
     }
 
@@ -149,7 +165,8 @@ namespace
 
 namespace ScriptRuntime
 {
-    void FullGarbageCollect() { Collect(ScriptFrameScope::IsOpenOnCurrentThread()); }
+    void FullGarbageCollect() { Collect(true); }
+    void FullGarbageCollectExact() { Collect(ScriptFrameScope::IsOpenOnCurrentThread()); }
     void CollectGarbageFromScript() { Collect(true); }
 
     void EndOfFrameSafepoint()
@@ -157,7 +174,7 @@ namespace ScriptRuntime
         CollectorState& collector = Collector();
         const size_t trigger = collector.liveBytes > kMinimumTrigger ? collector.liveBytes : kMinimumTrigger;
         if (collector.stress || collector.requested || ScriptHeap::GetBytesAllocatedSinceSweep() > trigger)
-            Collect(ScriptFrameScope::IsOpenOnCurrentThread());
+            Collect(true);
     }
 
     void SetStressMode(bool enabled) { Collector().stress = enabled; }

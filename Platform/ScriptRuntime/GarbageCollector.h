@@ -1,10 +1,9 @@
 #pragma once
 // The collector: precise, non-moving mark-sweep on the main thread at
 // safepoints only. Roots are strong handles, StaticRefs, pins, each thread's
-// exception in flight and the finalizer queue. With a ScriptFrameScope open
-// on the main thread, or for a request from script code, the main thread's
-// stack and registers are scanned conservatively too; otherwise the
-// collection is exact. An allocation never collects.
+// exception in flight and the finalizer queue, and the main thread's stack
+// and registers, scanned conservatively (engine code may hold a Ref local
+// across a collection). An allocation never collects.
 #include <cstddef>
 #include <cstdint>
 
@@ -14,7 +13,10 @@ namespace ScriptRuntime
     // thread, or inside a finalizer or sweep, it is a request for the next
     // safepoint.
     void FullGarbageCollect();
-    // A collection script code asked for: also scans the caller's stack.
+    // For tests that probe reachability with weak handles: the main thread's
+    // stack is not scanned unless a ScriptFrameScope is open on it.
+    void FullGarbageCollectExact();
+    // A collection script code asked for.
     void CollectGarbageFromScript();
     // The end-of-frame safepoint: collects when the bytes allocated since the
     // last collection exceed max(8 MB, live bytes), when a collection was

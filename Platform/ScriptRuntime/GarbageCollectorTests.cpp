@@ -25,7 +25,7 @@ namespace
 
     void CollectAndProbe(ScriptHandle weak, bool* alive)
     {
-        FullGarbageCollect();
+        FullGarbageCollectExact();
         *alive = IsAlive(weak);
     }
 
@@ -94,7 +94,7 @@ namespace
             bool alive = false;
             c.hold(probe, weak, &alive);
             EXPECT_EQ(c.expectAlive, alive) << c.name;
-            FullGarbageCollect();
+            FullGarbageCollectExact();
             EXPECT_FALSE(IsAlive(weak)) << c.name << ": reclaimed once unrooted";
             FreeHandle(weak);
         }
@@ -105,7 +105,7 @@ namespace
         const size_t before = GetBytesInUse();
         const ScriptHandle weak = WeakProbe(Array<uint8_t>::New(100000));
         EXPECT_GE(GetBytesInUse(), before + 100000);
-        FullGarbageCollect();
+        FullGarbageCollectExact();
         EXPECT_FALSE(IsAlive(weak));
         EXPECT_EQ(before, GetBytesInUse());
         FreeHandle(weak);
@@ -178,25 +178,25 @@ namespace
     {
         MakeGarbage(false, false);
         const uint64_t before = GetCollectionCount();
-        FullGarbageCollect();
+        FullGarbageCollectExact();
         EXPECT_EQ(1, s_Record.calls);
         EXPECT_TRUE(s_Record.onMainThread);
         EXPECT_TRUE(s_Record.weakWasNull) << "weak handles clear before finalizers run";
         EXPECT_EQ(before + 1, s_Record.collectionsAtCall) << "after the collection";
-        FullGarbageCollect();
+        FullGarbageCollectExact();
         EXPECT_EQ(1, s_Record.calls);
     }
 
     TEST_F(FinalizerTest, ResurrectedObjectSurvivesWithoutASecondCall)
     {
         MakeGarbage(true, false);
-        FullGarbageCollect();
+        FullGarbageCollectExact();
         ASSERT_EQ(1, s_Record.calls);
         const ScriptHandle weak = WeakProbe(s_Resurrected.Get());
-        FullGarbageCollect();
+        FullGarbageCollectExact();
         EXPECT_TRUE(IsAlive(weak));
         s_Resurrected = nullptr;
-        FullGarbageCollect();
+        FullGarbageCollectExact();
         EXPECT_FALSE(IsAlive(weak));
         EXPECT_EQ(1, s_Record.calls);
         FreeHandle(weak);
@@ -210,7 +210,7 @@ namespace
         MakeGarbage(false, true);
         FreeHandle(s_Record.weak);
         MakeGarbage(false, false);
-        FullGarbageCollect();
+        FullGarbageCollectExact();
         EXPECT_EQ(3, s_Record.calls);
         capture.ExpectMessage("InvalidCastException: Specified cast is not valid.", kLogTypeError);
     }
@@ -219,7 +219,7 @@ namespace
     {
         const ScriptHandle weak = WeakProbe(New<WithDestructor>());
         const int before = s_Record.destructions; // describing the class ran phase 1 once in scratch
-        FullGarbageCollect();
+        FullGarbageCollectExact();
         EXPECT_FALSE(IsAlive(weak));
         FreeHandle(weak);
         EXPECT_EQ(before + 1, s_Record.destructions);
@@ -231,7 +231,7 @@ namespace
         ScriptFrameScope frame;
         Ref<Node> local = New<Node>(9);
         const ScriptHandle weak = WeakProbe(local);
-        FullGarbageCollect();
+        FullGarbageCollectExact();
         EXPECT_TRUE(IsAlive(weak));
         EXPECT_EQ(9, local->m_Value);
         FreeHandle(weak);
@@ -279,7 +279,7 @@ namespace
         }, &context);
         context.entered.WaitForSignal();
         const uint64_t before = GetCollectionCount();
-        FullGarbageCollect();
+        FullGarbageCollectExact();
         thread.WaitForExit(false);
         EXPECT_EQ(before, context.collectionsSeenInScope.load()) << "the collection waited";
         EXPECT_EQ(before + 1, GetCollectionCount());
@@ -292,7 +292,7 @@ namespace
         thread.Run([](void* data) -> void* {
             ThreadContext& c = *static_cast<ThreadContext*>(data);
             const uint64_t before = GetCollectionCount();
-            FullGarbageCollect();
+            FullGarbageCollectExact();
             c.collectionsAfterRequest = GetCollectionCount() - before;
             return nullptr;
         }, &context);
@@ -336,11 +336,11 @@ namespace
         }
         catch (Exception*)
         {
-            FullGarbageCollect();
+            FullGarbageCollectExact();
             EXPECT_TRUE(IsAlive(weak));
         }
         SetExceptionInFlight(nullptr);
-        FullGarbageCollect();
+        FullGarbageCollectExact();
         EXPECT_FALSE(IsAlive(weak));
         FreeHandle(weak);
     }
@@ -362,10 +362,10 @@ namespace
         SetHeapVerification(true);
         {
             LogCapture capture;
-            FullGarbageCollect();
+            FullGarbageCollectExact();
             EXPECT_TRUE(capture.GetMessages().empty()) << "Refs are fine";
             holder->m_Raw = New<Node>().GetObject();
-            FullGarbageCollect();
+            FullGarbageCollectExact();
             capture.ExpectMessage("A RawHolder holds a pointer to a script object at offset 16 outside any Ref: the collector does not see it", kLogTypeError);
         }
         SetHeapVerification(wasEnabled);
@@ -379,7 +379,7 @@ namespace
             {
                 ScriptRuntime::Initialize("Tests");
                 Node* swept = static_cast<Node*>(New<Node>().GetObject());
-                FullGarbageCollect();
+                FullGarbageCollectExact();
                 volatile int value = swept->m_Value;
                 (void)value;
             },

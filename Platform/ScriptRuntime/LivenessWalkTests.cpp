@@ -77,7 +77,7 @@ namespace
         // The walk left no marks behind: a collection still frees what is garbage.
         s_Statics = nullptr;
         FreeHandle(handleOnly);
-        FullGarbageCollect();
+        FullGarbageCollectExact();
         EXPECT_FALSE(IsAlive(unreachable));
         EXPECT_FALSE(IsAlive(reportedProbe));
         FreeHandle(unreachable);

@@ -5,11 +5,8 @@
 // nullptr follow the null rule of the object's class (see ScriptClass).
 #include <cstddef>
 #include <type_traits>
+#include "Platform/ScriptRuntime/RefChecks.h"
 #include "Platform/ScriptRuntime/ScriptObject.h"
-
-// Records the Ref's offset while a class's phase 1 runs in scratch memory;
-// otherwise checks that it lives in the script heap or on the current stack.
-void NoteRefConstructed(const void* ref);
 
 [[noreturn]] void RaiseNullReferenceException();
 [[noreturn]] void RaiseInvalidCastException();
@@ -52,17 +49,21 @@ public:
         requires RefConvertible<T, U>
     Ref(const Ref<U>& other) noexcept : m_Object(other.GetObject()) { NoteRefConstructed(this); }
 
-    Ref& operator=(const Ref& other) noexcept = default;
+    Ref& operator=(const Ref& other) noexcept
+    {
+        StoreScriptReference(&m_Object, other.m_Object);
+        return *this;
+    }
     template<class U>
         requires RefConvertible<T, U>
     Ref& operator=(const Ref<U>& other) noexcept
     {
-        m_Object = other.GetObject();
+        StoreScriptReference(&m_Object, other.GetObject());
         return *this;
     }
     Ref& operator=(std::nullptr_t) noexcept
     {
-        m_Object = nullptr;
+        StoreScriptReference(&m_Object, nullptr);
         return *this;
     }
 
@@ -89,6 +90,10 @@ private:
     {
         if (m_Object == nullptr)
             RaiseNullReferenceException();
+        CheckScriptAccess("touched a script object");
+#if TARVO_REF_ACCESS_CHECKS_FREED
+        ScriptRefChecks::CheckNotFreed(m_Object);
+#endif
         if constexpr (ScriptView<T>)
             return reinterpret_cast<T*>(m_Object);
         else if constexpr (std::is_base_of_v<ScriptObject, T>)

@@ -2,12 +2,14 @@
 
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
 #include "Platform/ScriptRuntime/ScriptHeap.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 
 void ConstructPlainScriptObject(void* memory);
 void NoteScriptMemoryForPhaseOne(const void* memory, size_t size);
 
 void* AllocateScriptMemory(size_t size)
 {
+    CheckScriptAccess("allocated a script object");
     void* memory = ScriptHeap::Allocate(size);
     if (memory == nullptr)
         RaiseOutOfMemoryException();
@@ -40,4 +42,11 @@ ScriptObject* NewObjectWithoutConstructor(const ScriptClass* klass)
     ScriptObject* object = static_cast<ScriptObject*>(memory);
     SetScriptObjectClass(object, klass);
     return object;
+}
+
+void ScriptConstruction::ReportSkippedBase(const ScriptClass* klass, const ScriptClass* base)
+{
+    const core::string text = core::string("Constructing ") + klass->nameSpace + (klass->nameSpace[0] != 0 ? "." : "") + klass->name +
+        " skipped the constructor of its base class " + base->name + ", which has no parameterless Ctor";
+    ErrorString(text.c_str());
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Object allocation. New<T>(args...) runs phase 1 (the C++ constructor and
-// member initialisers, constants only) and then T::Ctor(args...), where
-// allocating initialisers and constructor bodies go. An allocation never
-// collects; when the heap is exhausted it raises OutOfMemoryException.
+// member initialisers, constants only) and then the construction chain
+// (ScriptConstruction.h): every base's own Ctor(), then T's Ctor(args...),
+// where allocating initialisers and constructor bodies go. An allocation
+// never collects; when the heap is exhausted it raises OutOfMemoryException.
 #include <cstddef>
 #include <utility>
 #include "Platform/ScriptRuntime/Ref.h"
+#include "Platform/ScriptRuntime/ScriptConstruction.h"
 
 constexpr const char* kCorlibImageName = "mscorlib.dll";
 
@@ -29,9 +31,7 @@ Ref<T> New(Args&&... args)
     T* object = new (AllocateScriptMemory(sizeof(T))) T();
     SetScriptObjectClass(object, klass);
     Ref<T> result = Ref<T>::FromObject(object);
-    if constexpr (requires { object->Ctor(std::forward<Args>(args)...); })
-        object->Ctor(std::forward<Args>(args)...);
-    else
-        static_assert(sizeof...(Args) == 0, "New<T>(args...) needs T::Ctor(args...)");
+    static_assert(requires { object->Ctor(std::forward<Args>(args)...); } || sizeof...(Args) == 0, "New<T>(args...) needs T::Ctor(args...)");
+    ScriptConstruction::Construct<T>(object, klass, std::forward<Args>(args)...);
     return result;
 }

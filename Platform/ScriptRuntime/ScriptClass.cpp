@@ -8,7 +8,7 @@ ScriptClass::ScriptClass()
     : name(""), nameSpace(""), image(""), parent(nullptr), flags(0), instanceSize(0),
       elementClass(nullptr), elementSize(0), interfaces(kMemScriptingNativeRuntime),
       referenceOffsets(kMemScriptingNativeRuntime), construct(nullptr), destroy(nullptr),
-      isAlive(nullptr), m_ArrayClass(nullptr)
+      isAlive(nullptr), raise(nullptr), m_ArrayClass(nullptr)
 {
 }
 

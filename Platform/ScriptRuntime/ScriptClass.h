@@ -60,6 +60,10 @@ public:
     // The null rule: a class with a hook counts objects for which it returns
     // false as null (wrappers whose native object is gone). Inherited.
     bool (*isAlive)(const ScriptObject* object);
+    // Throws the object as a pointer to its own C++ class, so that a catch
+    // of any of its bases matches (script exceptions); null for classes
+    // without a C++ class of their own.
+    void (*raise)(ScriptObject* object);
     // Names, members and kind, once the class is registered
     // (Metadata/ScriptMetadata.h); null before.
     ScriptClassMetadata* metadata = nullptr;

@@ -25,6 +25,15 @@ void RaiseIndexOutOfRangeException() { RaiseNew<IndexOutOfRangeException>("Index
 void RaiseArrayTypeMismatchException() { RaiseNew<ArrayTypeMismatchException>("Attempted to access an element as a type incompatible with the array."); }
 void RaiseOverflowException() { RaiseNew<OverflowException>("Arithmetic operation resulted in an overflow."); }
 
+void ThrowScriptException(Exception* exception)
+{
+    const ScriptClass* klass = exception->GetClass();
+    while (klass->raise == nullptr)
+        klass = klass->parent;
+    klass->raise(exception);
+    __builtin_unreachable();
+}
+
 void PrepareOutOfMemoryException()
 {
     if (PreparedOutOfMemory().Get().IsNull())

@@ -98,15 +98,34 @@ TARVO_CORLIB_EXCEPTION(ArgumentOutOfRangeException, ArgumentException, 0x8013150
 // Records the shadow stack and the throw site into the exception.
 void RecordStackFrames(Exception* exception, const std::source_location& site);
 
-// Sets the thread's exception in flight and throws it as a pointer.
+// Throws the exception as a pointer to its own class (or its nearest base
+// with a C++ class), whatever the type of the Ref that held it.
+[[noreturn]] void ThrowScriptException(Exception* exception);
+
+// Sets the thread's exception in flight and throws it as a pointer to the
+// object's class: a catch of ArgumentException* catches an
+// ArgumentException raised through a Ref<Exception>.
 template<class E>
 [[noreturn]] void Raise(const Ref<E>& exception, const std::source_location& site = std::source_location::current())
 {
     E* thrown = exception.operator->();
     RecordStackFrames(thrown, site);
     ScriptRuntime::SetExceptionInFlight(thrown);
-    throw thrown;
+    ThrowScriptException(thrown);
 }
+
+// The first statement of a catch block that handles a script exception:
+// when the block ends, however it ends, the thread's exception in flight is
+// cleared, so the collector no longer keeps it.
+//   catch (ArgumentException* e) { HandledScriptException handled; ... }
+class HandledScriptException
+{
+public:
+    HandledScriptException() = default;
+    ~HandledScriptException() { ScriptRuntime::SetExceptionInFlight(nullptr); }
+    HandledScriptException(const HandledScriptException&) = delete;
+    HandledScriptException& operator=(const HandledScriptException&) = delete;
+};
 
 [[noreturn]] void RaiseIndexOutOfRangeException();
 [[noreturn]] void RaiseArrayTypeMismatchException();

@@ -14,7 +14,9 @@ namespace
     {
         kSlotAllocated = 1,
         kSlotMarked = 2,
-        kSlotFinalizationDone = 4
+        kSlotFinalizationDone = 4,
+        // Freed, holding the trap pattern, not handed out before the next sweep.
+        kSlotQuarantined = 8
     };
 
     // One page of a size class, or the run of pages of one large object.
@@ -25,6 +27,7 @@ namespace
         size_t slotSize;
         uint32_t slotCount;
         uint32_t liveCount;
+        uint32_t quarantinedCount;
         uint32_t freeCursor; // no free slot below it
         int32_t sizeClass;   // -1 for a large object
         uint8_t* flags;      // one byte per slot
@@ -50,6 +53,8 @@ namespace
         dynamic_array<char*> cachedPages{ kMemGarbageCollector };
         size_t bytesInUse = 0;
         size_t bytesSinceSweep = 0;
+        // Non-null while freed slots are quarantined: fills a freed slot.
+        void (*fillFreed)(void* memory, size_t size) = nullptr;
 
         HeapState()
         {
@@ -149,7 +154,7 @@ namespace
             ASAN_POISON_MEMORY_REGION(memory, byteCount);
         }
         memset(flags, 0, slotCount);
-        *run = PageRun{ memory, byteCount, slotSize, slotCount, 0, 0, sizeClass, flags };
+        *run = PageRun{ memory, byteCount, slotSize, slotCount, 0, 0, 0, sizeClass, flags };
 
         const size_t position = state.runs.empty() ? 0 : FindRunIndex(state, memory) + 1;
         const size_t insertAt = position > state.runs.size() ? 0 : position;
@@ -207,12 +212,34 @@ namespace
         char* memory = run.start + slot * run.slotSize;
         if (onFree != nullptr)
             onFree(reinterpret_cast<ScriptObject*>(memory));
-        memset(memory, 0, run.slotSize);
+        if (state.fillFreed != nullptr)
+        {
+            state.fillFreed(memory, run.slotSize);
+            run.flags[slot] = kSlotQuarantined;
+            ++run.quarantinedCount;
+        }
+        else
+        {
+            memset(memory, 0, run.slotSize);
+            run.flags[slot] = 0;
+        }
         ASAN_POISON_MEMORY_REGION(memory, run.slotSize);
-        run.flags[slot] = 0;
         --run.liveCount;
         state.bytesInUse -= run.slotSize;
     }
+
+    // A slot freed by the previous sweep becomes free memory: zeroed again.
+    void ReleaseQuarantinedSlot(PageRun& run, uint32_t slot)
+    {
+        char* memory = run.start + slot * run.slotSize;
+        ASAN_UNPOISON_MEMORY_REGION(memory, run.slotSize);
+        memset(memory, 0, run.slotSize);
+        ASAN_POISON_MEMORY_REGION(memory, run.slotSize);
+        run.flags[slot] = 0;
+        --run.quarantinedCount;
+    }
+
+    bool IsEmpty(const PageRun& run) { return run.liveCount == 0 && run.quarantinedCount == 0; }
 
     PageRun* RunOfObject(const HeapState& state, const ScriptObject* object, uint32_t* slot)
     {
@@ -243,7 +270,7 @@ namespace
             size_t kept = 0;
             for (size_t i = 0; i < pages.size(); ++i)
             {
-                if (pages[i]->liveCount == 0)
+                if (IsEmpty(*pages[i]))
                     DeleteRun(state, pages[i]);
                 else
                     pages[kept++] = pages[i];
@@ -367,9 +394,11 @@ namespace ScriptHeap
                     run.flags[slot] &= ~kSlotMarked;
                 else if ((run.flags[slot] & kSlotAllocated) != 0)
                     FreeSlot(state, run, slot, onFree);
+                else if ((run.flags[slot] & kSlotQuarantined) != 0)
+                    ReleaseQuarantinedSlot(run, slot);
             }
             run.freeCursor = 0;
-            if (run.sizeClass < 0 && run.liveCount == 0)
+            if (run.sizeClass < 0 && IsEmpty(run))
                 DeleteRun(state, &run);
             else
                 ++r;
@@ -400,6 +429,13 @@ namespace ScriptHeap
             state.allocationPage[sizeClass] = 0;
         }
         state.bytesSinceSweep = 0;
+    }
+
+    void SetQuarantine(void (*fillFreed)(void* memory, size_t size))
+    {
+        HeapState& state = State();
+        ScopedMutexLock lock(state.mutex);
+        state.fillFreed = fillFreed;
     }
 
     size_t GetBytesInUse()

@@ -40,6 +40,11 @@ namespace ScriptHeap
     // Frees everything (after onFree for each object) and returns every page.
     void ReleaseAll(void (*onFree)(ScriptObject* object));
 
+    // With a fill function, a slot the sweep frees is filled by it and kept
+    // out of use until the next sweep (freed-memory traps); with null, freed
+    // slots are zeroed and reused at once.
+    void SetQuarantine(void (*fillFreed)(void* memory, size_t size));
+
     size_t GetBytesInUse();
     size_t GetBytesAllocatedSinceSweep();
     size_t GetPageCount();

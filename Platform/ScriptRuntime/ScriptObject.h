@@ -20,6 +20,9 @@ public:
     // object unreachable. Overriding it makes the class finalizable.
     virtual void Finalize() {}
 
+    // The root of every construction chain: does nothing.
+    void Ctor() {}
+
 protected:
     ScriptObject() = default;
 
@@ -77,6 +80,7 @@ const ScriptClass* BuildScriptClass(const char* name, const char* nameSpace, con
 
     ScriptClass* klass = NewScriptClass(name, nameSpace, image, Base::StaticClass(), flags);
     klass->instanceSize = static_cast<int32_t>(sizeof(T));
+    klass->raise = [](ScriptObject* object) { throw static_cast<T*>(object); };
     (AddInterface(klass, Interfaces::StaticClass(), &LocateInterface<Interfaces>), ...);
     if constexpr (!std::is_abstract_v<T>)
     {

@@ -1,6 +1,7 @@
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
 
 #include <cstring>
+#include "Platform/ScriptRuntime/FreedMemoryTraps.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
 #include "Platform/ScriptRuntime/ScriptHandles.h"
@@ -74,6 +75,7 @@ namespace ScriptRuntime
             return;
         runtime.domainName = domainName != nullptr ? domainName : "";
         AttachCurrentThread();
+        SetFreedMemoryTraps(AreFreedMemoryTrapsOnByDefault());
         // Every corlib class has its members before the first lookup, even
         // when native code touched the class before any image was asked for.
         ScriptImages::GetCorlib();

@@ -9,7 +9,7 @@ protected:
     void SetUp() override
     {
         ScriptRuntime::Initialize("Tests");
-        ScriptRuntime::FullGarbageCollect();
+        ScriptRuntime::FullGarbageCollectExact();
     }
 };
 

@@ -1,8 +1,8 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 
 #include <pthread.h>
+#include "Platform/ScriptRuntime/RefChecks.h"
 #include "Platform/ScriptRuntime/SafepointLock.h"
-#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Threads/Mutex.h"
 
@@ -25,8 +25,6 @@ namespace
     // Scopes nest; only the outermost takes the lock, since a waiting
     // collection keeps new shared holders out.
     thread_local int t_AccessDepth = 0;
-    thread_local const char* t_StackLow = nullptr;
-    thread_local const char* t_StackHigh = nullptr;
 }
 
 namespace ScriptRuntime
@@ -84,8 +82,10 @@ ScriptAccessScope::ScriptAccessScope()
     if (!m_Locked)
         return;
     if (t_Thread == nullptr)
-        AssertString("ScriptAccessScope opened on a thread that is not attached to the script runtime");
+        ScriptRefChecks::StopForRule("A ScriptAccessScope was opened on a thread that is not attached to the script runtime: attach the thread "
+            "(ScriptRuntime::AttachCurrentThread) before touching script objects off the main thread");
     ScriptSafepoint::Lock().ReadLock();
+    ScriptRefChecks::t_AccessAllowed = 1;
 }
 
 ScriptAccessScope::~ScriptAccessScope()
@@ -94,7 +94,10 @@ ScriptAccessScope::~ScriptAccessScope()
         return;
     --t_AccessDepth;
     if (m_Locked)
+    {
+        ScriptRefChecks::t_AccessAllowed = 0;
         ScriptSafepoint::Lock().ReadUnlock();
+    }
 }
 
 ScriptFrameScope::ScriptFrameScope() { ++t_FrameDepth; }
@@ -114,6 +117,8 @@ namespace ScriptThreads
 
     void GetCurrentStackBounds(const char** low, const char** high)
     {
+        using ScriptRefChecks::t_StackHigh;
+        using ScriptRefChecks::t_StackLow;
         if (t_StackHigh == nullptr)
         {
             pthread_attr_t attributes;

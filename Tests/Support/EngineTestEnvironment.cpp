@@ -16,6 +16,9 @@ void StartFileSystemForTests() __attribute__((weak));
 // Defined only in the graphics library's test executables
 // (Tests/Support/GfxDeviceTestStartup.cpp).
 void StartGraphicsForTests() __attribute__((weak));
+// Defined only in the script bridge's test executables
+// (Tests/Support/ScriptingTestStartup.cpp).
+void StartScriptingForTests() __attribute__((weak));
 
 namespace
 {
@@ -44,4 +47,6 @@ void StartEngineForTests()
         StartFileSystemForTests();
     if (StartGraphicsForTests != nullptr)
         StartGraphicsForTests();
+    if (StartScriptingForTests != nullptr)
+        StartScriptingForTests();
 }

@@ -114,7 +114,7 @@ TEST_F(GuideExampleTest, FinishRoundFoundByNameCountsDownThenYieldsTheLeaderOfTh
         board->AddPoints(Text("bo"), 40); // while the round finishes, bo takes the lead
     }
     // Exact: only the handle reaches the enumerator, and through its frame the board.
-    ScriptRuntime::FullGarbageCollect();
+    ScriptRuntime::FullGarbageCollectExact();
     EXPECT_NE(nullptr, ScriptRuntime::GetHandleTarget(boardWeak));
     {
         ScriptFrameScope frame;

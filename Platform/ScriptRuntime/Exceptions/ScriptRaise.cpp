@@ -6,43 +6,14 @@
 
 namespace
 {
-    // C++ catches by the thrown pointer's static type, so each exception
-    // class the runtime knows is thrown as itself.
-    template<class E>
-    [[noreturn]] void RaiseAs(Exception* exception, const std::source_location& site)
-    {
-        Raise(Ref<E>::FromObject(exception), site);
-    }
-
-    struct KnownException
-    {
-        const ScriptClass* (*klass)();
-        // Never returns.
-        void (*raise)(Exception* exception, const std::source_location& site);
-    };
-
-    template<class E>
-    constexpr KnownException Known() { return {&E::StaticClass, &RaiseAs<E>}; }
-
-    // Most derived first, so that the walk up from a registered class meets
-    // its nearest known base.
-    constexpr KnownException kKnownExceptions[] = {
-        Known<ArgumentNullException>(), Known<ArgumentOutOfRangeException>(), Known<ArgumentException>(),
-        Known<OverflowException>(), Known<ArithmeticException>(), Known<NullReferenceException>(),
-        Known<IndexOutOfRangeException>(), Known<InvalidCastException>(), Known<ArrayTypeMismatchException>(),
-        Known<OutOfMemoryException>(), Known<InvalidOperationException>(), Known<MissingMethodException>(),
-        Known<TypeInitializationException>(), Known<TargetParameterCountException>(), Known<SystemException>(),
-        Known<Exception>()};
-
-    const KnownException* FindKnown(const ScriptClass* klass)
-    {
-        for (const KnownException& known : kKnownExceptions)
-        {
-            if (known.klass() == klass)
-                return &known;
-        }
-        return nullptr;
-    }
+    // The runtime's own exception classes, found by name before any image.
+    constexpr const ScriptClass* (*kKnownExceptions[])() = {
+        &ArgumentNullException::StaticClass, &ArgumentOutOfRangeException::StaticClass, &ArgumentException::StaticClass,
+        &OverflowException::StaticClass, &ArithmeticException::StaticClass, &NullReferenceException::StaticClass,
+        &IndexOutOfRangeException::StaticClass, &InvalidCastException::StaticClass, &ArrayTypeMismatchException::StaticClass,
+        &OutOfMemoryException::StaticClass, &InvalidOperationException::StaticClass, &MissingMethodException::StaticClass,
+        &TypeInitializationException::StaticClass, &TargetParameterCountException::StaticClass, &SystemException::StaticClass,
+        &Exception::StaticClass};
 
     bool HasName(const ScriptClass* klass, const char* nameSpace, const char* name)
     {
@@ -52,10 +23,10 @@ namespace
     // The runtime's own exception classes, then those registered in images.
     const ScriptClass* FindExceptionClass(const char* nameSpace, const char* name)
     {
-        for (const KnownException& known : kKnownExceptions)
+        for (const ScriptClass* (*known)() : kKnownExceptions)
         {
-            if (HasName(known.klass(), nameSpace, name))
-                return known.klass();
+            if (HasName(known(), nameSpace, name))
+                return known();
         }
         for (const ScriptImage* image : ScriptImages::GetAll())
         {
@@ -83,12 +54,7 @@ Ref<Exception> NewExceptionByName(const char* nameSpace, const char* name, const
 
 void RaiseException(const Ref<Exception>& exception, const std::source_location& site)
 {
-    const ScriptClass* klass = exception->GetClass();
-    const KnownException* known = FindKnown(klass);
-    for (; known == nullptr; known = FindKnown(klass))
-        klass = klass->parent;
-    known->raise(exception.operator->(), site);
-    __builtin_unreachable();
+    Raise(exception, site);
 }
 
 void RaiseExceptionByName(const char* nameSpace, const char* name, const char* message, const std::source_location& site)

@@ -11,8 +11,7 @@
 Ref<Exception> NewExceptionByName(const char* nameSpace, const char* name, const char* message);
 
 // Raises an exception whose class is known only at run time, thrown as a
-// pointer to its class, or to its nearest base among the runtime's own
-// exception classes (catch handlers match the thrown pointer's type).
+// pointer to its class (catch handlers match the thrown pointer's type).
 [[noreturn]] void RaiseException(const Ref<Exception>& exception, const std::source_location& site = std::source_location::current());
 
 [[noreturn]] void RaiseExceptionByName(const char* nameSpace, const char* name, const char* message,

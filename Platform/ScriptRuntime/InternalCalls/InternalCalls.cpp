@@ -96,6 +96,19 @@ namespace InternalCalls
         return entry;
     }
 
+    void ForEach(void (*visit)(const InternalCallEntry& entry, void* context), void* context)
+    {
+        Registry& registry = GetRegistry();
+        dynamic_array<const InternalCallEntry*> entries(kMemScriptingNativeRuntime);
+        {
+            ScopedMutexLock lock(registry.mutex);
+            for (EntryMap::const_iterator it = registry.entries.begin(); it != registry.entries.end(); ++it)
+                entries.push_back(it->second);
+        }
+        for (const InternalCallEntry* entry : entries)
+            visit(*entry, context);
+    }
+
     uint64_t GetResolutionCount()
     {
         return GetRegistry().resolutions.load(std::memory_order_relaxed);

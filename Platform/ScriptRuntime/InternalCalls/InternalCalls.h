@@ -28,6 +28,9 @@ namespace InternalCalls
     // both signatures when the registered one differs.
     const InternalCallEntry* Resolve(const char* fullName, const InternalCallSignature& signature);
 
+    // Every registered call, in no particular order (visit may resolve).
+    void ForEach(void (*visit)(const InternalCallEntry& entry, void* context), void* context);
+
     // How many times Resolve ran; every ICall resolves once.
     uint64_t GetResolutionCount();
 }

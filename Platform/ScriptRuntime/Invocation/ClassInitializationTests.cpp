@@ -142,7 +142,7 @@ TEST_F(ScriptClassInitializationTest, AThrowingInitialiserGivesTypeInitializatio
 TEST_F(ScriptClassInitializationTest, TheFailureSurvivesCollections)
 {
     InitializationFailure<FailingStatics>();
-    ScriptRuntime::FullGarbageCollect();
+    ScriptRuntime::FullGarbageCollectExact();
     ScriptFrameScope frame;
     Ref<Exception> failure = InitializationFailure<FailingStatics>();
     ASSERT_TRUE(Is<TypeInitializationException>(failure));

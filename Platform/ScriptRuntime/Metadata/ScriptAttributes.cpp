@@ -1,5 +1,6 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 
+#include <cstring>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 
@@ -8,10 +9,40 @@ void FormerlySerializedAs::Initialise(ScriptObject* attribute, const ScriptAttri
     static_cast<FormerlySerializedAsAttribute*>(attribute)->m_OldName = String::NewFromUTF8(record.text);
 }
 
-const ScriptAttributeRecord* NewScriptAttributeRecord(const ScriptClass* attributeClass, const char* text,
-    void (*initialise)(ScriptObject* attribute, const ScriptAttributeRecord& record))
+namespace
 {
-    return NewWithLabel<ScriptAttributeRecord>(kMemScriptingNativeRuntime, attributeClass, text != nullptr ? ScriptImages::Intern(text) : nullptr, initialise);
+    void CopyArguments(ScriptAttributeArguments& to, const ScriptAttributeArguments* from)
+    {
+        if (from == nullptr)
+            return;
+        for (ScriptAttributeArgument argument : *from)
+        {
+            if (argument.name != nullptr)
+                argument.name = ScriptImages::Intern(argument.name);
+            if (argument.text != nullptr)
+                argument.text = ScriptImages::Intern(argument.text);
+            to.push_back(argument);
+        }
+    }
+}
+
+const ScriptAttributeRecord* NewScriptAttributeRecord(const ScriptClass* attributeClass, const char* text,
+    void (*initialise)(ScriptObject* attribute, const ScriptAttributeRecord& record),
+    const ScriptAttributeArguments* arguments, const ScriptAttributeArguments* namedArguments)
+{
+    ScriptAttributeRecord* record = NewWithLabel<ScriptAttributeRecord>(kMemScriptingNativeRuntime, attributeClass,
+        text != nullptr ? ScriptImages::Intern(text) : nullptr, initialise);
+    CopyArguments(record->arguments, arguments);
+    CopyArguments(record->namedArguments, namedArguments);
+    return record;
+}
+
+const ScriptAttributeArgument* FindNamedAttributeArgument(const ScriptAttributeRecord& record, const char* name)
+{
+    for (const ScriptAttributeArgument& argument : record.namedArguments)
+        if (name != nullptr && strcmp(argument.name, name) == 0)
+            return &argument;
+    return nullptr;
 }
 
 ScriptObject* GetScriptAttributeObject(const ScriptAttributeRecord& record)

@@ -3,6 +3,7 @@
 // the attribute's script class) and records them; the attribute objects are
 // made on the first query.
 #include <concepts>
+#include <type_traits>
 #include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 
@@ -47,9 +48,86 @@ struct FormerlySerializedAs
     static void Initialise(ScriptObject* attribute, const ScriptAttributeRecord& record);
 };
 
-// The record of an attribute; the text is copied.
+// A type argument of an attribute: TypeOf<Rigidbody2D>().
+struct ScriptAttributeTypeArgument
+{
+    const ScriptClass* klass;
+};
+
+template<class T>
+ScriptAttributeTypeArgument TypeOf() { return { ScriptClassOf<T>() }; }
+
+// An argument from its C++ value: a type, a float or double, an integer or
+// enum, a text (copied at registration), a bool, or nullptr (an object's
+// default).
+template<class V>
+ScriptAttributeArgument MakeScriptAttributeArgument(const char* name, const V& value)
+{
+    ScriptAttributeArgument argument;
+    argument.name = name;
+    if constexpr (std::is_same_v<V, ScriptAttributeTypeArgument>)
+    {
+        argument.kind = kAttributeArgumentType;
+        argument.type = value.klass;
+    }
+    else if constexpr (std::is_same_v<V, bool>)
+    {
+        argument.kind = kAttributeArgumentBool;
+        argument.flag = value;
+    }
+    else if constexpr (std::is_floating_point_v<V>)
+    {
+        argument.kind = kAttributeArgumentFloat;
+        argument.number = value;
+    }
+    else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>)
+    {
+        argument.kind = kAttributeArgumentInt;
+        argument.integer = static_cast<int64_t>(value);
+    }
+    else if constexpr (std::is_convertible_v<V, const char*>)
+    {
+        argument.kind = kAttributeArgumentString;
+        argument.text = value;
+    }
+    else
+    {
+        static_assert(std::is_null_pointer_v<V>, "attribute arguments are types, numbers, texts, bools or null");
+        argument.kind = kAttributeArgumentObject;
+    }
+    return argument;
+}
+
+// The tag of an attribute with constructor arguments and named values:
+//   AttributeWith<RangeAttribute>(0.0f, 10.0f).Named("order", 2)
+//   AttributeWith<RequireComponent>(TypeOf<Rigidbody2D>(), TypeOf<Collider2D>(), TypeOf<Transform>())
+template<class A>
+struct AttributeWith
+{
+    static const ScriptClass* AttributeClass() { return ScriptClassOf<A>(); }
+
+    template<class... V>
+    explicit AttributeWith(const V&... values)
+    {
+        (arguments.push_back(MakeScriptAttributeArgument(nullptr, values)), ...);
+    }
+
+    template<class V>
+    AttributeWith&& Named(const char* name, const V& value) &&
+    {
+        namedArguments.push_back(MakeScriptAttributeArgument(name, value));
+        return static_cast<AttributeWith&&>(*this);
+    }
+
+    ScriptAttributeArguments arguments{ kMemScriptingNativeRuntime };
+    ScriptAttributeArguments namedArguments{ kMemScriptingNativeRuntime };
+};
+
+// The record of an attribute; the text and the arguments (their texts
+// interned) are copied.
 const ScriptAttributeRecord* NewScriptAttributeRecord(const ScriptClass* attributeClass, const char* text,
-    void (*initialise)(ScriptObject* attribute, const ScriptAttributeRecord& record));
+    void (*initialise)(ScriptObject* attribute, const ScriptAttributeRecord& record),
+    const ScriptAttributeArguments* arguments = nullptr, const ScriptAttributeArguments* namedArguments = nullptr);
 
 template<ScriptAttributeTag A>
 const ScriptAttributeRecord* MakeScriptAttributeRecord(const A& tag)
@@ -60,8 +138,14 @@ const ScriptAttributeRecord* MakeScriptAttributeRecord(const A& tag)
     void (*initialise)(ScriptObject*, const ScriptAttributeRecord&) = nullptr;
     if constexpr (requires { &A::Initialise; })
         initialise = &A::Initialise;
-    return NewScriptAttributeRecord(A::AttributeClass(), text, initialise);
+    if constexpr (requires { tag.arguments; tag.namedArguments; })
+        return NewScriptAttributeRecord(A::AttributeClass(), text, initialise, &tag.arguments, &tag.namedArguments);
+    else
+        return NewScriptAttributeRecord(A::AttributeClass(), text, initialise);
 }
+
+// The named value of that name; null when the registration gave none.
+const ScriptAttributeArgument* FindNamedAttributeArgument(const ScriptAttributeRecord& record, const char* name);
 
 // The attribute's object, made and rooted on the first call; null when out of memory.
 ScriptObject* GetScriptAttributeObject(const ScriptAttributeRecord& record);

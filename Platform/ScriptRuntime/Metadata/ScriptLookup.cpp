@@ -109,6 +109,14 @@ namespace ScriptLookup
 
     const ScriptMethodInfo* FindMethod(const ScriptClass* klass, const char* name, int32_t paramCount, uint32_t flags)
     {
+        for (; klass != nullptr; klass = klass->parent)
+            if (const ScriptMethodInfo* method = FindOwnMethod(klass, name, paramCount, flags))
+                return method;
+        return nullptr;
+    }
+
+    const ScriptMethodInfo* FindOwnMethod(const ScriptClass* klass, const char* name, int32_t paramCount, uint32_t flags)
+    {
         const dynamic_array<const ScriptMethodInfo*>* methods = OwnMethods(klass);
         if (methods == nullptr || name == nullptr)
             return nullptr;

@@ -12,10 +12,14 @@ namespace ScriptLookup
     // A class nested directly in outer; null when absent.
     const ScriptClass* FindNestedClass(const ScriptClass* outer, const char* name);
 
-    // Own methods in declaration order: the first whose name matches and
-    // whose parameter count is paramCount (-1: any). Flags bit 0 rejects
-    // static methods, bit 1 instance methods, bit 2 methods with parameters.
+    // The class's methods and then each base's, most derived first, each
+    // class's in declaration order: the first whose name matches and whose
+    // parameter count is paramCount (-1: any). Flags bit 0 rejects static
+    // methods, bit 1 instance methods, bit 2 methods with parameters. A
+    // message method (Update) defined on a base is found; an override wins.
     const ScriptMethodInfo* FindMethod(const ScriptClass* klass, const char* name, int32_t paramCount, uint32_t flags = 0);
+    // The same over the class's own methods only.
+    const ScriptMethodInfo* FindOwnMethod(const ScriptClass* klass, const char* name, int32_t paramCount, uint32_t flags = 0);
     // Own and base methods, most derived first, with exactly these parameter types.
     const ScriptMethodInfo* FindMethodWithParameters(const ScriptClass* klass, const char* name, const ScriptClass* const* types, int32_t count);
     // The method of klass or its nearest base with method's name and

@@ -2,7 +2,8 @@
 
 ScriptAttributeRecord::ScriptAttributeRecord(const ScriptClass* attributeClass_, const char* text_,
     void (*initialise_)(ScriptObject*, const ScriptAttributeRecord&))
-    : attributeClass(attributeClass_), text(text_), initialise(initialise_), object(kNoScriptHandle)
+    : attributeClass(attributeClass_), text(text_), arguments(kMemScriptingNativeRuntime), namedArguments(kMemScriptingNativeRuntime),
+      initialise(initialise_), object(kNoScriptHandle)
 {
 }
 
@@ -23,6 +24,6 @@ ScriptClassMetadata::ScriptClassMetadata(const ScriptClass* klass_, ScriptClassK
       enumValues(kMemScriptingNativeRuntime), genericArity(0), genericDefinition(nullptr),
       genericArguments(kMemScriptingNativeRuntime), sharedImplementation(nullptr), fields(kMemScriptingNativeRuntime),
       methods(kMemScriptingNativeRuntime), nestedTypes(kMemScriptingNativeRuntime),
-      customAttributes(kMemScriptingNativeRuntime), defaultConstructor(nullptr), systemType(kNoScriptHandle)
+      customAttributes(kMemScriptingNativeRuntime), unregisteredReferenceOffsets(kMemScriptingNativeRuntime), defaultConstructor(nullptr), systemType(kNoScriptHandle)
 {
 }

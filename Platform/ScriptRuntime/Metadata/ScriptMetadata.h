@@ -78,6 +78,33 @@ enum ScriptClassKind : uint8_t
     kScriptKindArray
 };
 
+enum ScriptAttributeArgumentKind : uint8_t
+{
+    kAttributeArgumentType,
+    kAttributeArgumentFloat,
+    kAttributeArgumentInt,
+    kAttributeArgumentString,
+    kAttributeArgumentBool,
+    // An object argument: only its default, null, is written in registration.
+    kAttributeArgumentObject
+};
+
+// A constructor argument or a named value of an attribute, as registration
+// wrote it.
+struct ScriptAttributeArgument
+{
+    ScriptAttributeArgumentKind kind = kAttributeArgumentObject;
+    // Named values: the field or property; null for constructor arguments.
+    const char* name = nullptr;
+    const ScriptClass* type = nullptr; // kind Type (null: a null type)
+    double number = 0;                 // kind Float
+    int64_t integer = 0;               // kind Int (enums as their value)
+    const char* text = nullptr;        // kind String, interned (null: a null string)
+    bool flag = false;                 // kind Bool
+};
+
+typedef dynamic_array<ScriptAttributeArgument> ScriptAttributeArguments;
+
 // A custom attribute on a class, field or method. Its script object is made
 // on the first query and then kept by a strong handle.
 struct ScriptAttributeRecord
@@ -87,6 +114,9 @@ struct ScriptAttributeRecord
     const ScriptClass* attributeClass;
     // The one text argument some attributes carry (a former name); null when none.
     const char* text;
+    // Constructor arguments in order, then named values in order.
+    ScriptAttributeArguments arguments;
+    ScriptAttributeArguments namedArguments;
     // Fills the fresh attribute object from the record; null when nothing to fill.
     void (*initialise)(ScriptObject* attribute, const ScriptAttributeRecord& record);
     mutable std::atomic<ScriptHandle> object;
@@ -175,7 +205,9 @@ struct ScriptClassMetadata
     dynamic_array<const ScriptMethodInfo*> methods;
     dynamic_array<const ScriptClass*> nestedTypes;
     ScriptAttributeList customAttributes;
-    // Runs the parameterless Ctor; null when the class has none.
+    // Ref members that are no script field (NotSerialized), by offset.
+    dynamic_array<int32_t> unregisteredReferenceOffsets;
+    // Runs the construction chain's parameterless Ctors; null when the class has none.
     void (*defaultConstructor)(ScriptObject* object);
     // The System.Type of the class, made on first use; a strong handle.
     mutable std::atomic<ScriptHandle> systemType;

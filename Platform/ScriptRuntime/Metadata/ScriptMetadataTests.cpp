@@ -280,7 +280,8 @@ TEST_F(ScriptMetadataTest, MethodLookupByNameCountFlagsTypesAndOverride)
         { "flag 1 rejects static", ScriptLookup::FindMethod(unit, "CountUnits", -1, 1), nullptr },
         { "flag 2 rejects instance", ScriptLookup::FindMethod(unit, "get_Health", -1, 2), nullptr },
         { "flag 4 rejects parameters", ScriptLookup::FindMethod(unit, "TakeDamage", -1, 4), nullptr },
-        { "own methods only", ScriptLookup::FindMethod(Turret::StaticClass(), "get_Health", -1), nullptr },
+        { "own methods only", ScriptLookup::FindOwnMethod(Turret::StaticClass(), "get_Health", -1), nullptr },
+        { "through the class chain", ScriptLookup::FindMethod(Turret::StaticClass(), "get_Health", -1), metadata->methods[1] },
         { "by parameter types", ScriptLookup::FindMethodWithParameters(Turret::StaticClass(), "Move", twoInts, 2), metadata->methods[3] },
         { "override for a subclass", ScriptLookup::FindOverride(Turret::StaticClass(), metadata->methods[0]),
             ScriptLookup::FindMethod(Turret::StaticClass(), "TakeDamage", 1) },
@@ -290,7 +291,7 @@ TEST_F(ScriptMetadataTest, MethodLookupByNameCountFlagsTypesAndOverride)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, c.found) << c.what;
-    EXPECT_NE(nullptr, cases[9].expected);
+    EXPECT_NE(nullptr, cases[10].expected);
 }
 
 TEST_F(ScriptMetadataTest, GenericInstancesRegisterLazilyWithTheirArguments)

@@ -40,7 +40,7 @@ TEST_F(ScriptReflectionTest, OneTypePerClassAndBack)
     EXPECT_EQ(nullptr, ClassFromSystemType(Str("Unit").GetObject()));
     // Rooted: the same object after a collection with no reference left.
     ScriptHandle weak = WeakProbe(Type::Of(Turret::StaticClass()));
-    ScriptRuntime::FullGarbageCollect();
+    ScriptRuntime::FullGarbageCollectExact();
     EXPECT_TRUE(IsAlive(weak));
     ScriptRuntime::FreeHandle(weak);
     Ref<Type> arrayType = Type::Of(Unit::StaticClass()->GetArrayClass());

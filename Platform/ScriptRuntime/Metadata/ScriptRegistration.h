@@ -20,6 +20,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptInvokerHook.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptMessageMethods.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptSignature.h"
 
 class ScriptRegistration;
@@ -144,6 +145,32 @@ public:
         return *this;
     }
 
+    // A Ref member that is no script field (a native cache): exempt from the
+    // serializable-member check (CheckSerializableReferenceMembers).
+    template<class M>
+        requires std::is_member_object_pointer_v<M>
+    ScriptClassBuilder& NotSerialized(M member)
+    {
+        static_assert(std::is_base_of_v<typename ScriptMemberPointer<M>::Class, T>, "the member is a member of the class");
+        if (m_Metadata != nullptr)
+            m_Metadata->unregisteredReferenceOffsets.push_back(OffsetOf<typename ScriptMemberPointer<M>::Value>(member));
+        return *this;
+    }
+
+    // Registers every well-known message method (ScriptMessageMethods.h)
+    // that the class itself declares, under its own name; those of bases
+    // are registered with the bases. The methods must be accessible here.
+    ScriptClassBuilder& MessageMethods()
+    {
+#define TARVO_REGISTER_MESSAGE_METHOD(N) \
+        if constexpr (requires { &T::N; }) \
+            if constexpr (ScriptMessageMethods::DeclaredBy<T, decltype(&T::N)>) \
+                Method<&T::N>(#N);
+        TARVO_SCRIPT_MESSAGE_METHODS(TARVO_REGISTER_MESSAGE_METHOD)
+#undef TARVO_REGISTER_MESSAGE_METHOD
+        return *this;
+    }
+
     // Enums: a named value, in declaration order.
     ScriptClassBuilder& Value(const char* name, T value)
         requires std::is_enum_v<T>
@@ -183,6 +210,19 @@ private:
     ScriptClassMetadata* m_Metadata;
 };
 
+// Field and method registration that takes the script name from the member
+// itself, so the two cannot drift apart:
+//   r.Class<Turret>("Game", "Turret").TARVO_FIELD(Turret, fireRate, kFieldPublic).TARVO_METHOD(Turret, Fire)
+#define TARVO_FIELD(Class, member, ...) Field(#member, &Class::member, __VA_ARGS__)
+#define TARVO_METHOD(Class, method, ...) Method<&Class::method>(#method __VA_OPT__(,) __VA_ARGS__)
+
+// The start-up check (debug builds and tests): every Ref member of a class
+// registered as serializable is a registered field or marked NotSerialized.
+// Reports each other one naming the class, the member's offset and the
+// registered field before it (C++ gives an unregistered member no name);
+// returns how many were reported.
+int32_t CheckSerializableReferenceMembers();
+
 class ScriptRegistration
 {
 public:
@@ -199,9 +239,9 @@ public:
     ScriptClassBuilder<T> Class(const char* nameSpace, const char* name)
     {
         ScriptClassMetadata* metadata = ScriptRegistrationSteps::BeginClass(*this, ScriptTypeTraits<T>::Class(), nameSpace, name, ObjectStartAtBase<T>());
-        if constexpr (std::is_base_of_v<ScriptObject, T> && requires(T* object) { object->Ctor(); })
+        if constexpr (std::is_base_of_v<ScriptObject, T> && ScriptConstruction::VisibleDefaultCtor<T>)
             if (metadata != nullptr)
-                metadata->defaultConstructor = [](ScriptObject* object) { static_cast<T*>(object)->Ctor(); };
+                metadata->defaultConstructor = &ScriptConstruction::RunDefaultConstructor<T>;
         return ScriptClassBuilder<T>(*this, metadata);
     }
 

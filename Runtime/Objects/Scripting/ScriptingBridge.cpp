@@ -19,19 +19,20 @@ ScriptingObjectPtr ScriptingObjectHandle::GetTarget() const
     return Scripting::GetHandleTarget(handle);
 }
 
-void ScriptingObjectHandle::AcquireStrong(ScriptingObjectPtr target)
+void ScriptingObjectHandle::Acquire(ScriptingObjectPtr target, int32_t handleKind)
 {
     if (s_ScriptingBridge == nullptr)
         return;
-    kind = kScriptingHandleStrong;
+    kind = handleKind;
     if (target == nullptr)
     {
         handle = kScriptingHandleInvalid;
         object = nullptr;
         return;
     }
-    handle = s_ScriptingBridge->NewStrongHandle(target);
-    object = target;
+    const bool weak = handleKind == kScriptingHandleWeak;
+    handle = weak ? s_ScriptingBridge->NewWeakHandle(target) : s_ScriptingBridge->NewStrongHandle(target);
+    object = weak ? nullptr : target;
 }
 
 void ScriptingObjectHandle::Release()

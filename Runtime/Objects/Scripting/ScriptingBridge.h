@@ -49,9 +49,12 @@ struct ScriptingObjectHandle
     // once collected, or when there is no handle).
     ScriptingObjectPtr GetTarget() const;
 
-    // Takes a strong handle on the object and caches it; a null object gives
-    // no handle. Without a bridge the record stays as it is.
-    void AcquireStrong(ScriptingObjectPtr target);
+    // Kind 1 takes a weak handle and keeps no pointer; any other kind a
+    // strong handle that keeps the object, cached. A null object gives no
+    // handle; the kind is stored either way. Without a bridge the record
+    // stays as it is.
+    void Acquire(ScriptingObjectPtr target, int32_t handleKind);
+    void AcquireStrong(ScriptingObjectPtr target) { Acquire(target, kScriptingHandleStrong); }
     // Frees the handle unless none, then resets to none.
     void Release();
 };
@@ -64,6 +67,12 @@ public:
 
     // A strong handle that pins the object.
     virtual uint64_t NewStrongHandle(ScriptingObjectPtr object) = 0;
+    // A weak handle that reads null once the object is collected.
+    virtual uint64_t NewWeakHandle(ScriptingObjectPtr object)
+    {
+        (void)object;
+        return kScriptingHandleInvalid;
+    }
     virtual void FreeHandle(uint64_t handle) = 0;
     // The handle's object, null once it was collected.
     virtual ScriptingObjectPtr GetHandleTarget(uint64_t handle) = 0;

@@ -30,7 +30,7 @@ namespace
         const int32_t parameterCount = member == Member::kEquals ? 1 : 0;
         for (; klass != nullptr && klass != ScriptObject::StaticClass() && klass != GetValueTypeClass() && klass != GetEnumClass(); klass = klass->parent)
         {
-            const ScriptMethodInfo* method = ScriptLookup::FindMethod(klass, MemberName(member), parameterCount, 1);
+            const ScriptMethodInfo* method = ScriptLookup::FindOwnMethod(klass, MemberName(member), parameterCount, 1);
             if (method != nullptr && method->invoker != nullptr &&
                 (parameterCount == 0 || (method->parameters[0].type == ScriptObject::StaticClass() && !method->parameters[0].byRef)))
                 return method;

@@ -60,6 +60,7 @@ namespace
     {
         r.Class<ArrayList>("System.Collections", "ArrayList")
             .Serializable()
+            .NotSerialized(ArrayList::kListMember)
             .Method<&ArrayList::get_Count>("get_Count")
             .Method<&ArrayList::get_Item>("get_Item")
             .Method<&ArrayList::set_Item>("set_Item")
@@ -73,6 +74,7 @@ namespace
             .Method<&ArrayList::GetEnumerator>("GetEnumerator");
         r.Class<Hashtable>("System.Collections", "Hashtable")
             .Serializable()
+            .NotSerialized(Hashtable::kTableMember)
             .Method<&Hashtable::get_Count>("get_Count")
             .Method<&Hashtable::get_Item>("get_Item")
             .Method<&Hashtable::set_Item>("set_Item")

@@ -304,7 +304,7 @@ TEST_F(CollectionTest, ListOfReferencesKeepsItsItemsAliveAndReleasesRemovedOnes)
         list->RemoveAt(4);
         listHandle = ScriptRuntime::NewStrongHandle(list.GetObject());
     }
-    ScriptRuntime::FullGarbageCollect();
+    ScriptRuntime::FullGarbageCollectExact();
     EXPECT_NE(nullptr, ScriptRuntime::GetHandleTarget(kept));
     EXPECT_EQ(nullptr, ScriptRuntime::GetHandleTarget(removed));
     ScriptRuntime::FreeHandle(listHandle);

@@ -34,6 +34,10 @@ public:
 
 private:
     Ref<Items> m_List;
+
+public:
+    // For the registration: the list is no script field.
+    static constexpr Ref<Items> ArrayList::*kListMember = &ArrayList::m_List;
 };
 
 class Hashtable : public ScriptObject, public IDictionary, public ICollection, public IEnumerable
@@ -63,4 +67,8 @@ public:
 
 private:
     Ref<Table> m_Table;
+
+public:
+    // For the registration: the table is no script field.
+    static constexpr Ref<Table> Hashtable::*kTableMember = &Hashtable::m_Table;
 };

@@ -222,7 +222,7 @@ void Delegate::CheckBindable(const ScriptClass* delegateClass, const Ref<ScriptO
 {
     if (method == nullptr)
         RaiseArgumentNullException("method");
-    const ScriptMethodInfo* invoke = ScriptLookup::FindMethod(delegateClass, "Invoke", -1);
+    const ScriptMethodInfo* invoke = ScriptLookup::FindOwnMethod(delegateClass, "Invoke", -1);
     if (invoke == nullptr || method->invoker == nullptr || !SignatureFits(*invoke, *method))
         RaiseCannotBind();
     if (method->IsStatic())

@@ -320,11 +320,11 @@ TEST_F(DelegateTest, ClosureCapturesAreScannedByTheCollector)
         delegateHandle = ScriptRuntime::NewStrongHandle(Func<int32_t>::FromLambda([listener] { return listener->m_Base; }).GetObject());
     }
     // Exact collections from here: only the handle keeps the delegate.
-    ScriptRuntime::FullGarbageCollect();
+    ScriptRuntime::FullGarbageCollectExact();
     EXPECT_TRUE(IsAlive(weakListener));
     EXPECT_EQ(4, Ref<Func<int32_t>>::FromObject(ScriptRuntime::GetHandleTarget(delegateHandle))->Invoke());
     ScriptRuntime::FreeHandle(delegateHandle);
-    ScriptRuntime::FullGarbageCollect();
+    ScriptRuntime::FullGarbageCollectExact();
     EXPECT_FALSE(IsAlive(weakListener));
     ScriptRuntime::FreeHandle(weakListener);
 }
@@ -356,10 +356,10 @@ TEST_F(DelegateTest, CompareAndSwapCombinesFromTwoThreadsKeepEveryHandler)
     std::thread second(AddHandlers, kHandlersPerThread);
     // Collections between the workers' scopes must not lose a handler either.
     for (int i = 0; i < 20; ++i)
-        ScriptRuntime::FullGarbageCollect();
+        ScriptRuntime::FullGarbageCollectExact();
     first.join();
     second.join();
-    ScriptRuntime::FullGarbageCollect();
+    ScriptRuntime::FullGarbageCollectExact();
     ASSERT_EQ(2 * kHandlersPerThread, g_SharedSource->m_Handlers->GetEntryCount());
     g_SharedSource->m_Handlers->Invoke();
     int32_t missing = 0;

@@ -95,7 +95,7 @@ TEST_F(CollectionTest, CoroutineFrameKeepsItsLocalsAcrossACollection)
         enumeratorHandle = ScriptRuntime::NewStrongHandle(enumerator.GetObject());
     }
     // Exact: only the handle reaches the enumerator, its frame and the local.
-    ScriptRuntime::FullGarbageCollect();
+    ScriptRuntime::FullGarbageCollectExact();
     EXPECT_NE(nullptr, ScriptRuntime::GetHandleTarget(weak));
     {
         ScriptFrameScope frame;
@@ -105,7 +105,7 @@ TEST_F(CollectionTest, CoroutineFrameKeepsItsLocalsAcrossACollection)
         EXPECT_FALSE(enumerator->MoveNext());
     }
     ScriptRuntime::FreeHandle(enumeratorHandle);
-    ScriptRuntime::FullGarbageCollect();
+    ScriptRuntime::FullGarbageCollectExact();
     EXPECT_EQ(nullptr, ScriptRuntime::GetHandleTarget(weak));
     ScriptRuntime::FreeHandle(weak);
 }
@@ -128,7 +128,7 @@ TEST_F(CollectionTest, CoroutineFrameIsDestroyedByDisposeOrAtFinalization)
         ASSERT_TRUE(abandoned->MoveNext());
         weak = ScriptRuntime::NewWeakHandle(abandoned.GetObject());
     }
-    ScriptRuntime::FullGarbageCollect();
+    ScriptRuntime::FullGarbageCollectExact();
     EXPECT_EQ(nullptr, ScriptRuntime::GetHandleTarget(weak));
     EXPECT_EQ(2, FrameProbe::s_Destroyed);
     ScriptRuntime::FreeHandle(weak);

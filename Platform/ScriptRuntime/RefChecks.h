@@ -1,0 +1,58 @@
+#pragma once
+// The checks every Ref makes, with their fast paths inline: where a Ref is
+// made (the current stack needs no look-up), whether the calling thread may
+// touch script objects, and (debug and sanitizer builds) whether the object
+// was freed.
+class ScriptObject;
+
+// Debug and sanitizer builds check every Ref access against freed objects.
+#if !defined(NDEBUG) || defined(TARVO_SANITIZE)
+#define TARVO_REF_ACCESS_CHECKS_FREED 1
+#else
+#define TARVO_REF_ACCESS_CHECKS_FREED 0
+#endif
+
+namespace ScriptRefChecks
+{
+    // The calling thread's stack, [low, high), once the thread asked for it.
+    extern __thread const char* t_StackLow;
+    extern __thread const char* t_StackHigh;
+    // Nonzero while the calling thread may touch script objects: the main
+    // thread once it was seen, an attached thread inside an access scope.
+    extern __thread int t_AccessAllowed;
+
+    // Records the Ref's offset while a class's phase 1 runs in scratch
+    // memory; otherwise checks that it lives in the script heap.
+    void NoteRefConstructedOffStack(const void* ref);
+    // Returns on the main thread; elsewhere stops the program naming the rule.
+    void CheckAccess(const char* what);
+    // Stops the program when the object is a quarantined freed slot.
+    void CheckNotFreed(const ScriptObject* object);
+    // Logs the broken rule as an assert, repeats it on stderr (the program's
+    // last words) and stops the program.
+    [[noreturn]] void StopForRule(const char* message);
+}
+
+// Every Ref constructor calls it: the collector sees Refs only in script
+// objects and, conservatively, on the stack.
+inline void NoteRefConstructed(const void* ref)
+{
+    const char* p = static_cast<const char*>(ref);
+    if (p >= ScriptRefChecks::t_StackLow && p < ScriptRefChecks::t_StackHigh)
+        return;
+    ScriptRefChecks::NoteRefConstructedOffStack(ref);
+}
+
+// Off the main thread, script objects are touched inside an access scope.
+inline void CheckScriptAccess(const char* what)
+{
+    if (__builtin_expect(ScriptRefChecks::t_AccessAllowed == 0, 0))
+        ScriptRefChecks::CheckAccess(what);
+}
+
+// Every store of a reference into a Ref: the one place a write barrier
+// would go.
+inline void StoreScriptReference(ScriptObject** slot, ScriptObject* value)
+{
+    *slot = value;
+}

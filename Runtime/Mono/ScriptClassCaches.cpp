@@ -1,0 +1,163 @@
+#include "Runtime/Mono/ScriptClassCaches.h"
+
+#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
+#include "Platform/ScriptRuntime/ScriptRuntime.h"
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Mono/ScriptClassLookup.h"
+#include "Runtime/Mono/ScriptingThinOperations.h"
+
+namespace
+{
+    constexpr const char* kEngineAssembly = "TarvoEngine.dll";
+    constexpr int kMaxCacheCallbacks = 64;
+    // The runtime's fixed domain name.
+    constexpr const char* kDomainName = "Tarvo Child Domain";
+
+    struct EngineEntry
+    {
+        const char* nameSpace;
+        const char* className;
+        const char* method;
+        bool optional;
+    };
+
+    constexpr EngineEntry kEngineEntries[] = {
+#define TARVO_ENGINE_SCRIPT_CLASS_ROW(entry, nameSpace, className, method, optional) { nameSpace, className, method, optional },
+        TARVO_ENGINE_SCRIPT_CLASSES(TARVO_ENGINE_SCRIPT_CLASS_ROW)
+#undef TARVO_ENGINE_SCRIPT_CLASS_ROW
+    };
+    static_assert(sizeof(kEngineEntries) / sizeof(kEngineEntries[0]) == 161, "the registry has 161 entries");
+
+    struct CallbackList
+    {
+        ScriptClassCacheCallback callbacks[kMaxCacheCallbacks] = {};
+        int count = 0;
+
+        void Add(ScriptClassCacheCallback callback)
+        {
+            for (int i = 0; i < count; ++i)
+                if (callbacks[i] == callback)
+                    return;
+            if (callback != nullptr && count < kMaxCacheCallbacks)
+                callbacks[count++] = callback;
+        }
+    };
+
+    struct CacheState
+    {
+        CorlibScriptClasses corlib;
+        EngineScriptClasses* engine = nullptr;
+        CallbackList rebuild;
+        CallbackList release;
+    };
+
+    CacheState& State()
+    {
+        static CacheState* s_State = NewWithLabel<CacheState>(kMemScriptManager);
+        return *s_State;
+    }
+
+    void BuildEngineScriptClasses();
+
+    void ReleaseEngineScriptClasses()
+    {
+        CacheState& state = State();
+        DeleteWithLabel(state.engine, kMemScriptManager);
+        state.engine = nullptr;
+    }
+
+    void BuildEngineScriptClasses()
+    {
+        CacheState& state = State();
+        if (state.engine == nullptr)
+            state.engine = NewWithLabel<EngineScriptClasses>(kMemScriptManager);
+        for (int i = 0; i < kEngineScriptClassEntryCount; ++i)
+        {
+            const EngineEntry& entry = kEngineEntries[i];
+            if (entry.method == nullptr)
+            {
+                state.engine->classes[i] = entry.optional ? Scripting::FindClass(kEngineAssembly, entry.nameSpace, entry.className)
+                                                          : Scripting::FindRequiredClass(kEngineAssembly, entry.nameSpace, entry.className);
+                continue;
+            }
+            state.engine->classes[i] = Scripting::FindClass(kEngineAssembly, entry.nameSpace, entry.className);
+            state.engine->methods[i] = entry.optional ? Scripting::FindMethod(kEngineAssembly, entry.nameSpace, entry.className, entry.method)
+                                                      : Scripting::FindRequiredMethod(kEngineAssembly, entry.nameSpace, entry.className, entry.method);
+        }
+    }
+}
+
+void RegisterScriptClassCacheCallbacks(ScriptClassCacheCallback rebuild, ScriptClassCacheCallback release)
+{
+    State().rebuild.Add(rebuild);
+    State().release.Add(release);
+}
+
+const CorlibScriptClasses& GetCorlibScriptClasses() { return State().corlib; }
+
+const EngineScriptClasses& GetEngineScriptClasses()
+{
+    CacheState& state = State();
+    if (state.engine == nullptr)
+    {
+        BuildEngineScriptClasses();
+        RegisterScriptClassCacheCallbacks(&BuildEngineScriptClasses, &ReleaseEngineScriptClasses);
+    }
+    return *state.engine;
+}
+
+void InitScriptClassCaches()
+{
+    CacheState& state = State();
+    for (int i = 0; i < state.rebuild.count; ++i)
+        state.rebuild.callbacks[i]();
+    const ScriptClass* engineObject = GetEngineScriptClasses().Class(kEngineScript_Object);
+    CorlibScriptClasses& c = state.corlib;
+    c.engineImage = engineObject != nullptr ? ScriptLookup::GetImage(engineObject) : nullptr;
+    c.enumClass = Scripting::FindCorlibClass("System", "Enum");
+    c.iEnumerator = Scripting::FindCorlibClass("System.Collections", "IEnumerator");
+    c.object = Scripting::FindCorlibClass("System", "Object");
+    c.valueType = Scripting::FindCorlibClass("System", "ValueType");
+    c.attribute = Scripting::FindCorlibClass("System", "Attribute");
+    c.intPtr = Scripting::FindCorlibClass("System", "IntPtr");
+    c.uInt16 = Scripting::FindCorlibClass("System", "UInt16");
+    c.uInt32 = Scripting::FindCorlibClass("System", "UInt32");
+    c.uInt64 = Scripting::FindCorlibClass("System", "UInt64");
+    c.int16 = Scripting::FindCorlibClass("System", "Int16");
+    c.int32 = Scripting::FindCorlibClass("System", "Int32");
+    c.int64 = Scripting::FindCorlibClass("System", "Int64");
+    c.boolean = Scripting::FindCorlibClass("System", "Boolean");
+    c.multicastDelegate = Scripting::FindCorlibClass("System", "MulticastDelegate");
+    c.attributeUsageAttribute = Scripting::FindCorlibClass("System", "AttributeUsageAttribute");
+    c.hashtable = Scripting::FindCorlibClass("System.Collections", "Hashtable");
+    c.arrayList = Scripting::FindCorlibClass("System.Collections", "ArrayList");
+    c.dateTime = Scripting::FindCorlibClass("System", "DateTime");
+    c.iDictionary = Scripting::FindCorlibClass("System.Collections", "IDictionary");
+    c.iList = Scripting::FindCorlibClass("System.Collections", "IList");
+    c.sByte = Scripting::FindCorlibClass("System", "SByte");
+    c.byte = Scripting::FindCorlibClass("System", "Byte");
+    c.charClass = Scripting::FindCorlibClass("System", "Char");
+    c.string = Scripting::FindCorlibClass("System", "String");
+    c.single = Scripting::FindCorlibClass("System", "Single");
+    c.singleArray = c.single != nullptr ? Scripting::GetArrayClass(c.single) : nullptr;
+    c.doubleClass = Scripting::FindCorlibClass("System", "Double");
+    c.iEnumeratorMoveNext = Scripting::FindCorlibMethod("System.Collections", "IEnumerator", "MoveNext");
+    c.iEnumeratorGetCurrent = Scripting::FindCorlibMethod("System.Collections", "IEnumerator", "get_Current");
+    c.iDisposableDispose = Scripting::FindCorlibMethod("System", "IDisposable", "Dispose");
+}
+
+bool InitializeScriptRuntime(const char* configFolder, const char* dataFolder, int argumentCount, const char* const* arguments)
+{
+    // The runtime's one unhandled-exception behaviour ends the failing thread
+    // only: there is no policy to set.
+    ScriptRuntime::SetCommandLine(argumentCount, arguments);
+    ScriptRuntime::SetConfigFolder(configFolder);
+    ScriptRuntime::SetDataFolder(dataFolder);
+    ScriptRuntime::Initialize(kDomainName);
+    return ScriptRuntime::IsInitialized();
+}
+
+void ShutdownScriptRuntime()
+{
+    ScriptRuntime::Shutdown();
+}

@@ -1,0 +1,43 @@
+#include "Runtime/Mono/ScriptingBridgeImplementation.h"
+
+#include "Platform/ScriptRuntime/ScriptHandles.h"
+#include "Runtime/Mono/NativeTypeClassMaps.h"
+#include "Runtime/Mono/ScriptClassLookup.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingThinOperations.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+
+namespace
+{
+    uint64_t FromRuntimeHandle(ScriptHandle handle) { return handle == kNoScriptHandle ? kScriptingHandleInvalid : handle; }
+
+    class ScriptBridge final : public ScriptingBridge
+    {
+    public:
+        uint64_t NewStrongHandle(ScriptingObjectPtr object) override { return FromRuntimeHandle(ScriptRuntime::NewStrongHandle(ToScriptObject(object))); }
+        uint64_t NewWeakHandle(ScriptingObjectPtr object) override { return FromRuntimeHandle(ScriptRuntime::NewWeakHandle(ToScriptObject(object))); }
+        void FreeHandle(uint64_t handle) override { ScriptRuntime::FreeHandle(static_cast<ScriptHandle>(handle)); }
+
+        ScriptingObjectPtr GetHandleTarget(uint64_t handle) override
+        {
+            return handle > kNoScriptHandle ? nullptr : ToScriptingObject(ScriptRuntime::GetHandleTarget(static_cast<ScriptHandle>(handle)));
+        }
+
+        void SetWrapperNativePtr(ScriptingObjectPtr wrapper, Object* object) override { Scripting::StoreWrapperNativePtr(wrapper, object); }
+        core::string ScriptStringToUTF8(ScriptingObjectPtr string) override { return Scripting::StringToUTF8(string); }
+        const ScriptClass* GetClassFromTypeObject(ScriptingObjectPtr typeObject) override { return Scripting::ClassFromSystemType(typeObject); }
+        ScriptingObjectPtr GetScriptingWrapper(Object& object) override { return Scripting::GetScriptingWrapper(&object); }
+        const ScriptClass* ScriptClassOfNativeType(const TypeRecord* type) override { return Scripting::ScriptClassOfNativeType(type); }
+
+        const ScriptClass* GetMonoBehaviourClass() override
+        {
+            return Scripting::FindClassInAssembly("TarvoEngine.dll", "TarvoEngine", "MonoBehaviour");
+        }
+    };
+}
+
+void InstallScriptingBridge()
+{
+    static ScriptBridge s_Bridge;
+    SetScriptingBridge(&s_Bridge);
+}

@@ -1,0 +1,128 @@
+// The script bridge beside what it stands on, in the same run: converting a
+// script string to UTF-8 (16, 400 and 10,000 units) beside glibc's iconv;
+// the wrapper of an already wrapped object beside reading its handle
+// record; a class by assembly, namespace and name beside a
+// std::unordered_map look-up. Ratios are printed at the end.
+#include <benchmark/benchmark.h>
+#include <iconv.h>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include "bench/Support/BenchmarkObjectModel.h"
+#include "Platform/ScriptRuntime/ScriptRuntime.h"
+#include "Platform/ScriptRuntime/ScriptString.h"
+#include "Runtime/Mono/NativeTypeClassMaps.h"
+#include "Runtime/Mono/ScriptClassLookup.h"
+#include "Runtime/Mono/ScriptingBridgeImplementation.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/GameObject/GameObjectCreation.h"
+#include "Scripts/Engine/EngineScriptRegistration.h"
+
+namespace
+{
+std::u16string Text(int64_t units)
+{
+    std::u16string text;
+    for (int64_t i = 0; i < units; ++i)
+        text.push_back(static_cast<char16_t>(i % 3 == 0 ? u'\u00e9' : u'a' + i % 26));
+    return text;
+}
+
+void StringToUTF8(benchmark::State& state)
+{
+    const std::u16string text = Text(state.range(0));
+    ScriptingObjectPtr string = ToScriptingObject(String::NewFromUTF16(reinterpret_cast<const uint16_t*>(text.data()), text.size()).GetObject());
+    const uint64_t handle = GetScriptingBridge()->NewStrongHandle(string);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Scripting::StringToUTF8(string).size());
+    GetScriptingBridge()->FreeHandle(handle);
+}
+
+void IconvUTF16ToUTF8(benchmark::State& state)
+{
+    std::u16string text = Text(state.range(0));
+    iconv_t converter = iconv_open("UTF-8", "UTF-16LE");
+    std::vector<char> out(text.size() * 4 + 1);
+    for (auto _ : state)
+    {
+        char* in = reinterpret_cast<char*>(text.data());
+        size_t inLeft = text.size() * 2;
+        char* to = out.data();
+        size_t outLeft = out.size();
+        iconv(converter, &in, &inLeft, &to, &outLeft);
+        benchmark::DoNotOptimize(std::string(out.data(), out.size() - outLeft).size());
+    }
+    iconv_close(converter);
+}
+
+void GetWrappedObjectsWrapper(benchmark::State& state)
+{
+    GameObject* object = CreateGameObject("Wrapped", {});
+    Scripting::GetScriptingWrapper(object);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Scripting::GetScriptingWrapper(object));
+}
+
+void ReadHandleRecord(benchmark::State& state)
+{
+    GameObject* object = CreateGameObject("Read", {});
+    Scripting::GetScriptingWrapper(object);
+    Object* volatile target = object;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(target->GetScriptingObjectHandle().GetTarget());
+}
+
+void FindClassByName(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Scripting::FindClass("TarvoEngine.dll", "TarvoEngine", "MonoBehaviour"));
+}
+
+void UnorderedMapLookup(benchmark::State& state)
+{
+    std::unordered_map<std::string, const void*> classes;
+    const char* names[] = { "Object", "Component", "Behaviour", "MonoBehaviour", "ScriptableObject", "GameObject", "Transform" };
+    for (const char* name : names)
+        classes[std::string("TarvoEngine.dll:TarvoEngine.") + name] = name;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(classes.find(std::string("TarvoEngine.dll:TarvoEngine.") + "MonoBehaviour"));
+}
+
+void PrintRatio(const RatioReporter& reporter, const std::string& measured, const std::string& reference)
+{
+    double ratio;
+    if (reporter.Ratio(measured, reference, ratio))
+        printf("  %-30s / %-30s %8.2f\n", measured.c_str(), reference.c_str(), ratio);
+}
+}
+
+int main(int argc, char** argv)
+{
+    StartObjectModelBenchmark(argc, argv, nullptr);
+    ScriptRuntime::Initialize("Benchmarks");
+    RegisterEngineScriptClasses();
+    InstallScriptingBridge();
+    Scripting::BuildNativeTypeClassMaps();
+    benchmark::Initialize(&argc, argv);
+    for (int64_t units : { 16, 400, 10000 })
+    {
+        benchmark::RegisterBenchmark("StringToUTF8", StringToUTF8)->Arg(units);
+        benchmark::RegisterBenchmark("IconvUTF16ToUTF8", IconvUTF16ToUTF8)->Arg(units);
+    }
+    benchmark::RegisterBenchmark("GetWrappedObjectsWrapper", GetWrappedObjectsWrapper);
+    benchmark::RegisterBenchmark("ReadHandleRecord", ReadHandleRecord);
+    benchmark::RegisterBenchmark("FindClassByName", FindClassByName);
+    benchmark::RegisterBenchmark("UnorderedMapLookup", UnorderedMapLookup);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printf("Ratios (lower is faster):\n");
+    for (const char* units : { "16", "400", "10000" })
+        PrintRatio(reporter, std::string("StringToUTF8/") + units, std::string("IconvUTF16ToUTF8/") + units);
+    PrintRatio(reporter, "GetWrappedObjectsWrapper", "ReadHandleRecord");
+    PrintRatio(reporter, "FindClassByName", "UnorderedMapLookup");
+    benchmark::Shutdown();
+    return 0;
+}
