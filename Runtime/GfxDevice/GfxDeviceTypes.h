@@ -79,11 +79,12 @@ struct RenderTargetSetup
     uint8_t depthStoreAction;
 };
 
+// Target bits of a buffer descriptor.
 enum GfxBufferTarget : int32_t
 {
-    kGfxBufferTargetVertex = 0,
-    kGfxBufferTargetIndex = 1,
-    kGfxBufferTargetCompute = 2
+    kGfxBufferTargetVertex = 1,
+    kGfxBufferTargetIndex = 2,
+    kGfxBufferTargetCompute = 4
 };
 
 enum GfxBufferMode : int32_t

@@ -135,6 +135,7 @@ typedef void (GL_APIENTRYP PFNGLGETTEXTUREPARAMETERIVPROC_)(GLuint texture, GLen
     CORE(glTexImage3D) \
     CORE(glTexSubImage3D) \
     CORE(glCompressedTexSubImage3D) \
+    CORE(glCompressedTexImage3D) \
     CORE(glTexStorage2D) \
     CORE(glTexStorage3D) \
     CORE(glBlitFramebuffer) \

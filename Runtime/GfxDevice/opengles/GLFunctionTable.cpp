@@ -69,6 +69,11 @@ GLFunctionTable::GLFunctionTable()
         m_BoundTargets[i] = GL_TEXTURE_2D;
         m_BoundSamplers[i] = 0xFFFFFFFFu;
     }
+    for (int i = 0; i < 6; ++i)
+    {
+        m_TextureTargetQueries[i] = ResolveTextureTarget;
+        m_ScratchFramebuffers[i] = GLContextObject{ 0xFFFFFFFFu, kNoGLContext };
+    }
 }
 
 void GLFunctionTable::ResetBindBufferHook()
@@ -100,6 +105,7 @@ void GLFunctionTable::Init(int32_t& level)
     m_Translation->Build(caps, level);
     for (uint32_t& target : m_BoundTargets)
         target = m_Translation->GetTarget(2);
+    InitRenderTextureFormatCaps(*this, caps);
     if (caps.gles.rebindArrayBufferAfterElementBind && glBindBuffer != nullptr)
     {
         if (glBindBuffer != BindBufferHook && glBindBuffer != s_SavedBindBuffer)

@@ -11,6 +11,7 @@
 
 class GLTranslationTables;
 struct GraphicsCaps;
+struct TextureFormatGL;
 
 // A context-private GL object (framebuffer, vertex array): its name and the
 // native context that owns it.
@@ -172,6 +173,68 @@ public:
     // Unbinds the name wherever the cache holds it, deletes it, sets it to -1.
     void DeleteBuffer(uint32_t& name);
 
+    // ---- Textures (dimensions 2-7: 2D, 3D, cube, 2D array, cube array,
+    // buffer; formats are rows of the translation tables' format table) ----
+    uint32_t GenTexture();
+    uint32_t CreateTexture(uint32_t target, int32_t row, int32_t mips, int32_t width, int32_t height, int32_t depth);
+    // Binds on the active unit (its previous binding is restored) and
+    // allocates the levels down to the format's smallest size; answers their
+    // count, also when the storage existed already.
+    int32_t CreateTextureStorage(uint32_t name, uint32_t target, int32_t row, int32_t mips, int32_t width, int32_t height, int32_t depth);
+    void UploadImage(uint32_t name, uint32_t target, int32_t faceOrSlice, int32_t row, int32_t level, int32_t width, int32_t height, int32_t depth, size_t size, const void* data);
+    void UploadSubImage(uint32_t name, uint32_t target, int32_t row, int32_t level, int32_t x, int32_t y, int32_t z, int32_t width, int32_t height, int32_t depth, size_t size, const void* data);
+    struct TextureRegion
+    {
+        uint32_t name, target;
+        int32_t level, x, y, slice;
+    };
+    void CopyRegion(const TextureRegion& source, const TextureRegion& destination, int32_t width, int32_t height, int32_t depth, int32_t sliceCount, int32_t mipCount);
+    void GenerateMipmaps(uint32_t name, uint32_t target);
+    // On the bound texture of the target.
+    void SetSamplerParameters(uint32_t target, int32_t filter, int32_t wrap, int32_t anisotropy, bool hasMips, int32_t compareMode, float lodBias, int32_t srgbDecode);
+    void SetSwizzle(uint32_t target, uint32_t swizzle);
+    void CreateBufferTexture(uint32_t name, int32_t row, uint32_t buffer);
+    bool CreateSparseTexture(uint32_t target, int32_t row, int32_t mips, int32_t width, int32_t height, int32_t* tileWidth, int32_t* tileHeight, int32_t* sparseLevels);
+    void CommitPages(uint32_t target, int32_t level, int32_t x, int32_t y, int32_t z, int32_t width, int32_t height, int32_t depth, bool commit);
+    // Unbinds it from every unit first; the name becomes -1.
+    void DeleteTexture(uint32_t& name);
+    // The GL target of an existing texture of the dimension (0 when none
+    // fits).
+    uint32_t QueryTextureTarget(int32_t dimension, uint32_t name);
+    typedef uint32_t (*TextureTargetQuery)(GLFunctionTable& table, int32_t dimension, uint32_t name);
+
+    // ---- Samplers and renderbuffers ----
+    uint32_t CreateSampler(int32_t filter, int32_t wrap, int32_t anisotropy);
+    void DeleteSampler(uint32_t& name);
+    uint32_t CreateRenderbuffer(int32_t samples, int32_t row, int32_t width, int32_t height);
+    void DeleteRenderbuffer(uint32_t& name);
+
+    // ---- Framebuffer objects; the none handle is {-1, kNoGLContext} ----
+    GLContextObject CreateFramebuffer();
+    // A bound handle is replaced by the fallback (by 0 when it is the
+    // fallback) before deletion; the handle becomes none.
+    void DeleteFramebuffer(GLContextObject& framebuffer, const GLContextObject& fallback);
+    // 0 draw, 1 read.
+    GLContextObject GetBoundFramebuffer(int32_t index) const { return m_Framebuffers[index]; }
+    void DrawBuffers(int32_t count, const uint32_t* attachments);
+    // With the report flag, an incomplete framebuffer's diagnostic text goes
+    // into *report.
+    bool CheckFramebufferStatus(const GLContextObject& framebuffer, bool reportFlag, core::string* report = nullptr);
+    struct FramebufferBits
+    {
+        int32_t red, green, blue, alpha, depth, stencil;
+        int32_t samples, sampleBuffers;
+        int32_t coverageSamples, coverageBuffers;
+    };
+    FramebufferBits QueryFramebufferBits();
+    struct BlitRect
+    {
+        int32_t x, y, width, height;
+    };
+    void BlitFramebuffer(const GLContextObject& source, int32_t readBuffer, const GLContextObject& destination, const GLContextObject& intermediate,
+        const BlitRect& sourceRect, const BlitRect& destinationRect, int32_t maskKind);
+    void BlitFramebufferSimple(const GLContextObject& source, int32_t readBuffer, const GLContextObject& destination, int32_t width, int32_t height, int32_t maskKind);
+
     // Brings GL and the cache to the defaults for the current context.
     void Reset(const GLContextDefaults& context);
 
@@ -182,6 +245,8 @@ public:
     int32_t GetActiveTextureUnit() const { return m_ActiveTextureUnit; }
     uint32_t GetCachedTexture(int32_t unit) const { return m_BoundTextures[unit]; }
     uint32_t GetClipDistanceMask() const { return m_ClipDistances; }
+    uint32_t GetCachedTextureTarget(int32_t unit) const { return m_BoundTargets[unit]; }
+    bool IsCachedEnabled(int32_t cap) const { return (m_EnableBits & (1u << cap)) != 0; }
     // Set by BindElementArray and by deleting the bound element buffer; the
     // device clears it when it has re-applied its draw state.
     bool stateDirty = false;
@@ -197,6 +262,12 @@ private:
     void ClearIndexedBindings(uint32_t* cache, int32_t count, uint32_t target, uint32_t name);
     uint32_t TopologyMode(int32_t topology) const;
     const void* LookupEntry(const char* name) const;
+    static uint32_t ResolveTextureTarget(GLFunctionTable& table, int32_t dimension, uint32_t name);
+    static uint32_t DefaultTextureTarget(GLFunctionTable& table, int32_t dimension, uint32_t name);
+    static uint32_t DirectTextureTarget(GLFunctionTable& table, int32_t dimension, uint32_t name);
+    static uint32_t BindProbeTextureTarget(GLFunctionTable& table, int32_t dimension, uint32_t name);
+    static uint32_t AttachProbeTextureTarget(GLFunctionTable& table, int32_t dimension, uint32_t name);
+    uint32_t ImageInternalFormat(const TextureFormatGL& format) const;
     void* LookupExtension(const char* name) const;
 
     GLTranslationTables* m_Translation;
@@ -234,6 +305,9 @@ private:
     uint32_t m_BoundTextures[kGLMaxTextureUnits];
     uint32_t m_BoundTargets[kGLMaxTextureUnits];
     uint32_t m_BoundSamplers[kGLMaxTextureUnits];
+
+    TextureTargetQuery m_TextureTargetQueries[6];
+    GLContextObject m_ScratchFramebuffers[6];
 
     uint64_t m_CurrentContext;
     ThreadID m_Thread;

@@ -53,23 +53,15 @@ int CountOf(const char* name)
     return count;
 }
 
-class GLStateCache : public testing::Test
+class GLStateCache : public HeadlessGLTableTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(context.IsReady());
-        ConsoleCapture console;
-        int32_t level = 4;
-        table.Init(level);
+        HeadlessGLTableTest::SetUp();
         s_Calls.clear();
         s_Toggled.clear();
     }
-
-    void TearDown() override { GetGraphicsCaps() = GraphicsCaps(); }
-
-    HeadlessGLContext context;
-    GLFunctionTable table;
 };
 
 TEST_F(GLStateCache, RepeatedStateMakesNoGLCall)

@@ -11,6 +11,7 @@
 #include "Platform/Host/HostGLContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLFunctionTable.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 // A current ES 3 context with a 64 × 64 RGBA8 and depth-stencil framebuffer
 // bound as its default (a surfaceless context has none: framebuffer 0 is
@@ -57,6 +58,25 @@ private:
     GLuint m_Framebuffer = 0;
     GLuint m_Renderbuffers[2] = { 0, 0 };
     bool m_Complete = false;
+};
+
+// A function table initialised at level 4 on a headless context; the caps
+// go back to their defaults after each case.
+class HeadlessGLTableTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(context.IsReady());
+        ConsoleCapture console;
+        int32_t level = 4;
+        table.Init(level);
+    }
+
+    void TearDown() override { GetGraphicsCaps() = GraphicsCaps(); }
+
+    HeadlessGLContext context;
+    GLFunctionTable table;
 };
 
 // What a scripted driver answers: its strings, extensions and integers, and

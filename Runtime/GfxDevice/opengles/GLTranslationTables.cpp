@@ -316,6 +316,12 @@ uint32_t GLTranslationTables::GetTargetAt(int32_t dimension, int32_t index) cons
     return index == 0 ? m_Targets[dimension - 2] : m_FurtherTargets[dimension - 2][static_cast<size_t>(index - 1)];
 }
 
+void GLTranslationTables::AddFurtherTarget(int32_t dimension, uint32_t target)
+{
+    m_FurtherTargets[dimension - 2].push_back(target);
+    m_FurtherTargetDimensions.push_back(TargetDimension{ target, dimension });
+}
+
 int32_t GLTranslationTables::GetDimensionOfTarget(uint32_t target) const
 {
     for (int32_t d = 0; d < 6; ++d)

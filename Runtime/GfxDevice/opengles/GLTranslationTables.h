@@ -70,6 +70,8 @@ public:
     uint32_t GetTarget(int32_t dimension) const { return m_Targets[dimension - 2]; }
     int32_t GetTargetCount(int32_t dimension) const;
     uint32_t GetTargetAt(int32_t dimension, int32_t index) const;
+    // Another GL target a texture of the dimension may have.
+    void AddFurtherTarget(int32_t dimension, uint32_t target);
     // The dimension a GL target belongs to, or -1.
     int32_t GetDimensionOfTarget(uint32_t target) const;
     // The dimension of a GLSL sampler type, or -1.

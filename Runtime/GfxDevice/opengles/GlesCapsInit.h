@@ -10,6 +10,12 @@ struct GlesCaps;
 
 // Writes the level actually used back into level and the caps.
 void InitGlesCaps(GLFunctionTable& gl, GraphicsCaps& caps, int32_t& level);
+// The render-texture-format table, probing formats in a scratch framebuffer
+// on the current context.
+void InitRenderTextureFormatCaps(GLFunctionTable& gl, GraphicsCaps& caps);
+// Whether a 16 × 16 texture of the render-texture format makes a complete
+// framebuffer; leaves no object or binding behind.
+bool ProbeRenderTextureFormat(GLFunctionTable& gl, GraphicsCaps& caps, int32_t format);
 // The GLES part of the process-wide caps; null before the first InitGlesCaps.
 const GlesCaps* GetGlesCaps();
 

@@ -1,0 +1,16 @@
+#include "Runtime/GfxDevice/threaded/ThreadedVertexDeclaration.h"
+
+ThreadedVertexDeclarationCache::~ThreadedVertexDeclarationCache()
+{
+    Clear();
+}
+
+VertexDeclaration* ThreadedVertexDeclarationCache::CreateVertexDeclaration(const VertexChannelLayout& layout)
+{
+    return new (kMemGfxThread, 16, __FILE__, __LINE__) ThreadedVertexDeclaration(layout);
+}
+
+void ThreadedVertexDeclarationCache::DestroyVertexDeclaration(VertexDeclaration* declaration)
+{
+    DeleteWithLabel(static_cast<ThreadedVertexDeclaration*>(declaration), kMemGfxThread);
+}

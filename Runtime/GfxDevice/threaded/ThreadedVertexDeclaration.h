@@ -1,0 +1,21 @@
+#pragma once
+// The threaded client's declarations: proxies holding the layout, which the
+// render thread resolves into the real device's declaration on first use.
+#include "Runtime/GfxDevice/threaded/VertexDeclarationCache.h"
+
+struct ThreadedVertexDeclaration : VertexDeclaration
+{
+    explicit ThreadedVertexDeclaration(const VertexChannelLayout& key) : layout(key) {}
+
+    // Belongs to the real device's cache, never to the proxy.
+    VertexDeclaration* realDeclaration = nullptr;
+    VertexChannelLayout layout;
+};
+
+class ThreadedVertexDeclarationCache : public VertexDeclarationCache
+{
+public:
+    ~ThreadedVertexDeclarationCache() override;
+    VertexDeclaration* CreateVertexDeclaration(const VertexChannelLayout& layout) override;
+    void DestroyVertexDeclaration(VertexDeclaration* declaration) override;
+};
