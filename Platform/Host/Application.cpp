@@ -127,3 +127,15 @@ int HostApplicationMain(int argc, const char** argv, IHostApplicationDelegate& d
     s_Shared = nullptr;
     return 0;
 }
+
+static bool s_IdleTimerEnabled = true;
+
+bool IsIdleTimerEnabled()
+{
+    return s_IdleTimerEnabled;
+}
+
+void SetIdleTimerEnabled(bool enabled)
+{
+    s_IdleTimerEnabled = enabled;
+}

@@ -69,3 +69,8 @@ private:
 // Runs the application to its end; returns the exit status (0). The main run
 // loop is emptied on return.
 int HostApplicationMain(int argc, const char** argv, IHostApplicationDelegate& delegate);
+
+// The system idle timer (the screen dims and locks after a while without
+// input); enabled unless the application disables it.
+bool IsIdleTimerEnabled();
+void SetIdleTimerEnabled(bool enabled);

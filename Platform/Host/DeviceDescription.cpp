@@ -74,3 +74,8 @@ int CompareVersionsNumerically(const char* a, const char* b)
         return 0;
     return *a == '\0' ? -1 : 1;
 }
+
+float GetScreenDPI()
+{
+    return 0.0f;
+}

@@ -17,3 +17,7 @@ void SetDeviceSystemVersion(const char* version);
 // everything else character by character: -1 when a orders before b, 0 when
 // equal, 1 after ("10.0" orders after "9.1").
 int CompareVersionsNumerically(const char* a, const char* b);
+
+// The screen's density by device model; 0 for a model the table does not
+// know (every desktop host).
+float GetScreenDPI();
