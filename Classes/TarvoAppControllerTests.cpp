@@ -11,7 +11,9 @@
 #include "Platform/Host/RunLoop.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Utilities/ProcessorCount.h"
+#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Player/Input/InputTestSupport.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Time/TargetFrameRate.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -118,6 +120,34 @@ TEST(TarvoAppController, ResigningPausesAfterOneFrameUnlessAlreadyPausedAndPause
     frames = FrameCounter::frames;
     controller.RepaintDisplayLink();
     EXPECT_EQ(frames, FrameCounter::frames);
+}
+
+TEST(TarvoAppController, ABackgroundBehaviourOtherThanZeroOrOneKeepsTheEngineRunning)
+{
+    ScopedGlobalManager<PlayerSettings> settings(kPlayerSettingsSlot, &TypeRecords::PlayerSettings);
+    RecordingPlayerEntry entry;
+    TableProbes probes;
+    FrameCounter counter;
+    ConsoleCapture console;
+    TarvoAppController controller(probes);
+    EXPECT_EQ(0, RunApplication(controller, "1"));
+    const struct
+    {
+        int32_t behaviour;
+        bool pauses;
+    } cases[] = { { 0, true }, { 1, true }, { 2, false }, { -1, false } };
+    for (const auto& c : cases)
+    {
+        GetPlayerSettings().iosAppInBackgroundBehavior = c.behaviour;
+        entry.calls.clear();
+        const int frames = FrameCounter::frames;
+        controller.ResignActive();
+        EXPECT_EQ(c.pauses, TarvoIsPaused()) << c.behaviour;
+        EXPECT_EQ(frames + (c.pauses ? 1 : 0), FrameCounter::frames) << c.behaviour;
+        controller.BecomeActive();
+        EXPECT_FALSE(TarvoIsPaused());
+        DeliverPendingPlatformEvents();
+    }
 }
 
 TEST(TarvoAppController, AQuitRequestedInAFrameCleansUpAfterItAndNoLaterFrameStarts)

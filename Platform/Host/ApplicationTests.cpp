@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 #include "Platform/Host/Application.h"
 #include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/HostLog.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/VirtualClock.h"
 
@@ -157,4 +162,20 @@ TEST(HostRunLoop, WorkQueuedDuringAPassWaitsForTheNextAndTheClockJumpsToTimers)
     EXPECT_TRUE(runLoop.AcceptInputBeforeDate(0.0));
     EXPECT_EQ(4, order.back());
     EXPECT_FALSE(runLoop.AcceptInputBeforeDate(0.0));
+}
+
+TEST(HostUncaughtExceptionDeathTest, TheHandlerSeesTheExceptionThenThePreviousTerminationRuns)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH({
+        std::set_terminate([] {
+            fprintf(stderr, "previous terminate\n");
+            abort();
+        });
+        HostSetUncaughtExceptionHandler([](const HostException& exception) {
+            fprintf(stderr, "handled %s: %s\n", exception.name, exception.reason);
+        });
+        // Nothing catches an exception leaving a thread's function.
+        std::thread([] { throw std::runtime_error("boom"); }).join();
+    }, "handled std::runtime_error: boom\nprevious terminate");
 }

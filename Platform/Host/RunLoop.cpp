@@ -79,6 +79,8 @@ void HostRunLoop::RunTasks(TaskList& tasks, double now, bool& ranAny)
     // Only the tasks that were due when this began: tasks queued by them wait
     // for a later pass.
     TaskList due;
+    due.swap(m_DueTasks);
+    due.clear();
     for (size_t i = 0; i < tasks.size();)
     {
         if (tasks[i].dueDate <= now + kDateTolerance)
@@ -92,6 +94,7 @@ void HostRunLoop::RunTasks(TaskList& tasks, double now, bool& ranAny)
     for (const RunLoopTask& task : due)
         task.function(task.userData);
     ranAny = ranAny || !due.empty();
+    due.swap(m_DueTasks);
 }
 
 bool HostRunLoop::AcceptInputBeforeDate(double)
@@ -105,7 +108,9 @@ bool HostRunLoop::AcceptInputBeforeDate(double)
 
 bool HostRunLoop::FireDueTimers(double now)
 {
-    std::vector<int32_t, stl_allocator<int32_t, kMemUtility>> due;
+    TimerIDList due;
+    due.swap(m_DueTimers);
+    due.clear();
     for (const Timer& timer : m_Timers)
         if (timer.nextFireDate <= now + kDateTolerance)
             due.push_back(timer.id);
@@ -127,6 +132,7 @@ bool HostRunLoop::FireDueTimers(double now)
         // The callback may add or remove timers: nothing of timer is used after.
         timer->function(timer->userData);
     }
+    due.swap(m_DueTimers);
     return firedAny;
 }
 

@@ -79,13 +79,19 @@ private:
     typedef std::vector<RunLoopTask, stl_allocator<RunLoopTask, kMemUtility>> TaskList;
     typedef std::vector<Timer, stl_allocator<Timer, kMemUtility>> TimerList;
 
+    typedef std::vector<int32_t, stl_allocator<int32_t, kMemUtility>> TimerIDList;
+
     Timer* FindTimer(int32_t id);
-    static void RunTasks(TaskList& tasks, double now, bool& ranAny);
+    void RunTasks(TaskList& tasks, double now, bool& ranAny);
     bool FireDueTimers(double now);
 
     TaskList m_Input;
     TaskList m_Work;
     TimerList m_Timers;
+    // Reused between passes so that a pass allocates nothing; a nested run
+    // (input handled from inside a timer) takes an empty one.
+    TaskList m_DueTasks;
+    TimerIDList m_DueTimers;
     int32_t m_NextTimerID = 1;
     bool m_Stopped = false;
 };
