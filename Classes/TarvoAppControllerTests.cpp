@@ -64,6 +64,19 @@ int RunApplication(TarvoAppController& controller, const char* frames)
 }
 }
 
+// A controller that has launched, started and run one tick.
+class StartedShell : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(0, RunApplication(controller, "1")); }
+
+    RecordingPlayerEntry entry;
+    TableProbes probes;
+    FrameCounter counter;
+    ConsoleCapture console;
+    TarvoAppController controller{ probes };
+};
+
 TEST(TarvoAppController, LaunchStartsOnceThenTicksFramesAndTerminates)
 {
     RecordingPlayerEntry entry;
@@ -87,14 +100,8 @@ TEST(TarvoAppController, LaunchStartsOnceThenTicksFramesAndTerminates)
     EXPECT_NE(std::string::npos, console.Text().find("[TarvoAppController startTarvo:] called after Tarvo has been initialized"));
 }
 
-TEST(TarvoAppController, ResigningPausesAfterOneFrameUnlessAlreadyPausedAndPausedTicksRunNoFrame)
+TEST_F(StartedShell, ResigningPausesAfterOneFrameUnlessAlreadyPausedAndPausedTicksRunNoFrame)
 {
-    RecordingPlayerEntry entry;
-    TableProbes probes;
-    FrameCounter counter;
-    ConsoleCapture console;
-    TarvoAppController controller(probes);
-    EXPECT_EQ(0, RunApplication(controller, "1"));
 
     entry.calls.clear();
     int frames = FrameCounter::frames;
@@ -122,15 +129,9 @@ TEST(TarvoAppController, ResigningPausesAfterOneFrameUnlessAlreadyPausedAndPause
     EXPECT_EQ(frames, FrameCounter::frames);
 }
 
-TEST(TarvoAppController, ABackgroundBehaviourOtherThanZeroOrOneKeepsTheEngineRunning)
+TEST_F(StartedShell, ABackgroundBehaviourOtherThanZeroOrOneKeepsTheEngineRunning)
 {
     ScopedGlobalManager<PlayerSettings> settings(kPlayerSettingsSlot, &TypeRecords::PlayerSettings);
-    RecordingPlayerEntry entry;
-    TableProbes probes;
-    FrameCounter counter;
-    ConsoleCapture console;
-    TarvoAppController controller(probes);
-    EXPECT_EQ(0, RunApplication(controller, "1"));
     const struct
     {
         int32_t behaviour;
