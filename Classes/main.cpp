@@ -1,34 +1,76 @@
-// The player's entry. Runs the engine start-up and shut-down that exist so far.
+// The player's entry. Until the player provides its full start-up and
+// shutdown, the program's own entry runs the engine start-up and shut-down
+// that exist so far; every other entry point answers success and keeps the
+// pause and focus state.
+#include "Classes/Engine/PlayerPrefs.h"
+#include "Classes/Engine/ScreenManagerIPhone.h"
+#include "Classes/PlayerEntry.h"
+#include "Classes/ShellGraphics.h"
+#include "Classes/TarvoAppController.h"
+#include "Classes/TarvoStartup.h"
 #include "Runtime/Core/CoreModuleRegistration.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
-#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
 
+namespace
+{
+class ProgramPlayerEntry : public IPlayerEntry
+{
+public:
+    void InitializeProcess() override
+    {
+        SetMainThreadID(GetCurrentThreadID());
+        MemoryManager::InitializeMainThreadAllocators();
+        RegisterCoreModuleCallbacks();
+        RegisterObjectModelCallbacks();
+        RegisterGfxDeviceModuleCallbacks();
+        ExecuteInitCallbacks();
+        InitializeObjectModel(nullptr);
+        PostInitializeObjectModel();
+        StartBatchDeleteThread();
+    }
+    bool InitEngineNoGraphics(const char*, const char*) override
+    {
+        InitScreenManager();
+        LogString("Tarvo player: engine core and object model started; no data folder is loaded yet.");
+        return true;
+    }
+    bool InitEngineGraphics() override { return true; }
+    AsyncOperation* LoadFirstScene(bool) override { return nullptr; }
+    void SetPause(int32_t state, bool) override { m_Pause = state; }
+    int32_t GetPause() const override { return m_Pause; }
+    void SetFocus(bool) override {}
+    void LowMemory() override {}
+    bool Cleanup(bool) override
+    {
+        m_Pause = 2;
+        PlayerPrefs::Sync();
+        ReleaseScreenManager();
+        return true;
+    }
+    void CleanupProcess() override
+    {
+        // Last of the engine's threads: whatever was destroyed is deleted first.
+        StopBatchDeleteThread();
+        ExecuteCleanupCallbacks();
+        GetMemoryManager().FrameMaintenance(true);
+        GetMemoryManager().ThreadCleanup();
+    }
+
+private:
+    int32_t m_Pause = 0;
+};
+}
+
 int main(int argc, char** argv)
 {
-    SetMainThreadID(GetCurrentThreadID());
-    // The command line is stored, not copied: argv outlives every query.
-    SetupCommandLine(argc, const_cast<const char**>(argv));
-    MemoryManager::InitializeMainThreadAllocators();
-    RegisterCoreModuleCallbacks();
-    RegisterObjectModelCallbacks();
-    RegisterGfxDeviceModuleCallbacks();
-    ExecuteInitCallbacks();
-    InitializeObjectModel(nullptr);
-    PostInitializeObjectModel();
-    StartBatchDeleteThread();
-
-    LogString("Tarvo player: engine core and object model started; no data folder is loaded yet.");
-
-    // Last of the engine's threads: whatever was destroyed is deleted first.
-    StopBatchDeleteThread();
-    ExecuteCleanupCallbacks();
-    GetMemoryManager().FrameMaintenance(true);
-    GetMemoryManager().ThreadCleanup();
-    return 0;
+    static ProgramPlayerEntry s_Entry;
+    SetPlayerEntry(&s_Entry);
+    TarvoAppController controller(GetHostRenderingAPIProbes());
+    return TarvoMain(argc, argv, controller);
 }

@@ -7,4 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/build.sh"
 build="${TARVO_BUILD_DIR:-$root/build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
+# With nothing to play yet, a headless run ends by itself after a few seconds
+# of frames unless the caller says otherwise.
+case " $* " in *" -frames "*) ;; *) set -- -frames 300 "$@" ;; esac
 exec "$build/Classes/TarvoPlayer" "$@"

@@ -103,6 +103,21 @@ public:
         (void)methodName;
         (void)argument;
     }
+    // The same without an argument (for example the displays-updated and
+    // low-memory notices of the engine script classes).
+    virtual void InvokeEngineStaticMethodWithoutArgument(const char* className, const char* methodName)
+    {
+        (void)className;
+        (void)methodName;
+    }
+    // Starts the script runtime over the managed-code folder; false when it
+    // could not start. The runtime lives in-process, so there is nothing to
+    // start until the bridge does more.
+    virtual bool InitializeScriptRuntime(const char* managedFolder)
+    {
+        (void)managedFolder;
+        return true;
+    }
     // Whether the script behaviour's own destruction is under way.
     virtual bool IsBehaviourBeingDestroyed(Object& behaviour)
     {

@@ -1,0 +1,37 @@
+#pragma once
+// The player's start-up, pause and shutdown entry points as the shell calls
+// them, behind one interface that the player installs. The program installs
+// its own until the player provides the full set; tests install a recording
+// double.
+#include <cstdint>
+
+class AsyncOperation;
+
+class IPlayerEntry
+{
+public:
+    virtual ~IPlayerEntry() = default;
+
+    // Process-wide engine runtime: memory, files, threads; records the
+    // calling thread as the main thread.
+    virtual void InitializeProcess() = 0;
+    // Global managers and settings from the data folder; false after logging
+    // its own reason.
+    virtual bool InitEngineNoGraphics(const char* dataFolder, const char* applicationFolder) = 0;
+    virtual bool InitEngineGraphics() = 0;
+    // Synchronous: null; asynchronous: a new operation the caller releases.
+    virtual AsyncOperation* LoadFirstScene(bool async) = 0;
+    // 0 running, 2 paused (the engine knows other values too).
+    virtual void SetPause(int32_t state, bool notify) = 0;
+    virtual int32_t GetPause() const = 0;
+    virtual void SetFocus(bool focus) = 0;
+    virtual void LowMemory() = 0;
+    // False when the shutdown was refused.
+    virtual bool Cleanup(bool force) = 0;
+    virtual void CleanupProcess() = 0;
+};
+
+// Null until installed.
+IPlayerEntry* GetPlayerEntryPtr();
+IPlayerEntry& GetPlayerEntry();
+void SetPlayerEntry(IPlayerEntry* entry);

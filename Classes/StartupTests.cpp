@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <unistd.h>
+#include "Classes/Engine/ScreenManagerIPhone.h"
+#include "Classes/ShellTestSupport.h"
+#include "Classes/ShellVersionFlags.h"
+#include "Classes/TarvoStartup.h"
+
+TEST(ShellStartup, VersionFlagsCompareNumerically)
+{
+    const struct
+    {
+        const char* version;
+        bool flags[8];
+    } cases[] = {
+        { "10.3", { true, true, true, true, true, true, true, true } },
+        { "7.1.2", { true, false, false, false, false, false, false, false } },
+        { "8.1", { true, true, true, false, false, false, false, false } },
+        { "10.0", { true, true, true, true, true, true, true, true } },
+        { "9.1", { true, true, true, true, true, true, true, false } },
+        { "6.1", { false, false, false, false, false, false, false, false } },
+    };
+    for (const auto& c : cases)
+    {
+        const ShellVersionFlags f = ComputeShellVersionFlags(c.version);
+        const bool actual[8] = { f.atLeast70, f.atLeast80, f.atLeast81, f.atLeast82, f.atLeast83, f.atLeast90, f.atLeast91, f.atLeast100 };
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(c.flags[i], actual[i]) << c.version << " flag " << i;
+    }
+}
+
+TEST(ShellStartup, ConsoleGoesToTheSystemLogOnlyWhenOutputIsNoFile)
+{
+    FILE* file = tmpfile();
+    ASSERT_NE(nullptr, file);
+    EXPECT_FALSE(ShouldRouteConsoleToSystemLog(file));
+    fclose(file);
+
+    int ends[2];
+    ASSERT_EQ(0, pipe(ends));
+    FILE* pipeStream = fdopen(ends[1], "w");
+    ASSERT_NE(nullptr, pipeStream);
+    EXPECT_TRUE(ShouldRouteConsoleToSystemLog(pipeStream));
+    fclose(pipeStream);
+    close(ends[0]);
+}
+
+TEST(ShellStartupDeathTest, AFailedStartPrintsOneLineAndExitsWithOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT({
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        RecordingPlayerEntry entry;
+        entry.engineStarts = false;
+        TarvoInitApplicationNoGraphics("/nonexistent");
+    }, testing::ExitedWithCode(1), "   engine intialization failed\n");
+    EXPECT_EXIT({
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        RecordingPlayerEntry entry;
+        entry.graphicsStarts = false;
+        TarvoInitApplicationGraphics(false);
+    }, testing::ExitedWithCode(1), "   gfx intialization failed\n");
+}
+
+TEST(ShellStartup, DefaultOrientationSettingRequests)
+{
+    InitScreenManager();
+    const struct
+    {
+        int setting;
+        int32_t requested;
+    } cases[] = { { 0, kPortrait }, { 1, kPortraitUpsideDown }, { 2, kLandscapeRight }, { 3, kLandscapeLeft }, { 4, kAutoRotation } };
+    for (const auto& c : cases)
+    {
+        RequestDefaultScreenOrientation(c.setting);
+        EXPECT_EQ(c.requested, GetScreenManagerIPhone()->GetState().requestedOrientation) << c.setting;
+    }
+    ReleaseScreenManager();
+    // Without a screen manager nothing is requested (and nothing breaks).
+    RequestDefaultScreenOrientation(2);
+}
+
+TEST(ShellStartup, CleanupRunsOncePerStart)
+{
+    RecordingPlayerEntry entry;
+    TarvoInitApplicationNoGraphics("/nonexistent");
+    TarvoCleanup();
+    TarvoCleanup();
+    EXPECT_EQ(1, entry.Count("Cleanup"));
+    EXPECT_EQ(1, entry.Count("CleanupProcess"));
+    EXPECT_TRUE(HasTarvoCleanupRun());
+}

@@ -1,0 +1,173 @@
+#include "Classes/TarvoAppController.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include "Classes/PlayerEntry.h"
+#include "Classes/TarvoFrame.h"
+#include "Classes/TarvoPause.h"
+#include "Classes/TarvoStartup.h"
+#include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/HostLog.h"
+#include "Platform/Host/RunLoop.h"
+#include "Platform/Host/UserFolders.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Runtime/Player/Time/TargetFrameRate.h"
+
+static ShellState s_ShellState = {};
+static TarvoAppController* s_Current = nullptr;
+
+ShellState& GetShellState()
+{
+    return s_ShellState;
+}
+
+static void PrintLifeCycle(const char* line)
+{
+    printf("%s\n", line);
+    fflush(stdout);
+}
+
+TarvoAppController::TarvoAppController(IRenderingAPIProbes& probes) : m_Probes(probes)
+{
+    // One controller per process: its state starts afresh with it.
+    s_ShellState = ShellState{};
+    ResetFrameDriving();
+    s_Current = this;
+    SetTargetFrameRateChangedHook(&TarvoFramerateChangeCallback);
+}
+
+TarvoAppController::~TarvoAppController()
+{
+    DestroyDisplayLink();
+    if (s_Current == this)
+    {
+        SetTargetFrameRateChangedHook(nullptr);
+        s_Current = nullptr;
+    }
+}
+
+TarvoAppController* TarvoAppController::Current()
+{
+    return s_Current;
+}
+
+bool TarvoAppController::DidFinishLaunching(HostApplication&)
+{
+    PrintLifeCycle("-> applicationDidFinishLaunching()");
+    const char* bundle = GetBundlePath();
+    TarvoInitApplicationNoGraphics(bundle != nullptr ? bundle : "");
+    SelectRenderingAPI();
+    PreStartTarvo();
+    return true;
+}
+
+void TarvoAppController::StartTarvoLater(void* self)
+{
+    static_cast<TarvoAppController*>(self)->StartTarvo();
+}
+
+void TarvoAppController::StartTarvo()
+{
+    if (s_ShellState.appReady)
+        HostAssertionFailure("[TarvoAppController startTarvo:] called after Tarvo has been initialized");
+    TarvoInitApplicationGraphics(false);
+    TarvoLoadApplication();
+    ShowGameUI();
+    CreateDisplayLink();
+    TarvoSetPlayerFocus(true);
+}
+
+void TarvoAppController::ShowGameUI()
+{
+    s_ShellState.appReady = true;
+    // The first frame runs at once, unpresented; then a full frame.
+    s_ShellState.skipPresent = true;
+    if (!TarvoIsPaused())
+    {
+        TarvoInputProcess();
+        TarvoPlayerLoop();
+    }
+    s_ShellState.skipPresent = false;
+    Repaint();
+}
+
+void TarvoAppController::BecomeActive()
+{
+    PrintLifeCycle("-> applicationDidBecomeActive()");
+    if (s_ShellState.appReady)
+    {
+        if (TarvoIsPaused() && !s_ShellState.wasPausedWhenResigning)
+        {
+            TarvoWillResume();
+            TarvoPause(0);
+        }
+        TarvoSetPlayerFocus(true);
+    }
+    else if (!s_ShellState.startScheduled)
+    {
+        s_ShellState.startScheduled = true;
+        HostRunLoop::Main().PerformAfterDelay(0.0, &TarvoAppController::StartTarvoLater, this);
+    }
+    s_ShellState.didResignActive = false;
+}
+
+void TarvoAppController::ResignActive()
+{
+    PrintLifeCycle("-> applicationWillResignActive()");
+    if (s_ShellState.appReady)
+    {
+        TarvoSetPlayerFocus(false);
+        s_ShellState.wasPausedWhenResigning = TarvoIsPaused();
+        const PlayerSettings* settings = GetPlayerSettingsPtr();
+        const int32_t behaviour = settings != nullptr ? settings->iosAppInBackgroundBehavior : 0;
+        if (!s_ShellState.wasPausedWhenResigning && (behaviour == 0 || behaviour == 1))
+        {
+            // One more frame delivers the queued pause message.
+            TarvoWillPause();
+            Repaint();
+            TarvoPause(1);
+        }
+    }
+    s_ShellState.didResignActive = true;
+}
+
+void TarvoAppController::DidEnterBackground(HostApplication&)
+{
+    PrintLifeCycle("-> applicationDidEnterBackground()");
+}
+
+void TarvoAppController::WillEnterForeground(HostApplication&)
+{
+    PrintLifeCycle("-> applicationWillEnterForeground()");
+}
+
+void TarvoAppController::DidReceiveMemoryWarning(HostApplication&)
+{
+    PrintLifeCycle("WARNING -> applicationDidReceiveMemoryWarning()");
+    TarvoLowMemory();
+}
+
+void TarvoAppController::WillTerminate(HostApplication&)
+{
+    PrintLifeCycle("-> applicationWillTerminate()");
+    TarvoCleanup();
+}
+
+bool TarvoAppController::IsPaused() const
+{
+    return TarvoIsPaused();
+}
+
+void TarvoAppController::SetPaused(bool paused)
+{
+    TarvoPause(paused ? 1 : 0);
+}
+
+void TarvoAppController::Quit()
+{
+    s_ShellState.didResignActive = true;
+    if (m_QuitHandler != nullptr)
+        m_QuitHandler();
+    else
+        exit(0);
+}

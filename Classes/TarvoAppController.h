@@ -1,0 +1,99 @@
+#pragma once
+// The application delegate: turns the host's life-cycle events into the
+// engine's start-up, pause, resume, focus and shutdown, and owns the display
+// link that drives every frame.
+#include <cstdint>
+#include "Platform/Host/Application.h"
+
+class HostDisplayLink;
+class IRenderingAPIProbes;
+
+// Process-wide shell state shared by the controller and the frame code.
+struct ShellState
+{
+    // The engine renders frames.
+    bool appReady;
+    bool wasPausedWhenResigning;
+    // An extra frame runs synchronously: it is not presented.
+    bool skipPresent;
+    // From resigning active (or quitting) until becoming active again; the
+    // display link renders nothing meanwhile.
+    bool didResignActive;
+    bool startScheduled;
+};
+ShellState& GetShellState();
+
+// Rendering API values.
+enum ShellRenderingAPI : int32_t
+{
+    kRenderingAPINone = 0,
+    kRenderingAPIOpenGLES2 = 2,
+    kRenderingAPIOpenGLES3 = 3,
+    kRenderingAPIMetal = 4
+};
+
+class TarvoAppController : public IHostApplicationDelegate
+{
+public:
+    // probes: how selectRenderingAPI asks the system.
+    explicit TarvoAppController(IRenderingAPIProbes& probes);
+    ~TarvoAppController() override;
+
+    // The application delegate of the running process, or null.
+    static TarvoAppController* Current();
+
+    bool WillFinishLaunching(HostApplication&) override { return true; }
+    bool DidFinishLaunching(HostApplication& application) override;
+    void DidBecomeActive(HostApplication&) override { BecomeActive(); }
+    void WillResignActive(HostApplication&) override { ResignActive(); }
+    void BecomeActive();
+    void ResignActive();
+    void DidEnterBackground(HostApplication& application) override;
+    void WillEnterForeground(HostApplication& application) override;
+    void DidReceiveMemoryWarning(HostApplication& application) override;
+    void WillTerminate(HostApplication& application) override;
+
+    // The second start phase, scheduled by the first activation.
+    void StartTarvo();
+    // Hooks for a subclass: at the end of launching; before the render
+    // delegate hears of the main display.
+    virtual void PreStartTarvo() {}
+    virtual void ShouldAttachRenderDelegate() {}
+
+    bool IsPaused() const;
+    void SetPaused(bool paused);
+
+    // Frame driving.
+    void SelectRenderingAPI();
+    int32_t GetRenderingAPI() const;
+    void CreateDisplayLink();
+    void DestroyDisplayLink();
+    HostDisplayLink* GetDisplayLink() const { return m_DisplayLink; }
+    void RepaintDisplayLink();
+    void Repaint();
+    void ProcessTouchEvents();
+    void CallbackGfxInited();
+    void CallbackFramerateChange(int32_t framesPerSecond);
+    bool IsTouchPumpEnabled() const { return m_TouchPump; }
+    bool IsRenderingInited() const { return m_RenderingInited; }
+
+    // Called instead of exit(0) when scripts quit.
+    typedef void (*QuitHandler)();
+    void SetQuitHandler(QuitHandler handler) { m_QuitHandler = handler; }
+    // The quit path of the frame step: no more rendering, then the quit
+    // handler or exit(0).
+    void Quit();
+
+private:
+    void ShowGameUI();
+    static void StartTarvoLater(void* self);
+    static void RepaintDisplayLinkTick(void* self);
+
+    IRenderingAPIProbes& m_Probes;
+    HostDisplayLink* m_DisplayLink = nullptr;
+    QuitHandler m_QuitHandler = nullptr;
+    bool m_TouchPump = false;
+    bool m_RenderingInited = false;
+    bool m_TouchPumpDateTaken = false;
+    double m_TouchPumpDate = 0.0;
+};

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+#include <thread>
+#include "Classes/Engine/PlatformEvents.h"
+#include "Classes/ShellTestSupport.h"
+#include "Classes/ShellVersionFlags.h"
+#include "Classes/TarvoAppController.h"
+#include "Classes/TarvoFrame.h"
+#include "Classes/TarvoPause.h"
+#include "Classes/TarvoStartup.h"
+#include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/RunLoop.h"
+#include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
+#include "Runtime/Core/Utilities/ProcessorCount.h"
+#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
+#include "Runtime/Player/Input/InputTestSupport.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Runtime/Player/Time/TargetFrameRate.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+namespace
+{
+// Counts engine frames through a player-loop step of its own; a test may
+// act at a given frame.
+struct FrameCounter
+{
+    static inline int frames = 0;
+    static inline int actAtFrame = -1;
+    static inline void (*action)() = nullptr;
+    PlayerLoopFunction previous;
+
+    FrameCounter() : previous(GetPlayerLoopCallbacks().steps[kPlayerLoopConnectClientUpdateSlot])
+    {
+        frames = 0;
+        actAtFrame = -1;
+        action = nullptr;
+        GetPlayerLoopCallbacks().steps[kPlayerLoopConnectClientUpdateSlot] = &Step;
+    }
+    ~FrameCounter() { GetPlayerLoopCallbacks().steps[kPlayerLoopConnectClientUpdateSlot] = previous; }
+    static void Step()
+    {
+        ++frames;
+        if (frames == actAtFrame && action != nullptr)
+            action();
+    }
+};
+
+// Becomes active twice on the host's first activation, as a quick
+// foreground switch before the start has run would.
+class DoubleActivationController : public TarvoAppController
+{
+public:
+    using TarvoAppController::TarvoAppController;
+    void DidBecomeActive(HostApplication& application) override
+    {
+        TarvoAppController::DidBecomeActive(application);
+        TarvoAppController::DidBecomeActive(application);
+    }
+};
+
+int RunApplication(TarvoAppController& controller, const char* frames)
+{
+    const char* arguments[] = { "player", "-frames", frames };
+    return HostApplicationMain(3, arguments, controller);
+}
+}
+
+// A controller that has launched, started and run one tick.
+class StartedShell : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(0, RunApplication(controller, "1")); }
+
+    RecordingPlayerEntry entry;
+    TableProbes probes;
+    FrameCounter counter;
+    ConsoleCapture console;
+    TarvoAppController controller{ probes };
+};
+
+TEST(TarvoAppController, LaunchStartsOnceThenTicksFramesAndTerminates)
+{
+    RecordingPlayerEntry entry;
+    TableProbes probes;
+    FrameCounter counter;
+    ConsoleCapture console;
+    DoubleActivationController controller(probes);
+    EXPECT_EQ(0, RunApplication(controller, "4"));
+    const std::vector<std::string> expected = { "InitEngineNoGraphics", "InitEngineGraphics", "LoadFirstScene", "SetFocus true",
+        "Cleanup", "CleanupProcess" };
+    EXPECT_EQ(expected, entry.calls);
+    // Two frames from showing the game, then one per tick.
+    EXPECT_EQ(2 + 4, FrameCounter::frames);
+    EXPECT_TRUE(GetShellState().appReady);
+    EXPECT_EQ(kRenderingAPIOpenGLES2, controller.GetRenderingAPI());
+    // The default target frame rate (-1) starts the link at 30 per second.
+    ASSERT_NE(nullptr, controller.GetDisplayLink());
+    EXPECT_EQ(2, controller.GetDisplayLink()->GetFrameInterval());
+
+    controller.StartTarvo();
+    EXPECT_NE(std::string::npos, console.Text().find("[TarvoAppController startTarvo:] called after Tarvo has been initialized"));
+}
+
+TEST_F(StartedShell, ResigningPausesAfterOneFrameUnlessAlreadyPausedAndPausedTicksRunNoFrame)
+{
+
+    entry.calls.clear();
+    int frames = FrameCounter::frames;
+    controller.ResignActive();
+    // One more frame delivers the queued pause message through step 30.
+    EXPECT_EQ(frames + 1, FrameCounter::frames);
+    EXPECT_FALSE(IsPausePending());
+    EXPECT_TRUE(GetShellState().didResignActive);
+    controller.BecomeActive();
+    EXPECT_EQ((std::vector<std::string>{ "SetFocus false", "SetPause 2", "SetPause 0", "SetFocus true" }), entry.calls);
+    EXPECT_TRUE(IsResumePending());
+    DeliverPendingPlatformEvents();
+
+    // Paused from elsewhere: it stays paused; focus still goes off and on.
+    entry.pause = 2;
+    entry.calls.clear();
+    controller.ResignActive();
+    controller.BecomeActive();
+    EXPECT_EQ((std::vector<std::string>{ "SetFocus false", "SetFocus true" }), entry.calls);
+    EXPECT_EQ(2, entry.pause);
+
+    // While paused the display link keeps firing but no frame runs.
+    frames = FrameCounter::frames;
+    controller.RepaintDisplayLink();
+    EXPECT_EQ(frames, FrameCounter::frames);
+}
+
+TEST_F(StartedShell, ABackgroundBehaviourOtherThanZeroOrOneKeepsTheEngineRunning)
+{
+    ScopedGlobalManager<PlayerSettings> settings(kPlayerSettingsSlot, &TypeRecords::PlayerSettings);
+    const struct
+    {
+        int32_t behaviour;
+        bool pauses;
+    } cases[] = { { 0, true }, { 1, true }, { 2, false }, { -1, false } };
+    for (const auto& c : cases)
+    {
+        GetPlayerSettings().iosAppInBackgroundBehavior = c.behaviour;
+        entry.calls.clear();
+        const int frames = FrameCounter::frames;
+        controller.ResignActive();
+        EXPECT_EQ(c.pauses, TarvoIsPaused()) << c.behaviour;
+        EXPECT_EQ(frames + (c.pauses ? 1 : 0), FrameCounter::frames) << c.behaviour;
+        controller.BecomeActive();
+        EXPECT_FALSE(TarvoIsPaused());
+        DeliverPendingPlatformEvents();
+    }
+}
+
+TEST(TarvoAppController, AQuitRequestedInAFrameCleansUpAfterItAndNoLaterFrameStarts)
+{
+    RecordingPlayerEntry entry;
+    TableProbes probes;
+    FrameCounter counter;
+    ScopedInputManager input;
+    ConsoleCapture console;
+    static int s_Quits = 0;
+    s_Quits = 0;
+    FrameCounter::actAtFrame = 4;
+    FrameCounter::action = [] {
+        EXPECT_EQ(0, s_Quits);
+        GetInputManager()->RequestQuit();
+    };
+    TarvoAppController controller(probes);
+    controller.SetQuitHandler([] { ++s_Quits; });
+    EXPECT_EQ(0, RunApplication(controller, "10"));
+    EXPECT_EQ(4, FrameCounter::frames);
+    EXPECT_EQ(1, s_Quits);
+    // The later will-terminate finds the engine already shut down.
+    EXPECT_EQ(1, entry.Count("Cleanup"));
+    EXPECT_EQ(1, entry.Count("CleanupProcess"));
+}
+
+TEST(TarvoAppController, PauseFromAnotherThreadWarnsAndProceeds)
+{
+    RecordingPlayerEntry entry;
+    testing::internal::CaptureStdout();
+    std::thread other([] { TarvoPause(1); });
+    other.join();
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, output.find("Warning: Calling TarvoPause functions should be done on the main thread!"));
+    EXPECT_EQ(2, entry.pause);
+    // Any non-zero value pauses.
+    TarvoPause(0);
+    TarvoPause(7);
+    EXPECT_EQ(2, entry.pause);
+}
+
+TEST(TarvoFrame, FrameIntervalsAndTheTouchPump)
+{
+    TableProbes probes;
+    TarvoAppController controller(probes);
+    const struct
+    {
+        int32_t framesPerSecond;
+        int32_t interval;
+    } cases[] = { { 60, 1 }, { 45, 1 }, { 40, 1 }, { 30, 2 }, { 29, 2 }, { 20, 3 }, { 0, 1 }, { -1, 1 }, { 120, 1 } };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.interval, ComputeFrameInterval(c.framesPerSecond)) << c.framesPerSecond;
+        // No display link yet: only the pump flag changes.
+        controller.CallbackFramerateChange(c.framesPerSecond);
+        EXPECT_EQ(c.interval <= 1 && GetProcessorCount() > 1, controller.IsTouchPumpEnabled()) << c.framesPerSecond;
+    }
+    const struct
+    {
+        int32_t target;
+        int32_t linkRate;
+    } rates[] = { { -1, 30 }, { 0, 30 }, { 45, 45 }, { 120, 60 } };
+    for (const auto& r : rates)
+    {
+        SetTargetFrameRate(r.target);
+        EXPECT_EQ(r.linkRate, TarvoGetDisplayLinkFrameRate());
+    }
+    SetTargetFrameRate(-1);
+}
+
+TEST(TarvoFrame, RenderingAPISelection)
+{
+    const struct
+    {
+        std::vector<int32_t> apis;
+        const char* version;
+        bool metalDevice;
+        bool gles3;
+        int32_t expected;
+        std::vector<std::string> probes;
+    } cases[] = {
+        { { 16, 11, 8 }, "7.1", false, true, 3, { "gles3" } },
+        { { 16, 11, 8 }, "8.0", false, true, 3, { "open", "device", "unload", "gles3" } },
+        { { 16, 11, 8 }, "8.0", true, true, 4, { "open", "device" } },
+        { { 11, 8 }, "10.3", false, false, 2, { "gles3", "gles2" } },
+        { { 1, 2, 5, 8 }, "10.3", false, true, 2, { "gles2" } },
+        { {}, "10.3", false, true, 2, { "gles2" } },
+        { { 11 }, "6.0", false, true, 0, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SetShellVersionFlags(ComputeShellVersionFlags(c.version));
+        TableProbes probes;
+        probes.metalDevice = c.metalDevice;
+        probes.gles3 = c.gles3;
+        EXPECT_EQ(c.expected, ChooseRenderingAPI(c.apis.data(), int32_t(c.apis.size()), probes)) << c.version;
+        EXPECT_EQ(c.probes, probes.calls) << c.version;
+    }
+    SetShellVersionFlags(ComputeShellVersionFlags("10.3"));
+    TableProbes none;
+    none.gles2 = false;
+    EXPECT_EQ(0, ChooseRenderingAPI(nullptr, 0, none));
+
+    ConsoleCapture console;
+    TarvoAppController controller(none);
+    EXPECT_EQ(0, controller.GetRenderingAPI());
+    EXPECT_NE(std::string::npos, console.Text().find("[TarvoAppController renderingAPI] called before [TarvoAppController selectRenderingApi]"));
+}

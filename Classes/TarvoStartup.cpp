@@ -1,0 +1,179 @@
+#include "Classes/TarvoStartup.h"
+
+#include <csignal>
+#include <cstdlib>
+#include "Classes/Engine/PlatformEvents.h"
+#include "Classes/Engine/ScreenManagerIPhone.h"
+#include "Classes/PlayerEntry.h"
+#include "Classes/ShellGraphics.h"
+#include "Classes/ShellVersionFlags.h"
+#include "Platform/Host/Application.h"
+#include "Platform/Host/DeviceDescription.h"
+#include "Platform/Host/HeadlessInputSource.h"
+#include "Platform/Host/HostLog.h"
+#include "Platform/Host/TimeSinceStartup.h"
+#include "Platform/Host/VirtualClock.h"
+#include "Runtime/Core/Logging/Console.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Objects/Scripting/ScriptingBridge.h"
+#include "Runtime/Player/Preload/AsyncOperation.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
+
+static HostUncaughtExceptionHandler s_PreviousExceptionHandler = nullptr;
+static bool s_GyroscopeEnabled = false;
+static bool s_StylusEnabled = false;
+static bool s_CleanupRan = false;
+
+[[noreturn]] static void StartFailed(const char* message)
+{
+    PrintToConsole("   %s\n", message);
+    exit(1);
+}
+
+int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
+{
+    // The headless host's frames follow its virtual clock, which must be in
+    // place before the first reading fixes time zero.
+    InstallVirtualClock();
+    GetTimeSinceStartup();
+    TarvoInitShell();
+    TarvoInitRuntime(argc, argv);
+    RegisterScriptModules();
+    RegisterFeatureSwitches();
+    signal(SIGPIPE, SIG_IGN);
+    // No touches on this host; the height is the screen manager's.
+    static HeadlessInputSource s_InputSource([] {
+        const ScreenManager* screen = GetScreenManagerPtr();
+        return screen != nullptr ? screen->GetHeight() : 0;
+    });
+    SetInputSource(&s_InputSource);
+    HostApplicationMain(argc, const_cast<const char**>(argv), delegate);
+    SetInputSource(nullptr);
+    return 0;
+}
+
+bool ShouldRouteConsoleToSystemLog(FILE* stream)
+{
+    fputc('\n', stream);
+    return ftell(stream) < 0;
+}
+
+void TarvoInitShell()
+{
+    s_PreviousExceptionHandler = HostGetUncaughtExceptionHandler();
+    HostSetUncaughtExceptionHandler(&TarvoUncaughtExceptionHandler);
+    SetShellVersionFlags(ComputeShellVersionFlags(GetDeviceSystemVersion()));
+    if (ShouldRouteConsoleToSystemLog(stdout))
+        SetConsoleHook(&TarvoLogHandler);
+}
+
+void TarvoInitRuntime(int argc, char** argv)
+{
+    // The command line is stored, not copied: argv outlives every query.
+    SetupCommandLine(argc, const_cast<const char**>(argv));
+    if (const ShellGraphicsModule* graphics = GetShellGraphicsModule())
+        graphics->parseThreadingOptions();
+    GetPlayerEntry().InitializeProcess();
+}
+
+void RegisterScriptModules()
+{
+}
+
+void RegisterFeatureSwitches()
+{
+    s_GyroscopeEnabled = true;
+    s_StylusEnabled = true;
+}
+
+bool IsGyroscopeFeatureEnabled()
+{
+    return s_GyroscopeEnabled;
+}
+
+bool IsStylusFeatureEnabled()
+{
+    return s_StylusEnabled;
+}
+
+void RequestDefaultScreenOrientation(int defaultScreenOrientation)
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (screen == nullptr)
+        return;
+    if (defaultScreenOrientation == 4)
+        screen->SetRequestedOrientation(kAutoRotation);
+    else
+        screen->ApplyDefaultOrientation(defaultScreenOrientation);
+}
+
+void TarvoInitApplicationNoGraphics(const char* bundlePath)
+{
+    // A started engine may be shut down once more.
+    s_CleanupRan = false;
+    const core::string dataFolder = JoinPath(core::string(bundlePath), "Data");
+    const core::string managedFolder = JoinPath(dataFolder, "Managed");
+    if (ScriptingBridge* bridge = GetScriptingBridge(); bridge != nullptr && !bridge->InitializeScriptRuntime(managedFolder.c_str()))
+        StartFailed("script runtime intialization failed");
+    if (!GetPlayerEntry().InitEngineNoGraphics(dataFolder.c_str(), bundlePath))
+        StartFailed("engine intialization failed");
+    InstallPlatformEventsStep();
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->ApplyAutorotationSettings();
+    if (const PlayerSettings* settings = GetPlayerSettingsPtr())
+        RequestDefaultScreenOrientation(settings->defaultScreenOrientation);
+}
+
+void TarvoInitApplicationGraphics(bool forceDirectGraphics)
+{
+    // Without a graphics module there is no device to create: the engine
+    // runs as in batch mode, drawing and presenting nothing.
+    if (const ShellGraphicsModule* graphics = GetShellGraphicsModule(); graphics != nullptr && !graphics->createDevice(forceDirectGraphics))
+        StartFailed("gfx device intialization failed");
+    if (!GetPlayerEntry().InitEngineGraphics())
+        StartFailed("gfx intialization failed");
+}
+
+void TarvoLoadApplication()
+{
+    // No splash screen exists yet: the first scene loads before this returns.
+    if (AsyncOperation* operation = GetPlayerEntry().LoadFirstScene(false))
+        operation->Release();
+    if (const ShellGraphicsModule* graphics = GetShellGraphicsModule())
+        graphics->beginFrameStats();
+}
+
+void TarvoCleanup()
+{
+    if (s_CleanupRan)
+        return;
+    s_CleanupRan = true;
+    GetPlayerEntry().Cleanup(true);
+    if (const ShellGraphicsModule* graphics = GetShellGraphicsModule())
+        graphics->destroyDevice();
+    GetPlayerEntry().CleanupProcess();
+}
+
+bool HasTarvoCleanupRun()
+{
+    return s_CleanupRan;
+}
+
+bool TarvoLogHandler(int, const char* format, va_list args)
+{
+    HostLogv(format, args);
+    return true;
+}
+
+void TarvoUncaughtExceptionHandler(const HostException& exception)
+{
+    HostLog("Uncaught exception: %s: %s\n%s", exception.name, exception.reason, exception.callStackSymbols);
+    if (s_PreviousExceptionHandler != nullptr)
+        s_PreviousExceptionHandler(exception);
+}
+
+void TarvoCrashTrap()
+{
+    __builtin_trap();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Program entry and start-up: what runs before the application loop, when
+// launching has finished (the engine without graphics), when the
+// application first becomes active (graphics and the first scene), and when
+// the process ends.
+#include <cstdarg>
+#include <cstdio>
+
+class IHostApplicationDelegate;
+struct HostException;
+
+// The process entry's sequence: clock, shell, runtime, script modules,
+// feature switches, broken pipes ignored, then the application loop with the
+// delegate. Answers the exit status.
+int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate);
+
+// Exception hook, version flags, console routing.
+void TarvoInitShell();
+void TarvoInitRuntime(int argc, char** argv);
+// Kept in the start-up order where static script modules would register.
+void RegisterScriptModules();
+void RegisterFeatureSwitches();
+bool IsGyroscopeFeatureEnabled();
+bool IsStylusFeatureEnabled();
+
+// Each start failure prints one console line and ends the process with 1.
+void TarvoInitApplicationNoGraphics(const char* bundlePath);
+void TarvoInitApplicationGraphics(bool forceDirectGraphics);
+void TarvoLoadApplication();
+// Engine shutdown. Runs once per start: the quit path and a later
+// will-terminate both call it, and the second call does nothing.
+void TarvoCleanup();
+bool HasTarvoCleanupRun();
+
+// Applies the default-orientation setting: 4 requests automatic rotation,
+// 0-3 the orientations 1, 2, 4, 3; nothing without a screen manager.
+void RequestDefaultScreenOrientation(int defaultScreenOrientation);
+
+// Whether console lines should also reach the system log: true when the
+// stream is not a file (a pipe or a terminal). Writes one newline to it.
+bool ShouldRouteConsoleToSystemLog(FILE* stream);
+bool TarvoLogHandler(int category, const char* format, va_list args);
+void TarvoUncaughtExceptionHandler(const HostException& exception);
+[[noreturn]] void TarvoCrashTrap();

@@ -1,0 +1,76 @@
+#pragma once
+// The application object and its delegate. HostApplicationMain launches in
+// the fixed order: will-finish-launching and did-finish-launching at once,
+// did-become-active on the first run-loop pass; then it runs the main run
+// loop until the application terminates. Life-cycle events may be injected
+// (tests, the host's own signals); each arrives on a later pass as input.
+//
+// Host options read from the command line:
+//   -frames N   deliver will-terminate after N display-link ticks.
+// SIGINT and SIGTERM deliver will-terminate on the next pass.
+#include <cstdint>
+
+class HostApplication;
+
+class IHostApplicationDelegate
+{
+public:
+    virtual ~IHostApplicationDelegate() = default;
+    virtual bool WillFinishLaunching(HostApplication&) { return true; }
+    virtual bool DidFinishLaunching(HostApplication&) { return true; }
+    virtual void DidBecomeActive(HostApplication&) {}
+    virtual void WillResignActive(HostApplication&) {}
+    virtual void DidEnterBackground(HostApplication&) {}
+    virtual void WillEnterForeground(HostApplication&) {}
+    virtual void DidReceiveMemoryWarning(HostApplication&) {}
+    virtual void WillTerminate(HostApplication&) {}
+};
+
+enum HostLifeCycleEvent : int32_t
+{
+    kHostDidBecomeActive,
+    kHostWillResignActive,
+    kHostDidEnterBackground,
+    kHostWillEnterForeground,
+    kHostDidReceiveMemoryWarning,
+    kHostWillTerminate
+};
+
+class HostApplication
+{
+public:
+    // Null outside HostApplicationMain.
+    static HostApplication* Shared();
+
+    IHostApplicationDelegate& GetDelegate() const { return *m_Delegate; }
+    // Delivered to the delegate on a later pass.
+    void PostLifeCycleEvent(HostLifeCycleEvent event);
+    // Interaction events are never ignored on the headless host.
+    bool IsIgnoringInteractionEvents() const { return false; }
+    // Ends the run: will-terminate on the next pass, then the loop returns.
+    void RequestTermination() { m_TerminationRequested = true; }
+    bool IsTerminated() const { return m_Terminated; }
+
+private:
+    friend int HostApplicationMain(int, const char**, IHostApplicationDelegate&);
+    explicit HostApplication(IHostApplicationDelegate& delegate) : m_Delegate(&delegate) {}
+    void Deliver(HostLifeCycleEvent event);
+    void Terminate();
+    static void DeliverPosted(void* event);
+    static void CountTick();
+
+    IHostApplicationDelegate* m_Delegate;
+    int64_t m_FrameLimit = -1;
+    int64_t m_Ticks = 0;
+    bool m_TerminationRequested = false;
+    bool m_Terminated = false;
+};
+
+// Runs the application to its end; returns the exit status (0). The main run
+// loop is emptied on return.
+int HostApplicationMain(int argc, const char** argv, IHostApplicationDelegate& delegate);
+
+// The system idle timer (the screen dims and locks after a while without
+// input); enabled unless the application disables it.
+bool IsIdleTimerEnabled();
+void SetIdleTimerEnabled(bool enabled);
