@@ -136,7 +136,6 @@ struct DeviceBlendState;
 struct DeviceDepthState;
 struct DeviceStencilState;
 struct DeviceRasterState;
-struct GfxSamplerSettings;
 struct VertexDeclaration;
 struct VertexChannelLayout;
 struct VertexStreamSource;
@@ -178,3 +177,17 @@ typedef void (*ChunkCombineFunction)(ChunkFillJob** jobs, int32_t count);
 typedef void (*ChunkCompletionFunction)(GeometryJobChunk* chunk);
 typedef void (*PluginRenderEventFunction)(int32_t eventID);
 typedef void (*GfxDeviceAsyncFunction)(GfxDeviceAsyncCommandArgs* args, void* userData);
+
+// What a texture's sampler is set to: the settings record as the texture
+// applies it, anisotropy already limited.
+struct GfxSamplerSettings
+{
+    int32_t dimension = 2;
+    int32_t filter = 1;   // 0 point, 1 bilinear, 2 trilinear
+    int32_t wrap = 0;     // 0 repeat, 1 clamp
+    int32_t anisotropy = 1;
+    bool hasMipMap = false;
+    int32_t colorSpace = 0;
+    float mipBias = 0.0f;
+    int32_t compareMode = 2;
+};

@@ -150,9 +150,14 @@ struct GraphicsCaps
     bool hasInstancing = false;
     int32_t npotSupport = 0; // 1 restricted, 2 full
     int32_t npotRenderTextureSupport = 0;
+    // Restricted devices that take compressed textures only at power-of-two
+    // sizes (no back end sets it yet).
+    bool compressedTexturesNeedPowerOfTwo = false;
     bool has3DTextures = false, has2DArrayTextures = false, has3DAndArrayTextures = false, hasCubeArrayTextures = false;
     bool hasSparseTextures = false;
     bool hasHalfFloatFiltering = false, hasFloatFiltering = false;
+    // Filtering of depth render textures (no back end sets it yet).
+    bool hasDepthTextureFiltering = false;
     bool hasShadowMaps = false;
     bool hasNativeShadowCompare = false;
     bool hasNativeShadowSampler = false;

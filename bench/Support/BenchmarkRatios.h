@@ -72,3 +72,11 @@ private:
     Clock m_Clock;
     std::map<std::string, double> m_Times;
 };
+
+// One line: measured's time over reference's; nothing when either did not run.
+inline void PrintTimeRatio(const RatioReporter& reporter, const char* measured, const char* reference)
+{
+    double ratio;
+    if (reporter.Ratio(measured, reference, ratio))
+        printf("  %-28s %7.2f x %s\n", measured, ratio, reference);
+}
