@@ -250,9 +250,6 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects)
         return;
     if (archiveIsCached)
         GetCachingManager().ReleaseCachedPath(archivePath);
-    else
-    {
-        DeleteMemoryArchiveFolder(archivePath);
+    else if (DeleteMemoryArchiveFolder(archivePath))
         GetFileSystem()->ReleaseMemoryFileSystem();
-    }
 }

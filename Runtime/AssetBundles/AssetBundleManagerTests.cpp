@@ -96,6 +96,17 @@ TEST_F(AssetBundleManagerTest, NameTableKeepsTheNewestBundleOfAName)
     EXPECT_EQ(other, m_Manager.FindAssetBundleByName("another"));
 }
 
+TEST_F(AssetBundleManagerTest, UnloadWithoutArchiveOnlyUnregisters)
+{
+    AssetBundle* bundle = Make("plain", "shared", false);
+    m_Manager.RegisterAssetBundle(bundle);
+    LogCapture log;
+    bundle->Unload(true);
+    log.ExpectMessage("Resource file has already been unloaded.", kLogTypeError);
+    EXPECT_EQ(nullptr, m_Manager.FindAssetBundleByName("shared"));
+    EXPECT_EQ(bundle, FindObjectInMemory(bundle->GetInstanceID()));
+}
+
 TEST_F(AssetBundleManagerTest, SecondBundleOfARegisteredSceneTakesNothingOver)
 {
     AssetBundle* first = Make("first", "", true, { { "Assets/Scenes/Level1.tarvo", 0, {} } });
