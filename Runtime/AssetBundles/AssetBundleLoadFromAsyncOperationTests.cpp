@@ -9,6 +9,8 @@
 #include "Runtime/Files/Archive/AssetBundleFileSystem.h"
 #include "Runtime/Files/FileContents.h"
 #include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/FileUtilities.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
@@ -104,11 +106,24 @@ protected:
         return operation;
     }
 
+    // A temporary "mem:" folder as a download would leave it, holding its own
+    // use of the memory file system.
+    static core::string MakeArchiveFolder()
+    {
+        const core::string folder("mem:/bundles/download", kMemString);
+        GetFileSystem()->AcquireMemoryFileSystem();
+        EXPECT_TRUE(CreateDirectoryRecursive(folder));
+        const char data[] = "data";
+        EXPECT_TRUE(WriteBytesToFile(data, 4, JoinPath(folder, "__data")));
+        return folder;
+    }
+
     // Opens, queues and integrates; the creator's two references are
     // released with the fixture.
-    AssetBundleLoadFromAsyncOperation* Load(bool checks)
+    AssetBundleLoadFromAsyncOperation* Load(bool checks, const core::string& archiveFolder = core::string())
     {
         AssetBundleLoadFromAsyncOperation* operation = Open(0, 0);
+        operation->SetArchivePath(archiveFolder, false);
         operation->SetPerformCompatibilityChecks(checks);
         m_Preload.AddToQueue(operation);
         m_Preload.WaitForAllAsyncOperationsToComplete();
@@ -221,7 +236,9 @@ TEST_F(AssetBundleLoadTest, CompatibilityChecksDecideWhetherTheBundleLoads)
 TEST_F(AssetBundleLoadTest, WithoutChecksTheBundleLoadsOnceAndUnloadsEverything)
 {
     WriteArchive(WriteSerializedFile(true), kNodeFlagSerializedFile);
-    AssetBundleLoadFromAsyncOperation* first = Load(false);
+    const core::string folder = MakeArchiveFolder();
+    ASSERT_TRUE(PathExists(folder));
+    AssetBundleLoadFromAsyncOperation* first = Load(false, folder);
     ASSERT_EQ(kAssetBundleLoadNoError, first->GetErrorCode());
     AssetBundle* bundle = LoadedBundle(first);
     ASSERT_NE(nullptr, bundle);
@@ -250,7 +267,21 @@ TEST_F(AssetBundleLoadTest, WithoutChecksTheBundleLoadsOnceAndUnloadsEverything)
     EXPECT_EQ(nullptr, FindObjectInMemory(bundleID));
     EXPECT_FALSE(GetPersistentManager()->IsFileOpen(kLoadedFile));
     EXPECT_FALSE(GetAssetBundleFileSystem()->IsMounted());
+    EXPECT_FALSE(PathExists(folder)); // the bundle took the folder and deleted it
     ScopedReadLock lock(GetAssetBundleManager().GetLock());
     EXPECT_EQ(nullptr, GetAssetBundleManager().FindAssetBundleByName(""));
+}
+
+TEST_F(AssetBundleLoadTest, AnOperationThatKeepsItsArchiveFolderDeletesItWhenDestroyed)
+{
+    const core::string folder = MakeArchiveFolder();
+    {
+        AssetBundleLoadFromAsyncOperation* operation = AssetBundleLoadFromAsyncOperation::Create("test.bundle");
+        operation->SetArchivePath(folder, false);
+        operation->Release();
+        EXPECT_TRUE(PathExists(folder)); // the second reference keeps it
+        operation->Release();
+    }
+    EXPECT_FALSE(PathExists(folder));
 }
 }
