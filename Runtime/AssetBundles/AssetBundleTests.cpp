@@ -16,6 +16,7 @@
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Tests/Support/LogSink.h"
+#include "tools/SerializedFileWriter/ObjectDataByteSwap.h"
 
 namespace
 {
@@ -95,7 +96,12 @@ TEST(AssetBundle, EveryKindRoundTripsAndRebuildsTheLookup)
     BundleHolder safe;
     SafeReadWith(tree, ToBytes(buffer), [&](SafeReader& reader) { safe->SerializeSafeRead(reader); });
     EXPECT_EQ(expected, Describe(*safe.bundle));
-    for (AssetBundle* read : { streamed.bundle, safe.bundle })
+    dynamic_array<uint8_t> swapped = buffer;
+    ASSERT_TRUE(SwapObjectDataToBigEndian(tree, swapped.data(), swapped.size()));
+    BundleHolder swappedRead;
+    ReadWith<SwappedStreamedReader>(ToBytes(swapped), [&](SwappedStreamedReader& reader) { swappedRead->SerializeStreamedReadSwapped(reader); });
+    EXPECT_EQ(expected, Describe(*swappedRead.bundle));
+    for (AssetBundle* read : { streamed.bundle, safe.bundle, swappedRead.bundle })
     {
         dynamic_array<int32_t> preload;
         ASSERT_TRUE(read->GetPreloadData(10, preload)); // the first of the two entries naming 10
