@@ -17,6 +17,7 @@
 #include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileTestClasses.h"
 #include "Tests/Support/LogSink.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -136,6 +137,8 @@ protected:
         return static_cast<AssetBundle*>(FindObjectInMemory(operation->GetAssetBundleInstanceID()));
     }
 
+    // Objects load through the process-wide manager, whatever another test left installed.
+    ScopedPersistentManager m_Installed{ *GetPersistentManager() };
     PreloadManager m_Preload;
     std::vector<AssetBundleLoadFromAsyncOperation*> m_Operations;
 };
