@@ -1,4 +1,5 @@
 #include "Runtime/Objects/ObjectsStartup.h"
+#include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Objects/BaseClasses/ObjectBaseModule.h"
 #include "Runtime/Objects/GameObject/ComponentRules.h"
@@ -46,6 +47,7 @@ void RegisterObjectModelCallbacks()
     RegisterAssetReferenceStorageCallbacks();
     RegisterGUIEventManagerCallbacks();
     RegisterCursorRecordCallbacks();
+    RegisterAssetBundleManagerCallbacks();
 }
 
 void InitializeObjectModel(void (*registerExtraClasses)())

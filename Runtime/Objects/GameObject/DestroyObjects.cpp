@@ -1,4 +1,5 @@
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
+#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
@@ -152,8 +153,8 @@ void DestroyGameObjectImmediate(GameObject& gameObject)
 void DestroyOtherObjectImmediate(Object& object)
 {
     // Asset bundles own the objects loaded from them and must unload them.
-    const TypeRecord* assetBundle = GetTypeRegistry().FindTypeByName("AssetBundle");
-    if (assetBundle != nullptr && object.IsDerivedFrom(assetBundle))
+    // The class is not registered: only its own record names a bundle.
+    if (object.GetTypeRecord() == AssetBundle::GetStaticTypeRecord())
     {
         ErrorString("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an AssetBundle.",
             object.GetInstanceID());

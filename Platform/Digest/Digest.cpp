@@ -1,0 +1,20 @@
+#include "Platform/Digest/Digest.h"
+#include <nettle/sha1.h>
+#include <cstdio>
+
+core::string ComputeSHA1HexString(const void* data, uint32_t length)
+{
+    sha1_ctx context;
+    sha1_init(&context);
+    sha1_update(&context, length, static_cast<const uint8_t*>(data));
+    uint8_t digest[SHA1_DIGEST_SIZE];
+    sha1_digest(&context, SHA1_DIGEST_SIZE, digest);
+
+    core::string text(kMemString);
+    text.resize(2 * SHA1_DIGEST_SIZE, false);
+    // Each pair's terminating zero lands on the next pair, the last one on
+    // the string's own terminator.
+    for (int i = 0; i < SHA1_DIGEST_SIZE; ++i)
+        snprintf(&text[2 * i], 3, "%02x", digest[i]);
+    return text;
+}
