@@ -6,7 +6,9 @@
 
 namespace
 {
-const size_t kImpossible = size_t(1) << 62;
+// Not a constant: a new-expression of a constant impossible size is refused
+// at compile time.
+size_t s_Impossible = size_t(1) << 62;
 
 // Keeps the compiler from dropping an allocation whose result is unused.
 char* volatile s_Sink;
@@ -18,21 +20,21 @@ TEST(GlobalNewDeathTest, PlainNewReportsAndStopsWhereNothrowNewReturnsNull)
     EXPECT_DEATH(
         {
             dup2(STDERR_FILENO, STDOUT_FILENO);
-            s_Sink = new char[kImpossible];
+            s_Sink = new char[s_Impossible];
         },
         "Could not allocate memory: System out of memory!");
     EXPECT_DEATH(
         {
             dup2(STDERR_FILENO, STDOUT_FILENO);
-            s_Sink = static_cast<char*>(::operator new(kImpossible, std::align_val_t(64)));
+            s_Sink = static_cast<char*>(::operator new(s_Impossible, std::align_val_t(64)));
         },
         "Could not allocate memory: System out of memory!");
 
     // The nothrow forms report too, then hand back null.
     LogCapture log(LogCapture::kAllowErrors);
-    s_Sink = new (std::nothrow) char[kImpossible];
+    s_Sink = new (std::nothrow) char[s_Impossible];
     EXPECT_EQ(nullptr, s_Sink);
-    s_Sink = static_cast<char*>(::operator new(kImpossible, std::nothrow));
+    s_Sink = static_cast<char*>(::operator new(s_Impossible, std::nothrow));
     EXPECT_EQ(nullptr, s_Sink);
 }
 }
