@@ -57,7 +57,8 @@ struct WorkBlockSplitter
 
     // Appends the pieces of itemCount items to ranges and, for each, the
     // number of this call (counted from 0) to owners; a block that is full
-    // is followed by the next one. Returns the ranges added.
+    // is followed by the next one. Returns the ranges added. Every call of
+    // one splitter appends to the same ranges, empty before the first.
     Added AddRanges(uint64_t itemCount, dynamic_array<WorkBlockRange>& ranges, dynamic_array<uint64_t>& owners);
 
     uint64_t currentBlock;

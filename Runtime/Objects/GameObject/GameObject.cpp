@@ -442,17 +442,15 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message)
     return false;
 }
 
-// Walks an active list from its oldest entry while visit returns true;
-// false when a visit stopped the walk.
+// Walks an active list from its oldest entry while visit returns true.
 template<class Visit>
-static bool ForEachInActiveList(const GameObject::ActiveList& list, Visit visit)
+static void ForEachInActiveList(const GameObject::ActiveList& list, Visit visit)
 {
     GameObject::ActiveNode* first = list.front();
     for (GameObject::ActiveNode* node = list.back(); node != nullptr;
          node = node == first ? nullptr : static_cast<GameObject::ActiveNode*>(node->GetPrev()))
         if (!visit(*node->GetOwner()))
-            return false;
-    return true;
+            return;
 }
 
 template<class Visit>
