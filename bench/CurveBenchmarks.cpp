@@ -5,6 +5,7 @@
 // second.
 #include <benchmark/benchmark.h>
 
+#include <cpuid.h>
 #include <immintrin.h>
 
 #include <cmath>
@@ -63,7 +64,9 @@ __attribute__((target("f16c"))) void ConvertWithF16C(const float* in, uint16_t* 
 
 void BM_F16CReference(benchmark::State& state)
 {
-    if (!__builtin_cpu_supports("f16c"))
+    // cpuid directly: not every compiler's __builtin_cpu_supports knows F16C.
+    unsigned eax, ebx, ecx, edx;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || (ecx & bit_F16C) == 0)
     {
         state.SkipWithError("this CPU has no F16C instructions");
         return;

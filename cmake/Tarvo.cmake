@@ -58,7 +58,7 @@ function(tarvo_test_executable name)
   target_link_libraries(${name} PRIVATE TarvoTestMain GTest::gtest GTest::gmock)
   # A hung case must fail, never stall the whole run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0" TIMEOUT ${TARVO_TEST_TIMEOUT})
 endfunction()
 
 # A Google Benchmark executable.

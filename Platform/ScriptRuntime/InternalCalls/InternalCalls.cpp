@@ -41,9 +41,17 @@ namespace
         return copy;
     }
 
+    // One spelling whichever compiler named the type: compilers differ only
+    // in a space before the parameter list.
     core::string SignatureText(const InternalCallSignature& signature)
     {
-        return core::string(signature.name.data(), signature.name.size());
+        core::string text;
+        const std::string_view name = signature.name;
+        text.reserve(name.size());
+        for (size_t i = 0; i < name.size(); ++i)
+            if (!(name[i] == ' ' && i + 1 < name.size() && name[i + 1] == '('))
+                text.push_back(name[i]);
+        return text;
     }
 
     [[noreturn]] void RaiseMissing(const core::string& message)

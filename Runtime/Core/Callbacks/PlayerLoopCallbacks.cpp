@@ -2,7 +2,7 @@
 
 // Constant-initialised: null in every slot before any code runs, so module
 // start-up of any order may fill it.
-static constinit PlayerLoopCallbacks s_PlayerLoopCallbacks;
+static constinit PlayerLoopCallbacks s_PlayerLoopCallbacks{};
 
 PlayerLoopCallbacks& GetPlayerLoopCallbacks()
 {

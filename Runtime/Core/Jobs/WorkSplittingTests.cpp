@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Jobs/WorkSplitting.h"
@@ -84,6 +85,59 @@ TEST(JobSizing, SplitGivesEqualRangesAndTheRestToTheLast)
         }
         // Nothing is written past the ranges made.
         EXPECT_EQ(99u, ranges[made].startIndex);
+    }
+}
+
+struct WorkBlockCase
+{
+    const char* name;
+    uint64_t capacity;
+    std::vector<uint64_t> calls;                         // item counts, one AddRanges each
+    std::vector<std::vector<uint64_t>> ranges;            // {start, count, owner}
+    std::vector<std::pair<uint64_t, uint64_t>> blocks;    // {firstRange, rangeCount}
+    uint64_t end;
+    int64_t stopBlock;
+    std::vector<int64_t> pops;                            // until -1
+};
+
+TEST(JobSizing, WorkBlocksPackPiecesUpToTheirCapacityAndGiveThemBackFromTheEnd)
+{
+    const WorkBlockCase cases[] = {
+        { "a piece that fills a block exactly", 4, { 4, 1 }, { { 0, 4, 0 }, { 0, 1, 1 } }, { { 0, 1 }, { 1, 1 } }, 2, -1, { 1, 0, -1 } },
+        { "a piece that spans three blocks", 2, { 1, 5 }, { { 0, 1, 0 }, { 0, 1, 1 }, { 1, 2, 1 }, { 3, 2, 1 } }, { { 0, 2 }, { 2, 1 }, { 3, 1 } }, 4,
+            0, { 3, 2, -1 } },
+        { "popping stops above the stop block", 1, { 3 }, { { 0, 1, 0 }, { 1, 1, 0 }, { 2, 1, 0 } }, { { 0, 1 }, { 1, 1 }, { 2, 1 } }, 3, 1, { 2, -1 } },
+        { "an empty set", 3, { 0, 0 }, {}, { { 0, 0 } }, 0, -1, { -1 } },
+        { "an empty call between pieces", 3, { 2, 0, 2 }, { { 0, 2, 0 }, { 0, 1, 2 }, { 1, 1, 2 } }, { { 0, 2 }, { 2, 1 } }, 3, -1, { 2, 1, 0, -1 } },
+    };
+    for (const WorkBlockCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WorkBlockSplitter splitter(c.capacity);
+        dynamic_array<WorkBlockRange> ranges(kMemTempJobAlloc);
+        dynamic_array<uint64_t> owners(kMemTempJobAlloc);
+        for (uint64_t items : c.calls)
+        {
+            const uint64_t before = ranges.size();
+            const WorkBlockSplitter::Added added = splitter.AddRanges(items, ranges, owners);
+            EXPECT_EQ(before, added.firstRange);
+            EXPECT_EQ(ranges.size() - before, added.rangeCount);
+        }
+        EXPECT_EQ(c.calls.size(), splitter.callCount);
+        ASSERT_EQ(c.ranges.size(), ranges.size());
+        ASSERT_EQ(ranges.size(), owners.size());
+        for (size_t i = 0; i < ranges.size(); ++i)
+            EXPECT_EQ(c.ranges[i], (std::vector<uint64_t>{ ranges[i].start, ranges[i].count, owners[i] })) << "range " << i;
+        ASSERT_EQ(c.blocks.size(), splitter.blocks.size());
+        for (size_t i = 0; i < c.blocks.size(); ++i)
+            EXPECT_EQ(c.blocks[i], std::make_pair(splitter.blocks[i].firstRange, splitter.blocks[i].rangeCount)) << "block " << i;
+
+        EXPECT_EQ(c.end, GetWorkBlockEnd(splitter.blocks.data(), splitter.blocks.size()));
+        std::vector<int64_t> pops;
+        do
+            pops.push_back(PopWorkBlockRange(splitter.blocks.data(), splitter.blocks.size(), c.stopBlock));
+        while (pops.back() != -1 && pops.size() <= ranges.size());
+        EXPECT_EQ(c.pops, pops);
     }
 }
 

@@ -39,14 +39,17 @@ TEST(Semaphore, BanksSignalsAndHandsThemBetweenThreads)
 
 TEST(Semaphore, ResetGivesAFreshUsableHandle)
 {
-    Semaphore semaphore;
-    semaphore.Reset();
-    semaphore.Signal();
-    semaphore.WaitForSignal();
-    semaphore.Destroy();
-    semaphore.Create();
-    semaphore.Signal();
-    semaphore.WaitForSignal();
+    // A handle the reset or the re-creation broke would never wake.
+    FinishWithin(60, "waiting on the reset and the re-created semaphore", [] {
+        Semaphore semaphore;
+        semaphore.Reset();
+        semaphore.Signal();
+        semaphore.WaitForSignal();
+        semaphore.Destroy();
+        semaphore.Create();
+        semaphore.Signal();
+        semaphore.WaitForSignal();
+    });
 }
 
 TEST(CountingSemaphore, SignalBanksUpToTheMaximum)

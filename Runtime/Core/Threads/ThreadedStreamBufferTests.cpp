@@ -121,20 +121,22 @@ TEST(ThreadedStreamBufferRing, AWriterThatRunsOutOfRoomPublishesWhatItHolds)
 {
     ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeRing, 1024, kMemDefault);
     const uint32_t kPieces = 40;
-    RunOnThreads(2, [&](int side) {
-        uint32_t offset;
-        for (uint32_t piece = 0; piece < kPieces; ++piece)
-        {
-            if (side == 0)
+    FinishWithin(60, "the writer and the reader of an overfull ring", [&] {
+        RunOnThreads(2, [&](int side) {
+            uint32_t offset;
+            for (uint32_t piece = 0; piece < kPieces; ++piece)
             {
-                WritePiece(stream, piece, &offset);
-                continue;
+                if (side == 0)
+                {
+                    WritePiece(stream, piece, &offset);
+                    continue;
+                }
+                ReadPiece(stream, piece, &offset);
+                stream.ReleaseReads();
             }
-            ReadPiece(stream, piece, &offset);
-            stream.ReleaseReads();
-        }
-        if (side == 0)
-            stream.SubmitWrites();
+            if (side == 0)
+                stream.SubmitWrites();
+        });
     });
 }
 

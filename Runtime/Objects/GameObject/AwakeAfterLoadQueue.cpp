@@ -96,6 +96,9 @@ static void CheckObjects(const dynamic_array<AwakeRecord>& bucket)
 
 void AwakeAfterLoadQueue::AwakeAll()
 {
+    // A loaded Transform its father does not list would be left outside
+    // every hierarchy; its check links it back before any tree is built.
+    CheckObjects(m_Buckets[kTransformBucket]);
     for (int32_t bucket = 0; bucket < kBucketCount; ++bucket)
         AwakeBucket(bucket, kDidLoadFromDisk);
 }

@@ -34,7 +34,8 @@ public:
     void Add(Object& object);
     // Under the instance-ID lock, publishes every record's object.
     void RegisterObjectsInInstanceIDMap();
-    // AwakeBucket (i, 3) for every bucket in order.
+    // Checks the consistency of every transform, then AwakeBucket (i, 3)
+    // for every bucket in order.
     void AwakeAll();
     // Sorts the bucket by ascending instance ID and awakes its objects;
     // bucket 1 runs with immediate destruction restricted (word 4). A bucket

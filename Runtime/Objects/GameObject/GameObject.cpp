@@ -442,21 +442,25 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message)
     return false;
 }
 
-// Walks a list from its oldest entry.
+// Walks an active list from its oldest entry while visit returns true.
+template<class Visit>
+static void ForEachInActiveList(const GameObject::ActiveList& list, Visit visit)
+{
+    GameObject::ActiveNode* first = list.front();
+    for (GameObject::ActiveNode* node = list.back(); node != nullptr;
+         node = node == first ? nullptr : static_cast<GameObject::ActiveNode*>(node->GetPrev()))
+        if (!visit(*node->GetOwner()))
+            return;
+}
+
 template<class Visit>
 static void ForEachWithTag(uint32_t tag, Visit visit)
 {
     if (s_GameObjectManager == nullptr)
         return;
-    const GameObject::ActiveList& list = s_GameObjectManager->taggedNodes;
-    GameObject::ActiveNode* first = list.front();
-    for (GameObject::ActiveNode* node = list.back(); node != nullptr;
-         node = node == first ? nullptr : static_cast<GameObject::ActiveNode*>(node->GetPrev()))
-    {
-        GameObject* gameObject = node->GetOwner();
-        if (gameObject->GetTag() == tag && !visit(*gameObject))
-            return;
-    }
+    ForEachInActiveList(s_GameObjectManager->taggedNodes, [tag, &visit](GameObject& gameObject) {
+        return gameObject.GetTag() != tag || visit(gameObject);
+    });
 }
 
 GameObject* GameObject::FindWithTag(uint32_t tag)
@@ -475,6 +479,18 @@ void GameObject::FindAllWithTag(uint32_t tag, dynamic_array<GameObject*>& out)
         out.push_back(&gameObject);
         return true;
     });
+}
+
+void GameObject::FindAllActive(dynamic_array<GameObject*>& out)
+{
+    if (s_GameObjectManager == nullptr)
+        return;
+    const auto append = [&out](GameObject& gameObject) {
+        out.push_back(&gameObject);
+        return true;
+    };
+    ForEachInActiveList(s_GameObjectManager->taggedNodes, append);
+    ForEachInActiveList(s_GameObjectManager->untaggedNodes, append);
 }
 
 void SendMessageToComponent(Component& component, const MessageIdentifier& message, const MessageData& data)

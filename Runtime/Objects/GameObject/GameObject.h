@@ -150,6 +150,9 @@ public:
     // The oldest active GameObject with the tag, or null; and all of them.
     static GameObject* FindWithTag(uint32_t tag);
     static void FindAllWithTag(uint32_t tag, dynamic_array<GameObject*>& out);
+    // Every active GameObject: the tagged list, then the untagged one, each
+    // walked as FindWithTag walks it.
+    static void FindAllActive(dynamic_array<GameObject*>& out);
 
     static const TypeRecord* GetStaticTypeRecord();
 

@@ -1,10 +1,7 @@
 // Searching the transform tree by name and building path strings.
-#include <algorithm>
 #include <cstring>
-#include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
-#include "Runtime/Objects/Types/ClassTable.h"
 
 namespace
 {
@@ -26,23 +23,6 @@ public:
 bool NameMatches(const char* name, const char* component, size_t length)
 {
     return name != nullptr && strlen(name) == length && memcmp(name, component, length) == 0;
-}
-
-// The active GameObjects, tagged before untagged, each group oldest first.
-void CollectActiveGameObjects(dynamic_array<Object*>& out)
-{
-    dynamic_array<Object*> all(kMemTempAlloc);
-    Object::FindObjectsOfType(&TypeRecords::GameObject, all, true);
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        const bool tagged = pass == 0;
-        for (Object* object : all)
-        {
-            const GameObject& gameObject = *static_cast<GameObject*>(object);
-            if (gameObject.IsActive() && (gameObject.GetTag() != 0) == tagged)
-                out.push_back(object);
-        }
-    }
 }
 }
 
@@ -86,11 +66,11 @@ Transform* Transform::FindAbsolute(const char* path)
     if (rest[0] == '\0')
         return nullptr;
 
-    dynamic_array<Object*> candidates(kMemTempAlloc);
-    CollectActiveGameObjects(candidates);
-    for (Object* object : candidates)
+    dynamic_array<GameObject*> candidates(kMemTempAlloc);
+    GameObject::FindAllActive(candidates);
+    for (GameObject* candidate : candidates)
     {
-        GameObject& gameObject = *static_cast<GameObject*>(object);
+        GameObject& gameObject = *candidate;
         const char* name = gameObject.GetName();
         const size_t length = name != nullptr ? strlen(name) : 0;
         if (strncmp(rest, name != nullptr ? name : "", length) != 0)

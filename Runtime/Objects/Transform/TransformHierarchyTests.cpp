@@ -192,29 +192,71 @@ TEST_F(TransformHierarchyTest, FindRefusesMoreThan2000NestedCalls)
     EXPECT_EQ(depth2000, root.Find(path.c_str()));
 }
 
-TEST_F(TransformHierarchyTest, FindAbsoluteStartsAtActiveRoots)
+// Two active roots named "Root", an inactive one and a nested "Root" under
+// an active root, made in either order and activated in either order: the
+// walk follows activation, so the first activated root answers, and neither
+// the inactive root nor the nested one is ever taken for "/Root".
+TEST_F(TransformHierarchyTest, FindAbsoluteStartsAtActiveRootsInActivationOrder)
 {
-    GameObject& inactiveRoot = *objects.MakeGameObject("Root");
-    GameObject& other = *objects.MakeGameObject("Other");
-    GameObject& nested = *objects.MakeGameObject("Root");
-    GameObject& root = *objects.MakeGameObject("Root");
-    GameObject& x = *objects.MakeGameObject("x");
-    TestGameObjects::Link(other, nested);
-    TestGameObjects::Link(root, x);
-    for (GameObject* g : { &inactiveRoot, &other, &root })
-        TestGameObjects::BuildHierarchy(*g);
-    // Self-active children of inactive parents become active with them.
-    nested.SetActive(true);
-    x.SetActive(true);
-    other.Activate();
-    root.Activate();
+    struct Case
+    {
+        bool nestedMadeFirst;
+        bool laterMadeActivatedFirst;
+    };
+    for (const Case c : { Case{ true, false }, Case{ true, true }, Case{ false, false }, Case{ false, true } })
+    {
+        SCOPED_TRACE(testing::Message() << "nested made first " << c.nestedMadeFirst << ", later-made root activated first " << c.laterMadeActivatedFirst);
+        TestGameObjects local;
+        GameObject* other = nullptr;
+        GameObject* nested = nullptr;
+        auto makeNested = [&] {
+            other = local.MakeGameObject("Other");
+            nested = local.MakeGameObject("Root");
+            TestGameObjects::Link(*other, *nested);
+            TestGameObjects::BuildHierarchy(*other);
+            nested->SetActive(true);
+        };
+        // A root with a self-active child of the given name.
+        auto makeRoot = [&](const char* childName) {
+            GameObject& root = *local.MakeGameObject("Root");
+            GameObject& child = *local.MakeGameObject(childName);
+            TestGameObjects::Link(root, child);
+            TestGameObjects::BuildHierarchy(root);
+            child.SetActive(true);
+            return &root;
+        };
+        if (c.nestedMadeFirst)
+            makeNested();
+        GameObject* inactiveRoot = makeRoot("Child");
+        GameObject* madeFirst = makeRoot("x");
+        GameObject* madeLater = makeRoot("Child");
+        if (!c.nestedMadeFirst)
+            makeNested();
+        // The nested "Root" joins the active lists before the real roots.
+        other->Activate();
+        GameObject* first = c.laterMadeActivatedFirst ? madeLater : madeFirst;
+        GameObject* second = c.laterMadeActivatedFirst ? madeFirst : madeLater;
+        first->Activate();
+        second->Activate();
+        ASSERT_FALSE(inactiveRoot->IsActive());
+        ASSERT_TRUE(nested->IsActive());
 
-    EXPECT_EQ(root.FindTransform(), Transform::FindAbsolute("/Root"));
-    EXPECT_EQ(x.FindTransform(), Transform::FindAbsolute("/Rootx"));
-    EXPECT_EQ(x.FindTransform(), Transform::FindAbsolute("/Root/x"));
-    EXPECT_EQ(nullptr, Transform::FindAbsolute("/"));
-    EXPECT_EQ(nullptr, Transform::FindAbsolute("/Nothing"));
-    EXPECT_EQ(x.FindTransform(), nested.FindTransform()->Find("/Root/x"));
+        Transform* firstChild = first->FindTransform()->GetChild(0);
+        EXPECT_EQ(first->FindTransform(), Transform::FindAbsolute("/Root"));
+        // The nested "Root" may start a path without the leading "/", but
+        // has no child of that name: the walk goes on to the first root.
+        EXPECT_EQ(firstChild, Transform::FindAbsolute(("Root/" + std::string(firstChild->GetName())).c_str()));
+        // "x" exists only under madeFirst and "Child" only under madeLater:
+        // the walk goes on past a root without the rest of the path.
+        Transform* x = madeFirst->FindTransform()->GetChild(0);
+        Transform* child = madeLater->FindTransform()->GetChild(0);
+        EXPECT_EQ(x, Transform::FindAbsolute("/Rootx"));
+        EXPECT_EQ(x, Transform::FindAbsolute("/Root/x"));
+        EXPECT_EQ(child, Transform::FindAbsolute("/Root/Child"));
+        EXPECT_EQ(x, nested->FindTransform()->Find("/Root/x"));
+        EXPECT_EQ(nullptr, Transform::FindAbsolute("/"));
+        EXPECT_EQ(nullptr, Transform::FindAbsolute("/Nothing"));
+    }
 }
 
 // Loaded links that loop or repeat: the build must end, place each transform

@@ -173,9 +173,11 @@ TEST(DelayedCalls, PassesRunEachCallWhereItsModeTimeAndFrameSay)
         Names expected;
     };
     const Case cases[] = {
+        // B is due at once and sorts after the running A, so the pass would
+        // reach it (C shows the pass goes on) but for the rule.
         { "a due call scheduled during a pass waits for the next pass with its bit",
-            { { "A", 2, 0, 0, 0, false, false, [](DelayedCallScene& t) { t.Add({ "B", 2, -1 }); } } }, 1,
-            { "A@f1.update", "B@f1.late" } },
+            { { "A", 2, 0, 0, 0, false, false, [](DelayedCallScene& t) { t.Add({ "B", 2, 0 }); } }, { "C", 2, 0 } }, 1,
+            { "A@f1.update", "C@f1.update", "B@f1.late" } },
         { "equal times keep scheduling order", { { "C", 2, 0 }, { "A", 2, -1 }, { "B", 2, 0 } }, 1,
             { "A@f1.update", "C@f1.update", "B@f1.update" } },
         { "mode 10 delay 0 in frame N runs in frame N+1 after Update",

@@ -1,4 +1,5 @@
 // Opening, closing and querying the files behind file indices.
+#include <iterator>
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
@@ -94,9 +95,11 @@ void FilePersistentManager::CloseFile(int32_t fileIndex, bool dropDestroyedList)
     if (!entry.openedFromStream)
         return;
     entry.openedFromStream = false;
-    const core::string path = GetPathName(fileIndex);
+    // The stream was recorded under the spelling LoadStream was given;
+    // whichever spelling closes the file forgets it.
     ScopedMutexLock streamLock(m_StreamLock);
-    m_StreamPaths.erase(path);
+    for (auto it = m_StreamPaths.begin(); it != m_StreamPaths.end();)
+        it = FindFileIndex(*it) == fileIndex ? m_StreamPaths.erase(it) : std::next(it);
 }
 
 bool FilePersistentManager::LoadStream(const core::string& path, const core::string& streamPath, uint32_t options, uint32_t start, int64_t length)
@@ -126,7 +129,7 @@ bool FilePersistentManager::LoadStream(const core::string& path, const core::str
     entry.openedFromStream = true;
     MapExternals(fileIndex);
     ScopedMutexLock streamLock(m_StreamLock);
-    m_StreamPaths.insert(GetPathName(fileIndex));
+    m_StreamPaths.insert(path);
     return true;
 }
 

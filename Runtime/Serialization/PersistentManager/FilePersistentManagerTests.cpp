@@ -140,8 +140,12 @@ namespace
         const int32_t id = manager.GetInstanceIDFromPathAndLocalID(kLevel, 1);
         ASSERT_NE(nullptr, manager.GetSerializedFile(kLevel));
         ASSERT_NE(nullptr, manager.GetSerializedFile(kShared));
-        ASSERT_TRUE(manager.LoadStream("archive:/level2", kThird, 0, 0, -1));
-        EXPECT_TRUE(manager.IsStreamLoaded("archive:/level2"));
+        // The path is known in another spelling: the stream is recorded
+        // under the one LoadStream was given.
+        manager.InsertPathName("archive:/level2", true);
+        ASSERT_TRUE(manager.LoadStream("Archive:/Level2", kThird, 0, 0, -1));
+        EXPECT_TRUE(manager.IsStreamLoaded("Archive:/Level2"));
+        EXPECT_FALSE(manager.IsStreamLoaded("archive:/level2"));
         {
             LogCapture log;
             EXPECT_FALSE(manager.LoadStream("archive:/level2", kThird, 0, 0, -1));
@@ -157,8 +161,9 @@ namespace
         EXPECT_TRUE(manager.IsInstanceIDAvailable(id));
         EXPECT_TRUE(manager.IsFileOpen(kLevel));
         EXPECT_EQ(id, manager.GetInstanceIDFromPathAndLocalID(kLevel, 1));
+        // Any spelling of the path closes the stream.
         manager.UnloadFile("archive:/level2", true);
-        EXPECT_FALSE(manager.IsStreamLoaded("archive:/level2"));
+        EXPECT_FALSE(manager.IsStreamLoaded("Archive:/Level2"));
     }
 
     TEST_F(PersistentManagerFiles, BuiltinNamesOpenWithTheBuiltinOption)

@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "Runtime/Objects/GameObject/AwakeAfterLoadQueue.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Serialization/PersistentManager/InstanceIDSink.h"
 #include "Runtime/Serialization/PersistentManager/ObjectLoadingTestClasses.h"
@@ -100,13 +99,7 @@ namespace
             // Some objects before: the level's range starts above them.
             manager.GetInstanceIDFromPathAndLocalID("mem:/scene/other", 1);
             highestBefore = manager.GetHighestInstanceID();
-            int32_t result = -1;
-            RunOnLoadingThread([&] {
-                LoadProgress progress;
-                result = manager.LoadFileCompletely(kLevel, localIDs, instanceIDs, true, true, progress);
-            });
-            ASSERT_EQ(0, result);
-            ForgetAll(instanceIDs);
+            ASSERT_EQ(0, ReadSceneOnLoadingThread(kLevel, localIDs, instanceIDs));
         }
 
         int32_t IDOf(LevelObject object) const
@@ -159,10 +152,7 @@ namespace
                     std::set<int32_t>(sink.pushed.begin() + 5, sink.pushed.begin() + 9));
                 EXPECT_EQ(IDOf(kComponent), sink.pushed[9]);
 
-                AwakeAfterLoadQueue queue(kMemTempAlloc);
-                manager.ExtractObjectsToQueue(instanceIDs.data(), instanceIDs.size(), queue);
-                queue.RegisterObjectsInInstanceIDMap();
-                queue.AwakeInActivationOrder(kDidLoadFromDisk, true);
+                AwakeAsSceneLoad(instanceIDs);
             }
             else
                 manager.PublishAllLoadedObjects();

@@ -8,6 +8,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/AwakeAfterLoadQueue.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/PathNames/PathNamePersistentManager.h"
 
@@ -57,6 +58,29 @@ protected:
                     if (object->IsDerivedFrom(&TypeRecords::GameObject) == gameObjects)
                         DestroySingleObject(object);
         m_Loaded.clear();
+    }
+
+    // Reads the whole file in scene mode on a loading thread (0 done); the
+    // objects read are destroyed at the end.
+    int32_t ReadSceneOnLoadingThread(const core::string& path, dynamic_array<int64_t>& localIDs, dynamic_array<int32_t>& instanceIDs)
+    {
+        int32_t result = -1;
+        RunOnLoadingThread([&] {
+            LoadProgress progress;
+            result = manager.LoadFileCompletely(path, localIDs, instanceIDs, true, true, progress);
+        });
+        ForgetAll(instanceIDs);
+        return result;
+    }
+
+    // The main thread's half of a scene load: the objects read are checked
+    // and awoken in activation order.
+    void AwakeAsSceneLoad(const dynamic_array<int32_t>& instanceIDs)
+    {
+        AwakeAfterLoadQueue queue(kMemTempAlloc);
+        manager.ExtractObjectsToQueue(instanceIDs.data(), instanceIDs.size(), queue);
+        queue.RegisterObjectsInInstanceIDMap();
+        queue.AwakeInActivationOrder(kDidLoadFromDisk, true);
     }
 
     void Forget(int32_t instanceID) { m_Loaded.push_back(instanceID); }

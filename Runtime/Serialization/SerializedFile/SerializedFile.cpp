@@ -129,7 +129,12 @@ SerializedFileOpenResult SerializedFile::Open(const core::string& path, Serializ
             (unsigned long long)kMaximumFileSize).c_str());
         return kSerializedFileTooLarge;
     }
-    m_ReadableLength = length < 0 ? fileLength : uint64_t(length);
+    // The readable length counts from the file start and never reaches past
+    // the end of what is stored.
+    if (fileStart > fileLength)
+        return kSerializedFileInvalid;
+    const uint64_t available = fileLength - fileStart;
+    m_ReadableLength = length < 0 || uint64_t(length) > available ? available : uint64_t(length);
     m_ReadFlags = options | kTransferFromSerializedFile;
     m_Endianness = (options & kTransferSwapEndianess) ? 1 : 0;
     return ReadHeader();
@@ -150,7 +155,7 @@ SerializedFileOpenResult SerializedFile::ReadHeader()
         return kSerializedFileInvalid;
     if (version > uint32_t(kCurrentSerializedFileVersion))
         return kSerializedFileVersionTooNew;
-    if (uint64_t(m_FileStart) + fileSize > m_ReadableLength)
+    if (fileSize > m_ReadableLength)
         return kSerializedFileInvalid;
 
     SerializedFileLayout layout = { int32_t(version), 0, 0 };

@@ -124,6 +124,7 @@ private:
     MemoryLabel m_Label;
     MemoryLabel m_ObjectLabel;
     uint32_t m_FileStart;
+    // Bytes that may be read from the file start.
     uint64_t m_ReadableLength;
     dynamic_array<SerializedObjectRecord> m_Objects;
     uint8_t m_Endianness;

@@ -82,6 +82,9 @@ bool SerializedFileMetadataParser::Skip(size_t byteCount)
 
 bool SerializedFileMetadataParser::ReadString(core::string* text)
 {
+    // An empty block has no storage to search at all.
+    if (m_Position >= m_Size)
+        return false;
     const void* end = memchr(m_Data + m_Position, 0, m_Size - m_Position);
     if (end == nullptr)
         return false;

@@ -29,6 +29,8 @@ uint64_t ReadThrough(Reader& reader, CacheReaderBase& cacher, uint64_t position,
 }
 }
 
+static_assert(kSerializedFileResourceImageCount == kResourceImageSlotCount, "every resource image slot reaches the reader");
+
 void SerializedFile::ReadObject(int64_t localIdentifier, int32_t readMode, bool persistent, const TypeTree** storedTree, bool* didSafeRead, Object& object)
 {
     if (didSafeRead != nullptr)
@@ -71,7 +73,7 @@ void SerializedFile::ReadObject(int64_t localIdentifier, int32_t readMode, bool 
         else
         {
             StreamedReader reader(flags, label);
-            reader.SetResourceImage(m_ResourceImages[0]);
+            reader.SetResourceImages(m_ResourceImages);
             consumed = ReadThrough(reader, *m_Cacher, position, byteSize, [&] { object.SerializeStreamedRead(reader); });
         }
         sizeMatches = consumed == byteSize;

@@ -8,6 +8,8 @@
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
+class ResourceImage;
+
 // Class ID 30300 (old format versions store class IDs in 16 bits), base
 // Object: a value, a string, an array and a reference.
 class SerializedFileTestObject : public Object
@@ -24,6 +26,8 @@ public:
     core::string m_Name;
     dynamic_array<int32_t> m_Numbers;
     PPtr<Object> m_Reference;
+    // The resource images the last streamed read was handed.
+    ResourceImage* m_ImagesSeen[3] = {};
 
 private:
     friend void RegisterSerializedFileTestClasses();

@@ -4,6 +4,8 @@
 #include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
+#include <type_traits>
+#include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 TypeRecord SerializedFileTestObject::s_TypeRecord = MakeUnregisteredTypeRecord();
@@ -20,6 +22,9 @@ void SerializedFileTestObject::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Name, "m_Name");
     transfer.Transfer(m_Numbers, "m_Numbers");
     transfer.Transfer(m_Reference, "m_Reference");
+    if constexpr (std::is_same_v<TransferFunction, StreamedReader>)
+        for (int slot = 0; slot < kResourceImageSlotCount; ++slot)
+            m_ImagesSeen[slot] = transfer.GetResourceImage(slot);
 }
 IMPLEMENT_OBJECT_SERIALIZE(SerializedFileTestObject)
 

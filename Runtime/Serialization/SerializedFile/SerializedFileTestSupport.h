@@ -61,12 +61,20 @@ protected:
         GetFileSystem()->ReleaseMemoryFileSystem();
     }
 
-    SerializedFileOpenResult Open(const dynamic_array<uint8_t>& bytes, uint32_t options = 0, int64_t length = -1)
+    // The bytes are stored at fileStart within the "mem:" file; the file
+    // takes the images.
+    SerializedFileOpenResult Open(const dynamic_array<uint8_t>& bytes, uint32_t options = 0, int64_t length = -1, uint32_t fileStart = 0,
+        SerializedFileResourceImages* images = nullptr)
     {
         ReleaseFile();
-        EXPECT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), kTestFilePath));
+        dynamic_array<uint8_t> stored(kMemTempAlloc);
+        stored.resize_initialized(fileStart, 0xEE);
+        stored.resize_uninitialized(fileStart + bytes.size());
+        if (!bytes.empty())
+            memcpy(stored.data() + fileStart, bytes.data(), bytes.size());
+        EXPECT_TRUE(WriteBytesToFile(stored.data(), stored.size(), kTestFilePath));
         file = CreateSerializedFile();
-        return file->Open(kTestFilePath, nullptr, kTestCacheSize, options, 0, length);
+        return file->Open(kTestFilePath, images, kTestCacheSize, options, fileStart, length);
     }
 
     void ReleaseFile()

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Files/FileTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Serialization/CacheReaders/ResourceImage.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileTestSupport.h"
 #include "Runtime/Serialization/Transfer/ObjectBufferSerialization.h"
 #include "Runtime/Serialization/Transfer/TransferFlags.h"
@@ -256,6 +257,75 @@ TEST_F(SerializedFileTests, OpenRefusesBrokenHeaders)
         c.patch(bytes, layout);
         LogCapture log;
         EXPECT_EQ(c.expected, Open(bytes, 0, c.length));
+        EXPECT_TRUE(log.GetMessages().empty());
+    }
+}
+
+// A file inside a container: the length counts from the file start, and a
+// file embedded with bytes after it opens with its own length or with -1.
+TEST_F(SerializedFileTests, AnEmbeddedFileOpensWithItsOwnLength)
+{
+    const uint32_t kFileStart = 64;
+    for (int32_t version : { 8, 17 })
+    {
+        SerializedFileWriterOptions options;
+        options.formatVersion = version;
+        dynamic_array<uint8_t> bytes = WriteSample(options);
+        const int64_t size = int64_t(bytes.size());
+        // Something of the container follows the file.
+        dynamic_array<uint8_t> followed = bytes;
+        followed.resize_initialized(bytes.size() + 32, 0xEE);
+        struct Case
+        {
+            int64_t length;
+            SerializedFileOpenResult expected;
+        };
+        for (const Case c : { Case{ size, kSerializedFileOpened }, Case{ -1, kSerializedFileOpened }, Case{ size - 1, kSerializedFileInvalid } })
+        {
+            SCOPED_TRACE(testing::Message() << "version " << version << ", length " << c.length);
+            LogCapture log;
+            ASSERT_EQ(c.expected, Open(followed, 0, c.length, kFileStart));
+            if (c.expected == kSerializedFileOpened)
+                ExpectSampleRead(ReadSample());
+        }
+    }
+}
+
+TEST_F(SerializedFileTests, StreamedReadsAreHandedEveryResourceImage)
+{
+    const dynamic_array<uint8_t> bytes = WriteSample(SerializedFileWriterOptions());
+    SerializedFileResourceImages images;
+    for (int slot = 0; slot < kSerializedFileResourceImageCount; ++slot)
+    {
+        const core::string path = Format("mem:/serialized/test.assets.image%d", slot);
+        ASSERT_TRUE(WriteBytesToFile(&slot, sizeof(slot), path));
+        images[slot] = NewWithLabel<ResourceImage>(kMemResource, path);
+    }
+    ASSERT_EQ(kSerializedFileOpened, Open(bytes, 0, -1, 0, &images));
+    const SampleObjects read = ReadSample();
+    for (int slot = 0; slot < kSerializedFileResourceImageCount; ++slot)
+        EXPECT_EQ(images[slot], read.first->m_ImagesSeen[slot]) << "slot " << slot;
+}
+
+// Header-only files whose metadata block holds nothing: version 17 with
+// metadata size 0, version 8 with only the endianness byte.
+TEST_F(SerializedFileTests, AnEmptyMetadataBlockIsRefused)
+{
+    struct Case
+    {
+        uint32_t metadataSize, fileSize, version, dataOffset;
+    };
+    for (const Case c : { Case{ 0, 20, 17, 20 }, Case{ 1, 21, 8, 0 } })
+    {
+        SCOPED_TRACE(testing::Message() << "version " << c.version);
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        bytes.resize_initialized(c.fileSize, 0);
+        PatchBigEndian(bytes, 0, c.metadataSize);
+        PatchBigEndian(bytes, 4, c.fileSize);
+        PatchBigEndian(bytes, 8, c.version);
+        PatchBigEndian(bytes, 12, c.dataOffset);
+        LogCapture log;
+        EXPECT_EQ(kSerializedFileInvalid, Open(bytes));
         EXPECT_TRUE(log.GetMessages().empty());
     }
 }

@@ -25,10 +25,17 @@ namespace CollectionStorage
 
 // The fields come first so that they sit at 16, 24 and 28, before the
 // interface sub-objects; the script parent of List`1 is System.Object.
+template<class T> class List;
+template<class T> class Stack;
+
 // Stack<T> shares the shape.
 template<class T>
 class ListFields : public ScriptObject
 {
+    // Their registrations name the fields through this class.
+    friend class List<T>;
+    friend class Stack<T>;
+
 public:
     int32_t GetVersion() const { return m_Version; }
     int32_t GetCount() const { return m_Size; }
@@ -285,9 +292,9 @@ public:
     static void RegisterScriptMembers(ScriptClassBuilder<List>& builder)
     {
         builder.Serializable()
-            .Field("_items", &List::m_Items, kFieldPrivate)
-            .Field("_size", &List::m_Size, kFieldPrivate)
-            .Field("_version", &List::m_Version, kFieldPrivate)
+            .Field("_items", &Fields::m_Items, kFieldPrivate)
+            .Field("_size", &Fields::m_Size, kFieldPrivate)
+            .Field("_version", &Fields::m_Version, kFieldPrivate)
             .template Method<&List::get_Count>("get_Count")
             .template Method<&List::get_Capacity>("get_Capacity")
             .template Method<&List::set_Capacity>("set_Capacity")

@@ -3,9 +3,14 @@
 // from head to tail; enumerates in queue order.
 #include "Platform/ScriptRuntime/Corlib/Collections/List.h"
 
+template<class T> class Queue;
+
 template<class T>
 class QueueFields : public ScriptObject
 {
+    // Its registration names the fields through this class.
+    friend class Queue<T>;
+
 protected:
     Ref<Array<T>> m_Array;
     int32_t m_Head = 0;
@@ -96,11 +101,11 @@ public:
 
     static void RegisterScriptMembers(ScriptClassBuilder<Queue>& builder)
     {
-        builder.Field("_array", &Queue::m_Array, kFieldPrivate)
-            .Field("_head", &Queue::m_Head, kFieldPrivate)
-            .Field("_tail", &Queue::m_Tail, kFieldPrivate)
-            .Field("_size", &Queue::m_Size, kFieldPrivate)
-            .Field("_version", &Queue::m_Version, kFieldPrivate)
+        builder.Field("_array", &Fields::m_Array, kFieldPrivate)
+            .Field("_head", &Fields::m_Head, kFieldPrivate)
+            .Field("_tail", &Fields::m_Tail, kFieldPrivate)
+            .Field("_size", &Fields::m_Size, kFieldPrivate)
+            .Field("_version", &Fields::m_Version, kFieldPrivate)
             .template Method<&Queue::get_Count>("get_Count")
             .template Method<&Queue::Enqueue>("Enqueue")
             .template Method<&Queue::Dequeue>("Dequeue")

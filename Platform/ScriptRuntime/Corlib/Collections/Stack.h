@@ -79,9 +79,9 @@ public:
 
     static void RegisterScriptMembers(ScriptClassBuilder<Stack>& builder)
     {
-        builder.Field("_array", &Stack::m_Items, kFieldPrivate)
-            .Field("_size", &Stack::m_Size, kFieldPrivate)
-            .Field("_version", &Stack::m_Version, kFieldPrivate)
+        builder.Field("_array", &Fields::m_Items, kFieldPrivate)
+            .Field("_size", &Fields::m_Size, kFieldPrivate)
+            .Field("_version", &Fields::m_Version, kFieldPrivate)
             .template Method<&Stack::get_Count>("get_Count")
             .template Method<&Stack::Push>("Push")
             .template Method<&Stack::Pop>("Pop")
