@@ -27,11 +27,14 @@ void NoteRefConstructed(const void* ref)
 #if !defined(TARVO_SCRIPT_UNCHECKED_REFS)
     // The collector sees Refs only in script objects and, conservatively, on
     // the stack: anywhere else the object could be freed under it.
+    // Most Refs are the fields of the object under construction.
+    const char* p = static_cast<const char*>(ref);
+    if (p >= t_PhaseOneStart && p < t_PhaseOneEnd)
+        return;
     const char* low = nullptr;
     const char* high = nullptr;
     ScriptThreads::GetCurrentStackBounds(&low, &high);
-    const char* p = static_cast<const char*>(ref);
-    if ((p >= t_PhaseOneStart && p < t_PhaseOneEnd) || (p >= low && p < high) || ScriptHeap::IsInHeap(ref))
+    if ((p >= low && p < high) || ScriptHeap::IsInHeap(ref))
         return;
     AssertString("A Ref was made outside the script heap and the current stack: keep script objects in native memory through a handle, a ScriptPin or a StaticRef");
     abort();

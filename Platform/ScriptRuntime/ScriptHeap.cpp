@@ -65,12 +65,28 @@ namespace
         return *s_State;
     }
 
+    // The size class of each 16-byte multiple up to the largest class.
+    constexpr size_t kLargestClass = kSizeClasses[kSizeClassCount - 1];
+    struct SizeClassTable
+    {
+        uint8_t ofGranule[kLargestClass / 16 + 1];
+        constexpr SizeClassTable() : ofGranule()
+        {
+            size_t sizeClass = 0;
+            for (size_t granule = 0; granule <= kLargestClass / 16; ++granule)
+            {
+                while (kSizeClasses[sizeClass] < granule * 16)
+                    ++sizeClass;
+                ofGranule[granule] = static_cast<uint8_t>(sizeClass);
+            }
+        }
+    };
+    constexpr SizeClassTable kSizeClassTable;
+
+    // Sizes are multiples of 16; -1 past the largest class.
     int32_t SizeClassFor(size_t size)
     {
-        for (size_t i = 0; i < kSizeClassCount; ++i)
-            if (kSizeClasses[i] >= size)
-                return static_cast<int32_t>(i);
-        return -1;
+        return size <= kLargestClass ? kSizeClassTable.ofGranule[size / 16] : -1;
     }
 
     size_t FindRunIndex(const HeapState& state, const void* address)
