@@ -22,15 +22,17 @@ void NoteScriptMemoryForPhaseOne(const void* memory, size_t size)
 
 void NoteRefConstructed(const void* ref)
 {
+    // Most Refs are the fields of the object under construction. (Building a
+    // class's reference map empties this range first, so no Ref it records
+    // is taken for one of them.)
+    const char* p = static_cast<const char*>(ref);
+    if (p >= t_PhaseOneStart && p < t_PhaseOneEnd)
+        return;
     if (RecordRefOffset(ref))
         return;
 #if !defined(TARVO_SCRIPT_UNCHECKED_REFS)
     // The collector sees Refs only in script objects and, conservatively, on
     // the stack: anywhere else the object could be freed under it.
-    // Most Refs are the fields of the object under construction.
-    const char* p = static_cast<const char*>(ref);
-    if (p >= t_PhaseOneStart && p < t_PhaseOneEnd)
-        return;
     const char* low = nullptr;
     const char* high = nullptr;
     ScriptThreads::GetCurrentStackBounds(&low, &high);

@@ -23,7 +23,6 @@ StackAllocator::StackAllocator(size_t blockSize, MemoryLabel overflowLabel, cons
         m_State.block = static_cast<char*>(LowLevelAllocator::Malloc(m_State.blockSize));
     if (m_State.block == nullptr)
         m_State.blockSize = 0;
-    m_State.topEnd = m_State.block;
     m_ReservedBytes = m_State.blockSize;
 }
 
@@ -103,13 +102,11 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
 
     const size_t oldSize = SizeOf(pointer);
     if (IsPowerOfTwo(alignment) && (pointer == m_State.top || size <= oldSize) && IsAligned(pointer, alignment)
-        && size < oldSize + FreeSpaceAfter(m_State.topEnd, alignment))
+        && size < oldSize + FreeSpaceAfter(m_State.TopEnd(), alignment))
     {
         TempStackHeader* header = HeaderOf(pointer);
         header->sizeAndFreed = static_cast<uint32_t>(size << 1) | (header->sizeAndFreed & 1);
         m_State.Count(static_cast<int64_t>(size) - static_cast<int64_t>(oldSize), 0);
-        if (pointer == m_State.top)
-            m_State.topEnd = static_cast<char*>(pointer) + size;
         return pointer;
     }
 

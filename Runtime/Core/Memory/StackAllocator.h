@@ -31,9 +31,9 @@ public:
 
     // Other threads read these for the statistics sums; every block costs
     // one header.
-    uint64_t GetUsedBytes() const override { return __atomic_load_n(&m_State.usedBytes, __ATOMIC_RELAXED); }
+    uint64_t GetUsedBytes() const override { return m_State.UsedBytes(); }
     uint64_t GetPeakUsedBytes() const override { return __atomic_load_n(&m_State.peakUsedBytes, __ATOMIC_RELAXED); }
-    int32_t GetAllocationCount() const override { return __atomic_load_n(&m_State.allocationCount, __ATOMIC_RELAXED); }
+    int32_t GetAllocationCount() const override { return m_State.AllocationCount(); }
     uint64_t GetBookkeepingBytes() const override { return uint64_t(GetAllocationCount()) * sizeof(TempStackHeader); }
 
     size_t GetBlockSize() const { return m_State.blockSize; }
