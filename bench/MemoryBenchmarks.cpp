@@ -1,6 +1,10 @@
-// Labelled allocation beside the C heap, and TempAlloc beside a bare bump
-// pointer. Each pair runs in this binary; the ratios are printed at the end.
+// Labelled allocation beside the C heap and beside mimalloc, and TempAlloc
+// beside a bare bump pointer. Each pair runs in this binary; the ratios are
+// printed at the end. mimalloc is loaded at run time with its symbols kept
+// local, so it replaces neither the process's C heap nor anything the engine
+// uses; without it its reference is left out.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -51,6 +55,29 @@ namespace
     void SystemMallocFree(benchmark::State& state)
     {
         RunSizeMix(state, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
+    }
+
+    struct Mimalloc
+    {
+        void* (*malloc)(size_t) = nullptr;
+        void (*free)(void*) = nullptr;
+        Mimalloc()
+        {
+#ifdef TARVO_MIMALLOC_LIBRARY
+            if (void* library = dlopen(TARVO_MIMALLOC_LIBRARY, RTLD_NOW | RTLD_LOCAL))
+            {
+                malloc = reinterpret_cast<void* (*)(size_t)>(dlsym(library, "mi_malloc"));
+                free = reinterpret_cast<void (*)(void*)>(dlsym(library, "mi_free"));
+            }
+#endif
+        }
+        bool Loaded() const { return malloc != nullptr && free != nullptr; }
+    };
+    const Mimalloc s_Mimalloc;
+
+    void MimallocMallocFree(benchmark::State& state)
+    {
+        RunSizeMix(state, [](size_t size) { return s_Mimalloc.malloc(size); }, [](void* p) { s_Mimalloc.free(p); });
     }
 
     void LabelledDefault(benchmark::State& state)
@@ -122,6 +149,8 @@ int main(int argc, char** argv)
         {"SystemMallocFree", SystemMallocFree}, {"LabelledDefault", LabelledDefault}, {"LabelledNewDelete", LabelledNewDelete}};
     for (const auto& [name, function] : heapBenchmarks)
         benchmark::RegisterBenchmark(name, function)->UseRealTime()->Threads(1)->Threads(4);
+    if (s_Mimalloc.Loaded())
+        benchmark::RegisterBenchmark("MimallocMallocFree", MimallocMallocFree)->UseRealTime()->Threads(1)->Threads(4);
     // TempAlloc is served by the calling thread's stack: the main thread's.
     benchmark::RegisterBenchmark("BumpPointerNested", BumpPointerNested)->UseRealTime()->Threads(1);
     benchmark::RegisterBenchmark("TempAllocNested", TempAllocNested)->UseRealTime()->Threads(1);
@@ -130,6 +159,7 @@ int main(int argc, char** argv)
     const char* const pairs[][2] = {
         {"LabelledDefault", "SystemMallocFree"},
         {"LabelledNewDelete", "SystemMallocFree"},
+        {"LabelledDefault", "MimallocMallocFree"},
         {"TempAllocNested", "BumpPointerNested"},
     };
     PrintRatios(reporter, pairs, sizeof(pairs) / sizeof(pairs[0]));

@@ -7,4 +7,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TARVO_BUILD_DIR:-$root/build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 cd "$build"
+# Only a ThreadSanitizer build reads these.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$root/tools/tsan.supp:allocator_may_return_null=1}"
 ctest --output-on-failure -j"${TARVO_JOBS:-$(nproc)}" "$@"

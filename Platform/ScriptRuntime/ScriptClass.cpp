@@ -4,6 +4,8 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Threads/Mutex.h"
 
+void NoteScriptMemoryForPhaseOne(const void* memory, size_t size);
+
 ScriptClass::ScriptClass()
     : name(""), nameSpace(""), image(""), parent(nullptr), flags(0), instanceSize(0),
       elementClass(nullptr), elementSize(0), interfaces(kMemScriptingNativeRuntime),
@@ -79,6 +81,9 @@ namespace ScriptClassBuilding
             return nullptr;
         memset(scratch, 0, size);
         RefRecorder recorder{ static_cast<const char*>(scratch), size, bias, &offsets };
+        // The scratch may lie where a freed object's memory was: its Refs
+        // must reach the recorder, not the phase-one shortcut.
+        NoteScriptMemoryForPhaseOne(nullptr, 0);
         RefRecorder* outer = t_Recorder;
         t_Recorder = &recorder;
         construct(scratch);

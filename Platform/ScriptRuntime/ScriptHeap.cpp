@@ -48,6 +48,8 @@ namespace
         dynamic_array<PageRun*> runs{ kMemGarbageCollector };
         dynamic_array<PageRun*> classPages[kSizeClassCount];
         size_t allocationPage[kSizeClassCount] = {};
+        // The page at allocationPage, while it has free slots.
+        PageRun* allocationRun[kSizeClassCount] = {};
         // Emptied small pages, zeroed and poisoned, kept for reuse: fresh
         // memory costs a page fault per 4 KB on first touch.
         dynamic_array<char*> cachedPages{ kMemGarbageCollector };
@@ -70,12 +72,28 @@ namespace
         return *s_State;
     }
 
+    // The size class of each 16-byte multiple up to the largest class.
+    constexpr size_t kLargestClass = kSizeClasses[kSizeClassCount - 1];
+    struct SizeClassTable
+    {
+        uint8_t ofGranule[kLargestClass / 16 + 1];
+        constexpr SizeClassTable() : ofGranule()
+        {
+            size_t sizeClass = 0;
+            for (size_t granule = 0; granule <= kLargestClass / 16; ++granule)
+            {
+                while (kSizeClasses[sizeClass] < granule * 16)
+                    ++sizeClass;
+                ofGranule[granule] = static_cast<uint8_t>(sizeClass);
+            }
+        }
+    };
+    constexpr SizeClassTable kSizeClassTable;
+
+    // Sizes are multiples of 16; -1 past the largest class.
     int32_t SizeClassFor(size_t size)
     {
-        for (size_t i = 0; i < kSizeClassCount; ++i)
-            if (kSizeClasses[i] >= size)
-                return static_cast<int32_t>(i);
-        return -1;
+        return size <= kLargestClass ? kSizeClassTable.ofGranule[size / 16] : -1;
     }
 
     size_t FindRunIndex(const HeapState& state, const void* address)
@@ -187,23 +205,34 @@ namespace
         return memory;
     }
 
+    // The first free slot at or above the page's cursor, null when none is.
+    void* TakeFreeSlot(HeapState& state, PageRun& run)
+    {
+        while (run.freeCursor < run.slotCount && run.flags[run.freeCursor] != 0)
+            ++run.freeCursor;
+        return run.freeCursor < run.slotCount ? TakeSlot(state, run, run.freeCursor++) : nullptr;
+    }
+
     void* AllocateSmall(HeapState& state, int32_t sizeClass)
     {
+        if (PageRun* run = state.allocationRun[sizeClass])
+            if (void* slot = TakeFreeSlot(state, *run))
+                return slot;
+        state.allocationRun[sizeClass] = nullptr;
         dynamic_array<PageRun*>& pages = state.classPages[sizeClass];
         size_t& current = state.allocationPage[sizeClass];
         for (; current < pages.size(); ++current)
-        {
-            PageRun& run = *pages[current];
-            while (run.freeCursor < run.slotCount && run.flags[run.freeCursor] != 0)
-                ++run.freeCursor;
-            if (run.freeCursor < run.slotCount)
-                return TakeSlot(state, run, run.freeCursor++);
-        }
+            if (void* slot = TakeFreeSlot(state, *pages[current]))
+            {
+                state.allocationRun[sizeClass] = pages[current];
+                return slot;
+            }
         PageRun* run = NewRun(state, kPageSize, kSizeClasses[sizeClass], sizeClass);
         if (run == nullptr)
             return nullptr;
         pages.push_back(run);
         current = pages.size() - 1;
+        state.allocationRun[sizeClass] = run;
         return TakeSlot(state, *run, run->freeCursor++);
     }
 
@@ -277,6 +306,7 @@ namespace
             }
             pages.resize_uninitialized(kept);
             state.allocationPage[sizeClass] = 0;
+            state.allocationRun[sizeClass] = nullptr;
         }
     }
 }
@@ -427,6 +457,7 @@ namespace ScriptHeap
         {
             state.classPages[sizeClass].clear_dealloc();
             state.allocationPage[sizeClass] = 0;
+            state.allocationRun[sizeClass] = nullptr;
         }
         state.bytesSinceSweep = 0;
     }

@@ -69,8 +69,9 @@ namespace
     [[noreturn]] void RunProbe(const char* action, const char* mode)
     {
         const char* arguments[] = {TARVO_DEBUG_ALLOCATOR_PROBE, action, "-debugallocator", mode, nullptr};
-        // Under the address sanitizer the fault must reach the process as a signal.
-        const char* environment[] = {"ASAN_OPTIONS=handle_segv=0:allocator_may_return_null=1:detect_leaks=0", nullptr};
+        // Under a sanitizer the fault must reach the process as a signal.
+        const char* environment[] = {"ASAN_OPTIONS=handle_segv=0:allocator_may_return_null=1:detect_leaks=0",
+            "TSAN_OPTIONS=handle_segv=0:allocator_may_return_null=1", nullptr};
         execve(arguments[0], const_cast<char* const*>(arguments), const_cast<char* const*>(environment));
         _exit(127);
     }

@@ -8,6 +8,12 @@ void* LowLevelAllocator::Malloc(size_t size)
     return malloc(size);
 }
 
+void* LowLevelAllocator::AlignedMalloc(size_t size, size_t alignment)
+{
+    void* block = nullptr;
+    return posix_memalign(&block, alignment, size) == 0 ? block : nullptr;
+}
+
 void* LowLevelAllocator::Realloc(void* pointer, size_t size)
 {
     return realloc(pointer, size);

@@ -2,7 +2,7 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 
-void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+void* MallocWithLabelRouted(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
 {
     return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
 }
@@ -12,7 +12,7 @@ void* ReallocWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel
     return GetMemoryManager().Reallocate(pointer, size, alignment, label, options, file, line);
 }
 
-void FreeWithLabel(void* pointer, MemoryLabel label)
+void FreeWithLabelRouted(void* pointer, MemoryLabel label)
 {
     GetMemoryManager().Deallocate(pointer, label);
 }

@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 #include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Memory/TempStackState.h"
 
 enum AllocateOptions : int
 {
@@ -15,9 +16,31 @@ enum AllocateOptions : int
     kAllocateOptionMayFail = 1 << 0
 };
 
-void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, int options = kAllocateOptionNone, const char* file = "", int line = 0);
+// Every request through the memory manager's routing.
+void* MallocWithLabelRouted(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
+void FreeWithLabelRouted(void* pointer, MemoryLabel label);
+
+// TempAlloc blocks of the usual alignment come straight off the calling
+// thread's stack, and the top goes straight back; the rest is routed.
+inline void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, int options = kAllocateOptionNone, const char* file = "", int line = 0)
+{
+    if (label == kMemTempAlloc && alignment <= 16)
+        if (TempStackState* stack = t_TempStack)
+            if (void* data = stack->TryPush(size == 0 ? 1 : size, 16))
+                return data;
+    return MallocWithLabelRouted(size, alignment, label, options, file, line);
+}
+
+inline void FreeWithLabel(void* pointer, MemoryLabel label)
+{
+    if (label == kMemTempAlloc)
+        if (TempStackState* stack = t_TempStack)
+            if (stack->TryPopTop(pointer))
+                return;
+    FreeWithLabelRouted(pointer, label);
+}
+
 void* ReallocWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel label, int options = kAllocateOptionNone, const char* file = "", int line = 0);
-void FreeWithLabel(void* pointer, MemoryLabel label);
 
 // Labelled placement form used to construct engine objects.
 // noexcept: a failed request returns null and no constructor runs.

@@ -4,11 +4,11 @@
 // freeing the top pops it together with every block below it that was
 // already freed out of order. What does not fit goes to the overflow label's
 // allocator. A stack is used only by its own thread, so nothing here locks.
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Memory/TempStackState.h"
 
 class StackAllocator : public BaseAllocator
 {
@@ -29,29 +29,27 @@ public:
     bool Contains(const void* pointer) const override;
     size_t GetPtrSize(const void* pointer) const override;
 
-    // Other threads read these for the statistics sums.
-    uint64_t GetUsedBytes() const override { return m_StackUsedBytes.load(std::memory_order_relaxed); }
-    uint64_t GetBookkeepingBytes() const override { return m_StackBookkeepingBytes.load(std::memory_order_relaxed); }
+    // Other threads read these for the statistics sums; every block costs
+    // one header.
+    uint64_t GetUsedBytes() const override { return m_State.UsedBytes(); }
+    uint64_t GetPeakUsedBytes() const override { return __atomic_load_n(&m_State.peakUsedBytes, __ATOMIC_RELAXED); }
+    int32_t GetAllocationCount() const override { return m_State.AllocationCount(); }
+    uint64_t GetBookkeepingBytes() const override { return uint64_t(GetAllocationCount()) * sizeof(TempStackHeader); }
 
-    size_t GetBlockSize() const { return m_BlockSize; }
+    size_t GetBlockSize() const { return m_State.blockSize; }
     MemoryLabel GetOverflowLabel() const { return m_OverflowLabel; }
     // Data pointer of the most recent live allocation, null when empty.
-    const void* GetTop() const { return m_Top; }
+    const void* GetTop() const { return m_State.top; }
+    // What the TempAlloc fast path pushes on and pops from.
+    TempStackState* GetState() { return &m_State; }
 
 private:
     bool IsStackBlock(const void* pointer) const;
-    char* TopEnd() const;
     // Bytes left after `end` rounded up to the alignment, 0 past the block.
     size_t FreeSpaceAfter(const char* end, size_t alignment) const;
     BaseAllocator* OverflowAllocator() const;
-    void AddUsed(int64_t usedDelta, int64_t bookkeepingDelta, int32_t countDelta);
     void ReleaseInBlock(void* pointer);
 
-    char* m_Block;
-    size_t m_BlockSize;
+    TempStackState m_State;
     MemoryLabel m_OverflowLabel;
-    char* m_Top = nullptr;
-    // Written only by the owning thread, read by any thread.
-    std::atomic<uint64_t> m_StackUsedBytes{0};
-    std::atomic<uint64_t> m_StackBookkeepingBytes{0};
 };

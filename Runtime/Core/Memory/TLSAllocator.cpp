@@ -12,6 +12,8 @@ namespace
 template<class T>
 thread_local T* TLSAllocator<T>::s_CurrentAllocator = nullptr;
 
+constinit thread_local TempStackState* t_TempStack = nullptr;
+
 template<class T>
 TLSAllocator<T>::TLSAllocator(const char* name)
     : BaseAllocator(name)
@@ -121,6 +123,7 @@ template<class T>
 void TLSAllocator<T>::ThreadInitialize(StackAllocator* allocator)
 {
     s_CurrentAllocator = allocator;
+    t_TempStack = allocator->GetState();
     ScopedMutexLock lock(m_Mutex);
     for (T*& slot : m_ThreadAllocators)
     {
@@ -141,6 +144,7 @@ void TLSAllocator<T>::ThreadCleanup()
     if (allocator == nullptr)
         return;
     s_CurrentAllocator = nullptr;
+    t_TempStack = nullptr;
     {
         ScopedMutexLock lock(m_Mutex);
         for (T*& slot : m_ThreadAllocators)

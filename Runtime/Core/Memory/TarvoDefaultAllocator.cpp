@@ -18,9 +18,9 @@ void TarvoDefaultAllocator<LLAllocator>::RegisterBlock(const void* data, size_t 
     bool recorded;
     {
         ScopedMutexLock lock(m_Lock);
-        AddBlockStatistics(size, size + kBlockOverhead, kBlockOverhead);
         recorded = m_PageTable.Insert(data);
     }
+    m_Small.CountBlock(static_cast<int64_t>(size), 1);
     // The block is still served; only the owner search will not find it.
     if (!recorded)
         ErrorString("Using memoryadresses from more that 16GB of memory");
@@ -29,14 +29,19 @@ void TarvoDefaultAllocator<LLAllocator>::RegisterBlock(const void* data, size_t 
 template<class LLAllocator>
 void TarvoDefaultAllocator<LLAllocator>::UnregisterBlock(const void* data, size_t size)
 {
-    ScopedMutexLock lock(m_Lock);
-    RemoveBlockStatistics(size, size + kBlockOverhead, kBlockOverhead);
-    m_PageTable.Remove(data);
+    {
+        ScopedMutexLock lock(m_Lock);
+        m_PageTable.Remove(data);
+    }
+    m_Small.CountBlock(-static_cast<int64_t>(size), -1);
 }
 
 template<class LLAllocator>
 void* TarvoDefaultAllocator<LLAllocator>::Allocate(size_t size, size_t alignment)
 {
+    if (SmallBlockHeap::Serves(size, alignment))
+        if (void* data = m_Small.Allocate(size))
+            return data;
     size_t systemSize;
     if (!AllocationHeader::SystemSize(size, alignment, &systemSize))
         return nullptr;
@@ -51,10 +56,43 @@ void* TarvoDefaultAllocator<LLAllocator>::Allocate(size_t size, size_t alignment
 template<class LLAllocator>
 void TarvoDefaultAllocator<LLAllocator>::Deallocate(void* pointer)
 {
-    if (pointer == nullptr)
+    if (pointer == nullptr || m_Small.TryDeallocate(pointer))
         return;
     UnregisterBlock(pointer, AllocationHeader::GetSize(pointer));
     LLAllocator::Free(AllocationHeader::GetSystemBlock(pointer));
+}
+
+template<class LLAllocator>
+bool TarvoDefaultAllocator<LLAllocator>::TryDeallocate(void* pointer)
+{
+    if (pointer == nullptr || m_Small.TryDeallocate(pointer))
+        return true;
+    size_t size;
+    {
+        ScopedMutexLock lock(m_Lock);
+        if (!m_PageTable.Contains(pointer))
+            return false;
+        m_PageTable.Remove(pointer);
+        size = AllocationHeader::GetSize(pointer);
+    }
+    m_Small.CountBlock(-static_cast<int64_t>(size), -1);
+    LLAllocator::Free(AllocationHeader::GetSystemBlock(pointer));
+    return true;
+}
+
+// A small block keeps its slot while the new size needs the same slot size;
+// otherwise it moves.
+template<class LLAllocator>
+void* TarvoDefaultAllocator<LLAllocator>::ReallocateSmall(void* pointer, size_t size, size_t alignment)
+{
+    if (SmallBlockHeap::Serves(size, alignment) && m_Small.TryResize(pointer, size))
+        return pointer;
+    void* block = Allocate(size, alignment);
+    if (block == nullptr)
+        return nullptr;
+    memcpy(block, pointer, std::min(size, AllocationHeader::GetSize(pointer)));
+    m_Small.TryDeallocate(pointer);
+    return block;
 }
 
 template<class LLAllocator>
@@ -62,6 +100,8 @@ void* TarvoDefaultAllocator<LLAllocator>::Reallocate(void* pointer, size_t size,
 {
     if (pointer == nullptr)
         return Allocate(size, alignment);
+    if (m_Small.Contains(pointer))
+        return ReallocateSmall(pointer, size, alignment);
     size_t systemSize;
     if (!AllocationHeader::SystemSize(size, alignment, &systemSize))
         return nullptr;
@@ -90,6 +130,8 @@ void* TarvoDefaultAllocator<LLAllocator>::Reallocate(void* pointer, size_t size,
 template<class LLAllocator>
 bool TarvoDefaultAllocator<LLAllocator>::Contains(const void* pointer) const
 {
+    if (m_Small.Contains(pointer))
+        return true;
     ScopedMutexLock lock(m_Lock);
     return m_PageTable.Contains(pointer);
 }
@@ -101,9 +143,15 @@ size_t TarvoDefaultAllocator<LLAllocator>::GetPtrSize(const void* pointer) const
 }
 
 template<class LLAllocator>
+uint64_t TarvoDefaultAllocator<LLAllocator>::GetReservedBytes() const
+{
+    return GetUsedBytes() + uint64_t(GetAllocationCount()) * kBlockOverhead;
+}
+
+template<class LLAllocator>
 uint64_t TarvoDefaultAllocator<LLAllocator>::GetBookkeepingBytes() const
 {
-    return m_BookkeepingBytes + m_PageTable.GetTableBytes();
+    return uint64_t(GetAllocationCount()) * kBlockOverhead + m_PageTable.GetTableBytes();
 }
 
 template class TarvoDefaultAllocator<LowLevelAllocator>;
