@@ -1,12 +1,16 @@
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Core/Threads/SpinWait.h"
 
 namespace
 {
 const size_t kReservedQueueEntries = 16;
 // Byte counts are 32-bit signed on the way to the caller.
 const uint64_t kReadSizeLimit = uint64_t(1) << 31;
+// Reads come in runs (a cacher reads ahead, a stream keeps several in
+// flight): the reader thread and a waiter poll this long before sleeping.
+const std::chrono::microseconds kSpinBeforeSleeping(50);
 
 AsyncReadManager* gAsyncReadManager = nullptr;
 }
@@ -71,7 +75,7 @@ void AsyncReadManager::Request(AsyncReadCommand& command)
 
 void AsyncReadManager::WaitForCompletion(AsyncReadCommand& command)
 {
-    if (command.status != AsyncReadCommand::kStatusQueued)
+    if (SpinUntil([&] { return command.status != AsyncReadCommand::kStatusQueued; }, kSpinBeforeSleeping))
         return;
     {
         ScopedMutexLock lock(m_Mutex);
@@ -115,7 +119,8 @@ void AsyncReadManager::ReaderLoop()
     dynamic_array<AsyncReadCommand*> batch(kMemFile);
     while (!m_Thread.IsQuitRequested())
     {
-        m_WorkSemaphore.WaitForSignal();
+        if (!SpinUntil([this] { return m_WorkSemaphore.TryWaitForSignal(); }, kSpinBeforeSleeping))
+            m_WorkSemaphore.WaitForSignal();
         {
             ScopedMutexLock lock(m_Mutex);
             batch = m_Queue;
