@@ -7,9 +7,25 @@
 #include <type_traits>
 #include "Platform/ScriptRuntime/ScriptObject.h"
 
+// The calling thread's stack once a Ref made on it passed the check below:
+// further Refs there pass at once (layout recording never runs on a stack).
+struct RefCheckedStack
+{
+    const char* low;
+    const char* high;
+};
+extern thread_local constinit RefCheckedStack t_RefCheckedStack;
+
 // Records the Ref's offset while a class's phase 1 runs in scratch memory;
 // otherwise checks that it lives in the script heap or on the current stack.
-void NoteRefConstructed(const void* ref);
+void NoteRefConstructedChecked(const void* ref);
+inline void NoteRefConstructed(const void* ref)
+{
+    const char* p = static_cast<const char*>(ref);
+    if (p >= t_RefCheckedStack.low && p < t_RefCheckedStack.high)
+        return;
+    NoteRefConstructedChecked(ref);
+}
 
 [[noreturn]] void RaiseNullReferenceException();
 [[noreturn]] void RaiseInvalidCastException();

@@ -20,7 +20,9 @@ void NoteScriptMemoryForPhaseOne(const void* memory, size_t size)
     t_PhaseOneEnd = t_PhaseOneStart + size;
 }
 
-void NoteRefConstructed(const void* ref)
+thread_local constinit RefCheckedStack t_RefCheckedStack = { nullptr, nullptr };
+
+void NoteRefConstructedChecked(const void* ref)
 {
     if (RecordRefOffset(ref))
         return;
@@ -31,7 +33,12 @@ void NoteRefConstructed(const void* ref)
     const char* high = nullptr;
     ScriptThreads::GetCurrentStackBounds(&low, &high);
     const char* p = static_cast<const char*>(ref);
-    if ((p >= t_PhaseOneStart && p < t_PhaseOneEnd) || (p >= low && p < high) || ScriptHeap::IsInHeap(ref))
+    if (p >= low && p < high)
+    {
+        t_RefCheckedStack = { low, high };
+        return;
+    }
+    if ((p >= t_PhaseOneStart && p < t_PhaseOneEnd) || ScriptHeap::IsInHeap(ref))
         return;
     AssertString("A Ref was made outside the script heap and the current stack: keep script objects in native memory through a handle, a ScriptPin or a StaticRef");
     abort();
