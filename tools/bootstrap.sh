@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev zlib1g-dev libgc-dev
+  libtbb-dev
 )
 
 missing=()
