@@ -9,7 +9,9 @@ const size_t kReservedQueueEntries = 16;
 // Byte counts are 32-bit signed on the way to the caller.
 const uint64_t kReadSizeLimit = uint64_t(1) << 31;
 // Reads come in runs (a cacher reads ahead, a stream keeps several in
-// flight): the reader thread and a waiter poll this long before sleeping.
+// flight): the reader thread polls this long for the next one before it
+// sleeps, so queuing a read rarely has to wake it. Waiters do not poll: on a
+// busy machine that would take the time the reader needs.
 const std::chrono::microseconds kSpinBeforeSleeping(50);
 
 AsyncReadManager* gAsyncReadManager = nullptr;
@@ -75,7 +77,7 @@ void AsyncReadManager::Request(AsyncReadCommand& command)
 
 void AsyncReadManager::WaitForCompletion(AsyncReadCommand& command)
 {
-    if (SpinUntil([&] { return command.status != AsyncReadCommand::kStatusQueued; }, kSpinBeforeSleeping))
+    if (command.status != AsyncReadCommand::kStatusQueued)
         return;
     {
         ScopedMutexLock lock(m_Mutex);
