@@ -1,7 +1,8 @@
 // The job system beside a plain thread pool (std::thread workers over a
 // mutex-and-condition-variable queue), on 1, 2 and all workers: the cost of
 // scheduling and waiting for one empty job, for eight small jobs, and of a
-// parallel sum over 1 M items. The threaded stream buffer beside the same
+// parallel sum over 1 M items; the sum also through oneTBB's parallel_for
+// over the same ranges on as many threads. The threaded stream buffer beside the same
 // traffic through a mutex-and-condition-variable ring (16-byte commands) and
 // beside memcpy bandwidth (64 KB streamed payloads). Compare each job or
 // stream run with its reference at the same argument.
@@ -12,6 +13,10 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/partitioner.h>
+#include <oneapi/tbb/task_arena.h>
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
@@ -227,6 +232,30 @@ void BM_PlainPoolParallelSum(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSumItems);
 }
 
+// The same ranges, one task each (grain 1, never split further), in an
+// arena of the workers plus the waiting thread, as the job queue runs them.
+void BM_TbbParallelSum(benchmark::State& state)
+{
+    const int32_t workers = WorkersFor(state);
+    tbb::task_arena arena(workers + 1);
+    SumWork work;
+    PrepareSum(work, workers);
+    for (auto _ : state)
+    {
+        arena.execute([&work] {
+            tbb::parallel_for(tbb::blocked_range<uint32_t>(0, (uint32_t)work.rangeCount, 1),
+                [&work](const tbb::blocked_range<uint32_t>& range) {
+                    for (uint32_t i = range.begin(); i != range.end(); ++i)
+                        SumRange(&work, i);
+                },
+                tbb::simple_partitioner());
+        });
+        CombineSums(&work);
+        benchmark::DoNotOptimize(work.total);
+    }
+    state.SetItemsProcessed(state.iterations() * kSumItems);
+}
+
 // ---- stream throughput ----
 
 const uint32_t kRingSize = 256 * 1024;
@@ -362,6 +391,7 @@ BENCHMARK(BM_JobQueueSmallJobs)->WORKER_COUNTS;
 BENCHMARK(BM_PlainPoolSmallJobs)->WORKER_COUNTS;
 BENCHMARK(BM_JobQueueParallelSum)->WORKER_COUNTS;
 BENCHMARK(BM_PlainPoolParallelSum)->WORKER_COUNTS;
+BENCHMARK(BM_TbbParallelSum)->WORKER_COUNTS;
 BENCHMARK(BM_StreamBufferCommands)->UseRealTime();
 BENCHMARK(BM_LockedRingCommands)->UseRealTime();
 BENCHMARK(BM_StreamBufferPayloads)->UseRealTime();

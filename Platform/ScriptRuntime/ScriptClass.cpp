@@ -51,14 +51,6 @@ bool ScriptClass::IsSubclassOf(const ScriptClass* other, bool withInterfaces) co
     return false;
 }
 
-int32_t ScriptClass::FindInterfaceOffset(const ScriptClass* interfaceClass) const
-{
-    for (const ScriptInterfaceOffset& entry : interfaces)
-        if (entry.interfaceClass == interfaceClass)
-            return entry.offset;
-    return -1;
-}
-
 namespace
 {
     struct RefRecorder

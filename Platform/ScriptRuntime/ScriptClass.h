@@ -78,7 +78,13 @@ public:
     // when it implements other. Arrays of references are covariant.
     bool IsSubclassOf(const ScriptClass* other, bool withInterfaces = true) const;
     // -1 when the class does not implement the interface.
-    int32_t FindInterfaceOffset(const ScriptClass* interfaceClass) const;
+    int32_t FindInterfaceOffset(const ScriptClass* interfaceClass) const
+    {
+        for (const ScriptInterfaceOffset& entry : interfaces)
+            if (entry.interfaceClass == interfaceClass)
+                return entry.offset;
+        return -1;
+    }
 
     // The one-dimensional array class of this element class, made on first use.
     const ScriptClass* GetArrayClass() const;

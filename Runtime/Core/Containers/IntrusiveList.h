@@ -80,6 +80,21 @@ public:
 
     void push_front(T& node) { node.InsertAfter(m_Root); }
 
+    // Moves the oldest element of the non-empty other list to the front of
+    // this one: push_front(*other.back()) without the general unlinking.
+    void TakeBackOf(IntrusiveList& other)
+    {
+        IntrusiveListNode* node = other.m_Root.m_Prev;
+        IntrusiveListNode* before = node->m_Prev;
+        before->m_Next = &other.m_Root;
+        other.m_Root.m_Prev = before;
+        IntrusiveListNode* front = m_Root.m_Next;
+        node->m_Next = front;
+        node->m_Prev = &m_Root;
+        front->m_Prev = node;
+        m_Root.m_Next = node;
+    }
+
     // The two lists exchange their whole contents.
     void swap(IntrusiveList& other)
     {
@@ -140,7 +155,7 @@ public:
             m_Current = m_Pending.back();
             if (m_Current == nullptr)
                 return false;
-            m_List->push_front(*m_Current);
+            m_List->TakeBackOf(m_Pending);
             return true;
         }
 

@@ -1,6 +1,5 @@
 #include "Runtime/Core/Strings/CoreString.h"
 #include <cstring>
-#include <type_traits>
 #include "Runtime/Core/Memory/Memory.h"
 
 namespace core
@@ -16,26 +15,6 @@ size_t Length(const T* s)
     while (s[n] != T())
         ++n;
     return n;
-}
-
-// Index of the first differing character among the first n, else n. Whole
-// words are compared while they match.
-template<class T>
-size_t FirstDifference(const T* a, const T* b, size_t n)
-{
-    const size_t kWord = sizeof(uint64_t) / sizeof(T);
-    size_t i = 0;
-    for (; i + kWord <= n; i += kWord)
-    {
-        uint64_t wa, wb;
-        memcpy(&wa, a + i, sizeof(wa));
-        memcpy(&wb, b + i, sizeof(wb));
-        if (wa != wb)
-            break;
-    }
-    while (i < n && a[i] == b[i])
-        ++i;
-    return i;
 }
 
 template<class T>
@@ -267,13 +246,7 @@ basic_string<T, Storage>& basic_string<T, Storage>::assign(const T* s)
 template<class T, class Storage>
 basic_string<T, Storage>& basic_string<T, Storage>::assign(const T* first, const T* last)
 {
-    // clear () would free or overwrite a range taken from this string itself.
-    if (first != last && this->points_into(first))
-        return assign(first, static_cast<size_type>(last - first));
-    this->clear();
-    for (const T* p = first; p != last; ++p)
-        push_back(*p);
-    return *this;
+    return assign(first, static_cast<size_type>(last - first));
 }
 
 template<class T, class Storage>
@@ -416,21 +389,6 @@ typename basic_string<T, Storage>::size_type basic_string<T, Storage>::find_last
         if (i == 0)
             return npos;
     }
-}
-
-template<class T, class Storage>
-int basic_string<T, Storage>::compare(const basic_string& other) const
-{
-    const size_type n = this->size() < other.size() ? this->size() : other.size();
-    const T* a = this->c_str();
-    const T* b = other.c_str();
-    const size_type i = FirstDifference(a, b, n);
-    if (i < n)
-    {
-        typedef typename std::make_unsigned<T>::type Unsigned;
-        return static_cast<int>(static_cast<Unsigned>(a[i])) - static_cast<int>(static_cast<Unsigned>(b[i]));
-    }
-    return static_cast<int>(this->size() - other.size());
 }
 
 template<class T, class Storage>

@@ -5,6 +5,8 @@
 // own (assign_external) and takes its own copy on its first modification.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include "Runtime/Core/Strings/ByteDifference.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
 namespace core
@@ -113,8 +115,8 @@ public:
     basic_string& assign(const basic_string& other);
     basic_string& assign(const T* s, size_type n);
     basic_string& assign(const T* s);
-    // One character at a time, as push_back: an owned block grows by exactly
-    // one character per step.
+    // As assign(first, last - first): a block that holds the range is
+    // reused, else one block of exactly the range's length is taken.
     basic_string& assign(const T* first, const T* last);
 
     basic_string& append(const T* s, size_type n);
@@ -151,7 +153,16 @@ public:
     size_type find_last_not_of(const T* set, size_type pos = npos) const;
 
     // Difference of the first differing unsigned bytes, else of the sizes.
-    int compare(const basic_string& other) const;
+    int compare(const basic_string& other) const
+    {
+        const size_type n = this->size() < other.size() ? this->size() : other.size();
+        const T* a = this->c_str();
+        const T* b = other.c_str();
+        const size_type i = FirstDifferingByte(a, b, n * sizeof(T)) / sizeof(T);
+        if (i < n)
+            return static_cast<int>(static_cast<std::make_unsigned_t<T>>(a[i])) - static_cast<int>(static_cast<std::make_unsigned_t<T>>(b[i]));
+        return static_cast<int>(this->size() - other.size());
+    }
     bool operator==(const basic_string& other) const;
     bool operator==(const T* s) const;
     bool operator<(const basic_string& other) const { return compare(other) < 0; }

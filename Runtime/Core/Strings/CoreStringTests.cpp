@@ -55,10 +55,8 @@ TEST(CoreString, GrowthIsExactExceptForAppend)
     }
 }
 
-TEST(CoreString, RangeConstructionGrowsOneCharacterAtATimeUnderItsLabel)
+TEST(CoreString, RangeAssignmentTakesExactlyTheRangeUnderItsLabel)
 {
-    // Each step reallocates to exactly the new length, so the block after n
-    // characters holds exactly n.
     const size_t lengths[] = {0, 1, 15, 16, 17, 20};
     for (size_t n : lengths)
     {
@@ -69,6 +67,13 @@ TEST(CoreString, RangeConstructionGrowsOneCharacterAtATimeUnderItsLabel)
         EXPECT_EQ(n <= 15, IsInline(s)) << n;
         EXPECT_EQ(0, memcmp(kAlphabet, s.c_str(), n)) << n;
     }
+
+    // A block that already holds the range is written over, not replaced.
+    core::string s(kAlphabet, kAlphabet + 30, kMemTempAlloc);
+    const char* block = s.c_str();
+    s.assign(kAlphabet + 5, kAlphabet + 25);
+    EXPECT_EQ(block, s.c_str());
+    EXPECT_EQ(core::string(kAlphabet + 5, 20), s);
 }
 
 TEST(CoreString, AssignFromItselfMovesInPlace)

@@ -24,6 +24,11 @@ void Semaphore::WaitForSignal()
     }
 }
 
+bool Semaphore::TryWaitForSignal()
+{
+    return sem_trywait(&m_Semaphore) == 0;
+}
+
 void Semaphore::Signal()
 {
     sem_post(&m_Semaphore);

@@ -16,6 +16,8 @@ public:
     void Destroy();
     // Waits without time-out; interruptions by signals are waited through.
     void WaitForSignal();
+    // Takes a banked signal if there is one, without waiting; true when it did.
+    bool TryWaitForSignal();
     void Signal();
     // Replaces the handle by a fresh one with count 0.
     void Reset();

@@ -12,8 +12,10 @@ TEST(Semaphore, BanksSignalsAndHandsThemBetweenThreads)
     Semaphore semaphore;
     for (int i = 0; i < 3; ++i)
         semaphore.Signal();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         semaphore.WaitForSignal();
+    EXPECT_TRUE(semaphore.TryWaitForSignal());
+    EXPECT_FALSE(semaphore.TryWaitForSignal()); // none left: it does not wait
 
     // Ping-pong with a fixed number of rounds: each side waits for the other.
     Semaphore ping, pong;

@@ -1,12 +1,18 @@
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Core/Threads/SpinWait.h"
 
 namespace
 {
 const size_t kReservedQueueEntries = 16;
 // Byte counts are 32-bit signed on the way to the caller.
 const uint64_t kReadSizeLimit = uint64_t(1) << 31;
+// Reads come in runs (a cacher reads ahead, a stream keeps several in
+// flight): the reader thread polls this long for the next one before it
+// sleeps, so queuing a read rarely has to wake it. Waiters do not poll: on a
+// busy machine that would take the time the reader needs.
+const std::chrono::microseconds kSpinBeforeSleeping(50);
 
 AsyncReadManager* gAsyncReadManager = nullptr;
 }
@@ -115,7 +121,8 @@ void AsyncReadManager::ReaderLoop()
     dynamic_array<AsyncReadCommand*> batch(kMemFile);
     while (!m_Thread.IsQuitRequested())
     {
-        m_WorkSemaphore.WaitForSignal();
+        if (!SpinUntil([this] { return m_WorkSemaphore.TryWaitForSignal(); }, kSpinBeforeSleeping))
+            m_WorkSemaphore.WaitForSignal();
         {
             ScopedMutexLock lock(m_Mutex);
             batch = m_Queue;

@@ -40,6 +40,8 @@ int DestroyDelayedObject(Object* object, void*)
 
 DelayedCallManager::DelayedCallManager(MemoryLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode)
+    , m_CallNodes(kMemDefault)
+    , m_CallObjects(EarlierTime(), PoolNodeAllocator<DelayedCall>(m_CallNodes))
     , m_NextIterator(m_CallObjects.end())
     , m_TimeStamp(0)
 {

@@ -8,7 +8,7 @@
 // object is gone is dropped with its clean-up.
 #include <cstdint>
 #include <set>
-#include "Runtime/Core/Containers/STLAllocator.h"
+#include "Runtime/Core/Containers/PoolNodeAllocator.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 
 // The manager table slot of the delayed-call manager.
@@ -90,8 +90,9 @@ private:
     {
         bool operator()(const DelayedCall& a, const DelayedCall& b) const { return a.time < b.time; }
     };
-    // insert places a call after every call of an equal time.
-    typedef std::multiset<DelayedCall, EarlierTime, stl_allocator<DelayedCall, kMemDefault> > Container;
+    // insert places a call after every call of an equal time. Calls come and
+    // go every frame: their nodes are pooled.
+    typedef std::multiset<DelayedCall, EarlierTime, PoolNodeAllocator<DelayedCall> > Container;
 
     // Moves the pass's next call on first when it is the one removed.
     void Remove(Container::iterator it);
@@ -102,6 +103,7 @@ private:
     // the set's ordering.
     static double SanitizeTime(double time);
 
+    NodePool m_CallNodes;
     Container m_CallObjects;
     // The call the running pass visits next; end when no pass runs.
     Container::iterator m_NextIterator;

@@ -8,6 +8,7 @@ CachedReader::CachedReader()
     , m_Cacher(nullptr)
     , m_Block(-1)
     , m_BlockSize(0)
+    , m_FileLength(0)
     , m_MinimumPosition(0)
     , m_MaximumPosition(0)
     , m_OutOfBounds(false)
@@ -18,6 +19,7 @@ void CachedReader::InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t
 {
     m_Cacher = &cacher;
     m_BlockSize = cacher.GetCacheSize();
+    m_FileLength = cacher.GetFileLength();
     m_MinimumPosition = position;
     // A range running past the end of the address space ends there; the
     // bounds tests then report it.
@@ -25,7 +27,7 @@ void CachedReader::InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t
     m_OutOfBounds = false;
     // A start past the cacher's end (reported by SetPosition below) locks
     // the last block rather than one whose number would not fit.
-    LockBlock(static_cast<int32_t>(std::min(position, cacher.GetFileLength()) / m_BlockSize));
+    LockBlock(static_cast<int32_t>(std::min(position, m_FileLength) / m_BlockSize));
     // Only the first block is clipped: the inline path never reads past the
     // object while it stays in it.
     const uint64_t limit = m_MaximumPosition - uint64_t(m_Block) * m_BlockSize;
@@ -62,7 +64,7 @@ void CachedReader::CheckBounds(uint64_t position, uint64_t size)
     if (m_OutOfBounds)
         return;
     const bool tests[] = {
-        RangeEndsWithin(position, size, m_Cacher->GetFileLength()),
+        RangeEndsWithin(position, size, m_FileLength),
         RangeEndsWithin(position, size, m_MaximumPosition),
         m_MinimumPosition <= position };
     for (bool passed : tests)
@@ -99,7 +101,7 @@ void CachedReader::ReadSlow(void* destination, uint64_t size)
     }
     // Whole blocks straight from the source, leaving the locked block as it
     // is; the bounds test above keeps position + size within the length.
-    const uint64_t wholeBlocks = (std::min(m_Cacher->GetFileLength(), position + size) - position) / m_BlockSize;
+    const uint64_t wholeBlocks = (std::min(m_FileLength, position + size) - position) / m_BlockSize;
     if (wholeBlocks != 0)
     {
         const uint64_t bytes = wholeBlocks * m_BlockSize;

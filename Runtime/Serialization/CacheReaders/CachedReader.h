@@ -58,6 +58,7 @@ private:
     CacheReaderBase* m_Cacher;
     int32_t m_Block; // -1: none locked
     uint64_t m_BlockSize;
+    uint64_t m_FileLength; // the cacher's, taken when the pass begins
     uint64_t m_MinimumPosition;
     uint64_t m_MaximumPosition; // exclusive
     bool m_OutOfBounds;

@@ -48,8 +48,10 @@ SafeReader::SafeReader()
     , m_DidReadLastProperty(false)
     , m_LocalRenames(nullptr)
 {
-    m_Fields.reserve(64);
-    m_Arrays.reserve(64);
+    m_Fields.assign_external(m_InlineFields, m_InlineFields + kInlineFieldDepth);
+    m_Fields.clear();
+    m_Arrays.assign_external(m_InlineArrays, m_InlineArrays + kInlineArrayDepth);
+    m_Arrays.clear();
 }
 
 CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize, uint32_t flags, MemoryLabel label)

@@ -36,6 +36,9 @@ public:
     static constexpr bool kHasRootField = true;
 
     SafeReader();
+    // The field and array stacks start in storage of the reader itself.
+    SafeReader(const SafeReader&) = delete;
+    SafeReader& operator=(const SafeReader&) = delete;
 
     // Sets up a read of the object stored at [start, start + byteSize) with
     // the stored tree's root; returns the cursor for CachedReader::InitRead.
@@ -153,6 +156,13 @@ private:
     uint64_t m_StartPosition;
     uint64_t m_ByteSize;
     TypeTreeIterator m_StoredRoot;
+    // Nesting depths the common types stay within: a reader is made for
+    // every object read, so these are not allocated unless a type goes
+    // deeper.
+    static constexpr size_t kInlineFieldDepth = 24;
+    static constexpr size_t kInlineArrayDepth = 8;
+    FieldEntry m_InlineFields[kInlineFieldDepth];
+    ArrayRecord m_InlineArrays[kInlineArrayDepth];
     dynamic_array<FieldEntry> m_Fields;
     dynamic_array<ArrayRecord> m_Arrays;
     bool m_DidReadLastProperty;

@@ -267,6 +267,13 @@ int32_t SerializedFile::FindOrAddType(int32_t classID, bool variantFlag, int16_t
 
 const SerializedObjectRecord* SerializedFile::FindObject(int64_t localIdentifier) const
 {
+    // Identifiers rise strictly, so in the common table of consecutive
+    // identifiers each one sits at its distance from the first.
+    if (m_Objects.empty())
+        return nullptr;
+    const uint64_t offset = uint64_t(localIdentifier) - uint64_t(m_Objects[0].localIdentifier);
+    if (offset < m_Objects.size() && m_Objects[offset].localIdentifier == localIdentifier)
+        return &m_Objects[offset];
     size_t low = 0;
     size_t high = m_Objects.size();
     while (low < high)

@@ -109,6 +109,28 @@ struct ScriptEquality<Ref<X>>
     static int32_t Hash(const Ref<X>& value) { return value.IsNull() ? 0 : ObjectGetHashCode(value); }
 };
 
+// Strings as Object's rules treat them (ordinal content, its hash), without
+// looking for overrides: the class is sealed and registers none.
+template<>
+struct ScriptEquality<Ref<String>>
+{
+    static bool Equals(const Ref<String>& a, const Ref<String>& b)
+    {
+        if (a.GetObject() == b.GetObject())
+            return true;
+        if (a.IsNull() || b.IsNull())
+            return false;
+        return static_cast<const String*>(a.GetObject())->ContentEquals(*static_cast<const String*>(b.GetObject()));
+    }
+    static int32_t Hash(const Ref<String>& value)
+    {
+        if (value.IsNull())
+            return 0;
+        const String* s = static_cast<const String*>(value.GetObject());
+        return DefaultEquality::HashUnits(s->GetChars(), s->GetLength());
+    }
+};
+
 namespace DefaultEquality
 {
     // Types with a default order: numbers, enums and strings.

@@ -211,3 +211,21 @@ TEST_F(CollectionTest, CollectionClassesAreRegisteredInCorlib)
     EXPECT_EQ(16, ListView::GetItemsField(stringList)->offset);
     EXPECT_NE(nullptr, GetMetadata(stringList)->defaultConstructor);
 }
+
+TEST_F(CollectionTest, StringKeysCompareAndHashAsObjectRulesDo)
+{
+    ScriptFrameScope frame;
+    Ref<String> abc = Text("abc");
+    Ref<String> other = Text("abc");
+    Ref<String> empty = Text("");
+    const struct
+    {
+        Ref<String> a;
+        Ref<String> b;
+    } pairs[] = {{abc, abc}, {abc, other}, {abc, Text("abd")}, {abc, Text("ab")}, {empty, Text("")}, {nullptr, nullptr}, {nullptr, abc}, {abc, nullptr}};
+    for (const auto& pair : pairs)
+    {
+        EXPECT_EQ(ObjectEquals(pair.a, pair.b), ScriptEquality<Ref<String>>::Equals(pair.a, pair.b));
+        EXPECT_EQ(ScriptEquality<Ref<ScriptObject>>::Hash(pair.a), ScriptEquality<Ref<String>>::Hash(pair.a));
+    }
+}

@@ -49,11 +49,6 @@ void ScriptCoroutinePromise::unhandled_exception()
     ScriptRuntime::SetExceptionInFlight(nullptr);
 }
 
-void ScriptCoroutinePromise::Yield(ScriptObject* value)
-{
-    m_Enumerator->m_Current = Ref<ScriptObject>::FromObject(value);
-}
-
 bool CoroutineEnumerator::MoveNext()
 {
     if (m_Frame == nullptr)

@@ -102,6 +102,11 @@ private:
     bool m_Running = false;
 };
 
+inline void ScriptCoroutinePromise::Yield(ScriptObject* value)
+{
+    m_Enumerator->m_Current = Ref<ScriptObject>::FromObject(value);
+}
+
 namespace ScriptCoroutines
 {
     template<class P>

@@ -1,0 +1,117 @@
+#include "Runtime/Core/Strings/ByteDifference.h"
+#include <cstdint>
+#include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace
+{
+// Compares whole words; a short or trailing piece is read as the last whole
+// word of the range, overlapping bytes already known to match.
+inline size_t FirstDifferingByteByWords(const unsigned char* a, const unsigned char* b, size_t n)
+{
+    if (n < sizeof(uint64_t))
+    {
+        size_t i = 0;
+        while (i < n && a[i] == b[i])
+            ++i;
+        return i;
+    }
+    for (size_t i = 0;; i += sizeof(uint64_t))
+    {
+        if (i + sizeof(uint64_t) > n)
+            i = n - sizeof(uint64_t);
+        uint64_t wa, wb;
+        memcpy(&wa, a + i, sizeof(wa));
+        memcpy(&wb, b + i, sizeof(wb));
+        if (wa != wb)
+        {
+            const uint64_t differing = wa ^ wb;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            return i + static_cast<size_t>(__builtin_ctzll(differing)) / 8;
+#else
+            return i + static_cast<size_t>(__builtin_clzll(differing)) / 8;
+#endif
+        }
+        if (i + sizeof(uint64_t) == n)
+            return n;
+    }
+}
+
+#if defined(__x86_64__)
+// Bit i set where byte i of the two 16-byte pieces differs.
+inline unsigned Differing16(const unsigned char* a, const unsigned char* b)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xffffu;
+}
+
+// n is at least 16.
+size_t FirstDifferingByteSse2(const unsigned char* a, const unsigned char* b, size_t n)
+{
+    for (size_t i = 0;; i += 16)
+    {
+        if (i + 16 > n)
+            i = n - 16;
+        if (const unsigned mask = Differing16(a + i, b + i))
+            return i + static_cast<size_t>(__builtin_ctz(mask));
+        if (i + 16 == n)
+            return n;
+    }
+}
+
+__attribute__((target("avx2"))) inline unsigned Differing32(const unsigned char* a, const unsigned char* b)
+{
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+    return ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, y)));
+}
+
+// Four 32-byte pieces per step, tested together; the piece that differs is
+// looked for only once a step found a difference.
+__attribute__((target("avx2"))) size_t FirstDifferingByteAvx2(const unsigned char* a, const unsigned char* b, size_t n)
+{
+    size_t i = 0;
+    for (; i + 128 <= n; i += 128)
+    {
+        const __m256i e0 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)));
+        const __m256i e1 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i + 32)), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + 32)));
+        const __m256i e2 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i + 64)), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + 64)));
+        const __m256i e3 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i + 96)), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + 96)));
+        const __m256i all = _mm256_and_si256(_mm256_and_si256(e0, e1), _mm256_and_si256(e2, e3));
+        if (static_cast<unsigned>(_mm256_movemask_epi8(all)) != 0xffffffffu)
+            break;
+    }
+    for (;; i += 32)
+    {
+        if (i + 32 > n)
+            i = n - 32;
+        if (const unsigned mask = Differing32(a + i, b + i))
+            return i + static_cast<size_t>(__builtin_ctz(mask));
+        if (i + 32 == n)
+            return n;
+    }
+}
+
+// Read once at start-up; a call made before that takes the 16-byte path.
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+} // namespace
+
+size_t FirstDifferingByte(const void* a, const void* b, size_t n)
+{
+    const unsigned char* x = static_cast<const unsigned char*>(a);
+    const unsigned char* y = static_cast<const unsigned char*>(b);
+#if defined(__x86_64__)
+    if (n >= 32 && kHasAvx2)
+        return FirstDifferingByteAvx2(x, y, n);
+    if (n >= 16)
+        return FirstDifferingByteSse2(x, y, n);
+#endif
+    return FirstDifferingByteByWords(x, y, n);
+}
