@@ -3,6 +3,7 @@
 #include "Platform/ScriptRuntime/ScriptHandles.h"
 #include "Runtime/Mono/NativeTypeClassMaps.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -28,6 +29,9 @@ namespace
         const ScriptClass* GetClassFromTypeObject(ScriptingObjectPtr typeObject) override { return Scripting::ClassFromSystemType(typeObject); }
         ScriptingObjectPtr GetScriptingWrapper(Object& object) override { return Scripting::GetScriptingWrapper(&object); }
         const ScriptClass* ScriptClassOfNativeType(const TypeRecord* type) override { return Scripting::ScriptClassOfNativeType(type); }
+
+        void RaiseNullException(const char* message) override { Scripting::RaiseNullException("%s", message); }
+        void RaiseTarvoException(const char* message) override { Scripting::RaiseTarvoException("%s", message); }
 
         const ScriptClass* GetMonoBehaviourClass() override
         {
