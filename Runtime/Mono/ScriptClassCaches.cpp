@@ -106,6 +106,8 @@ const EngineScriptClasses& GetEngineScriptClasses()
     return *state.engine;
 }
 
+const EngineScriptClasses* FindEngineScriptClasses() { return State().engine; }
+
 void InitScriptClassCaches()
 {
     CacheState& state = State();
