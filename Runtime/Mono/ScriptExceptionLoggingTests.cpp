@@ -8,7 +8,7 @@
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Mono/ScriptClassCaches.h"
+#include "Runtime/Mono/RegistrySlotSwap.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/LogSink.h"
@@ -38,40 +38,39 @@ namespace
 
     const ScriptMethodInfo* DoubleMethod(const char* name) { return Scripting::FindMethod("LoggingTests.dll", "Tests", "TraceDouble", name); }
 
-    // Puts the doubles into the registry's slots for the test's length.
-    class RegistrySwap
+    void EnsureDoublesRegistered()
     {
-    public:
+        static const bool s_Registered = [] {
+            ScriptRegistration r("LoggingTests.dll");
+            r.Class<TraceDouble>("Tests", "TraceDouble")
+                .Method<&TraceDouble::Extract>("Extract")
+                .Method<&TraceDouble::ExtractThrows>("ExtractThrows")
+                .Method<&TraceDouble::Postprocess>("Postprocess")
+                .Method<&TraceDouble::PostprocessThrows>("PostprocessThrows");
+            return r.GetErrorCount() == 0;
+        }();
+        EXPECT_TRUE(s_Registered);
+    }
+
+    const ScriptMethodInfo* DoubleOrNone(const char* name)
+    {
+        EnsureDoublesRegistered();
+        return name != nullptr ? DoubleMethod(name) : nullptr;
+    }
+
+    // The doubles in StackTraceUtility's registry slots for the test's length.
+    struct RegistrySwap
+    {
         RegistrySwap(const char* extract, const char* postprocess)
+            : extractSlot(kEngineScript_StackTraceUtility_ExtractStringFromExceptionInternal, DoubleOrNone(extract)),
+              postprocessSlot(kEngineScript_StackTraceUtility_PostprocessStacktrace, DoubleOrNone(postprocess)),
+              folderSlot(kEngineScript_StackTraceUtility_SetProjectFolder, nullptr)
         {
-            static const bool s_Registered = [] {
-                ScriptRegistration r("LoggingTests.dll");
-                r.Class<TraceDouble>("Tests", "TraceDouble")
-                    .Method<&TraceDouble::Extract>("Extract")
-                    .Method<&TraceDouble::ExtractThrows>("ExtractThrows")
-                    .Method<&TraceDouble::Postprocess>("Postprocess")
-                    .Method<&TraceDouble::PostprocessThrows>("PostprocessThrows");
-                return r.GetErrorCount() == 0;
-            }();
-            EXPECT_TRUE(s_Registered);
-            // The registry is built on the heap; tests may rewrite its slots.
-            // Building it names the engine classes not written yet.
-            LogCapture building(LogCapture::kAllowErrors);
-            m_Registry = const_cast<EngineScriptClasses*>(&GetEngineScriptClasses());
-            std::copy(std::begin(m_Registry->methods), std::end(m_Registry->methods), std::begin(m_Saved));
-            Slot(kEngineScript_StackTraceUtility_ExtractStringFromExceptionInternal) = extract != nullptr ? DoubleMethod(extract) : nullptr;
-            Slot(kEngineScript_StackTraceUtility_PostprocessStacktrace) = postprocess != nullptr ? DoubleMethod(postprocess) : nullptr;
-            Slot(kEngineScript_StackTraceUtility_SetProjectFolder) = nullptr;
         }
-        ~RegistrySwap() { std::copy(std::begin(m_Saved), std::end(m_Saved), std::begin(m_Registry->methods)); }
-        RegistrySwap(const RegistrySwap&) = delete;
-        RegistrySwap& operator=(const RegistrySwap&) = delete;
 
-    private:
-        const ScriptMethodInfo*& Slot(EngineScriptClassEntry entry) { return m_Registry->methods[entry]; }
-
-        EngineScriptClasses* m_Registry;
-        const ScriptMethodInfo* m_Saved[kEngineScriptClassEntryCount] = {};
+        RegistrySlotSwap extractSlot;
+        RegistrySlotSwap postprocessSlot;
+        RegistrySlotSwap folderSlot;
     };
 
     ScriptingObjectPtr NewException(const char* message, ScriptObject* inner = nullptr)
