@@ -36,12 +36,21 @@ namespace
         static Ref<String> PostprocessThrows(const Ref<String>&, bool) { RaiseExceptionByName("System", "ArgumentException", "clean broke"); }
     };
 
+    // A class whose constructor throws.
+    class FailingConstruction : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(FailingConstruction, ScriptObject, "FailingConstruction", "Tests", "LoggingTests.dll")
+    public:
+        void Ctor() { RaiseExceptionByName("System", "InvalidOperationException", "no construction"); }
+    };
+
     const ScriptMethodInfo* DoubleMethod(const char* name) { return Scripting::FindMethod("LoggingTests.dll", "Tests", "TraceDouble", name); }
 
     void EnsureDoublesRegistered()
     {
         static const bool s_Registered = [] {
             ScriptRegistration r("LoggingTests.dll");
+            r.Class<FailingConstruction>("Tests", "FailingConstruction");
             r.Class<TraceDouble>("Tests", "TraceDouble")
                 .Method<&TraceDouble::Extract>("Extract")
                 .Method<&TraceDouble::ExtractThrows>("ExtractThrows")
@@ -168,6 +177,16 @@ namespace
             EXPECT_EQ("at Game.Update ()\n", messages[1].strippedStackTrace); // left unprocessed
             EXPECT_NE(std::string::npos, console.Text().find("Failed to postprocess stacktrace\n"));
         }
+    }
+
+    TEST(ScriptExceptionLogging, AThrowingDefaultConstructorIsLogged)
+    {
+        ScriptFrameScope frame;
+        RegistrySwap swap("Extract", "Postprocess");
+        LogCapture log;
+        ScriptObject* object = NewObjectWithoutConstructor(FailingConstruction::StaticClass());
+        Scripting::RunDefaultConstructorAndLog(ToScriptingObject(object));
+        log.ExpectMessage("InvalidOperationException: no construction", kLogTypeException);
     }
 
     TEST(ScriptExceptionLogging, TheHookAddsNothingOffTheRuntimeOrForNoTraceModes)
