@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
+#include "Runtime/Core/Logging/StackTrace.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
@@ -106,6 +107,8 @@ const EngineScriptClasses& GetEngineScriptClasses()
     return *state.engine;
 }
 
+const EngineScriptClasses* FindEngineScriptClasses() { return State().engine; }
+
 void InitScriptClassCaches()
 {
     CacheState& state = State();
@@ -159,5 +162,6 @@ bool InitializeScriptRuntime(const char* configFolder, const char* dataFolder, i
 
 void ShutdownScriptRuntime()
 {
+    SetStackTraceProvider(nullptr);
     ScriptRuntime::Shutdown();
 }

@@ -72,6 +72,8 @@ void RegisterScriptClassCacheCallbacks(ScriptClassCacheCallback rebuild, ScriptC
 const CorlibScriptClasses& GetCorlibScriptClasses();
 // Built on the first call, which also registers its rebuild and release.
 const EngineScriptClasses& GetEngineScriptClasses();
+// The registry once built; null before (never builds it).
+const EngineScriptClasses* FindEngineScriptClasses();
 
 // Runs the rebuild callbacks, then fills the corlib classes (building the
 // engine registry on first use).

@@ -1,9 +1,8 @@
 #include "Runtime/Mono/ScriptInvocation.h"
 
 #include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
-#include "Platform/ScriptRuntime/ScriptExceptions.h"
-#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
+#include "Runtime/Mono/ScriptExceptionLogging.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 
@@ -73,12 +72,4 @@ void ScriptInvocation::ClampArgumentCount()
 {
     if (method != nullptr && count > method->GetParameterCount())
         count = method->GetParameterCount();
-}
-
-namespace Scripting
-{
-    void LogException(ScriptingObjectPtr exception, int32_t instanceID)
-    {
-        ErrorString(DescribeScriptException(ToScriptObject(exception)).c_str(), instanceID);
-    }
 }

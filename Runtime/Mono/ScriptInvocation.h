@@ -2,7 +2,7 @@
 // A call from native code into a script method: the arguments, the method,
 // the target and what to do with an exception. Invoke never rethrows: an
 // exception is logged (unless logException is cleared, with the context
-// instance ID) and gives a null result.
+// instance ID, by Scripting::LogException) and gives a null result.
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Mono/ScriptArguments.h"
 
@@ -43,9 +43,3 @@ public:
     int32_t contextInstanceID = 0;
     bool logException = true;
 };
-
-namespace Scripting
-{
-    // Logs a script exception as an error with the instance ID for context.
-    void LogException(ScriptingObjectPtr exception, int32_t instanceID);
-}

@@ -147,7 +147,7 @@ namespace
             LogCapture capture;
             ScriptInvocation invocation(callee, "Throws");
             EXPECT_FALSE(invocation.InvokeBool());
-            capture.ExpectMessage("InvalidCastException: Specified cast is not valid.", kLogTypeError);
+            capture.ExpectMessage("InvalidCastException: Specified cast is not valid.", kLogTypeException);
         }
         {
             LogCapture capture;

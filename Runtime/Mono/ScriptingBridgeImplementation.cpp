@@ -1,8 +1,11 @@
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 
 #include "Platform/ScriptRuntime/ScriptHandles.h"
+#include "Runtime/Mono/ManagedAttributeManager.h"
 #include "Runtime/Mono/NativeTypeClassMaps.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -28,6 +31,25 @@ namespace
         const ScriptClass* GetClassFromTypeObject(ScriptingObjectPtr typeObject) override { return Scripting::ClassFromSystemType(typeObject); }
         ScriptingObjectPtr GetScriptingWrapper(Object& object) override { return Scripting::GetScriptingWrapper(&object); }
         const ScriptClass* ScriptClassOfNativeType(const TypeRecord* type) override { return Scripting::ScriptClassOfNativeType(type); }
+
+        const ScriptClass* GetDisallowMultipleClass(const ScriptClass* klass) override
+        {
+            return ManagedAttributeManager::GetParentTypeDisallowingMultipleInclusion(klass);
+        }
+
+        void GetRequiredComponentTypes(const ScriptClass* klass, dynamic_array<const ScriptClass*>& out) override
+        {
+            ScriptingObjectPtr types = ManagedAttributeManager::GetRequiredComponents(klass);
+            const int32_t count = Scripting::GetArrayLength(types);
+            for (int32_t i = 0; i < count; ++i)
+            {
+                ScriptingObjectPtr type = Scripting::GetArrayObjectElement(types, i);
+                out.push_back(type != nullptr ? Scripting::ClassFromSystemType(type) : nullptr);
+            }
+        }
+
+        void RaiseNullException(const char* message) override { Scripting::RaiseNullException("%s", message); }
+        void RaiseTarvoException(const char* message) override { Scripting::RaiseTarvoException("%s", message); }
 
         const ScriptClass* GetMonoBehaviourClass() override
         {

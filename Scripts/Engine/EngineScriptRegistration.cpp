@@ -3,6 +3,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/CollectionsAttributes.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/TarvoException.h"
 
 namespace
 {
@@ -22,6 +23,7 @@ int32_t RegisterEngineScriptClasses()
     r.Class<ScriptableObject>("TarvoEngine", "ScriptableObject");
     r.Class<GameObject>("TarvoEngine", "GameObject");
     r.Class<Transform>("TarvoEngine", "Transform");
+    r.Class<TarvoException>("TarvoEngine", "TarvoException");
     r.Class<DeallocateOnJobCompletionAttribute>("TarvoEngine.Collections", "DeallocateOnJobCompletionAttribute");
     r.Class<NativeContainerAttribute>("TarvoEngine.Collections", "NativeContainerAttribute");
     r.Class<NativeContainerSupportsAtomicWriteAttribute>("TarvoEngine.Collections", "NativeContainerSupportsAtomicWriteAttribute");
