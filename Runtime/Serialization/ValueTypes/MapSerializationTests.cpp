@@ -12,7 +12,9 @@
 
 namespace
 {
-typedef std::map<core::string, core::string> TextMap;
+// The form the tag maps use: nodes in temporary memory.
+typedef std::map<core::string, core::string, std::less<core::string>,
+    stl_allocator<std::pair<const core::string, core::string>, kMemTempAlloc> > TextMap;
 typedef std::map<int32_t, float> NumberMap;
 
 struct MapHolder
