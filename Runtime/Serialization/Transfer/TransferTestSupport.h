@@ -2,6 +2,7 @@
 // Test helpers: one value (or a sequence of transfers) written with
 // StreamedWriter into bytes, and bytes read back with either streamed reader.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Serialization/CacheReaders/MemoryCacheReader.h"
@@ -63,3 +64,32 @@ uint64_t ReadValue(const Bytes& bytes, T& value, uint32_t flags = 0, MemoryLabel
 {
     return ReadWith<Reader>(bytes, [&](Reader& reader) { reader.Transfer(value, "value"); }, flags, label);
 }
+
+// Streamed bytes built by hand, little-endian: words, floats, and strings
+// with their length and padding to 4.
+struct StreamBytes
+{
+    Bytes bytes;
+
+    StreamBytes& Int(int32_t value)
+    {
+        const uint8_t* raw = reinterpret_cast<const uint8_t*>(&value);
+        bytes.insert(bytes.end(), raw, raw + 4);
+        return *this;
+    }
+    StreamBytes& Float(float value)
+    {
+        int32_t raw;
+        std::memcpy(&raw, &value, 4);
+        return Int(raw);
+    }
+    StreamBytes& String(const char* text)
+    {
+        const size_t length = std::strlen(text);
+        Int(int32_t(length));
+        bytes.insert(bytes.end(), text, text + length);
+        while (bytes.size() % 4 != 0)
+            bytes.push_back(0);
+        return *this;
+    }
+};

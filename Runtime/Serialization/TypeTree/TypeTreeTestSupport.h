@@ -14,7 +14,8 @@ struct TypeTreeTestNode
 };
 
 // The first row is the root (depth 0); nodes get their row number as index.
-inline void BuildTestTypeTree(TypeTree& tree, std::initializer_list<TypeTreeTestNode> rows)
+template<class Rows>
+void BuildTestTypeTree(TypeTree& tree, const Rows& rows)
 {
     tree.Reset();
     tree.m_Nodes.clear();
@@ -32,6 +33,11 @@ inline void BuildTestTypeTree(TypeTree& tree, std::initializer_list<TypeTreeTest
         node.m_MetaFlag = row.metaFlag;
         tree.m_Nodes.push_back(node);
     }
+}
+
+inline void BuildTestTypeTree(TypeTree& tree, std::initializer_list<TypeTreeTestNode> rows)
+{
+    BuildTestTypeTree<std::initializer_list<TypeTreeTestNode> >(tree, rows);
 }
 
 // Base { int m_Count; vector m_Values { Array { int size; float data } };
