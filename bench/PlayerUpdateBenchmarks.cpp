@@ -177,13 +177,7 @@ int main(int argc, char** argv)
         { "BehaviourPass", "VectorVirtualLoop" },
         { "DelayedCallPass", "PriorityQueueScheduler" },
     };
-    printf("\nRatio of time per pass to the reference:\n");
-    for (const auto& pair : pairs)
-    {
-        double ratio = 0;
-        if (reporter.Ratio(pair[0], pair[1], ratio))
-            printf("  %-24s / %-24s %6.2f\n", pair[0], pair[1], ratio);
-    }
+    reporter.PrintPairs("Ratio of time per pass to the reference:", pairs);
     benchmark::Shutdown();
     return 0;
 }

@@ -52,6 +52,20 @@ public:
         return true;
     }
 
+    // Under `heading`, each pair's measured/reference ratio, one line a pair;
+    // a pair whose runs are missing prints nothing.
+    template <size_t N>
+    void PrintPairs(const char* heading, const char* const (&pairs)[N][2]) const
+    {
+        printf("\n%s\n", heading);
+        for (const auto& pair : pairs)
+        {
+            double ratio = 0;
+            if (Ratio(pair[0], pair[1], ratio))
+                printf("  %-24s / %-24s %6.2f\n", pair[0], pair[1], ratio);
+        }
+    }
+
     // Under `heading`, every run's time over the time of `reference`, names
     // padded to `nameWidth`; nothing when the reference did not run or took
     // no time.
