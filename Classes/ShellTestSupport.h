@@ -1,11 +1,15 @@
 #pragma once
 // Test doubles for the shell: a player entry that records the calls it gets
 // and holds the pause state, installed for its scope; rendering-API probes
-// that answer from a table.
+// that answer from a table; a frame counter; a component that logs the
+// pause messages it receives.
 #include <string>
 #include <vector>
 #include "Classes/PlayerEntry.h"
 #include "Classes/ShellGraphics.h"
+#include "Classes/TarvoAppController.h"
+#include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
+#include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 
 class RecordingPlayerEntry : public IPlayerEntry
 {
@@ -58,3 +62,64 @@ public:
     bool metalDevice = false;
     std::vector<std::string> calls;
 };
+
+// Counts engine frames through a player-loop step of its own; a test may
+// act at a given frame, or in every frame.
+struct FrameCounter
+{
+    static inline int frames = 0;
+    static inline int actAtFrame = -1;
+    static inline void (*action)() = nullptr;
+    static inline void (*eachFrame)() = nullptr;
+    PlayerLoopFunction previous;
+
+    FrameCounter() : previous(GetPlayerLoopCallbacks().steps[kPlayerLoopConnectClientUpdateSlot])
+    {
+        frames = 0;
+        actAtFrame = -1;
+        action = nullptr;
+        eachFrame = nullptr;
+        GetPlayerLoopCallbacks().steps[kPlayerLoopConnectClientUpdateSlot] = &Step;
+    }
+    ~FrameCounter() { GetPlayerLoopCallbacks().steps[kPlayerLoopConnectClientUpdateSlot] = previous; }
+    static void Step()
+    {
+        ++frames;
+        if (eachFrame != nullptr)
+            eachFrame();
+        if (frames == actAtFrame && action != nullptr)
+            action();
+    }
+};
+
+// Runs the host application with "-frames" frames.
+inline int RunApplication(TarvoAppController& controller, const char* frames)
+{
+    const char* arguments[] = { "player", "-frames", frames };
+    return HostApplicationMain(3, arguments, controller);
+}
+
+// Class ID 90800, base Component: logs the value of every
+// "OnApplicationPause" it receives.
+class PauseMessageLog : public Tarvo::Component
+{
+public:
+    PauseMessageLog(MemoryLabel label, ObjectCreationMode mode) : Tarvo::Component(label, mode) {}
+    const TypeRecord* GetTypeRecord() const override { return GetStaticTypeRecord(); }
+    static const TypeRecord* GetStaticTypeRecord() { return &s_TypeRecord; }
+
+    std::vector<bool> received;
+
+private:
+    friend void RegisterTestClasses();
+    static TypeRecord s_TypeRecord;
+};
+
+// An active game object with a PauseMessageLog; objects destroys both.
+inline PauseMessageLog* MakePauseListener(TestGameObjects& objects)
+{
+    GameObject* listener = objects.MakeGameObject("Listener");
+    TestGameObjects::BuildHierarchy(*listener);
+    listener->SetActive(true);
+    return objects.AddComponent<PauseMessageLog>(*listener);
+}

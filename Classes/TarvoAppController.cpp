@@ -83,10 +83,7 @@ void TarvoAppController::ShowGameUI()
     // The first frame runs at once, unpresented; then a full frame.
     s_ShellState.skipPresent = true;
     if (!TarvoIsPaused())
-    {
-        TarvoInputProcess();
-        TarvoPlayerLoop();
-    }
+        TarvoRepaint();
     s_ShellState.skipPresent = false;
     Repaint();
 }

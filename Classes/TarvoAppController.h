@@ -7,6 +7,7 @@
 
 class HostDisplayLink;
 class IRenderingAPIProbes;
+struct TarvoFrameStats;
 
 // Process-wide shell state shared by the controller and the frame code.
 struct ShellState
@@ -73,6 +74,7 @@ public:
     void Repaint();
     void ProcessTouchEvents();
     void CallbackGfxInited();
+    void CallbackPresent(const TarvoFrameStats* stats);
     void CallbackFramerateChange(int32_t framesPerSecond);
     bool IsTouchPumpEnabled() const { return m_TouchPump; }
     bool IsRenderingInited() const { return m_RenderingInited; }

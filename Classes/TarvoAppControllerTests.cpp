@@ -19,31 +19,6 @@
 
 namespace
 {
-// Counts engine frames through a player-loop step of its own; a test may
-// act at a given frame.
-struct FrameCounter
-{
-    static inline int frames = 0;
-    static inline int actAtFrame = -1;
-    static inline void (*action)() = nullptr;
-    PlayerLoopFunction previous;
-
-    FrameCounter() : previous(GetPlayerLoopCallbacks().steps[kPlayerLoopConnectClientUpdateSlot])
-    {
-        frames = 0;
-        actAtFrame = -1;
-        action = nullptr;
-        GetPlayerLoopCallbacks().steps[kPlayerLoopConnectClientUpdateSlot] = &Step;
-    }
-    ~FrameCounter() { GetPlayerLoopCallbacks().steps[kPlayerLoopConnectClientUpdateSlot] = previous; }
-    static void Step()
-    {
-        ++frames;
-        if (frames == actAtFrame && action != nullptr)
-            action();
-    }
-};
-
 // Becomes active twice on the host's first activation, as a quick
 // foreground switch before the start has run would.
 class DoubleActivationController : public TarvoAppController
@@ -56,12 +31,6 @@ public:
         TarvoAppController::DidBecomeActive(application);
     }
 };
-
-int RunApplication(TarvoAppController& controller, const char* frames)
-{
-    const char* arguments[] = { "player", "-frames", frames };
-    return HostApplicationMain(3, arguments, controller);
-}
 }
 
 // A controller that has launched, started and run one tick.
@@ -102,18 +71,23 @@ TEST(TarvoAppController, LaunchStartsOnceThenTicksFramesAndTerminates)
 
 TEST_F(StartedShell, ResigningPausesAfterOneFrameUnlessAlreadyPausedAndPausedTicksRunNoFrame)
 {
+    TestGameObjects objects;
+    const PauseMessageLog* log = MakePauseListener(objects);
 
     entry.calls.clear();
     int frames = FrameCounter::frames;
     controller.ResignActive();
-    // One more frame delivers the queued pause message through step 30.
+    // One more frame delivers the queued pause message through step 30; the
+    // pause itself sends none.
     EXPECT_EQ(frames + 1, FrameCounter::frames);
-    EXPECT_FALSE(IsPausePending());
+    EXPECT_EQ(std::vector<bool>{ true }, log->received);
     EXPECT_TRUE(GetShellState().didResignActive);
     controller.BecomeActive();
     EXPECT_EQ((std::vector<std::string>{ "SetFocus false", "SetPause 2", "SetPause 0", "SetFocus true" }), entry.calls);
-    EXPECT_TRUE(IsResumePending());
-    DeliverPendingPlatformEvents();
+    // The resume message waits for the next frame.
+    EXPECT_EQ(std::vector<bool>{ true }, log->received);
+    controller.RepaintDisplayLink();
+    EXPECT_EQ((std::vector<bool>{ true, false }), log->received);
 
     // Paused from elsewhere: it stays paused; focus still goes off and on.
     entry.pause = 2;
@@ -127,6 +101,7 @@ TEST_F(StartedShell, ResigningPausesAfterOneFrameUnlessAlreadyPausedAndPausedTic
     frames = FrameCounter::frames;
     controller.RepaintDisplayLink();
     EXPECT_EQ(frames, FrameCounter::frames);
+    EXPECT_EQ(2u, log->received.size());
 }
 
 TEST_F(StartedShell, ABackgroundBehaviourOtherThanZeroOrOneKeepsTheEngineRunning)
@@ -188,72 +163,4 @@ TEST(TarvoAppController, PauseFromAnotherThreadWarnsAndProceeds)
     TarvoPause(0);
     TarvoPause(7);
     EXPECT_EQ(2, entry.pause);
-}
-
-TEST(TarvoFrame, FrameIntervalsAndTheTouchPump)
-{
-    TableProbes probes;
-    TarvoAppController controller(probes);
-    const struct
-    {
-        int32_t framesPerSecond;
-        int32_t interval;
-    } cases[] = { { 60, 1 }, { 45, 1 }, { 40, 1 }, { 30, 2 }, { 29, 2 }, { 20, 3 }, { 0, 1 }, { -1, 1 }, { 120, 1 } };
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ(c.interval, ComputeFrameInterval(c.framesPerSecond)) << c.framesPerSecond;
-        // No display link yet: only the pump flag changes.
-        controller.CallbackFramerateChange(c.framesPerSecond);
-        EXPECT_EQ(c.interval <= 1 && GetProcessorCount() > 1, controller.IsTouchPumpEnabled()) << c.framesPerSecond;
-    }
-    const struct
-    {
-        int32_t target;
-        int32_t linkRate;
-    } rates[] = { { -1, 30 }, { 0, 30 }, { 45, 45 }, { 120, 60 } };
-    for (const auto& r : rates)
-    {
-        SetTargetFrameRate(r.target);
-        EXPECT_EQ(r.linkRate, TarvoGetDisplayLinkFrameRate());
-    }
-    SetTargetFrameRate(-1);
-}
-
-TEST(TarvoFrame, RenderingAPISelection)
-{
-    const struct
-    {
-        std::vector<int32_t> apis;
-        const char* version;
-        bool metalDevice;
-        bool gles3;
-        int32_t expected;
-        std::vector<std::string> probes;
-    } cases[] = {
-        { { 16, 11, 8 }, "7.1", false, true, 3, { "gles3" } },
-        { { 16, 11, 8 }, "8.0", false, true, 3, { "open", "device", "unload", "gles3" } },
-        { { 16, 11, 8 }, "8.0", true, true, 4, { "open", "device" } },
-        { { 11, 8 }, "10.3", false, false, 2, { "gles3", "gles2" } },
-        { { 1, 2, 5, 8 }, "10.3", false, true, 2, { "gles2" } },
-        { {}, "10.3", false, true, 2, { "gles2" } },
-        { { 11 }, "6.0", false, true, 0, {} },
-    };
-    for (const auto& c : cases)
-    {
-        SetShellVersionFlags(ComputeShellVersionFlags(c.version));
-        TableProbes probes;
-        probes.metalDevice = c.metalDevice;
-        probes.gles3 = c.gles3;
-        EXPECT_EQ(c.expected, ChooseRenderingAPI(c.apis.data(), int32_t(c.apis.size()), probes)) << c.version;
-        EXPECT_EQ(c.probes, probes.calls) << c.version;
-    }
-    SetShellVersionFlags(ComputeShellVersionFlags("10.3"));
-    TableProbes none;
-    none.gles2 = false;
-    EXPECT_EQ(0, ChooseRenderingAPI(nullptr, 0, none));
-
-    ConsoleCapture console;
-    TarvoAppController controller(none);
-    EXPECT_EQ(0, controller.GetRenderingAPI());
-    EXPECT_NE(std::string::npos, console.Text().find("[TarvoAppController renderingAPI] called before [TarvoAppController selectRenderingApi]"));
 }

@@ -2,6 +2,7 @@
 
 #include "Classes/Engine/PlatformEvents.h"
 #include "Classes/PlayerEntry.h"
+#include "Classes/ShellDisplays.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/ShellVersionFlags.h"
 #include "Classes/TarvoAppController.h"
@@ -142,10 +143,17 @@ void TarvoAppController::Repaint()
 {
     TarvoRepaintKeyboard();
     if (!TarvoIsPaused())
-    {
-        TarvoInputProcess();
-        TarvoPlayerLoop();
-    }
+        TarvoRepaint();
+}
+
+void TarvoRepaint()
+{
+    const ShellDisplayModule* displays = GetShellDisplayModule();
+    void* previousContext = displays != nullptr ? displays->enterMainDisplayContext() : nullptr;
+    TarvoInputProcess();
+    TarvoPlayerLoop();
+    if (displays != nullptr)
+        displays->leaveMainDisplayContext(previousContext);
 }
 
 void TarvoAppController::ProcessTouchEvents()
@@ -167,6 +175,16 @@ void TarvoAppController::CallbackGfxInited()
     ShouldAttachRenderDelegate();
 }
 
+void TarvoAppController::CallbackPresent(const TarvoFrameStats*)
+{
+    // May run on the render thread: it only reads the shell's flags.
+    const ShellState& state = GetShellState();
+    if (state.skipPresent || state.didResignActive)
+        return;
+    if (const ShellDisplayModule* displays = GetShellDisplayModule())
+        displays->present();
+}
+
 int32_t TarvoSelectedRenderingAPI()
 {
     return s_SelectedAPI < 0 ? kRenderingAPINone : s_SelectedAPI;
@@ -176,6 +194,30 @@ void TarvoGfxInitedCallback()
 {
     if (TarvoAppController* controller = TarvoAppController::Current())
         controller->CallbackGfxInited();
+}
+
+void TarvoPresentCallback(const TarvoFrameStats* stats)
+{
+    if (TarvoAppController* controller = TarvoAppController::Current())
+        controller->CallbackPresent(stats);
+}
+
+void TarvoInitMainScreenRenderingCallback()
+{
+    if (const ShellDisplayModule* displays = GetShellDisplayModule())
+        displays->initMainDisplayRendering();
+}
+
+void TarvoStartFrameRendering()
+{
+    if (const ShellDisplayModule* displays = GetShellDisplayModule())
+        displays->startFrameRendering();
+}
+
+void TarvoEndFrameRendering()
+{
+    if (const ShellDisplayModule* displays = GetShellDisplayModule())
+        displays->endFrameRendering();
 }
 
 void TarvoFramerateChangeCallback(int32_t framesPerSecond)

@@ -5,6 +5,7 @@
 #include "Classes/Engine/PlatformEvents.h"
 #include "Classes/Engine/ScreenManagerIPhone.h"
 #include "Classes/PlayerEntry.h"
+#include "Classes/ShellDisplays.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/ShellVersionFlags.h"
 #include "Platform/Host/Application.h"
@@ -150,6 +151,8 @@ void TarvoCleanup()
         return;
     s_CleanupRan = true;
     GetPlayerEntry().Cleanup(true);
+    if (const ShellDisplayModule* displays = GetShellDisplayModule())
+        displays->releaseDisplaySurfaces();
     if (const ShellGraphicsModule* graphics = GetShellGraphicsModule())
         graphics->destroyDevice();
     GetPlayerEntry().CleanupProcess();
