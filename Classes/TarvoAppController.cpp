@@ -13,12 +13,21 @@
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Time/TargetFrameRate.h"
 
-static ShellState s_ShellState = {};
+static ShellState s_ShellState;
 static TarvoAppController* s_Current = nullptr;
 
 ShellState& GetShellState()
 {
     return s_ShellState;
+}
+
+void ShellState::Reset()
+{
+    appReady = false;
+    wasPausedWhenResigning = false;
+    skipPresent = false;
+    didResignActive = false;
+    startScheduled = false;
 }
 
 static void PrintLifeCycle(const char* line)
@@ -30,7 +39,7 @@ static void PrintLifeCycle(const char* line)
 TarvoAppController::TarvoAppController(IRenderingAPIProbes& probes) : m_Probes(probes)
 {
     // One controller per process: its state starts afresh with it.
-    s_ShellState = ShellState{};
+    s_ShellState.Reset();
     ResetFrameDriving();
     s_Current = this;
     SetTargetFrameRateChangedHook(&TarvoFramerateChangeCallback);

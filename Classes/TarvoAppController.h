@@ -2,25 +2,31 @@
 // The application delegate: turns the host's life-cycle events into the
 // engine's start-up, pause, resume, focus and shutdown, and owns the display
 // link that drives every frame.
+#include <atomic>
 #include <cstdint>
 #include "Platform/Host/Application.h"
+#include "Platform/Host/HostLog.h"
 
 class HostDisplayLink;
 class IRenderingAPIProbes;
 struct TarvoFrameStats;
 
-// Process-wide shell state shared by the controller and the frame code.
+// Process-wide shell state shared by the controller and the frame code,
+// written on the main thread. The present reads the two atomic flags on
+// whichever thread runs the graphics device.
 struct ShellState
 {
     // The engine renders frames.
-    bool appReady;
-    bool wasPausedWhenResigning;
+    bool appReady = false;
+    bool wasPausedWhenResigning = false;
     // An extra frame runs synchronously: it is not presented.
-    bool skipPresent;
+    std::atomic<bool> skipPresent = false;
     // From resigning active (or quitting) until becoming active again; the
     // display link renders nothing meanwhile.
-    bool didResignActive;
-    bool startScheduled;
+    std::atomic<bool> didResignActive = false;
+    bool startScheduled = false;
+
+    void Reset();
 };
 ShellState& GetShellState();
 
@@ -99,3 +105,16 @@ private:
     bool m_TouchPumpDateTaken = false;
     double m_TouchPumpDate = 0.0;
 };
+
+// Hooks an earlier shell called and this one never does: a controller class
+// that still defines one is told so when it is made.
+template<class Controller>
+void ReportRetiredControllerHooks()
+{
+    if constexpr (requires { &Controller::CreateTarvoViewImpl; })
+        HostAssertionFailure("createTarvoViewImpl is deprecated and will not be called. Override createTarvoView");
+    if constexpr (requires { &Controller::CreateViewHierarchyImpl; })
+        HostAssertionFailure("createViewHierarchyImpl is deprecated and will not be called. Override willStartWithViewController");
+    if constexpr (requires { &Controller::CreateViewHierarchy; })
+        HostAssertionFailure("createViewHierarchy is deprecated and will not be implemented. Use createUI");
+}

@@ -31,6 +31,15 @@ public:
         TarvoAppController::DidBecomeActive(application);
     }
 };
+
+// Still carries two hooks that nothing calls any more.
+class RetiredHooksController : public TarvoAppController
+{
+public:
+    using TarvoAppController::TarvoAppController;
+    void CreateTarvoViewImpl() {}
+    void CreateViewHierarchy() {}
+};
 }
 
 // A controller that has launched, started and run one tick.
@@ -163,4 +172,16 @@ TEST(TarvoAppController, PauseFromAnotherThreadWarnsAndProceeds)
     TarvoPause(0);
     TarvoPause(7);
     EXPECT_EQ(2, entry.pause);
+}
+
+TEST(TarvoAppController, RetiredHooksAreReportedWhenAControllerStillDefinesThem)
+{
+    ConsoleCapture console;
+    ReportRetiredControllerHooks<TarvoAppController>();
+    EXPECT_EQ("", console.Text());
+    ReportRetiredControllerHooks<RetiredHooksController>();
+    const std::string text = console.Text();
+    EXPECT_NE(std::string::npos, text.find("createTarvoViewImpl is deprecated and will not be called. Override createTarvoView"));
+    EXPECT_NE(std::string::npos, text.find("createViewHierarchy is deprecated and will not be implemented. Use createUI"));
+    EXPECT_EQ(std::string::npos, text.find("createViewHierarchyImpl"));
 }

@@ -72,5 +72,6 @@ int main(int argc, char** argv)
     static ProgramPlayerEntry s_Entry;
     SetPlayerEntry(&s_Entry);
     TarvoAppController controller(GetHostRenderingAPIProbes());
+    ReportRetiredControllerHooks<TarvoAppController>();
     return TarvoMain(argc, argv, controller);
 }
