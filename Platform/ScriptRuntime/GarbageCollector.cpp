@@ -76,10 +76,9 @@ namespace
 
     bool IsMarked(const ScriptObject* object) { return ScriptHeap::IsMarked(object); }
 
-    void QueueIfFinalizable(ScriptObject* object, void* context)
+    void QueueForFinalization(ScriptObject* object, void* context)
     {
-        if (object->GetClass()->HasFlag(kScriptClassFinalizable) && !ScriptHeap::IsFinalizationDone(object))
-            static_cast<dynamic_array<ScriptObject*>*>(context)->push_back(object);
+        static_cast<dynamic_array<ScriptObject*>*>(context)->push_back(object);
     }
 
     // Unreachable finalizable objects survive this collection, with all they
@@ -87,7 +86,7 @@ namespace
     void QueueFinalizers(ScriptMarker& marker, dynamic_array<ScriptObject*>& queue)
     {
         const size_t first = queue.size();
-        ScriptHeap::ForEachUnmarked(&QueueIfFinalizable, &queue);
+        ScriptHeap::ForEachUnmarkedToFinalize(&QueueForFinalization, &queue);
         for (size_t i = first; i < queue.size(); ++i)
         {
             ScriptHeap::SetFinalizationDone(queue[i]);

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <sched.h>
 #include "Platform/ScriptRuntime/HeapVerifier.h"
+#include "Platform/ScriptRuntime/ScriptHeap.h"
 #include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -108,6 +109,29 @@ namespace
         FullGarbageCollectExact();
         EXPECT_FALSE(IsAlive(weak));
         EXPECT_EQ(before, GetBytesInUse());
+        FreeHandle(weak);
+    }
+
+    // Conservative scanning and the collector find objects by any address
+    // inside them, through every 64 KB page a large object spans.
+    TEST_F(ScriptRuntimeTest, Heap_FindsTheObjectHoldingAnAddress)
+    {
+        Ref<Array<uint8_t>> large = Array<uint8_t>::New(300000);
+        Ref<Node> small = New<Node>();
+        const char* base = reinterpret_cast<const char*>(large.GetObject());
+        const size_t slotSize = ScriptHeap::GetSlotSize(large.GetObject());
+        ASSERT_GE(slotSize, 300000u);
+        for (size_t offset : { size_t(0), size_t(70000), size_t(200000), slotSize - 1 })
+            EXPECT_EQ(large.GetObject(), ScriptHeap::FindObject(base + offset)) << offset;
+        EXPECT_NE(large.GetObject(), ScriptHeap::FindObject(base + slotSize));
+        EXPECT_EQ(small.GetObject(), ScriptHeap::FindObject(reinterpret_cast<const char*>(small.GetObject()) + 8));
+        EXPECT_EQ(nullptr, ScriptHeap::FindObject(&slotSize));
+
+        const ScriptHandle weak = WeakProbe(large);
+        large = nullptr;
+        FullGarbageCollectExact();
+        ASSERT_FALSE(IsAlive(weak));
+        EXPECT_FALSE(ScriptHeap::IsInHeap(base + 200000));
         FreeHandle(weak);
     }
 

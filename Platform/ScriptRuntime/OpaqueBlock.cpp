@@ -17,7 +17,7 @@ Ref<OpaqueBlock> OpaqueBlock::New(size_t byteCount)
 {
     if (byteCount > (size_t(1) << 40))
         RaiseOutOfMemoryException();
-    OpaqueBlock* block = new (AllocateScriptMemory(32 + byteCount)) OpaqueBlock();
+    OpaqueBlock* block = new (AllocateScriptMemory(32 + byteCount, StaticClass())) OpaqueBlock();
     SetScriptObjectClass(block, StaticClass());
     block->m_Size = byteCount;
     return Ref<OpaqueBlock>::FromObject(block);

@@ -16,20 +16,15 @@ namespace ScriptRefChecks
     __thread const char* t_StackLow = nullptr;
     __thread const char* t_StackHigh = nullptr;
     __thread int t_AccessAllowed = 0;
+    __thread const char* t_PhaseOneStart = nullptr;
+    __thread const char* t_PhaseOneEnd = nullptr;
 }
 
-namespace
-{
-    // The memory of the object whose phase 1 runs on this thread: its Refs
-    // need no page-map look-up.
-    thread_local const char* t_PhaseOneStart = nullptr;
-    thread_local const char* t_PhaseOneEnd = nullptr;
-}
-
+// Refs made inside this memory need no page-map look-up.
 void NoteScriptMemoryForPhaseOne(const void* memory, size_t size)
 {
-    t_PhaseOneStart = static_cast<const char*>(memory);
-    t_PhaseOneEnd = t_PhaseOneStart + size;
+    ScriptRefChecks::t_PhaseOneStart = static_cast<const char*>(memory);
+    ScriptRefChecks::t_PhaseOneEnd = ScriptRefChecks::t_PhaseOneStart + size;
 }
 
 namespace ScriptRefChecks
@@ -51,7 +46,7 @@ namespace ScriptRefChecks
         const char* high = nullptr;
         ScriptThreads::GetCurrentStackBounds(&low, &high);
         const char* p = static_cast<const char*>(ref);
-        if ((p >= t_PhaseOneStart && p < t_PhaseOneEnd) || (p >= low && p < high) || ScriptHeap::IsInHeap(ref))
+        if ((p >= low && p < high) || ScriptHeap::IsInHeap(ref))
             return;
         StopForRule("A Ref was made outside the script heap and the current stack: keep script objects in native memory through a handle, a ScriptPin or a StaticRef");
     }

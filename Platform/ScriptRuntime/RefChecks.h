@@ -20,6 +20,9 @@ namespace ScriptRefChecks
     // Nonzero while the calling thread may touch script objects: the main
     // thread once it was seen, an attached thread inside an access scope.
     extern __thread int t_AccessAllowed;
+    // The memory of the object whose construction runs on this thread.
+    extern __thread const char* t_PhaseOneStart;
+    extern __thread const char* t_PhaseOneEnd;
 
     // Records the Ref's offset while a class's phase 1 runs in scratch
     // memory; otherwise checks that it lives in the script heap.
@@ -39,6 +42,8 @@ inline void NoteRefConstructed(const void* ref)
 {
     const char* p = static_cast<const char*>(ref);
     if (p >= ScriptRefChecks::t_StackLow && p < ScriptRefChecks::t_StackHigh)
+        return;
+    if (p >= ScriptRefChecks::t_PhaseOneStart && p < ScriptRefChecks::t_PhaseOneEnd)
         return;
     ScriptRefChecks::NoteRefConstructedOffStack(ref);
 }

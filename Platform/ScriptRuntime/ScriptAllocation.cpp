@@ -7,10 +7,12 @@
 void ConstructPlainScriptObject(void* memory);
 void NoteScriptMemoryForPhaseOne(const void* memory, size_t size);
 
-void* AllocateScriptMemory(size_t size)
+void* AllocateScriptMemory(size_t size, const ScriptClass* klass)
 {
     CheckScriptAccess("allocated a script object");
-    void* memory = ScriptHeap::Allocate(size);
+    const uint8_t sweepWork = (klass->destroy != nullptr ? ScriptHeap::kSweepDestroy : 0) |
+        (klass->HasFlag(kScriptClassFinalizable) ? ScriptHeap::kSweepFinalize : 0);
+    void* memory = ScriptHeap::Allocate(size, sweepWork);
     if (memory == nullptr)
         RaiseOutOfMemoryException();
     NoteScriptMemoryForPhaseOne(memory, size);
@@ -19,7 +21,7 @@ void* AllocateScriptMemory(size_t size)
 
 ScriptObject* AllocateScriptObject(const ScriptClass* klass, size_t size)
 {
-    void* memory = AllocateScriptMemory(size);
+    void* memory = AllocateScriptMemory(size, klass);
     ConstructPlainScriptObject(memory);
     ScriptObject* object = static_cast<ScriptObject*>(memory);
     SetScriptObjectClass(object, klass);
@@ -37,7 +39,7 @@ ScriptObject* NewObjectWithoutConstructor(const ScriptClass* klass)
         klass->construct(box);
         return box;
     }
-    void* memory = AllocateScriptMemory(static_cast<size_t>(klass->instanceSize));
+    void* memory = AllocateScriptMemory(static_cast<size_t>(klass->instanceSize), klass);
     klass->construct(memory);
     ScriptObject* object = static_cast<ScriptObject*>(memory);
     SetScriptObjectClass(object, klass);

@@ -15,8 +15,9 @@ constexpr const char* kCorlibImageName = "mscorlib.dll";
 // header (arrays, strings and boxes construct their own). Raises on
 // exhaustion.
 ScriptObject* AllocateScriptObject(const ScriptClass* klass, size_t size);
-// Zeroed memory for a class's phase 1; raises on exhaustion.
-void* AllocateScriptMemory(size_t size);
+// Zeroed memory for an object of the class (phase 1 runs in it); raises on
+// exhaustion.
+void* AllocateScriptMemory(size_t size, const ScriptClass* klass);
 
 // Phase 1 only: what the engine makes for wrappers and deserialized objects.
 // Null for abstract classes and interfaces.
@@ -28,7 +29,7 @@ Ref<T> New(Args&&... args)
     const ScriptClass* klass = T::StaticClass();
     // Phase 1 runs in its own allocation function's memory so that stores
     // before the constructor cannot be dropped as dead.
-    T* object = new (AllocateScriptMemory(sizeof(T))) T();
+    T* object = new (AllocateScriptMemory(sizeof(T), klass)) T();
     SetScriptObjectClass(object, klass);
     Ref<T> result = Ref<T>::FromObject(object);
     static_assert(requires { object->Ctor(std::forward<Args>(args)...); } || sizeof...(Args) == 0, "New<T>(args...) needs T::Ctor(args...)");

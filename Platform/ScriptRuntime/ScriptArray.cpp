@@ -47,7 +47,7 @@ Ref<ArrayBase> ArrayBase::New(const ScriptClass* elementClass, int64_t length)
     if (__builtin_mul_overflow(static_cast<uint64_t>(length), static_cast<uint64_t>(arrayClass->elementSize), &bytes) ||
         __builtin_add_overflow(bytes, size_t(32), &bytes) || length > INT32_MAX)
         RaiseOutOfMemoryException();
-    ArrayBase* array = new (AllocateScriptMemory(bytes)) ArrayBase();
+    ArrayBase* array = new (AllocateScriptMemory(bytes, arrayClass)) ArrayBase();
     SetScriptObjectClass(array, arrayClass);
     array->m_Length = static_cast<uint64_t>(length);
     return Ref<ArrayBase>::FromObject(array);

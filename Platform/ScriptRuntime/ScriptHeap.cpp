@@ -16,7 +16,11 @@ namespace
         kSlotMarked = 2,
         kSlotFinalizationDone = 4,
         // Freed, holding the trap pattern, not handed out before the next sweep.
-        kSlotQuarantined = 8
+        kSlotQuarantined = 8,
+        // The sweep work of the object's class (ScriptHeap::SweepWork << 4):
+        // the sweep reads no object without it.
+        kSlotDestroy = 16,
+        kSlotFinalize = 32
     };
 
     // One page of a size class, or the run of pages of one large object.
@@ -31,6 +35,20 @@ namespace
         uint32_t freeCursor; // no free slot below it
         int32_t sizeClass;   // -1 for a large object
         uint8_t* flags;      // one byte per slot
+        // ceil(2^32 / slotSize): a slot index by multiplication, exact for
+        // offsets inside a small page (a large object has one slot).
+        uint64_t slotReciprocal;
+    };
+
+    // The page map: the run holding each 64 KB of the address space, in two
+    // levels so a look-up is two loads. Runs start 64 KB aligned.
+    constexpr unsigned kPageShift = 16;
+    constexpr unsigned kLeafBits = 16;
+    constexpr unsigned kAddressBits = 47;
+    constexpr size_t kLeafCount = size_t(1) << (kAddressBits - kPageShift - kLeafBits);
+    struct PageMapLeaf
+    {
+        PageRun* runs[size_t(1) << kLeafBits];
     };
 
     constexpr size_t kSizeClassCount = 36;
@@ -44,8 +62,9 @@ namespace
     struct HeapState
     {
         Mutex mutex;
-        // Sorted by start: the page map.
+        // Sorted by start: the walk order of sweeps and visits.
         dynamic_array<PageRun*> runs{ kMemGarbageCollector };
+        PageMapLeaf* pageMap[kLeafCount] = {};
         dynamic_array<PageRun*> classPages[kSizeClassCount];
         size_t allocationPage[kSizeClassCount] = {};
         // The page at allocationPage, while it has free slots.
@@ -114,17 +133,53 @@ namespace
 
     PageRun* FindRun(const HeapState& state, const void* address)
     {
-        const size_t index = FindRunIndex(state, address);
-        if (index == state.runs.size())
+        const uintptr_t page = reinterpret_cast<uintptr_t>(address) >> kPageShift;
+        if (page >= (uintptr_t(1) << (kAddressBits - kPageShift)))
             return nullptr;
-        PageRun* run = state.runs[index];
-        const char* p = static_cast<const char*>(address);
-        return p < run->start + run->byteCount ? run : nullptr;
+        const PageMapLeaf* leaf = state.pageMap[page >> kLeafBits];
+        return leaf != nullptr ? leaf->runs[page & ((uintptr_t(1) << kLeafBits) - 1)] : nullptr;
+    }
+
+    // Points every 64 KB of the run at it (run) or at nothing (null); false
+    // when a leaf of the map cannot be had or the memory lies past the map.
+    bool SetPageMapEntries(HeapState& state, const char* start, size_t byteCount, PageRun* run)
+    {
+        const uintptr_t first = reinterpret_cast<uintptr_t>(start) >> kPageShift;
+        const uintptr_t end = first + (byteCount >> kPageShift);
+        if (end > (uintptr_t(1) << (kAddressBits - kPageShift)))
+            return false;
+        for (uintptr_t page = first; page < end; ++page)
+        {
+            PageMapLeaf*& leaf = state.pageMap[page >> kLeafBits];
+            if (leaf == nullptr)
+            {
+                if (run == nullptr)
+                    continue;
+                leaf = static_cast<PageMapLeaf*>(MallocWithLabel(sizeof(PageMapLeaf), 16, kMemGarbageCollector, kAllocateOptionMayFail));
+                if (leaf == nullptr)
+                    return false;
+                memset(leaf, 0, sizeof(PageMapLeaf));
+            }
+            leaf->runs[page & ((uintptr_t(1) << kLeafBits) - 1)] = run;
+        }
+        return true;
+    }
+
+    void ReleasePageMap(HeapState& state)
+    {
+        for (PageMapLeaf*& leaf : state.pageMap)
+        {
+            FreeWithLabel(leaf, kMemGarbageCollector);
+            leaf = nullptr;
+        }
     }
 
     uint32_t SlotIndex(const PageRun& run, const void* address)
     {
-        return static_cast<uint32_t>((static_cast<const char*>(address) - run.start) / run.slotSize);
+        if (run.sizeClass < 0)
+            return 0;
+        const uint64_t offset = static_cast<uint64_t>(static_cast<const char*>(address) - run.start);
+        return static_cast<uint32_t>((offset * run.slotReciprocal) >> 32);
     }
 
     // Memory given back is zeroed and poisoned.
@@ -160,8 +215,10 @@ namespace
         const uint32_t slotCount = static_cast<uint32_t>(byteCount / slotSize);
         uint8_t* flags = static_cast<uint8_t*>(MallocWithLabel(slotCount, 16, kMemGarbageCollector, kAllocateOptionMayFail));
         PageRun* run = flags != nullptr ? NewWithLabel<PageRun>(kMemGarbageCollector) : nullptr;
-        if (run == nullptr)
+        if (run == nullptr || !SetPageMapEntries(state, memory, byteCount, run))
         {
+            SetPageMapEntries(state, memory, byteCount, nullptr);
+            DeleteWithLabel(run, kMemGarbageCollector);
             FreeWithLabel(flags, kMemGarbageCollector);
             ReleasePageMemory(state, memory, byteCount);
             return nullptr;
@@ -172,7 +229,7 @@ namespace
             ASAN_POISON_MEMORY_REGION(memory, byteCount);
         }
         memset(flags, 0, slotCount);
-        *run = PageRun{ memory, byteCount, slotSize, slotCount, 0, 0, 0, sizeClass, flags };
+        *run = PageRun{ memory, byteCount, slotSize, slotCount, 0, 0, 0, sizeClass, flags, ((uint64_t(1) << 32) + slotSize - 1) / slotSize };
 
         const size_t position = state.runs.empty() ? 0 : FindRunIndex(state, memory) + 1;
         const size_t insertAt = position > state.runs.size() ? 0 : position;
@@ -189,14 +246,15 @@ namespace
         for (size_t i = index; i + 1 < state.runs.size(); ++i)
             state.runs[i] = state.runs[i + 1];
         state.runs.pop_back();
+        SetPageMapEntries(state, run->start, run->byteCount, nullptr);
         ReleasePageMemory(state, run->start, run->byteCount);
         FreeWithLabel(run->flags, kMemGarbageCollector);
         DeleteWithLabel(run, kMemGarbageCollector);
     }
 
-    void* TakeSlot(HeapState& state, PageRun& run, uint32_t slot)
+    void* TakeSlot(HeapState& state, PageRun& run, uint32_t slot, uint8_t sweepWork)
     {
-        run.flags[slot] = kSlotAllocated;
+        run.flags[slot] = static_cast<uint8_t>(kSlotAllocated | (sweepWork << 4));
         ++run.liveCount;
         state.bytesInUse += run.slotSize;
         state.bytesSinceSweep += run.slotSize;
@@ -206,23 +264,23 @@ namespace
     }
 
     // The first free slot at or above the page's cursor, null when none is.
-    void* TakeFreeSlot(HeapState& state, PageRun& run)
+    void* TakeFreeSlot(HeapState& state, PageRun& run, uint8_t sweepWork)
     {
         while (run.freeCursor < run.slotCount && run.flags[run.freeCursor] != 0)
             ++run.freeCursor;
-        return run.freeCursor < run.slotCount ? TakeSlot(state, run, run.freeCursor++) : nullptr;
+        return run.freeCursor < run.slotCount ? TakeSlot(state, run, run.freeCursor++, sweepWork) : nullptr;
     }
 
-    void* AllocateSmall(HeapState& state, int32_t sizeClass)
+    void* AllocateSmall(HeapState& state, int32_t sizeClass, uint8_t sweepWork)
     {
         if (PageRun* run = state.allocationRun[sizeClass])
-            if (void* slot = TakeFreeSlot(state, *run))
+            if (void* slot = TakeFreeSlot(state, *run, sweepWork))
                 return slot;
         state.allocationRun[sizeClass] = nullptr;
         dynamic_array<PageRun*>& pages = state.classPages[sizeClass];
         size_t& current = state.allocationPage[sizeClass];
         for (; current < pages.size(); ++current)
-            if (void* slot = TakeFreeSlot(state, *pages[current]))
+            if (void* slot = TakeFreeSlot(state, *pages[current], sweepWork))
             {
                 state.allocationRun[sizeClass] = pages[current];
                 return slot;
@@ -233,28 +291,39 @@ namespace
         pages.push_back(run);
         current = pages.size() - 1;
         state.allocationRun[sizeClass] = run;
-        return TakeSlot(state, *run, run->freeCursor++);
+        return TakeSlot(state, *run, run->freeCursor++, sweepWork);
     }
 
+    // Without quarantine the slot is left to the caller to zero and poison
+    // (ZeroFreedSlots), so that neighbours are cleared in one go.
     void FreeSlot(HeapState& state, PageRun& run, uint32_t slot, void (*onFree)(ScriptObject*))
     {
         char* memory = run.start + slot * run.slotSize;
-        if (onFree != nullptr)
+        if (onFree != nullptr && (run.flags[slot] & kSlotDestroy) != 0)
             onFree(reinterpret_cast<ScriptObject*>(memory));
         if (state.fillFreed != nullptr)
         {
             state.fillFreed(memory, run.slotSize);
+            ASAN_POISON_MEMORY_REGION(memory, run.slotSize);
             run.flags[slot] = kSlotQuarantined;
             ++run.quarantinedCount;
         }
         else
-        {
-            memset(memory, 0, run.slotSize);
             run.flags[slot] = 0;
-        }
-        ASAN_POISON_MEMORY_REGION(memory, run.slotSize);
         --run.liveCount;
         state.bytesInUse -= run.slotSize;
+    }
+
+    // Slots [first, end) were freed without quarantine: free memory is zeroed
+    // and poisoned.
+    void ZeroFreedSlots(PageRun& run, uint32_t first, uint32_t end)
+    {
+        if (first == end)
+            return;
+        char* memory = run.start + first * run.slotSize;
+        const size_t byteCount = (end - first) * run.slotSize;
+        memset(memory, 0, byteCount);
+        ASAN_POISON_MEMORY_REGION(memory, byteCount);
     }
 
     // A slot freed by the previous sweep becomes free memory: zeroed again.
@@ -279,14 +348,14 @@ namespace
     }
 
     // Objects whose allocated and marked bits are exactly as given.
-    void ForEachWithFlags(uint8_t flags, void (*visit)(ScriptObject* object, void* context), void* context)
+    void ForEachWithFlags(uint8_t mask, uint8_t flags, void (*visit)(ScriptObject* object, void* context), void* context)
     {
         HeapState& state = State();
         for (size_t r = 0; r < state.runs.size(); ++r)
         {
             PageRun& run = *state.runs[r];
             for (uint32_t slot = 0; slot < run.slotCount; ++slot)
-                if ((run.flags[slot] & (kSlotAllocated | kSlotMarked)) == flags)
+                if ((run.flags[slot] & mask) == flags)
                     visit(reinterpret_cast<ScriptObject*>(run.start + slot * run.slotSize), context);
         }
     }
@@ -313,7 +382,7 @@ namespace
 
 namespace ScriptHeap
 {
-    void* Allocate(size_t size)
+    void* Allocate(size_t size, uint8_t sweepWork)
     {
         HeapState& state = State();
         const size_t rounded = size == 0 ? 16 : (size + 15) & ~size_t(15);
@@ -322,12 +391,12 @@ namespace ScriptHeap
         ScopedMutexLock lock(state.mutex);
         const int32_t sizeClass = SizeClassFor(rounded);
         if (sizeClass >= 0)
-            return AllocateSmall(state, sizeClass);
+            return AllocateSmall(state, sizeClass, sweepWork);
         if (rounded > (size_t(1) << 40))
             return nullptr;
         const size_t byteCount = (rounded + kPageSize - 1) & ~(kPageSize - 1);
         PageRun* run = NewRun(state, byteCount, byteCount, -1);
-        return run != nullptr ? TakeSlot(state, *run, 0) : nullptr;
+        return run != nullptr ? TakeSlot(state, *run, 0, sweepWork) : nullptr;
     }
 
     ScriptObject* FindObject(const void* address)
@@ -375,13 +444,6 @@ namespace ScriptHeap
         return run != nullptr && (run->flags[slot] & kSlotMarked) != 0;
     }
 
-    bool IsFinalizationDone(const ScriptObject* object)
-    {
-        uint32_t slot = 0;
-        PageRun* run = RunOfObject(State(), object, &slot);
-        return run != nullptr && (run->flags[slot] & kSlotFinalizationDone) != 0;
-    }
-
     void SetFinalizationDone(const ScriptObject* object)
     {
         uint32_t slot = 0;
@@ -401,14 +463,14 @@ namespace ScriptHeap
         }
     }
 
-    void ForEachUnmarked(void (*visit)(ScriptObject* object, void* context), void* context)
+    void ForEachUnmarkedToFinalize(void (*visit)(ScriptObject* object, void* context), void* context)
     {
-        ForEachWithFlags(kSlotAllocated, visit, context);
+        ForEachWithFlags(kSlotAllocated | kSlotMarked | kSlotFinalize | kSlotFinalizationDone, kSlotAllocated | kSlotFinalize, visit, context);
     }
 
     void ForEachMarked(void (*visit)(ScriptObject* object, void* context), void* context)
     {
-        ForEachWithFlags(kSlotAllocated | kSlotMarked, visit, context);
+        ForEachWithFlags(kSlotAllocated | kSlotMarked, kSlotAllocated | kSlotMarked, visit, context);
     }
 
     void Sweep(void (*onFree)(ScriptObject* object))
@@ -418,15 +480,25 @@ namespace ScriptHeap
         for (size_t r = 0; r < state.runs.size();)
         {
             PageRun& run = *state.runs[r];
+            // The first of the slots freed just before this one, unzeroed.
+            uint32_t freedFrom = 0;
             for (uint32_t slot = 0; slot < run.slotCount; ++slot)
             {
-                if ((run.flags[slot] & kSlotMarked) != 0)
-                    run.flags[slot] &= ~kSlotMarked;
-                else if ((run.flags[slot] & kSlotAllocated) != 0)
+                const uint8_t flags = run.flags[slot];
+                const bool freed = (flags & (kSlotAllocated | kSlotMarked)) == kSlotAllocated;
+                if (freed)
                     FreeSlot(state, run, slot, onFree);
-                else if ((run.flags[slot] & kSlotQuarantined) != 0)
+                if (!freed || state.fillFreed != nullptr)
+                {
+                    ZeroFreedSlots(run, freedFrom, slot);
+                    freedFrom = slot + 1;
+                }
+                if ((flags & kSlotMarked) != 0)
+                    run.flags[slot] &= ~kSlotMarked;
+                else if ((flags & kSlotQuarantined) != 0)
                     ReleaseQuarantinedSlot(run, slot);
             }
+            ZeroFreedSlots(run, freedFrom, run.slotCount);
             run.freeCursor = 0;
             if (run.sizeClass < 0 && IsEmpty(run))
                 DeleteRun(state, &run);
@@ -446,13 +518,17 @@ namespace ScriptHeap
             PageRun& run = *state.runs[r];
             for (uint32_t slot = 0; slot < run.slotCount; ++slot)
             {
-                if ((run.flags[slot] & kSlotAllocated) != 0)
-                    FreeSlot(state, run, slot, onFree);
+                if ((run.flags[slot] & kSlotAllocated) == 0)
+                    continue;
+                FreeSlot(state, run, slot, onFree);
+                if (state.fillFreed == nullptr)
+                    ZeroFreedSlots(run, slot, slot + 1);
             }
         }
         while (!state.runs.empty())
             DeleteRun(state, state.runs.back());
         ReleaseCachedPages(state);
+        ReleasePageMap(state);
         for (size_t sizeClass = 0; sizeClass < kSizeClassCount; ++sizeClass)
         {
             state.classPages[sizeClass].clear_dealloc();

@@ -13,8 +13,17 @@ namespace ScriptHeap
     constexpr size_t kPageSize = 64 * 1024;
     constexpr size_t kLargestSmallObject = 8192;
 
+    // What the sweep does for an object besides freeing it: run its class's
+    // destroy (kSweepDestroy) or queue its finalizer (kSweepFinalize). Objects
+    // with neither are freed without being read.
+    enum SweepWork : uint8_t
+    {
+        kSweepDestroy = 1,
+        kSweepFinalize = 2
+    };
+
     // Null when the memory manager has no more to give.
-    void* Allocate(size_t size);
+    void* Allocate(size_t size, uint8_t sweepWork);
 
     // The allocated object whose memory holds the address (interior
     // addresses included), or null.
@@ -26,18 +35,19 @@ namespace ScriptHeap
     // Collector state of an allocated object. Callers hold the collector.
     bool Mark(const ScriptObject* object); // true when newly marked
     bool IsMarked(const ScriptObject* object);
-    bool IsFinalizationDone(const ScriptObject* object);
     void SetFinalizationDone(const ScriptObject* object);
 
     // Clears every mark without freeing anything (after a liveness walk).
     void ClearMarks();
-    // Calls visit for every allocated object that is not marked (marked).
-    void ForEachUnmarked(void (*visit)(ScriptObject* object, void* context), void* context);
+    // Calls visit for every unmarked object allocated with kSweepFinalize
+    // whose finalization is not done (every marked object).
+    void ForEachUnmarkedToFinalize(void (*visit)(ScriptObject* object, void* context), void* context);
     void ForEachMarked(void (*visit)(ScriptObject* object, void* context), void* context);
-    // Frees every unmarked object (after onFree), clears the marks and gives
-    // empty pages back.
+    // Frees every unmarked object (after onFree for those allocated with
+    // kSweepDestroy), clears the marks and gives empty pages back.
     void Sweep(void (*onFree)(ScriptObject* object));
-    // Frees everything (after onFree for each object) and returns every page.
+    // Frees everything (after onFree for each object allocated with
+    // kSweepDestroy) and returns every page.
     void ReleaseAll(void (*onFree)(ScriptObject* object));
 
     // With a fill function, a slot the sweep frees is filled by it and kept

@@ -38,12 +38,30 @@ __attribute__((no_sanitize("address"))) void ScriptMarker::ScanConservatively(co
     }
 }
 
+// Objects leave the stack through a short queue and are fetched from memory
+// when they enter it: tracing them in stack order would wait on one cache
+// miss at a time along each chain of references.
 void ScriptMarker::Drain()
 {
-    while (!m_Stack.empty())
+    constexpr size_t kQueueLength = 16;
+    ScriptObject* queue[kQueueLength];
+    size_t head = 0;
+    size_t count = 0;
+    for (;;)
     {
-        ScriptObject* object = m_Stack.back();
-        m_Stack.pop_back();
+        while (count < kQueueLength && !m_Stack.empty())
+        {
+            ScriptObject* object = m_Stack.back();
+            m_Stack.pop_back();
+            __builtin_prefetch(object);
+            queue[(head + count) % kQueueLength] = object;
+            ++count;
+        }
+        if (count == 0)
+            return;
+        ScriptObject* object = queue[head];
+        head = (head + 1) % kQueueLength;
+        --count;
         Trace(object);
     }
 }

@@ -21,7 +21,7 @@ Ref<String> String::NewFromUTF16(const uint16_t* units, size_t unitCount)
 {
     if (unitCount > 0x7FFFFFF0u)
         RaiseOutOfMemoryException();
-    String* string = new (AllocateScriptMemory(ObjectSize(unitCount))) String();
+    String* string = new (AllocateScriptMemory(ObjectSize(unitCount), StaticClass())) String();
     SetScriptObjectClass(string, StaticClass());
     Ref<String> result = Ref<String>::FromObject(string);
     string->m_Length = static_cast<int32_t>(unitCount);
