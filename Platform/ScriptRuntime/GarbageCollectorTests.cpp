@@ -131,6 +131,8 @@ namespace
         large = nullptr;
         FullGarbageCollectExact();
         ASSERT_FALSE(IsAlive(weak));
+        // A quarantined slot (stress and debug builds) stays one more sweep.
+        FullGarbageCollectExact();
         EXPECT_FALSE(ScriptHeap::IsInHeap(base + 200000));
         FreeHandle(weak);
     }
