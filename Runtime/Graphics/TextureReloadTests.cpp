@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include "Runtime/Graphics/GraphicsTestSupport.h"
 #include "Runtime/Graphics/TextureTestClasses.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
@@ -81,4 +83,29 @@ TEST_F(TextureReloadFromDisk, ATextureMadeAtRunTimeIsNotReloaded)
     EXPECT_EQ(2, texture->GetFilterMode());
     EXPECT_EQ(1u, device.samplers.size());
     DestroySingleObject(texture);
+}
+
+TEST(GLTextureSettings, SerializesAsFourFourByteFields)
+{
+    TestTexture* texture = MakeTestTexture("tree");
+    TypeTree tree;
+    GenerateTypeTree(*texture, tree, 0);
+    DestroySingleObject(texture);
+    size_t settings = 0;
+    while (settings < tree.m_Nodes.size() && strcmp(TypeTreeIterator(&tree, settings).Name(), "m_TextureSettings") != 0)
+        ++settings;
+    ASSERT_LT(settings + 4, tree.m_Nodes.size());
+    const TypeTreeIterator record(&tree, settings);
+    EXPECT_STREQ("GLTextureSettings", record.Type());
+    EXPECT_EQ(16, record.GetNode().m_ByteSize);
+    const char* const names[] = { "m_FilterMode", "m_Aniso", "m_MipBias", "m_WrapMode" };
+    const char* const types[] = { "int", "int", "float", "int" };
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const TypeTreeIterator field(&tree, settings + 1 + i);
+        EXPECT_STREQ(names[i], field.Name());
+        EXPECT_STREQ(types[i], field.Type());
+        EXPECT_EQ(4, field.GetNode().m_ByteSize);
+        EXPECT_EQ(record.GetNode().m_Depth + 1, field.GetNode().m_Depth);
+    }
 }
