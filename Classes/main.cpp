@@ -14,6 +14,7 @@
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
+#include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
 
@@ -30,6 +31,7 @@ public:
         RegisterObjectModelCallbacks();
         RegisterGfxDeviceModuleCallbacks();
         ExecuteInitCallbacks();
+        SetModuleClassRegistration(&RegisterGraphicsClasses);
         InitializeObjectModel(nullptr);
         PostInitializeObjectModel();
         StartBatchDeleteThread();

@@ -255,7 +255,8 @@ void GfxDevice::SetSurfaceFlags(RenderSurfaceBase*, uint32_t) {}
 
 // 10. Textures
 
-TextureID GfxDevice::CreateTextureID() { return s_TextureIDCounter.fetch_add(1, std::memory_order_relaxed) + 1; }
+TextureID AllocateTextureID() { return s_TextureIDCounter.fetch_add(1, std::memory_order_relaxed) + 1; }
+TextureID GfxDevice::CreateTextureID() { return AllocateTextureID(); }
 void GfxDevice::FreeTextureID(TextureID) {}
 void GfxDevice::RegisterNativeTexture(TextureID texture, void* nativeTexture) { TextureIdMap::Update(texture, nativeTexture); }
 void GfxDevice::UnregisterNativeTexture(TextureID texture) { TextureIdMap::Remove(texture); }

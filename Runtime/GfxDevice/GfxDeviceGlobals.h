@@ -4,6 +4,11 @@
 #include <cstdint>
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+// The next id of the process-wide texture-id counter that every device's
+// CreateTextureID draws from; textures made while no device is current take
+// theirs here. Any thread.
+TextureID AllocateTextureID();
+
 // The current device (the client when rendering goes through one); null
 // while none is current. The two entries are one.
 GfxDevice& GetGfxDevice();

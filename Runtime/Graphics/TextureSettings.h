@@ -5,6 +5,7 @@
 // filter.
 #include <cstdint>
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Serialization/ValueTypes/ValueTypeSerializeTraits.h"
 
 class GfxDevice;
 
@@ -37,6 +38,15 @@ struct GLTextureSettings
         transfer.Transfer(m_MipBias, "m_MipBias");
         transfer.Transfer(m_WrapMode, "m_WrapMode");
     }
+};
+
+// Serialized as "GLTextureSettings", 16 bytes: four 4-byte fields.
+template<>
+struct SerializeTraits<GLTextureSettings> : ValueTypeSerializeTraits<16>
+{
+    static const char* GetTypeString(const GLTextureSettings*) { return GLTextureSettings::GetTypeString(); }
+    template<class TransferFunction>
+    static void Transfer(GLTextureSettings& data, TransferFunction& transfer) { data.Transfer(transfer); }
 };
 
 // Point filtering for half and float texture formats, and for render-texture

@@ -24,6 +24,8 @@
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 #include "Runtime/Serialization/SafeReader/FieldRenames.h"
 
+static void (*s_RegisterModuleClasses)() = nullptr;
+
 static void InitializeObjectBase(void*)
 {
     InitializeTypeRegistry();
@@ -50,6 +52,11 @@ void RegisterObjectModelCallbacks()
     RegisterAssetBundleManagerCallbacks();
 }
 
+void SetModuleClassRegistration(void (*registerModuleClasses)())
+{
+    s_RegisterModuleClasses = registerModuleClasses;
+}
+
 void InitializeObjectModel(void (*registerExtraClasses)())
 {
     RegisterEngineMessages();
@@ -66,6 +73,8 @@ void InitializeObjectModel(void (*registerExtraClasses)())
     RegisterBuildSettingsClass();
     RegisterPlayerSettingsClass();
     RegisterNamedObjectClasses();
+    if (s_RegisterModuleClasses != nullptr)
+        s_RegisterModuleClasses();
     RegisterAllClasses();
     if (registerExtraClasses != nullptr)
         registerExtraClasses();

@@ -42,6 +42,9 @@ public:
     // as destroyed.
     virtual bool IsInstanceIDAvailable(int32_t instanceID) = 0;
     virtual void MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode) = 0;
+    // Reads a loaded object's stored data again and awakes it; false
+    // (logged) when no file holds it.
+    virtual bool ReloadFromDisk(Object& object) = 0;
     // Reference translation for the file being written (caller holds the
     // manager's main lock).
     virtual FileIDAndPathID InstanceIDToLocalFileID(int32_t instanceID) = 0;

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "Runtime/Core/Math/ColorUtility.h"
+#include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -18,21 +18,6 @@ int32_t Id(const char* name)
 {
     return MakeFastPropertyName(name);
 }
-
-// Answers the active colour space for the length of a scope.
-class ColorSpaceScope
-{
-public:
-    explicit ColorSpaceScope(int32_t space)
-    {
-        s_Space = space;
-        SetActiveColorSpaceProvider([] { return s_Space; });
-    }
-    ~ColorSpaceScope() { SetActiveColorSpaceProvider(nullptr); }
-
-private:
-    static inline int32_t s_Space = kGammaColorSpace;
-};
 
 class FakeTexture : public IShaderTexture
 {
@@ -119,7 +104,7 @@ struct ColorCase
 
 TEST(ShaderPropertySheet, ColoursAreStoredLinearAndReadBackAsGamma)
 {
-    ColorSpaceScope linear(kLinearColorSpace);
+    ScopedActiveColorSpace linear(kLinearColorSpace);
     const ColorCase cases[] = {
         { 0.5f, 0.21404114f, 0.5f },
         { 0.04045f, 0.0031308f, 0.04045f },
@@ -163,7 +148,7 @@ TEST(ShaderPropertySheet, GammaSpaceStoresColoursUnchanged)
 {
     for (int32_t space : { kGammaColorSpace, kUninitializedColorSpace })
     {
-        ColorSpaceScope scope(space);
+        ScopedActiveColorSpace scope(space);
         Sheet sheet;
         sheet.SetFloat(Id("_Tint"), 0.5f, Sheet::kColorFlag);
         EXPECT_EQ(0.5f, RawFloat(sheet, 0));
@@ -202,7 +187,7 @@ TEST(ShaderPropertySheet, NewTextureEntriesBringTheirDerivedVectors)
 
 TEST(ShaderPropertySheet, BindingATextureWritesItsSizesAndDecodeValues)
 {
-    ColorSpaceScope linear(kLinearColorSpace);
+    ScopedActiveColorSpace linear(kLinearColorSpace);
     Sheet sheet;
     // A vector set earlier under a derived name is reused and marked derived.
     sheet.SetVector(Id("_Bump_TexelSize"), Vector4f(9, 9, 9, 9));
@@ -284,7 +269,7 @@ TEST(ShaderPropertySheet, ScaleAndOffsetSnapOnlyWhenBothComponentsAreNear)
 
 TEST(ShaderPropertySheet, BindingsByIdAndFromRecords)
 {
-    ColorSpaceScope linear(kLinearColorSpace);
+    ScopedActiveColorSpace linear(kLinearColorSpace);
     Sheet sheet;
     sheet.SetTexture2DById(Id("_Mask"), 12, 64, 32, 1.0f / 64, 1.0f / 32);
     Sheet::TextureProperty entry = sheet.GetTextureEntry(sheet.FindTextureOffset(Id("_Mask")));

@@ -8,6 +8,10 @@
 // A test executable that needs classes of its own (IDs from 90000) defines
 // this; it runs before the type table is built.
 void RegisterTestClasses() __attribute__((weak));
+// The registration unit's class registrations of the libraries above the
+// object model that the executable links (Tests/Support/*TestStartup.cpp of
+// those libraries); null when it links none.
+void RegisterModuleClassesForTests() __attribute__((weak));
 
 namespace
 {
@@ -24,6 +28,7 @@ void StartObjectModelForTests()
 {
     RegisterObjectModelCallbacks();
     ExecuteInitCallbacks();
+    SetModuleClassRegistration(RegisterModuleClassesForTests);
     InitializeObjectModel(RegisterTestClasses);
     PostInitializeObjectModel();
     StartBatchDeleteThread();

@@ -268,6 +268,7 @@ namespace
         {
             Record("MakeObjectUnpersistent " + std::to_string(mode), id, nullptr);
         }
+        bool ReloadFromDisk(Object& object) override { return Record("ReloadFromDisk", object.GetInstanceID(), nullptr) != nullptr; }
         FileIDAndPathID InstanceIDToLocalFileID(int32_t id) override
         {
             Record("InstanceIDToLocalFileID", id, nullptr);

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/Modules/QualityUploadSettings.h"
 #include "Runtime/Objects/Modules/RendererMaterials.h"
 #include "Runtime/Objects/Modules/ShaderModule.h"
+#include "Runtime/Objects/Modules/TextureModule.h"
 
 namespace
 {
@@ -19,6 +20,7 @@ IGfxDevice* s_GfxDevice = nullptr;
 GfxAsyncUploadFunction s_GfxAsyncUploadFunction = nullptr;
 IQualityUploadSettings* s_QualityUploadSettings = nullptr;
 IProceduralMaterials* s_ProceduralMaterials = nullptr;
+ITextureModule* s_TextureModule = nullptr;
 }
 
 IPhysics* GetIPhysics() { return s_Physics; }
@@ -48,3 +50,6 @@ void SetQualityUploadSettings(IQualityUploadSettings* settings) { s_QualityUploa
 
 IProceduralMaterials* GetProceduralMaterials() { return s_ProceduralMaterials; }
 void SetProceduralMaterials(IProceduralMaterials* materials) { s_ProceduralMaterials = materials; }
+
+ITextureModule* GetTextureModule() { return s_TextureModule; }
+void SetTextureModule(ITextureModule* module) { s_TextureModule = module; }

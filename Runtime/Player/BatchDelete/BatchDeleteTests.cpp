@@ -191,6 +191,7 @@ namespace
             EXPECT_TRUE(IsMapped(instanceID));
             calls.push_back({ instanceID, mode });
         }
+        bool ReloadFromDisk(Object&) override { return false; }
         FileIDAndPathID InstanceIDToLocalFileID(int32_t) override { return FileIDAndPathID{ 0, 0 }; }
         int32_t LocalFileIDToInstanceID(const FileIDAndPathID&) override { return 0; }
 

@@ -170,7 +170,7 @@ public:
     void CollectActivatingInstanceIDs(InstanceIDSink& sink);
     // Reads a loaded object's stored data again and awakes it; false
     // (logged) when it is not stored in a file that holds it.
-    bool ReloadFromDisk(Object& object);
+    bool ReloadFromDisk(Object& object) override;
 
 protected:
     // A new file index: an empty entry and empty tables. Main lock held.

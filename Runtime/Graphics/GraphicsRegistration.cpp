@@ -1,0 +1,42 @@
+#include "Runtime/Graphics/GraphicsRegistration.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Objects/Modules/TextureModule.h"
+#include "Runtime/Objects/Types/ClassRegistration.h"
+
+namespace
+{
+class TextureModule : public ITextureModule
+{
+public:
+    void SetMasterTextureLimit(int32_t limit, bool reloadTextures) override { Texture::SetMasterTextureLimit(limit, reloadTextures); }
+    void SetAnisotropicFilteringMode(int32_t mode, bool force) override { Texture::SetAnisotropicFilteringMode(mode, force); }
+};
+
+TextureModule s_TextureModule;
+
+// The device's reload after its context was lost.
+void ReuploadAllTextures()
+{
+    Texture::ReloadAll(true, true, false);
+}
+
+void InitializeTextureClass()
+{
+    Texture::TextureIdMap::Initialize();
+    SetTextureModule(&s_TextureModule);
+    GetGfxDeviceHooks().reuploadAllTextures = &ReuploadAllTextures;
+}
+
+void CleanupTextureClass()
+{
+    GetGfxDeviceHooks().reuploadAllTextures = nullptr;
+    SetTextureModule(nullptr);
+    Texture::TextureIdMap::Cleanup();
+}
+}
+
+void RegisterGraphicsClasses()
+{
+    SetClassHooks(TypeRecords::Texture, &InitializeTextureClass, nullptr, &CleanupTextureClass);
+}

@@ -1,0 +1,26 @@
+#include "Runtime/Graphics/TextureSeams.h"
+
+namespace
+{
+IAsyncUploadManager* s_AsyncUploadManager = nullptr;
+SpriteRenderDataRefresh s_SpriteRefresh = nullptr;
+GlobalPropertySheetProvider s_GlobalSheetProvider = nullptr;
+}
+
+IAsyncUploadManager* GetAsyncUploadManager() { return s_AsyncUploadManager; }
+void SetAsyncUploadManager(IAsyncUploadManager* manager) { s_AsyncUploadManager = manager; }
+
+void SetSpriteRenderDataRefresh(SpriteRenderDataRefresh refresh) { s_SpriteRefresh = refresh; }
+
+void RefreshSpriteRenderData()
+{
+    if (s_SpriteRefresh != nullptr)
+        s_SpriteRefresh();
+}
+
+void SetGlobalPropertySheetProvider(GlobalPropertySheetProvider provider) { s_GlobalSheetProvider = provider; }
+
+ShaderPropertySheet* GetGlobalPropertySheet()
+{
+    return s_GlobalSheetProvider != nullptr ? s_GlobalSheetProvider() : nullptr;
+}
