@@ -1,14 +1,18 @@
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 
 #include "Platform/ScriptRuntime/ScriptHandles.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Mono/ManagedAttributeManager.h"
 #include "Runtime/Mono/NativeTypeClassMaps.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptInvocation.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/BaseClasses/Object.h"
 
 namespace
 {
@@ -46,6 +50,26 @@ namespace
                 ScriptingObjectPtr type = Scripting::GetArrayObjectElement(types, i);
                 out.push_back(type != nullptr ? Scripting::ClassFromSystemType(type) : nullptr);
             }
+        }
+
+        void InvokeEngineStaticMethod(const char* className, const char* methodName, Object& argument) override
+        {
+            ScriptInvocation invocation(FindEngineScriptMethod(className, methodName));
+            invocation.AddObject(Scripting::GetScriptingWrapper(&argument));
+            invocation.contextInstanceID = argument.GetInstanceID();
+            invocation.Invoke();
+        }
+
+        void InvokeEngineStaticMethodWithoutArgument(const char* className, const char* methodName) override
+        {
+            ScriptInvocation(FindEngineScriptMethod(className, methodName)).Invoke();
+        }
+
+        // The shell's start of the runtime: the managed folder serves as the
+        // configuration and the data folder.
+        bool InitializeScriptRuntime(const char* managedFolder) override
+        {
+            return ::InitializeScriptRuntime(managedFolder, managedFolder, GetCommandLineArgumentCount(), GetCommandLineArguments());
         }
 
         void RaiseNullException(const char* message) override { Scripting::RaiseNullException("%s", message); }

@@ -8,6 +8,9 @@
 // A test executable that needs classes of its own (IDs from 90000) defines
 // this; it runs before the type table is built.
 void RegisterTestClasses() __attribute__((weak));
+// The test start-up part of a library above the object model defines this
+// to attach that library's class factories (before the classes register).
+void RegisterLibraryClassesForTests() __attribute__((weak));
 
 namespace
 {
@@ -24,6 +27,8 @@ void StartObjectModelForTests()
 {
     RegisterObjectModelCallbacks();
     ExecuteInitCallbacks();
+    if (RegisterLibraryClassesForTests != nullptr)
+        RegisterLibraryClassesForTests();
     InitializeObjectModel(RegisterTestClasses);
     PostInitializeObjectModel();
     StartBatchDeleteThread();
