@@ -4,13 +4,11 @@
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
+#include "Runtime/Registration/RegistrationLists.h"
 
 // A test executable that needs classes of its own (IDs from 90000) defines
 // this; it runs before the type table is built.
 void RegisterTestClasses() __attribute__((weak));
-// The test start-up part of a library above the object model defines this
-// to attach that library's class factories (before the classes register).
-void RegisterLibraryClassesForTests() __attribute__((weak));
 
 namespace
 {
@@ -25,10 +23,9 @@ public:
 
 void StartObjectModelForTests()
 {
+    InstallRegistrationLists();
     RegisterObjectModelCallbacks();
     ExecuteInitCallbacks();
-    if (RegisterLibraryClassesForTests != nullptr)
-        RegisterLibraryClassesForTests();
     InitializeObjectModel(RegisterTestClasses);
     PostInitializeObjectModel();
     StartBatchDeleteThread();

@@ -1,19 +1,13 @@
 // Linked as an object file into the script bridge's test executables, so its
-// definitions replace the weak references of the shared test start-up.
+// definition replaces the weak reference of the shared test start-up.
 #include <gtest/gtest.h>
 #include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
-#include "Runtime/Mono/DebugLogBindings.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Scripts/Engine/EngineScriptRegistration.h"
 #include "Tests/Support/LogSink.h"
-
-void RegisterLibraryClassesForTests()
-{
-    RegisterMonoManagerClass();
-}
 
 void StartScriptingForTests()
 {
@@ -24,7 +18,6 @@ void StartScriptingForTests()
     if (CheckSerializableReferenceMembers() != 0)
         ADD_FAILURE() << "a serializable script class has an unregistered Ref member";
     InstallScriptingBridge();
-    RegisterDebugLogBindings();
     // The tests' images fill with classes on first use; they exist from here
     // so that the scripting manager loads them.
     static const char* const kTestImages[] = { "BridgeTests.dll", "BridgeMapTests.dll", "AttributeTests.dll", "LoggingTests.dll" };
