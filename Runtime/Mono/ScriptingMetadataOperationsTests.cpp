@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include "Platform/ScriptRuntime/CoreClasses.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Mono/BridgeTestClasses.h"
@@ -10,6 +11,51 @@
 namespace
 {
     using namespace BridgeTests;
+
+    class Fielded : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(Fielded, ScriptObject, "Fielded", "Tests", "BridgeMapTests.dll")
+    public:
+        int32_t m_Plain = 0;
+        float m_Kept = 0;
+        void Tagged() {}
+    };
+
+    const ScriptClass* FieldedClass()
+    {
+        static const bool s_Registered = [] {
+            ScriptRegistration r("BridgeMapTests.dll");
+            r.Class<Fielded>("Tests", "Fielded")
+                .Field("m_Plain", &Fielded::m_Plain, kFieldPublic)
+                .Field("m_Kept", &Fielded::m_Kept, kFieldPrivate, SerializeField{})
+                .Method<&Fielded::Tagged>("Tagged", kMethodPublic, SerializeField{});
+            return r.GetErrorCount() == 0;
+        }();
+        EXPECT_TRUE(s_Registered);
+        return Fielded::StaticClass();
+    }
+
+    TEST(ScriptingMetadata, FieldsAndAttributesAsRegistered)
+    {
+        const ScriptClass* klass = FieldedClass();
+        const ScriptClass* serializeField = SerializeFieldAttribute::StaticClass();
+        dynamic_array<const ScriptFieldInfo*> fields(kMemTempAlloc);
+        Scripting::CollectFields(klass, fields);
+        ASSERT_EQ(2u, fields.size());
+        EXPECT_STREQ("m_Plain", Scripting::GetFieldName(fields[0]));
+        EXPECT_EQ(GetPrimitiveClass<int32_t>(), Scripting::GetFieldType(fields[0]));
+        EXPECT_EQ(klass, Scripting::GetFieldParent(fields[0]));
+        ScriptFrameScope frame;
+        Fielded* object = static_cast<Fielded*>(NewObjectWithoutConstructor(klass));
+        object->m_Plain = 7;
+        EXPECT_EQ(7, *reinterpret_cast<const int32_t*>(reinterpret_cast<const char*>(object) + Scripting::GetFieldOffset(fields[0])));
+        EXPECT_EQ(uint32_t(kFieldPrivate), Scripting::GetFieldFlags(fields[1]) & kFieldAccessMask);
+        EXPECT_FALSE(Scripting::FieldHasAttribute(fields[0], serializeField));
+        EXPECT_TRUE(Scripting::FieldHasAttribute(fields[1], serializeField));
+        EXPECT_TRUE(Scripting::FieldHasAttribute(fields[1], Attribute::StaticClass())) << "a derived attribute counts";
+        EXPECT_TRUE(Scripting::MethodHasAttribute(Scripting::GetMethodByName(klass, "Tagged", 0), serializeField));
+        EXPECT_FALSE(Scripting::ClassHasAttribute(klass, serializeField));
+    }
 
     TEST(ScriptingMetadata, MembersAreTheClassesOwnAndOverridesAreFoundFromTheObject)
     {
