@@ -14,10 +14,11 @@
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Runtime/Player/BatchDelete/AssetReferenceStorage.h"
 #include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
-#include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Player/GUIEvents/GUIEventManager.h"
 #include "Runtime/Player/Input/Cursor.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Registration/RegistrationListsHook.h"
+#include "Runtime/Player/RuntimeInitialize/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Time/TimeManager.h"
@@ -65,6 +66,7 @@ void InitializeObjectModel(void (*registerExtraClasses)())
     RegisterInputManagerClass();
     RegisterBuildSettingsClass();
     RegisterPlayerSettingsClass();
+    RegisterRuntimeInitializeOnLoadManagerClass();
     RegisterNamedObjectClasses();
     CallRegisterLibraryClasses();
     RegisterAllClasses();
