@@ -14,9 +14,9 @@
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
-#include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
+#include "Runtime/Registration/RegistrationLists.h"
 
 namespace
 {
@@ -27,11 +27,11 @@ public:
     {
         SetMainThreadID(GetCurrentThreadID());
         MemoryManager::InitializeMainThreadAllocators();
+        InstallRegistrationLists();
         RegisterCoreModuleCallbacks();
         RegisterObjectModelCallbacks();
         RegisterGfxDeviceModuleCallbacks();
         ExecuteInitCallbacks();
-        SetModuleClassRegistration(&RegisterGraphicsClasses);
         InitializeObjectModel(nullptr);
         PostInitializeObjectModel();
         StartBatchDeleteThread();

@@ -12,7 +12,7 @@
 #include "bench/Support/BenchmarkObjectModel.h"
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
-#include "Runtime/Mono/NativeTypeClassMaps.h"
+#include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -101,11 +101,12 @@ void PrintRatio(const RatioReporter& reporter, const std::string& measured, cons
 
 int main(int argc, char** argv)
 {
+    RegisterMonoManagerClass();
     StartObjectModelBenchmark(argc, argv, nullptr);
     ScriptRuntime::Initialize("Benchmarks");
     RegisterEngineScriptClasses();
     InstallScriptingBridge();
-    Scripting::BuildNativeTypeClassMaps();
+    ProduceMonoManager({ "TarvoEngine.dll" });
     benchmark::Initialize(&argc, argv);
     for (int64_t units : { 16, 400, 10000 })
     {

@@ -110,7 +110,6 @@ namespace
     {
         ScriptFrameScope frame;
         BridgeTests::EnsureRegistered();
-        Scripting::BuildNativeTypeClassMaps();
         GameObject* gameObject = CreateGameObject("Context", {});
         ASSERT_NE(nullptr, gameObject);
         Ref<ScriptObject> context = RefTo(ToScriptObject(Scripting::GetScriptingWrapper(gameObject)));

@@ -1,17 +1,42 @@
 #pragma once
 // The two maps between engine types and the script classes that stand for
 // them: per runtime type index the class of the type or of its nearest base
-// that has one, and the reverse pairs sorted by class.
+// that has one, and the reverse pairs sorted by class. The scripting manager
+// owns them; the lookups below answer null while there is none.
+#include "Runtime/Core/Containers/DynamicArray.h"
+
 struct TypeRecord;
 class ScriptClass;
 
+class NativeTypeClassMaps
+{
+public:
+    NativeTypeClassMaps();
+
+    // Rebuilds both maps from the type registry and the engine image.
+    void Build();
+    // Null when no class stands for the type or its bases.
+    const ScriptClass* ClassOfType(const TypeRecord* type) const;
+    // The type whose own class this is; null when absent.
+    const TypeRecord* TypeOfClass(const ScriptClass* klass) const;
+
+private:
+    struct ClassTypePair
+    {
+        const ScriptClass* klass;
+        const TypeRecord* type;
+    };
+
+    void AddPair(const ScriptClass* klass, const TypeRecord* type);
+
+    dynamic_array<const ScriptClass*> m_ClassOfType;
+    dynamic_array<ClassTypePair> m_TypeOfClass;
+};
+
 namespace Scripting
 {
-    // Rebuilds both maps from the type registry and the engine image.
-    void BuildNativeTypeClassMaps();
-    // Null when no class stands for the type or its bases.
+    // The scripting manager's maps.
     const ScriptClass* ScriptClassOfNativeType(const TypeRecord* type);
-    // The type whose own class this is; null when absent.
     const TypeRecord* FindNativeTypeForClass(const ScriptClass* klass);
     // The engine type of a class derived from the script Object: the class's
     // name, or its nearest base's, as an engine type ("ScriptableObject" is

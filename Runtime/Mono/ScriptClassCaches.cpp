@@ -1,9 +1,11 @@
 #include "Runtime/Mono/ScriptClassCaches.h"
 
+#include <cstring>
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
 #include "Runtime/Core/Logging/StackTrace.h"
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 
@@ -46,7 +48,6 @@ namespace
 
     struct CacheState
     {
-        CorlibScriptClasses corlib;
         EngineScriptClasses* engine = nullptr;
         CallbackList rebuild;
         CallbackList release;
@@ -94,7 +95,13 @@ void RegisterScriptClassCacheCallbacks(ScriptClassCacheCallback rebuild, ScriptC
     State().release.Add(release);
 }
 
-const CorlibScriptClasses& GetCorlibScriptClasses() { return State().corlib; }
+const CorlibScriptClasses& GetCorlibScriptClasses()
+{
+    // Before the scripting manager loads, every entry is null.
+    static const CorlibScriptClasses s_None;
+    const MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr ? manager->GetCorlibScriptClasses() : s_None;
+}
 
 const EngineScriptClasses& GetEngineScriptClasses()
 {
@@ -109,13 +116,23 @@ const EngineScriptClasses& GetEngineScriptClasses()
 
 const EngineScriptClasses* FindEngineScriptClasses() { return State().engine; }
 
-void InitScriptClassCaches()
+const ScriptMethodInfo* FindEngineScriptMethod(const char* className, const char* methodName)
+{
+    for (int i = 0; i < kEngineScriptClassEntryCount; ++i)
+    {
+        const EngineEntry& entry = kEngineEntries[i];
+        if (entry.method != nullptr && strcmp(entry.className, className) == 0 && strcmp(entry.method, methodName) == 0)
+            return GetEngineScriptClasses().Method(EngineScriptClassEntry(i));
+    }
+    return nullptr;
+}
+
+void InitScriptClassCaches(CorlibScriptClasses& c)
 {
     CacheState& state = State();
     for (int i = 0; i < state.rebuild.count; ++i)
         state.rebuild.callbacks[i]();
     const ScriptClass* engineObject = GetEngineScriptClasses().Class(kEngineScript_Object);
-    CorlibScriptClasses& c = state.corlib;
     c.engineImage = engineObject != nullptr ? ScriptLookup::GetImage(engineObject) : nullptr;
     c.enumClass = Scripting::FindCorlibClass("System", "Enum");
     c.iEnumerator = Scripting::FindCorlibClass("System.Collections", "IEnumerator");

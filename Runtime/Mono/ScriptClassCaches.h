@@ -69,15 +69,19 @@ typedef void (*ScriptClassCacheCallback)();
 // rebuild list runs in InitScriptClassCaches.
 void RegisterScriptClassCacheCallbacks(ScriptClassCacheCallback rebuild, ScriptClassCacheCallback release);
 
+// The scripting manager's record; all null while there is none.
 const CorlibScriptClasses& GetCorlibScriptClasses();
 // Built on the first call, which also registers its rebuild and release.
 const EngineScriptClasses& GetEngineScriptClasses();
 // The registry once built; null before (never builds it).
 const EngineScriptClasses* FindEngineScriptClasses();
+// The registry's method entry of that class and method name; null when the
+// registry has no such entry or its method is missing.
+const ScriptMethodInfo* FindEngineScriptMethod(const char* className, const char* methodName);
 
 // Runs the rebuild callbacks, then fills the corlib classes (building the
-// engine registry on first use).
-void InitScriptClassCaches();
+// engine registry on first use); the scripting manager's awake step.
+void InitScriptClassCaches(CorlibScriptClasses& corlib);
 
 // The script runtime's start with the command line and folders (the shell
 // passes the data folder's Managed folder for both); false when it failed.

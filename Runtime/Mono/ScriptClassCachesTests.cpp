@@ -16,10 +16,10 @@ namespace
         RegisterScriptClassCacheCallbacks(&CountRebuild, &NoRelease);
         LogCapture capture(LogCapture::kAllowErrors);
         s_Rebuilds = 0;
-        InitScriptClassCaches();
+        CorlibScriptClasses corlib;
+        InitScriptClassCaches(corlib);
         EXPECT_EQ(1, s_Rebuilds) << "registered once";
 
-        const CorlibScriptClasses& corlib = GetCorlibScriptClasses();
         const void* const entries[] = { corlib.engineImage, corlib.enumClass, corlib.iEnumerator, corlib.object, corlib.valueType,
             corlib.attribute, corlib.intPtr, corlib.uInt16, corlib.uInt32, corlib.uInt64, corlib.int16, corlib.int32, corlib.int64,
             corlib.boolean, corlib.multicastDelegate, corlib.attributeUsageAttribute, corlib.hashtable, corlib.arrayList, corlib.dateTime,

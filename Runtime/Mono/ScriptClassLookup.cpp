@@ -6,6 +6,7 @@
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/TempAllocation.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 
 namespace
@@ -43,9 +44,11 @@ namespace Scripting
     {
         if (IsAssemblyNameMatch(assemblyFile, kCorlibImageName))
             return ScriptImages::GetCorlib()->FindClass(OrEmpty(nameSpace), OrEmpty(name));
-        // The images the runtime has, corlib first: all of them are loaded.
-        for (const ScriptImage* image : ScriptImages::GetAll())
+        const MonoManager* manager = GetMonoManagerPtr();
+        const int32_t count = manager != nullptr ? manager->GetImageCount() : 0;
+        for (int32_t i = 0; i < count; ++i)
         {
+            const ScriptImage* image = manager->GetImage(i);
             if (image == nullptr || !IsAssemblyNameMatch(assemblyFile, image->GetFileName()))
                 continue;
             if (const ScriptClass* klass = image->FindClass(OrEmpty(nameSpace), OrEmpty(name)))

@@ -11,8 +11,9 @@ namespace Scripting
     // True when the names are equal, or assemblyFile is imageName's last
     // path component without its extension.
     bool IsAssemblyNameMatch(const char* assemblyFile, const char* imageName);
-    // "mscorlib.dll" looks in corlib only; any other name asks each loaded
-    // image whose name matches, in order. Null when absent.
+    // "mscorlib.dll" looks in corlib only; any other name asks each image
+    // the scripting manager loaded whose name matches, in order. Null when
+    // absent.
     const ScriptClass* FindClassInAssembly(const char* assemblyFile, const char* nameSpace, const char* name);
     // With nested paths; null when missing, without a message.
     const ScriptClass* FindClass(const char* assemblyFile, const char* nameSpace, const char* name);

@@ -1,14 +1,20 @@
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 
+#include "Platform/ScriptRuntime/LivenessWalk.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Platform/ScriptRuntime/ScriptHandles.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Mono/ManagedAttributeManager.h"
 #include "Runtime/Mono/NativeTypeClassMaps.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
+#include "Runtime/Mono/ScriptInvocation.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/BaseClasses/Object.h"
 
 namespace
 {
@@ -48,6 +54,26 @@ namespace
             }
         }
 
+        void InvokeEngineStaticMethod(const char* className, const char* methodName, Object& argument) override
+        {
+            ScriptInvocation invocation(FindEngineScriptMethod(className, methodName));
+            invocation.AddObject(Scripting::GetScriptingWrapper(&argument));
+            invocation.contextInstanceID = argument.GetInstanceID();
+            invocation.Invoke();
+        }
+
+        void InvokeEngineStaticMethodWithoutArgument(const char* className, const char* methodName) override
+        {
+            ScriptInvocation(FindEngineScriptMethod(className, methodName)).Invoke();
+        }
+
+        // The shell's start of the runtime: the managed folder serves as the
+        // configuration and the data folder.
+        bool InitializeScriptRuntime(const char* managedFolder) override
+        {
+            return ::InitializeScriptRuntime(managedFolder, managedFolder, GetCommandLineArgumentCount(), GetCommandLineArguments());
+        }
+
         void RaiseNullException(const char* message) override { Scripting::RaiseNullException("%s", message); }
         void RaiseTarvoException(const char* message) override { Scripting::RaiseTarvoException("%s", message); }
 
@@ -55,6 +81,38 @@ namespace
         {
             return Scripting::FindClassInAssembly("TarvoEngine.dll", "TarvoEngine", "MonoBehaviour");
         }
+
+        Object* GetNativeObjectFromWrapper(ScriptingObjectPtr wrapper) override { return Scripting::GetWrapperNativePtr(wrapper); }
+        int32_t GetInstanceIDFromObject(ScriptingObjectPtr object) override { return Scripting::GetInstanceIDFromObject(object); }
+
+        void WalkLiveObjectWrappers(ScriptingObjectBatchCallback callback, void* userData) override
+        {
+            const ScriptClass* objectClass = Scripting::FindClassInAssembly("TarvoEngine.dll", "TarvoEngine", "Object");
+            if (objectClass == nullptr)
+                return;
+            struct Forward
+            {
+                ScriptingObjectBatchCallback callback;
+                void* userData;
+            } forward{ callback, userData };
+            ScriptRuntime::LivenessWalk(objectClass, [](ScriptObject* const* objects, size_t count, void* context) {
+                const Forward& to = *static_cast<const Forward*>(context);
+                // The bridge's pointers are the runtime's objects.
+                to.callback(reinterpret_cast<const ScriptingObjectPtr*>(objects), count, to.userData);
+            }, &forward);
+        }
+
+        const ScriptClass* FindClassInAssembly(const char* assemblyName, const char* nameSpace, const char* className) override
+        {
+            return Scripting::FindClassInAssembly(assemblyName, nameSpace, className);
+        }
+
+        const ScriptMethodInfo* GetMethodByName(const ScriptClass* klass, const char* methodName, int32_t parameterCount) override
+        {
+            return ScriptLookup::FindMethod(klass, methodName, parameterCount);
+        }
+
+        void InvokeStaticMethod(const ScriptMethodInfo* method) override { ScriptInvocation(method).Invoke(); }
     };
 }
 

@@ -1,6 +1,8 @@
 #include "Runtime/Mono/ScriptingThinOperations.h"
 
+#include <cstring>
 #include "Platform/ScriptRuntime/Corlib/Collections/ListView.h"
+#include "Platform/ScriptRuntime/LivenessWalk.h"
 #include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptGenerics.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
@@ -47,6 +49,14 @@ namespace Scripting
     }
 
     void* UnboxValue(ScriptingObjectPtr box) { return reinterpret_cast<char*>(box) + 16; }
+
+    ScriptingObjectPtr BoxValue(const ScriptClass* valueClass, const void* data)
+    {
+        ScriptingObjectPtr box = NewObject(valueClass);
+        if (box != nullptr)
+            memcpy(UnboxValue(box), data, size_t(valueClass->instanceSize) - 16);
+        return box;
+    }
     const char* GetClassName(const ScriptClass* klass) { return klass->name; }
     const char* GetClassNamespace(const ScriptClass* klass) { return klass->nameSpace; }
     const ScriptClass* GetClassParent(const ScriptClass* klass) { return klass->parent; }
@@ -82,6 +92,8 @@ namespace Scripting
     bool IsCorlibDictionary(const ScriptClass* klass) { return IsCorlibInstanceOf(klass, "Dictionary", 2); }
     const ScriptFieldInfo* GetListSizeField(const ScriptClass* klass) { return IsCorlibList(klass) ? ListView::GetCountField(klass) : nullptr; }
 
+    ScriptDomain* GetDomain() { return ScriptRuntime::GetDomain(); }
+    ScriptThread* GetCurrentThread() { return ScriptRuntime::GetCurrentThread(); }
     bool IsCurrentThreadAttached() { return ScriptRuntime::IsCurrentThreadAttached(); }
     void AttachThread() { ScriptRuntime::AttachCurrentThread(); }
     void DetachThread() { ScriptRuntime::DetachCurrentThread(); }
@@ -93,6 +105,15 @@ namespace Scripting
     }
 
     void CollectGarbage() { ScriptRuntime::FullGarbageCollect(); }
+
+    ScriptLivenessWalk* LivenessBegin(const ScriptClass* filterClass, ScriptLivenessCallback callback, void* userData)
+    {
+        return ScriptRuntime::LivenessBegin(filterClass, callback, userData);
+    }
+
+    void LivenessFromStatics(ScriptLivenessWalk* walk) { ScriptRuntime::LivenessFromStatics(walk); }
+    void LivenessFromRoot(ScriptLivenessWalk* walk, ScriptingObjectPtr root) { ScriptRuntime::LivenessFromRoot(walk, ToScriptObject(root)); }
+    void LivenessEnd(ScriptLivenessWalk* walk) { ScriptRuntime::LivenessEnd(walk); }
 
     ScriptingObjectPtr InvokeMethod(const ScriptMethodInfo* method, void* target, void** arguments, int32_t count,
         ScriptingObjectPtr* exception, bool convert)

@@ -2,10 +2,13 @@
 // The thin operations: engine code's one door to the script runtime. Each
 // forwards to the runtime and adds only what its comment says.
 #include <cstdint>
+#include "Platform/ScriptRuntime/LivenessWalk.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 
 struct ScriptMethodInfo;
 struct ScriptFieldInfo;
+struct ScriptDomain;
+struct ScriptThread;
 
 namespace Scripting
 {
@@ -21,6 +24,9 @@ namespace Scripting
     void RunDefaultConstructor(ScriptingObjectPtr object, ScriptingObjectPtr* exception);
     // The value's data starts 16 bytes after the object start.
     void* UnboxValue(ScriptingObjectPtr box);
+    // A box of the value type holding a copy of the data; null when the
+    // allocation raised.
+    ScriptingObjectPtr BoxValue(const ScriptClass* valueClass, const void* data);
     const char* GetClassName(const ScriptClass* klass);
     const char* GetClassNamespace(const ScriptClass* klass);
     const ScriptClass* GetClassParent(const ScriptClass* klass);
@@ -60,6 +66,9 @@ namespace Scripting
     const ScriptFieldInfo* GetListSizeField(const ScriptClass* klass);
 
     // Threads and the collector.
+    ScriptDomain* GetDomain();
+    // Null when the calling thread is not attached.
+    ScriptThread* GetCurrentThread();
     bool IsCurrentThreadAttached();
     void AttachThread();
     void DetachThread();
@@ -67,6 +76,12 @@ namespace Scripting
     // it stays attached.
     void AttachCurrentThreadIfNeeded();
     void CollectGarbage();
+    // The walk of what live script objects reference, for the unused-asset
+    // scan: begin (null when no walk can start now), roots, end.
+    ScriptLivenessWalk* LivenessBegin(const ScriptClass* filterClass, ScriptLivenessCallback callback, void* userData);
+    void LivenessFromStatics(ScriptLivenessWalk* walk);
+    void LivenessFromRoot(ScriptLivenessWalk* walk, ScriptingObjectPtr root);
+    void LivenessEnd(ScriptLivenessWalk* walk);
 
     // Invocation: convert false passes the argument pointers as they are;
     // convert true passes them as objects (boxed values), count of them.

@@ -19,13 +19,12 @@ namespace
         TARVO_CLASS_NAMED(Settings, TarvoEngine::ScriptableObject, "Settings", "Tests", "BridgeMapTests.dll")
     };
 
-    void EnsureMapsBuilt()
+    void EnsureTestClassesRegistered()
     {
         static const bool s_Built = [] {
             ScriptRegistration r("BridgeMapTests.dll");
             r.Class<Settings>("Tests", "Settings");
             BridgeTests::EnsureRegistered();
-            Scripting::BuildNativeTypeClassMaps();
             return true;
         }();
         (void)s_Built;
@@ -42,7 +41,7 @@ namespace
 
     TEST(NativeTypeClassMaps, ClassesOfTypesAndTheReverseMap)
     {
-        EnsureMapsBuilt();
+        EnsureTestClassesRegistered();
         const NativeClassCase cases[] = {
             { "GameObject", &TarvoEngine::GameObject::StaticClass, true },
             { "Transform", &TarvoEngine::Transform::StaticClass, true },
@@ -68,7 +67,7 @@ namespace
 
     TEST(ScriptingWrappers, OneWrapperPerObjectUntilItIsDestroyed)
     {
-        EnsureMapsBuilt();
+        EnsureTestClassesRegistered();
         GameObject* gameObject = CreateGameObject("Wrapped", {});
         ASSERT_NE(nullptr, gameObject);
         ScriptingObjectPtr wrapper = Scripting::GetScriptingWrapper(gameObject);
@@ -89,7 +88,7 @@ namespace
 
     TEST(ScriptingWrappers, TwoThreadsLinkingOneObjectEndWithOneWrapper)
     {
-        EnsureMapsBuilt();
+        EnsureTestClassesRegistered();
         GameObject* gameObject = CreateGameObject("Raced", {});
         ASSERT_NE(nullptr, gameObject);
         std::atomic<int> ready{ 0 };

@@ -8,7 +8,6 @@
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/NamedObject/NamedObject.h"
-#include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
@@ -18,13 +17,13 @@
 #include "Runtime/Player/GUIEvents/GUIEventManager.h"
 #include "Runtime/Player/Input/Cursor.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Registration/RegistrationListsHook.h"
+#include "Runtime/Player/RuntimeInitialize/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 #include "Runtime/Serialization/SafeReader/FieldRenames.h"
-
-static void (*s_RegisterModuleClasses)() = nullptr;
 
 static void InitializeObjectBase(void*)
 {
@@ -52,16 +51,11 @@ void RegisterObjectModelCallbacks()
     RegisterAssetBundleManagerCallbacks();
 }
 
-void SetModuleClassRegistration(void (*registerModuleClasses)())
-{
-    s_RegisterModuleClasses = registerModuleClasses;
-}
-
 void InitializeObjectModel(void (*registerExtraClasses)())
 {
     RegisterEngineMessages();
     RegisterSafeReaderTables();
-    RegisterObjectInternalCalls();
+    CallRegisterAllInternalCalls();
     RegisterObjectBaseClasses();
     RegisterGameObjectClasses();
     RegisterTransformClasses();
@@ -72,9 +66,9 @@ void InitializeObjectModel(void (*registerExtraClasses)())
     RegisterInputManagerClass();
     RegisterBuildSettingsClass();
     RegisterPlayerSettingsClass();
+    RegisterRuntimeInitializeOnLoadManagerClass();
     RegisterNamedObjectClasses();
-    if (s_RegisterModuleClasses != nullptr)
-        s_RegisterModuleClasses();
+    CallRegisterLibraryClasses();
     RegisterAllClasses();
     if (registerExtraClasses != nullptr)
         registerExtraClasses();

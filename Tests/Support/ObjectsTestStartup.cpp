@@ -4,14 +4,11 @@
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
+#include "Runtime/Registration/RegistrationLists.h"
 
 // A test executable that needs classes of its own (IDs from 90000) defines
 // this; it runs before the type table is built.
 void RegisterTestClasses() __attribute__((weak));
-// The registration unit's class registrations of the libraries above the
-// object model that the executable links (Tests/Support/*TestStartup.cpp of
-// those libraries); null when it links none.
-void RegisterModuleClassesForTests() __attribute__((weak));
 
 namespace
 {
@@ -26,9 +23,9 @@ public:
 
 void StartObjectModelForTests()
 {
+    InstallRegistrationLists();
     RegisterObjectModelCallbacks();
     ExecuteInitCallbacks();
-    SetModuleClassRegistration(RegisterModuleClassesForTests);
     InitializeObjectModel(RegisterTestClasses);
     PostInitializeObjectModel();
     StartBatchDeleteThread();

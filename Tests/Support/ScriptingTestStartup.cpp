@@ -1,11 +1,13 @@
 // Linked as an object file into the script bridge's test executables, so its
 // definition replaces the weak reference of the shared test start-up.
 #include <gtest/gtest.h>
+#include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
-#include "Runtime/Mono/DebugLogBindings.h"
+#include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Scripts/Engine/EngineScriptRegistration.h"
+#include "Tests/Support/LogSink.h"
 
 void StartScriptingForTests()
 {
@@ -16,5 +18,12 @@ void StartScriptingForTests()
     if (CheckSerializableReferenceMembers() != 0)
         ADD_FAILURE() << "a serializable script class has an unregistered Ref member";
     InstallScriptingBridge();
-    RegisterDebugLogBindings();
+    // The tests' images fill with classes on first use; they exist from here
+    // so that the scripting manager loads them.
+    static const char* const kTestImages[] = { "BridgeTests.dll", "BridgeMapTests.dll", "AttributeTests.dll", "LoggingTests.dll" };
+    for (const char* image : kTestImages)
+        ScriptImages::GetOrCreate(image);
+    // The registry names engine classes not written yet.
+    LogCapture startup(LogCapture::kAllowErrors);
+    ProduceMonoManager({ "TarvoEngine.dll", kTestImages[0], kTestImages[1], kTestImages[2], kTestImages[3] });
 }

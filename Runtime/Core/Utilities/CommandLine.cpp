@@ -50,6 +50,16 @@ static void ApplyStackTraceLogType()
             SetAllStackTraceLogTypes(entry.type);
 }
 
+int GetCommandLineArgumentCount()
+{
+    return s_Argc;
+}
+
+const char* const* GetCommandLineArguments()
+{
+    return s_Argv;
+}
+
 void SetupCommandLine(int argc, const char** argv)
 {
     s_Argc = argv != nullptr && argc > 0 ? argc : 0;

@@ -11,6 +11,10 @@
 // the allocators start.
 void SetupCommandLine(int argc, const char** argv);
 
+// The arguments as stored (count 0 and null before SetupCommandLine).
+int GetCommandLineArgumentCount();
+const char* const* GetCommandLineArguments();
+
 // Names are C strings so that the memory manager can ask before its
 // allocators exist.
 bool HasCommandLineArgument(const char* name);

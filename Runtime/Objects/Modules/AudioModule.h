@@ -1,0 +1,12 @@
+#pragma once
+// The seam to the audio module. Null until the module's initialise callback
+// installs it and again after its cleanup callback; callers skip the step.
+class IAudio
+{
+public:
+    virtual ~IAudio() = default;
+};
+
+IAudio* GetIAudio();
+// Installs (or, with null, removes) the module; main thread.
+void SetIAudio(IAudio* audio);
