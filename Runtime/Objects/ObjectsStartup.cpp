@@ -13,6 +13,7 @@
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Runtime/Player/BatchDelete/AssetReferenceStorage.h"
+#include "Runtime/Player/BuiltinResources/BuiltinResourceManager.h"
 #include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Player/GUIEvents/GUIEventManager.h"
 #include "Runtime/Player/Input/Cursor.h"
@@ -46,6 +47,7 @@ void RegisterObjectModelCallbacks()
     AddInitAndCleanupCallbacks(&InitializeObjectBase, &CleanupObjectBase, 0);
     RegisterComponentRuleCallbacks();
     RegisterAssetReferenceStorageCallbacks();
+    RegisterBuiltinResourceManagerCallbacks();
     RegisterGUIEventManagerCallbacks();
     RegisterCursorRecordCallbacks();
     RegisterAssetBundleManagerCallbacks();

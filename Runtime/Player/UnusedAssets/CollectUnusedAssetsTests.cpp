@@ -351,3 +351,81 @@ TEST_F(CollectUnusedAssetsTest, AWalkThatLoadsIsReportedAndTheCollectionStillDel
     GetGlobalCallbacks().unusedAssetScan.Unregister(&LoadDuringScan);
     EXPECT_FALSE(IsAlive(unusedID));
 }
+
+namespace
+{
+    // A GameObject with a Transform and a component naming the asset, all
+    // made persistent as loading makes them.
+    GameObject* LoadedGameObject(const char* name, Object& asset)
+    {
+        GameObject* gameObject = CreateGameObject(name, { "Transform" });
+        auto* component = static_cast<LoadTestComponent*>(AddComponentByTypeNoChecks(*gameObject, LoadTestComponent::GetStaticTypeRecord()));
+        component->m_Asset.SetInstanceID(asset.GetInstanceID());
+        for (int32_t i = 0; i < gameObject->GetComponentCount(); ++i)
+            gameObject->GetComponentAt(i)->SetIsPersistent(true);
+        gameObject->SetIsPersistent(true);
+        return gameObject;
+    }
+}
+
+// A loaded GameObject keeps its components, a loaded Transform its
+// GameObject and its children: from one kept GameObject the whole loaded
+// hierarchy and the assets its components name survive.
+TEST_F(CollectUnusedAssetsTest, ALoadedHierarchyIsReachedFromItsKeptRoot)
+{
+    ScanTestAsset* parentAsset = NewAsset(50);
+    ScanTestAsset* childAsset = NewAsset(51);
+    ScanTestAsset* strayAsset = NewAsset(52);
+    GameObject* parent = LoadedGameObject("Parent", *parentAsset);
+    GameObject* child = LoadedGameObject("Child", *childAsset);
+    GameObject* stray = LoadedGameObject("Stray", *strayAsset);
+    ASSERT_TRUE(child->FindTransform()->SetParent(parent->FindTransform(), kWorldPositionStays));
+    parent->SetHideFlags(kKeepWhenUnused);
+    const std::vector<Expectation> expectations = {
+        { "kept GameObject's component's asset", parentAsset->GetInstanceID(), true },
+        { "child GameObject's component's asset", childAsset->GetInstanceID(), true },
+        { "child GameObject", child->GetInstanceID(), true },
+        { "unreferenced loaded GameObject", stray->GetInstanceID(), false },
+        { "its asset", strayAsset->GetInstanceID(), false },
+    };
+    Track(parent->GetInstanceID());
+    const int32_t strayTransform = stray->FindTransform()->GetInstanceID();
+    {
+        ConsoleCapture quiet;
+        CollectUnusedAssets(true);
+    }
+    for (const Expectation& expected : expectations)
+        EXPECT_EQ(expected.survives, IsAlive(expected.instanceID)) << expected.what;
+    EXPECT_FALSE(IsAlive(strayTransform));
+}
+
+namespace
+{
+    int32_t s_WalkCalls = 0;
+
+    // A walk that follows nothing.
+    void FollowNothing(Object&, GenericSlowGarbageCollector&) { ++s_WalkCalls; }
+}
+
+// A class follows its references with the walk registered for it or for
+// its nearest base; without one, with its serialized references.
+TEST_F(CollectUnusedAssetsTest, ObjectsFollowTheWalkOfTheirClassOrNearestBase)
+{
+    for (const TypeRecord* walked : std::initializer_list<const TypeRecord*>{ ScanTestAsset::GetStaticTypeRecord(), &TypeRecords::NamedObject, nullptr })
+    {
+        if (walked != nullptr)
+            SetUnusedAssetScanFunction(*walked, &FollowNothing);
+        s_WalkCalls = 0;
+        ScanTestAsset* kept = NewAsset(60, kKeepWhenUnused);
+        ScanTestAsset* referenced = NewAsset(61);
+        kept->m_Reference.SetInstanceID(referenced->GetInstanceID());
+        {
+            ConsoleCapture quiet;
+            CollectUnusedAssets(true);
+        }
+        EXPECT_EQ(walked == nullptr, IsAlive(referenced->GetInstanceID())) << (walked != nullptr ? walked->className : "serialized references");
+        EXPECT_EQ(walked != nullptr, s_WalkCalls > 0);
+        if (walked != nullptr)
+            SetUnusedAssetScanFunction(*walked, nullptr);
+    }
+}

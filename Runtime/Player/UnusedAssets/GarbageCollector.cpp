@@ -10,6 +10,11 @@
 
 namespace
 {
+    bool TypeIndexIsDerivedFrom(uint32_t flags, const TypeRecord& type)
+    {
+        return (flags & GenericSlowGarbageCollector::kTypeIndexMask) - type.runtimeTypeIndex < type.descendantCount;
+    }
+
     // The hide flag that keeps an object although nothing references it.
     constexpr uint32_t kHideFlagDontUnloadUnusedAsset = 32;
     // The transfer flags of the reference walk.
@@ -68,6 +73,8 @@ GenericSlowGarbageCollector::GenericSlowGarbageCollector(bool includeScriptRefer
             m_LeafTypes[leaf->runtimeTypeIndex] = 1;
 }
 
+static_assert(sizeof(GenericSlowGarbageCollector::Entry) == 16, "the table is a flat array of 16-byte entries");
+
 GenericSlowGarbageCollector::~GenericSlowGarbageCollector() = default;
 
 int32_t GenericSlowGarbageCollector::MapInstanceID(int32_t instanceID, uint32_t)
@@ -109,7 +116,7 @@ void GenericSlowGarbageCollector::FindLiveObjects()
                 flags |= kPersistent;
             if ((object->GetHideFlags() & kHideFlagDontUnloadUnusedAsset) != 0)
                 flags |= kKeepWhenUnused;
-            m_Objects.push_back(Entry{ object, flags });
+            m_Objects.push_back(Entry{ object, flags, mapped.first });
         }
     }
     // A removed entry takes the last one's place, which is examined next.
@@ -138,7 +145,7 @@ void GenericSlowGarbageCollector::CreateObjectMapping()
     m_Index.swap(sized);
     for (size_t position = 0; position < m_Objects.size(); ++position)
         if ((m_Objects[position].flags & kMarked) == 0)
-            m_Index.insert({ m_Objects[position].object->GetInstanceID(), static_cast<uint32_t>(position) });
+            m_Index.insert({ m_Objects[position].instanceID, static_cast<uint32_t>(position) });
 }
 
 void GenericSlowGarbageCollector::MarkObjects()
@@ -190,7 +197,7 @@ void GenericSlowGarbageCollector::FollowReferences(uint32_t position)
     const Entry entry = m_Objects[position];
     Object& object = *entry.object;
     const bool persistent = (entry.flags & kPersistent) != 0;
-    if (m_IncludeScriptReferences && object.IsDerivedFrom(&TypeRecords::MonoBehaviour))
+    if (m_IncludeScriptReferences && TypeIndexIsDerivedFrom(entry.flags, TypeRecords::MonoBehaviour))
         FollowBehaviourScriptReferences(object, persistent);
     else if (UnusedAssetScanFunction scan = GetScanFunction(entry.flags))
         scan(object, *this);
@@ -215,10 +222,9 @@ void GenericSlowGarbageCollector::CollectUnmarked(dynamic_array<int32_t>& unmark
     {
         if ((entry.flags & kMarked) != 0)
             continue;
-        const int32_t instanceID = entry.object->GetInstanceID();
-        unmarked.push_back(instanceID);
-        if (entry.object->IsDerivedFrom(&TypeRecords::MonoBehaviour))
-            unmarkedBehaviours.push_back(instanceID);
+        unmarked.push_back(entry.instanceID);
+        if (TypeIndexIsDerivedFrom(entry.flags, TypeRecords::MonoBehaviour))
+            unmarkedBehaviours.push_back(entry.instanceID);
     }
 }
 

@@ -16,11 +16,14 @@
 class GenericSlowGarbageCollector : public GenerateIDFunctor
 {
 public:
-    // One live object: its type index in bits 0-28 and three flags.
+    // One live object: its type index in bits 0-28 and three flags. The
+    // instance ID fills what would be padding, so building the index and
+    // collecting the unmarked do not touch the objects again.
     struct Entry
     {
         Object* object;
         uint32_t flags;
+        int32_t instanceID;
     };
     static constexpr uint32_t kTypeIndexMask = (1u << 29) - 1;
     static constexpr uint32_t kMarked = 1u << 29;

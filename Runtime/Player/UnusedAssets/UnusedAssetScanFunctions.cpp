@@ -43,7 +43,7 @@ void SetUnusedAssetScanFunction(const TypeRecord& type, UnusedAssetScanFunction 
 UnusedAssetScanFunction FindUnusedAssetScanFunction(const TypeRecord* type)
 {
     for (; type != nullptr; type = type->base)
-        if (const ScanFunctionEntry* entry = FindEntry(type))
+        if (const ScanFunctionEntry* entry = FindEntry(type); entry != nullptr && entry->function != nullptr)
             return entry->function;
     return nullptr;
 }

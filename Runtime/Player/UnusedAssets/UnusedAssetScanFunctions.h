@@ -9,7 +9,8 @@ struct TypeRecord;
 
 typedef void (*UnusedAssetScanFunction)(Object& object, GenericSlowGarbageCollector& collector);
 
-// Replaces the class's earlier walk; main thread, at start-up.
+// Replaces the class's earlier walk (null: none of its own); main thread, at
+// start-up.
 void SetUnusedAssetScanFunction(const TypeRecord& type, UnusedAssetScanFunction function);
 // The walk of the type or its nearest base that has one; null when none.
 UnusedAssetScanFunction FindUnusedAssetScanFunction(const TypeRecord* type);
