@@ -37,14 +37,28 @@ public:
     // No Metal layer exists on this host yet.
     bool CreateMetalDevice() override { return false; }
     void UnloadMetalBundle() override {}
+    HostGLContext* GetMasterContext() const { return m_MasterContext; }
 
 private:
     HostGLContext* m_MasterContext = nullptr;
 };
 }
 
-IRenderingAPIProbes& GetHostRenderingAPIProbes()
+namespace
+{
+HostRenderingAPIProbes& HostProbes()
 {
     static HostRenderingAPIProbes s_Probes;
     return s_Probes;
+}
+}
+
+IRenderingAPIProbes& GetHostRenderingAPIProbes()
+{
+    return HostProbes();
+}
+
+HostGLContext* TarvoGetMasterEAGLContext()
+{
+    return HostProbes().GetMasterContext();
 }

@@ -37,3 +37,7 @@ public:
 
 // The host's probes: OpenGL ES contexts on the host's EGL; no Metal bundle.
 IRenderingAPIProbes& GetHostRenderingAPIProbes();
+// The master context the host's probes made; null before an OpenGL ES API
+// was chosen.
+class HostGLContext;
+HostGLContext* TarvoGetMasterEAGLContext();
