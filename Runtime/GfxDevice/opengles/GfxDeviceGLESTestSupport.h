@@ -17,6 +17,8 @@ struct TestContextBridge
 {
     int32_t api = 3;
     bool masterFails = false;
+    // The master context is made but left not current.
+    bool masterNotCurrent = false;
     bool reportReset = false;
     int presents = 0;
     int destroys = 0;
@@ -35,7 +37,11 @@ struct TestContextBridge
             return false;
         if (bridge.context == nullptr)
             bridge.context = new HeadlessGLContext();
-        return bridge.context->IsReady() && bridge.context->MakeCurrent();
+        if (!bridge.context->IsReady() || !bridge.context->MakeCurrent())
+            return false;
+        if (bridge.masterNotCurrent)
+            HostGLContext::ClearCurrent();
+        return true;
     }
     static bool MakeMainCurrent() { return Get().context != nullptr && Get().context->MakeCurrent(); }
     static void ClearCurrent() { HostGLContext::ClearCurrent(); }

@@ -3,7 +3,10 @@
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/DataBufferPoolGLES.h"
+#include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
@@ -46,7 +49,10 @@ TEST_F(GfxDeviceGLESCreation, RendererAndSelectedAPIPickTheLevel)
 TEST_F(GfxDeviceGLESCreation, WithoutAContextNoDeviceIsMadeAndNothingIsKept)
 {
     BaseAllocator* allocator = GetMemoryManager().GetAllocator(kMemGfxDevice);
-    for (int pass = 0; pass < 2; ++pass)
+    const char* const messages[] = { "OpenGL ES device: no context bridge is installed; the device cannot be created",
+        "OpenGL ES device: the master graphics context could not be created",
+        "OpenGL ES device: no usable GL context is current after creating the master context" };
+    for (int pass = 0; pass < 3; ++pass)
     {
         LogCapture log;
         TestContextBridge::Install();
@@ -54,13 +60,13 @@ TEST_F(GfxDeviceGLESCreation, WithoutAContextNoDeviceIsMadeAndNothingIsKept)
         const int32_t before = allocator->GetAllocationCount();
         if (pass == 0)
             SetContextBridgeGLES(nullptr);
-        else
-            TestContextBridge::Get().masterFails = true;
+        TestContextBridge::Get().masterFails = pass == 1;
+        TestContextBridge::Get().masterNotCurrent = pass == 2;
         EXPECT_EQ(nullptr, CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
         EXPECT_EQ(before, allocator->GetAllocationCount());
-        log.ExpectMessage(pass == 0 ? "OpenGL ES device: no context bridge is installed; the device cannot be created"
-                                    : "OpenGL ES device: the master graphics context could not be created",
-            kLogTypeError);
+        log.ExpectMessage(messages[pass], kLogTypeError);
+        // What the master context prepared is released again.
+        EXPECT_EQ(pass == 2 ? 1 : 0, TestContextBridge::Get().destroys);
     }
 }
 
@@ -147,6 +153,36 @@ TEST_F(GfxDeviceGLESTest, FramesSetTheFlagAndAdvanceThePool)
     EXPECT_EQ(frame + 1, DataBufferPoolGLES::Get().GetCurrentFrame());
     device->PresentFrame();
     EXPECT_EQ(1, TestContextBridge::Get().presents);
+}
+
+TEST_F(GfxDeviceGLESTest, BuffersDeclarationsAndTexturesBelongToTheDevice)
+{
+    ASSERT_NE(nullptr, CreateDevice());
+    const uint8_t data[16] = { 1, 2, 3 };
+    GfxBuffer* buffer = device->CreateBuffer(GfxBufferDesc{ sizeof(data), kGfxBufferTargetVertex, kGfxBufferModeImmutable, 4 }, data, 0);
+    ASSERT_NE(nullptr, buffer);
+    EXPECT_NE(nullptr, static_cast<BufferGLES*>(buffer)->dataBuffer);
+    EXPECT_EQ(buffer, GetGfxBufferListHead(*device)->registryNext);
+    device->DeleteBuffer(buffer);
+    EXPECT_EQ(GetGfxBufferListHead(*device), GetGfxBufferListHead(*device)->registryNext);
+
+    VertexChannelLayout layout = {};
+    layout.channels[0] = VertexChannelPlacement{ 0, 0, 0, 3 };
+    VertexDeclaration* declaration = device->GetVertexDeclaration(layout);
+    ASSERT_NE(nullptr, declaration);
+    EXPECT_EQ(declaration, device->GetVertexDeclaration(layout));
+
+    const TextureID id = 7000;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    GetOrCreateTextureRecordGLES(id)->name = name;
+    device->GetState().SetTexture(name, GL_TEXTURE_2D, 0, kNoSamplerObject);
+    ASSERT_TRUE(glIsTexture(name));
+    device->DeleteTexture(id);
+    EXPECT_EQ(nullptr, FindTextureRecordGLES(id));
+    EXPECT_FALSE(glIsTexture(name));
+    EXPECT_NE(name, device->GetState().GetTextureUnit(0).name);
+    device->DeleteTexture(id);
 }
 
 class GfxDeviceGLESBarriers : public GfxDeviceGLESTest
