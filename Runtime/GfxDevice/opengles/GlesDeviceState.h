@@ -90,8 +90,11 @@ public:
     const DepthStateGLES* CreateDepthState(const GfxDepthState& state);
     const StencilStateGLES* CreateStencilState(const GfxStencilState& state);
     const RasterStateGLES* CreateRasterState(const GfxRasterState& state);
-    // The state with every render target's write mask set to mask.
+    // Variants (interned too): every render target's write mask set to
+    // mask; the depth write flag set; the stencil write mask set.
     const BlendStateGLES* BlendStateWithWriteMask(const BlendStateGLES* state, uint8_t mask);
+    const DepthStateGLES* DepthStateWithWrite(const DepthStateGLES* state, bool write);
+    const StencilStateGLES* StencilStateWithWriteMask(const StencilStateGLES* state, uint8_t mask);
 
     // Applying against the current state: only the changed GL calls.
     void ApplyBlendState(const BlendStateGLES* state, int32_t targetCount);

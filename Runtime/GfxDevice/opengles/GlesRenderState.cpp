@@ -160,6 +160,20 @@ const BlendStateGLES* GlesDeviceState::BlendStateWithWriteMask(const BlendStateG
     return CreateBlendState(variant);
 }
 
+const DepthStateGLES* GlesDeviceState::DepthStateWithWrite(const DepthStateGLES* state, bool write)
+{
+    GfxDepthState variant = state->source;
+    variant.write = write ? 1 : 0;
+    return CreateDepthState(variant);
+}
+
+const StencilStateGLES* GlesDeviceState::StencilStateWithWriteMask(const StencilStateGLES* state, uint8_t mask)
+{
+    GfxStencilState variant = state->source;
+    variant.writeMask = mask;
+    return CreateStencilState(variant);
+}
+
 void GlesDeviceState::MakeDefaultStates()
 {
     if (m_DefaultBlend == nullptr)
