@@ -35,15 +35,11 @@ void GlesDeviceState::Reset(const GLContextDefaults& context)
 void GlesDeviceState::SetProgram(uint32_t program, bool tessellation, int32_t patchVertices, uint32_t clipMask)
 {
     GLFunctionTable& gl = *m_Table;
-    if (gl.GetCachedProgram() != program)
-        gl.UseProgram(program, tessellation);
-    else if (GetGraphicsCaps().gles.forceProgramRebinding)
-    {
+    // The cache skips the program already in use unless the caps force a
+    // re-bind; it keeps the tessellation flag either way.
+    if (gl.GetCachedProgram() == program && GetGraphicsCaps().gles.forceProgramRebinding)
         gl.UseProgram(0, false);
-        gl.UseProgram(program, tessellation);
-    }
-    else
-        gl.UseProgram(program, tessellation);
+    gl.UseProgram(program, tessellation);
     if (tessellation && GetGraphicsCaps().gles.hasTessellationShaders && gl.glPatchParameteri != nullptr)
         gl.SetPatchVertices(patchVertices);
     gl.SetClipDistances(clipMask);
