@@ -4,6 +4,7 @@
 #include "Platform/Host/HostGLContext.h"
 
 static const ShellGraphicsModule* s_Module = nullptr;
+static HostGLContext* s_MasterContext = nullptr;
 
 const ShellGraphicsModule* GetShellGraphicsModule()
 {
@@ -27,38 +28,25 @@ public:
         HostGLContext* context = HostGLContext::Create(api);
         if (context == nullptr)
             return false;
-        // The master context lives for the rest of the process.
-        if (m_MasterContext != nullptr)
-            HostGLContext::Destroy(m_MasterContext);
-        m_MasterContext = context;
+        if (s_MasterContext != nullptr)
+            HostGLContext::Destroy(s_MasterContext);
+        s_MasterContext = context;
         return true;
     }
     bool OpenMetalBundle() override { return access(kMetalBundlePath, R_OK) == 0; }
     // No Metal layer exists on this host yet.
     bool CreateMetalDevice() override { return false; }
     void UnloadMetalBundle() override {}
-    HostGLContext* GetMasterContext() const { return m_MasterContext; }
-
-private:
-    HostGLContext* m_MasterContext = nullptr;
 };
-}
-
-namespace
-{
-HostRenderingAPIProbes& HostProbes()
-{
-    static HostRenderingAPIProbes s_Probes;
-    return s_Probes;
-}
 }
 
 IRenderingAPIProbes& GetHostRenderingAPIProbes()
 {
-    return HostProbes();
+    static HostRenderingAPIProbes s_Probes;
+    return s_Probes;
 }
 
 HostGLContext* TarvoGetMasterEAGLContext()
 {
-    return HostProbes().GetMasterContext();
+    return s_MasterContext;
 }

@@ -4,6 +4,8 @@
 // creation is then skipped, not failed.
 #include <cstdint>
 
+class HostGLContext;
+
 struct ShellGraphicsModule
 {
     // Reads the command line's graphics-threading options.
@@ -37,7 +39,6 @@ public:
 
 // The host's probes: OpenGL ES contexts on the host's EGL; no Metal bundle.
 IRenderingAPIProbes& GetHostRenderingAPIProbes();
-// The master context the host's probes made; null before an OpenGL ES API
-// was chosen.
-class HostGLContext;
+// The context the host's probes made for the selected OpenGL ES API; it
+// lives for the rest of the process. Null before, or when none was made.
 HostGLContext* TarvoGetMasterEAGLContext();
