@@ -4,6 +4,7 @@
 // pause and focus state.
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/ScreenManagerIPhone.h"
+#include "Classes/OpenGLESContextBridge.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/TarvoAppController.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
 {
     static ProgramPlayerEntry s_Entry;
     SetPlayerEntry(&s_Entry);
+    InstallOpenGLESContextBridge();
     TarvoAppController controller(GetHostRenderingAPIProbes());
     ReportRetiredControllerHooks<TarvoAppController>();
     return TarvoMain(argc, argv, controller);

@@ -7,35 +7,11 @@
 #include <string>
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLFunctionTable.h"
+#include "bench/Support/GLNoOpTable.h"
 #include "bench/Support/BenchmarkRatios.h"
 
 namespace
 {
-int64_t s_GLCalls = 0;
-
-template<class F>
-struct NoOp;
-
-template<class R, class... A>
-struct NoOp<R (*)(A...)>
-{
-    static R Call(A...)
-    {
-        ++s_GLCalls;
-        if constexpr (!std::is_void_v<R>)
-            return R();
-    }
-};
-
-void FillNoOps(GLFunctionTable& table)
-{
-#define BENCH_NO_OP(name) table.name = &NoOp<decltype(table.name)>::Call;
-#define BENCH_NO_OP_TYPED(type, name) table.name = &NoOp<type>::Call;
-    GL_FUNCTION_TABLE_ENTRIES(BENCH_NO_OP, BENCH_NO_OP_TYPED, BENCH_NO_OP_TYPED)
-#undef BENCH_NO_OP
-#undef BENCH_NO_OP_TYPED
-}
-
 // 200 draws' worth of state: three programs, four texture units, two
 // buffers, two vertex arrays, blending toggled and culling.
 void ScriptedFrame(GLFunctionTable& table)
@@ -59,14 +35,14 @@ template<bool CacheOn>
 void Frame(benchmark::State& state)
 {
     GLFunctionTable table;
-    FillNoOps(table);
+    FillNoOpGL(table);
     table.SetCurrentContext(1);
     if (CacheOn)
         table.Reset(GLContextDefaults{ { 0, 1 }, { 0, 1 } });
-    s_GLCalls = 0;
+    g_NoOpGLCalls = 0;
     for (auto _ : state)
         ScriptedFrame(table);
-    state.counters["GLCallsPerFrame"] = static_cast<double>(s_GLCalls) / static_cast<double>(state.iterations());
+    state.counters["GLCallsPerFrame"] = static_cast<double>(g_NoOpGLCalls) / static_cast<double>(state.iterations());
 }
 }
 

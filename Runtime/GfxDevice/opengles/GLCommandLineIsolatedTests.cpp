@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/opengles/GLTestSupport.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 namespace
@@ -47,6 +48,10 @@ TEST(GLCommandLine, ForceClampedKeepsTheCoreFeaturesOfTheLevel)
     EXPECT_FALSE(caps.supportsTextureFormat[48]);
     EXPECT_FALSE(caps.gles.hasDebugLabels);
     EXPECT_TRUE(caps.hasMsaaRenderTargets);
+    // The device's level names say so; the bare level 0 name does not.
+    EXPECT_STREQ(" <OpenGL ES 3.0 (no extensions)>", GetContextLevelName(2));
+    EXPECT_STREQ(" <OpenGL 4.5 (no extensions)>", GetContextLevelName(12));
+    EXPECT_STREQ(" <OpenGL>", GetContextLevelName(0));
     // Unclamped, the same driver offers them.
     static const char* plain[] = { "tests" };
     SetupCommandLine(1, plain);
@@ -55,5 +60,6 @@ TEST(GLCommandLine, ForceClampedKeepsTheCoreFeaturesOfTheLevel)
     EXPECT_TRUE(caps.hasSparseTextures);
     EXPECT_TRUE(caps.gles.hasMultiview);
     EXPECT_TRUE(caps.supportsTextureFormat[48]);
+    EXPECT_STREQ(" <OpenGL ES 3.0>", GetContextLevelName(2));
 }
 }

@@ -173,6 +173,23 @@ public:
     // Unbinds the name wherever the cache holds it, deletes it, sets it to -1.
     void DeleteBuffer(uint32_t& name);
 
+    // ---- Shaders and programs; names 0 and -1 both mean none ----
+    // Stages: 0 vertex, 1 tessellation control, 2 tessellation evaluation,
+    // 3 geometry, 4 fragment, 5 compute. Compiles without checking.
+    uint32_t CompileShader(int32_t stage, const char* source);
+    // True when compiled; otherwise reports the driver's log, deletes the
+    // shader and sets it to -1.
+    bool CheckShader(uint32_t& shader);
+    void DeleteShader(uint32_t& shader);
+    // A program with the non-zero shaders attached in stage order.
+    uint32_t CreateProgram(uint32_t vertex, uint32_t hull, uint32_t domain, uint32_t geometry, uint32_t fragment);
+    void LinkProgram(uint32_t program);
+    // True when linked; otherwise reports the driver's log, deletes the
+    // program and sets it to -1.
+    bool CheckProgram(uint32_t& program);
+    // A program in use is unbound first; the name becomes -1.
+    void DeleteProgram(uint32_t& program);
+
     // ---- Textures (dimensions 2-7: 2D, 3D, cube, 2D array, cube array,
     // buffer; formats are rows of the translation tables' format table) ----
     uint32_t GenTexture();

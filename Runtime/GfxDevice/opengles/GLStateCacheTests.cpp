@@ -6,52 +6,12 @@
 
 namespace
 {
-// Slots pointed at counting functions that forward to the real entry point,
-// or do nothing when there is none.
-std::vector<std::string> s_Calls;
-void* s_Real[16];
-const char* s_Names[16];
-
-template<class F>
-struct Counting;
-
-template<class R, class... A>
-struct Counting<R (*)(A...)>
-{
-    template<int Id>
-    static R Call(A... args)
-    {
-        s_Calls.push_back(s_Names[Id]);
-        if (s_Real[Id] == nullptr)
-        {
-            if constexpr (!std::is_void_v<R>)
-                return R();
-            else
-                return;
-        }
-        return reinterpret_cast<R (*)(A...)>(s_Real[Id])(args...);
-    }
-};
-
-#define COUNT_CALLS(table, name, id, forward)                              \
-    s_Real[id] = (forward) ? reinterpret_cast<void*>(table.name) : nullptr; \
-    s_Names[id] = #name;                                                   \
-    table.name = &Counting<decltype(table.name)>::template Call<id>;
-
 std::vector<GLenum> s_Toggled;
 void GL_APIENTRY RecordEnable(GLenum cap) { s_Toggled.push_back(cap); }
 void GL_APIENTRY RecordDisable(GLenum cap) { s_Toggled.push_back(cap); }
 std::vector<GLuint> s_BoundNames;
 void GL_APIENTRY RecordBindFramebuffer(GLenum, GLuint name) { s_BoundNames.push_back(name); }
 void GL_APIENTRY RecordBindVertexArray(GLuint name) { s_BoundNames.push_back(name); }
-
-int CountOf(const char* name)
-{
-    int count = 0;
-    for (const std::string& call : s_Calls)
-        count += call == name ? 1 : 0;
-    return count;
-}
 
 class GLStateCache : public HeadlessGLTableTest
 {

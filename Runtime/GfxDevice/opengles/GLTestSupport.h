@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include "Platform/Host/HostGLContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -46,6 +47,8 @@ public:
     }
 
     bool IsReady() const { return m_Context != nullptr && m_Complete; }
+    bool MakeCurrent() { return m_Context != nullptr && m_Context->MakeCurrent(); }
+    HostGLContext* GetHostContext() const { return m_Context; }
     GLuint GetFramebuffer() const { return m_Framebuffer; }
     GLContextDefaults GetDefaults() const
     {
@@ -171,6 +174,51 @@ struct ScriptedGL
         return gl;
     }
 };
+
+// Slots pointed at counting functions that forward to the real entry point,
+// or do nothing when there is none: COUNT_CALLS(table, glName, id, forward)
+// with a distinct id (< 16) per slot; s_Calls lists the calls in order.
+namespace GLCallCounting
+{
+inline std::vector<std::string> s_Calls;
+inline void* s_Real[16];
+inline const char* s_Names[16];
+
+template<class F>
+struct Counting;
+
+template<class R, class... A>
+struct Counting<R (*)(A...)>
+{
+    template<int Id>
+    static R Call(A... args)
+    {
+        s_Calls.push_back(s_Names[Id]);
+        if (s_Real[Id] == nullptr)
+        {
+            if constexpr (!std::is_void_v<R>)
+                return R();
+            else
+                return;
+        }
+        return reinterpret_cast<R (*)(A...)>(s_Real[Id])(args...);
+    }
+};
+
+#define COUNT_CALLS(table, name, id, forward)                              \
+    s_Real[id] = (forward) ? reinterpret_cast<void*>(table.name) : nullptr; \
+    s_Names[id] = #name;                                                   \
+    table.name = &Counting<decltype(table.name)>::template Call<id>;
+
+inline int CountOf(const char* name)
+{
+    int count = 0;
+    for (const std::string& call : s_Calls)
+        count += call == name ? 1 : 0;
+    return count;
+}
+}
+using namespace GLCallCounting;
 
 // A function table over the scripted driver, initialised at a level.
 inline int32_t InitScriptedTable(GLFunctionTable& table, int32_t level)

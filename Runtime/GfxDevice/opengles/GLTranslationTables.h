@@ -11,6 +11,19 @@ struct GraphicsCaps;
 
 enum : uint32_t { kGLInvalidEnum = 0xBEEFBEEFu };
 
+// Indices of the enable-cap table (GetEnableCap).
+enum GLEnableCapIndex : int32_t
+{
+    kGLCapBlend = 0,
+    kGLCapCullFace = 1,
+    kGLCapDepthTest = 4,
+    kGLCapDither = 5,
+    kGLCapPolygonOffsetFill = 9,
+    kGLCapAlphaToCoverage = 12,
+    kGLCapScissorTest = 13,
+    kGLCapStencilTest = 14
+};
+
 struct TextureFormatGL
 {
     enum : uint32_t

@@ -1,0 +1,206 @@
+#pragma once
+// The graphics device on OpenGL ES (and the desktop GL levels served by the
+// same table). It runs on the thread that owns the GL context, reaches GL
+// through its function table and state cache, keeps one record per native
+// context it has been activated on, and tracks GPU writes so memory barriers
+// are issued only after a real write.
+#include <cstdint>
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles/GLFunctionTable.h"
+#include "Runtime/GfxDevice/opengles/GlesDeviceState.h"
+#include "Runtime/GfxDevice/opengles/VertexDeclarationGLES.h"
+
+class ContextMapGLES;
+class FramebufferManagerGLES;
+
+// Context levels: 1-4 OpenGL ES 2.0, 3.0, 3.1, 3.1 AEP; 5-12 OpenGL 3.2-4.5.
+enum { kContextLevelCount = 13 };
+
+// The level's name for logs (with " (no extensions)" under "-force-clamped").
+const char* GetContextLevelName(int32_t level);
+
+enum MemoryBarrierKind : int32_t
+{
+    kBarrierVertexAttribArray = 0,
+    kBarrierElementArray = 1,
+    kBarrierUniform = 2,
+    kBarrierTextureFetch = 3,
+    kBarrierShaderImageAccess = 4,
+    kBarrierCommand = 5,
+    kBarrierPixelBuffer = 6,
+    kBarrierTextureUpdate = 7,
+    kBarrierBufferUpdate = 8,
+    kBarrierFramebuffer = 9,
+    kBarrierTransformFeedback = 10,
+    kBarrierAtomicCounter = 11,
+    kBarrierShaderStorage = 12,
+    kMemoryBarrierKindCount = 13
+};
+
+// Barrier bits relevant to the next draw, indirect draw or dispatch.
+enum : uint32_t
+{
+    kDrawBarrierMask = 0x3C2F,
+    kIndirectDrawBarrierMask = 0x3C6F,
+    kDispatchBarrierMask = 0x382C
+};
+
+class GfxDeviceGLES : public GfxThreadableDevice
+{
+public:
+    GfxDeviceGLES();
+    ~GfxDeviceGLES() override;
+
+    // False when no GL context could be made current (the device is then
+    // unusable and its creator destroys it).
+    bool InitGLESDevice(int32_t level);
+
+    // Lifetime and state.
+    void InvalidateState() override;
+    void BeginNativePluginCall() override;
+    void EndNativePluginCall() override;
+    int32_t GetBackendFeatureLevel() override;
+    void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int32_t stencil) override;
+    void SetProjectionFlipY(bool flip) override;
+    void BlendBarrier() override;
+
+    // Render state.
+    const DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    const DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    const DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    const DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) override;
+    void SetSRGBWrite(bool enable) override;
+    bool GetSRGBWrite() override;
+    void SetUserWindingFlip(bool flip) override;
+    void SetCullOverride(int32_t cullMode) override;
+    void SetWireframe(bool wireframe) override;
+    bool GetWireframe() override;
+    void SetMirroredWinding(bool mirrored) override;
+    void SetViewport(const RectInt& rect) override;
+    RectInt GetViewport() override;
+    void SetScissorRect(const RectInt& rect) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() override;
+    RectInt GetScissorRect() override;
+
+    // Programs and textures: binding comes with the program code.
+    void SetTextures(int32_t shaderStage, int32_t count, const GfxTextureParam* textures) override;
+    void ApplySamplerSettings(TextureID texture, const GfxSamplerSettings& settings) override;
+    void ApplyPropertySheetCopy(const ShaderPropertySheet& sheet) override;
+    void SetShadersMainThread(const ShaderStageValues* stages, const ShaderPropertySheet* properties, const ShaderPropertySheet* globalProperties) override;
+    bool HasProgramBound(int32_t shaderStage) override;
+    void DestroySubProgram(Varnith::SubProgram* subProgram) override;
+
+    // Buffers.
+    GfxBuffer* CreateBuffer(const GfxBufferDesc& desc, const void* initialData, uint32_t flags) override;
+    void UpdateBuffer(GfxBuffer* buffer, const void* data, uint32_t flags) override;
+    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override;
+    void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override;
+    void DeleteBuffer(GfxBuffer* buffer) override;
+    VertexDeclaration* GetVertexDeclaration(const VertexChannelLayout& layout) override;
+
+    // Render surfaces and targets.
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void DiscardContents(RenderSurfaceBase* surface) override;
+    RenderSurfaceBase* GetActiveRenderColorSurface(int32_t index) override;
+    RenderSurfaceBase* GetActiveRenderDepthSurface() override;
+    int32_t GetActiveRenderTargetCount() override;
+    size_t GetSurfaceRecordSize(bool colorSurface) override;
+    bool CreateColorSurfaceObjects(RenderSurfaceBase* surface, int32_t format) override;
+    bool CreateDepthSurfaceObjects(RenderSurfaceBase* surface, int32_t depthFormat) override;
+    void DestroySurfaceObjects(RenderSurfaceBase* surface) override;
+    void BindRenderTargets(const RenderTargetSetup& setup) override;
+
+    // Textures.
+    void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, size_t dataSize, int32_t width, int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t dataSize, int32_t mipLevel, int32_t x, int32_t y, int32_t width, int32_t height, int32_t format, int32_t colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, int32_t faceDataSize, int32_t size, int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t colorSpace) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int32_t width, int32_t height, int32_t depth, int32_t format, int32_t mipCount, uint32_t uploadFlags) override;
+    void DeleteTexture(TextureID texture) override;
+
+    // Frames, presentation and the API context.
+    bool PresentsAtLoopEnd() override;
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    bool IsDeviceUsable() override;
+    bool TryRecoverDevice() override;
+    void FlushCommands() override;
+    void FinishRendering() override;
+    void AcquireApiContext() override;
+    void ReleaseApiContext() override;
+
+    // Read-back and contexts.
+    bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32) override;
+    bool ReadTargetIntoImage(const RectInt& source, ImageReference& image, int32_t destinationX, int32_t destinationY) override;
+    void CopyTargetToSurface(const RectInt& source, RenderSurfaceBase* destination, int32_t destinationX, int32_t destinationY) override;
+    void PrepareDrawState() override;
+    // The native context handle as a pointer; 1 is the main context.
+    void SetActiveContext(void* context) override;
+
+    void RecreateLostResources() override;
+    int32_t GetDefaultRenderTextureFormat() override;
+    int32_t GetDefaultHDRRenderTextureFormat() override;
+    DynamicVBO* CreateDynamicVBO() override;
+
+    void OnDeviceCreated(bool onRenderThread) override;
+    void BindPreparedPrograms(const PreparedProgramStages& stages) override;
+
+    // ---- Back-end access ----
+    GLFunctionTable& GetFunctionTable() { return m_Table; }
+    GlesDeviceState& GetState() { return m_State; }
+    ContextMapGLES& GetContextMap() { return *m_ContextMap; }
+    int32_t GetContextLevel() const { return m_Level; }
+    bool IsInsideFrame() const { return m_InsideFrame; }
+    // The back-buffer records of the context just activated.
+    void PublishBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+
+    // Memory barriers. A use of the kind by a resource written by the GPU
+    // at writeEpoch issues the kind's barrier at once when the write is newer
+    // than the kind's last barrier.
+    void ResolveBarrierKind(uint64_t writeEpoch, MemoryBarrierKind kind);
+    // The deferred form: the kind joins the barriers of the next draw or
+    // dispatch.
+    void DeferBarrierKind(uint64_t writeEpoch, MemoryBarrierKind kind);
+    // One barrier for the pending kinds the coming work reads; then the
+    // relevant mask returns to the draw mask.
+    void FlushPendingBarriers();
+    void SetRelevantBarriers(uint32_t mask) { m_RelevantBarriers = mask; }
+    uint64_t GetBarrierEpoch() const { return m_EpochCounter; }
+    uint64_t GetLastBarrierEpoch(MemoryBarrierKind kind) const { return m_LastBarrierEpochs[kind]; }
+    uint32_t GetPendingBarriers() const { return m_PendingBarriers; }
+    uint32_t GetRelevantBarriers() const { return m_RelevantBarriers; }
+
+private:
+    void ApplyWinding();
+    FramebufferManagerGLES& ActiveFramebuffers();
+
+    ContextMapGLES* m_ContextMap;
+    GLFunctionTable m_Table;
+    GlesDeviceState m_State;
+    // The raster state last asked for, before the global bias and the cull
+    // override were applied to it.
+    const RasterStateGLES* m_RequestedRaster;
+    RectInt m_Viewport;
+    RectInt m_Scissor;
+    bool m_ScissorEnabled;
+    bool m_MirroredWinding;
+    bool m_SRGBRequested;
+    bool m_SRGBApplied;
+    bool m_InsideFrame;
+    bool m_MasterContextCreated;
+    int32_t m_Level;
+    uint64_t m_LastBarrierEpochs[kMemoryBarrierKindCount];
+    uint64_t m_EpochCounter;
+    uint32_t m_PendingBarriers;
+    uint32_t m_RelevantBarriers;
+    VertexDeclarationCacheGLES m_VertexDeclarations;
+};
+
+// A device for the renderer (8, 11 or 17) initialised on the shell's main
+// context; null when it could not be initialised.
+GfxDeviceGLES* CreateGfxDeviceGLES(int32_t renderer);

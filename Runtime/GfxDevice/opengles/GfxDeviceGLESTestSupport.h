@@ -1,0 +1,99 @@
+#pragma once
+// Test support for the OpenGL ES device: a context bridge over a headless
+// context whose 64 × 64 framebuffer is bound before the device activates it
+// (so it becomes the device's back buffer), and a fixture that creates a
+// device through it. The bridge's selected API picks the level: 3 gives
+// level 2 (the shell's case), 5 gives level 4.
+#include <gtest/gtest.h>
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureIdRegistry.h"
+#include "Runtime/GfxDevice/opengles/ContextBridgeGLES.h"
+#include "Runtime/GfxDevice/opengles/ContextMapGLES.h"
+#include "Runtime/GfxDevice/opengles/GLTestSupport.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+
+struct TestContextBridge
+{
+    int32_t api = 3;
+    bool masterFails = false;
+    // The master context is made but left not current.
+    bool masterNotCurrent = false;
+    bool reportReset = false;
+    int presents = 0;
+    int destroys = 0;
+    HeadlessGLContext* context = nullptr;
+
+    static TestContextBridge& Get()
+    {
+        static TestContextBridge s_Bridge;
+        return s_Bridge;
+    }
+
+    static bool InitMaster()
+    {
+        TestContextBridge& bridge = Get();
+        if (bridge.masterFails)
+            return false;
+        if (bridge.context == nullptr)
+            bridge.context = new HeadlessGLContext();
+        if (!bridge.context->IsReady() || !bridge.context->MakeCurrent())
+            return false;
+        if (bridge.masterNotCurrent)
+            HostGLContext::ClearCurrent();
+        return true;
+    }
+    static bool MakeMainCurrent() { return Get().context != nullptr && Get().context->MakeCurrent(); }
+    static void ClearCurrent() { HostGLContext::ClearCurrent(); }
+    static bool TryRecover(bool* reset)
+    {
+        *reset = Get().reportReset;
+        return true;
+    }
+    static void Present() { ++Get().presents; }
+    static void Destroy()
+    {
+        ++Get().destroys;
+        delete Get().context;
+        Get().context = nullptr;
+    }
+    static int32_t SelectedAPI() { return Get().api; }
+
+    // Installs the bridge with a fresh record.
+    static void Install()
+    {
+        static const ContextBridgeGLES s_Functions = { InitMaster, MakeMainCurrent, ClearCurrent, TryRecover, Present, Destroy, SelectedAPI };
+        Get() = TestContextBridge();
+        SetContextBridgeGLES(&s_Functions);
+    }
+};
+
+// A device made for renderer 11 on the test bridge with the selected API;
+// destroyed after each case, with the bridge removed and the caps reset.
+class GfxDeviceGLESTest : public testing::Test
+{
+protected:
+    void TearDown() override { DestroyDevice(); }
+
+    GfxDeviceGLES* CreateDevice(int32_t api = 3, int32_t renderer = kGfxRendererOpenGLES3x)
+    {
+        TestContextBridge::Install();
+        TestContextBridge::Get().api = api;
+        TextureIdMap::Initialize();
+        ConsoleCapture console;
+        device = CreateGfxDeviceGLES(renderer);
+        creationLog = console.Text();
+        return device;
+    }
+
+    void DestroyDevice()
+    {
+        DeleteWithLabel(device, kMemGfxDevice);
+        device = nullptr;
+        SetContextBridgeGLES(nullptr);
+        GetGraphicsCaps() = GraphicsCaps();
+    }
+
+    GfxDeviceGLES* device = nullptr;
+    std::string creationLog;
+};
