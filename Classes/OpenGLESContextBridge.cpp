@@ -1,7 +1,6 @@
 #include "Classes/OpenGLESContextBridge.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/TarvoFrame.h"
-#include "Classes/TarvoPresent.h"
 #include "Platform/Host/HostGLContext.h"
 #include "Runtime/GfxDevice/opengles/ContextBridgeGLES.h"
 

@@ -3,7 +3,8 @@
 #include "Classes/ShellGraphics.h"
 #include "Classes/ShellVersionFlags.h"
 #include "Classes/TarvoAppController.h"
-#include "Classes/TarvoPresent.h"
+#include "Classes/ShellDisplays.h"
+#include "Classes/TarvoFrame.h"
 #include "Platform/Host/HostGLContext.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -18,7 +19,10 @@
 namespace
 {
 int s_Presents = 0;
-void CountPresent() { ++s_Presents; }
+void Nothing() {}
+void* NoContext() { return nullptr; }
+void LeaveNothing(void*) {}
+const ShellDisplayModule kCountingDisplays = { &Nothing, &NoContext, &LeaveNothing, &Nothing, &Nothing, [] { ++s_Presents; }, &Nothing };
 
 TEST(OpenGLESContextBridge, TheShellsMasterContextCarriesALevel2DeviceWhosePresentsReachTheDelegate)
 {
@@ -41,7 +45,7 @@ TEST(OpenGLESContextBridge, TheShellsMasterContextCarriesALevel2DeviceWhosePrese
     s_Presents = 0;
     device->PresentFrame();
     EXPECT_EQ(0, s_Presents) << "no display manager yet: nothing to present";
-    SetMainDisplayPresentFunction(CountPresent);
+    SetShellDisplayModule(&kCountingDisplays);
     device->PresentFrame();
     EXPECT_EQ(1, s_Presents);
     GetShellState().skipPresent = true;
@@ -55,7 +59,7 @@ TEST(OpenGLESContextBridge, TheShellsMasterContextCarriesALevel2DeviceWhosePrese
     EXPECT_EQ(TarvoGetMasterEAGLContext(), HostGLContext::GetCurrent());
 
     DeleteWithLabel(device, kMemGfxDevice);
-    SetMainDisplayPresentFunction(nullptr);
+    SetShellDisplayModule(nullptr);
     SetContextBridgeGLES(nullptr);
     GetGraphicsCaps() = GraphicsCaps();
 }
