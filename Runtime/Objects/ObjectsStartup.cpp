@@ -18,6 +18,7 @@
 #include "Runtime/Player/GUIEvents/GUIEventManager.h"
 #include "Runtime/Player/Input/Cursor.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Plugins/NativePlugins.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Time/TimeManager.h"
@@ -48,6 +49,7 @@ void RegisterObjectModelCallbacks()
     RegisterGUIEventManagerCallbacks();
     RegisterCursorRecordCallbacks();
     RegisterAssetBundleManagerCallbacks();
+    RegisterNativePluginCallbacks();
 }
 
 void InitializeObjectModel(void (*registerExtraClasses)())
