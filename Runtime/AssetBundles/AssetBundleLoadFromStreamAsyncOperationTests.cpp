@@ -184,7 +184,11 @@ TEST_F(StreamLoadTest, AnUndeletableCachedFolderSendsTheDownloadToMemory)
 TEST_F(StreamLoadTest, TheCrcIsReadFromTheWrittenArchive)
 {
     const uint32_t right = uint32_t(crc32(crc32(0, nullptr, 0), m_File.data(), uInt(m_File.size())));
-    EXPECT_TRUE(Stream(Make("", false, right), m_Archive));
+    AssetBundleLoadFromStreamAsyncOperation* checked = Make("", false, right);
+    EXPECT_TRUE(Stream(checked, m_Archive));
+    // Opened again for loading once the check passed.
+    EXPECT_EQ(kAssetBundleLoadNoError, checked->GetErrorCode());
+    EXPECT_FALSE(checked->FeedData(m_Archive.data(), 1));
     AssetBundleLoadFromStreamAsyncOperation* wrong = Make(kEntryName, true, right ^ 1);
     EXPECT_FALSE(Stream(wrong, m_Archive));
     EXPECT_EQ(kAssetBundleLoadInvalidCrc, wrong->GetErrorCode());

@@ -81,7 +81,7 @@ std::vector<uint8_t> Concatenate(const std::vector<std::vector<uint8_t> >& parts
     return all;
 }
 
-enum SourceKind { kLz4Source, kLzmaSource };
+enum SourceKind { kLz4Source, kLz4HCSource, kLzmaSource, kStreamedLzmaSource };
 
 struct ConversionCase
 {
@@ -96,6 +96,14 @@ std::vector<uint8_t> MakeSource(SourceKind kind, const std::vector<uint8_t>& dat
     const std::vector<TestArchiveNode> nodes = { { "CAB-one", 0, 200000, kNodeFlagSerializedFile }, { "CAB-one.resS", 200000, 100000, 0 } };
     if (kind == kLzmaSource)
         return BuildCurrentArchive({ LzmaBlock(Slice(data, 0, 150000), false), LzmaBlock(Slice(data, 150000, 150000), false) }, nodes);
+    if (kind == kStreamedLzmaSource)
+        return BuildCurrentArchive({ LzmaBlock(data, true) }, nodes);
+    if (kind == kLz4HCSource)
+    {
+        RawTestBlock block = Lz4Block(data);
+        block.flags = kCompressionLz4HC;
+        return BuildCurrentArchive({ block }, nodes);
+    }
     const std::string path = folder / "source.tarvo";
     EXPECT_TRUE(WriteTestArchive(path, { { data, kCompressionLz4, 65536, false } }, nodes, true));
     return ReadRawBytes(path);
@@ -106,7 +114,9 @@ TEST(ArchiveStorageConverter, ConvertsAlikeWhateverThePiecesAndThreading)
 {
     const ConversionCase cases[] = {
         { "copy", kLz4Source, kCompressionLz4 },
+        { "copy LZ4HC", kLz4HCSource, kCompressionLz4 },
         { "recompress", kLzmaSource, kCompressionLz4 },
+        { "recompress streamed", kStreamedLzmaSource, kCompressionLz4 },
         { "uncompressed", kLz4Source, kCompressionNone },
     };
     const std::vector<uint8_t> data = CompressibleBytes(300000);
@@ -142,7 +152,7 @@ TEST(ArchiveStorageConverter, ConvertsAlikeWhateverThePiecesAndThreading)
 
         ArchiveBlocksInfo blocks;
         EXPECT_TRUE(Concatenate(ReadNodes(folder / "out0", &blocks)) == data);
-        if (test.source == kLz4Source && test.outputType == kCompressionLz4)
+        if ((test.source == kLz4Source || test.source == kLz4HCSource) && test.outputType == kCompressionLz4)
             EXPECT_TRUE(first == source);
         else if (test.outputType == kCompressionLz4)
         {
