@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -28,11 +29,11 @@ const char* const kEntryName = "stream-test-entry";
 
 // The bundle archive as a download delivers it: one LZ4 block holding the
 // serialized file under one node.
-std::vector<uint8_t> BuildBundleArchive(const std::vector<uint8_t>& file, uint32_t nodeFlags)
+std::vector<uint8_t> BuildBundleArchive(const std::vector<uint8_t>& file, uint32_t nodeFlags, const char* nodePath = kCab)
 {
     TemporaryFolder folder;
     const std::string path = folder / "bundle";
-    EXPECT_TRUE(WriteTestArchive(path, { { file, kCompressionLz4, 0x20000, false } }, { { kCab, 0, file.size(), nodeFlags } }, true));
+    EXPECT_TRUE(WriteTestArchive(path, { { file, kCompressionLz4, 0x20000, false } }, { { nodePath, 0, file.size(), nodeFlags } }, true));
     return ReadRawBytes(path);
 }
 
@@ -167,6 +168,23 @@ TEST_F(StreamLoadTest, ADirectoryWithoutSerializedFileIsNoBundle)
         EXPECT_STREQ("The 'test.bundle' file is not a valid AssetBundle.", operation->GetErrorMessage().c_str());
         EXPECT_FALSE(operation->FeedData(archive.data(), archive.size()));
         EXPECT_TRUE(operation->IsDone());
+    }
+}
+
+TEST_F(StreamLoadTest, ADownloadCannotChooseItsMemoryFolder)
+{
+    const struct
+    {
+        const char* node;
+        const char* folder;
+    } cases[] = { { "../../CAB-up", "mem:/CAB-up" }, { "CAB/..", "mem:/TarvoAssetBundle" } };
+    for (const auto& test : cases)
+    {
+        AssetBundleLoadFromStreamAsyncOperation* operation = Make("", false);
+        ASSERT_TRUE(Stream(operation, BuildBundleArchive(m_File, kNodeFlagSerializedFile, test.node)));
+        const std::string folder = operation->GetArchivePath().c_str();
+        EXPECT_EQ(0u, folder.find(test.folder)) << folder;
+        EXPECT_EQ(strlen(test.folder) + 32, folder.size()) << folder;
     }
 }
 
