@@ -5,6 +5,7 @@
 #include "Classes/ShellTestSupport.h"
 #include "Classes/ShellVersionFlags.h"
 #include "Classes/TarvoStartup.h"
+#include "Runtime/Files/FileSystemHandler.h"
 
 TEST(ShellStartup, VersionFlagsCompareNumerically)
 {
@@ -83,8 +84,12 @@ TEST(ShellStartup, DefaultOrientationSettingRequests)
 TEST(ShellStartup, CleanupRunsOncePerStart)
 {
     RecordingPlayerEntry entry;
+    EXPECT_STRNE("AssetCatalog", FileSystemEntry("res:/asset").handler->Name());
     TarvoInitApplicationNoGraphics("/nonexistent");
+    // The launch mounts the asset catalog; the shutdown unmounts it first.
+    EXPECT_STREQ("AssetCatalog", FileSystemEntry("res:/asset").handler->Name());
     TarvoCleanup();
+    EXPECT_STRNE("AssetCatalog", FileSystemEntry("res:/asset").handler->Name());
     TarvoCleanup();
     EXPECT_EQ(1, entry.Count("Cleanup"));
     EXPECT_EQ(1, entry.Count("CleanupProcess"));

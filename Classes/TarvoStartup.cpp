@@ -17,6 +17,8 @@
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Files/AssetCatalog/AssetCatalogFileSystemHandler.h"
+#include "Runtime/Files/FileSystem.h"
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
 #include "Runtime/Player/Preload/AsyncOperation.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
@@ -25,11 +27,34 @@ static HostUncaughtExceptionHandler s_PreviousExceptionHandler = nullptr;
 static bool s_GyroscopeEnabled = false;
 static bool s_StylusEnabled = false;
 static bool s_CleanupRan = false;
+static AssetCatalogFileSystemHandler* s_AssetCatalogHandler = nullptr;
 
 [[noreturn]] static void StartFailed(const char* message)
 {
     PrintToConsole("   %s\n", message);
     exit(1);
+}
+
+// Paths under "res:" are served from the application's asset catalog.
+// Without a file system there is nothing to mount it in.
+static void MountAssetCatalog()
+{
+    FileSystem* fileSystem = GetFileSystem();
+    if (fileSystem == nullptr || s_AssetCatalogHandler != nullptr)
+        return;
+    s_AssetCatalogHandler = new (kMemPermanent, 16, __FILE__, __LINE__) AssetCatalogFileSystemHandler("res:");
+    if (s_AssetCatalogHandler != nullptr)
+        fileSystem->Mount(s_AssetCatalogHandler);
+}
+
+static void UnmountAssetCatalog()
+{
+    if (s_AssetCatalogHandler == nullptr)
+        return;
+    if (FileSystem* fileSystem = GetFileSystem())
+        fileSystem->Unmount(s_AssetCatalogHandler);
+    DeleteWithLabel(s_AssetCatalogHandler, kMemPermanent);
+    s_AssetCatalogHandler = nullptr;
 }
 
 int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
@@ -117,6 +142,7 @@ void TarvoInitApplicationNoGraphics(const char* bundlePath)
     const core::string managedFolder = JoinPath(dataFolder, "Managed");
     if (ScriptingBridge* bridge = GetScriptingBridge(); bridge != nullptr && !bridge->InitializeScriptRuntime(managedFolder.c_str()))
         StartFailed("script runtime intialization failed");
+    MountAssetCatalog();
     if (!GetPlayerEntry().InitEngineNoGraphics(dataFolder.c_str(), bundlePath))
         StartFailed("engine intialization failed");
     InstallPlatformEventsStep();
@@ -150,6 +176,7 @@ void TarvoCleanup()
     if (s_CleanupRan)
         return;
     s_CleanupRan = true;
+    UnmountAssetCatalog();
     GetPlayerEntry().Cleanup(true);
     if (const ShellDisplayModule* displays = GetShellDisplayModule())
         displays->releaseDisplaySurfaces();

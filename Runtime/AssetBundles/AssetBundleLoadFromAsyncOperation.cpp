@@ -57,7 +57,7 @@ AssetBundleLoadFromAsyncOperation* AssetBundleLoadFromAsyncOperation::Create(con
 }
 
 AssetBundleLoadFromAsyncOperation::AssetBundleLoadFromAsyncOperation(const core::string& displayName)
-    : PreloadManagerOperation(kMemFile), m_ArchivePath(kMemString), m_ErrorMessage(kMemString), m_DisplayName(displayName)
+    : PreloadManagerOperation(kMemFile), m_ArchivePath(kMemString), m_DisplayName(displayName), m_ErrorMessage(kMemString)
 {
     Retain();
 }

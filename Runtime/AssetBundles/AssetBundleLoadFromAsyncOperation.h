@@ -54,25 +54,30 @@ public:
     void SetPerformCompatibilityChecks(bool perform) { m_PerformCompatibilityChecks = perform; }
     // The folder of the archive's data file, owned until a bundle takes it.
     void SetArchivePath(const core::string& path, bool cached);
+    const core::string& GetArchivePath() const { return m_ArchivePath; }
     int32_t GetAssetBundleInstanceID() const { return m_AssetBundleInstanceID.load(std::memory_order_seq_cst); }
 
     explicit AssetBundleLoadFromAsyncOperation(const core::string& displayName);
     // Releases an archive and an archive folder it still owns.
     ~AssetBundleLoadFromAsyncOperation() override;
 
+protected:
+    // The streamed subclass chooses the folder, opens the archive itself and
+    // checks the CRC of what it wrote.
+    core::string m_ArchivePath;
+    bool m_ArchiveIsCached = false;
+    ArchiveStorageReader* m_ArchiveStorage = nullptr;
+    uint32_t m_ExpectedCrc = 0;
+    core::string m_DisplayName;
+
 private:
     // False (with the error set) when the integration failed.
     bool Integrate();
 
-    core::string m_ArchivePath;
-    bool m_ArchiveIsCached = false;
-    ArchiveStorageReader* m_ArchiveStorage = nullptr;
     std::atomic<int32_t> m_AssetBundleInstanceID{ 0 };
-    uint32_t m_ExpectedCrc = 0;
     std::atomic<int32_t> m_ErrorCode{ 0 };
     core::string m_ErrorMessage;
     Mutex m_ErrorMutex;
-    core::string m_DisplayName;
     bool m_PerformCompatibilityChecks = true;
 };
 

@@ -4,6 +4,7 @@
 #include <zlib.h>
 #include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
+#include "Runtime/AssetBundles/AssetBundleTestSupport.h"
 #include "Runtime/Files/Archive/ArchiveStorageCreator.h"
 #include "Runtime/Files/Archive/ArchiveTestBuilders.h"
 #include "Runtime/Files/Archive/AssetBundleFileSystem.h"
@@ -27,28 +28,6 @@ namespace
 const char* const kArchive = "mem:/bundles/test.bundle";
 const char* const kCab = "CAB-0123";
 const char* const kLoadedFile = "archive:/CAB-0123/CAB-0123";
-
-// A serialized file of two test objects, with or without type trees.
-std::vector<uint8_t> WriteSerializedFile(bool typeTrees)
-{
-    SerializedFileWriterOptions options;
-    options.typeTrees = typeTrees;
-    SerializedFileWriter writer(options);
-    std::vector<Object*> objects;
-    for (int64_t localID : { 1, 2 })
-    {
-        SerializedFileTestObject* object = static_cast<SerializedFileTestObject*>(
-            Object::Produce(SerializedFileTestObject::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
-        object->m_Value = (int32_t)localID * 10;
-        objects.push_back(object);
-        writer.AddObject(*object, localID);
-    }
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    EXPECT_TRUE(writer.WriteToBytes(bytes));
-    for (Object* object : objects)
-        DestroySingleObject(object);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
 
 // One script-typed entry without data, in a file without type trees.
 std::vector<uint8_t> WriteScriptFile()
@@ -148,7 +127,7 @@ TEST_F(AssetBundleLoadTest, OpenArchiveRefusesUnreadableArchivesAndStreamedCompr
     const std::vector<uint8_t> junk(64, 0x5a);
     ASSERT_TRUE(WriteBytesToFile(junk.data(), junk.size(), kArchive));
     Open(0, 255);
-    const std::vector<uint8_t> data = WriteSerializedFile(true);
+    const std::vector<uint8_t> data = WriteTestSerializedFile(true);
     const std::vector<uint8_t> streamed = BuildCurrentArchive({ Lz4Block(data, true) }, { { kCab, 0, data.size(), kNodeFlagSerializedFile } });
     ASSERT_TRUE(WriteBytesToFile(streamed.data(), streamed.size(), kArchive));
     Open(0, 1);
@@ -156,7 +135,7 @@ TEST_F(AssetBundleLoadTest, OpenArchiveRefusesUnreadableArchivesAndStreamedCompr
 
 TEST_F(AssetBundleLoadTest, CrcIsCheckedOnlyWhenExpected)
 {
-    const std::vector<uint8_t> data = WriteSerializedFile(true);
+    const std::vector<uint8_t> data = WriteTestSerializedFile(true);
     WriteArchive(data, kNodeFlagSerializedFile);
     const uint32_t right = ZlibCrc(data);
     {
@@ -199,7 +178,7 @@ TEST_F(AssetBundleLoadTest, FirstErrorWinsAndCancellationIsNotLogged)
 
 TEST_F(AssetBundleLoadTest, ArchiveWithoutSerializedFileFailsWithCode5)
 {
-    const std::vector<uint8_t> data = WriteSerializedFile(true);
+    const std::vector<uint8_t> data = WriteTestSerializedFile(true);
     WriteArchive(data, 0);
     LogCapture log;
     AssetBundleLoadFromAsyncOperation* operation = Load(true);
@@ -217,8 +196,8 @@ TEST_F(AssetBundleLoadTest, CompatibilityChecksDecideWhetherTheBundleLoads)
     // With type trees the file checks pass and the bundle test fails; without
     // them the stored hashes differ from the (absent) runtime ones.
     const Case cases[] = {
-        { WriteSerializedFile(true), "The AssetBundle 'test.bundle' could not be loaded because it is not compatible with this newer version of the Tarvo runtime. Rebuild the AssetBundle to fix this error." },
-        { WriteSerializedFile(false), "The AssetBundle 'test.bundle' could not be loaded because it contains run-time classes of incompatible version. Rebuild the AssetBundle to fix this error." },
+        { WriteTestSerializedFile(true), "The AssetBundle 'test.bundle' could not be loaded because it is not compatible with this newer version of the Tarvo runtime. Rebuild the AssetBundle to fix this error." },
+        { WriteTestSerializedFile(false), "The AssetBundle 'test.bundle' could not be loaded because it contains run-time classes of incompatible version. Rebuild the AssetBundle to fix this error." },
         { WriteScriptFile(), "The AssetBundle 'test.bundle' could not be loaded because it references scripts that are not compatible with the currently loaded ones. Rebuild the AssetBundle to fix this error." },
     };
     for (const Case& c : cases)
@@ -238,7 +217,7 @@ TEST_F(AssetBundleLoadTest, CompatibilityChecksDecideWhetherTheBundleLoads)
 
 TEST_F(AssetBundleLoadTest, WithoutChecksTheBundleLoadsOnceAndUnloadsEverything)
 {
-    WriteArchive(WriteSerializedFile(true), kNodeFlagSerializedFile);
+    WriteArchive(WriteTestSerializedFile(true), kNodeFlagSerializedFile);
     const core::string folder = MakeArchiveFolder();
     ASSERT_TRUE(PathExists(folder));
     AssetBundleLoadFromAsyncOperation* first = Load(false, folder);

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdRegistry.h"
+#include "Runtime/Player/Plugins/NativePlugins.h"
 
 namespace
 {
@@ -342,13 +343,7 @@ RenderSurfaceBase* GfxDevice::UnwrapProxySurface(RenderSurfaceBase* surface) { r
 
 void GfxDevice::BroadcastPluginDeviceEvent(int32_t event)
 {
-    const GfxDeviceHooks& hooks = GetGfxDeviceHooks();
-    if (hooks.broadcastPluginDeviceEvent == nullptr || GetGfxDeviceUnchecked() == nullptr)
-        return;
-    GfxDevice& backend = GetBackendGfxDevice();
-    backend.BeginNativePluginCall();
-    hooks.broadcastPluginDeviceEvent(event);
-    backend.EndNativePluginCall();
+    PluginsBroadcastDeviceEvent(event);
 }
 
 void GfxDevice::RunPluginCallback(PluginRenderEventFunction callback, int32_t eventID)

@@ -21,8 +21,6 @@ struct GfxDeviceHooks
     // Device-wide registries released with the device.
     void (*releaseShaderDeviceCaches)() = nullptr;
     void (*releaseRenderTextureRegistry)() = nullptr;
-    // Native plug-ins' device-event callbacks.
-    void (*broadcastPluginDeviceEvent)(int32_t event) = nullptr;
     // The back ends' program factories.
     GpuProgram* (*createGlslProgram)(int32_t programType, const void* code, size_t codeSize, GpuProgramCreationRecord* record) = nullptr;
     GpuProgram* (*createMetalProgram)(int32_t programType, const void* code, size_t codeSize, GpuProgramCreationRecord* record) = nullptr;

@@ -20,6 +20,7 @@
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Player/RuntimeInitialize/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Player/Plugins/NativePlugins.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Time/TimeManager.h"
@@ -51,6 +52,7 @@ void RegisterObjectModelCallbacks()
     RegisterGUIEventManagerCallbacks();
     RegisterCursorRecordCallbacks();
     RegisterAssetBundleManagerCallbacks();
+    RegisterNativePluginCallbacks();
 }
 
 void InitializeObjectModel(void (*registerExtraClasses)())

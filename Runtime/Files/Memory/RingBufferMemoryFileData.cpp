@@ -222,6 +222,30 @@ void RingBufferMemoryFileData::FinishWriting()
     SignalData();
 }
 
+void RingBufferMemoryFileData::WaitForSizeAbove(uint64_t size)
+{
+    for (;;)
+    {
+        if (Size() > size || m_WriteClosed || m_DataWaitCancelled)
+            return;
+        // A block filled, the end of writing or a cancel after the test
+        // above still signals, so this wait ends.
+        m_DataSemaphore.WaitForSignal();
+    }
+}
+
+uint64_t RingBufferMemoryFileData::GetAllocatedBlockCount()
+{
+    ScopedMutexLock lock(m_FreeMutex);
+    return m_BlocksAllocated;
+}
+
+uint64_t RingBufferMemoryFileData::GetBlockLimit()
+{
+    ScopedMutexLock lock(m_FreeMutex);
+    return m_BlockLimit;
+}
+
 void RingBufferMemoryFileData::SetUnlimitedGrowth(bool unlimited)
 {
     {

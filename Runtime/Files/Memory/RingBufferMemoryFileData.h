@@ -47,6 +47,12 @@ public:
     void ReleaseBefore(uint64_t position);
     // Hands the partly filled block to the reader; later writes are refused.
     void FinishWriting();
+    // Returns once Size() exceeds size, writing has finished or waits are
+    // cancelled: a reader that found too few bytes sleeps until more come.
+    void WaitForSizeAbove(uint64_t size);
+
+    uint64_t GetAllocatedBlockCount();
+    uint64_t GetBlockLimit();
 
 private:
     // A recycled or new block; null when none can be had.

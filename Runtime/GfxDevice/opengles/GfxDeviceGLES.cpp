@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/opengles/DataBufferPoolGLES.h"
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
+#include "Runtime/Player/Plugins/NativePlugins.h"
 
 namespace
 {
@@ -134,6 +135,7 @@ bool GfxDeviceGLES::InitGLESDevice(int32_t level)
         gles.majorVersion, gles.minorVersion, GetContextLevelName(level), static_cast<int>(static_cast<uint32_t>(GetCurrentContextHandle())));
     InvalidateState();
     SetGlobalDepthBias(0.0f, 0.0f);
+    PluginsSetGraphicsDevice(nullptr, GetRenderer(), kGfxDeviceEventInitialize);
     return true;
 }
 
@@ -144,6 +146,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     {
         if (bridge != nullptr)
             bridge->MakeMainContextCurrentGLES();
+        PluginsSetGraphicsDevice(nullptr, GetRenderer(), kGfxDeviceEventShutdown);
         ReleaseDeviceHelpers(*this);
         DestroyDeviceDynamicVBO(*this);
         DataBufferPoolGLES::Destroy();

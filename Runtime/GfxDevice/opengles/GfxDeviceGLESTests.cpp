@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/DataBufferPoolGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
+#include "Runtime/Player/Plugins/NativePlugins.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -44,6 +48,22 @@ TEST_F(GfxDeviceGLESCreation, RendererAndSelectedAPIPickTheLevel)
     CreateDevice(3);
     EXPECT_NE(std::string::npos, creationLog.find("OPENGL LOG: Creating OpenGL ES 3.2 graphics device ; Context level  <OpenGL ES 3.0> ; Context handle "));
     EXPECT_EQ(56u, device->GetSurfaceRecordSize(true));
+}
+
+std::vector<std::pair<int32_t, int32_t>> s_DeviceEvents;
+void RecordDeviceEvent(int32_t renderer, int32_t event) { s_DeviceEvents.emplace_back(renderer, event); }
+
+TEST_F(GfxDeviceGLESCreation, PluginsHearOfTheDeviceAfterItStartsAndBeforeItGoes)
+{
+    CallbackArray<int32_t, int32_t>& callbacks = GetGlobalCallbacks().graphicsDeviceEvent;
+    callbacks.Register(&RecordDeviceEvent);
+    s_DeviceEvents.clear();
+    ASSERT_NE(nullptr, CreateDevice(3, kGfxRendererOpenGLES3x));
+    EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{ { kGfxRendererOpenGLES3x, kGfxDeviceEventInitialize } }), s_DeviceEvents);
+    EXPECT_EQ(kGfxRendererOpenGLES3x, GetRendererTypeForPlugins());
+    DestroyDevice();
+    EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{ { kGfxRendererOpenGLES3x, kGfxDeviceEventInitialize }, { kGfxRendererOpenGLES3x, kGfxDeviceEventShutdown } }), s_DeviceEvents);
+    callbacks.Unregister(&RecordDeviceEvent);
 }
 
 TEST_F(GfxDeviceGLESCreation, WithoutAContextNoDeviceIsMadeAndNothingIsKept)

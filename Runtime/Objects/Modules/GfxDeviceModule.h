@@ -7,9 +7,15 @@
 class IGfxDevice
 {
 public:
-    // The only virtual here: the device's operation table follows it at
-    // fixed slots, so the seam adds none of its own.
+    // The device's operation table follows at fixed slots: the seam declares
+    // only the destructor and the table's first three operations, in the
+    // table's order, so every slot stays where it is.
     virtual ~IGfxDevice() = default;
+    virtual void InvalidateState() = 0;
+    // Around every call into native plugin code on the device that executes
+    // commands.
+    virtual void BeginNativePluginCall() = 0;
+    virtual void EndNativePluginCall() = 0;
 };
 
 // Null while no device is current.

@@ -269,6 +269,9 @@ namespace
     public:
         TestGfxDevice() { SetIGfxDevice(this); }
         ~TestGfxDevice() override { SetIGfxDevice(nullptr); }
+        void InvalidateState() override {}
+        void BeginNativePluginCall() override {}
+        void EndNativePluginCall() override {}
     };
 
     class PlayerSettingsAwake : public ::testing::Test
