@@ -18,6 +18,8 @@
 #include "Runtime/Player/GUIEvents/GUIEventManager.h"
 #include "Runtime/Player/Input/Cursor.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Loading/PreloadData.h"
+#include "Runtime/Player/Scenes/RuntimeSceneManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Time/TimeManager.h"
@@ -48,6 +50,7 @@ void RegisterObjectModelCallbacks()
     RegisterGUIEventManagerCallbacks();
     RegisterCursorRecordCallbacks();
     RegisterAssetBundleManagerCallbacks();
+    RegisterRuntimeSceneManagerCallbacks();
 }
 
 void InitializeObjectModel(void (*registerExtraClasses)())
@@ -66,6 +69,7 @@ void InitializeObjectModel(void (*registerExtraClasses)())
     RegisterBuildSettingsClass();
     RegisterPlayerSettingsClass();
     RegisterNamedObjectClasses();
+    RegisterPreloadDataClass();
     RegisterAllClasses();
     if (registerExtraClasses != nullptr)
         registerExtraClasses();

@@ -2,11 +2,14 @@
 #include "Runtime/Objects/Modules/BuiltinResources.h"
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
 #include "Runtime/Objects/Modules/MeshModule.h"
+#include "Runtime/Objects/Modules/OnScreenKeyboard.h"
 #include "Runtime/Objects/Modules/PhysicsModule.h"
 #include "Runtime/Objects/Modules/ProceduralMaterials.h"
 #include "Runtime/Objects/Modules/QualityUploadSettings.h"
+#include "Runtime/Objects/Modules/RenderLoopModule.h"
 #include "Runtime/Objects/Modules/RendererMaterials.h"
 #include "Runtime/Objects/Modules/ShaderModule.h"
+#include "Runtime/Objects/Modules/TextureUploads.h"
 
 namespace
 {
@@ -17,8 +20,13 @@ IShaderModule* s_ShaderModule = nullptr;
 IRendererMaterials* s_RendererMaterials = nullptr;
 IGfxDevice* s_GfxDevice = nullptr;
 GfxAsyncUploadFunction s_GfxAsyncUploadFunction = nullptr;
+GfxDeviceFunction s_GfxWaitAsyncRenderJobs = nullptr;
+GfxDeviceFunction s_GfxInvalidateState = nullptr;
 IQualityUploadSettings* s_QualityUploadSettings = nullptr;
 IProceduralMaterials* s_ProceduralMaterials = nullptr;
+ITextureUploads* s_TextureUploads = nullptr;
+IRenderLoop* s_RenderLoop = nullptr;
+IOnScreenKeyboard* s_OnScreenKeyboard = nullptr;
 }
 
 IPhysics* GetIPhysics() { return s_Physics; }
@@ -42,9 +50,33 @@ bool IsGfxDevicePresent() { return s_GfxDevice != nullptr; }
 
 GfxAsyncUploadFunction GetGfxAsyncUploadFunction() { return s_GfxAsyncUploadFunction; }
 void SetGfxAsyncUploadFunction(GfxAsyncUploadFunction function) { s_GfxAsyncUploadFunction = function; }
+void SetGfxDeviceSceneFunctions(GfxDeviceFunction waitAsyncRenderJobs, GfxDeviceFunction invalidateState)
+{
+    s_GfxWaitAsyncRenderJobs = waitAsyncRenderJobs;
+    s_GfxInvalidateState = invalidateState;
+}
+void GfxWaitAsyncRenderJobs()
+{
+    if (s_GfxDevice != nullptr && s_GfxWaitAsyncRenderJobs != nullptr)
+        s_GfxWaitAsyncRenderJobs(*s_GfxDevice);
+}
+void GfxInvalidateState()
+{
+    if (s_GfxDevice != nullptr && s_GfxInvalidateState != nullptr)
+        s_GfxInvalidateState(*s_GfxDevice);
+}
 
 IQualityUploadSettings* GetQualityUploadSettings() { return s_QualityUploadSettings; }
 void SetQualityUploadSettings(IQualityUploadSettings* settings) { s_QualityUploadSettings = settings; }
 
 IProceduralMaterials* GetProceduralMaterials() { return s_ProceduralMaterials; }
 void SetProceduralMaterials(IProceduralMaterials* materials) { s_ProceduralMaterials = materials; }
+
+ITextureUploads* GetTextureUploads() { return s_TextureUploads; }
+void SetTextureUploads(ITextureUploads* uploads) { s_TextureUploads = uploads; }
+
+IRenderLoop* GetRenderLoop() { return s_RenderLoop; }
+void SetRenderLoop(IRenderLoop* renderLoop) { s_RenderLoop = renderLoop; }
+
+IOnScreenKeyboard* GetOnScreenKeyboard() { return s_OnScreenKeyboard; }
+void SetOnScreenKeyboard(IOnScreenKeyboard* keyboard) { s_OnScreenKeyboard = keyboard; }
