@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
+#include "Runtime/Registration/RegistrationLists.h"
 
 namespace
 {
@@ -26,6 +27,7 @@ public:
     {
         SetMainThreadID(GetCurrentThreadID());
         MemoryManager::InitializeMainThreadAllocators();
+        InstallRegistrationLists();
         RegisterCoreModuleCallbacks();
         RegisterObjectModelCallbacks();
         RegisterGfxDeviceModuleCallbacks();

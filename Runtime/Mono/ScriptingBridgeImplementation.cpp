@@ -1,10 +1,13 @@
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 
+#include "Platform/ScriptRuntime/LivenessWalk.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Platform/ScriptRuntime/ScriptHandles.h"
 #include "Runtime/Mono/ManagedAttributeManager.h"
 #include "Runtime/Mono/NativeTypeClassMaps.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
+#include "Runtime/Mono/ScriptInvocation.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
@@ -55,6 +58,38 @@ namespace
         {
             return Scripting::FindClassInAssembly("TarvoEngine.dll", "TarvoEngine", "MonoBehaviour");
         }
+
+        Object* GetNativeObjectFromWrapper(ScriptingObjectPtr wrapper) override { return Scripting::GetWrapperNativePtr(wrapper); }
+        int32_t GetInstanceIDFromObject(ScriptingObjectPtr object) override { return Scripting::GetInstanceIDFromObject(object); }
+
+        void WalkLiveObjectWrappers(ScriptingObjectBatchCallback callback, void* userData) override
+        {
+            const ScriptClass* objectClass = Scripting::FindClassInAssembly("TarvoEngine.dll", "TarvoEngine", "Object");
+            if (objectClass == nullptr)
+                return;
+            struct Forward
+            {
+                ScriptingObjectBatchCallback callback;
+                void* userData;
+            } forward{ callback, userData };
+            ScriptRuntime::LivenessWalk(objectClass, [](ScriptObject* const* objects, size_t count, void* context) {
+                const Forward& to = *static_cast<const Forward*>(context);
+                // The bridge's pointers are the runtime's objects.
+                to.callback(reinterpret_cast<const ScriptingObjectPtr*>(objects), count, to.userData);
+            }, &forward);
+        }
+
+        const ScriptClass* FindClassInAssembly(const char* assemblyName, const char* nameSpace, const char* className) override
+        {
+            return Scripting::FindClassInAssembly(assemblyName, nameSpace, className);
+        }
+
+        const ScriptMethodInfo* GetMethodByName(const ScriptClass* klass, const char* methodName, int32_t parameterCount) override
+        {
+            return ScriptLookup::FindMethod(klass, methodName, parameterCount);
+        }
+
+        void InvokeStaticMethod(const ScriptMethodInfo* method) override { ScriptInvocation(method).Invoke(); }
     };
 }
 

@@ -8,13 +8,13 @@
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/NamedObject/NamedObject.h"
-#include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Runtime/Player/BatchDelete/AssetReferenceStorage.h"
 #include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
+#include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Player/GUIEvents/GUIEventManager.h"
 #include "Runtime/Player/Input/Cursor.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -57,7 +57,7 @@ void InitializeObjectModel(void (*registerExtraClasses)())
 {
     RegisterEngineMessages();
     RegisterSafeReaderTables();
-    RegisterObjectInternalCalls();
+    CallRegisterAllInternalCalls();
     RegisterObjectBaseClasses();
     RegisterGameObjectClasses();
     RegisterTransformClasses();

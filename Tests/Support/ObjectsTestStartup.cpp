@@ -4,6 +4,7 @@
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
+#include "Runtime/Registration/RegistrationLists.h"
 
 // A test executable that needs classes of its own (IDs from 90000) defines
 // this; it runs before the type table is built.
@@ -22,6 +23,7 @@ public:
 
 void StartObjectModelForTests()
 {
+    InstallRegistrationLists();
     RegisterObjectModelCallbacks();
     ExecuteInitCallbacks();
     InitializeObjectModel(RegisterTestClasses);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
-#include "Runtime/Mono/DebugLogBindings.h"
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Scripts/Engine/EngineScriptRegistration.h"
 
@@ -16,5 +15,4 @@ void StartScriptingForTests()
     if (CheckSerializableReferenceMembers() != 0)
         ADD_FAILURE() << "a serializable script class has an unregistered Ref member";
     InstallScriptingBridge();
-    RegisterDebugLogBindings();
 }

@@ -1,14 +1,23 @@
 // The process-wide pointers behind the module seams the object model calls.
+#include "Runtime/Objects/Modules/AbsentModules.h"
+#include "Runtime/Objects/Modules/AnimationStateNetworkProvider.h"
+#include "Runtime/Objects/Modules/AudioModule.h"
 #include "Runtime/Objects/Modules/BuiltinResources.h"
+#include "Runtime/Objects/Modules/EnlightenModule.h"
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
+#include "Runtime/Objects/Modules/IMGUIModule.h"
 #include "Runtime/Objects/Modules/MeshModule.h"
 #include "Runtime/Objects/Modules/OnScreenKeyboard.h"
+#include "Runtime/Objects/Modules/ParticleSystemModule.h"
+#include "Runtime/Objects/Modules/Physics2DModule.h"
 #include "Runtime/Objects/Modules/PhysicsModule.h"
 #include "Runtime/Objects/Modules/ProceduralMaterials.h"
 #include "Runtime/Objects/Modules/QualityUploadSettings.h"
+#include "Runtime/Objects/Modules/RaycastModule.h"
 #include "Runtime/Objects/Modules/RenderLoopModule.h"
 #include "Runtime/Objects/Modules/RendererMaterials.h"
 #include "Runtime/Objects/Modules/ShaderModule.h"
+#include "Runtime/Objects/Modules/TextRenderingModule.h"
 #include "Runtime/Objects/Modules/TextureUploads.h"
 
 namespace
@@ -27,6 +36,14 @@ IProceduralMaterials* s_ProceduralMaterials = nullptr;
 ITextureUploads* s_TextureUploads = nullptr;
 IRenderLoop* s_RenderLoop = nullptr;
 IOnScreenKeyboard* s_OnScreenKeyboard = nullptr;
+IAudio* s_Audio = nullptr;
+IAnimationStateNetworkProvider* s_AnimationStateNetworkProvider = nullptr;
+IEnlighten* s_Enlighten = nullptr;
+IIMGUI* s_IMGUI = nullptr;
+IParticleSystem* s_ParticleSystem = nullptr;
+IPhysics2D* s_Physics2D = nullptr;
+IRaycast* s_Raycast = nullptr;
+TextRendering::ITextRendering* s_TextRendering = nullptr;
 }
 
 IPhysics* GetIPhysics() { return s_Physics; }
@@ -80,3 +97,31 @@ void SetRenderLoop(IRenderLoop* renderLoop) { s_RenderLoop = renderLoop; }
 
 IOnScreenKeyboard* GetOnScreenKeyboard() { return s_OnScreenKeyboard; }
 void SetOnScreenKeyboard(IOnScreenKeyboard* keyboard) { s_OnScreenKeyboard = keyboard; }
+
+IAudio* GetIAudio() { return s_Audio; }
+void SetIAudio(IAudio* audio) { s_Audio = audio; }
+
+IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider() { return s_AnimationStateNetworkProvider; }
+void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider) { s_AnimationStateNetworkProvider = provider; }
+
+IEnlighten* GetIEnlighten() { return s_Enlighten; }
+void SetIEnlighten(IEnlighten* enlighten) { s_Enlighten = enlighten; }
+
+IIMGUI* GetIIMGUI() { return s_IMGUI; }
+void SetIIMGUI(IIMGUI* imgui) { s_IMGUI = imgui; }
+
+IParticleSystem* GetIParticleSystem() { return s_ParticleSystem; }
+void SetIParticleSystem(IParticleSystem* particleSystem) { s_ParticleSystem = particleSystem; }
+
+IPhysics2D* GetIPhysics2D() { return s_Physics2D; }
+void SetIPhysics2D(IPhysics2D* physics2D) { s_Physics2D = physics2D; }
+
+IRaycast* GetIRaycast() { return s_Raycast; }
+void SetIRaycast(IRaycast* raycast) { s_Raycast = raycast; }
+
+TextRendering::ITextRendering* GetITextRendering() { return s_TextRendering; }
+void SetITextRendering(TextRendering::ITextRendering* textRendering) { s_TextRendering = textRendering; }
+
+ITerrainManager* GetITerrainManager() { return nullptr; }
+IOcclusionCulling* GetIOcclusionCulling() { return nullptr; }
+IVRDevice* GetIVRDevice() { return nullptr; }

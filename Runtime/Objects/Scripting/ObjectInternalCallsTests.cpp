@@ -19,8 +19,12 @@ TEST(ObjectInternalCalls, EveryCallOfTheStartupListsResolves)
         [](const InternalCallEntry& entry, void* context) {
             ++*static_cast<int32_t*>(context);
             EXPECT_EQ(&entry, InternalCalls::Resolve(entry.name, entry.signature)) << entry.name;
-            const std::string withParameters = std::string(entry.name) + "()";
-            EXPECT_EQ(&entry, InternalCalls::Resolve(withParameters.c_str(), entry.signature)) << entry.name;
+            // A call registered without its parameter list is found with one too.
+            if (std::string(entry.name).find('(') == std::string::npos)
+            {
+                const std::string withParameters = std::string(entry.name) + "()";
+                EXPECT_EQ(&entry, InternalCalls::Resolve(withParameters.c_str(), entry.signature)) << entry.name;
+            }
         },
         &count);
     EXPECT_GE(count, 1);

@@ -78,4 +78,9 @@ namespace Scripting
     {
         return s_ScriptingBridge != nullptr && s_ScriptingBridge->GetScriptClassName(behaviour, name);
     }
+
+    Object* GetNativeObjectFromWrapper(ScriptingObjectPtr wrapper)
+    {
+        return s_ScriptingBridge != nullptr ? s_ScriptingBridge->GetNativeObjectFromWrapper(wrapper) : nullptr;
+    }
 }

@@ -3,6 +3,7 @@
 // script objects only through the operations declared here; they forward to
 // the installed bridge. Until a bridge installs itself there are no script
 // objects: handles stay none and the operations do nothing.
+#include <cstddef>
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Strings/CoreString.h"
@@ -14,6 +15,11 @@ struct ScriptingObject;
 typedef ScriptingObject* ScriptingObjectPtr;
 // A script class of the script runtime.
 class ScriptClass;
+// A method of a script class.
+struct ScriptMethodInfo;
+
+// Receives script objects in batches: an array and its count.
+typedef void (*ScriptingObjectBatchCallback)(const ScriptingObjectPtr* objects, size_t count, void* userData);
 
 // What the component rules read of a script class's MonoScript.
 struct MonoScriptInfo
@@ -232,6 +238,66 @@ public:
     // message in the calling script; a bridge's raise does not return.
     virtual void RaiseNullException(const char* message) { (void)message; }
     virtual void RaiseTarvoException(const char* message) { (void)message; }
+    // The engine object a script wrapper stands for; null for null and for
+    // a wrapper whose object is gone.
+    virtual Object* GetNativeObjectFromWrapper(ScriptingObjectPtr wrapper)
+    {
+        (void)wrapper;
+        return nullptr;
+    }
+    // The instance ID of the engine object behind a script object; 0 when
+    // it wraps none.
+    virtual int32_t GetInstanceIDFromObject(ScriptingObjectPtr object)
+    {
+        (void)object;
+        return 0;
+    }
+
+    // The unused-asset scan. Reports, in batches, the live script objects
+    // of the class that wraps Object, reached from the script statics.
+    virtual void WalkLiveObjectWrappers(ScriptingObjectBatchCallback callback, void* userData)
+    {
+        (void)callback;
+        (void)userData;
+    }
+    // The same walk from the behaviour's script object and from each script
+    // object the behaviour keeps in its list of script references.
+    virtual void WalkBehaviourScriptReferences(Object& behaviour, ScriptingObjectBatchCallback callback, void* userData)
+    {
+        (void)behaviour;
+        (void)callback;
+        (void)userData;
+    }
+    // The instance ID of the behaviour's MonoScript; 0 when it has none.
+    virtual int32_t GetBehaviourScriptInstanceID(Object& behaviour)
+    {
+        (void)behaviour;
+        return 0;
+    }
+    // Tells the behaviour's script object that the behaviour is unloaded.
+    virtual void NotifyBehaviourWillUnload(Object& behaviour) { (void)behaviour; }
+
+    // Static methods named by data. The class of a loaded assembly; null
+    // when none has it.
+    virtual const ScriptClass* FindClassInAssembly(const char* assemblyName, const char* nameSpace, const char* className)
+    {
+        (void)assemblyName;
+        (void)nameSpace;
+        (void)className;
+        return nullptr;
+    }
+    // The method of that name and parameter count in the class or its base
+    // classes; null when none.
+    virtual const ScriptMethodInfo* GetMethodByName(const ScriptClass* klass, const char* methodName, int32_t parameterCount)
+    {
+        (void)klass;
+        (void)methodName;
+        (void)parameterCount;
+        return nullptr;
+    }
+    // Calls a static method without arguments; an exception it throws is
+    // logged with its stack trace and goes no further.
+    virtual void InvokeStaticMethod(const ScriptMethodInfo* method) { (void)method; }
 };
 
 // Null until a script bridge installs itself.
@@ -253,4 +319,6 @@ namespace Scripting
     // False without a bridge.
     bool IsBehaviourBeingDestroyed(Object& behaviour);
     bool GetScriptClassName(Object& behaviour, core::string& name);
+    // Null without a bridge.
+    Object* GetNativeObjectFromWrapper(ScriptingObjectPtr wrapper);
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Objects/Modules/AudioModule.h"
 #include "Runtime/Objects/Modules/OnScreenKeyboard.h"
 #include "Runtime/Objects/Modules/ProceduralMaterials.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -216,6 +217,8 @@ void LoadSceneOperation::ReplaceWorld(RuntimeSceneManager& scenes)
     InstanceIDSet kept;
     scenes.CollectDontDestroyOnLoadIDs(kept);
     const dynamic_array<int32_t> marked = MarkKeptObjects(kept);
+    if (IAudio* audio = GetIAudio())
+        audio->PrepareForWorldUnload();
     UnloadCurrentWorld();
     UnmarkKeptObjects(marked);
     ActivateScene(scenes);

@@ -7,6 +7,7 @@
 #include <vector>
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Files/FileContents.h"
+#include "Runtime/Objects/Modules/AudioModule.h"
 #include "Runtime/Player/Loading/LoadSceneOperation.h"
 #include "Runtime/Player/Loading/SceneLoadingTestSupport.h"
 #include "Tests/Support/LogSink.h"
@@ -31,6 +32,21 @@ namespace
                 return static_cast<LoadTestManager*>(queue.GetRecord(0, i).object)->lastAwakeMode;
         return -3;
     }
+
+    // Sees whether the watched object still lives when the world unload is
+    // announced.
+    class WorldUnloadAudio : public IAudio
+    {
+    public:
+        void PrepareForWorldUnload() override
+        {
+            ++calls;
+            watchedAlive = FindObjectInMemory(watched) != nullptr;
+        }
+        int32_t watched = 0;
+        int calls = 0;
+        bool watchedAlive = false;
+    };
 
     class SceneLoading : public SceneLoadingTest
     {
@@ -164,11 +180,18 @@ namespace
         const uint32_t aHideFlags = a->GetHideFlags();
         const int32_t oldRenderSettings = first->GetLevelManagerID(1);
         EXPECT_TRUE(Scenes().DontDestroyOnLoad(*a));
+        WorldUnloadAudio audio;
+        audio.watched = dID;
+        SetIAudio(&audio);
 
         LoadSceneOperation* operation = Scenes().LoadSceneAsync(core::string(), 1, false, false);
         ASSERT_NE(nullptr, operation);
         TarvoScene& level = operation->GetScene();
-        ASSERT_TRUE(StepUntilDone(*operation));
+        const bool done = StepUntilDone(*operation);
+        SetIAudio(nullptr);
+        ASSERT_TRUE(done);
+        EXPECT_EQ(1, audio.calls);
+        EXPECT_TRUE(audio.watchedAlive);
         // The unused-asset unload follows in the queue.
         EXPECT_TRUE(GetPreloadManager().IsLoadingOrQueued());
         operation->Release();

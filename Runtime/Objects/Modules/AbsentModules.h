@@ -1,0 +1,11 @@
+#pragma once
+// Interfaces of modules this system does not have: terrain, occlusion
+// culling and VR devices. Their getters always answer null and callers skip
+// the work.
+class ITerrainManager;
+class IOcclusionCulling;
+class IVRDevice;
+
+ITerrainManager* GetITerrainManager();
+IOcclusionCulling* GetIOcclusionCulling();
+IVRDevice* GetIVRDevice();

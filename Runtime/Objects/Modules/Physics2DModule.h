@@ -1,0 +1,13 @@
+#pragma once
+// The seam to the 2D physics module. Null until the module's initialise
+// callback installs it and again after its cleanup callback; callers skip
+// the step.
+class IPhysics2D
+{
+public:
+    virtual ~IPhysics2D() = default;
+};
+
+IPhysics2D* GetIPhysics2D();
+// Installs (or, with null, removes) the module; main thread.
+void SetIPhysics2D(IPhysics2D* physics2D);
