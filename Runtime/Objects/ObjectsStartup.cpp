@@ -13,12 +13,14 @@
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Runtime/Player/BatchDelete/AssetReferenceStorage.h"
+#include "Runtime/Player/BuiltinResources/BuiltinResourceManager.h"
 #include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
-#include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Player/GUIEvents/GUIEventManager.h"
 #include "Runtime/Player/Input/Cursor.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loading/PreloadData.h"
+#include "Runtime/Player/Registration/RegistrationListsHook.h"
+#include "Runtime/Player/RuntimeInitialize/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/Scenes/RuntimeSceneManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
@@ -47,6 +49,7 @@ void RegisterObjectModelCallbacks()
     AddInitAndCleanupCallbacks(&InitializeObjectBase, &CleanupObjectBase, 0);
     RegisterComponentRuleCallbacks();
     RegisterAssetReferenceStorageCallbacks();
+    RegisterBuiltinResourceManagerCallbacks();
     RegisterGUIEventManagerCallbacks();
     RegisterCursorRecordCallbacks();
     RegisterAssetBundleManagerCallbacks();
@@ -68,6 +71,7 @@ void InitializeObjectModel(void (*registerExtraClasses)())
     RegisterInputManagerClass();
     RegisterBuildSettingsClass();
     RegisterPlayerSettingsClass();
+    RegisterRuntimeInitializeOnLoadManagerClass();
     RegisterNamedObjectClasses();
     RegisterPreloadDataClass();
     RegisterAllClasses();

@@ -14,6 +14,7 @@
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Runtime/Player/Behaviours/BehaviourTestClasses.h"
 #include "Runtime/Player/Scenes/SceneTestClasses.h"
+#include "Runtime/Player/UnusedAssets/UnusedAssetTestClasses.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileTestClasses.h"
 #include "Runtime/Serialization/PersistentManager/ObjectLoadingTestClasses.h"
 
@@ -61,4 +62,5 @@ void RegisterTestClasses()
     RegisterObjectLoadingTestClasses();
     RegisterBehaviourTestClasses();
     RegisterSceneTestClasses();
+    RegisterUnusedAssetTestClasses();
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Player/UnusedAssets/GarbageCollector.h"
 #include "Runtime/Serialization/Remapping/ReferenceResolution.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
@@ -76,6 +77,11 @@ namespace Tarvo
     bool Component::IsActive() const
     {
         return m_GameObject != nullptr && m_GameObject->IsActive();
+    }
+
+    void Component::MarkGameObjectForScan(GenericSlowGarbageCollector& collector) const
+    {
+        MarkInstanceIDForScan(m_GameObject != nullptr ? m_GameObject->GetInstanceID() : 0, collector);
     }
 
     void Component::SendComponentMessage(const MessageIdentifier& message, const MessageData& data)

@@ -8,6 +8,7 @@
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
 class GameObject;
+class GenericSlowGarbageCollector;
 struct MessageIdentifier;
 struct MessageData;
 
@@ -53,6 +54,8 @@ namespace Tarvo
         virtual void SetEnabled(bool enabled);
 
         GameObject* GetGameObject() const { return m_GameObject; }
+        // The unused-asset scan: marks the GameObject; nothing when detached.
+        void MarkGameObjectForScan(GenericSlowGarbageCollector& collector) const;
         // Only the GameObject's own list operations and loading set the link.
         void SetGameObjectInternal(GameObject* gameObject) { m_GameObject = gameObject; }
         // Whether the GameObject is active in the hierarchy; false when

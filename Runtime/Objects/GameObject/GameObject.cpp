@@ -8,6 +8,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Player/UnusedAssets/GarbageCollector.h"
 #include "Runtime/Serialization/Remapping/ReferenceResolution.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
@@ -144,6 +145,12 @@ int32_t GameObject::GetComponentIndex(const Component* component) const
         if (m_Component[i].component == component)
             return static_cast<int32_t>(i);
     return -1;
+}
+
+void GameObject::MarkComponentsForScan(GenericSlowGarbageCollector& collector) const
+{
+    for (const ComponentPair& pair : m_Component)
+        MarkInstanceIDForScan(pair.component != nullptr ? pair.component->GetInstanceID() : 0, collector);
 }
 
 bool GameObject::IsActive() const
@@ -529,8 +536,17 @@ static void CleanupGameObjectClass()
     s_GameObjectManager = nullptr;
 }
 
+// A GameObject loaded from a file keeps its components; one made at run time
+// is never collected, and its components are roots of their own.
+static void MarkGameObjectReferencesForScan(Object& object, GenericSlowGarbageCollector& collector)
+{
+    if (object.IsPersistent())
+        static_cast<GameObject&>(object).MarkComponentsForScan(collector);
+}
+
 void RegisterGameObjectClasses()
 {
+    SetUnusedAssetScanFunction(TypeRecords::GameObject, &MarkGameObjectReferencesForScan);
     SetClassFactory(TypeRecords::GameObject, &ObjectFactoryOf<GameObject>, sizeof(GameObject));
     SetClassHooks(TypeRecords::GameObject, &InitializeGameObjectClass, nullptr, &CleanupGameObjectClass);
     SetClassFactory(TypeRecords::Component, &ObjectFactoryOf<Component>, sizeof(Component));

@@ -11,6 +11,7 @@
 
 class AwakeAfterLoadQueue;
 class Transform;
+class GenericSlowGarbageCollector;
 struct MessageIdentifier;
 struct MessageData;
 
@@ -78,6 +79,8 @@ public:
     Transform* FindTransform() const;
     // -1 when absent.
     int32_t GetComponentIndex(const Tarvo::Component* component) const;
+    // The unused-asset scan: marks every component, in list order.
+    void MarkComponentsForScan(GenericSlowGarbageCollector& collector) const;
 
     // Active in the hierarchy: it and every ancestor are active, and it is
     // not persistent.

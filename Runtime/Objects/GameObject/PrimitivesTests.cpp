@@ -29,6 +29,7 @@ public:
     PrimitiveModules()
         : mesh(ProduceTestObject())
         , material(ProduceTestObject())
+        , previousResources(GetBuiltinResourceManager())
     {
         SetIPhysics(this);
         SetBuiltinResourceManager(this);
@@ -39,7 +40,8 @@ public:
     ~PrimitiveModules() override
     {
         SetIPhysics(nullptr);
-        SetBuiltinResourceManager(nullptr);
+        // The start-up installed the player's manager.
+        SetBuiltinResourceManager(previousResources);
         SetMeshModule(nullptr);
         SetShaderModule(nullptr);
         SetRendererMaterials(nullptr);
@@ -68,6 +70,7 @@ public:
 
     Object* mesh;
     Object* material;
+    IBuiltinResourceManager* previousResources;
     bool hasMesh = true;
     Strings calls;
 };

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Objects/NamedObject/NamedObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Objects/Types/TestFactorySupport.h"
 #include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
 #include "Runtime/Serialization/PersistentManager/ObjectLoadingTestClasses.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
@@ -20,15 +21,6 @@
 
 namespace
 {
-    // An object of the given record's class with no fields of its own.
-    template<TypeRecord& Record, class Base>
-    class FieldlessObject : public Base
-    {
-    public:
-        FieldlessObject(MemoryLabel label, ObjectCreationMode mode) : Base(label, mode) {}
-        const TypeRecord* GetTypeRecord() const override { return &Record; }
-    };
-
     struct TestFactory
     {
         TypeRecord& record;

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
 #include "Runtime/Objects/Transform/TransformHierarchyChangeDispatch.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
+#include "Runtime/Player/UnusedAssets/GarbageCollector.h"
 
 using namespace TransformMath;
 
@@ -522,8 +523,23 @@ void Transform::CleanupClass()
     DestroyTransformChangeDispatch();
 }
 
+// A loaded transform keeps its GameObject; every transform keeps its
+// children and its parent.
+static void MarkTransformReferencesForScan(Object& object, GenericSlowGarbageCollector& collector)
+{
+    const Transform& transform = static_cast<Transform&>(object);
+    if (transform.IsPersistent())
+        transform.MarkGameObjectForScan(collector);
+    for (int32_t i = 0; i < transform.GetChildrenCount(); ++i)
+        if (const Transform* child = transform.GetChild(i))
+            MarkInstanceIDForScan(child->GetInstanceID(), collector);
+    if (const Transform* parent = transform.GetParent())
+        MarkInstanceIDForScan(parent->GetInstanceID(), collector);
+}
+
 void RegisterTransformClasses()
 {
+    SetUnusedAssetScanFunction(TypeRecords::Transform, &MarkTransformReferencesForScan);
     SetClassFactory(TypeRecords::Transform, &ObjectFactoryOf<Transform>, sizeof(Transform));
     SetClassHooks(TypeRecords::Transform, &Transform::InitializeClass, nullptr, &Transform::CleanupClass);
 }

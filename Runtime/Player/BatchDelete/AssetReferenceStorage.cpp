@@ -1,5 +1,7 @@
 #include "Runtime/Player/BatchDelete/AssetReferenceStorage.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
+#include "Runtime/Player/UnusedAssets/GarbageCollector.h"
 
 static constinit LazyStaticPointer<AssetReferenceStorage> s_AssetReferenceStorage(kMemAssetReference);
 
@@ -7,6 +9,18 @@ AssetReferenceStorage::AssetReferenceStorage()
 {
     m_Counts.set_empty_key(0);
     m_Counts.set_deleted_key(-1);
+    GetGlobalCallbacks().unusedAssetScan.Register(nullptr, &MarkCountedForScan, this);
+}
+
+AssetReferenceStorage::~AssetReferenceStorage()
+{
+    GetGlobalCallbacks().unusedAssetScan.Unregister(&MarkCountedForScan, this);
+}
+
+void AssetReferenceStorage::MarkCountedForScan(const void* storage, GenericSlowGarbageCollector& collector)
+{
+    for (const auto& counted : static_cast<const AssetReferenceStorage*>(storage)->m_Counts)
+        MarkInstanceIDForScan(counted.first, collector);
 }
 
 void AssetReferenceStorage::Release(int32_t instanceID)

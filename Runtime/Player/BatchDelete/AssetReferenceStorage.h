@@ -5,11 +5,15 @@
 #include <cstdint>
 #include "Runtime/Core/Containers/OpenHashMap.h"
 
+class GenericSlowGarbageCollector;
+
 class AssetReferenceStorage
 {
 public:
-    // Instance ID 0 marks empty buckets, -1 erased ones.
+    // Instance ID 0 marks empty buckets, -1 erased ones. While the storage
+    // exists, the unused-asset scan marks every ID it counts.
     AssetReferenceStorage();
+    ~AssetReferenceStorage();
     AssetReferenceStorage(const AssetReferenceStorage&) = delete;
     AssetReferenceStorage& operator=(const AssetReferenceStorage&) = delete;
 
@@ -17,7 +21,12 @@ public:
     // count do nothing.
     void Release(int32_t instanceID);
 
+    // Tests fill the storage through this.
+    OpenHashMap<int32_t, int32_t, IntegerKeyHash, IntegerKeyEqual, kMemAssetReference>& GetCountsForTests() { return m_Counts; }
+
 private:
+    static void MarkCountedForScan(const void* storage, GenericSlowGarbageCollector& collector);
+
     OpenHashMap<int32_t, int32_t, IntegerKeyHash, IntegerKeyEqual, kMemAssetReference> m_Counts;
 };
 

@@ -9,6 +9,7 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Loading/PreloadData.h"
 #include "Runtime/Player/Loading/UnloadCurrentWorld.h"
+#include "Runtime/Player/RuntimeInitialize/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/Scenes/PlayerSceneLoaded.h"
 #include "Runtime/Player/Scenes/RuntimeSceneManager.h"
 #include "Runtime/Player/Time/TimeManager.h"
@@ -250,6 +251,9 @@ void LoadSceneOperation::IntegrateOnMainThread()
         else
             ReplaceWorld(*scenes);
         scenes->SceneLoaded(*m_Scene, m_LoadMode);
+        if (m_LoadMode == kLoadSceneFirst)
+            if (RuntimeInitializeOnLoadManager* initializeOnLoad = GetRuntimeInitializeOnLoadManager())
+                initializeOnLoad->ExecuteInitializeOnLoad(false);
     }
     m_AwakeQueue.Clear();
     FreeQueueBlocks();

@@ -8,6 +8,9 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Files/FileContents.h"
 #include "Runtime/Objects/Modules/AudioModule.h"
+#include "Runtime/Objects/Scripting/ScriptingBridgeTestSupport.h"
+#include "Runtime/Player/Loading/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Player/RuntimeInitialize/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/Loading/LoadSceneOperation.h"
 #include "Runtime/Player/Loading/SceneLoadingTestSupport.h"
 #include "Tests/Support/LogSink.h"
@@ -16,21 +19,63 @@ namespace
 {
     typedef std::vector<std::pair<int32_t, int32_t> > LevelLoads;
 
-    // The awake state of the scene's manager object, seen by the callbacks
-    // around the scene's awake.
-    struct AwakeObservation
+    // The level's manager object's last awake mode; -3 when the scene has
+    // none.
+    int32_t LevelManagerAwakeMode()
     {
-        int32_t before = -2;
-        int32_t after = -2;
-    };
-    AwakeObservation* s_Observation = nullptr;
+        dynamic_array<Object*> managers(kMemTempAlloc);
+        Object::FindObjectsOfType(LoadTestManager::GetStaticTypeRecord(), managers, false);
+        return managers.empty() ? -3 : static_cast<LoadTestManager*>(managers[0])->lastAwakeMode;
+    }
 
-    int32_t LevelManagerAwakeMode(AwakeAfterLoadQueue& queue)
+    // Runs the game's runtime-initialize methods "Before" and "After" of
+    // class "Startup" in "Game.dll" and records, at each call, the level's
+    // manager's awake mode and the state of the scene being loaded.
+    class RuntimeInitializeBridge : public InstalledTestScriptingBridge
     {
-        for (size_t i = 0; i < queue.GetBucketSize(0); ++i)
-            if (queue.GetRecord(0, i).type == LoadTestManager::GetStaticTypeRecord())
-                return static_cast<LoadTestManager*>(queue.GetRecord(0, i).object)->lastAwakeMode;
-        return -3;
+    public:
+        struct Call
+        {
+            std::string method;
+            int32_t managerAwakeMode;
+            int32_t sceneState;
+        };
+
+        const ScriptClass* FindClassInAssembly(const char* assemblyName, const char* nameSpace, const char* className) override
+        {
+            const bool found = std::string(assemblyName) == "Game.dll" && std::string(nameSpace).empty() && std::string(className) == "Startup";
+            return found ? reinterpret_cast<const ScriptClass*>(this) : nullptr;
+        }
+        const ScriptMethodInfo* GetMethodByName(const ScriptClass*, const char* methodName, int32_t parameterCount) override
+        {
+            for (const std::string& method : m_Methods)
+                if (method == methodName && parameterCount == 0)
+                    return reinterpret_cast<const ScriptMethodInfo*>(&method);
+            return nullptr;
+        }
+        void InvokeStaticMethod(const ScriptMethodInfo* method) override
+        {
+            calls.push_back({ *reinterpret_cast<const std::string*>(method), LevelManagerAwakeMode(), scene != nullptr ? scene->GetState() : -1 });
+        }
+
+        const TarvoScene* scene = nullptr;
+        std::vector<Call> calls;
+
+    private:
+        const std::string m_Methods[2] = { "Before", "After" };
+    };
+
+    RuntimeInitializeOnLoadManager* MakeRuntimeInitializeManager()
+    {
+        auto* manager = static_cast<RuntimeInitializeOnLoadManager*>(
+            Object::Produce(&TypeRecords::RuntimeInitializeOnLoadManager, 0, kMemBaseObject, kCreateObjectDefault));
+        manager->m_AssemblyNames = { "Game.dll" };
+        manager->m_NamespaceNames = { "" };
+        manager->m_ClassInfos = { ClassInfo{ 0, 0, "Startup", 2, 0, false } };
+        manager->m_ClassMethodInfos = { ClassMethodInfo{ 0, "Before", 0 }, ClassMethodInfo{ 0, "After", 1 } };
+        manager->m_BeforeMethodExecutionOrders = { 0 };
+        manager->m_AfterMethodExecutionOrders = { 1 };
+        return manager;
     }
 
     // Sees whether the watched object still lives when the world unload is
@@ -89,15 +134,12 @@ namespace
         const int32_t startupLightmaps = startup->GetLevelManagerID(2);
         ASSERT_NE(0, startupLightmaps);
         const int32_t buildSettingsBefore = CountObjectsOf(&TypeRecords::BuildSettings);
-        LoadTestManager* physics = static_cast<LoadTestManager*>(Object::Produce(LoadTestManager::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+        // The physics manager's stand-in records its awakes.
+        LoadTestAsset* physics = static_cast<LoadTestAsset*>(Object::Produce(LoadTestAsset::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
         SetManager(9, physics);
-        AwakeObservation observation;
-        s_Observation = &observation;
-        GlobalCallbacks& callbacks = GetGlobalCallbacks();
-        auto before = [](int32_t, AwakeAfterLoadQueue& queue, int32_t) { s_Observation->before = LevelManagerAwakeMode(queue); };
-        auto after = [](int32_t, AwakeAfterLoadQueue& queue, int32_t) { s_Observation->after = LevelManagerAwakeMode(queue); };
-        callbacks.beforeSceneAwake.Register(before);
-        callbacks.afterSceneAwake.Register(after);
+        RuntimeInitializeOnLoadManager* initializeOnLoad = MakeRuntimeInitializeManager();
+        SetManager(kRuntimeInitializeOnLoadManagerSlot, initializeOnLoad);
+        RuntimeInitializeBridge bridge;
 
         TarvoScene* scene = nullptr;
         LoadSceneOperation* operation;
@@ -105,6 +147,7 @@ namespace
         {
             ConsoleCapture capture;
             operation = Scenes().CreateSceneAndLoad(kMenuScene, "level0", "sharedassets0.assets", GUID(), 0, kLoadSceneFirst, false, &scene);
+            bridge.scene = scene;
             EXPECT_EQ(0.0f, operation->GetProgress());
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             while (!operation->IsDone() && std::chrono::steady_clock::now() < deadline)
@@ -120,9 +163,6 @@ namespace
             }
             console = capture.Text();
         }
-        callbacks.beforeSceneAwake.Unregister(before);
-        callbacks.afterSceneAwake.Unregister(after);
-        s_Observation = nullptr;
         ASSERT_TRUE(operation->IsDone());
         EXPECT_EQ(1.0f, operation->GetProgress());
         operation->Release();
@@ -151,10 +191,15 @@ namespace
         EXPECT_EQ(scene->GetLevelGameManager(27), GetGlobalManager(27));
         EXPECT_STREQ("LightmapSettings", GetGlobalManager(27)->GetName());
         EXPECT_EQ(nullptr, GetGlobalManager(28));
-        // Before-awake lists see the scene not yet awoken, after-awake lists
-        // see it awoken; the physics manager was awoken with mode 0.
-        EXPECT_EQ(-1, observation.before);
-        EXPECT_EQ(kDidLoadFromDisk, observation.after);
+        // The before-list runs before the scene is awoken, the after-list
+        // once it is loaded; the physics manager was awoken with mode 0.
+        ASSERT_EQ(2u, bridge.calls.size());
+        EXPECT_EQ("Before", bridge.calls[0].method);
+        EXPECT_EQ(-1, bridge.calls[0].managerAwakeMode);
+        EXPECT_EQ(TarvoScene::kLoading, bridge.calls[0].sceneState);
+        EXPECT_EQ("After", bridge.calls[1].method);
+        EXPECT_EQ(kDidLoadFromDisk, bridge.calls[1].managerAwakeMode);
+        EXPECT_EQ(TarvoScene::kLoaded, bridge.calls[1].sceneState);
         EXPECT_EQ(kDefaultAwakeFromLoad, physics->lastAwakeMode);
         // No "OnLevelWasLoaded" for the first scene.
         EXPECT_TRUE(levelLoads.empty());
@@ -162,6 +207,8 @@ namespace
         EXPECT_NE(std::string::npos, console.find(" ms\n")) << console;
         SetManager(9, nullptr);
         DestroySingleObject(physics);
+        SetManager(kRuntimeInitializeOnLoadManagerSlot, nullptr);
+        DestroySingleObject(initializeOnLoad);
     }
 
     TEST_F(SceneLoading, SingleLoadReplacesTheWorldButKeepsDontDestroyOnLoadRoots)
@@ -202,6 +249,8 @@ namespace
         EXPECT_EQ(&Scenes().GetDontDestroyOnLoadScene(), a->FindTransform()->GetScene());
         GameObject* c = FindRoot(level, "C");
         ASSERT_NE(nullptr, c);
+        // Scene objects are allocated with the scene's label.
+        EXPECT_EQ(kMemSceneLoad, c->GetMemoryLabel());
         LevelLoads expected = { { aID, 1 }, { bID, 1 }, { c->GetInstanceID(), 1 } };
         std::sort(levelLoads.begin(), levelLoads.end());
         std::sort(expected.begin(), expected.end());
@@ -355,6 +404,28 @@ namespace
         ASSERT_TRUE(PollUntilDone(*operation));
         log.ExpectMessage("Failed to load 'level1' because its serialized file version is higher than what this version of Tarvo supports.", kLogTypeError);
         EXPECT_EQ(TarvoScene::kLoaded, operation->GetScene().GetState());
+        EXPECT_EQ(1.0f, operation->GetProgress());
+        operation->Release();
+    }
+
+    TEST_F(SceneLoading, UnloadUnusedAssetsClosesUnusedFilesThenCollectsOnTheMainThread)
+    {
+        UnloadUnusedAssetsOperation* operation = NewWithLabel<UnloadUnusedAssetsOperation>(kMemSceneManager, kMemSceneManager, 1);
+        // The thread performs nothing more until the collection has run.
+        EXPECT_FALSE(operation->CanPerformWhileIntegrating());
+        const int32_t unused = Object::Produce(LoadTestAsset::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault)->GetInstanceID();
+        {
+            ConsoleCapture console;
+            operation->Perform();
+            EXPECT_EQ(0u, console.Text().find("Unloading ")) << console.Text();
+            EXPECT_NE(std::string::npos, console.Text().find(" Unused Serialized files (Serialized files now loaded: ")) << console.Text();
+        }
+        EXPECT_NE(nullptr, FindObjectInMemory(unused));
+        {
+            ConsoleCapture quiet;
+            operation->IntegrateOnMainThread();
+        }
+        EXPECT_EQ(nullptr, FindObjectInMemory(unused));
         EXPECT_EQ(1.0f, operation->GetProgress());
         operation->Release();
     }

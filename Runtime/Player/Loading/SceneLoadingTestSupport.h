@@ -53,8 +53,15 @@ protected:
             UnloadCurrentWorld();
         }
         DestroyObjectsMadeSince(m_Before);
+        // Closed files keep the local IDs the collection destroyed: each is
+        // opened once more so that closing it forgets them.
         for (const char* file : kFiles)
+        {
+            Files().Lock();
+            Files().GetSerializedFile(core::string(file));
+            Files().Unlock();
             Files().UnloadFile(core::string(file), true);
+        }
         GetFileSystem()->ReleaseMemoryFileSystem();
     }
 

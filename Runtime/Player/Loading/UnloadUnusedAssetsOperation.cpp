@@ -1,4 +1,5 @@
 #include "Runtime/Player/Loading/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Player/UnusedAssets/CollectUnusedAssets.h"
 #include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 
@@ -10,7 +11,6 @@ void UnloadUnusedAssetsOperation::Perform()
 
 void UnloadUnusedAssetsOperation::IntegrateOnMainThread()
 {
-    // The unused-asset collection with m_Flags joins here once it exists.
-    (void)m_Flags;
+    CollectUnusedAssets(m_Flags != 0);
     SetProgress(1.0f);
 }

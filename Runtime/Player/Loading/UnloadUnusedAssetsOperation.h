@@ -9,7 +9,7 @@ class UnloadUnusedAssetsOperation : public PreloadManagerOperation
 {
 public:
     // label: the label the operation is allocated with; flags: passed to
-    // the collection.
+    // the collection (non-zero: script references count as uses).
     UnloadUnusedAssetsOperation(MemoryLabel label, uint8_t flags) : PreloadManagerOperation(label), m_Flags(flags) {}
 
     void Perform() override;

@@ -16,6 +16,7 @@
 #include "Runtime/Player/Loading/UnloadUnusedAssetsOperation.h"
 #include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
+#include "Runtime/Player/UnusedAssets/GarbageCollector.h"
 #include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 
@@ -48,6 +49,12 @@ void EraseAt(dynamic_array<TarvoScene*>& scenes, size_t index)
     for (size_t i = index + 1; i < scenes.size(); ++i)
         scenes[i - 1] = scenes[i];
     scenes.pop_back();
+}
+
+void MarkScenesLevelManagers(GenericSlowGarbageCollector& collector)
+{
+    if (s_SceneManager != nullptr)
+        s_SceneManager->MarkLevelManagersAsUsed(collector);
 }
 
 const TypeRecord* LevelManagerClass(int32_t index)
@@ -88,6 +95,7 @@ RuntimeSceneManager::RuntimeSceneManager()
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     callbacks.beforeSceneUnload.Register(&OnSceneUnloaded);
     callbacks.activeSceneChanged.Register(&OnActiveSceneChanged);
+    callbacks.unusedAssetScan.Register(&MarkScenesLevelManagers);
     SetSceneRootList(this);
 }
 
@@ -98,6 +106,7 @@ RuntimeSceneManager::~RuntimeSceneManager()
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     callbacks.beforeSceneUnload.Unregister(&OnSceneUnloaded);
     callbacks.activeSceneChanged.Unregister(&OnActiveSceneChanged);
+    callbacks.unusedAssetScan.Unregister(&MarkScenesLevelManagers);
     for (TarvoScene* scene : m_LoadingScenes)
         scene->Release();
     for (TarvoScene* scene : m_Scenes)
@@ -383,6 +392,13 @@ void RuntimeSceneManager::ReleaseLoadingScenes()
         RemoveSceneContents(*scene);
         RemoveScene(m_Scenes, *scene);
     }
+}
+
+void RuntimeSceneManager::MarkLevelManagersAsUsed(GenericSlowGarbageCollector& collector) const
+{
+    for (const TarvoScene* scene : m_Scenes)
+        for (int32_t index = 0; index < kLevelManagerCount; ++index)
+            collector.MarkInstanceID(scene->GetLevelManagerID(index));
 }
 
 TarvoScene* RuntimeSceneManager::GetActiveScene()

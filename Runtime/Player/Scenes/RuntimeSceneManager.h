@@ -4,8 +4,9 @@
 // resolves load requests through the build settings (or a loaded scene
 // bundle), creates the scene load operations, keeps every root Transform in
 // exactly one scene's root list (it is the object model's SceneRootList),
-// and tells scripts when scenes load, unload or become active. Main thread
-// only; one instance for the run.
+// tells scripts when scenes load, unload or become active, and keeps the
+// scenes' managers through unused-asset collections. Main thread only; one
+// instance for the run.
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Strings/CoreString.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Serialization/PersistentManager/SerializedStateCopy.h"
 
 class AwakeAfterLoadQueue;
+class GenericSlowGarbageCollector;
 class LoadSceneOperation;
 class Object;
 
@@ -88,6 +90,8 @@ public:
     void RemoveLoadedScenes();
     // At shutdown: every scene still loading is emptied and dropped.
     void ReleaseLoadingScenes();
+    // The unused-asset scan: every scene's per-scene managers are in use.
+    void MarkLevelManagersAsUsed(GenericSlowGarbageCollector& collector) const;
 
     // SceneRootList.
     TarvoScene* GetActiveScene() override;

@@ -8,6 +8,8 @@
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Player/Loading/LoadSceneOperation.h"
 #include "Runtime/Player/Scenes/SceneTestSupport.h"
+#include "Runtime/Player/UnusedAssets/CollectUnusedAssets.h"
+#include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -239,5 +241,21 @@ namespace
         for (LoadSceneOperation* operation : operations)
             operation->Release();
         ReleasePreloadManager();
+    }
+
+    TEST_F(SceneManagement, UnusedAssetCollectionKeepsEveryScenesManagers)
+    {
+        TarvoScene* first = Scenes().CreateAndActivateEmptyScene();
+        Scenes().CreateAndActivateEmptyScene();
+        const int32_t kept[] = { first->GetLevelManagerID(1), first->GetLevelManagerID(2) };
+        const int32_t loose = Object::Produce(&TypeRecords::RenderSettings, 0, kMemBaseObject, kCreateObjectDefault)->GetInstanceID();
+        {
+            ConsoleCapture quiet;
+            CollectUnusedAssets(true);
+        }
+        for (int32_t manager : kept)
+            EXPECT_NE(nullptr, FindObjectInMemory(manager));
+        EXPECT_EQ(nullptr, FindObjectInMemory(loose));
+        Scenes().RemoveLoadedScenes();
     }
 }
