@@ -24,6 +24,16 @@ void ProcessUploadsWithSettings(IGfxDevice& device, int32_t timeSliceMs, int32_t
     static_cast<GfxDevice&>(device).ProcessAsyncResourceUploads(timeSliceMs, bufferSizeMB, 0);
 }
 
+void WaitAsyncRenderJobsOf(IGfxDevice& device)
+{
+    static_cast<GfxDevice&>(device).WaitAsyncRenderJobs();
+}
+
+void InvalidateStateOf(IGfxDevice& device)
+{
+    static_cast<GfxDevice&>(device).InvalidateState();
+}
+
 void CleanupShaderModule(void*)
 {
     ShaderKeywordRegistry::Destroy();
@@ -36,5 +46,6 @@ void RegisterGfxDeviceModuleCallbacks()
     AddInitAndCleanupCallbacks(InitFastPropertyNames, CleanupFastPropertyNames, 0);
     RegisterGraphicsCaps();
     SetGfxAsyncUploadFunction(ProcessUploadsWithSettings);
+    SetGfxDeviceSceneFunctions(WaitAsyncRenderJobsOf, InvalidateStateOf);
     AddInitAndCleanupCallbacks(InitShaderModule, CleanupShaderModule, 0);
 }

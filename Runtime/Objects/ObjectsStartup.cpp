@@ -18,9 +18,11 @@
 #include "Runtime/Player/GUIEvents/GUIEventManager.h"
 #include "Runtime/Player/Input/Cursor.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Loading/PreloadData.h"
+#include "Runtime/Player/Plugins/NativePlugins.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Player/RuntimeInitialize/RuntimeInitializeOnLoadManager.h"
-#include "Runtime/Player/Plugins/NativePlugins.h"
+#include "Runtime/Player/Scenes/RuntimeSceneManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Time/TimeManager.h"
@@ -53,6 +55,7 @@ void RegisterObjectModelCallbacks()
     RegisterCursorRecordCallbacks();
     RegisterAssetBundleManagerCallbacks();
     RegisterNativePluginCallbacks();
+    RegisterRuntimeSceneManagerCallbacks();
 }
 
 void InitializeObjectModel(void (*registerExtraClasses)())
@@ -73,6 +76,7 @@ void InitializeObjectModel(void (*registerExtraClasses)())
     RegisterRuntimeInitializeOnLoadManagerClass();
     RegisterNamedObjectClasses();
     CallRegisterLibraryClasses();
+    RegisterPreloadDataClass();
     RegisterAllClasses();
     if (registerExtraClasses != nullptr)
         registerExtraClasses();

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Runtime/Player/Behaviours/BehaviourTestClasses.h"
+#include "Runtime/Player/Scenes/SceneTestClasses.h"
 #include "Runtime/Player/UnusedAssets/UnusedAssetTestClasses.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileTestClasses.h"
 #include "Runtime/Serialization/PersistentManager/ObjectLoadingTestClasses.h"
@@ -60,5 +61,6 @@ void RegisterTestClasses()
     RegisterSerializedFileTestClasses();
     RegisterObjectLoadingTestClasses();
     RegisterBehaviourTestClasses();
+    RegisterSceneTestClasses();
     RegisterUnusedAssetTestClasses();
 }

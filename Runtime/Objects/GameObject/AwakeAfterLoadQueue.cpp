@@ -55,6 +55,12 @@ void AwakeAfterLoadQueue::Reserve(size_t count)
         m_Buckets[bucket].reserve(count);
 }
 
+void AwakeAfterLoadQueue::Clear()
+{
+    for (dynamic_array<AwakeRecord>& bucket : m_Buckets)
+        bucket.clear_dealloc();
+}
+
 void AwakeAfterLoadQueue::Add(Object& object)
 {
     const TypeRecord* type = object.GetTypeRecord();

@@ -30,6 +30,8 @@ public:
 
     // Reserves every bucket but the first for count records.
     void Reserve(size_t count);
+    // Empties every bucket and frees its memory.
+    void Clear();
     // Appends {object, its instance ID, its class} to its class's bucket.
     void Add(Object& object);
     // Under the instance-ID lock, publishes every record's object.

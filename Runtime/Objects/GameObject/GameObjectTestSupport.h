@@ -106,8 +106,8 @@ public:
         IntrusiveList<Transform::SceneRootNode> roots;
     };
 
-    TestSceneRoots() { SetSceneRootList(this); }
-    ~TestSceneRoots() override { SetSceneRootList(nullptr); }
+    TestSceneRoots() : m_Previous(GetSceneRootList()) { SetSceneRootList(this); }
+    ~TestSceneRoots() override { SetSceneRootList(m_Previous); }
 
     // The seam sees scenes only as opaque pointers.
     static TarvoScene* AsScene(Scene& scene) { return reinterpret_cast<TarvoScene*>(&scene); }
@@ -128,4 +128,7 @@ public:
     }
 
     TarvoScene* activeScene = nullptr;
+
+private:
+    SceneRootList* m_Previous;
 };

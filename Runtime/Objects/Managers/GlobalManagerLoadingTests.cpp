@@ -204,10 +204,10 @@ namespace
     class GlobalManagerFileLoading : public GlobalManagerLoading, public PreloadAssetCollector
     {
     protected:
-        GlobalManagerFileLoading() : m_Installed(*GetPersistentManager()) { GetFileSystem()->AcquireMemoryFileSystem(); }
+        GlobalManagerFileLoading() : m_Installed(*GetPersistentManager()), m_PreviousCollector(GetPreloadAssetCollector()) { GetFileSystem()->AcquireMemoryFileSystem(); }
         ~GlobalManagerFileLoading() override
         {
-            SetPreloadAssetCollector(nullptr);
+            SetPreloadAssetCollector(m_PreviousCollector);
             LoadTestAsset::s_ReadLog = nullptr;
             for (const char* path : { kStoredManagers, kStoredAssets })
                 GetPersistentManager()->UnloadFile(path, true);
@@ -267,6 +267,7 @@ namespace
 
     private:
         ScopedPersistentManager m_Installed;
+        PreloadAssetCollector* m_PreviousCollector;
     };
 
     TEST_F(GlobalManagerFileLoading, FirstLoadReadsTheEarlyManagersFromTheFile)

@@ -5,6 +5,10 @@ class IAudio
 {
 public:
     virtual ~IAudio() = default;
+
+    // A single or first-scene load is about to unload the world; a module
+    // without preparation to make keeps the default.
+    virtual void PrepareForWorldUnload() {}
 };
 
 IAudio* GetIAudio();

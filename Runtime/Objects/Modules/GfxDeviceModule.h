@@ -31,3 +31,13 @@ bool IsGfxDevicePresent();
 using GfxAsyncUploadFunction = void (*)(IGfxDevice& device, int32_t timeSliceMs, int32_t bufferSizeMB);
 GfxAsyncUploadFunction GetGfxAsyncUploadFunction();
 void SetGfxAsyncUploadFunction(GfxAsyncUploadFunction function);
+
+// The device operations a scene load needs, installed by the graphics module
+// (null until then). The callers below skip the step without a device or an
+// installed function.
+using GfxDeviceFunction = void (*)(IGfxDevice& device);
+void SetGfxDeviceSceneFunctions(GfxDeviceFunction waitAsyncRenderJobs, GfxDeviceFunction invalidateState);
+// Waits for the current device's asynchronous render jobs.
+void GfxWaitAsyncRenderJobs();
+// Makes the current device forget its cached render state.
+void GfxInvalidateState();

@@ -7,16 +7,19 @@
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
 #include "Runtime/Objects/Modules/IMGUIModule.h"
 #include "Runtime/Objects/Modules/MeshModule.h"
+#include "Runtime/Objects/Modules/OnScreenKeyboard.h"
 #include "Runtime/Objects/Modules/ParticleSystemModule.h"
 #include "Runtime/Objects/Modules/Physics2DModule.h"
 #include "Runtime/Objects/Modules/PhysicsModule.h"
 #include "Runtime/Objects/Modules/ProceduralMaterials.h"
 #include "Runtime/Objects/Modules/QualityUploadSettings.h"
 #include "Runtime/Objects/Modules/RaycastModule.h"
+#include "Runtime/Objects/Modules/RenderLoopModule.h"
 #include "Runtime/Objects/Modules/RendererMaterials.h"
 #include "Runtime/Objects/Modules/ShaderModule.h"
 #include "Runtime/Objects/Modules/TextureModule.h"
 #include "Runtime/Objects/Modules/TextRenderingModule.h"
+#include "Runtime/Objects/Modules/TextureUploads.h"
 
 namespace
 {
@@ -27,9 +30,14 @@ IShaderModule* s_ShaderModule = nullptr;
 IRendererMaterials* s_RendererMaterials = nullptr;
 IGfxDevice* s_GfxDevice = nullptr;
 GfxAsyncUploadFunction s_GfxAsyncUploadFunction = nullptr;
+GfxDeviceFunction s_GfxWaitAsyncRenderJobs = nullptr;
+GfxDeviceFunction s_GfxInvalidateState = nullptr;
 IQualityUploadSettings* s_QualityUploadSettings = nullptr;
 IProceduralMaterials* s_ProceduralMaterials = nullptr;
 ITextureModule* s_TextureModule = nullptr;
+ITextureUploads* s_TextureUploads = nullptr;
+IRenderLoop* s_RenderLoop = nullptr;
+IOnScreenKeyboard* s_OnScreenKeyboard = nullptr;
 IAudio* s_Audio = nullptr;
 IAnimationStateNetworkProvider* s_AnimationStateNetworkProvider = nullptr;
 IEnlighten* s_Enlighten = nullptr;
@@ -61,6 +69,21 @@ bool IsGfxDevicePresent() { return s_GfxDevice != nullptr; }
 
 GfxAsyncUploadFunction GetGfxAsyncUploadFunction() { return s_GfxAsyncUploadFunction; }
 void SetGfxAsyncUploadFunction(GfxAsyncUploadFunction function) { s_GfxAsyncUploadFunction = function; }
+void SetGfxDeviceSceneFunctions(GfxDeviceFunction waitAsyncRenderJobs, GfxDeviceFunction invalidateState)
+{
+    s_GfxWaitAsyncRenderJobs = waitAsyncRenderJobs;
+    s_GfxInvalidateState = invalidateState;
+}
+void GfxWaitAsyncRenderJobs()
+{
+    if (s_GfxDevice != nullptr && s_GfxWaitAsyncRenderJobs != nullptr)
+        s_GfxWaitAsyncRenderJobs(*s_GfxDevice);
+}
+void GfxInvalidateState()
+{
+    if (s_GfxDevice != nullptr && s_GfxInvalidateState != nullptr)
+        s_GfxInvalidateState(*s_GfxDevice);
+}
 
 IQualityUploadSettings* GetQualityUploadSettings() { return s_QualityUploadSettings; }
 void SetQualityUploadSettings(IQualityUploadSettings* settings) { s_QualityUploadSettings = settings; }
@@ -70,6 +93,15 @@ void SetProceduralMaterials(IProceduralMaterials* materials) { s_ProceduralMater
 
 ITextureModule* GetTextureModule() { return s_TextureModule; }
 void SetTextureModule(ITextureModule* module) { s_TextureModule = module; }
+
+ITextureUploads* GetTextureUploads() { return s_TextureUploads; }
+void SetTextureUploads(ITextureUploads* uploads) { s_TextureUploads = uploads; }
+
+IRenderLoop* GetRenderLoop() { return s_RenderLoop; }
+void SetRenderLoop(IRenderLoop* renderLoop) { s_RenderLoop = renderLoop; }
+
+IOnScreenKeyboard* GetOnScreenKeyboard() { return s_OnScreenKeyboard; }
+void SetOnScreenKeyboard(IOnScreenKeyboard* keyboard) { s_OnScreenKeyboard = keyboard; }
 
 IAudio* GetIAudio() { return s_Audio; }
 void SetIAudio(IAudio* audio) { s_Audio = audio; }

@@ -10,6 +10,9 @@ public:
     virtual bool IsProcessing() const = 0;
     // The main thread's share of the work; stopping at shutdown.
     virtual void Update(bool stopping) = 0;
+    // A scene load has started reading (raises the count of loads in
+    // progress).
+    virtual void AddLoadInProgress() = 0;
 };
 
 // Null while the system does not exist.

@@ -116,6 +116,15 @@ public:
         (void)className;
         (void)methodName;
     }
+    // The same with 32-bit integer arguments (scene handles and load modes
+    // of the scene manager's events).
+    virtual void InvokeEngineStaticMethodWithIntegers(const char* className, const char* methodName, const int32_t* arguments, int32_t count)
+    {
+        (void)className;
+        (void)methodName;
+        (void)arguments;
+        (void)count;
+    }
     // Starts the script runtime over the managed-code folder; false when it
     // could not start. The runtime lives in-process, so there is nothing to
     // start until the bridge does more.

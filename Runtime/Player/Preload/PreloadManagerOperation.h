@@ -45,6 +45,8 @@ protected:
     explicit PreloadManagerOperation(MemoryLabel label) : AsyncOperation(label) {}
 
     void SetProgress(float progress) { m_Progress.store(progress, std::memory_order_relaxed); }
+    // For a bulk load that drives the progress object by object.
+    std::atomic<float>& GetProgressStorage() { return m_Progress; }
 
 private:
     friend class PreloadManager;

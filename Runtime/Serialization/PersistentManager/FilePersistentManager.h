@@ -67,6 +67,16 @@ public:
     void Lock() { m_MainLock.Lock(); }
     void Unlock() { m_MainLock.Unlock(); }
 
+    // The integration lock; the main thread only try-locks it.
+    bool TryLockIntegration() { return m_IntegrationLock.TryLock(); }
+    void LockIntegration() { m_IntegrationLock.Lock(); }
+    void UnlockIntegration() { m_IntegrationLock.Unlock(); }
+    // Main thread, integration lock held: publishes one object the loading
+    // thread read (it leaves the activation map and enters the instance-ID
+    // map), releases the lock, then awakes it (mode 3). Null, with the lock
+    // released, when the ID has no read activation entry.
+    Object* IntegrateThreadedObject(int32_t instanceID);
+
     // Identifiers.
     int32_t GetInstanceIDFromPathAndLocalID(const core::string& path, int64_t localID);
     // Caller holds the main lock.
@@ -116,6 +126,9 @@ public:
     // null when that fails; null for an index never given out.
     FileEntry* GetOrOpenFile(int32_t fileIndex);
     bool LoadStream(const core::string& path, const core::string& streamPath, uint32_t options, uint32_t start, int64_t length);
+    // Objects read from the file from now on get the label; nothing when
+    // the file cannot be opened.
+    void SetObjectLabelOfFile(const core::string& path, MemoryLabel label);
     bool IsStreamLoaded(const core::string& path);
     void UnloadFile(const core::string& path, bool dropDestroyedList);
     void UnloadUnusedFiles();
@@ -177,6 +190,8 @@ protected:
     void AddFileIndex();
 
 private:
+    class ScopedIntegrationRead;
+
     SerializedFile* OpenFile(int32_t fileIndex)
     {
         FileEntry* entry = GetOrOpenFile(fileIndex);
@@ -230,6 +245,8 @@ private:
     // Guards m_Activation; comes after the main lock, before the instance-ID lock.
     Mutex m_ActivationLock;
     Mutex m_StreamLock;
+    // First in the lock order.
+    Mutex m_IntegrationLock;
 };
 
 // Sets the writing file index for one write and restores -1 after.

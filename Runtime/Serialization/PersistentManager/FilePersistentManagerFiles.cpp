@@ -139,6 +139,13 @@ bool FilePersistentManager::IsStreamLoaded(const core::string& path)
     return m_StreamPaths.count(path) != 0;
 }
 
+void FilePersistentManager::SetObjectLabelOfFile(const core::string& path, MemoryLabel label)
+{
+    ScopedMutexLock lock(m_MainLock);
+    if (SerializedFile* file = OpenFile(InsertPathName(path, true)))
+        file->SetObjectLabel(label);
+}
+
 void FilePersistentManager::UnloadFile(const core::string& path, bool dropDestroyedList)
 {
     ScopedMutexLock lock(m_MainLock);

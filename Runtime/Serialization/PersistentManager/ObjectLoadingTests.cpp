@@ -228,7 +228,7 @@ namespace
         {
             std::vector<int32_t> reads;
             std::vector<Object*> called;
-            float output = -1.0f;
+            std::atomic<float> output{ -1.0f };
             LoadProgress progress;
             progress.progress = &output;
             progress.scale = 0.5f;
@@ -241,7 +241,7 @@ namespace
             EXPECT_EQ(row.reads, reads);
             EXPECT_EQ(row.reads.size(), called.size());
             EXPECT_EQ(progress.total, progress.current);
-            EXPECT_EQ(row.progress, output);
+            EXPECT_EQ(row.progress, output.load());
         }
         manager.PublishAllLoadedObjects();
     }

@@ -10,6 +10,28 @@
 // Initial capacity of one pass over the pending objects.
 static const size_t kPendingReadsReserve = 100;
 
+// Holds the integration lock for one read of a load operation's (see
+// LoadProgress::holdIntegrationLock); nothing otherwise.
+class FilePersistentManager::ScopedIntegrationRead
+{
+public:
+    ScopedIntegrationRead(Mutex& lock, const LoadProgress& progress) : m_Lock(progress.holdIntegrationLock ? &lock : nullptr)
+    {
+        if (m_Lock != nullptr)
+            m_Lock->Lock();
+    }
+    ~ScopedIntegrationRead()
+    {
+        if (m_Lock != nullptr)
+            m_Lock->Unlock();
+    }
+    ScopedIntegrationRead(const ScopedIntegrationRead&) = delete;
+    ScopedIntegrationRead& operator=(const ScopedIntegrationRead&) = delete;
+
+private:
+    Mutex* m_Lock;
+};
+
 void FilePersistentManager::ResolvePendingReads(dynamic_array<PendingRead>& reads, bool sortByFile) const
 {
     for (PendingRead& read : reads)
@@ -86,9 +108,11 @@ void FilePersistentManager::LoadObjects(const int32_t* instanceIDs, size_t count
         progress.Step();
         if (read.instanceID == 0)
             continue;
+        ScopedIntegrationRead integration(m_IntegrationLock, progress);
         if (Object* object = ReadObjectFromFile(read.instanceID, SerializedFileIndexAndLocalID{ read.fileIndex, read.localID }, true))
             progress.ObjectRead(*object);
     }
+    ScopedIntegrationRead integration(m_IntegrationLock, progress);
     ReadPendingObjects();
 }
 
@@ -125,10 +149,14 @@ int32_t FilePersistentManager::LoadFileCompletely(const core::string& path, dyna
         progress.Step();
         if (instanceIDs[i] == 0)
             continue;
+        ScopedIntegrationRead integration(m_IntegrationLock, progress);
         if (Object* object = ReadObjectFromFile(instanceIDs[i], SerializedFileIndexAndLocalID{ fileIndex, localIDs[i] }, !sceneMode))
             progress.ObjectRead(*object);
     }
-    ReadPendingObjects();
+    {
+        ScopedIntegrationRead integration(m_IntegrationLock, progress);
+        ReadPendingObjects();
+    }
     if (sceneMode)
         CloseIdentifierRange();
     return 0;

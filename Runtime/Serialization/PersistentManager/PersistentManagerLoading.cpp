@@ -147,6 +147,26 @@ Object* FilePersistentManager::LoadObject(int32_t instanceID)
     return object;
 }
 
+Object* FilePersistentManager::IntegrateThreadedObject(int32_t instanceID)
+{
+    Object* object = nullptr;
+    {
+        ScopedMutexLock lock(m_ActivationLock);
+        ActivationMap::iterator found = m_Activation.find(instanceID);
+        if (found != m_Activation.end() && found->second.dataRead)
+        {
+            object = found->second.object;
+            m_Activation.erase(found);
+            if (object != nullptr)
+                Object::InsertInInstanceIDMap(object);
+        }
+    }
+    m_IntegrationLock.Unlock();
+    if (object != nullptr)
+        object->AwakeAfterLoad(kDidLoadFromDisk);
+    return object;
+}
+
 void FilePersistentManager::LoadAndPublishAllPending()
 {
     for (;;)

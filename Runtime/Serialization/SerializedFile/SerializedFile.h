@@ -105,7 +105,9 @@ public:
     bool HasTypeTrees() const { return m_TypeTreesEnabled; }
     int32_t GetTargetPlatform() const { return m_TargetPlatform; }
     uint32_t GetReadFlags() const { return m_ReadFlags; }
+    // The label objects read from the file are allocated with.
     MemoryLabel GetObjectLabel() const { return m_ObjectLabel; }
+    void SetObjectLabel(MemoryLabel label) { m_ObjectLabel = label; }
 
 private:
     friend class SerializedFileMetadataParser;

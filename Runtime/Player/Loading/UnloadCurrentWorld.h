@@ -1,0 +1,6 @@
+#pragma once
+// Destroys the current world before a single or first-scene activation:
+// every scene GameObject except the ones kept across loads (hide flag 4) and
+// the ones of asset files, roots first with their hierarchies, then what is
+// left; then the loaded scenes are dropped. Logs the time it took.
+void UnloadCurrentWorld();
