@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Graphics/Image/ImageBlitter.h"
+#include "Runtime/Graphics/Image/ImageResample.h"
 #include "Runtime/Graphics/TextureFormat.h"
 
 void ImageReference::Init(int32_t width, int32_t height, int32_t rowBytes, uint32_t format, void* pixels)
@@ -29,12 +30,11 @@ void ImageReference::BlitImage(const ImageReference& source, int32_t mode)
 {
     if (m_Image == nullptr || source.m_Image == nullptr)
         return;
-    // The filtered resize between different sizes is not built yet: such a
-    // blit draws nothing rather than an unfiltered copy.
     const bool sameSize = source.m_Width == m_Width && source.m_Height == m_Height;
     if (mode == kImageBlitBicubic && !sameSize)
-        return;
-    BlitImagePixels(source, *this, mode == kImageBlitBicubic ? int32_t(kImageBlitCopy) : mode);
+        BlitImageBicubic(source, *this);
+    else
+        BlitImagePixels(source, *this, mode == kImageBlitBicubic ? int32_t(kImageBlitCopy) : mode);
 }
 
 void ImageReference::BlitImageAt(int32_t x, int32_t y, const ImageReference& source)
