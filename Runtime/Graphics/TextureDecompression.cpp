@@ -1,7 +1,19 @@
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/Graphics/Image/ASTCDecompression.h"
+#include "Runtime/Graphics/Image/ETCDecompression.h"
 #include "Runtime/Graphics/Image/PVRTCDecompression.h"
 #include "Runtime/Graphics/TextureFormat.h"
+
+namespace
+{
+// The ETC family's image-size rule counts bits per pixel, which for a side
+// past 4 that is not a multiple of 4 is less than its whole blocks: such
+// data cannot hold its image and is refused rather than read past its end.
+bool HoldsWholeETCBlocks(int32_t format, int32_t width, int32_t height, size_t blockBytes)
+{
+    return size_t((width + 3) / 4) * size_t((height + 3) / 4) * blockBytes <= CalculateImageSize(width, height, format);
+}
+}
 
 bool DecompressNativeTextureFormat(int32_t format, int32_t, int32_t width, int32_t height, const uint8_t* source,
     int32_t destinationWidth, int32_t destinationHeight, uint8_t* destination)
@@ -16,6 +28,22 @@ bool DecompressNativeTextureFormat(int32_t format, int32_t, int32_t width, int32
         case kTexFormatPVRTC_RGB4:
         case kTexFormatPVRTC_RGBA4:
             return DecompressPVRTC(source, width, height, false, destinationWidth, destinationHeight, destination);
+        case kTexFormatETC_RGB4:
+        case kTexFormatETC2_RGB:
+            if (!HoldsWholeETCBlocks(format, width, height, 8))
+                return false;
+            DecompressETC2RGB(destination, source, width, height, destinationWidth, destinationHeight);
+            return true;
+        case kTexFormatETC2_RGBA1:
+            if (!HoldsWholeETCBlocks(format, width, height, 8))
+                return false;
+            DecompressETC2RGBA1(destination, source, width, height, destinationWidth, destinationHeight);
+            return true;
+        case kTexFormatETC2_RGBA8:
+            if (!HoldsWholeETCBlocks(format, width, height, 16))
+                return false;
+            DecompressETC2RGBA8(destination, source, width, height, destinationWidth, destinationHeight);
+            return true;
         default:
             break;
     }

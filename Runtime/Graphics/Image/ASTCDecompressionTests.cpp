@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 #include "Runtime/GfxDevice/opengles/GLTestSupport.h"
+#include "Runtime/Graphics/Image/MesaDecodeTestSupport.h"
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/Graphics/TextureFormat.h"
 
@@ -64,56 +65,6 @@ std::vector<uint8_t> EncodeWithCodec(const std::vector<uint8_t>& pixels, int32_t
     astcenc_context_free(context);
     return data;
 }
-
-const char* kFullScreenVertex = "#version 300 es\n"
-    "void main() { vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)); gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0); }\n";
-const char* kTexelFetchFragment = "#version 300 es\n"
-    "precision highp float; uniform highp sampler2D tex; out vec4 color;\n"
-    "void main() { color = texelFetch(tex, ivec2(gl_FragCoord.xy), 0); }\n";
-
-GLuint CompileProgram()
-{
-    const GLuint program = glCreateProgram();
-    for (auto [kind, text] : { std::pair{ GLenum(GL_VERTEX_SHADER), kFullScreenVertex }, std::pair{ GLenum(GL_FRAGMENT_SHADER), kTexelFetchFragment } })
-    {
-        const GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &text, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    EXPECT_EQ(linked, GL_TRUE);
-    return program;
-}
-
-// Mesa's decode of a 64 x 64 ASTC image: drawn texel for texel into the
-// fixture's RGBA8 target and read back (compressed textures cannot be
-// attached to a framebuffer). Empty when the driver lacks ASTC.
-std::vector<uint8_t> DecodeWithMesa(const std::vector<uint8_t>& data, GLenum internalFormat)
-{
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions == nullptr || strstr(extensions, "GL_KHR_texture_compression_astc_ldr") == nullptr)
-        return {};
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glCompressedTexImage2D(GL_TEXTURE_2D, 0, internalFormat, 64, 64, 0, GLsizei(data.size()), data.data());
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    const GLuint program = CompileProgram();
-    glUseProgram(program);
-    glViewport(0, 0, 64, 64);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    std::vector<uint8_t> pixels(64 * 64 * 4);
-    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glDeleteProgram(program);
-    glDeleteTextures(1, &texture);
-    return pixels;
-}
 }
 
 TEST(ASTCDecompression, VoidExtentBlocksOfEveryFootprintDecodeToTheirColor)
@@ -158,7 +109,7 @@ TEST(ASTCDecompression, CodecEncodedImagesDecodeLikeMesa)
         const std::vector<uint8_t> data = EncodeWithCodec(source, 64, 64, c.footprint);
         std::vector<uint8_t> ours(64 * 64 * 4);
         ASSERT_TRUE(DecompressNativeTextureFormat(c.format, kTexFormatRGBA32, 64, 64, data.data(), 64, 64, ours.data()));
-        const std::vector<uint8_t> mesa = DecodeWithMesa(data, c.internalFormat);
+        const std::vector<uint8_t> mesa = DecodeWithMesa(data, c.internalFormat, 64, 64, "GL_KHR_texture_compression_astc_ldr");
         if (mesa.empty())
             GTEST_SKIP() << "the driver does not decode ASTC";
         int32_t worst = 0;
