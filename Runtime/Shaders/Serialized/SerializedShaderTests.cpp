@@ -4,8 +4,6 @@
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
-#include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
-#include "Runtime/Serialization/ValueTypes/MapSerialization.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 
