@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Serialized/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderTags.h"
 
@@ -48,4 +49,5 @@ void RegisterGfxDeviceModuleCallbacks()
     SetGfxAsyncUploadFunction(ProcessUploadsWithSettings);
     SetGfxDeviceSceneFunctions(WaitAsyncRenderJobsOf, InvalidateStateOf);
     AddInitAndCleanupCallbacks(InitShaderModule, CleanupShaderModule, 0);
+    RegisterShaderClass();
 }

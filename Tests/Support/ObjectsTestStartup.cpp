@@ -9,6 +9,9 @@
 // A test executable that needs classes of its own (IDs from 90000) defines
 // this; it runs before the type table is built.
 void RegisterTestClasses() __attribute__((weak));
+// Defined in the graphics library's test executables: registers the graphics
+// module, whose classes must be known before the class table is built.
+void RegisterGraphicsForTests() __attribute__((weak));
 
 namespace
 {
@@ -25,6 +28,8 @@ void StartObjectModelForTests()
 {
     InstallRegistrationLists();
     RegisterObjectModelCallbacks();
+    if (RegisterGraphicsForTests != nullptr)
+        RegisterGraphicsForTests();
     ExecuteInitCallbacks();
     InitializeObjectModel(RegisterTestClasses);
     PostInitializeObjectModel();

@@ -29,7 +29,7 @@ struct SmallBlockHeap::Slab
 
 namespace
 {
-    const size_t kClassSizes[SmallBlockHeap::kClassCount] = {
+    constexpr size_t kClassSizes[SmallBlockHeap::kClassCount] = {
         16, 32, 48, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512,
         640, 768, 896, 1024, 1280, 1536, 1792, 2048, 2560, 3072, 3584, 4096};
 
@@ -205,7 +205,7 @@ namespace
         SmallBlockHeap::ThreadRecord* record;
         uint64_t generation;
     };
-    constinit thread_local CacheSlot t_CacheSlots[kMaxHeaps];
+    constinit thread_local CacheSlot t_CacheSlots[kMaxHeaps] = {};
     // Set once the thread's caches went back: what it frees later goes
     // straight to the shared slabs.
     constinit thread_local bool t_CachesReturned = false;

@@ -138,6 +138,13 @@ private:
         if (ConvertEndianess())
             SwapEndianBytes(value);
     }
+    // A stored flag byte other than 0 or 1 is true, never an invalid bool.
+    void ReadValueAt(uint64_t position, bool& value)
+    {
+        uint8_t stored = 0;
+        ReadValueAt(position, stored);
+        value = stored != 0;
+    }
 
     // Finds the child named name (or a former name) of the current field;
     // on success child and position are its node and data position.

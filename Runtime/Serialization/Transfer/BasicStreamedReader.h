@@ -49,6 +49,13 @@ public:
         if constexpr (kSwap)
             SwapEndianBytes(value);
     }
+    // A stored flag byte other than 0 or 1 is true, never an invalid bool.
+    void Read(bool& value)
+    {
+        uint8_t stored = 0;
+        m_Cache.Read(&stored, 1);
+        value = stored != 0;
+    }
     // A block of bytes as they are stored.
     void ReadDirect(void* buffer, uint64_t byteCount) { m_Cache.Read(buffer, byteCount); }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/Serialization/CacheReaders/CacheReaderTestSupport.h"
+#include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
 #include "Runtime/Serialization/ValueTypes/MathSerialization.h"
@@ -91,6 +93,28 @@ namespace
         SCOPED_TRACE("reference then int: 16 bytes, m_PathID at offset 4");
         ExpectLayout(ReferenceThenInt{ PPtr<Object>(-6), 0x01020304 },
             { 0xFA, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 2, 1 });
+    }
+
+    // The stored byte of a bool need not be 0 or 1; every reader turns it
+    // into a valid bool, which writes back as 1.
+    TEST(StreamedBytes, AFlagByteOtherThanZeroOrOneReadsAsTrue)
+    {
+        const Bytes stored = { 87, 0, 0, 0 };
+        BoolThenAlign tree;
+        TypeTree storedTree;
+        TypeTreeGenerator generator(storedTree, 0, &tree, sizeof(tree));
+        generator.Transfer(tree, "Base");
+        BoolThenAlign values[3];
+        ReadValue<StreamedReader>(stored, values[0]);
+        ReadValue<SwappedStreamedReader>(stored, values[1], kTransferSwapEndianess);
+        SafeReadObject(storedTree, stored, values[2], "BoolThenAlign");
+        for (BoolThenAlign& value : values)
+        {
+            uint8_t raw = 0;
+            memcpy(&raw, &value.a, 1);
+            EXPECT_EQ(1, raw);
+            EXPECT_EQ((Bytes{ 1, 0, 0, 0 }), WriteValue(value));
+        }
     }
 
     TEST(StreamedBytes, ValueStraddlingTwoBlocksReadsAsInsideOne)

@@ -1,0 +1,167 @@
+#include "tools/ShaderFixtureWriter/ShaderFixtures.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Serialized/SerializedShader.h"
+
+namespace
+{
+SerializedShaderFloatValue Named(float value, const char* property)
+{
+    SerializedShaderFloatValue result(value);
+    result.name = Varnith::MakeFastPropertyName(property);
+    return result;
+}
+
+void AddTag(SerializedTagMap& map, const char* name, const char* value)
+{
+    map.tags.emplace(Varnith::GetShaderTagID(core::string(name)), Varnith::GetShaderTagID(core::string(value)));
+}
+
+void FillSubProgram(SerializedSubProgram& program, uint32_t blobIndex, const char* keyword)
+{
+    program.m_BlobIndex = blobIndex;
+    program.m_GpuProgramType = 23;
+    program.m_ShaderHardwareTier = 1;
+    program.m_Channels.Bind(0, 12);
+    program.m_Channels.Bind(3, 14);
+    program.m_Channels.Bind(7, -1);
+    program.EnableKeyword(keyword);
+    program.EnableKeyword("FOG_LINEAR");
+    program.AddVectorParam("_Color", 0, 0, 0, 4);
+    program.AddMatrixParam("unity_ObjectToWorld", 16, 0, 0, 4);
+    program.AddTextureParam("_MainTex", 0, 0, 2);
+    program.AddTextureParam("_BumpMap", 1, -1, 2);
+    program.AddBufferParam("_Lights", 2);
+    program.AddUAVParam("_Output", 0, 5);
+    program.AddConstantBufferBinding("UnityPerDraw", 1);
+    program.AddConstantBuffer("UnityPerDraw", 100);
+    program.AddMatrixParam("unity_WorldToObject", 0, 0, 0, 4);
+    program.AddVectorParam("_Color", 64, 2, 1, 3);
+}
+
+SerializedPass NormalPass()
+{
+    SerializedPass pass;
+    pass.m_Type = kSerializedPassNormal;
+    pass.m_State.m_Name = "FORWARD";
+    pass.m_State.rtSeparateBlend = true;
+    pass.m_State.rtBlend[0].srcBlend = Named(5.0f, "_SrcBlend");
+    pass.m_State.rtBlend[3].colMask = SerializedShaderFloatValue(7.0f);
+    pass.m_State.zTest = SerializedShaderFloatValue(4.0f);
+    pass.m_State.zWrite = Named(1.0f, "_ZWrite");
+    pass.m_State.culling = Named(2.0f, "");
+    pass.m_State.stencilOpFront.comp = SerializedShaderFloatValue(8.0f);
+    pass.m_State.fogColor.y = SerializedShaderFloatValue(0.5f);
+    pass.m_State.fogColor.name = Varnith::MakeFastPropertyName("_FogColor");
+    pass.m_State.fogMode = 2;
+    pass.m_State.gpuProgramID = 41;
+    pass.m_State.m_LOD = 200;
+    pass.m_State.lighting = true;
+    AddTag(pass.m_State.m_Tags, "LightMode", "ForwardBase");
+    pass.m_ProgramMask = 6;
+    pass.m_Programs[1].m_SubPrograms.resize(2);
+    FillSubProgram(pass.m_Programs[1].m_SubPrograms[0], 0, "SHADOWS_SCREEN");
+    FillSubProgram(pass.m_Programs[1].m_SubPrograms[1], 1, "LIGHTMAP_ON");
+    pass.m_Programs[2].m_SubPrograms.resize(1);
+    FillSubProgram(pass.m_Programs[2].m_SubPrograms[0], 2, "SHADOWS_SCREEN");
+    pass.m_HasInstancingVariant = true;
+    return pass;
+}
+
+ProgramEntryParameter Parameter(const char* name, uint32_t isMatrix, uint32_t index)
+{
+    ProgramEntryParameter param;
+    param.name = name;
+    param.rows = 4;
+    param.columns = 4;
+    param.isMatrix = isMatrix;
+    param.index = index;
+    return param;
+}
+
+ProgramEntryBinding Binding(const char* name, uint32_t kind, uint32_t a, uint32_t b)
+{
+    ProgramEntryBinding binding;
+    binding.name = name;
+    binding.kind = kind;
+    binding.a = a;
+    binding.b = b;
+    return binding;
+}
+}
+
+void BuildFixtureShaderForm(SerializedShader& form)
+{
+    form.m_Name = "Fixture/Lit";
+    form.m_CustomEditorName = "LitEditor";
+    form.m_FallbackName = "Fixture/Unlit";
+    form.m_DisableNoSubshadersMessage = true;
+    form.m_Dependencies.push_back(SerializedShaderDependency{ core::string("BaseMap"), core::string("Fixture/Base") });
+
+    SerializedProperty colour;
+    colour.m_Name = "_Color";
+    colour.m_Description = "Main Color";
+    colour.m_Attributes.push_back(core::string("HDR"));
+    colour.m_Type = 0;
+    colour.m_Flags = 0x21;
+    colour.m_DefValue[0] = 1.0f;
+    colour.m_DefValue[3] = 0.5f;
+    SerializedProperty texture;
+    texture.m_Name = "_MainTex";
+    texture.m_Type = 4;
+    texture.m_DefTexture.m_DefaultName = "white";
+    texture.m_DefTexture.m_TexDim = 2;
+    form.m_PropInfo.m_Props.push_back(colour);
+    form.m_PropInfo.m_Props.push_back(texture);
+
+    form.m_SubShaders.resize(2);
+    SerializedSubShader& first = form.m_SubShaders[0];
+    first.m_LOD = 300;
+    AddTag(first.m_Tags, "Queue", "Geometry");
+    AddTag(first.m_Tags, "RenderType", "Opaque");
+    first.m_Passes.push_back(NormalPass());
+    SerializedPass use;
+    use.m_Type = kSerializedPassUse;
+    use.m_UseName = "Fixture/Base/SHADOWCASTER";
+    first.m_Passes.push_back(use);
+
+    SerializedPass grab;
+    grab.m_Type = kSerializedPassGrab;
+    grab.m_Name = "GRAB";
+    grab.m_TextureName = "_GrabTexture";
+    AddTag(grab.m_Tags, "LightMode", "Always");
+    form.m_SubShaders[1].m_Passes.push_back(grab);
+    form.m_SubShaders[1].m_LOD = 100;
+}
+
+ProgramEntry MakeFixtureProgramEntry(uint32_t codeSize)
+{
+    ProgramEntry entry;
+    entry.gpuProgramType = 23;
+    entry.unreadWords[2] = 0xDEADBEEFu;
+    entry.keywords.push_back(core::string("SHADOWS_SCREEN"));
+    entry.keywords.push_back(core::string("FOG_LINEAR"));
+    entry.code.resize_uninitialized(codeSize);
+    for (uint32_t i = 0; i < codeSize; ++i)
+        entry.code[i] = uint8_t('a' + i % 26);
+    entry.sourceMap = 0x10;
+    entry.channels.push_back(ProgramEntryChannel{ 0, 12 });
+    entry.channels.push_back(ProgramEntryChannel{ 2, 14 });
+    ProgramEntryBufferGroup loose;
+    loose.name = "$Globals";
+    loose.size = 80;
+    loose.parameters.push_back(Parameter("_Color", 0, 0));
+    loose.parameters.push_back(Parameter("_Matrix", 1, 16));
+    ProgramEntryBufferGroup buffer;
+    buffer.name = "UnityPerDraw";
+    buffer.size = 128;
+    buffer.parameters.push_back(Parameter("unity_ObjectToWorld", 1, 0));
+    entry.bufferGroups.push_back(loose);
+    entry.bufferGroups.push_back(buffer);
+    entry.bindings.push_back(Binding("_MainTex", 0, 0, 772));
+    entry.bindings.push_back(Binding("UnityPerDraw", 1, 1, 0));
+    entry.bindings.push_back(Binding("_Lights", 2, 2, 0));
+    entry.bindings.push_back(Binding("_Output", 3, 0, 5));
+    entry.bindings.push_back(Binding("_Skipped", 7, 9, 9));
+    entry.bindings.push_back(Binding("_ShadowMap", 0, 3, 0xFFFFFF02u));
+    return entry;
+}
