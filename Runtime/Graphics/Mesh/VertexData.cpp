@@ -29,11 +29,6 @@ uint8_t* ReallocVertexBuffer(uint8_t* data, size_t oldSize, size_t newSize)
         std::memset(grown + start, 0, newSize + kVertexBufferPadding - start);
     return grown;
 }
-
-uint32_t RoundUp16(uint32_t value)
-{
-    return (value + 15u) & ~15u;
-}
 }
 
 VertexData::VertexData(MemoryLabel label)
@@ -102,7 +97,9 @@ void VertexData::BuildLayout(uint32_t vertexCount, uint32_t addChannels, uint32_
     m_CurrentChannels = 0;
     m_VertexCount = vertexCount;
     m_VertexSize = 0;
-    uint32_t total = 0;
+    // 64-bit: a stored vertex count times a stride may pass 32 bits, and a
+    // wrapped size must not pass for a small one.
+    uint64_t total = 0;
     for (int32_t stream = 0; stream < kVertexStreamCount; ++stream)
     {
         StreamInfo& info = m_Streams[stream];
@@ -128,8 +125,9 @@ void VertexData::BuildLayout(uint32_t vertexCount, uint32_t addChannels, uint32_
             stride += record.GetElementSize();
         }
         info.stride = uint8_t(stride);
-        info.offset = RoundUp16(total);
-        total = info.offset + stride * vertexCount;
+        const uint64_t offset = (total + 15u) & ~uint64_t(15u);
+        info.offset = uint32_t(offset);
+        total = offset + uint64_t(stride) * vertexCount;
         m_VertexSize += stride;
     }
     for (int32_t channel = 0; channel < kVertexChannelCount; ++channel)

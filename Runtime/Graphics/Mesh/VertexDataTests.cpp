@@ -410,17 +410,19 @@ TEST(VertexDataSerialization, OlderChannelLists)
 TEST(VertexDataSerialization, RefusesLayoutsAndCountsThatDoNotFit)
 {
     const ChannelInfo position{ 0, 0, 0, 3 };
-    struct Case { const char* name; ChannelInfo bad; uint32_t byteCount; };
+    struct Case { const char* name; ChannelInfo bad; uint32_t byteCount; uint32_t vertexCount = 2; };
     const Case cases[] = {
         { "stream 4", { 4, 0, 0, 3 }, 24 },
         { "format 5", { 0, 0, 5, 3 }, 24 },
         { "dimension 9", { 0, 0, 0, 9 }, 24 },
         { "short count", position, 20 },
         { "long count", position, 28 },
+        // 12 x 0x40000002 wraps to 24 in 32 bits.
+        { "size past 32 bits", position, 24, 0x40000002u },
     };
     for (const Case& c : cases)
     {
-        StoredVertexData stored{ 0x01, 2, { c.bad, {}, {}, {}, {}, {}, {}, {} }, std::vector<uint8_t>(c.byteCount, 9) };
+        StoredVertexData stored{ 0x01, c.vertexCount, { c.bad, {}, {}, {}, {}, {}, {}, {} }, std::vector<uint8_t>(c.byteCount, 9) };
         VertexData data;
         LogCapture log(LogCapture::kAllowErrors);
         ReadStreamed(stored, data);
