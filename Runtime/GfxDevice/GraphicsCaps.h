@@ -165,6 +165,9 @@ struct GraphicsCaps
     bool hasMsaaRenderTargets = false, hasMultisampledRenderToTexture = false;
     bool hasStereo = false;
     bool hasHalfVertexFormat = false;
+    // 32-bit vertex colours are taken in swapped byte order; no initialiser
+    // of this program sets it.
+    bool needsSwappedVertexColors = false;
     bool hasBlendMinMax = false, hasPerTargetBlend = false, hasAdvancedBlend = false, hasAdvancedBlendCoherent = false;
     bool hasTimerQuery = false;
     bool hasMultiviewMsaa = false;

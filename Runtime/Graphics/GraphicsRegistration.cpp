@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/Modules/TextureModule.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
@@ -39,4 +40,5 @@ void CleanupTextureClass()
 void RegisterGraphicsClasses()
 {
     SetClassHooks(TypeRecords::Texture, &InitializeTextureClass, nullptr, &CleanupTextureClass);
+    RegisterMeshClass();
 }

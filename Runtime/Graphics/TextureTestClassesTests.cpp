@@ -1,6 +1,7 @@
 // The test texture. The file name ends in "Tests" so that it builds into the
 // test executable only.
 #include "Runtime/Graphics/TextureTestClasses.h"
+#include "Runtime/Graphics/Mesh/MeshTestClasses.h"
 #include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
@@ -67,4 +68,5 @@ TestTexture* MakeTestTexture(const char* name, int32_t width, int32_t height)
 void RegisterTestClasses()
 {
     RegisterTextureTestClasses();
+    RegisterMeshTestClasses();
 }

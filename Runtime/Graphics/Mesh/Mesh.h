@@ -1,0 +1,148 @@
+#pragma once
+// Mesh (class ID 43): the geometry asset. Vertex channels, a 16-bit index
+// buffer split into submeshes, local bounds, skin weights, bind poses and
+// blend shapes. The bulk data lives in a reference-counted SharedMeshData
+// that render work may hold: every change first makes it private
+// (copy-on-write). Users (renderers, filters, colliders) get
+// "OnDidModifyMesh", "OnDidModifyMeshBounds" and "OnDidModifyMeshDelete".
+#include <cstdint>
+#include "Runtime/Core/Containers/IntrusiveList.h"
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Graphics/Mesh/MeshData.h"
+#include "Runtime/Objects/NamedObject/NamedObject.h"
+
+namespace Tarvo { class Component; }
+class Mesh;
+struct MessageIdentifier;
+
+// Called after the mesh's bounds were recalculated.
+class MeshBoundsListener : public IntrusiveListNode
+{
+public:
+    virtual void OnMeshBoundsChanged(Mesh& mesh) = 0;
+
+protected:
+    ~MeshBoundsListener() = default;
+};
+
+class Mesh : public NamedObject
+{
+public:
+    enum StateFlags : uint8_t
+    {
+        kVerticesChanged = 1 << 0,
+        kIndicesChanged = 1 << 1,
+        kMarkedDynamic = 1 << 2,
+        kExtraBufferFlag = 1 << 3,
+        kVertexColorsSwizzled = 1 << 4
+    };
+
+    Mesh(MemoryLabel label, ObjectCreationMode mode);
+    ~Mesh() override;
+
+    const TypeRecord* GetTypeRecord() const override;
+    static const TypeRecord* GetStaticTypeRecord();
+
+    void CleanupBeforeDestroy() override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    bool ShouldIgnoreInUnusedAssetScan() const override { return true; }
+    DECLARE_OBJECT_SERIALIZE()
+
+    // Sharing.
+    void UnshareMeshData();
+    SharedMeshData* AcquireSharedMeshData();
+    const SharedMeshData& GetSharedMeshData() const { return *m_SharedData; }
+    const VertexData& GetVertexData() const { return m_SharedData->m_VertexData; }
+
+    // Users and listeners; a user leaves by removing its node.
+    void AddObjectUser(IntrusiveListOwnedNode<Tarvo::Component>& node);
+    void AddBoundsListener(MeshBoundsListener& listener);
+
+    // Vertex channels.
+    uint32_t GetVertexCount() const { return GetVertexData().GetVertexCount(); }
+    bool ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extraChannels, const ChannelFormat formats[kVertexChannelCount], const uint32_t streams[kVertexStreamCount]);
+    // The two-stream split of skinned and blend-shaped meshes, else the
+    // current streams with stream 0 taking whatever the others do not hold.
+    void GetStreamLayout(uint32_t streamsOut[kVertexStreamCount]) const;
+    void AddChannel(int32_t channel, ChannelFormat format);
+    void SetChannelFormat(int32_t channel, ChannelFormat format);
+    void RemoveChannel(int32_t channel);
+    void SetVertices(const Vector3f* positions, uint32_t count);
+    void SetNormals(const Vector3f* normals, uint32_t count);
+    void SetTangents(const Vector4f* tangents, uint32_t count);
+    void SetColors(const ColorRGBAf* colors, uint32_t count);
+    void SetColors32(const ColorRGBA32* colors, uint32_t count);
+    void SetUVs(int32_t set, const float* values, int32_t dimension, uint32_t count);
+    // A channel read as dimension floats per vertex (empty when absent).
+    void GetChannelAsFloats(int32_t channel, int32_t dimension, float* out) const;
+    void GetVertices(Vector3f* out) const { GetChannelAsFloats(kVertexChannelVertex, 3, &out->x); }
+    void GetColors(ColorRGBAf* out) const { GetChannelAsFloats(kVertexChannelColor, 4, &out->r); }
+    void GetColors32(ColorRGBA32* out) const;
+    bool IsReadable() const { return m_IsReadable; }
+    void SetIsReadable(bool readable) { m_IsReadable = readable; }
+
+    // Skin and blend shapes (the data the setters above lay out around).
+    void SetBoneWeights(const BoneInfluence* weights, uint32_t count);
+    BlendShapeData& GetBlendShapeData() { return m_Shapes; }
+
+    // Indices and submeshes.
+    uint32_t GetSubMeshCount() const { return uint32_t(m_SharedData->m_SubMeshes.size()); }
+    const SubMesh& GetSubMesh(uint32_t index) const { return m_SharedData->m_SubMeshes[index]; }
+    const uint16_t* GetSubMeshIndices16(uint32_t subMesh) const;
+    void GetIndices(dynamic_array<uint32_t>& out, uint32_t subMesh) const;
+    void GetTriangles(dynamic_array<uint32_t>& out) const;
+    void AppendSubMeshTriangles(dynamic_array<uint32_t>& out, uint32_t subMesh) const;
+    bool SetIndices(const uint16_t* indices, uint32_t count, uint32_t subMesh, int32_t topology, bool calculateBounds = true);
+    bool SetIndices(const uint32_t* indices, uint32_t count, uint32_t subMesh, int32_t topology, bool calculateBounds = true);
+    void SetSubMeshCount(uint32_t count, bool calculateBounds = true);
+    int32_t GetPrimitiveCount() const;
+    void ByteSwapIndices();
+
+    // Bounds, normals and other edits.
+    const AABB& GetLocalAABB() const { return m_LocalAABB; }
+    void SetLocalAABB(const AABB& bounds) { m_LocalAABB = bounds; }
+    void RecalculateBounds();
+    void RecalculateSubMeshBounds(uint32_t subMesh);
+    void RecalculateNormals();
+    void Clear(bool keepVertexLayout);
+    void MarkDynamic();
+    void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
+    static Mesh* InstantiateForFilter(Mesh* mesh, Tarvo::Component& filter);
+
+    uint8_t GetStateFlags() const { return m_StateFlags; }
+    // The upload step clears what it uploaded.
+    void ClearStateFlags(uint8_t flags) { m_StateFlags &= uint8_t(~flags); }
+    uint32_t GetUniqueID() const { return m_UniqueID; }
+    int32_t GetOwnerFilter() const { return m_OwnerFilter; }
+
+private:
+    void Notify(const MessageIdentifier& message);
+    void GeometryChanged(uint8_t stateFlags);
+    void SetChannelData(int32_t channel, ChannelFormat format, const void* values, uint32_t count);
+    bool SetChannelArray(int32_t channel, ChannelFormat format, const void* values, uint32_t count, bool isColor);
+    template<class Index>
+    bool SetIndicesImpl(const Index* indices, uint32_t count, uint32_t subMesh, int32_t topology, bool calculateBounds);
+    uint32_t GetMaxIndex() const;
+    void ReleaseSkinCaches();
+
+    SharedMeshData* m_SharedData;
+    uint8_t m_MeshCompression;
+    bool m_IsReadable;
+    bool m_KeepVertices;
+    bool m_KeepIndices;
+    uint8_t m_StateFlags;
+    AABB m_LocalAABB;
+    BlendShapeData m_Shapes;
+    dynamic_array<uint32_t> m_BoneNameHashes;
+    uint32_t m_RootBoneNameHash;
+    int32_t m_MeshUsageFlags;
+    int32_t m_LargestBoneIndex;
+    uint32_t m_UniqueID;
+    int32_t m_OwnerFilter;
+    IntrusiveList<IntrusiveListOwnedNode<Tarvo::Component> > m_ObjectUsers;
+    IntrusiveList<MeshBoundsListener> m_BoundsListeners;
+};
+
+// The class factory (alignment 16), the unique-ID generator and the class
+// hooks; called from the graphics library's class registration.
+void RegisterMeshClass();

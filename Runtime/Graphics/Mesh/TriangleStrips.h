@@ -1,0 +1,14 @@
+#pragma once
+// Triangle strips as triangle lists. A strip's triangle at position k uses
+// indices k, k + 1, k + 2 and is degenerate when two of them are equal;
+// degenerate triangles are dropped and every odd triangle's winding is
+// flipped back to (k + 1, k, k + 2).
+#include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+
+int32_t CountTrianglesInStrip(const uint16_t* strip, int32_t indexCount);
+// Output room: 3 x CountTrianglesInStrip indices. Returns the indices written.
+int32_t StripToTriangleList(const uint16_t* strip, int32_t indexCount, uint16_t* trianglesOut);
+int32_t StripToTriangleList32(const uint16_t* strip, int32_t indexCount, uint32_t* trianglesOut);
+// Grows the list by the strip's triangles, after those it holds.
+void AppendStripAsTriangleList(const uint16_t* strip, int32_t indexCount, dynamic_array<uint32_t>& triangles);
