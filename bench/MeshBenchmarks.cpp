@@ -9,10 +9,10 @@
 #include <vector>
 #include "bench/Support/BenchmarkObjectModel.h"
 #include "Runtime/Core/Math/Vector2.h"
-#include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Registration/RegistrationLists.h"
 
 namespace
 {
@@ -135,7 +135,7 @@ void ConvertMemcpy(benchmark::State& state, size_t bytesPerVertex)
 
 int main(int argc, char** argv)
 {
-    SetModuleClassRegistration(&RegisterGraphicsClasses);
+    InstallRegistrationLists();
     StartObjectModelBenchmark(argc, argv, nullptr);
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("ChunkRebuild", ChunkRebuild);

@@ -2,7 +2,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Platform/Host/UserDefaults.h"
@@ -76,21 +75,33 @@ TEST(PlayerPrefs, AtSignAndUnderscoreNameOneEntry)
     EXPECT_EQ(nullptr, scope.store->Find("a@b"));
 }
 
+namespace
+{
+const char* const kKillFolderVariable = "TARVO_TEST_PREFS_KILL_FOLDER";
+
+[[noreturn]] void WriteScoreAndDie(const char* folder)
+{
+    UserDefaults store((std::string(folder) + "/prefs").c_str());
+    PlayerPrefs::SetStore(&store);
+    PlayerPrefs::SetInt("score", 42);
+    PlayerPrefs::Sync();
+    raise(SIGKILL);
+    _exit(0);
+}
+}
+
 TEST(PlayerPrefs, AValueSyncedBeforeAKillIsReadable)
 {
+    // The writer starts afresh rather than as a fork of this process, whose
+    // other threads may hold a lock it needs: its run of this test finds the
+    // folder in the environment it inherits.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (const char* folder = getenv(kKillFolderVariable))
+        WriteScoreAndDie(folder);
     ScopedPrefsStore scope;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        PlayerPrefs::SetInt("score", 42);
-        PlayerPrefs::Sync();
-        raise(SIGKILL);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFSIGNALED(status));
+    setenv(kKillFolderVariable, scope.folder.c_str(), 1);
+    EXPECT_EXIT(WriteScoreAndDie(scope.folder.c_str()), testing::KilledBySignal(SIGKILL), "");
+    unsetenv(kKillFolderVariable);
     UserDefaults reread(scope.path.c_str());
     PlayerPrefs::SetStore(&reread);
     EXPECT_EQ(42, PlayerPrefs::GetInt("score", 0));

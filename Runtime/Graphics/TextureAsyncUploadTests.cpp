@@ -35,6 +35,7 @@ public:
 
     int32_t GetAsyncUploadTimeSlice() const override { return 5; }
     int32_t GetAsyncUploadBufferSize() const override { return 6; }
+    void ApplySettings(int32_t, bool) override {}
 };
 
 class TextureAsyncUpload : public testing::Test
