@@ -2,37 +2,14 @@
 // callback array against a loop over a vector of function pointers. Standard
 // output goes to /dev/null while a log benchmark runs.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstdio>
 #include <vector>
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "bench/Support/StdoutToDevNull.h"
 
 namespace
 {
-class StdoutToDevNull
-{
-public:
-    StdoutToDevNull()
-    {
-        fflush(stdout);
-        m_Saved = dup(STDOUT_FILENO);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        close(devNull);
-    }
-    ~StdoutToDevNull()
-    {
-        fflush(stdout);
-        dup2(m_Saved, STDOUT_FILENO);
-        close(m_Saved);
-    }
-
-private:
-    int m_Saved;
-};
-
 const char kLine[] = "Loaded 42 objects from the scene in 3.5 ms";
 // What the log path prints for kLine as an error with the initial settings.
 const char kErrorText[] = "Loaded 42 objects from the scene in 3.5 ms\n \n(Filename: Scene.cpp Line: 120)\n\n";

@@ -2,7 +2,10 @@
 // script string to UTF-8 (16, 400 and 10,000 units) beside glibc's iconv;
 // the wrapper of an already wrapped object beside reading its handle
 // record; a class by assembly, namespace and name beside a
-// std::unordered_map look-up. Ratios are printed at the end.
+// std::unordered_map look-up; Debug.Log from script code (through the
+// Logger, the DebugLogHandler, the internal call and the log's script stack
+// trace hook) beside a plain LogMessage without the hook. Ratios are printed
+// at the end.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 #include <cstdio>
@@ -12,7 +15,12 @@
 #include "bench/Support/BenchmarkObjectModel.h"
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
+#include "Platform/ScriptRuntime/Exceptions/ShadowStack.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Mono/DebugLogBindings.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
+#include "Runtime/Mono/ScriptExceptionLogging.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -20,6 +28,9 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Scripts/Engine/EngineScriptRegistration.h"
+#include "Scripts/Engine/Logging/Debug.h"
+#include "Tests/Support/StackTraceProviderScope.h"
+#include "bench/Support/StdoutToDevNull.h"
 
 namespace
 {
@@ -91,6 +102,33 @@ void UnorderedMapLookup(benchmark::State& state)
         benchmark::DoNotOptimize(classes.find(std::string("TarvoEngine.dll:TarvoEngine.") + "MonoBehaviour"));
 }
 
+const char kLine[] = "Loaded 42 objects from the scene in 3.5 ms";
+
+void DebugLogFromScript(benchmark::State& state)
+{
+    StdoutToDevNull redirect;
+    StackTraceProviderScope hook(&Scripting::LogStackTraceHook);
+    // The frame an invoked Update would have: the hook's trace names it.
+    const ScriptMethodInfo* log = ScriptLookup::FindMethod(TarvoEngine::Debug::StaticClass(), "Log", 1);
+    ScriptInvocationFrame frame(log, "Log");
+    Ref<String> message = String::NewFromUTF8(kLine);
+    int64_t entries = 0;
+    for (auto _ : state)
+    {
+        TarvoEngine::Debug::Log(message);
+        // A frame's worth of entries, then its end: the texts made are freed.
+        if (++entries % 256 == 0)
+            ScriptRuntime::EndOfFrameSafepoint();
+    }
+}
+
+void PlainLogMessage(benchmark::State& state)
+{
+    StdoutToDevNull redirect;
+    for (auto _ : state)
+        LogMessage(kLine, 0, "", 0, kLogModeLog, 0, 0, nullptr);
+}
+
 void PrintRatio(const RatioReporter& reporter, const std::string& measured, const std::string& reference)
 {
     double ratio;
@@ -107,6 +145,7 @@ int main(int argc, char** argv)
     RegisterEngineScriptClasses();
     InstallScriptingBridge();
     ProduceMonoManager({ "TarvoEngine.dll" });
+    RegisterDebugLogBindings();
     benchmark::Initialize(&argc, argv);
     for (int64_t units : { 16, 400, 10000 })
     {
@@ -117,6 +156,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ReadHandleRecord", ReadHandleRecord);
     benchmark::RegisterBenchmark("FindClassByName", FindClassByName);
     benchmark::RegisterBenchmark("UnorderedMapLookup", UnorderedMapLookup);
+    benchmark::RegisterBenchmark("DebugLogFromScript", DebugLogFromScript);
+    benchmark::RegisterBenchmark("PlainLogMessage", PlainLogMessage);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("Ratios (lower is faster):\n");
@@ -124,6 +165,7 @@ int main(int argc, char** argv)
         PrintRatio(reporter, std::string("StringToUTF8/") + units, std::string("IconvUTF16ToUTF8/") + units);
     PrintRatio(reporter, "GetWrappedObjectsWrapper", "ReadHandleRecord");
     PrintRatio(reporter, "FindClassByName", "UnorderedMapLookup");
+    PrintRatio(reporter, "DebugLogFromScript", "PlainLogMessage");
     benchmark::Shutdown();
     return 0;
 }

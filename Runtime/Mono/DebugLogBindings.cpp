@@ -9,6 +9,7 @@
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Mono/ScriptExceptionLogging.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/UnhandledExceptionReport.h"
 
 namespace
 {
@@ -59,4 +60,6 @@ void RegisterDebugLogBindings()
     RegisterInternalCall("TarvoEngine.DebugLogHandler::Internal_LogException(System.Exception,TarvoEngine.Object)", &InternalLogException);
     RegisterInternalCall("TarvoEngine.Debug::INTERNAL_CALL_DrawLine(TarvoEngine.Vector3&,TarvoEngine.Vector3&,TarvoEngine.Color&,System.Single,System.Boolean)",
         &InternalDrawLine);
+    RegisterInternalCall("TarvoEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler(System.String,System.String,System.String)",
+        &Scripting::NativeUnhandledExceptionHandler);
 }

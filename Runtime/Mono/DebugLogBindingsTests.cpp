@@ -7,7 +7,6 @@
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Logging/StackTrace.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Mono/BridgeTestClasses.h"
@@ -16,7 +15,9 @@
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
+#include "Tests/Support/EngineScriptRegistry.h"
 #include "Tests/Support/LogSink.h"
+#include "Tests/Support/StackTraceProviderScope.h"
 
 namespace
 {
@@ -40,26 +41,9 @@ namespace
         Seen() = SeenEntry{mode, instanceID, file.c_str(), *line};
     }
 
-    // Every log type asks the provider while it is open.
-    class ProviderScope
+    struct ProviderScope : StackTraceProviderScope
     {
-    public:
-        ProviderScope()
-        {
-            for (int32_t i = 0; i < kStackTraceLogTypeEntryCount; ++i)
-                m_Saved[i] = GetStackTraceLogType(i);
-            SetAllStackTraceLogTypes(kStackTraceLogScriptOnly);
-            SetStackTraceProvider(&RecordingProvider);
-        }
-        ~ProviderScope()
-        {
-            SetStackTraceProvider(nullptr);
-            for (int32_t i = 0; i < kStackTraceLogTypeEntryCount; ++i)
-                SetStackTraceLogType(i, m_Saved[i]);
-        }
-
-    private:
-        int32_t m_Saved[kStackTraceLogTypeEntryCount] = {};
+        ProviderScope() : StackTraceProviderScope(&RecordingProvider) {}
     };
 
     using InternalLogCall = ICall<void(int32_t, Ref<String>, Ref<ScriptObject>)>;
@@ -87,7 +71,8 @@ namespace
             EXPECT_EQ(c.mode, Seen().mode) << c.logType;
             EXPECT_EQ(0, Seen().instanceID) << c.logType;
             EXPECT_EQ(51, Seen().line) << c.logType;
-            EXPECT_NE(std::string::npos, Seen().file.find("DebugLogBindings.cpp")) << Seen().file;
+            // Relative to the source root, wherever the tree and the build are.
+            EXPECT_EQ("Runtime/Mono/DebugLogBindings.cpp", Seen().file);
             ASSERT_EQ(1u, log.GetMessages().size());
             EXPECT_EQ("from script", log.GetMessages()[0].message);
         }
@@ -109,6 +94,7 @@ namespace
     TEST(DebugLogBindings, ALiveContextGivesItsInstanceIDOnlyOnTheMainThread)
     {
         ScriptFrameScope frame;
+        EnsureEngineScriptRegistry();
         BridgeTests::EnsureRegistered();
         GameObject* gameObject = CreateGameObject("Context", {});
         ASSERT_NE(nullptr, gameObject);

@@ -1,17 +1,13 @@
 #pragma once
 // Tests: a method put into one slot of the engine registry for a scope.
-#include "Runtime/Mono/ScriptClassCaches.h"
-#include "Tests/Support/LogSink.h"
+#include "Tests/Support/EngineScriptRegistry.h"
 
 class RegistrySlotSwap
 {
 public:
     RegistrySlotSwap(EngineScriptClassEntry entry, const ScriptMethodInfo* method) : m_Entry(entry)
     {
-        // Building the registry names the engine classes not written yet.
-        LogCapture building(LogCapture::kAllowErrors);
-        // The registry is built on the heap; tests may rewrite its slots.
-        m_Registry = const_cast<EngineScriptClasses*>(&GetEngineScriptClasses());
+        m_Registry = &EnsureEngineScriptRegistry();
         m_Saved = m_Registry->methods[entry];
         m_Registry->methods[entry] = method;
     }

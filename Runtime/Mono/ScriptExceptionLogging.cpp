@@ -55,14 +55,7 @@ namespace Scripting
         ProcessingScope scope;
         ScriptingObjectPtr message = nullptr;
         ScriptingObjectPtr trace = nullptr;
-        const ScriptMethodInfo* extract = StackTraceMethod(kEngineScript_StackTraceUtility_ExtractStringFromExceptionInternal);
-        if (extract == nullptr)
-        {
-            // Without the engine's extraction the entry still names the
-            // exception and its message.
-            strings.message = DescribeScriptException(ToScriptObject(exception));
-        }
-        else
+        if (const ScriptMethodInfo* extract = StackTraceMethod(kEngineScript_StackTraceUtility_ExtractStringFromExceptionInternal))
         {
             ScriptInvocation invocation(extract);
             invocation.AddObject(exception);

@@ -139,11 +139,12 @@ namespace
             EXPECT_STREQ(Scripting::kExceptionFileText, strings.file.c_str());
         }
         {
-            // Without the utility's methods: the class and message, no trace.
+            // Without the utility's methods: nothing extracted, no trace.
             RegistrySwap swap(nullptr, nullptr);
             Scripting::ExceptionLogStrings strings;
+            strings.message = "kept";
             Scripting::ExtractExceptionStrings(NewException("bad"), strings);
-            EXPECT_EQ("InvalidOperationException: bad", strings.message);
+            EXPECT_EQ("kept", strings.message);
             EXPECT_EQ("", strings.stackTrace);
             EXPECT_EQ(-1, strings.line);
         }

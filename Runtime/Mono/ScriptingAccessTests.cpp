@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Mono/ScriptInvocation.h"
+#include "Tests/Support/EngineScriptRegistry.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -142,6 +143,8 @@ namespace
     TEST(ScriptInvocation, ResultsExceptionsAndCounts)
     {
         EnsureRegistered();
+        // The logged text comes from the engine's StackTraceUtility.
+        EnsureEngineScriptRegistry();
         ScriptingObjectPtr callee = Scripting::NewObject(Callee::StaticClass());
         {
             LogCapture capture;

@@ -1,9 +1,18 @@
 #include "Scripts/Engine/EngineScriptRegistration.h"
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Engine/ApiCompatibilityVersionAttribute.h"
+#include "Scripts/Engine/BuildManifestObject.h"
 #include "Scripts/Engine/CollectionsAttributes.h"
+#include "Scripts/Engine/Display.h"
+#include "Scripts/Engine/DrivenRectTransformTracker.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Helpers/HelperRegistration.h"
+#include "Scripts/Engine/Logging/LoggingRegistration.h"
+#include "Scripts/Engine/Math/ValueTypeRegistration.h"
+#include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
+#include "Scripts/Engine/TarvoString.h"
 
 namespace
 {
@@ -23,7 +32,27 @@ int32_t RegisterEngineScriptClasses()
     r.Class<ScriptableObject>("TarvoEngine", "ScriptableObject");
     r.Class<GameObject>("TarvoEngine", "GameObject");
     r.Class<Transform>("TarvoEngine", "Transform");
+    RegisterEngineValueTypes(r);
     r.Class<TarvoException>("TarvoEngine", "TarvoException");
+    r.Class<TarvoString>("TarvoEngine", "TarvoString").Method<&TarvoString::Format>("Format");
+    RegisterLoggingScriptClasses(r);
+    RegisterHelperScriptClasses(r);
+    r.Class<Shader>("TarvoEngine", "Shader").Method<&Shader::Find>("Find").Method<&Shader::PropertyToID>("PropertyToID");
+    r.Class<Display>("TarvoEngine", "Display")
+        .Field("nativeDisplay", &Display::nativeDisplay, kFieldPrivate | kFieldNotSerialized)
+        .Method<&Display::RecreateDisplayList>("RecreateDisplayList")
+        .Method<&Display::FireDisplaysUpdated>("FireDisplaysUpdated")
+        .Method<&Display::RelativeMouseAt>("RelativeMouseAt");
+    ScriptClassBuilder<Display::DisplaysUpdatedDelegate> displaysUpdated = r.Class<Display::DisplaysUpdatedDelegate>("", "DisplaysUpdatedDelegate");
+    displaysUpdated.Parent<MulticastDelegate>().DeclaredIn<Display>();
+    Display::DisplaysUpdatedDelegate::RegisterScriptMembers(displaysUpdated);
+    r.Class<DrivenRectTransformTracker>("TarvoEngine", "DrivenRectTransformTracker")
+        .Method<&DrivenRectTransformTracker::Add>("Add")
+        .Method<&DrivenRectTransformTracker::Clear>("Clear")
+        .Method<&DrivenRectTransformTracker::StopRecordingUndo>("StopRecordingUndo")
+        .Method<&DrivenRectTransformTracker::StartRecordingUndo>("StartRecordingUndo");
+    r.Class<ApiCompatibilityVersionAttribute>("TarvoEngine", "ApiCompatibilityVersionAttribute");
+    r.Class<BuildManifestObject>("TarvoEngine", "BuildManifestObject").Method<&BuildManifestObject::SetValue>("SetValue");
     r.Class<DeallocateOnJobCompletionAttribute>("TarvoEngine.Collections", "DeallocateOnJobCompletionAttribute");
     r.Class<NativeContainerAttribute>("TarvoEngine.Collections", "NativeContainerAttribute");
     r.Class<NativeContainerSupportsAtomicWriteAttribute>("TarvoEngine.Collections", "NativeContainerSupportsAtomicWriteAttribute");

@@ -20,10 +20,11 @@ void StartScriptingForTests()
     InstallScriptingBridge();
     // The tests' images fill with classes on first use; they exist from here
     // so that the scripting manager loads them.
-    static const char* const kTestImages[] = { "BridgeTests.dll", "BridgeMapTests.dll", "AttributeTests.dll", "LoggingTests.dll", "RuntimeInitializeTests.dll" };
-    for (const char* image : kTestImages)
+    static const char* const kLoadedImages[] = { "TarvoEngine.dll", "BridgeTests.dll", "BridgeMapTests.dll", "AttributeTests.dll", "LoggingTests.dll",
+        "RuntimeInitializeTests.dll", "TraceTests.dll", "AttributeHelperTests.dll", "LoggerTests.dll", "UnhandledTests.dll" };
+    for (const char* image : kLoadedImages)
         ScriptImages::GetOrCreate(image);
     // The registry names engine classes not written yet.
     LogCapture startup(LogCapture::kAllowErrors);
-    ProduceMonoManager({ "TarvoEngine.dll", kTestImages[0], kTestImages[1], kTestImages[2], kTestImages[3], kTestImages[4] });
+    ProduceMonoManager(kLoadedImages, sizeof(kLoadedImages) / sizeof(kLoadedImages[0]));
 }

@@ -1,6 +1,7 @@
 #include "Platform/ScriptRuntime/Corlib/System/SystemRegistration.h"
 
 #include "Platform/ScriptRuntime/Corlib/Delegates/DelegateRegistration.h"
+#include "Platform/ScriptRuntime/Corlib/System/AppDomain.h"
 #include "Platform/ScriptRuntime/Corlib/System/AttributeUsageAttribute.h"
 #include "Platform/ScriptRuntime/Corlib/System/DateTime.h"
 #include "Platform/ScriptRuntime/Corlib/System/Interlocked.h"
@@ -107,4 +108,5 @@ void RegisterSystemScriptClasses(ScriptRegistration& r)
         .Method<&ScriptGC::GetTotalMemory>("GetTotalMemory");
     RegisterDateTime(r);
     RegisterAttributeUsage(r);
+    RegisterAppDomainScriptClasses(r);
 }

@@ -1,7 +1,7 @@
 #pragma once
 class ScriptRegistration;
 
-// The delegates, Math, Interlocked, Stopwatch, DateTime, GC,
+// The delegates, Math, Interlocked, Stopwatch, DateTime, GC, AppDomain,
 // AttributeUsageAttribute and the exceptions NotImplementedException and
 // DivideByZeroException, into "mscorlib.dll" (after the runtime's own
 // exceptions).

@@ -1,0 +1,147 @@
+// The small engine script types: exceptions, displays, the build manifest,
+// the shader lookups, the value-type layouts and the internal helpers.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <string>
+#include "Platform/ScriptRuntime/Corlib/Boxing/AsObject.h"
+#include "Platform/ScriptRuntime/Corlib/Delegates/DelegateTypes.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Scripts/Engine/BuildManifestObject.h"
+#include "Scripts/Engine/Display.h"
+#include "Scripts/Engine/Helpers/DelegateUtility.h"
+#include "Scripts/Engine/Helpers/DestroyedObjectException.h"
+#include "Scripts/Engine/Helpers/InternalHelpers.h"
+#include "Scripts/Engine/Math/Color.h"
+#include "Scripts/Engine/Shader.h"
+#include "Scripts/Engine/TarvoException.h"
+
+namespace
+{
+    using namespace TarvoEngine;
+
+    std::string Text(const Ref<String>& text) { return text.IsNull() ? "<null>" : ScriptStringToUTF8(text).c_str(); }
+
+    // The class of what body raises; null when it raises nothing.
+    template<class Body>
+    const ScriptClass* RaisedClass(Body body)
+    {
+        try
+        {
+            body();
+        }
+        catch (::Exception* exception)
+        {
+            HandledScriptException handled;
+            return exception->GetClass();
+        }
+        return nullptr;
+    }
+
+    TEST(EngineScriptTypes, EngineExceptionsCarryTheNullReferenceResultCode)
+    {
+        ScriptFrameScope frame;
+        Ref<TarvoException> engine = New<TarvoException>(String::NewFromUTF8("broken"));
+        EXPECT_EQ(static_cast<int32_t>(0x80004003u), engine->GetHResult());
+        EXPECT_EQ("broken", Text(engine->GetMessage()));
+        EXPECT_EQ(static_cast<int32_t>(0x80004003u), New<DestroyedObjectException>()->GetHResult());
+        EXPECT_FALSE(New<DestroyedObjectException>()->GetMessage().IsNull());
+        EXPECT_EQ("gone", Text(New<DestroyedObjectException>(String::NewFromUTF8("gone"))->GetMessage()));
+    }
+
+    TEST(EngineScriptTypes, TheDisplayListStartsWithOneMainDisplayAndNativeCodeReplacesIt)
+    {
+        ScriptFrameScope frame;
+        ASSERT_EQ(1, Display::get_displays()->GetLength());
+        EXPECT_EQ(Display::get_displays()->Get(0), Display::get_main());
+        EXPECT_EQ(0, Display::get_main()->nativeDisplay);
+        int32_t fired = 0;
+        Ref<Display::DisplaysUpdatedDelegate> counter = Display::DisplaysUpdatedDelegate::FromLambda([&fired] { ++fired; });
+        Display::FireDisplaysUpdated();
+        Display::add_onDisplaysUpdated(counter);
+        Display::FireDisplaysUpdated();
+        EXPECT_EQ(1, fired);
+
+        Ref<Array<intptr_t>> pointers = Array<intptr_t>::New(2);
+        (*pointers)[0] = 0x100;
+        (*pointers)[1] = 0x200;
+        Display::RecreateDisplayList(pointers);
+        ASSERT_EQ(2, Display::get_displays()->GetLength());
+        EXPECT_EQ(0x100, Display::get_main()->nativeDisplay);
+        EXPECT_EQ(0x200, Display::get_displays()->Get(1)->nativeDisplay);
+
+        EXPECT_EQ(NullReferenceException::StaticClass(), RaisedClass([] { Display::RecreateDisplayList(Ref<Array<intptr_t>>()); }));
+        EXPECT_EQ(2, Display::get_displays()->GetLength());
+        EXPECT_EQ(IndexOutOfRangeException::StaticClass(), RaisedClass([] { Display::RecreateDisplayList(Array<intptr_t>::New(0)); }));
+        EXPECT_EQ(0, Display::get_displays()->GetLength());
+        Display::remove_onDisplaysUpdated(counter);
+        Display::RecreateDisplayList(Array<intptr_t>::New(1));
+    }
+
+    TEST(EngineScriptTypes, TheBuildManifestConvertsToTheTypeAskedFor)
+    {
+        ScriptFrameScope frame;
+        Ref<BuildManifestObject> manifest = New<BuildManifestObject>();
+        manifest->SetValue(String::NewFromUTF8("number"), String::NewFromUTF8("42"));
+        manifest->SetValue(String::NewFromUTF8("word"), String::NewFromUTF8("many"));
+        manifest->SetValue(String::NewFromUTF8("flag"), AsObject(true));
+        int32_t number = -1;
+        EXPECT_TRUE(manifest->TryGetValue(String::NewFromUTF8("number"), number));
+        EXPECT_EQ(42, number);
+        Ref<String> text;
+        EXPECT_TRUE(manifest->TryGetValue(String::NewFromUTF8("number"), text));
+        EXPECT_EQ("42", Text(text));
+        // Absent, or a text that is no number: false and the default.
+        number = -1;
+        EXPECT_FALSE(manifest->TryGetValue(String::NewFromUTF8("absent"), number));
+        EXPECT_EQ(0, number);
+        EXPECT_FALSE(manifest->TryGetValue(String::NewFromUTF8("word"), number));
+        // A value of another kind is an error.
+        char16_t letter = 0;
+        EXPECT_EQ(InvalidCastException::StaticClass(), RaisedClass([&] { manifest->TryGetValue(String::NewFromUTF8("flag"), letter); }));
+        EXPECT_EQ(42, manifest->GetValue<int32_t>(String::NewFromUTF8("number")));
+        EXPECT_EQ(ArgumentException::StaticClass(), RaisedClass([&] { manifest->GetValue<int32_t>(String::NewFromUTF8("word")); }));
+    }
+
+    TEST(EngineScriptTypes, ShaderLookupsRaiseMissingMethodUntilTheShaderModuleRegistersThem)
+    {
+        ScriptFrameScope frame;
+        EXPECT_EQ(MissingMethodException::StaticClass(), RaisedClass([] { Shader::Find(String::NewFromUTF8("Sprites/Default")); }));
+        EXPECT_EQ(MissingMethodException::StaticClass(), RaisedClass([] { Shader::PropertyToID(String::NewFromUTF8("_MainTex")); }));
+    }
+
+    TEST(EngineScriptTypes, Vector3AndColorAreRegisteredWithTheirTwinsLayout)
+    {
+        const char* const vectorFields[] = {"x", "y", "z"};
+        const char* const colorFields[] = {"r", "g", "b", "a"};
+        for (int i = 0; i < 3; ++i)
+        {
+            const ScriptFieldInfo* field = ScriptLookup::FindField(Vector3::StaticClass(), vectorFields[i]);
+            ASSERT_NE(nullptr, field) << vectorFields[i];
+            EXPECT_EQ(16 + 4 * i, field->offset) << vectorFields[i];
+        }
+        for (int i = 0; i < 4; ++i)
+        {
+            const ScriptFieldInfo* field = ScriptLookup::FindField(Color::StaticClass(), colorFields[i]);
+            ASSERT_NE(nullptr, field) << colorFields[i];
+            EXPECT_EQ(16 + 4 * i, field->offset) << colorFields[i];
+        }
+    }
+
+    TEST(EngineScriptTypes, InternalHelpers)
+    {
+        ScriptFrameScope frame;
+        using namespace TarvoEngineInternal;
+        EXPECT_EQ(std::ldexp(1.0f, -126), FloatLimits::GetMinNormal());
+        EXPECT_EQ(std::ldexp(1.0f, -149), FloatLimits::GetMinDenormal());
+        EXPECT_TRUE(FloatLimits::IsFlushToZeroEnabled());
+        EXPECT_EQ("ArrayOfTypeOfFirstArgument", Text(New<ResultTypeRuleAttribute>(TypeInferenceRule::ArrayOfTypeOfFirstArgument)->ToString()));
+        EXPECT_EQ("custom", Text(New<ResultTypeRuleAttribute>(String::NewFromUTF8("custom"))->ToString()));
+        Ref<ScriptObjectStack> stack = New<ScriptObjectStack>();
+        stack->Push(String::NewFromUTF8("a"));
+        stack->Push(String::NewFromUTF8("b"));
+        EXPECT_EQ("b", Text(Cast<String>(stack->Pop())));
+        EXPECT_EQ(NullReferenceException::StaticClass(), RaisedClass([] { DelegateUtility::GetMethodOf(Ref<Delegate>()); }));
+    }
+}
