@@ -20,21 +20,9 @@ namespace
 const int kObjectCount = 10000;
 const char kPath[] = "mem:/bench/level";
 
-// Each object refers to the one before it.
 bool WriteLevel()
 {
-    dynamic_array<Object*> objects(kMemDefault);
-    SerializedFileWriter writer;
-    for (int i = 0; i < kObjectCount; ++i)
-    {
-        BenchObject* object = ProduceBenchObject(i, objects.empty() ? nullptr : objects.back());
-        objects.push_back(object);
-        writer.AddObject(*object, i + 1);
-    }
-    const bool written = writer.WriteToFile(kPath);
-    for (Object* object : objects)
-        DestroySingleObject(object);
-    return written;
+    return WriteBenchObjectChain(kPath, kObjectCount);
 }
 
 // The manager frees the objects it read and never published.

@@ -26,18 +26,7 @@ const char kPath[] = "mem:/bench/level0";
 
 bool WriteLevel()
 {
-    dynamic_array<Object*> objects(kMemDefault);
-    SerializedFileWriter writer;
-    for (int i = 0; i < kObjectCount; ++i)
-    {
-        BenchObject* object = ProduceBenchObject(i, objects.empty() ? nullptr : objects.back());
-        objects.push_back(object);
-        writer.AddObject(*object, i + 1);
-    }
-    const bool written = writer.WriteToFile(kPath);
-    for (Object* object : objects)
-        DestroySingleObject(object);
-    return written;
+    return WriteBenchObjectChain(kPath, kObjectCount);
 }
 
 void DestroyLoadedObjects()

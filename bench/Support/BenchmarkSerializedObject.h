@@ -4,10 +4,12 @@
 // the object model. Include it from one source file per executable: it
 // defines the class's serialize functions.
 #include <benchmark/benchmark.h>
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 class BenchObject : public Object
 {
@@ -53,6 +55,24 @@ inline BenchObject* ProduceBenchObject(int index, const Object* previous)
     if (previous != nullptr)
         object->m_Next = PPtr<Object>(previous->GetInstanceID());
     return object;
+}
+
+// Writes `count` objects, each referring to the one before it, as the file
+// at `path` (file IDs from 1); the objects are destroyed again.
+inline bool WriteBenchObjectChain(const char* path, int count)
+{
+    dynamic_array<Object*> objects(kMemDefault);
+    SerializedFileWriter writer;
+    for (int i = 0; i < count; ++i)
+    {
+        BenchObject* object = ProduceBenchObject(i, objects.empty() ? nullptr : objects.back());
+        objects.push_back(object);
+        writer.AddObject(*object, i + 1);
+    }
+    const bool written = writer.WriteToFile(path);
+    for (Object* object : objects)
+        DestroySingleObject(object);
+    return written;
 }
 
 // The file at `path` opened for one benchmark iteration; null (the run
