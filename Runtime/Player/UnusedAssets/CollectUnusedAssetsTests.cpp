@@ -290,12 +290,12 @@ TEST_F(CollectUnusedAssetsTest, AnObjectHeldOnlyByScriptCodeSurvivesOnlyWithScri
     for (bool includeScriptReferences : { true, false })
     {
         HoldingBridge bridge;
-        ScanTestAsset* held = NewAsset(20);
+        const int32_t heldID = NewAsset(20)->GetInstanceID();
         alignas(16) static char wrapper[32];
-        bridge.heldWrappers[reinterpret_cast<ScriptingObjectPtr>(wrapper)] = held->GetInstanceID();
+        bridge.heldWrappers[reinterpret_cast<ScriptingObjectPtr>(wrapper)] = heldID;
         ConsoleCapture quiet;
         CollectUnusedAssets(includeScriptReferences);
-        EXPECT_EQ(includeScriptReferences, IsAlive(held->GetInstanceID())) << includeScriptReferences;
+        EXPECT_EQ(includeScriptReferences, IsAlive(heldID)) << includeScriptReferences;
     }
 }
 
@@ -418,12 +418,14 @@ TEST_F(CollectUnusedAssetsTest, ObjectsFollowTheWalkOfTheirClassOrNearestBase)
         s_WalkCalls = 0;
         ScanTestAsset* kept = NewAsset(60, kKeepWhenUnused);
         ScanTestAsset* referenced = NewAsset(61);
-        kept->m_Reference.SetInstanceID(referenced->GetInstanceID());
+        // The ID is read now: the collection may delete the object.
+        const int32_t referencedID = referenced->GetInstanceID();
+        kept->m_Reference.SetInstanceID(referencedID);
         {
             ConsoleCapture quiet;
             CollectUnusedAssets(true);
         }
-        EXPECT_EQ(walked == nullptr, IsAlive(referenced->GetInstanceID())) << (walked != nullptr ? walked->className : "serialized references");
+        EXPECT_EQ(walked == nullptr, IsAlive(referencedID)) << (walked != nullptr ? walked->className : "serialized references");
         EXPECT_EQ(walked != nullptr, s_WalkCalls > 0);
         if (walked != nullptr)
             SetUnusedAssetScanFunction(*walked, nullptr);
