@@ -364,6 +364,9 @@ TEST_F(PreloadManagerTest, StopCompletesPerformedOperationsAndReleasesNeverStart
 {
     OperationSetup takenSetup{ "taken" };
     takenSetup.canPerformWhileIntegrating = false; // the thread takes nothing more
+    // Held back from integration until Stop: otherwise the first update may
+    // integrate it as soon as it is performed and let the thread go on.
+    takenSetup.allowActivation = false;
     RecordingOperation* taken = Add(takenSetup);
     RecordingOperation* waiting = Add({ "waiting" });
     CallbackLog takenLog, waitingLog;
