@@ -140,3 +140,23 @@ TEST_F(ApplyPass, TheValuesHashFollowsParametersNotOtherProperties)
     EXPECT_NE(hash, pass->ComputeValuesHash(Keywords({ 3 }), &a, context));
 }
 }
+
+namespace
+{
+TEST(ShaderPassContextCopy, ASnapshotTakesEveryField)
+{
+    ShaderPassContext source;
+    source.firstWord = 3;
+    source.keywords = Keywords({ 9 });
+    source.globalProperties.SetFloat(MakeFastPropertyName("_Time"), 2.0f);
+    source.bindStencilStateObject = false;
+    source.jobifiedRendering = true;
+    ShaderPassContext copy;
+    copy.CopyFrom(source);
+    EXPECT_EQ(3, copy.firstWord);
+    EXPECT_EQ(Keywords({ 9 }), copy.keywords);
+    EXPECT_TRUE(copy.globalProperties.HasProperty(MakeFastPropertyName("_Time")));
+    EXPECT_FALSE(copy.bindStencilStateObject);
+    EXPECT_TRUE(copy.jobifiedRendering);
+}
+}

@@ -84,6 +84,15 @@ TEST(RuntimeShaderAnalysis, TagsGiveLightModesFlagsAndShaderSettings)
     EXPECT_EQ(kLightModeAlways, flagged->state.lightMode);
     flagged->Release();
 
+    SubShader* shadows = MakeSubShader({ { "Vertex", "ShadowCaster", "SHADOWCASTER" }, 0, nullptr });
+    shadows->tags[GetShaderTagID("FORCENOSHADOWCASTING")] = GetShaderTagID("true");
+    shadows->PostLoad(nullptr);
+    EXPECT_EQ(1, shadows->shadowCasterPass);
+    EXPECT_FALSE(shadows->castsShadows);
+    shadows->validPassCount = 1;
+    EXPECT_EQ(-1, shadows->FindShadowCasterPass());
+    SubShader::Destroy(shadows);
+
     const struct
     {
         const char* disableBatching;

@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/Passes/SubProgram.h"
 #include <cstring>
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
@@ -9,6 +10,13 @@
 
 namespace Varnith
 {
+namespace
+{
+// Guards what creating a GPU program reads and writes of a variant, never
+// the device call itself.
+Mutex s_CreationMutex;
+}
+
 SubProgram::SubProgram(const core::string& shaderName, int32_t gpuProgramType, const uint8_t* code, size_t codeSize,
     dynamic_array<int32_t>* usedPropertyIds, const ShaderKeywordSet& keywords)
     : vertexChannels(0), m_Parameters(NewWithLabel<GpuProgramParameters>(kMemShader)), m_GpuProgram(nullptr), m_Keywords(keywords),
@@ -54,11 +62,18 @@ void SubProgram::CreateGpuProgram()
     if (GetGpuProgram() != nullptr)
         return;
     GpuProgramCreationRecord record;
-    record.shaderName = m_ShaderName;
-    record.parameters = *m_Parameters;
-    std::memcpy(record.channelMap, channelMap, sizeof(channelMap));
-    const dynamic_array<uint8_t> code(m_Code);
+    dynamic_array<uint8_t> code(kMemTempAlloc);
+    {
+        ScopedMutexLock lock(s_CreationMutex);
+        if (GetGpuProgram() != nullptr)
+            return;
+        record.shaderName = m_ShaderName;
+        record.parameters = *m_Parameters;
+        std::memcpy(record.channelMap, channelMap, sizeof(channelMap));
+        code = m_Code;
+    }
 
+    // The device call runs unlocked: threads racing here each make a program.
     GfxDevice& device = GetGfxDevice();
     GpuProgram* program = device.CreateGpuProgram(m_GpuProgramType, code.data(), code.size(), &record);
     if (program != nullptr)
@@ -67,28 +82,30 @@ void SubProgram::CreateGpuProgram()
             device.SetGpuProgramName(program, record.shaderName.c_str());
         std::memcpy(program->m_ChannelMap, channelMap, sizeof(channelMap));
     }
-
-    GpuProgram* expected = nullptr;
-    if (!m_GpuProgram.compare_exchange_strong(expected, program, std::memory_order_acq_rel))
     {
-        if (program != nullptr)
-            device.DestroyGpuProgram(program);
-        return;
+        ScopedMutexLock lock(s_CreationMutex);
+        if (GetGpuProgram() == nullptr)
+        {
+            m_ShaderName = record.shaderName;
+            if (m_UsedPropertyIds != nullptr)
+            {
+                for (int32_t id : record.reportedPropertyIds)
+                    SortedIntSetInsert(*m_UsedPropertyIds, id);
+            }
+            if (record.parametersReplaced)
+                *m_Parameters = record.parameters;
+            if (record.vertexChannels != -1)
+                vertexChannels = record.vertexChannels;
+            if (program == nullptr)
+                return;
+            m_Code.clear_dealloc();
+            m_ShaderName.clear();
+            // Published last: whoever sees the program sees what came with it.
+            m_GpuProgram.store(program, std::memory_order_release);
+            return;
+        }
     }
-    m_ShaderName = record.shaderName;
-    if (m_UsedPropertyIds != nullptr)
-    {
-        for (int32_t id : record.reportedPropertyIds)
-            SortedIntSetInsert(*m_UsedPropertyIds, id);
-    }
-    if (record.parametersReplaced)
-        *m_Parameters = record.parameters;
-    if (record.vertexChannels != -1)
-        vertexChannels = record.vertexChannels;
     if (program != nullptr)
-    {
-        m_Code.clear_dealloc();
-        m_ShaderName.clear();
-    }
+        device.DestroyGpuProgram(program);
 }
 }

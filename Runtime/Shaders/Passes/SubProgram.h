@@ -35,7 +35,8 @@ public:
     static void Destroy(SubProgram* subProgram);
 
     // Creates the GPU program when there is none. A program that another
-    // thread published first wins; a null answer is tried again next time.
+    // thread published first wins (the later one is destroyed); a null answer
+    // is tried again next time.
     void CreateGpuProgram();
 
     GpuProgram* GetGpuProgram() const { return m_GpuProgram.load(std::memory_order_acquire); }

@@ -1,10 +1,13 @@
 #include "Runtime/Shaders/Serialized/Shader.h"
+#include "Runtime/Core/Threads/Mutex.h"
 
 namespace
 {
 Varnith::RuntimeShader* s_DefaultRuntimeShader = nullptr;
 dynamic_array<int32_t> s_ScheduledResets(kMemShader);
 dynamic_array<int32_t> s_ScheduledPassRemovals(kMemShader);
+// Passes applied from render jobs schedule from those jobs.
+Mutex s_ScheduleMutex;
 
 int32_t InstanceIDOf(const Shader* shader)
 {
@@ -24,11 +27,13 @@ void Shader::SetDefaultRuntimeShader(Varnith::RuntimeShader* runtimeShader)
 
 void Shader::ScheduleReset(const Shader* shader)
 {
+    ScopedMutexLock lock(s_ScheduleMutex);
     s_ScheduledResets.push_back(InstanceIDOf(shader));
 }
 
 void Shader::ScheduleUnsupportedPassRemoval(const Shader* shader)
 {
+    ScopedMutexLock lock(s_ScheduleMutex);
     s_ScheduledPassRemovals.push_back(InstanceIDOf(shader));
 }
 
@@ -44,6 +49,7 @@ const dynamic_array<int32_t>& Shader::GetScheduledPassRemovals()
 
 void Shader::ClearScheduledShaders()
 {
+    ScopedMutexLock lock(s_ScheduleMutex);
     s_ScheduledResets.clear_dealloc();
     s_ScheduledPassRemovals.clear_dealloc();
 }
