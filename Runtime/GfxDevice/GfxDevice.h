@@ -78,6 +78,8 @@ public:
     int32_t GetCubeFace() const { return m_CubeFace; }
     int32_t GetDepthSlice() const { return m_DepthSlice; }
     int32_t GetStereoRenderMode() const { return m_StereoRenderMode; }
+    // Programs reach it through BindPreparedPrograms, not SetShadersMainThread.
+    bool IsThreadableBackend() const { return m_ThreadableBackend; }
 
 protected:
     friend DynamicVBO& GetDynamicVBO(GfxDevice& device);
@@ -119,13 +121,14 @@ protected:
     dynamic_array<JobFence> m_AsyncRenderJobFences;
     std::atomic<DynamicVBO*> m_DynamicVBO;
     GfxBuffer* m_BufferListHead;
+    bool m_ThreadableBackend = false;
 };
 
 // The base of the two back ends.
 class GfxThreadableDevice : public GfxDevice
 {
 public:
-    explicit GfxThreadableDevice(MemoryLabel label = kMemGfxDevice) : GfxDevice(label) {}
+    explicit GfxThreadableDevice(MemoryLabel label = kMemGfxDevice) : GfxDevice(label) { m_ThreadableBackend = true; }
 
     virtual void OnDeviceCreated(bool onRenderThread) = 0;
     virtual void BindPreparedPrograms(const PreparedProgramStages& stages) = 0;

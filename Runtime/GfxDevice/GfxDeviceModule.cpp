@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderTags.h"
@@ -16,6 +17,7 @@ void InitShaderModule(void*)
 {
     Varnith::InitShaderTags();
     ShaderKeywordRegistry::Create();
+    Varnith::InitGlobalMaximumLOD();
 }
 
 // The preload manager hands over the quality level's upload settings once
@@ -37,6 +39,8 @@ void InvalidateStateOf(IGfxDevice& device)
 
 void CleanupShaderModule(void*)
 {
+    Shader::ClearScheduledShaders();
+    Varnith::ClearGlobalMaximumLODInitialized();
     ShaderKeywordRegistry::Destroy();
     Varnith::CleanupShaderTags();
 }

@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include <cstring>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -34,6 +35,7 @@ GpuProgram::GpuProgram()
     : m_Stage(-1), m_NotSupported(false), m_Reserved(false), m_Implementation(1),
       m_BackendSlots{ -1, -1, -1, -1, -1, -1, -1, -1 }
 {
+    std::memset(m_ChannelMap, 0xFF, sizeof(m_ChannelMap));
 }
 
 void GpuProgram::Destroy(GpuProgram* program)

@@ -36,6 +36,9 @@ public:
     bool m_Reserved;
     int32_t m_Implementation; // 1 base, 6 GLSL of the GLES device, 2 Metal
     int32_t m_BackendSlots[8];
+    // Shader channel to vertex component, 0xFF = not bound; written by the
+    // variant that created the program.
+    uint8_t m_ChannelMap[32];
 };
 
 // Whether the current back end cannot use the type: never on the null device;

@@ -2,6 +2,21 @@
 #include <algorithm>
 #include "Runtime/Shaders/FastPropertyName.h"
 
+void SortedIntSetInsert(dynamic_array<int32_t>& set, int32_t value)
+{
+    int32_t* position = std::lower_bound(set.begin(), set.end(), value);
+    if (position != set.end() && *position == value)
+        return;
+    const size_t index = static_cast<size_t>(position - set.begin());
+    const size_t size = set.size();
+    set.push_back(value);
+    if (set.size() == size)
+        return;
+    for (size_t i = size; i > index; --i)
+        set[i] = set[i - 1];
+    set[index] = value;
+}
+
 namespace
 {
 // Ordinary ids and -1 only: builtin values never come from sheets.
@@ -9,17 +24,7 @@ void NoteUsedName(GpuProgramParameters::UsedNameSet* usedNames, int32_t nameID)
 {
     if (usedNames == nullptr || (nameID != -1 && (static_cast<uint32_t>(nameID) & Varnith::FastPropertyName::kKindMask) != 0))
         return;
-    int32_t* position = std::lower_bound(usedNames->begin(), usedNames->end(), nameID);
-    if (position != usedNames->end() && *position == nameID)
-        return;
-    const size_t index = static_cast<size_t>(position - usedNames->begin());
-    const size_t size = usedNames->size();
-    usedNames->push_back(nameID);
-    if (usedNames->size() == size)
-        return;
-    for (size_t i = size; i > index; --i)
-        (*usedNames)[i] = (*usedNames)[i - 1];
-    (*usedNames)[index] = nameID;
+    SortedIntSetInsert(*usedNames, nameID);
 }
 
 int32_t ElementCount(int32_t arraySize)

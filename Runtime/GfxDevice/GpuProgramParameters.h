@@ -17,6 +17,9 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+// Inserts value into a sorted set unless it is there.
+void SortedIntSetInsert(dynamic_array<int32_t>& set, int32_t value);
+
 class GpuProgramParameters
 {
 public:

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
+#include "Runtime/Shaders/Passes/SubProgram.h"
 
 // Buffers and vertex declarations.
 
@@ -107,6 +108,11 @@ void GfxDeviceGLES::FlushPendingBarriers()
 // rest of the draw preparation is the barrier flush.
 void GfxDeviceGLES::PrepareDrawState() { FlushPendingBarriers(); }
 
+void GfxDeviceGLES::DestroySubProgram(Varnith::SubProgram* subProgram)
+{
+    Varnith::SubProgram::Destroy(subProgram);
+}
+
 // Operations whose GLES form comes with the draw, program, surface, upload
 // and read-back code: until then they keep the interface's neutral answer.
 void GfxDeviceGLES::Clear(uint32_t, const ColorRGBAf&, float, int32_t) {}
@@ -114,7 +120,6 @@ void GfxDeviceGLES::SetTextures(int32_t, int32_t, const GfxTextureParam*) {}
 void GfxDeviceGLES::ApplySamplerSettings(TextureID, const GfxSamplerSettings&) {}
 void GfxDeviceGLES::ApplyPropertySheetCopy(const ShaderPropertySheet&) {}
 bool GfxDeviceGLES::HasProgramBound(int32_t) { return false; }
-void GfxDeviceGLES::DestroySubProgram(Varnith::SubProgram*) {}
 void GfxDeviceGLES::UpdateBuffer(GfxBuffer*, const void*, uint32_t) {}
 void* GfxDeviceGLES::BeginBufferWrite(GfxBuffer*, size_t, size_t) { return nullptr; }
 void GfxDeviceGLES::EndBufferWrite(GfxBuffer*, size_t) {}

@@ -12,6 +12,11 @@
 
 struct SerializedShader;
 
+namespace Varnith
+{
+class RuntimeShader;
+}
+
 // A dependency: a shader's instance ID, stored as a "PPtr<Shader>".
 struct ShaderReference
 {
@@ -50,6 +55,19 @@ public:
     // program blocks and always marks the shader baked; remapping visits
     // the dependencies only.
     DECLARE_OBJECT_SERIALIZE()
+
+    // The error shader's runtime shader, which unsupported shaders draw
+    // with; null until it is installed.
+    static Varnith::RuntimeShader* GetDefaultRuntimeShader();
+    static void SetDefaultRuntimeShader(Varnith::RuntimeShader* runtimeShader);
+    // Queue the shader's instance ID (0 for none) for the main thread: to be
+    // reset to the default runtime shader, or to lose its unsupported passes.
+    static void ScheduleReset(const Shader* shader);
+    static void ScheduleUnsupportedPassRemoval(const Shader* shader);
+    static const dynamic_array<int32_t>& GetScheduledResets();
+    static const dynamic_array<int32_t>& GetScheduledPassRemovals();
+    // Empties both lists (module clean-up).
+    static void ClearScheduledShaders();
 
 private:
     SerializedShader* m_ParsedForm;

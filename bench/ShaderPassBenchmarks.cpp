@@ -1,0 +1,249 @@
+// Keyword variants and pass application beside plain references:
+//   FindVariant answering from its cache beside std::unordered_map with an
+//   XXH32 hasher; FindBestVariant over 256 and 1024 variants beside a plain
+//   scoring loop; ApplyPass on a threadable device whose operations do
+//   nothing beside making the same device calls directly. Ratios are
+//   printed after the runs.
+#include <benchmark/benchmark.h>
+#include <xxhash.h>
+#include <climits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Passes/Pass.h"
+#include "Runtime/Shaders/Passes/ShaderPassContext.h"
+#include "Runtime/Shaders/Passes/SubProgram.h"
+#include "bench/Support/BenchmarkRatios.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+
+namespace
+{
+template<class T>
+T NoOpAnswer()
+{
+    if constexpr (!std::is_void_v<T>)
+        return T();
+}
+
+// A null device whose operations do nothing (state objects are null).
+class NoOpOperations : public GfxThreadableDevice
+{
+public:
+    NoOpOperations() { SetRenderer(kGfxRendererNull); }
+
+#define NO_OP_PURE(ret, name, params) \
+    ret name params override { return NoOpAnswer<ret>(); }
+#define NO_OP_BASE(ret, name, params)
+    GFX_DEVICE_OPERATIONS(NO_OP_PURE, NO_OP_BASE)
+#undef NO_OP_PURE
+#undef NO_OP_BASE
+
+    void OnDeviceCreated(bool) override {}
+    void BindPreparedPrograms(const PreparedProgramStages& stages) override { benchmark::DoNotOptimize(stages.values[1]); }
+};
+
+class NoOpDevice : public NoOpOperations
+{
+public:
+    void DestroySubProgram(Varnith::SubProgram* subProgram) override { Varnith::SubProgram::Destroy(subProgram); }
+};
+
+ShaderKeywordSet SetOfIndex(uint32_t index, int bits)
+{
+    ShaderKeywordSet set;
+    uint32_t x = index * 2654435761u + 12345u;
+    for (int i = 0; i < bits; ++i)
+    {
+        x = x * 1103515245u + 12345u;
+        set.Enable(static_cast<int32_t>((x >> 8) % 256));
+    }
+    return set;
+}
+
+Varnith::Program* MakeProgram(int32_t stage, int32_t count)
+{
+    Varnith::Program* program = Varnith::Program::Create(count, stage);
+    for (int32_t i = 0; i < count; ++i)
+        program->AddSubProgram(Varnith::SubProgram::Create("Bench", 4, nullptr, 0, nullptr, SetOfIndex(static_cast<uint32_t>(i), 4)));
+    return program;
+}
+
+const int kRequests = 64;
+
+void FindVariantHit(benchmark::State& state)
+{
+    Varnith::Program* program = MakeProgram(1, 64);
+    std::vector<ShaderKeywordSet> requests;
+    for (int i = 0; i < kRequests; ++i)
+        requests.push_back(SetOfIndex(1000u + static_cast<uint32_t>(i), 5));
+    ShaderKeywordSet failed;
+    int32_t status = 0;
+    for (const ShaderKeywordSet& request : requests)
+        program->FindVariant(request, failed, status);
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(program->FindVariant(requests[i++ & (kRequests - 1)], failed, status));
+    program->ReleaseProgram();
+}
+
+struct KeywordSetHash
+{
+    size_t operator()(const ShaderKeywordSet& set) const { return XXH32(set.words, sizeof(set.words), 0x8F37154Bu); }
+};
+
+void StdUnorderedMapHit(benchmark::State& state)
+{
+    std::unordered_map<ShaderKeywordSet, const void*, KeywordSetHash> map;
+    std::vector<ShaderKeywordSet> requests;
+    for (int i = 0; i < kRequests; ++i)
+    {
+        requests.push_back(SetOfIndex(1000u + static_cast<uint32_t>(i), 5));
+        map[requests.back()] = &requests;
+    }
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(map.find(requests[i++ & (kRequests - 1)])->second);
+}
+
+void FindBestVariant(benchmark::State& state)
+{
+    Varnith::Program* program = MakeProgram(1, static_cast<int32_t>(state.range(0)));
+    const ShaderKeywordSet request = SetOfIndex(7u, 6);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(program->FindBestVariant(request));
+    program->ReleaseProgram();
+}
+
+void PlainScoringLoop(benchmark::State& state)
+{
+    std::vector<ShaderKeywordSet> variants;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        variants.push_back(SetOfIndex(static_cast<uint32_t>(i), 4));
+    const ShaderKeywordSet request = SetOfIndex(7u, 6);
+    for (auto _ : state)
+    {
+        int32_t best = -1;
+        int32_t bestScore = INT_MIN;
+        for (size_t v = 0; v < variants.size(); ++v)
+        {
+            int32_t score = 0;
+            for (int w = 0; w < 4; ++w)
+                score += __builtin_popcountll(variants[v].words[w] & request.words[w]) - 16 * __builtin_popcountll(variants[v].words[w] & ~request.words[w]);
+            if (score > bestScore)
+            {
+                bestScore = score;
+                best = static_cast<int32_t>(v);
+            }
+        }
+        benchmark::DoNotOptimize(best);
+    }
+}
+
+// A pass whose two stages read four values each, with its state objects.
+struct BenchPass
+{
+    BenchPass()
+    {
+        pass = Varnith::Pass::Create();
+        for (int32_t stage : { 1, 2 })
+        {
+            Varnith::Program* program = MakeProgram(stage, 1);
+            GpuProgramParameters& parameters = program->GetVariant(0)->GetParameters();
+            for (int i = 0; i < 4; ++i)
+                parameters.AddValueParam(("_Bench" + std::to_string(stage) + std::to_string(i)).c_str(), 16 * i, 0, GpuProgramParameters::kFloat, 4, -1);
+            parameters.FinalizeParameters();
+            pass->state.AddProgram(stage, program);
+            program->ReleaseProgram();
+        }
+        for (int i = 0; i < 4; ++i)
+            sheet.SetVector(Varnith::MakeFastPropertyName(("_Bench1" + std::to_string(i)).c_str()), Vector4f(1, 2, 3, 4));
+        pass->state.PrepareStateObjects(0, &sheet, nullptr);
+        context.keywords = SetOfIndex(0u, 4);
+    }
+    ~BenchPass() { pass->Release(); }
+
+    Varnith::Pass* pass;
+    ShaderPropertySheet sheet;
+    ShaderPassContext context;
+};
+
+void ApplyPassNoOpDevice(benchmark::State& state)
+{
+    BenchPass bench;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.pass->ApplyPass(0, &bench.sheet, bench.context, nullptr, nullptr));
+}
+
+void DirectDeviceCalls(benchmark::State& state)
+{
+    BenchPass bench;
+    GfxThreadableDevice& device = static_cast<GfxThreadableDevice&>(GetGfxDevice());
+    const Varnith::PassState& passState = bench.pass->state;
+    Varnith::SubProgram* chosen[kShaderStageCount] = {};
+    for (int32_t stage : { 1, 2 })
+        chosen[stage] = passState.programs[stage]->GetVariant(0);
+    const Varnith::PassStateObjects& objects = passState.stateObjects[0];
+    for (auto _ : state)
+    {
+        device.CountPassSetup();
+        dynamic_array<uint8_t> buffer(kMemTempAlloc);
+        PreparedProgramStages stages = {};
+        size_t offsets[kShaderStageCount] = {};
+        for (int32_t stage : { 1, 2 })
+        {
+            offsets[stage] = buffer.size();
+            PrepareValues(chosen[stage]->GetParameters(), &bench.sheet, &bench.context.globalProperties, buffer);
+        }
+        for (int32_t stage : { 1, 2 })
+        {
+            stages.parameters[stage] = &chosen[stage]->GetParameters();
+            stages.values[stage] = buffer.data() + offsets[stage];
+        }
+        device.BindPreparedPrograms(stages);
+        device.ClearMatrixDirtyBits();
+        device.SetBlendState(objects.blend);
+        device.SetDepthState(objects.depth);
+        device.SetRasterState(objects.raster);
+        device.SetStencilState(objects.stencil, 0);
+    }
+}
+}
+
+#pragma GCC diagnostic pop
+
+int main(int argc, char** argv)
+{
+    StartBenchmarkEngine(argc, argv);
+    InitFastPropertyNames();
+    SetGfxDevice(NewWithLabel<NoOpDevice>(kMemGfxDevice));
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("FindVariantHit", FindVariantHit);
+    benchmark::RegisterBenchmark("StdUnorderedMapHit", StdUnorderedMapHit);
+    for (int64_t count : { 256, 1024 })
+    {
+        benchmark::RegisterBenchmark("FindBestVariant", FindBestVariant)->Arg(count);
+        benchmark::RegisterBenchmark("PlainScoringLoop", PlainScoringLoop)->Arg(count);
+    }
+    benchmark::RegisterBenchmark("ApplyPassNoOpDevice", ApplyPassNoOpDevice);
+    benchmark::RegisterBenchmark("DirectDeviceCalls", DirectDeviceCalls);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const char* const pairs[][2] = {
+        { "FindVariantHit", "StdUnorderedMapHit" },
+        { "FindBestVariant/256", "PlainScoringLoop/256" },
+        { "FindBestVariant/1024", "PlainScoringLoop/1024" },
+        { "ApplyPassNoOpDevice", "DirectDeviceCalls" },
+    };
+    reporter.PrintPairs("Ratio of time (lower is faster):", pairs);
+    benchmark::Shutdown();
+    DestroyGfxDevice();
+    CleanupFastPropertyNames();
+    return 0;
+}
