@@ -57,11 +57,6 @@ const TypeRecord* GraphicsSettings::GetStaticTypeRecord()
     return &TypeRecords::GraphicsSettings;
 }
 
-void GraphicsSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
-{
-    GlobalGameManager::AwakeAfterLoad(mode);
-}
-
 void GraphicsSettings::ContextualReset()
 {
     for (BuiltinShaderSettings* feature : { &m_Deferred, &m_DeferredReflections, &m_ScreenSpaceShadows, &m_LegacyDeferred,

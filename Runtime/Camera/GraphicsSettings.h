@@ -74,8 +74,6 @@ public:
     const TypeRecord* GetTypeRecord() const override;
     static const TypeRecord* GetStaticTypeRecord();
 
-    // Does nothing beyond the base.
-    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     // Every mode 1 (shaders stay), no preloaded collections (the
     // always-included shaders stay), zeroed tiers, sort mode 0 along
     // (0, 0, 1), both light switches off.

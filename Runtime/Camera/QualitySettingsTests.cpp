@@ -283,7 +283,6 @@ namespace
             EXPECT_TRUE(modules.reloadTextures);
             EXPECT_EQ(level.lodBias, modules.lodBias);
             // From the load on, the settings answer the upload seam.
-            ASSERT_EQ(GetQualityUploadSettings(), GetQualityUploadSettings());
             ASSERT_NE(nullptr, GetQualityUploadSettings());
             EXPECT_EQ(level.asyncUploadBufferSize, GetQualityUploadSettings()->GetAsyncUploadBufferSize());
         }
