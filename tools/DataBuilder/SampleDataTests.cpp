@@ -2,6 +2,7 @@
 // archive, and data the global-manager loads accept.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <map>
 #include <string>
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
@@ -10,6 +11,8 @@
 #include "Runtime/Files/FileTestSupport.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -19,7 +22,6 @@
 #include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
-#include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "tools/DataBuilder/SampleData.h"
 
 namespace
@@ -169,22 +171,44 @@ namespace
         EXPECT_EQ("PreloadData is missing. It should always be there.", Load());
     }
 
-    TEST(SampleData, TheLevelHoldsEachGameObjectWithItsTransform)
+    // The level read as a scene load reads it, with a plain scene for its roots.
+    class SampleLevelLoading : public testing::Test, public PersistentManagerTest
+    {
+    };
+
+    TEST_F(SampleLevelLoading, TheLevelStandsUpWithItsHierarchy)
     {
         SampleDataFiles files;
         ASSERT_TRUE(BuildSampleDataFiles(files));
-        GetFileSystem()->AcquireMemoryFileSystem();
         const core::string path("mem:/sample/level0");
         ASSERT_TRUE(WriteBytesToFile(files[2].bytes.data(), files[2].bytes.size(), path));
-        SerializedFile* file = CreateSerializedFile();
-        ASSERT_EQ(kSerializedFileOpened, file->Open(path, nullptr, 7168, 0, 0, -1));
-        ASSERT_EQ(2 * kSampleLevelObjectCount, file->GetObjects().size());
+        TestSceneRoots scenes;
+        TestSceneRoots::Scene scene;
+        scenes.activeScene = TestSceneRoots::AsScene(scene);
+        dynamic_array<int64_t> localIDs(kMemDynamicArray);
+        dynamic_array<int32_t> instanceIDs(kMemDynamicArray);
+        ASSERT_EQ(0, ReadSceneOnLoadingThread(path, localIDs, instanceIDs));
+        ASSERT_EQ(2 * kSampleLevelObjectCount, localIDs.size());
+        AwakeAsSceneLoad(instanceIDs);
+
+        auto objectAt = [&](int64_t localID) -> Object* {
+            for (size_t i = 0; i < localIDs.size(); ++i)
+                if (localIDs[i] == localID)
+                    return InstanceIDToObject(instanceIDs[i]);
+            return nullptr;
+        };
+        std::map<std::string, Transform*> transforms;
         for (size_t i = 0; i < kSampleLevelObjectCount; ++i)
         {
-            EXPECT_EQ(&TypeRecords::GameObject, file->FindObjectType(int64_t(2 * i + 1)));
-            EXPECT_EQ(&TypeRecords::Transform, file->FindObjectType(int64_t(2 * i + 2)));
+            GameObject* gameObject = dynamic_cast<GameObject*>(objectAt(int64_t(2 * i + 1)));
+            ASSERT_NE(nullptr, gameObject) << i;
+            EXPECT_STREQ(kSampleLevelObjects[i].name, gameObject->GetName());
+            EXPECT_TRUE(gameObject->IsActive());
+            Transform* transform = gameObject->FindTransform();
+            ASSERT_EQ(objectAt(int64_t(2 * i + 2)), transform);
+            transforms[kSampleLevelObjects[i].name] = transform;
+            Transform* parent = kSampleLevelObjects[i].parent != nullptr ? transforms[kSampleLevelObjects[i].parent] : nullptr;
+            EXPECT_EQ(parent, transform->GetParent()) << kSampleLevelObjects[i].name;
         }
-        file->Release();
-        GetFileSystem()->ReleaseMemoryFileSystem();
     }
 }
