@@ -220,6 +220,10 @@ void QualitySettings::CheckConsistency()
 void QualitySettings::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     GlobalGameManager::AwakeAfterLoad(mode);
+    // The global managers are loaded one by one, which runs no consistency
+    // pass; readers index the list with the current level, so the list is
+    // repaired here before anything reads it.
+    CheckConsistency();
     int32_t chosen = m_CurrentQuality;
     if (IPlayerPreferences* preferences = GetPlayerPreferences())
         chosen = preferences->GetInt(kQualityPreference, m_CurrentQuality);

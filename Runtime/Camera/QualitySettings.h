@@ -79,9 +79,9 @@ public:
     // An empty list gains the "Good" level; every level and the current
     // index are clamped.
     void CheckConsistency() override;
-    // The current level from the preference (the loaded one as default),
-    // clamped, then applied; from then on this object answers the upload
-    // settings seam.
+    // After the consistency pass, the current level from the preference
+    // (the loaded one as default), clamped, then applied; from then on this
+    // object answers the upload settings seam.
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
 
     // Pushes the current level's texture and LOD settings to their modules.

@@ -289,6 +289,20 @@ namespace
         EXPECT_EQ(nullptr, GetQualityUploadSettings());
     }
 
+    TEST(QualitySettings, LoadedLevelsAreRepairedBeforeTheyAreRead)
+    {
+        NoPreferences preferences;
+        ScopedQualitySettings settings;
+        settings->SetCurrentIndex(3);
+        settings->AwakeAfterLoad(kDidLoadFromDisk);
+        ASSERT_NE(nullptr, settings->GetCurrent());
+        EXPECT_STREQ("Good", settings->GetCurrent()->name.c_str());
+
+        settings->GetLevels()[0].antiAliasing = 3;
+        settings->AwakeAfterLoad(kDidLoadFromDisk);
+        EXPECT_EQ(2, settings->GetCurrent()->antiAliasing);
+    }
+
     TEST(QualitySettings, TheStrippedLODLevelRaisesTheMaximumAndApplySettingsReapplies)
     {
         RecordingModules modules;
