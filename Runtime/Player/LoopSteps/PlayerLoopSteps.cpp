@@ -23,11 +23,9 @@
 #include "Runtime/Player/PlayerLoop/PlayerLoop.h"
 #include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
+#include "Runtime/Player/Startup/NetworkManagerSlots.h"
 #include "Runtime/Player/Time/TimeManager.h"
 
-// The legacy network managers' slots in the manager table.
-static constexpr int32_t kNetworkManagerSlot = 13;
-static constexpr int32_t kMasterServerInterfaceSlot = 14;
 // Temporary render textures unused for this many frames are released.
 static constexpr int32_t kTempRenderTextureFrames = 15;
 

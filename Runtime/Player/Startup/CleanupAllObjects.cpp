@@ -1,7 +1,6 @@
 #include "Runtime/Player/Startup/CleanupAllObjects.h"
 
 #include <algorithm>
-#include <vector>
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
@@ -66,14 +65,20 @@ static void NotifyScriptBehavioursOfUnload()
     if (bridge == nullptr)
         return;
     const dynamic_array<int32_t> ids = InstanceIDsOf(&TypeRecords::MonoBehaviour);
-    std::vector<std::pair<int32_t, int32_t>> ordered;
+    struct OrderedBehaviour
+    {
+        int32_t executionOrder;
+        int32_t instanceID;
+    };
+    dynamic_array<OrderedBehaviour> ordered(kMemTempAlloc);
     ordered.reserve(ids.size());
     for (int32_t id : ids)
-        ordered.emplace_back(bridge->GetExecutionOrder(id, &TypeRecords::MonoBehaviour), id);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& entry : ordered)
+        ordered.push_back(OrderedBehaviour{ bridge->GetExecutionOrder(id, &TypeRecords::MonoBehaviour), id });
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const OrderedBehaviour& a, const OrderedBehaviour& b) { return a.executionOrder < b.executionOrder; });
+    for (const OrderedBehaviour& entry : ordered)
     {
-        Object* object = FindLiveObject(entry.second);
+        Object* object = FindLiveObject(entry.instanceID);
         if (object != nullptr && !static_cast<Behaviour*>(object)->IsAddedToManager())
             bridge->WillUnloadScriptableObject(*object);
     }

@@ -20,13 +20,11 @@
 #include "Runtime/Player/Scenes/RuntimeSceneManager.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Startup/CleanupAllObjects.h"
+#include "Runtime/Player/Startup/NetworkManagerSlots.h"
 #include "Runtime/Player/Startup/PlayerRunning.h"
 #include "Runtime/Player/Startup/PlayerStartup.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 
-// The legacy network managers' slots in the manager table.
-static constexpr int32_t kNetworkManagerSlot = 13;
-static constexpr int32_t kMasterServerInterfaceSlot = 14;
 static constexpr int32_t kPausedState = 2;
 
 static void CloseNetworkConnections(int32_t slot)
