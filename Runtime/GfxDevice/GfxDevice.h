@@ -80,6 +80,8 @@ public:
     int32_t GetStereoRenderMode() const { return m_StereoRenderMode; }
     // Programs reach it through BindPreparedPrograms, not SetShadersMainThread.
     bool IsThreadableBackend() const { return m_ThreadableBackend; }
+    // Between a back end's BeginFrame and its EndFrame.
+    bool IsInsideFrame() const { return m_InsideFrame; }
 
 protected:
     friend DynamicVBO& GetDynamicVBO(GfxDevice& device);
@@ -122,6 +124,7 @@ protected:
     std::atomic<DynamicVBO*> m_DynamicVBO;
     GfxBuffer* m_BufferListHead;
     bool m_ThreadableBackend = false;
+    bool m_InsideFrame;
 };
 
 // The base of the two back ends.
