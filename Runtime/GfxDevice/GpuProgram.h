@@ -3,6 +3,8 @@
 // by the device's program factory.
 #include <cstddef>
 #include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 // Program types as compiled shaders store them.
 enum GpuProgramType : int32_t
@@ -36,6 +38,28 @@ public:
     bool m_Reserved;
     int32_t m_Implementation; // 1 base, 6 GLSL of the GLES device, 2 Metal
     int32_t m_BackendSlots[8];
+};
+
+// What the device hands a back end's program factory, and what the program
+// writes back: the vertex channels it reads and its parameters.
+struct GpuProgramCreationRecord
+{
+    const char* displayName = nullptr; // null: "<unknown>" in messages
+    uint32_t channelMask = 0;
+    GpuProgramParameters* parameters = nullptr;
+    // Receives the non-builtin name ids the program reads; may be null.
+    dynamic_array<int32_t>* usedNames = nullptr;
+};
+
+enum { kProgramStageCount = 6 };
+
+// Programs prepared elsewhere, per shader stage, with their parameter
+// descriptions and packed value buffers.
+struct PreparedProgramStages
+{
+    GpuProgram* programs[kProgramStageCount] = {};
+    const GpuProgramParameters* parameters[kProgramStageCount] = {};
+    const uint8_t* values[kProgramStageCount] = {};
 };
 
 // Whether the current back end cannot use the type: never on the null device;
