@@ -174,6 +174,7 @@ void GfxDeviceGLES::SetActiveContext(void* context)
     const uint64_t handle = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(context));
     ContextRecordGLES* record = m_ContextMap->Activate(handle, m_Table);
     m_State.Reset(m_ContextMap->GetCurrentDefaults());
+    BindBuiltinMatrices(nullptr);
     record->framebuffers.ActivateContext(*this);
 }
 
@@ -200,6 +201,7 @@ void GfxDeviceGLES::InvalidateState()
         return;
     m_State.perDrawUniformsDirty = true;
     m_State.Reset(m_ContextMap->GetCurrentDefaults());
+    BindBuiltinMatrices(nullptr);
     m_RequestedRaster = m_State.GetRasterState();
     m_Table.glFrontFace(m_MirroredWinding == m_UserWindingFlip ? GL_CW : GL_CCW);
     // The reset turned the scissor test off; the device still asks for it.

@@ -26,6 +26,9 @@ const uint16_t kIndices[] = { 0, 1, 2, 0, 2, 3 };
 const float kDrawCallInfo[] = { 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0 };
 const uint32_t kPackedValuesWithoutEntries[] = { 0x0000FFFFu, 0x0000FFFFu, 0, 0xFFFFFFFFu };
 
+GLenum s_DrawMode = 0;
+void GL_APIENTRY RecordDrawMode(GLenum mode, GLsizei, GLenum, const void*, GLsizei, GLint) { s_DrawMode = mode; }
+
 // The expected 64 × 64 RGBA8 image of the instanced draw.
 std::vector<uint8_t> ExpectedQuads()
 {
@@ -242,5 +245,38 @@ TEST_F(GfxDeviceGLESDrawTest, ClearsSkipNoneTargetsAndReplaceTheBindTimeClear)
     EXPECT_EQ(0, CountOf("glClear"));
     device->DestroyRenderSurface(none);
     device->DestroyRenderSurface(target);
+}
+
+TEST_F(GfxDeviceGLESDrawTest, GeometryTopologyMismatchesAreLoggedOnceAndTessellationDrawsPatches)
+{
+    BindProgram();
+    program->hasGeometry = true;
+    program->geometryInputPrimitive = kPrimitivePoints;
+    {
+        LogCapture log;
+        DrawQuads();
+        DrawQuads();
+        log.ExpectMessage("The given primitive topology does not match with the topology expected by the geometry shader", kLogTypeError);
+    }
+    program->hasGeometry = false;
+
+    if (!GetGraphicsCaps().gles.hasTessellationShaders)
+        GTEST_SKIP() << "the driver lacks tessellation shaders";
+    const std::string text = std::string("#ifdef VERTEX\n#version 320 es\nin vec2 in_POSITION0;\nvoid main() { gl_Position = vec4(in_POSITION0, 0.0, 1.0); }\n#endif\n") +
+        "#ifdef FRAGMENT\n#version 320 es\nout highp vec4 o;\nvoid main() { o = vec4(1.0); }\n#endif\n" +
+        "#ifdef HULL\n#version 320 es\nlayout(vertices = 3) out;\nvoid main() { gl_out[gl_InvocationID].gl_Position = gl_in[gl_InvocationID].gl_Position;"
+        " gl_TessLevelOuter[0] = 1.0; gl_TessLevelOuter[1] = 1.0; gl_TessLevelOuter[2] = 1.0; gl_TessLevelInner[0] = 1.0; }\n#endif\n"
+        "#ifdef DOMAIN\n#version 320 es\nlayout(triangles) in;\nvoid main() { gl_Position = gl_in[0].gl_Position; }\n#endif\n";
+    GpuProgramCreationRecord record;
+    GlslGpuProgramGLES* tessellation = static_cast<GlslGpuProgramGLES*>(CreateGlslGpuProgramGLES(2, text.data(), text.size(), &record));
+    PreparedProgramStages stages;
+    stages.programs[0] = tessellation;
+    stages.values[0] = reinterpret_cast<const uint8_t*>(kPackedValuesWithoutEntries);
+    device->BindPreparedPrograms(stages);
+    device->GetFunctionTable().glDrawElementsInstancedBaseVertex = RecordDrawMode;
+    DrawQuads();
+    EXPECT_EQ(static_cast<GLenum>(GL_PATCHES), s_DrawMode);
+    EXPECT_EQ(3, tessellation->patchVertexCount);
+    device->DestroyGpuProgram(tessellation);
 }
 }

@@ -90,6 +90,7 @@ void GfxDeviceGLES::DestroyGpuProgram(GpuProgram* program)
     {
         m_State.boundProgram = nullptr;
         m_State.boundParameters = nullptr;
+        BindBuiltinMatrices(nullptr);
     }
     GpuProgram::Destroy(program);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Core/Memory/TempAllocation.h"
 #include "Runtime/GfxDevice/opengles/ConstantBufferSetGLES.h"
 #include "Runtime/GfxDevice/opengles/GLFunctionTable.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -17,41 +17,6 @@ typedef GpuProgramParameters::ValueParameter ValueParameter;
 
 // Values at most this many components long are compared with the cache.
 const int32_t kMaxCachedComponents = 64;
-// Conversion arrays up to this size stay on the stack.
-const size_t kStackConversionBytes = 1996;
-
-// A zero-filled word array for converted values, on the stack when small.
-class ConversionWords
-{
-public:
-    explicit ConversionWords(size_t words) : m_Heap(nullptr), m_Words(m_Stack)
-    {
-        const size_t bytes = words * sizeof(uint32_t);
-        if (bytes > kStackConversionBytes)
-        {
-            m_Heap = static_cast<uint32_t*>(MallocWithLabel(bytes, 16, kMemTempAlloc));
-            m_Words = m_Heap;
-        }
-        if (m_Words != nullptr)
-            memset(m_Words, 0, bytes);
-    }
-    ~ConversionWords()
-    {
-        if (m_Heap != nullptr)
-            FreeWithLabel(m_Heap, kMemTempAlloc);
-    }
-    ConversionWords(const ConversionWords&) = delete;
-    ConversionWords& operator=(const ConversionWords&) = delete;
-
-    uint32_t* Data() { return m_Words; }
-    float* Floats() { return reinterpret_cast<float*>(m_Words); }
-
-private:
-    uint32_t m_Stack[kStackConversionBytes / sizeof(uint32_t)];
-    uint32_t* m_Heap;
-    uint32_t* m_Words;
-};
-
 // Truncation towards zero, clamped to the target's range (NaN gives 0).
 uint32_t TruncatedWord(float value, int32_t type)
 {
@@ -171,10 +136,13 @@ void SetScalarUniform(const UniformWriteContext& context, const ValueParameter& 
             WriteToBuffer(context, parameter, &word, 4);
             return;
         }
-        ConversionWords slots(static_cast<size_t>(count) * 4);
+        ALLOC_TEMP(slots, uint32_t, static_cast<size_t>(count) * 4);
+        if (slots == nullptr)
+            return;
+        memset(slots, 0, static_cast<size_t>(count) * 16);
         for (int32_t i = 0; i < count; ++i)
-            slots.Data()[i * 4] = WordOf(source[i], parameter.type);
-        WriteToBuffer(context, parameter, slots.Data(), static_cast<size_t>(count) * 16);
+            slots[i * 4] = WordOf(source[i], parameter.type);
+        WriteToBuffer(context, parameter, slots, static_cast<size_t>(count) * 16);
         return;
     }
     if (SameAsCache(context, source, count))
@@ -184,10 +152,12 @@ void SetScalarUniform(const UniformWriteContext& context, const ValueParameter& 
         context.gl.glUniform1fv(parameter.location, count, source);
         return;
     }
-    ConversionWords words(static_cast<size_t>(count));
+    ALLOC_TEMP(words, uint32_t, static_cast<size_t>(count));
+    if (words == nullptr)
+        return;
     for (int32_t i = 0; i < count; ++i)
-        words.Data()[i] = TruncatedWord(source[i], parameter.type);
-    SendIntegers(context.gl, parameter, 1, count, words.Data());
+        words[i] = TruncatedWord(source[i], parameter.type);
+    SendIntegers(context.gl, parameter, 1, count, words);
 }
 
 void SetVectorUniform(const UniformWriteContext& context, const ValueParameter& parameter, const float* source, int32_t count)
@@ -201,11 +171,15 @@ void SetVectorUniform(const UniformWriteContext& context, const ValueParameter& 
             WriteToBuffer(context, parameter, source, bytes);
             return;
         }
-        ConversionWords slots(static_cast<size_t>(count < 1 ? 1 : count) * 4);
+        const size_t slotCount = static_cast<size_t>(count < 1 ? 1 : count) * 4;
+        ALLOC_TEMP(slots, uint32_t, slotCount);
+        if (slots == nullptr)
+            return;
+        memset(slots, 0, slotCount * sizeof(uint32_t));
         for (int32_t i = 0; i < count; ++i)
             for (int32_t c = 0; c < columns; ++c)
-                slots.Data()[i * 4 + c] = TruncatedWord(source[i * 4 + c], parameter.type);
-        WriteToBuffer(context, parameter, slots.Data(), bytes);
+                slots[i * 4 + c] = TruncatedWord(source[i * 4 + c], parameter.type);
+        WriteToBuffer(context, parameter, slots, bytes);
         return;
     }
     const GLint location = parameter.location;
@@ -215,20 +189,23 @@ void SetVectorUniform(const UniformWriteContext& context, const ValueParameter& 
             context.gl.glUniform4fv(location, count, source);
         return;
     }
-    ConversionWords tight(static_cast<size_t>(count) * static_cast<size_t>(columns));
+    ALLOC_TEMP(tight, uint32_t, static_cast<size_t>(count) * static_cast<size_t>(columns));
+    if (tight == nullptr)
+        return;
     for (int32_t i = 0; i < count; ++i)
         for (int32_t c = 0; c < columns; ++c)
-            tight.Data()[i * columns + c] = WordOf(source[i * 4 + c], parameter.type);
-    if (SameAsCache(context, tight.Data(), count * columns))
+            tight[i * columns + c] = WordOf(source[i * 4 + c], parameter.type);
+    if (SameAsCache(context, tight, count * columns))
         return;
+    const float* floats = reinterpret_cast<const float*>(tight);
     if (parameter.type != Params::kFloat)
-        SendIntegers(context.gl, parameter, columns, count, tight.Data());
+        SendIntegers(context.gl, parameter, columns, count, tight);
     else if (columns == 3)
-        context.gl.glUniform3fv(location, count, tight.Floats());
+        context.gl.glUniform3fv(location, count, floats);
     else if (columns == 2)
-        context.gl.glUniform2fv(location, count, tight.Floats());
+        context.gl.glUniform2fv(location, count, floats);
     else
-        context.gl.glUniform1fv(location, count, tight.Floats());
+        context.gl.glUniform1fv(location, count, floats);
 }
 
 void SetMatrixUniform(const UniformWriteContext& context, const ValueParameter& parameter, const float* source, int32_t count)
@@ -250,16 +227,19 @@ void SetMatrixUniform(const UniformWriteContext& context, const ValueParameter& 
     if (context.constantBuffers != nullptr)
     {
         // A std140 block strides a 3×3 matrix's columns by 16 bytes.
-        ConversionWords columns(static_cast<size_t>(count) * 12);
-        float* out = columns.Floats();
+        ALLOC_TEMP(out, float, static_cast<size_t>(count) * 12);
+        if (out == nullptr)
+            return;
+        memset(out, 0, static_cast<size_t>(count) * 48);
         for (int32_t i = 0; i < count; ++i)
             for (int32_t c = 0; c < 3; ++c)
                 memcpy(out + i * 12 + c * 4, source + i * 16 + c * 4, 3 * sizeof(float));
         WriteToBuffer(context, parameter, out, static_cast<size_t>(count) * 48);
         return;
     }
-    ConversionWords packed(static_cast<size_t>(count) * 9);
-    float* out = packed.Floats();
+    ALLOC_TEMP(out, float, static_cast<size_t>(count) * 9);
+    if (out == nullptr)
+        return;
     for (int32_t i = 0; i < count; ++i)
         for (int32_t c = 0; c < 3; ++c)
             memcpy(out + i * 9 + c * 3, source + i * 16 + c * 4, 3 * sizeof(float));
