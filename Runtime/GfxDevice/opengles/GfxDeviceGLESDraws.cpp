@@ -3,6 +3,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Logging/LogMessageOnce.h"
 #include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextMapGLES.h"
@@ -80,6 +81,18 @@ void GfxDeviceGLES::ClearWithMasks(bool color, bool depth, bool stencil, const f
 
 void GfxDeviceGLES::DrawRange(GfxBuffer* indexBuffer, const DrawBuffersRange& range, int32_t baseVertex)
 {
+    if (range.topology < kPrimitiveTriangles || range.topology > kPrimitivePoints)
+    {
+        ErrorString(Format("DrawIndexedStreams: topology %d is not a primitive type", range.topology).c_str());
+        return;
+    }
+    // Ranges come from mesh data: indices past the buffer are never handed to GL.
+    if (indexBuffer != nullptr && static_cast<uint64_t>(range.firstIndexByte) + static_cast<uint64_t>(range.indexCount) * 2 > indexBuffer->desc.size)
+    {
+        ErrorString(Format("DrawIndexedStreams: %u indices at byte %u pass the end of the %zu-byte index buffer", range.indexCount, range.firstIndexByte,
+            indexBuffer->desc.size).c_str());
+        return;
+    }
     const GlslGpuProgramGLES* program = m_State.boundProgram;
     if (program != nullptr && program->hasGeometry && program->geometryInputPrimitive != range.topology)
         LogMessageOnce(kTopologyMismatch, kLogModeError, 0);

@@ -21,12 +21,18 @@ const char kInstancedProgram[] =
 
 // Four stray vertices, then a quad over pixels 0-15 in x and y.
 const float kPositions[] = { 0.8f, 0.8f, 0.95f, 0.8f, 0.95f, 0.95f, 0.8f, 0.95f, -1.0f, -1.0f, -0.5f, -1.0f, -0.5f, -0.5f, -1.0f, -0.5f };
-const uint16_t kIndices[] = { 0, 1, 2, 0, 2, 3 };
+const uint16_t kIndices[] = { 0, 1, 2, 0, 2, 3, 0, 0 };
 // Per instance: red at (0, 0), green at (32, 0), blue at (0, 32).
 const float kDrawCallInfo[] = { 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0 };
 const uint32_t kPackedValuesWithoutEntries[] = { 0x0000FFFFu, 0x0000FFFFu, 0, 0xFFFFFFFFu };
 
 GLenum s_DrawMode = 0;
+GLbitfield s_ClearMask = 0;
+void GL_APIENTRY RecordClear(GLbitfield mask)
+{
+    s_ClearMask = mask;
+    glClear(mask);
+}
 void GL_APIENTRY RecordDrawMode(GLenum mode, GLsizei, GLenum, const void*, GLsizei, GLint) { s_DrawMode = mode; }
 
 // The expected 64 × 64 RGBA8 image of the instanced draw.
@@ -184,6 +190,11 @@ TEST_F(GfxDeviceGLESDrawTest, DrawsAreCountedPerRangeAndBatch)
 
     device->DrawIndexedStreams(indices, &stream, 1, ranges, 1, nullptr, channelMask);
     EXPECT_EQ(3, counters.drawCalls);
+    const DrawBuffersRange pastTheEnd{ kPrimitiveTriangles, 6, 6, 0, 0, 4, 1 };
+    LogCapture log;
+    device->DrawIndexedStreams(indices, &stream, 1, &pastTheEnd, 1, declaration, channelMask);
+    log.ExpectMessage("DrawIndexedStreams: 6 indices at byte 6 pass the end of the 16-byte index buffer", kLogTypeError);
+    EXPECT_EQ(3, counters.drawCalls);
 }
 
 TEST_F(GfxDeviceGLESDrawTest, WithoutBaseVertexSupportAttributesMoveOnlyWhenTheBaseVertexChanges)
@@ -271,12 +282,44 @@ TEST_F(GfxDeviceGLESDrawTest, GeometryTopologyMismatchesAreLoggedOnceAndTessella
     GlslGpuProgramGLES* tessellation = static_cast<GlslGpuProgramGLES*>(CreateGlslGpuProgramGLES(2, text.data(), text.size(), &record));
     PreparedProgramStages stages;
     stages.programs[0] = tessellation;
-    stages.values[0] = reinterpret_cast<const uint8_t*>(kPackedValuesWithoutEntries);
+    const uint32_t noBlockValues[] = { 0x0000FFFFu, 0, 0xFFFFFFFFu };
+    stages.values[0] = reinterpret_cast<const uint8_t*>(noBlockValues);
     device->BindPreparedPrograms(stages);
     device->GetFunctionTable().glDrawElementsInstancedBaseVertex = RecordDrawMode;
     DrawQuads();
     EXPECT_EQ(static_cast<GLenum>(GL_PATCHES), s_DrawMode);
     EXPECT_EQ(3, tessellation->patchVertexCount);
     device->DestroyGpuProgram(tessellation);
+}
+
+TEST_F(GfxDeviceGLESDrawTest, TheFirstDrawOfAFrameClearsTheBackBufferAndStencilNeedsAStencilFormat)
+{
+    device->GetFunctionTable().glClear = RecordClear;
+    device->BeginFrame();
+    device->SetViewport(RectInt{ 0, 0, 64, 64 });
+    BindProgram();
+    DrawQuads();
+    EXPECT_EQ(static_cast<GLbitfield>(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT), s_ClearMask);
+    GLfloat color[4] = {};
+    GLfloat depth = 0.0f;
+    GLint stencil = -1;
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, color);
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
+    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencil);
+    EXPECT_TRUE(color[0] == 0.0f && color[1] == 0.0f && color[2] == 0.0f && color[3] == 1.0f);
+    EXPECT_EQ(1.0f, depth);
+    EXPECT_EQ(0, stencil);
+    device->EndFrame();
+
+    RenderSurfaceBase* target = MakeRenderTexture();
+    RenderSurfaceBase* depth16 = device->CreateRenderDepthSurface(device->CreateTextureID(), 64, 64, 1, 1, 2, 1, 0);
+    RenderTargetSetup setup;
+    InitRenderTargetSetup(setup, target, depth16);
+    SetRenderTargets(*device, setup);
+    device->Clear(kGfxClearDepth | kGfxClearStencil, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    EXPECT_EQ(static_cast<GLbitfield>(GL_DEPTH_BUFFER_BIT), s_ClearMask);
+    device->BeginFrame();
+    device->DestroyRenderSurface(depth16);
+    device->DestroyRenderSurface(target);
 }
 }
