@@ -143,4 +143,30 @@ TEST_F(GlslProgramTest, MoreSamplersThanTextureUnitsMarkTheProgramNotSupported)
     EXPECT_EQ("Warning: Shader '<unknown>' exceeds the number of texture image units, marking as unsupported.\n", console.Text());
     GpuProgram::Destroy(program);
 }
+
+TEST_F(GlslProgramTest, ClipDistanceMarkersReadTheirDigitsAndKeepTheDevicesDistances)
+{
+    GetGraphicsCaps().gles.hasClipDistances = true;
+    GetGraphicsCaps().gles.maxClipDistances = 3;
+    const struct
+    {
+        const char* markers;
+        uint32_t mask;
+    } cases[] = {
+        { "HLSLcc_ClipDistances_5", 5 },
+        { "HLSLcc_ClipDistances_1 HLSLcc_ClipDistances_2", 3 },
+        { "HLSLcc_ClipDistances_12", 4 },
+        { "HLSLcc_ClipDistances_x", 0 },
+        { "HLSLcc_ClipDistances_99999999999999999999", 7 },
+    };
+    for (const auto& c : cases)
+    {
+        const std::string text = std::string("#ifdef VERTEX\n#version 320 es\n// ") + c.markers +
+            "\nin vec4 in_POSITION0;\nvoid main() { gl_Position = in_POSITION0; }\n#endif\n"
+            "#ifdef FRAGMENT\n#version 320 es\nout highp vec4 o;\nvoid main() { o = vec4(1.0); }\n#endif\n";
+        GlslGpuProgramGLES* program = Make(text);
+        EXPECT_EQ(c.mask, program->clipDistanceMask) << c.markers;
+        GpuProgram::Destroy(program);
+    }
+}
 }
