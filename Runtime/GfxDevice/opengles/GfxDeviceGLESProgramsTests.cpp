@@ -1,5 +1,6 @@
 #include <string>
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
@@ -74,7 +75,7 @@ TEST_F(GfxDeviceGLESProgramTest, DestroyingAnotherProgramKeepsTheBoundOne)
     EXPECT_FALSE(device->HasProgramBound(0));
 }
 
-TEST_F(GfxDeviceGLESProgramTest, TexturesNeverUploadedBindNothingAndTrilinearNeedsMips)
+TEST_F(GfxDeviceGLESProgramTest, TexturesBindWithTheirBarriersAndTrilinearNeedsMips)
 {
     GLuint stray = 0;
     glGenTextures(1, &stray);
@@ -90,6 +91,12 @@ TEST_F(GfxDeviceGLESProgramTest, TexturesNeverUploadedBindNothingAndTrilinearNee
     glDeleteTextures(1, &stray);
 
     const TextureID texture = device->CreateTextureID();
+    TextureRecordGLES* written = GetOrCreateTextureRecordGLES(texture);
+    written->lastGpuWriteEpoch = device->GetLastBarrierEpoch(kBarrierTextureFetch) + 1;
+    const GfxTextureParam fetched{ 0, 0, texture };
+    device->SetTextures(1, 1, &fetched);
+    EXPECT_EQ(GLTranslationTables::GetMemoryBarrier(kBarrierTextureFetch), device->GetPendingBarriers());
+    written->lastGpuWriteEpoch = 0;
     GfxSamplerSettings trilinear;
     trilinear.filter = 2;
     trilinear.hasMipMap = true;
