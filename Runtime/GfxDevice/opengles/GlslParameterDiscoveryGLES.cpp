@@ -326,8 +326,12 @@ void DiscoverStorageBlocks(GLFunctionTable& gl, uint32_t program, Params& parame
         table[static_cast<size_t>(binding)] = entry;
     }
     for (const Entry& entry : table)
+    {
         if (entry.used)
             parameters.AddBufferParam(entry.name.c_str(), entry.binding, entry.counterBinding, entry.counterOffset, usedNames);
+        else
+            parameters.AddUnnamedBufferParam(entry.binding, entry.counterBinding, entry.counterOffset);
+    }
     for (const Counter& counter : counters)
         parameters.AddBufferParam(counter.name.c_str(), -1, counter.binding, counter.offset, usedNames);
 }

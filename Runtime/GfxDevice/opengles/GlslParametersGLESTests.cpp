@@ -283,16 +283,20 @@ TEST_F(GlslParametersTest, ImagesCountersAndStorageBlocksOfAFragmentProgram)
     EXPECT_EQ(Varnith::MakeFastPropertyName("picture"), found.GetImageParams()[0].nameID);
     EXPECT_EQ(3, found.GetImageParams()[0].unit);
     const auto& buffers = found.GetBufferParams();
-    ASSERT_EQ(3u, buffers.size());
+    ASSERT_EQ(4u, buffers.size());
     EXPECT_EQ(Varnith::MakeFastPropertyName("first"), buffers[0].nameID);
     EXPECT_EQ(0, buffers[0].binding);
     EXPECT_EQ(-1, buffers[0].counterBinding);
-    EXPECT_EQ(Varnith::MakeFastPropertyName("hits"), buffers[1].nameID);
-    EXPECT_EQ(2, buffers[1].binding);
-    EXPECT_EQ(1, buffers[1].counterBinding);
-    EXPECT_EQ(4, buffers[1].counterOffset);
-    EXPECT_EQ(Varnith::MakeFastPropertyName("lonely"), buffers[2].nameID);
-    EXPECT_EQ(-1, buffers[2].binding);
-    EXPECT_EQ(0, buffers[2].counterBinding);
+    EXPECT_EQ(-1, buffers[1].nameID);
+    EXPECT_EQ(0, buffers[1].binding);
+    EXPECT_EQ(-1, buffers[1].counterBinding);
+    EXPECT_EQ(-1, buffers[1].counterOffset);
+    EXPECT_EQ(Varnith::MakeFastPropertyName("hits"), buffers[2].nameID);
+    EXPECT_EQ(2, buffers[2].binding);
+    EXPECT_EQ(1, buffers[2].counterBinding);
+    EXPECT_EQ(4, buffers[2].counterOffset);
+    EXPECT_EQ(Varnith::MakeFastPropertyName("lonely"), buffers[3].nameID);
+    EXPECT_EQ(-1, buffers[3].binding);
+    EXPECT_EQ(0, buffers[3].counterBinding);
 }
 }
