@@ -120,6 +120,26 @@ struct GfxTextureParam
 };
 static_assert(sizeof(GfxTextureParam) == 12, "texture bindings are 12 bytes in the packed value buffer");
 
+// One vertex stream of a draw: its buffer and vertex stride.
+struct VertexStreamSource
+{
+    GfxBuffer* buffer;
+    uint32_t stride;
+};
+
+// One range of a draw. The first index is a byte offset into the index
+// buffer; an instance count of 0 means 1.
+struct DrawBuffersRange
+{
+    int32_t topology;
+    uint32_t firstIndexByte;
+    uint32_t indexCount;
+    int32_t baseVertex;
+    uint32_t firstVertex;
+    uint32_t vertexCount;
+    uint32_t instanceCount;
+};
+
 // A tile of a sparse texture.
 struct SparseTextureInfo
 {
@@ -138,8 +158,6 @@ struct DeviceStencilState;
 struct DeviceRasterState;
 struct VertexDeclaration;
 struct VertexChannelLayout;
-struct VertexStreamSource;
-struct DrawBuffersRange;
 struct GpuSkinningInfo;
 struct GpuSkinPoseBuffer;
 struct ComputeProgramHandle;

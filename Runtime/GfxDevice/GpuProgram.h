@@ -3,6 +3,10 @@
 // by the device's program factory.
 #include <cstddef>
 #include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GpuProgramCreationRecord.h"
+#include "Runtime/GfxDevice/ProgramStages.h"
 
 // Program types as compiled shaders store them.
 enum GpuProgramType : int32_t

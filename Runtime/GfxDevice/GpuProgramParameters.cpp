@@ -135,6 +135,11 @@ void GpuProgramParameters::AddBufferParam(const char* name, int32_t binding, int
     m_Buffers.push_back(BufferParameter{ nameID, binding, counterBinding, counterOffset });
 }
 
+void GpuProgramParameters::AddUnnamedBufferParam(int32_t binding, int32_t counterBinding, int32_t counterOffset)
+{
+    m_Buffers.push_back(BufferParameter{ -1, binding, counterBinding, counterOffset });
+}
+
 int32_t GpuProgramParameters::AddConstantBuffer(const char* name, int32_t size, int32_t binding, int32_t kind, UsedNameSet* usedNames)
 {
     const int32_t nameID = Varnith::MakeFastPropertyName(name);

@@ -102,6 +102,8 @@ public:
     void AddTextureParam(const char* name, int32_t unit, int32_t samplerIndex, int32_t dimension, UsedNameSet* usedNames = nullptr);
     void AddImageParam(const char* name, int32_t unit, int32_t extra, UsedNameSet* usedNames = nullptr);
     void AddBufferParam(const char* name, int32_t binding, int32_t counterBinding, int32_t counterOffset, UsedNameSet* usedNames = nullptr);
+    // A buffer slot without a name (id -1): a gap in a binding-ordered table.
+    void AddUnnamedBufferParam(int32_t binding, int32_t counterBinding, int32_t counterOffset);
     // The index of the new constant buffer.
     int32_t AddConstantBuffer(const char* name, int32_t size, int32_t binding, int32_t kind, UsedNameSet* usedNames = nullptr);
     // Sorts each value list (scalars, vectors, matrices) and computes the

@@ -61,6 +61,7 @@ struct GlesCaps
     bool hasPackedDepthStencil = false;
     bool hasMultiview = false;
     bool hasClipDistances = false;
+    int32_t maxClipDistances = 0;
     bool hasFragmentHighp = false;
     bool hasShaderTextureLod = false;
     bool brokenCubeLodExt = false;

@@ -13,6 +13,9 @@ class SubProgram;
 
 enum { kShaderStageCount = 6 };
 
+// A GLSL program links every stage; it is handed over as the vertex stage.
+enum { kShaderStageVertex = 1 };
+
 // SetShadersMainThread: the chosen variants; the device reads their
 // parameters and GPU programs.
 struct ShaderStageValues
@@ -25,7 +28,7 @@ struct ShaderStageValues
 // none).
 struct PreparedProgramStages
 {
-    GpuProgram* programs[kShaderStageCount];
-    const GpuProgramParameters* parameters[kShaderStageCount];
-    const uint8_t* values[kShaderStageCount];
+    GpuProgram* programs[kShaderStageCount] = {};
+    const GpuProgramParameters* parameters[kShaderStageCount] = {};
+    const uint8_t* values[kShaderStageCount] = {};
 };

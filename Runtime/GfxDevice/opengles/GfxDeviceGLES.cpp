@@ -6,12 +6,14 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ContextBridgeGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextMapGLES.h"
 #include "Runtime/GfxDevice/opengles/DataBufferPoolGLES.h"
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/Player/Plugins/NativePlugins.h"
 
 namespace
@@ -98,7 +100,7 @@ GfxDeviceGLES* CreateGfxDeviceGLES(int32_t renderer)
 GfxDeviceGLES::GfxDeviceGLES()
     : GfxThreadableDevice(kMemGfxDevice), m_ContextMap(nullptr), m_RequestedRaster(nullptr), m_Viewport(), m_Scissor(), m_ScissorEnabled(false),
       m_MirroredWinding(false), m_SRGBRequested(false), m_SRGBApplied(false), m_MasterContextCreated(false), m_Level(0),
-      m_LastBarrierEpochs(), m_EpochCounter(0), m_PendingBarriers(0), m_RelevantBarriers(0)
+      m_LastBarrierEpochs(), m_EpochCounter(0), m_PendingBarriers(0), m_RelevantBarriers(0), m_BuiltinMatrices(), m_ParameterScratch(kMemGfxDevice), m_MipRegeneration(kMemGfxDevice)
 {
 }
 
@@ -128,6 +130,7 @@ bool GfxDeviceGLES::InitGLESDevice(int32_t level)
     m_Table.Init(level);
     m_Level = level;
     m_State.SetFunctionTable(&m_Table);
+    GetGfxDeviceHooks().createGlslProgram = &CreateGlslGpuProgramGLES;
     SetActiveContext(reinterpret_cast<void*>(static_cast<uintptr_t>(kMainContextHandle)));
     m_Table.DebugLog("OPENGL LOG: GfxDeviceGLES::Init - CreateMasterGraphicsContext\n");
     const GlesCaps& gles = GetGraphicsCaps().gles;
@@ -149,6 +152,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
         PluginsSetGraphicsDevice(nullptr, GetRenderer(), kGfxDeviceEventShutdown);
         ReleaseDeviceHelpers(*this);
         DestroyDeviceDynamicVBO(*this);
+        m_State.constantBuffers.Clear();
         DataBufferPoolGLES::Destroy();
         m_VertexDeclarations.Clear();
         if (GetGraphicsCaps().gles.hasSamplerObjects)
@@ -161,6 +165,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
         bridge->DestroyContextGLES();
     if (GetCurrentGLFunctionTable() == &m_Table)
         SetCurrentGLFunctionTable(nullptr);
+    if (GetGfxDeviceHooks().createGlslProgram == &CreateGlslGpuProgramGLES)
+        GetGfxDeviceHooks().createGlslProgram = nullptr;
 }
 
 void GfxDeviceGLES::SetActiveContext(void* context)
@@ -168,6 +174,7 @@ void GfxDeviceGLES::SetActiveContext(void* context)
     const uint64_t handle = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(context));
     ContextRecordGLES* record = m_ContextMap->Activate(handle, m_Table);
     m_State.Reset(m_ContextMap->GetCurrentDefaults());
+    BindBuiltinMatrices(nullptr);
     record->framebuffers.ActivateContext(*this);
 }
 
@@ -194,6 +201,7 @@ void GfxDeviceGLES::InvalidateState()
         return;
     m_State.perDrawUniformsDirty = true;
     m_State.Reset(m_ContextMap->GetCurrentDefaults());
+    BindBuiltinMatrices(nullptr);
     m_RequestedRaster = m_State.GetRasterState();
     m_Table.glFrontFace(m_MirroredWinding == m_UserWindingFlip ? GL_CW : GL_CCW);
     // The reset turned the scissor test off; the device still asks for it.
@@ -276,6 +284,7 @@ void GfxDeviceGLES::RecreateLostResources()
 {
     // Every GL object died with the context: pooled buffers are forgotten,
     // the dynamic VBO is made again on its next use.
+    m_State.constantBuffers.Clear();
     DataBufferPoolGLES::Destroy();
     DestroyDeviceDynamicVBO(*this);
     ReloadResourcesAfterContextLoss(7);

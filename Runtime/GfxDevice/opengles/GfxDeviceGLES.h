@@ -94,6 +94,9 @@ public:
     void SetShadersMainThread(const ShaderStageValues* stages, const ShaderPropertySheet* properties, const ShaderPropertySheet* globalProperties) override;
     bool HasProgramBound(int32_t shaderStage) override;
     void DestroySubProgram(Varnith::SubProgram* subProgram) override;
+    void DestroyGpuProgram(GpuProgram* program) override;
+    void UpdateConstantBuffer(int32_t nameID, size_t size, const void* data) override;
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
 
     // Buffers.
     GfxBuffer* CreateBuffer(const GfxBufferDesc& desc, const void* initialData, uint32_t flags) override;
@@ -114,6 +117,17 @@ public:
     bool CreateDepthSurfaceObjects(RenderSurfaceBase* surface, int32_t depthFormat) override;
     void DestroySurfaceObjects(RenderSurfaceBase* surface) override;
     void BindRenderTargets(const RenderTargetSetup& setup) override;
+    void RetargetSurfaceTexture(RenderSurfaceBase* surface, TextureID previousTexture) override;
+    void SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    void GenerateSurfaceMips(RenderSurfaceBase* surface) override;
+    void SetStereoEye(int32_t eye) override;
+    void DiscardDepthStencil(int32_t mode) override;
+
+    // Draws.
+    void DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges, int32_t rangeCount,
+        VertexDeclaration* declaration, uint32_t channelMask) override;
+    void DrawWithoutVertexBuffers(GfxPrimitiveType topology, int32_t vertexCount, int32_t instanceCount) override;
+    void DrawIndexedWithoutVertexBuffers(GfxPrimitiveType topology, GfxBuffer* indexBuffer, int32_t indexCount, int32_t instanceCount, int32_t firstIndex) override;
 
     // Textures.
     void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, size_t dataSize, int32_t width, int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t colorSpace) override;
@@ -157,6 +171,13 @@ public:
     int32_t GetContextLevel() const { return m_Level; }
     // The back-buffer records of the context just activated.
     void PublishBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+    // Clears the bound target under forced write masks; the mask variants
+    // stay bound until the caller's next state.
+    void ClearWithMasks(bool color, bool depth, bool stencil, const float colorValue[4], int32_t stencilValue, float depthValue);
+    // Surfaces whose mip chains are regenerated at the next target bind.
+    void QueueMipRegeneration(RenderSurfaceBase* surface);
+    void RegenerateQueuedMips();
+    void ForgetMipRegeneration(RenderSurfaceBase* surface);
 
     // Memory barriers. A use of the kind by a resource written by the GPU
     // at writeEpoch issues the kind's barrier at once when the write is newer
@@ -175,8 +196,22 @@ public:
     uint32_t GetRelevantBarriers() const { return m_RelevantBarriers; }
 
 private:
+    // Where the bound program reads one of the six per-draw matrices:
+    // a uniform location, or an offset in a constant buffer of the set.
+    struct BuiltinMatrixBinding
+    {
+        bool present;
+        bool arrayForm;
+        int32_t location;
+        int32_t constantBuffer;
+    };
+    enum { kBuiltinMatrixBindingCount = 6 };
+
     void ApplyWinding();
     FramebufferManagerGLES& ActiveFramebuffers();
+    void BindBuiltinMatrices(const GpuProgramParameters* parameters);
+    void UploadBuiltinMatrix(int32_t slot, const Matrix4x4f& matrix);
+    void DrawRange(GfxBuffer* indexBuffer, const DrawBuffersRange& range, int32_t baseVertex);
 
     ContextMapGLES* m_ContextMap;
     GLFunctionTable m_Table;
@@ -197,6 +232,9 @@ private:
     uint32_t m_PendingBarriers;
     uint32_t m_RelevantBarriers;
     VertexDeclarationCacheGLES m_VertexDeclarations;
+    BuiltinMatrixBinding m_BuiltinMatrices[kBuiltinMatrixBindingCount];
+    dynamic_array<uint8_t> m_ParameterScratch;
+    dynamic_array<RenderSurfaceBase*> m_MipRegeneration;
 };
 
 // A device for the renderer (8, 11 or 17) initialised on the shell's main

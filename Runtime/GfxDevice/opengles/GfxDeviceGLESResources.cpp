@@ -104,31 +104,17 @@ void GfxDeviceGLES::FlushPendingBarriers()
     m_RelevantBarriers = kDrawBarrierMask;
 }
 
-// Program binding and uniform upload come with the GLSL program object; the
-// rest of the draw preparation is the barrier flush.
-void GfxDeviceGLES::PrepareDrawState() { FlushPendingBarriers(); }
-
 void GfxDeviceGLES::DestroySubProgram(Varnith::SubProgram* subProgram)
 {
     Varnith::SubProgram::Destroy(subProgram);
 }
 
-// Operations whose GLES form comes with the draw, program, surface, upload
-// and read-back code: until then they keep the interface's neutral answer.
-void GfxDeviceGLES::Clear(uint32_t, const ColorRGBAf&, float, int32_t) {}
-void GfxDeviceGLES::SetTextures(int32_t, int32_t, const GfxTextureParam*) {}
-void GfxDeviceGLES::ApplySamplerSettings(TextureID, const GfxSamplerSettings&) {}
-void GfxDeviceGLES::ApplyPropertySheetCopy(const ShaderPropertySheet&) {}
-bool GfxDeviceGLES::HasProgramBound(int32_t) { return false; }
+// Operations whose GLES form comes with the upload and read-back code: until
+// then they keep the interface's neutral answer.
 void GfxDeviceGLES::UpdateBuffer(GfxBuffer*, const void*, uint32_t) {}
 void* GfxDeviceGLES::BeginBufferWrite(GfxBuffer*, size_t, size_t) { return nullptr; }
 void GfxDeviceGLES::EndBufferWrite(GfxBuffer*, size_t) {}
 void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) {}
-void GfxDeviceGLES::DiscardContents(RenderSurfaceBase*) {}
-bool GfxDeviceGLES::CreateColorSurfaceObjects(RenderSurfaceBase*, int32_t) { return false; }
-bool GfxDeviceGLES::CreateDepthSurfaceObjects(RenderSurfaceBase*, int32_t) { return false; }
-void GfxDeviceGLES::DestroySurfaceObjects(RenderSurfaceBase*) {}
-void GfxDeviceGLES::BindRenderTargets(const RenderTargetSetup&) {}
 void GfxDeviceGLES::UploadTexture2D(TextureID, int32_t, const uint8_t*, size_t, int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) {}
 void GfxDeviceGLES::UploadTextureSubData2D(TextureID, const uint8_t*, size_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void GfxDeviceGLES::UploadTextureCube(TextureID, const uint8_t*, size_t, int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) {}
@@ -138,4 +124,3 @@ bool GfxDeviceGLES::ReadTargetIntoImage(const RectInt&, ImageReference&, int32_t
 void GfxDeviceGLES::CopyTargetToSurface(const RectInt&, RenderSurfaceBase*, int32_t, int32_t) {}
 DynamicVBO* GfxDeviceGLES::CreateDynamicVBO() { return nullptr; }
 void GfxDeviceGLES::OnDeviceCreated(bool) {}
-void GfxDeviceGLES::BindPreparedPrograms(const PreparedProgramStages&) {}

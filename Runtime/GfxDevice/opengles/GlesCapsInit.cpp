@@ -361,7 +361,9 @@ void InitGlesCaps(GLFunctionTable& gl, GraphicsCaps& caps, int32_t& level)
     gles.defaultRenderTargetFormat = es && gl.GetInteger(GL_RED_BITS) == 5 && gl.GetInteger(GL_GREEN_BITS) == 6 && gl.GetInteger(GL_BLUE_BITS) == 5 ? 4 : 0;
     gles.bufferUploadTarget = desktop || es3 || e.Ext("GL_ARB_copy_buffer") ? 2 : 1;
     gles.adrenoDefineWorkaround = gles.isAdreno;
-    gles.tileBasedGpu = gles.isPowerVR || gles.isMali;
+    // Every GPU this platform ships is tile based: don't-care loads become
+    // bind-time clears rather than tile loads.
+    gles.tileBasedGpu = true;
     gles.hasTextureSrgbDecode = e.Ext("GL_EXT_texture_sRGB_decode");
     gles.srgbWriteControl = false;
     gles.hasEs3Compatibility = desktop && e.Ext("GL_ARB_ES3_compatibility");
@@ -404,6 +406,7 @@ void InitGlesCaps(GLFunctionTable& gl, GraphicsCaps& caps, int32_t& level)
     gles.hasPackedDepthStencil = level >= 2 || e.Any({ "GL_OES_packed_depth_stencil", "GL_EXT_packed_depth_stencil" });
     gles.hasMultiview = es3 && e.Ext("GL_OVR_multiview");
     gles.hasClipDistances = desktop || e.Ext("GL_EXT_clip_cull_distance");
+    gles.maxClipDistances = gles.hasClipDistances ? gl.GetInteger(GL_MAX_CLIP_DISTANCES_DESKTOP) : 0;
     if (level == 1 && gl.glGetShaderPrecisionFormat != nullptr)
     {
         GLint range[2] = { 0, 0 };

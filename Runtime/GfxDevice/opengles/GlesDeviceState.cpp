@@ -27,6 +27,8 @@ void GlesDeviceState::Reset(const GLContextDefaults& context)
     m_UnitsInUse = 0;
     m_ActiveUnit = -1;
     m_Program = 0;
+    boundProgram = nullptr;
+    boundParameters = nullptr;
     m_StencilReference = -1;
     m_Table->Reset(context);
     MakeDefaultStates();

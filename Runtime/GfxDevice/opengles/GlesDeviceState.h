@@ -11,7 +11,11 @@
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/GfxDevice/GfxRenderStates.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/opengles/ConstantBufferSetGLES.h"
 #include "Runtime/GfxDevice/opengles/GLFunctionTable.h"
+
+class GlslGpuProgramGLES;
+class GpuProgramParameters;
 
 // An interned blend state: the descriptor and its GL form per render target.
 struct BlendStateGLES
@@ -123,6 +127,11 @@ public:
     // Set by a program or index-buffer bind and by invalidation; cleared when
     // the draw state is prepared.
     bool perDrawUniformsDirty = true;
+    // The bound GLSL program and its parameter description (null when none;
+    // a reset forgets them), and the uniform buffers of the bound programs.
+    GlslGpuProgramGLES* boundProgram = nullptr;
+    const GpuProgramParameters* boundParameters = nullptr;
+    ConstantBufferSetGLES constantBuffers;
 
 private:
     void MakeDefaultStates();

@@ -1,0 +1,170 @@
+// The device's draws and clears: attribute setup, the GL draw per range,
+// statistics, and the clear with its forced write masks.
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Logging/LogMessageOnce.h"
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles/BufferGLES.h"
+#include "Runtime/GfxDevice/opengles/ContextMapGLES.h"
+#include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
+#include "Runtime/GfxDevice/opengles/GLEnums.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/VertexAttributesGLES.h"
+
+namespace
+{
+const char kTopologyMismatch[] = "The given primitive topology does not match with the topology expected by the geometry shader";
+
+int32_t PrimitiveCount(int32_t topology, int32_t count)
+{
+    switch (topology)
+    {
+        case kPrimitiveTriangles: return count / 3;
+        case kPrimitiveTriangleStrip: return count - 2;
+        case kPrimitiveQuads: return (count / 4) * 2;
+        case kPrimitiveLines: return count / 2;
+        case kPrimitiveLineStrip: return count - 1;
+        default: return count;
+    }
+}
+
+DataBufferGLES* DataBufferOf(GfxBuffer* buffer)
+{
+    return buffer != nullptr ? static_cast<BufferGLES*>(buffer)->dataBuffer : nullptr;
+}
+
+uint32_t NameOf(GfxBuffer* buffer)
+{
+    const DataBufferGLES* data = DataBufferOf(buffer);
+    return data != nullptr ? data->GetName() : 0;
+}
+
+// Only desktop contexts take the program point size as an enable cap; ES
+// contexts always use the shader's size.
+bool NeedsProgramPointSize(int32_t topology)
+{
+    return topology == kPrimitivePoints && GetGraphicsCaps().gles.isDesktop;
+}
+}
+
+void GfxDeviceGLES::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int32_t stencil)
+{
+    const float values[4] = { color.r, color.g, color.b, color.a };
+    ActiveFramebuffers().Clear(clearFlags, values, depth, stencil);
+}
+
+void GfxDeviceGLES::ClearWithMasks(bool color, bool depth, bool stencil, const float colorValue[4], int32_t stencilValue, float depthValue)
+{
+    uint32_t bits = 0;
+    if (color && m_State.GetBlendState() != nullptr)
+    {
+        m_State.ApplyBlendState(m_State.BlendStateWithWriteMask(m_State.GetBlendState(), 15), 1);
+        bits |= GL_COLOR_BUFFER_BIT;
+        if (GetGraphicsCaps().gles.hasNvCoverageSample)
+            bits |= GL_COVERAGE_BUFFER_BIT_NV;
+    }
+    if (depth && m_State.GetDepthState() != nullptr)
+    {
+        m_State.ApplyDepthState(m_State.DepthStateWithWrite(m_State.GetDepthState(), true));
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (stencil && m_State.GetStencilState() != nullptr)
+    {
+        const StencilStateGLES* variant = m_State.StencilStateWithWriteMask(m_State.GetStencilState(), 255);
+        SetStencilState(reinterpret_cast<const DeviceStencilState*>(variant), m_State.GetStencilReference());
+        bits |= GL_STENCIL_BUFFER_BIT;
+    }
+    m_Table.Clear(bits, colorValue, false, stencilValue, depthValue);
+}
+
+void GfxDeviceGLES::DrawRange(GfxBuffer* indexBuffer, const DrawBuffersRange& range, int32_t baseVertex)
+{
+    if (range.topology < kPrimitiveTriangles || range.topology > kPrimitivePoints)
+    {
+        ErrorString(Format("DrawIndexedStreams: topology %d is not a primitive type", range.topology).c_str());
+        return;
+    }
+    // Ranges come from mesh data: indices past the buffer are never handed to GL.
+    if (indexBuffer != nullptr && static_cast<uint64_t>(range.firstIndexByte) + static_cast<uint64_t>(range.indexCount) * 2 > indexBuffer->desc.size)
+    {
+        ErrorString(Format("DrawIndexedStreams: %u indices at byte %u pass the end of the %zu-byte index buffer", range.indexCount, range.firstIndexByte,
+            indexBuffer->desc.size).c_str());
+        return;
+    }
+    const GlslGpuProgramGLES* program = m_State.boundProgram;
+    if (program != nullptr && program->hasGeometry && program->geometryInputPrimitive != range.topology)
+        LogMessageOnce(kTopologyMismatch, kLogModeError, 0);
+    const bool pointSize = NeedsProgramPointSize(range.topology);
+    if (pointSize)
+        m_Table.glEnable(GL_PROGRAM_POINT_SIZE_DESKTOP);
+    const int32_t instances = static_cast<int32_t>(range.instanceCount);
+    if (indexBuffer != nullptr)
+    {
+        m_Table.BindElementArray(NameOf(indexBuffer));
+        m_Table.DrawElements(range.topology, range.firstIndexByte, static_cast<int32_t>(range.indexCount), baseVertex, instances);
+    }
+    else
+        m_Table.DrawArrays(range.topology, static_cast<int32_t>(range.firstVertex), static_cast<int32_t>(range.vertexCount), instances);
+    if (pointSize)
+        m_Table.glDisable(GL_PROGRAM_POINT_SIZE_DESKTOP);
+
+    const int32_t counted = instances > 1 ? instances : 1;
+    const int32_t elements = static_cast<int32_t>(indexBuffer != nullptr ? range.indexCount : range.vertexCount);
+    GfxDeviceStats::Counters& counters = m_Stats.counters;
+    ++counters.drawCalls;
+    counters.primitives += counted * PrimitiveCount(range.topology, elements);
+    counters.vertices += counted * static_cast<int32_t>(range.vertexCount);
+}
+
+void GfxDeviceGLES::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges,
+    int32_t rangeCount, VertexDeclaration* declaration, uint32_t channelMask)
+{
+    if (declaration == nullptr)
+        return;
+    const VertexChannelLayout& layout = static_cast<VertexDeclarationGLES*>(declaration)->layout;
+    int32_t maxVertices = 0;
+    for (int32_t i = 0; i < rangeCount; ++i)
+        if (static_cast<int32_t>(ranges[i].vertexCount) > maxVertices)
+            maxVertices = static_cast<int32_t>(ranges[i].vertexCount);
+    const bool baseVertexSupported = GetGraphicsCaps().gles.hasBaseVertex;
+    if (baseVertexSupported)
+        BindVertexAttributesGLES(*this, channelMask, layout, streams, 0, streamCount, maxVertices);
+    PrepareDrawState();
+    int32_t lastBaseVertex = -1;
+    for (int32_t i = 0; i < rangeCount; ++i)
+    {
+        const DrawBuffersRange& range = ranges[i];
+        if (!baseVertexSupported && range.baseVertex != lastBaseVertex)
+        {
+            BindVertexAttributesGLES(*this, channelMask, layout, streams, range.baseVertex, streamCount, maxVertices);
+            lastBaseVertex = range.baseVertex;
+        }
+        DrawRange(indexBuffer, range, baseVertexSupported ? range.baseVertex : 0);
+    }
+    ++m_Stats.counters.batches;
+
+    if (DataBufferGLES* data = DataBufferOf(indexBuffer))
+        data->MarkUsed();
+    m_State.constantBuffers.MarkUsed();
+    for (int32_t i = 0; i < streamCount; ++i)
+        if (DataBufferGLES* data = DataBufferOf(streams[i].buffer))
+            data->MarkUsed();
+    AfterDrawCall();
+}
+
+void GfxDeviceGLES::DrawWithoutVertexBuffers(GfxPrimitiveType topology, int32_t vertexCount, int32_t instanceCount)
+{
+    PrepareDrawState();
+    m_Table.DrawArrays(topology, 0, vertexCount, instanceCount);
+}
+
+void GfxDeviceGLES::DrawIndexedWithoutVertexBuffers(GfxPrimitiveType topology, GfxBuffer* indexBuffer, int32_t indexCount, int32_t instanceCount, int32_t firstIndex)
+{
+    if (indexBuffer == nullptr)
+        return;
+    PrepareDrawState();
+    m_Table.BindElementArray(NameOf(indexBuffer));
+    m_Table.DrawElements(topology, static_cast<uint64_t>(firstIndex) * 2, indexCount, 0, instanceCount);
+}

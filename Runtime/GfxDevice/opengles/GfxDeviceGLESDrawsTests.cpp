@@ -1,0 +1,325 @@
+#include <cstring>
+#include <string>
+#include <vector>
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/GfxRenderStates.h"
+#include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/RenderSurfaceObjectsGLES.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Tests/Support/LogSink.h"
+
+namespace
+{
+const char kInstancedProgram[] =
+    "#ifdef VERTEX\n#version 320 es\nin vec2 in_POSITION0;\n"
+    "layout(std140) uniform TarvoDrawCallInfo { vec4 tarvo_Colors[3]; vec4 tarvo_Offsets[3]; };\nout vec4 color;\n"
+    "void main() { color = tarvo_Colors[gl_InstanceID]; gl_Position = vec4(in_POSITION0 + tarvo_Offsets[gl_InstanceID].xy, 0.0, 1.0); }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 320 es\nprecision highp float;\nin vec4 color;\nout vec4 o;\nvoid main() { o = color; }\n#endif\n";
+
+// Four stray vertices, then a quad over pixels 0-15 in x and y.
+const float kPositions[] = { 0.8f, 0.8f, 0.95f, 0.8f, 0.95f, 0.95f, 0.8f, 0.95f, -1.0f, -1.0f, -0.5f, -1.0f, -0.5f, -0.5f, -1.0f, -0.5f };
+const uint16_t kIndices[] = { 0, 1, 2, 0, 2, 3, 0, 0 };
+// Per instance: red at (0, 0), green at (32, 0), blue at (0, 32).
+const float kDrawCallInfo[] = { 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0 };
+const uint32_t kPackedValuesWithoutEntries[] = { 0x0000FFFFu, 0x0000FFFFu, 0, 0xFFFFFFFFu };
+
+GLenum s_DrawMode = 0;
+GLbitfield s_ClearMask = 0;
+void GL_APIENTRY RecordClear(GLbitfield mask)
+{
+    s_ClearMask = mask;
+    glClear(mask);
+}
+void GL_APIENTRY RecordDrawMode(GLenum mode, GLsizei, GLenum, const void*, GLsizei, GLint) { s_DrawMode = mode; }
+
+// The expected 64 × 64 RGBA8 image of the instanced draw.
+std::vector<uint8_t> ExpectedQuads()
+{
+    std::vector<uint8_t> image(64 * 64 * 4, 0);
+    const struct
+    {
+        int x, y;
+        uint8_t r, g, b;
+    } quads[] = { { 0, 0, 255, 0, 0 }, { 32, 0, 0, 255, 0 }, { 0, 32, 0, 0, 255 } };
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            uint8_t* pixel = &image[static_cast<size_t>((y * 64 + x) * 4)];
+            pixel[3] = 255;
+            for (const auto& quad : quads)
+                if (x >= quad.x && x < quad.x + 16 && y >= quad.y && y < quad.y + 16)
+                {
+                    pixel[0] = quad.r;
+                    pixel[1] = quad.g;
+                    pixel[2] = quad.b;
+                }
+        }
+    return image;
+}
+
+class GfxDeviceGLESDrawTest : public GfxDeviceGLESTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, CreateDevice(5));
+        s_Calls.clear();
+        GfxBufferDesc vertexDesc{ sizeof(kPositions), kGfxBufferTargetVertex, kGfxBufferModeImmutable, 8 };
+        GfxBufferDesc indexDesc{ sizeof(kIndices), kGfxBufferTargetIndex, kGfxBufferModeImmutable, 2 };
+        vertices = device->CreateBuffer(vertexDesc, kPositions, 0);
+        indices = device->CreateBuffer(indexDesc, kIndices, 0);
+        VertexChannelLayout layout;
+        memset(&layout, 0, sizeof(layout));
+        layout.channels[0] = VertexChannelPlacement{ 0, 0, 0, 2 };
+        declaration = device->GetVertexDeclaration(layout);
+        const std::string text = kInstancedProgram;
+        GpuProgramCreationRecord record;
+        program = static_cast<GlslGpuProgramGLES*>(CreateGlslGpuProgramGLES(2, text.data(), text.size(), &record));
+        ASSERT_TRUE(program->IsSupported());
+        channelMask = static_cast<uint32_t>(record.vertexChannels);
+        GfxRasterState noCulling{ 0, 0, 0.0f };
+        device->SetRasterState(device->CreateRasterState(noCulling));
+    }
+
+    void TearDown() override
+    {
+        if (device != nullptr)
+        {
+            device->DestroyGpuProgram(program);
+            device->DeleteBuffer(vertices);
+            device->DeleteBuffer(indices);
+        }
+        GfxDeviceGLESTest::TearDown();
+    }
+
+    void BindProgram()
+    {
+        PreparedProgramStages stages;
+        stages.programs[kShaderStageVertex] = program;
+        stages.values[kShaderStageVertex] = reinterpret_cast<const uint8_t*>(kPackedValuesWithoutEntries);
+        device->BindPreparedPrograms(stages);
+        device->UpdateConstantBuffer(Varnith::MakeFastPropertyName("TarvoDrawCallInfo"), sizeof(kDrawCallInfo), kDrawCallInfo);
+    }
+
+    void DrawQuads(uint32_t instances = 3)
+    {
+        const VertexStreamSource stream{ vertices, 8 };
+        const DrawBuffersRange range{ kPrimitiveTriangles, 0, 6, 4, 0, 4, instances };
+        device->DrawIndexedStreams(indices, &stream, 1, &range, 1, declaration, channelMask);
+    }
+
+    // The 64 × 64 pixels of the bound draw framebuffer.
+    std::vector<uint8_t> ReadBound()
+    {
+        const GLuint framebuffer = static_cast<GLuint>(GetActiveFramebufferManager(*device).GetBoundFramebuffer().name);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        std::vector<uint8_t> pixels(64 * 64 * 4, 0x11);
+        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    RenderSurfaceBase* MakeRenderTexture()
+    {
+        return device->CreateRenderColorSurface(device->CreateTextureID(), 64, 64, 1, 1, 2, 0, 0);
+    }
+
+    void SetTarget(RenderSurfaceBase* color)
+    {
+        RenderTargetSetup setup;
+        InitRenderTargetSetup(setup, color, nullptr);
+        SetRenderTargets(*device, setup);
+    }
+
+    GfxBuffer* vertices = nullptr;
+    GfxBuffer* indices = nullptr;
+    VertexDeclaration* declaration = nullptr;
+    GlslGpuProgramGLES* program = nullptr;
+    uint32_t channelMask = 0;
+};
+
+TEST_F(GfxDeviceGLESDrawTest, InstancedQuadsWithABaseVertexLandInARenderTextureAndTheBackBuffer)
+{
+    for (const bool baseVertex : { true, false })
+    {
+        GetGraphicsCaps().gles.hasBaseVertex = baseVertex;
+        RenderSurfaceBase* target = MakeRenderTexture();
+        ASSERT_FALSE(IsNoneSurface(target));
+        SetTarget(target);
+        BindProgram();
+        device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        DrawQuads();
+        EXPECT_TRUE(ExpectedQuads() == ReadBound()) << "render texture, base vertex support " << baseVertex;
+
+        device->BeginFrame();
+        // The shell gives the back buffer its size; the viewport stands in.
+        device->SetViewport(RectInt{ 0, 0, 64, 64 });
+        BindProgram();
+        DrawQuads();
+        EXPECT_EQ(GetActiveFramebufferManager(*device).GetDefaultFramebuffer().name, GetActiveFramebufferManager(*device).GetBoundFramebuffer().name);
+        EXPECT_TRUE(ExpectedQuads() == ReadBound()) << "back buffer, base vertex support " << baseVertex;
+        device->EndFrame();
+        device->DestroyRenderSurface(target);
+    }
+}
+
+TEST_F(GfxDeviceGLESDrawTest, DrawsAreCountedPerRangeAndBatch)
+{
+    BindProgram();
+    device->GetFrameStats().ResetCounters();
+    const VertexStreamSource stream{ vertices, 8 };
+    const DrawBuffersRange ranges[] = {
+        { kPrimitiveTriangles, 0, 6, 4, 0, 4, 3 },
+        { kPrimitiveTriangles, 0, 6, 4, 0, 4, 0 },
+        { kPrimitiveQuads, 0, 8, 0, 0, 8, 1 },
+    };
+    COUNT_CALLS(device->GetFunctionTable(), glDrawElements, 0, true);
+    COUNT_CALLS(device->GetFunctionTable(), glDrawElementsInstancedBaseVertex, 1, true);
+    COUNT_CALLS(device->GetFunctionTable(), glDrawElementsBaseVertex, 2, true);
+    device->DrawIndexedStreams(indices, &stream, 1, ranges, 3, declaration, channelMask);
+    const GfxDeviceStats::Counters& counters = device->GetFrameStats().counters;
+    EXPECT_EQ(1, counters.batches);
+    EXPECT_EQ(3, counters.drawCalls);
+    EXPECT_EQ(3 * 2 + 2 + 4, counters.primitives);
+    EXPECT_EQ(3 * 4 + 4 + 8, counters.vertices);
+    EXPECT_EQ(1, CountOf("glDrawElementsInstancedBaseVertex"));
+    EXPECT_EQ(1, CountOf("glDrawElementsBaseVertex"));
+    EXPECT_EQ(0, CountOf("glDrawElements"));
+
+    device->DrawIndexedStreams(indices, &stream, 1, ranges, 1, nullptr, channelMask);
+    EXPECT_EQ(3, counters.drawCalls);
+    const DrawBuffersRange pastTheEnd{ kPrimitiveTriangles, 6, 6, 0, 0, 4, 1 };
+    LogCapture log;
+    device->DrawIndexedStreams(indices, &stream, 1, &pastTheEnd, 1, declaration, channelMask);
+    log.ExpectMessage("DrawIndexedStreams: 6 indices at byte 6 pass the end of the 16-byte index buffer", kLogTypeError);
+    EXPECT_EQ(3, counters.drawCalls);
+}
+
+TEST_F(GfxDeviceGLESDrawTest, WithoutBaseVertexSupportAttributesMoveOnlyWhenTheBaseVertexChanges)
+{
+    GetGraphicsCaps().gles.hasBaseVertex = false;
+    BindProgram();
+    const VertexStreamSource stream{ vertices, 8 };
+    const DrawBuffersRange ranges[] = {
+        { kPrimitiveTriangles, 0, 6, 0, 0, 4, 1 },
+        { kPrimitiveTriangles, 0, 6, 0, 0, 4, 1 },
+        { kPrimitiveTriangles, 0, 6, 4, 0, 4, 1 },
+    };
+    COUNT_CALLS(device->GetFunctionTable(), glVertexAttribPointer, 0, true);
+    COUNT_CALLS(device->GetFunctionTable(), glDrawElements, 1, true);
+    device->DrawIndexedStreams(indices, &stream, 1, ranges, 3, declaration, channelMask);
+    EXPECT_EQ(2, CountOf("glVertexAttribPointer"));
+    EXPECT_EQ(3, CountOf("glDrawElements"));
+}
+
+TEST_F(GfxDeviceGLESDrawTest, AClearUnderWriteMaskZeroStillClearsAndTheCallersBlendStateReturns)
+{
+    RenderSurfaceBase* target = MakeRenderTexture();
+    SetTarget(target);
+    GfxBlendState masked = {};
+    masked.targets[0] = GfxRenderTargetBlendState{ 0, 1, 0, 1, 0, 0, 0, 0 };
+    const DeviceBlendState* noWrites = device->CreateBlendState(masked);
+    device->SetBlendState(noWrites);
+    device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 1, 1), 1.0f, 0);
+    const std::vector<uint8_t> pixels = ReadBound();
+    EXPECT_EQ(0, pixels[0]);
+    EXPECT_EQ(255, pixels[2]);
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_TRUE(mask[0] && mask[3]);
+    device->SetBlendState(noWrites);
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_FALSE(mask[0] || mask[1] || mask[2] || mask[3]);
+    device->DestroyRenderSurface(target);
+}
+
+TEST_F(GfxDeviceGLESDrawTest, ClearsSkipNoneTargetsAndReplaceTheBindTimeClear)
+{
+    RenderSurfaceBase* target = MakeRenderTexture();
+    SetTarget(target);
+    device->Clear(kGfxClearColor, ColorRGBAf(1, 0, 0, 1), 1.0f, 0);
+    device->DiscardContents(target);
+    SetTarget(nullptr);
+    SetTarget(target);
+    COUNT_CALLS(device->GetFunctionTable(), glClear, 0, true);
+    device->Clear(kGfxClearColor | kGfxClearStencil, ColorRGBAf(0, 1, 0, 1), 1.0f, 0);
+    EXPECT_EQ(1, CountOf("glClear"));
+    EXPECT_EQ(255, ReadBound()[1]);
+
+    RenderSurfaceBase* none = device->AllocateSurfaceRecord(true);
+    InitNoneSurface(static_cast<RenderSurfaceGLES&>(*none), true, 64, 64);
+    SetTarget(none);
+    s_Calls.clear();
+    device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 1, 1), 1.0f, 0);
+    EXPECT_EQ(0, CountOf("glClear"));
+    device->DestroyRenderSurface(none);
+    device->DestroyRenderSurface(target);
+}
+
+TEST_F(GfxDeviceGLESDrawTest, GeometryTopologyMismatchesAreLoggedOnceAndTessellationDrawsPatches)
+{
+    BindProgram();
+    program->hasGeometry = true;
+    program->geometryInputPrimitive = kPrimitivePoints;
+    {
+        LogCapture log;
+        DrawQuads();
+        DrawQuads();
+        log.ExpectMessage("The given primitive topology does not match with the topology expected by the geometry shader", kLogTypeError);
+    }
+    program->hasGeometry = false;
+
+    if (!GetGraphicsCaps().gles.hasTessellationShaders)
+        GTEST_SKIP() << "the driver lacks tessellation shaders";
+    const std::string text = std::string("#ifdef VERTEX\n#version 320 es\nin vec2 in_POSITION0;\nvoid main() { gl_Position = vec4(in_POSITION0, 0.0, 1.0); }\n#endif\n") +
+        "#ifdef FRAGMENT\n#version 320 es\nout highp vec4 o;\nvoid main() { o = vec4(1.0); }\n#endif\n" +
+        "#ifdef HULL\n#version 320 es\nlayout(vertices = 3) out;\nvoid main() { gl_out[gl_InvocationID].gl_Position = gl_in[gl_InvocationID].gl_Position;"
+        " gl_TessLevelOuter[0] = 1.0; gl_TessLevelOuter[1] = 1.0; gl_TessLevelOuter[2] = 1.0; gl_TessLevelInner[0] = 1.0; }\n#endif\n"
+        "#ifdef DOMAIN\n#version 320 es\nlayout(triangles) in;\nvoid main() { gl_Position = gl_in[0].gl_Position; }\n#endif\n";
+    GpuProgramCreationRecord record;
+    GlslGpuProgramGLES* tessellation = static_cast<GlslGpuProgramGLES*>(CreateGlslGpuProgramGLES(2, text.data(), text.size(), &record));
+    PreparedProgramStages stages;
+    stages.programs[kShaderStageVertex] = tessellation;
+    const uint32_t noBlockValues[] = { 0x0000FFFFu, 0, 0xFFFFFFFFu };
+    stages.values[kShaderStageVertex] = reinterpret_cast<const uint8_t*>(noBlockValues);
+    device->BindPreparedPrograms(stages);
+    device->GetFunctionTable().glDrawElementsInstancedBaseVertex = RecordDrawMode;
+    DrawQuads();
+    EXPECT_EQ(static_cast<GLenum>(GL_PATCHES), s_DrawMode);
+    EXPECT_EQ(3, tessellation->patchVertexCount);
+    device->DestroyGpuProgram(tessellation);
+}
+
+TEST_F(GfxDeviceGLESDrawTest, TheFirstDrawOfAFrameClearsTheBackBufferAndStencilNeedsAStencilFormat)
+{
+    device->GetFunctionTable().glClear = RecordClear;
+    device->BeginFrame();
+    device->SetViewport(RectInt{ 0, 0, 64, 64 });
+    BindProgram();
+    DrawQuads();
+    EXPECT_EQ(static_cast<GLbitfield>(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT), s_ClearMask);
+    GLfloat color[4] = {};
+    GLfloat depth = 0.0f;
+    GLint stencil = -1;
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, color);
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
+    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencil);
+    EXPECT_TRUE(color[0] == 0.0f && color[1] == 0.0f && color[2] == 0.0f && color[3] == 1.0f);
+    EXPECT_EQ(1.0f, depth);
+    EXPECT_EQ(0, stencil);
+    device->EndFrame();
+
+    RenderSurfaceBase* target = MakeRenderTexture();
+    RenderSurfaceBase* depth16 = device->CreateRenderDepthSurface(device->CreateTextureID(), 64, 64, 1, 1, 2, 1, 0);
+    RenderTargetSetup setup;
+    InitRenderTargetSetup(setup, target, depth16);
+    SetRenderTargets(*device, setup);
+    device->Clear(kGfxClearDepth | kGfxClearStencil, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    EXPECT_EQ(static_cast<GLbitfield>(GL_DEPTH_BUFFER_BIT), s_ClearMask);
+    device->BeginFrame();
+    device->DestroyRenderSurface(depth16);
+    device->DestroyRenderSurface(target);
+}
+}
