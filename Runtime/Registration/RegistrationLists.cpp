@@ -1,7 +1,9 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Mono/DebugLogBindings.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 
@@ -19,6 +21,8 @@ void RegisterAllInternalCalls()
 void RegisterLibraryClasses()
 {
     RegisterMonoManagerClass();
+    RegisterScriptAssetClasses();
+    RegisterMonoBehaviourClass();
     RegisterGraphicsClasses();
 }
 

@@ -133,6 +133,13 @@ public:
         (void)managedFolder;
         return true;
     }
+    // The per-type execution-order table: made at player start-up, freed at
+    // shutdown.
+    virtual void CreateExecutionOrderTable() {}
+    virtual void DestroyExecutionOrderTable() {}
+    // Before an object is unloaded at shutdown: a script object of a
+    // ScriptableObject-type script hears that it is disabled.
+    virtual void WillUnloadScriptableObject(Object& object) { (void)object; }
     // Whether the script behaviour's own destruction is under way.
     virtual bool IsBehaviourBeingDestroyed(Object& behaviour)
     {
