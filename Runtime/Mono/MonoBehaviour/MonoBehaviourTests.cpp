@@ -234,6 +234,25 @@ namespace
         EXPECT_TRUE(bridge.GetScriptFullClassName(*produced, name));
         EXPECT_STREQ("Tests.Recorder", name.c_str());
         EXPECT_FALSE(bridge.IsBehaviourBeingDestroyed(*produced));
+
+        // The unused-asset scan walks from the behaviour's script object.
+        std::vector<ScriptingObjectPtr> reached;
+        bridge.WalkBehaviourScriptReferences(*produced, [](const ScriptingObjectPtr* objects, size_t count, void* userData) {
+            static_cast<std::vector<ScriptingObjectPtr>*>(userData)->insert(static_cast<std::vector<ScriptingObjectPtr>*>(userData)->end(), objects, objects + count);
+        }, &reached);
+        EXPECT_EQ(std::vector<ScriptingObjectPtr>{ produced->GetInstance() }, reached);
+    }
+
+    TEST_F(ScriptComponentTest, AScriptableObjectHearsOnDisableBeforeItIsUnloaded)
+    {
+        TestGameObjects scripts;
+        MonoScript* script = scripts.Keep(MonoScript::CreateForClass(Settings::StaticClass()));
+        ::MonoBehaviour* settings = MakeUnattached();
+        settings->SetScript(script->GetInstanceID());
+        ASSERT_EQ(script->GetInstanceID(), settings->GetScriptInstanceID());
+        settings->AwakeAfterLoad(kDidLoadFromDisk);
+        GetScriptingBridge()->WillUnloadScriptableObject(*settings);
+        EXPECT_EQ((Names{ "Settings.Awake", "Settings.OnEnable", "Settings.OnDisable" }), Calls());
     }
 
     TEST_F(ScriptComponentTest, ASecondDestructionFromOnDestroyIsRefused)
