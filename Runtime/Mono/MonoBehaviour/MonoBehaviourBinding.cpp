@@ -1,5 +1,6 @@
 // Binding a behaviour to its script: the MonoScript, the class's shared
 // cache and the script object.
+#include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
@@ -150,6 +151,9 @@ void MonoBehaviour::SetScriptClass(const ScriptClass* klass, ScriptingObjectPtr 
 
 void MonoBehaviour::RebuildMonoInstance(const ScriptClass* klass, ScriptingObjectPtr instance, MonoScript* script)
 {
+    // Object production binds on the loading thread too.
+    Scripting::AttachCurrentThreadIfNeeded();
+    ScriptAccessScope access;
     if (GetInstance() != nullptr)
         SetScriptWrapper(nullptr);
     ReleaseScriptCache();

@@ -2,6 +2,7 @@
 // destruction, execution order, the message mask and the "m_Enabled"
 // animation binding.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "Runtime/Player/Behaviours/BehaviourManager.h"
 #include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Player/Time/TimeTestSupport.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
+#include "tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Tests/Support/EngineScriptRegistry.h"
 #include "Tests/Support/LogSink.h"
 
@@ -158,6 +161,64 @@ namespace
             if (TestGameObjects::IsAlive(id) && c.steps.back() != kDestroy)
                 EXPECT_EQ(c.endsEnabled, behaviour->GetEnabled());
         }
+    }
+
+    // Scenes read on a loading thread and awoken as a scene load does.
+    class ScriptComponentLoadingTest : public ScriptComponentTest, public PersistentManagerTest
+    {
+    protected:
+        // A GameObject (active as asked) holding a behaviour of the script,
+        // enabled as asked, added to the file with its stored script.
+        void AddHolder(SerializedFileWriter& writer, MonoScript& script, bool active, bool enabled, int64_t& localID)
+        {
+            GameObject* gameObject = m_Objects->MakeGameObject("Holder");
+            TestGameObjects::BuildHierarchy(*gameObject);
+            ::MonoBehaviour* behaviour = m_Objects->Make<::MonoBehaviour>();
+            behaviour->SetScript(script.GetInstanceID());
+            behaviour->SetEnabled(enabled);
+            gameObject->AddComponentInternal(behaviour);
+            gameObject->SetActive(active);
+            writer.AddObject(*gameObject, ++localID);
+            writer.AddObject(*gameObject->GetComponentAt(0), ++localID);
+            SerializedFileWriterObject entry;
+            entry.localID = ++localID;
+            entry.object = behaviour;
+            entry.scriptTypeIndex = writer.AddScriptType(0, 1);
+            writer.AddObject(entry);
+        }
+    };
+
+    TEST_F(ScriptComponentLoadingTest, ALoadedSceneRunsFrameByFrame)
+    {
+        const char path[] = "mem:/data/level0";
+        {
+            SerializedFileWriter writer;
+            TestGameObjects scripts;
+            MonoScript* recorder = scripts.Keep(MonoScript::CreateForClass(Recorder::StaticClass()));
+            writer.AddObject(*recorder, 1);
+            int64_t localID = 1;
+            AddHolder(writer, *recorder, true, true, localID);
+            AddHolder(writer, *recorder, true, false, localID);
+            AddHolder(writer, *recorder, false, true, localID);
+            ASSERT_TRUE(writer.WriteToFile(path));
+            ResetObjects();
+        }
+        Calls().clear();
+
+        // Filled on the loading thread: not temporary memory of this one.
+        dynamic_array<int64_t> localIDs;
+        dynamic_array<int32_t> instanceIDs;
+        ASSERT_EQ(0, ReadSceneOnLoadingThread(core::string(path), localIDs, instanceIDs));
+        AwakeAsSceneLoad(instanceIDs);
+        // The enabled behaviour on the active object: Awake and OnEnable;
+        // the disabled one: Awake; the one on the inactive object: nothing.
+        Names awoken = Calls();
+        std::sort(awoken.begin(), awoken.end());
+        EXPECT_EQ((Names{ "Recorder.Awake", "Recorder.Awake", "Recorder.OnEnable" }), awoken);
+
+        Calls().clear();
+        RunFrames(2);
+        EXPECT_EQ((Names{ "Recorder.Main", "Recorder.Start", "Recorder.Update", "Recorder.Update" }), Calls());
     }
 
     TEST_F(ScriptComponentTest, AScriptableObjectScriptHearsAwakeAndOnEnableAtLoad)
