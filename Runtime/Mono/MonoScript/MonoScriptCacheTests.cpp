@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoBehaviour/BehaviourTestClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
@@ -196,5 +197,27 @@ namespace
             loaded->Release();
             EXPECT_EQ(before, map.GetCount());
         }
+    }
+}
+
+namespace
+{
+    using namespace BehaviourTests;
+
+    // Building a cache attaches the loading thread to the script runtime;
+    // what it logs afterwards, outside any access scope, still gets through.
+    TEST(MonoScriptCacheThreads, ALoadingThreadThatBuiltACacheStillLogs)
+    {
+        EnsureEngineScriptRegistry();
+        EnsureRegistered();
+        LogCapture log;
+        std::thread loader([] {
+            MonoScriptCache* cache = GetOrCreateMonoScriptCache(OrderB::StaticClass(), nullptr, 0);
+            ErrorString("Logged by the loading thread");
+            cache->Release();
+            Scripting::DetachThread();
+        });
+        loader.join();
+        log.ExpectMessage("Logged by the loading thread", kLogTypeError);
     }
 }
