@@ -7,6 +7,7 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Strings/CoreString.h"
+#include "Runtime/Mono/MonoScript/ScriptCacheMap.h"
 #include "Runtime/Mono/NativeTypeClassMaps.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Objects/BaseClasses/ReferencedClass.h"
@@ -26,13 +27,17 @@ public:
 
     const CorlibScriptClasses& GetCorlibScriptClasses() const { return m_CorlibScriptClasses; }
     const NativeTypeClassMaps& GetNativeTypeClassMaps() const { return m_NativeTypeClassMaps; }
+    // The shared caches of the script classes in use.
+    ScriptCacheMap& GetScriptCaches() { return m_ScriptCaches; }
 
-    // Stored under the type name "set".
+    // The known MonoScripts, sorted by instance ID without duplicates;
+    // stored under the type name "set".
     dynamic_array<MonoScriptReference> m_Scripts;
 
 protected:
     CorlibScriptClasses m_CorlibScriptClasses;
     NativeTypeClassMaps m_NativeTypeClassMaps;
+    ScriptCacheMap m_ScriptCaches;
 };
 
 class MonoManager : public ScriptingManager

@@ -132,6 +132,10 @@ namespace Scripting
         (void)instanceID;
         if ((mode & kLogModeNoStackTrace) != 0 || ScriptRuntime::GetCurrentThread() == nullptr)
             return;
+        // An attached loading thread logs outside its access scopes too;
+        // reading its script stack there would itself be reported, and that
+        // report would come back here.
+        ScriptAccessScope access;
         const ScriptClass* utility = FindClassInAssembly("TarvoEngine.dll", "TarvoEngine", "StackTraceUtility");
         const ScriptMethodInfo* extract = utility != nullptr ? GetMethodByName(utility, "ExtractStackTrace", 0) : nullptr;
         if (extract == nullptr)

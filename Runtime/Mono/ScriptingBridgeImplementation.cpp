@@ -5,6 +5,10 @@
 #include "Platform/ScriptRuntime/ScriptHandles.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Mono/ManagedAttributeManager.h"
+#include "Runtime/Mono/MonoBehaviour/ExecutionOrderTable.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/MonoScript/ScriptMethodLookupCache.h"
 #include "Runtime/Mono/NativeTypeClassMaps.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
@@ -19,6 +23,24 @@
 namespace
 {
     uint64_t FromRuntimeHandle(ScriptHandle handle) { return handle == kNoScriptHandle ? kScriptingHandleInvalid : handle; }
+
+    const ScriptClass* EngineObjectClass() { return Scripting::FindClassInAssembly("TarvoEngine.dll", "TarvoEngine", "Object"); }
+
+    MonoBehaviour* AsBehaviour(Object& object) { return dynamic_cast<MonoBehaviour*>(&object); }
+
+    // Hands the runtime's batches of a liveness walk to the seam's callback.
+    struct BatchForward
+    {
+        ScriptingObjectBatchCallback callback;
+        void* userData;
+
+        static void Forward(ScriptObject* const* objects, size_t count, void* context)
+        {
+            const BatchForward& to = *static_cast<const BatchForward*>(context);
+            // The bridge's pointers are the runtime's objects.
+            to.callback(reinterpret_cast<const ScriptingObjectPtr*>(objects), count, to.userData);
+        }
+    };
 
     class ScriptBridge final : public ScriptingBridge
     {
@@ -87,19 +109,120 @@ namespace
 
         void WalkLiveObjectWrappers(ScriptingObjectBatchCallback callback, void* userData) override
         {
-            const ScriptClass* objectClass = Scripting::FindClassInAssembly("TarvoEngine.dll", "TarvoEngine", "Object");
+            const ScriptClass* objectClass = EngineObjectClass();
             if (objectClass == nullptr)
                 return;
-            struct Forward
+            BatchForward forward{ callback, userData };
+            ScriptRuntime::LivenessWalk(objectClass, &BatchForward::Forward, &forward);
+        }
+
+        void WalkBehaviourScriptReferences(Object& object, ScriptingObjectBatchCallback callback, void* userData) override
+        {
+            const ScriptClass* objectClass = EngineObjectClass();
+            MonoBehaviour* behaviour = AsBehaviour(object);
+            ScriptingObjectPtr instance = behaviour != nullptr ? behaviour->GetInstance() : nullptr;
+            if (objectClass == nullptr || instance == nullptr)
+                return;
+            BatchForward forward{ callback, userData };
+            if (ScriptLivenessWalk* walk = ScriptRuntime::LivenessBegin(objectClass, &BatchForward::Forward, &forward))
             {
-                ScriptingObjectBatchCallback callback;
-                void* userData;
-            } forward{ callback, userData };
-            ScriptRuntime::LivenessWalk(objectClass, [](ScriptObject* const* objects, size_t count, void* context) {
-                const Forward& to = *static_cast<const Forward*>(context);
-                // The bridge's pointers are the runtime's objects.
-                to.callback(reinterpret_cast<const ScriptingObjectPtr*>(objects), count, to.userData);
-            }, &forward);
+                ScriptRuntime::LivenessFromRoot(walk, ToScriptObject(instance));
+                ScriptRuntime::LivenessEnd(walk);
+            }
+        }
+
+        // Script components.
+        int32_t GetExecutionOrder(int32_t instanceID, const TypeRecord* type) override { return GetExecutionOrderOfObject(instanceID, type); }
+
+        bool GetScriptFullClassName(Object& object, core::string& name) override
+        {
+            const MonoBehaviour* behaviour = AsBehaviour(object);
+            name = behaviour != nullptr ? behaviour->GetScriptFullClassName() : core::string();
+            return !name.empty();
+        }
+
+        bool GetScriptClassName(Object& object, core::string& name) override
+        {
+            const MonoBehaviour* behaviour = AsBehaviour(object);
+            name = behaviour != nullptr ? behaviour->GetScriptClassName() : core::string();
+            return !name.empty();
+        }
+
+        bool IsBehaviourBeingDestroyed(Object& object) override
+        {
+            const MonoBehaviour* behaviour = AsBehaviour(object);
+            return behaviour != nullptr && behaviour->IsDestroying();
+        }
+
+        const ScriptClass* FindScriptClassByName(const char* className) override
+        {
+            const MonoScript* script = FindMonoScriptByFullName(GetKnownMonoScripts(), className);
+            return script != nullptr ? script->GetClass() : nullptr;
+        }
+
+        bool FindMonoScriptForClass(const ScriptClass* klass, MonoScriptInfo& info) override
+        {
+            const MonoScript* script = FindMonoScriptByClass(GetKnownMonoScripts(), klass);
+            if (script == nullptr)
+                return false;
+            info.name = script->GetName();
+            info.status = script->GetScriptType();
+            info.isEditorScript = script->IsEditorScript();
+            return true;
+        }
+
+        void CreateMonoScriptForClass(const ScriptClass* klass) override { MonoScript::CreateForClass(klass); }
+
+        const ScriptClass* GetBehaviourScriptClass(Object& object) override
+        {
+            const MonoBehaviour* behaviour = AsBehaviour(object);
+            return behaviour != nullptr && behaviour->GetInstance() != nullptr ? behaviour->GetScriptClass() : nullptr;
+        }
+
+        void SetBehaviourScript(Object& object, const ScriptClass* klass) override
+        {
+            if (MonoBehaviour* behaviour = AsBehaviour(object))
+                behaviour->SetScriptFromClass(klass);
+        }
+
+        const ScriptClass* GetScriptClass(Object& object) override
+        {
+            const MonoScript* script = dynamic_cast<const MonoScript*>(&object);
+            return script != nullptr ? script->GetClass() : nullptr;
+        }
+
+        void SetScriptAndInstantiate(Object& object, int32_t scriptInstanceID, const ScriptClass* klass, Object* script) override
+        {
+            if (MonoBehaviour* behaviour = AsBehaviour(object))
+                behaviour->SetScriptAndInstantiate(scriptInstanceID, klass, dynamic_cast<MonoScript*>(script));
+        }
+
+        int32_t GetBehaviourScriptInstanceID(Object& object) override
+        {
+            const MonoBehaviour* behaviour = AsBehaviour(object);
+            return behaviour != nullptr ? behaviour->GetScriptInstanceID() : 0;
+        }
+
+        void NotifyBehaviourWillUnload(Object& object) override { WillUnloadScriptableObject(object); }
+
+        void WillUnloadScriptableObject(Object& object) override
+        {
+            if (MonoBehaviour* behaviour = AsBehaviour(object))
+                behaviour->WillUnloadScriptableObject();
+        }
+
+        // The start-up tables of the script components: the execution
+        // orders and the cache of method lookups by name.
+        void CreateExecutionOrderTable() override
+        {
+            ::CreateExecutionOrderTable();
+            CreateScriptMethodLookupCache();
+        }
+
+        void DestroyExecutionOrderTable() override
+        {
+            DestroyScriptMethodLookupCache();
+            ::DestroyExecutionOrderTable();
         }
 
         const ScriptClass* FindClassInAssembly(const char* assemblyName, const char* nameSpace, const char* className) override

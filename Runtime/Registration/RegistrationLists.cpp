@@ -3,7 +3,9 @@
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Mono/DebugLogBindings.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
@@ -33,6 +35,8 @@ void RegisterAllInternalCalls()
 void RegisterLibraryClasses()
 {
     RegisterMonoManagerClass();
+    RegisterScriptAssetClasses();
+    RegisterMonoBehaviourClass();
     RegisterGraphicsClasses();
     RegisterCameraClasses();
     static ShellPlayerPreferences s_Preferences;

@@ -18,10 +18,12 @@ void StartScriptingForTests()
     if (CheckSerializableReferenceMembers() != 0)
         ADD_FAILURE() << "a serializable script class has an unregistered Ref member";
     InstallScriptingBridge();
+    // The player's start-up makes these through the bridge.
+    GetScriptingBridge()->CreateExecutionOrderTable();
     // The tests' images fill with classes on first use; they exist from here
     // so that the scripting manager loads them.
     static const char* const kLoadedImages[] = { "TarvoEngine.dll", "BridgeTests.dll", "BridgeMapTests.dll", "AttributeTests.dll", "LoggingTests.dll",
-        "RuntimeInitializeTests.dll", "TraceTests.dll", "AttributeHelperTests.dll", "LoggerTests.dll", "UnhandledTests.dll" };
+        "RuntimeInitializeTests.dll", "TraceTests.dll", "AttributeHelperTests.dll", "LoggerTests.dll", "UnhandledTests.dll", "BehaviourTests.dll" };
     for (const char* image : kLoadedImages)
         ScriptImages::GetOrCreate(image);
     // The registry names engine classes not written yet.

@@ -1,5 +1,8 @@
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
+#include "Platform/ScriptRuntime/ScriptClass.h"
+#include "Platform/ScriptRuntime/ScriptObject.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRecord.h"
 
 TypeTreeGenerator::TypeTreeGenerator(TypeTree& tree, uint32_t flags, const void* nativeBase, uint32_t nativeSize, const void* scriptBase, uint32_t scriptSize)
@@ -137,6 +140,15 @@ void GenerateTypeTree(Object& object, TypeTree& tree, uint32_t flags)
     tree.Reset();
     const TypeRecord* type = object.GetTypeRecord();
     const uint32_t size = type != nullptr && type->size > 0 ? uint32_t(type->size) : 0;
-    TypeTreeGenerator generator(tree, flags, &object, size);
+    // A script behaviour's fields that live in its script object are
+    // located from that object's start.
+    const ScriptObject* script = nullptr;
+    uint32_t scriptSize = 0;
+    if (object.IsDerivedFrom(&TypeRecords::MonoBehaviour))
+    {
+        script = reinterpret_cast<const ScriptObject*>(object.GetScriptingObjectHandle().GetTarget());
+        scriptSize = script != nullptr && script->GetClass() != nullptr ? uint32_t(script->GetClass()->instanceSize) : 0;
+    }
+    TypeTreeGenerator generator(tree, flags, &object, size, script, scriptSize);
     object.SerializeTypeTree(generator);
 }

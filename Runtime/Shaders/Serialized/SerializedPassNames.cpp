@@ -2,6 +2,7 @@
 // and keyword sets its sub-programs hold in memory.
 #include <climits>
 #include <sparsehash/dense_hash_map>
+#include "Runtime/Core/Containers/HashTableAllocator.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 
 namespace
@@ -15,24 +16,8 @@ struct IndexHash
     size_t operator()(int32_t index) const { return size_t(uint32_t(index)); }
 };
 
-// The engine allocator with the member types the hash table asks for.
-template<class T>
-struct NamesAllocator : stl_allocator<T, kMemTempAlloc>
-{
-    typedef size_t size_type;
-    typedef ptrdiff_t difference_type;
-    typedef T* pointer;
-    typedef const T* const_pointer;
-    typedef T& reference;
-    typedef const T& const_reference;
-    template<class U> struct rebind { typedef NamesAllocator<U> other; };
-
-    NamesAllocator() noexcept = default;
-    template<class U> NamesAllocator(const NamesAllocator<U>&) noexcept {}
-};
-
 typedef google::dense_hash_map<int32_t, const core::string*, IndexHash, std::equal_to<int32_t>,
-    NamesAllocator<std::pair<const int32_t, const core::string*> > > NamesByIndex;
+    HashTableAllocator<std::pair<const int32_t, const core::string*>, kMemTempAlloc> > NamesByIndex;
 
 // Every named element of a sub-program in the order BuildNameIndices
 // numbers them.

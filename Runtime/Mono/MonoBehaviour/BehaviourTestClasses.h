@@ -1,0 +1,256 @@
+#pragma once
+// Script classes of the script-component tests, registered into
+// "BehaviourTests.dll" on first use: behaviours that record the messages
+// they receive, and classes whose message methods have the signatures the
+// method cache checks.
+#include <string>
+#include <vector>
+#include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptGenerics.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Runtime/Objects/GameObject/Component.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Helpers/ComponentAttributes.h"
+
+namespace BehaviourTests
+{
+    constexpr const char* kImage = "BehaviourTests.dll";
+    using TarvoEngine::MonoBehaviour;
+    using TarvoEngine::ScriptableObject;
+
+    // "<class>.<message>" of every recorded call, in order.
+    inline std::vector<std::string>& Calls()
+    {
+        static std::vector<std::string> s_Calls;
+        return s_Calls;
+    }
+
+#define TARVO_BEHAVIOUR_TEST_CLASS(T, Base) TARVO_CLASS_NAMED(T, Base, #T, "Tests", kImage)
+#define TARVO_RECORD(T, message) Calls().push_back(#T "." #message)
+
+    // Every life-cycle message the behaviour manager and registration send.
+    class Recorder : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(Recorder, MonoBehaviour)
+    public:
+        void Awake() { TARVO_RECORD(Recorder, Awake); }
+        void OnEnable() { TARVO_RECORD(Recorder, OnEnable); }
+        void Main() { TARVO_RECORD(Recorder, Main); }
+        void Start() { TARVO_RECORD(Recorder, Start); }
+        void Update() { TARVO_RECORD(Recorder, Update); }
+        void OnDisable() { TARVO_RECORD(Recorder, OnDisable); }
+        void OnDestroy() { TARVO_RECORD(Recorder, OnDestroy); }
+    };
+
+    class ThrowingAwake : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(ThrowingAwake, MonoBehaviour)
+    public:
+        void Awake()
+        {
+            TARVO_RECORD(ThrowingAwake, Awake);
+            RaiseInvalidCastException();
+        }
+        void OnEnable() { TARVO_RECORD(ThrowingAwake, OnEnable); }
+        void Start() { TARVO_RECORD(ThrowingAwake, Start); }
+    };
+
+    // Destroys its own component from Awake.
+    class SelfDestroying : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(SelfDestroying, MonoBehaviour)
+    public:
+        void Awake()
+        {
+            TARVO_RECORD(SelfDestroying, Awake);
+            DestroyObjectImmediate(Scripting::GetWrapperNativePtr(ToScriptingObject(this)));
+        }
+        void OnEnable() { TARVO_RECORD(SelfDestroying, OnEnable); }
+        void Start() { TARVO_RECORD(SelfDestroying, Start); }
+        void OnDestroy() { TARVO_RECORD(SelfDestroying, OnDestroy); }
+    };
+
+    // Its OnDestroy reaches the component's destruction step a second time.
+    class DestroyingTwice : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(DestroyingTwice, MonoBehaviour)
+    public:
+        void Awake() {}
+        void OnDestroy()
+        {
+            TARVO_RECORD(DestroyingTwice, OnDestroy);
+            static_cast<Tarvo::Component*>(Scripting::GetWrapperNativePtr(ToScriptingObject(this)))->OnComponentDestroying();
+        }
+    };
+
+    class Settings : public ScriptableObject
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(Settings, ScriptableObject)
+    public:
+        void Awake() { TARVO_RECORD(Settings, Awake); }
+        void OnEnable() { TARVO_RECORD(Settings, OnEnable); }
+        void OnDisable() { TARVO_RECORD(Settings, OnDisable); }
+        void OnDestroy() { TARVO_RECORD(Settings, OnDestroy); }
+    };
+
+    // Update order: three classes whose MonoScripts carry the orders.
+    class OrderA : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(OrderA, MonoBehaviour)
+    public:
+        void Awake() { TARVO_RECORD(OrderA, Awake); }
+        void Update() { TARVO_RECORD(OrderA, Update); }
+    };
+    class OrderB : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(OrderB, MonoBehaviour)
+    public:
+        void Awake() { TARVO_RECORD(OrderB, Awake); }
+        void Update() { TARVO_RECORD(OrderB, Update); }
+    };
+    class OrderC : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(OrderC, MonoBehaviour)
+    public:
+        void Awake() { TARVO_RECORD(OrderC, Awake); }
+        void Update() { TARVO_RECORD(OrderC, Update); }
+    };
+    // Carries DefaultExecutionOrder(7).
+    class AttributeOrdered : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(AttributeOrdered, MonoBehaviour)
+    };
+
+    // Method-table fixtures.
+    class PlainStart : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(PlainStart, MonoBehaviour)
+    public:
+        void Start() {}
+    };
+    class EnumeratorStart : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(EnumeratorStart, MonoBehaviour)
+    public:
+        Ref<IEnumerator> Start() { co_yield nullptr; }
+    };
+    class EnumeratorUpdate : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(EnumeratorUpdate, MonoBehaviour)
+    public:
+        Ref<IEnumerator> Update() { co_yield nullptr; }
+    };
+    class UpdateWithParameter : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(UpdateWithParameter, MonoBehaviour)
+    public:
+        void Update(int32_t) {}
+    };
+    class OneParameterRenderImage : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(OneParameterRenderImage, MonoBehaviour)
+    public:
+        void OnRenderImage(Ref<ScriptObject>) {}
+    };
+    class ObjectAudioFilter : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(ObjectAudioFilter, MonoBehaviour)
+    public:
+        void OnAudioFilterRead(Ref<Array<float>>, Ref<ScriptObject>) {}
+    };
+    class WrongAudioFilter : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(WrongAudioFilter, MonoBehaviour)
+    public:
+        void OnAudioFilterRead(Ref<Array<float>>, float) {}
+    };
+    class HiddenAwake : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(HiddenAwake, MonoBehaviour)
+    public:
+        void Awake() {}
+    };
+    class HidingAwake : public HiddenAwake
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(HidingAwake, HiddenAwake)
+    public:
+        void Awake() {}
+        static void Update() {}
+    };
+    // The engine messages: one deprecated, three refused.
+    class MessageSignatures : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(MessageSignatures, MonoBehaviour)
+    public:
+        void OnLevelWasLoaded(int32_t) {}
+        void OnApplicationPause(bool, bool) {}
+        void OnTransformChildrenChanged(int32_t) {}
+        void OnCollisionEnter(int32_t) {}
+        void OnApplicationFocus(bool) {}
+        void OnTriggerEnter(Ref<ScriptObject>) {}
+        void OnCollisionStay(Ref<ScriptObject>) {}
+    };
+
+    // Classification fixtures.
+    class NotAComponent : public ScriptObject
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(NotAComponent, ScriptObject)
+    };
+    class AbstractBehaviour : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(AbstractBehaviour, MonoBehaviour)
+    public:
+        virtual void Act() = 0;
+    };
+    class IBehaviourContract
+    {
+        TARVO_INTERFACE_NAMED(IBehaviourContract, "IBehaviourContract", "Tests", kImage)
+    public:
+        virtual void Act() = 0;
+    };
+
+    // A generic behaviour: its instances are generic classes.
+    template<class T>
+    class Pooled : public MonoBehaviour
+    {
+        TARVO_GENERIC_CLASS(Pooled, MonoBehaviour, "Pooled", "Tests", kImage, T)
+    };
+
+#undef TARVO_RECORD
+#undef TARVO_BEHAVIOUR_TEST_CLASS
+
+    inline void EnsureRegistered()
+    {
+        static const int32_t s_Errors = [] {
+            ScriptRegistration r(kImage);
+            r.Class<Recorder>("Tests", "Recorder").MessageMethods();
+            r.Class<ThrowingAwake>("Tests", "ThrowingAwake").MessageMethods();
+            r.Class<SelfDestroying>("Tests", "SelfDestroying").MessageMethods();
+            r.Class<DestroyingTwice>("Tests", "DestroyingTwice").MessageMethods();
+            r.Class<Settings>("Tests", "Settings").MessageMethods();
+            r.Class<OrderA>("Tests", "OrderA").MessageMethods();
+            r.Class<OrderB>("Tests", "OrderB").MessageMethods();
+            r.Class<OrderC>("Tests", "OrderC").MessageMethods();
+            r.Class<AttributeOrdered>("Tests", "AttributeOrdered").Attributes(TarvoEngine::AttributeArguments<TarvoEngine::DefaultExecutionOrder>(7));
+            r.Class<PlainStart>("Tests", "PlainStart").MessageMethods();
+            r.Class<EnumeratorStart>("Tests", "EnumeratorStart").MessageMethods();
+            r.Class<EnumeratorUpdate>("Tests", "EnumeratorUpdate").MessageMethods();
+            r.Class<UpdateWithParameter>("Tests", "UpdateWithParameter").MessageMethods();
+            r.Class<OneParameterRenderImage>("Tests", "OneParameterRenderImage").MessageMethods();
+            r.Class<ObjectAudioFilter>("Tests", "ObjectAudioFilter").MessageMethods();
+            r.Class<WrongAudioFilter>("Tests", "WrongAudioFilter").MessageMethods();
+            r.Class<HiddenAwake>("Tests", "HiddenAwake").MessageMethods();
+            r.Class<HidingAwake>("Tests", "HidingAwake").MessageMethods().Method<&HidingAwake::Update>("Update");
+            r.Class<MessageSignatures>("Tests", "MessageSignatures").MessageMethods();
+            r.Class<NotAComponent>("Tests", "NotAComponent");
+            r.Class<AbstractBehaviour>("Tests", "AbstractBehaviour");
+            r.Class<IBehaviourContract>("Tests", "IBehaviourContract");
+            return r.GetErrorCount();
+        }();
+        (void)s_Errors;
+    }
+}

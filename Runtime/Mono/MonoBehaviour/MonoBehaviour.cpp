@@ -1,0 +1,345 @@
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Core/Logging/Console.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Objects/Modules/IMGUIModule.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Player/Behaviours/BehaviourManager.h"
+#include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
+
+namespace
+{
+// Any of the fixed-step, after-Update and frame-start delayed-call passes.
+constexpr uint32_t kDelayedStartMode = kDelayedCallFixedStep | kDelayedCallFrame | kDelayedCallFrameStart;
+// Already due.
+constexpr float kDelayedStartDelay = -10.0f;
+// AwakeAfterLoad after the animation system applied values.
+constexpr int32_t kAwakeModeAnimationApplied = 0x10;
+}
+
+MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
+    : Behaviour(label, mode)
+    , m_Script(0)
+    , m_Name(kMemString)
+    , m_ScriptCache(nullptr)
+    , m_Methods(nullptr)
+    , m_UpdateNode(this)
+    , m_FixedUpdateNode(this)
+    , m_LateUpdateNode(this)
+    , m_DidAwake(false)
+    , m_DidStart(false)
+    , m_UseGUILayout(true)
+    , m_IsDestroying(false)
+{
+}
+
+MonoBehaviour::~MonoBehaviour()
+{
+    UnlinkUpdateLists();
+    ReleaseScriptCache();
+}
+
+const TypeRecord* MonoBehaviour::GetTypeRecord() const
+{
+    return GetStaticTypeRecord();
+}
+
+const TypeRecord* MonoBehaviour::GetStaticTypeRecord()
+{
+    return &TypeRecords::MonoBehaviour;
+}
+
+const char* MonoBehaviour::GetName() const
+{
+    return GetGameObject() != nullptr ? Behaviour::GetName() : m_Name.c_str();
+}
+
+void MonoBehaviour::SetName(const char* name)
+{
+    if (GetGameObject() != nullptr)
+        Behaviour::SetName(name);
+    else
+        m_Name = name != nullptr ? name : "";
+}
+
+ScriptingMethod MonoBehaviour::GetMethod(int32_t slot) const
+{
+    return m_Methods != nullptr && slot >= 0 && size_t(slot) < m_Methods->size() ? (*m_Methods)[size_t(slot)] : ScriptingMethod();
+}
+
+ScriptingObjectPtr MonoBehaviour::GetInstance() const
+{
+    return GetScriptingObjectHandle().GetTarget();
+}
+
+bool MonoBehaviour::HasActiveGameObject() const
+{
+    return GetGameObject() != nullptr && GetGameObject()->IsActive();
+}
+
+bool MonoBehaviour::IsAliveAfterCall(int32_t instanceID) const
+{
+    // Compared, not dereferenced: a destroyed behaviour's memory is gone.
+    if (FindObjectInMemory(instanceID) != this)
+        return false;
+    ScriptingObjectPtr instance = GetInstance();
+    return instance != nullptr && Scripting::GetWrapperNativePtr(instance) == this;
+}
+
+int32_t MonoBehaviour::GetExecutionOrder() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->executionOrder : 0;
+}
+
+bool MonoBehaviour::IsScriptableObjectScript() const
+{
+    return m_ScriptCache != nullptr && m_ScriptCache->scriptType == kScriptTypeScriptableObjectDerived;
+}
+
+void MonoBehaviour::ReleaseScriptCache()
+{
+    m_Methods = nullptr;
+    if (m_ScriptCache != nullptr)
+        m_ScriptCache->Release();
+    m_ScriptCache = nullptr;
+}
+
+void MonoBehaviour::UnlinkUpdateLists()
+{
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+}
+
+void MonoBehaviour::CleanupBeforeDestroy()
+{
+    UnlinkUpdateLists();
+    ReleaseScriptCache();
+    Behaviour::CleanupBeforeDestroy();
+}
+
+void MonoBehaviour::CallDelayedStartIfNeeded()
+{
+    if (m_DidStart)
+        return;
+    m_DidStart = true;
+    const int32_t instanceID = GetInstanceID();
+    if (HasMethod(kMainSlot))
+    {
+        CallMethodOrStartCoroutine(GetMethod(kMainSlot));
+        if (!IsAliveAfterCall(instanceID))
+            return;
+    }
+    if (HasMethod(kStartSlot))
+        CallMethodOrStartCoroutine(GetMethod(kStartSlot));
+}
+
+void MonoBehaviour::CallUpdateMethod(int32_t slot)
+{
+    if (GetInstance() == nullptr)
+        return;
+    if (!m_DidStart)
+    {
+        const int32_t instanceID = GetInstanceID();
+        CallDelayedStartIfNeeded();
+        if (!IsAliveAfterCall(instanceID))
+            return;
+    }
+    const ScriptingMethod method = GetMethod(slot);
+    if (!method.IsNull() && HasActiveGameObject())
+        CallMethod(method);
+}
+
+void MonoBehaviour::Update()
+{
+    CallUpdateMethod(kUpdateSlot);
+}
+
+void MonoBehaviour::LateUpdate()
+{
+    CallUpdateMethod(kLateUpdateSlot);
+}
+
+void MonoBehaviour::FixedUpdate()
+{
+    CallUpdateMethod(kFixedUpdateSlot);
+}
+
+void MonoBehaviour::DoGUI()
+{
+    // The GUI module, which calls OnGUI, is not built.
+    if (GetInstance() != nullptr)
+        CallDelayedStartIfNeeded();
+}
+
+void MonoBehaviour::CallOnRenderObject()
+{
+    if (GetInstance() == nullptr)
+        return;
+    const int32_t instanceID = GetInstanceID();
+    CallDelayedStartIfNeeded();
+    if (IsAliveAfterCall(instanceID) && HasMethod(kRenderObjectSlot) && HasActiveGameObject())
+        CallMethod(GetMethod(kRenderObjectSlot));
+}
+
+void MonoBehaviour::RenderImageFilter(Object*, Object*)
+{
+    // The camera's image effects, which would pass the two textures to
+    // OnRenderImage, are not built.
+    if (GetInstance() != nullptr)
+        CallDelayedStartIfNeeded();
+}
+
+int MonoBehaviour::DelayedStartCall(Object* object, void*)
+{
+    if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(object))
+        if (behaviour->GetInstance() != nullptr)
+            behaviour->CallDelayedStartIfNeeded();
+    return 0;
+}
+
+void MonoBehaviour::AddToUpdateLists()
+{
+    const int32_t order = GetExecutionOrder();
+    if (HasMethod(kUpdateSlot))
+        GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
+    if (HasMethod(kFixedUpdateSlot))
+        GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
+    if (HasMethod(kLateUpdateSlot))
+        GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (HasMethod(kGUISlot) && GetIIMGUI() == nullptr)
+        PrintToConsole("OnGUI function detected on MonoBehaviour, but not called, because IMGUI module is stripped.\n");
+}
+
+void MonoBehaviour::CallAwake()
+{
+    m_DidAwake = true;
+    const int32_t instanceID = GetInstanceID();
+    if (!CallSlotIfPresent(kInternalAwakeSlot, instanceID))
+        return;
+    if (HasMethod(kAwakeSlot) && !CallMethod(GetMethod(kAwakeSlot)) && IsAliveAfterCall(instanceID))
+        SetEnabled(false);
+}
+
+void MonoBehaviour::RegisterWithManager()
+{
+    if (GetInstance() == nullptr)
+        return;
+    const int32_t instanceID = GetInstanceID();
+    if (HasMethod(kStartSlot) || HasMethod(kMainSlot))
+        if (DelayedCallManager* calls = GetDelayedCallManager())
+            calls->CallDelayed(&DelayedStartCall, instanceID, nullptr, nullptr, kDelayedStartMode, kDelayedStartDelay, 0.0f);
+    AddToUpdateLists();
+    if (!m_DidAwake)
+    {
+        CallAwake();
+        if (!IsAliveAfterCall(instanceID) || !GetEnabled())
+            return;
+    }
+    if (HasMethod(kEnableSlot) && HasActiveGameObject())
+        CallMethod(GetMethod(kEnableSlot));
+}
+
+void MonoBehaviour::UnregisterFromManager()
+{
+    UnlinkUpdateLists();
+    const int32_t instanceID = GetInstanceID();
+    if (!IsAliveAfterCall(instanceID))
+        return;
+    if (m_DidAwake && !CallDisable())
+        return;
+    if (HasMethod(kStartSlot) || HasMethod(kMainSlot))
+        if (DelayedCallManager* calls = GetDelayedCallManager())
+            calls->CancelCallDelayed(instanceID, &DelayedStartCall, nullptr, nullptr);
+}
+
+void MonoBehaviour::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    if (GameObject* gameObject = GetGameObject())
+        gameObject->SetSupportedMessagesDirty();
+    if (GetInstance() == nullptr)
+    {
+        Behaviour::AwakeAfterLoad(mode);
+        return;
+    }
+    const int32_t instanceID = GetInstanceID();
+    if ((mode & kAwakeModeAnimationApplied) != 0 && HasActiveGameObject() && !CallSlotIfPresent(kDidApplyAnimationPropertiesSlot, instanceID))
+        return;
+    if (GetEnabled() && HasActiveGameObject())
+    {
+        Behaviour::AwakeAfterLoad(mode);
+        return;
+    }
+    const bool scriptable = IsScriptableObjectScript();
+    if (!m_DidAwake && (HasActiveGameObject() || scriptable))
+    {
+        CallAwake();
+        if (!IsAliveAfterCall(instanceID) || (scriptable && !CallSlotIfPresent(kEnableSlot, instanceID)))
+            return;
+    }
+    Behaviour::AwakeAfterLoad(mode);
+}
+
+void MonoBehaviour::OnComponentDestroying()
+{
+    if (m_IsDestroying)
+    {
+        ErrorString("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour");
+        return;
+    }
+    m_IsDestroying = true;
+    if (GetInstance() == nullptr || !m_DidAwake)
+        return;
+    const int32_t instanceID = GetInstanceID();
+    if (IsScriptableObjectScript() && !CallDisable())
+        return;
+    if (IsAliveAfterCall(instanceID) && HasMethod(kDestroySlot))
+        CallMethod(GetMethod(kDestroySlot));
+}
+
+bool MonoBehaviour::WillUnloadScriptableObject()
+{
+    if (GetInstance() == nullptr || m_Script == 0 || !IsScriptableObjectScript())
+        return true;
+    return CallDisable();
+}
+
+bool MonoBehaviour::CallDisable()
+{
+    const int32_t instanceID = GetInstanceID();
+    return CallSlotIfPresent(kDisableSlot, instanceID) && CallSlotIfPresent(kDisableInternalSlot, instanceID);
+}
+
+bool MonoBehaviour::CallSlotIfPresent(int32_t slot, int32_t instanceID)
+{
+    if (!HasMethod(slot))
+        return true;
+    CallMethod(GetMethod(slot));
+    return IsAliveAfterCall(instanceID);
+}
+
+void MonoBehaviour::ContextualReset()
+{
+    if (GetInstance() != nullptr && !IsGameWorldRunning())
+        CallMethodByName("Reset");
+}
+
+uint32_t MonoBehaviour::GetMessageMask() const
+{
+    if (GetInstance() == nullptr)
+        return 0;
+    uint32_t mask = 0;
+    const MessageList& list = GetMessageList();
+    for (size_t i = 0; i < list.identifiers.size(); ++i)
+    {
+        const MessageIdentifier& message = *list.identifiers[i];
+        if (message.HasOption(kSendToScripts) && message.HasOption(kFastMessage) && HasMethod(kFixedMessageSlotCount + int32_t(i)))
+            mask |= 1u << (uint32_t(message.messageIndex) % 32u);
+    }
+    return mask;
+}

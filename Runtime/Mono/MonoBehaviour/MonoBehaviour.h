@@ -1,0 +1,147 @@
+#pragma once
+// MonoBehaviour (class ID 114): the component whose behaviour comes from a
+// script class. It binds one native object to one script object of that
+// class, keeps the class's shared method table and turns the engine's life
+// cycle into the script messages. The same class carries ScriptableObject
+// scripts: they have no GameObject and hear only Awake, OnEnable, OnDisable
+// and OnDestroy.
+//
+// A script call may destroy the behaviour, so every step after one checks
+// that the behaviour is still alive (through its instance ID, never through
+// a pointer that may be gone) and re-reads the script object through the
+// handle.
+#include "Runtime/Core/Strings/CoreString.h"
+#include "Runtime/Mono/MonoScript/MonoScriptCache.h"
+#include "Runtime/Objects/GameObject/Behaviour.h"
+#include "Runtime/Player/Behaviours/BehaviourListNode.h"
+#include "Runtime/Serialization/Transfer/SerializeMacros.h"
+
+class MonoScript;
+
+class MonoBehaviour : public Behaviour
+{
+public:
+    // Enabled, unregistered and unbound.
+    MonoBehaviour(MemoryLabel label, ObjectCreationMode mode);
+    ~MonoBehaviour() override;
+
+    const TypeRecord* GetTypeRecord() const override;
+    static const TypeRecord* GetStaticTypeRecord();
+    // Unlinks the update lists and releases the cache.
+    void CleanupBeforeDestroy() override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    // Calls the script's "Reset" while the world is not running.
+    void ContextualReset() override;
+    // The GameObject's name, or m_Name without one.
+    const char* GetName() const override;
+    void SetName(const char* name) override;
+    bool HasInstanceTypeTree() const override { return true; }
+    // The fast messages the script answers, one bit each.
+    uint32_t GetMessageMask() const override;
+    // OnDisable (ScriptableObject scripts) and OnDestroy, once Awake ran.
+    void OnComponentDestroying() override;
+    bool HasEnabledFlag() const override { return true; }
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    // Schedules Start, joins the update lists, runs Awake and OnEnable.
+    void RegisterWithManager() override;
+    // Leaves the lists, runs OnDisable, cancels a pending Start.
+    void UnregisterFromManager() override;
+
+    // The Behaviour fields, m_Script ("PPtr<MonoScript>"), m_Name. Reading
+    // rebinds to the script read.
+    DECLARE_OBJECT_SERIALIZE()
+
+    // Binding.
+    void SetScript(int32_t scriptInstanceID, ScriptingObjectPtr instance = nullptr);
+    void SetScriptFromClass(const ScriptClass* klass, ScriptingObjectPtr instance = nullptr);
+    // A fresh clone takes the source's script.
+    void CopyScriptFrom(const MonoBehaviour& source);
+    void SetScriptClass(const ScriptClass* klass, ScriptingObjectPtr instance, MonoScript* script);
+    // Drops the old script object and cache, takes the new cache and makes
+    // (or links) the script object.
+    void RebuildMonoInstance(const ScriptClass* klass, ScriptingObjectPtr instance, MonoScript* script);
+
+    // Object production of a loaded behaviour: keeps the stored script's ID
+    // and binds to the script (null while it is not loaded). Runs under the
+    // persistent manager's locks: loads nothing.
+    void SetScriptAndInstantiate(int32_t scriptInstanceID, const ScriptClass* klass, MonoScript* script);
+
+    int32_t GetScriptInstanceID() const { return m_Script; }
+    MonoScriptCache* GetScriptCache() const { return m_ScriptCache; }
+    const ScriptClass* GetScriptClass() const;
+    // From the loaded MonoScript, else the cached class; "" without both.
+    core::string GetScriptClassName() const;
+    core::string GetScriptFullClassName() const;
+    // The cache's order; 0 without a cache.
+    int32_t GetExecutionOrder() const;
+    // The script object, read through the handle.
+    ScriptingObjectPtr GetInstance() const;
+    bool IsScriptableObjectScript() const;
+    bool IsDestroying() const { return m_IsDestroying; }
+    bool DidAwake() const { return m_DidAwake; }
+    bool DidStart() const { return m_DidStart; }
+    bool GetUseGUILayout() const { return m_UseGUILayout; }
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
+
+    // Per-frame entry: the delayed Start once, then the slot's method while
+    // the GameObject is active.
+    void CallUpdateMethod(int32_t slot);
+    // The render loop's and the GUI module's entries; both modules are
+    // absent, so only the delayed Start runs before their message.
+    void DoGUI();
+    void CallOnRenderObject();
+    void RenderImageFilter(Object* source, Object* destination);
+    // Before the object is unloaded: OnDisable and OnDisableINTERNAL of a
+    // ScriptableObject script. Returns whether it is still alive.
+    bool WillUnloadScriptableObject();
+
+    // Invocation: a parameterless call on the script object (false only
+    // when it threw); a method with parameters is not called.
+    bool CallMethod(ScriptingMethod method);
+    // Start's call; the coroutine a result would start is not built yet.
+    void CallMethodOrStartCoroutine(ScriptingMethod method);
+    // Finds the parameterless method in the class and its bases and calls
+    // it; false when there is none.
+    bool CallMethodByName(const char* name);
+    // The instance method of that name; empty without a script object.
+    ScriptingMethod FindMethod(const char* name) const;
+
+private:
+    ScriptingMethod GetMethod(int32_t slot) const;
+    bool HasMethod(int32_t slot) const { return !GetMethod(slot).IsNull(); }
+    bool HasActiveGameObject() const;
+    // Whether the behaviour of that ID is still this one and its script
+    // object still links to it.
+    bool IsAliveAfterCall(int32_t instanceID) const;
+    void CallDelayedStartIfNeeded();
+    void CallAwake();
+    // OnDisable, then OnDisableINTERNAL; false once the behaviour is gone.
+    bool CallDisable();
+    // Calls the slot's method when it has one; false when the behaviour did
+    // not survive the call.
+    bool CallSlotIfPresent(int32_t slot, int32_t instanceID);
+    void AddToUpdateLists();
+    void UnlinkUpdateLists();
+    void ReleaseScriptCache();
+    void WarnMissingScript() const;
+    void CreateScriptInstance(const ScriptClass* klass, ScriptingObjectPtr instance);
+    static int DelayedStartCall(Object* object, void* userData);
+
+    int32_t m_Script;
+    core::string m_Name;
+    MonoScriptCache* m_ScriptCache;
+    const dynamic_array<ScriptingMethod>* m_Methods;
+    BehaviourListNode m_UpdateNode;
+    BehaviourListNode m_FixedUpdateNode;
+    BehaviourListNode m_LateUpdateNode;
+    bool m_DidAwake;
+    bool m_DidStart;
+    bool m_UseGUILayout;
+    bool m_IsDestroying;
+};
+
+// Attaches the class's factory and its class hooks (the "m_Enabled"
+// animation binding); the start-up registration lists call it.
+void RegisterMonoBehaviourClass();

@@ -1,0 +1,430 @@
+// Script components: the life cycle over frames, binding messages,
+// destruction, execution order, the message mask and the "m_Enabled"
+// animation binding.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+#include "Runtime/Mono/MonoBehaviour/BehaviourTestClasses.h"
+#include "Runtime/Mono/MonoBehaviour/ExecutionOrderTable.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviourPropertyBinding.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Objects/Animation/AnimationSeam.h"
+#include "Runtime/Objects/GameObject/ComponentAdding.h"
+#include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
+#include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Player/Behaviours/BehaviourManager.h"
+#include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
+#include "Runtime/Player/Time/TimeTestSupport.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
+#include "tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tests/Support/EngineScriptRegistry.h"
+#include "Tests/Support/LogSink.h"
+
+namespace
+{
+    using namespace BehaviourTests;
+    typedef std::vector<std::string> Names;
+
+    class ScopedDelayedCalls : public ScopedGlobalManager<DelayedCallManager>
+    {
+    public:
+        ScopedDelayedCalls() : ScopedGlobalManager(kDelayedCallManagerSlot, &TypeRecords::DelayedCallManager) {}
+    };
+
+    class ScriptComponentTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            EnsureEngineScriptRegistry();
+            EnsureRegistered();
+            Calls().clear();
+        }
+
+        // A GameObject holding a behaviour of the class; disabled before its
+        // GameObject activates when asked, and active as asked.
+        ::MonoBehaviour* MakeBehaviour(const ScriptClass* klass, bool enabled = true, bool active = true, const char* name = "Holder")
+        {
+            GameObject* gameObject = m_Objects->MakeGameObject(name);
+            TestGameObjects::BuildHierarchy(*gameObject);
+            core::string error;
+            Tarvo::Component* component = AddComponent(*gameObject, &TypeRecords::MonoBehaviour, klass, &error);
+            EXPECT_NE(nullptr, component) << error.c_str();
+            ::MonoBehaviour* behaviour = m_Objects->Keep(static_cast<::MonoBehaviour*>(component));
+            if (!enabled)
+                behaviour->SetEnabled(false);
+            if (active)
+                gameObject->Activate();
+            return behaviour;
+        }
+
+        // A behaviour without GameObject, as a ScriptableObject is made.
+        ::MonoBehaviour* MakeUnattached()
+        {
+            return m_Objects->Keep(static_cast<::MonoBehaviour*>(Object::Produce(&TypeRecords::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault)));
+        }
+
+        // The player loop's passes that reach script components, in frame
+        // order.
+        void RunFrames(int frames)
+        {
+            for (int i = 0; i < frames; ++i)
+            {
+                m_Calls->Update(kDelayedCallFrameStart);
+                GetFixedBehaviourManager().Update();
+                m_Calls->Update(kDelayedCallFixedStep);
+                GetBehaviourManager().Update();
+                m_Calls->Update(kDelayedCallFrame);
+                GetLateBehaviourManager().Update();
+            }
+        }
+
+        // Destroys what the test made so far.
+        void ResetObjects()
+        {
+            m_Objects.reset();
+            m_Objects.emplace();
+        }
+
+        ScopedTimeManager m_Time;
+        ScopedDelayedCalls m_Calls;
+        std::optional<TestGameObjects> m_Objects{ std::in_place };
+    };
+
+    TEST_F(ScriptComponentTest, LifeCycleOverFrames)
+    {
+        enum Step
+        {
+            kMakeEnabled,
+            kMakeDisabled,
+            kMakeOnInactive,
+            kFrame,
+            kDisable,
+            kEnable,
+            kDeactivate,
+            kCallUpdateDirectly,
+            kDestroy
+        };
+        struct Case
+        {
+            const char* what;
+            const ScriptClass* klass;
+            std::vector<Step> steps;
+            Names calls;
+            bool endsEnabled;
+        };
+        const Case cases[] = {
+            { "enabled on an active object", Recorder::StaticClass(), { kMakeEnabled, kFrame, kFrame, kDestroy },
+                { "Recorder.Awake", "Recorder.OnEnable", "Recorder.Main", "Recorder.Start", "Recorder.Update", "Recorder.Update",
+                    "Recorder.OnDisable", "Recorder.OnDestroy" }, true },
+            { "disabled on an active object", Recorder::StaticClass(), { kMakeDisabled, kFrame, kFrame, kDestroy },
+                { "Recorder.Awake", "Recorder.OnDestroy" }, false },
+            { "on an inactive object", Recorder::StaticClass(), { kMakeOnInactive, kFrame, kDestroy }, {}, true },
+            { "disabled before Start, then enabled again", Recorder::StaticClass(), { kMakeEnabled, kDisable, kFrame, kEnable, kFrame, kFrame },
+                { "Recorder.Awake", "Recorder.OnEnable", "Recorder.OnDisable", "Recorder.OnEnable", "Recorder.Main", "Recorder.Start",
+                    "Recorder.Update", "Recorder.Update" }, true },
+            { "inactive object still called by its manager", Recorder::StaticClass(), { kMakeEnabled, kFrame, kDeactivate, kCallUpdateDirectly },
+                { "Recorder.Awake", "Recorder.OnEnable", "Recorder.Main", "Recorder.Start", "Recorder.Update", "Recorder.OnDisable" }, true },
+            { "Awake throws", ThrowingAwake::StaticClass(), { kMakeEnabled, kFrame }, { "ThrowingAwake.Awake" }, false },
+            { "destroys itself in Awake", SelfDestroying::StaticClass(), { kMakeEnabled, kFrame }, { "SelfDestroying.Awake", "SelfDestroying.OnDestroy" },
+                true },
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            ResetObjects();
+            Calls().clear();
+            LogCapture log(LogCapture::kAllowErrors);
+            ::MonoBehaviour* behaviour = nullptr;
+            int32_t id = 0;
+            for (Step step : c.steps)
+            {
+                switch (step)
+                {
+                    case kMakeEnabled: behaviour = MakeBehaviour(c.klass); break;
+                    case kMakeDisabled: behaviour = MakeBehaviour(c.klass, false); break;
+                    case kMakeOnInactive: behaviour = MakeBehaviour(c.klass, true, false); break;
+                    case kFrame: RunFrames(1); break;
+                    case kDisable: behaviour->SetEnabled(false); break;
+                    case kEnable: behaviour->SetEnabled(true); break;
+                    case kDeactivate: behaviour->GetGameObject()->SetActive(false); break;
+                    case kCallUpdateDirectly: behaviour->Update(); break;
+                    case kDestroy: DestroyObjectImmediate(behaviour); break;
+                }
+                if (step <= kMakeOnInactive)
+                    id = behaviour->GetInstanceID();
+            }
+            EXPECT_EQ(c.calls, Calls());
+            if (TestGameObjects::IsAlive(id) && c.steps.back() != kDestroy)
+                EXPECT_EQ(c.endsEnabled, behaviour->GetEnabled());
+        }
+    }
+
+    // Scenes read on a loading thread and awoken as a scene load does.
+    class ScriptComponentLoadingTest : public ScriptComponentTest, public PersistentManagerTest
+    {
+    protected:
+        // A GameObject (active as asked) holding a behaviour of the script,
+        // enabled as asked, added to the file with its stored script.
+        void AddHolder(SerializedFileWriter& writer, MonoScript& script, bool active, bool enabled, int64_t& localID)
+        {
+            GameObject* gameObject = m_Objects->MakeGameObject("Holder");
+            TestGameObjects::BuildHierarchy(*gameObject);
+            ::MonoBehaviour* behaviour = m_Objects->Make<::MonoBehaviour>();
+            behaviour->SetScript(script.GetInstanceID());
+            behaviour->SetEnabled(enabled);
+            gameObject->AddComponentInternal(behaviour);
+            gameObject->SetActive(active);
+            writer.AddObject(*gameObject, ++localID);
+            writer.AddObject(*gameObject->GetComponentAt(0), ++localID);
+            SerializedFileWriterObject entry;
+            entry.localID = ++localID;
+            entry.object = behaviour;
+            entry.scriptTypeIndex = writer.AddScriptType(0, 1);
+            writer.AddObject(entry);
+        }
+    };
+
+    TEST_F(ScriptComponentLoadingTest, ALoadedSceneRunsFrameByFrame)
+    {
+        const char path[] = "mem:/data/level0";
+        {
+            SerializedFileWriter writer;
+            TestGameObjects scripts;
+            MonoScript* recorder = scripts.Keep(MonoScript::CreateForClass(Recorder::StaticClass()));
+            writer.AddObject(*recorder, 1);
+            int64_t localID = 1;
+            AddHolder(writer, *recorder, true, true, localID);
+            AddHolder(writer, *recorder, true, false, localID);
+            AddHolder(writer, *recorder, false, true, localID);
+            ASSERT_TRUE(writer.WriteToFile(path));
+            ResetObjects();
+        }
+        Calls().clear();
+
+        // Filled on the loading thread: not temporary memory of this one.
+        dynamic_array<int64_t> localIDs;
+        dynamic_array<int32_t> instanceIDs;
+        ASSERT_EQ(0, ReadSceneOnLoadingThread(core::string(path), localIDs, instanceIDs));
+        AwakeAsSceneLoad(instanceIDs);
+        // The enabled behaviour on the active object: Awake and OnEnable;
+        // the disabled one: Awake; the one on the inactive object: nothing.
+        Names awoken = Calls();
+        std::sort(awoken.begin(), awoken.end());
+        EXPECT_EQ((Names{ "Recorder.Awake", "Recorder.Awake", "Recorder.OnEnable" }), awoken);
+
+        Calls().clear();
+        RunFrames(2);
+        EXPECT_EQ((Names{ "Recorder.Main", "Recorder.Start", "Recorder.Update", "Recorder.Update" }), Calls());
+    }
+
+    TEST_F(ScriptComponentTest, AScriptableObjectScriptHearsAwakeAndOnEnableAtLoad)
+    {
+        ::MonoBehaviour* settings = MakeUnattached();
+        settings->SetScriptFromClass(Settings::StaticClass());
+        ASSERT_NE(nullptr, settings->GetInstance());
+        settings->AwakeAfterLoad(kDidLoadFromDisk);
+        EXPECT_EQ((Names{ "Settings.Awake", "Settings.OnEnable" }), Calls());
+        DestroyObjectImmediate(settings);
+        EXPECT_EQ((Names{ "Settings.Awake", "Settings.OnEnable", "Settings.OnDisable", "Settings.OnDestroy" }), Calls());
+    }
+
+    TEST_F(ScriptComponentTest, BindingProblemsAreReported)
+    {
+        {
+            LogCapture log;
+            ::MonoBehaviour* unattached = MakeUnattached();
+            unattached->SetScript(0);
+            log.ExpectMessage("The referenced script on this Behaviour (Game Object '<null>') is missing!", kLogTypeWarning);
+        }
+        {
+            // A script of abstract class whose names are empty.
+            TestGameObjects scripts;
+            MonoScript* nameless = scripts.Keep(MonoScript::CreateForClass(nullptr));
+            nameless->Rebuild(AbstractBehaviour::StaticClass());
+            ::MonoBehaviour* behaviour = MakeBehaviour(Recorder::StaticClass());
+            LogCapture log;
+            behaviour->SetScript(nameless->GetInstanceID());
+            log.ExpectMessage("The class named 'Unknown' is abstract. The script class can't be abstract!", kLogTypeWarning);
+            EXPECT_EQ(nullptr, behaviour->GetInstance());
+        }
+        {
+            // A ScriptableObject script is refused on a component.
+            TestGameObjects scripts;
+            MonoScript* settings = scripts.Keep(MonoScript::CreateForClass(Settings::StaticClass()));
+            ::MonoBehaviour* behaviour = MakeBehaviour(Recorder::StaticClass());
+            LogCapture log;
+            behaviour->SetScript(settings->GetInstanceID());
+            log.ExpectMessage("The referenced script on this Behaviour is missing!", kLogTypeWarning);
+            EXPECT_EQ(0, behaviour->GetScriptInstanceID());
+            EXPECT_EQ(nullptr, behaviour->GetInstance());
+        }
+        {
+            TestGameObjects scripts;
+            scripts.Keep(MonoScript::CreateForClass(NotAComponent::StaticClass()));
+            ::MonoBehaviour* unattached = MakeUnattached();
+            LogCapture log;
+            unattached->SetScriptFromClass(NotAComponent::StaticClass());
+            log.ExpectMessage("Instance of NotAComponent couldn't be created. The the script class needs to derive from ScriptableObject.", kLogTypeError);
+            log.ExpectMessage("The class named 'Tests.NotAComponent' is not derived from MonoBehaviour or ScriptableObject!", kLogTypeWarning);
+        }
+    }
+
+    TEST_F(ScriptComponentTest, TheBridgeAnswersTheObjectModelAboutScripts)
+    {
+        TestGameObjects scripts;
+        MonoScript* script = scripts.Keep(MonoScript::CreateForClass(Recorder::StaticClass()));
+        script->SetName("Recorder");
+        ScriptingBridge& bridge = *GetScriptingBridge();
+        MonoScriptInfo info;
+        ASSERT_TRUE(bridge.FindMonoScriptForClass(Recorder::StaticClass(), info));
+        EXPECT_EQ(kScriptTypeMonoBehaviourDerived, info.status);
+        EXPECT_STREQ("Recorder", info.name.c_str());
+        EXPECT_EQ(Recorder::StaticClass(), bridge.FindScriptClassByName("Tests.Recorder"));
+        EXPECT_EQ(Recorder::StaticClass(), bridge.GetScriptClass(*script));
+
+        // Object production binds a loaded behaviour to its stored script.
+        ::MonoBehaviour* produced = MakeUnattached();
+        bridge.SetScriptAndInstantiate(*produced, script->GetInstanceID(), script->GetClass(), script);
+        EXPECT_EQ(script->GetInstanceID(), bridge.GetBehaviourScriptInstanceID(*produced));
+        EXPECT_EQ(Recorder::StaticClass(), bridge.GetBehaviourScriptClass(*produced));
+        core::string name;
+        EXPECT_TRUE(bridge.GetScriptFullClassName(*produced, name));
+        EXPECT_STREQ("Tests.Recorder", name.c_str());
+        EXPECT_FALSE(bridge.IsBehaviourBeingDestroyed(*produced));
+
+        // The unused-asset scan walks from the behaviour's script object.
+        std::vector<ScriptingObjectPtr> reached;
+        bridge.WalkBehaviourScriptReferences(*produced, [](const ScriptingObjectPtr* objects, size_t count, void* userData) {
+            static_cast<std::vector<ScriptingObjectPtr>*>(userData)->insert(static_cast<std::vector<ScriptingObjectPtr>*>(userData)->end(), objects, objects + count);
+        }, &reached);
+        EXPECT_EQ(std::vector<ScriptingObjectPtr>{ produced->GetInstance() }, reached);
+    }
+
+    TEST_F(ScriptComponentTest, AScriptableObjectHearsOnDisableBeforeItIsUnloaded)
+    {
+        TestGameObjects scripts;
+        MonoScript* script = scripts.Keep(MonoScript::CreateForClass(Settings::StaticClass()));
+        ::MonoBehaviour* settings = MakeUnattached();
+        settings->SetScript(script->GetInstanceID());
+        ASSERT_EQ(script->GetInstanceID(), settings->GetScriptInstanceID());
+        settings->AwakeAfterLoad(kDidLoadFromDisk);
+        GetScriptingBridge()->WillUnloadScriptableObject(*settings);
+        EXPECT_EQ((Names{ "Settings.Awake", "Settings.OnEnable", "Settings.OnDisable" }), Calls());
+    }
+
+    TEST_F(ScriptComponentTest, ASecondDestructionFromOnDestroyIsRefused)
+    {
+        ::MonoBehaviour* behaviour = MakeBehaviour(DestroyingTwice::StaticClass());
+        LogCapture log;
+        DestroyObjectImmediate(behaviour);
+        log.ExpectMessage("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour", kLogTypeError);
+        EXPECT_EQ((Names{ "DestroyingTwice.OnDestroy" }), Calls());
+    }
+
+    TEST_F(ScriptComponentTest, BehavioursAwakeAndUpdateByTheirScriptsOrder)
+    {
+        TestGameObjects scripts;
+        struct Ordered
+        {
+            const ScriptClass* klass;
+            int32_t order;
+        };
+        const Ordered orders[] = { { OrderA::StaticClass(), 10 }, { OrderB::StaticClass(), -5 }, { OrderC::StaticClass(), 0 } };
+        for (const Ordered& ordered : orders)
+        {
+            MonoScript* script = scripts.Keep(MonoScript::CreateForClass(ordered.klass));
+            script->SetExecutionOrder(ordered.order);
+            script->RebuildFromNames();
+        }
+        // Activation awakes through the awake queue, whose script bucket goes
+        // by order, equal orders by descending instance ID.
+        GameObject* holder = m_Objects->MakeGameObject("Loaded");
+        TestGameObjects::BuildHierarchy(*holder);
+        std::vector<::MonoBehaviour*> loaded;
+        for (const ScriptClass* klass : { OrderC::StaticClass(), OrderA::StaticClass(), OrderB::StaticClass(), Recorder::StaticClass() })
+        {
+            core::string error;
+            loaded.push_back(m_Objects->Keep(static_cast<::MonoBehaviour*>(AddComponent(*holder, &TypeRecords::MonoBehaviour, klass, &error))));
+        }
+        EXPECT_EQ(10, GetScriptingBridge()->GetExecutionOrder(loaded[1]->GetInstanceID(), &TypeRecords::MonoBehaviour));
+        EXPECT_TRUE(GetExecutionOrderTable()->CompareExecutionOrder(loaded[2]->GetInstanceID(), loaded[0]->GetInstanceID()));
+        EXPECT_TRUE(Calls().empty());
+        // Run-time instance IDs count down: OrderC's is the higher of the
+        // two of order 0.
+        ASSERT_GT(loaded[0]->GetInstanceID(), loaded[3]->GetInstanceID());
+        holder->Activate();
+        EXPECT_EQ((Names{ "OrderB.Awake", "OrderC.Awake", "Recorder.Awake", "Recorder.OnEnable", "OrderA.Awake" }), Calls());
+
+        Calls().clear();
+        RunFrames(1);
+        EXPECT_EQ((Names{ "Recorder.Main", "Recorder.Start", "OrderB.Update", "OrderC.Update", "Recorder.Update", "OrderA.Update" }), Calls());
+    }
+
+    TEST_F(ScriptComponentTest, MessageMaskHasBitsOfFastScriptMessagesOnly)
+    {
+        ::MonoBehaviour* behaviour = MakeBehaviour(MessageSignatures::StaticClass());
+        uint32_t expected = 0;
+        for (const MessageIdentifier* message : GetMessageList().identifiers)
+            if (strcmp(message->name, "OnCollisionStay") == 0)
+            {
+                ASSERT_TRUE(message->HasOption(kFastMessage));
+                expected = 1u << (uint32_t(message->messageIndex) % 32u);
+            }
+        // OnApplicationFocus and OnTriggerEnter are answered too, but they
+        // are no fast messages.
+        EXPECT_EQ(expected, behaviour->GetMessageMask());
+        EXPECT_EQ(0u, MakeUnattached()->GetMessageMask());
+    }
+
+    class RecordingAnimation : public IAnimation
+    {
+    public:
+        void RegisterIAnimationBinding(const TypeRecord& type, int32_t customBindingType, IAnimationBinding* binding) override
+        {
+            registeredType = &type;
+            kind = customBindingType;
+            registered = binding;
+        }
+        const TypeRecord* registeredType = nullptr;
+        int32_t kind = 0;
+        IAnimationBinding* registered = nullptr;
+    };
+
+    TEST_F(ScriptComponentTest, TheEnabledBindingReadsAndWritesTheFlag)
+    {
+        RecordingAnimation animation;
+        SetIAnimation(&animation);
+        RegisterMonoBehaviourPropertyBinding();
+        SetIAnimation(nullptr);
+        ASSERT_NE(nullptr, animation.registered);
+        EXPECT_EQ(&TypeRecords::MonoBehaviour, animation.registeredType);
+        EXPECT_EQ(kMonoBehaviourCustomBinding, animation.kind);
+        const IAnimationBinding& binding = *animation.registered;
+
+        GenericBinding generic{};
+        EXPECT_FALSE(binding.GenerateBinding(core::string("m_Enabled"), true, generic)) << "no object-reference curve";
+        EXPECT_FALSE(binding.GenerateBinding(core::string("m_Other"), false, generic));
+        ASSERT_TRUE(binding.GenerateBinding(core::string("m_Enabled"), false, generic));
+        EXPECT_EQ(&TypeRecords::Bool, binding.GetBindingType(generic));
+
+        ::MonoBehaviour* behaviour = MakeBehaviour(Recorder::StaticClass());
+        const BoundCurve bound{ behaviour };
+        EXPECT_EQ(1.0f, binding.GetFloatValue(bound));
+        struct Write
+        {
+            float value;
+            bool enabled;
+        };
+        for (const Write& write : { Write{ 0.0005f, false }, Write{ -0.5f, true }, Write{ 0.0f, false }, Write{ 2.0f, true } })
+        {
+            binding.SetFloatValue(bound, write.value);
+            EXPECT_EQ(write.enabled, behaviour->GetEnabled()) << write.value;
+            EXPECT_EQ(write.enabled ? 1.0f : 0.0f, binding.GetFloatValue(bound));
+        }
+        CleanupMonoBehaviourPropertyBinding();
+    }
+}
