@@ -78,6 +78,7 @@ public:
     int32_t GetCubeFace() const { return m_CubeFace; }
     int32_t GetDepthSlice() const { return m_DepthSlice; }
     int32_t GetStereoRenderMode() const { return m_StereoRenderMode; }
+    int32_t GetBackendModeWord() const { return m_BackendModeWord; }
 
 protected:
     friend DynamicVBO& GetDynamicVBO(GfxDevice& device);
