@@ -8,12 +8,16 @@
 #include "Classes/PlayerEntry.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/TarvoAppController.h"
+#include "Classes/TarvoFrame.h"
 #include "Classes/TarvoStartup.h"
 #include "Runtime/Core/CoreModuleRegistration.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
@@ -68,6 +72,24 @@ public:
 private:
     int32_t m_Pause = 0;
 };
+
+// The shell's graphics start-up and clean-up: the process's device on the
+// API the shell selected, told to the controller once it exists.
+bool CreateShellGfxDevice(bool forceDirect)
+{
+    if (forceDirect)
+        SetGfxThreadingMode(kGfxThreadingDirect);
+    GetGfxDeviceHooks().gfxInited = &TarvoGfxInitedCallback;
+    return InitializeGfxDevice(0) != nullptr;
+}
+
+void BeginShellFrameStats()
+{
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->BeginFrameStats();
+}
+
+const ShellGraphicsModule kShellGraphics = { &ParseGfxThreadingOptions, &CreateShellGfxDevice, &DestroyGfxDevice, &BeginShellFrameStats };
 }
 
 int main(int argc, char** argv)
@@ -75,6 +97,7 @@ int main(int argc, char** argv)
     static ProgramPlayerEntry s_Entry;
     SetPlayerEntry(&s_Entry);
     InstallOpenGLESContextBridge();
+    SetShellGraphicsModule(&kShellGraphics);
     TarvoAppController controller(GetHostRenderingAPIProbes());
     ReportRetiredControllerHooks<TarvoAppController>();
     return TarvoMain(argc, argv, controller);
