@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
+#include <cstring>
 #include <vector>
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Math/ColorUtility.h"
@@ -39,13 +40,17 @@ void ApplyGraphicsJobsOption()
     PlayerSettings* settings = GetPlayerSettingsPtr();
     if (settings == nullptr)
         return;
-    const core::string value = GetFirstValueForArgument("force-gfx-jobs");
-    settings->graphicsJobs = value != "off";
-    if (value == "native")
-        settings->graphicsJobMode = 0;
-    else if (value == "legacy")
-        settings->graphicsJobMode = 1;
+    ApplyGraphicsJobsValue(GetFirstValueForArgument("force-gfx-jobs").c_str(), settings->graphicsJobs, settings->graphicsJobMode);
 }
+}
+
+void ApplyGraphicsJobsValue(const char* value, bool& enabled, int32_t& mode)
+{
+    enabled = strcmp(value, "off") != 0;
+    if (strcmp(value, "native") == 0)
+        mode = 0;
+    else if (strcmp(value, "legacy") == 0)
+        mode = 1;
 }
 
 GfxDevice* CreateBackendGfxDevice(int32_t renderer, bool)

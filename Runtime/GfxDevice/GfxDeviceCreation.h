@@ -27,6 +27,11 @@ void SetGfxThreadingMode(GfxThreadingMode mode);
 int32_t GetRecognisedGfxOptionCount();
 const char* GetRecognisedGfxOption(int32_t index);
 
+// The value of "-force-gfx-jobs": "native" and "legacy" turn graphics jobs
+// on in that mode, "off" turns them off, anything else turns them on and
+// keeps the mode.
+void ApplyGraphicsJobsValue(const char* value, bool& enabled, int32_t& mode);
+
 // Whether the device is created with a client in front, and threaded.
 uint32_t ChooseGfxDeviceFlags(GfxThreadingMode mode, int32_t renderer, int32_t processorCount, bool interactive);
 // The renderer for the rendering API the shell selected.

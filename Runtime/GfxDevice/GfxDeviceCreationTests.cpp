@@ -51,6 +51,31 @@ TEST(GfxThreadingOptions, TheFirstOfDirectSingleAndMultiThreadedWins)
     SetGfxThreadingMode(kGfxThreadingNotForced);
 }
 
+TEST(GfxThreadingOptions, TheGraphicsJobsValueSetsJobsAndTheirMode)
+{
+    const struct
+    {
+        const char* value;
+        bool enabled;
+        int32_t mode;
+    } cases[] = {
+        { "native", true, 0 },
+        { "legacy", true, 1 },
+        { "off", false, 7 },
+        { "nativeX", true, 7 },
+        { "of", true, 7 },
+        { "", true, 7 },
+    };
+    for (const auto& c : cases)
+    {
+        bool enabled = !c.enabled;
+        int32_t mode = 7;
+        ApplyGraphicsJobsValue(c.value, enabled, mode);
+        EXPECT_EQ(c.enabled, enabled) << "\"" << c.value << "\"";
+        EXPECT_EQ(c.mode, mode) << "\"" << c.value << "\"";
+    }
+}
+
 TEST(GfxThreadingOptions, TheThreadingRuleOverModeProcessorsAndInteractivity)
 {
     struct Case

@@ -2,6 +2,7 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/threaded/ThreadedVertexDeclaration.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 namespace
@@ -68,5 +69,19 @@ TEST_F(GfxDeviceClientGLESTest, ANonThreadedClientForwardsToTheBackEnd)
     EXPECT_TRUE(backend->IsScissorEnabled());
     client->DisableScissor();
     EXPECT_FALSE(backend->IsScissorEnabled());
+
+    // A forwarded draw resolves the client's declaration proxy through the
+    // back end once and keeps the answer in the proxy.
+    VertexChannelLayout layout = {};
+    layout.channels[0] = { 0, 0, 0, 3 };
+    ThreadedVertexDeclaration* proxy = static_cast<ThreadedVertexDeclaration*>(client->GetVertexDeclaration(layout));
+    ASSERT_NE(nullptr, proxy);
+    EXPECT_EQ(nullptr, proxy->realDeclaration);
+    client->DrawIndexedStreams(nullptr, nullptr, 0, nullptr, 0, proxy, 1);
+    VertexDeclaration* resolved = proxy->realDeclaration;
+    EXPECT_NE(nullptr, resolved);
+    EXPECT_EQ(backend->GetVertexDeclaration(layout), resolved);
+    client->DrawIndexedStreams(nullptr, nullptr, 0, nullptr, 0, proxy, 1);
+    EXPECT_EQ(resolved, proxy->realDeclaration);
 }
 }
