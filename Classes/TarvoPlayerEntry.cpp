@@ -4,8 +4,12 @@
 #include "Classes/PlayerEntry.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/TarvoAppController.h"
+#include "Classes/TarvoFrame.h"
 #include "Classes/TarvoStartup.h"
 #include "Runtime/Core/CoreModuleRegistration.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Player/Preload/PreloadManagerOperation.h"
@@ -40,6 +44,24 @@ public:
     bool Cleanup(bool force) override { return PlayerCleanup(force); }
     void CleanupProcess() override { PlayerCleanupProcess(); }
 };
+
+// The shell's graphics start-up and clean-up: the process's device on the
+// API the shell selected, told to the controller once it exists.
+bool CreateShellGfxDevice(bool forceDirect)
+{
+    if (forceDirect)
+        SetGfxThreadingMode(kGfxThreadingDirect);
+    GetGfxDeviceHooks().gfxInited = &TarvoGfxInitedCallback;
+    return InitializeGfxDevice(0) != nullptr;
+}
+
+void BeginShellFrameStats()
+{
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->BeginFrameStats();
+}
+
+const ShellGraphicsModule kShellGraphics = { &ParseGfxThreadingOptions, &CreateShellGfxDevice, &DestroyGfxDevice, &BeginShellFrameStats };
 }
 
 IPlayerEntry& GetTarvoPlayerEntry()
@@ -52,6 +74,7 @@ int RunTarvoPlayer(int argc, char** argv, IPlayerEntry& entry)
 {
     SetPlayerEntry(&entry);
     InstallOpenGLESContextBridge();
+    SetShellGraphicsModule(&kShellGraphics);
     TarvoAppController controller(GetHostRenderingAPIProbes());
     ReportRetiredControllerHooks<TarvoAppController>();
     return TarvoMain(argc, argv, controller);

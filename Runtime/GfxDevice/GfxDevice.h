@@ -82,6 +82,7 @@ public:
     bool IsThreadableBackend() const { return m_ThreadableBackend; }
     // Between a back end's BeginFrame and its EndFrame.
     bool IsInsideFrame() const { return m_InsideFrame; }
+    int32_t GetBackendModeWord() const { return m_BackendModeWord; }
 
 protected:
     friend DynamicVBO& GetDynamicVBO(GfxDevice& device);

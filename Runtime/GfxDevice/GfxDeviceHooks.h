@@ -21,6 +21,12 @@ struct GfxDeviceHooks
     // Device-wide registries released with the device.
     void (*releaseShaderDeviceCaches)() = nullptr;
     void (*releaseRenderTextureRegistry)() = nullptr;
+    // Render-texture code at device creation: its registry, and the back
+    // buffer made the active target (mip 0, no cube face, slice 0).
+    void (*createRenderTextureRegistry)() = nullptr;
+    void (*setBackBufferActive)() = nullptr;
+    // The shell, told that graphics are initialised.
+    void (*gfxInited)() = nullptr;
     // The back ends' program factories.
     GpuProgram* (*createGlslProgram)(int32_t programType, const void* code, size_t codeSize, GpuProgramCreationRecord* record) = nullptr;
     GpuProgram* (*createMetalProgram)(int32_t programType, const void* code, size_t codeSize, GpuProgramCreationRecord* record) = nullptr;

@@ -101,6 +101,10 @@ public:
     uint32_t GetMaxInlineDataSize() const { return m_SizeField / 2; }
     const uint8_t* GetReadBuffer() const { return m_Reader.buffer; }
     uint32_t GetBufferSize() const { return m_Writer.bufferSize; }
+    // Each side's byte offset into the buffer (where its next piece starts
+    // before alignment).
+    uint32_t GetWritePosition() const { return m_Writer.pos; }
+    uint32_t GetReadPosition() const { return m_Reader.pos; }
     Mode GetMode() const { return (Mode)m_Mode; }
 
     // The owner's size (streaming decisions) and the room every inline write

@@ -1,0 +1,190 @@
+#include "Runtime/GfxDevice/threaded/GfxCommandStream.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+
+namespace
+{
+size_t RoundUp4(size_t size)
+{
+    return (size + 3) & ~(size_t)3;
+}
+
+bool FitsChunkedLength(size_t length)
+{
+    if (length <= 0xFFFFFFFFu)
+        return true;
+    ErrorString("Gfx command stream: a data block of more than 4 GiB cannot be sent");
+    return false;
+}
+}
+
+void GfxCommandWriter::Write4(const void* value)
+{
+    if (void* target = m_Stream->GetWritePointer(4, 4))
+        memcpy(target, value, 4);
+}
+
+void GfxCommandWriter::WriteBool(bool value)
+{
+    const uint32_t slot = value ? 1u : 0u;
+    Write4(&slot);
+}
+
+void GfxCommandWriter::PadTo8()
+{
+    if (m_Stream->GetWritePosition() % 8 != 0)
+        WriteInt(0);
+}
+
+void GfxCommandWriter::WriteU64(uint64_t value)
+{
+    if (void* target = GetWritePointer(8, true))
+        memcpy(target, &value, 8);
+}
+
+void* GfxCommandWriter::GetWritePointer(size_t size, bool align8)
+{
+    if (align8)
+        PadTo8();
+    const size_t rounded = RoundUp4(size);
+    if (rounded > 0xFFFFFFFFu)
+        return nullptr;
+    void* target = m_Stream->GetWritePointer((uint32_t)rounded, align8 ? 8 : 4);
+    if (target != nullptr)
+        memset(target, 0, rounded);
+    return target;
+}
+
+void GfxCommandWriter::WriteInlineData(const void* data, size_t length)
+{
+    if (length == 0)
+        return;
+    if (void* target = GetWritePointer(length, false))
+        memcpy(target, data, length);
+}
+
+void GfxCommandWriter::WriteChunked(const void* data, size_t length)
+{
+    if (FitsChunkedLength(length))
+        m_Stream->WriteStreamingData(data, (uint32_t)length, 4, kGfxStreamChunkSize);
+}
+
+void GfxCommandWriter::WriteBufferData(const void* data, size_t length, bool byReference)
+{
+    if (byReference)
+    {
+        WritePointer(data);
+        return;
+    }
+    if (!m_Recording && length > m_Stream->GetMaxInlineDataSize())
+    {
+        WriteChunked(data, length);
+        return;
+    }
+    Publish();
+    WriteInlineData(data, length);
+    Publish();
+}
+
+void GfxCommandWriter::WriteStreamedData(const void* data, size_t length)
+{
+    WriteU64(length);
+    WriteChunked(data, length);
+}
+
+void GfxCommandWriter::WriteStringBytes(const char* text, size_t length)
+{
+    if (char* target = static_cast<char*>(GetWritePointer(length + 1, false)))
+        memcpy(target, text, length);
+}
+
+void GfxCommandReader::Read4(void* value)
+{
+    if (const void* source = m_Stream->GetReadPointer(4, 4))
+        memcpy(value, source, 4);
+}
+
+bool GfxCommandReader::ReadBool()
+{
+    uint32_t slot = 0;
+    Read4(&slot);
+    return (slot & 0xFF) != 0;
+}
+
+void GfxCommandReader::SkipPadTo8()
+{
+    if (m_Stream->GetReadPosition() % 8 != 0)
+        ReadInt();
+}
+
+uint64_t GfxCommandReader::ReadU64()
+{
+    uint64_t value = 0;
+    if (const void* source = GetReadPointer(8, true))
+        memcpy(&value, source, 8);
+    return value;
+}
+
+uint64_t GfxCommandReader::ReadU64Unaligned()
+{
+    uint64_t value = 0;
+    if (const void* source = GetReadPointer(8, false))
+        memcpy(&value, source, 8);
+    return value;
+}
+
+const void* GfxCommandReader::GetReadPointer(size_t size, bool align8)
+{
+    if (align8)
+        SkipPadTo8();
+    const size_t rounded = RoundUp4(size);
+    if (rounded > 0xFFFFFFFFu)
+        return nullptr;
+    return m_Stream->GetReadPointer((uint32_t)rounded, align8 ? 8 : 4);
+}
+
+void GfxCommandReader::ReadChunked(void* destination, size_t length)
+{
+    if (FitsChunkedLength(length))
+        m_Stream->ReadStreamingData(destination, (uint32_t)length, 4, kGfxStreamChunkSize);
+}
+
+const void* GfxCommandReader::ReadBufferData(void* destination, size_t length, bool byReference)
+{
+    if (byReference)
+        return ReadPointer();
+    if (!m_Inline && length > m_Stream->GetMaxInlineDataSize())
+    {
+        ReadChunked(destination, length);
+        return destination;
+    }
+    return ReadInlineData(length);
+}
+
+uint64_t GfxCommandReader::ReadStreamedData(void* destination, uint64_t capacity)
+{
+    const uint64_t length = ReadU64();
+    if (length > capacity && destination != nullptr)
+    {
+        ErrorString(FormatStringTemp("Gfx command stream: a streamed block of %llu bytes does not fit its %llu-byte destination", (unsigned long long)length, (unsigned long long)capacity).c_str());
+        destination = nullptr;
+    }
+    ReadChunked(destination, length);
+    return length;
+}
+
+const char* GfxCommandReader::ReadStringBytes(int32_t countWithZero)
+{
+    if (countWithZero < 1)
+    {
+        ErrorString(FormatStringTemp("Gfx command stream: a string count of %d has no room for its terminating zero", countWithZero).c_str());
+        return nullptr;
+    }
+    const char* text = static_cast<const char*>(GetReadPointer((size_t)countWithZero, false));
+    if (text != nullptr && text[countWithZero - 1] != '\0')
+    {
+        ErrorString("Gfx command stream: a string does not end in a zero");
+        return nullptr;
+    }
+    return text;
+}

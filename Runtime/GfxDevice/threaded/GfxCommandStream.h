@@ -1,0 +1,116 @@
+#pragma once
+// The two halves of the command encoding over a ThreadedStreamBuffer. The
+// writer places values, records, data blocks and strings by the stream's
+// rules (4-byte slots; 8-byte values and records holding them at the cursor
+// rounded up to 8; byte arrays rounded up to 4) and writes every padding byte
+// as zero; the reader mirrors each call with the same sizes and alignments.
+// Which call follows which is decided by the command table in GfxCommands.h.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
+#include "Runtime/GfxDevice/threaded/GfxCommands.h"
+
+enum : uint32_t
+{
+    kGfxStreamChunkSize = 4096,
+    kGfxLiveQueueSize = 0x800000
+};
+
+class GfxCommandWriter
+{
+public:
+    // recording: the stream is a display list's recording stream, so copied
+    // data blocks go in line instead of being streamed.
+    GfxCommandWriter(ThreadedStreamBuffer& stream, bool recording) : m_Stream(&stream), m_Recording(recording) {}
+
+    ThreadedStreamBuffer& GetStream() { return *m_Stream; }
+    bool IsRecording() const { return m_Recording; }
+
+    void WriteCommand(GfxCommand id) { WriteInt(id); }
+    void WriteInt(int32_t value) { Write4(&value); }
+    void WriteFloat(float value) { Write4(&value); }
+    // A byte in a 4-byte slot.
+    void WriteBool(bool value);
+    void WritePointer(const void* pointer) { WriteU64((uint64_t)(uintptr_t)pointer); }
+    void WriteU64(uint64_t value);
+    // An 8-byte value at the cursor, without rounding up to 8.
+    void WriteU64Unaligned(uint64_t value) { if (void* target = GetWritePointer(8, false)) memcpy(target, &value, 8); }
+
+    template<class T> void WriteRecord(const T& record)
+    {
+        static_assert(sizeof(T) % 4 == 0, "records fill whole 4-byte slots");
+        if (void* target = GetWritePointer(sizeof(T), alignof(T) >= 8))
+            memcpy(target, &record, sizeof(T));
+    }
+    // Reserves size bytes (rounded up to 4), zeroed, for the caller to fill.
+    void* GetWritePointer(size_t size, bool align8);
+
+    // A data block: by reference (the pointer only), else streamed on a live
+    // queue or in line while recording.
+    void WriteBufferData(const void* data, size_t length, bool byReference);
+    // A data block that is always in line.
+    void WriteInlineData(const void* data, size_t length);
+    // An 8-byte length, then the block streamed in chunks, recording or not.
+    void WriteStreamedData(const void* data, size_t length);
+    // The characters and the terminating zero, rounded up to 4; the count
+    // (length + 1) travels in the command's record.
+    void WriteStringBytes(const char* text, size_t length);
+
+    void Publish() { m_Stream->SubmitWrites(); }
+
+private:
+    void Write4(const void* value);
+    void PadTo8();
+    void WriteChunked(const void* data, size_t length);
+
+    ThreadedStreamBuffer* m_Stream;
+    bool m_Recording;
+};
+
+class GfxCommandReader
+{
+public:
+    // inlineData: the stream is a recorded display list.
+    GfxCommandReader(ThreadedStreamBuffer& stream, bool inlineData) : m_Stream(&stream), m_Inline(inlineData) {}
+
+    ThreadedStreamBuffer& GetStream() { return *m_Stream; }
+
+    int32_t ReadCommand() { return ReadInt(); }
+    int32_t ReadInt() { int32_t value = 0; Read4(&value); return value; }
+    float ReadFloat() { float value = 0; Read4(&value); return value; }
+    bool ReadBool();
+    void* ReadPointer() { return (void*)(uintptr_t)ReadU64(); }
+    uint64_t ReadU64();
+    uint64_t ReadU64Unaligned();
+
+    template<class T> T ReadRecord()
+    {
+        T record{};
+        if (const void* source = GetReadPointer(sizeof(T), alignof(T) >= 8))
+            memcpy(&record, source, sizeof(T));
+        return record;
+    }
+    // Valid until the reader releases its reads.
+    const void* GetReadPointer(size_t size, bool align8);
+
+    // Mirrors WriteBufferData. A streamed block is copied into destination
+    // (skipped when null); the others are returned in place.
+    const void* ReadBufferData(void* destination, size_t length, bool byReference);
+    const void* ReadInlineData(size_t length) { return length == 0 ? nullptr : GetReadPointer(length, false); }
+    // Mirrors WriteStreamedData; returns the length.
+    uint64_t ReadStreamedData(void* destination, uint64_t capacity);
+    // Null, with an error logged, for a count without room for the zero or
+    // characters that do not end in one.
+    const char* ReadStringBytes(int32_t countWithZero);
+
+    void ReleaseReads() { m_Stream->ReleaseReads(); }
+
+private:
+    void Read4(void* value);
+    void SkipPadTo8();
+    void ReadChunked(void* destination, size_t length);
+
+    ThreadedStreamBuffer* m_Stream;
+    bool m_Inline;
+};

@@ -1,0 +1,427 @@
+// The client's resources: state objects, buffers, draws, textures, surface
+// records and render targets. Each hands out a client-side record at once
+// and either records its creation or makes the back-end object itself.
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/VertexDeclaration.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/threaded/ThreadedVertexDeclaration.h"
+
+namespace
+{
+enum { kMaxForwardedStreams = 4 };
+
+ThreadedBuffer* AsProxy(GfxBuffer* buffer)
+{
+    return static_cast<ThreadedBuffer*>(buffer);
+}
+
+GfxBuffer* RealBuffer(GfxBuffer* buffer)
+{
+    return buffer != nullptr ? AsProxy(buffer)->realBuffer : nullptr;
+}
+
+template<class Record>
+const Record* AsStateRecord(const void* state)
+{
+    return static_cast<const Record*>(state);
+}
+}
+
+// 2. Render-state objects: one client record per distinct descriptor.
+
+template<class Record, class Map, class Descriptor>
+Record* GfxDeviceClient::FindOrAddStateRecord(Map& map, const Descriptor& descriptor, bool& added)
+{
+    added = false;
+    auto found = map.find(&descriptor);
+    if (found != map.end())
+        return static_cast<Record*>(found->second);
+    Record* record = static_cast<Record*>(MallocWithLabel(sizeof(Record), 16, kMemGfxThread, kAllocateOptionNone, __FILE__, __LINE__));
+    if (record == nullptr)
+        return nullptr;
+    record->descriptor = descriptor;
+    record->backendState = nullptr;
+    map.emplace(&record->descriptor, record);
+    added = true;
+    return record;
+}
+
+#define GFX_CLIENT_CREATE_STATE(Kind, Map) \
+    const Device##Kind##State* GfxDeviceClient::Create##Kind##State(const Gfx##Kind##State& state) \
+    { \
+        bool added = false; \
+        Client##Kind##StateRecord* record = FindOrAddStateRecord<Client##Kind##StateRecord>(Map, state, added); \
+        if (record != nullptr && added) \
+        { \
+            if (m_Serialize) \
+            { \
+                WriteCommand(kGfxCommandCreate##Kind##State); \
+                m_Writer.WritePointer(record); \
+                m_Writer.Publish(); \
+            } \
+            else if (m_RealDevice != nullptr) \
+                record->backendState = m_RealDevice->Create##Kind##State(state); \
+        } \
+        return reinterpret_cast<const Device##Kind##State*>(record); \
+    }
+GFX_CLIENT_CREATE_STATE(Blend, m_BlendStates)
+GFX_CLIENT_CREATE_STATE(Depth, m_DepthStates)
+GFX_CLIENT_CREATE_STATE(Stencil, m_StencilStates)
+GFX_CLIENT_CREATE_STATE(Raster, m_RasterStates)
+#undef GFX_CLIENT_CREATE_STATE
+
+#define GFX_CLIENT_SET_STATE(Kind) \
+    void GfxDeviceClient::Set##Kind##State(const Device##Kind##State* state) \
+    { \
+        const Client##Kind##StateRecord* record = AsStateRecord<Client##Kind##StateRecord>(state); \
+        if (m_Serialize) \
+        { \
+            WriteCommand(kGfxCommandSet##Kind##State); \
+            m_Writer.WritePointer(record); \
+        } \
+        else if (m_RealDevice != nullptr && record != nullptr) \
+            m_RealDevice->Set##Kind##State(record->backendState); \
+    }
+GFX_CLIENT_SET_STATE(Blend)
+GFX_CLIENT_SET_STATE(Depth)
+GFX_CLIENT_SET_STATE(Raster)
+#undef GFX_CLIENT_SET_STATE
+
+void GfxDeviceClient::SetStencilState(const DeviceStencilState* state, int32_t stencilRef)
+{
+    const ClientStencilStateRecord* record = AsStateRecord<ClientStencilStateRecord>(state);
+    if (m_Serialize)
+    {
+        WriteCommand(kGfxCommandSetStencilState);
+        m_Writer.WritePointer(record);
+        m_Writer.WriteInt(stencilRef);
+    }
+    else if (m_RealDevice != nullptr && record != nullptr)
+        m_RealDevice->SetStencilState(record->backendState, stencilRef);
+}
+
+// 5. Textures, samplers, sheets and programs
+
+void GfxDeviceClient::SetTextures(int32_t shaderStage, int32_t count, const GfxTextureParam* textures)
+{
+    if (!m_Serialize)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->SetTextures(shaderStage, count, textures);
+        return;
+    }
+    if (count < 0 || (count > 0 && textures == nullptr))
+    {
+        ErrorString("SetTextures: a negative count or missing bindings");
+        return;
+    }
+    WriteCommand(kGfxCommandSetTextures);
+    m_Writer.WriteRecord(GfxSetTexturesRecord{ shaderStage, count });
+    if (count > 0)
+        if (void* target = m_Writer.GetWritePointer(count * sizeof(GfxTextureParam), false))
+            memcpy(target, textures, count * sizeof(GfxTextureParam));
+}
+
+void GfxDeviceClient::ApplySamplerSettings(TextureID texture, const GfxSamplerSettings& settings)
+{
+    if (!m_Threaded && !m_Serialize)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->ApplySamplerSettings(texture, settings);
+        return;
+    }
+    WriteCommand(kGfxCommandApplySamplerSettings);
+    m_Writer.WriteRecord(GfxSamplerSettingsRecord{ texture, settings.dimension, settings.filter, settings.wrap, settings.anisotropy, settings.mipBias,
+        settings.hasMipMap, {}, settings.colorSpace, settings.compareMode });
+    m_Writer.Publish();
+}
+
+// Property sheets and the prepared program parameters travel in the
+// serializer's and the parameters' own formats, which the render thread's
+// worker reads; until it exists these forward only.
+void GfxDeviceClient::ApplyPropertySheetCopy(const ShaderPropertySheet& sheet)
+{
+    if (m_RealDevice != nullptr)
+        m_RealDevice->ApplyPropertySheetCopy(sheet);
+}
+
+void GfxDeviceClient::SetShadersMainThread(const ShaderStageValues* stages, const ShaderPropertySheet* properties, const ShaderPropertySheet* globalProperties)
+{
+    m_CurrentLevel->shadersSet = true;
+    if (m_RealDevice != nullptr)
+        m_RealDevice->SetShadersMainThread(stages, properties, globalProperties);
+}
+
+bool GfxDeviceClient::HasProgramBound(int32_t shaderStage)
+{
+    return shaderStage >= 0 && shaderStage < kShaderStageCount && m_CurrentLevel->programBound[shaderStage];
+}
+
+void GfxDeviceClient::DestroySubProgram(Varnith::SubProgram* subProgram)
+{
+    if (m_Serialize)
+    {
+        WriteCommand(kGfxCommandDestroySubProgram);
+        m_Writer.WritePointer(subProgram);
+    }
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->DestroySubProgram(subProgram);
+}
+
+void GfxDeviceClient::UpdateConstantBuffer(int32_t nameID, size_t size, const void* data)
+{
+    if (!m_Serialize)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UpdateConstantBuffer(nameID, size, data);
+        return;
+    }
+    WriteCommand(kGfxCommandUpdateConstantBuffer);
+    m_Writer.WriteRecord(GfxConstantBufferRecord{ nameID, 0, size, data != nullptr, {} });
+    if (data != nullptr)
+        m_Writer.WriteInlineData(data, size);
+}
+
+// 6. Buffers and draws
+
+GfxBuffer* GfxDeviceClient::CreateBuffer(const GfxBufferDesc& desc, const void* initialData, uint32_t flags)
+{
+    ThreadedBuffer* proxy = NewWithLabel<ThreadedBuffer>(kMemGfxThread);
+    if (proxy == nullptr)
+        return nullptr;
+    proxy->desc = desc;
+    RegisterGfxBuffer(*this, proxy);
+    if (!m_Serialize)
+    {
+        if (m_RealDevice != nullptr)
+            proxy->realBuffer = m_RealDevice->CreateBuffer(desc, initialData, flags);
+        return proxy;
+    }
+    WriteCommand(kGfxCommandCreateBuffer);
+    m_Writer.WritePointer(proxy);
+    m_Writer.WriteBool(initialData != nullptr);
+    m_Writer.WriteInt((int32_t)flags);
+    if (initialData != nullptr)
+        RecordBufferData(initialData, desc.size, (flags & 1) != 0);
+    m_Writer.Publish();
+    return proxy;
+}
+
+void GfxDeviceClient::UpdateBuffer(GfxBuffer* buffer, const void* data, uint32_t flags)
+{
+    if (buffer == nullptr)
+        return;
+    if (!m_Serialize)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UpdateBuffer(RealBuffer(buffer), data, flags);
+        return;
+    }
+    WriteCommand(kGfxCommandUpdateBuffer);
+    m_Writer.WriteRecord(GfxUpdateBufferRecord{ buffer, flags, data != nullptr });
+    if (data != nullptr)
+        RecordBufferData(data, buffer->desc.size, (flags & 1) != 0);
+    m_Writer.Publish();
+}
+
+void* GfxDeviceClient::BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size)
+{
+    if (buffer == nullptr)
+        return nullptr;
+    ThreadedBuffer* proxy = AsProxy(buffer);
+    if (!m_Serialize)
+        return m_RealDevice != nullptr ? m_RealDevice->BeginBufferWrite(proxy->realBuffer, offset, size) : nullptr;
+    if (offset == 0 && size == 0)
+        size = proxy->desc.size;
+    proxy->writeBlock = MallocWithLabel(size, 32, kMemGfxThread, kAllocateOptionNone, __FILE__, __LINE__);
+    proxy->writeOffset = proxy->writeBlock != nullptr ? offset : 0;
+    proxy->writeSize = proxy->writeBlock != nullptr ? size : 0;
+    return proxy->writeBlock;
+}
+
+void GfxDeviceClient::EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten)
+{
+    if (buffer == nullptr)
+        return;
+    ThreadedBuffer* proxy = AsProxy(buffer);
+    if (!m_Serialize)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->EndBufferWrite(proxy->realBuffer, bytesWritten);
+        return;
+    }
+    if (bytesWritten > proxy->writeSize)
+        // More than the block holds would be read past its end.
+        ErrorString("Illegal offset/size in BeginBufferWrite()");
+    else if (bytesWritten != 0)
+    {
+        WriteCommand(kGfxCommandEndBufferWrite);
+        m_Writer.WriteRecord(GfxEndBufferWriteRecord{ proxy, proxy->writeOffset, bytesWritten });
+        RecordBufferData(proxy->writeBlock, bytesWritten, false);
+    }
+    FreeWithLabel(proxy->writeBlock, kMemGfxThread);
+    proxy->writeBlock = nullptr;
+    proxy->writeOffset = 0;
+    proxy->writeSize = 0;
+}
+
+void GfxDeviceClient::DeleteBuffer(GfxBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return;
+    UnregisterGfxBuffer(*this, buffer);
+    if (m_Serialize)
+    {
+        // The worker deletes the back-end buffer and the proxy.
+        WriteCommand(kGfxCommandDeleteBuffer);
+        m_Writer.WritePointer(buffer);
+        m_Writer.Publish();
+        return;
+    }
+    if (m_RealDevice != nullptr && RealBuffer(buffer) != nullptr)
+        m_RealDevice->DeleteBuffer(RealBuffer(buffer));
+    DeleteWithLabel(AsProxy(buffer), kMemGfxThread);
+}
+
+void GfxDeviceClient::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges,
+    int32_t rangeCount, VertexDeclaration* declaration, uint32_t channelMask)
+{
+    if (streamCount < 0 || rangeCount < 0)
+    {
+        ErrorString("DrawIndexedStreams: negative stream or range count");
+        return;
+    }
+    if (m_Threaded)
+    {
+        WriteCommand(kGfxCommandDrawIndexedStreams);
+        m_Writer.WriteRecord(GfxDrawIndexedRecord{ indexBuffer, streamCount, rangeCount, declaration, channelMask, 0 });
+        if (streamCount > 0)
+            if (void* target = m_Writer.GetWritePointer(streamCount * sizeof(VertexStreamSource), true))
+                memcpy(target, streams, streamCount * sizeof(VertexStreamSource));
+        if (rangeCount > 0)
+            if (void* target = m_Writer.GetWritePointer(rangeCount * sizeof(DrawBuffersRange), false))
+                memcpy(target, ranges, rangeCount * sizeof(DrawBuffersRange));
+        m_Writer.Publish();
+        return;
+    }
+    if (m_RealDevice == nullptr)
+        return;
+    if (streamCount > kMaxForwardedStreams)
+    {
+        ErrorString("DrawIndexedStreams: more than 4 vertex streams");
+        return;
+    }
+    VertexStreamSource realStreams[kMaxForwardedStreams];
+    for (int32_t i = 0; i < streamCount; ++i)
+        realStreams[i] = { RealBuffer(streams[i].buffer), streams[i].stride };
+    VertexDeclaration* realDeclaration = nullptr;
+    if (declaration != nullptr)
+    {
+        ThreadedVertexDeclaration* proxy = static_cast<ThreadedVertexDeclaration*>(declaration);
+        if (proxy->realDeclaration == nullptr)
+            proxy->realDeclaration = m_RealDevice->GetVertexDeclaration(proxy->layout);
+        realDeclaration = proxy->realDeclaration;
+    }
+    m_RealDevice->DrawIndexedStreams(RealBuffer(indexBuffer), realStreams, streamCount, ranges, rangeCount, realDeclaration, channelMask);
+}
+
+// 10. Textures: recorded whenever either flag is set.
+
+void GfxDeviceClient::UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, size_t dataSize, int32_t width, int32_t height, int32_t format,
+    int32_t mipCount, uint32_t uploadFlags, int32_t colorSpace)
+{
+    if (!m_Threaded && !m_Serialize)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount, uploadFlags, colorSpace);
+        return;
+    }
+    WriteCommand(kGfxCommandUploadTexture2D);
+    m_Writer.WriteRecord(GfxUploadTexture2DRecord{ texture, dimension, (uint32_t)dataSize, width, height, format, mipCount, uploadFlags, colorSpace, 0 });
+    RecordBufferData(data, dataSize, (uploadFlags & 1) != 0);
+}
+
+void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t dataSize, int32_t mipLevel, int32_t x, int32_t y, int32_t width,
+    int32_t height, int32_t format, int32_t colorSpace)
+{
+    if (!m_Threaded && !m_Serialize)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UploadTextureSubData2D(texture, data, dataSize, mipLevel, x, y, width, height, format, colorSpace);
+        return;
+    }
+    WriteCommand(kGfxCommandUploadTextureSubData2D);
+    m_Writer.WriteRecord(GfxUploadSubDataRecord{ texture, (uint32_t)dataSize, mipLevel, x, y, width, height, format, colorSpace });
+    RecordBufferData(data, dataSize, false);
+}
+
+void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, int32_t faceDataSize, int32_t size, int32_t format,
+    int32_t mipCount, uint32_t uploadFlags, int32_t colorSpace)
+{
+    if (!m_Threaded && !m_Serialize)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UploadTextureCube(texture, data, dataSize, faceDataSize, size, format, mipCount, uploadFlags, colorSpace);
+        return;
+    }
+    WriteCommand(kGfxCommandUploadTextureCube);
+    m_Writer.WriteRecord(GfxUploadCubeRecord{ texture, (uint32_t)dataSize, faceDataSize, size, format, mipCount, uploadFlags, colorSpace });
+    RecordBufferData(data, dataSize, (uploadFlags & 1) != 0);
+}
+
+void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int32_t width, int32_t height, int32_t depth, int32_t format,
+    int32_t mipCount, uint32_t uploadFlags)
+{
+    if (!m_Threaded && !m_Serialize)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UploadTexture3D(texture, data, dataSize, width, height, depth, format, mipCount, uploadFlags);
+        return;
+    }
+    WriteCommand(kGfxCommandUploadTexture3D);
+    m_Writer.WriteRecord(GfxUpload3DRecord{ texture, (uint32_t)dataSize, width, height, depth, format, mipCount, uploadFlags });
+    RecordBufferData(data, dataSize, (uploadFlags & 1) != 0);
+}
+
+void GfxDeviceClient::DeleteTexture(TextureID texture)
+{
+    if (m_Serialize)
+    {
+        WriteCommand(kGfxCommandDeleteTexture);
+        m_Writer.WriteInt((int32_t)texture);
+    }
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->DeleteTexture(texture);
+}
+
+// 13. Read-back: round trips to the render thread, which does not exist
+// yet; with nothing to answer, a recording client reports no capture.
+
+bool GfxDeviceClient::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32)
+{
+    if (!m_Serialize)
+        return m_RealDevice != nullptr && m_RealDevice->CaptureScreenshot(x, y, width, height, rgba32);
+    return false;
+}
+
+bool GfxDeviceClient::ReadTargetIntoImage(const RectInt& source, ImageReference& image, int32_t destinationX, int32_t destinationY)
+{
+    if (!m_Serialize)
+        return m_RealDevice != nullptr && m_RealDevice->ReadTargetIntoImage(source, image, destinationX, destinationY);
+    return false;
+}
+
+void GfxDeviceClient::CopyTargetToSurface(const RectInt& source, RenderSurfaceBase* destination, int32_t destinationX, int32_t destinationY)
+{
+    if (!m_Serialize)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->CopyTargetToSurface(source, BackendSurfaceOf(destination), destinationX, destinationY);
+        return;
+    }
+    WriteCommand(kGfxCommandCopyTargetToSurface);
+    m_Writer.WriteRecord(GfxCopyTargetRecord{ nullptr, destination, { source.x, source.y, destinationX, destinationY } });
+    m_Writer.Publish();
+}
