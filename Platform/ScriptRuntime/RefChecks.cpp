@@ -15,7 +15,7 @@ namespace ScriptRefChecks
 {
     __thread const char* t_StackLow = nullptr;
     __thread const char* t_StackHigh = nullptr;
-    __thread int t_AccessAllowed = 0;
+    __thread bool t_AccessAllowed = false;
     __thread const char* t_PhaseOneStart = nullptr;
     __thread const char* t_PhaseOneEnd = nullptr;
 }
@@ -55,7 +55,7 @@ namespace ScriptRefChecks
     {
         if (CurrentThreadIsMainThread())
         {
-            t_AccessAllowed = 1;
+            t_AccessAllowed = true;
             return;
         }
         const core::string message = !ScriptRuntime::IsCurrentThreadAttached()

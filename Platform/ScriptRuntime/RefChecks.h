@@ -17,9 +17,11 @@ namespace ScriptRefChecks
     // The calling thread's stack, [low, high), once the thread asked for it.
     extern __thread const char* t_StackLow;
     extern __thread const char* t_StackHigh;
-    // Nonzero while the calling thread may touch script objects: the main
+    // True while the calling thread may touch script objects: the main
     // thread once it was seen, an attached thread inside an access scope.
-    extern __thread int t_AccessAllowed;
+    // A bool, which the int stores of script code cannot alias, so that
+    // the compiler keeps one load for a run of accesses.
+    extern __thread bool t_AccessAllowed;
     // The memory of the object whose construction runs on this thread.
     extern __thread const char* t_PhaseOneStart;
     extern __thread const char* t_PhaseOneEnd;
@@ -51,8 +53,14 @@ inline void NoteRefConstructed(const void* ref)
 // Off the main thread, script objects are touched inside an access scope.
 inline void CheckScriptAccess(const char* what)
 {
-    if (__builtin_expect(ScriptRefChecks::t_AccessAllowed == 0, 0))
+    if (__builtin_expect(!ScriptRefChecks::t_AccessAllowed, 0))
+    {
         ScriptRefChecks::CheckAccess(what);
+        // It returns only having allowed access: the checks that follow in
+        // the same run of code fold away.
+        if (!ScriptRefChecks::t_AccessAllowed)
+            __builtin_unreachable();
+    }
 }
 
 // Every store of a reference into a Ref: the one place a write barrier

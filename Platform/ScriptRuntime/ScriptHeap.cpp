@@ -1,5 +1,6 @@
 #include "Platform/ScriptRuntime/ScriptHeap.h"
 
+#include <atomic>
 #include <cstring>
 #include <sanitizer/asan_interface.h>
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -34,7 +35,8 @@ namespace
         uint32_t quarantinedCount;
         uint32_t freeCursor; // no free slot below it
         int32_t sizeClass;   // -1 for a large object
-        uint8_t* flags;      // one byte per slot
+        bool owned;          // one of a thread's allocation runs
+        uint8_t* flags;      // one byte per slot, zero up to a multiple of 8
         // ceil(2^32 / slotSize): a slot index by multiplication, exact for
         // offsets inside a small page (a large object has one slot).
         uint64_t slotReciprocal;
@@ -59,6 +61,23 @@ namespace
         320, 384, 448, 512, 640, 768, 896, 1024, 1280, 1536, 1792, 2048,
         2560, 3072, 3584, 4096, 5120, 6144, 7168, 8192 };
 
+    // A thread's own allocation runs: a page per size class from which only
+    // that thread takes slots, without the heap's mutex. Allocation happens on
+    // the main thread or inside an access scope, so a collection (holding the
+    // safepoint lock exclusively) never runs beside one; the sweep hands every
+    // thread's runs back first. Plain data, so the thread reaches it directly.
+    struct ThreadRuns
+    {
+        PageRun* runs[kSizeClassCount];
+        // Bytes taken from the runs, not yet folded into the heap's totals
+        // (read under the mutex, written by the owner only).
+        std::atomic<size_t> bytesTaken;
+        ThreadRuns* next;
+        ThreadRuns* previous;
+        bool registered;
+    };
+    constinit thread_local ThreadRuns t_Runs{};
+
     struct HeapState
     {
         Mutex mutex;
@@ -66,9 +85,10 @@ namespace
         dynamic_array<PageRun*> runs{ kMemGarbageCollector };
         PageMapLeaf* pageMap[kLeafCount] = {};
         dynamic_array<PageRun*> classPages[kSizeClassCount];
+        // No page below it has a free slot that no thread owns.
         size_t allocationPage[kSizeClassCount] = {};
-        // The page at allocationPage, while it has free slots.
-        PageRun* allocationRun[kSizeClassCount] = {};
+        // Every thread that has had allocation runs and not yet exited.
+        ThreadRuns* threads = nullptr;
         // Emptied small pages, zeroed and poisoned, kept for reuse: fresh
         // memory costs a page fault per 4 KB on first touch.
         dynamic_array<char*> cachedPages{ kMemGarbageCollector };
@@ -108,12 +128,6 @@ namespace
         }
     };
     constexpr SizeClassTable kSizeClassTable;
-
-    // Sizes are multiples of 16; -1 past the largest class.
-    int32_t SizeClassFor(size_t size)
-    {
-        return size <= kLargestClass ? kSizeClassTable.ofGranule[size / 16] : -1;
-    }
 
     size_t FindRunIndex(const HeapState& state, const void* address)
     {
@@ -182,7 +196,7 @@ namespace
         return static_cast<uint32_t>((offset * run.slotReciprocal) >> 32);
     }
 
-    // Memory given back is zeroed and poisoned.
+    // Memory given back is poisoned; a run zeroes its memory when it is made.
     void ReleasePageMemory(HeapState& state, char* memory, size_t byteCount)
     {
         if (byteCount == kPageSize && state.cachedPages.size() < kCachedPageLimit)
@@ -213,7 +227,8 @@ namespace
         if (cached)
             state.cachedPages.pop_back();
         const uint32_t slotCount = static_cast<uint32_t>(byteCount / slotSize);
-        uint8_t* flags = static_cast<uint8_t*>(MallocWithLabel(slotCount, 16, kMemGarbageCollector, kAllocateOptionMayFail));
+        const uint32_t flagBytes = (slotCount + 7) & ~7u;
+        uint8_t* flags = static_cast<uint8_t*>(MallocWithLabel(flagBytes, 16, kMemGarbageCollector, kAllocateOptionMayFail));
         PageRun* run = flags != nullptr ? NewWithLabel<PageRun>(kMemGarbageCollector) : nullptr;
         if (run == nullptr || !SetPageMapEntries(state, memory, byteCount, run))
         {
@@ -223,13 +238,13 @@ namespace
             ReleasePageMemory(state, memory, byteCount);
             return nullptr;
         }
-        if (!cached)
-        {
-            memset(memory, 0, byteCount);
-            ASAN_POISON_MEMORY_REGION(memory, byteCount);
-        }
-        memset(flags, 0, slotCount);
-        *run = PageRun{ memory, byteCount, slotSize, slotCount, 0, 0, 0, sizeClass, flags, ((uint64_t(1) << 32) + slotSize - 1) / slotSize };
+        // Zeroed here rather than when freed: the page is written again soon
+        // after, while its lines are still cached.
+        ASAN_UNPOISON_MEMORY_REGION(memory, byteCount);
+        memset(memory, 0, byteCount);
+        ASAN_POISON_MEMORY_REGION(memory, byteCount);
+        memset(flags, 0, flagBytes);
+        *run = PageRun{ memory, byteCount, slotSize, slotCount, 0, 0, 0, sizeClass, false, flags, ((uint64_t(1) << 32) + slotSize - 1) / slotSize };
 
         const size_t position = state.runs.empty() ? 0 : FindRunIndex(state, memory) + 1;
         const size_t insertAt = position > state.runs.size() ? 0 : position;
@@ -252,46 +267,109 @@ namespace
         DeleteWithLabel(run, kMemGarbageCollector);
     }
 
-    void* TakeSlot(HeapState& state, PageRun& run, uint32_t slot, uint8_t sweepWork)
+    __attribute__((always_inline)) inline char* TakeSlot(PageRun& run, uint32_t slot, uint8_t sweepWork)
     {
         run.flags[slot] = static_cast<uint8_t>(kSlotAllocated | (sweepWork << 4));
         ++run.liveCount;
-        state.bytesInUse += run.slotSize;
-        state.bytesSinceSweep += run.slotSize;
         char* memory = run.start + slot * run.slotSize;
         ASAN_UNPOISON_MEMORY_REGION(memory, run.slotSize);
         return memory;
     }
 
     // The first free slot at or above the page's cursor, null when none is.
-    void* TakeFreeSlot(HeapState& state, PageRun& run, uint8_t sweepWork)
+    __attribute__((always_inline)) inline char* TakeFreeSlot(PageRun& run, uint8_t sweepWork)
     {
         while (run.freeCursor < run.slotCount && run.flags[run.freeCursor] != 0)
             ++run.freeCursor;
-        return run.freeCursor < run.slotCount ? TakeSlot(state, run, run.freeCursor++, sweepWork) : nullptr;
+        return run.freeCursor < run.slotCount ? TakeSlot(run, run.freeCursor++, sweepWork) : nullptr;
     }
 
-    void* AllocateSmall(HeapState& state, int32_t sizeClass, uint8_t sweepWork)
+    void NoteBytesTaken(ThreadRuns& mine, size_t byteCount)
     {
-        if (PageRun* run = state.allocationRun[sizeClass])
-            if (void* slot = TakeFreeSlot(state, *run, sweepWork))
-                return slot;
-        state.allocationRun[sizeClass] = nullptr;
+        mine.bytesTaken.store(mine.bytesTaken.load(std::memory_order_relaxed) + byteCount, std::memory_order_relaxed);
+    }
+
+    // Under the mutex: the thread's runs go back to the shared pages and its
+    // bytes into the totals.
+    void HandBackRuns(HeapState& state, ThreadRuns& thread)
+    {
+        for (size_t sizeClass = 0; sizeClass < kSizeClassCount; ++sizeClass)
+            if (PageRun* run = thread.runs[sizeClass])
+            {
+                run->owned = false;
+                thread.runs[sizeClass] = nullptr;
+                state.allocationPage[sizeClass] = 0;
+            }
+        const size_t taken = thread.bytesTaken.exchange(0, std::memory_order_relaxed);
+        state.bytesInUse += taken;
+        state.bytesSinceSweep += taken;
+    }
+
+    void HandBackAllRuns(HeapState& state)
+    {
+        for (ThreadRuns* thread = state.threads; thread != nullptr; thread = thread->next)
+            HandBackRuns(state, *thread);
+    }
+
+    size_t BytesTakenByThreads(const HeapState& state)
+    {
+        size_t total = 0;
+        for (const ThreadRuns* thread = state.threads; thread != nullptr; thread = thread->next)
+            total += thread->bytesTaken.load(std::memory_order_relaxed);
+        return total;
+    }
+
+    void ReleaseCurrentThreadRuns();
+
+    // Hands the thread's runs back when it exits.
+    struct ThreadRunsRelease
+    {
+        ~ThreadRunsRelease() { ReleaseCurrentThreadRuns(); }
+    };
+
+    void RegisterCurrentThread(HeapState& state)
+    {
+        static thread_local ThreadRunsRelease s_Release;
+        (void)&s_Release;
+        ThreadRuns& mine = t_Runs;
+        mine.registered = true;
+        mine.previous = nullptr;
+        mine.next = state.threads;
+        if (state.threads != nullptr)
+            state.threads->previous = &mine;
+        state.threads = &mine;
+    }
+
+    // Under the mutex: a page of the size class with a free slot becomes the
+    // calling thread's run for it, and the first slot is taken from it.
+    char* RefillRun(HeapState& state, int32_t sizeClass, uint8_t sweepWork)
+    {
+        ThreadRuns& mine = t_Runs;
+        if (!mine.registered)
+            RegisterCurrentThread(state);
+        if (PageRun* full = mine.runs[sizeClass])
+            full->owned = false;
+        mine.runs[sizeClass] = nullptr;
         dynamic_array<PageRun*>& pages = state.classPages[sizeClass];
         size_t& current = state.allocationPage[sizeClass];
-        for (; current < pages.size(); ++current)
-            if (void* slot = TakeFreeSlot(state, *pages[current], sweepWork))
-            {
-                state.allocationRun[sizeClass] = pages[current];
-                return slot;
-            }
-        PageRun* run = NewRun(state, kPageSize, kSizeClasses[sizeClass], sizeClass);
+        PageRun* run = nullptr;
+        char* memory = nullptr;
+        for (; current < pages.size() && memory == nullptr; ++current)
+            if (!pages[current]->owned && (memory = TakeFreeSlot(*pages[current], sweepWork)) != nullptr)
+                run = pages[current];
         if (run == nullptr)
-            return nullptr;
-        pages.push_back(run);
-        current = pages.size() - 1;
-        state.allocationRun[sizeClass] = run;
-        return TakeSlot(state, *run, run->freeCursor++, sweepWork);
+        {
+            run = NewRun(state, kPageSize, kSizeClasses[sizeClass], sizeClass);
+            if (run == nullptr)
+                return nullptr;
+            pages.push_back(run);
+            current = pages.size();
+            memory = TakeSlot(*run, run->freeCursor++, sweepWork);
+        }
+        run->owned = true;
+        mine.runs[sizeClass] = run;
+        NoteBytesTaken(mine, run->slotSize);
+        return memory;
     }
 
     // Without quarantine the slot is left to the caller to zero and poison
@@ -339,6 +417,104 @@ namespace
 
     bool IsEmpty(const PageRun& run) { return run.liveCount == 0 && run.quarantinedCount == 0; }
 
+    // The flags of eight slots at once (flag arrays are padded with zeros).
+    constexpr uint64_t kEachByte = 0x0101010101010101ull;
+    uint32_t FlagWordCount(const PageRun& run) { return (run.slotCount + 7) / 8; }
+    uint64_t LoadFlagWord(const PageRun& run, uint32_t word)
+    {
+        uint64_t flags;
+        memcpy(&flags, run.flags + word * 8, sizeof(flags));
+        return flags;
+    }
+    void StoreFlagWord(PageRun& run, uint32_t word, uint64_t flags) { memcpy(run.flags + word * 8, &flags, sizeof(flags)); }
+
+    // Calls visit for each object whose flags under mask are exactly the
+    // given ones (flags include kSlotAllocated), skipping words without it.
+    template<class Visit>
+    void ForEachSlotWithFlags(PageRun& run, uint8_t mask, uint8_t flags, Visit&& visit)
+    {
+        const uint8_t required = flags & mask;
+        for (uint32_t word = 0; word < FlagWordCount(run); ++word)
+        {
+            if ((LoadFlagWord(run, word) & (required * kEachByte)) == 0)
+                continue;
+            const uint32_t end = word * 8 + 8 < run.slotCount ? word * 8 + 8 : run.slotCount;
+            for (uint32_t slot = word * 8; slot < end; ++slot)
+                if ((run.flags[slot] & mask) == required)
+                    visit(slot);
+        }
+    }
+
+    // A run in which nothing survived and nothing is quarantined: destroys
+    // run and the slots become free, their memory left as it is, since the
+    // empty run's memory is given back.
+    void FreeWholeRun(HeapState& state, PageRun& run, void (*onFree)(ScriptObject*))
+    {
+        if (onFree != nullptr)
+            ForEachSlotWithFlags(run, kSlotAllocated | kSlotDestroy, kSlotAllocated | kSlotDestroy,
+                [&](uint32_t slot) { onFree(reinterpret_cast<ScriptObject*>(run.start + slot * run.slotSize)); });
+        ASAN_POISON_MEMORY_REGION(run.start, run.byteCount);
+        memset(run.flags, 0, FlagWordCount(run) * 8);
+        state.bytesInUse -= run.liveCount * run.slotSize;
+        run.liveCount = 0;
+    }
+
+    bool AnySlotWith(const PageRun& run, uint8_t bits)
+    {
+        for (uint32_t word = 0; word < FlagWordCount(run); ++word)
+            if ((LoadFlagWord(run, word) & (bits * kEachByte)) != 0)
+                return true;
+        return false;
+    }
+
+    // Frees the unmarked objects of the run and clears the marks. Freed
+    // memory is zeroed, consecutive slots in one go, or under quarantine
+    // filled and kept; slots quarantined by the previous sweep become free.
+    void SweepRun(HeapState& state, PageRun& run, void (*onFree)(ScriptObject*))
+    {
+        run.freeCursor = 0;
+        if (state.fillFreed == nullptr && !AnySlotWith(run, kSlotMarked | kSlotQuarantined))
+        {
+            FreeWholeRun(state, run, onFree);
+            return;
+        }
+        // The first of the slots freed just before the current one, unzeroed.
+        uint32_t freedFrom = 0;
+        for (uint32_t word = 0; word < FlagWordCount(run); ++word)
+        {
+            const uint64_t flags = LoadFlagWord(run, word);
+            const uint64_t allocated = flags & (kSlotAllocated * kEachByte);
+            const uint64_t marked = (flags >> 1) & kEachByte;
+            const bool plain = state.fillFreed == nullptr && (flags & (kSlotQuarantined * kEachByte)) == 0;
+            if (plain && (allocated & ~marked) == 0)
+            {
+                // Nothing freed here: the stretch of freed slots ends.
+                ZeroFreedSlots(run, freedFrom, word * 8);
+                freedFrom = word * 8 + 8;
+                StoreFlagWord(run, word, flags & ~(kSlotMarked * kEachByte));
+                continue;
+            }
+            const uint32_t end = word * 8 + 8 < run.slotCount ? word * 8 + 8 : run.slotCount;
+            for (uint32_t slot = word * 8; slot < end; ++slot)
+            {
+                const uint8_t slotFlags = run.flags[slot];
+                const bool freed = (slotFlags & (kSlotAllocated | kSlotMarked)) == kSlotAllocated;
+                if (freed)
+                    FreeSlot(state, run, slot, onFree);
+                if (!freed || state.fillFreed != nullptr)
+                {
+                    ZeroFreedSlots(run, freedFrom, slot);
+                    freedFrom = slot + 1;
+                }
+                if ((slotFlags & kSlotMarked) != 0)
+                    run.flags[slot] &= ~kSlotMarked;
+                else if ((slotFlags & kSlotQuarantined) != 0)
+                    ReleaseQuarantinedSlot(run, slot);
+            }
+        }
+        ZeroFreedSlots(run, freedFrom < run.slotCount ? freedFrom : run.slotCount, run.slotCount);
+    }
+
     PageRun* RunOfObject(const HeapState& state, const ScriptObject* object, uint32_t* slot)
     {
         PageRun* run = FindRun(state, object);
@@ -347,17 +523,31 @@ namespace
         return run;
     }
 
-    // Objects whose allocated and marked bits are exactly as given.
+    // Objects whose flags under mask are exactly as given (kSlotAllocated
+    // among them).
     void ForEachWithFlags(uint8_t mask, uint8_t flags, void (*visit)(ScriptObject* object, void* context), void* context)
     {
         HeapState& state = State();
         for (size_t r = 0; r < state.runs.size(); ++r)
         {
             PageRun& run = *state.runs[r];
-            for (uint32_t slot = 0; slot < run.slotCount; ++slot)
-                if ((run.flags[slot] & mask) == flags)
-                    visit(reinterpret_cast<ScriptObject*>(run.start + slot * run.slotSize), context);
+            ForEachSlotWithFlags(run, mask, flags, [&](uint32_t slot) { visit(reinterpret_cast<ScriptObject*>(run.start + slot * run.slotSize), context); });
         }
+    }
+
+    void ReleaseCurrentThreadRuns()
+    {
+        HeapState& state = State();
+        ScopedMutexLock lock(state.mutex);
+        ThreadRuns& mine = t_Runs;
+        HandBackRuns(state, mine);
+        if (mine.previous != nullptr)
+            mine.previous->next = mine.next;
+        else
+            state.threads = mine.next;
+        if (mine.next != nullptr)
+            mine.next->previous = mine.previous;
+        mine.registered = false;
     }
 
     void RemoveEmptyPages(HeapState& state)
@@ -375,7 +565,6 @@ namespace
             }
             pages.resize_uninitialized(kept);
             state.allocationPage[sizeClass] = 0;
-            state.allocationRun[sizeClass] = nullptr;
         }
     }
 }
@@ -384,19 +573,31 @@ namespace ScriptHeap
 {
     void* Allocate(size_t size, uint8_t sweepWork)
     {
+        if (size <= kLargestClass)
+        {
+            const int32_t sizeClass = kSizeClassTable.ofGranule[(size + 15) / 16];
+            ThreadRuns& mine = t_Runs;
+            if (PageRun* run = mine.runs[sizeClass])
+                if (char* memory = TakeFreeSlot(*run, sweepWork))
+                {
+                    NoteBytesTaken(mine, run->slotSize);
+                    return memory;
+                }
+            HeapState& state = State();
+            ScopedMutexLock lock(state.mutex);
+            return RefillRun(state, sizeClass, sweepWork);
+        }
+        if (size > (size_t(1) << 40))
+            return nullptr;
         HeapState& state = State();
-        const size_t rounded = size == 0 ? 16 : (size + 15) & ~size_t(15);
-        if (rounded < size)
-            return nullptr;
         ScopedMutexLock lock(state.mutex);
-        const int32_t sizeClass = SizeClassFor(rounded);
-        if (sizeClass >= 0)
-            return AllocateSmall(state, sizeClass, sweepWork);
-        if (rounded > (size_t(1) << 40))
-            return nullptr;
-        const size_t byteCount = (rounded + kPageSize - 1) & ~(kPageSize - 1);
+        const size_t byteCount = (size + kPageSize - 1) & ~(kPageSize - 1);
         PageRun* run = NewRun(state, byteCount, byteCount, -1);
-        return run != nullptr ? TakeSlot(state, *run, 0, sweepWork) : nullptr;
+        if (run == nullptr)
+            return nullptr;
+        state.bytesInUse += run->slotSize;
+        state.bytesSinceSweep += run->slotSize;
+        return TakeSlot(*run, 0, sweepWork);
     }
 
     ScriptObject* FindObject(const void* address)
@@ -458,8 +659,8 @@ namespace ScriptHeap
         for (size_t r = 0; r < state.runs.size(); ++r)
         {
             PageRun& run = *state.runs[r];
-            for (uint32_t slot = 0; slot < run.slotCount; ++slot)
-                run.flags[slot] &= ~kSlotMarked;
+            for (uint32_t word = 0; word < FlagWordCount(run); ++word)
+                StoreFlagWord(run, word, LoadFlagWord(run, word) & ~(kSlotMarked * kEachByte));
         }
     }
 
@@ -477,29 +678,11 @@ namespace ScriptHeap
     {
         HeapState& state = State();
         ScopedMutexLock lock(state.mutex);
+        HandBackAllRuns(state);
         for (size_t r = 0; r < state.runs.size();)
         {
             PageRun& run = *state.runs[r];
-            // The first of the slots freed just before this one, unzeroed.
-            uint32_t freedFrom = 0;
-            for (uint32_t slot = 0; slot < run.slotCount; ++slot)
-            {
-                const uint8_t flags = run.flags[slot];
-                const bool freed = (flags & (kSlotAllocated | kSlotMarked)) == kSlotAllocated;
-                if (freed)
-                    FreeSlot(state, run, slot, onFree);
-                if (!freed || state.fillFreed != nullptr)
-                {
-                    ZeroFreedSlots(run, freedFrom, slot);
-                    freedFrom = slot + 1;
-                }
-                if ((flags & kSlotMarked) != 0)
-                    run.flags[slot] &= ~kSlotMarked;
-                else if ((flags & kSlotQuarantined) != 0)
-                    ReleaseQuarantinedSlot(run, slot);
-            }
-            ZeroFreedSlots(run, freedFrom, run.slotCount);
-            run.freeCursor = 0;
+            SweepRun(state, run, onFree);
             if (run.sizeClass < 0 && IsEmpty(run))
                 DeleteRun(state, &run);
             else
@@ -513,6 +696,7 @@ namespace ScriptHeap
     {
         HeapState& state = State();
         ScopedMutexLock lock(state.mutex);
+        HandBackAllRuns(state);
         for (size_t r = 0; r < state.runs.size(); ++r)
         {
             PageRun& run = *state.runs[r];
@@ -533,7 +717,6 @@ namespace ScriptHeap
         {
             state.classPages[sizeClass].clear_dealloc();
             state.allocationPage[sizeClass] = 0;
-            state.allocationRun[sizeClass] = nullptr;
         }
         state.bytesSinceSweep = 0;
     }
@@ -549,14 +732,14 @@ namespace ScriptHeap
     {
         HeapState& state = State();
         ScopedMutexLock lock(state.mutex);
-        return state.bytesInUse;
+        return state.bytesInUse + BytesTakenByThreads(state);
     }
 
     size_t GetBytesAllocatedSinceSweep()
     {
         HeapState& state = State();
         ScopedMutexLock lock(state.mutex);
-        return state.bytesSinceSweep;
+        return state.bytesSinceSweep + BytesTakenByThreads(state);
     }
 
     size_t GetPageCount()

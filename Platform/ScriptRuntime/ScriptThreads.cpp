@@ -85,7 +85,7 @@ ScriptAccessScope::ScriptAccessScope()
         ScriptRefChecks::StopForRule("A ScriptAccessScope was opened on a thread that is not attached to the script runtime: attach the thread "
             "(ScriptRuntime::AttachCurrentThread) before touching script objects off the main thread");
     ScriptSafepoint::Lock().ReadLock();
-    ScriptRefChecks::t_AccessAllowed = 1;
+    ScriptRefChecks::t_AccessAllowed = true;
 }
 
 ScriptAccessScope::~ScriptAccessScope()
@@ -95,7 +95,7 @@ ScriptAccessScope::~ScriptAccessScope()
     --t_AccessDepth;
     if (m_Locked)
     {
-        ScriptRefChecks::t_AccessAllowed = 0;
+        ScriptRefChecks::t_AccessAllowed = false;
         ScriptSafepoint::Lock().ReadUnlock();
     }
 }

@@ -104,7 +104,7 @@ private:
 
 inline void ScriptCoroutinePromise::Yield(ScriptObject* value)
 {
-    m_Enumerator->m_Current = Ref<ScriptObject>::FromObject(value);
+    StoreScriptReference(m_Enumerator->m_Current.GetSlot(), value);
 }
 
 namespace ScriptCoroutines
