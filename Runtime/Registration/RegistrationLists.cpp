@@ -1,9 +1,23 @@
 #include "Runtime/Registration/RegistrationLists.h"
+#include "Classes/Engine/PlayerPrefs.h"
+#include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Mono/DebugLogBindings.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
+
+namespace
+{
+// The shell keeps the player preferences; engine code below it reads them
+// through the seam.
+class ShellPlayerPreferences : public IPlayerPreferences
+{
+public:
+    int32_t GetInt(const char* key, int32_t def) override { return PlayerPrefs::GetInt(core::string(key), def); }
+};
+}
 
 void RegisterStaticallyLinkedModules()
 {
@@ -20,6 +34,9 @@ void RegisterLibraryClasses()
 {
     RegisterMonoManagerClass();
     RegisterGraphicsClasses();
+    RegisterCameraClasses();
+    static ShellPlayerPreferences s_Preferences;
+    SetPlayerPreferences(&s_Preferences);
 }
 
 void InstallRegistrationLists()

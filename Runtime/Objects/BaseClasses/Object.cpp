@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 
 Object::Object(MemoryLabel label)
     : m_InstanceID(0)
@@ -75,7 +76,13 @@ bool Object::HasInstanceTypeTree() const
 void Object::SerializeStreamedWrite(StreamedWriter&) {}
 void Object::SerializeStreamedRead(StreamedReader&) {}
 void Object::SerializeRemapPPtrs(PPtrRemapper&) {}
-void Object::SerializeTypeTree(TypeTreeGenerator&) {}
+// A class that stores no field still names itself: its tree is the root
+// field alone, so files written with trees hold a well-formed entry for it.
+void Object::SerializeTypeTree(TypeTreeGenerator& generator)
+{
+    generator.BeginField("Base", GetTypeRecord()->className, this, 0);
+    generator.EndField();
+}
 void Object::SerializeStreamedReadSwapped(SwappedStreamedReader&) {}
 void Object::SerializeSafeRead(SafeReader&) {}
 void Object::EmptyHook() {}

@@ -6,11 +6,14 @@
 #include "Runtime/Objects/Modules/EnlightenModule.h"
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
 #include "Runtime/Objects/Modules/IMGUIModule.h"
+#include "Runtime/Objects/Modules/LODGroupManager.h"
+#include "Runtime/Objects/Modules/LightModule.h"
 #include "Runtime/Objects/Modules/MeshModule.h"
 #include "Runtime/Objects/Modules/OnScreenKeyboard.h"
 #include "Runtime/Objects/Modules/ParticleSystemModule.h"
 #include "Runtime/Objects/Modules/Physics2DModule.h"
 #include "Runtime/Objects/Modules/PhysicsModule.h"
+#include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Modules/ProceduralMaterials.h"
 #include "Runtime/Objects/Modules/QualityUploadSettings.h"
 #include "Runtime/Objects/Modules/RaycastModule.h"
@@ -46,6 +49,9 @@ IParticleSystem* s_ParticleSystem = nullptr;
 IPhysics2D* s_Physics2D = nullptr;
 IRaycast* s_Raycast = nullptr;
 TextRendering::ITextRendering* s_TextRendering = nullptr;
+ILightModule* s_LightModule = nullptr;
+ILODGroupManager* s_LODGroupManager = nullptr;
+IPlayerPreferences* s_PlayerPreferences = nullptr;
 }
 
 IPhysics* GetIPhysics() { return s_Physics; }
@@ -126,6 +132,15 @@ void SetIRaycast(IRaycast* raycast) { s_Raycast = raycast; }
 
 TextRendering::ITextRendering* GetITextRendering() { return s_TextRendering; }
 void SetITextRendering(TextRendering::ITextRendering* textRendering) { s_TextRendering = textRendering; }
+
+ILightModule* GetLightModule() { return s_LightModule; }
+void SetLightModule(ILightModule* module) { s_LightModule = module; }
+
+ILODGroupManager* GetLODGroupManager() { return s_LODGroupManager; }
+void SetLODGroupManager(ILODGroupManager* manager) { s_LODGroupManager = manager; }
+
+IPlayerPreferences* GetPlayerPreferences() { return s_PlayerPreferences; }
+void SetPlayerPreferences(IPlayerPreferences* preferences) { s_PlayerPreferences = preferences; }
 
 ITerrainManager* GetITerrainManager() { return nullptr; }
 IOcclusionCulling* GetIOcclusionCulling() { return nullptr; }

@@ -1,7 +1,7 @@
 // The first start-up load over a global settings file written with the real
 // settings classes: player settings, input manager and build settings load
-// into their slots; the graphics settings are not built yet, so the load
-// stops at slot 6.
+// into their slots; the file holds no graphics settings, so the load stops
+// at slot 6.
 #include <gtest/gtest.h>
 #include <string>
 #include "Runtime/Files/FileSystem.h"

@@ -724,3 +724,29 @@ TEST_F(SerializedFileTests, OldFilesRefuseObjectsWithoutTypesAndScriptsOutsideTh
     }
 }
 }
+
+// The delayed-call manager stores no field at all: its tree is the named
+// root alone, which the reader takes like any other.
+TEST_F(SerializedFileTests, AClassThatStoresNoFieldIsWrittenWithANamedRootAndReadBack)
+{
+    Object* manager = Make<Object>(&TypeRecords::DelayedCallManager);
+    SerializedFileWriter writer;
+    writer.AddObject(*manager, 9);
+    ASSERT_EQ(kSerializedFileOpened, Open(Write(writer)));
+    ASSERT_EQ(1u, file->GetTypes().size());
+    const TypeTree* tree = file->GetTypes()[0].typeTree;
+    ASSERT_NE(nullptr, tree);
+    EXPECT_STREQ("DelayedCallManager", tree->Root().Type());
+    EXPECT_STREQ("Base", tree->Root().Name());
+    EXPECT_TRUE(tree->Root().Children().IsNull());
+    EXPECT_EQ(&TypeRecords::DelayedCallManager, file->GetObjectType(9));
+
+    Object* read = Make<Object>(&TypeRecords::DelayedCallManager);
+    bool safe = true;
+    const TypeTree* stored = nullptr;
+    LogCapture log;
+    file->ReadObject(9, 1, true, &stored, &safe, *read);
+    EXPECT_EQ(tree, stored);
+    EXPECT_FALSE(safe);
+    EXPECT_TRUE(read->IsPersistent());
+}

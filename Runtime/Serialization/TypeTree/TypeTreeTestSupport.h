@@ -1,5 +1,7 @@
 #pragma once
 // Hand-built trees for tests: a root, then nodes appended in pre-order.
+#include <string>
+#include <vector>
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 
 struct TypeTreeTestNode
@@ -55,4 +57,22 @@ inline void BuildSampleTypeTree(TypeTree& tree)
         {2, "bool", "m_Flag", 1, kMetaAlignBytes},
         {2, "UInt8", "m_Speed", 1},
     });
+}
+
+// The names of the node's children, in order.
+inline std::vector<std::string> TypeTreeChildNames(const TypeTreeIterator& parent)
+{
+    std::vector<std::string> names;
+    for (TypeTreeIterator child = parent.Children(); !child.IsNull(); child = child.Next())
+        names.push_back(child.Name());
+    return names;
+}
+
+// The node's child of that name; a null iterator when there is none.
+inline TypeTreeIterator FindTypeTreeChild(const TypeTreeIterator& parent, const char* name)
+{
+    TypeTreeIterator child = parent.Children();
+    while (!child.IsNull() && std::string(child.Name()) != name)
+        child = child.Next();
+    return child;
 }

@@ -1,0 +1,9 @@
+#include "Runtime/Camera/CameraRegistration.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/QualitySettings.h"
+
+void RegisterCameraClasses()
+{
+    RegisterGraphicsSettingsClass();
+    RegisterQualitySettingsClass();
+}

@@ -1,0 +1,73 @@
+#include "tools/DataBuilder/SampleData.h"
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Files/Archive/ArchiveStorageCreator.h"
+#include "Runtime/Files/Compression/Compression.h"
+#include "Runtime/Files/FileContents.h"
+#include "Runtime/Files/FileUtilities.h"
+#include "tools/DataBuilder/DataBuilderParts.h"
+
+const char kSampleDataArchiveName[] = "data.tarvo3d";
+
+// The archive's data in LZ4 chunks of this size.
+static const uint64_t kArchiveBlockSize = 128 * 1024;
+
+static bool AddFile(SampleDataFiles& files, const char* name, bool written, SampleDataFile& file)
+{
+    if (!written)
+    {
+        ErrorString(FormatString("Sample data: \"%s\" could not be written.", name).c_str());
+        return false;
+    }
+    file.name = name;
+    files.push_back(std::move(file));
+    return true;
+}
+
+bool BuildSampleDataFiles(SampleDataFiles& files, const SampleDataOptions& options)
+{
+    files.clear();
+    SampleDataFile file;
+    if (options.globalGameManagers && !AddFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes), file))
+        return false;
+    file = SampleDataFile();
+    if (!AddFile(files, "globalgamemanagers.assets", WriteGlobalGameManagersAssets(options.globalAssetsPreloadData, file.bytes), file))
+        return false;
+    file = SampleDataFile();
+    if (!AddFile(files, "level0", WriteLevel0(file.bytes), file))
+        return false;
+    file = SampleDataFile();
+    return AddFile(files, "sharedassets0.assets", WriteSharedAssets0(file.bytes), file);
+}
+
+bool BuildSampleData(const core::string& folder, const SampleDataOptions& options)
+{
+    SampleDataFiles files;
+    if (!BuildSampleDataFiles(files, options) || !CreateDirectoryRecursive(folder))
+        return false;
+    for (const SampleDataFile& file : files)
+        if (!WriteBytesToFile(file.bytes.data(), file.bytes.size(), JoinPath(folder, file.name)))
+            return false;
+    return true;
+}
+
+bool BuildSampleDataArchive(const core::string& folder, const SampleDataOptions& options)
+{
+    SampleDataFiles files;
+    if (!BuildSampleDataFiles(files, options) || !CreateDirectoryRecursive(folder))
+        return false;
+    ArchiveStorageCreator creator;
+    if (!creator.Create(JoinPath(folder, kSampleDataArchiveName), false)
+        || !creator.BeginBlock(false, kCompressionLz4, 1, kArchiveBlockSize))
+        return false;
+    uint64_t offset = 0;
+    for (const SampleDataFile& file : files)
+    {
+        if (!creator.AddData(file.bytes.data(), file.bytes.size()) || !creator.AddNode(file.name, kNodeFlagSerializedFile, offset, file.bytes.size()))
+            return false;
+        offset += file.bytes.size();
+    }
+    return creator.EndBlock(true) && creator.Finish(nullptr);
+}

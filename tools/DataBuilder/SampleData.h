@@ -1,0 +1,58 @@
+#pragma once
+// The sample-data builder: the sample bundle's data folder made with the
+// engine's own object model and written by the fixture writer (format 17,
+// little-endian, type trees generated from the classes). Only objects of
+// registered classes are written; the output depends on nothing but the
+// options, so two builds give the same bytes.
+//
+// The folder holds:
+//   "globalgamemanagers"          the global managers, slot i at path ID i + 1
+//   "globalgamemanagers.assets"   a PreloadData as object 1
+//   "level0"                      the GameObjects of kSampleLevelObjects
+//   "sharedassets0.assets"        a PreloadData as object 1
+// Tools and tests only; the player never links it. Main thread, with the
+// object model and the file system started.
+#include <cstdint>
+#include <vector>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Strings/CoreString.h"
+
+// What tests may change to get a broken variant of the data.
+struct SampleDataOptions
+{
+    // False leaves "globalgamemanagers" out.
+    bool globalGameManagers = true;
+    // False puts a GameObject in place of the PreloadData of
+    // "globalgamemanagers.assets".
+    bool globalAssetsPreloadData = true;
+};
+
+// One file of the data folder: its name there and its bytes.
+struct SampleDataFile
+{
+    core::string name;
+    dynamic_array<uint8_t> bytes;
+};
+typedef std::vector<SampleDataFile> SampleDataFiles;
+
+// The GameObjects of "level0", parents before children: each with a
+// Transform; parent is null for a root.
+struct SampleLevelObject
+{
+    const char* name;
+    const char* parent;
+};
+extern const SampleLevelObject kSampleLevelObjects[];
+extern const size_t kSampleLevelObjectCount;
+
+// The name the player data archive has in the data folder.
+extern const char kSampleDataArchiveName[];
+
+// Every file of the data folder, in the order above. False (with a logged
+// error) when an object could not be made or written.
+bool BuildSampleDataFiles(SampleDataFiles& files, const SampleDataOptions& options = SampleDataOptions());
+// Writes the files into folder (created when missing).
+bool BuildSampleData(const core::string& folder, const SampleDataOptions& options = SampleDataOptions());
+// Packs the same files into folder/kSampleDataArchiveName (LZ4 blocks,
+// serialized-file nodes), writing no loose file.
+bool BuildSampleDataArchive(const core::string& folder, const SampleDataOptions& options = SampleDataOptions());

@@ -1,0 +1,214 @@
+// The sample-data builder: the same bytes every time, in a folder and in an
+// archive, and data the global-manager loads accept.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <map>
+#include <string>
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Files/Archive/ArchiveStorageReader.h"
+#include "Runtime/Files/FileContents.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/FileTestSupport.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Player/Settings/BuildSettings.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Runtime/Player/Time/TimeManager.h"
+#include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
+#include "tools/DataBuilder/SampleData.h"
+
+namespace
+{
+    const char kFolder[] = "mem:/sample/Data";
+
+    std::string Joined(const char* folder, const char* name)
+    {
+        return std::string(folder) + "/" + name;
+    }
+
+    void ExpectSameFiles(const SampleDataFiles& a, const SampleDataFiles& b)
+    {
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i)
+        {
+            EXPECT_EQ(a[i].name, b[i].name);
+            ASSERT_EQ(a[i].bytes.size(), b[i].bytes.size()) << a[i].name.c_str();
+            EXPECT_EQ(0, memcmp(a[i].bytes.data(), b[i].bytes.data(), a[i].bytes.size())) << a[i].name.c_str();
+        }
+    }
+
+    TEST(SampleData, TwoBuildsWriteTheSameBytesInFoldersAndArchives)
+    {
+        SampleDataFiles first;
+        SampleDataFiles second;
+        ASSERT_TRUE(BuildSampleDataFiles(first));
+        ASSERT_TRUE(BuildSampleDataFiles(second));
+        ExpectSameFiles(first, second);
+        const char* names[] = { "globalgamemanagers", "globalgamemanagers.assets", "level0", "sharedassets0.assets" };
+        ASSERT_EQ(4u, first.size());
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_STREQ(names[i], first[i].name.c_str());
+
+        TemporaryFolder folders[2];
+        for (const TemporaryFolder& folder : folders)
+        {
+            ASSERT_TRUE(BuildSampleData(core::string(folder.Path().c_str())));
+            ASSERT_TRUE(BuildSampleDataArchive(core::string(folder.Path().c_str())));
+        }
+        for (const char* name : { "globalgamemanagers", "level0", kSampleDataArchiveName })
+            EXPECT_EQ(ReadRawFile(folders[0] / name), ReadRawFile(folders[1] / name)) << name;
+        EXPECT_EQ(std::string(first[2].bytes.begin(), first[2].bytes.end()), ReadRawFile(folders[0] / "level0"));
+
+        // The archive holds every file as a serialized-file node.
+        ArchiveStorageReader* reader = new ArchiveStorageReader();
+        ASSERT_EQ(int(kArchiveReadOK), reader->Open((folders[0] / kSampleDataArchiveName).c_str(), 0));
+        ASSERT_EQ(first.size(), reader->GetNodes().size());
+        for (size_t i = 0; i < first.size(); ++i)
+        {
+            const ArchiveNode& node = reader->GetNodes()[i];
+            EXPECT_EQ(first[i].name, node.path);
+            EXPECT_EQ(uint32_t(kNodeFlagSerializedFile), node.flags);
+            ASSERT_EQ(first[i].bytes.size(), node.size);
+            std::string stored(size_t(node.size), '\0');
+            uint64_t read = 0;
+            ASSERT_TRUE(reader->Read(node.offset, node.size, stored.data(), read));
+            EXPECT_EQ(std::string(first[i].bytes.begin(), first[i].bytes.end()), stored) << node.path.c_str();
+        }
+        reader->Release();
+    }
+
+    TEST(SampleData, VariantsLeaveOutTheManagersOrThePreloadData)
+    {
+        SampleDataOptions options;
+        options.globalGameManagers = false;
+        SampleDataFiles files;
+        ASSERT_TRUE(BuildSampleDataFiles(files, options));
+        ASSERT_EQ(3u, files.size());
+        EXPECT_STREQ("globalgamemanagers.assets", files[0].name.c_str());
+    }
+
+    // The start-up loads over the data, through the process-wide persistent
+    // manager; the table and the loaded objects are put back afterwards.
+    class SampleDataLoading : public testing::Test
+    {
+    protected:
+        SampleDataLoading() : m_SavedTable(GetManagerTable()) { GetFileSystem()->AcquireMemoryFileSystem(); }
+        ~SampleDataLoading() override
+        {
+            for (const char* name : { "globalgamemanagers", "globalgamemanagers.assets" })
+            {
+                const core::string path(Joined(kFolder, name).c_str());
+                InstanceIDSet loaded;
+                GetPersistentManager()->CollectLoadedInstanceIDsOfFile(path, loaded);
+                for (int32_t id : loaded)
+                    DestroyObjectFromInstanceID(id);
+                GetPersistentManager()->UnloadFile(path, true);
+            }
+            GetManagerTable() = m_SavedTable;
+            GetFileSystem()->ReleaseMemoryFileSystem();
+        }
+
+        std::string Load()
+        {
+            GetManagerTable() = ManagerTable{};
+            InitializeManagerTableClasses();
+            const std::string managers = Joined(kFolder, "globalgamemanagers");
+            const std::string early = LoadGlobalManagersNoGraphics(managers.c_str()).c_str();
+            if (!early.empty())
+                return early;
+            return LoadRemainingGlobalManagers(managers.c_str(), Joined(kFolder, "globalgamemanagers.assets").c_str(), ~0u).c_str();
+        }
+
+        ManagerTable m_SavedTable;
+        ScopedPersistentManager m_Installed{ *GetPersistentManager() };
+    };
+
+    TEST_F(SampleDataLoading, EveryManagerLoadsIntoItsSlotWithTheSampleValues)
+    {
+        ASSERT_TRUE(BuildSampleData(core::string(kFolder)));
+        ASSERT_EQ("", Load());
+
+        const struct
+        {
+            int32_t slot;
+            const TypeRecord* type;
+        } slots[] = { { 0, &TypeRecords::PlayerSettings }, { 1, &TypeRecords::InputManager }, { 2, &TypeRecords::TagManager },
+            { 6, &TypeRecords::GraphicsSettings }, { 7, &TypeRecords::TimeManager }, { 8, &TypeRecords::DelayedCallManager },
+            { 10, &TypeRecords::BuildSettings }, { 11, &TypeRecords::QualitySettings },
+            { 19, &TypeRecords::RuntimeInitializeOnLoadManager } };
+        for (const auto& slot : slots)
+        {
+            ASSERT_NE(nullptr, GetGlobalManager(slot.slot)) << slot.slot;
+            EXPECT_EQ(slot.type, GetGlobalManager(slot.slot)->GetTypeRecord()) << slot.slot;
+        }
+        EXPECT_EQ(nullptr, GetGlobalManager(5));
+
+        EXPECT_FALSE(GetPlayerSettingsPtr()->GetSplashScreenSettings().GetShowSplashScreen());
+        const BuildSettings& build = GetBuildSettings();
+        ASSERT_EQ(1, build.GetSceneCount());
+        EXPECT_STREQ("level0", build.GetLevelNames()[0].c_str());
+        EXPECT_STREQ(kEngineVersionString, build.m_Version.c_str());
+        EXPECT_FALSE(build.usesOnMouseEvents);
+        const TimeManager& time = *static_cast<TimeManager*>(GetGlobalManager(kTimeManagerSlot));
+        EXPECT_EQ(0.33333334f, time.GetMaximumTimestep());
+        EXPECT_EQ(1.0f, time.GetTimeScale());
+        EXPECT_EQ(0.03f, time.GetMaximumParticleTimestep());
+        EXPECT_EQ(6u, GetQualitySettings().GetLevels().size());
+    }
+
+    TEST_F(SampleDataLoading, GlobalAssetsWithoutPreloadDataAreRefused)
+    {
+        SampleDataOptions options;
+        options.globalAssetsPreloadData = false;
+        ASSERT_TRUE(BuildSampleData(core::string(kFolder), options));
+        EXPECT_EQ("PreloadData is missing. It should always be there.", Load());
+    }
+
+    // The level read as a scene load reads it, with a plain scene for its roots.
+    class SampleLevelLoading : public testing::Test, public PersistentManagerTest
+    {
+    };
+
+    TEST_F(SampleLevelLoading, TheLevelStandsUpWithItsHierarchy)
+    {
+        SampleDataFiles files;
+        ASSERT_TRUE(BuildSampleDataFiles(files));
+        const core::string path("mem:/sample/level0");
+        ASSERT_TRUE(WriteBytesToFile(files[2].bytes.data(), files[2].bytes.size(), path));
+        TestSceneRoots scenes;
+        TestSceneRoots::Scene scene;
+        scenes.activeScene = TestSceneRoots::AsScene(scene);
+        dynamic_array<int64_t> localIDs(kMemDynamicArray);
+        dynamic_array<int32_t> instanceIDs(kMemDynamicArray);
+        ASSERT_EQ(0, ReadSceneOnLoadingThread(path, localIDs, instanceIDs));
+        ASSERT_EQ(2 * kSampleLevelObjectCount, localIDs.size());
+        AwakeAsSceneLoad(instanceIDs);
+
+        auto objectAt = [&](int64_t localID) -> Object* {
+            for (size_t i = 0; i < localIDs.size(); ++i)
+                if (localIDs[i] == localID)
+                    return InstanceIDToObject(instanceIDs[i]);
+            return nullptr;
+        };
+        std::map<std::string, Transform*> transforms;
+        for (size_t i = 0; i < kSampleLevelObjectCount; ++i)
+        {
+            GameObject* gameObject = dynamic_cast<GameObject*>(objectAt(int64_t(2 * i + 1)));
+            ASSERT_NE(nullptr, gameObject) << i;
+            EXPECT_STREQ(kSampleLevelObjects[i].name, gameObject->GetName());
+            EXPECT_TRUE(gameObject->IsActive());
+            Transform* transform = gameObject->FindTransform();
+            ASSERT_EQ(objectAt(int64_t(2 * i + 2)), transform);
+            transforms[kSampleLevelObjects[i].name] = transform;
+            Transform* parent = kSampleLevelObjects[i].parent != nullptr ? transforms[kSampleLevelObjects[i].parent] : nullptr;
+            EXPECT_EQ(parent, transform->GetParent()) << kSampleLevelObjects[i].name;
+        }
+    }
+}
