@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the player. Extra arguments are
-# passed to the player as its command line.
+# Installs what is missing, builds, writes the sample data and starts the
+# player on it. Extra arguments are passed to the player as its command line;
+# without "-frames N" it runs 300 frames headless and ends by itself. Exits
+# with the player's status.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/bootstrap.sh"
 "$root/tools/build.sh"
 build="${TARVO_BUILD_DIR:-$root/build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
-# With nothing to play yet, a headless run ends by itself after a few seconds
-# of frames unless the caller says otherwise.
+# The bundle is the player's folder unless TARVO_HOME_OVERRIDE moves it.
+if [ -n "${TARVO_HOME_OVERRIDE:-}" ]; then
+  data="$TARVO_HOME_OVERRIDE/Bundle/Data"
+else
+  data="$build/Classes/Data"
+fi
+"$build/TarvoDataBuilder" "$data"
 case " $* " in *" -frames "*) ;; *) set -- -frames 300 "$@" ;; esac
 exec "$build/Classes/TarvoPlayer" "$@"

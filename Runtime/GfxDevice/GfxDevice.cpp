@@ -33,7 +33,7 @@ GfxDevice::GfxDevice(MemoryLabel label)
       m_GlobalSlopeDepthBias(0.0f), m_UserStateValue(0), m_ProjectionFlip(false), m_UserWindingFlip(false),
       m_ForcedCullMode(-1), m_MatrixDirtyBits(0), m_Renderer(kGfxRendererNull), m_FramesInFlight(0), m_BackendModeWord(0),
       m_BackBufferColorSurface(nullptr), m_BackBufferDepthSurface(nullptr), m_AsyncRenderJobFences(label),
-      m_DynamicVBO(nullptr), m_BufferListHead(nullptr)
+      m_DynamicVBO(nullptr), m_BufferListHead(nullptr), m_InsideFrame(false)
 {
     m_WorldMatrix.SetIdentity();
     m_ProjectionMatrix.SetIdentity();

@@ -78,6 +78,8 @@ public:
     int32_t GetCubeFace() const { return m_CubeFace; }
     int32_t GetDepthSlice() const { return m_DepthSlice; }
     int32_t GetStereoRenderMode() const { return m_StereoRenderMode; }
+    // Between a back end's BeginFrame and its EndFrame.
+    bool IsInsideFrame() const { return m_InsideFrame; }
 
 protected:
     friend DynamicVBO& GetDynamicVBO(GfxDevice& device);
@@ -119,6 +121,7 @@ protected:
     dynamic_array<JobFence> m_AsyncRenderJobFences;
     std::atomic<DynamicVBO*> m_DynamicVBO;
     GfxBuffer* m_BufferListHead;
+    bool m_InsideFrame;
 };
 
 // The base of the two back ends.

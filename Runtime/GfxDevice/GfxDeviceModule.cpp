@@ -35,6 +35,29 @@ void InvalidateStateOf(IGfxDevice& device)
     static_cast<GfxDevice&>(device).InvalidateState();
 }
 
+// What the player's frame steps and shutdown ask of the current device.
+class FrameOperations final : public IGfxDeviceFrameOperations
+{
+public:
+    bool PresentsAtLoopEnd(IGfxDevice& device) override { return Of(device).PresentsAtLoopEnd(); }
+    bool IsInsideFrame(IGfxDevice& device) override { return Of(device).IsInsideFrame(); }
+    void BeginFrame(IGfxDevice& device) override { Of(device).BeginFrame(); }
+    void EndFrame(IGfxDevice& device) override { Of(device).EndFrame(); }
+    void PresentFrameWithVSync(IGfxDevice& device, int32_t vsyncInterval) override { Of(device).PresentFrameWithVSync(vsyncInterval); }
+    void SetProjectionFlipY(IGfxDevice& device, bool flip) override { Of(device).SetProjectionFlipY(flip); }
+    bool IsDeviceUsable(IGfxDevice& device) override { return Of(device).IsDeviceUsable(); }
+    bool TryRecoverDevice(IGfxDevice& device) override { return Of(device).TryRecoverDevice(); }
+    void ResetFrameStats(IGfxDevice& device) override { Of(device).ResetFrameStats(); }
+    void SetActiveDisplay(IGfxDevice& device, int32_t displayIndex) override { Of(device).SetActiveDisplay(displayIndex); }
+    void FinishBufferFillJobs(IGfxDevice& device) override { Of(device).FinishBufferFillJobs(); }
+    bool GetSRGBWrite(IGfxDevice& device) override { return Of(device).GetSRGBWrite(); }
+    void SetSRGBWrite(IGfxDevice& device, bool enable) override { Of(device).SetSRGBWrite(enable); }
+    void FinishRendering(IGfxDevice& device) override { Of(device).FinishRendering(); }
+
+private:
+    static GfxDevice& Of(IGfxDevice& device) { return static_cast<GfxDevice&>(device); }
+};
+
 void CleanupShaderModule(void*)
 {
     ShaderKeywordRegistry::Destroy();
@@ -48,6 +71,8 @@ void RegisterGfxDeviceModuleCallbacks()
     RegisterGraphicsCaps();
     SetGfxAsyncUploadFunction(ProcessUploadsWithSettings);
     SetGfxDeviceSceneFunctions(WaitAsyncRenderJobsOf, InvalidateStateOf);
+    static FrameOperations s_FrameOperations;
+    SetGfxDeviceFrameOperations(&s_FrameOperations);
     AddInitAndCleanupCallbacks(InitShaderModule, CleanupShaderModule, 0);
     RegisterShaderClass();
 }

@@ -61,6 +61,13 @@ void RegisterObjectModelCallbacks()
 
 void InitializeObjectModel(void (*registerExtraClasses)())
 {
+    RegisterObjectModelClasses(registerExtraClasses);
+    InitializeObjectModelMessageHandler();
+    CallObjectModelInitializeHooks();
+}
+
+void RegisterObjectModelClasses(void (*registerExtraClasses)())
+{
     RegisterEngineMessages();
     RegisterSafeReaderTables();
     CallRegisterAllInternalCalls();
@@ -82,11 +89,18 @@ void InitializeObjectModel(void (*registerExtraClasses)())
     RegisterAllClasses();
     if (registerExtraClasses != nullptr)
         registerExtraClasses();
-    TypeRegistry& registry = GetTypeRegistry();
-    registry.BuildTypeTable();
+    GetTypeRegistry().BuildTypeTable();
+}
+
+void InitializeObjectModelMessageHandler()
+{
     // Classes register their message handlers from their initialize hooks.
     InitializeMessageHandler();
-    registry.CallInitializeClassHooks();
+}
+
+void CallObjectModelInitializeHooks()
+{
+    GetTypeRegistry().CallInitializeClassHooks();
 }
 
 void PostInitializeObjectModel()

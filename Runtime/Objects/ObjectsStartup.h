@@ -10,6 +10,13 @@ void RegisterObjectModelCallbacks();
 // numbers the messages and runs the class initialize hooks.
 void InitializeObjectModel(void (*registerExtraClasses)() = nullptr);
 
+// The three parts of InitializeObjectModel, in its order, for a start-up
+// that does more work between them: the messages and classes with the type
+// table, the message handler, the class initialize hooks.
+void RegisterObjectModelClasses(void (*registerExtraClasses)());
+void InitializeObjectModelMessageHandler();
+void CallObjectModelInitializeHooks();
+
 // At graphics start: runs the class post-initialize hooks, then resolves the
 // message handlers; no message may be sent before.
 void PostInitializeObjectModel();

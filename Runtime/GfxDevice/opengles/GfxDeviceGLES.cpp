@@ -97,7 +97,7 @@ GfxDeviceGLES* CreateGfxDeviceGLES(int32_t renderer)
 
 GfxDeviceGLES::GfxDeviceGLES()
     : GfxThreadableDevice(kMemGfxDevice), m_ContextMap(nullptr), m_RequestedRaster(nullptr), m_Viewport(), m_Scissor(), m_ScissorEnabled(false),
-      m_MirroredWinding(false), m_SRGBRequested(false), m_SRGBApplied(false), m_InsideFrame(false), m_MasterContextCreated(false), m_Level(0),
+      m_MirroredWinding(false), m_SRGBRequested(false), m_SRGBApplied(false), m_MasterContextCreated(false), m_Level(0),
       m_LastBarrierEpochs(), m_EpochCounter(0), m_PendingBarriers(0), m_RelevantBarriers(0)
 {
 }

@@ -155,7 +155,6 @@ public:
     GlesDeviceState& GetState() { return m_State; }
     ContextMapGLES& GetContextMap() { return *m_ContextMap; }
     int32_t GetContextLevel() const { return m_Level; }
-    bool IsInsideFrame() const { return m_InsideFrame; }
     // The back-buffer records of the context just activated.
     void PublishBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 
@@ -191,7 +190,6 @@ private:
     bool m_MirroredWinding;
     bool m_SRGBRequested;
     bool m_SRGBApplied;
-    bool m_InsideFrame;
     bool m_MasterContextCreated;
     int32_t m_Level;
     uint64_t m_LastBarrierEpochs[kMemoryBarrierKindCount];

@@ -9,6 +9,10 @@ public:
     // A single or first-scene load is about to unload the world; a module
     // without preparation to make keeps the default.
     virtual void PrepareForWorldUnload() {}
+    // The player paused (true) or resumed.
+    virtual void SetPause(bool paused) { (void)paused; }
+    // The player is about to quit.
+    virtual void NotifyQuit() {}
 };
 
 IAudio* GetIAudio();

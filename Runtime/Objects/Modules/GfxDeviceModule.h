@@ -41,3 +41,34 @@ void SetGfxDeviceSceneFunctions(GfxDeviceFunction waitAsyncRenderJobs, GfxDevice
 void GfxWaitAsyncRenderJobs();
 // Makes the current device forget its cached render state.
 void GfxInvalidateState();
+
+// The device operations the player's frame steps, start-up and shutdown
+// call, under the device's own names, each on the device it is given. The
+// graphics module installs its table; null until then, and the callers skip
+// the device's part (a missing device is not a lost one).
+class IGfxDeviceFrameOperations
+{
+public:
+    virtual ~IGfxDeviceFrameOperations() = default;
+    virtual bool PresentsAtLoopEnd(IGfxDevice& device) = 0;
+    // Between BeginFrame and EndFrame.
+    virtual bool IsInsideFrame(IGfxDevice& device) = 0;
+    virtual void BeginFrame(IGfxDevice& device) = 0;
+    virtual void EndFrame(IGfxDevice& device) = 0;
+    // -1: the default interval.
+    virtual void PresentFrameWithVSync(IGfxDevice& device, int32_t vsyncInterval) = 0;
+    virtual void SetProjectionFlipY(IGfxDevice& device, bool flip) = 0;
+    virtual bool IsDeviceUsable(IGfxDevice& device) = 0;
+    virtual bool TryRecoverDevice(IGfxDevice& device) = 0;
+    virtual void ResetFrameStats(IGfxDevice& device) = 0;
+    virtual void SetActiveDisplay(IGfxDevice& device, int32_t displayIndex) = 0;
+    virtual void FinishBufferFillJobs(IGfxDevice& device) = 0;
+    virtual bool GetSRGBWrite(IGfxDevice& device) = 0;
+    virtual void SetSRGBWrite(IGfxDevice& device, bool enable) = 0;
+    // Waits until the device has executed everything it was given.
+    virtual void FinishRendering(IGfxDevice& device) = 0;
+};
+
+IGfxDeviceFrameOperations* GetGfxDeviceFrameOperations();
+// Installs (or, with null, removes) the table; main thread.
+void SetGfxDeviceFrameOperations(IGfxDeviceFrameOperations* operations);

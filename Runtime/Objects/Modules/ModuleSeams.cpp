@@ -35,6 +35,7 @@ IGfxDevice* s_GfxDevice = nullptr;
 GfxAsyncUploadFunction s_GfxAsyncUploadFunction = nullptr;
 GfxDeviceFunction s_GfxWaitAsyncRenderJobs = nullptr;
 GfxDeviceFunction s_GfxInvalidateState = nullptr;
+IGfxDeviceFrameOperations* s_GfxDeviceFrameOperations = nullptr;
 IQualityUploadSettings* s_QualityUploadSettings = nullptr;
 IProceduralMaterials* s_ProceduralMaterials = nullptr;
 ITextureModule* s_TextureModule = nullptr;
@@ -90,6 +91,8 @@ void GfxInvalidateState()
     if (s_GfxDevice != nullptr && s_GfxInvalidateState != nullptr)
         s_GfxInvalidateState(*s_GfxDevice);
 }
+IGfxDeviceFrameOperations* GetGfxDeviceFrameOperations() { return s_GfxDeviceFrameOperations; }
+void SetGfxDeviceFrameOperations(IGfxDeviceFrameOperations* operations) { s_GfxDeviceFrameOperations = operations; }
 
 IQualityUploadSettings* GetQualityUploadSettings() { return s_QualityUploadSettings; }
 void SetQualityUploadSettings(IQualityUploadSettings* settings) { s_QualityUploadSettings = settings; }

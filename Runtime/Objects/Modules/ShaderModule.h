@@ -11,6 +11,8 @@ public:
     // The engine's default material, made once on first use; null when none
     // can be made.
     virtual Object* GetDefaultMaterial() = 0;
+    // Rebuilds or releases the shaders queued during the frame.
+    virtual void ProcessPendingShaders() {}
 };
 
 // Null until the module installs itself.

@@ -8,6 +8,8 @@ namespace TextRendering
     {
     public:
         virtual ~ITextRendering() = default;
+        // Releases the font data before every object is destroyed.
+        virtual void ReleaseFontData() {}
     };
 }
 

@@ -14,6 +14,8 @@ public:
     virtual void SetMasterTextureLimit(int32_t limit, bool reloadTextures) = 0;
     // The level's "anisotropicTextures": 0 off, 1 per texture, 2 forced on.
     virtual void SetAnisotropicFilteringMode(int32_t mode, bool force) = 0;
+    // The custom render textures' frame update.
+    virtual void UpdateCustomRenderTextures() {}
 };
 
 // Null until the textures module installs itself.

@@ -133,6 +133,16 @@ public:
         (void)managedFolder;
         return true;
     }
+    // Ends the script runtime at player shutdown, after every object is gone.
+    virtual void CleanupScriptRuntime() {}
+    // The script support records of engine start-up (the execution order
+    // table among them), made once the classes are registered and freed
+    // once every object is destroyed.
+    virtual void CreateExecutionOrderTable() {}
+    virtual void DestroyExecutionOrderTable() {}
+    // At shutdown, before the plain destruction passes: the script behaviour
+    // that no update manager holds is about to be unloaded.
+    virtual void WillUnloadScriptableObject(Object& behaviour) { (void)behaviour; }
     // Whether the script behaviour's own destruction is under way.
     virtual bool IsBehaviourBeingDestroyed(Object& behaviour)
     {

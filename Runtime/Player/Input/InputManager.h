@@ -105,6 +105,8 @@ public:
     bool GetShouldStop() const { return m_QuitRequest[0]; }
     bool GetShouldExit() const { return m_QuitRequest[1]; }
     void RequestQuit() { m_QuitRequest[0] = true; m_QuitRequest[1] = true; }
+    // A script's answer to a quit request: the quit does not happen.
+    void CancelQuit() { m_QuitRequest[0] = false; m_QuitRequest[1] = false; }
 
     // Version 2: "m_Axes"; version 1 data gains the submit and cancel axes.
     DECLARE_OBJECT_SERIALIZE()

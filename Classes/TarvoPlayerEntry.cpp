@@ -1,0 +1,58 @@
+#include "Classes/TarvoPlayerEntry.h"
+
+#include "Classes/OpenGLESContextBridge.h"
+#include "Classes/PlayerEntry.h"
+#include "Classes/ShellGraphics.h"
+#include "Classes/TarvoAppController.h"
+#include "Classes/TarvoStartup.h"
+#include "Runtime/Core/CoreModuleRegistration.h"
+#include "Runtime/GfxDevice/GfxDeviceModule.h"
+#include "Runtime/Objects/ObjectsStartup.h"
+#include "Runtime/Player/Preload/PreloadManagerOperation.h"
+#include "Runtime/Player/Startup/PlayerRunning.h"
+#include "Runtime/Player/Startup/PlayerShutdown.h"
+#include "Runtime/Player/Startup/PlayerStartup.h"
+
+namespace
+{
+class TarvoPlayerEntry final : public IPlayerEntry
+{
+public:
+    void InitializeProcess() override
+    {
+        // The process-initialisation callbacks of the libraries the player
+        // links, in their order.
+        RegisterCoreModuleCallbacks();
+        RegisterObjectModelCallbacks();
+        RegisterGfxDeviceModuleCallbacks();
+        PlayerInitializeProcess();
+    }
+    bool InitEngineNoGraphics(const char* dataFolder, const char* applicationFolder) override
+    {
+        return PlayerInitEngineNoGraphics(core::string(dataFolder), core::string(applicationFolder));
+    }
+    bool InitEngineGraphics() override { return PlayerInitEngineGraphics(); }
+    AsyncOperation* LoadFirstScene(bool async) override { return PlayerLoadFirstScene(async); }
+    void SetPause(int32_t state, bool notify) override { SetPlayerPause(state, notify); }
+    int32_t GetPause() const override { return GetPlayerPause(); }
+    void SetFocus(bool focus) override { SetPlayerFocus(focus); }
+    void LowMemory() override { PlayerLowMemory(); }
+    bool Cleanup(bool force) override { return PlayerCleanup(force); }
+    void CleanupProcess() override { PlayerCleanupProcess(); }
+};
+}
+
+IPlayerEntry& GetTarvoPlayerEntry()
+{
+    static TarvoPlayerEntry s_Entry;
+    return s_Entry;
+}
+
+int RunTarvoPlayer(int argc, char** argv, IPlayerEntry& entry)
+{
+    SetPlayerEntry(&entry);
+    InstallOpenGLESContextBridge();
+    TarvoAppController controller(GetHostRenderingAPIProbes());
+    ReportRetiredControllerHooks<TarvoAppController>();
+    return TarvoMain(argc, argv, controller);
+}

@@ -1,0 +1,184 @@
+#include "Runtime/Player/Startup/PlayerStartup.h"
+
+#include "Classes/Engine/ScreenManagerIPhone.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Core/Logging/Console.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Startup/InitAndCleanup.h"
+#include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Core/Utilities/GUID.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Files/Async/AsyncReadManager.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/FileUtilities.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/ObjectsStartup.h"
+#include "Runtime/Objects/Scripting/ScriptingBridge.h"
+#include "Runtime/Player/BatchDelete/BatchDelete.h"
+#include "Runtime/Player/BuiltinResources/BuiltinResourceManager.h"
+#include "Runtime/Player/Loading/LoadSceneOperation.h"
+#include "Runtime/Player/LoopSteps/PlayerLoopSteps.h"
+#include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
+#include "Runtime/Player/Scenes/RuntimeSceneManager.h"
+#include "Runtime/Player/Settings/BuildSettings.h"
+#include "Runtime/Player/Time/TimeManager.h"
+#include "Runtime/Serialization/PathNames/BuiltinResourcePaths.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
+
+static bool s_ProcessInitialized = false;
+static bool s_EngineGraphicsInitialized = false;
+
+static const char kGlobalManagersFile[] = "globalgamemanagers";
+static const char kGlobalAssetsFile[] = "globalgamemanagers.assets";
+// The managers the first load brings: settings, input, build settings,
+// graphics, quality and the runtime-initialize lists.
+static constexpr uint32_t kFirstManagerSlots = (1u << 0) | (1u << 1) | (1u << 6) | (1u << 10) | (1u << 11) | (1u << 19);
+static constexpr uint32_t kGlobalManagerSlots = (1u << kFirstLevelManagerSlot) - 1u;
+
+static core::string s_DataFolder;
+
+void PlayerInitializeProcess()
+{
+    if (s_ProcessInitialized)
+        return;
+    s_ProcessInitialized = true;
+    SetMainThreadID(GetCurrentThreadID());
+    MemoryManager::InitializeMainThreadAllocators();
+    InitializeFileSystem();
+    ExecuteInitCallbacks();
+}
+
+void SetupBuiltinResourcePaths(const core::string& applicationFolder)
+{
+    SetStartupPathRemaps(*GetPersistentManager(), applicationFolder);
+}
+
+bool InitializeEngine()
+{
+    SetMainThreadID(GetCurrentThreadID());
+    StartBatchDeleteThread();
+    RegisterObjectModelClasses(nullptr);
+    if (ScriptingBridge* bridge = GetScriptingBridge())
+        bridge->CreateExecutionOrderTable();
+    CreateAsyncReadManager();
+    InitializeObjectModelMessageHandler();
+    // The temporary render-texture pool belongs to the render module.
+    ModuleCallbackRegistry& modules = GetModuleCallbackRegistry();
+    EnsureModulesRegistered(modules);
+    modules.initialize.Invoke();
+    InitScreenManager();
+    CallObjectModelInitializeHooks();
+    RegisterPlayerLoopCallbacks();
+    return true;
+}
+
+bool PlayerInitEngineNoGraphics(const core::string& dataFolder, const core::string& applicationFolder)
+{
+    SetCurrentDirectory(dataFolder);
+    s_DataFolder = dataFolder;
+    // The persistent manager is made by the object model's start-up
+    // callback, before this.
+    SetupBuiltinResourcePaths(applicationFolder);
+    if (!InitializeEngine())
+    {
+        PrintToConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    GetFileSystem()->MountDataArchive(dataFolder.c_str(), JoinPath(dataFolder, "data.tarvo3d").c_str());
+    const core::string managersPath = JoinPath(dataFolder, kGlobalManagersFile);
+    if (!FileExists(managersPath))
+    {
+        PrintToConsole("No GlobalGameManagers file was found at %s, quitting player!\n", dataFolder.c_str());
+        return false;
+    }
+    const core::string error = LoadGlobalManagersNoGraphics(managersPath.c_str());
+    if (!error.empty())
+    {
+        PrintToConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    GetGlobalCallbacks().afterGlobalManagersLoaded.Invoke();
+    return true;
+}
+
+bool InitializeEngineGraphics()
+{
+    if (s_EngineGraphicsInitialized)
+        return true;
+    PrintToConsole("Initialize engine version: %s\n", kEngineVersionString);
+    // The job system is made by the core's start-up callback; the shader
+    // runtime, its global property sheet, the shared vertex formats and the
+    // error shader belong to modules that bring them.
+    PostInitializeObjectModel();
+    InitializeBuiltinResources();
+    s_EngineGraphicsInitialized = true;
+    GetGlobalCallbacks().afterEngineGraphicsInitialized.Invoke();
+    return true;
+}
+
+void CleanupEngineGraphics()
+{
+    if (!s_EngineGraphicsInitialized)
+        return;
+    if (IBuiltinResourceManager* resources = GetBuiltinResourceManager())
+        resources->DestroyAllResources();
+    s_EngineGraphicsInitialized = false;
+}
+
+bool IsEngineGraphicsInitialized()
+{
+    return s_EngineGraphicsInitialized;
+}
+
+bool PlayerInitEngineGraphics()
+{
+    if (!InitializeEngineGraphics())
+    {
+        PrintToConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    const core::string error = LoadRemainingGlobalManagers(JoinPath(s_DataFolder, kGlobalManagersFile).c_str(),
+        JoinPath(s_DataFolder, kGlobalAssetsFile).c_str(), kGlobalManagerSlots & ~kFirstManagerSlots);
+    if (!error.empty())
+    {
+        PrintToConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    GetGlobalCallbacks().afterGlobalAssetsLoaded.Invoke();
+    return true;
+}
+
+PreloadManagerOperation* LoadFirstScene(bool asynchronous)
+{
+    RuntimeSceneManager& scenes = *GetRuntimeSceneManager();
+    scenes.GetDontDestroyOnLoadScene().DetachAllRoots();
+    if (TimeManager* time = GetTimeManager())
+        time->ResetTime(true);
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    const core::string scenePath = settings != nullptr && settings->GetSceneCount() > 0 ? settings->scenes[0] : core::string();
+    const GUID noGUID = {};
+    if (asynchronous)
+        return scenes.CreateSceneAndLoad(scenePath, "level0", "sharedassets0.assets", noGUID, 0, kLoadSceneFirst, false);
+    scenes.LoadSceneNow(scenePath, "level0", "sharedassets0.assets", noGUID, 0, kLoadSceneFirst);
+    return nullptr;
+}
+
+PreloadManagerOperation* PlayerLoadFirstScene(bool asynchronous)
+{
+    GetRuntimeSceneManager()->CreateAndActivateEmptyScene();
+    GetGlobalCallbacks().beforeFirstSceneLoad.Invoke();
+    return LoadFirstScene(asynchronous);
+}
+
+void PlayerCleanupProcess()
+{
+    if (!s_ProcessInitialized)
+        return;
+    s_ProcessInitialized = false;
+    ExecuteCleanupCallbacks();
+    CleanupFileSystem();
+    SetCurrentDirectory(core::string());
+    GetMemoryManager().FrameMaintenance(true);
+    GetMemoryManager().ThreadCleanup();
+}
