@@ -190,6 +190,11 @@ int32_t TarvoSelectedRenderingAPI()
     return s_SelectedAPI < 0 ? kRenderingAPINone : s_SelectedAPI;
 }
 
+int32_t TarvoGetRenderingAPI()
+{
+    return TarvoSelectedRenderingAPI();
+}
+
 void TarvoGfxInitedCallback()
 {
     if (TarvoAppController* controller = TarvoAppController::Current())

@@ -28,6 +28,8 @@ int32_t ComputeFrameInterval(int32_t framesPerSecond);
 
 // The selected API (0 before the selection).
 int32_t TarvoSelectedRenderingAPI();
+// The same value, for the graphics device creation.
+int32_t TarvoGetRenderingAPI();
 void TarvoGfxInitedCallback();
 // The device's frame is ready: presented unless an extra frame runs or the
 // application is inactive. Any thread that runs the device.

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include "Classes/Engine/NativeMessageQueue.h"
 #include "Classes/Engine/PlatformEvents.h"
 #include "Classes/Engine/ScreenManagerIPhone.h"
 #include "Classes/PlayerEntry.h"
@@ -146,6 +147,7 @@ void TarvoInitApplicationNoGraphics(const char* bundlePath)
     if (!GetPlayerEntry().InitEngineNoGraphics(dataFolder.c_str(), bundlePath))
         StartFailed("engine intialization failed");
     InstallPlatformEventsStep();
+    InstallQueuedMessagesStep();
     if (ScreenManager* screen = GetScreenManagerPtr())
         screen->ApplyAutorotationSettings();
     if (const PlayerSettings* settings = GetPlayerSettingsPtr())

@@ -19,14 +19,6 @@ namespace
 const int kGameObjectCount = 5000;
 const int kChildrenPerParent = 100;
 
-template<class T>
-T* Produce()
-{
-    T* object = static_cast<T*>(Object::Produce(T::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
-    object->Reset();
-    return object;
-}
-
 // GameObject i is a child of GameObject (i - 1) / 100; linked as loading
 // links them, then the root builds the hierarchy.
 std::vector<GameObject*> BuildTree()
@@ -34,8 +26,8 @@ std::vector<GameObject*> BuildTree()
     std::vector<GameObject*> gameObjects;
     for (int i = 0; i < kGameObjectCount; ++i)
     {
-        GameObject* gameObject = Produce<GameObject>();
-        Transform* transform = Produce<Transform>();
+        GameObject* gameObject = ProduceResetObject<GameObject>();
+        Transform* transform = ProduceResetObject<Transform>();
         gameObject->AppendComponentPair(transform);
         if (i > 0)
         {

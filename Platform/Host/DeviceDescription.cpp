@@ -1,6 +1,8 @@
 #include "Platform/Host/DeviceDescription.h"
 
 #include <sys/utsname.h>
+#include "Platform/Host/DeviceInfo.h"
+#include "Platform/Host/PlatformInfo.h"
 
 static const utsname& GetUname()
 {
@@ -77,5 +79,5 @@ int CompareVersionsNumerically(const char* a, const char* b)
 
 float GetScreenDPI()
 {
-    return 0.0f;
+    return ScreenDPIOfGeneration(GetDeviceGeneration());
 }

@@ -1,9 +1,12 @@
 #include "Platform/Host/DeviceInfo.h"
 #include <unistd.h>
+#include "Platform/Host/DeviceDescription.h"
+#include "Platform/Host/PlatformInfo.h"
 
 int32_t GetDeviceGeneration()
 {
-    return 0;
+    static const int32_t s_Generation = DeviceGenerationOfModel(GetDeviceModel());
+    return s_Generation;
 }
 
 int32_t GetSystemMemoryMB()

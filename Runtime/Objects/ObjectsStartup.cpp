@@ -15,6 +15,7 @@
 #include "Runtime/Player/BatchDelete/AssetReferenceStorage.h"
 #include "Runtime/Player/BuiltinResources/BuiltinResourceManager.h"
 #include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
+#include "Runtime/Player/Resources/ResourceManager.h"
 #include "Runtime/Player/GUIEvents/GUIEventManager.h"
 #include "Runtime/Player/Input/Cursor.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -84,6 +85,7 @@ void RegisterObjectModelClasses(void (*registerExtraClasses)())
     RegisterNamedObjectClasses();
     CallRegisterLibraryClasses();
     RegisterPreloadDataClass();
+    RegisterResourceManagerClass();
     RegisterAllClasses();
     if (registerExtraClasses != nullptr)
         registerExtraClasses();

@@ -3,6 +3,7 @@
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/CoreModuleRegistration.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
+#include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 
 // The main thread, the core modules and the object model with its built-in
@@ -16,4 +17,13 @@ inline void StartObjectModelBenchmark(int argc, char** argv, void (*registerExtr
     ExecuteInitCallbacks();
     InitializeObjectModel(registerExtraClasses);
     PostInitializeObjectModel();
+}
+
+// A reset object of the class, with a runtime instance ID.
+template<class T>
+T* ProduceResetObject()
+{
+    T* object = static_cast<T*>(Object::Produce(T::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+    object->Reset();
+    return object;
 }

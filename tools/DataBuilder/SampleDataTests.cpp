@@ -142,7 +142,7 @@ namespace
         } slots[] = { { 0, &TypeRecords::PlayerSettings }, { 1, &TypeRecords::InputManager }, { 2, &TypeRecords::TagManager },
             { 6, &TypeRecords::GraphicsSettings }, { 7, &TypeRecords::TimeManager }, { 8, &TypeRecords::DelayedCallManager },
             { 10, &TypeRecords::BuildSettings }, { 11, &TypeRecords::QualitySettings },
-            { 19, &TypeRecords::RuntimeInitializeOnLoadManager } };
+            { 12, &TypeRecords::ResourceManager }, { 19, &TypeRecords::RuntimeInitializeOnLoadManager } };
         for (const auto& slot : slots)
         {
             ASSERT_NE(nullptr, GetGlobalManager(slot.slot)) << slot.slot;

@@ -50,6 +50,8 @@ const SampleManager kSampleManagers[] = {
     { 8, &TypeRecords::DelayedCallManager, nullptr },
     { 10, &TypeRecords::BuildSettings, &ConfigureBuildSettings },
     { 11, &TypeRecords::QualitySettings, nullptr },
+    // Empty: the sample game loads nothing by resource path.
+    { 12, &TypeRecords::ResourceManager, nullptr },
     { 19, &TypeRecords::RuntimeInitializeOnLoadManager, nullptr },
 };
 }

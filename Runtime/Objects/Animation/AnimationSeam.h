@@ -14,12 +14,16 @@ struct TypeRecord;
 struct BoundCurve
 {
     Object* targetObject;
+    // The entry of a custom binding the curve drives.
+    uint32_t propertyIndex = 0;
 };
 
-// The identity of an animated value: its attribute hash.
+// The identity of an animated value: its attribute hash, and whether the
+// curve animates object references.
 struct GenericBinding
 {
     uint32_t attribute;
+    bool isPPtrCurve = false;
 };
 
 // A custom binding's operations, in the module's call order.

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Runtime/Player/Behaviours/BehaviourTestClasses.h"
+#include "Runtime/Player/Instantiation/CloneTestClasses.h"
 #include "Runtime/Player/Scenes/SceneTestClasses.h"
 #include "Runtime/Player/UnusedAssets/UnusedAssetTestClasses.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileTestClasses.h"
@@ -63,4 +64,5 @@ void RegisterTestClasses()
     RegisterBehaviourTestClasses();
     RegisterSceneTestClasses();
     RegisterUnusedAssetTestClasses();
+    RegisterCloneTestClasses();
 }

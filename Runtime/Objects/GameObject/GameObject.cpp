@@ -502,12 +502,7 @@ void GameObject::FindAllActive(dynamic_array<GameObject*>& out)
 
 void SendMessageToComponent(Component& component, const MessageIdentifier& message, const MessageData& data)
 {
-    const MessageHandler& handler = GetMessageHandler();
-    const uint32_t typeIndex = component.GetRuntimeTypeIndex();
-    if (!handler.HasMessageCallback(typeIndex, message))
-        return;
-    if (const MessageHandlerEntry* entry = handler.GetClassEntry(typeIndex))
-        MessageHandler::HandleMessage(*entry, &component, message.messageIndex, data);
+    SendMessageToObject(component, message, data);
 }
 
 void BroadcastToActiveGameObjects(const MessageIdentifier& message, const MessageData& data)

@@ -156,6 +156,11 @@ public:
     // Every active GameObject: the tagged list, then the untagged one, each
     // walked as FindWithTag walks it.
     static void FindAllActive(dynamic_array<GameObject*>& out);
+    // The first active GameObject, in FindAllActive's order, whose name
+    // begins the path and below which the rest of the path (after one "/")
+    // names an active child; an empty rest names the GameObject itself. A
+    // leading "/" accepts roots only. Null for "", "/" and no match.
+    static GameObject* Find(const char* path);
 
     static const TypeRecord* GetStaticTypeRecord();
 

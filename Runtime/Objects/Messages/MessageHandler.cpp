@@ -3,6 +3,7 @@
 #include <cstring>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 
@@ -280,4 +281,14 @@ void CleanupMessageHandler()
 MessageHandler& GetMessageHandler()
 {
     return *s_MessageHandler;
+}
+
+void SendMessageToObject(Object& receiver, const MessageIdentifier& message, const MessageData& data)
+{
+    const MessageHandler& handler = GetMessageHandler();
+    const uint32_t typeIndex = receiver.GetRuntimeTypeIndex();
+    if (!handler.HasMessageCallback(typeIndex, message))
+        return;
+    if (const MessageHandlerEntry* entry = handler.GetClassEntry(typeIndex))
+        MessageHandler::HandleMessage(*entry, &receiver, message.messageIndex, data);
 }

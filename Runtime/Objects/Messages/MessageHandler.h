@@ -106,3 +106,5 @@ void InitializeMessageHandler();
 void CleanupMessageHandler();
 // Valid between InitializeMessageHandler and CleanupMessageHandler.
 MessageHandler& GetMessageHandler();
+// The object's native dispatch: only when its class handles the message.
+void SendMessageToObject(Object& receiver, const MessageIdentifier& message, const MessageData& data);

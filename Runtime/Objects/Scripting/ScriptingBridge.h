@@ -209,6 +209,24 @@ public:
         (void)behaviour;
         (void)klass;
     }
+    // Gives a behaviour cloned from source the source's script (or, without
+    // one, its script class) before any data is copied into it, so that both
+    // serialize the same fields.
+    virtual void CopyScriptFrom(Object& clone, Object& source)
+    {
+        (void)clone;
+        (void)source;
+    }
+    // The script SendMessage on the GameObject: the method of every script
+    // component that has it, with the argument. False when no component
+    // received it.
+    virtual bool SendMessage(Object& gameObject, const char* methodName, ScriptingObjectPtr argument)
+    {
+        (void)gameObject;
+        (void)methodName;
+        (void)argument;
+        return false;
+    }
     // The script class of a MonoScript object; null when it has none.
     virtual const ScriptClass* GetScriptClass(Object& script)
     {
