@@ -17,7 +17,8 @@ struct SmallBlockHeap::Slab
     uint32_t slotCount;
     // Slots out of the shared lists: live or in some thread's cache.
     uint32_t usedSlots;
-    // Slots from here on were never handed out.
+    // Slots from here on were never handed out; their bytes, pad word
+    // included, are whatever the memory held. Read by any thread.
     uint32_t bumpIndex;
     // ceil(2^32 / slotSize): offset * slotMagic >> 32 is offset / slotSize
     // for every offset inside a slab.
@@ -297,13 +298,6 @@ SmallBlockHeap::Slab* SmallBlockHeap::NewSlab(int32_t sizeClass)
     const uint32_t slotSize = static_cast<uint32_t>(SlotSizeOf(sizeClass));
     const uint32_t slotMagic = static_cast<uint32_t>(((uint64_t(1) << 32) + slotSize - 1) / slotSize);
     Slab* slab = new (memory) Slab{m_Generation, uint32_t(sizeClass), slotSize, uint32_t((kSlabSize - kFirstSlot) / slotSize), 0, 0, slotMagic, nullptr, nullptr, nullptr};
-    // Every slot starts free, with the pad length in place for its life.
-    for (uint32_t slot = 0; slot < slab->slotCount; ++slot)
-    {
-        uint32_t* pad = PadWordOf(SlotData(slab, slot));
-        pad[0] = kSlotFree;
-        pad[1] = 8;
-    }
     if (!MarkSlab(slab, true))
     {
         LowLevelAllocator::Free(memory);
@@ -338,7 +332,15 @@ void* SmallBlockHeap::TakeFromSlabs(int32_t sizeClass)
         slab->freeList = NextOf(data);
     }
     else
-        data = SlotData(slab, slab->bumpIndex++);
+    {
+        // A slot's first hand-out starts it free, with the pad length in
+        // place for its life, before the slot counts as handed out.
+        data = SlotData(slab, slab->bumpIndex);
+        uint32_t* pad = PadWordOf(data);
+        pad[0] = kSlotFree;
+        pad[1] = 8;
+        __atomic_store_n(&slab->bumpIndex, slab->bumpIndex + 1, __ATOMIC_RELEASE);
+    }
     if (slab->usedSlots++ == 0)
         --shared.emptySlabs;
     if (slab->usedSlots == slab->slotCount)
@@ -542,7 +544,7 @@ SmallBlockHeap::Slab* SmallBlockHeap::LiveSlabOf(const void* pointer) const
         return nullptr;
     const size_t slotOffset = offset - kFirstSlot - kSlotHeader;
     const size_t slot = (slotOffset * slab->slotMagic) >> 32;
-    if (slot * slab->slotSize != slotOffset || slot >= slab->slotCount)
+    if (slot * slab->slotSize != slotOffset || slot >= __atomic_load_n(&slab->bumpIndex, __ATOMIC_ACQUIRE))
         return nullptr;
     return LoadPadWord(pointer) == kSlotLive ? slab : nullptr;
 }

@@ -78,6 +78,28 @@ TEST(TarvoDefaultAllocator, BlocksAreAlignedCountedAndKnownExactly)
     EXPECT_EQ(used, allocator.GetPeakUsedBytes());
 }
 
+// A slab's slots are set up only as they are first handed out: a slot that
+// never was is no block, whatever bytes its memory happens to hold.
+TEST(TarvoDefaultAllocator, ASlotNeverHandedOutIsNoBlock)
+{
+    DefaultAllocator allocator("TEST");
+    void* first = allocator.Allocate(16, 16);
+    ASSERT_NE(nullptr, first);
+    // The last 32-byte slot of the 64 KB slab (slots start 64 bytes in):
+    // made to look live, pad filler and size header in place.
+    char* slab = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(first) & ~uintptr_t(0xFFFF));
+    char* last = slab + 64 + ((0x10000 - 64) / 32 - 1) * 32 + 16;
+    ASSERT_NE(static_cast<void*>(last), first);
+    const uint32_t live[2] = {0xAAAAAAAAu, 8};
+    const uint64_t header = (uint64_t(16) << 1) | 1;
+    memcpy(last - 16, live, sizeof(live));
+    memcpy(last - 8, &header, sizeof(header));
+    EXPECT_FALSE(allocator.Contains(last));
+    EXPECT_TRUE(allocator.Contains(first));
+    allocator.Deallocate(first);
+    EXPECT_EQ(0, allocator.GetAllocationCount());
+}
+
 // Reallocation moves the system block and may need another pad at the new
 // address or alignment; the data must follow.
 TEST(TarvoDefaultAllocator, ReallocationKeepsDataWhenThePadChanges)

@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Image/ETCDecompression.h"
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -140,11 +141,10 @@ void WritePaints(const Paints paints, bool flip, uint32_t selectors, uint8_t* de
             const int32_t p = 4 * x + y;
             const uint32_t selector = (((selectors >> (p + 16)) & 1u) << 1) | ((selectors >> p) & 1u);
             const uint8_t* paint = paints[flip ? y >> 1 : x >> 1][selector];
-            pixel[0] = paint[0];
-            pixel[1] = paint[1];
-            pixel[2] = paint[2];
             if (writeAlpha)
-                pixel[3] = paint[3];
+                memcpy(pixel, paint, 4);
+            else
+                memcpy(pixel, paint, 3);
         }
     }
 }
@@ -271,7 +271,9 @@ void DecompressETC2RGBA8(uint8_t* destination, const uint8_t* source, int32_t wi
 {
     WalkBlocks(destination, source, width, height, destinationWidth, destinationHeight, 16,
         [](const uint8_t* block, uint8_t* pixels, int32_t rowBytes, int32_t columns, int32_t rows) {
-            DecodeETC2ColorBlock(ReadBigEndian64(block + 8), pixels, rowBytes, columns, rows);
+            // The opaque colour decoder stores whole pixels; their alpha is
+            // overwritten next.
+            DecodeETC2RGBBlock(ReadBigEndian64(block + 8), pixels, rowBytes, columns, rows);
             DecodeEACAlphaBlock(ReadBigEndian64(block), pixels, rowBytes, columns, rows);
         });
 }

@@ -35,8 +35,9 @@ void StoreComponent(uint8_t* pixel, uint32_t index, float value)
 // Each destination component takes the source's of the same name, 1.0
 // where the source has none; half to half keeps the 16 bits.
 template <int32_t Src, int32_t Dst>
-void ConvertFloatRow(const PixelRowJob& job)
+void ConvertFloatRow(const PixelRowJob& rowJob)
 {
+    const PixelRowJob job = rowJob;
     constexpr TextureFormatBlitDescriptor s = blit_descriptor::Describe(Src);
     constexpr TextureFormatBlitDescriptor d = blit_descriptor::Describe(Dst);
     constexpr TextureFormatBlitChannel sChannels[4] = { s.A, s.R, s.G, s.B };
@@ -65,8 +66,9 @@ uint8_t UnitToByte(float x)
 }
 
 template <int32_t Src>
-void ConvertFloatToARGB32Row(const PixelRowJob& job)
+void ConvertFloatToARGB32Row(const PixelRowJob& rowJob)
 {
+    const PixelRowJob job = rowJob;
     constexpr TextureFormatBlitDescriptor s = blit_descriptor::Describe(Src);
     constexpr TextureFormatBlitChannel sChannels[4] = { s.A, s.R, s.G, s.B };
     const uint8_t* src = job.src;
@@ -77,8 +79,9 @@ void ConvertFloatToARGB32Row(const PixelRowJob& job)
 }
 
 template <int32_t Dst>
-void ConvertARGB32ToFloatRow(const PixelRowJob& job)
+void ConvertARGB32ToFloatRow(const PixelRowJob& rowJob)
 {
+    const PixelRowJob job = rowJob;
     constexpr TextureFormatBlitDescriptor d = blit_descriptor::Describe(Dst);
     constexpr TextureFormatBlitChannel dChannels[4] = { d.A, d.R, d.G, d.B };
     const uint8_t* src = job.src;

@@ -74,8 +74,9 @@ constexpr uint32_t MoveChannel(uint32_t word, TextureFormatBlitChannel from, Tex
 }
 
 template <int32_t Src, int32_t Dst>
-void ConvertIntegerRow(const PixelRowJob& job)
+void ConvertIntegerRow(const PixelRowJob& rowJob)
 {
+    const PixelRowJob job = rowJob;
     constexpr TextureFormatBlitDescriptor s = IntegerLayout(Src);
     constexpr TextureFormatBlitDescriptor d = IntegerLayout(Dst);
     const uint8_t* src = job.src;

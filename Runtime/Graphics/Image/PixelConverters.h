@@ -23,6 +23,8 @@ struct PixelRowJob
     } yFraction;
 };
 
+// Row functions work on a local copy of the job, so that their stores to the
+// row cannot change (for the compiler) what their loops read.
 using PixelRowFunction = void (*)(const PixelRowJob& job);
 
 constexpr int32_t kTexFormatLuminance8 = 1001;

@@ -11,8 +11,9 @@
 namespace
 {
 template <uint32_t Bytes>
-void ScalePointRow(const PixelRowJob& job)
+void ScalePointRow(const PixelRowJob& rowJob)
 {
+    const PixelRowJob job = rowJob;
     uint32_t x = job.xStart;
     uint8_t* dst = job.dst;
     for (size_t i = 0; i < job.count; ++i, x += job.xStep, dst += Bytes)
@@ -31,8 +32,9 @@ struct BilinearFields
 };
 
 template <BilinearFields F>
-void ScaleBilinearIntegerRow(const PixelRowJob& job)
+void ScaleBilinearIntegerRow(const PixelRowJob& rowJob)
 {
+    const PixelRowJob job = rowJob;
     constexpr uint32_t kWeight = 1u << F.k;
     const uint32_t fy = job.yFraction.integer >> (16 - F.k);
     uint32_t x = job.xStart;
@@ -45,12 +47,30 @@ void ScaleBilinearIntegerRow(const PixelRowJob& job)
         const uint32_t a0 = ReadPixelWord<F.bytes>(job.src + x0 * F.bytes), a1 = ReadPixelWord<F.bytes>(job.src + x1 * F.bytes);
         const uint32_t b0 = ReadPixelWord<F.bytes>(job.src2 + x0 * F.bytes), b1 = ReadPixelWord<F.bytes>(job.src2 + x1 * F.bytes);
         uint32_t out = 0;
-        for (uint32_t c = 0; c < F.count; ++c)
+        if constexpr (F.k == 8)
         {
-            const auto field = [c](uint32_t word) { return (word >> F.shift[c]) & F.mask[c]; };
-            const uint32_t top = (field(a0) * (kWeight - fx) + field(a1) * fx) >> F.k;
-            const uint32_t bottom = (field(b0) * (kWeight - fx) + field(b1) * fx) >> F.k;
-            out |= ((top * (kWeight - fy) + bottom * fy) >> F.k) << F.shift[c];
+            // Byte channels two at a time, bytes 0 and 2 then 1 and 3, each
+            // in a 16-bit lane: a weighted sum stays below 2^16, so the
+            // lanes give exactly the channel-by-channel result.
+            constexpr uint32_t kLanes = 0x00FF00FFu;
+            const auto lerp = [](uint32_t a, uint32_t b, uint32_t f) { return ((a * (kWeight - f) + b * f) >> 8) & kLanes; };
+            const auto blend = [&](uint32_t shift) {
+                const auto lane = [shift](uint32_t word) { return (word >> shift) & kLanes; };
+                return lerp(lerp(lane(a0), lane(a1), fx), lerp(lane(b0), lane(b1), fx), fy) << shift;
+            };
+            out = blend(0) | blend(8);
+        }
+        else
+        {
+            // Unrolled, the shifts and masks become constants.
+#pragma GCC unroll 4
+            for (uint32_t c = 0; c < F.count; ++c)
+            {
+                const auto field = [c](uint32_t word) { return (word >> F.shift[c]) & F.mask[c]; };
+                const uint32_t top = (field(a0) * (kWeight - fx) + field(a1) * fx) >> F.k;
+                const uint32_t bottom = (field(b0) * (kWeight - fx) + field(b1) * fx) >> F.k;
+                out |= ((top * (kWeight - fy) + bottom * fy) >> F.k) << F.shift[c];
+            }
         }
         WritePixelWord<F.bytes>(dst, out);
     }
@@ -66,8 +86,9 @@ constexpr BilinearFields k4444{ 2, 4, 4, { 0, 4, 8, 12 }, { 0xF, 0xF, 0xF, 0xF }
 // Floats and halves, in the fixed order top, bottom, blend; halves are
 // widened exactly and stored truncated.
 template <uint32_t Components, bool Half>
-void ScaleBilinearFloatRow(const PixelRowJob& job)
+void ScaleBilinearFloatRow(const PixelRowJob& rowJob)
 {
+    const PixelRowJob job = rowJob;
     constexpr uint32_t kBytes = Components * (Half ? 2 : 4);
     constexpr float kFixedToUnit = 1.0f / 65536.0f;
     const float fy = job.yFraction.real;

@@ -44,6 +44,9 @@ TEST(PixelScalers, IntegerBilinearWeightsAtTheirOwnPrecision)
         { kTexFormatRGBA4444, { 0x00, 0x00, 0xFF, 0xFF }, { 0x00, 0x00, 0xFF, 0xFF }, 0x4000, 0, { 0x33, 0x33 } },
         // At a whole column the right neighbour has no weight and is not read.
         { kTexFormatRGBA32, { 10, 20, 30, 40 }, { 50, 60, 70, 80 }, 0, 0x4000, { 20, 30, 40, 50 } },
+        // Full-scale channels with both fractions: each channel rounds down
+        // on its own at every step (fx = 64, fy = 192).
+        { kTexFormatRGB24, { 255, 0, 255, 0, 255, 0 }, { 255, 255, 255, 255, 255, 255 }, 0x4000, 0xC000, { 239, 207, 239 } },
     };
     for (const Case& c : cases)
     {
