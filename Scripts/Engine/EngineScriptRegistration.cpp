@@ -10,6 +10,7 @@
 #include "Scripts/Engine/Helpers/HelperRegistration.h"
 #include "Scripts/Engine/Logging/LoggingRegistration.h"
 #include "Scripts/Engine/Math/ValueTypeRegistration.h"
+#include "Scripts/Engine/SetupCoroutine.h"
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
 #include "Scripts/Engine/TarvoString.h"
@@ -37,6 +38,7 @@ int32_t RegisterEngineScriptClasses()
     r.Class<TarvoString>("TarvoEngine", "TarvoString").Method<&TarvoString::Format>("Format");
     RegisterLoggingScriptClasses(r);
     RegisterHelperScriptClasses(r);
+    r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine").Method<&SetupCoroutine::InvokeMember>("InvokeMember");
     r.Class<Shader>("TarvoEngine", "Shader").Method<&Shader::Find>("Find").Method<&Shader::PropertyToID>("PropertyToID");
     r.Class<Display>("TarvoEngine", "Display")
         .Field("nativeDisplay", &Display::nativeDisplay, kFieldPrivate | kFieldNotSerialized)

@@ -100,8 +100,14 @@ public:
     // Invocation: a parameterless call on the script object (false only
     // when it threw); a method with parameters is not called.
     bool CallMethod(ScriptingMethod method);
-    // Start's call; the coroutine a result would start is not built yet.
-    void CallMethodOrStartCoroutine(ScriptingMethod method);
+    // The call with at most one argument. A parameterless method drops the
+    // argument; a method of one parameter gets it converted by the engine's
+    // rules, else through the script side's member call; any other count
+    // logs and calls nothing. The exception goes to exception, unlogged.
+    ScriptingObjectPtr InvokeMethodWithArgument(ScriptingMethod method, ScriptingObjectPtr argument, ScriptingObjectPtr* exception);
+    // The call of Start and of messages by name: the exception is logged.
+    // A returned enumerator does not run as a coroutine yet.
+    void CallMethodOrStartCoroutine(ScriptingMethod method, ScriptingObjectPtr argument = nullptr);
     // Finds the parameterless method in the class and its bases and calls
     // it; false when there is none.
     bool CallMethodByName(const char* name);
