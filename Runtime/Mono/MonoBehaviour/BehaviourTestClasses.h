@@ -220,6 +220,20 @@ namespace BehaviourTests
         void TakeNone() { Calls().push_back("none"); }
     };
 
+    // Engine messages: each handler records what it received.
+    class NotificationTaker : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(NotificationTaker, MonoBehaviour)
+    public:
+        void OnJointBreak(float force) { Calls().push_back("OnJointBreak " + std::to_string(force)); }
+        void OnApplicationFocus(bool focus) { Calls().push_back(focus ? "OnApplicationFocus true" : "OnApplicationFocus false"); }
+        void OnPreRender() { Calls().push_back("OnPreRender"); }
+        void OnBecameVisible() { Calls().push_back("OnBecameVisible"); }
+        void OnControllerColliderHit(Ref<MonoBehaviour> hit) { Calls().push_back(hit.IsNull() ? "OnControllerColliderHit null" : "OnControllerColliderHit"); }
+        void OnCollisionEnter(Ref<ScriptObject> collision) { Calls().push_back(collision.IsNull() ? "OnCollisionEnter null" : "OnCollisionEnter"); }
+        void OnTriggerEnter(Ref<ScriptObject> other) { Calls().push_back(other.IsNull() ? "OnTriggerEnter null" : "OnTriggerEnter"); }
+    };
+
     // Classification fixtures.
     class NotAComponent : public ScriptObject
     {
@@ -282,6 +296,7 @@ namespace BehaviourTests
                 .Method<&ArgumentTaker::TakeBehaviour>("TakeBehaviour")
                 .Method<&ArgumentTaker::TakeTwo>("TakeTwo")
                 .Method<&ArgumentTaker::TakeNone>("TakeNone");
+            r.Class<NotificationTaker>("Tests", "NotificationTaker").MessageMethods();
             r.Class<NotAComponent>("Tests", "NotAComponent");
             r.Class<AbstractBehaviour>("Tests", "AbstractBehaviour");
             r.Class<IBehaviourContract>("Tests", "IBehaviourContract");

@@ -17,6 +17,7 @@
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
 class MonoScript;
+struct MessageData;
 
 class MonoBehaviour : public Behaviour
 {
@@ -114,6 +115,12 @@ public:
     // The instance method of that name; empty without a script object.
     ScriptingMethod FindMethod(const char* name) const;
 
+    // An engine message reaching the script's method for it, with the
+    // message's argument; messages for enabled behaviours only skip a
+    // disabled one. A returned enumerator does not run as a coroutine yet.
+    void HandleNotificationMessage(int32_t messageIndex, const MessageData& data);
+    bool CanHandleNotificationMessage(int32_t messageIndex) const;
+
 private:
     ScriptingMethod GetMethod(int32_t slot) const;
     bool HasMethod(int32_t slot) const { return !GetMethod(slot).IsNull(); }
@@ -151,3 +158,6 @@ private:
 // Attaches the class's factory and its class hooks (the "m_Enabled"
 // animation binding); the start-up registration lists call it.
 void RegisterMonoBehaviourClass();
+// Makes the class's script components answer the engine messages their
+// scripts implement; from the class's initialize hook.
+void RegisterMonoBehaviourMessageHandlers();

@@ -17,7 +17,10 @@
 #include "Runtime/Objects/Animation/AnimationSeam.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
+#include "Runtime/Objects/Messages/EngineMessages.h"
+#include "Runtime/Objects/Messages/MessageData.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Objects/Modules/PhysicsModule.h"
 #include "Runtime/Player/Behaviours/BehaviourManager.h"
 #include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Player/Time/TimeTestSupport.h"
@@ -516,5 +519,71 @@ namespace
             EXPECT_TRUE(log.ExpectMessage(c.error, kLogTypeError));
             EXPECT_EQ(Names{}, Calls());
         }
+    }
+}
+
+namespace
+{
+    // Hands a fixed script object for any contact.
+    class CollisionDouble : public IPhysics
+    {
+    public:
+        explicit CollisionDouble(ScriptingObjectPtr collision) : m_Collision(collision) { SetIPhysics(this); }
+        ~CollisionDouble() override { SetIPhysics(nullptr); }
+        void SetCapsuleHeight(Tarvo::Component&, float) override {}
+        ScriptingObjectPtr ConvertContactToScript(void* contact) override { return contact != nullptr ? m_Collision : nullptr; }
+
+    private:
+        ScriptingObjectPtr m_Collision;
+    };
+
+    TEST_F(ScriptComponentTest, EngineMessagesReachTheScriptWithTheirArgument)
+    {
+        ::MonoBehaviour* behaviour = MakeBehaviour(NotificationTaker::StaticClass());
+        CollisionDouble physics(Scripting::NewString("contact"));
+        int contact = 0;
+        struct Case
+        {
+            const MessageIdentifier& message;
+            MessageData data;
+            bool enabled;
+            const char* received; // null: not called
+        };
+        const Case cases[] = {
+            { EngineMessages::OnJointBreak, { &TypeRecords::Float, { .floatValue = 2.5f }, nullptr }, true, "OnJointBreak 2.500000" },
+            { EngineMessages::OnApplicationFocus, { &TypeRecords::Bool, { .boolValue = true }, nullptr }, true, "OnApplicationFocus true" },
+            { EngineMessages::OnCollisionEnter, { &TypeRecords::Collision, { .pointerValue = &contact }, nullptr }, true, "OnCollisionEnter" },
+            { EngineMessages::OnTriggerEnter, { &TypeRecords::Collider, { .pointerValue = behaviour->GetGameObject() }, nullptr }, true,
+                "OnTriggerEnter" },
+            { EngineMessages::OnControllerColliderHit, { &TypeRecords::MonoObject, {}, behaviour->GetInstance() }, true, "OnControllerColliderHit" },
+            { EngineMessages::OnControllerColliderHit, { &TypeRecords::MonoObject, {}, nullptr }, true, "OnControllerColliderHit null" },
+            // Only for enabled behaviours.
+            { EngineMessages::OnPreRender, { nullptr, {}, nullptr }, true, "OnPreRender" },
+            { EngineMessages::OnPreRender, { nullptr, {}, nullptr }, false, nullptr },
+            // For all behaviours.
+            { EngineMessages::OnBecameVisible, { nullptr, {}, nullptr }, false, "OnBecameVisible" },
+            { EngineMessages::OnJointBreak, { &TypeRecords::Float, { .floatValue = 1.0f }, nullptr }, false, "OnJointBreak 1.000000" },
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.received != nullptr ? c.received : c.message.name);
+            behaviour->SetEnabled(c.enabled);
+            Calls().clear();
+            EXPECT_TRUE(behaviour->CanHandleNotificationMessage(c.message.messageIndex));
+            SendMessageToComponent(*behaviour, c.message, c.data);
+            EXPECT_EQ(c.received != nullptr ? Names{ c.received } : Names{}, Calls());
+        }
+        EXPECT_FALSE(behaviour->CanHandleNotificationMessage(EngineMessages::OnPostRender.messageIndex));
+    }
+
+    TEST_F(ScriptComponentTest, AScriptObjectOfTheWrongClassCallsNothing)
+    {
+        ::MonoBehaviour* behaviour = MakeBehaviour(NotificationTaker::StaticClass());
+        LogCapture log(LogCapture::kAllowErrors);
+        const MessageData data = { &TypeRecords::MonoObject, {}, Scripting::NewString("text") };
+        SendMessageToComponent(*behaviour, EngineMessages::OnControllerColliderHit, data);
+        EXPECT_TRUE(log.ExpectMessage("OnControllerColliderHit couldn't be called because the expected parameter MonoBehaviour doesn't match String.",
+            kLogTypeError));
+        EXPECT_EQ(Names{}, Calls());
     }
 }
