@@ -38,7 +38,9 @@ int32_t RegisterEngineScriptClasses()
     r.Class<TarvoString>("TarvoEngine", "TarvoString").Method<&TarvoString::Format>("Format");
     RegisterLoggingScriptClasses(r);
     RegisterHelperScriptClasses(r);
-    r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine").Method<&SetupCoroutine::InvokeMember>("InvokeMember");
+    r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
+        .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
+        .Method<&SetupCoroutine::InvokeMember>("InvokeMember");
     r.Class<Shader>("TarvoEngine", "Shader").Method<&Shader::Find>("Find").Method<&Shader::PropertyToID>("PropertyToID");
     r.Class<Display>("TarvoEngine", "Display")
         .Field("nativeDisplay", &Display::nativeDisplay, kFieldPrivate | kFieldNotSerialized)
