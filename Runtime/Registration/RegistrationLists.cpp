@@ -3,6 +3,7 @@
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Mono/DebugLogBindings.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
@@ -30,6 +31,7 @@ void RegisterAllInternalCalls()
 {
     RegisterObjectInternalCalls();
     RegisterDebugLogBindings();
+    RegisterMonoBehaviourInternalCalls();
 }
 
 void RegisterLibraryClasses()

@@ -29,7 +29,9 @@ int32_t RegisterEngineScriptClasses()
     r.Class<Object>("TarvoEngine", "Object").Field("nativePtr", &Object::nativePtr, kFieldPrivate | kFieldNotSerialized);
     r.Class<Component>("TarvoEngine", "Component");
     r.Class<Behaviour>("TarvoEngine", "Behaviour");
-    r.Class<MonoBehaviour>("TarvoEngine", "MonoBehaviour");
+    r.Class<MonoBehaviour>("TarvoEngine", "MonoBehaviour")
+        .Method<&MonoBehaviour::get_useGUILayout>("get_useGUILayout")
+        .Method<&MonoBehaviour::set_useGUILayout>("set_useGUILayout");
     r.Class<ScriptableObject>("TarvoEngine", "ScriptableObject");
     r.Class<GameObject>("TarvoEngine", "GameObject");
     r.Class<Transform>("TarvoEngine", "Transform");

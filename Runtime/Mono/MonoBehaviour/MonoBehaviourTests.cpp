@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 #include "Runtime/Mono/MonoBehaviour/BehaviourTestClasses.h"
+#include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour/ExecutionOrderTable.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
@@ -585,5 +587,23 @@ namespace
         EXPECT_TRUE(log.ExpectMessage("OnControllerColliderHit couldn't be called because the expected parameter MonoBehaviour doesn't match String.",
             kLogTypeError));
         EXPECT_EQ(Names{}, Calls());
+    }
+}
+
+namespace
+{
+    TEST_F(ScriptComponentTest, UseGUILayoutIsReadAndWrittenThroughTheWrapperWhileTheBehaviourLives)
+    {
+        RegisterMonoBehaviourInternalCalls();
+        ::MonoBehaviour* behaviour = MakeBehaviour(Recorder::StaticClass());
+        auto* wrapper = static_cast<TarvoEngine::MonoBehaviour*>(ToScriptObject(behaviour->GetInstance()));
+        EXPECT_TRUE(wrapper->get_useGUILayout());
+        wrapper->set_useGUILayout(false);
+        EXPECT_FALSE(behaviour->GetUseGUILayout());
+        EXPECT_FALSE(wrapper->get_useGUILayout());
+
+        DestroyObjectImmediate(behaviour);
+        EXPECT_TRUE(Raises<NullReferenceException>([&] { wrapper->get_useGUILayout(); }));
+        EXPECT_TRUE(Raises<NullReferenceException>([&] { wrapper->set_useGUILayout(true); }));
     }
 }
