@@ -34,6 +34,8 @@ namespace TarvoEngine
         // Whether the behaviour's GUI pass lays out; true on a new behaviour.
         bool get_useGUILayout();
         void set_useGUILayout(bool value);
+        // Debug.Log of the message.
+        static void print(const Ref<ScriptObject>& message);
     };
 
     class ScriptableObject : public Object

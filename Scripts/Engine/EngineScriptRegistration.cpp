@@ -31,7 +31,8 @@ int32_t RegisterEngineScriptClasses()
     r.Class<Behaviour>("TarvoEngine", "Behaviour");
     r.Class<MonoBehaviour>("TarvoEngine", "MonoBehaviour")
         .Method<&MonoBehaviour::get_useGUILayout>("get_useGUILayout")
-        .Method<&MonoBehaviour::set_useGUILayout>("set_useGUILayout");
+        .Method<&MonoBehaviour::set_useGUILayout>("set_useGUILayout")
+        .Method<&MonoBehaviour::print>("print");
     r.Class<ScriptableObject>("TarvoEngine", "ScriptableObject");
     r.Class<GameObject>("TarvoEngine", "GameObject");
     r.Class<Transform>("TarvoEngine", "Transform");

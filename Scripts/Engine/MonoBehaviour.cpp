@@ -1,5 +1,6 @@
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Logging/Debug.h"
 
 namespace TarvoEngine
 {
@@ -14,4 +15,6 @@ namespace TarvoEngine
         static ICall<void(Ref<MonoBehaviour>, bool)> s_Call{ "TarvoEngine.MonoBehaviour::set_useGUILayout(System.Boolean)" };
         s_Call(RefTo(this), value);
     }
+
+    void MonoBehaviour::print(const Ref<ScriptObject>& message) { Debug::Log(message); }
 }
