@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Mono/DebugLogBindings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"
+#include "Runtime/Mono/TimeBindings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
@@ -32,6 +33,7 @@ void RegisterAllInternalCalls()
     RegisterObjectInternalCalls();
     RegisterDebugLogBindings();
     RegisterMonoBehaviourInternalCalls();
+    RegisterTimeBindings();
 }
 
 void RegisterLibraryClasses()
