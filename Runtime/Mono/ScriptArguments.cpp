@@ -5,6 +5,17 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 
+namespace
+{
+    // Codes whose value lives in the record's own slot; the others pass
+    // their pointer as it is, a null object included.
+    bool IsValueSlotCode(int32_t code)
+    {
+        return code == kScriptArgumentBool || code == kScriptArgumentInt || code == kScriptArgumentFloat || code == kScriptArgumentEnum ||
+            code == kScriptArgumentInt64 || code == kScriptArgumentIntPtr;
+    }
+}
+
 uint64_t* ScriptArguments::Next(int32_t code, void* argument)
 {
     // A thirteenth argument would write past the record: it is refused.
@@ -17,7 +28,7 @@ uint64_t* ScriptArguments::Next(int32_t code, void* argument)
     const int32_t index = count++;
     codes[index] = code;
     values[index] = 0;
-    arguments[index] = argument != nullptr ? argument : &values[index];
+    arguments[index] = IsValueSlotCode(code) ? &values[index] : argument;
     return &values[index];
 }
 

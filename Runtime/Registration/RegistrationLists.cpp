@@ -3,6 +3,8 @@
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Mono/DebugLogBindings.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"
+#include "Runtime/Mono/TimeBindings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
@@ -30,6 +32,8 @@ void RegisterAllInternalCalls()
 {
     RegisterObjectInternalCalls();
     RegisterDebugLogBindings();
+    RegisterMonoBehaviourInternalCalls();
+    RegisterTimeBindings();
 }
 
 void RegisterLibraryClasses()

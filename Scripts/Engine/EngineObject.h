@@ -30,6 +30,12 @@ namespace TarvoEngine
     class MonoBehaviour : public Behaviour
     {
         TARVO_CLASS_NAMED(MonoBehaviour, Behaviour, "MonoBehaviour", "TarvoEngine", kEngineImage)
+    public:
+        // Whether the behaviour's GUI pass lays out; true on a new behaviour.
+        bool get_useGUILayout();
+        void set_useGUILayout(bool value);
+        // Debug.Log of the message.
+        static void print(const Ref<ScriptObject>& message);
     };
 
     class ScriptableObject : public Object

@@ -10,6 +10,7 @@
 #include "Scripts/Engine/Helpers/HelperRegistration.h"
 #include "Scripts/Engine/Logging/LoggingRegistration.h"
 #include "Scripts/Engine/Math/ValueTypeRegistration.h"
+#include "Scripts/Engine/SetupCoroutine.h"
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
 #include "Scripts/Engine/TarvoString.h"
@@ -28,7 +29,10 @@ int32_t RegisterEngineScriptClasses()
     r.Class<Object>("TarvoEngine", "Object").Field("nativePtr", &Object::nativePtr, kFieldPrivate | kFieldNotSerialized);
     r.Class<Component>("TarvoEngine", "Component");
     r.Class<Behaviour>("TarvoEngine", "Behaviour");
-    r.Class<MonoBehaviour>("TarvoEngine", "MonoBehaviour");
+    r.Class<MonoBehaviour>("TarvoEngine", "MonoBehaviour")
+        .Method<&MonoBehaviour::get_useGUILayout>("get_useGUILayout")
+        .Method<&MonoBehaviour::set_useGUILayout>("set_useGUILayout")
+        .Method<&MonoBehaviour::print>("print");
     r.Class<ScriptableObject>("TarvoEngine", "ScriptableObject");
     r.Class<GameObject>("TarvoEngine", "GameObject");
     r.Class<Transform>("TarvoEngine", "Transform");
@@ -37,6 +41,9 @@ int32_t RegisterEngineScriptClasses()
     r.Class<TarvoString>("TarvoEngine", "TarvoString").Method<&TarvoString::Format>("Format");
     RegisterLoggingScriptClasses(r);
     RegisterHelperScriptClasses(r);
+    r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
+        .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
+        .Method<&SetupCoroutine::InvokeMember>("InvokeMember");
     r.Class<Shader>("TarvoEngine", "Shader").Method<&Shader::Find>("Find").Method<&Shader::PropertyToID>("PropertyToID");
     r.Class<Display>("TarvoEngine", "Display")
         .Field("nativeDisplay", &Display::nativeDisplay, kFieldPrivate | kFieldNotSerialized)

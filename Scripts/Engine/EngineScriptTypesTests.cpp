@@ -13,7 +13,9 @@
 #include "Scripts/Engine/Helpers/DelegateUtility.h"
 #include "Scripts/Engine/Helpers/DestroyedObjectException.h"
 #include "Scripts/Engine/Helpers/InternalHelpers.h"
+#include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
 #include "Scripts/Engine/Math/Color.h"
+#include "Scripts/Engine/SetupCoroutine.h"
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
 
@@ -143,5 +145,25 @@ namespace
         stack->Push(String::NewFromUTF8("b"));
         EXPECT_EQ("b", Text(Cast<String>(stack->Pop())));
         EXPECT_EQ(NullReferenceException::StaticClass(), RaisedClass([] { DelegateUtility::GetMethodOf(Ref<Delegate>()); }));
+    }
+}
+
+namespace
+{
+    Ref<IEnumerator> YieldOnce()
+    {
+        co_yield nullptr;
+    }
+
+    TEST(EngineScriptTypes, InvokeMoveNextStoresEachStepsResultAndRefusesAZeroAddress)
+    {
+        ScriptFrameScope frame;
+        Ref<IEnumerator> steps = YieldOnce();
+        bool result = false;
+        TarvoEngine::SetupCoroutine::InvokeMoveNext(steps, reinterpret_cast<intptr_t>(&result));
+        EXPECT_TRUE(result);
+        TarvoEngine::SetupCoroutine::InvokeMoveNext(steps, reinterpret_cast<intptr_t>(&result));
+        EXPECT_FALSE(result);
+        EXPECT_EQ(ArgumentException::StaticClass(), RaisedClass([&] { TarvoEngine::SetupCoroutine::InvokeMoveNext(YieldOnce(), 0); }));
     }
 }

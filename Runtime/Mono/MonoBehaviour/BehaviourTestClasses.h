@@ -7,6 +7,7 @@
 #include <vector>
 #include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptEnum.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptGenerics.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Helpers/ComponentAttributes.h"
+#include "Scripts/Engine/Math/Vector3.h"
 
 namespace BehaviourTests
 {
@@ -195,6 +197,43 @@ namespace BehaviourTests
         void OnCollisionStay(Ref<ScriptObject>) {}
     };
 
+    enum class Speed : int32_t
+    {
+        Slow,
+        Fast
+    };
+
+    // One-argument calls: each method records what it received.
+    class ArgumentTaker : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(ArgumentTaker, MonoBehaviour)
+    public:
+        void TakeFloat(float value) { Calls().push_back("float " + std::to_string(value)); }
+        void TakeDouble(double value) { Calls().push_back("double " + std::to_string(value)); }
+        void TakeInt(int32_t value) { Calls().push_back("int " + std::to_string(value)); }
+        void TakeSpeed(Speed value) { Calls().push_back("speed " + std::to_string(static_cast<int32_t>(value))); }
+        void TakeString(Ref<String> value) { Calls().push_back("string " + std::string(value->ToUTF8().c_str())); }
+        void TakeObject(Ref<ScriptObject> value) { Calls().push_back(value.IsNull() ? "object null" : "object"); }
+        void TakeVector(TarvoEngine::Vector3 value) { Calls().push_back("vector " + std::to_string(value.y)); }
+        void TakeBehaviour(Ref<MonoBehaviour> value) { Calls().push_back(value.IsNull() ? "behaviour null" : "behaviour"); }
+        void TakeTwo(int32_t, int32_t) { Calls().push_back("two"); }
+        void TakeNone() { Calls().push_back("none"); }
+    };
+
+    // Engine messages: each handler records what it received.
+    class NotificationTaker : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(NotificationTaker, MonoBehaviour)
+    public:
+        void OnJointBreak(float force) { Calls().push_back("OnJointBreak " + std::to_string(force)); }
+        void OnApplicationFocus(bool focus) { Calls().push_back(focus ? "OnApplicationFocus true" : "OnApplicationFocus false"); }
+        void OnPreRender() { Calls().push_back("OnPreRender"); }
+        void OnBecameVisible() { Calls().push_back("OnBecameVisible"); }
+        void OnControllerColliderHit(Ref<MonoBehaviour> hit) { Calls().push_back(hit.IsNull() ? "OnControllerColliderHit null" : "OnControllerColliderHit"); }
+        void OnCollisionEnter(Ref<ScriptObject> collision) { Calls().push_back(collision.IsNull() ? "OnCollisionEnter null" : "OnCollisionEnter"); }
+        void OnTriggerEnter(Ref<ScriptObject> other) { Calls().push_back(other.IsNull() ? "OnTriggerEnter null" : "OnTriggerEnter"); }
+    };
+
     // Classification fixtures.
     class NotAComponent : public ScriptObject
     {
@@ -246,6 +285,18 @@ namespace BehaviourTests
             r.Class<HiddenAwake>("Tests", "HiddenAwake").MessageMethods();
             r.Class<HidingAwake>("Tests", "HidingAwake").MessageMethods().Method<&HidingAwake::Update>("Update");
             r.Class<MessageSignatures>("Tests", "MessageSignatures").MessageMethods();
+            r.Class<ArgumentTaker>("Tests", "ArgumentTaker")
+                .Method<&ArgumentTaker::TakeFloat>("TakeFloat")
+                .Method<&ArgumentTaker::TakeDouble>("TakeDouble")
+                .Method<&ArgumentTaker::TakeInt>("TakeInt")
+                .Method<&ArgumentTaker::TakeSpeed>("TakeSpeed", kMethodPrivate)
+                .Method<&ArgumentTaker::TakeString>("TakeString")
+                .Method<&ArgumentTaker::TakeObject>("TakeObject")
+                .Method<&ArgumentTaker::TakeVector>("TakeVector")
+                .Method<&ArgumentTaker::TakeBehaviour>("TakeBehaviour")
+                .Method<&ArgumentTaker::TakeTwo>("TakeTwo")
+                .Method<&ArgumentTaker::TakeNone>("TakeNone");
+            r.Class<NotificationTaker>("Tests", "NotificationTaker").MessageMethods();
             r.Class<NotAComponent>("Tests", "NotAComponent");
             r.Class<AbstractBehaviour>("Tests", "AbstractBehaviour");
             r.Class<IBehaviourContract>("Tests", "IBehaviourContract");

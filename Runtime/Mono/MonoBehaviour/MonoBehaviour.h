@@ -17,6 +17,7 @@
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
 class MonoScript;
+struct MessageData;
 
 class MonoBehaviour : public Behaviour
 {
@@ -100,13 +101,25 @@ public:
     // Invocation: a parameterless call on the script object (false only
     // when it threw); a method with parameters is not called.
     bool CallMethod(ScriptingMethod method);
-    // Start's call; the coroutine a result would start is not built yet.
-    void CallMethodOrStartCoroutine(ScriptingMethod method);
+    // The call with at most one argument. A parameterless method drops the
+    // argument; a method of one parameter gets it converted by the engine's
+    // rules, else through the script side's member call; any other count
+    // logs and calls nothing. The exception goes to exception, unlogged.
+    ScriptingObjectPtr InvokeMethodWithArgument(ScriptingMethod method, ScriptingObjectPtr argument, ScriptingObjectPtr* exception);
+    // The call of Start and of messages by name: the exception is logged.
+    // A returned enumerator does not run as a coroutine yet.
+    void CallMethodOrStartCoroutine(ScriptingMethod method, ScriptingObjectPtr argument = nullptr);
     // Finds the parameterless method in the class and its bases and calls
     // it; false when there is none.
     bool CallMethodByName(const char* name);
     // The instance method of that name; empty without a script object.
     ScriptingMethod FindMethod(const char* name) const;
+
+    // An engine message reaching the script's method for it, with the
+    // message's argument; messages for enabled behaviours only skip a
+    // disabled one. A returned enumerator does not run as a coroutine yet.
+    void HandleNotificationMessage(int32_t messageIndex, const MessageData& data);
+    bool CanHandleNotificationMessage(int32_t messageIndex) const;
 
 private:
     ScriptingMethod GetMethod(int32_t slot) const;
@@ -145,3 +158,6 @@ private:
 // Attaches the class's factory and its class hooks (the "m_Enabled"
 // animation binding); the start-up registration lists call it.
 void RegisterMonoBehaviourClass();
+// Makes the class's script components answer the engine messages their
+// scripts implement; from the class's initialize hook.
+void RegisterMonoBehaviourMessageHandlers();

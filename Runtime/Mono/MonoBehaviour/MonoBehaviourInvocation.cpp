@@ -1,6 +1,12 @@
 // The calls from native code into a behaviour's script object.
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptExceptionLogging.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Mono/ScriptClassCaches.h"
+#include "Runtime/Mono/ScriptInvocation.h"
+#include "Runtime/Mono/ScriptingMetadataOperations.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 
 namespace
@@ -9,6 +15,82 @@ namespace
 constexpr uint32_t kParameterlessInstanceMethods = 1 | 4;
 // Rejects static methods.
 constexpr uint32_t kInstanceMethods = 1;
+
+bool IsPrimitiveCode(ScriptElementType code)
+{
+    return code >= kElementTypeBoolean && code <= kElementTypeR8;
+}
+
+// The argument's number as a new box of the parameter's type: to double
+// from a float or an int, to float from a double or an int, to int from a
+// double or a float (toward zero). Null for any other pair.
+ScriptingObjectPtr ConvertNumber(ScriptingObjectPtr argument, ScriptElementType from, ScriptElementType to)
+{
+    const void* data = Scripting::UnboxValue(argument);
+    double value = 0.0;
+    if (from == kElementTypeI4)
+        value = *static_cast<const int32_t*>(data);
+    else if (from == kElementTypeR4)
+        value = *static_cast<const float*>(data);
+    else if (from == kElementTypeR8)
+        value = *static_cast<const double*>(data);
+    else
+        return nullptr;
+    const CorlibScriptClasses& corlib = GetCorlibScriptClasses();
+    if (to == kElementTypeR8 && from != kElementTypeR8)
+        return Scripting::BoxValue(corlib.doubleClass, &value);
+    if (to == kElementTypeR4 && from != kElementTypeR4)
+    {
+        const float single = static_cast<float>(value);
+        return Scripting::BoxValue(corlib.single, &single);
+    }
+    if (to == kElementTypeI4 && from != kElementTypeI4)
+    {
+        const int32_t integer = static_cast<int32_t>(value);
+        return Scripting::BoxValue(corlib.int32, &integer);
+    }
+    return nullptr;
+}
+
+// Adds the argument when it fits the parameter by the engine's own rules;
+// false when none of them fits.
+bool AddFittingArgument(ScriptInvocation& invocation, const ScriptClass* parameter, ScriptingObjectPtr argument)
+{
+    const ScriptClass* argumentClass = Scripting::GetObjectClass(argument);
+    const ScriptElementType code = Scripting::GetTypeCode(parameter);
+    if (IsPrimitiveCode(code))
+    {
+        const ScriptElementType argumentCode = Scripting::GetTypeCode(argumentClass);
+        ScriptingObjectPtr value = argumentCode == code ? argument : ConvertNumber(argument, argumentCode, code);
+        if (value == nullptr)
+            return false;
+        invocation.AddStruct(Scripting::UnboxValue(value));
+        return true;
+    }
+    switch (code)
+    {
+        case kElementTypeString:
+            if (Scripting::GetTypeCode(argumentClass) != kElementTypeString)
+                return false;
+            invocation.AddStringObject(argument);
+            return true;
+        case kElementTypeObject:
+            invocation.AddObject(argument);
+            return true;
+        case kElementTypeValueType:
+            if (argumentClass != parameter)
+                return false;
+            invocation.AddStruct(Scripting::UnboxValue(argument));
+            return true;
+        case kElementTypeClass:
+            if (!Scripting::IsSubclassOf(argumentClass, parameter))
+                return false;
+            invocation.AddObject(argument);
+            return true;
+        default:
+            return false;
+    }
+}
 }
 
 bool MonoBehaviour::CallMethod(ScriptingMethod method)
@@ -25,10 +107,45 @@ bool MonoBehaviour::CallMethod(ScriptingMethod method)
     return false;
 }
 
-void MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethod method)
+ScriptingObjectPtr MonoBehaviour::InvokeMethodWithArgument(ScriptingMethod method, ScriptingObjectPtr argument, ScriptingObjectPtr* exception)
 {
-    // Only parameterless methods reach the message slots that come here.
-    CallMethod(method);
+    *exception = nullptr;
+    if (method.IsNull())
+        return nullptr;
+    ScriptInvocation invocation(GetInstance(), method.method);
+    invocation.contextInstanceID = GetInstanceID();
+    invocation.logException = false;
+    const int32_t parameterCount = Scripting::GetMethodParamCount(method.method);
+    if (parameterCount == 0)
+        return invocation.Invoke(exception);
+    const char* name = Scripting::GetMethodName(method.method);
+    if (argument == nullptr || parameterCount > 1)
+    {
+        const core::string problem = argument == nullptr
+            ? Format("Calling function %s with no parameters but the function requires %d.", name, parameterCount)
+            : Format("Calling function %s with 1 parameter but the function requires %d.", name, parameterCount);
+        ErrorString((Format("Failed to call function %s of class %s\n", name, GetScriptClassName().c_str()) + problem).c_str(), GetInstanceID());
+        return nullptr;
+    }
+    if (AddFittingArgument(invocation, Scripting::GetMethodParamType(method.method, 0), argument))
+        return invocation.Invoke(exception);
+    // No engine rule fits: the script side finds the member and converts
+    // the argument by its own rules.
+    ScriptInvocation member(GetEngineScriptClasses().Method(kEngineScript_SetupCoroutine_InvokeMember));
+    member.contextInstanceID = GetInstanceID();
+    member.logException = false;
+    member.AddObject(GetInstance());
+    member.AddStringObject(Scripting::NewString(name));
+    member.AddObject(argument);
+    return member.Invoke(exception);
+}
+
+void MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethod method, ScriptingObjectPtr argument)
+{
+    ScriptingObjectPtr exception = nullptr;
+    InvokeMethodWithArgument(method, argument, &exception);
+    if (exception != nullptr)
+        Scripting::LogException(exception, GetInstanceID());
 }
 
 bool MonoBehaviour::CallMethodByName(const char* name)

@@ -23,8 +23,17 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
 
+namespace
+{
+void InitializeMonoBehaviourClass()
+{
+    RegisterMonoBehaviourPropertyBinding();
+    RegisterMonoBehaviourMessageHandlers();
+}
+}
+
 void RegisterMonoBehaviourClass()
 {
     SetClassFactory(TypeRecords::MonoBehaviour, &ObjectFactoryOf<MonoBehaviour>, sizeof(MonoBehaviour));
-    SetClassHooks(TypeRecords::MonoBehaviour, &RegisterMonoBehaviourPropertyBinding, nullptr, &CleanupMonoBehaviourPropertyBinding);
+    SetClassHooks(TypeRecords::MonoBehaviour, &InitializeMonoBehaviourClass, nullptr, &CleanupMonoBehaviourPropertyBinding);
 }

@@ -7,18 +7,27 @@
 #include <string>
 #include <vector>
 #include "Runtime/Mono/MonoBehaviour/BehaviourTestClasses.h"
+#include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour/ExecutionOrderTable.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/ScriptClassCaches.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Objects/Animation/AnimationSeam.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
+#include "Runtime/Objects/Messages/EngineMessages.h"
+#include "Runtime/Objects/Messages/MessageData.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Objects/Modules/PhysicsModule.h"
 #include "Runtime/Player/Behaviours/BehaviourManager.h"
 #include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Player/Time/TimeTestSupport.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
+#include "Scripts/Engine/Math/Color.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Tests/Support/EngineScriptRegistry.h"
 #include "Tests/Support/LogSink.h"
@@ -426,5 +435,175 @@ namespace
             EXPECT_EQ(write.enabled ? 1.0f : 0.0f, binding.GetFloatValue(bound));
         }
         CleanupMonoBehaviourPropertyBinding();
+    }
+}
+
+namespace
+{
+    class OneArgumentCallTest : public ScriptComponentTest
+    {
+    protected:
+        template<class T>
+        static ScriptingObjectPtr Boxed(const ScriptClass* klass, T value)
+        {
+            return Scripting::BoxValue(klass, &value);
+        }
+    };
+
+    TEST_F(OneArgumentCallTest, ConvertsTheArgumentToTheOneParameterOrGoesThroughTheScriptSide)
+    {
+        ::MonoBehaviour* behaviour = MakeBehaviour(ArgumentTaker::StaticClass());
+        const CorlibScriptClasses& corlib = GetCorlibScriptClasses();
+        const ScriptClass* vector = TarvoEngine::Vector3::StaticClass();
+        const ScriptClass* color = TarvoEngine::Color::StaticClass();
+        struct Case
+        {
+            const char* method;
+            ScriptingObjectPtr argument;
+            const char* received; // null: not called
+            bool raises;
+        };
+        const Case cases[] = {
+            { "TakeFloat", Boxed(corlib.int32, int32_t{ 3 }), "float 3.000000", false },
+            { "TakeDouble", Boxed(corlib.int32, int32_t{ 3 }), "double 3.000000", false },
+            { "TakeInt", Boxed(corlib.int32, int32_t{ 3 }), "int 3", false },
+            { "TakeInt", Boxed(corlib.single, 2.9f), "int 2", false },
+            { "TakeInt", Boxed(corlib.doubleClass, -2.9), "int -2", false },
+            { "TakeFloat", Boxed(corlib.doubleClass, 1.5), "float 1.500000", false },
+            { "TakeString", Scripting::NewString("text"), "string text", false },
+            { "TakeObject", Scripting::NewString("text"), "object", false },
+            { "TakeObject", Boxed(corlib.int32, int32_t{ 3 }), "object", false },
+            { "TakeVector", Boxed(vector, TarvoEngine::Vector3{ 1.0f, 2.0f, 3.0f }), "vector 2.000000", false },
+            { "TakeBehaviour", behaviour->GetInstance(), "behaviour", false },
+            { "TakeNone", Scripting::NewString("dropped"), "none", false },
+            // No engine rule fits: the script side's member call takes an
+            // enum's underlying value and reaches a private method,
+            { "TakeSpeed", Boxed(corlib.int32, int32_t{ 1 }), "speed 1", false },
+            // or refuses.
+            { "TakeVector", Boxed(color, TarvoEngine::Color{ 1.0f, 2.0f, 3.0f, 4.0f }), nullptr, true },
+            { "TakeBehaviour", Scripting::NewString("text"), nullptr, true },
+            { "TakeString", Boxed(corlib.int32, int32_t{ 3 }), nullptr, true },
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.method) + " expecting " + (c.received != nullptr ? c.received : "no call"));
+            Calls().clear();
+            ScriptingObjectPtr exception = nullptr;
+            behaviour->InvokeMethodWithArgument(behaviour->FindMethod(c.method), c.argument, &exception);
+            EXPECT_EQ(c.raises, exception != nullptr);
+            EXPECT_EQ(c.received != nullptr ? Names{ c.received } : Names{}, Calls());
+        }
+    }
+
+    TEST_F(OneArgumentCallTest, AWrongArgumentCountLogsAndCallsNothing)
+    {
+        ::MonoBehaviour* behaviour = MakeBehaviour(ArgumentTaker::StaticClass());
+        const ScriptingObjectPtr three = Boxed(GetCorlibScriptClasses().int32, int32_t{ 3 });
+        struct Case
+        {
+            const char* method;
+            ScriptingObjectPtr argument;
+            const char* error;
+        };
+        const Case cases[] = {
+            { "TakeInt", nullptr,
+                "Failed to call function TakeInt of class ArgumentTaker\nCalling function TakeInt with no parameters but the function requires 1." },
+            { "TakeTwo", three, "Failed to call function TakeTwo of class ArgumentTaker\nCalling function TakeTwo with 1 parameter but the function requires 2." },
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.method);
+            Calls().clear();
+            LogCapture log(LogCapture::kAllowErrors);
+            ScriptingObjectPtr exception = nullptr;
+            EXPECT_EQ(nullptr, behaviour->InvokeMethodWithArgument(behaviour->FindMethod(c.method), c.argument, &exception));
+            EXPECT_EQ(nullptr, exception);
+            EXPECT_TRUE(log.ExpectMessage(c.error, kLogTypeError));
+            EXPECT_EQ(Names{}, Calls());
+        }
+    }
+}
+
+namespace
+{
+    // Hands a fixed script object for any contact.
+    class CollisionDouble : public IPhysics
+    {
+    public:
+        explicit CollisionDouble(ScriptingObjectPtr collision) : m_Collision(collision) { SetIPhysics(this); }
+        ~CollisionDouble() override { SetIPhysics(nullptr); }
+        void SetCapsuleHeight(Tarvo::Component&, float) override {}
+        ScriptingObjectPtr ConvertContactToScript(void* contact) override { return contact != nullptr ? m_Collision : nullptr; }
+
+    private:
+        ScriptingObjectPtr m_Collision;
+    };
+
+    TEST_F(ScriptComponentTest, EngineMessagesReachTheScriptWithTheirArgument)
+    {
+        ::MonoBehaviour* behaviour = MakeBehaviour(NotificationTaker::StaticClass());
+        CollisionDouble physics(Scripting::NewString("contact"));
+        int contact = 0;
+        struct Case
+        {
+            const MessageIdentifier& message;
+            MessageData data;
+            bool enabled;
+            const char* received; // null: not called
+        };
+        const Case cases[] = {
+            { EngineMessages::OnJointBreak, { &TypeRecords::Float, { .floatValue = 2.5f }, nullptr }, true, "OnJointBreak 2.500000" },
+            { EngineMessages::OnApplicationFocus, { &TypeRecords::Bool, { .boolValue = true }, nullptr }, true, "OnApplicationFocus true" },
+            { EngineMessages::OnCollisionEnter, { &TypeRecords::Collision, { .pointerValue = &contact }, nullptr }, true, "OnCollisionEnter" },
+            { EngineMessages::OnTriggerEnter, { &TypeRecords::Collider, { .pointerValue = behaviour->GetGameObject() }, nullptr }, true,
+                "OnTriggerEnter" },
+            { EngineMessages::OnControllerColliderHit, { &TypeRecords::MonoObject, {}, behaviour->GetInstance() }, true, "OnControllerColliderHit" },
+            { EngineMessages::OnControllerColliderHit, { &TypeRecords::MonoObject, {}, nullptr }, true, "OnControllerColliderHit null" },
+            // Only for enabled behaviours.
+            { EngineMessages::OnPreRender, { nullptr, {}, nullptr }, true, "OnPreRender" },
+            { EngineMessages::OnPreRender, { nullptr, {}, nullptr }, false, nullptr },
+            // For all behaviours.
+            { EngineMessages::OnBecameVisible, { nullptr, {}, nullptr }, false, "OnBecameVisible" },
+            { EngineMessages::OnJointBreak, { &TypeRecords::Float, { .floatValue = 1.0f }, nullptr }, false, "OnJointBreak 1.000000" },
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.received != nullptr ? c.received : c.message.name);
+            behaviour->SetEnabled(c.enabled);
+            Calls().clear();
+            EXPECT_TRUE(behaviour->CanHandleNotificationMessage(c.message.messageIndex));
+            SendMessageToComponent(*behaviour, c.message, c.data);
+            EXPECT_EQ(c.received != nullptr ? Names{ c.received } : Names{}, Calls());
+        }
+        EXPECT_FALSE(behaviour->CanHandleNotificationMessage(EngineMessages::OnPostRender.messageIndex));
+    }
+
+    TEST_F(ScriptComponentTest, AScriptObjectOfTheWrongClassCallsNothing)
+    {
+        ::MonoBehaviour* behaviour = MakeBehaviour(NotificationTaker::StaticClass());
+        LogCapture log(LogCapture::kAllowErrors);
+        const MessageData data = { &TypeRecords::MonoObject, {}, Scripting::NewString("text") };
+        SendMessageToComponent(*behaviour, EngineMessages::OnControllerColliderHit, data);
+        EXPECT_TRUE(log.ExpectMessage("OnControllerColliderHit couldn't be called because the expected parameter MonoBehaviour doesn't match String.",
+            kLogTypeError));
+        EXPECT_EQ(Names{}, Calls());
+    }
+}
+
+namespace
+{
+    TEST_F(ScriptComponentTest, UseGUILayoutIsReadAndWrittenThroughTheWrapperWhileTheBehaviourLives)
+    {
+        RegisterMonoBehaviourInternalCalls();
+        ::MonoBehaviour* behaviour = MakeBehaviour(Recorder::StaticClass());
+        auto* wrapper = static_cast<TarvoEngine::MonoBehaviour*>(ToScriptObject(behaviour->GetInstance()));
+        EXPECT_TRUE(wrapper->get_useGUILayout());
+        wrapper->set_useGUILayout(false);
+        EXPECT_FALSE(behaviour->GetUseGUILayout());
+        EXPECT_FALSE(wrapper->get_useGUILayout());
+
+        DestroyObjectImmediate(behaviour);
+        EXPECT_TRUE(Raises<NullReferenceException>([&] { wrapper->get_useGUILayout(); }));
+        EXPECT_TRUE(Raises<NullReferenceException>([&] { wrapper->set_useGUILayout(true); }));
     }
 }

@@ -53,6 +53,7 @@ public:
     {
         calls.push_back("SetCapsuleHeight " + std::string(capsuleCollider.GetTypeRecord()->className) + " " + std::to_string(height));
     }
+    ScriptingObjectPtr ConvertContactToScript(void*) override { return nullptr; }
     Object* GetResource(const TypeRecord* type, const char* name) override
     {
         calls.push_back("GetResource " + std::string(type->className) + " " + name);

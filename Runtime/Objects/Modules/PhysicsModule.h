@@ -2,6 +2,8 @@
 // The seam to the 3D physics module: the operations the object model asks of
 // physics components. Until the physics module installs itself there is no
 // physics and callers skip the step.
+#include "Runtime/Objects/Scripting/ScriptingBridge.h"
+
 namespace Tarvo { class Component; }
 
 class IPhysics
@@ -12,6 +14,9 @@ public:
     // CapsuleCollider::SetHeight: stores the height of the capsule collider
     // (a component of class CapsuleCollider) and updates its shape.
     virtual void SetCapsuleHeight(Tarvo::Component& capsuleCollider, float height) = 0;
+    // The script collision object of the native contact data a collision
+    // message carries.
+    virtual ScriptingObjectPtr ConvertContactToScript(void* contact) = 0;
 };
 
 // Null until the physics module installs itself.

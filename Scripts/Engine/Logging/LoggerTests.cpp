@@ -117,6 +117,7 @@ namespace
         const DebugCase cases[] = {
             {"null", [] { Debug::Log(Ref<ScriptObject>()); }, "Null", kLogTypeLog},
             {"log", [] { Debug::Log(String::NewFromUTF8("hello")); }, "hello", kLogTypeLog},
+            {"behaviour print", [] { TarvoEngine::MonoBehaviour::print(String::NewFromUTF8("printed")); }, "printed", kLogTypeLog},
             {"warning", [] { Debug::LogWarning(AsObject(1.5f)); }, "1.5", kLogTypeWarning},
             {"error", [] { Debug::LogError(String::NewFromUTF8("broken")); }, "broken", kLogTypeError},
             {"error format", [] { Debug::LogErrorFormat(Ref<TarvoEngine::Object>(), String::NewFromUTF8("{0}-{1}"), TwoArguments()); }, "7-b", kLogTypeError},
