@@ -15,11 +15,6 @@ namespace
 {
     constexpr uint32_t kRefusedFieldAttributes = kFieldStatic | kFieldInitOnly | kFieldNotSerialized;
 
-    bool IsArrayOrList(const ScriptClass* klass)
-    {
-        return Scripting::GetTypeCode(klass) == kElementTypeSZArray || Scripting::IsCorlibList(klass);
-    }
-
     void ReportDepthLimit(const ScriptFieldWalkInfo& field)
     {
         core::string hierarchy;
@@ -72,7 +67,7 @@ bool ShouldTransferScriptField(ScriptTransferCommandList& list, const ScriptClas
             && (engineObject == nullptr || !Scripting::IsSubclassOf(field.fieldClass, engineObject)))
             return false;
     }
-    if (depth >= kScriptSerializationDepthLimit && (field.typeCode == kElementTypeClass || IsArrayOrList(field.fieldClass)))
+    if (depth >= kScriptSerializationDepthLimit && (field.typeCode == kElementTypeClass || IsScriptArrayOrListClass(field.fieldClass)))
     {
         if (!list.depthWarningReported)
         {
@@ -90,6 +85,11 @@ bool ShouldTransferScriptField(ScriptTransferCommandList& list, const ScriptClas
         return true;
     const ScriptClass* serializeField = registry.Class(kEngineScript_SerializeField);
     return serializeField != nullptr && Scripting::FieldHasAttribute(field.field, serializeField);
+}
+
+bool IsScriptArrayOrListClass(const ScriptClass* klass)
+{
+    return Scripting::GetTypeCode(klass) == kElementTypeSZArray || Scripting::IsCorlibList(klass);
 }
 
 core::string GetScriptFieldPath(const ScriptFieldInfo* field)

@@ -38,5 +38,8 @@ ScriptFieldWalkInfo MakeScriptFieldWalkInfo(const ScriptFieldInfo* field, Script
 bool ShouldTransferScriptField(ScriptTransferCommandList& list, const ScriptClass* declaringClass, int32_t depth,
     ScriptFieldWalkInfo& field, const EngineScriptClasses& registry);
 
+// A one-dimensional array or a corlib List`1.
+bool IsScriptArrayOrListClass(const ScriptClass* klass);
+
 // "Namespace::Class.field", or "Class.field" without a namespace.
 core::string GetScriptFieldPath(const ScriptFieldInfo* field);
