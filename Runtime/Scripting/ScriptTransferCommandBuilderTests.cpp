@@ -1,3 +1,4 @@
+#include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Scripting/ScriptTransferTestSupport.h"
 
 namespace
@@ -40,6 +41,33 @@ namespace
             { "target", &ReferenceTransfer, nullptr, 0 },
             { "target", &ReferenceTransfer, nullptr, 0 },
         });
+    }
+
+    TEST_F(ScriptTransferCommandBuilderTest, CallbackCommandsFrameTheWalkOutsideBasePassesInEveryKey)
+    {
+        const ScriptMethodInfo* before = Scripting::GetMethodByName(Receiver::StaticClass(), "OnBeforeSerialize", 0);
+        const ScriptMethodInfo* after = Scripting::GetMethodByName(Receiver::StaticClass(), "OnAfterDeserialize", 0);
+        ASSERT_NE(nullptr, before);
+        ASSERT_NE(nullptr, after);
+        for (ScriptTransferKey key : { ScriptTransferKey(kScriptTransferStreamedRead), kScriptTransferRemapPPtrsKey })
+        {
+            const ScriptTransferCommandList list = Build(DerivedReceiver::StaticClass(), key);
+            const bool referencesOnly = IsReferencesOnlyKey(key);
+            ASSERT_EQ(referencesOnly ? 2u : 4u, list.commands.size()) << "one pair of callbacks, none from the base pass";
+            const ScriptTransferCommand& first = list.commands[0];
+            const ScriptTransferCommand& last = list.commands[list.commands.size() - 1];
+            EXPECT_EQ(&CallbackTransfer, first.transfer);
+            EXPECT_EQ(before, first.callbackMethod);
+            EXPECT_EQ(1, first.isBefore);
+            EXPECT_EQ(nullptr, first.descriptor.field);
+            EXPECT_EQ(after, last.callbackMethod);
+            EXPECT_EQ(1, last.isAfter);
+            if (!referencesOnly)
+            {
+                EXPECT_STREQ("received", list.commands[1].descriptor.name) << "base fields first";
+                EXPECT_STREQ("derived", list.commands[2].descriptor.name);
+            }
+        }
     }
 
     TEST_F(ScriptTransferCommandBuilderTest, SerializableClassesComeFromLoadedScriptImages)

@@ -12,6 +12,7 @@
 #include "Runtime/Scripting/ScriptTransferCommandBuilder.h"
 #include "Runtime/Scripting/ScriptTypeTransferTables.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/SerializationCallbackReceiver.h"
 #include "Tests/Support/LogSink.h"
 
 namespace ScriptTransferTests
@@ -50,6 +51,22 @@ namespace ScriptTransferTests
         Ref<TarvoEngine::Object> target;
     };
 
+    class Receiver : public ScriptObject, public TarvoEngine::ISerializationCallbackReceiver
+    {
+        TARVO_CLASS_NAMED(Receiver, ScriptObject, "Receiver", "Tests", kImage, TarvoEngine::ISerializationCallbackReceiver)
+    public:
+        void OnBeforeSerialize() override {}
+        void OnAfterDeserialize() override {}
+        int32_t received = 0;
+    };
+
+    class DerivedReceiver : public Receiver
+    {
+        TARVO_CLASS_NAMED(DerivedReceiver, Receiver, "DerivedReceiver", "Tests", kImage)
+    public:
+        int32_t derived = 0;
+    };
+
     // A class the loaded images do not include is no serializable class.
     class Unloaded : public ScriptObject
     {
@@ -77,6 +94,11 @@ namespace ScriptTransferTests
                 .Field("wide", &Holder::wide, kFieldPublic)
                 .Field("narrow", &Holder::narrow, kFieldPublic)
                 .Field("target", &Holder::target, kFieldPublic);
+            r.Class<Receiver>("Tests", "Receiver").Serializable().Implements<TarvoEngine::ISerializationCallbackReceiver>()
+                .Method<&Receiver::OnBeforeSerialize>("OnBeforeSerialize")
+                .Method<&Receiver::OnAfterDeserialize>("OnAfterDeserialize")
+                .Field("received", &Receiver::received, kFieldPublic);
+            r.Class<DerivedReceiver>("Tests", "DerivedReceiver").Serializable().Field("derived", &DerivedReceiver::derived, kFieldPublic);
             ScriptRegistration unloaded("UnloadedTransferTests.dll");
             unloaded.Class<Unloaded>("Tests", "Unloaded").Serializable().Field("value", &Unloaded::value, kFieldPublic);
             return r.GetErrorCount() + unloaded.GetErrorCount();
@@ -89,6 +111,7 @@ namespace ScriptTransferTests
     inline void Int32ArrayTransfer(const ScriptTransferCommand&, ScriptTransferState&) {}
     inline void ByteTransfer(const ScriptTransferCommand&, ScriptTransferState&) {}
     inline void ReferenceTransfer(const ScriptTransferCommand&, ScriptTransferState&) {}
+    inline void CallbackTransfer(const ScriptTransferCommand&, ScriptTransferState&) {}
     inline void ArrayAccessor(const ScriptTransferCommand&, ScriptTransferState&) {}
     inline void NestedObjectTransfer(const ScriptTransferCommand&, ScriptTransferState&) {}
     inline void NestedArrayTransfer(const ScriptTransferCommand&, ScriptTransferState&) {}
@@ -105,6 +128,7 @@ namespace ScriptTransferTests
             m_Table.entries.push_back({ corlib.int32, &Int32Transfer, &Int32ArrayTransfer, 0, 0 });
             m_Table.entries.push_back({ corlib.byte, &ByteTransfer, nullptr, 0, 0 });
             m_Table.arrayAccessor = &ArrayAccessor;
+            m_Table.callbackTransfer = &CallbackTransfer;
             m_Table.nestedObjectTransfer = &NestedObjectTransfer;
             m_Table.nestedArrayTransfer = &NestedArrayTransfer;
             m_Table.objectReference = { TarvoEngine::Object::StaticClass(), &ReferenceTransfer, nullptr, 0, 1 };
