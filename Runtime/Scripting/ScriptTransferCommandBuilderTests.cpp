@@ -70,6 +70,30 @@ namespace
         }
     }
 
+    TEST_F(ScriptTransferCommandBuilderTest, NestingChainStopsAtTheDepthLimitWithOneWarning)
+    {
+        LogCapture capture;
+        const ScriptTransferCommandList list = Build(ChainA::StaticClass(), kScriptTransferStreamedRead);
+        EXPECT_TRUE(list.depthWarningReported);
+        // Depths 0-8 each keep their value; the headers of depths 0-7 nest them.
+        ASSERT_EQ(17u, list.commands.size());
+        for (size_t i = 0; i + 1 < list.commands.size(); i += 2)
+        {
+            EXPECT_STREQ("value", list.commands[i].descriptor.name) << i;
+            EXPECT_EQ(&NestedObjectTransfer, list.commands[i + 1].transfer) << i;
+            EXPECT_EQ(list.commands.size() - i - 2, list.commands[i + 1].descriptor.subCommandCount) << i;
+        }
+        std::string hierarchy;
+        for (int number = 8; number >= 0; --number)
+            hierarchy += std::to_string(number) + (number % 2 == 0 ? ": Tests::ChainA.next\n" : ": Tests::ChainB.next\n");
+        EXPECT_TRUE(capture.ExpectMessage("Serialization depth limit 7 exceeded at 'Tests::ChainA.next'. There may be an object composition "
+            "cycle in one or more of your serialized classes.\n\nSerialization hierarchy:\n" + hierarchy, kLogTypeWarning));
+        int32_t warnings = 0;
+        for (const CapturedLogMessage& message : capture.GetMessages())
+            warnings += message.type == kLogTypeWarning ? 1 : 0;
+        EXPECT_EQ(1, warnings);
+    }
+
     TEST_F(ScriptTransferCommandBuilderTest, SerializableClassesComeFromLoadedScriptImages)
     {
         EXPECT_TRUE(IsSerializableScriptClass(Holder::StaticClass()));

@@ -67,6 +67,24 @@ namespace ScriptTransferTests
         int32_t derived = 0;
     };
 
+    // Two classes nesting each other without end.
+    class ChainB;
+    class ChainA : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(ChainA, ScriptObject, "ChainA", "Tests", kImage)
+    public:
+        int32_t value = 0;
+        Ref<ChainB> next;
+    };
+
+    class ChainB : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(ChainB, ScriptObject, "ChainB", "Tests", kImage)
+    public:
+        int32_t value = 0;
+        Ref<ChainA> next;
+    };
+
     // A class the loaded images do not include is no serializable class.
     class Unloaded : public ScriptObject
     {
@@ -99,6 +117,8 @@ namespace ScriptTransferTests
                 .Method<&Receiver::OnAfterDeserialize>("OnAfterDeserialize")
                 .Field("received", &Receiver::received, kFieldPublic);
             r.Class<DerivedReceiver>("Tests", "DerivedReceiver").Serializable().Field("derived", &DerivedReceiver::derived, kFieldPublic);
+            r.Class<ChainA>("Tests", "ChainA").Serializable().Field("value", &ChainA::value, kFieldPublic).Field("next", &ChainA::next, kFieldPublic);
+            r.Class<ChainB>("Tests", "ChainB").Serializable().Field("value", &ChainB::value, kFieldPublic).Field("next", &ChainB::next, kFieldPublic);
             ScriptRegistration unloaded("UnloadedTransferTests.dll");
             unloaded.Class<Unloaded>("Tests", "Unloaded").Serializable().Field("value", &Unloaded::value, kFieldPublic);
             return r.GetErrorCount() + unloaded.GetErrorCount();
