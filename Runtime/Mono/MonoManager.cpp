@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptInvocation.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
+#include "Runtime/Scripting/ScriptFieldRenames.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode)
@@ -44,6 +45,7 @@ void MonoManager::AwakeAfterLoad(AwakeFromLoadMode mode)
     LoadAssemblies();
     InitScriptClassCaches(m_CorlibScriptClasses);
     m_NativeTypeClassMaps.Build();
+    RegisterScriptFieldRenames();
     SetStackTraceProvider(&Scripting::LogStackTraceHook);
     GetGlobalCallbacks().didLoadScriptAssemblies.Invoke();
 }

@@ -43,6 +43,10 @@ namespace Scripting
     bool ClassIsGeneric(const ScriptClass* klass) { return ScriptLookup::IsGenericDefinition(klass); }
     bool ClassIsGenericInstance(const ScriptClass* klass) { return ScriptLookup::IsGenericInstance(klass); }
     int32_t GetArrayClassElementSize(const ScriptClass* arrayClass) { return ScriptLookup::GetElementSize(arrayClass); }
+    const ScriptClass* GetArrayClassElementClass(const ScriptClass* arrayClass)
+    {
+        return arrayClass != nullptr && ScriptLookup::GetTypeCode(arrayClass) == kElementTypeSZArray ? arrayClass->elementClass : nullptr;
+    }
     const ScriptClass* GetEnumBaseType(const ScriptClass* enumClass) { return ScriptLookup::GetEnumBaseType(enumClass); }
     ScriptElementType GetTypeCode(const ScriptClass* klass) { return ScriptLookup::GetTypeCode(klass); }
     core::string GetTypeName(const ScriptClass* klass) { return ScriptLookup::GetTypeName(klass); }
@@ -77,7 +81,12 @@ namespace Scripting
 
     const ScriptMethodInfo* GetVirtualMethod(ScriptingObjectPtr object, const ScriptMethodInfo* method)
     {
-        return ScriptLookup::FindOverride(ToScriptObject(object)->GetClass(), method);
+        return GetClassVirtualMethod(ToScriptObject(object)->GetClass(), method);
+    }
+
+    const ScriptMethodInfo* GetClassVirtualMethod(const ScriptClass* klass, const ScriptMethodInfo* method)
+    {
+        return ScriptLookup::FindOverride(klass, method);
     }
 
     const char* GetFieldName(const ScriptFieldInfo* field) { return field->name; }

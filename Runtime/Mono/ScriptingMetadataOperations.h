@@ -26,6 +26,8 @@ namespace Scripting
     bool ClassIsGeneric(const ScriptClass* klass);
     bool ClassIsGenericInstance(const ScriptClass* klass);
     int32_t GetArrayClassElementSize(const ScriptClass* arrayClass);
+    // Null for a class that is no array.
+    const ScriptClass* GetArrayClassElementClass(const ScriptClass* arrayClass);
     const ScriptClass* GetEnumBaseType(const ScriptClass* enumClass);
     ScriptElementType GetTypeCode(const ScriptClass* klass);
     // "Namespace.Outer+Inner".
@@ -45,6 +47,8 @@ namespace Scripting
     const ScriptClass* GetMethodClass(const ScriptMethodInfo* method);
     // The method the object's class runs for it (its override, or itself).
     const ScriptMethodInfo* GetVirtualMethod(ScriptingObjectPtr object, const ScriptMethodInfo* method);
+    // The method an object of the class runs for it; null when none.
+    const ScriptMethodInfo* GetClassVirtualMethod(const ScriptClass* klass, const ScriptMethodInfo* method);
 
     // Fields.
     const char* GetFieldName(const ScriptFieldInfo* field);

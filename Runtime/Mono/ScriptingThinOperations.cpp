@@ -91,6 +91,7 @@ namespace Scripting
     bool IsCorlibList(const ScriptClass* klass) { return IsCorlibInstanceOf(klass, "List", 1); }
     bool IsCorlibDictionary(const ScriptClass* klass) { return IsCorlibInstanceOf(klass, "Dictionary", 2); }
     const ScriptFieldInfo* GetListSizeField(const ScriptClass* klass) { return IsCorlibList(klass) ? ListView::GetCountField(klass) : nullptr; }
+    const ScriptFieldInfo* GetListItemsField(const ScriptClass* klass) { return IsCorlibList(klass) ? ListView::GetItemsField(klass) : nullptr; }
 
     ScriptDomain* GetDomain() { return ScriptRuntime::GetDomain(); }
     ScriptThread* GetCurrentThread() { return ScriptRuntime::GetCurrentThread(); }

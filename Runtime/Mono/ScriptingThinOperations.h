@@ -64,6 +64,8 @@ namespace Scripting
     bool IsCorlibDictionary(const ScriptClass* klass);
     // A corlib list's element count field, found by its role; null otherwise.
     const ScriptFieldInfo* GetListSizeField(const ScriptClass* klass);
+    // A corlib list's item array field, found by its role; null otherwise.
+    const ScriptFieldInfo* GetListItemsField(const ScriptClass* klass);
 
     // Threads and the collector.
     ScriptDomain* GetDomain();

@@ -10,6 +10,7 @@
 #include "Scripts/Engine/Helpers/HelperRegistration.h"
 #include "Scripts/Engine/Logging/LoggingRegistration.h"
 #include "Scripts/Engine/Math/ValueTypeRegistration.h"
+#include "Scripts/Engine/SerializationCallbackReceiver.h"
 #include "Scripts/Engine/SetupCoroutine.h"
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
@@ -68,5 +69,8 @@ int32_t RegisterEngineScriptClasses()
     r.Class<ReadWriteAttribute>("TarvoEngine.Collections", "ReadWriteAttribute");
     r.Class<WriteOnlyAttribute>("TarvoEngine.Collections", "WriteOnlyAttribute");
     RegisterSerializationAttributeScriptClasses(r);
+    r.Class<ISerializationCallbackReceiver>("TarvoEngine", "ISerializationCallbackReceiver")
+        .Method<&ISerializationCallbackReceiver::OnBeforeSerialize>("OnBeforeSerialize")
+        .Method<&ISerializationCallbackReceiver::OnAfterDeserialize>("OnAfterDeserialize");
     return r.GetErrorCount();
 }

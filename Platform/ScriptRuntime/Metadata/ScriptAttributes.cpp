@@ -70,6 +70,7 @@ ScriptObject* GetScriptAttributeObject(const ScriptAttributeRecord& record)
 void RegisterSerializationAttributeScriptClasses(ScriptRegistration& r)
 {
     r.Class<SerializeFieldAttribute>("TarvoEngine", "SerializeField");
+    r.Class<SerializePrivateVariablesAttribute>("TarvoEngine", "SerializePrivateVariables");
     r.Class<FormerlySerializedAsAttribute>("TarvoEngine.Serialization", "FormerlySerializedAsAttribute")
         .Field("m_oldName", &FormerlySerializedAsAttribute::m_OldName, kFieldPrivate);
 }

@@ -19,6 +19,12 @@ class SerializeFieldAttribute : public Attribute
     TARVO_CLASS_NAMED(SerializeFieldAttribute, Attribute, "SerializeField", "TarvoEngine", "TarvoEngine.dll")
 };
 
+// "TarvoEngine.SerializePrivateVariables": a class whose private fields are all serialized.
+class SerializePrivateVariablesAttribute : public Attribute
+{
+    TARVO_CLASS_NAMED(SerializePrivateVariablesAttribute, Attribute, "SerializePrivateVariables", "TarvoEngine", "TarvoEngine.dll")
+};
+
 // "TarvoEngine.Serialization.FormerlySerializedAsAttribute": a former name of a field.
 class FormerlySerializedAsAttribute : public Attribute
 {
@@ -39,6 +45,11 @@ concept ScriptAttributeTag = requires {
 struct SerializeField
 {
     static const ScriptClass* AttributeClass() { return SerializeFieldAttribute::StaticClass(); }
+};
+
+struct SerializePrivateVariables
+{
+    static const ScriptClass* AttributeClass() { return SerializePrivateVariablesAttribute::StaticClass(); }
 };
 
 struct FormerlySerializedAs
@@ -151,6 +162,7 @@ const ScriptAttributeArgument* FindNamedAttributeArgument(const ScriptAttributeR
 ScriptObject* GetScriptAttributeObject(const ScriptAttributeRecord& record);
 
 class ScriptRegistration;
-// Registers SerializeField and FormerlySerializedAsAttribute into the
+// Registers SerializeField, SerializePrivateVariables and
+// FormerlySerializedAsAttribute into the
 // engine's image ("TarvoEngine.dll"); the engine's registration calls it.
 void RegisterSerializationAttributeScriptClasses(ScriptRegistration& r);

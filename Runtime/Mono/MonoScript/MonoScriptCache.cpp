@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoScript/MonoScriptCache.h"
+
 #include <cstring>
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Mono/ManagedAttributeManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript/ScriptCacheMap.h"
+#include "Runtime/Scripting/ScriptTransferCache.h"
 #include "Runtime/Mono/NativeTypeClassMaps.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
@@ -227,6 +229,11 @@ MonoScriptCache::MonoScriptCache(const ScriptClass* klass_, int32_t executionOrd
     , key(ScriptCacheKey(klass_))
     , executionOrder(executionOrder_)
 {
+}
+
+MonoScriptCache::~MonoScriptCache()
+{
+    DestroyScriptTransferCache(transferCache.load(std::memory_order_acquire));
 }
 
 ScriptingMethod MonoScriptCache::GetMethod(int32_t slot) const

@@ -69,11 +69,17 @@ enum ScriptMessageSlot : int32_t
 // cache; returns what the slot stores (null to reject).
 typedef ScriptingMethod (*MethodSignatureCheck)(ScriptingMethod method, const ScriptClass* klass, const Object* requester);
 
+struct ScriptTransferCache;
+
 class MonoScriptCache
 {
 public:
     // Count 1 (the builder's reference), unclassified, empty table.
     MonoScriptCache(const ScriptClass* klass, int32_t executionOrder);
+    // Frees the transfer cache with the record: nothing else owns it.
+    ~MonoScriptCache();
+    MonoScriptCache(const MonoScriptCache&) = delete;
+    MonoScriptCache& operator=(const MonoScriptCache&) = delete;
 
     // A null method for slots beyond the table (an unusable class has none).
     ScriptingMethod GetMethod(int32_t slot) const;
@@ -94,6 +100,9 @@ public:
     // The complement of the class pointer: the cache map's key.
     uint64_t key;
     int32_t executionOrder;
+    // The compiled transfer command lists; null until the first transfer,
+    // then installed once and never changed.
+    std::atomic<ScriptTransferCache*> transferCache{ nullptr };
     // The map that holds a reference to it; null while in none.
     ScriptCacheMap* map = nullptr;
 };

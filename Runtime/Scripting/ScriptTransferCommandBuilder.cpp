@@ -1,0 +1,207 @@
+#include "Runtime/Scripting/ScriptTransferCommandBuilder.h"
+
+#include <cstring>
+
+#include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptClassCaches.h"
+#include "Runtime/Mono/ScriptingMetadataOperations.h"
+#include "Runtime/Mono/ScriptingThinOperations.h"
+
+namespace
+{
+    const ScriptClass* GetElementClass(const ScriptClass* arrayOrList)
+    {
+        if (const ScriptFieldInfo* items = Scripting::GetListItemsField(arrayOrList))
+            return Scripting::GetArrayClassElementClass(Scripting::GetFieldType(items));
+        return Scripting::GetArrayClassElementClass(arrayOrList);
+    }
+
+    ScriptFieldDescriptor MakeDescriptor(const ScriptFieldWalkInfo& field)
+    {
+        ScriptFieldDescriptor descriptor;
+        descriptor.field = field.field;
+        descriptor.name = field.name;
+        descriptor.typeName = Scripting::GetClassName(field.fieldClass);
+        descriptor.klass = field.fieldClass;
+        descriptor.typeCode = field.typeCode;
+        descriptor.offset = Scripting::GetFieldOffset(field.field);
+        descriptor.elementClass = field.fieldClass;
+        descriptor.elementTypeCode = field.typeCode;
+        descriptor.isValueType = Scripting::ClassIsValueType(field.fieldClass) ? 1 : 0;
+        return descriptor;
+    }
+
+    bool LeftOutOfKey(const ScriptTransferKey key, const ScriptTypeTransferEntry& entry)
+    {
+        return IsReferencesOnlyKey(key) && entry.references == 0;
+    }
+
+    void EmitCallbackCommand(const ScriptCommandBuildContext& context, ScriptTransferCommandList& list, EngineScriptClassEntry methodEntry)
+    {
+        const ScriptClass* receiver = context.registry->Class(kEngineScript_ISerializationCallbackReceiver);
+        const ScriptMethodInfo* method = context.registry->Method(methodEntry);
+        if (receiver == nullptr || method == nullptr || !Scripting::IsSubclassOf(context.klass, receiver))
+            return;
+        const ScriptMethodInfo* resolved = Scripting::GetClassVirtualMethod(context.klass, method);
+        if (resolved == nullptr)
+            return;
+        ScriptTransferCommand command;
+        command.transfer = context.table->callbackTransfer;
+        command.callbackMethod = resolved;
+        command.isBefore = methodEntry == kEngineScript_ISerializationCallbackReceiver_OnBeforeSerialize ? 1 : 0;
+        command.isAfter = command.isBefore ? 0 : 1;
+        list.commands.push_back(command);
+    }
+
+    // The nested class compiled one level deeper behind the header; a
+    // references-only list keeps the header only when something follows it.
+    void EmitNestedCommands(const ScriptCommandBuildContext& context, ScriptTransferCommandList& list, const ScriptFieldWalkInfo& field,
+        const ScriptClass* nestedClass, ScriptTransferCommand header)
+    {
+        ScriptCommandBuildContext nested = context;
+        nested.klass = nestedClass;
+        nested.depth = context.depth + 1;
+        ScriptTransferCommandList sub;
+        sub.depthWarningReported = list.depthWarningReported;
+        BuildScriptTransferCommands(nested, sub, &field, false);
+        list.depthWarningReported = list.depthWarningReported || sub.depthWarningReported;
+        if (IsReferencesOnlyKey(context.key) && sub.commands.empty())
+            return;
+        header.descriptor.subCommandCount = static_cast<uint32_t>(sub.commands.size());
+        list.commands.push_back(header);
+        for (const ScriptTransferCommand& command : sub.commands)
+            list.commands.push_back(command);
+    }
+
+    void EmitArrayFieldCommands(const ScriptCommandBuildContext& context, ScriptTransferCommandList& list, const ScriptFieldWalkInfo& field)
+    {
+        ScriptFieldWalkInfo element = field;
+        element.depth = field.depth + 1;
+        element.elementClass = GetElementClass(field.fieldClass);
+        if (element.elementClass == nullptr)
+            return;
+        ScriptTransferCommand command;
+        command.transfer = context.table->arrayAccessor;
+        command.descriptor = MakeDescriptor(field);
+        command.descriptor.elementClass = element.elementClass;
+        command.descriptor.elementTypeCode = Scripting::GetTypeCode(element.elementClass);
+        const ScriptTypeTransferEntry* entry = FindScriptTypeTransferEntry(*context.table, element.elementClass, field, *context.registry);
+        if (entry != nullptr && entry->arrayTransfer != nullptr)
+        {
+            if (LeftOutOfKey(context.key, *entry))
+                return;
+            command.descriptor.secondaryTransfer = entry->arrayTransfer;
+            command.descriptor.metaFlags |= entry->metaFlags;
+            list.commands.push_back(command);
+            return;
+        }
+        const uint8_t elementCode = command.descriptor.elementTypeCode;
+        if ((elementCode != kElementTypeValueType && elementCode != kElementTypeClass) || !IsSerializableScriptClass(element.elementClass))
+            return;
+        command.descriptor.secondaryTransfer = context.table->nestedArrayTransfer;
+        command.descriptor.elementClassName = Scripting::GetClassName(element.elementClass);
+        EmitNestedCommands(context, list, element, element.elementClass, command);
+    }
+
+    bool IsExposedReference(const ScriptFieldWalkInfo& field, const EngineScriptClasses& registry)
+    {
+        const ScriptClass* exposed = registry.Class(kEngineScript_ExposedReference);
+        return exposed != nullptr && std::strcmp(Scripting::GetClassName(exposed), Scripting::GetClassName(field.fieldClass)) == 0;
+    }
+
+    void EmitScriptFieldCommands(const ScriptCommandBuildContext& context, ScriptTransferCommandList& list, const ScriptFieldWalkInfo& field)
+    {
+        if (IsScriptArrayOrListClass(field.fieldClass))
+        {
+            EmitArrayFieldCommands(context, list, field);
+            return;
+        }
+        ScriptTransferCommand command;
+        command.descriptor = MakeDescriptor(field);
+        const ScriptTypeTransferEntry* entry = FindScriptTypeTransferEntry(*context.table, field.fieldClass, field, *context.registry);
+        if (entry != nullptr && entry->transfer != nullptr)
+        {
+            if (LeftOutOfKey(context.key, *entry))
+                return;
+            command.transfer = entry->transfer;
+            command.descriptor.metaFlags |= entry->metaFlags;
+            list.commands.push_back(command);
+            return;
+        }
+        const bool nests = field.typeCode == kElementTypeValueType || field.typeCode == kElementTypeClass
+            || (field.typeCode == kElementTypeGenericInstance && IsExposedReference(field, *context.registry));
+        if (!nests || !IsSerializableScriptClass(field.fieldClass))
+            return;
+        command.transfer = context.table->nestedObjectTransfer;
+        EmitNestedCommands(context, list, field, field.fieldClass, command);
+    }
+
+    bool StopsBaseWalk(const ScriptClass* base, const EngineScriptClasses& registry)
+    {
+        return base == registry.Class(kEngineScript_MonoBehaviour) || base == registry.Class(kEngineScript_ScriptableObject)
+            || base == registry.Class(kEngineScript_Object) || Scripting::IsCorlibDictionary(base);
+    }
+}
+
+bool IsSerializableScriptClass(const ScriptClass* klass)
+{
+    if (klass == nullptr)
+        return false;
+    const uint32_t flags = Scripting::GetClassFlags(klass);
+    if ((flags & kTypeSerializable) == 0 || (flags & (kTypeAbstract | kTypeInterface)) != 0)
+        return false;
+    const ScriptImage* image = Scripting::GetClassImage(klass);
+    const MonoManager* manager = GetMonoManagerPtr();
+    return image != nullptr && image != Scripting::GetCorlibImage() && manager != nullptr && manager->GetImageIndex(image) >= 0;
+}
+
+const ScriptTypeTransferEntry* FindScriptTypeTransferEntry(const ScriptTypeTransferTable& table, const ScriptClass* klass,
+    const ScriptFieldWalkInfo& field, const EngineScriptClasses& registry)
+{
+    if (Scripting::ClassIsEnum(klass))
+    {
+        const ScriptClass* underlying = Scripting::GetEnumBaseType(klass);
+        const uint8_t code = Scripting::GetTypeCode(underlying);
+        if (code == kElementTypeI8 || code == kElementTypeU8)
+        {
+            ErrorString(Format("Unsupported enum type '%s' used for field '%s' in class '%s'", Scripting::GetTypeName(klass).c_str(),
+                field.name, Scripting::GetClassName(Scripting::GetFieldParent(field.field))).c_str());
+            return nullptr;
+        }
+        klass = underlying;
+    }
+    for (const ScriptTypeTransferEntry& entry : table.entries)
+        if (entry.klass == klass)
+            return &entry;
+    const ScriptClass* engineObject = registry.Class(kEngineScript_Object);
+    if (Scripting::GetTypeCode(klass) == kElementTypeClass && engineObject != nullptr && Scripting::IsSubclassOf(klass, engineObject))
+        return &table.objectReference;
+    return nullptr;
+}
+
+void BuildScriptTransferCommands(const ScriptCommandBuildContext& context, ScriptTransferCommandList& list,
+    const ScriptFieldWalkInfo* parentField, bool isBasePass)
+{
+    if (!isBasePass)
+        EmitCallbackCommand(context, list, kEngineScript_ISerializationCallbackReceiver_OnBeforeSerialize);
+    const ScriptClass* base = Scripting::GetClassParent(context.klass);
+    if (base != nullptr && !StopsBaseWalk(base, *context.registry))
+    {
+        ScriptCommandBuildContext basePass = context;
+        basePass.klass = base;
+        BuildScriptTransferCommands(basePass, list, nullptr, true);
+    }
+    dynamic_array<const ScriptFieldInfo*> fields(kMemTempAlloc);
+    Scripting::CollectFields(context.klass, fields);
+    for (const ScriptFieldInfo* field : fields)
+    {
+        ScriptFieldWalkInfo info = MakeScriptFieldWalkInfo(field, context.key, context.depth, *context.registry, parentField);
+        if (ShouldTransferScriptField(list, context.klass, context.depth, info, *context.registry))
+            EmitScriptFieldCommands(context, list, info);
+    }
+    if (!isBasePass)
+        EmitCallbackCommand(context, list, kEngineScript_ISerializationCallbackReceiver_OnAfterDeserialize);
+}

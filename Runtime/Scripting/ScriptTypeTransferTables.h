@@ -1,0 +1,10 @@
+#pragma once
+// The table registry: one table per serialization kind, indexed by kind id.
+// Written only while the script layer starts, read without locks after.
+#include "Runtime/Scripting/ScriptTransferTypes.h"
+
+// Grows the registry with empty slots up to the kind and stores the table
+// (null clears the slot).
+void RegisterScriptTypeTransferTable(ScriptTransferKind kind, ScriptTypeTransferTable* table);
+// The table of the key's kind; null when that kind has none.
+ScriptTypeTransferTable* GetScriptTypeTransferTable(ScriptTransferKey key);
