@@ -1,61 +1,70 @@
 #include "Scripts/Engine/Math/ValueTypeRegistration.h"
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Engine/Math/Bounds.h"
 #include "Scripts/Engine/Math/Color.h"
+#include "Scripts/Engine/Math/Color32.h"
+#include "Scripts/Engine/Math/LayerMask.h"
+#include "Scripts/Engine/Math/MathMemberRegistration.h"
+#include "Scripts/Engine/Math/Matrix4x4.h"
+#include "Scripts/Engine/Math/PropertyName.h"
+#include "Scripts/Engine/Math/Quaternion.h"
+#include "Scripts/Engine/Math/Rect.h"
+#include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/Engine/Math/Vector3.h"
+#include "Scripts/Engine/Math/Vector4.h"
 
 void RegisterEngineValueTypes(ScriptRegistration& r)
 {
     using namespace TarvoEngine;
-    using V3Binary = Vector3 (*)(Vector3, Vector3);
-    r.Class<Vector3>("TarvoEngine", "Vector3")
-        .Field("x", &Vector3::x, kFieldPublic)
-        .Field("y", &Vector3::y, kFieldPublic)
-        .Field("z", &Vector3::z, kFieldPublic)
-        .Method<static_cast<void (Vector3::*)(float, float, float)>(&Vector3::Ctor)>(".ctor")
-        .Method<static_cast<void (Vector3::*)(float, float)>(&Vector3::Ctor)>(".ctor")
-        .Method<&Vector3::get_Item>("get_Item")
-        .Method<&Vector3::set_Item>("set_Item")
-        .Method<&Vector3::Equals>("Equals")
-        .Method<&Vector3::GetHashCode>("GetHashCode")
-        .Method<&Vector3::ToString>("ToString")
-        .Method<&Vector3::get_magnitude>("get_magnitude")
-        .Method<&Vector3::get_sqrMagnitude>("get_sqrMagnitude")
-        .Method<&Vector3::get_normalized>("get_normalized")
-        .Method<static_cast<void (Vector3::*)(Vector3)>(&Vector3::Scale)>("Scale")
-        .Method<static_cast<V3Binary>(&Vector3::Scale)>("Scale")
-        .Method<&Vector3::Slerp>("Slerp")
-        .Method<&Vector3::RotateTowards>("RotateTowards")
-        .Method<&Vector3::Lerp>("Lerp")
-        .Method<&Vector3::MoveTowards>("MoveTowards")
-        .Method<&Vector3::Cross>("Cross")
-        .Method<&Vector3::Dot>("Dot")
-        .Method<&Vector3::Magnitude>("Magnitude")
-        .Method<&Vector3::Normalize>("Normalize")
-        .Method<&Vector3::Project>("Project")
-        .Method<&Vector3::Angle>("Angle")
-        .Method<&Vector3::Distance>("Distance")
-        .Method<&Vector3::Min>("Min")
-        .Method<&Vector3::Max>("Max")
-        .Method<&Vector3::get_zero>("get_zero")
-        .Method<&Vector3::get_one>("get_one")
-        .Method<&Vector3::get_forward>("get_forward")
-        .Method<&Vector3::get_back>("get_back")
-        .Method<&Vector3::get_up>("get_up")
-        .Method<&Vector3::get_down>("get_down")
-        .Method<&Vector3::get_left>("get_left")
-        .Method<&Vector3::get_right>("get_right")
-        .Method<&Vector3::op_Addition>("op_Addition")
-        .Method<&Vector3::op_Subtraction>("op_Subtraction")
-        .Method<&Vector3::op_UnaryNegation>("op_UnaryNegation")
-        .Method<static_cast<Vector3 (*)(Vector3, float)>(&Vector3::op_Multiply)>("op_Multiply")
-        .Method<static_cast<Vector3 (*)(float, Vector3)>(&Vector3::op_Multiply)>("op_Multiply")
-        .Method<&Vector3::op_Division>("op_Division")
-        .Method<&Vector3::op_Equality>("op_Equality")
-        .Method<&Vector3::op_Inequality>("op_Inequality");
+    r.Class<Vector2>("TarvoEngine", "Vector2").TARVO_FIELD(Vector2, x, kFieldPublic).TARVO_FIELD(Vector2, y, kFieldPublic);
+    RegisterVector3Members(r.Class<Vector3>("TarvoEngine", "Vector3")
+            .TARVO_FIELD(Vector3, x, kFieldPublic)
+            .TARVO_FIELD(Vector3, y, kFieldPublic)
+            .TARVO_FIELD(Vector3, z, kFieldPublic));
+    r.Class<Vector4>("TarvoEngine", "Vector4")
+        .TARVO_FIELD(Vector4, x, kFieldPublic)
+        .TARVO_FIELD(Vector4, y, kFieldPublic)
+        .TARVO_FIELD(Vector4, z, kFieldPublic)
+        .TARVO_FIELD(Vector4, w, kFieldPublic);
+    r.Class<Quaternion>("TarvoEngine", "Quaternion")
+        .TARVO_FIELD(Quaternion, x, kFieldPublic)
+        .TARVO_FIELD(Quaternion, y, kFieldPublic)
+        .TARVO_FIELD(Quaternion, z, kFieldPublic)
+        .TARVO_FIELD(Quaternion, w, kFieldPublic);
     r.Class<Color>("TarvoEngine", "Color")
-        .Field("r", &Color::r, kFieldPublic)
-        .Field("g", &Color::g, kFieldPublic)
-        .Field("b", &Color::b, kFieldPublic)
-        .Field("a", &Color::a, kFieldPublic);
+        .TARVO_FIELD(Color, r, kFieldPublic)
+        .TARVO_FIELD(Color, g, kFieldPublic)
+        .TARVO_FIELD(Color, b, kFieldPublic)
+        .TARVO_FIELD(Color, a, kFieldPublic);
+    r.Class<Color32>("TarvoEngine", "Color32")
+        .TARVO_FIELD(Color32, r, kFieldPublic)
+        .TARVO_FIELD(Color32, g, kFieldPublic)
+        .TARVO_FIELD(Color32, b, kFieldPublic)
+        .TARVO_FIELD(Color32, a, kFieldPublic);
+    r.Class<Rect>("TarvoEngine", "Rect")
+        .TARVO_FIELD(Rect, m_XMin, kFieldPrivate)
+        .TARVO_FIELD(Rect, m_YMin, kFieldPrivate)
+        .TARVO_FIELD(Rect, m_Width, kFieldPrivate)
+        .TARVO_FIELD(Rect, m_Height, kFieldPrivate);
+    r.Class<Bounds>("TarvoEngine", "Bounds").TARVO_FIELD(Bounds, m_Center, kFieldPrivate).TARVO_FIELD(Bounds, m_Extents, kFieldPrivate);
+    r.Class<Matrix4x4>("TarvoEngine", "Matrix4x4")
+        .TARVO_FIELD(Matrix4x4, m00, kFieldPublic)
+        .TARVO_FIELD(Matrix4x4, m10, kFieldPublic)
+        .TARVO_FIELD(Matrix4x4, m20, kFieldPublic)
+        .TARVO_FIELD(Matrix4x4, m30, kFieldPublic)
+        .TARVO_FIELD(Matrix4x4, m01, kFieldPublic)
+        .TARVO_FIELD(Matrix4x4, m11, kFieldPublic)
+        .TARVO_FIELD(Matrix4x4, m21, kFieldPublic)
+        .TARVO_FIELD(Matrix4x4, m31, kFieldPublic)
+        .TARVO_FIELD(Matrix4x4, m02, kFieldPublic)
+        .TARVO_FIELD(Matrix4x4, m12, kFieldPublic)
+        .TARVO_FIELD(Matrix4x4, m22, kFieldPublic)
+        .TARVO_FIELD(Matrix4x4, m32, kFieldPublic)
+        .TARVO_FIELD(Matrix4x4, m03, kFieldPublic)
+        .TARVO_FIELD(Matrix4x4, m13, kFieldPublic)
+        .TARVO_FIELD(Matrix4x4, m23, kFieldPublic)
+        .TARVO_FIELD(Matrix4x4, m33, kFieldPublic);
+    r.Class<LayerMask>("TarvoEngine", "LayerMask").TARVO_FIELD(LayerMask, m_Mask, kFieldPrivate);
+    r.Class<PropertyName>("TarvoEngine", "PropertyName").TARVO_FIELD(PropertyName, id, kFieldPrivate);
 }
