@@ -11,44 +11,11 @@ namespace TarvoEngine
         const char kIndexMessage[] = "Vector3 index out of range: use 0, 1 or 2";
     }
 
-    float Vector3::get_Item(int32_t index) const
-    {
-        switch (index)
-        {
-            case 0: return x;
-            case 1: return y;
-            case 2: return z;
-            default: ValueTypes::RaiseIndexOutOfRange(kIndexMessage);
-        }
-    }
-
-    void Vector3::set_Item(int32_t index, float value)
-    {
-        switch (index)
-        {
-            case 0: x = value; break;
-            case 1: y = value; break;
-            case 2: z = value; break;
-            default: ValueTypes::RaiseIndexOutOfRange(kIndexMessage);
-        }
-    }
-
-    bool Vector3::Equals(const Ref<ScriptObject>& other) const
-    {
-        return ValueTypes::EqualsBoxed(*this, other);
-    }
-
-    int32_t Vector3::GetHashCode() const
-    {
-        const float components[] = { x, y, z };
-        return ValueTypes::HashComponents(components, 3);
-    }
-
-    Ref<String> Vector3::ToString() const
-    {
-        const float components[] = { x, y, z };
-        return ValueTypes::FormatComponents("({0:F2}, {1:F2}, {2:F2})", components, 3);
-    }
+    float Vector3::get_Item(int32_t index) const { return ValueTypes::GetComponent(*this, index, kIndexMessage); }
+    void Vector3::set_Item(int32_t index, float value) { ValueTypes::SetComponent(*this, index, value, kIndexMessage); }
+    bool Vector3::Equals(const Ref<ScriptObject>& other) const { return ValueTypes::EqualsBoxed(*this, other); }
+    int32_t Vector3::GetHashCode() const { return ValueTypes::HashOf(*this); }
+    Ref<String> Vector3::ToString() const { return ValueTypes::Format(*this, "({0:F2}, {1:F2}, {2:F2})"); }
 
     float Vector3::get_magnitude() const { return Magnitude(*this); }
 
