@@ -20,7 +20,10 @@ namespace TarvoEngine
             return FromNative(result);
         }
 
-        Quaternion Interpolate(Quaternion a, Quaternion b, float t, const ICall<void(Quaternionf*, Quaternionf*, float, Quaternionf*)>& call)
+        // The rotations by reference, the helper inlined: each is copied whole
+        // into its record, never stored piecewise from registers and read
+        // back at once (a stalled load costs more than the call).
+        [[gnu::always_inline]] inline Quaternion Interpolate(const Quaternion& a, const Quaternion& b, float t, const ICall<void(Quaternionf*, Quaternionf*, float, Quaternionf*)>& call)
         {
             Quaternionf from = ToNative(a), to = ToNative(b), result = kZeroRotation;
             call(&from, &to, t, &result);
@@ -60,14 +63,14 @@ namespace TarvoEngine
 
     Quaternion Quaternion::LookRotation(Vector3 forward) { return LookRotation(forward, Vector3::get_up()); }
 
-    Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t)
+    Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t)
     {
         static ICall<void(Quaternionf*, Quaternionf*, float, Quaternionf*)> s_Call{
             "TarvoEngine.Quaternion::INTERNAL_CALL_SlerpUnclamped(TarvoEngine.Quaternion&,TarvoEngine.Quaternion&,System.Single,TarvoEngine.Quaternion&)" };
         return Interpolate(a, b, t, s_Call);
     }
 
-    Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t)
+    Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t)
     {
         static ICall<void(Quaternionf*, Quaternionf*, float, Quaternionf*)> s_Call{
             "TarvoEngine.Quaternion::INTERNAL_CALL_Lerp(TarvoEngine.Quaternion&,TarvoEngine.Quaternion&,System.Single,TarvoEngine.Quaternion&)" };

@@ -40,9 +40,9 @@ namespace TarvoEngine
         // A zero forward gives the identity (and is logged).
         static Quaternion LookRotation(Vector3 forward, Vector3 upwards);
         static Quaternion LookRotation(Vector3 forward);
-        static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
+        static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
         // t clamped to 0..1, along the shorter arc, normalised.
-        static Quaternion Lerp(Quaternion a, Quaternion b, float t);
+        static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
         // At most maxDegreesDelta towards to; a negative delta turns away.
         static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
         // Degrees, 0 to 180; a rotation and its negation are 0 apart.
