@@ -1,8 +1,10 @@
 #include <string>
+#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -178,7 +180,7 @@ namespace
         std::vector<int32_t> asked;
     };
 
-    TEST_F(ScriptValueConversionsTest, ThreadSafeLookupAsksThePersistentManagerOnlyForIDsNotInMemory)
+    TEST_F(ScriptValueConversionsTest, ThreadSafeLookupOnALoadingThreadAsksThePersistentManagerOnlyForIDsNotInMemory)
     {
         GameObject* inMemory = CreateGameObject("InMemory", {});
         GameObject* produced = CreateGameObject("Produced", {});
@@ -186,11 +188,22 @@ namespace
         manager.produced = produced;
         ScopedPersistentManager installed(manager);
         const int32_t missing = 2 * 1000 * 1000;
-        EXPECT_EQ(nullptr, GetScriptObjectForInstanceID(0, kTransferThreadedRead));
-        EXPECT_EQ(Scripting::GetScriptingWrapper(inMemory), GetScriptObjectForInstanceID(inMemory->GetInstanceID(), kTransferThreadedRead));
-        EXPECT_TRUE(manager.asked.empty());
-        EXPECT_EQ(Scripting::GetScriptingWrapper(produced), GetScriptObjectForInstanceID(missing, kTransferThreadedRead));
-        EXPECT_EQ(std::vector<int32_t>{ missing }, manager.asked);
+        const int32_t ids[] = { 0, inMemory->GetInstanceID(), missing };
+        ScriptingObjectPtr found[3] = {};
+        std::thread loading([&] {
+            ScriptRuntime::AttachCurrentThread();
+            {
+                ScriptAccessScope access;
+                for (int i = 0; i < 3; ++i)
+                    found[i] = GetScriptObjectForInstanceID(ids[i], kTransferThreadedRead);
+            }
+            ScriptRuntime::DetachCurrentThread();
+        });
+        loading.join();
+        EXPECT_EQ(nullptr, found[0]);
+        EXPECT_EQ(Scripting::GetScriptingWrapper(inMemory), found[1]) << "made on the loading thread";
+        EXPECT_EQ(Scripting::GetScriptingWrapper(produced), found[2]);
+        EXPECT_EQ(std::vector<int32_t>{ missing }, manager.asked) << "only the ID not in memory";
         manager.produced = nullptr;
         EXPECT_EQ(nullptr, GetScriptObjectForInstanceID(missing, kTransferThreadedRead));
         DestroyGameObject(*inMemory);
