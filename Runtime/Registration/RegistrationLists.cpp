@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
+#include "Runtime/Scripting/NativeValueWrapperBindings.h"
 
 namespace
 {
@@ -34,6 +35,7 @@ void RegisterAllInternalCalls()
     RegisterDebugLogBindings();
     RegisterMonoBehaviourInternalCalls();
     RegisterTimeBindings();
+    RegisterNativeValueWrapperBindings();
 }
 
 void RegisterLibraryClasses()
