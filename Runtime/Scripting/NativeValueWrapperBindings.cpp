@@ -1,12 +1,14 @@
 #include "Runtime/Scripting/NativeValueWrapperBindings.h"
 
 #include <algorithm>
+#include "Platform/ScriptRuntime/Corlib/Collections/MergeSort.h"
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 
 namespace
 {
@@ -28,7 +30,9 @@ namespace
         value = nullptr;
     }
 
-    // An empty curve with the given keys sorted by time.
+    // An empty curve (clamped on both sides, rotation order ZXY) with the
+    // given keys sorted by time. The merge sort gives some order, never a
+    // fault, when a time is NaN.
     void InitAnimationCurve(ScriptObject* self, ScriptObject* keys)
     {
         AnimationCurve* curve = NewWithLabel<AnimationCurve>(kMemAnimation);
@@ -37,11 +41,24 @@ namespace
             return;
         ArrayBase* array = static_cast<ArrayBase*>(keys);
         const Keyframe* first = reinterpret_cast<const Keyframe*>(array->GetElements());
+        const int32_t count = array->GetLength();
         dynamic_array<Keyframe> sorted(kMemTempAlloc);
-        sorted.resize_uninitialized(size_t(array->GetLength()));
-        std::copy(first, first + sorted.size(), sorted.begin());
-        std::sort(sorted.begin(), sorted.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+        dynamic_array<Keyframe> scratch(kMemTempAlloc);
+        sorted.resize_uninitialized(size_t(count));
+        scratch.resize_uninitialized(size_t(count));
+        std::copy(first, first + count, sorted.begin());
+        MergeSort::Sort(sorted.begin(), scratch.begin(), count,
+            [](const Keyframe& a, const Keyframe& b) { return a.time < b.time ? -1 : (b.time < a.time ? 1 : 0); });
         curve->Assign(sorted.begin(), sorted.end());
+    }
+
+    // A wrapper never initialised, or cleaned up, has no curve to evaluate.
+    float EvaluateAnimationCurve(ScriptObject* self, float time)
+    {
+        AnimationCurve* curve = self != nullptr ? WrappedValue<AnimationCurve>(self) : nullptr;
+        if (curve == nullptr)
+            Scripting::RaiseNullException("GetRef");
+        return curve->Evaluate(time);
     }
 
     void InitGradient(ScriptObject* self) { WrappedValue<Gradient>(self) = NewWithLabel<Gradient>(kMemDefault); }
@@ -52,6 +69,7 @@ void RegisterNativeValueWrapperBindings()
 {
     RegisterInternalCall("TarvoEngine.AnimationCurve::Init(TarvoEngine.Keyframe[])", &InitAnimationCurve);
     RegisterInternalCall("TarvoEngine.AnimationCurve::Cleanup()", &Cleanup<AnimationCurve, kMemAnimation>);
+    RegisterInternalCall("TarvoEngine.AnimationCurve::Evaluate(System.Single)", &EvaluateAnimationCurve);
     RegisterInternalCall("TarvoEngine.Gradient::Init()", &InitGradient);
     RegisterInternalCall("TarvoEngine.Gradient::Cleanup()", &Cleanup<Gradient, kMemDefault>);
     RegisterInternalCall("TarvoEngine.RectOffset::Init()", &InitRectOffset);

@@ -15,4 +15,10 @@ namespace TarvoEngine
         static ICall<void(Ref<AnimationCurve>)> s_Call{ "TarvoEngine.AnimationCurve::Cleanup()" };
         s_Call(RefTo(this));
     }
+
+    float AnimationCurve::Evaluate(float time)
+    {
+        static ICall<float(Ref<AnimationCurve>, float)> s_Call{ "TarvoEngine.AnimationCurve::Evaluate(System.Single)" };
+        return s_Call(RefTo(this), time);
+    }
 }

@@ -27,6 +27,9 @@ namespace TarvoEngine
 
         void Init(const Ref<Array<Keyframe>>& keys);
         void Cleanup();
+        // The curve's value at time; without a native curve (never
+        // initialised, or cleaned up) NullReferenceException.
+        float Evaluate(float time);
 
         // The native curve; null once cleaned up.
         intptr_t m_Ptr = 0;

@@ -16,7 +16,8 @@ void RegisterNativeValueScriptClasses(ScriptRegistration& r)
     r.Class<AnimationCurve>("TarvoEngine", "AnimationCurve")
         .Field("m_Ptr", &AnimationCurve::m_Ptr, kFieldPrivate | kFieldNotSerialized)
         .Method<&AnimationCurve::Init>("Init")
-        .Method<&AnimationCurve::Cleanup>("Cleanup");
+        .Method<&AnimationCurve::Cleanup>("Cleanup")
+        .Method<&AnimationCurve::Evaluate>("Evaluate");
     r.Class<Gradient>("TarvoEngine", "Gradient")
         .Field("m_Ptr", &Gradient::m_Ptr, kFieldPrivate | kFieldNotSerialized)
         .Method<&Gradient::Init>("Init")
