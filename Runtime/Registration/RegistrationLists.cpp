@@ -12,6 +12,7 @@
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Scripting/NativeValueWrapperBindings.h"
+#include "Runtime/Scripting/Bindings/MathBindings.h"
 
 namespace
 {
@@ -36,6 +37,7 @@ void RegisterAllInternalCalls()
     RegisterMonoBehaviourInternalCalls();
     RegisterTimeBindings();
     RegisterNativeValueWrapperBindings();
+    RegisterMathBindings();
 }
 
 void RegisterLibraryClasses()
