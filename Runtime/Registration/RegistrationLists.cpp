@@ -4,13 +4,16 @@
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Mono/DebugLogBindings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"
-#include "Runtime/Mono/TimeBindings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
+#include "Runtime/Scripting/Bindings/ResourcesBindings.h"
+#include "Runtime/Scripting/Bindings/SceneBindings.h"
+#include "Runtime/Scripting/Bindings/TimeBindings.h"
+#include "Runtime/Scripting/Bindings/TransformBindings.h"
 
 namespace
 {
@@ -34,6 +37,9 @@ void RegisterAllInternalCalls()
     RegisterDebugLogBindings();
     RegisterMonoBehaviourInternalCalls();
     RegisterTimeBindings();
+    RegisterTransformBindings();
+    RegisterResourcesBindings();
+    RegisterSceneBindings();
 }
 
 void RegisterLibraryClasses()
