@@ -10,27 +10,30 @@
 #include "Runtime/Objects/Scripting/NativeObjectFromScript.h"
 #include "Runtime/Objects/Transform/Transform.h"
 
-void LookAtWorldPosition(Transform& transform, const Vector3f& position, const Vector3f& up)
-{
-    const Vector3f direction = position - transform.GetPosition();
-    Quaternionf rotation;
-    if (LookRotationToQuaternion(direction, up, rotation))
-    {
-        transform.SetRotation(rotation);
-        return;
-    }
-    const float length = Magnitude(direction);
-    if (!(length > 1e-5f))
-        return;
-    // The direction runs along up: turn forward onto it by the shortest arc.
-    Matrix3x3f turn;
-    turn.SetFromToRotation(Vector3f(0.0f, 0.0f, 1.0f), direction / length);
-    MatrixToQuaternion(turn, rotation);
-    transform.SetRotation(rotation);
-}
-
 namespace
 {
+    // Turns the transform to face the world position with the world up: the
+    // look rotation when one exists, else (the direction along up) the
+    // shortest arc from forward; nothing at the transform's own position.
+    void LookAtWorldPosition(Transform& transform, const Vector3f& position, const Vector3f& up)
+    {
+        const Vector3f direction = position - transform.GetPosition();
+        Quaternionf rotation;
+        if (LookRotationToQuaternion(direction, up, rotation))
+        {
+            transform.SetRotation(rotation);
+            return;
+        }
+        const float length = Magnitude(direction);
+        if (!(length > 1e-5f))
+            return;
+        // The direction runs along up: turn forward onto it by the shortest arc.
+        Matrix3x3f turn;
+        turn.SetFromToRotation(Vector3f(0.0f, 0.0f, 1.0f), direction / length);
+        MatrixToQuaternion(turn, rotation);
+        transform.SetRotation(rotation);
+    }
+
     Transform& Self(ScriptObject* self) { return *GetNativeObjectFromScript<Transform>(ToScriptingObject(self)); }
 
     // A null or dead wrapper stands for no transform.
