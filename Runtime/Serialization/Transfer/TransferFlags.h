@@ -14,6 +14,8 @@ enum TransferFlags : uint32_t
     // The type-tree generator gives nodes carrying kMetaNotCountedInIndex
     // index -1 without advancing the running index.
     kTransferIgnoreNotCountedFieldsInIndex = 0x20,
+    // Script objects' serialization callbacks are not run.
+    kTransferSkipScriptSerializationCallbacks = 0x80,
     // Set by the serialized-file reader on every read.
     kTransferFromSerializedFile = 0x100,
     // The data is of the other byte order: every value read is swapped.
