@@ -10,6 +10,8 @@
 #include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
+#include "Runtime/Scripting/NativeValueWrapperBindings.h"
+#include "Runtime/Scripting/Bindings/MathBindings.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
 #include "Runtime/Scripting/Bindings/TimeBindings.h"
@@ -37,6 +39,8 @@ void RegisterAllInternalCalls()
     RegisterDebugLogBindings();
     RegisterMonoBehaviourInternalCalls();
     RegisterTimeBindings();
+    RegisterNativeValueWrapperBindings();
+    RegisterMathBindings();
     RegisterTransformBindings();
     RegisterResourcesBindings();
     RegisterSceneBindings();

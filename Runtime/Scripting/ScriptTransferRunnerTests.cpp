@@ -1,6 +1,8 @@
 #include <initializer_list>
 #include "Platform/ScriptRuntime/Corlib/Collections/ListView.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Mono/ScriptingMetadataOperations.h"
 #include "Runtime/Scripting/ScriptTransferRunTestSupport.h"
 
@@ -207,5 +209,23 @@ namespace
             ReadWith<StreamedReader>(Bytes(), [&](StreamedReader& reader) { RunScriptTransferCommands(list, leaf, reader); }, flags);
             EXPECT_EQ(flags == 0 ? 1005 : 5, record->pair.leaf.value) << flags;
         }
+    }
+
+    TEST_F(ScriptTransferRunnerTest, ABehavioursScriptFieldsFollowItsOwnWhileItHasAScriptObject)
+    {
+        auto produce = [] { return static_cast<::MonoBehaviour*>(Object::Produce(&TypeRecords::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault)); };
+        ::MonoBehaviour* bare = produce();
+        ::MonoBehaviour* carrier = produce();
+        ASSERT_NE(nullptr, bare);
+        ASSERT_NE(nullptr, carrier);
+        carrier->SetScriptFromClass(Carrier::StaticClass());
+        ASSERT_NE(nullptr, carrier->GetInstance());
+        reinterpret_cast<Carrier*>(ToScriptObject(carrier->GetInstance()))->count = 77;
+        Bytes expected = WriteWith([&](StreamedWriter& writer) { bare->SerializeStreamedWrite(writer); });
+        const Bytes count = Words({ 77 });
+        expected.insert(expected.end(), count.begin(), count.end());
+        EXPECT_EQ(expected, WriteWith([&](StreamedWriter& writer) { carrier->SerializeStreamedWrite(writer); }));
+        DestroyObjectImmediate(bare);
+        DestroyObjectImmediate(carrier);
     }
 }

@@ -3,6 +3,7 @@
 // wrappers of engine objects. A wrapper's one field is the native object it
 // stands for; null once that object is destroyed, and the wrapper then
 // counts as null (the null rule).
+#include "Platform/ScriptRuntime/Ref.h"
 #include "Platform/ScriptRuntime/ScriptObject.h"
 
 namespace TarvoEngine

@@ -51,6 +51,9 @@ enum TransferMetaFlags : uint32_t
     kMetaAlignBytes = 0x4000,
     // Some descendant carries kMetaAlignBytes.
     kMetaAnyChildAligned = 0x8000,
-    // On "Quaternionf" and the four-float "ColorRGBA" nodes.
+    // A number shown as a set of bits ("BitField" m_Bits).
+    kMetaBitMask = 0x400000,
+    // On "Vector3f", "Vector4f", "Quaternionf" and the four-float
+    // "ColorRGBA" nodes.
     kMetaVectorValue = 0x200000
 };
