@@ -89,6 +89,8 @@ std::vector<DecodedCommand> DecodeQueue(GfxDeviceClient& client)
                     break;
                 }
                 case kGfxCommandDeleteBuffer:
+                case kGfxCommandCreateBlendState:
+                case kGfxCommandDiscardContents:
                 case kGfxCommandApplyPropertySheetShared: command.pointer = reader.ReadPointer(); break;
                 case kGfxCommandApplyPropertySheetCopy: AppendInline(reader, command.data, reader.ReadU64()); break;
                 case kGfxCommandUploadTexture2DArray:
@@ -421,6 +423,66 @@ TEST_F(HeadlessClientTest, SurfaceRecordsTakeWhatTheyWrapOrAlias)
     EXPECT_EQ(nullptr, client->GetActiveRenderColorSurface(0));
     for (RenderSurfaceBase* record : { static_cast<RenderSurfaceBase*>(source), static_cast<RenderSurfaceBase*>(alias), static_cast<RenderSurfaceBase*>(depth) })
         FreeWithLabel(record, kMemGfxThread);
+}
+
+TEST_F(HeadlessClientTest, StateRecordsBufferBlocksAndDiscardsAtTheirEdges)
+{
+    // One record and one command per distinct blend descriptor.
+    GfxBlendState opaque = {};
+    GfxBlendState other = {};
+    other.flags = 1;
+    const DeviceBlendState* first = client->CreateBlendState(opaque);
+    EXPECT_EQ(first, client->CreateBlendState(opaque));
+    const DeviceBlendState* second = client->CreateBlendState(other);
+    EXPECT_NE(first, second);
+    // A write of offset 0 and size 0 maps the whole buffer.
+    const GfxBufferDesc desc = { 64, kGfxBufferTargetVertex, kGfxBufferModeDynamic, 16 };
+    GfxBuffer* buffer = client->CreateBuffer(desc, nullptr, 0);
+    ASSERT_NE(nullptr, client->BeginBufferWrite(buffer, 0, 0));
+    EXPECT_EQ(64u, static_cast<ThreadedBuffer*>(buffer)->writeSize);
+    client->EndBufferWrite(buffer, 0);
+    client->DiscardContents(nullptr);
+    const std::vector<DecodedCommand> commands = DecodeQueue(*client);
+    const std::vector<int32_t> expected = { kGfxCommandCreateBlendState, kGfxCommandCreateBlendState, kGfxCommandCreateBuffer };
+    ASSERT_EQ(expected, Ids(commands));
+    EXPECT_EQ(static_cast<const void*>(first), commands[0].pointer);
+    EXPECT_EQ(static_cast<const void*>(second), commands[1].pointer);
+    UnregisterGfxBuffer(*client, buffer);
+    DeleteWithLabel(static_cast<ThreadedBuffer*>(buffer), kMemGfxThread);
+}
+
+TEST_F(HeadlessClientTest, ColorAndDepthOfDifferentSizesAreBoundWithAnError)
+{
+    const struct
+    {
+        int32_t colorSize;
+        bool backBuffer;
+        bool error;
+    } cases[] = { { 256, false, true }, { 128, false, false }, { 256, true, false } };
+    for (const auto& c : cases)
+    {
+        RenderSurfaceBase* color = client->AllocateSurfaceRecord(true);
+        RenderSurfaceBase* depth = client->AllocateSurfaceRecord(false);
+        color->width = color->height = c.colorSize;
+        color->backBuffer = c.backBuffer;
+        depth->width = depth->height = 128;
+        RenderTargetSetup setup = {};
+        setup.color[0] = color;
+        setup.depth = depth;
+        setup.colorCount = 1;
+        LogCapture log(LogCapture::kAllowErrors);
+        client->BindRenderTargets(setup);
+        bool logged = false;
+        for (const CapturedLogMessage& message : log.GetMessages())
+            logged = logged || message.message == "Dimensions of color surface does not match dimensions of depth surface";
+        EXPECT_EQ(c.error, logged) << c.colorSize << " " << c.backBuffer;
+        // Bound all the same.
+        EXPECT_EQ(depth, client->GetActiveRenderDepthSurface());
+        setup = {};
+        client->BindRenderTargets(setup);
+        FreeWithLabel(color, kMemGfxThread);
+        FreeWithLabel(depth, kMemGfxThread);
+    }
 }
 
 TEST_F(HeadlessClientTest, AWritableTargetNeedsComputeSupportAndABinding)
