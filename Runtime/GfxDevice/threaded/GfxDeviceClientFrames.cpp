@@ -122,13 +122,16 @@ void GfxDeviceClient::BeginFrameStats()
     SetPendingResolve(m_BackBufferColorSurface, kPendingResolveNone);
     SetPendingResolve(m_BackBufferDepthSurface, kPendingResolveNone);
     GfxDevice::BeginFrameStats();
-    Handle(m_Serialize, kGfxCommandBeginFrameStats, [](GfxCommandWriter&) {}, [](GfxDevice& backend) { backend.BeginFrameStats(); });
+    // Time spent waiting for ring space is not the main thread's own.
+    Handle(m_Serialize, kGfxCommandBeginFrameStats, [](GfxCommandWriter& writer) { writer.GetStream().ResetWaitSeconds(); },
+        [](GfxDevice& backend) { backend.BeginFrameStats(); });
 }
 
 void GfxDeviceClient::EndFrameStats()
 {
     GfxDevice::EndFrameStats();
-    Handle(m_Serialize, kGfxCommandEndFrameStats, [](GfxCommandWriter&) {}, [](GfxDevice& backend) { backend.EndFrameStats(); });
+    Handle(m_Serialize, kGfxCommandEndFrameStats, [&](GfxCommandWriter& writer) { m_Stats.accumulatedTime -= (float)writer.GetStream().GetWriterWaitSeconds(); },
+        [](GfxDevice& backend) { backend.EndFrameStats(); });
 }
 
 void GfxDeviceClient::SaveStats()
