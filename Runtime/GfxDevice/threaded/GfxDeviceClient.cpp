@@ -467,6 +467,7 @@ VertexDeclaration* GfxDeviceClient::GetVertexDeclaration(const VertexChannelLayo
 
 void GfxDeviceClient::BeginFrame()
 {
+    m_InsideFrame = true;
     if (m_RealDevice != nullptr)
         m_DeviceCacheKey = (uint32_t)m_RealDevice->GetDeviceCacheKey();
     if (m_Serialize)
@@ -477,12 +478,15 @@ void GfxDeviceClient::BeginFrame()
 
 void GfxDeviceClient::EndFrame()
 {
-    if (AreGraphicsJobsDisabled() && m_VertexDeclarations != nullptr)
-        m_VertexDeclarations->MergePending();
+    if (!m_InsideFrame)
+        return;
+    m_InsideFrame = false;
     if (m_Serialize)
         WriteCommand(kGfxCommandEndFrame);
     else if (m_RealDevice != nullptr)
         m_RealDevice->EndFrame();
+    if (AreGraphicsJobsDisabled())
+        ClearVertexDeclarationCache();
 }
 
 void GfxDeviceClient::FinishRendering()

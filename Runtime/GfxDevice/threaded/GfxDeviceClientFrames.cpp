@@ -307,12 +307,20 @@ void* GfxDeviceClient::GetNativeComputeBufferPointer(ComputeBufferID buffer)
     return HandOver([&](GfxDevice& backend) { return backend.GetNativeComputeBufferPointer(buffer); });
 }
 
+// A frame open when the device was lost is closed before recovering and
+// opened again once recovered.
 bool GfxDeviceClient::TryRecoverDevice()
 {
     if (IsDeviceUsable())
         return true;
     FinishBufferFillJobs();
-    return HandOver([](GfxDevice& backend) { return backend.TryRecoverDevice(); });
+    const bool frameOpen = m_InsideFrame;
+    if (frameOpen)
+        EndFrame();
+    const bool recovered = HandOver([](GfxDevice& backend) { return backend.TryRecoverDevice(); });
+    if (frameOpen && recovered)
+        BeginFrame();
+    return recovered;
 }
 
 // The API-context hand-over: while the main thread holds the back end's

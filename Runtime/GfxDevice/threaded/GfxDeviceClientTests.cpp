@@ -499,6 +499,52 @@ TEST_F(HeadlessClientTest, AWritableTargetNeedsComputeSupportAndABinding)
     GetGraphicsCaps().hasCompute = hadCompute;
 }
 
+// A lost device: usable never, recovering as told.
+class LostGfxDevice : public TestGfxDevice
+{
+public:
+    bool TryRecoverDevice() override
+    {
+        calls.push_back("TryRecoverDevice");
+        return recovers;
+    }
+    bool recovers = false;
+};
+
+TEST(GfxDeviceClientFrames, RecoveryClosesAnOpenFrameAndReopensItOnceRecovered)
+{
+    const struct
+    {
+        bool frameOpen;
+        bool recovers;
+        std::vector<std::string> calls;
+    } cases[] = {
+        { false, true, { "IsDeviceUsable", "TryRecoverDevice" } },
+        { true, false, { "IsDeviceUsable", "EndFrame", "TryRecoverDevice" } },
+        { true, true, { "IsDeviceUsable", "EndFrame", "TryRecoverDevice", "BeginFrame" } },
+    };
+    for (const auto& c : cases)
+    {
+        LostGfxDevice backend;
+        backend.recovers = c.recovers;
+        void* memory = MallocWithLabel(sizeof(GfxDeviceClient), 32, kMemGfxDevice, kAllocateOptionNone, __FILE__, __LINE__);
+        GfxDeviceClient* client = new (memory) GfxDeviceClient(kMemGfxDevice, false, kGfxClientNoWorker, 0);
+        client->SetRealDevice(&backend);
+        if (c.frameOpen)
+            client->BeginFrame();
+        backend.calls.clear();
+        EXPECT_EQ(c.recovers, client->TryRecoverDevice());
+        EXPECT_EQ(c.calls, backend.calls) << c.frameOpen << c.recovers;
+        EXPECT_EQ(c.frameOpen && c.recovers, client->IsInsideFrame());
+        // A frame that is not open ends without reaching the back end.
+        backend.calls.clear();
+        client->EndFrame();
+        client->EndFrame();
+        EXPECT_EQ(c.frameOpen && c.recovers ? 1 : 0, backend.CountCalls("EndFrame"));
+        DestroyDevice(client);
+    }
+}
+
 // Shaders and sheets are recorded for a worker to bind: the programs, their
 // parameters and values prepared on the main thread, or the sheet itself.
 class HeadlessClientShaderTest : public PassTest
