@@ -64,7 +64,24 @@ std::vector<DecodedCommand> DecodeQueue(GfxDeviceClient& client)
                 case kGfxCommandSetViewMatrix:
                 case kGfxCommandSetProjectionMatrix: reader.ReadRecord<GfxMatrixRecord>(); break;
                 case kGfxCommandUpdateViewProjectionMatrix:
+                case kGfxCommandWorkerGivesUpApiContext:
+                case kGfxCommandWorkerTakesApiContext:
                 case kGfxCommandDisableScissor: break;
+                case kGfxCommandApplySamplerSettings: reader.ReadRecord<GfxSamplerSettingsRecord>(); break;
+                case kGfxCommandUploadTexture2D:
+                {
+                    const GfxUploadTexture2DRecord record = reader.ReadRecord<GfxUploadTexture2DRecord>();
+                    command.data.resize(record.dataSize);
+                    reader.ReadBufferData(command.data.data(), command.data.size(), (record.uploadFlags & 1) != 0);
+                    break;
+                }
+                case kGfxCommandDrawIndexedStreams:
+                {
+                    const GfxDrawIndexedRecord record = reader.ReadRecord<GfxDrawIndexedRecord>();
+                    reader.GetReadPointer(record.streamCount * sizeof(VertexStreamSource), true);
+                    reader.GetReadPointer(record.drawCount * sizeof(DrawBuffersRange), false);
+                    break;
+                }
                 case kGfxCommandSetScissorRect:
                 case kGfxCommandSetViewport: reader.ReadRecord<RectInt>(); break;
                 case kGfxCommandCreateBuffer:
@@ -423,6 +440,28 @@ TEST_F(HeadlessClientTest, SurfaceRecordsTakeWhatTheyWrapOrAlias)
     EXPECT_EQ(nullptr, client->GetActiveRenderColorSurface(0));
     for (RenderSurfaceBase* record : { static_cast<RenderSurfaceBase*>(source), static_cast<RenderSurfaceBase*>(alias), static_cast<RenderSurfaceBase*>(depth) })
         FreeWithLabel(record, kMemGfxThread);
+}
+
+TEST_F(HeadlessClientTest, WhileTheMainThreadHoldsTheApiContextOnlyThreadedAndEitherKindsAreRecorded)
+{
+    const uint8_t pixels[4] = { 1, 2, 3, 4 };
+    client->AcquireApiContext();
+    client->AcquireApiContext();
+    EXPECT_FALSE(client->IsSerializing());
+    // Serialize kind: to the back end, of which a headless client has none.
+    client->SetViewport(RectInt{ 0, 0, 8, 8 });
+    // Either kind and threaded kind: still recorded.
+    client->ApplySamplerSettings(3, GfxSamplerSettings());
+    client->UploadTexture2D(3, 2, pixels, sizeof(pixels), 1, 1, 4, 1, 0, 0);
+    client->DrawIndexedStreams(nullptr, nullptr, 0, nullptr, 0, nullptr, 1);
+    client->ReleaseApiContext();
+    EXPECT_FALSE(client->IsSerializing()) << "still held once";
+    client->ReleaseApiContext();
+    EXPECT_TRUE(client->IsSerializing());
+    client->SetViewport(RectInt{ 0, 0, 8, 8 });
+    const std::vector<int32_t> expected = { kGfxCommandWorkerGivesUpApiContext, kGfxCommandApplySamplerSettings, kGfxCommandUploadTexture2D,
+        kGfxCommandDrawIndexedStreams, kGfxCommandWorkerTakesApiContext, kGfxCommandSetViewport };
+    EXPECT_EQ(expected, Ids(DecodeQueue(*client)));
 }
 
 TEST_F(HeadlessClientTest, StateRecordsBufferBlocksAndDiscardsAtTheirEdges)
