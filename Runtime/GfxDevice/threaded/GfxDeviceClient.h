@@ -2,10 +2,10 @@
 // The device the engine talks to when its calls must be able to run on a
 // render thread. Every operation is handled one of four ways: recorded as a
 // command for the render thread's worker, forwarded to the back end on the
-// calling thread, answered from the client's own copy of the state, or
-// (later) run on the back end while it holds the API context. Threaded
-// clients record, non-threaded ones forward, and a headless client has no
-// back end at all.
+// calling thread, answered from the client's own copy of the state, or run
+// on the back end while the client holds its API context; the operation
+// list's handling column says which. Threaded clients record, non-threaded
+// ones forward, and a headless client has no back end at all.
 #include <cstring>
 #include <map>
 #include <type_traits>
