@@ -4,7 +4,6 @@
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Mono/DebugLogBindings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"
-#include "Runtime/Mono/TimeBindings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
@@ -13,6 +12,10 @@
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Scripting/NativeValueWrapperBindings.h"
 #include "Runtime/Scripting/Bindings/MathBindings.h"
+#include "Runtime/Scripting/Bindings/ResourcesBindings.h"
+#include "Runtime/Scripting/Bindings/SceneBindings.h"
+#include "Runtime/Scripting/Bindings/TimeBindings.h"
+#include "Runtime/Scripting/Bindings/TransformBindings.h"
 
 namespace
 {
@@ -38,6 +41,9 @@ void RegisterAllInternalCalls()
     RegisterTimeBindings();
     RegisterNativeValueWrapperBindings();
     RegisterMathBindings();
+    RegisterTransformBindings();
+    RegisterResourcesBindings();
+    RegisterSceneBindings();
 }
 
 void RegisterLibraryClasses()
