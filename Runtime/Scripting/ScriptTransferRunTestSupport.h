@@ -16,6 +16,7 @@
 #include "Runtime/Scripting/ScriptTransferRunner.h"
 #include "Runtime/Scripting/ScriptTypeTransferTables.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
+#include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/SerializationCallbackReceiver.h"
 #include "Tests/Support/LogSink.h"
 
@@ -85,6 +86,14 @@ namespace ScriptTransferRunTests
         bool raise = false;
     };
 
+    // A script for a behaviour with one field of its own.
+    class Carrier : public TarvoEngine::ScriptableObject
+    {
+        TARVO_CLASS_NAMED(Carrier, TarvoEngine::ScriptableObject, "Carrier", "Tests", kImage)
+    public:
+        int32_t count = 0;
+    };
+
     inline void EnsureRegistered()
     {
         static const int32_t s_Errors = [] {
@@ -105,6 +114,7 @@ namespace ScriptTransferRunTests
                 .Method<&Listener::OnBeforeSerialize>("OnBeforeSerialize")
                 .Method<&Listener::OnAfterDeserialize>("OnAfterDeserialize")
                 .Field("count", &Listener::count, kFieldPublic);
+            r.Class<Carrier>("Tests", "Carrier").Field("count", &Carrier::count, kFieldPublic);
             return r.GetErrorCount();
         }();
         EXPECT_EQ(0, s_Errors);

@@ -1,6 +1,8 @@
 #include <initializer_list>
 #include "Platform/ScriptRuntime/Corlib/Collections/ListView.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Mono/ScriptingMetadataOperations.h"
 #include "Runtime/Scripting/ScriptTransferRunTestSupport.h"
 
@@ -37,7 +39,7 @@ namespace
         for (bool swapped : { false, true })
         {
             // count, list, numbers, item, items, pairs, pair, last
-            const Bytes bytes = Words({ 5, 3, 1, 2, 3, 1, 4, 9, 2, 11, 12, 1, 21, 22, 31, 32, 99 }, swapped);
+            const Bytes bytes = Words({ 5, 3, 1, 2, 3, 1, 4, 9, 2, 11, 12, 2, 21, 22, 23, 24, 31, 32, 99 }, swapped);
             Ref<Record> record = New<Record>();
             if (swapped)
                 ReadWith<SwappedStreamedReader>(bytes, [&](SwappedStreamedReader& reader) {
@@ -58,9 +60,11 @@ namespace
             EXPECT_EQ(11, record->items->get_Item(0)->value);
             EXPECT_EQ(12, record->items->get_Item(1)->value);
             ASSERT_TRUE(record->pairs != nullptr);
-            ASSERT_EQ(1, record->pairs->GetLength());
+            ASSERT_EQ(2, record->pairs->GetLength());
             EXPECT_EQ(21, (*record->pairs)[0].first);
             EXPECT_EQ(22, (*record->pairs)[0].leaf.value) << "struct in a struct element";
+            EXPECT_EQ(23, (*record->pairs)[1].first);
+            EXPECT_EQ(24, (*record->pairs)[1].leaf.value);
             EXPECT_EQ(31, record->pair.first);
             EXPECT_EQ(32, record->pair.leaf.value) << "struct in a struct in the object";
             EXPECT_EQ(99, record->last);
@@ -207,5 +211,23 @@ namespace
             ReadWith<StreamedReader>(Bytes(), [&](StreamedReader& reader) { RunScriptTransferCommands(list, leaf, reader); }, flags);
             EXPECT_EQ(flags == 0 ? 1005 : 5, record->pair.leaf.value) << flags;
         }
+    }
+
+    TEST_F(ScriptTransferRunnerTest, ABehavioursScriptFieldsFollowItsOwnWhileItHasAScriptObject)
+    {
+        auto produce = [] { return static_cast<::MonoBehaviour*>(Object::Produce(&TypeRecords::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault)); };
+        ::MonoBehaviour* bare = produce();
+        ::MonoBehaviour* carrier = produce();
+        ASSERT_NE(nullptr, bare);
+        ASSERT_NE(nullptr, carrier);
+        carrier->SetScriptFromClass(Carrier::StaticClass());
+        ASSERT_NE(nullptr, carrier->GetInstance());
+        reinterpret_cast<Carrier*>(ToScriptObject(carrier->GetInstance()))->count = 77;
+        Bytes expected = WriteWith([&](StreamedWriter& writer) { bare->SerializeStreamedWrite(writer); });
+        const Bytes count = Words({ 77 });
+        expected.insert(expected.end(), count.begin(), count.end());
+        EXPECT_EQ(expected, WriteWith([&](StreamedWriter& writer) { carrier->SerializeStreamedWrite(writer); }));
+        DestroyObjectImmediate(bare);
+        DestroyObjectImmediate(carrier);
     }
 }

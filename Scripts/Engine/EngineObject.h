@@ -3,10 +3,16 @@
 // wrappers of engine objects. A wrapper's one field is the native object it
 // stands for; null once that object is destroyed, and the wrapper then
 // counts as null (the null rule).
+#include "Platform/ScriptRuntime/Ref.h"
 #include "Platform/ScriptRuntime/ScriptObject.h"
+
+class IEnumerator;
+class String;
 
 namespace TarvoEngine
 {
+    class Coroutine;
+
     constexpr const char* kEngineImage = "TarvoEngine.dll";
 
     class Object : public ScriptObject
@@ -36,6 +42,18 @@ namespace TarvoEngine
         void set_useGUILayout(bool value);
         // Debug.Log of the message.
         static void print(const Ref<ScriptObject>& message);
+
+        // Coroutines (Coroutines/YieldInstructions.cpp): started from an
+        // enumerator or by method name with an optional argument, stopped the
+        // same ways, by the Coroutine object or all at once.
+        Ref<Coroutine> StartCoroutine(const Ref<IEnumerator>& routine);
+        Ref<Coroutine> StartCoroutine_Auto(const Ref<IEnumerator>& routine);
+        Ref<Coroutine> StartCoroutine(const Ref<String>& methodName, const Ref<ScriptObject>& value);
+        Ref<Coroutine> StartCoroutine(const Ref<String>& methodName);
+        void StopCoroutine(const Ref<String>& methodName);
+        void StopCoroutine(const Ref<IEnumerator>& routine);
+        void StopCoroutine(const Ref<Coroutine>& routine);
+        void StopAllCoroutines();
     };
 
     class ScriptableObject : public Object

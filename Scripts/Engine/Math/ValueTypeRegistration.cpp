@@ -5,6 +5,7 @@
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/Color32.h"
 #include "Scripts/Engine/Math/LayerMask.h"
+#include "Scripts/Engine/Math/MathMemberRegistration.h"
 #include "Scripts/Engine/Math/Matrix4x4.h"
 #include "Scripts/Engine/Math/PropertyName.h"
 #include "Scripts/Engine/Math/Quaternion.h"
@@ -16,21 +17,21 @@
 void RegisterEngineValueTypes(ScriptRegistration& r)
 {
     using namespace TarvoEngine;
-    r.Class<Vector2>("TarvoEngine", "Vector2").TARVO_FIELD(Vector2, x, kFieldPublic).TARVO_FIELD(Vector2, y, kFieldPublic);
-    r.Class<Vector3>("TarvoEngine", "Vector3")
-        .TARVO_FIELD(Vector3, x, kFieldPublic)
-        .TARVO_FIELD(Vector3, y, kFieldPublic)
-        .TARVO_FIELD(Vector3, z, kFieldPublic);
-    r.Class<Vector4>("TarvoEngine", "Vector4")
-        .TARVO_FIELD(Vector4, x, kFieldPublic)
-        .TARVO_FIELD(Vector4, y, kFieldPublic)
-        .TARVO_FIELD(Vector4, z, kFieldPublic)
-        .TARVO_FIELD(Vector4, w, kFieldPublic);
-    r.Class<Quaternion>("TarvoEngine", "Quaternion")
-        .TARVO_FIELD(Quaternion, x, kFieldPublic)
-        .TARVO_FIELD(Quaternion, y, kFieldPublic)
-        .TARVO_FIELD(Quaternion, z, kFieldPublic)
-        .TARVO_FIELD(Quaternion, w, kFieldPublic);
+    RegisterVector2Members(r.Class<Vector2>("TarvoEngine", "Vector2").TARVO_FIELD(Vector2, x, kFieldPublic).TARVO_FIELD(Vector2, y, kFieldPublic));
+    RegisterVector3Members(r.Class<Vector3>("TarvoEngine", "Vector3")
+            .TARVO_FIELD(Vector3, x, kFieldPublic)
+            .TARVO_FIELD(Vector3, y, kFieldPublic)
+            .TARVO_FIELD(Vector3, z, kFieldPublic));
+    RegisterVector4Members(r.Class<Vector4>("TarvoEngine", "Vector4")
+            .TARVO_FIELD(Vector4, x, kFieldPublic)
+            .TARVO_FIELD(Vector4, y, kFieldPublic)
+            .TARVO_FIELD(Vector4, z, kFieldPublic)
+            .TARVO_FIELD(Vector4, w, kFieldPublic));
+    RegisterQuaternionMembers(r.Class<Quaternion>("TarvoEngine", "Quaternion")
+            .TARVO_FIELD(Quaternion, x, kFieldPublic)
+            .TARVO_FIELD(Quaternion, y, kFieldPublic)
+            .TARVO_FIELD(Quaternion, z, kFieldPublic)
+            .TARVO_FIELD(Quaternion, w, kFieldPublic));
     r.Class<Color>("TarvoEngine", "Color")
         .TARVO_FIELD(Color, r, kFieldPublic)
         .TARVO_FIELD(Color, g, kFieldPublic)
@@ -47,23 +48,23 @@ void RegisterEngineValueTypes(ScriptRegistration& r)
         .TARVO_FIELD(Rect, m_Width, kFieldPrivate)
         .TARVO_FIELD(Rect, m_Height, kFieldPrivate);
     r.Class<Bounds>("TarvoEngine", "Bounds").TARVO_FIELD(Bounds, m_Center, kFieldPrivate).TARVO_FIELD(Bounds, m_Extents, kFieldPrivate);
-    r.Class<Matrix4x4>("TarvoEngine", "Matrix4x4")
-        .TARVO_FIELD(Matrix4x4, m00, kFieldPublic)
-        .TARVO_FIELD(Matrix4x4, m10, kFieldPublic)
-        .TARVO_FIELD(Matrix4x4, m20, kFieldPublic)
-        .TARVO_FIELD(Matrix4x4, m30, kFieldPublic)
-        .TARVO_FIELD(Matrix4x4, m01, kFieldPublic)
-        .TARVO_FIELD(Matrix4x4, m11, kFieldPublic)
-        .TARVO_FIELD(Matrix4x4, m21, kFieldPublic)
-        .TARVO_FIELD(Matrix4x4, m31, kFieldPublic)
-        .TARVO_FIELD(Matrix4x4, m02, kFieldPublic)
-        .TARVO_FIELD(Matrix4x4, m12, kFieldPublic)
-        .TARVO_FIELD(Matrix4x4, m22, kFieldPublic)
-        .TARVO_FIELD(Matrix4x4, m32, kFieldPublic)
-        .TARVO_FIELD(Matrix4x4, m03, kFieldPublic)
-        .TARVO_FIELD(Matrix4x4, m13, kFieldPublic)
-        .TARVO_FIELD(Matrix4x4, m23, kFieldPublic)
-        .TARVO_FIELD(Matrix4x4, m33, kFieldPublic);
+    RegisterMatrix4x4Members(r.Class<Matrix4x4>("TarvoEngine", "Matrix4x4")
+            .TARVO_FIELD(Matrix4x4, m00, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m10, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m20, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m30, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m01, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m11, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m21, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m31, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m02, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m12, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m22, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m32, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m03, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m13, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m23, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m33, kFieldPublic));
     r.Class<LayerMask>("TarvoEngine", "LayerMask").TARVO_FIELD(LayerMask, m_Mask, kFieldPrivate);
     r.Class<PropertyName>("TarvoEngine", "PropertyName").TARVO_FIELD(PropertyName, id, kFieldPrivate);
 }
