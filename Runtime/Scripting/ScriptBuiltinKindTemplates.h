@@ -20,6 +20,8 @@ namespace ScriptBuiltinKind
         void* address = GetScriptFieldAddress(state.target, command.descriptor.offset);
         if constexpr (kScriptBuiltinValues[V].placement == kScriptValueString)
             TransferStringField(command.descriptor, address, GetSerializer<Serializer>(state));
+        else if constexpr (kScriptBuiltinValues[V].placement == kScriptValueWrapper)
+            TransferWrapperField<V>(command.descriptor, address, GetSerializer<Serializer>(state));
         else
             TransferInPlaceField<V>(command.descriptor, address, GetSerializer<Serializer>(state));
     }
@@ -29,6 +31,8 @@ namespace ScriptBuiltinKind
     {
         if constexpr (kScriptBuiltinValues[V].placement == kScriptValueString)
             TransferStringArray(command.descriptor, *state.arraySlot, GetSerializer<Serializer>(state));
+        else if constexpr (kScriptBuiltinValues[V].placement == kScriptValueWrapper)
+            TransferWrapperArray<V>(command.descriptor, *state.arraySlot, GetSerializer<Serializer>(state));
         else
             TransferInPlaceArray<V>(command.descriptor, *state.arraySlot, GetSerializer<Serializer>(state));
     }
@@ -45,17 +49,10 @@ namespace ScriptBuiltinKind
         TransferReferenceArray(command.descriptor, *state.arraySlot, GetSerializer<Serializer>(state));
     }
 
-    // The values whose transfers need the wrapper classes get none yet.
-    template<ScriptBuiltinValue V>
-    inline constexpr bool kHasTransfers = kScriptBuiltinValues[V].placement != kScriptValueWrapper;
-
     template<class Serializer, ScriptBuiltinValue V>
     ScriptBuiltinTransfers ValueTransfers()
     {
-        if constexpr (kHasTransfers<V>)
-            return { &Field<V, Serializer>, &Array<V, Serializer> };
-        else
-            return {};
+        return { &Field<V, Serializer>, &Array<V, Serializer> };
     }
 
     template<class Serializer, size_t... Values>

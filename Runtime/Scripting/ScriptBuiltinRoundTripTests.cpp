@@ -8,6 +8,9 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Runtime/Core/Math/AnimationCurve.h"
+#include "Runtime/Core/Math/Gradient.h"
+#include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
@@ -16,6 +19,7 @@
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Scripting/ScriptBuiltinKinds.h"
 #include "Runtime/Scripting/ScriptObjectTransfer.h"
+#include "Runtime/Scripting/ScriptTransferRunner.h"
 #include "Runtime/Scripting/ScriptTypeTransferTables.h"
 #include "Runtime/Scripting/StreamedScriptStructuralTransfers.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
@@ -31,6 +35,9 @@
 #include "Scripts/Engine/Math/Rect.h"
 #include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/Engine/Math/Vector4.h"
+#include "Scripts/Engine/NativeValues/AnimationCurve.h"
+#include "Scripts/Engine/NativeValues/Gradient.h"
+#include "Scripts/Engine/NativeValues/RectOffset.h"
 #include "tools/SerializedFileWriter/ObjectDataByteSwap.h"
 
 namespace ScriptBuiltinRoundTrip
@@ -114,6 +121,11 @@ namespace ScriptBuiltinRoundTrip
         Inner inner;
         Ref<Node> node;
         Mode mode = Mode::Off;
+        Ref<TarvoEngine::AnimationCurve> curve;
+        Ref<TarvoEngine::AnimationCurve> nullCurve;
+        Ref<TarvoEngine::Gradient> gradient;
+        Ref<TarvoEngine::RectOffset> offsets;
+        Ref<Array<Ref<TarvoEngine::RectOffset>>> offsetArray;
     };
 
     void EnsureRegistered()
@@ -138,11 +150,18 @@ namespace ScriptBuiltinRoundTrip
                 .TARVO_FIELD(Everything, colors, kFieldPublic).TARVO_FIELD(Everything, matrices, kFieldPublic).TARVO_FIELD(Everything, targets, kFieldPublic)
                 .TARVO_FIELD(Everything, nullInts, kFieldPublic).TARVO_FIELD(Everything, floatList, kFieldPublic)
                 .TARVO_FIELD(Everything, textList, kFieldPublic).TARVO_FIELD(Everything, objectList, kFieldPublic)
-                .TARVO_FIELD(Everything, inner, kFieldPublic).TARVO_FIELD(Everything, node, kFieldPublic).TARVO_FIELD(Everything, mode, kFieldPublic);
+                .TARVO_FIELD(Everything, inner, kFieldPublic).TARVO_FIELD(Everything, node, kFieldPublic).TARVO_FIELD(Everything, mode, kFieldPublic)
+                .TARVO_FIELD(Everything, curve, kFieldPublic).TARVO_FIELD(Everything, nullCurve, kFieldPublic)
+                .TARVO_FIELD(Everything, gradient, kFieldPublic).TARVO_FIELD(Everything, offsets, kFieldPublic)
+                .TARVO_FIELD(Everything, offsetArray, kFieldPublic);
             return r.GetErrorCount();
         }();
         EXPECT_EQ(0, s_Errors);
     }
+
+    // A new wrapper with its native value, as a field would get one.
+    template<class T>
+    Ref<T> Made() { return Ref<T>::FromObject(ToScriptObject(CreateDefaultScriptObject(T::StaticClass()))); }
 
     template<class T>
     ScriptingObjectPtr Ptr(const Ref<T>& object) { return ToScriptingObject(object.GetObject()); }
@@ -235,6 +254,15 @@ namespace ScriptBuiltinRoundTrip
             e->node->values = Array<int32_t>::New(1);
             (*e->node->values)[0] = 55;
             e->mode = Mode::On;
+            e->curve = Made<TarvoEngine::AnimationCurve>();
+            ::Keyframe keys[2] = { ::Keyframe(0.0f, 1.0f), ::Keyframe(2.0f, 5.0f) };
+            reinterpret_cast<::AnimationCurve*>(e->curve->m_Ptr)->Assign(keys, keys + 2);
+            e->gradient = Made<TarvoEngine::Gradient>();
+            reinterpret_cast<::Gradient*>(e->gradient->m_Ptr)->SetMode(kGradientModeFixed);
+            e->offsets = Made<TarvoEngine::RectOffset>();
+            reinterpret_cast<::RectOffset*>(e->offsets->m_Ptr)->bottom = 9;
+            e->offsetArray = Array<Ref<TarvoEngine::RectOffset>>::New(2);
+            e->offsetArray->Set(0, e->offsets);
             return e;
         }
 
@@ -270,6 +298,7 @@ namespace ScriptBuiltinRoundTrip
     {
         const Ref<Everything> written = Fill();
         const Bytes bytes = Write(written);
+        EXPECT_TRUE(written->nullCurve == nullptr) << "writing leaves a null curve null";
         ASSERT_GT(bytes.size(), 400u);
         Bytes swapped = bytes;
         const TypeTree tree = GenerateTree(written);
@@ -313,6 +342,12 @@ namespace ScriptBuiltinRoundTrip
             EXPECT_EQ(-2.0f, read->inner.point.y);
             ASSERT_TRUE(read->node != nullptr);
             EXPECT_EQ(55, (*read->node->values)[0]);
+            ASSERT_TRUE(read->curve != nullptr);
+            EXPECT_EQ(5.0f, reinterpret_cast<::AnimationCurve*>(read->curve->m_Ptr)->GetKey(1).value);
+            EXPECT_TRUE(read->nullCurve != nullptr) << "reading a default curve creates the object";
+            EXPECT_EQ(kGradientModeFixed, reinterpret_cast<::Gradient*>(read->gradient->m_Ptr)->GetMode());
+            EXPECT_EQ(9, reinterpret_cast<::RectOffset*>(read->offsetArray->Get(0)->m_Ptr)->bottom);
+            EXPECT_TRUE(read->offsetArray->Get(1) != nullptr) << "a null element is read as a new object";
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Scripting/ScriptBuiltinValueForms.h"
 #include "Runtime/Scripting/ScriptTransferRunner.h"
+#include "Runtime/Scripting/ScriptValueConversions.h"
 #include "Runtime/Serialization/Remapping/PPtrRemapper.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 
@@ -211,6 +212,91 @@ namespace ScriptBuiltinTransfer
                 return;
             for (int32_t i = 0; i < count; ++i)
                 Scripting::SetArrayStringElement(target, i, Scripting::NewStringWithLength(texts[i].c_str(), texts[i].size()));
+        }
+    }
+
+    // The conversions between a wrapper value's script objects and its
+    // native value.
+    template<ScriptBuiltinValue V>
+    struct WrapperConversions;
+    template<>
+    struct WrapperConversions<kScriptBuiltinAnimationCurve>
+    {
+        static constexpr auto FromScript = &CopyAnimationCurveFromScript;
+        static constexpr auto ToScript = &CopyAnimationCurveToScript;
+        static constexpr auto ArrayFromScript = &AnimationCurveArrayFromScript;
+        static constexpr auto ArrayToScript = &AnimationCurveArrayToScript;
+    };
+    template<>
+    struct WrapperConversions<kScriptBuiltinGradient>
+    {
+        static constexpr auto FromScript = &CopyGradientFromScript;
+        static constexpr auto ToScript = &CopyGradientToScript;
+        static constexpr auto ArrayFromScript = &GradientArrayFromScript;
+        static constexpr auto ArrayToScript = &GradientArrayToScript;
+    };
+    template<>
+    struct WrapperConversions<kScriptBuiltinRectOffset>
+    {
+        static constexpr auto FromScript = &CopyRectOffsetFromScript;
+        static constexpr auto ToScript = &CopyRectOffsetToScript;
+        static constexpr auto ArrayFromScript = &RectOffsetArrayFromScript;
+        static constexpr auto ArrayToScript = &RectOffsetArrayToScript;
+    };
+
+    // A wrapper's native value is never handed to the serializer: a
+    // temporary is transferred, copied out of the field's object before a
+    // write (a null field writes a default value and stays null) and into
+    // it after a read (a null field gets a new object).
+    template<ScriptBuiltinValue V, class Serializer>
+    void TransferWrapperField(const ScriptFieldDescriptor& field, void* address, Serializer& serializer)
+    {
+        typedef typename ScriptBuiltinValueType<V>::type T;
+        typedef WrapperConversions<V> Conversions;
+        ScriptingObjectPtr* slot = static_cast<ScriptingObjectPtr*>(address);
+        T value;
+        if constexpr (kIsTypeTree<Serializer>)
+            serializer.Transfer(value, field.name, field.metaFlags);
+        else if constexpr (Serializer::kIsWriting)
+        {
+            if (slot != nullptr && *slot != nullptr)
+                Conversions::FromScript(field.elementClass, slot, value);
+            serializer.Transfer(value, field.name, field.metaFlags);
+        }
+        else if constexpr (Serializer::kIsReading)
+        {
+            const bool wasOutOfBounds = serializer.GetCachedReader().IsOutOfBounds();
+            serializer.Transfer(value, field.name, field.metaFlags);
+            if (slot != nullptr && ShouldStoreRead(serializer, wasOutOfBounds))
+                Conversions::ToScript(field.elementClass, value, slot);
+        }
+    }
+
+    template<ScriptBuiltinValue V, class Serializer>
+    void TransferWrapperArray(const ScriptFieldDescriptor& field, ScriptArraySlot& slot, Serializer& serializer)
+    {
+        typedef typename ScriptBuiltinValueType<V>::type T;
+        typedef WrapperConversions<V> Conversions;
+        if constexpr (kIsTypeTree<Serializer>)
+        {
+            GenerateArrayTypeTree(serializer, field, kScriptArrayNotAligned, [&] {
+                T element;
+                serializer.Transfer(element, "data");
+            });
+        }
+        else if constexpr (Serializer::kIsWriting)
+        {
+            ScriptNativeVector<T> values;
+            Conversions::ArrayFromScript(field.elementClass, slot, values);
+            serializer.Transfer(values, field.name, field.metaFlags);
+        }
+        else if constexpr (Serializer::kIsReading)
+        {
+            ScriptNativeVector<T> values;
+            const bool wasOutOfBounds = serializer.GetCachedReader().IsOutOfBounds();
+            serializer.Transfer(values, field.name, field.metaFlags);
+            if (ShouldStoreRead(serializer, wasOutOfBounds))
+                Conversions::ArrayToScript(field.elementClass, values, slot);
         }
     }
 }

@@ -63,6 +63,13 @@ namespace
             else
                 TransferStringField(field, nullptr, generator);
         }
+        else if constexpr (kScriptBuiltinValues[V].placement == kScriptValueWrapper)
+        {
+            if (array)
+                TransferWrapperArray<V>(field, none, generator);
+            else
+                TransferWrapperField<V>(field, nullptr, generator);
+        }
         else if (array)
             TransferInPlaceArray<V>(field, none, generator);
         else
@@ -153,6 +160,15 @@ namespace
             { "PropertyName", &Shape<kScriptBuiltinPropertyName>, 0, 
                 "string f 4 0x8000{int id 4 0x4000}",
                 "vector f -1 0x8000{Array Array -1 0x8000{int size 4,string data 4 0x8000{int id 4 0x4000}}}" },
+            { "AnimationCurve", &Shape<kScriptBuiltinAnimationCurve>, 0,
+                "AnimationCurve f -1 v2{vector m_Curve -1 0x1{Array Array -1 0x1{int size 4 0x1,Keyframe data 16 v2 0x1{float time 4 0x1,float value 4 0x1,float inSlope 4 0x1,float outSlope 4 0x1}}},int m_PreInfinity 4 0x1,int m_PostInfinity 4 0x1,int m_RotationOrder 4 0x1}",
+                "vector f -1{Array Array -1{int size 4,AnimationCurve data -1 v2{vector m_Curve -1 0x1{Array Array -1 0x1{int size 4 0x1,Keyframe data 16 v2 0x1{float time 4 0x1,float value 4 0x1,float inSlope 4 0x1,float outSlope 4 0x1}}},int m_PreInfinity 4 0x1,int m_PostInfinity 4 0x1,int m_RotationOrder 4 0x1}}}" },
+            { "Gradient", &Shape<kScriptBuiltinGradient>, 0,
+                "Gradient f 166 v2 0x8000{ColorRGBA key0 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},ColorRGBA key1 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},ColorRGBA key2 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},ColorRGBA key3 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},ColorRGBA key4 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},ColorRGBA key5 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},ColorRGBA key6 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},ColorRGBA key7 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},UInt16 ctime0 2 0x1,UInt16 ctime1 2 0x1,UInt16 ctime2 2 0x1,UInt16 ctime3 2 0x1,UInt16 ctime4 2 0x1,UInt16 ctime5 2 0x1,UInt16 ctime6 2 0x1,UInt16 ctime7 2 0x1,UInt16 atime0 2 0x1,UInt16 atime1 2 0x1,UInt16 atime2 2 0x1,UInt16 atime3 2 0x1,UInt16 atime4 2 0x1,UInt16 atime5 2 0x1,UInt16 atime6 2 0x1,UInt16 atime7 2 0x1,int m_Mode 4 0x1,UInt8 m_NumColorKeys 1 0x1,UInt8 m_NumAlphaKeys 1 0x4001}",
+                "vector f -1 0x8000{Array Array -1 0x8000{int size 4,Gradient data 166 v2 0x8000{ColorRGBA key0 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},ColorRGBA key1 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},ColorRGBA key2 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},ColorRGBA key3 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},ColorRGBA key4 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},ColorRGBA key5 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},ColorRGBA key6 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},ColorRGBA key7 16 0x200001{float r 4 0x200001,float g 4 0x200001,float b 4 0x200001,float a 4 0x200001},UInt16 ctime0 2 0x1,UInt16 ctime1 2 0x1,UInt16 ctime2 2 0x1,UInt16 ctime3 2 0x1,UInt16 ctime4 2 0x1,UInt16 ctime5 2 0x1,UInt16 ctime6 2 0x1,UInt16 ctime7 2 0x1,UInt16 atime0 2 0x1,UInt16 atime1 2 0x1,UInt16 atime2 2 0x1,UInt16 atime3 2 0x1,UInt16 atime4 2 0x1,UInt16 atime5 2 0x1,UInt16 atime6 2 0x1,UInt16 atime7 2 0x1,int m_Mode 4 0x1,UInt8 m_NumColorKeys 1 0x1,UInt8 m_NumAlphaKeys 1 0x4001}}}" },
+            { "RectOffset", &Shape<kScriptBuiltinRectOffset>, 0,
+                "RectOffset f 16{int m_Left 4,int m_Right 4,int m_Top 4,int m_Bottom 4}",
+                "vector f -1{Array Array -1{int size 4,RectOffset data 16{int m_Left 4,int m_Right 4,int m_Top 4,int m_Bottom 4}}}" },
             { "String", &Shape<kScriptBuiltinString>, 0,
                 "string f -1 0x8000{Array Array -1 0x4001{int size 4 0x1,char data 1 0x1}}",
                 "vector f -1 0x8000{Array Array -1 0x8000{int size 4,string data -1 0x8000{Array Array -1 0x4001{int size 4 0x1,char data 1 0x1}}}}" },
@@ -566,6 +582,69 @@ namespace
             EXPECT_EQ(writeBack ? Wrapper(m_GameObject) : Wrapper(m_Transform), Scripting::GetArrayObjectElement(slot.array, 2));
             EXPECT_EQ(writeBack ? Wrapper(m_Transform) : Wrapper(m_GameObject), single);
             EXPECT_EQ(1u, remapper.GetMetaFlagDepth());
+        }
+    }
+}
+
+#include "Runtime/Core/Math/AnimationCurve.h"
+#include "Scripts/Engine/NativeValues/AnimationCurve.h"
+
+namespace
+{
+    // The curve behind a wrapper.
+    const AnimationCurve* NativeCurve(ScriptingObjectPtr wrapper)
+    {
+        return reinterpret_cast<const AnimationCurve*>(Ref<TarvoEngine::AnimationCurve>::FromObject(ToScriptObject(wrapper))->m_Ptr);
+    }
+
+    TEST_F(ScriptBuiltinStreams, ANullCurveIsWrittenAsADefaultCurveAndReadBackAsANewObject)
+    {
+        const ScriptFieldDescriptor field = Field("curve", TarvoEngine::AnimationCurve::StaticClass());
+        ScriptingObjectPtr written = nullptr;
+        const Bytes bytes = WriteWith([&](StreamedWriter& w) { TransferWrapperField<kScriptBuiltinAnimationCurve>(field, &written, w); });
+        EXPECT_EQ(nullptr, written) << "the field stays null";
+        AnimationCurve empty;
+        EXPECT_EQ(WriteValue(empty), bytes);
+
+        ScriptingObjectPtr read = nullptr;
+        ReadWith<StreamedReader>(bytes, [&](StreamedReader& r) { TransferWrapperField<kScriptBuiltinAnimationCurve>(field, &read, r); });
+        ASSERT_NE(nullptr, read);
+        EXPECT_EQ(0, NativeCurve(read)->GetKeyCount());
+    }
+
+    TEST_F(ScriptBuiltinStreams, ASafeReadCurveFieldIsCreatedOnlyWhenStored)
+    {
+        const ScriptFieldDescriptor field = Field("curve", TarvoEngine::AnimationCurve::StaticClass());
+        AnimationCurve stored;
+        Keyframe keys[2] = { Keyframe(0.0f, 1.0f), Keyframe(1.0f, 3.0f) };
+        stored.Assign(keys, keys + 2);
+        TypeTree tree;
+        {
+            TypeTreeGenerator generator(tree, 0, nullptr, 0);
+            generator.BeginField("Base", "Holder", nullptr, 0);
+            ScriptingObjectPtr none = nullptr;
+            TransferWrapperField<kScriptBuiltinAnimationCurve>(field, &none, generator);
+            generator.EndField();
+        }
+        const Bytes bytes = WriteValue(stored);
+        for (bool present : { false, true })
+        {
+            ScriptingObjectPtr value = nullptr;
+            const ScriptFieldDescriptor read = Field(present ? "curve" : "other", TarvoEngine::AnimationCurve::StaticClass());
+            SafeReadWith(tree, bytes, [&](SafeReader& r) {
+                if (r.BeginField("Base", "Holder", nullptr, true) == kSafeReadAbsent)
+                    return;
+                TransferWrapperField<kScriptBuiltinAnimationCurve>(read, &value, r);
+                r.EndField();
+            });
+            if (!present)
+            {
+                EXPECT_EQ(nullptr, value) << "absent: the field stays null";
+                continue;
+            }
+            ASSERT_NE(nullptr, value);
+            ASSERT_EQ(2, NativeCurve(value)->GetKeyCount());
+            EXPECT_EQ(3.0f, NativeCurve(value)->GetKey(1).value);
         }
     }
 }

@@ -94,7 +94,7 @@ inline constexpr ScriptBuiltinValueInfo kScriptBuiltinValues[kScriptBuiltinValue
     { kScriptValueInPlace, "BitField", 4, false, kScriptArrayNotAligned, 4, true },
     { kScriptValueInPlace, "string", 4, false, kScriptArrayNotAligned, 4, true },
     { kScriptValueWrapper, "AnimationCurve", -1, false, kScriptArrayNotAligned, 8, true },
-    { kScriptValueWrapper, "Gradient", 168, false, kScriptArrayNotAligned, 8, true },
+    { kScriptValueWrapper, "Gradient", 166, false, kScriptArrayNotAligned, 8, true },
     { kScriptValueWrapper, "RectOffset", 16, false, kScriptArrayNotAligned, 8, true },
     { kScriptValueInPlace, "SInt8", 1, true, kScriptArrayVectorAligned, 1, false },
     { kScriptValueInPlace, "unsigned int", 4, false, kScriptArrayNotAligned, 4, false },

@@ -12,10 +12,13 @@
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Serialization/SafeReader/SafeReader.h"
 #include "Runtime/Serialization/ValueTypes/AABB.h"
+#include "Runtime/Serialization/ValueTypes/AnimationCurveSerialization.h"
 #include "Runtime/Serialization/ValueTypes/BitField.h"
 #include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
 #include "Runtime/Serialization/ValueTypes/Matrix4x4Serialization.h"
 #include "Runtime/Serialization/ValueTypes/MathSerialization.h"
+#include "Runtime/Serialization/ValueTypes/GradientSerialization.h"
+#include "Runtime/Serialization/ValueTypes/RectOffsetSerialization.h"
 #include "Runtime/Serialization/ValueTypes/RectSerialization.h"
 #include "Runtime/Serialization/ValueTypes/Vector2Serialization.h"
 #include "Runtime/Scripting/ScriptBuiltinTypes.h"
@@ -89,6 +92,7 @@ TARVO_SCRIPT_BUILTIN_VALUE_TYPE(kScriptBuiltinLayerMask, BitField)
 TARVO_SCRIPT_BUILTIN_VALUE_TYPE(kScriptBuiltinPropertyName, ScriptPropertyNameValue)
 TARVO_SCRIPT_BUILTIN_VALUE_TYPE(kScriptBuiltinAnimationCurve, AnimationCurve)
 TARVO_SCRIPT_BUILTIN_VALUE_TYPE(kScriptBuiltinGradient, Gradient)
+TARVO_SCRIPT_BUILTIN_VALUE_TYPE(kScriptBuiltinRectOffset, RectOffset)
 TARVO_SCRIPT_BUILTIN_VALUE_TYPE(kScriptBuiltinSByte, int8_t)
 TARVO_SCRIPT_BUILTIN_VALUE_TYPE(kScriptBuiltinUInt32, uint32_t)
 TARVO_SCRIPT_BUILTIN_VALUE_TYPE(kScriptBuiltinUInt64, uint64_t)

@@ -32,9 +32,4 @@ namespace ScriptBuiltinTransfer
             instanceID);
         return nullptr;
     }
-
-    core::string GetScriptPPtrTypeName(const ScriptClass* klass)
-    {
-        return Format("PPtr<$%s>", klass != nullptr ? klass->name : "");
-    }
 }

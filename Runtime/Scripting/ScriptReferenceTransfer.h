@@ -7,6 +7,7 @@
 // an error naming the field and the object.
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/ScriptBuiltinTransfer.h"
+#include "Runtime/Scripting/ScriptObjectReferences.h"
 #include "Runtime/Serialization/ValueTypes/PPtrSerialization.h"
 
 namespace ScriptBuiltinTransfer
@@ -15,23 +16,11 @@ namespace ScriptBuiltinTransfer
     // object has), refused as above when its class is not expectedClass or
     // derived from it.
     ScriptingObjectPtr GetCheckedScriptObjectForInstanceID(int32_t instanceID, uint32_t transferFlags, const ScriptFieldDescriptor& field);
-    // "PPtr<$" + class name + ">".
-    core::string GetScriptPPtrTypeName(const ScriptClass* klass);
-
-    inline void GenerateReferenceNode(TypeTreeGenerator& generator, const char* name, const ScriptClass* klass, uint32_t metaFlags)
-    {
-        const core::string typeName = GetScriptPPtrTypeName(klass);
-        int32_t instanceID = 0;
-        generator.BeginField(name, typeName.c_str(), &instanceID, metaFlags);
-        generator.TransferPPtr(instanceID);
-        generator.EndField();
-    }
-
     template<class Serializer>
     void TransferReferenceField(const ScriptFieldDescriptor& field, void* address, Serializer& serializer)
     {
         if constexpr (kIsTypeTree<Serializer>)
-            GenerateReferenceNode(serializer, field.name, field.elementClass, field.metaFlags);
+            GenerateScriptPPtrTypeTree(field.name, field.elementClass, field.metaFlags, serializer);
         else if constexpr (Serializer::kIsWriting)
         {
             int32_t instanceID = Scripting::GetInstanceIDFromObject(LoadReference(address));
@@ -112,8 +101,7 @@ namespace ScriptBuiltinTransfer
     void TransferReferenceArray(const ScriptFieldDescriptor& field, ScriptArraySlot& slot, Serializer& serializer)
     {
         if constexpr (kIsTypeTree<Serializer>)
-            GenerateArrayTypeTree(serializer, field, kScriptArrayNotAligned,
-                [&] { GenerateReferenceNode(serializer, "data", field.elementClass, 0); });
+            GenerateScriptPPtrArrayTypeTree(field.name, field.elementClass, field.metaFlags, serializer);
         else
             TransferReferenceIDs(field, slot, serializer);
     }
