@@ -1,6 +1,6 @@
 #include "Runtime/Scripting/ScriptFieldRenames.h"
 #include "Runtime/Scripting/ScriptTypeTransferTables.h"
-#include "Runtime/Scripting/StreamedScriptStructuralTransfers.h"
+#include "Runtime/Scripting/ScriptStreamedTypeRegistration.h"
 
 namespace
 {
@@ -14,13 +14,12 @@ namespace
     void RegisterStreamedTable(ScriptTransferKind kind)
     {
         ScriptTypeTransferTable& table = StreamedTable(kind);
-        table.entries.clear();
-        table.objectReference = ScriptTypeTransferEntry();
-        SetStreamedScriptStructuralTransfers(kind, table);
-        // The built-in field types of the kind (primitives, strings, engine
-        // value types, references) are appended here by the kind's type
-        // registration once it exists; until then only serializable classes,
-        // structs and their arrays transfer.
+        if (kind == kScriptTransferStreamedRead)
+            RegisterStreamedReadTypes(table);
+        else if (kind == kScriptTransferSwappedStreamedRead)
+            RegisterSwappedStreamedReadTypes(table);
+        else
+            RegisterStreamedWriteTypes(table);
         RegisterScriptTypeTransferTable(kind, &table);
     }
 }

@@ -48,6 +48,28 @@ namespace BehaviourTests
         void OnDestroy() { TARVO_RECORD(Recorder, OnDestroy); }
     };
 
+    // What its serialized fields held when Awake ran.
+    class FieldHolder : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(FieldHolder, MonoBehaviour)
+    public:
+        void Awake()
+        {
+            Calls().push_back("FieldHolder.Awake " + std::to_string(count) + " " + (label == nullptr ? "<null>" : ScriptStringToUTF8(label).c_str()) + " " +
+                std::to_string(offset.x) + " " + std::to_string(offset.z));
+            seenOther() = Scripting::GetInstanceIDFromObject(ToScriptingObject(other.GetObject()));
+        }
+        static int32_t& seenOther()
+        {
+            static int32_t s_Other = 0;
+            return s_Other;
+        }
+        int32_t count = 0;
+        Ref<String> label;
+        TarvoEngine::Vector3 offset;
+        Ref<TarvoEngine::Transform> other;
+    };
+
     class ThrowingAwake : public MonoBehaviour
     {
         TARVO_BEHAVIOUR_TEST_CLASS(ThrowingAwake, MonoBehaviour)
@@ -267,6 +289,11 @@ namespace BehaviourTests
         static const int32_t s_Errors = [] {
             ScriptRegistration r(kImage);
             r.Class<Recorder>("Tests", "Recorder").MessageMethods();
+            r.Class<FieldHolder>("Tests", "FieldHolder").MessageMethods()
+                .TARVO_FIELD(FieldHolder, count, kFieldPublic)
+                .TARVO_FIELD(FieldHolder, label, kFieldPublic)
+                .TARVO_FIELD(FieldHolder, offset, kFieldPublic)
+                .TARVO_FIELD(FieldHolder, other, kFieldPublic);
             r.Class<ThrowingAwake>("Tests", "ThrowingAwake").MessageMethods();
             r.Class<SelfDestroying>("Tests", "SelfDestroying").MessageMethods();
             r.Class<DestroyingTwice>("Tests", "DestroyingTwice").MessageMethods();

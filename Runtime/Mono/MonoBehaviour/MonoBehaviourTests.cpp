@@ -177,8 +177,9 @@ namespace
     {
     protected:
         // A GameObject (active as asked) holding a behaviour of the script,
-        // enabled as asked, added to the file with its stored script.
-        void AddHolder(SerializedFileWriter& writer, MonoScript& script, bool active, bool enabled, int64_t& localID)
+        // enabled as asked, added to the file with its stored script; returns
+        // the behaviour.
+        ::MonoBehaviour* AddHolder(SerializedFileWriter& writer, MonoScript& script, bool active, bool enabled, int64_t& localID)
         {
             GameObject* gameObject = m_Objects->MakeGameObject("Holder");
             TestGameObjects::BuildHierarchy(*gameObject);
@@ -194,6 +195,7 @@ namespace
             entry.object = behaviour;
             entry.scriptTypeIndex = writer.AddScriptType(0, 1);
             writer.AddObject(entry);
+            return behaviour;
         }
     };
 
@@ -228,6 +230,46 @@ namespace
         Calls().clear();
         RunFrames(2);
         EXPECT_EQ((Names{ "Recorder.Main", "Recorder.Start", "Recorder.Update", "Recorder.Update" }), Calls());
+    }
+
+    // The behaviour's script fields, a reference to another object of the
+    // scene among them, are read before Awake runs.
+    TEST_F(ScriptComponentLoadingTest, ScriptFieldsAreReadBeforeAwake)
+    {
+        const char path[] = "mem:/data/level1";
+        {
+            SerializedFileWriter writer;
+            TestGameObjects scripts;
+            MonoScript* script = scripts.Keep(MonoScript::CreateForClass(FieldHolder::StaticClass()));
+            writer.AddObject(*script, 1);
+            GameObject* other = m_Objects->MakeGameObject("Other");
+            writer.AddObject(*other, 2);
+            writer.AddObject(*other->GetComponentAt(0), 3);
+            int64_t localID = 3;
+            ::MonoBehaviour* behaviour = AddHolder(writer, *script, true, true, localID);
+            Ref<FieldHolder> holder = Ref<FieldHolder>::FromObject(ToScriptObject(behaviour->GetInstance()));
+            ASSERT_TRUE(holder != nullptr);
+            holder->count = 7;
+            holder->label = String::NewFromUTF8("seven");
+            holder->offset = { 1.5f, 0, -2.5f };
+            holder->other = Ref<TarvoEngine::Transform>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(other->GetComponentAt(0))));
+            ASSERT_TRUE(writer.WriteToFile(path));
+            ResetObjects();
+        }
+        Calls().clear();
+        FieldHolder::seenOther() = 0;
+
+        dynamic_array<int64_t> localIDs;
+        dynamic_array<int32_t> instanceIDs;
+        ASSERT_EQ(0, ReadSceneOnLoadingThread(core::string(path), localIDs, instanceIDs));
+        AwakeAsSceneLoad(instanceIDs);
+        EXPECT_EQ((Names{ "FieldHolder.Awake 7 seven 1.500000 -2.500000" }), Calls());
+        int32_t otherTransform = 0;
+        for (size_t i = 0; i < localIDs.size(); ++i)
+            if (localIDs[i] == 3)
+                otherTransform = instanceIDs[i];
+        EXPECT_NE(0, otherTransform);
+        EXPECT_EQ(otherTransform, FieldHolder::seenOther());
     }
 
     TEST_F(ScriptComponentTest, AScriptableObjectScriptHearsAwakeAndOnEnableAtLoad)
