@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/SafeReader/SafeReader.h"
 #include <climits>
 #include <cstring>
+#include <new>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 
@@ -86,7 +87,7 @@ int SafeReader::BeginField(const char* name, const char* typeName, ConversionFun
         // the data read anyway.
         if (strcmp(name, m_StoredRoot.Name()) != 0)
             ErrorString("name != m_OldBaseType.Name()");
-        m_Fields.push_back(FieldEntry(m_StoredRoot, typeName, m_StartPosition));
+        PushField(m_StoredRoot, typeName, m_StartPosition);
         return kSafeReadFound;
     }
 
@@ -101,13 +102,22 @@ int SafeReader::BeginField(const char* name, const char* typeName, ConversionFun
     if (father.node.GetNode().m_IsArray && !m_Arrays.empty() && child != father.node.Children())
         PositionArrayElement(child, position);
 
-    m_Fields.push_back(FieldEntry(child, typeName, position));
+    PushField(child, typeName, position);
     const TypeTreeNode& node = child.GetNode();
     if (ignoreTypeMismatch || strcmp(child.Type(), typeName) == 0)
         return IsFixedWithoutAlignment(node) ? kSafeReadFixedSize : kSafeReadFound;
     if (conversion != nullptr)
         *conversion = FindTypeConversion(child.Type(), typeName);
     return kSafeReadTypeMismatch;
+}
+
+// Built in place: an entry is pushed for every field read.
+void SafeReader::PushField(const TypeTreeIterator& node, const char* typeName, uint64_t position)
+{
+    const size_t depth = m_Fields.size();
+    m_Fields.resize_uninitialized(depth + 1);
+    if (m_Fields.size() != depth)
+        new (&m_Fields.back()) FieldEntry(node, typeName, position);
 }
 
 bool SafeReader::FindChild(const char* name, TypeTreeIterator& child, uint64_t& position)

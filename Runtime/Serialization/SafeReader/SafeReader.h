@@ -161,6 +161,7 @@ private:
         value = stored != 0;
     }
 
+    void PushField(const TypeTreeIterator& node, const char* typeName, uint64_t position);
     // Finds the child named name (or a former name) of the current field;
     // on success child and position are its node and data position.
     bool FindChild(const char* name, TypeTreeIterator& child, uint64_t& position);
