@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/SafeReader/SafeReader.h"
 #include <climits>
 #include <cstring>
+#include <new>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 
@@ -31,6 +32,11 @@ namespace
         for (TypeTreeIterator child = node.Children(); !child.IsNull(); child = child.Next())
             total += MinimumStoredByteSize(child);
         return total;
+    }
+
+    uint64_t AlignedEnd(const TypeTreeNode& node, uint64_t position)
+    {
+        return (node.m_MetaFlag & kMetaAlignBytes) ? (position + 3) & ~uint64_t(3) : position;
     }
 
     bool Contains(const FieldRenameSet* names, const char* name)
@@ -81,7 +87,7 @@ int SafeReader::BeginField(const char* name, const char* typeName, ConversionFun
         // the data read anyway.
         if (strcmp(name, m_StoredRoot.Name()) != 0)
             ErrorString("name != m_OldBaseType.Name()");
-        m_Fields.push_back(FieldEntry{ m_StoredRoot, typeName, m_StartPosition, 1, m_StartPosition, m_StoredRoot.Children() });
+        PushField(m_StoredRoot, typeName, m_StartPosition);
         return kSafeReadFound;
     }
 
@@ -92,10 +98,11 @@ int SafeReader::BeginField(const char* name, const char* typeName, ConversionFun
     FieldEntry& father = m_Fields.back();
     father.scanChild = child;
     father.scanPosition = position;
+    father.scanChildEnd = kUnknownEnd;
     if (father.node.GetNode().m_IsArray && !m_Arrays.empty() && child != father.node.Children())
         PositionArrayElement(child, position);
 
-    m_Fields.push_back(FieldEntry{ child, typeName, position, 1, position, child.Children() });
+    PushField(child, typeName, position);
     const TypeTreeNode& node = child.GetNode();
     if (ignoreTypeMismatch || strcmp(child.Type(), typeName) == 0)
         return IsFixedWithoutAlignment(node) ? kSafeReadFixedSize : kSafeReadFound;
@@ -104,24 +111,34 @@ int SafeReader::BeginField(const char* name, const char* typeName, ConversionFun
     return kSafeReadTypeMismatch;
 }
 
+// Built in place: an entry is pushed for every field read.
+void SafeReader::PushField(const TypeTreeIterator& node, const char* typeName, uint64_t position)
+{
+    const size_t depth = m_Fields.size();
+    m_Fields.resize_uninitialized(depth + 1);
+    if (m_Fields.size() != depth)
+        new (&m_Fields.back()) FieldEntry(node, typeName, position);
+}
+
 bool SafeReader::FindChild(const char* name, TypeTreeIterator& child, uint64_t& position)
 {
     const FieldEntry& current = m_Fields.back();
     // In order: on from the field found last.
     position = current.scanPosition;
-    if (ScanChildren(current.scanChild, position, name, nullptr, nullptr, child))
+    if (ScanChildren(current.scanChild, current.scanChildEnd, position, name, nullptr, nullptr, child))
         return true;
     // Out of order or renamed: from the first child, former names included.
     const FieldRenameSet* renames = FindFieldRenames(GetFieldRenameTable(), current.typeName, name);
     const FieldRenameSet* localRenames = m_LocalRenames != nullptr ? FindFieldRenames(*m_LocalRenames, current.typeName, name) : nullptr;
     position = current.dataPosition;
-    return ScanChildren(current.node.Children(), position, name, localRenames, renames, child);
+    return ScanChildren(current.node.Children(), kUnknownEnd, position, name, localRenames, renames, child);
 }
 
-bool SafeReader::ScanChildren(TypeTreeIterator child, uint64_t& position, const char* name, const FieldRenameSet* localRenames,
+// childEnd: where the first child's data ends, when known.
+bool SafeReader::ScanChildren(TypeTreeIterator child, uint64_t childEnd, uint64_t& position, const char* name, const FieldRenameSet* localRenames,
     const FieldRenameSet* renames, TypeTreeIterator& found)
 {
-    for (; !child.IsNull(); child = child.Next())
+    for (; !child.IsNull(); child = child.Next(), childEnd = kUnknownEnd)
     {
         const char* childName = child.Name();
         if (strcmp(childName, name) == 0 || Contains(localRenames, childName) || Contains(renames, childName))
@@ -129,10 +146,26 @@ bool SafeReader::ScanChildren(TypeTreeIterator child, uint64_t& position, const 
             found = child;
             return true;
         }
-        if (!SkipNodeData(child, position, ConvertEndianess()))
+        if (childEnd != kUnknownEnd)
+            position = childEnd;
+        else if (!SkipNodeData(child, position, ConvertEndianess()))
             return false;
     }
     return false;
+}
+
+uint64_t SafeReader::KnownEnd(const FieldEntry& field)
+{
+    const TypeTreeNode& node = field.node.GetNode();
+    if (field.end != kUnknownEnd)
+        return field.end;
+    if (HasFixedByteSize(node) && (node.m_MetaFlag & kMetaAnyChildAligned) == 0)
+        return AlignedEnd(node, field.dataPosition + uint64_t(node.m_ByteSize));
+    // A structure ends where its last child does, once that child's end is
+    // known.
+    if (node.m_IsArray || field.scanChildEnd == kUnknownEnd || field.scanChild.IsNull() || !field.scanChild.Next().IsNull())
+        return kUnknownEnd;
+    return AlignedEnd(node, field.scanChildEnd);
 }
 
 void SafeReader::PositionArrayElement(const TypeTreeIterator& element, uint64_t& position)
@@ -162,7 +195,11 @@ void SafeReader::PositionArrayElement(const TypeTreeIterator& element, uint64_t&
 
 void SafeReader::EndField()
 {
-    if (!m_Fields.empty())
+    const size_t depth = m_Fields.size();
+    // Elements are positioned by their array record, not by scanning.
+    if (depth >= 2 && !m_Fields[depth - 2].node.GetNode().m_IsArray)
+        m_Fields[depth - 2].scanChildEnd = KnownEnd(m_Fields[depth - 1]);
+    if (depth != 0)
         m_Fields.pop_back();
     m_DidReadLastProperty = true;
 }
@@ -176,7 +213,17 @@ int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t&
     if (size != kSafeReadAbsent)
     {
         if (size != kSafeReadTypeMismatch)
+        {
             ReadCurrentValue(count);
+            // Elements of one fixed size: the array's end follows from the
+            // count just read, sparing a step back to it later.
+            FieldEntry& array = m_Fields[m_Fields.size() - 2];
+            const TypeTreeIterator element = m_Fields.back().node.Next();
+            uint64_t end = array.dataPosition;
+            if (array.node.GetNode().m_IsArray && !element.IsNull() && IsFixedWithoutAlignment(element.GetNode())
+                && SkipNodeData(array.node, end, ConvertEndianess()))
+                array.end = end;
+        }
         else if (conversion != nullptr)
             conversion(&count, *this);
         EndField();
@@ -212,6 +259,7 @@ void SafeReader::MoveToFixedSizeElement(int32_t index)
     element.dataPosition = first + uint64_t(index) * uint64_t(element.node.GetNode().m_ByteSize);
     element.scanPosition = element.dataPosition;
     element.scanChild = element.node.Children();
+    element.scanChildEnd = kUnknownEnd;
     m_Arrays.back().elementIndex = index + 1;
 }
 
@@ -251,8 +299,7 @@ bool SafeReader::SkipNodeData(const TypeTreeIterator& node, uint64_t& position, 
             if (!SkipNodeData(child, position, swap))
                 return false;
     }
-    if (data.m_MetaFlag & kMetaAlignBytes)
-        position = (position + 3) & ~uint64_t(3);
+    position = AlignedEnd(data, position);
     return true;
 }
 

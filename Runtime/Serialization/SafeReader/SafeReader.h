@@ -114,14 +114,29 @@ public:
     void Align() {}
 
 private:
+    static constexpr uint64_t kUnknownEnd = UINT64_MAX;
     struct FieldEntry
     {
+        // The inline stack is made for every object read: its entries are
+        // left unset until pushed.
+        FieldEntry() {}
+        FieldEntry(const TypeTreeIterator& node_, const char* typeName_, uint64_t position)
+            : node(node_), typeName(typeName_), dataPosition(position), expectedVersion(1), scanPosition(position), scanChild(node_.Children()),
+              scanChildEnd(kUnknownEnd), end(kUnknownEnd)
+        {
+        }
+
         TypeTreeIterator node;
         const char* typeName;
         uint64_t dataPosition;
         int32_t expectedVersion;
         uint64_t scanPosition;
         TypeTreeIterator scanChild;
+        // Where scanChild's data ends, once known: the next field in order
+        // is then found without stepping back over it.
+        uint64_t scanChildEnd;
+        // Where this field's own data ends, when known before it is read.
+        uint64_t end;
     };
     struct ArrayRecord
     {
@@ -146,11 +161,15 @@ private:
         value = stored != 0;
     }
 
+    void PushField(const TypeTreeIterator& node, const char* typeName, uint64_t position);
     // Finds the child named name (or a former name) of the current field;
     // on success child and position are its node and data position.
     bool FindChild(const char* name, TypeTreeIterator& child, uint64_t& position);
-    bool ScanChildren(TypeTreeIterator child, uint64_t& position, const char* name, const FieldRenameSet* localRenames,
+    bool ScanChildren(TypeTreeIterator child, uint64_t childEnd, uint64_t& position, const char* name, const FieldRenameSet* localRenames,
         const FieldRenameSet* renames, TypeTreeIterator& found);
+    // Where the field's data ends, from its tree alone or from what reading
+    // it in order learnt; kUnknownEnd when only skipping would tell.
+    static uint64_t KnownEnd(const FieldEntry& field);
     // The position of the element the current array record points at.
     void PositionArrayElement(const TypeTreeIterator& element, uint64_t& position);
     // The count check of the current array's count with its stored element.

@@ -483,6 +483,76 @@ namespace
         EXPECT_EQ(1234, read.reference.GetInstanceID());
     }
 
+    // A structure asked for in part: the fields after it are still found
+    // where they are stored, whether or not its unread tail holds arrays.
+    struct PartTail
+    {
+        int32_t number = 0;
+        core::string text;
+        dynamic_array<int16_t> shorts;
+        static const char* GetTypeString() { return "PartTail"; }
+    };
+    template<bool kWhole>
+    struct Part
+    {
+        int32_t first = 0;
+        PartTail tail;
+        static const char* GetTypeString() { return "Part"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(first, "m_First");
+            if (kWhole)
+            {
+                transfer.Transfer(tail.text, "m_Text");
+                transfer.Transfer(tail.shorts, "m_Shorts");
+            }
+        }
+    };
+    template<bool kWhole>
+    struct WithPart
+    {
+        Part<kWhole> part;
+        core::string after;
+        int32_t last = 0;
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(part, "m_Part");
+            transfer.Transfer(after, "m_After");
+            transfer.Transfer(last, "m_Last");
+        }
+    };
+
+    TEST_F(SafeReading, FieldsAfterAStructureReadInPartAreFoundWhereStored)
+    {
+        WithPart<true> written;
+        written.part.first = 5;
+        written.part.tail.text = "odd";
+        written.part.tail.shorts.push_back(7);
+        written.after = "after";
+        written.last = 42;
+        TypeTree tree;
+        GenerateTree(written, tree, "WithPart");
+        const Bytes bytes = WriteFields(written);
+        {
+            WithPart<true> read;
+            SafeReadObject(tree, bytes, read, "WithPart");
+            EXPECT_EQ("odd", read.part.tail.text);
+            ASSERT_EQ(1u, read.part.tail.shorts.size());
+            EXPECT_EQ(7, read.part.tail.shorts[0]);
+            EXPECT_EQ("after", read.after);
+            EXPECT_EQ(42, read.last);
+        }
+        {
+            WithPart<false> read;
+            SafeReadObject(tree, bytes, read, "WithPart");
+            EXPECT_EQ(5, read.part.first);
+            EXPECT_EQ("after", read.after);
+            EXPECT_EQ(42, read.last);
+        }
+    }
+
     // One bounds check refused the read: its report names each test that
     // failed (past the data and past the object), nothing is reported per
     // element.

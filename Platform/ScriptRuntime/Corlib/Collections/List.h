@@ -43,11 +43,15 @@ public:
 protected:
     T* Data() const { return CollectionStorage::Elements(m_Items); }
 
-    // Room for one more element.
-    void Reserve(int64_t needed)
+    // Room for needed elements; the elements. The item array is reached
+    // once when it has room: adding is the hot path of every list.
+    T* Reserve(int64_t needed)
     {
-        if (needed > m_Items->GetLength())
-            Reallocate(CollectionStorage::GrowCapacity(m_Items->GetLength(), needed));
+        ArrayBase* items = reinterpret_cast<ArrayBase*>(m_Items.operator->());
+        if (needed <= items->GetLength())
+            return reinterpret_cast<T*>(items->GetElements());
+        Reallocate(CollectionStorage::GrowCapacity(items->GetLength(), needed));
+        return Data();
     }
 
     void Reallocate(int32_t capacity)
@@ -124,8 +128,8 @@ public:
 
     void Add(const T& value)
     {
-        Reserve(int64_t(m_Size) + 1);
-        Data()[m_Size++] = value;
+        T* items = Reserve(int64_t(m_Size) + 1);
+        items[m_Size++] = value;
         ++m_Version;
     }
 

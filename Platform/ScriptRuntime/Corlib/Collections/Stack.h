@@ -24,8 +24,8 @@ public:
 
     void Push(const T& value)
     {
-        Fields::Reserve(int64_t(m_Size) + 1);
-        Data()[m_Size++] = value;
+        T* items = Fields::Reserve(int64_t(m_Size) + 1);
+        items[m_Size++] = value;
         ++m_Version;
     }
 
