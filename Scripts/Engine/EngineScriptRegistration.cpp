@@ -17,6 +17,7 @@
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
 #include "Scripts/Engine/TarvoString.h"
+#include "Scripts/Engine/Transform.h"
 
 namespace
 {
@@ -38,7 +39,7 @@ int32_t RegisterEngineScriptClasses()
         .Method<&MonoBehaviour::print>("print");
     r.Class<ScriptableObject>("TarvoEngine", "ScriptableObject");
     r.Class<GameObject>("TarvoEngine", "GameObject");
-    r.Class<Transform>("TarvoEngine", "Transform");
+    RegisterTransformScriptClasses(r);
     RegisterEngineValueTypes(r);
     RegisterNativeValueScriptClasses(r);
     RegisterMathfScriptClasses(r);
