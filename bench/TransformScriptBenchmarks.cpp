@@ -4,20 +4,13 @@
 // (three internal calls) beside its native equivalent. The transform sits
 // two levels deep. Ratios are printed at the end.
 #include <benchmark/benchmark.h>
-#include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkScriptComponents.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
-#include "Platform/ScriptRuntime/ScriptRuntime.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoManagerTestSupport.h"
-#include "Runtime/Mono/MonoScript/MonoScript.h"
-#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
-#include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Scripting/Bindings/TransformBindings.h"
-#include "Scripts/Engine/EngineScriptRegistration.h"
 #include "Scripts/Engine/Transform.h"
 
 namespace
@@ -91,14 +84,7 @@ const char* const kPairs[][2] = {
 
 int main(int argc, char** argv)
 {
-    RegisterMonoManagerClass();
-    RegisterScriptAssetClasses();
-    RegisterMonoBehaviourClass();
-    StartObjectModelBenchmark(argc, argv, nullptr);
-    ScriptRuntime::Initialize("Benchmarks");
-    RegisterEngineScriptClasses();
-    InstallScriptingBridge();
-    ProduceMonoManager({ "TarvoEngine.dll" });
+    StartScriptComponentBenchmark(argc, argv, "TransformBenchmarks.dll");
     RegisterTransformBindings();
     s_Native = MakeMover();
     s_Script = Ref<TarvoEngine::Transform>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(s_Native)));

@@ -11,6 +11,8 @@ class String;
 
 namespace TarvoEngine
 {
+    class Coroutine;
+
     constexpr const char* kEngineImage = "TarvoEngine.dll";
 
     // The value types the Transform members pass (Scripts/Engine/Math).
@@ -45,6 +47,18 @@ namespace TarvoEngine
         void set_useGUILayout(bool value);
         // Debug.Log of the message.
         static void print(const Ref<ScriptObject>& message);
+
+        // Coroutines (Coroutines/YieldInstructions.cpp): started from an
+        // enumerator or by method name with an optional argument, stopped the
+        // same ways, by the Coroutine object or all at once.
+        Ref<Coroutine> StartCoroutine(const Ref<IEnumerator>& routine);
+        Ref<Coroutine> StartCoroutine_Auto(const Ref<IEnumerator>& routine);
+        Ref<Coroutine> StartCoroutine(const Ref<String>& methodName, const Ref<ScriptObject>& value);
+        Ref<Coroutine> StartCoroutine(const Ref<String>& methodName);
+        void StopCoroutine(const Ref<String>& methodName);
+        void StopCoroutine(const Ref<IEnumerator>& routine);
+        void StopCoroutine(const Ref<Coroutine>& routine);
+        void StopAllCoroutines();
     };
 
     class ScriptableObject : public Object

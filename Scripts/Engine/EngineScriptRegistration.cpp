@@ -4,6 +4,7 @@
 #include "Scripts/Engine/ApiCompatibilityVersionAttribute.h"
 #include "Scripts/Engine/BuildManifestObject.h"
 #include "Scripts/Engine/CollectionsAttributes.h"
+#include "Scripts/Engine/Coroutines/YieldInstructions.h"
 #include "Scripts/Engine/Display.h"
 #include "Scripts/Engine/DrivenRectTransformTracker.h"
 #include "Scripts/Engine/EngineObject.h"
@@ -33,10 +34,11 @@ int32_t RegisterEngineScriptClasses()
     r.Class<Object>("TarvoEngine", "Object").Field("nativePtr", &Object::nativePtr, kFieldPrivate | kFieldNotSerialized);
     r.Class<Component>("TarvoEngine", "Component");
     r.Class<Behaviour>("TarvoEngine", "Behaviour");
-    r.Class<MonoBehaviour>("TarvoEngine", "MonoBehaviour")
-        .Method<&MonoBehaviour::get_useGUILayout>("get_useGUILayout")
+    ScriptClassBuilder<MonoBehaviour> monoBehaviour = r.Class<MonoBehaviour>("TarvoEngine", "MonoBehaviour");
+    monoBehaviour.Method<&MonoBehaviour::get_useGUILayout>("get_useGUILayout")
         .Method<&MonoBehaviour::set_useGUILayout>("set_useGUILayout")
         .Method<&MonoBehaviour::print>("print");
+    RegisterMonoBehaviourCoroutineMethods(monoBehaviour);
     r.Class<ScriptableObject>("TarvoEngine", "ScriptableObject");
     r.Class<GameObject>("TarvoEngine", "GameObject");
     RegisterTransformScriptClasses(r);
@@ -47,6 +49,7 @@ int32_t RegisterEngineScriptClasses()
     r.Class<TarvoString>("TarvoEngine", "TarvoString").Method<&TarvoString::Format>("Format");
     RegisterLoggingScriptClasses(r);
     RegisterHelperScriptClasses(r);
+    RegisterYieldInstructionScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");
