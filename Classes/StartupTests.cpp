@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <unistd.h>
 #include "Classes/Engine/ScreenManagerIPhone.h"
+#include "Classes/ShellGraphics.h"
 #include "Classes/ShellTestSupport.h"
 #include "Classes/ShellVersionFlags.h"
 #include "Classes/TarvoStartup.h"
@@ -46,6 +47,9 @@ TEST(ShellStartup, ConsoleGoesToTheSystemLogOnlyWhenOutputIsNoFile)
     close(ends[0]);
 }
 
+// A graphics module whose device cannot be created.
+const ShellGraphicsModule kNoDeviceGraphics = { [] {}, [](bool) { return false; }, [] {}, [] {} };
+
 TEST(ShellStartupDeathTest, AFailedStartPrintsOneLineAndExitsWithOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -61,6 +65,12 @@ TEST(ShellStartupDeathTest, AFailedStartPrintsOneLineAndExitsWithOne)
         entry.graphicsStarts = false;
         TarvoInitApplicationGraphics(false);
     }, testing::ExitedWithCode(1), "   gfx intialization failed\n");
+    EXPECT_EXIT({
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        RecordingPlayerEntry entry;
+        SetShellGraphicsModule(&kNoDeviceGraphics);
+        TarvoInitApplicationGraphics(false);
+    }, testing::ExitedWithCode(1), "   gfx device intialization failed\n");
 }
 
 TEST(ShellStartup, DefaultOrientationSettingRequests)

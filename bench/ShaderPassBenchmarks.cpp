@@ -36,9 +36,9 @@ class NoOpOperations : public GfxThreadableDevice
 public:
     NoOpOperations() { SetRenderer(kGfxRendererNull); }
 
-#define NO_OP_PURE(ret, name, params) \
+#define NO_OP_PURE(ret, name, params, handling) \
     ret name params override { return NoOpAnswer<ret>(); }
-#define NO_OP_BASE(ret, name, params)
+#define NO_OP_BASE(ret, name, params, handling)
     GFX_DEVICE_OPERATIONS(NO_OP_PURE, NO_OP_BASE)
 #undef NO_OP_PURE
 #undef NO_OP_BASE

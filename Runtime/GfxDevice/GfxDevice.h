@@ -52,8 +52,8 @@ public:
     GfxDevice(const GfxDevice&) = delete;
     GfxDevice& operator=(const GfxDevice&) = delete;
 
-#define GFX_DEVICE_DECLARE_PURE(ret, name, params) virtual ret name params = 0;
-#define GFX_DEVICE_DECLARE_BASE(ret, name, params) virtual ret name params;
+#define GFX_DEVICE_DECLARE_PURE(ret, name, params, handling) virtual ret name params = 0;
+#define GFX_DEVICE_DECLARE_BASE(ret, name, params, handling) virtual ret name params;
     GFX_DEVICE_OPERATIONS(GFX_DEVICE_DECLARE_PURE, GFX_DEVICE_DECLARE_BASE)
 #undef GFX_DEVICE_DECLARE_PURE
 #undef GFX_DEVICE_DECLARE_BASE

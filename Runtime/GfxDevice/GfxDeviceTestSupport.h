@@ -26,13 +26,13 @@ class RecordingGfxDevice : public GfxThreadableDevice
 public:
     RecordingGfxDevice() { SetRenderer(kGfxRendererNull); }
 
-#define RECORDING_DEVICE_PURE(ret, name, params) \
+#define RECORDING_DEVICE_PURE(ret, name, params, handling) \
     ret name params override                     \
     {                                            \
         calls.push_back(#name);                  \
         return RecordingDeviceAnswer<ret>();     \
     }
-#define RECORDING_DEVICE_BASE(ret, name, params)
+#define RECORDING_DEVICE_BASE(ret, name, params, handling)
     GFX_DEVICE_OPERATIONS(RECORDING_DEVICE_PURE, RECORDING_DEVICE_BASE)
 #undef RECORDING_DEVICE_PURE
 #undef RECORDING_DEVICE_BASE

@@ -29,7 +29,7 @@ int32_t SlotOf(Function function)
     return static_cast<int32_t>((representation.pointer - 1) / sizeof(void*));
 }
 
-#define COUNT_OPERATION(ret, name, params) +1
+#define COUNT_OPERATION(ret, name, params, handling) +1
 constexpr int32_t kTableEntries = 2 GFX_DEVICE_OPERATIONS(COUNT_OPERATION, COUNT_OPERATION);
 #undef COUNT_OPERATION
 

@@ -7,25 +7,13 @@
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/InstancedQuadSceneTestSupport.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceObjectsGLES.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
 {
-const char kInstancedProgram[] =
-    "#ifdef VERTEX\n#version 320 es\nin vec2 in_POSITION0;\n"
-    "layout(std140) uniform TarvoDrawCallInfo { vec4 tarvo_Colors[3]; vec4 tarvo_Offsets[3]; };\nout vec4 color;\n"
-    "void main() { color = tarvo_Colors[gl_InstanceID]; gl_Position = vec4(in_POSITION0 + tarvo_Offsets[gl_InstanceID].xy, 0.0, 1.0); }\n#endif\n"
-    "#ifdef FRAGMENT\n#version 320 es\nprecision highp float;\nin vec4 color;\nout vec4 o;\nvoid main() { o = color; }\n#endif\n";
-
-// Four stray vertices, then a quad over pixels 0-15 in x and y.
-const float kPositions[] = { 0.8f, 0.8f, 0.95f, 0.8f, 0.95f, 0.95f, 0.8f, 0.95f, -1.0f, -1.0f, -0.5f, -1.0f, -0.5f, -0.5f, -1.0f, -0.5f };
-const uint16_t kIndices[] = { 0, 1, 2, 0, 2, 3, 0, 0 };
-// Per instance: red at (0, 0), green at (32, 0), blue at (0, 32).
-const float kDrawCallInfo[] = { 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0 };
-const uint32_t kPackedValuesWithoutEntries[] = { 0x0000FFFFu, 0x0000FFFFu, 0, 0xFFFFFFFFu };
-
 GLenum s_DrawMode = 0;
 GLbitfield s_ClearMask = 0;
 void GL_APIENTRY RecordClear(GLbitfield mask)

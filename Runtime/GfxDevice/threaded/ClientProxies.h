@@ -50,3 +50,34 @@ typedef ClientStateRecord<GfxBlendState, DeviceBlendState> ClientBlendStateRecor
 typedef ClientStateRecord<GfxDepthState, DeviceDepthState> ClientDepthStateRecord;
 typedef ClientStateRecord<GfxStencilState, DeviceStencilState> ClientStencilStateRecord;
 typedef ClientStateRecord<GfxRasterState, DeviceRasterState> ClientRasterStateRecord;
+
+// A skin-pose buffer handed out by the client, passed through the interface
+// as a GpuSkinPoseBuffer pointer.
+struct ThreadedGPUSkinPoseBuffer
+{
+    int32_t boneCount = 0;
+    GpuSkinPoseBuffer* realBuffer = nullptr;
+};
+
+// A compute program handed out by the client, passed through the interface
+// as a ComputeProgramHandle pointer.
+struct ClientComputeProgramHandle
+{
+    ComputeProgramHandle* backendProgram = nullptr;
+};
+
+inline ThreadedGPUSkinPoseBuffer* AsSkinPoseProxy(GpuSkinPoseBuffer* buffer)
+{
+    return reinterpret_cast<ThreadedGPUSkinPoseBuffer*>(buffer);
+}
+
+inline ClientComputeProgramHandle* AsComputeProgramProxy(ComputeProgramHandle* program)
+{
+    return reinterpret_cast<ClientComputeProgramHandle*>(program);
+}
+
+// The back-end buffer of a buffer proxy; null for a null proxy.
+inline GfxBuffer* BackendBufferOf(GfxBuffer* buffer)
+{
+    return buffer != nullptr ? static_cast<ThreadedBuffer*>(buffer)->realBuffer : nullptr;
+}

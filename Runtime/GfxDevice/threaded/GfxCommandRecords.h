@@ -5,6 +5,7 @@
 // streams of the same commands compare byte for byte.
 #include <cstdint>
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/ProgramStages.h"
 
 // Marks a command without a leading record.
 struct GfxNoRecord
@@ -43,8 +44,6 @@ struct GfxSamplerSettingsRecord
     int32_t colorSpace;
     int32_t compareMode;
 };
-
-enum { kShaderStageCount = 6 };
 
 struct GfxShadersRecord
 {

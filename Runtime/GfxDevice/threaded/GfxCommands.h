@@ -181,6 +181,19 @@ enum GfxCommand : int32_t
 GFX_COMMANDS(GFX_COMMAND_RECORD_SIZE)
 #undef GFX_COMMAND_RECORD_SIZE
 
+// Whether the writer publishes at the end of the command, folded at compile
+// time for a known id.
+constexpr GfxCommandPublish GfxCommandPublishOf(int32_t id)
+{
+    switch (id)
+    {
+#define GFX_COMMAND_PUBLISH(id, name, publish, record, size) case id: return publish;
+        GFX_COMMANDS(GFX_COMMAND_PUBLISH)
+#undef GFX_COMMAND_PUBLISH
+    }
+    return kGfxPublishNo;
+}
+
 // The table as data, for the stream's own checks and for tests.
 struct GfxCommandInfo
 {

@@ -416,6 +416,30 @@ void GfxDeviceClient::SetTextureName(TextureID texture, const char* name)
     m_Writer.WriteStringBytes(name != nullptr ? name : "", length);
 }
 
+void GfxDeviceClient::WriteName(GfxCommand id, const void* object, const char* name)
+{
+    const size_t length = name != nullptr ? strlen(name) : 0;
+    WriteCommand(id);
+    m_Writer.WriteRecord(GfxObjectNameRecord{ object, (int32_t)length + 1, 0 });
+    m_Writer.WriteStringBytes(name != nullptr ? name : "", length);
+}
+
+void GfxDeviceClient::SetBufferName(GfxBuffer* buffer, const char* name)
+{
+    if (m_Serialize)
+        WriteName(kGfxCommandSetBufferName, buffer, name);
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->SetBufferName(BackendBufferOf(buffer), name);
+}
+
+void GfxDeviceClient::SetGpuProgramName(GpuProgram* program, const char* name)
+{
+    if (m_Serialize)
+        WriteName(kGfxCommandSetGpuProgramName, program, name);
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->SetGpuProgramName(program, name);
+}
+
 void GfxDeviceClient::SetStereoRenderMode(int32_t mode)
 {
     if (mode == m_StereoRenderMode)
@@ -443,6 +467,7 @@ VertexDeclaration* GfxDeviceClient::GetVertexDeclaration(const VertexChannelLayo
 
 void GfxDeviceClient::BeginFrame()
 {
+    m_InsideFrame = true;
     if (m_RealDevice != nullptr)
         m_DeviceCacheKey = (uint32_t)m_RealDevice->GetDeviceCacheKey();
     if (m_Serialize)
@@ -453,26 +478,15 @@ void GfxDeviceClient::BeginFrame()
 
 void GfxDeviceClient::EndFrame()
 {
-    if (AreGraphicsJobsDisabled() && m_VertexDeclarations != nullptr)
-        m_VertexDeclarations->MergePending();
+    if (!m_InsideFrame)
+        return;
+    m_InsideFrame = false;
     if (m_Serialize)
         WriteCommand(kGfxCommandEndFrame);
     else if (m_RealDevice != nullptr)
         m_RealDevice->EndFrame();
-}
-
-void GfxDeviceClient::PresentFrame()
-{
-    SetPendingResolve(m_BackBufferColorSurface, kPendingResolveNone);
-    SetPendingResolve(m_BackBufferDepthSurface, kPendingResolveNone);
-    if (m_Serialize)
-    {
-        WriteCommand(kGfxCommandPresentFrameWithVSync);
-        m_Writer.WriteRecord(GfxPresentRecord{ false, {}, -1, ++m_PresentCount });
-        m_Writer.Publish();
-    }
-    else if (m_RealDevice != nullptr)
-        m_RealDevice->PresentFrame();
+    if (AreGraphicsJobsDisabled())
+        ClearVertexDeclarationCache();
 }
 
 void GfxDeviceClient::FinishRendering()

@@ -2,12 +2,13 @@
 // The device the engine talks to when its calls must be able to run on a
 // render thread. Every operation is handled one of four ways: recorded as a
 // command for the render thread's worker, forwarded to the back end on the
-// calling thread, answered from the client's own copy of the state, or
-// (later) run on the back end while it holds the API context. Threaded
-// clients record, non-threaded ones forward, and a headless client has no
-// back end at all.
+// calling thread, answered from the client's own copy of the state, or run
+// on the back end while the client holds its API context; the operation
+// list's handling column says which. Threaded clients record, non-threaded
+// ones forward, and a headless client has no back end at all.
 #include <cstring>
 #include <map>
+#include <type_traits>
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/threaded/ClientProxies.h"
@@ -63,119 +64,67 @@ public:
     ThreadedStreamBuffer& GetCurrentStream() { return *m_CurrentLevel->stream; }
     uint32_t GetCreationFlags() const { return m_Flags; }
 
-    // 1. Lifetime, state and jobs
-    void InvalidateState() override;
-    void BeginNativePluginCall() override {}
-    void EndNativePluginCall() override {}
-    int32_t GetBackendFeatureLevel() override;
-    void SetFramesInFlight(int32_t count) override;
-    void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int32_t stencil) override;
-    void SetProjectionFlipY(bool flip) override;
-    void BlendBarrier() override;
-    int32_t GetRenderJobCount() override;
-    int32_t GetMinRenderJobItems() override;
-    // 2. Render-state objects and switches
-    const DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
-    const DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
-    const DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
-    const DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
-    void SetBlendState(const DeviceBlendState* state) override;
-    void SetRasterState(const DeviceRasterState* state) override;
-    void SetDepthState(const DeviceDepthState* state) override;
-    void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) override;
-    void SetUserStateValue(int32_t value) override;
-    void SetSRGBWrite(bool enable) override;
-    bool GetSRGBWrite() override { return m_SRGBWrite; }
-    void SetUserWindingFlip(bool flip) override;
-    void SetCullOverride(int32_t cullMode) override;
-    void SetWireframe(bool wireframe) override;
-    bool GetWireframe() override { return m_Wireframe; }
-    // 3. Matrices
-    void SetWorldMatrix(const Matrix4x4f& matrix) override;
-    void SetViewMatrix(const Matrix4x4f& matrix) override;
-    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
-    void UpdateViewProjectionMatrix() override;
-    void SetMirroredWinding(bool mirrored) override;
-    // 4. Viewport and scissor
-    void SetViewport(const RectInt& rect) override;
-    RectInt GetViewport() override { return m_Viewport; }
-    void SetScissorRect(const RectInt& rect) override;
-    void DisableScissor() override;
-    bool IsScissorEnabled() override { return m_ScissorEnabled == 1; }
+    // Every operation the handling column does not leave to the base.
+#define GFX_CLIENT_DECLARE(ret, name, params, handling) GFX_CLIENT_DECLARE_##handling(ret, name, params)
+#define GFX_CLIENT_DECLARE_OVERRIDE(ret, name, params) ret name params override;
+#define GFX_CLIENT_DECLARE_Serialize GFX_CLIENT_DECLARE_OVERRIDE
+#define GFX_CLIENT_DECLARE_Threaded GFX_CLIENT_DECLARE_OVERRIDE
+#define GFX_CLIENT_DECLARE_Either GFX_CLIENT_DECLARE_OVERRIDE
+#define GFX_CLIENT_DECLARE_Cached GFX_CLIENT_DECLARE_OVERRIDE
+#define GFX_CLIENT_DECLARE_Forward GFX_CLIENT_DECLARE_OVERRIDE
+#define GFX_CLIENT_DECLARE_HandOver GFX_CLIENT_DECLARE_OVERRIDE
+#define GFX_CLIENT_DECLARE_Base(ret, name, params)
+    GFX_DEVICE_OPERATIONS(GFX_CLIENT_DECLARE, GFX_CLIENT_DECLARE)
+#undef GFX_CLIENT_DECLARE
+#undef GFX_CLIENT_DECLARE_OVERRIDE
+#undef GFX_CLIENT_DECLARE_Serialize
+#undef GFX_CLIENT_DECLARE_Threaded
+#undef GFX_CLIENT_DECLARE_Either
+#undef GFX_CLIENT_DECLARE_Cached
+#undef GFX_CLIENT_DECLARE_Forward
+#undef GFX_CLIENT_DECLARE_HandOver
+#undef GFX_CLIENT_DECLARE_Base
+
     int32_t GetScissorState() const { return m_ScissorEnabled; }
-    RectInt GetScissorRect() override { return m_ScissorRect; }
-    // 5. Textures, samplers, property sheets and programs
-    void SetTextures(int32_t shaderStage, int32_t count, const GfxTextureParam* textures) override;
-    void ApplySamplerSettings(TextureID texture, const GfxSamplerSettings& settings) override;
-    void ApplyPropertySheetCopy(const ShaderPropertySheet& sheet) override;
-    void SetShadersMainThread(const ShaderStageValues* stages, const ShaderPropertySheet* properties, const ShaderPropertySheet* globalProperties) override;
-    bool HasProgramBound(int32_t shaderStage) override;
-    void DestroySubProgram(Varnith::SubProgram* subProgram) override;
-    void UpdateConstantBuffer(int32_t nameID, size_t size, const void* data) override;
-    // 6. Buffers and draws
-    GfxBuffer* CreateBuffer(const GfxBufferDesc& desc, const void* initialData, uint32_t flags) override;
-    void UpdateBuffer(GfxBuffer* buffer, const void* data, uint32_t flags) override;
-    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override;
-    void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override;
-    void DeleteBuffer(GfxBuffer* buffer) override;
-    VertexDeclaration* GetVertexDeclaration(const VertexChannelLayout& layout) override;
-    void DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges, int32_t rangeCount, VertexDeclaration* declaration, uint32_t channelMask) override;
-    // 9. Render surfaces and render targets
-    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
-    void DiscardContents(RenderSurfaceBase* surface) override;
-    void ClearPendingResolveOnActiveTargets() override;
-    void ClearPendingResolveOnSurface(RenderSurfaceBase* surface) override;
-    RenderSurfaceBase* GetActiveRenderColorSurface(int32_t index) override;
-    RenderSurfaceBase* GetActiveRenderDepthSurface() override { return m_ActiveDepth; }
-    int32_t GetActiveRenderTargetCount() override { return m_ActiveColorCount; }
-    int32_t GetCurrentTargetWidth() override;
-    int32_t GetCurrentTargetHeight() override;
-    bool IsCurrentTargetBackBuffer() override;
-    size_t GetSurfaceRecordSize(bool) override { return sizeof(ClientSurfaceRecord); }
-    RenderSurfaceBase* AllocateSurfaceRecord(bool colorSurface) override;
-    void FreeSurfaceRecord(RenderSurfaceBase* surface) override;
-    bool CreateColorSurfaceObjects(RenderSurfaceBase* surface, int32_t format) override;
-    bool CreateDepthSurfaceObjects(RenderSurfaceBase* surface, int32_t depthFormat) override;
-    void DestroySurfaceObjects(RenderSurfaceBase* surface) override;
-    bool IsRenderTargetSizeValid(int32_t width, int32_t height) override;
-    RenderSurfaceBase* UnwrapProxySurface(RenderSurfaceBase* surface) override { return BackendSurfaceOf(surface); }
-    void BindRenderTargets(const RenderTargetSetup& setup) override;
-    void PrepareDrawState() override;
-    // 10. Textures
-    void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, size_t dataSize, int32_t width, int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t colorSpace) override;
-    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t dataSize, int32_t mipLevel, int32_t x, int32_t y, int32_t width, int32_t height, int32_t format, int32_t colorSpace) override;
-    void UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, int32_t faceDataSize, int32_t size, int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t colorSpace) override;
-    void UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int32_t width, int32_t height, int32_t depth, int32_t format, int32_t mipCount, uint32_t uploadFlags) override;
-    void DeleteTexture(TextureID texture) override;
-    // 11. Frame lifecycle and presentation
-    bool PresentsAtLoopEnd() override;
-    void BeginFrame() override;
-    void EndFrame() override;
-    void PresentFrame() override;
-    bool IsDeviceUsable() override;
-    void FinishRendering() override;
-    void AcquireApiContext() override {}
-    void ReleaseApiContext() override {}
-    // 13. Read-back and contexts
-    bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32) override;
-    bool ReadTargetIntoImage(const RectInt& source, ImageReference& image, int32_t destinationX, int32_t destinationY) override;
-    void CopyTargetToSurface(const RectInt& source, RenderSurfaceBase* destination, int32_t destinationX, int32_t destinationY) override;
-    // 15. Depth bias, debug names
-    void SetGlobalDepthBias(float bias, float slopeBias) override;
-    void SetTextureName(TextureID texture, const char* name) override;
-    void RecreateLostResources() override {}
-    void WakeRenderWorker() override;
-    int32_t GetDefaultRenderTextureFormat() override;
-    int32_t GetDefaultHDRRenderTextureFormat() override;
-    // 18. Stereo and cache key
-    void SetStereoRenderMode(int32_t mode) override;
-    uint64_t GetDeviceCacheKey() override { return m_DeviceCacheKey; }
-    bool ReservedFlagQuery() override;
-    bool AreGraphicsJobsDisabled() override;
-    // 20. Device factories
-    DynamicVBO* CreateDynamicVBO() override;
+    uint32_t GetLastCPUFence() const { return m_LastCPUFence; }
 
 private:
+    // Records the command (its payload written by write, published when the
+    // table says so) when record is set, else runs forward on the back end;
+    // without a back end nothing happens.
+    template<class Write, class Forward>
+    void Handle(bool record, GfxCommand id, Write write, Forward forward)
+    {
+        if (record)
+        {
+            WriteCommand(id);
+            write(m_Writer);
+            if (GfxCommandPublishOf(id) == kGfxPublishYes)
+                m_Writer.Publish();
+        }
+        else if (m_RealDevice != nullptr)
+            forward(*m_RealDevice);
+    }
+    bool RecordsEither() const { return m_Threaded || m_Serialize; }
+    // Asks the back end while holding its API context.
+    template<class Ask, class Answer = std::invoke_result_t<Ask, GfxDevice&> >
+    Answer HandOver(Ask ask)
+    {
+        if (m_RealDevice == nullptr)
+            return Answer();
+        AcquireApiContext();
+        Answer answer = ask(*m_RealDevice);
+        ReleaseApiContext();
+        return answer;
+    }
+    void WriteName(GfxCommand id, const void* object, const char* name);
+    // A forwarded draw's streams with their back-end buffers; false, with an
+    // error logged, for more streams than a forwarded draw carries.
+    bool BackendStreams(const VertexStreamSource* streams, int32_t count, VertexStreamSource* backendStreams);
+    // The back end's declaration for a proxy, made on first use and kept.
+    VertexDeclaration* BackendDeclaration(VertexDeclaration* declaration);
+    void WriteStreams(const VertexStreamSource* streams, int32_t count);
+    void RecordPresent(int32_t vsyncInterval);
     // Writes a command into the current stream.
     GfxCommandWriter& Writer() { return m_Writer; }
     void WriteCommand(GfxCommand id) { m_Writer.WriteCommand(id); }

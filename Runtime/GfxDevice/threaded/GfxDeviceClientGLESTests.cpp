@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/GfxRenderStates.h"
+#include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/InstancedQuadSceneTestSupport.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/ThreadedVertexDeclaration.h"
@@ -7,6 +16,70 @@
 
 namespace
 {
+// The 64 x 64 pixels of the framebuffer the back end has bound.
+std::vector<uint8_t> ReadBound(GfxDeviceGLES& backend)
+{
+    const GLuint framebuffer = static_cast<GLuint>(GetActiveFramebufferManager(backend).GetBoundFramebuffer().name);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    std::vector<uint8_t> pixels(64 * 64 * 4, 0x11);
+    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// Three instanced quads cleared and drawn into a render texture, then into
+// the back buffer, through device; backend is the device that owns the GL
+// context. Returns both images.
+std::vector<std::vector<uint8_t> > DrawFirstPixelScene(GfxDevice& device, GfxDeviceGLES& backend)
+{
+    const GfxBufferDesc vertexDesc{ sizeof(kPositions), kGfxBufferTargetVertex, kGfxBufferModeImmutable, 8 };
+    const GfxBufferDesc indexDesc{ sizeof(kIndices), kGfxBufferTargetIndex, kGfxBufferModeImmutable, 2 };
+    GfxBuffer* vertices = device.CreateBuffer(vertexDesc, kPositions, 0);
+    GfxBuffer* indices = device.CreateBuffer(indexDesc, kIndices, 0);
+    VertexChannelLayout layout;
+    memset(&layout, 0, sizeof(layout));
+    layout.channels[0] = VertexChannelPlacement{ 0, 0, 0, 2 };
+    VertexDeclaration* declaration = device.GetVertexDeclaration(layout);
+    const std::string text = kInstancedProgram;
+    GpuProgramCreationRecord record;
+    GpuProgram* program = CreateGlslGpuProgramGLES(2, text.data(), text.size(), &record);
+    EXPECT_TRUE(program != nullptr && program->IsSupported());
+    const GfxRasterState noCulling{ 0, 0, 0.0f };
+    device.SetRasterState(device.CreateRasterState(noCulling));
+    // Programs reach the back end prepared, as a pass hands them over.
+    auto bindProgram = [&] {
+        PreparedProgramStages stages;
+        stages.programs[kShaderStageVertex] = program;
+        stages.values[kShaderStageVertex] = reinterpret_cast<const uint8_t*>(kPackedValuesWithoutEntries);
+        backend.BindPreparedPrograms(stages);
+        device.UpdateConstantBuffer(Varnith::MakeFastPropertyName("TarvoDrawCallInfo"), sizeof(kDrawCallInfo), kDrawCallInfo);
+    };
+    auto drawQuads = [&] {
+        const VertexStreamSource stream{ vertices, 8 };
+        const DrawBuffersRange range{ kPrimitiveTriangles, 0, 6, 4, 0, 4, 3 };
+        device.DrawIndexedStreams(indices, &stream, 1, &range, 1, declaration, static_cast<uint32_t>(record.vertexChannels));
+    };
+    std::vector<std::vector<uint8_t> > images;
+    RenderSurfaceBase* target = device.CreateRenderColorSurface(device.CreateTextureID(), 64, 64, 1, 1, 2, 0, 0);
+    RenderTargetSetup setup;
+    InitRenderTargetSetup(setup, target, nullptr);
+    SetRenderTargets(device, setup);
+    bindProgram();
+    device.Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    drawQuads();
+    images.push_back(ReadBound(backend));
+    device.BeginFrame();
+    device.SetViewport(RectInt{ 0, 0, 64, 64 });
+    bindProgram();
+    drawQuads();
+    images.push_back(ReadBound(backend));
+    device.EndFrame();
+    device.DestroyRenderSurface(target);
+    device.DestroyGpuProgram(program);
+    device.DeleteBuffer(vertices);
+    device.DeleteBuffer(indices);
+    return images;
+}
+
 class GfxDeviceClientGLESTest : public testing::Test
 {
 protected:
@@ -15,14 +88,17 @@ protected:
         TestContextBridge::Install();
         TextureIdMap::Initialize();
     }
+    void DestroyDevice()
+    {
+        void* memory = dynamic_cast<void*>(device);
+        device->~GfxDevice();
+        FreeWithLabel(memory, kMemGfxDevice);
+        device = nullptr;
+    }
     void TearDown() override
     {
         if (device != nullptr)
-        {
-            void* memory = dynamic_cast<void*>(device);
-            device->~GfxDevice();
-            FreeWithLabel(memory, kMemGfxDevice);
-        }
+            DestroyDevice();
         DestroyBackendGfxDevice();
         SetContextBridgeGLES(nullptr);
         GetGraphicsCaps() = GraphicsCaps();
@@ -83,5 +159,32 @@ TEST_F(GfxDeviceClientGLESTest, ANonThreadedClientForwardsToTheBackEnd)
     EXPECT_EQ(backend->GetVertexDeclaration(layout), resolved);
     client->DrawIndexedStreams(nullptr, nullptr, 0, nullptr, 0, proxy, 1);
     EXPECT_EQ(resolved, proxy->realDeclaration);
+}
+
+TEST_F(GfxDeviceClientGLESTest, TheFirstPixelSceneThroughTheClientGivesTheDirectDevicesBytes)
+{
+    ConsoleCapture console;
+    TestContextBridge::Get().api = 5;
+    device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, kGfxClientDirect);
+    GfxDeviceGLES* direct = dynamic_cast<GfxDeviceGLES*>(device);
+    ASSERT_NE(nullptr, direct);
+    const std::vector<std::vector<uint8_t> > expected = DrawFirstPixelScene(*device, *direct);
+    DestroyDevice();
+    GetGraphicsCaps() = GraphicsCaps();
+
+    TestContextBridge::Install();
+    TestContextBridge::Get().api = 5;
+    TextureIdMap::Initialize();
+    device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, 0);
+    GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(device);
+    ASSERT_NE(nullptr, client);
+    GfxDeviceGLES* backend = dynamic_cast<GfxDeviceGLES*>(client->GetRealDevice());
+    ASSERT_NE(nullptr, backend);
+    const std::vector<std::vector<uint8_t> > drawn = DrawFirstPixelScene(*client, *backend);
+    ASSERT_EQ(2u, drawn.size());
+    // The scene is not blank: the red quad's corner pixel.
+    EXPECT_EQ(255, expected[0][0]);
+    EXPECT_TRUE(expected[0] == drawn[0]) << "render texture";
+    EXPECT_TRUE(expected[1] == drawn[1]) << "back buffer";
 }
 }

@@ -7,19 +7,21 @@
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/ThreadedVertexDeclaration.h"
+#include "Runtime/Shaders/Passes/PreparedPrograms.h"
+#include "Runtime/Shaders/Passes/SubProgram.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 
 namespace
 {
 enum { kMaxForwardedStreams = 4 };
+// The stage of a program that links every stage.
+enum { kLinkedProgramStage = 6 };
 
 ThreadedBuffer* AsProxy(GfxBuffer* buffer)
 {
     return static_cast<ThreadedBuffer*>(buffer);
-}
-
-GfxBuffer* RealBuffer(GfxBuffer* buffer)
-{
-    return buffer != nullptr ? AsProxy(buffer)->realBuffer : nullptr;
 }
 
 template<class Record>
@@ -138,20 +140,85 @@ void GfxDeviceClient::ApplySamplerSettings(TextureID texture, const GfxSamplerSe
     m_Writer.Publish();
 }
 
-// Property sheets and the prepared program parameters travel in the
-// serializer's and the parameters' own formats, which the render thread's
-// worker reads; until it exists these forward only.
+// A sheet without properties sends nothing at all.
 void GfxDeviceClient::ApplyPropertySheetCopy(const ShaderPropertySheet& sheet)
 {
-    if (m_RealDevice != nullptr)
-        m_RealDevice->ApplyPropertySheetCopy(sheet);
+    if (sheet.GetPropertyCount() == 0)
+        return;
+    Handle(m_Serialize, kGfxCommandApplyPropertySheetCopy, [&](GfxCommandWriter& writer) {
+        const size_t size = sheet.GetSerializedSize();
+        writer.WriteU64(size);
+        if (void* target = writer.GetWritePointer(size, false))
+            sheet.SerializeTo(target);
+    }, [&](GfxDevice& backend) { backend.ApplyPropertySheetCopy(sheet); });
+}
+
+void GfxDeviceClient::ApplyPropertySheetShared(const ShaderPropertySheet& sheet)
+{
+    if (sheet.GetPropertyCount() == 0)
+        return;
+    Handle(m_Serialize, kGfxCommandApplyPropertySheetShared, [&](GfxCommandWriter& writer) {
+        // The worker drops this reference once it has applied the sheet.
+        const_cast<ShaderPropertySheet&>(sheet).Retain();
+        writer.WritePointer(&sheet);
+    }, [&](GfxDevice& backend) { backend.ApplyPropertySheetShared(sheet); });
 }
 
 void GfxDeviceClient::SetShadersMainThread(const ShaderStageValues* stages, const ShaderPropertySheet* properties, const ShaderPropertySheet* globalProperties)
 {
-    m_CurrentLevel->shadersSet = true;
-    if (m_RealDevice != nullptr)
+    Varnith::SubProgram* chosen[kShaderStageCount] = {};
+    GfxShadersRecord record = {};
+    GfxRecordingLevel& level = *m_CurrentLevel;
+    level.shadersSet = true;
+    for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        level.programBound[stage] = false;
+        chosen[stage] = stages != nullptr ? stages->subPrograms[stage] : nullptr;
+    }
+    for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        GpuProgram* program = chosen[stage] != nullptr ? chosen[stage]->GetGpuProgram() : nullptr;
+        if (program == nullptr)
+            continue;
+        record.programs[stage] = program;
+        record.parameters[stage] = &chosen[stage]->GetParameters();
+        // A linked program serves the vertex and the fragment stage.
+        if (program->m_Stage == stage)
+            level.programBound[stage] = true;
+        if (program->m_Stage == kLinkedProgramStage)
+            level.programBound[1] = level.programBound[2] = true;
+    }
+    if (m_Serialize)
+    {
+        WriteCommand(kGfxCommandSetShadersMainThread);
+        m_Writer.WriteRecord(record);
+        dynamic_array<uint8_t> values(kMemTempAlloc);
+        for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
+        {
+            if (record.programs[stage] == nullptr)
+                continue;
+            values.clear();
+            PrepareValues(chosen[stage]->GetParameters(), properties, globalProperties, values);
+            m_Writer.WriteInt((int32_t)values.size());
+            if (!values.empty())
+                if (void* target = m_Writer.GetWritePointer(values.size(), false))
+                    memcpy(target, values.data(), values.size());
+        }
+        m_Writer.Publish();
+        return;
+    }
+    if (m_RealDevice == nullptr)
+        return;
+    if (m_RealDevice->IsThreadableBackend())
+    {
+        dynamic_array<uint8_t> buffer(kMemTempAlloc);
+        PreparedProgramStages prepared;
+        Varnith::PrepareProgramStages(chosen, properties, globalProperties, buffer, prepared);
+        static_cast<GfxThreadableDevice*>(m_RealDevice)->BindPreparedPrograms(prepared);
+    }
+    else
         m_RealDevice->SetShadersMainThread(stages, properties, globalProperties);
+    m_RealDevice->ClearMatrixDirtyBits();
 }
 
 bool GfxDeviceClient::HasProgramBound(int32_t shaderStage)
@@ -216,7 +283,7 @@ void GfxDeviceClient::UpdateBuffer(GfxBuffer* buffer, const void* data, uint32_t
     if (!m_Serialize)
     {
         if (m_RealDevice != nullptr)
-            m_RealDevice->UpdateBuffer(RealBuffer(buffer), data, flags);
+            m_RealDevice->UpdateBuffer(BackendBufferOf(buffer), data, flags);
         return;
     }
     WriteCommand(kGfxCommandUpdateBuffer);
@@ -280,9 +347,38 @@ void GfxDeviceClient::DeleteBuffer(GfxBuffer* buffer)
         m_Writer.Publish();
         return;
     }
-    if (m_RealDevice != nullptr && RealBuffer(buffer) != nullptr)
-        m_RealDevice->DeleteBuffer(RealBuffer(buffer));
+    if (m_RealDevice != nullptr && BackendBufferOf(buffer) != nullptr)
+        m_RealDevice->DeleteBuffer(BackendBufferOf(buffer));
     DeleteWithLabel(AsProxy(buffer), kMemGfxThread);
+}
+
+bool GfxDeviceClient::BackendStreams(const VertexStreamSource* streams, int32_t count, VertexStreamSource* backendStreams)
+{
+    if (count > kMaxForwardedStreams)
+    {
+        ErrorString("GfxDeviceClient: a draw with more than 4 vertex streams");
+        return false;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        backendStreams[i] = { BackendBufferOf(streams[i].buffer), streams[i].stride };
+    return true;
+}
+
+VertexDeclaration* GfxDeviceClient::BackendDeclaration(VertexDeclaration* declaration)
+{
+    if (declaration == nullptr)
+        return nullptr;
+    ThreadedVertexDeclaration* proxy = static_cast<ThreadedVertexDeclaration*>(declaration);
+    if (proxy->realDeclaration == nullptr)
+        proxy->realDeclaration = m_RealDevice->GetVertexDeclaration(proxy->layout);
+    return proxy->realDeclaration;
+}
+
+void GfxDeviceClient::WriteStreams(const VertexStreamSource* streams, int32_t count)
+{
+    if (count > 0)
+        if (void* target = m_Writer.GetWritePointer(count * sizeof(VertexStreamSource), true))
+            memcpy(target, streams, count * sizeof(VertexStreamSource));
 }
 
 void GfxDeviceClient::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges,
@@ -297,34 +393,38 @@ void GfxDeviceClient::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStr
     {
         WriteCommand(kGfxCommandDrawIndexedStreams);
         m_Writer.WriteRecord(GfxDrawIndexedRecord{ indexBuffer, streamCount, rangeCount, declaration, channelMask, 0 });
-        if (streamCount > 0)
-            if (void* target = m_Writer.GetWritePointer(streamCount * sizeof(VertexStreamSource), true))
-                memcpy(target, streams, streamCount * sizeof(VertexStreamSource));
+        WriteStreams(streams, streamCount);
         if (rangeCount > 0)
             if (void* target = m_Writer.GetWritePointer(rangeCount * sizeof(DrawBuffersRange), false))
                 memcpy(target, ranges, rangeCount * sizeof(DrawBuffersRange));
         m_Writer.Publish();
         return;
     }
-    if (m_RealDevice == nullptr)
-        return;
-    if (streamCount > kMaxForwardedStreams)
+    VertexStreamSource backendStreams[kMaxForwardedStreams];
+    if (m_RealDevice != nullptr && BackendStreams(streams, streamCount, backendStreams))
+        m_RealDevice->DrawIndexedStreams(BackendBufferOf(indexBuffer), backendStreams, streamCount, ranges, rangeCount, BackendDeclaration(declaration), channelMask);
+}
+
+void GfxDeviceClient::DrawIndexedStreamsIndirect(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, GfxPrimitiveType topology,
+    ComputeBufferID argsBuffer, uint32_t argsOffset, VertexDeclaration* declaration, uint32_t channelMask)
+{
+    if (streamCount < 0)
     {
-        ErrorString("DrawIndexedStreams: more than 4 vertex streams");
+        ErrorString("DrawIndexedStreamsIndirect: negative stream count");
         return;
     }
-    VertexStreamSource realStreams[kMaxForwardedStreams];
-    for (int32_t i = 0; i < streamCount; ++i)
-        realStreams[i] = { RealBuffer(streams[i].buffer), streams[i].stride };
-    VertexDeclaration* realDeclaration = nullptr;
-    if (declaration != nullptr)
+    if (m_Threaded)
     {
-        ThreadedVertexDeclaration* proxy = static_cast<ThreadedVertexDeclaration*>(declaration);
-        if (proxy->realDeclaration == nullptr)
-            proxy->realDeclaration = m_RealDevice->GetVertexDeclaration(proxy->layout);
-        realDeclaration = proxy->realDeclaration;
+        WriteCommand(kGfxCommandDrawIndexedStreamsIndirect);
+        m_Writer.WriteRecord(GfxDrawIndirectRecord{ indexBuffer, streamCount, 0, declaration, { topology, (int32_t)argsBuffer, (int32_t)argsOffset, (int32_t)channelMask } });
+        WriteStreams(streams, streamCount);
+        m_Writer.Publish();
+        return;
     }
-    m_RealDevice->DrawIndexedStreams(RealBuffer(indexBuffer), realStreams, streamCount, ranges, rangeCount, realDeclaration, channelMask);
+    VertexStreamSource backendStreams[kMaxForwardedStreams];
+    if (m_RealDevice != nullptr && BackendStreams(streams, streamCount, backendStreams))
+        m_RealDevice->DrawIndexedStreamsIndirect(BackendBufferOf(indexBuffer), backendStreams, streamCount, topology, argsBuffer, argsOffset,
+            BackendDeclaration(declaration), channelMask);
 }
 
 // 10. Textures: recorded whenever either flag is set.
@@ -396,21 +496,26 @@ void GfxDeviceClient::DeleteTexture(TextureID texture)
         m_RealDevice->DeleteTexture(texture);
 }
 
-// 13. Read-back: round trips to the render thread, which does not exist
-// yet; with nothing to answer, a recording client reports no capture.
+// 13. Read-back: round trips. The render thread's worker stores the answer
+// into the slot before it signals; this build starts no worker, so a
+// recording client answers what the slot was set to.
 
 bool GfxDeviceClient::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32)
 {
-    if (!m_Serialize)
-        return m_RealDevice != nullptr && m_RealDevice->CaptureScreenshot(x, y, width, height, rgba32);
-    return false;
+    bool captured = false;
+    Handle(m_Serialize, kGfxCommandCaptureScreenshot,
+        [&](GfxCommandWriter& writer) { writer.WriteRecord(GfxScreenshotRecord{ x, y, width, height, rgba32, &captured }); },
+        [&](GfxDevice& backend) { captured = backend.CaptureScreenshot(x, y, width, height, rgba32); });
+    return captured;
 }
 
 bool GfxDeviceClient::ReadTargetIntoImage(const RectInt& source, ImageReference& image, int32_t destinationX, int32_t destinationY)
 {
-    if (!m_Serialize)
-        return m_RealDevice != nullptr && m_RealDevice->ReadTargetIntoImage(source, image, destinationX, destinationY);
-    return false;
+    bool read = false;
+    Handle(m_Serialize, kGfxCommandReadTargetIntoImage, [&](GfxCommandWriter& writer) {
+        writer.WriteRecord(GfxReadTargetRecord{ &image, { source.x, source.y, source.width, source.height, destinationX, destinationY }, &read });
+    }, [&](GfxDevice& backend) { read = backend.ReadTargetIntoImage(source, image, destinationX, destinationY); });
+    return read;
 }
 
 void GfxDeviceClient::CopyTargetToSurface(const RectInt& source, RenderSurfaceBase* destination, int32_t destinationX, int32_t destinationY)

@@ -223,3 +223,106 @@ void GfxDeviceClient::PrepareDrawState()
         SetPendingResolve(color, kPendingResolveRenderedInto);
     SetPendingResolve(m_ActiveDepth, kPendingResolveRenderedInto);
 }
+
+RenderSurfaceBase* GfxDeviceClient::GetActiveRenderDepthSurface() { return m_ActiveDepth; }
+int32_t GfxDeviceClient::GetActiveRenderTargetCount() { return m_ActiveColorCount; }
+size_t GfxDeviceClient::GetSurfaceRecordSize(bool) { return sizeof(ClientSurfaceRecord); }
+RenderSurfaceBase* GfxDeviceClient::UnwrapProxySurface(RenderSurfaceBase* surface) { return BackendSurfaceOf(surface); }
+
+void GfxDeviceClient::ResolveDepthIntoTexture(RenderSurfaceBase* depthSurface, TextureID texture)
+{
+    Handle(m_Serialize, kGfxCommandResolveDepthIntoTexture,
+        [&](GfxCommandWriter& writer) { writer.WriteRecord(GfxPointerPairRecord{ depthSurface, (const void*)(uintptr_t)texture }); },
+        [&](GfxDevice& backend) { backend.ResolveDepthIntoTexture(BackendSurfaceOf(depthSurface), texture); });
+}
+
+void GfxDeviceClient::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    Handle(m_Serialize, kGfxCommandSetBackBufferColorDepthSurface, [&](GfxCommandWriter& writer) {
+        writer.WritePointer(color);
+        writer.WritePointer(depth);
+    }, [&](GfxDevice& backend) { backend.SetBackBufferColorDepthSurface(BackendSurfaceOf(color), BackendSurfaceOf(depth)); });
+    // The client's own back-buffer records take the new surfaces' place.
+    const std::pair<RenderSurfaceBase*, RenderSurfaceBase*> pairs[] = { { m_BackBufferColorSurface, color }, { m_BackBufferDepthSurface, depth } };
+    for (const auto& pair : pairs)
+        if (pair.first != nullptr && pair.second != nullptr)
+        {
+            *static_cast<ClientSurfaceRecord*>(pair.first) = *static_cast<ClientSurfaceRecord*>(pair.second);
+            pair.first->backBuffer = true;
+        }
+}
+
+void GfxDeviceClient::AliasSurfaceObjects(RenderSurfaceBase* destination, const RenderSurfaceBase* source)
+{
+    if (destination == nullptr || source == nullptr)
+        return;
+    ClientSurfaceRecord& target = *static_cast<ClientSurfaceRecord*>(destination);
+    const ClientSurfaceRecord& from = *static_cast<const ClientSurfaceRecord*>(source);
+    CopySurfaceDescription(target, from);
+    target.spare = from.spare;
+    target.pendingResolve = from.pendingResolve;
+    Handle(m_Serialize, kGfxCommandAliasSurfaceObjects, [&](GfxCommandWriter& writer) {
+        writer.WritePointer(destination);
+        writer.WritePointer(source);
+    }, [&](GfxDevice& backend) { backend.AliasSurfaceObjects(target.backendSurface, from.backendSurface); });
+}
+
+void GfxDeviceClient::RetargetSurfaceTexture(RenderSurfaceBase* surface, TextureID previousTexture)
+{
+    Handle(m_Serialize, kGfxCommandRetargetSurfaceTexture, [&](GfxCommandWriter& writer) {
+        writer.WritePointer(surface);
+        writer.WriteInt((int32_t)previousTexture);
+    }, [&](GfxDevice& backend) {
+        if (RenderSurfaceBase* backendSurface = BackendSurfaceOf(surface))
+        {
+            CopySurfaceDescription(*backendSurface, *surface);
+            backend.RetargetSurfaceTexture(backendSurface, previousTexture);
+        }
+    });
+}
+
+void GfxDeviceClient::SetSurfaceFlags(RenderSurfaceBase* surface, uint32_t flags)
+{
+    Handle(m_Serialize, kGfxCommandSetSurfaceFlags, [&](GfxCommandWriter& writer) { writer.WriteRecord(GfxSurfaceFlagsRecord{ surface, flags, 0 }); },
+        [&](GfxDevice& backend) { backend.SetSurfaceFlags(BackendSurfaceOf(surface), flags); });
+}
+
+void GfxDeviceClient::GenerateSurfaceMips(RenderSurfaceBase* surface)
+{
+    Handle(m_Serialize, kGfxCommandGenerateSurfaceMips, [&](GfxCommandWriter& writer) { writer.WritePointer(surface); },
+        [&](GfxDevice& backend) { backend.GenerateSurfaceMips(BackendSurfaceOf(surface)); });
+}
+
+void GfxDeviceClient::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
+{
+    if (m_Serialize)
+        WriteName(kGfxCommandSetRenderSurfaceName, surface, name);
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->SetRenderSurfaceName(BackendSurfaceOf(surface), name);
+}
+
+// Handle records wrap a surface the back end made; nothing is recorded.
+
+RenderSurfaceBase* GfxDeviceClient::AllocateHandleRecord()
+{
+    return NewSurfaceRecord(false, kMemGfxDevice);
+}
+
+void GfxDeviceClient::FillHandleRecord(RenderSurfaceHandle& slot, RenderSurfaceBase* source, int32_t value)
+{
+    if (slot == nullptr)
+        return;
+    ClientSurfaceRecord& record = *static_cast<ClientSurfaceRecord*>(slot);
+    if (source != nullptr)
+        CopySurfaceDescription(record, *source);
+    record.backendSurface = source;
+    record.spare = value;
+    record.pendingResolve = kPendingResolveNone;
+}
+
+void GfxDeviceClient::FreeHandleRecord(RenderSurfaceHandle& slot)
+{
+    if (slot != nullptr)
+        FreeWithLabel(slot, kMemGfxDevice);
+    slot = nullptr;
+}

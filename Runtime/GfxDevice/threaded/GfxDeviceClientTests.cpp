@@ -6,9 +6,12 @@
 #include "Runtime/Core/Threads/ThreadTestUtilities.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/SharedVertexDeclarations.h"
 #include "Runtime/GfxDevice/threaded/ThreadedVertexDeclaration.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Passes/PassTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/LogSink.h"
 
@@ -29,8 +32,16 @@ struct DecodedCommand
 {
     int32_t id = 0;
     const void* pointer = nullptr;
+    const void* second = nullptr;
     std::vector<uint8_t> data;
 };
+
+void AppendInline(GfxCommandReader& reader, std::vector<uint8_t>& data, size_t length)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(reader.ReadInlineData(length));
+    if (bytes != nullptr)
+        data.insert(data.end(), bytes, bytes + length);
+}
 
 // Reads the live queue of a headless threaded client up to the command
 // FinishRendering wrote (its last publish), on the calling thread.
@@ -53,7 +64,24 @@ std::vector<DecodedCommand> DecodeQueue(GfxDeviceClient& client)
                 case kGfxCommandSetViewMatrix:
                 case kGfxCommandSetProjectionMatrix: reader.ReadRecord<GfxMatrixRecord>(); break;
                 case kGfxCommandUpdateViewProjectionMatrix:
+                case kGfxCommandWorkerGivesUpApiContext:
+                case kGfxCommandWorkerTakesApiContext:
                 case kGfxCommandDisableScissor: break;
+                case kGfxCommandApplySamplerSettings: reader.ReadRecord<GfxSamplerSettingsRecord>(); break;
+                case kGfxCommandUploadTexture2D:
+                {
+                    const GfxUploadTexture2DRecord record = reader.ReadRecord<GfxUploadTexture2DRecord>();
+                    command.data.resize(record.dataSize);
+                    reader.ReadBufferData(command.data.data(), command.data.size(), (record.uploadFlags & 1) != 0);
+                    break;
+                }
+                case kGfxCommandDrawIndexedStreams:
+                {
+                    const GfxDrawIndexedRecord record = reader.ReadRecord<GfxDrawIndexedRecord>();
+                    reader.GetReadPointer(record.streamCount * sizeof(VertexStreamSource), true);
+                    reader.GetReadPointer(record.drawCount * sizeof(DrawBuffersRange), false);
+                    break;
+                }
                 case kGfxCommandSetScissorRect:
                 case kGfxCommandSetViewport: reader.ReadRecord<RectInt>(); break;
                 case kGfxCommandCreateBuffer:
@@ -77,7 +105,38 @@ std::vector<DecodedCommand> DecodeQueue(GfxDeviceClient& client)
                     reader.ReadBufferData(command.data.data(), command.data.size(), false);
                     break;
                 }
-                case kGfxCommandDeleteBuffer: command.pointer = reader.ReadPointer(); break;
+                case kGfxCommandDeleteBuffer:
+                case kGfxCommandCreateBlendState:
+                case kGfxCommandDiscardContents:
+                case kGfxCommandApplyPropertySheetShared: command.pointer = reader.ReadPointer(); break;
+                case kGfxCommandApplyPropertySheetCopy: AppendInline(reader, command.data, reader.ReadU64()); break;
+                case kGfxCommandUploadTexture2DArray:
+                {
+                    const GfxUpload2DArrayRecord record = reader.ReadRecord<GfxUpload2DArrayRecord>();
+                    command.data.resize(record.elementSize * (size_t)record.elementCount);
+                    reader.ReadBufferData(command.data.data(), command.data.size(), (record.uploadFlags & 1) != 0);
+                    break;
+                }
+                case kGfxCommandUploadTextureCubeArray:
+                {
+                    const GfxUploadCubeArrayRecord record = reader.ReadRecord<GfxUploadCubeArrayRecord>();
+                    command.data.resize(record.elementSize * 6 * (size_t)record.elementCount);
+                    reader.ReadBufferData(command.data.data(), command.data.size(), (record.uploadFlags & 1) != 0);
+                    break;
+                }
+                case kGfxCommandWaitBufferFillJob: command.data.resize(4); *reinterpret_cast<int32_t*>(command.data.data()) = reader.ReadInt(); break;
+                case kGfxCommandSetShadersMainThread:
+                {
+                    // The vertex stage's program and parameters, then every
+                    // stage's prepared values one after the other.
+                    const GfxShadersRecord record = reader.ReadRecord<GfxShadersRecord>();
+                    command.pointer = record.programs[kShaderStageVertex];
+                    command.second = record.parameters[kShaderStageVertex];
+                    for (const void* program : record.programs)
+                        if (program != nullptr)
+                            AppendInline(reader, command.data, (size_t)reader.ReadInt());
+                    break;
+                }
                 case kGfxCommandFinishRendering: reader.ReleaseReads(); return;
                 default: ADD_FAILURE() << "the decoder does not know command " << command.id; return;
             }
@@ -315,5 +374,293 @@ TEST_F(HeadlessClientTest, TheClientsViewProjectionIsTheDrawnOne)
             EXPECT_EQ(fromDirect.Get(row, column), fromClient.Get(row, column)) << row << "," << column;
     const std::vector<int32_t> expected = { kGfxCommandSetProjectionMatrix, kGfxCommandSetViewMatrix, kGfxCommandUpdateViewProjectionMatrix };
     EXPECT_EQ(expected, Ids(DecodeQueue(*client)));
+}
+
+TEST_F(HeadlessClientTest, ArrayUploadsCarryEveryElementAndJobFencesTheirLow24Bits)
+{
+    std::vector<uint8_t> pixels(96);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (uint8_t)i;
+    // Three 4-byte elements; two cube elements of six 8-byte faces.
+    client->UploadTexture2DArray(7, pixels.data(), 4, 3, 1, 1, 4, 1, 0, 0);
+    client->UploadTextureCubeArray(8, pixels.data(), 8, 2, 1, 4, 1, 0, 0);
+    client->WaitBufferFillJob(0x12345678u);
+    const std::vector<DecodedCommand> commands = DecodeQueue(*client);
+    const std::vector<int32_t> expected = { kGfxCommandUploadTexture2DArray, kGfxCommandUploadTextureCubeArray, kGfxCommandWaitBufferFillJob };
+    ASSERT_EQ(expected, Ids(commands));
+    EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 12), commands[0].data);
+    EXPECT_EQ(pixels, commands[1].data);
+    EXPECT_EQ(0x345678, *reinterpret_cast<const int32_t*>(commands[2].data.data()));
+}
+
+TEST_F(HeadlessClientTest, SurfaceRecordsTakeWhatTheyWrapOrAlias)
+{
+    ClientSurfaceRecord* source = static_cast<ClientSurfaceRecord*>(client->AllocateSurfaceRecord(true));
+    source->width = 20;
+    source->spare = 5;
+    source->pendingResolve = kPendingResolveRenderedInto;
+    ClientSurfaceRecord* alias = static_cast<ClientSurfaceRecord*>(client->AllocateSurfaceRecord(true));
+    client->AliasSurfaceObjects(alias, source);
+    EXPECT_EQ(20, alias->width);
+    EXPECT_EQ(5, alias->spare);
+    EXPECT_EQ(kPendingResolveRenderedInto, alias->pendingResolve);
+
+    // New back-buffer surfaces are copied into the client's own records,
+    // which stay back-buffer records.
+    ClientSurfaceRecord* depth = static_cast<ClientSurfaceRecord*>(client->AllocateSurfaceRecord(false));
+    depth->width = 20;
+    client->SetBackBufferColorDepthSurface(source, depth);
+    EXPECT_EQ(20, client->GetBackBufferColorSurface()->width);
+    EXPECT_TRUE(client->GetBackBufferColorSurface()->backBuffer);
+    EXPECT_FALSE(client->GetBackBufferDepthSurface()->colorSurface);
+    EXPECT_TRUE(client->GetBackBufferDepthSurface()->backBuffer);
+
+    // A handle record wraps a back-end surface; an empty slot stays empty.
+    RenderSurfaceHandle slot = client->AllocateHandleRecord();
+    client->FillHandleRecord(slot, source, 9);
+    EXPECT_EQ(source, client->UnwrapProxySurface(slot));
+    EXPECT_EQ(20, slot->width);
+    EXPECT_EQ(9, static_cast<ClientSurfaceRecord*>(slot)->spare);
+    EXPECT_EQ(kPendingResolveNone, static_cast<ClientSurfaceRecord*>(slot)->pendingResolve);
+    client->FreeHandleRecord(slot);
+    EXPECT_EQ(nullptr, slot);
+    client->FreeHandleRecord(slot);
+    EXPECT_EQ(nullptr, slot);
+
+    // Copying another device's state forgets the bound targets.
+    RenderTargetSetup setup = {};
+    setup.color[0] = source;
+    setup.colorCount = 1;
+    client->BindRenderTargets(setup);
+    client->CopyDeviceStateFrom(*client);
+    EXPECT_EQ(1, client->GetActiveRenderTargetCount());
+    TestGfxDevice other;
+    client->CopyDeviceStateFrom(other);
+    EXPECT_EQ(0, client->GetActiveRenderTargetCount());
+    EXPECT_EQ(nullptr, client->GetActiveRenderColorSurface(0));
+    for (RenderSurfaceBase* record : { static_cast<RenderSurfaceBase*>(source), static_cast<RenderSurfaceBase*>(alias), static_cast<RenderSurfaceBase*>(depth) })
+        FreeWithLabel(record, kMemGfxThread);
+}
+
+TEST_F(HeadlessClientTest, WhileTheMainThreadHoldsTheApiContextOnlyThreadedAndEitherKindsAreRecorded)
+{
+    const uint8_t pixels[4] = { 1, 2, 3, 4 };
+    client->AcquireApiContext();
+    client->AcquireApiContext();
+    EXPECT_FALSE(client->IsSerializing());
+    // Serialize kind: to the back end, of which a headless client has none.
+    client->SetViewport(RectInt{ 0, 0, 8, 8 });
+    // Either kind and threaded kind: still recorded.
+    client->ApplySamplerSettings(3, GfxSamplerSettings());
+    client->UploadTexture2D(3, 2, pixels, sizeof(pixels), 1, 1, 4, 1, 0, 0);
+    client->DrawIndexedStreams(nullptr, nullptr, 0, nullptr, 0, nullptr, 1);
+    client->ReleaseApiContext();
+    EXPECT_FALSE(client->IsSerializing()) << "still held once";
+    client->ReleaseApiContext();
+    EXPECT_TRUE(client->IsSerializing());
+    client->SetViewport(RectInt{ 0, 0, 8, 8 });
+    const std::vector<int32_t> expected = { kGfxCommandWorkerGivesUpApiContext, kGfxCommandApplySamplerSettings, kGfxCommandUploadTexture2D,
+        kGfxCommandDrawIndexedStreams, kGfxCommandWorkerTakesApiContext, kGfxCommandSetViewport };
+    EXPECT_EQ(expected, Ids(DecodeQueue(*client)));
+}
+
+TEST_F(HeadlessClientTest, StateRecordsBufferBlocksAndDiscardsAtTheirEdges)
+{
+    // One record and one command per distinct blend descriptor.
+    GfxBlendState opaque = {};
+    GfxBlendState other = {};
+    other.flags = 1;
+    const DeviceBlendState* first = client->CreateBlendState(opaque);
+    EXPECT_EQ(first, client->CreateBlendState(opaque));
+    const DeviceBlendState* second = client->CreateBlendState(other);
+    EXPECT_NE(first, second);
+    // A write of offset 0 and size 0 maps the whole buffer.
+    const GfxBufferDesc desc = { 64, kGfxBufferTargetVertex, kGfxBufferModeDynamic, 16 };
+    GfxBuffer* buffer = client->CreateBuffer(desc, nullptr, 0);
+    ASSERT_NE(nullptr, client->BeginBufferWrite(buffer, 0, 0));
+    EXPECT_EQ(64u, static_cast<ThreadedBuffer*>(buffer)->writeSize);
+    client->EndBufferWrite(buffer, 0);
+    client->DiscardContents(nullptr);
+    const std::vector<DecodedCommand> commands = DecodeQueue(*client);
+    const std::vector<int32_t> expected = { kGfxCommandCreateBlendState, kGfxCommandCreateBlendState, kGfxCommandCreateBuffer };
+    ASSERT_EQ(expected, Ids(commands));
+    EXPECT_EQ(static_cast<const void*>(first), commands[0].pointer);
+    EXPECT_EQ(static_cast<const void*>(second), commands[1].pointer);
+    UnregisterGfxBuffer(*client, buffer);
+    DeleteWithLabel(static_cast<ThreadedBuffer*>(buffer), kMemGfxThread);
+}
+
+TEST_F(HeadlessClientTest, ColorAndDepthOfDifferentSizesAreBoundWithAnError)
+{
+    const struct
+    {
+        int32_t colorSize;
+        bool backBuffer;
+        bool error;
+    } cases[] = { { 256, false, true }, { 128, false, false }, { 256, true, false } };
+    for (const auto& c : cases)
+    {
+        RenderSurfaceBase* color = client->AllocateSurfaceRecord(true);
+        RenderSurfaceBase* depth = client->AllocateSurfaceRecord(false);
+        color->width = color->height = c.colorSize;
+        color->backBuffer = c.backBuffer;
+        depth->width = depth->height = 128;
+        RenderTargetSetup setup = {};
+        setup.color[0] = color;
+        setup.depth = depth;
+        setup.colorCount = 1;
+        LogCapture log(LogCapture::kAllowErrors);
+        client->BindRenderTargets(setup);
+        bool logged = false;
+        for (const CapturedLogMessage& message : log.GetMessages())
+            logged = logged || message.message == "Dimensions of color surface does not match dimensions of depth surface";
+        EXPECT_EQ(c.error, logged) << c.colorSize << " " << c.backBuffer;
+        // Bound all the same.
+        EXPECT_EQ(depth, client->GetActiveRenderDepthSurface());
+        setup = {};
+        client->BindRenderTargets(setup);
+        FreeWithLabel(color, kMemGfxThread);
+        FreeWithLabel(depth, kMemGfxThread);
+    }
+}
+
+TEST_F(HeadlessClientTest, AWritableTargetNeedsComputeSupportAndABinding)
+{
+    const bool hadCompute = GetGraphicsCaps().hasCompute;
+    for (const bool compute : { false, true })
+    {
+        GetGraphicsCaps().hasCompute = compute;
+        client->BindWritableBuffer(0, 3);
+        EXPECT_EQ(compute, client->HasWritableTarget());
+        client->UnbindWritableTargets();
+        EXPECT_FALSE(client->HasWritableTarget());
+    }
+    GetGraphicsCaps().hasCompute = hadCompute;
+}
+
+// A lost device: usable never, recovering as told.
+class LostGfxDevice : public TestGfxDevice
+{
+public:
+    bool TryRecoverDevice() override
+    {
+        calls.push_back("TryRecoverDevice");
+        return recovers;
+    }
+    bool recovers = false;
+};
+
+TEST(GfxDeviceClientFrames, RecoveryClosesAnOpenFrameAndReopensItOnceRecovered)
+{
+    const struct
+    {
+        bool frameOpen;
+        bool recovers;
+        std::vector<std::string> calls;
+    } cases[] = {
+        { false, true, { "IsDeviceUsable", "TryRecoverDevice" } },
+        { true, false, { "IsDeviceUsable", "EndFrame", "TryRecoverDevice" } },
+        { true, true, { "IsDeviceUsable", "EndFrame", "TryRecoverDevice", "BeginFrame" } },
+    };
+    for (const auto& c : cases)
+    {
+        LostGfxDevice backend;
+        backend.recovers = c.recovers;
+        void* memory = MallocWithLabel(sizeof(GfxDeviceClient), 32, kMemGfxDevice, kAllocateOptionNone, __FILE__, __LINE__);
+        GfxDeviceClient* client = new (memory) GfxDeviceClient(kMemGfxDevice, false, kGfxClientNoWorker, 0);
+        client->SetRealDevice(&backend);
+        if (c.frameOpen)
+            client->BeginFrame();
+        backend.calls.clear();
+        EXPECT_EQ(c.recovers, client->TryRecoverDevice());
+        EXPECT_EQ(c.calls, backend.calls) << c.frameOpen << c.recovers;
+        EXPECT_EQ(c.frameOpen && c.recovers, client->IsInsideFrame());
+        // A frame that is not open ends without reaching the back end.
+        backend.calls.clear();
+        client->EndFrame();
+        client->EndFrame();
+        EXPECT_EQ(c.frameOpen && c.recovers ? 1 : 0, backend.CountCalls("EndFrame"));
+        DestroyDevice(client);
+    }
+}
+
+// Shaders and sheets are recorded for a worker to bind: the programs, their
+// parameters and values prepared on the main thread, or the sheet itself.
+class HeadlessClientShaderTest : public PassTest
+{
+protected:
+    void SetUp() override
+    {
+        PassTest::SetUp();
+        client = static_cast<GfxDeviceClient*>(CreateClientGfxDevice(kGfxRendererNull, kGfxClientHeadless | kGfxClientThreaded));
+        ASSERT_NE(nullptr, client);
+    }
+    void TearDown() override
+    {
+        DestroyDevice(client);
+        SetGfxThreadingState(0);
+        PassTest::TearDown();
+    }
+    GfxDeviceClient* client = nullptr;
+};
+
+TEST_F(HeadlessClientShaderTest, ShadersRecordTheirProgramsWithValuesPreparedFromTheSheets)
+{
+    device->answer = [](const std::string&) {
+        ProgramAnswer answer;
+        answer.replacedParameter = "_Tint";
+        return answer;
+    };
+    Varnith::SubProgram* linked = Varnith::SubProgram::Create("S", 4, reinterpret_cast<const uint8_t*>("c"), 1, nullptr, Keywords({}));
+    linked->CreateGpuProgram();
+    ASSERT_NE(nullptr, linked->GetGpuProgram());
+    linked->GetGpuProgram()->m_Stage = 6;
+    ShaderPropertySheet material;
+    material.SetFloat(Varnith::MakeFastPropertyName("_Tint"), 2.5f);
+    dynamic_array<uint8_t> expectedValues(kMemTempAlloc);
+    PrepareValues(linked->GetParameters(), &material, nullptr, expectedValues);
+
+    ShaderStageValues stages = {};
+    stages.subPrograms[kShaderStageVertex] = linked;
+    client->SetShadersMainThread(&stages, &material, nullptr);
+    // A linked program serves the vertex and the fragment stage.
+    for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
+        EXPECT_EQ(stage == 1 || stage == 2, client->HasProgramBound(stage)) << stage;
+    const ShaderStageValues none = {};
+    client->SetShadersMainThread(&none, nullptr, nullptr);
+    EXPECT_FALSE(client->HasProgramBound(1));
+
+    const std::vector<DecodedCommand> commands = DecodeQueue(*client);
+    const std::vector<int32_t> expected = { kGfxCommandSetShadersMainThread, kGfxCommandSetShadersMainThread };
+    ASSERT_EQ(expected, Ids(commands));
+    EXPECT_EQ(linked->GetGpuProgram(), commands[0].pointer);
+    EXPECT_EQ(&linked->GetParameters(), commands[0].second);
+    EXPECT_EQ(std::vector<uint8_t>(expectedValues.begin(), expectedValues.end()), commands[0].data);
+    EXPECT_EQ(nullptr, commands[1].pointer);
+    EXPECT_TRUE(commands[1].data.empty());
+    Varnith::SubProgram::Destroy(linked);
+}
+
+TEST_F(HeadlessClientShaderTest, SheetsTravelCopiedOrSharedAndAnEmptySheetRecordsNothing)
+{
+    ShaderPropertySheet empty;
+    client->ApplyPropertySheetCopy(empty);
+    client->ApplyPropertySheetShared(empty);
+    ShaderPropertySheet sheet;
+    sheet.SetFloat(Varnith::MakeFastPropertyName("_Tint"), 2.5f);
+    client->ApplyPropertySheetCopy(sheet);
+    client->ApplyPropertySheetShared(sheet);
+    // The worker drops the reference it was given.
+    EXPECT_EQ(2, sheet.GetRefCount());
+    sheet.Release();
+
+    std::vector<DecodedCommand> commands = DecodeQueue(*client);
+    const std::vector<int32_t> expected = { kGfxCommandApplyPropertySheetCopy, kGfxCommandApplyPropertySheetShared };
+    ASSERT_EQ(expected, Ids(commands));
+    ShaderPropertySheet copy;
+    ASSERT_TRUE(copy.DeserializeFrom(commands[0].data.data(), commands[0].data.size()));
+    ASSERT_EQ(1, copy.GetPropertyCount());
+    EXPECT_EQ(2.5f, copy.GetFloat(0));
+    EXPECT_EQ(&sheet, commands[1].pointer);
 }
 }

@@ -11,7 +11,7 @@
 #include "Runtime/Mono/MonoBehaviour/CoroutineTestClasses.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"
-#include "Runtime/Mono/TimeBindings.h"
+#include "Runtime/Scripting/Bindings/TimeBindings.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"

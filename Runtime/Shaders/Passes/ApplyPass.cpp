@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Shaders/Passes/Pass.h"
+#include "Runtime/Shaders/Passes/PreparedPrograms.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/Passes/SubProgram.h"
 #include "Runtime/Shaders/Passes/VariantCache.h"
@@ -22,21 +23,8 @@ void BindPrograms(GfxDevice& device, SubProgram* const chosen[kShaderStageCount]
         return;
     }
     dynamic_array<uint8_t> buffer(kMemTempAlloc);
-    size_t offsets[kShaderStageCount] = {};
-    for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
-    {
-        offsets[stage] = buffer.size();
-        if (chosen[stage] != nullptr)
-            PrepareValues(chosen[stage]->GetParameters(), properties, &context.globalProperties, buffer);
-    }
     PreparedProgramStages stages;
-    for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
-    {
-        const SubProgram* subProgram = chosen[stage];
-        stages.programs[stage] = subProgram != nullptr ? subProgram->GetGpuProgram() : nullptr;
-        stages.parameters[stage] = subProgram != nullptr ? &subProgram->GetParameters() : nullptr;
-        stages.values[stage] = subProgram != nullptr ? buffer.data() + offsets[stage] : nullptr;
-    }
+    PrepareProgramStages(chosen, properties, &context.globalProperties, buffer, stages);
     static_cast<GfxThreadableDevice&>(device).BindPreparedPrograms(stages);
 }
 }

@@ -1,0 +1,175 @@
+// The client's operations of the threaded kind beyond draws: geometry fill
+// jobs, dynamic mesh batches, deferred releases, skin-pose buffers, the
+// dynamic vertex buffer's frame end and GPU programs. They are recorded
+// whenever a render thread exists and forwarded otherwise.
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+
+// The fill jobs' records, the mesh-batch items and the skinning records are
+// laid out by modules that do not exist yet: the calls carrying them are
+// forwarded, and on a threaded client keep the base behaviour.
+
+void GfxDeviceClient::ScheduleBufferFillJobs(BufferFillFunction function, BufferFillJob* jobs, int32_t count)
+{
+    if (m_Threaded)
+        GfxDevice::ScheduleBufferFillJobs(function, jobs, count);
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->ScheduleBufferFillJobs(function, jobs, count);
+}
+
+void GfxDeviceClient::ScheduleChunkFillJobs(ChunkFillFunction fill, ChunkCombineFunction combine, ChunkCompletionFunction completion, ChunkFillJob** jobs,
+    int32_t count, GfxPrimitiveType topology, GeometryJobChunk* chunk, JobFence* fenceOut)
+{
+    // Chunks belong to the client's own dynamic vertex buffer, which the
+    // threaded dynamic vertex buffer will provide; until then the base's.
+    GfxDevice::ScheduleChunkFillJobs(fill, combine, completion, jobs, count, topology, chunk, fenceOut);
+}
+
+void GfxDeviceClient::WaitBufferFillJob(uint32_t jobHandle)
+{
+    Handle(m_Threaded, kGfxCommandWaitBufferFillJob, [&](GfxCommandWriter& writer) { writer.WriteInt((int32_t)(jobHandle & 0xFFFFFFu)); },
+        [&](GfxDevice& backend) { backend.WaitBufferFillJob(jobHandle); });
+}
+
+void GfxDeviceClient::FinishBufferFillJobs()
+{
+    Handle(m_Threaded, kGfxCommandFinishBufferFillJobs, [](GfxCommandWriter&) {}, [](GfxDevice& backend) { backend.FinishBufferFillJobs(); });
+}
+
+bool GfxDeviceClient::BeginDynamicMeshBatch(GfxPrimitiveType topology, uint32_t channelMask, int32_t maxVertices, int32_t maxIndices)
+{
+    if (m_Threaded)
+    {
+        WriteCommand(kGfxCommandBeginDynamicMeshBatch);
+        m_Writer.WriteRecord(GfxBeginMeshBatchRecord{ topology, channelMask, maxVertices, 0, nullptr, nullptr, 0, maxIndices, 0 });
+        return true;
+    }
+    return m_RealDevice != nullptr && m_RealDevice->BeginDynamicMeshBatch(topology, channelMask, maxVertices, maxIndices);
+}
+
+void GfxDeviceClient::AppendDynamicMeshBatch(const DynamicMeshBatchItem& item)
+{
+    if (m_Threaded)
+        GfxDevice::AppendDynamicMeshBatch(item);
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->AppendDynamicMeshBatch(item);
+}
+
+void GfxDeviceClient::EndDynamicMeshBatch()
+{
+    Handle(m_Threaded, kGfxCommandEndDynamicMeshBatch, [](GfxCommandWriter& writer) { writer.WriteInt(0); },
+        [](GfxDevice& backend) { backend.EndDynamicMeshBatch(); });
+}
+
+void GfxDeviceClient::CountPassSetup()
+{
+    Handle(m_Threaded, kGfxCommandCountPassSetup, [](GfxCommandWriter&) {}, [](GfxDevice& backend) { backend.CountPassSetup(); });
+}
+
+// Deferred releases: the object is released once the render thread is past
+// every command that may still use it. The label travels with the object.
+
+void GfxDeviceClient::ReleaseThreadShared(ThreadSharedObject* object, int32_t memoryLabel)
+{
+    Handle(m_Threaded, kGfxCommandReleaseThreadShared, [&](GfxCommandWriter& writer) {
+        writer.WritePointer(object);
+        writer.WriteInt(memoryLabel);
+    }, [&](GfxDevice& backend) { backend.ReleaseThreadShared(object, memoryLabel); });
+}
+
+void GfxDeviceClient::ReleaseThreadSharedTexture(ThreadSharedObject* object)
+{
+    Handle(m_Threaded, kGfxCommandReleaseThreadSharedTexture, [&](GfxCommandWriter& writer) { writer.WritePointer(object); },
+        [&](GfxDevice& backend) { backend.ReleaseThreadSharedTexture(object); });
+}
+
+void GfxDeviceClient::ReleaseThreadSharedTempJob(ThreadSharedObject* object)
+{
+    Handle(m_Threaded, kGfxCommandReleaseThreadSharedTempJob, [&](GfxCommandWriter& writer) { writer.WritePointer(object); },
+        [&](GfxDevice& backend) { backend.ReleaseThreadSharedTempJob(object); });
+}
+
+// Skin-pose buffers
+
+GpuSkinPoseBuffer* GfxDeviceClient::CreateSkinPoseBuffer()
+{
+    ThreadedGPUSkinPoseBuffer* proxy = NewWithLabel<ThreadedGPUSkinPoseBuffer>(kMemGfxThread);
+    if (proxy == nullptr)
+        return nullptr;
+    Handle(m_Threaded, kGfxCommandCreateSkinPoseBuffer, [&](GfxCommandWriter& writer) { writer.WritePointer(proxy); },
+        [&](GfxDevice& backend) { proxy->realBuffer = backend.CreateSkinPoseBuffer(); });
+    return reinterpret_cast<GpuSkinPoseBuffer*>(proxy);
+}
+
+void GfxDeviceClient::DeleteSkinPoseBuffer(GpuSkinPoseBuffer* poseBuffer)
+{
+    if (poseBuffer == nullptr)
+        return;
+    ThreadedGPUSkinPoseBuffer* proxy = AsSkinPoseProxy(poseBuffer);
+    if (m_Threaded)
+    {
+        // The worker deletes the back-end buffer and the proxy.
+        WriteCommand(kGfxCommandDeleteSkinPoseBuffer);
+        m_Writer.WritePointer(proxy);
+        m_Writer.Publish();
+        return;
+    }
+    if (m_RealDevice != nullptr && proxy->realBuffer != nullptr)
+        m_RealDevice->DeleteSkinPoseBuffer(proxy->realBuffer);
+    DeleteWithLabel(proxy, kMemGfxThread);
+}
+
+void GfxDeviceClient::UpdateSkinPoseBuffer(GpuSkinPoseBuffer* poseBuffer, const Matrix4x4f* boneMatrices, int32_t boneCount)
+{
+    if (poseBuffer == nullptr)
+        return;
+    ThreadedGPUSkinPoseBuffer* proxy = AsSkinPoseProxy(poseBuffer);
+    proxy->boneCount = boneCount;
+    // The matrices must stay valid until the command has run.
+    Handle(m_Threaded, kGfxCommandUpdateSkinPoseBuffer, [&](GfxCommandWriter& writer) {
+        writer.WritePointer(proxy);
+        writer.WritePointer(boneMatrices);
+    }, [&](GfxDevice& backend) { backend.UpdateSkinPoseBuffer(proxy->realBuffer, boneMatrices, boneCount); });
+}
+
+void GfxDeviceClient::SkinMeshOnGpu(const GpuSkinningInfo& info, GfxBuffer* source, GpuSkinPoseBuffer* poseBuffer, GfxBuffer* destination)
+{
+    if (m_Threaded)
+        GfxDevice::SkinMeshOnGpu(info, source, poseBuffer, destination);
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->SkinMeshOnGpu(info, BackendBufferOf(source), poseBuffer != nullptr ? AsSkinPoseProxy(poseBuffer)->realBuffer : nullptr,
+            BackendBufferOf(destination));
+}
+
+void GfxDeviceClient::NotifyDynamicVBOFrameEnd(uint32_t frameNumber)
+{
+    Handle(m_Threaded, kGfxCommandNotifyDynamicVBOFrameEnd, [&](GfxCommandWriter& writer) { writer.WriteInt((int32_t)frameNumber); },
+        [&](GfxDevice& backend) { backend.NotifyDynamicVBOFrameEnd(frameNumber); });
+}
+
+// GPU programs: made and destroyed by the back end's own thread. Called on
+// that thread, or without a render thread, they go straight to it.
+
+GpuProgram* GfxDeviceClient::CreateGpuProgram(int32_t programType, const void* code, size_t codeSize, GpuProgramCreationRecord* record)
+{
+    // Headless: no program. Requests from other threads would travel through
+    // the render thread's worker, which this build never starts, so every
+    // caller with a back end is on the back end's thread.
+    if (m_RealDevice == nullptr)
+        return nullptr;
+    return m_RealDevice->CreateGpuProgram(programType, code, codeSize, record);
+}
+
+void GfxDeviceClient::DestroyGpuProgram(GpuProgram* program)
+{
+    if (m_Threaded && !IsOnBackendGfxDeviceThread())
+    {
+        WriteCommand(kGfxCommandDestroyGpuProgram);
+        m_Writer.WritePointer(program);
+    }
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->DestroyGpuProgram(program);
+    else
+        GfxDevice::DestroyGpuProgram(program);
+}
