@@ -4,7 +4,7 @@
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Player/Time/TimeTestSupport.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
-#include "Runtime/Mono/TimeBindings.h"
+#include "Runtime/Scripting/Bindings/TimeBindings.h"
 #include "Tests/Support/LogSink.h"
 
 namespace

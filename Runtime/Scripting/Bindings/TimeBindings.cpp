@@ -1,4 +1,4 @@
-#include "Runtime/Mono/TimeBindings.h"
+#include "Runtime/Scripting/Bindings/TimeBindings.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Runtime/Player/Time/TimeManager.h"
