@@ -18,6 +18,7 @@
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
 #include "Scripts/Engine/TarvoString.h"
+#include "Scripts/Engine/Transform.h"
 
 namespace
 {
@@ -40,7 +41,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterMonoBehaviourCoroutineMethods(monoBehaviour);
     r.Class<ScriptableObject>("TarvoEngine", "ScriptableObject");
     r.Class<GameObject>("TarvoEngine", "GameObject");
-    r.Class<Transform>("TarvoEngine", "Transform");
+    RegisterTransformScriptClasses(r);
     RegisterEngineValueTypes(r);
     RegisterNativeValueScriptClasses(r);
     RegisterMathfScriptClasses(r);

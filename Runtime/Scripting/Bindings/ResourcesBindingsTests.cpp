@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -13,7 +14,10 @@
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Modules/BuiltinResources.h"
 #include "Runtime/Objects/Modules/ProceduralMaterials.h"
+#include "Runtime/Player/Preload/AsyncOperation.h"
+#include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Player/Resources/ResourceManager.h"
+#include "Runtime/Scripting/Bindings/AsyncOperationObjects.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
@@ -210,5 +214,31 @@ namespace
             RaisedBy([] { CallInternal<BuiltinCall>(kGetBuiltin, TypeOf(TarvoEngine::Transform::StaticClass()), Text("")); }));
         EXPECT_TRUE(builtin.asked.empty());
         SetBuiltinResourceManager(previous);
+    }
+
+    TEST(ResourcesBindings, EveryUnloadOfUnusedAssetsQueuesAnOperationHeldOnceByANewObject)
+    {
+        RegisterResourcesBindings();
+        ScriptObject* objects[2];
+        AsyncOperation* operations[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            objects[i] = CallInternal<ScriptObject*()>("TarvoEngine.Resources::UnloadUnusedAssets()");
+            ASSERT_NE(nullptr, objects[i]);
+            EXPECT_EQ(GetEngineScriptClasses().Class(kEngineScript_AsyncOperation), objects[i]->GetClass());
+            operations[i] = Scripting::GetAsyncOperationOfObject(ToScriptingObject(objects[i]));
+            ASSERT_NE(nullptr, operations[i]);
+            EXPECT_EQ(2, operations[i]->GetRefCount()) << "the object's and the queue's";
+        }
+        EXPECT_NE(objects[0], objects[1]);
+        EXPECT_NE(operations[0], operations[1]);
+        EXPECT_TRUE(GetPreloadManager().IsLoadingOrQueued());
+        // The queue never ran them: its references go, the objects' stay.
+        ReleasePreloadManager();
+        for (AsyncOperation* operation : operations)
+        {
+            EXPECT_EQ(1, operation->GetRefCount());
+            operation->Release();
+        }
     }
 }

@@ -1,5 +1,6 @@
 // The Scene and SceneManager internal calls over the runtime scene manager.
 #include <gtest/gtest.h>
+#include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -7,6 +8,7 @@
 #include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Player/Scenes/RuntimeSceneManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
+#include "Runtime/Scripting/Bindings/AsyncOperationObjects.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
 #include "Tests/Support/LogSink.h"
@@ -93,6 +95,22 @@ namespace
             EXPECT_EQ(nullptr, CallInternal<LoadCall>(kLoad, name, c.buildIndex, false, false)) << c.message;
             log.ExpectMessage(c.message, kLogTypeError);
             EXPECT_EQ(1u, log.GetMessages().size()) << c.message;
+        }
+    }
+
+    TEST_F(SceneBindingsTest, ALoadOfASceneInTheBuildHandsItsOperationToANewObject)
+    {
+        for (const RefusedLoadCase& c : { RefusedLoadCase{ "Menu", -1, "" }, RefusedLoadCase{ nullptr, 1, "" } })
+        {
+            ScriptObject* name = c.name != nullptr ? ToScriptObject(Scripting::NewString(c.name)) : nullptr;
+            ScriptObject* object = CallInternal<LoadCall>(kLoad, name, c.buildIndex, true, false);
+            ASSERT_NE(nullptr, object) << c.buildIndex;
+            EXPECT_EQ(GetEngineScriptClasses().Class(kEngineScript_AsyncOperation), object->GetClass());
+            AsyncOperation* operation = Scripting::GetAsyncOperationOfObject(ToScriptingObject(object));
+            ASSERT_NE(nullptr, operation);
+            EXPECT_EQ(2, operation->GetRefCount()) << "the object's and the queue's";
+            // Released by hand until the script class's finaliser does it.
+            operation->Release();
         }
     }
 }
