@@ -11,6 +11,11 @@
 #include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
+#include "Runtime/Scripting/Bindings/BehaviourBindings.h"
+#include "Runtime/Scripting/Bindings/ComponentBindings.h"
+#include "Runtime/Scripting/Bindings/CursorBindings.h"
+#include "Runtime/Scripting/Bindings/GameObjectBindings.h"
+#include "Runtime/Scripting/Bindings/ObjectBindings.h"
 
 namespace
 {
@@ -34,6 +39,12 @@ void RegisterAllInternalCalls()
     RegisterDebugLogBindings();
     RegisterMonoBehaviourInternalCalls();
     RegisterTimeBindings();
+    RegisterObjectBindings();
+    RegisterGameObjectBindings();
+    RegisterComponentBindings();
+    RegisterBehaviourBindings();
+    RegisterScriptableObjectBindings();
+    RegisterCursorBindings();
 }
 
 void RegisterLibraryClasses()

@@ -10,32 +10,28 @@
 #include "Scripts/Engine/Helpers/HelperRegistration.h"
 #include "Scripts/Engine/Logging/LoggingRegistration.h"
 #include "Scripts/Engine/Math/ValueTypeRegistration.h"
+#include "Scripts/Engine/Objects/ObjectRegistration.h"
 #include "Scripts/Engine/SerializationCallbackReceiver.h"
 #include "Scripts/Engine/SetupCoroutine.h"
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
 #include "Scripts/Engine/TarvoString.h"
 
-namespace
-{
-    // The null rule: a wrapper whose engine object is gone counts as null.
-    bool WrapsLiveObject(const ScriptObject* object) { return static_cast<const TarvoEngine::Object*>(object)->nativePtr != 0; }
-}
-
 int32_t RegisterEngineScriptClasses()
 {
     using namespace TarvoEngine;
-    const_cast<ScriptClass*>(Object::StaticClass())->isAlive = &WrapsLiveObject;
     ScriptRegistration r(kEngineImage);
-    r.Class<Object>("TarvoEngine", "Object").Field("nativePtr", &Object::nativePtr, kFieldPrivate | kFieldNotSerialized);
-    r.Class<Component>("TarvoEngine", "Component");
-    r.Class<Behaviour>("TarvoEngine", "Behaviour");
+    RegisterObjectScriptClasses(r);
     r.Class<MonoBehaviour>("TarvoEngine", "MonoBehaviour")
         .Method<&MonoBehaviour::get_useGUILayout>("get_useGUILayout")
         .Method<&MonoBehaviour::set_useGUILayout>("set_useGUILayout")
-        .Method<&MonoBehaviour::print>("print");
-    r.Class<ScriptableObject>("TarvoEngine", "ScriptableObject");
-    r.Class<GameObject>("TarvoEngine", "GameObject");
+        .Method<&MonoBehaviour::print>("print")
+        .Method<&MonoBehaviour::Invoke>("Invoke")
+        .Method<&MonoBehaviour::InvokeRepeating>("InvokeRepeating")
+        .Method<static_cast<void (MonoBehaviour::*)()>(&MonoBehaviour::CancelInvoke)>("CancelInvoke")
+        .Method<static_cast<void (MonoBehaviour::*)(const Ref<String>&)>(&MonoBehaviour::CancelInvoke)>("CancelInvoke")
+        .Method<static_cast<bool (MonoBehaviour::*)()>(&MonoBehaviour::IsInvoking)>("IsInvoking")
+        .Method<static_cast<bool (MonoBehaviour::*)(const Ref<String>&)>(&MonoBehaviour::IsInvoking)>("IsInvoking");
     r.Class<Transform>("TarvoEngine", "Transform");
     RegisterEngineValueTypes(r);
     r.Class<TarvoException>("TarvoEngine", "TarvoException");
