@@ -8,7 +8,7 @@
 #include "Runtime/Mono/ScriptInvocation.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
-#include "Runtime/Scripting/ScriptFieldRenames.h"
+#include "Runtime/Scripting/ScriptTypeTransferTables.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode)
@@ -45,8 +45,8 @@ void MonoManager::AwakeAfterLoad(AwakeFromLoadMode mode)
     LoadAssemblies();
     InitScriptClassCaches(m_CorlibScriptClasses);
     m_NativeTypeClassMaps.Build();
-    RegisterScriptFieldRenames();
     SetStackTraceProvider(&Scripting::LogStackTraceHook);
+    RegisterScriptTypeTransferTables();
     GetGlobalCallbacks().didLoadScriptAssemblies.Invoke();
 }
 

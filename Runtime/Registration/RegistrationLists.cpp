@@ -11,6 +11,8 @@
 #include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
+#include "Runtime/Scripting/NativeValueWrapperBindings.h"
+#include "Runtime/Scripting/Bindings/MathBindings.h"
 #include "Runtime/Scripting/Bindings/BehaviourBindings.h"
 #include "Runtime/Scripting/Bindings/ComponentBindings.h"
 #include "Runtime/Scripting/Bindings/CursorBindings.h"
@@ -45,6 +47,8 @@ void RegisterAllInternalCalls()
     RegisterBehaviourBindings();
     RegisterScriptableObjectBindings();
     RegisterCursorBindings();
+    RegisterNativeValueWrapperBindings();
+    RegisterMathBindings();
 }
 
 void RegisterLibraryClasses()

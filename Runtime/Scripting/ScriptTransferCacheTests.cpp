@@ -1,8 +1,10 @@
 #include <latch>
 #include <thread>
 #include "Runtime/Mono/MonoScript/MonoScriptCache.h"
+#include "Runtime/Scripting/ScriptObjectTransfer.h"
 #include "Runtime/Scripting/ScriptTransferCache.h"
 #include "Runtime/Scripting/ScriptTransferTestSupport.h"
+#include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 
 namespace
 {
@@ -94,5 +96,29 @@ namespace
             EXPECT_EQ(seen[0], seen[1]) << "both see the installed cache";
             EXPECT_EQ(&scriptCache.transferCache.load()->slots[1].list, seen[0]);
         }
+    }
+
+    TEST_F(ScriptTransferCacheTest, DepthWarningComesOncePerCacheButOnEveryByteSwappedRead)
+    {
+        LogCapture capture(LogCapture::kAllowErrors);
+        MonoScriptCache scriptCache(ChainA::StaticClass(), 0);
+        Ref<ChainA> chain = New<ChainA>();
+        ScriptingObjectPtr object = ToScriptingObject(chain.GetObject());
+        auto warnings = [&] {
+            int32_t count = 0;
+            for (const CapturedLogMessage& message : capture.GetMessages())
+                count += message.type == kLogTypeWarning && message.message.starts_with("Serialization depth limit 7 exceeded") ? 1 : 0;
+            return count;
+        };
+        for (int read = 0; read < 2; ++read)
+            ReadWith<StreamedReader>(Bytes(), [&](StreamedReader& reader) {
+                TransferScriptObjectStreamedRead(reader, object, ChainA::StaticClass(), &scriptCache);
+            });
+        EXPECT_EQ(1, warnings()) << "the cached list warned when it was made";
+        for (int read = 0; read < 2; ++read)
+            ReadWith<SwappedStreamedReader>(Bytes(), [&](SwappedStreamedReader& reader) {
+                TransferScriptObjectSwappedRead(reader, object, ChainA::StaticClass(), &scriptCache);
+            });
+        EXPECT_EQ(3, warnings()) << "each byte-swapped read compiles its list anew";
     }
 }

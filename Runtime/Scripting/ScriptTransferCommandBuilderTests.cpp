@@ -31,6 +31,11 @@ namespace
         EXPECT_TRUE(capture.ExpectMessage("Unsupported enum type 'Tests.Wide' used for field 'wide' in class 'Holder'", kLogTypeError));
     }
 
+    TEST_F(ScriptTransferCommandBuilderTest, ClassDerivedFromDictionaryContributesOnlyItsOwnFields)
+    {
+        ExpectCommands(Build(Table::StaticClass(), kScriptTransferStreamedRead), { { "own", &Int32Transfer, nullptr, 0 } });
+    }
+
     TEST_F(ScriptTransferCommandBuilderTest, ReferencesOnlyKeyKeepsReferencesAndTheHeadersAroundThem)
     {
         LogCapture capture(LogCapture::kAllowErrors);

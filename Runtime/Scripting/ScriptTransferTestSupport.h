@@ -3,6 +3,7 @@
 // with a small transfer table (Int32, Byte, engine object references) and a
 // scripting manager that loads their image.
 #include <gtest/gtest.h>
+#include "Platform/ScriptRuntime/Corlib/Collections/Dictionary.h"
 #include "Platform/ScriptRuntime/Corlib/Collections/List.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
@@ -85,6 +86,16 @@ namespace ScriptTransferTests
         Ref<ChainA> next;
     };
 
+    using IntTable = Dictionary<int32_t, int32_t>;
+
+    // Only its own fields are its serialized state.
+    class Table : public IntTable
+    {
+        TARVO_CLASS_NAMED(Table, IntTable, "Table", "Tests", kImage)
+    public:
+        int32_t own = 0;
+    };
+
     // A class the loaded images do not include is no serializable class.
     class Unloaded : public ScriptObject
     {
@@ -119,6 +130,7 @@ namespace ScriptTransferTests
             r.Class<DerivedReceiver>("Tests", "DerivedReceiver").Serializable().Field("derived", &DerivedReceiver::derived, kFieldPublic);
             r.Class<ChainA>("Tests", "ChainA").Serializable().Field("value", &ChainA::value, kFieldPublic).Field("next", &ChainA::next, kFieldPublic);
             r.Class<ChainB>("Tests", "ChainB").Serializable().Field("value", &ChainB::value, kFieldPublic).Field("next", &ChainB::next, kFieldPublic);
+            r.Class<Table>("Tests", "Table").Serializable().Field("own", &Table::own, kFieldPublic);
             ScriptRegistration unloaded("UnloadedTransferTests.dll");
             unloaded.Class<Unloaded>("Tests", "Unloaded").Serializable().Field("value", &Unloaded::value, kFieldPublic);
             return r.GetErrorCount() + unloaded.GetErrorCount();

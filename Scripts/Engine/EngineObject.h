@@ -21,6 +21,8 @@ namespace TarvoEngine
     class Transform;
     class GameObject;
     class Component;
+    struct Vector3;
+    struct Quaternion;
 
     // The native object's hide flags (its header bits 13 to 19, shifted down).
     enum class HideFlags : int32_t
@@ -98,8 +100,15 @@ namespace TarvoEngine
         static Ref<Object> Instantiate(const Ref<Object>& original);
         static Ref<Object> Instantiate(const Ref<Object>& original, const Ref<Transform>& parent);
         static Ref<Object> Instantiate(const Ref<Object>& original, const Ref<Transform>& parent, bool instantiateInWorldSpace);
+        // The clone at the world position, then the world rotation.
+        static Ref<Object> Instantiate(const Ref<Object>& original, Vector3 position, Quaternion rotation);
+        static Ref<Object> Instantiate(const Ref<Object>& original, Vector3 position, Quaternion rotation, const Ref<Transform>& parent);
         template<class T>
         static Ref<T> Instantiate(const Ref<T>& original);
+        template<class T>
+        static Ref<T> Instantiate(const Ref<T>& original, Vector3 position, Quaternion rotation);
+        template<class T>
+        static Ref<T> Instantiate(const Ref<T>& original, Vector3 position, Quaternion rotation, const Ref<Transform>& parent);
         template<class T>
         static Ref<T> Instantiate(const Ref<T>& original, const Ref<Transform>& parent);
         template<class T>

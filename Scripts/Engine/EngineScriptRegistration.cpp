@@ -9,7 +9,9 @@
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Helpers/HelperRegistration.h"
 #include "Scripts/Engine/Logging/LoggingRegistration.h"
+#include "Scripts/Engine/Math/MathfRegistration.h"
 #include "Scripts/Engine/Math/ValueTypeRegistration.h"
+#include "Scripts/Engine/NativeValues/NativeValueRegistration.h"
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
 #include "Scripts/Engine/SerializationCallbackReceiver.h"
 #include "Scripts/Engine/SetupCoroutine.h"
@@ -34,6 +36,8 @@ int32_t RegisterEngineScriptClasses()
         .Method<static_cast<bool (MonoBehaviour::*)(const Ref<String>&)>(&MonoBehaviour::IsInvoking)>("IsInvoking");
     r.Class<Transform>("TarvoEngine", "Transform");
     RegisterEngineValueTypes(r);
+    RegisterNativeValueScriptClasses(r);
+    RegisterMathfScriptClasses(r);
     r.Class<TarvoException>("TarvoEngine", "TarvoException");
     r.Class<TarvoString>("TarvoEngine", "TarvoString").Method<&TarvoString::Format>("Format");
     RegisterLoggingScriptClasses(r);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
+#include <vector>
 #include "Platform/ScriptRuntime/Corlib/Boxing/AsObject.h"
 #include "Platform/ScriptRuntime/Corlib/Delegates/DelegateTypes.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
@@ -14,7 +15,17 @@
 #include "Scripts/Engine/Helpers/DestroyedObjectException.h"
 #include "Scripts/Engine/Helpers/InternalHelpers.h"
 #include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
+#include "Scripts/Engine/Math/Bounds.h"
 #include "Scripts/Engine/Math/Color.h"
+#include "Scripts/Engine/Math/Color32.h"
+#include "Scripts/Engine/Math/LayerMask.h"
+#include "Scripts/Engine/Math/Matrix4x4.h"
+#include "Scripts/Engine/Math/PropertyName.h"
+#include "Scripts/Engine/Math/Quaternion.h"
+#include "Scripts/Engine/Math/Rect.h"
+#include "Scripts/Engine/Math/Vector2.h"
+#include "Scripts/Engine/Math/Vector3.h"
+#include "Scripts/Engine/Math/Vector4.h"
 #include "Scripts/Engine/SetupCoroutine.h"
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
@@ -113,22 +124,45 @@ namespace
         EXPECT_EQ(MissingMethodException::StaticClass(), RaisedClass([] { Shader::PropertyToID(String::NewFromUTF8("_MainTex")); }));
     }
 
-    TEST(EngineScriptTypes, Vector3AndColorAreRegisteredWithTheirTwinsLayout)
+    TEST(EngineScriptTypes, ValueTypesAreRegisteredWithTheirTwinsLayout)
     {
-        const char* const vectorFields[] = {"x", "y", "z"};
-        const char* const colorFields[] = {"r", "g", "b", "a"};
-        for (int i = 0; i < 3; ++i)
+        // Offsets count from the boxed object's start: the 16-byte header,
+        // then the native twin's bytes.
+        struct Case
         {
-            const ScriptFieldInfo* field = ScriptLookup::FindField(Vector3::StaticClass(), vectorFields[i]);
-            ASSERT_NE(nullptr, field) << vectorFields[i];
-            EXPECT_EQ(16 + 4 * i, field->offset) << vectorFields[i];
-        }
-        for (int i = 0; i < 4; ++i)
+            const ScriptClass* klass;
+            size_t nativeSize;
+            std::vector<const char*> fields;
+            size_t fieldSize;
+        };
+        const ScriptClass* const vector3 = Vector3::StaticClass();
+        const Case cases[] = {
+            {Vector2::StaticClass(), sizeof(Vector2f), {"x", "y"}, 4},
+            {vector3, sizeof(Vector3f), {"x", "y", "z"}, 4},
+            {Vector4::StaticClass(), sizeof(Vector4f), {"x", "y", "z", "w"}, 4},
+            {Quaternion::StaticClass(), sizeof(Quaternionf), {"x", "y", "z", "w"}, 4},
+            {Color::StaticClass(), sizeof(ColorRGBAf), {"r", "g", "b", "a"}, 4},
+            {Color32::StaticClass(), sizeof(ColorRGBA32), {"r", "g", "b", "a"}, 1},
+            {Rect::StaticClass(), sizeof(Rectf), {"m_XMin", "m_YMin", "m_Width", "m_Height"}, 4},
+            {Bounds::StaticClass(), sizeof(AABB), {"m_Center", "m_Extents"}, 12},
+            {Matrix4x4::StaticClass(), sizeof(Matrix4x4f),
+                {"m00", "m10", "m20", "m30", "m01", "m11", "m21", "m31", "m02", "m12", "m22", "m32", "m03", "m13", "m23", "m33"}, 4},
+            {LayerMask::StaticClass(), sizeof(BitField), {"m_Mask"}, 4},
+            {PropertyName::StaticClass(), sizeof(int32_t), {"id"}, 4},
+        };
+        for (const Case& c : cases)
         {
-            const ScriptFieldInfo* field = ScriptLookup::FindField(Color::StaticClass(), colorFields[i]);
-            ASSERT_NE(nullptr, field) << colorFields[i];
-            EXPECT_EQ(16 + 4 * i, field->offset) << colorFields[i];
+            SCOPED_TRACE(c.klass->name);
+            EXPECT_EQ(16 + c.nativeSize, static_cast<size_t>(c.klass->instanceSize));
+            EXPECT_EQ(c.nativeSize, c.fields.size() * c.fieldSize);
+            for (size_t i = 0; i < c.fields.size(); ++i)
+            {
+                const ScriptFieldInfo* field = ScriptLookup::FindField(c.klass, c.fields[i]);
+                ASSERT_NE(nullptr, field) << c.fields[i];
+                EXPECT_EQ(static_cast<int32_t>(16 + c.fieldSize * i), field->offset) << c.fields[i];
+            }
         }
+        EXPECT_EQ(vector3, ScriptLookup::FindField(Bounds::StaticClass(), "m_Extents")->type);
     }
 
     TEST(EngineScriptTypes, InternalHelpers)

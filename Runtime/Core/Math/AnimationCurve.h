@@ -8,6 +8,9 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 
+template<class T, class Enable>
+struct SerializeTraits;
+
 // A slope of +infinity (outSlope of the left key or inSlope of the right key)
 // makes the segment hold the left key's value up to the next key.
 template<class T>
@@ -115,6 +118,10 @@ public:
     void SetRotationOrder(int order) { m_RotationOrder = order; }
 
 private:
+    // The serialized form reads and writes the keys and modes as stored.
+    template<class, class>
+    friend struct SerializeTraits;
+
     void FillSegmentCache(Cache& cache, float sampleTime, float timeOffset) const;
     void FillConstantCache(Cache& cache, int index, float start, float end) const;
 

@@ -4,6 +4,9 @@
 
 #include "Runtime/Core/Math/Color.h"
 
+template<class T, class Enable>
+struct SerializeTraits;
+
 enum GradientMode
 {
     kGradientModeBlend = 0,
@@ -59,6 +62,10 @@ public:
     uint16_t GetAlphaTime(int index) const { return m_AlphaTimes[index]; }
 
 private:
+    // The serialized form reads and writes the keys and counts as stored.
+    template<class, class>
+    friend struct SerializeTraits;
+
     ColorRGBAf m_Keys[kMaxKeys];
     uint16_t m_ColorTimes[kMaxKeys];
     uint16_t m_AlphaTimes[kMaxKeys];

@@ -1,4 +1,5 @@
 #include "Runtime/Files/Async/AsyncReadManager.h"
+#include <algorithm>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Core/Threads/SpinWait.h"
@@ -30,6 +31,7 @@ AsyncReadCommand::AsyncReadCommand()
 
 AsyncReadManager::AsyncReadManager()
     : m_Queue(kMemFile)
+    , m_Serving(false)
     , m_UseCounter(0)
 {
     m_Queue.reserve(kReservedQueueEntries);
@@ -79,11 +81,29 @@ void AsyncReadManager::WaitForCompletion(AsyncReadCommand& command)
 {
     if (command.status != AsyncReadCommand::kStatusQueued)
         return;
+    bool serveHere;
     {
         ScopedMutexLock lock(m_Mutex);
         if (command.status != AsyncReadCommand::kStatusQueued)
             return;
-        command.waiting = true;
+        // Next in line and nobody serving: the waiter serves it itself
+        // rather than sleeping through the reader's wake-up and its own.
+        // Taking only the head keeps the requests' order.
+        serveHere = !m_Serving && !m_Queue.empty() && m_Queue[0] == &command;
+        if (serveHere)
+        {
+            std::copy(m_Queue.begin() + 1, m_Queue.end(), m_Queue.begin());
+            m_Queue.pop_back();
+            m_Serving = true;
+        }
+        else
+            command.waiting = true;
+    }
+    if (serveHere)
+    {
+        AsyncReadCommand* head = &command;
+        ServeBatch(&head, 1);
+        return;
     }
     command.doneSemaphore.WaitForSignal();
     command.waiting = false;
@@ -125,18 +145,39 @@ void AsyncReadManager::ReaderLoop()
             m_WorkSemaphore.WaitForSignal();
         {
             ScopedMutexLock lock(m_Mutex);
+            // A waiter serving its own request signals again when it is done
+            // and more is queued.
+            if (m_Serving || m_Queue.empty())
+                continue;
             batch = m_Queue;
             m_Queue.clear();
+            m_Serving = true;
         }
-        for (AsyncReadCommand* command : batch)
-        {
-            // Once shutdown began nothing more is served.
-            const AsyncReadCommand::Status status = m_Thread.IsQuitRequested() ? AsyncReadCommand::kStatusFailed : Serve(*command);
-            ScopedMutexLock lock(m_Mutex);
-            Complete(*command, status);
-        }
+        ServeBatch(batch.data(), batch.size());
         batch.clear();
     }
+}
+
+// Runs with m_Serving set by the caller, which makes it the only thread
+// serving (and using the file cache) until it is cleared here.
+void AsyncReadManager::ServeBatch(AsyncReadCommand* const* commands, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        AsyncReadCommand& command = *commands[i];
+        // Once shutdown began nothing more is served.
+        const AsyncReadCommand::Status status = m_Thread.IsQuitRequested() ? AsyncReadCommand::kStatusFailed : Serve(command);
+        ScopedMutexLock lock(m_Mutex);
+        Complete(command, status);
+    }
+    bool queued;
+    {
+        ScopedMutexLock lock(m_Mutex);
+        m_Serving = false;
+        queued = !m_Queue.empty();
+    }
+    if (queued)
+        m_WorkSemaphore.Signal();
 }
 
 AsyncReadCommand::Status AsyncReadManager::Serve(AsyncReadCommand& command)

@@ -2,7 +2,9 @@
 // AsyncReadManager: the one reader thread ("AsyncReadManager") that serves
 // background reads. A caller fills an AsyncReadCommand, queues it with
 // Request, goes on working and waits for it with WaitForCompletion when it
-// needs the bytes. The thread keeps the last ten files it read open, so that
+// needs the bytes. A waiter whose request is next in line while nothing is
+// being served serves it itself, in queue order, sparing both threads a
+// sleep and a wake. The reader keeps the last ten files it read open, so that
 // successive reads of one file open it once.
 #include <atomic>
 #include <cstdint>
@@ -78,6 +80,7 @@ private:
 
     static void* ThreadEntry(void* manager);
     void ReaderLoop();
+    void ServeBatch(AsyncReadCommand* const* commands, size_t count);
     AsyncReadCommand::Status Serve(AsyncReadCommand& command);
     void Complete(AsyncReadCommand& command, AsyncReadCommand::Status status);
     // Completes every queued command with kStatusFailed.
@@ -89,7 +92,9 @@ private:
     Mutex m_Mutex;
     Thread m_Thread;
     Semaphore m_WorkSemaphore;
-    // Used only on the reader thread (and after it stopped).
+    // A thread is serving requests; guarded by m_Mutex.
+    bool m_Serving;
+    // Used only by the thread serving (and after the reader stopped).
     CachedFile m_Cache[kCachedFileCount];
     uint32_t m_UseCounter;
 };

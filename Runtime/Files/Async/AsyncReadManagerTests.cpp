@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
@@ -240,4 +243,90 @@ TEST(AsyncReadManager, ShutdownFailsQueuedRequestsAndWakesTheirWaiters)
     EXPECT_EQ(AsyncReadCommand::kStatusFailed, held.status);
     log.ExpectMessage("Could not open file hold:/held for read", kLogTypeError);
     GetFileSystem()->Unmount(&holder);
+}
+
+namespace
+{
+// One thread's share of the concurrent reads: each read checks its bytes.
+struct ConcurrentReader
+{
+    std::string path;
+    int seed;
+    int failures = 0;
+    std::atomic<bool> finished{ false };
+};
+
+void* ReadManyTimes(void* data)
+{
+    ConcurrentReader& reader = *static_cast<ConcurrentReader*>(data);
+    const int kReads = 300;
+    for (int i = 0; i < kReads; ++i)
+    {
+        const uint64_t offset = uint64_t(reader.seed * 7919 + i * 104729) % 4000;
+        unsigned char buffer[64];
+        AsyncReadCommand command;
+        command.path = reader.path.c_str();
+        command.buffer = buffer;
+        command.size = sizeof(buffer);
+        command.offset = offset;
+        AsyncReadRequest(command);
+        // Now and then the file is closed behind the reads: the next read
+        // reopens it.
+        if (i % 37 == reader.seed)
+            AsyncReadCloseCachedFile(reader.path.c_str());
+        AsyncReadWaitForCompletion(command);
+        bool correct = command.status == AsyncReadCommand::kStatusDone;
+        for (uint64_t b = 0; correct && b < sizeof(buffer); ++b)
+            correct = buffer[b] == static_cast<unsigned char>((offset + b) % 251);
+        reader.failures += correct ? 0 : 1;
+    }
+    reader.finished = true;
+    return nullptr;
+}
+}
+
+// Waiters may serve their own requests while the reader thread serves
+// others': every read still gets its own bytes and every waiter returns.
+TEST_F(AsyncReadFixture, ConcurrentWaitersEachGetTheirOwnBytes)
+{
+    const std::string path = std::string(folder) + "/pattern";
+    {
+        std::string bytes(4096, '\0');
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(i % 251);
+        FILE* file = fopen(path.c_str(), "wb");
+        ASSERT_NE(nullptr, file);
+        fwrite(bytes.data(), 1, bytes.size(), file);
+        fclose(file);
+    }
+    const int kThreads = 4;
+    ConcurrentReader readers[kThreads];
+    Thread threads[kThreads];
+    for (int t = 0; t < kThreads; ++t)
+    {
+        readers[t].path = path;
+        readers[t].seed = t + 1;
+        threads[t].Run(ReadManyTimes, &readers[t]);
+    }
+    // A lost wake-up would leave a waiter asleep for good: fail, don't hang.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool allFinished = false;
+    while (!allFinished && std::chrono::steady_clock::now() < deadline)
+    {
+        allFinished = true;
+        for (const ConcurrentReader& reader : readers)
+            allFinished = allFinished && reader.finished;
+        if (!allFinished)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!allFinished)
+    {
+        ADD_FAILURE() << "a waiter did not return within 60 seconds";
+        std::abort();
+    }
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads[t].WaitForExit(false);
+        EXPECT_EQ(0, readers[t].failures) << "thread " << t;
+    }
 }

@@ -2,8 +2,39 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
+#include "Runtime/Scripting/ScriptObjectTransfer.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+
+namespace
+{
+    // The script object's fields in the kind of the pass.
+    void TransferScriptFields(StreamedWriter& writer, ScriptingObjectPtr object, MonoScriptCache* cache)
+    {
+        TransferScriptObjectStreamedWrite(writer, object, Scripting::GetObjectClass(object), cache);
+    }
+    void TransferScriptFields(StreamedReader& reader, ScriptingObjectPtr object, MonoScriptCache* cache)
+    {
+        TransferScriptObjectStreamedRead(reader, object, Scripting::GetObjectClass(object), cache);
+    }
+    void TransferScriptFields(SwappedStreamedReader& reader, ScriptingObjectPtr object, MonoScriptCache* cache)
+    {
+        TransferScriptObjectSwappedRead(reader, object, Scripting::GetObjectClass(object), cache);
+    }
+    void TransferScriptFields(PPtrRemapper& remapper, ScriptingObjectPtr object, MonoScriptCache* cache)
+    {
+        TransferScriptObjectRemapPPtrs(remapper, object, Scripting::GetObjectClass(object), cache);
+    }
+    void TransferScriptFields(TypeTreeGenerator& generator, ScriptingObjectPtr object, MonoScriptCache* cache)
+    {
+        TransferScriptObjectTypeTree(generator, object, Scripting::GetObjectClass(object), cache);
+    }
+    void TransferScriptFields(SafeReader& reader, ScriptingObjectPtr object, MonoScriptCache* cache)
+    {
+        TransferScriptObjectSafeRead(reader, object, Scripting::GetObjectClass(object), cache);
+    }
+}
 
 template<class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
@@ -19,6 +50,9 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
             SetScript(script.GetInstanceID());
     if constexpr (!TransferFunction::kIsRemapping)
         transfer.Transfer(m_Name, "m_Name");
+    // The script's own fields follow while it has a live script object.
+    if (ScriptingObjectPtr instance = GetInstance())
+        TransferScriptFields(transfer, instance, m_ScriptCache);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)

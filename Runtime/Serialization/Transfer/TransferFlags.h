@@ -14,6 +14,8 @@ enum TransferFlags : uint32_t
     // The type-tree generator gives nodes carrying kMetaNotCountedInIndex
     // index -1 without advancing the running index.
     kTransferIgnoreNotCountedFieldsInIndex = 0x20,
+    // Script objects' serialization callbacks are not run.
+    kTransferSkipScriptSerializationCallbacks = 0x80,
     // Set by the serialized-file reader on every read.
     kTransferFromSerializedFile = 0x100,
     // The data is of the other byte order: every value read is swapped.
@@ -49,6 +51,9 @@ enum TransferMetaFlags : uint32_t
     kMetaAlignBytes = 0x4000,
     // Some descendant carries kMetaAlignBytes.
     kMetaAnyChildAligned = 0x8000,
-    // On "Quaternionf" and the four-float "ColorRGBA" nodes.
+    // A number shown as a set of bits ("BitField" m_Bits).
+    kMetaBitMask = 0x400000,
+    // On "Vector3f", "Vector4f", "Quaternionf" and the four-float
+    // "ColorRGBA" nodes.
     kMetaVectorValue = 0x200000
 };

@@ -38,6 +38,16 @@ void TransferObject(T& object, TransferFunction& transfer)
     template void Class::Transfer<TypeTreeGenerator>(TypeTreeGenerator&); \
     template void Class::Transfer<SafeReader>(SafeReader&);
 
+// The same for a value type whose SerializeTraits<Type>::Transfer is defined
+// out of line.
+#define INSTANTIATE_SERIALIZE_TRAITS_TRANSFER(Type) \
+    template void SerializeTraits<Type>::Transfer<StreamedWriter>(Type&, StreamedWriter&); \
+    template void SerializeTraits<Type>::Transfer<StreamedReader>(Type&, StreamedReader&); \
+    template void SerializeTraits<Type>::Transfer<SwappedStreamedReader>(Type&, SwappedStreamedReader&); \
+    template void SerializeTraits<Type>::Transfer<PPtrRemapper>(Type&, PPtrRemapper&); \
+    template void SerializeTraits<Type>::Transfer<TypeTreeGenerator>(Type&, TypeTreeGenerator&); \
+    template void SerializeTraits<Type>::Transfer<SafeReader>(Type&, SafeReader&);
+
 #define IMPLEMENT_OBJECT_SERIALIZE(Class) \
     void Class::SerializeStreamedWrite(StreamedWriter& writer) { TransferObject(*this, writer); } \
     void Class::SerializeStreamedRead(StreamedReader& reader) { TransferObject(*this, reader); } \

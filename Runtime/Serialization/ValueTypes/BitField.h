@@ -1,9 +1,10 @@
 #pragma once
 // A 32-bit mask as a plain layout. Serialized as "BitField" version 2 with
-// m_Bits ("unsigned int"); version 1 stored only 16 meaningful bits, and a
+// m_Bits ("unsigned int", an internal bit-mask field); version 1 stored only 16 meaningful bits, and a
 // stored 0x20 there stood for "everything", so it reads with the upper 16
 // bits set as well.
 #include <cstdint>
+#include "Runtime/Serialization/Transfer/TransferFlags.h"
 #include "Runtime/Serialization/ValueTypes/ValueTypeSerializeTraits.h"
 
 struct BitField
@@ -15,7 +16,7 @@ struct BitField
     void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(2);
-        transfer.Transfer(m_Bits, "m_Bits");
+        transfer.Transfer(m_Bits, "m_Bits", kMetaBitMask | kMetaInternalField);
         if (transfer.IsOldVersion(1) && (m_Bits & 0x20) != 0)
             m_Bits |= 0xFFFF0000u;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Serialized forms of the math and colour values and of Hash128:
-//   "Vector3f"    x, y, z ("float")
+//   "Vector3f"    x, y, z ("float"), node meta kMetaVectorValue
+//   "Vector4f"    x, y, z, w ("float"), node meta kMetaVectorValue
 //   "Quaternionf" x, y, z, w ("float"), node meta kMetaVectorValue
 //   "ColorRGBA"   version 1: r, g, b, a ("float"), node meta kMetaVectorValue
 //   "ColorRGBA"   version 2: rgba ("unsigned int"), the bytes r, g, b, a
@@ -8,6 +9,7 @@
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Utilities/Hash128.h"
 #include "Runtime/Serialization/Transfer/SwapEndian.h"
 #include "Runtime/Serialization/Transfer/TransferFlags.h"
@@ -20,9 +22,25 @@ struct SerializeTraits<Vector3f> : ValueTypeSerializeTraits<12>
     template<class TransferFunction>
     static void Transfer(Vector3f& data, TransferFunction& transfer)
     {
+        transfer.AddMetaFlag(kMetaVectorValue);
         transfer.Transfer(data.x, "x");
         transfer.Transfer(data.y, "y");
         transfer.Transfer(data.z, "z");
+    }
+};
+
+template<>
+struct SerializeTraits<Vector4f> : ValueTypeSerializeTraits<16>
+{
+    static const char* GetTypeString(const Vector4f*) { return "Vector4f"; }
+    template<class TransferFunction>
+    static void Transfer(Vector4f& data, TransferFunction& transfer)
+    {
+        transfer.AddMetaFlag(kMetaVectorValue);
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.z, "z");
+        transfer.Transfer(data.w, "w");
     }
 };
 

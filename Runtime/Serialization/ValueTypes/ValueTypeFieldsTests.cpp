@@ -9,9 +9,12 @@
 #include "Runtime/Serialization/ValueTypes/AABB.h"
 #include "Runtime/Serialization/ValueTypes/BitField.h"
 #include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
+#include "Runtime/Serialization/ValueTypes/Matrix4x4Serialization.h"
 #include "Runtime/Serialization/ValueTypes/PPtrSerialization.h"
 #include "Runtime/Serialization/ValueTypes/StreamedResource.h"
+#include "Runtime/Serialization/ValueTypes/RectSerialization.h"
 #include "Runtime/Serialization/ValueTypes/StreamingInfo.h"
+#include "Runtime/Serialization/ValueTypes/Vector2Serialization.h"
 
 namespace
 {
@@ -109,8 +112,16 @@ namespace
     {
         EXPECT_EQ((Fields{ { 0, "value", "PPtr<Object>", 0, 1 }, { 1, "m_FileID", "int", 1, 1 }, { 1, "m_PathID", "SInt64", 1, 1 } }),
             Record(PPtr<Object>()));
-        EXPECT_EQ((Fields{ { 0, "value", "Vector3f", 0, 1 }, { 1, "x", "float", 0, 1 }, { 1, "y", "float", 0, 1 }, { 1, "z", "float", 0, 1 } }),
+        EXPECT_EQ((Fields{ { 0, "value", "Vector3f", kMetaVectorValue, 1 }, { 1, "x", "float", 0, 1 }, { 1, "y", "float", 0, 1 },
+                      { 1, "z", "float", 0, 1 } }),
             Record(Vector3f()));
+        EXPECT_EQ((Fields{ { 0, "value", "Vector4f", kMetaVectorValue, 1 }, { 1, "x", "float", 0, 1 }, { 1, "y", "float", 0, 1 },
+                      { 1, "z", "float", 0, 1 }, { 1, "w", "float", 0, 1 } }),
+            Record(Vector4f()));
+        EXPECT_EQ((Fields{ { 0, "value", "Vector2f", 0, 1 }, { 1, "x", "float", 0, 1 }, { 1, "y", "float", 0, 1 } }), Record(Vector2f()));
+        EXPECT_EQ((Fields{ { 0, "value", "Rectf", 0, 1 }, { 1, "x", "float", 0, 1 }, { 1, "y", "float", 0, 1 }, { 1, "width", "float", 0, 1 },
+                      { 1, "height", "float", 0, 1 } }),
+            Record(Rectf{ 0, 0, 0, 0 }));
         EXPECT_EQ((Fields{ { 0, "value", "Quaternionf", kMetaVectorValue, 1 }, { 1, "x", "float", 0, 1 }, { 1, "y", "float", 0, 1 },
                       { 1, "z", "float", 0, 1 }, { 1, "w", "float", 0, 1 } }),
             Record(Quaternionf()));
@@ -118,7 +129,8 @@ namespace
                       { 1, "b", "float", 0, 1 }, { 1, "a", "float", 0, 1 } }),
             Record(ColorRGBAf{ 0, 0, 0, 0 }));
         EXPECT_EQ((Fields{ { 0, "value", "ColorRGBA", 0, 2 }, { 1, "rgba", "unsigned int", 0, 1 } }), Record(ColorRGBA32{ 0, 0, 0, 0 }));
-        EXPECT_EQ((Fields{ { 0, "value", "BitField", 0, 2 }, { 1, "m_Bits", "unsigned int", 0, 1 } }), Record(BitField()));
+        EXPECT_EQ((Fields{ { 0, "value", "BitField", 0, 2 }, { 1, "m_Bits", "unsigned int", kMetaBitMask | kMetaInternalField, 1 } }),
+            Record(BitField()));
         EXPECT_EQ((Fields{ { 0, "value", "string", 0, 1 }, { 1, "Array", "Array", kMetaInternalField | kMetaAlignBytes, 1 },
                       { 2, "size", "int", 0, 1 }, { 2, "data", "char", 0, 1 } }),
             Record(core::string()));
@@ -136,8 +148,18 @@ namespace
 
         const Fields box = Record(AABB());
         ASSERT_EQ(9u, box.size());
-        EXPECT_EQ((RecordedField{ 1, "m_Center", "Vector3f", 0, 1 }), box[1]);
-        EXPECT_EQ((RecordedField{ 1, "m_Extent", "Vector3f", 0, 1 }), box[5]);
+        EXPECT_EQ((RecordedField{ 1, "m_Center", "Vector3f", kMetaVectorValue, 1 }), box[1]);
+        EXPECT_EQ((RecordedField{ 1, "m_Extent", "Vector3f", kMetaVectorValue, 1 }), box[5]);
+
+        // Stored row after row: the second value is row 0, column 1, the
+        // matrix's fifth float.
+        const Fields matrix = Record(Matrix4x4f());
+        ASSERT_EQ(17u, matrix.size());
+        EXPECT_EQ((RecordedField{ 0, "value", "Matrix4x4f", 0, 1 }), matrix[0]);
+        EXPECT_EQ((RecordedField{ 1, "e00", "float", 0, 1 }), matrix[1]);
+        EXPECT_EQ((RecordedField{ 1, "e01", "float", 0, 1 }), matrix[2]);
+        EXPECT_EQ((RecordedField{ 1, "e10", "float", 0, 1 }), matrix[5]);
+        EXPECT_EQ((RecordedField{ 1, "e33", "float", 0, 1 }), matrix[16]);
 
         const Fields info = Record(StreamingInfo());
         ASSERT_EQ(7u, info.size());

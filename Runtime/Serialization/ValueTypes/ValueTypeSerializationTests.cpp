@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "Runtime/Serialization/Transfer/ObjectBufferSerialization.h"
@@ -6,6 +8,7 @@
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Serialization/ValueTypes/AABB.h"
 #include "Runtime/Serialization/ValueTypes/BitField.h"
+#include "Runtime/Serialization/ValueTypes/Matrix4x4Serialization.h"
 #include "Runtime/Serialization/ValueTypes/StreamedResource.h"
 #include "Runtime/Serialization/ValueTypes/StreamingInfo.h"
 #include "Runtime/Serialization/CacheReaders/CacheReaderTestSupport.h"
@@ -238,6 +241,25 @@ namespace
         ReadValue<SwappedStreamedReader>(hashBytes, swapped);
         EXPECT_EQ(hash.u64[0], swapped.u64[0]);
         EXPECT_EQ(hash.u64[1], swapped.u64[1]);
+
+        // Row after row, each float swapped on its own in the other order.
+        Matrix4x4f matrix;
+        for (int i = 0; i < 16; ++i)
+            matrix[i] = float(i);
+        const Bytes matrixBytes = WriteValue(matrix);
+        ASSERT_EQ(64u, matrixBytes.size());
+        Bytes swappedMatrix = matrixBytes;
+        for (size_t at = 0; at < 64; at += 4)
+        {
+            float stored = 0;
+            std::memcpy(&stored, &matrixBytes[at], 4);
+            EXPECT_EQ(float((at / 4) % 4 * 4 + (at / 4) / 4), stored) << at;
+            std::reverse(swappedMatrix.begin() + at, swappedMatrix.begin() + at + 4);
+        }
+        Matrix4x4f fromSwapped;
+        ReadValue<SwappedStreamedReader>(swappedMatrix, fromSwapped);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(matrix[i], fromSwapped[i]) << i;
 
         BitField mask;
         mask.m_Bits = 0x20;

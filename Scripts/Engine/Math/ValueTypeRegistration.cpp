@@ -1,19 +1,70 @@
 #include "Scripts/Engine/Math/ValueTypeRegistration.h"
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Engine/Math/Bounds.h"
 #include "Scripts/Engine/Math/Color.h"
+#include "Scripts/Engine/Math/Color32.h"
+#include "Scripts/Engine/Math/LayerMask.h"
+#include "Scripts/Engine/Math/MathMemberRegistration.h"
+#include "Scripts/Engine/Math/Matrix4x4.h"
+#include "Scripts/Engine/Math/PropertyName.h"
+#include "Scripts/Engine/Math/Quaternion.h"
+#include "Scripts/Engine/Math/Rect.h"
+#include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/Engine/Math/Vector3.h"
+#include "Scripts/Engine/Math/Vector4.h"
 
 void RegisterEngineValueTypes(ScriptRegistration& r)
 {
     using namespace TarvoEngine;
-    r.Class<Vector3>("TarvoEngine", "Vector3")
-        .Field("x", &Vector3::x, kFieldPublic)
-        .Field("y", &Vector3::y, kFieldPublic)
-        .Field("z", &Vector3::z, kFieldPublic);
+    RegisterVector2Members(r.Class<Vector2>("TarvoEngine", "Vector2").TARVO_FIELD(Vector2, x, kFieldPublic).TARVO_FIELD(Vector2, y, kFieldPublic));
+    RegisterVector3Members(r.Class<Vector3>("TarvoEngine", "Vector3")
+            .TARVO_FIELD(Vector3, x, kFieldPublic)
+            .TARVO_FIELD(Vector3, y, kFieldPublic)
+            .TARVO_FIELD(Vector3, z, kFieldPublic));
+    RegisterVector4Members(r.Class<Vector4>("TarvoEngine", "Vector4")
+            .TARVO_FIELD(Vector4, x, kFieldPublic)
+            .TARVO_FIELD(Vector4, y, kFieldPublic)
+            .TARVO_FIELD(Vector4, z, kFieldPublic)
+            .TARVO_FIELD(Vector4, w, kFieldPublic));
+    RegisterQuaternionMembers(r.Class<Quaternion>("TarvoEngine", "Quaternion")
+            .TARVO_FIELD(Quaternion, x, kFieldPublic)
+            .TARVO_FIELD(Quaternion, y, kFieldPublic)
+            .TARVO_FIELD(Quaternion, z, kFieldPublic)
+            .TARVO_FIELD(Quaternion, w, kFieldPublic));
     r.Class<Color>("TarvoEngine", "Color")
-        .Field("r", &Color::r, kFieldPublic)
-        .Field("g", &Color::g, kFieldPublic)
-        .Field("b", &Color::b, kFieldPublic)
-        .Field("a", &Color::a, kFieldPublic);
+        .TARVO_FIELD(Color, r, kFieldPublic)
+        .TARVO_FIELD(Color, g, kFieldPublic)
+        .TARVO_FIELD(Color, b, kFieldPublic)
+        .TARVO_FIELD(Color, a, kFieldPublic);
+    r.Class<Color32>("TarvoEngine", "Color32")
+        .TARVO_FIELD(Color32, r, kFieldPublic)
+        .TARVO_FIELD(Color32, g, kFieldPublic)
+        .TARVO_FIELD(Color32, b, kFieldPublic)
+        .TARVO_FIELD(Color32, a, kFieldPublic);
+    r.Class<Rect>("TarvoEngine", "Rect")
+        .TARVO_FIELD(Rect, m_XMin, kFieldPrivate)
+        .TARVO_FIELD(Rect, m_YMin, kFieldPrivate)
+        .TARVO_FIELD(Rect, m_Width, kFieldPrivate)
+        .TARVO_FIELD(Rect, m_Height, kFieldPrivate);
+    r.Class<Bounds>("TarvoEngine", "Bounds").TARVO_FIELD(Bounds, m_Center, kFieldPrivate).TARVO_FIELD(Bounds, m_Extents, kFieldPrivate);
+    RegisterMatrix4x4Members(r.Class<Matrix4x4>("TarvoEngine", "Matrix4x4")
+            .TARVO_FIELD(Matrix4x4, m00, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m10, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m20, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m30, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m01, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m11, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m21, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m31, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m02, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m12, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m22, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m32, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m03, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m13, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m23, kFieldPublic)
+            .TARVO_FIELD(Matrix4x4, m33, kFieldPublic));
+    r.Class<LayerMask>("TarvoEngine", "LayerMask").TARVO_FIELD(LayerMask, m_Mask, kFieldPrivate);
+    r.Class<PropertyName>("TarvoEngine", "PropertyName").TARVO_FIELD(PropertyName, id, kFieldPrivate);
 }

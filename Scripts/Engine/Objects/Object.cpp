@@ -1,3 +1,4 @@
+#include <bit>
 #include "Platform/ScriptRuntime/Corlib/Boxing/ObjectMembers.h"
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Invocation/ClassInitialization.h"
@@ -14,6 +15,20 @@ namespace TarvoEngine
         {
             static ICall<Ref<Object>(Ref<Object>)> s_Call{ "TarvoEngine.Object::Internal_CloneSingle(TarvoEngine.Object)" };
             return s_Call(original);
+        }
+    }
+
+    namespace
+    {
+        constexpr const char* kNullSourceMessage = "The Object you want to instantiate is null.";
+
+        Ref<Object> InstantiateSingle(const Ref<Object>& original, Vector3 position, Quaternion rotation)
+        {
+            static ICall<Ref<Object>(Ref<Object>, Vector3f*, Quaternionf*)> s_Call{
+                "TarvoEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(TarvoEngine.Object,TarvoEngine.Vector3&,TarvoEngine.Quaternion&)" };
+            Vector3f nativePosition = ToNative(position);
+            Quaternionf nativeRotation = std::bit_cast<Quaternionf>(rotation);
+            return s_Call(original, &nativePosition, &nativeRotation);
         }
     }
 
@@ -156,7 +171,7 @@ namespace TarvoEngine
 
     Ref<Object> Object::Instantiate(const Ref<Object>& original)
     {
-        RequireNonNullArgument(original, "The Object you want to instantiate is null.");
+        RequireNonNullArgument(original, kNullSourceMessage);
         return CloneSingle(original);
     }
 
@@ -166,10 +181,28 @@ namespace TarvoEngine
     {
         if (op_Equality(parent, nullptr))
             return CloneSingle(original);
-        RequireNonNullArgument(original, "The Object you want to instantiate is null.");
+        RequireNonNullArgument(original, kNullSourceMessage);
         static ICall<Ref<Object>(Ref<Object>, Ref<Transform>, bool)> s_Call{
             "TarvoEngine.Object::Internal_CloneSingleWithParent(TarvoEngine.Object,TarvoEngine.Transform,System.Boolean)" };
         return s_Call(original, parent, instantiateInWorldSpace);
+    }
+
+    Ref<Object> Object::Instantiate(const Ref<Object>& original, Vector3 position, Quaternion rotation)
+    {
+        RequireNonNullArgument(original, kNullSourceMessage);
+        return InstantiateSingle(original, position, rotation);
+    }
+
+    Ref<Object> Object::Instantiate(const Ref<Object>& original, Vector3 position, Quaternion rotation, const Ref<Transform>& parent)
+    {
+        if (op_Equality(parent, nullptr))
+            return InstantiateSingle(original, position, rotation);
+        RequireNonNullArgument(original, kNullSourceMessage);
+        static ICall<Ref<Object>(Ref<Object>, Ref<Transform>, Vector3f*, Quaternionf*)> s_Call{
+            "TarvoEngine.Object::INTERNAL_CALL_Internal_InstantiateSingleWithParent(TarvoEngine.Object,TarvoEngine.Transform,TarvoEngine.Vector3&,TarvoEngine.Quaternion&)" };
+        Vector3f nativePosition = ToNative(position);
+        Quaternionf nativeRotation = std::bit_cast<Quaternionf>(rotation);
+        return s_Call(original, parent, &nativePosition, &nativeRotation);
     }
 
     bool Object::DoesObjectWithInstanceIDExist(int32_t instanceID)

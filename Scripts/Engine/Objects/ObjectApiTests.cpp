@@ -67,6 +67,11 @@ namespace
         EXPECT_EQ("", RaisedMessage<NullReferenceException>([] { TE::Object::Instantiate(Ref<TE::Object>(), Ref<TE::Transform>(), false); }))
             << "a null parent goes straight to the clone call";
 
+        const TE::Vector3 position{ 1.0f, 2.0f, 3.0f };
+        const TE::Quaternion rotation{ 0.0f, 0.0f, 0.70710677f, 0.70710677f };
+        EXPECT_EQ("The Object you want to instantiate is null.", RaisedMessage<ArgumentException>([&] { TE::Object::Instantiate(Ref<TE::Object>(), position, rotation); }));
+        EXPECT_EQ("", RaisedMessage<NullReferenceException>([&] { TE::Object::Instantiate(Ref<TE::Object>(), position, rotation, nullptr); }));
+
         GameObject* source = MakeGameObject("Player");
         AddBehaviour(*source, Turret::StaticClass());
         GameObject* parent = MakeGameObject("Parent");
@@ -81,6 +86,14 @@ namespace
         GameObject* childObject = static_cast<GameObject*>(Scripting::GetWrapperNativePtr(ToScriptingObject(child.GetObject())));
         m_Objects.Keep(childObject);
         EXPECT_EQ(parent->FindTransform(), childObject->FindTransform()->GetParent());
+
+        Ref<TE::GameObject> placed = TE::Object::Instantiate(sourceWrapper, position, rotation);
+        GameObject* placedObject = m_Objects.Keep(static_cast<GameObject*>(Scripting::GetWrapperNativePtr(ToScriptingObject(placed.GetObject()))));
+        const Vector3f at = placedObject->FindTransform()->GetPosition();
+        const Quaternionf turned = placedObject->FindTransform()->GetRotation();
+        EXPECT_EQ((std::vector<float>{ 1.0f, 2.0f, 3.0f }), (std::vector<float>{ at.x, at.y, at.z }));
+        EXPECT_NEAR(0.70710677f, turned.z, 1e-6f);
+        EXPECT_NEAR(0.70710677f, turned.w, 1e-6f);
 
         // The generic form casts after cloning: a clone of another class
         // raises, and the clone stays.

@@ -7,6 +7,8 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptReflection.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Quaternion.h"
+#include "Scripts/Engine/Math/Vector3.h"
 
 namespace TarvoEngine
 {
@@ -55,7 +57,6 @@ namespace TarvoEngine
     template<class T>
     Ref<T> Object::Instantiate(const Ref<T>& original)
     {
-        RequireNonNullArgument(original, "The Object you want to instantiate is null.");
         return Cast<T>(Instantiate(Ref<Object>(original)));
     }
 
@@ -66,6 +67,18 @@ namespace TarvoEngine
     Ref<T> Object::Instantiate(const Ref<T>& original, const Ref<Transform>& parent, bool worldPositionStays)
     {
         return Cast<T>(Instantiate(Ref<Object>(original), parent, worldPositionStays));
+    }
+
+    template<class T>
+    Ref<T> Object::Instantiate(const Ref<T>& original, Vector3 position, Quaternion rotation)
+    {
+        return Cast<T>(Instantiate(Ref<Object>(original), position, rotation));
+    }
+
+    template<class T>
+    Ref<T> Object::Instantiate(const Ref<T>& original, Vector3 position, Quaternion rotation, const Ref<Transform>& parent)
+    {
+        return Cast<T>(Instantiate(Ref<Object>(original), position, rotation, parent));
     }
 
     template<class T>

@@ -66,6 +66,8 @@ namespace
             .Method<static_cast<O (*)(const O&)>(&Object::Instantiate)>("Instantiate")
             .Method<static_cast<O (*)(const O&, const Ref<Transform>&)>(&Object::Instantiate)>("Instantiate")
             .Method<static_cast<O (*)(const O&, const Ref<Transform>&, bool)>(&Object::Instantiate)>("Instantiate")
+            .Method<static_cast<O (*)(const O&, Vector3, Quaternion)>(&Object::Instantiate)>("Instantiate")
+            .Method<static_cast<O (*)(const O&, Vector3, Quaternion, const Ref<Transform>&)>(&Object::Instantiate)>("Instantiate")
             .Method<&Object::DoesObjectWithInstanceIDExist>("DoesObjectWithInstanceIDExist")
             .Method<&Object::EnsureRunningOnMainThread>("EnsureRunningOnMainThread");
     }

@@ -25,3 +25,14 @@ double ScriptMath::Round(double value)
     // A result of zero keeps the sign of the value (-0.4 gives -0).
     return std::copysign(rounded, value);
 }
+
+double ScriptMath::Log(double a, double newBase)
+{
+    if (std::isnan(a))
+        return a;
+    if (std::isnan(newBase))
+        return newBase;
+    if (newBase == 1.0 || (a != 1.0 && (newBase == 0.0 || newBase == std::numeric_limits<double>::infinity())))
+        return std::numeric_limits<double>::quiet_NaN();
+    return std::log(a) / std::log(newBase);
+}

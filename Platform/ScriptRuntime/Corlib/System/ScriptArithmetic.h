@@ -149,4 +149,7 @@ public:
     // To the nearest integer, halves to the even one: 2.5 → 2, 3.5 → 4.
     // Does not depend on the floating-point rounding mode.
     static double Round(double value);
+    // The logarithm of a in base newBase: NaN for base 1, and for base 0 or
+    // +infinity unless a is 1; a NaN operand is returned as it is.
+    static double Log(double a, double newBase);
 };

@@ -102,3 +102,19 @@ TEST_F(ScriptArithmeticTest, MathRound_HalvesToEven)
     EXPECT_TRUE(std::isnan(ScriptMath::Round(kNaN)));
     EXPECT_EQ(-std::numeric_limits<double>::infinity(), ScriptMath::Round(-std::numeric_limits<double>::infinity()));
 }
+
+TEST_F(ScriptArithmeticTest, MathLog_TakesAnyBaseAndRefusesTheDegenerateOnes)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double a, newBase, expected;
+    } cases[] = {
+        { 8, 2, 3 }, { 0.25, 2, -2 }, { 1, 0, 0 }, { 1, infinity, 0 }, { 0, 2, -infinity },
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(c.expected, ScriptMath::Log(c.a, c.newBase)) << c.a << " base " << c.newBase;
+    const double nanCases[][2] = { { 5, 1 }, { 1, 1 }, { 5, 0 }, { 5, infinity }, { kNaN, 2 }, { 2, kNaN }, { -1, 2 } };
+    for (const auto& c : nanCases)
+        EXPECT_TRUE(std::isnan(ScriptMath::Log(c[0], c[1]))) << c[0] << " base " << c[1];
+}

@@ -99,7 +99,7 @@ void RegisterSystemScriptClasses(ScriptRegistration& r)
     RegisterDelegateScriptClasses(r);
     r.Class<NotImplementedException>("System", "NotImplementedException");
     r.Class<DivideByZeroException>("System", "DivideByZeroException");
-    r.Class<ScriptMath>("System", "Math").Sealed().Method<&ScriptMath::Round>("Round");
+    r.Class<ScriptMath>("System", "Math").Sealed().Method<&ScriptMath::Round>("Round").Method<&ScriptMath::Log>("Log");
     RegisterInterlocked(r);
     RegisterStopwatch(r);
     r.Class<ScriptGC>("System", "GC").Sealed()

@@ -1,0 +1,38 @@
+#include "Runtime/Serialization/ValueTypes/GradientSerialization.h"
+
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/Serialization/ValueTypes/MathSerialization.h"
+
+namespace
+{
+    const char* const kKeyNames[Gradient::kMaxKeys] = { "key0", "key1", "key2", "key3", "key4", "key5", "key6", "key7" };
+    const char* const kColorTimeNames[Gradient::kMaxKeys] = { "ctime0", "ctime1", "ctime2", "ctime3", "ctime4", "ctime5", "ctime6", "ctime7" };
+    const char* const kAlphaTimeNames[Gradient::kMaxKeys] = { "atime0", "atime1", "atime2", "atime3", "atime4", "atime5", "atime6", "atime7" };
+}
+
+template<class TransferFunction>
+void SerializeTraits<Gradient>::Transfer(Gradient& data, TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    for (int i = 0; i < Gradient::kMaxKeys; ++i)
+        transfer.Transfer(data.m_Keys[i], kKeyNames[i], kMetaInternalField);
+    for (int i = 0; i < Gradient::kMaxKeys; ++i)
+        transfer.Transfer(data.m_ColorTimes[i], kColorTimeNames[i], kMetaInternalField);
+    for (int i = 0; i < Gradient::kMaxKeys; ++i)
+        transfer.Transfer(data.m_AlphaTimes[i], kAlphaTimeNames[i], kMetaInternalField);
+    transfer.Transfer(data.m_Mode, "m_Mode", kMetaInternalField);
+    transfer.Transfer(data.m_NumColorKeys, "m_NumColorKeys", kMetaInternalField);
+    transfer.Transfer(data.m_NumAlphaKeys, "m_NumAlphaKeys", kMetaInternalField);
+    transfer.Align();
+    // The key arrays hold eight keys; a larger stored count must not let
+    // users index past them.
+    if constexpr (TransferFunction::kIsReading)
+    {
+        if (data.m_NumColorKeys > Gradient::kMaxKeys)
+            data.m_NumColorKeys = Gradient::kMaxKeys;
+        if (data.m_NumAlphaKeys > Gradient::kMaxKeys)
+            data.m_NumAlphaKeys = Gradient::kMaxKeys;
+    }
+}
+
+INSTANTIATE_SERIALIZE_TRAITS_TRANSFER(Gradient)

@@ -1,0 +1,5 @@
+#pragma once
+// Registers Mathf and its constants class into the engine image.
+class ScriptRegistration;
+
+void RegisterMathfScriptClasses(ScriptRegistration& r);

@@ -1,0 +1,34 @@
+#pragma once
+// "TarvoEngine.AnimationCurve" and its "Keyframe": a script object owning a
+// native curve from its constructor until it is finalized.
+#include <cstdint>
+#include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Scripts/Engine/EngineObject.h"
+
+namespace TarvoEngine
+{
+    // Four floats, the layout of the native Keyframe: native code copies
+    // arrays of them as they are.
+    struct Keyframe
+    {
+        TARVO_STRUCT_NAMED(Keyframe, "Keyframe", "TarvoEngine", kEngineImage)
+        float time = 0, value = 0, inSlope = 0, outSlope = 0;
+    };
+
+    class AnimationCurve : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(AnimationCurve, ScriptObject, "AnimationCurve", "TarvoEngine", kEngineImage)
+    public:
+        // An empty curve.
+        void Ctor() { Init(nullptr); }
+        // The keys sorted by time.
+        void Ctor(const Ref<Array<Keyframe>>& keys) { Init(keys); }
+        void Finalize() override { Cleanup(); }
+
+        void Init(const Ref<Array<Keyframe>>& keys);
+        void Cleanup();
+
+        // The native curve; null once cleaned up.
+        intptr_t m_Ptr = 0;
+    };
+}

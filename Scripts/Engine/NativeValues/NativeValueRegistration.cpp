@@ -1,0 +1,29 @@
+#include "Scripts/Engine/NativeValues/NativeValueRegistration.h"
+
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Engine/NativeValues/AnimationCurve.h"
+#include "Scripts/Engine/NativeValues/Gradient.h"
+#include "Scripts/Engine/NativeValues/RectOffset.h"
+
+void RegisterNativeValueScriptClasses(ScriptRegistration& r)
+{
+    using namespace TarvoEngine;
+    r.Class<Keyframe>("TarvoEngine", "Keyframe")
+        .Field("time", &Keyframe::time, kFieldPrivate)
+        .Field("value", &Keyframe::value, kFieldPrivate)
+        .Field("inSlope", &Keyframe::inSlope, kFieldPrivate)
+        .Field("outSlope", &Keyframe::outSlope, kFieldPrivate);
+    r.Class<AnimationCurve>("TarvoEngine", "AnimationCurve")
+        .Field("m_Ptr", &AnimationCurve::m_Ptr, kFieldPrivate | kFieldNotSerialized)
+        .Method<&AnimationCurve::Init>("Init")
+        .Method<&AnimationCurve::Cleanup>("Cleanup");
+    r.Class<Gradient>("TarvoEngine", "Gradient")
+        .Field("m_Ptr", &Gradient::m_Ptr, kFieldPrivate | kFieldNotSerialized)
+        .Method<&Gradient::Init>("Init")
+        .Method<&Gradient::Cleanup>("Cleanup");
+    r.Class<RectOffset>("TarvoEngine", "RectOffset")
+        .Field("m_Ptr", &RectOffset::m_Ptr, kFieldPrivate | kFieldNotSerialized)
+        .Field("m_SourceStyle", &RectOffset::m_SourceStyle, kFieldPrivate | kFieldNotSerialized)
+        .Method<&RectOffset::Init>("Init")
+        .Method<&RectOffset::Cleanup>("Cleanup");
+}
