@@ -8,23 +8,16 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "bench/Support/BenchmarkObjectModel.h"
-#include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
+#include "bench/Support/BenchmarkScriptComponents.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
-#include "Platform/ScriptRuntime/ScriptRuntime.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoManagerTestSupport.h"
-#include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/MonoScript/ScriptMethodLookupCache.h"
-#include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Behaviours/BehaviourManager.h"
 #include "Scripts/Engine/EngineObject.h"
-#include "Scripts/Engine/EngineScriptRegistration.h"
 
 namespace
 {
@@ -112,16 +105,7 @@ const char* const kPairs[][2] = { { "ScriptUpdatePass", "NativeVirtualUpdatePass
 
 int main(int argc, char** argv)
 {
-    RegisterMonoManagerClass();
-    RegisterScriptAssetClasses();
-    RegisterMonoBehaviourClass();
-    StartObjectModelBenchmark(argc, argv, nullptr);
-    ScriptRuntime::Initialize("Benchmarks");
-    RegisterEngineScriptClasses();
-    InstallScriptingBridge();
-    GetScriptingBridge()->CreateExecutionOrderTable();
-    ScriptImages::GetOrCreate(kImage);
-    ProduceMonoManager({ "TarvoEngine.dll", kImage });
+    StartScriptComponentBenchmark(argc, argv, kImage);
     MakeTickers();
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("ScriptUpdatePass", ScriptUpdatePass);

@@ -4,7 +4,6 @@
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Mono/DebugLogBindings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"
-#include "Runtime/Mono/TimeBindings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
@@ -18,6 +17,10 @@
 #include "Runtime/Scripting/Bindings/CursorBindings.h"
 #include "Runtime/Scripting/Bindings/GameObjectBindings.h"
 #include "Runtime/Scripting/Bindings/ObjectBindings.h"
+#include "Runtime/Scripting/Bindings/ResourcesBindings.h"
+#include "Runtime/Scripting/Bindings/SceneBindings.h"
+#include "Runtime/Scripting/Bindings/TimeBindings.h"
+#include "Runtime/Scripting/Bindings/TransformBindings.h"
 
 namespace
 {
@@ -49,6 +52,9 @@ void RegisterAllInternalCalls()
     RegisterCursorBindings();
     RegisterNativeValueWrapperBindings();
     RegisterMathBindings();
+    RegisterTransformBindings();
+    RegisterResourcesBindings();
+    RegisterSceneBindings();
 }
 
 void RegisterLibraryClasses()

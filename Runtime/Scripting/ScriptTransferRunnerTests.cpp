@@ -39,7 +39,7 @@ namespace
         for (bool swapped : { false, true })
         {
             // count, list, numbers, item, items, pairs, pair, last
-            const Bytes bytes = Words({ 5, 3, 1, 2, 3, 1, 4, 9, 2, 11, 12, 1, 21, 22, 31, 32, 99 }, swapped);
+            const Bytes bytes = Words({ 5, 3, 1, 2, 3, 1, 4, 9, 2, 11, 12, 2, 21, 22, 23, 24, 31, 32, 99 }, swapped);
             Ref<Record> record = New<Record>();
             if (swapped)
                 ReadWith<SwappedStreamedReader>(bytes, [&](SwappedStreamedReader& reader) {
@@ -60,9 +60,11 @@ namespace
             EXPECT_EQ(11, record->items->get_Item(0)->value);
             EXPECT_EQ(12, record->items->get_Item(1)->value);
             ASSERT_TRUE(record->pairs != nullptr);
-            ASSERT_EQ(1, record->pairs->GetLength());
+            ASSERT_EQ(2, record->pairs->GetLength());
             EXPECT_EQ(21, (*record->pairs)[0].first);
             EXPECT_EQ(22, (*record->pairs)[0].leaf.value) << "struct in a struct element";
+            EXPECT_EQ(23, (*record->pairs)[1].first);
+            EXPECT_EQ(24, (*record->pairs)[1].leaf.value);
             EXPECT_EQ(31, record->pair.first);
             EXPECT_EQ(32, record->pair.leaf.value) << "struct in a struct in the object";
             EXPECT_EQ(99, record->last);

@@ -7,6 +7,7 @@
 // Objects/ObjectGenerics.h.
 #include "Platform/ScriptRuntime/Ref.h"
 
+class IEnumerator;
 class String;
 class Type;
 template<class T>
@@ -18,6 +19,7 @@ namespace TarvoEngine
 {
     constexpr const char* kEngineImage = "TarvoEngine.dll";
 
+    class Coroutine;
     class Transform;
     class GameObject;
     class Component;
@@ -220,6 +222,18 @@ namespace TarvoEngine
         void CancelInvoke(const Ref<String>& methodName);
         bool IsInvoking();
         bool IsInvoking(const Ref<String>& methodName);
+
+        // Coroutines (Coroutines/YieldInstructions.cpp): started from an
+        // enumerator or by method name with an optional argument, stopped the
+        // same ways, by the Coroutine object or all at once.
+        Ref<Coroutine> StartCoroutine(const Ref<IEnumerator>& routine);
+        Ref<Coroutine> StartCoroutine_Auto(const Ref<IEnumerator>& routine);
+        Ref<Coroutine> StartCoroutine(const Ref<String>& methodName, const Ref<ScriptObject>& value);
+        Ref<Coroutine> StartCoroutine(const Ref<String>& methodName);
+        void StopCoroutine(const Ref<String>& methodName);
+        void StopCoroutine(const Ref<IEnumerator>& routine);
+        void StopCoroutine(const Ref<Coroutine>& routine);
+        void StopAllCoroutines();
     };
 
     class ScriptableObject : public Object

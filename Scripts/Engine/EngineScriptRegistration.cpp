@@ -4,6 +4,7 @@
 #include "Scripts/Engine/ApiCompatibilityVersionAttribute.h"
 #include "Scripts/Engine/BuildManifestObject.h"
 #include "Scripts/Engine/CollectionsAttributes.h"
+#include "Scripts/Engine/Coroutines/YieldInstructions.h"
 #include "Scripts/Engine/Display.h"
 #include "Scripts/Engine/DrivenRectTransformTracker.h"
 #include "Scripts/Engine/EngineObject.h"
@@ -24,8 +25,8 @@ int32_t RegisterEngineScriptClasses()
     using namespace TarvoEngine;
     ScriptRegistration r(kEngineImage);
     RegisterObjectScriptClasses(r);
-    r.Class<MonoBehaviour>("TarvoEngine", "MonoBehaviour")
-        .Method<&MonoBehaviour::get_useGUILayout>("get_useGUILayout")
+    ScriptClassBuilder<MonoBehaviour> monoBehaviour = r.Class<MonoBehaviour>("TarvoEngine", "MonoBehaviour");
+    monoBehaviour.Method<&MonoBehaviour::get_useGUILayout>("get_useGUILayout")
         .Method<&MonoBehaviour::set_useGUILayout>("set_useGUILayout")
         .Method<&MonoBehaviour::print>("print")
         .Method<&MonoBehaviour::Invoke>("Invoke")
@@ -34,6 +35,7 @@ int32_t RegisterEngineScriptClasses()
         .Method<static_cast<void (MonoBehaviour::*)(const Ref<String>&)>(&MonoBehaviour::CancelInvoke)>("CancelInvoke")
         .Method<static_cast<bool (MonoBehaviour::*)()>(&MonoBehaviour::IsInvoking)>("IsInvoking")
         .Method<static_cast<bool (MonoBehaviour::*)(const Ref<String>&)>(&MonoBehaviour::IsInvoking)>("IsInvoking");
+    RegisterMonoBehaviourCoroutineMethods(monoBehaviour);
     r.Class<Transform>("TarvoEngine", "Transform");
     RegisterEngineValueTypes(r);
     RegisterNativeValueScriptClasses(r);
@@ -42,6 +44,7 @@ int32_t RegisterEngineScriptClasses()
     r.Class<TarvoString>("TarvoEngine", "TarvoString").Method<&TarvoString::Format>("Format");
     RegisterLoggingScriptClasses(r);
     RegisterHelperScriptClasses(r);
+    RegisterYieldInstructionScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");

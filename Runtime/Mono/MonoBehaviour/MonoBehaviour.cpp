@@ -118,6 +118,8 @@ void MonoBehaviour::UnlinkUpdateLists()
 
 void MonoBehaviour::CleanupBeforeDestroy()
 {
+    // A record outliving its owner would resume into freed memory.
+    StopAllCoroutines();
     UnlinkUpdateLists();
     ReleaseScriptCache();
     Behaviour::CleanupBeforeDestroy();

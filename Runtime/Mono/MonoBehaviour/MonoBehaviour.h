@@ -11,6 +11,7 @@
 // a pointer that may be gone) and re-reads the script object through the
 // handle.
 #include "Runtime/Core/Strings/CoreString.h"
+#include "Runtime/Mono/MonoBehaviour/Coroutine.h"
 #include "Runtime/Mono/MonoScript/MonoScriptCache.h"
 #include "Runtime/Objects/GameObject/Behaviour.h"
 #include "Runtime/Player/Behaviours/BehaviourListNode.h"
@@ -28,7 +29,7 @@ public:
 
     const TypeRecord* GetTypeRecord() const override;
     static const TypeRecord* GetStaticTypeRecord();
-    // Unlinks the update lists and releases the cache.
+    // Stops the coroutines, unlinks the update lists and releases the cache.
     void CleanupBeforeDestroy() override;
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     // Calls the script's "Reset" while the world is not running.
@@ -41,6 +42,8 @@ public:
     uint32_t GetMessageMask() const override;
     // OnDisable (ScriptableObject scripts) and OnDestroy, once Awake ran.
     void OnComponentDestroying() override;
+    // Stops every coroutine, then leaves the managers.
+    void Deactivate(DeactivateMode mode) override;
     bool HasEnabledFlag() const override { return true; }
     void Update() override;
     void FixedUpdate() override;
@@ -106,9 +109,13 @@ public:
     // rules, else through the script side's member call; any other count
     // logs and calls nothing. The exception goes to exception, unlogged.
     ScriptingObjectPtr InvokeMethodWithArgument(ScriptingMethod method, ScriptingObjectPtr argument, ScriptingObjectPtr* exception);
-    // The call of Start and of messages by name: the exception is logged.
-    // A returned enumerator does not run as a coroutine yet.
-    void CallMethodOrStartCoroutine(ScriptingMethod method, ScriptingObjectPtr argument = nullptr);
+    // The call of Start and of messages by name: the exception is logged,
+    // a returned enumerator runs as a coroutine. The coroutine still
+    // running after its first step, else null.
+    Coroutine* CallMethodOrStartCoroutine(ScriptingMethod method, ScriptingObjectPtr argument = nullptr);
+    // A coroutine on the result when the method is declared to return
+    // exactly an IEnumerator; null otherwise or when it finished at once.
+    Coroutine* TryStartCoroutineFromResult(ScriptingMethod method, ScriptingObjectPtr result);
     // Finds the parameterless method in the class and its bases and calls
     // it; false when there is none.
     bool CallMethodByName(const char* name);
@@ -130,9 +137,30 @@ public:
 
     // An engine message reaching the script's method for it, with the
     // message's argument; messages for enabled behaviours only skip a
-    // disabled one. A returned enumerator does not run as a coroutine yet.
+    // disabled one. A returned enumerator runs as a coroutine.
     void HandleNotificationMessage(int32_t messageIndex, const MessageData& data);
     bool CanHandleNotificationMessage(int32_t messageIndex) const;
+
+    // Coroutines. Creation links the record at the front of the list and
+    // runs its first step: false when the enumerator cannot be stepped or
+    // that step threw; the record is handed out only while it still runs.
+    bool CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethod method, Coroutine** coroutine);
+    // Both need an active GameObject; the script Coroutine object or null.
+    ScriptingObjectPtr StartCoroutineFromScript(ScriptingObjectPtr enumerator);
+    ScriptingObjectPtr StartCoroutineByName(const char* name, ScriptingObjectPtr value);
+    // A script Coroutine object (no constructor) pointing at the record,
+    // which it keeps until finalized; null for null.
+    static ScriptingObjectPtr CreateCoroutineWrapper(Coroutine* coroutine);
+    // Each cancels the matching pending continuations of this behaviour,
+    // then cleans up: the oldest coroutine started by that method name, the
+    // oldest running the enumerator, the record, or all of them.
+    void StopCoroutineByName(const char* name);
+    void StopCoroutineByEnumerator(ScriptingObjectPtr enumerator);
+    void StopCoroutineByObject(Coroutine* coroutine);
+    void StopAllCoroutines();
+    // Unlinks the record and takes its owner away; gives back the hold of
+    // what it waits for (a coroutine or an operation).
+    void CleanupCoroutine(Coroutine* coroutine);
 
 private:
     ScriptingMethod GetMethod(int32_t slot) const;
@@ -163,6 +191,8 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    // Newest first.
+    IntrusiveList<Coroutine> m_ActiveCoroutines;
     bool m_DidAwake;
     bool m_DidStart;
     bool m_UseGUILayout;

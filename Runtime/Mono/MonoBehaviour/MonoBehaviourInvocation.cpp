@@ -140,12 +140,18 @@ ScriptingObjectPtr MonoBehaviour::InvokeMethodWithArgument(ScriptingMethod metho
     return member.Invoke(exception);
 }
 
-void MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethod method, ScriptingObjectPtr argument)
+Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethod method, ScriptingObjectPtr argument)
 {
+    const int32_t instanceID = GetInstanceID();
     ScriptingObjectPtr exception = nullptr;
-    InvokeMethodWithArgument(method, argument, &exception);
+    ScriptingObjectPtr result = InvokeMethodWithArgument(method, argument, &exception);
     if (exception != nullptr)
-        Scripting::LogException(exception, GetInstanceID());
+    {
+        Scripting::LogException(exception, instanceID);
+        return nullptr;
+    }
+    // The method may have destroyed its own behaviour.
+    return IsAliveAfterCall(instanceID) ? TryStartCoroutineFromResult(method, result) : nullptr;
 }
 
 bool MonoBehaviour::CallMethodByName(const char* name)

@@ -82,8 +82,11 @@ void MonoBehaviour::HandleNotificationMessage(int32_t messageIndex, const Messag
         return;
     // A method without parameters does not receive the argument.
     invocation.ClampArgumentCount();
+    const int32_t instanceID = GetInstanceID();
     ScriptingObjectPtr exception = nullptr;
-    invocation.InvokeChecked(&exception);
+    ScriptingObjectPtr result = invocation.InvokeChecked(&exception);
+    if (exception == nullptr && IsAliveAfterCall(instanceID))
+        TryStartCoroutineFromResult(method, result);
 }
 
 bool MonoBehaviour::CanHandleNotificationMessage(int32_t messageIndex) const

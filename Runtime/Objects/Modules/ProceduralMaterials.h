@@ -19,3 +19,8 @@ public:
 IProceduralMaterials* GetProceduralMaterials();
 // Installs (or, with null, removes) the system; main thread.
 void SetProceduralMaterials(IProceduralMaterials* materials);
+
+// Blocks until the system's queue of texture generations is empty: on the
+// main thread it runs the system's update before each check, and it sleeps
+// 1 ms between checks.
+void WaitForProceduralMaterials(IProceduralMaterials& materials);

@@ -156,29 +156,6 @@ TEST(ResourceManager, OnlyASCIILettersOfTheQueryAreLowerCased)
     }
 }
 
-// Stands in for the files: every load request is logged and finds nothing.
-// Too many requests mean the walk does not end.
-class LoadLoggingManager : public PersistentManager
-{
-public:
-    Object* LoadObject(int32_t instanceID) override
-    {
-        if (requests.size() < kLimit)
-            requests.push_back(instanceID);
-        return nullptr;
-    }
-    Object* GetOrProduceObjectThreadSafe(int32_t) override { return nullptr; }
-    Object* FindReadActivatingObject(int32_t) override { return nullptr; }
-    bool IsInstanceIDAvailable(int32_t) override { return false; }
-    void MakeObjectUnpersistent(int32_t, UnpersistMode) override {}
-    bool ReloadFromDisk(Object&) override { return false; }
-    FileIDAndPathID InstanceIDToLocalFileID(int32_t) override { return FileIDAndPathID{ 0, 0 }; }
-    int32_t LocalFileIDToInstanceID(const FileIDAndPathID&) override { return 0; }
-
-    static const size_t kLimit = 200000;
-    std::vector<int32_t> requests;
-};
-
 // IDs far above any file's.
 const int32_t kBase = 500000000;
 

@@ -24,6 +24,29 @@ private:
     PersistentManager* m_Previous;
 };
 
+// Stands in for the files: every load request is logged and finds nothing.
+// Too many requests mean the walk does not end.
+class LoadLoggingManager : public PersistentManager
+{
+public:
+    Object* LoadObject(int32_t instanceID) override
+    {
+        if (requests.size() < kLimit)
+            requests.push_back(instanceID);
+        return nullptr;
+    }
+    Object* GetOrProduceObjectThreadSafe(int32_t) override { return nullptr; }
+    Object* FindReadActivatingObject(int32_t) override { return nullptr; }
+    bool IsInstanceIDAvailable(int32_t) override { return false; }
+    void MakeObjectUnpersistent(int32_t, UnpersistMode) override {}
+    bool ReloadFromDisk(Object&) override { return false; }
+    FileIDAndPathID InstanceIDToLocalFileID(int32_t) override { return FileIDAndPathID{ 0, 0 }; }
+    int32_t LocalFileIDToInstanceID(const FileIDAndPathID&) override { return 0; }
+
+    static const size_t kLimit = 200000;
+    std::vector<int32_t> requests;
+};
+
 // Runs the body on a thread of its own and waits for it.
 inline void RunOnLoadingThread(std::function<void()> body)
 {

@@ -1,0 +1,366 @@
+#include "Runtime/Mono/MonoBehaviour/Coroutine.h"
+#include <cmath>
+#include <cstring>
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptClassCaches.h"
+#include "Runtime/Mono/ScriptExceptionLogging.h"
+#include "Runtime/Mono/ScriptingMetadataOperations.h"
+#include "Runtime/Mono/ScriptingThinOperations.h"
+#include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
+#include "Runtime/Player/Preload/AsyncOperation.h"
+
+namespace
+{
+constexpr MemoryLabel kCoroutineLabel = kMemMono;
+// The next frame, after Update (and after LateUpdate), on the frame clock.
+constexpr uint32_t kNextFrameMode = kDelayedCallFrame | kDelayedCallNextFrameOnly;
+// Already due when the end-of-frame pass comes.
+constexpr float kEndOfFrameDelay = -1.0f;
+
+int32_t s_LiveCount = 0;
+
+// The first field of a script object (right after the two-word header): the
+// seconds of a WaitForSeconds, the record of a Coroutine, the operation of an
+// AsyncOperation.
+template<class T>
+T FirstField(ScriptingObjectPtr object)
+{
+    T value;
+    std::memcpy(&value, reinterpret_cast<const char*>(object) + 16, sizeof(T));
+    return value;
+}
+
+bool IsInstanceOf(const ScriptClass* valueClass, const ScriptClass* klass)
+{
+    return klass != nullptr && Scripting::IsSubclassOf(valueClass, klass);
+}
+
+int32_t OwnerInstanceID(const Coroutine& coroutine)
+{
+    return coroutine.m_Behaviour != nullptr ? coroutine.m_Behaviour->GetInstanceID() : 0;
+}
+}
+
+Coroutine* Coroutine::Allocate(MonoBehaviour& owner, ScriptingObjectPtr enumerator, ScriptingMethod method, ScriptingMethod moveNext,
+    ScriptingMethod current)
+{
+    Coroutine* coroutine = NewWithLabel<Coroutine>(kCoroutineLabel);
+    if (coroutine == nullptr)
+        return nullptr;
+    ++s_LiveCount;
+    coroutine->m_CoroutineEnumerator.AcquireStrong(enumerator);
+    coroutine->m_CoroutineMethod = method;
+    coroutine->m_MoveNext = moveNext;
+    coroutine->m_Current = current;
+    coroutine->m_Behaviour = &owner;
+    return coroutine;
+}
+
+int32_t Coroutine::GetLiveCount()
+{
+    return s_LiveCount;
+}
+
+void Coroutine::Free()
+{
+    --s_LiveCount;
+    DeleteWithLabel(this, kCoroutineLabel);
+}
+
+int Coroutine::Run(Coroutine* coroutine, bool* threw)
+{
+    ++coroutine->m_RefCount;
+    bool moveNextThrew = false;
+    const bool more = coroutine->InvokeMoveNext(&moveNextThrew);
+    const int32_t count = coroutine->m_RefCount;
+    Release(coroutine);
+    if (count == 1)
+        return 0;
+    if (threw != nullptr)
+        *threw = moveNextThrew;
+    if (moveNextThrew)
+        return 1;
+    if (!more)
+    {
+        Coroutine* waiter = coroutine->m_ContinueWhenFinished;
+        if (waiter == nullptr)
+            return 1;
+        waiter->m_WaitingFor = nullptr;
+        coroutine->m_ContinueWhenFinished = nullptr;
+        if (waiter->m_Behaviour != nullptr)
+        {
+            coroutine->m_DoneRunning = true;
+            Run(waiter, nullptr);
+        }
+        // The hold this coroutine had on its waiter.
+        Release(waiter);
+        return 1;
+    }
+    if (coroutine->m_Behaviour != nullptr)
+        coroutine->ProcessCurrent();
+    return 1;
+}
+
+// Both calls run for every step of every coroutine: straight to the
+// runtime, with no argument record to build.
+bool Coroutine::InvokeMoveNext(bool* threw)
+{
+    bool result = false;
+    intptr_t resultAddress = reinterpret_cast<intptr_t>(&result);
+    void* arguments[] = { GetEnumerator(), &resultAddress };
+    ScriptingObjectPtr exception = nullptr;
+    Scripting::InvokeMethod(GetEngineScriptClasses().Method(kEngineScript_SetupCoroutine_InvokeMoveNext), nullptr, arguments, 2, &exception, false);
+    *threw = exception != nullptr;
+    if (exception == nullptr)
+        return result;
+    Scripting::LogException(exception, OwnerInstanceID(*this));
+    return false;
+}
+
+void Coroutine::ProcessCurrent()
+{
+    ScriptingObjectPtr exception = nullptr;
+    ScriptingObjectPtr value = Scripting::InvokeMethod(m_Current.method, GetEnumerator(), nullptr, 0, &exception, false);
+    if (exception != nullptr)
+    {
+        Scripting::LogException(exception, OwnerInstanceID(*this));
+        return;
+    }
+    if (value == nullptr)
+    {
+        ++m_RefCount;
+        Schedule(kNextFrameMode, 0.0f);
+        return;
+    }
+    ProcessYieldValue(value);
+}
+
+void Coroutine::ProcessYieldValue(ScriptingObjectPtr value)
+{
+    const EngineScriptClasses& engine = GetEngineScriptClasses();
+    const ScriptClass* valueClass = Scripting::GetObjectClass(value);
+    if (IsInstanceOf(valueClass, engine.Class(kEngineScript_WaitForSeconds)))
+    {
+        ++m_RefCount;
+        const float seconds = FirstField<float>(value);
+        if (std::isnan(seconds))
+            ErrorString("float.NaN has been passed into WaitForSeconds which will result in an infinite wait time.", OwnerInstanceID(*this));
+        Schedule(kNextFrameMode, seconds);
+        return;
+    }
+    if (IsInstanceOf(valueClass, engine.Class(kEngineScript_WaitForFixedUpdate)))
+    {
+        ++m_RefCount;
+        Schedule(kDelayedCallFixedStep, 0.0f);
+        return;
+    }
+    if (IsInstanceOf(valueClass, engine.Class(kEngineScript_WaitForEndOfFrame)))
+    {
+        ++m_RefCount;
+        Schedule(kDelayedCallEndOfFrame, kEndOfFrameDelay);
+        return;
+    }
+    if (IsInstanceOf(valueClass, GetCorlibScriptClasses().iEnumerator))
+    {
+        // The nested coroutine's hold on this one.
+        ++m_RefCount;
+        Coroutine* nested = nullptr;
+        if (m_Behaviour == nullptr || !m_Behaviour->CreateCoroutine(value, ScriptingMethod(), &nested))
+        {
+            // Not resumed: the hold goes too, so the record ends rather than
+            // staying linked for ever. The caller's reference keeps it now.
+            Release(this);
+            return;
+        }
+        if (nested == nullptr)
+        {
+            // Finished in its first step (a polled wait that is already
+            // over): this coroutine goes on in the same step.
+            if (m_Behaviour != nullptr)
+                Run(this, nullptr);
+            Release(this);
+            return;
+        }
+        m_IsNestedChain = true;
+        nested->m_IsNestedChain = true;
+        nested->m_ContinueWhenFinished = this;
+        m_WaitingFor = nested;
+        return;
+    }
+    if (IsInstanceOf(valueClass, engine.Class(kEngineScript_Coroutine)))
+    {
+        if (Coroutine* awaited = FirstField<Coroutine*>(value))
+        {
+            AwaitCoroutine(*awaited);
+            return;
+        }
+    }
+    else if (IsInstanceOf(valueClass, engine.Class(kEngineScript_AsyncOperation)))
+    {
+        if (AsyncOperation* operation = FirstField<AsyncOperation*>(value))
+        {
+            AwaitAsyncOperation(*operation);
+            return;
+        }
+    }
+    ++m_RefCount;
+    Schedule(kNextFrameMode, 0.0f);
+}
+
+void Coroutine::AwaitCoroutine(Coroutine& awaited)
+{
+    if (awaited.m_DoneRunning)
+    {
+        ContinueCoroutine(m_Behaviour, this);
+        return;
+    }
+    if (awaited.m_ContinueWhenFinished != nullptr)
+    {
+        LogString("Another coroutine is already waiting for this coroutine!\nCurrently only one coroutine can wait for another coroutine!",
+            OwnerInstanceID(*this));
+        return;
+    }
+    ++m_RefCount;
+    awaited.m_ContinueWhenFinished = this;
+    m_WaitingFor = &awaited;
+}
+
+void Coroutine::AwaitAsyncOperation(AsyncOperation& operation)
+{
+    ++m_RefCount;
+    if (!operation.IsDone() && !operation.HasCompletionCallback())
+    {
+        operation.SetCompletionCallback(&OnAsyncOperationDone, m_Behaviour, this, &OnAsyncOperationCleanup);
+        if (m_AsyncOperation != nullptr)
+            m_AsyncOperation->Release();
+        m_AsyncOperation = &operation;
+        m_WaitsForAsyncOperation = true;
+        operation.Retain();
+        return;
+    }
+    if (operation.HasCompletionCallback())
+        ErrorString("This asynchronous operation is already being yielded from another coroutine. An asynchronous operation can only be yielded once.",
+            OwnerInstanceID(*this));
+    Schedule(kNextFrameMode, 0.0f);
+}
+
+void Coroutine::Schedule(uint32_t mode, float delay)
+{
+    DelayedCallManager* calls = GetDelayedCallManager();
+    if (calls == nullptr || m_Behaviour == nullptr)
+    {
+        // Nothing can resume it: the reference taken for the call goes.
+        Release(this);
+        return;
+    }
+    calls->CallDelayed(&ContinueCoroutine, m_Behaviour->GetInstanceID(), this, &ReleaseCallback, mode, delay, 0.0f);
+}
+
+void Coroutine::OnAsyncOperationDone(Object* owner, void* userData)
+{
+    Coroutine* coroutine = static_cast<Coroutine*>(userData);
+    // No longer waiting: stopping it from now on must not give back the
+    // reference the operation's clean-up is about to release.
+    coroutine->m_WaitsForAsyncOperation = false;
+    ContinueCoroutine(owner, coroutine);
+}
+
+void Coroutine::OnAsyncOperationCleanup(void* userData)
+{
+    Coroutine* coroutine = static_cast<Coroutine*>(userData);
+    coroutine->m_WaitsForAsyncOperation = false;
+    Release(coroutine);
+}
+
+void Coroutine::DetachFromAsyncOperation()
+{
+    if (m_WaitsForAsyncOperation && m_AsyncOperation != nullptr)
+        m_AsyncOperation->SetCompletionCallback(nullptr, nullptr, nullptr, nullptr);
+    m_WaitsForAsyncOperation = false;
+}
+
+int Coroutine::ContinueCoroutine(Object* object, void* userData)
+{
+    Coroutine* coroutine = static_cast<Coroutine*>(userData);
+    if (object != nullptr && object == coroutine->m_Behaviour)
+        return Run(coroutine, nullptr);
+    ErrorString("Coroutine continue failure");
+    return 1;
+}
+
+int Coroutine::Release(Coroutine* coroutine)
+{
+    if (--coroutine->m_RefCount > 0)
+        return 1;
+    coroutine->m_DoneRunning = true;
+    if (Coroutine* waiter = coroutine->m_ContinueWhenFinished)
+    {
+        coroutine->m_ContinueWhenFinished = nullptr;
+        waiter->m_WaitingFor = nullptr;
+        Release(waiter);
+    }
+    if (Coroutine* awaited = coroutine->m_WaitingFor)
+    {
+        awaited->m_ContinueWhenFinished = nullptr;
+        coroutine->m_WaitingFor = nullptr;
+    }
+    coroutine->RemoveFromList();
+    if (coroutine->m_AsyncOperation != nullptr)
+    {
+        coroutine->DetachFromAsyncOperation();
+        coroutine->m_AsyncOperation->Release();
+        coroutine->m_AsyncOperation = nullptr;
+    }
+    coroutine->m_CoroutineEnumerator.Release();
+    if (coroutine->m_IsReferencedByScript != 0)
+        return 1;
+    coroutine->Free();
+    return 0;
+}
+
+void Coroutine::ReleaseCallback(void* userData)
+{
+    Release(static_cast<Coroutine*>(userData));
+}
+
+void Coroutine::ReleaseFromScript(Coroutine* coroutine)
+{
+    if (coroutine == nullptr || coroutine->m_IsReferencedByScript == 0)
+        return;
+    if (coroutine->m_RefCount != 0)
+    {
+        coroutine->m_IsReferencedByScript = 0;
+        return;
+    }
+    if (coroutine->IsInList())
+    {
+        // Freed while linked, the owner's list would keep a dangling node.
+        ErrorString("coroutine->IsInList()");
+        coroutine->RemoveFromList();
+    }
+    coroutine->Free();
+}
+
+bool Coroutine::MatchesMethodName(void* userData, void* methodName)
+{
+    const Coroutine* coroutine = static_cast<const Coroutine*>(userData);
+    return !coroutine->m_CoroutineMethod.IsNull() &&
+        std::strcmp(Scripting::GetMethodName(coroutine->m_CoroutineMethod.method), static_cast<const char*>(methodName)) == 0;
+}
+
+bool Coroutine::MatchesEnumerator(void* userData, void* enumerator)
+{
+    const Coroutine* coroutine = static_cast<const Coroutine*>(userData);
+    if (coroutine->GetEnumerator() == enumerator)
+        return true;
+    return coroutine->m_IsNestedChain && coroutine->m_ContinueWhenFinished != nullptr &&
+        coroutine->m_ContinueWhenFinished->GetEnumerator() == enumerator;
+}
+
+bool Coroutine::MatchesCoroutine(void* userData, void* other)
+{
+    const Coroutine* coroutine = static_cast<const Coroutine*>(userData);
+    return coroutine == other || (coroutine->m_IsNestedChain && coroutine->m_ContinueWhenFinished == other);
+}

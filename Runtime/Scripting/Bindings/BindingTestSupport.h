@@ -1,0 +1,37 @@
+#pragma once
+// Calling internal calls from tests as script code does, and reading the
+// script exception a call raises.
+#include <string>
+#include <utility>
+#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Platform/ScriptRuntime/ScriptExceptions.h"
+#include "Platform/ScriptRuntime/ScriptRuntime.h"
+#include "Platform/ScriptRuntime/ScriptString.h"
+
+// One call of the internal call of that name with the signature F.
+template<class F, class... A>
+auto CallInternal(const char* name, A&&... args)
+{
+    ICall<F> call{ name };
+    return call(std::forward<A>(args)...);
+}
+
+// The exception script code around body would catch: "<none>" when none,
+// else "Namespace.Class: message".
+template<class Body>
+std::string RaisedBy(Body body)
+{
+    std::string raised = "<none>";
+    try
+    {
+        body();
+    }
+    catch (Exception* exception)
+    {
+        const Ref<String> message = exception->GetMessage();
+        raised = std::string(exception->GetClass()->nameSpace) + "." + exception->GetClass()->name + ": " +
+            (message.IsNull() ? "" : ScriptStringToUTF8(message).c_str());
+    }
+    ScriptRuntime::SetExceptionInFlight(nullptr);
+    return raised;
+}

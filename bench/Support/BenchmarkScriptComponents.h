@@ -1,0 +1,27 @@
+#pragma once
+// Starting the object model, the script runtime and the bridge for a
+// benchmark of script components: "TarvoEngine.dll" and the benchmark's own
+// image loaded by a scripting manager.
+#include "bench/Support/BenchmarkObjectModel.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
+#include "Platform/ScriptRuntime/ScriptRuntime.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoManagerTestSupport.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/ScriptingBridgeImplementation.h"
+#include "Scripts/Engine/EngineScriptRegistration.h"
+
+inline void StartScriptComponentBenchmark(int argc, char** argv, const char* image)
+{
+    RegisterMonoManagerClass();
+    RegisterScriptAssetClasses();
+    RegisterMonoBehaviourClass();
+    StartObjectModelBenchmark(argc, argv, nullptr);
+    ScriptRuntime::Initialize("Benchmarks");
+    RegisterEngineScriptClasses();
+    InstallScriptingBridge();
+    GetScriptingBridge()->CreateExecutionOrderTable();
+    ScriptImages::GetOrCreate(image);
+    ProduceMonoManager({ "TarvoEngine.dll", image });
+}
