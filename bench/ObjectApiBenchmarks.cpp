@@ -8,16 +8,9 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "bench/Support/BenchmarkObjectModel.h"
-#include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
+#include "bench/Support/BenchmarkScriptComponents.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
-#include "Platform/ScriptRuntime/ScriptRuntime.h"
-#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoManagerTestSupport.h"
-#include "Runtime/Mono/MonoScript/MonoScript.h"
-#include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -25,7 +18,6 @@
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Scripting/Bindings/GameObjectBindings.h"
-#include "Scripts/Engine/EngineScriptRegistration.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 
 namespace
@@ -136,18 +128,9 @@ const char* const kPairs[][2] = {
 
 int main(int argc, char** argv)
 {
-    RegisterMonoManagerClass();
-    RegisterScriptAssetClasses();
-    RegisterMonoBehaviourClass();
-    StartObjectModelBenchmark(argc, argv, nullptr);
-    ScriptRuntime::Initialize("Benchmarks");
-    RegisterEngineScriptClasses();
+    StartScriptComponentBenchmark(argc, argv, kImage);
     RegisterObjectInternalCalls();
     RegisterGameObjectBindings();
-    InstallScriptingBridge();
-    GetScriptingBridge()->CreateExecutionOrderTable();
-    ScriptImages::GetOrCreate(kImage);
-    ProduceMonoManager({ "TarvoEngine.dll", kImage });
     MakeHolders();
     benchmark::Initialize(&argc, argv);
     for (int i = 0; i < 2; ++i)
