@@ -81,7 +81,10 @@ bool ScriptObjectsEqual(const ScriptObject* a, const ScriptObject* b)
 {
     if (a == b)
         return true;
-    if (a != nullptr && b != nullptr && a->GetClass()->HasFlag(kScriptClassString) && b->GetClass()->HasFlag(kScriptClassString))
-        return static_cast<const String*>(a)->ContentEquals(*static_cast<const String*>(b));
+    // Two references compare by identity (strings by content): two distinct
+    // wrappers are unequal even when both of their native objects are gone.
+    if (a != nullptr && b != nullptr)
+        return a->GetClass()->HasFlag(kScriptClassString) && b->GetClass()->HasFlag(kScriptClassString) &&
+            static_cast<const String*>(a)->ContentEquals(*static_cast<const String*>(b));
     return IsNullByRule(a) && IsNullByRule(b);
 }

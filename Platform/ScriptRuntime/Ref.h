@@ -17,8 +17,8 @@ template<class T>
 const ScriptClass* ScriptClassOf() { return T::StaticClass(); }
 
 bool IsInstanceOf(const ScriptObject* object, const ScriptClass* klass);
-// Identity, except that strings compare contents and two objects that both
-// count as null under the null rule are equal.
+// Identity, except that strings compare contents and a null reference equals
+// an object that counts as null under the null rule.
 bool ScriptObjectsEqual(const ScriptObject* a, const ScriptObject* b);
 
 inline bool IsNullByRule(const ScriptObject* object)

@@ -19,6 +19,9 @@
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Scripting/ScriptMessages.h"
 
 namespace
 {
@@ -235,6 +238,10 @@ namespace
             return ScriptLookup::FindMethod(klass, methodName, parameterCount);
         }
 
+        bool SendMessage(Object& gameObject, const char* methodName, ScriptingObjectPtr argument) override
+        {
+            return gameObject.IsDerivedFrom(&TypeRecords::GameObject) && Scripting::SendMessage(static_cast<GameObject&>(gameObject), methodName, argument);
+        }
         void InvokeStaticMethod(const ScriptMethodInfo* method) override { ScriptInvocation(method).Invoke(); }
     };
 }

@@ -12,6 +12,11 @@
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Scripting/NativeValueWrapperBindings.h"
 #include "Runtime/Scripting/Bindings/MathBindings.h"
+#include "Runtime/Scripting/Bindings/BehaviourBindings.h"
+#include "Runtime/Scripting/Bindings/ComponentBindings.h"
+#include "Runtime/Scripting/Bindings/CursorBindings.h"
+#include "Runtime/Scripting/Bindings/GameObjectBindings.h"
+#include "Runtime/Scripting/Bindings/ObjectBindings.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
 #include "Runtime/Scripting/Bindings/TimeBindings.h"
@@ -39,6 +44,12 @@ void RegisterAllInternalCalls()
     RegisterDebugLogBindings();
     RegisterMonoBehaviourInternalCalls();
     RegisterTimeBindings();
+    RegisterObjectBindings();
+    RegisterGameObjectBindings();
+    RegisterComponentBindings();
+    RegisterBehaviourBindings();
+    RegisterScriptableObjectBindings();
+    RegisterCursorBindings();
     RegisterNativeValueWrapperBindings();
     RegisterMathBindings();
     RegisterTransformBindings();

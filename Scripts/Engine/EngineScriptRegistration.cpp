@@ -13,6 +13,7 @@
 #include "Scripts/Engine/Math/MathfRegistration.h"
 #include "Scripts/Engine/Math/ValueTypeRegistration.h"
 #include "Scripts/Engine/NativeValues/NativeValueRegistration.h"
+#include "Scripts/Engine/Objects/ObjectRegistration.h"
 #include "Scripts/Engine/SerializationCallbackReceiver.h"
 #include "Scripts/Engine/SetupCoroutine.h"
 #include "Scripts/Engine/Shader.h"
@@ -20,27 +21,22 @@
 #include "Scripts/Engine/TarvoString.h"
 #include "Scripts/Engine/Transform.h"
 
-namespace
-{
-    // The null rule: a wrapper whose engine object is gone counts as null.
-    bool WrapsLiveObject(const ScriptObject* object) { return static_cast<const TarvoEngine::Object*>(object)->nativePtr != 0; }
-}
-
 int32_t RegisterEngineScriptClasses()
 {
     using namespace TarvoEngine;
-    const_cast<ScriptClass*>(Object::StaticClass())->isAlive = &WrapsLiveObject;
     ScriptRegistration r(kEngineImage);
-    r.Class<Object>("TarvoEngine", "Object").Field("nativePtr", &Object::nativePtr, kFieldPrivate | kFieldNotSerialized);
-    r.Class<Component>("TarvoEngine", "Component");
-    r.Class<Behaviour>("TarvoEngine", "Behaviour");
+    RegisterObjectScriptClasses(r);
     ScriptClassBuilder<MonoBehaviour> monoBehaviour = r.Class<MonoBehaviour>("TarvoEngine", "MonoBehaviour");
     monoBehaviour.Method<&MonoBehaviour::get_useGUILayout>("get_useGUILayout")
         .Method<&MonoBehaviour::set_useGUILayout>("set_useGUILayout")
-        .Method<&MonoBehaviour::print>("print");
+        .Method<&MonoBehaviour::print>("print")
+        .Method<&MonoBehaviour::Invoke>("Invoke")
+        .Method<&MonoBehaviour::InvokeRepeating>("InvokeRepeating")
+        .Method<static_cast<void (MonoBehaviour::*)()>(&MonoBehaviour::CancelInvoke)>("CancelInvoke")
+        .Method<static_cast<void (MonoBehaviour::*)(const Ref<String>&)>(&MonoBehaviour::CancelInvoke)>("CancelInvoke")
+        .Method<static_cast<bool (MonoBehaviour::*)()>(&MonoBehaviour::IsInvoking)>("IsInvoking")
+        .Method<static_cast<bool (MonoBehaviour::*)(const Ref<String>&)>(&MonoBehaviour::IsInvoking)>("IsInvoking");
     RegisterMonoBehaviourCoroutineMethods(monoBehaviour);
-    r.Class<ScriptableObject>("TarvoEngine", "ScriptableObject");
-    r.Class<GameObject>("TarvoEngine", "GameObject");
     RegisterTransformScriptClasses(r);
     RegisterEngineValueTypes(r);
     RegisterNativeValueScriptClasses(r);

@@ -18,3 +18,43 @@ namespace TarvoEngine
 
     void MonoBehaviour::print(const Ref<ScriptObject>& message) { Debug::Log(message); }
 }
+
+namespace TarvoEngine
+{
+    void MonoBehaviour::Invoke(const Ref<String>& methodName, float time)
+    {
+        static ICall<void(Ref<MonoBehaviour>, Ref<String>, float)> s_Call{ "TarvoEngine.MonoBehaviour::Invoke(System.String,System.Single)" };
+        s_Call(RefTo(this), methodName, time);
+    }
+
+    void MonoBehaviour::InvokeRepeating(const Ref<String>& methodName, float time, float repeatRate)
+    {
+        static ICall<void(Ref<MonoBehaviour>, Ref<String>, float, float)> s_Call{
+            "TarvoEngine.MonoBehaviour::InvokeRepeating(System.String,System.Single,System.Single)" };
+        s_Call(RefTo(this), methodName, time, repeatRate);
+    }
+
+    void MonoBehaviour::CancelInvoke()
+    {
+        static ICall<void(Ref<MonoBehaviour>)> s_Call{ "TarvoEngine.MonoBehaviour::Internal_CancelInvokeAll()" };
+        s_Call(RefTo(this));
+    }
+
+    void MonoBehaviour::CancelInvoke(const Ref<String>& methodName)
+    {
+        static ICall<void(Ref<MonoBehaviour>, Ref<String>)> s_Call{ "TarvoEngine.MonoBehaviour::CancelInvoke(System.String)" };
+        s_Call(RefTo(this), methodName);
+    }
+
+    bool MonoBehaviour::IsInvoking()
+    {
+        static ICall<bool(Ref<MonoBehaviour>)> s_Call{ "TarvoEngine.MonoBehaviour::Internal_IsInvokingAll()" };
+        return s_Call(RefTo(this));
+    }
+
+    bool MonoBehaviour::IsInvoking(const Ref<String>& methodName)
+    {
+        static ICall<bool(Ref<MonoBehaviour>, Ref<String>)> s_Call{ "TarvoEngine.MonoBehaviour::IsInvoking(System.String)" };
+        return s_Call(RefTo(this), methodName);
+    }
+}

@@ -23,7 +23,7 @@ void StartScriptingForTests()
     // The tests' images fill with classes on first use; they exist from here
     // so that the scripting manager loads them.
     static const char* const kLoadedImages[] = { "TarvoEngine.dll", "BridgeTests.dll", "BridgeMapTests.dll", "AttributeTests.dll", "LoggingTests.dll",
-        "RuntimeInitializeTests.dll", "TraceTests.dll", "AttributeHelperTests.dll", "LoggerTests.dll", "UnhandledTests.dll", "BehaviourTests.dll" };
+        "RuntimeInitializeTests.dll", "TraceTests.dll", "AttributeHelperTests.dll", "LoggerTests.dll", "UnhandledTests.dll", "BehaviourTests.dll", "ObjectApiTests.dll" };
     for (const char* image : kLoadedImages)
         ScriptImages::GetOrCreate(image);
     // The registry names engine classes not written yet.

@@ -122,6 +122,19 @@ public:
     // The instance method of that name; empty without a script object.
     ScriptingMethod FindMethod(const char* name) const;
 
+    // A new behaviour made by code (a ScriptableObject): Reset, then awoken
+    // as created from code, so its script hears Awake and OnEnable.
+    void ResetAndAwake();
+
+    // Delayed invokes by method name, keyed by the behaviour's instance ID.
+    // A repeat rate of 0 runs once; any other rate not above 0.00001 raises
+    // the engine's script exception.
+    void InvokeDelayed(const char* methodName, float time, float repeatRate);
+    void CancelInvoke(const char* methodName);
+    void CancelAllInvokes();
+    bool IsInvoking(const char* methodName) const;
+    bool IsInvokingAny() const;
+
     // An engine message reaching the script's method for it, with the
     // message's argument; messages for enabled behaviours only skip a
     // disabled one. A returned enumerator runs as a coroutine.
@@ -169,6 +182,7 @@ private:
     void WarnMissingScript() const;
     void CreateScriptInstance(const ScriptClass* klass, ScriptingObjectPtr instance);
     static int DelayedStartCall(Object* object, void* userData);
+    static int DelayedInvokeCallback(Object* object, void* userData);
 
     int32_t m_Script;
     core::string m_Name;

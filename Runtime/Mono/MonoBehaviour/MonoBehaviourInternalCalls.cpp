@@ -71,6 +71,19 @@ namespace
 
     // The finalizer of the script Coroutine object.
     void ReleaseCoroutine(ScriptObject* self) { Coroutine::ReleaseFromScript(RecordOf(self)); }
+
+    core::string NameOf(ScriptObject* name) { return Scripting::StringToUTF8(ToScriptingObject(name)); }
+
+    void Invoke(ScriptObject* self, ScriptObject* name, float time) { Self(self)->InvokeDelayed(NameOf(name).c_str(), time, 0.0f); }
+    void InvokeRepeating(ScriptObject* self, ScriptObject* name, float time, float repeatRate)
+    {
+        MonoBehaviour* behaviour = Self(self);
+        behaviour->InvokeDelayed(NameOf(name).c_str(), time, repeatRate);
+    }
+    void CancelInvoke(ScriptObject* self, ScriptObject* name) { Self(self)->CancelInvoke(NameOf(name).c_str()); }
+    void CancelAllInvokes(ScriptObject* self) { Self(self)->CancelAllInvokes(); }
+    bool IsInvoking(ScriptObject* self, ScriptObject* name) { return Self(self)->IsInvoking(NameOf(name).c_str()); }
+    bool IsInvokingAny(ScriptObject* self) { return Self(self)->IsInvokingAny(); }
 }
 
 void RegisterMonoBehaviourInternalCalls()
@@ -84,4 +97,10 @@ void RegisterMonoBehaviourInternalCalls()
     RegisterInternalCall("TarvoEngine.MonoBehaviour::StopCoroutine_Auto", &StopCoroutineByObject);
     RegisterInternalCall("TarvoEngine.MonoBehaviour::StopAllCoroutines", &StopAllCoroutines);
     RegisterInternalCall("TarvoEngine.Coroutine::ReleaseCoroutine", &ReleaseCoroutine);
+    RegisterInternalCall("TarvoEngine.MonoBehaviour::Invoke", &Invoke);
+    RegisterInternalCall("TarvoEngine.MonoBehaviour::InvokeRepeating", &InvokeRepeating);
+    RegisterInternalCall("TarvoEngine.MonoBehaviour::CancelInvoke", &CancelInvoke);
+    RegisterInternalCall("TarvoEngine.MonoBehaviour::Internal_CancelInvokeAll", &CancelAllInvokes);
+    RegisterInternalCall("TarvoEngine.MonoBehaviour::IsInvoking", &IsInvoking);
+    RegisterInternalCall("TarvoEngine.MonoBehaviour::Internal_IsInvokingAll", &IsInvokingAny);
 }

@@ -40,10 +40,14 @@ Object* Object::IDToPointerThreadSafe(int32_t instanceID, uint32_t flags)
     return manager != nullptr ? manager->FindReadActivatingObject(instanceID) : nullptr;
 }
 
-bool IsInstanceIDLoadedOrAvailable(int32_t instanceID)
+bool DoesObjectWithInstanceIDExist(int32_t instanceID)
 {
-    if (FindObjectInMemoryUnlocked(instanceID) != nullptr)
+    if (instanceID == 0)
+        return false;
+    if (FindObjectInMemory(instanceID) != nullptr)
         return true;
+    // The persistent manager takes its own locks: asked with the map's
+    // lock released.
     PersistentManager* manager = GetPersistentManagerPtr();
     return manager != nullptr && manager->IsInstanceIDAvailable(instanceID);
 }

@@ -16,9 +16,12 @@ Object* LoadPersistentObject(int32_t instanceID);
 // otherwise InstanceIDToObject.
 Object* GetObjectByInstanceID(int32_t instanceID, bool threadSafe);
 
-// Callers of these hold the instance-ID lock.
-// True when the map holds an object for the ID or a file can provide it.
-bool IsInstanceIDLoadedOrAvailable(int32_t instanceID);
+// True when the map holds an object for the ID or a file can provide it
+// (nothing is loaded); false for 0. Takes the instance-ID lock for the map
+// and releases it before it asks the persistent manager: the caller must not
+// hold it.
+bool DoesObjectWithInstanceIDExist(int32_t instanceID);
+// The caller holds the instance-ID lock.
 // Sets to 0 every entry whose object is in memory already.
 void RemoveLoadedInstanceIDs(int32_t* instanceIDs, int32_t count);
 

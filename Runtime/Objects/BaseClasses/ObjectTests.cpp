@@ -316,11 +316,9 @@ namespace
         EXPECT_EQ(&loadable, GetObjectByInstanceID(4002, true));
         EXPECT_EQ(mapped, Object::IDToPointerThreadSafe(mapped->GetInstanceID(), 1));
         EXPECT_EQ(&loadable, Object::IDToPointerThreadSafe(4004, 1));
-        {
-            InstanceIDMapLock lock;
-            EXPECT_TRUE(IsInstanceIDLoadedOrAvailable(mapped->GetInstanceID()));
-            EXPECT_TRUE(IsInstanceIDLoadedOrAvailable(4006));
-        }
+        EXPECT_TRUE(DoesObjectWithInstanceIDExist(mapped->GetInstanceID()));
+        EXPECT_TRUE(DoesObjectWithInstanceIDExist(4006));
+        EXPECT_FALSE(DoesObjectWithInstanceIDExist(0));
         EXPECT_EQ(3, FileIDAndPathIDToInstanceID(2, 30));
         EXPECT_EQ(50, InstanceIDToFileIDAndPathID(5).m_PathID);
         const std::vector<std::string> expected = { "LoadObject 4000", "GetOrProduceObjectThreadSafe 4002",
@@ -357,9 +355,9 @@ namespace
         EXPECT_EQ(nullptr, Object::IDToPointerThreadSafe(4000, 1));
         EXPECT_EQ(0, FileIDAndPathIDToInstanceID(0, 5));
         int32_t ids[] = { id, 4000, id - 2 };
+        EXPECT_FALSE(DoesObjectWithInstanceIDExist(4000));
         {
             InstanceIDMapLock lock;
-            EXPECT_FALSE(IsInstanceIDLoadedOrAvailable(4000));
             RemoveLoadedInstanceIDs(ids, 3);
         }
         EXPECT_EQ(0, ids[0]);

@@ -145,12 +145,15 @@ core::string GetHierarchyPathText(Object* object)
     return path.empty() ? core::string() : Format("Scene hierarchy path \"%s\"", path.c_str());
 }
 
-core::string GetObjectDisplayText(Object* object)
+core::string GetObjectDisplayText(Object* object, ScriptTypeText scriptText)
 {
     if (object == nullptr)
         return "null";
     core::string typeText;
-    if (!object->IsDerivedFrom(&TypeRecords::MonoBehaviour) || !Scripting::GetScriptFullClassName(*object, typeText))
+    const bool script = object->IsDerivedFrom(&TypeRecords::MonoBehaviour);
+    const bool named = script && (scriptText == kScriptTypeFullName ? Scripting::GetScriptFullClassName(*object, typeText)
+                                                                    : Scripting::GetScriptClassName(*object, typeText));
+    if (!named)
         typeText = Format("TarvoEngine.%s", object->GetTypeRecord()->className);
     return Format("%s (%s)", object->GetName(), typeText.c_str());
 }

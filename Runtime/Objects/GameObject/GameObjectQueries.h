@@ -40,9 +40,16 @@ Transform* GetTransformOf(Object* object);
 core::string GetHierarchyPath(Object* object);
 // "Scene hierarchy path \"<path>\"", or empty without a path.
 core::string GetHierarchyPathText(Object* object);
-// "<name> (<type>)" with the script class's full name for a script behaviour
-// and "TarvoEngine.<class>" for others; "null" for null.
-core::string GetObjectDisplayText(Object* object);
+// How a script behaviour's type reads in GetObjectDisplayText.
+enum ScriptTypeText
+{
+    kScriptTypeFullName,
+    kScriptTypeClassName
+};
+// "<name> (<type>)" with the script class's full name (or, when asked, its
+// class name) for a script behaviour and "TarvoEngine.<class>" for others;
+// "null" for null.
+core::string GetObjectDisplayText(Object* object, ScriptTypeText scriptText = kScriptTypeFullName);
 // The tag number of a script string. A null string raises the script's
 // null-reference exception, an undefined name the engine's script exception;
 // both give -1 when the raise returns (no script bridge).

@@ -43,11 +43,6 @@ static void RemoveTransformSlot(Transform::TransformComList& list, Transform** s
     list.pop_back();
 }
 
-static bool IsLoadedOrAvailable(int32_t instanceID)
-{
-    InstanceIDMapLock lock;
-    return IsInstanceIDLoadedOrAvailable(instanceID);
-}
 
 void GameObject::RemoveDuplicateComponents()
 {
@@ -72,7 +67,7 @@ void GameObject::RemoveMissingComponents()
 {
     for (size_t i = 0; i < m_Component.size();)
     {
-        if (IsLoadedOrAvailable(InstanceIDOf(m_Component[i].component)))
+        if (DoesObjectWithInstanceIDExist(InstanceIDOf(m_Component[i].component)))
         {
             ++i;
             continue;

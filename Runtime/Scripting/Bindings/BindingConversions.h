@@ -1,0 +1,40 @@
+#pragma once
+// The argument and result conversions every internal call of the object API
+// shares: wrappers to engine objects (raising NullReferenceException for a
+// null or dead wrapper that must be alive), engine objects to wrappers,
+// script strings to UTF-8 and back.
+#include <cstdint>
+#include "Runtime/Core/Strings/CoreString.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/Scripting/NativeObjectFromScript.h"
+
+class GameObject;
+
+namespace Bindings
+{
+    // The engine object of a wrapper that must be alive.
+    template<class T>
+    T* NativeOrRaise(ScriptObject* wrapper)
+    {
+        return GetNativeObjectFromScript<T>(ToScriptingObject(wrapper));
+    }
+
+    // Null for a null or dead wrapper.
+    template<class T>
+    T* NativeOrNull(ScriptObject* wrapper)
+    {
+        return static_cast<T*>(Scripting::GetWrapperNativePtr(ToScriptingObject(wrapper)));
+    }
+
+    inline ScriptObject* WrapperOf(Object* object) { return ToScriptObject(Scripting::GetScriptingWrapper(object)); }
+    inline core::string ToUTF8(ScriptObject* string) { return Scripting::StringToUTF8(ToScriptingObject(string)); }
+    inline ScriptObject* NewString(const char* utf8) { return ToScriptObject(Scripting::NewString(utf8)); }
+
+    // The generic component getter: the caller passes the address of its
+    // record's second word and the result goes into the first, written
+    // before the receiver's NullReferenceException when there is no
+    // GameObject to search.
+    ScriptObject* AnswerComponentFastPath(ScriptObject* self, GameObject* gameObject, ScriptObject* type, intptr_t secondWord);
+}

@@ -1,0 +1,204 @@
+#include "Runtime/Scripting/ComponentQuery.h"
+
+#include "Platform/ScriptRuntime/Corlib/Collections/ListView.h"
+#include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/NativeTypeClassMaps.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingThinOperations.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Objects/Types/TypeRegistry.h"
+
+namespace
+{
+    typedef dynamic_array<Tarvo::Component*> ComponentList;
+
+    bool IsExactlyScriptBehaviour(const Tarvo::Component& component)
+    {
+        return component.GetRuntimeTypeIndex() == TypeRecords::MonoBehaviour.runtimeTypeIndex;
+    }
+
+    // The searched class, classified once.
+    class ComponentMatcher
+    {
+    public:
+        explicit ComponentMatcher(const ScriptClass* klass)
+            : m_Class(klass), m_NativeType(Scripting::FindNativeTypeForClass(klass)), m_IsInterface(Scripting::ClassIsInterface(klass))
+        {
+        }
+
+        bool Matches(const Tarvo::Component& component) const
+        {
+            if (m_NativeType != nullptr)
+                return component.IsDerivedFrom(m_NativeType);
+            const bool script = IsExactlyScriptBehaviour(component);
+            if (!m_IsInterface)
+                return script && Scripting::HasParent(static_cast<const MonoBehaviour&>(component).GetScriptClass(), m_Class);
+            const ScriptClass* componentClass = script ? static_cast<const MonoBehaviour&>(component).GetScriptClass()
+                                                       : Scripting::ScriptClassOfNativeType(component.GetTypeRecord());
+            return Scripting::IsSubclassOf(componentClass, m_Class);
+        }
+
+        const TypeRecord* GetNativeType() const { return m_NativeType; }
+
+    private:
+        const ScriptClass* m_Class;
+        const TypeRecord* m_NativeType;
+        bool m_IsInterface;
+    };
+
+    class ComponentSearch
+    {
+    public:
+        ComponentSearch(const ComponentMatcher& matcher, bool firstOnly) : m_Matcher(matcher), m_FirstOnly(firstOnly) { m_Found.reserve(10); }
+
+        // Whether the search is over (first only, and found).
+        bool Visit(const GameObject& gameObject)
+        {
+            for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+            {
+                Tarvo::Component* component = gameObject.GetComponentAt(i);
+                if (component == nullptr || !m_Matcher.Matches(*component))
+                    continue;
+                m_Found.push_back(component);
+                if (m_FirstOnly)
+                    return true;
+            }
+            return false;
+        }
+
+        // The GameObject itself whatever its activity; below it a child's
+        // subtree only when the child is itself active, or with inactive.
+        bool VisitDown(const GameObject& gameObject, bool includeInactive)
+        {
+            if (Visit(gameObject))
+                return true;
+            const Transform* transform = gameObject.FindTransform();
+            if (transform == nullptr)
+                return false;
+            for (int32_t i = 0; i < transform->GetChildrenCount(); ++i)
+            {
+                const GameObject* child = transform->GetChild(i)->GetGameObject();
+                if (child != nullptr && (includeInactive || child->IsSelfActive()) && VisitDown(*child, includeInactive))
+                    return true;
+            }
+            return false;
+        }
+
+        // Each level from the GameObject to the root; inactive levels skipped
+        // unless asked for.
+        void VisitUp(const GameObject& gameObject, bool includeInactive)
+        {
+            for (const GameObject* level = &gameObject; level != nullptr;)
+            {
+                if ((includeInactive || level->IsActive()) && Visit(*level))
+                    return;
+                const Transform* transform = level->FindTransform();
+                const Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+                level = parent != nullptr ? parent->GetGameObject() : nullptr;
+            }
+        }
+
+        const ComponentList& GetFound() const { return m_Found; }
+
+    private:
+        const ComponentMatcher& m_Matcher;
+        bool m_FirstOnly;
+        ComponentList m_Found{ kMemTempAlloc };
+    };
+
+    ScriptingObjectPtr WrapperOf(Tarvo::Component* component) { return Scripting::GetScriptingWrapper(component); }
+
+    ScriptingObjectPtr NewResultArray(const ScriptClass* elementClass, const ComponentList& found)
+    {
+        Ref<ArrayBase> array = ArrayBase::New(elementClass, static_cast<int64_t>(found.size()));
+        for (size_t i = 0; i < found.size(); ++i)
+            Scripting::SetArrayObjectElement(ToScriptingObject(array.GetObject()), static_cast<int32_t>(i), WrapperOf(found[i]));
+        return ToScriptingObject(array.GetObject());
+    }
+
+    // The list keeps its array when it is long enough; elements past the
+    // count keep what they held.
+    void RefillList(ScriptObject* list, const ComponentList& found)
+    {
+        const int32_t count = static_cast<int32_t>(found.size());
+        Ref<ArrayBase> items = ListView::GetItems(list);
+        if (items.IsNull() || items->GetLength() < count)
+            items = ArrayBase::New(ListView::GetItemsField(list->GetClass())->type->elementClass, count);
+        for (int32_t i = 0; i < count; ++i)
+            Scripting::SetArrayObjectElement(ToScriptingObject(items.GetObject()), i, WrapperOf(found[i]));
+        ListView::SetContents(list, items, count);
+    }
+}
+
+namespace Scripting
+{
+    ScriptingObjectPtr GetComponentsOfType(const ComponentQuery& query)
+    {
+        const ScriptClass* klass = ClassFromSystemType(query.scriptType);
+        if (klass == nullptr)
+            RaiseArgumentException("Type cannot be null.");
+        const ComponentMatcher matcher(klass);
+        ComponentSearch search(matcher, query.firstOnly);
+        if (!query.recursive)
+            search.Visit(*query.gameObject);
+        else if (query.direction == kQueryTowardsParents)
+            search.VisitUp(*query.gameObject, query.includeInactive);
+        else
+            search.VisitDown(*query.gameObject, query.includeInactive);
+
+        const ComponentList& found = search.GetFound();
+        if (query.firstOnly)
+            return found.empty() ? nullptr : WrapperOf(found[0]);
+        if (query.resultList == nullptr)
+            return NewResultArray(query.elementTypeIsSearchType ? klass : ScriptClassOfNativeType(&TypeRecords::Component), found);
+        RefillList(ToScriptObject(query.resultList), found);
+        return nullptr;
+    }
+
+    ScriptingObjectPtr GetComponentFastPath(GameObject& gameObject, ScriptingObjectPtr scriptType)
+    {
+        if (const TypeRecord* native = FindNativeTypeForClass(ClassFromSystemType(scriptType)))
+            return WrapperOf(gameObject.FindComponentOfType(native));
+        ComponentQuery query;
+        query.gameObject = &gameObject;
+        query.scriptType = scriptType;
+        query.firstOnly = true;
+        query.includeInactive = true;
+        query.elementTypeIsSearchType = true;
+        return GetComponentsOfType(query);
+    }
+
+    ScriptingObjectPtr GetComponentByName(GameObject& gameObject, const char* name)
+    {
+        const TypeRecord* type = GetTypeRegistry().FindTypeByName(name);
+        if (type != nullptr && type->IsDerivedFrom(&TypeRecords::Component))
+            return WrapperOf(gameObject.FindComponentOfType(type));
+
+        const MonoScript* script = FindMonoScriptByFullName(GetKnownMonoScripts(), name);
+        const ScriptClass* klass = script != nullptr ? script->GetClass() : nullptr;
+        for (int32_t i = gameObject.GetComponentCount() - 1; klass == nullptr && name[0] != '\0' && i >= 0; --i)
+        {
+            const Tarvo::Component* component = gameObject.GetComponentAt(i);
+            if (component != nullptr && IsExactlyScriptBehaviour(*component) && static_cast<const MonoBehaviour*>(component)->GetScriptFullClassName() == name)
+                klass = static_cast<const MonoBehaviour*>(component)->GetScriptClass();
+        }
+        if (klass == nullptr)
+            return nullptr;
+        for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+        {
+            Tarvo::Component* component = gameObject.GetComponentAt(i);
+            if (component == nullptr || !IsExactlyScriptBehaviour(*component))
+                continue;
+            const MonoBehaviour* behaviour = static_cast<const MonoBehaviour*>(component);
+            if (behaviour->GetInstance() != nullptr && IsSubclassOf(behaviour->GetScriptClass(), klass))
+                return behaviour->GetInstance();
+        }
+        return nullptr;
+    }
+}

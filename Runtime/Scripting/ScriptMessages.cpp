@@ -1,0 +1,91 @@
+#include "Runtime/Scripting/ScriptMessages.h"
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript/ScriptMethodLookupCache.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+
+namespace
+{
+    // Through the main thread's lookup cache while it exists.
+    ScriptingMethod FindMessageMethod(const MonoBehaviour& behaviour, const char* methodName)
+    {
+        if (ScriptMethodLookupCache* cache = GetScriptMethodLookupCache())
+            return cache->FindMethod(behaviour.GetScriptClass(), methodName);
+        return behaviour.FindMethod(methodName);
+    }
+
+    // The behaviour at index, when it is exactly a script behaviour with a
+    // live script object.
+    MonoBehaviour* ScriptBehaviourAt(GameObject& gameObject, int32_t index)
+    {
+        Tarvo::Component* component = gameObject.GetComponentAt(index);
+        if (component == nullptr || component->GetRuntimeTypeIndex() != TypeRecords::MonoBehaviour.runtimeTypeIndex)
+            return nullptr;
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(component);
+        return behaviour->GetInstance() != nullptr ? behaviour : nullptr;
+    }
+}
+
+namespace Scripting
+{
+    bool SendMessage(GameObject& gameObject, const char* methodName, ScriptingObjectPtr value)
+    {
+        if (!gameObject.IsActive())
+            return false;
+        if ((IsImmediateDestructionDisabled() & kAwakeFromLoadInProgress) != 0)
+            WarningString("SendMessage cannot be called during Awake, CheckConsistency, or OnValidate.", gameObject.GetInstanceID());
+        const int32_t instanceID = gameObject.GetInstanceID();
+        GameObject* current = &gameObject;
+        bool received = false;
+        // A handler may add or remove components: the count is read anew.
+        for (int32_t i = 0; i < current->GetComponentCount(); ++i)
+        {
+            MonoBehaviour* behaviour = ScriptBehaviourAt(*current, i);
+            if (behaviour == nullptr)
+                continue;
+            const ScriptingMethod method = FindMessageMethod(*behaviour, methodName);
+            if (method.IsNull())
+                continue;
+            behaviour->CallMethodOrStartCoroutine(method, value);
+            received = true;
+            current = static_cast<GameObject*>(FindObjectInMemory(instanceID));
+            if (current == nullptr)
+                return true;
+        }
+        return received;
+    }
+
+    bool SendMessageUpwards(GameObject& gameObject, const char* methodName, ScriptingObjectPtr value)
+    {
+        bool received = SendMessage(gameObject, methodName, value);
+        Transform* transform = gameObject.FindTransform();
+        for (Transform* parent = transform != nullptr ? transform->GetParent() : nullptr; parent != nullptr; parent = parent->GetParent())
+            if (GameObject* above = parent->GetGameObject())
+                received |= SendMessage(*above, methodName, value);
+        return received;
+    }
+
+    bool BroadcastMessage(GameObject& gameObject, const char* methodName, ScriptingObjectPtr value)
+    {
+        bool received = SendMessage(gameObject, methodName, value);
+        Transform* transform = gameObject.FindTransform();
+        if (transform == nullptr)
+            return received;
+        // Handlers may change the hierarchy: the children are noted by ID first.
+        dynamic_array<int32_t> children(kMemTempAlloc);
+        children.reserve(transform->GetChildrenCount());
+        for (int32_t i = 0; i < transform->GetChildrenCount(); ++i)
+            if (GameObject* child = transform->GetChild(i)->GetGameObject())
+                children.push_back(child->GetInstanceID());
+        for (int32_t id : children)
+            if (Object* child = InstanceIDToObject(id))
+                received |= BroadcastMessage(*static_cast<GameObject*>(child), methodName, value);
+        return received;
+    }
+}
