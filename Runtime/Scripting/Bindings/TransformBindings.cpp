@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Scripting/NativeObjectFromScript.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Scripting/Bindings/BindingConversions.h"
 
 namespace
 {
@@ -34,12 +35,12 @@ namespace
         transform.SetRotation(rotation);
     }
 
-    Transform& Self(ScriptObject* self) { return *GetNativeObjectFromScript<Transform>(ToScriptingObject(self)); }
+    using Bindings::WrapperOf;
+
+    Transform& Self(ScriptObject* self) { return *Bindings::NativeOrRaise<Transform>(self); }
 
     // A null or dead wrapper stands for no transform.
-    Transform* TransformOrNull(ScriptObject* wrapper) { return static_cast<Transform*>(Scripting::GetWrapperNativePtr(ToScriptingObject(wrapper))); }
-
-    ScriptObject* WrapperOf(Transform* transform) { return ToScriptObject(Scripting::GetScriptingWrapper(transform)); }
+    Transform* TransformOrNull(ScriptObject* wrapper) { return Bindings::NativeOrNull<Transform>(wrapper); }
 
     void GetPosition(ScriptObject* self, Vector3f* out) { *out = Self(self).GetPosition(); }
     void SetPosition(ScriptObject* self, Vector3f* value) { Self(self).SetPosition(*value); }
