@@ -272,6 +272,59 @@ namespace
         EXPECT_EQ(otherTransform, FieldHolder::seenOther());
     }
 
+    // A reference field pointing into another file (a prefab's Transform)
+    // reads as that file's object. The prefab's Transform has the local ID
+    // the scene's own Transform has, so a reference resolved in the wrong
+    // file finds a live object of the right class.
+    TEST_F(ScriptComponentLoadingTest, AReferenceToAnAssetInAnotherFileResolvesThere)
+    {
+        const char level[] = "mem:/data/level2";
+        SerializedFileWriterExternal prefab;
+        prefab.pathName = "mem:/data/prefab.assets";
+        const int64_t kPrefabGameObject = 2;
+        const int64_t kPrefabTransform = 3;
+        {
+            GameObject* asset = m_Objects->MakeGameObject("Prefab");
+            SerializedFileWriter assetWriter;
+            assetWriter.AddObject(*asset, kPrefabGameObject);
+            assetWriter.AddObject(*asset->GetComponentAt(0), kPrefabTransform);
+            ASSERT_TRUE(assetWriter.WriteToFile(prefab.pathName));
+
+            SerializedFileWriter writer;
+            TestGameObjects scripts;
+            MonoScript* script = scripts.Keep(MonoScript::CreateForClass(FieldHolder::StaticClass()));
+            writer.AddObject(*script, 1);
+            writer.AddForeignObject(asset->GetComponentAt(0)->GetInstanceID(), prefab, kPrefabTransform);
+            int64_t localID = 1;
+            ::MonoBehaviour* behaviour = AddHolder(writer, *script, true, true, localID);
+            ASSERT_EQ(kPrefabTransform, localID - 1);
+            Ref<FieldHolder> holder = Ref<FieldHolder>::FromObject(ToScriptObject(behaviour->GetInstance()));
+            ASSERT_TRUE(holder != nullptr);
+            holder->other = Ref<TarvoEngine::Transform>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(asset->GetComponentAt(0))));
+            ASSERT_TRUE(writer.WriteToFile(level));
+            ResetObjects();
+        }
+        FieldHolder::seenOther() = 0;
+        const int32_t prefabGameObject = manager.GetInstanceIDFromPathAndLocalID(prefab.pathName, kPrefabGameObject);
+        const int32_t prefabTransform = manager.GetInstanceIDFromPathAndLocalID(prefab.pathName, kPrefabTransform);
+        Forget(prefabGameObject);
+        Forget(prefabTransform);
+
+        dynamic_array<int64_t> localIDs;
+        dynamic_array<int32_t> instanceIDs;
+        ASSERT_EQ(0, ReadSceneOnLoadingThread(core::string(level), localIDs, instanceIDs));
+        // The prefab's objects, read on the loading thread for the reference,
+        // are integrated with the scene's.
+        instanceIDs.push_back(prefabGameObject);
+        instanceIDs.push_back(prefabTransform);
+        AwakeAsSceneLoad(instanceIDs);
+        EXPECT_NE(0, prefabTransform);
+        EXPECT_EQ(prefabTransform, FieldHolder::seenOther());
+        Object* loaded = FindObjectInMemory(prefabTransform);
+        ASSERT_NE(nullptr, loaded);
+        EXPECT_TRUE(loaded->IsDerivedFrom(&TypeRecords::Transform));
+    }
+
     TEST_F(ScriptComponentTest, AScriptableObjectScriptHearsAwakeAndOnEnableAtLoad)
     {
         ::MonoBehaviour* settings = MakeUnattached();
