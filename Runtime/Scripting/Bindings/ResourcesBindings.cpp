@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
-#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/NativeTypeClassMaps.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -15,6 +14,9 @@
 #include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Player/Resources/ResourceManager.h"
 #include "Runtime/Scripting/Bindings/AsyncOperationObjects.h"
+#include "Runtime/Scripting/Bindings/BindingConversions.h"
+#include "Runtime/Scripting/ComponentQuery.h"
+#include "Runtime/Scripting/ObjectServices.h"
 
 namespace
 {
@@ -23,33 +25,11 @@ namespace
         return wrapper != nullptr && Scripting::IsSubclassOf(Scripting::GetObjectClass(wrapper), klass);
     }
 
-    // A behaviour's class is its script's; any other component's the class
-    // that stands for its engine type.
-    const ScriptClass* ComponentClass(Tarvo::Component& component)
-    {
-        if (const MonoBehaviour* behaviour = dynamic_cast<const MonoBehaviour*>(&component))
-            return behaviour->GetInstance() != nullptr ? behaviour->GetScriptClass() : nullptr;
-        return Scripting::ScriptClassOfNativeType(component.GetTypeRecord());
-    }
-
-    // The first component of the class on the game object itself, inactive
-    // or not; null when none.
-    ScriptingObjectPtr FindComponentWrapper(const GameObject& gameObject, const ScriptClass* klass)
-    {
-        for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
-        {
-            Tarvo::Component* component = gameObject.GetComponentAt(i);
-            const ScriptClass* componentClass = component != nullptr ? ComponentClass(*component) : nullptr;
-            if (componentClass != nullptr && Scripting::IsSubclassOf(componentClass, klass))
-                return Scripting::GetScriptingWrapper(component);
-        }
-        return nullptr;
-    }
-
     // The first entry of the path, in container order, that is of the class
     // or is a game object carrying a component of it.
-    ScriptingObjectPtr FindResource(const ResourceManager& resources, const core::string& path, const ScriptClass* klass)
+    ScriptingObjectPtr FindResource(const ResourceManager& resources, const core::string& path, ScriptingObjectPtr type)
     {
+        const ScriptClass* klass = Scripting::ClassFromSystemType(type);
         const ResourceManager::range entries = resources.GetPathRange(path);
         for (ResourceManager::iterator entry = entries.first; entry != entries.second; ++entry)
         {
@@ -60,8 +40,8 @@ namespace
             ScriptingObjectPtr wrapper = Scripting::GetScriptingWrapper(object);
             if (WrapperFits(wrapper, klass))
                 return wrapper;
-            if (const GameObject* gameObject = dynamic_cast<const GameObject*>(object))
-                if (ScriptingObjectPtr component = FindComponentWrapper(*gameObject, klass))
+            if (GameObject* gameObject = dynamic_cast<GameObject*>(object))
+                if (ScriptingObjectPtr component = Scripting::GetComponentFastPath(*gameObject, type))
                     return component;
         }
         return nullptr;
@@ -69,11 +49,11 @@ namespace
 
     ScriptObject* Load(ScriptObject* path, ScriptObject* type)
     {
-        const ScriptClass* klass = Scripting::ClassFromSystemType(Scripting::RequireNonNull(ToScriptingObject(type)));
+        ScriptingObjectPtr scriptType = Scripting::RequireNonNull(ToScriptingObject(type));
         core::string text = Scripting::StringToUTF8(ToScriptingObject(path));
         std::replace(text.begin(), text.end(), '\\', '/');
         const ResourceManager* resources = GetResourceManager();
-        ScriptingObjectPtr result = resources != nullptr ? FindResource(*resources, text, klass) : nullptr;
+        ScriptingObjectPtr result = resources != nullptr ? FindResource(*resources, text, scriptType) : nullptr;
         if (IProceduralMaterials* materials = GetProceduralMaterials())
             WaitForProceduralMaterials(*materials);
         return ToScriptObject(result);
@@ -83,6 +63,11 @@ namespace
     {
         return ToScriptObject(GetBuiltinResourceForScripting(ToScriptingObject(type), ToScriptingObject(path)));
     }
+
+    // Every loaded object of the type, hidden ones included.
+    ScriptObject* FindObjectsOfTypeAll(ScriptObject* type) { return ToScriptObject(FindAllObjectsOfType(ToScriptingObject(type), kFindObjectsAll)); }
+
+    void UnloadAsset(ScriptObject* asset) { Scripting::UnloadAssetFromScript(Bindings::NativeOrNull<Object>(asset)); }
 
     // Flag 1: script references count as uses.
     constexpr uint8_t kUnloadFromScriptFlags = 1;
@@ -111,6 +96,8 @@ ScriptingObjectPtr GetBuiltinResourceForScripting(ScriptingObjectPtr type, Scrip
 void RegisterResourcesBindings()
 {
     RegisterInternalCall("TarvoEngine.Resources::Load(System.String,System.Type)", &Load);
+    RegisterInternalCall("TarvoEngine.Resources::FindObjectsOfTypeAll(System.Type)", &FindObjectsOfTypeAll);
     RegisterInternalCall("TarvoEngine.Resources::GetBuiltinResource(System.Type,System.String)", &GetBuiltinResource);
+    RegisterInternalCall("TarvoEngine.Resources::UnloadAsset(TarvoEngine.Object)", &UnloadAsset);
     RegisterInternalCall("TarvoEngine.Resources::UnloadUnusedAssets()", &UnloadUnusedAssets);
 }

@@ -1,12 +1,16 @@
 // The Resources internal calls: loads by path through the resource manager,
-// the procedural-material wait and the built-in resources for scripts.
+// the procedural-material wait, the built-in resources for scripts, finding
+// every loaded object of a type and unloading assets.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -22,6 +26,7 @@
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Tests/Support/LogSink.h"
 
 namespace
 {
@@ -31,11 +36,19 @@ namespace
         TARVO_CLASS_NAMED(SpecialTransform, TarvoEngine::Transform, "SpecialTransform", "Tests", "ResourceBindingTests.dll")
     };
 
+    // A ScriptableObject script, the kind of asset UnloadAsset takes.
+    class Catalogue : public TarvoEngine::ScriptableObject
+    {
+        TARVO_CLASS_NAMED(Catalogue, TarvoEngine::ScriptableObject, "Catalogue", "Tests", "ResourceBindingTests.dll")
+    };
+
     void EnsureTestClassesRegistered()
     {
         static const bool s_Registered = [] {
             ScriptRegistration r("ResourceBindingTests.dll");
             r.Class<SpecialTransform>("Tests", "SpecialTransform");
+            r.Class<Catalogue>("Tests", "Catalogue");
+            MonoScript::CreateForClass(Catalogue::StaticClass());
             return true;
         }();
         (void)s_Registered;
@@ -240,5 +253,99 @@ namespace
             EXPECT_EQ(1, operation->GetRefCount());
             operation->Release();
         }
+    }
+
+    // Two game objects with their Transforms; the second is set apart by each test.
+    class ResourcesObjectsTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            RegisterResourcesBindings();
+            EnsureTestClassesRegistered();
+        }
+
+        TestGameObjects objects;
+        GameObject* shown = objects.MakeGameObject("Shown");
+        GameObject* hidden = objects.MakeGameObject("Hidden");
+    };
+
+    TEST_F(ResourcesObjectsTest, FindObjectsOfTypeAllIncludesHiddenObjectsAndDerivedClasses)
+    {
+        // The flag that keeps an object out of the other searches.
+        hidden->SetHideFlags(4);
+
+        struct Case
+        {
+            const ScriptClass* (*klass)();
+            Object* object;
+            bool found;
+        };
+        namespace S = TarvoEngine;
+        const Case cases[] = {
+            { &S::GameObject::StaticClass, shown, true },
+            { &S::GameObject::StaticClass, hidden, true },
+            { &S::Object::StaticClass, hidden, true },
+            { &S::Component::StaticClass, shown->FindTransform(), true },
+            { &S::Transform::StaticClass, shown, false },
+            // A Transform's wrapper is not of a script class below Transform.
+            { &SpecialTransform::StaticClass, shown->FindTransform(), false },
+        };
+        for (const Case& c : cases)
+        {
+            ScriptingObjectPtr array =
+                ToScriptingObject(CallInternal<ScriptObject*(ScriptObject*)>("TarvoEngine.Resources::FindObjectsOfTypeAll(System.Type)", TypeOf(c.klass())));
+            ASSERT_NE(nullptr, array);
+            bool found = false;
+            for (int32_t i = 0; i < Scripting::GetArrayLength(array); ++i)
+                found = found || Scripting::GetArrayObjectElement(array, i) == ToScriptingObject(Wrapper(c.object));
+            EXPECT_EQ(c.found, found) << c.object->GetName() << " as " << c.klass()->name;
+        }
+    }
+
+    TEST_F(ResourcesObjectsTest, UnloadAssetUnloadsAssetsAndRefusesSceneObjectsGameObjectsAndComponents)
+    {
+        GameObject* sceneObject = shown;
+        // Loaded from a file: an asset, yet a game object and a component.
+        GameObject* prefab = hidden;
+        prefab->SetIsPersistent(true);
+        prefab->FindTransform()->SetIsPersistent(true);
+        MonoBehaviour* catalogue = objects.Keep(static_cast<MonoBehaviour*>(Object::Produce(&TypeRecords::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault)));
+        catalogue->SetScriptFromClass(Catalogue::StaticClass());
+        ASSERT_NE(nullptr, catalogue->GetInstance());
+        catalogue->SetIsPersistent(true);
+
+        const char* const kNotAnAsset = "UnloadAsset can only be used on assets;";
+        const char* const kNotIndividual =
+            "UnloadAsset may only be used on individual assets and can not be used on GameObject's / Components or AssetBundles";
+        struct Case
+        {
+            Object* object;
+            const char* error;
+        };
+        const Case cases[] = {
+            { sceneObject, kNotAnAsset },
+            { sceneObject->FindTransform(), kNotAnAsset },
+            { prefab, kNotIndividual },
+            { prefab->FindTransform(), kNotIndividual },
+            { catalogue, nullptr },
+        };
+        for (const Case& c : cases)
+        {
+            const int32_t instanceID = c.object->GetInstanceID();
+            LogCapture log;
+            CallInternal<void(ScriptObject*)>("TarvoEngine.Resources::UnloadAsset(TarvoEngine.Object)", Wrapper(c.object));
+            if (c.error != nullptr)
+            {
+                EXPECT_TRUE(log.ExpectMessage(c.error, kLogTypeError)) << instanceID;
+            }
+            EXPECT_EQ(c.error != nullptr, TestGameObjects::IsAlive(instanceID)) << instanceID;
+        }
+        prefab->FindTransform()->SetIsPersistent(false);
+        prefab->SetIsPersistent(false);
+        // A null wrapper is no object: nothing to unload, nothing logged.
+        LogCapture log;
+        CallInternal<void(ScriptObject*)>("TarvoEngine.Resources::UnloadAsset(TarvoEngine.Object)", nullptr);
+        EXPECT_TRUE(log.GetMessages().empty());
     }
 }
