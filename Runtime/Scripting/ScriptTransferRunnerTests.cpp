@@ -184,8 +184,10 @@ namespace
             EXPECT_EQ(c.before, listener->before) << c.what;
             EXPECT_EQ(c.after, listener->after) << c.what;
             if (c.raise)
+            {
                 EXPECT_TRUE(capture.ExpectMessage(c.write ? "InvalidOperationException: before failed" : "InvalidOperationException: after failed",
                     kLogTypeException)) << c.what;
+            }
         }
     }
 

@@ -168,7 +168,9 @@ namespace
             }
             EXPECT_EQ(c.calls, Calls());
             if (TestGameObjects::IsAlive(id) && c.steps.back() != kDestroy)
+            {
                 EXPECT_EQ(c.endsEnabled, behaviour->GetEnabled());
+            }
         }
     }
 

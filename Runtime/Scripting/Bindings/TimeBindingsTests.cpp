@@ -78,7 +78,9 @@ namespace
             const std::vector<CapturedLogMessage> messages = log.GetMessages();
             ASSERT_EQ(c.accepted ? 0u : 1u, messages.size()) << c.value;
             if (!c.accepted)
+            {
                 EXPECT_EQ("Time.timeScale is out of range. Needs to be between 0 and 100.", messages[0].message);
+            }
         }
     }
 }
