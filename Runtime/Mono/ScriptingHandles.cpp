@@ -1,6 +1,7 @@
 #include "Runtime/Mono/ScriptingHandles.h"
 
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 
 namespace Scripting
@@ -13,7 +14,7 @@ namespace Scripting
         ScriptingObjectPtr object = NewObject(klass);
         if (object == nullptr)
             return nullptr;
-        *reinterpret_cast<ScriptingObjectHandle**>(reinterpret_cast<char*>(object) + 16) = &record;
+        *ScriptObjectFirstField<ScriptingObjectHandle*>(object) = &record;
         record.AcquireStrong(object);
         return object;
     }

@@ -9,9 +9,7 @@
 
 namespace
 {
-    constexpr size_t kNativePtrOffset = 16;
-
-    Object** NativePtrSlot(ScriptingObjectPtr wrapper) { return reinterpret_cast<Object**>(reinterpret_cast<char*>(wrapper) + kNativePtrOffset); }
+    Object** NativePtrSlot(ScriptingObjectPtr wrapper) { return ScriptObjectFirstField<Object*>(wrapper); }
 }
 
 namespace Scripting

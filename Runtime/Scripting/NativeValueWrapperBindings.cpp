@@ -9,6 +9,7 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 
 namespace
 {
@@ -16,7 +17,7 @@ namespace
     template<class Native>
     Native*& WrappedValue(ScriptObject* self)
     {
-        return *reinterpret_cast<Native**>(reinterpret_cast<char*>(self) + sizeof(ScriptObject));
+        return *ScriptObjectFirstField<Native*>(ToScriptingObject(self));
     }
 
     // Clearing the field makes a second cleanup of the same wrapper harmless.

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -15,7 +16,7 @@ namespace
     template<class Native>
     Native* GetWrappedValue(ScriptingObjectPtr wrapper)
     {
-        return *reinterpret_cast<Native**>(reinterpret_cast<char*>(wrapper) + 16);
+        return *ScriptObjectFirstField<Native*>(wrapper);
     }
 
     // The slot's wrapper, made (with its native value) when the slot is null.

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptExceptionLogging.h"
 #include "Runtime/Mono/ScriptingMetadataOperations.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Player/Preload/AsyncOperation.h"
@@ -28,7 +29,7 @@ template<class T>
 T FirstField(ScriptingObjectPtr object)
 {
     T value;
-    std::memcpy(&value, reinterpret_cast<const char*>(object) + 16, sizeof(T));
+    std::memcpy(&value, ScriptObjectFirstField<const char>(object), sizeof(T));
     return value;
 }
 

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptingMetadataOperations.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
@@ -70,8 +71,7 @@ ScriptingObjectPtr MonoBehaviour::CreateCoroutineWrapper(Coroutine* coroutine)
     if (wrapper == nullptr)
         return nullptr;
     coroutine->m_IsReferencedByScript = 1;
-    Coroutine** field = reinterpret_cast<Coroutine**>(reinterpret_cast<char*>(wrapper) + 16);
-    *field = coroutine;
+    *ScriptObjectFirstField<Coroutine*>(wrapper) = coroutine;
     return wrapper;
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Objects/Scripting/NativeObjectFromScript.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -30,7 +31,7 @@ namespace
     // The record a script Coroutine object points at (its first field).
     Coroutine* RecordOf(ScriptObject* coroutine)
     {
-        return coroutine != nullptr ? *reinterpret_cast<Coroutine**>(reinterpret_cast<char*>(coroutine) + 16) : nullptr;
+        return coroutine != nullptr ? *ScriptObjectFirstField<Coroutine*>(ToScriptingObject(coroutine)) : nullptr;
     }
 
     bool GetUseGUILayout(ScriptObject* self) { return Self(self)->GetUseGUILayout(); }
