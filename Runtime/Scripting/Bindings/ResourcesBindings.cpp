@@ -50,7 +50,7 @@ namespace
     ScriptObject* Load(ScriptObject* path, ScriptObject* type)
     {
         ScriptingObjectPtr scriptType = Scripting::RequireNonNull(ToScriptingObject(type));
-        core::string text = Scripting::StringToUTF8(ToScriptingObject(path));
+        core::string text = Bindings::ToUTF8(path);
         std::replace(text.begin(), text.end(), '\\', '/');
         const ResourceManager* resources = GetResourceManager();
         ScriptingObjectPtr result = resources != nullptr ? FindResource(*resources, text, scriptType) : nullptr;

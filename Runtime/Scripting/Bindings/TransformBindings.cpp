@@ -75,7 +75,7 @@ namespace
     ScriptObject* Find(ScriptObject* self, const Ref<String>& path)
     {
         Transform& transform = Self(self);
-        return WrapperOf(transform.Find(Scripting::StringToUTF8(ToScriptingObject(path.GetObject())).c_str(), false));
+        return WrapperOf(transform.Find(Bindings::ToUTF8(path.GetObject()).c_str(), false));
     }
     bool IsChildOf(ScriptObject* self, ScriptObject* parent)
     {
