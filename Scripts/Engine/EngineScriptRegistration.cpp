@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/ApiCompatibilityVersionAttribute.h"
+#include "Scripts/Engine/Application/ApplicationRegistration.h"
 #include "Scripts/Engine/BuildManifestObject.h"
 #include "Scripts/Engine/CollectionsAttributes.h"
 #include "Scripts/Engine/Coroutines/YieldInstructions.h"
@@ -46,6 +47,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterLoggingScriptClasses(r);
     RegisterHelperScriptClasses(r);
     RegisterYieldInstructionScriptClasses(r);
+    RegisterApplicationScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");
