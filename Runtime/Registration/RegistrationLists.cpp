@@ -19,6 +19,7 @@
 #include "Runtime/Scripting/Bindings/ComponentBindings.h"
 #include "Runtime/Scripting/Bindings/CursorBindings.h"
 #include "Runtime/Scripting/Bindings/GameObjectBindings.h"
+#include "Runtime/Scripting/Bindings/LayerMaskBindings.h"
 #include "Runtime/Scripting/Bindings/ObjectBindings.h"
 #include "Runtime/Scripting/Bindings/ProfilerBindings.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
@@ -68,6 +69,7 @@ void RegisterAllInternalCalls()
     RegisterPlayableHandleBindings();
     // The shell keeps the preferences, so it registers their calls.
     RegisterPlayerPrefsBindings();
+    RegisterLayerMaskBindings();
 }
 
 void RegisterLibraryClasses()
