@@ -17,6 +17,7 @@
 #include "Runtime/Scripting/Bindings/CursorBindings.h"
 #include "Runtime/Scripting/Bindings/GameObjectBindings.h"
 #include "Runtime/Scripting/Bindings/ObjectBindings.h"
+#include "Runtime/Scripting/Bindings/RandomBindings.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
 #include "Runtime/Scripting/Bindings/TimeBindings.h"
@@ -55,6 +56,7 @@ void RegisterAllInternalCalls()
     RegisterTransformBindings();
     RegisterResourcesBindings();
     RegisterSceneBindings();
+    RegisterRandomBindings();
 }
 
 void RegisterLibraryClasses()
