@@ -16,6 +16,7 @@
 #include "Runtime/Scripting/Bindings/ComponentBindings.h"
 #include "Runtime/Scripting/Bindings/CursorBindings.h"
 #include "Runtime/Scripting/Bindings/GameObjectBindings.h"
+#include "Runtime/Scripting/Bindings/LayerMaskBindings.h"
 #include "Runtime/Scripting/Bindings/ObjectBindings.h"
 #include "Runtime/Scripting/Bindings/RandomBindings.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
@@ -57,6 +58,7 @@ void RegisterAllInternalCalls()
     RegisterResourcesBindings();
     RegisterSceneBindings();
     RegisterRandomBindings();
+    RegisterLayerMaskBindings();
 }
 
 void RegisterLibraryClasses()
