@@ -23,6 +23,7 @@
 #include "Runtime/Files/PersistentDataPath.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
+#include "Runtime/Objects/Scripting/ScriptingBridge.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Time/TargetFrameRate.h"
@@ -190,7 +191,10 @@ namespace
         Application::lowMemoryHandler = Ref<Application::LowMemoryHandler>();
         EXPECT_EQ("<none>", RaisedBy([] { Application::CallLowMemory(); }));
         Application::lowMemoryHandler = Application::LowMemoryHandler::FromLambda([] { ++s_Warnings; });
-        Application::CallLowMemory();
+        // As the engine calls it: found by name through its class registry.
+        EXPECT_NE(nullptr, EnsureEngineScriptRegistry().Method(kEngineScript_Application_CallLowMemory));
+        EXPECT_NE(nullptr, EnsureEngineScriptRegistry().Method(kEngineScript_Application_CallLogCallback));
+        GetScriptingBridge()->InvokeEngineStaticMethodWithoutArgument("Application", "CallLowMemory");
         Application::lowMemoryHandler = Ref<Application::LowMemoryHandler>();
         EXPECT_EQ(1, s_Warnings);
     }
