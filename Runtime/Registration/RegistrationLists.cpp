@@ -22,6 +22,7 @@
 #include "Runtime/Scripting/Bindings/LayerMaskBindings.h"
 #include "Runtime/Scripting/Bindings/ObjectBindings.h"
 #include "Runtime/Scripting/Bindings/ProfilerBindings.h"
+#include "Runtime/Scripting/Bindings/RandomBindings.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
 #include "Runtime/Scripting/Bindings/TimeBindings.h"
@@ -69,6 +70,7 @@ void RegisterAllInternalCalls()
     RegisterPlayableHandleBindings();
     // The shell keeps the preferences, so it registers their calls.
     RegisterPlayerPrefsBindings();
+    RegisterRandomBindings();
     RegisterLayerMaskBindings();
 }
 

@@ -4,21 +4,13 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
+#include "Scripts/Engine/Time/Time.h"
 
 namespace TarvoEngine
 {
-    namespace
-    {
-        float RealtimeSinceStartup()
-        {
-            static ICall<float()> s_Call{ "TarvoEngine.Time::get_realtimeSinceStartup()" };
-            return s_Call();
-        }
-    }
+    void WaitForRealTime::Ctor(float seconds) { m_EndTime = Time::get_realtimeSinceStartup() + seconds; }
 
-    void WaitForRealTime::Ctor(float seconds) { m_EndTime = RealtimeSinceStartup() + seconds; }
-
-    bool WaitForRealTime::get_IsStillWaiting() { return RealtimeSinceStartup() < m_EndTime; }
+    bool WaitForRealTime::get_IsStillWaiting() { return Time::get_realtimeSinceStartup() < m_EndTime; }
 
     void Coroutine::Finalize()
     {
