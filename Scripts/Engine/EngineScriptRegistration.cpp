@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/ApiCompatibilityVersionAttribute.h"
+#include "Scripts/Engine/Application/ApplicationRegistration.h"
 #include "Scripts/Engine/BuildManifestObject.h"
 #include "Scripts/Engine/CollectionsAttributes.h"
 #include "Scripts/Engine/Coroutines/YieldInstructions.h"
@@ -54,6 +55,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterHelperScriptClasses(r);
     RegisterEventScriptClasses(r);
     RegisterYieldInstructionScriptClasses(r);
+    RegisterApplicationScriptClasses(r);
     RegisterResourcesScriptClasses(r);
     RegisterSceneScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
