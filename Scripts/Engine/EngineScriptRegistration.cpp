@@ -8,10 +8,12 @@
 #include "Scripts/Engine/Display.h"
 #include "Scripts/Engine/DrivenRectTransformTracker.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/FieldAttributes.h"
 #include "Scripts/Engine/Helpers/HelperRegistration.h"
 #include "Scripts/Engine/Logging/LoggingRegistration.h"
 #include "Scripts/Engine/Math/MathfRegistration.h"
 #include "Scripts/Engine/Math/ValueTypeRegistration.h"
+#include "Scripts/Engine/Mesh/MeshRegistration.h"
 #include "Scripts/Engine/NativeValues/NativeValueRegistration.h"
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
 #include "Scripts/Engine/SerializationCallbackReceiver.h"
@@ -40,6 +42,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterTransformScriptClasses(r);
     RegisterEngineValueTypes(r);
     RegisterNativeValueScriptClasses(r);
+    RegisterMeshScriptClasses(r);
     RegisterMathfScriptClasses(r);
     r.Class<TarvoException>("TarvoEngine", "TarvoException");
     r.Class<TarvoString>("TarvoEngine", "TarvoString").Method<&TarvoString::Format>("Format");
@@ -73,6 +76,7 @@ int32_t RegisterEngineScriptClasses()
     r.Class<ReadWriteAttribute>("TarvoEngine.Collections", "ReadWriteAttribute");
     r.Class<WriteOnlyAttribute>("TarvoEngine.Collections", "WriteOnlyAttribute");
     RegisterSerializationAttributeScriptClasses(r);
+    RegisterFieldAttributeScriptClasses(r);
     r.Class<ISerializationCallbackReceiver>("TarvoEngine", "ISerializationCallbackReceiver")
         .Method<&ISerializationCallbackReceiver::OnBeforeSerialize>("OnBeforeSerialize")
         .Method<&ISerializationCallbackReceiver::OnAfterDeserialize>("OnAfterDeserialize");
