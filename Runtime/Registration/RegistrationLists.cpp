@@ -16,9 +16,12 @@
 #include "Runtime/Scripting/Bindings/ComponentBindings.h"
 #include "Runtime/Scripting/Bindings/CursorBindings.h"
 #include "Runtime/Scripting/Bindings/GameObjectBindings.h"
+#include "Runtime/Scripting/Bindings/InputBindings.h"
+#include "Runtime/Scripting/Bindings/KeyboardBindings.h"
 #include "Runtime/Scripting/Bindings/ObjectBindings.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
+#include "Runtime/Scripting/Bindings/ScreenBindings.h"
 #include "Runtime/Scripting/Bindings/TimeBindings.h"
 #include "Runtime/Scripting/Bindings/TransformBindings.h"
 
@@ -55,6 +58,9 @@ void RegisterAllInternalCalls()
     RegisterTransformBindings();
     RegisterResourcesBindings();
     RegisterSceneBindings();
+    RegisterInputBindings();
+    RegisterKeyboardBindings();
+    RegisterScreenBindings();
 }
 
 void RegisterLibraryClasses()
