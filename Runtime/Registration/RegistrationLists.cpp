@@ -20,11 +20,14 @@
 #include "Runtime/Scripting/Bindings/CursorBindings.h"
 #include "Runtime/Scripting/Bindings/GameObjectBindings.h"
 #include "Runtime/Scripting/Bindings/LayerMaskBindings.h"
+#include "Runtime/Scripting/Bindings/InputBindings.h"
+#include "Runtime/Scripting/Bindings/KeyboardBindings.h"
 #include "Runtime/Scripting/Bindings/ObjectBindings.h"
 #include "Runtime/Scripting/Bindings/ProfilerBindings.h"
 #include "Runtime/Scripting/Bindings/RandomBindings.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
+#include "Runtime/Scripting/Bindings/ScreenBindings.h"
 #include "Runtime/Scripting/Bindings/TimeBindings.h"
 #include "Runtime/Scripting/Bindings/TransformBindings.h"
 
@@ -72,6 +75,9 @@ void RegisterAllInternalCalls()
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();
     RegisterLayerMaskBindings();
+    RegisterInputBindings();
+    RegisterKeyboardBindings();
+    RegisterScreenBindings();
 }
 
 void RegisterLibraryClasses()

@@ -12,6 +12,7 @@
 #include "Scripts/Engine/Events/EventRegistration.h"
 #include "Scripts/Engine/FieldAttributes.h"
 #include "Scripts/Engine/Helpers/HelperRegistration.h"
+#include "Scripts/Engine/Input/InputRegistration.h"
 #include "Scripts/Engine/Logging/LoggingRegistration.h"
 #include "Scripts/Engine/Math/MathfRegistration.h"
 #include "Scripts/Engine/Math/ValueTypeRegistration.h"
@@ -61,6 +62,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterApplicationScriptClasses(r);
     RegisterResourcesScriptClasses(r);
     RegisterSceneScriptClasses(r);
+    RegisterInputScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");
