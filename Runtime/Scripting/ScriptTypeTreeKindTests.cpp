@@ -87,15 +87,7 @@ namespace
     TEST_F(ScriptTypeTreeKind, AWrittenBehaviourStoresTheTreeItsReaderGenerates)
     {
         ::MonoBehaviour* written = nullptr;
-        Ref<Sample> sample = MakeScript<Sample>(written);
-        ASSERT_TRUE(sample != nullptr);
-        sample->count = 41;
-        sample->numbers = Array<int32_t>::New(2);
-        (*sample->numbers)[1] = 9;
-        sample->parts = Array<Ref<Part>>::New(2);
-        sample->parts->Set(0, MakePart(3, "three"));
-        sample->spots = New<List<Spot>>();
-        sample->spots->Add(Spot{ 1, 2 });
+        ASSERT_TRUE(MakeFilledSample(written) != nullptr);
         WriteAndOpen(*written);
 
         ::MonoBehaviour* read = nullptr;
@@ -110,8 +102,11 @@ namespace
 
         EXPECT_EQ(41, copy->count);
         ASSERT_TRUE(copy->numbers != nullptr);
-        EXPECT_EQ(9, (*copy->numbers)[1]);
+        EXPECT_EQ(9, (*copy->numbers)[2]);
         EXPECT_EQ((std::vector<std::string>{ "3 three", "7 " }), PartTexts(copy->parts));
         EXPECT_EQ((std::vector<std::string>{ "1,2" }), SpotTexts(copy->spots));
+        EXPECT_EQ(6, copy->spot.y);
+        ASSERT_TRUE(copy->part != nullptr);
+        EXPECT_EQ("four", Text(copy->part->label));
     }
 }
