@@ -137,3 +137,9 @@ void SetStreamedScriptStructuralTransfers(ScriptTransferKind kind, ScriptTypeTra
     }
     table.nestedObjectTransfer = &NestedObjectTransfer;
 }
+
+void SetScriptCallbackAndArrayTransfers(bool isWriting, ScriptTypeTransferTable& table)
+{
+    table.callbackTransfer = isWriting ? &StreamedWriteCallbackCommand : &ReadCallbackCommand;
+    table.arrayAccessor = isWriting ? &StreamedWriteArrayCommand : &ReadArrayCommand;
+}

@@ -223,6 +223,16 @@ namespace
             }
         }
 
+        // Elements take the array field's meta flags.
+        dynamic_array<uint8_t> toggles(kMemTempAlloc);
+        toggles.push_back(1);
+        toggles.push_back(0);
+        EXPECT_EQ(WriteOne(toggles, kMetaToggle), "{\"v\":[true,false]}");
+        dynamic_array<uint8_t> flags(kMemTempAlloc);
+        JsonTreeReader toggled("{\"v\": [false, true]}", 0);
+        toggled.Transfer(flags, "v", kMetaToggle);
+        EXPECT_EQ(std::vector<uint8_t>(flags.begin(), flags.end()), std::vector<uint8_t>({ 0, 1 }));
+
         // An array without storage takes the reader's label as it grows.
         dynamic_array<int32_t> unlabelled(kMemDefault);
         JsonTreeReader labelled("{\"v\": [1]}", 0, kMemSerialization);
