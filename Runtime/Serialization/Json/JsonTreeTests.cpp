@@ -331,4 +331,35 @@ namespace
         reader.Transfer(value, "v", kJsonMetaSkippable);
         EXPECT_EQ(value, 3);
     }
+
+    TEST(JsonTree, TypelessBlocksAreArraysOfBytes)
+    {
+        const uint8_t bytes[] = { 0, 255, 7 };
+        JsonTreeWriter writer(0);
+        uint32_t count = 3;
+        writer.TransferTypelessSize(count, "blob");
+        writer.TransferTypelessBytes(count, bytes);
+        const std::string text = Print(writer);
+        EXPECT_EQ(text, "{\"blob\":[0,255,7]}");
+
+        struct BlobCase
+        {
+            const char* text;
+            uint32_t count;
+        };
+        const BlobCase cases[] = { { text.c_str(), 3 }, { "{\"blob\": {}}", 0 }, { "{}", 0 } };
+        for (const BlobCase& c : cases)
+        {
+            JsonTreeReader reader(c.text, 0);
+            uint32_t size = 99;
+            reader.TransferTypelessSize(size, "blob");
+            EXPECT_EQ(size, c.count) << c.text;
+            uint8_t read[3] = { 1, 1, 1 };
+            reader.TransferTypelessBytes(size, read);
+            if (c.count == 3)
+            {
+                EXPECT_EQ(std::vector<uint8_t>(read, read + 3), std::vector<uint8_t>(bytes, bytes + 3));
+            }
+        }
+    }
 }
