@@ -90,6 +90,6 @@ void SetStreamedScriptStructuralTransfers(ScriptTransferKind kind, ScriptTypeTra
 
 void SetScriptCallbackAndArrayTransfers(bool isWriting, ScriptTypeTransferTable& table)
 {
-    table.callbackTransfer = isWriting ? &StreamedWriteCallbackCommand : &ReadCallbackCommand;
-    table.arrayAccessor = isWriting ? &StreamedWriteArrayCommand : &ReadArrayCommand;
+    table.callbackTransfer = isWriting ? &StreamedWriteCallbackCommand : &ReadScriptCallbackCommand;
+    table.arrayAccessor = isWriting ? &StreamedWriteArrayCommand : &ReadScriptArrayCommand;
 }
