@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
+#include "Runtime/Scripting/Json/JsonSerializeModule.h"
 #include "Runtime/Scripting/NativeValueWrapperBindings.h"
 #include "Runtime/Scripting/Bindings/MathBindings.h"
 #include "Runtime/Scripting/Bindings/ApplicationBindings.h"
@@ -44,7 +45,7 @@ public:
 
 void RegisterStaticallyLinkedModules()
 {
-    // No statically linked module exists yet; each adds its line here.
+    RegisterJsonSerializeModule();
 }
 
 void RegisterAllInternalCalls()
