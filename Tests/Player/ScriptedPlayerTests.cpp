@@ -46,11 +46,11 @@ public:
             Parse(lines[i], i);
     }
 
-    // The first line equal to text at or after from.
-    size_t Find(const std::string& text, size_t from = 0) const
+    // The first line equal to text (or starting with it) at or after from.
+    size_t Find(const std::string& text, size_t from = 0, bool prefix = false) const
     {
         for (size_t i = from; i < lines.size(); ++i)
-            if (lines[i] == text)
+            if (prefix ? lines[i].compare(0, text.size(), text) == 0 : lines[i] == text)
                 return i;
         return kNone;
     }
@@ -285,6 +285,73 @@ TEST(ScriptedPlayer, AFrameCapRunsEveryFrameAndShutsDownCleanly)
     // display-link tick.
     ASSERT_NE(kNone, log.Find("frames run: 122")) << run.output;
     ExpectScriptedFrames(log, 1, 122);
+    const size_t terminate = log.Find("-> applicationWillTerminate()");
+    ASSERT_NE(kNone, terminate);
+    ExpectCleanShutdown(log, run, terminate);
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+TEST(ScriptedPlayer, APauseRunsOneMoreFrameThenNoneUntilTheApplicationIsActiveAgain)
+{
+    constexpr int kPauseFrame = 20;
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), MakeScriptedTestLevel(0)));
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 60, { "-pause-at-frame", std::to_string(kPauseFrame) });
+    const RunLog log(run.output);
+    // The display link counts its ticks while paused, so fewer frames run.
+    const size_t framesLine = log.Find("frames run: ", 0, true);
+    ASSERT_NE(kNone, framesLine) << run.output;
+    const int frames = atoi(log.lines[framesLine].c_str() + 12);
+    EXPECT_LT(kPauseFrame + 2, frames);
+    ExpectScriptedFrames(log, 1, frames);
+
+    // Resigned after the frame: focus lost at once, the pause delivered in
+    // the one more frame before its updates, then no frame until the
+    // application is active again; there focus comes back at once and the
+    // pause ends before the updates of the next frame.
+    const size_t resigned = log.Find("-> applicationWillResignActive()");
+    const size_t reactivated = log.Find("-> applicationDidBecomeActive()", log.Find("-> applicationDidBecomeActive()") + 1);
+    ASSERT_NE(kNone, resigned);
+    ASSERT_NE(kNone, reactivated);
+    for (const char* object : kEnabled)
+    {
+        SCOPED_TRACE(object);
+        const std::vector<Message> focus = log.Of(object, "OnApplicationFocus");
+        const std::vector<Message> pause = log.Of(object, "OnApplicationPause");
+        // The first focus message comes with the start.
+        ASSERT_EQ(3u, focus.size());
+        ASSERT_EQ(2u, pause.size());
+        EXPECT_EQ("OnApplicationFocus False", focus[1].text);
+        EXPECT_EQ(kPauseFrame, focus[1].frame);
+        EXPECT_LT(resigned, focus[1].line);
+        EXPECT_EQ("OnApplicationPause True", pause[0].text);
+        EXPECT_EQ(kPauseFrame + 1, pause[0].frame);
+        EXPECT_EQ("OnApplicationFocus True", focus[2].text);
+        EXPECT_EQ(kPauseFrame + 1, focus[2].frame);
+        EXPECT_LT(reactivated, focus[2].line);
+        EXPECT_EQ("OnApplicationPause False", pause[1].text);
+        EXPECT_EQ(kPauseFrame + 2, pause[1].frame);
+    }
+    for (const Message& message : log.messages)
+    {
+        if (message.frame == kPauseFrame + 1 && message.text.compare(0, 6, "Update") == 0)
+        {
+            EXPECT_LT(log.Of("Early", "OnApplicationPause True")[0].line, message.line);
+        }
+        if (message.frame == kPauseFrame + 2 && message.text.compare(0, 11, "FixedUpdate") == 0)
+        {
+            EXPECT_LT(log.Of("Quitter", "OnApplicationPause False")[0].line, message.line);
+        }
+        // Nothing runs between the extra frame and the reactivation.
+        if (message.line > resigned && message.line < reactivated)
+        {
+            EXPECT_GE(kPauseFrame + 1, message.frame) << log.lines[message.line];
+        }
+    }
+    // The paused time does not count: the frames around the pause advance
+    // by less than the pause lasted.
+    EXPECT_LT(log.TimeOf(kPauseFrame + 2) - log.TimeOf(kPauseFrame), 0.1);
     const size_t terminate = log.Find("-> applicationWillTerminate()");
     ASSERT_NE(kNone, terminate);
     ExpectCleanShutdown(log, run, terminate);

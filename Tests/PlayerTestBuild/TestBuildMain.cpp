@@ -6,7 +6,7 @@
 // the threads left at the end of the process, naming each but the main one;
 // every error, assert and exception logged is repeated on a line of its own.
 // "-pause-at-frame N" resigns the application after frame N and makes it
-// active again one second of host time later.
+// active again half a second of host time later.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +38,7 @@ namespace
 constexpr int32_t kFrameCounterSlot = 55;
 constexpr uint32_t kHideFlagKeptAcrossScenes = 4;
 
-constexpr double kPauseSeconds = 1.0;
+constexpr double kPauseSeconds = 0.5;
 
 int s_Frames = 0;
 int s_PauseAtFrame = -1;
