@@ -16,6 +16,7 @@
 #include "Runtime/Scripting/Bindings/ComponentBindings.h"
 #include "Runtime/Scripting/Bindings/CursorBindings.h"
 #include "Runtime/Scripting/Bindings/GameObjectBindings.h"
+#include "Runtime/Scripting/Bindings/LayerMaskBindings.h"
 #include "Runtime/Scripting/Bindings/ObjectBindings.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
@@ -55,6 +56,7 @@ void RegisterAllInternalCalls()
     RegisterTransformBindings();
     RegisterResourcesBindings();
     RegisterSceneBindings();
+    RegisterLayerMaskBindings();
 }
 
 void RegisterLibraryClasses()

@@ -8,6 +8,7 @@
 #include "Scripts/Engine/Display.h"
 #include "Scripts/Engine/DrivenRectTransformTracker.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Events/EventRegistration.h"
 #include "Scripts/Engine/Helpers/HelperRegistration.h"
 #include "Scripts/Engine/Logging/LoggingRegistration.h"
 #include "Scripts/Engine/Math/MathfRegistration.h"
@@ -45,6 +46,7 @@ int32_t RegisterEngineScriptClasses()
     r.Class<TarvoString>("TarvoEngine", "TarvoString").Method<&TarvoString::Format>("Format");
     RegisterLoggingScriptClasses(r);
     RegisterHelperScriptClasses(r);
+    RegisterEventScriptClasses(r);
     RegisterYieldInstructionScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
