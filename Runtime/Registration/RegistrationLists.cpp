@@ -1,5 +1,6 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Classes/Engine/PlayerPrefs.h"
+#include "Classes/Engine/PlayerPrefsBindings.h"
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Mono/DebugLogBindings.h"
@@ -12,12 +13,16 @@
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Scripting/NativeValueWrapperBindings.h"
 #include "Runtime/Scripting/Bindings/MathBindings.h"
+#include "Runtime/Scripting/Bindings/ApplicationBindings.h"
+#include "Runtime/Scripting/Bindings/AsyncOperationBindings.h"
 #include "Runtime/Scripting/Bindings/BehaviourBindings.h"
 #include "Runtime/Scripting/Bindings/ComponentBindings.h"
 #include "Runtime/Scripting/Bindings/CursorBindings.h"
 #include "Runtime/Scripting/Bindings/GameObjectBindings.h"
 #include "Runtime/Scripting/Bindings/LayerMaskBindings.h"
 #include "Runtime/Scripting/Bindings/ObjectBindings.h"
+#include "Runtime/Scripting/Bindings/ProfilerBindings.h"
+#include "Runtime/Scripting/Bindings/RandomBindings.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
 #include "Runtime/Scripting/Bindings/TimeBindings.h"
@@ -56,6 +61,16 @@ void RegisterAllInternalCalls()
     RegisterTransformBindings();
     RegisterResourcesBindings();
     RegisterSceneBindings();
+    RegisterApplicationBindings();
+    RegisterSystemInfoBindings();
+    RegisterQualitySettingsBindings();
+    RegisterAsyncOperationBindings();
+    RegisterAssetBundleRequestBindings();
+    RegisterProfilerBindings();
+    RegisterPlayableHandleBindings();
+    // The shell keeps the preferences, so it registers their calls.
+    RegisterPlayerPrefsBindings();
+    RegisterRandomBindings();
     RegisterLayerMaskBindings();
 }
 

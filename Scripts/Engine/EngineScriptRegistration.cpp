@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/ApiCompatibilityVersionAttribute.h"
+#include "Scripts/Engine/Application/ApplicationRegistration.h"
 #include "Scripts/Engine/BuildManifestObject.h"
 #include "Scripts/Engine/CollectionsAttributes.h"
 #include "Scripts/Engine/Coroutines/YieldInstructions.h"
@@ -15,11 +16,15 @@
 #include "Scripts/Engine/Math/ValueTypeRegistration.h"
 #include "Scripts/Engine/NativeValues/NativeValueRegistration.h"
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
+#include "Scripts/Engine/Random/Random.h"
+#include "Scripts/Engine/Resources/Resources.h"
+#include "Scripts/Engine/Scenes/SceneManager.h"
 #include "Scripts/Engine/SerializationCallbackReceiver.h"
 #include "Scripts/Engine/SetupCoroutine.h"
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
 #include "Scripts/Engine/TarvoString.h"
+#include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"
 
 int32_t RegisterEngineScriptClasses()
@@ -42,12 +47,17 @@ int32_t RegisterEngineScriptClasses()
     RegisterEngineValueTypes(r);
     RegisterNativeValueScriptClasses(r);
     RegisterMathfScriptClasses(r);
+    RegisterRandomScriptClasses(r);
+    RegisterTimeScriptClasses(r);
     r.Class<TarvoException>("TarvoEngine", "TarvoException");
     r.Class<TarvoString>("TarvoEngine", "TarvoString").Method<&TarvoString::Format>("Format");
     RegisterLoggingScriptClasses(r);
     RegisterHelperScriptClasses(r);
     RegisterEventScriptClasses(r);
     RegisterYieldInstructionScriptClasses(r);
+    RegisterApplicationScriptClasses(r);
+    RegisterResourcesScriptClasses(r);
+    RegisterSceneScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");

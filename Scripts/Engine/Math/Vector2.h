@@ -2,6 +2,7 @@
 // "TarvoEngine.Vector2": the script twin of Vector2f, field for field, with
 // the script API's operations, all computed here in float in the order the
 // formulas fix.
+#include <bit>
 #include <cstddef>
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Platform/ScriptRuntime/ScriptObject.h"
@@ -77,4 +78,7 @@ namespace TarvoEngine
     };
     static_assert(sizeof(Vector2) == sizeof(Vector2f) && offsetof(Vector2, x) == offsetof(Vector2f, x) && offsetof(Vector2, y) == offsetof(Vector2f, y),
         "Vector2 has the layout of Vector2f");
+
+    inline Vector2f ToNative(const Vector2& v) { return std::bit_cast<Vector2f>(v); }
+    inline Vector2 FromNative(const Vector2f& v) { return std::bit_cast<Vector2>(v); }
 }
