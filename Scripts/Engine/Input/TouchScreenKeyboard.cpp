@@ -6,6 +6,7 @@
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptConstruction.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
+#include "Scripts/Engine/Application/Application.h"
 
 namespace TarvoEngine
 {
@@ -91,8 +92,7 @@ namespace TarvoEngine
 
     bool TouchScreenKeyboard::get_isSupported()
     {
-        static ICall<int32_t()> s_Platform{ "TarvoEngine.Application::get_platform()" };
-        return HasOnScreenKeyboard(s_Platform());
+        return HasOnScreenKeyboard(Application::get_platform());
     }
 
     Ref<String> TouchScreenKeyboard::get_text()
