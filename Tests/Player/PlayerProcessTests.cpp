@@ -3,39 +3,12 @@
 // a process of its own.
 #include <gtest/gtest.h>
 #include <string>
-#include "Runtime/Files/FileTestSupport.h"
-#include "Tests/Support/ChildProcess.h"
+#include "Tests/Player/PlayerBundle.h"
 #include "tools/DataBuilder/SampleData.h"
 
 namespace
 {
-constexpr int kTimeoutSeconds = 120;
 const char kBanner[] = "Initialize engine version: ";
-
-// A bundle under a temporary home: the player's folders all live there.
-class PlayerBundle
-{
-public:
-    PlayerBundle() : m_Data(m_Home / "Bundle/Data")
-    {
-        mkdir((m_Home / "Bundle").c_str(), 0755);
-        mkdir(m_Data.c_str(), 0755);
-    }
-    const std::string& DataFolder() const { return m_Data; }
-
-    // The software rasterizer's worker and shader-cache threads belong to
-    // the driver and live as long as its library; they are switched off so
-    // that the threads counted at the end are the engine's.
-    ChildProcessResult Run(const char* program, int frames) const
-    {
-        return RunChildProcess(program, { "-frames", std::to_string(frames) },
-            { { "TARVO_HOME_OVERRIDE", m_Home.Path() }, { "LP_NUM_THREADS", "0" }, { "MESA_SHADER_CACHE_DISABLE", "true" } }, kTimeoutSeconds);
-    }
-
-private:
-    TemporaryFolder m_Home;
-    std::string m_Data;
-};
 
 // The lines the test build writes for the sample data, in order.
 std::vector<std::string> ExpectedTestBuildLines(int frames)

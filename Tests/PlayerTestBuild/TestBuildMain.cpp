@@ -1,24 +1,36 @@
-// The player's test build: the player program with test-only classes and
+// The player's test build: the player program with test-only classes, the
+// script bridge with the engine's and the player tests' script images, and
 // reports that the whole-player tests read from its output. It prints the
 // first scene's GameObjects with their parents, witnesses of the shutdown
 // passes, the frames run, the objects still registered after shutdown and
-// the threads left at the end of the process.
+// the threads left at the end of the process, naming each but the main one;
+// every error, assert and exception logged is repeated on a line of its own.
+// "-pause-at-frame N" resigns the application after frame N and makes it
+// active again half a second of host time later.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 #include "Classes/PlayerEntry.h"
 #include "Classes/TarvoPlayerEntry.h"
+#include "Platform/Host/Application.h"
+#include "Platform/Host/RunLoop.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
+#include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Registration/RegistrationLists.h"
+#include "Scripts/Engine/EngineScriptRegistration.h"
 #include "Tests/PlayerTestBuild/PlayerTestClasses.h"
+#include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
 namespace
 {
@@ -26,12 +38,37 @@ namespace
 constexpr int32_t kFrameCounterSlot = 55;
 constexpr uint32_t kHideFlagKeptAcrossScenes = 4;
 
+constexpr double kPauseSeconds = 0.5;
+
 int s_Frames = 0;
+int s_PauseAtFrame = -1;
 int32_t s_KeptObjectID = 0;
+
+// "logged error: " and the message's first line.
+void ReportLoggedError(const char* message, const char*, LogType type, bool)
+{
+    if (type != kLogTypeError && type != kLogTypeAssert && type != kLogTypeException)
+        return;
+    const char* end = strchr(message, '\n');
+    printf("logged error: %.*s\n", int(end != nullptr ? end - message : strlen(message)), message);
+    fflush(stdout);
+}
+
+void PostLifeCycleEvent(void* event)
+{
+    if (HostApplication* application = HostApplication::Shared())
+        application->PostLifeCycleEvent(static_cast<HostLifeCycleEvent>(reinterpret_cast<intptr_t>(event)));
+}
 
 void CountFrame()
 {
     ++s_Frames;
+    if (s_Frames != s_PauseAtFrame)
+        return;
+    printf("resigning after frame %d\n", s_Frames);
+    fflush(stdout);
+    PostLifeCycleEvent(reinterpret_cast<void*>(intptr_t(kHostWillResignActive)));
+    HostRunLoop::Main().PerformAfterDelay(kPauseSeconds, &PostLifeCycleEvent, reinterpret_cast<void*>(intptr_t(kHostDidBecomeActive)));
 }
 
 // The scene's GameObjects as "name under parent", sorted, one line each.
@@ -75,13 +112,30 @@ void ReportKeptObject()
     fflush(stdout);
 }
 
-int CountThreads()
+// The threads of the process; every one but the main thread is named.
+int ReportThreads()
 {
     int threads = 0;
+    const std::string self = std::to_string(getpid());
     if (DIR* tasks = opendir("/proc/self/task"))
     {
         while (const dirent* entry = readdir(tasks))
-            threads += entry->d_name[0] != '.' ? 1 : 0;
+        {
+            if (entry->d_name[0] == '.')
+                continue;
+            ++threads;
+            if (self == entry->d_name)
+                continue;
+            char name[64] = "?";
+            if (FILE* comm = fopen((std::string("/proc/self/task/") + entry->d_name + "/comm").c_str(), "r"))
+            {
+                if (fgets(name, sizeof(name), comm) == nullptr)
+                    name[0] = '\0';
+                fclose(comm);
+            }
+            name[strcspn(name, "\n")] = '\0';
+            printf("thread left: %s\n", name);
+        }
         closedir(tasks);
     }
     return threads;
@@ -116,7 +170,7 @@ public:
     void CleanupProcess() override
     {
         m_Player.CleanupProcess();
-        printf("threads left: %d\n", CountThreads());
+        printf("threads left: %d\n", ReportThreads());
         fflush(stdout);
     }
 
@@ -124,10 +178,14 @@ private:
     IPlayerEntry& m_Player;
 };
 
+// The script images join when the classes register: the shell has started
+// the script runtime by then.
 void RegisterLibraryAndTestClasses()
 {
     RegisterLibraryClasses();
     RegisterPlayerTestClasses();
+    if (RegisterEngineScriptClasses() != 0 || RegisterPlayerTestScriptClasses() != 0)
+        printf("a script image refused some of its classes\n");
 }
 }
 
@@ -135,7 +193,12 @@ int main(int argc, char** argv)
 {
     static const RegistrationLists s_Lists = { &RegisterStaticallyLinkedModules, &RegisterAllInternalCalls, &RegisterLibraryAndTestClasses };
     SetRegistrationLists(&s_Lists);
+    InstallScriptingBridge();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (strcmp(argv[i], "-pause-at-frame") == 0)
+            s_PauseAtFrame = atoi(argv[i + 1]);
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    callbacks.logMessage.Register(&ReportLoggedError);
     callbacks.afterGlobalAssetsLoaded.Register(&PrepareTestRun);
     callbacks.didLoadScene.Register(&ReportHierarchy);
     callbacks.afterSceneObjectsDestroyed.Register(&ReportKeptObject);

@@ -4,11 +4,27 @@
 #include "Runtime/Objects/Types/TypeRecord.h"
 #include "tools/DataBuilder/SampleData.h"
 
+class MonoScript;
 class Object;
 class SerializedFileWriter;
 
-bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes);
-bool WriteGlobalGameManagersAssets(bool withPreloadData, dynamic_array<uint8_t>& bytes);
+// The script assets of a scripted build, one per class, written into
+// "globalgamemanagers.assets" from local ID 2 on in this order.
+struct SampleScripts
+{
+    std::vector<MonoScript*> scripts;
+};
+
+extern const char kGlobalAssetsFileName[];
+
+// Without scripts: no scripting manager, and a PreloadData alone in the
+// global assets.
+bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr);
+bool WriteGlobalGameManagersAssets(bool withPreloadData, dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr);
+// References to the scripts become references into the global assets file.
+void AddScriptsAsForeignObjects(SerializedFileWriter& writer, const SampleScripts& scripts);
+// The script's local ID in the global assets file.
+int64_t ScriptLocalID(size_t index);
 bool WriteLevel0(dynamic_array<uint8_t>& bytes);
 bool WriteSharedAssets0(dynamic_array<uint8_t>& bytes);
 
@@ -35,6 +51,12 @@ public:
 private:
     std::vector<int32_t> m_InstanceIDs;
 };
+
+// Appends the file under the name and empties it for the next; false, with
+// a logged error, when it was not written.
+bool AddSampleFile(SampleDataFiles& files, const char* name, bool written, SampleDataFile& file);
+// Writes the files into folder (created when missing).
+bool WriteSampleDataFiles(const core::string& folder, const SampleDataFiles& files);
 
 // The writer's bytes for the objects added to it.
 bool WriteSampleFile(SerializedFileWriter& writer, dynamic_array<uint8_t>& bytes);

@@ -14,7 +14,7 @@ const char kSampleDataArchiveName[] = "data.tarvo3d";
 // The archive's data in LZ4 chunks of this size.
 static const uint64_t kArchiveBlockSize = 128 * 1024;
 
-static bool AddFile(SampleDataFiles& files, const char* name, bool written, SampleDataFile& file)
+bool AddSampleFile(SampleDataFiles& files, const char* name, bool written, SampleDataFile& file)
 {
     if (!written)
     {
@@ -23,6 +23,7 @@ static bool AddFile(SampleDataFiles& files, const char* name, bool written, Samp
     }
     file.name = name;
     files.push_back(std::move(file));
+    file = SampleDataFile();
     return true;
 }
 
@@ -30,27 +31,27 @@ bool BuildSampleDataFiles(SampleDataFiles& files, const SampleDataOptions& optio
 {
     files.clear();
     SampleDataFile file;
-    if (options.globalGameManagers && !AddFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes), file))
+    if (options.globalGameManagers && !AddSampleFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes), file))
         return false;
-    file = SampleDataFile();
-    if (!AddFile(files, "globalgamemanagers.assets", WriteGlobalGameManagersAssets(options.globalAssetsPreloadData, file.bytes), file))
-        return false;
-    file = SampleDataFile();
-    if (!AddFile(files, "level0", WriteLevel0(file.bytes), file))
-        return false;
-    file = SampleDataFile();
-    return AddFile(files, "sharedassets0.assets", WriteSharedAssets0(file.bytes), file);
+    return AddSampleFile(files, kGlobalAssetsFileName, WriteGlobalGameManagersAssets(options.globalAssetsPreloadData, file.bytes), file)
+        && AddSampleFile(files, "level0", WriteLevel0(file.bytes), file)
+        && AddSampleFile(files, "sharedassets0.assets", WriteSharedAssets0(file.bytes), file);
 }
 
-bool BuildSampleData(const core::string& folder, const SampleDataOptions& options)
+bool WriteSampleDataFiles(const core::string& folder, const SampleDataFiles& files)
 {
-    SampleDataFiles files;
-    if (!BuildSampleDataFiles(files, options) || !CreateDirectoryRecursive(folder))
+    if (!CreateDirectoryRecursive(folder))
         return false;
     for (const SampleDataFile& file : files)
         if (!WriteBytesToFile(file.bytes.data(), file.bytes.size(), JoinPath(folder, file.name)))
             return false;
     return true;
+}
+
+bool BuildSampleData(const core::string& folder, const SampleDataOptions& options)
+{
+    SampleDataFiles files;
+    return BuildSampleDataFiles(files, options) && WriteSampleDataFiles(folder, files);
 }
 
 bool BuildSampleDataArchive(const core::string& folder, const SampleDataOptions& options)

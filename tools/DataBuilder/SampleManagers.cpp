@@ -1,14 +1,19 @@
 // "globalgamemanagers" and "globalgamemanagers.assets".
 #include "tools/DataBuilder/DataBuilderParts.h"
 
+#include <algorithm>
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Loading/PreloadData.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
@@ -43,8 +48,7 @@ const SampleManager kSampleManagers[] = {
     { 0, &TypeRecords::PlayerSettings, &ConfigurePlayerSettings },
     { 1, &TypeRecords::InputManager, nullptr },
     { 2, &TypeRecords::TagManager, nullptr },
-    // Slot 5, the MonoManager with the script assemblies, joins here once
-    // the script components come to the sample data.
+    // Slot 5, the scripting manager, only in scripted data.
     { 6, &TypeRecords::GraphicsSettings, nullptr },
     { 7, &TypeRecords::TimeManager, nullptr },
     { 8, &TypeRecords::DelayedCallManager, nullptr },
@@ -56,10 +60,52 @@ const SampleManager kSampleManagers[] = {
 };
 }
 
-bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes)
+const char kGlobalAssetsFileName[] = "globalgamemanagers.assets";
+
+void AddScriptsAsForeignObjects(SerializedFileWriter& writer, const SampleScripts& scripts)
+{
+    SerializedFileWriterExternal globalAssets;
+    globalAssets.pathName = kGlobalAssetsFileName;
+    for (size_t i = 0; i < scripts.scripts.size(); ++i)
+        writer.AddForeignObject(scripts.scripts[i]->GetInstanceID(), globalAssets, ScriptLocalID(i));
+}
+
+int64_t ScriptLocalID(size_t index)
+{
+    return int64_t(index) + 2;
+}
+
+namespace
+{
+// The scripting manager over every registered image but the base library,
+// knowing the scripts. Made while a scripting manager of this process may
+// hold slot 5, which gets it back.
+bool AddScriptingManager(SampleObjects& objects, SerializedFileWriter& writer, const SampleScripts& scripts)
+{
+    Object* previous = GetGlobalManager(kScriptManagerSlot);
+    MonoManager* manager = objects.Make<MonoManager>(TypeRecords::MonoManager);
+    SetManager(kScriptManagerSlot, previous);
+    if (manager == nullptr)
+        return false;
+    for (const ScriptImage* image : ScriptImages::GetAll())
+        if (image != ScriptImages::GetCorlib())
+            manager->m_AssemblyNames.push_back(core::string(image->GetFileName()));
+    for (MonoScript* script : scripts.scripts)
+        manager->m_Scripts.push_back(MonoScriptReference(script->GetInstanceID()));
+    std::sort(manager->m_Scripts.begin(), manager->m_Scripts.end(),
+        [](const MonoScriptReference& a, const MonoScriptReference& b) { return a.GetInstanceID() < b.GetInstanceID(); });
+    AddScriptsAsForeignObjects(writer, scripts);
+    writer.AddObject(*manager, kScriptManagerSlot + 1);
+    return true;
+}
+}
+
+bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts)
 {
     SampleObjects objects;
     SerializedFileWriter writer;
+    if (scripts != nullptr && !AddScriptingManager(objects, writer, *scripts))
+        return false;
     for (const SampleManager& manager : kSampleManagers)
     {
         // A class this program did not register is left out.
@@ -75,7 +121,7 @@ bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes)
     return WriteSampleFile(writer, bytes);
 }
 
-bool WriteGlobalGameManagersAssets(bool withPreloadData, dynamic_array<uint8_t>& bytes)
+bool WriteGlobalGameManagersAssets(bool withPreloadData, dynamic_array<uint8_t>& bytes, const SampleScripts* scripts)
 {
     SampleObjects objects;
     Object* first = withPreloadData ? objects.Make<Object>(TypeRecords::PreloadData) : objects.Make<Object>(TypeRecords::GameObject);
@@ -85,5 +131,13 @@ bool WriteGlobalGameManagersAssets(bool withPreloadData, dynamic_array<uint8_t>&
         first->SetName("NotPreloadData");
     SerializedFileWriter writer;
     writer.AddObject(*first, 1);
+    // The scripts load with the global assets, before the first scene.
+    for (size_t i = 0; scripts != nullptr && i < scripts->scripts.size(); ++i)
+    {
+        MonoScript& script = *scripts->scripts[i];
+        if (withPreloadData)
+            static_cast<PreloadData*>(first)->m_Assets.push_back(PPtr<Object>(script.GetInstanceID()));
+        writer.AddObject(script, ScriptLocalID(i));
+    }
     return WriteSampleFile(writer, bytes);
 }

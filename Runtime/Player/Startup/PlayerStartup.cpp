@@ -36,7 +36,6 @@ static const char kGlobalAssetsFile[] = "globalgamemanagers.assets";
 static constexpr uint32_t kFirstManagerSlots = (1u << 0) | (1u << 1) | (1u << 6) | (1u << 10) | (1u << 11) | (1u << 19);
 static constexpr uint32_t kGlobalManagerSlots = (1u << kFirstLevelManagerSlot) - 1u;
 
-static core::string s_DataFolder;
 
 void PlayerInitializeProcess()
 {
@@ -76,7 +75,6 @@ bool InitializeEngine()
 bool PlayerInitEngineNoGraphics(const core::string& dataFolder, const core::string& applicationFolder)
 {
     SetCurrentDirectory(dataFolder);
-    s_DataFolder = dataFolder;
     // The persistent manager is made by the object model's start-up
     // callback, before this.
     SetupBuiltinResourcePaths(applicationFolder);
@@ -92,7 +90,10 @@ bool PlayerInitEngineNoGraphics(const core::string& dataFolder, const core::stri
         PrintToConsole("No GlobalGameManagers file was found at %s, quitting player!\n", dataFolder.c_str());
         return false;
     }
-    const core::string error = LoadGlobalManagersNoGraphics(managersPath.c_str());
+    // Loaded by the names the data's external references use (relative to
+    // the data folder, the current directory), so that a reference into
+    // either file finds the file already open.
+    const core::string error = LoadGlobalManagersNoGraphics(kGlobalManagersFile);
     if (!error.empty())
     {
         PrintToConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
@@ -138,8 +139,7 @@ bool PlayerInitEngineGraphics()
         PrintToConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
     }
-    const core::string error = LoadRemainingGlobalManagers(JoinPath(s_DataFolder, kGlobalManagersFile).c_str(),
-        JoinPath(s_DataFolder, kGlobalAssetsFile).c_str(), kGlobalManagerSlots & ~kFirstManagerSlots);
+    const core::string error = LoadRemainingGlobalManagers(kGlobalManagersFile, kGlobalAssetsFile, kGlobalManagerSlots & ~kFirstManagerSlots);
     if (!error.empty())
     {
         PrintToConsole("PlayerInitEngineGraphics: %s\n", error.c_str());

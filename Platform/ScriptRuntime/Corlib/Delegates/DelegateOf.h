@@ -102,7 +102,16 @@ public:
 private:
     using ClosureThunk = R (*)(void* closure, Args...);
 
-    static Ref<Delegate> Create(const Ref<ScriptObject>& target, const ScriptMethodInfo* method) { return FromMethod(target, method); }
+    // Classes made at run time over D share its layout and code.
+    static Ref<Delegate> Create(const ScriptClass* delegateClass, const Ref<ScriptObject>& target, const ScriptMethodInfo* method)
+    {
+        if (delegateClass == D::StaticClass())
+            return FromMethod(target, method);
+        CheckBindable(delegateClass, target, method);
+        Ref<D> result = Ref<D>::FromObject(NewObjectWithoutConstructor(delegateClass));
+        result->BindMethod(target, method);
+        return result;
+    }
 
     static const DelegateOf& EntryOf(const Ref<Array<Ref<Delegate>>>& list, int32_t index)
     {

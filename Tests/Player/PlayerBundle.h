@@ -1,0 +1,41 @@
+#pragma once
+// A bundle under a temporary home for the player run as a child process:
+// every folder the player uses lives there, so no case touches a real home.
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+#include "Runtime/Files/FileTestSupport.h"
+#include "Tests/Support/ChildProcess.h"
+
+class PlayerBundle
+{
+public:
+    static constexpr int kTimeoutSeconds = 120;
+
+    PlayerBundle() : m_Data(m_Home / "Bundle/Data")
+    {
+        mkdir((m_Home / "Bundle").c_str(), 0755);
+        mkdir(m_Data.c_str(), 0755);
+    }
+    const std::string& DataFolder() const { return m_Data; }
+
+    // The software rasterizer's worker and shader-cache threads belong to
+    // the driver and live as long as its library; they are switched off so
+    // that the threads counted at the end are the engine's. A sanitizer
+    // build of the child finds leaks (the tests' own setting turns that
+    // off) and keeps locals on the real stack, which the script collector
+    // scans.
+    ChildProcessResult Run(const char* program, int frames, const std::vector<std::string>& extraArguments = {}) const
+    {
+        std::vector<std::string> arguments = { "-frames", std::to_string(frames) };
+        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+        return RunChildProcess(program, arguments,
+            { { "TARVO_HOME_OVERRIDE", m_Home.Path() }, { "LP_NUM_THREADS", "0" }, { "MESA_SHADER_CACHE_DISABLE", "true" },
+              { "ASAN_OPTIONS", "detect_leaks=1:detect_stack_use_after_return=0" } },
+            kTimeoutSeconds);
+    }
+
+private:
+    TemporaryFolder m_Home;
+    std::string m_Data;
+};

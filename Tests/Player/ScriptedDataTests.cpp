@@ -1,0 +1,97 @@
+// The builder's scripted data: every behaviour stores the tree the reader
+// generates for its class; a class that is not registered, or a listener
+// method its class does not have, fails the build with a message naming it.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/ScriptClassLookup.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFileTestSupport.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
+#include "Tests/Player/ScriptedTestLevel.h"
+#include "Tests/Support/LogSink.h"
+#include "tools/DataBuilder/ScriptedData.h"
+
+namespace
+{
+using ScriptedDataLayouts = SerializedFileFixture;
+
+// A layout that differs would send every behaviour through the safe reader
+// and hide layout faults.
+TEST_F(ScriptedDataLayouts, EveryWrittenBehaviourStoresTheTreeTheReaderGeneratesForItsClass)
+{
+    const ScriptedLevel level = MakeScriptedTestLevel(0);
+    SampleDataFiles files;
+    ASSERT_TRUE(BuildScriptedDataFiles(level, files));
+    ASSERT_EQ(4u, files.size());
+    ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
+    // The script assets are written from local ID 2 on, in the order the
+    // behaviours first name their classes.
+    std::vector<std::string> classes;
+    for (const ScriptedLevelBehaviour& behaviour : level.behaviours)
+        if (std::find(classes.begin(), classes.end(), behaviour.className) == classes.end())
+            classes.push_back(behaviour.className);
+    size_t compared = 0;
+    for (const SerializedFileType& type : file->GetTypes())
+    {
+        if (type.type != &TypeRecords::MonoBehaviour)
+            continue;
+        ASSERT_NE(nullptr, type.typeTree);
+        ASSERT_GE(type.scriptTypeIndex, 0);
+        const int64_t scriptID = file->GetScriptTypes()[size_t(type.scriptTypeIndex)].localIdentifier;
+        ASSERT_LT(size_t(scriptID - 2), classes.size());
+        const std::string& className = classes[size_t(scriptID - 2)];
+        SCOPED_TRACE(className);
+        const ScriptClass* klass = Scripting::FindClassInAssembly("PlayerTests.dll", "PlayerTests", className.c_str() + strlen("PlayerTests."));
+        ASSERT_NE(nullptr, klass);
+        MonoScript* script = MonoScript::CreateForClass(klass);
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::Produce(&TypeRecords::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+        behaviour->SetScript(script->GetInstanceID());
+        TypeTree current(kMemTypeTree);
+        GenerateTypeTree(*behaviour, current, kTransferGenerateCurrentTypeTree);
+        EXPECT_TRUE(current.Root().IsEqual(type.typeTree->Root()));
+        DestroySingleObject(behaviour);
+        DestroySingleObject(script);
+        ++compared;
+    }
+    EXPECT_EQ(level.behaviours.size(), compared);
+}
+
+TEST(ScriptedData, AnUnregisteredClassOrAnUnresolvedListenerFailsTheBuildNamingIt)
+{
+    const struct
+    {
+        const char* className;
+        ScriptedListener listener;
+        const char* error;
+    } cases[] = {
+        { "PlayerTests.Messenger", { "Only", "PlayerTests.Messenger", "OnDestroy" }, nullptr },
+        { "PlayerTests.Missing", { "Only", "PlayerTests.Messenger", "OnDestroy" }, "Sample data: the script class PlayerTests.Missing is not registered." },
+        { "PlayerTests.Messenger", { "Only", "PlayerTests.Messenger", "Vanish" },
+            "Sample data: the listener method PlayerTests.Messenger.Vanish on Only does not resolve." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.error != nullptr ? c.error : "resolves");
+        ScriptedLevel level;
+        level.objects = { { "Only", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) } };
+        level.behaviours = { { "Only", c.className, true } };
+        level.listeners = { c.listener };
+        LogCapture log;
+        SampleDataFiles files;
+        EXPECT_EQ(c.error == nullptr, BuildScriptedDataFiles(level, files));
+        if (c.error != nullptr)
+        {
+            log.ExpectMessage(c.error, kLogTypeError);
+        }
+        else
+        {
+            EXPECT_EQ(4u, files.size());
+        }
+    }
+}
+}

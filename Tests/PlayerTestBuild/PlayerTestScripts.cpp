@@ -1,0 +1,177 @@
+#include "Tests/PlayerTestBuild/PlayerTestScripts.h"
+
+#include <charconv>
+#include "Platform/ScriptRuntime/Exceptions/ScriptRaise.h"
+#include "Platform/ScriptRuntime/Exceptions/ShadowStack.h"
+#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Platform/ScriptRuntime/ScriptAllocation.h"
+#include "Scripts/Engine/Coroutines/YieldInstructions.h"
+#include "Scripts/Engine/Logging/Debug.h"
+
+namespace PlayerTests
+{
+namespace
+{
+    int32_t FrameCount()
+    {
+        static ICall<int32_t()> s_FrameCount{ "TarvoEngine.Time::get_frameCount()" };
+        return s_FrameCount();
+    }
+
+    float TimeNow()
+    {
+        static ICall<float()> s_Time{ "TarvoEngine.Time::get_time()" };
+        return s_Time();
+    }
+
+    // The shortest text that reads back as the value, in any locale.
+    std::string Number(float value)
+    {
+        char text[32];
+        const std::to_chars_result end = std::to_chars(text, text + sizeof(text), value);
+        return std::string(text, end.ptr);
+    }
+
+    std::string Text(const Ref<String>& text)
+    {
+        return text == nullptr ? std::string("null") : std::string(ScriptStringToUTF8(text).c_str());
+    }
+
+    std::string Position(const Ref<TarvoEngine::Transform>& transform)
+    {
+        const TarvoEngine::Vector3 position = transform->get_position();
+        return "(" + Number(position.x) + ", " + Number(position.y) + ", " + Number(position.z) + ")";
+    }
+
+    // "<object>/<class>", or "null".
+    std::string Describe(const Ref<Messenger>& behaviour)
+    {
+        if (behaviour == nullptr)
+            return "null";
+        return Text(behaviour->get_name()) + "/" + behaviour->GetClass()->name;
+    }
+}
+
+void Messenger::Write(const char* message, const std::string& argument)
+{
+    std::string line = Text(get_name()) + " " + GetClass()->name + "." + message;
+    if (!argument.empty())
+        line += " " + argument;
+    line += " frame " + std::to_string(FrameCount());
+    TarvoEngine::Debug::Log(String::NewFromUTF8(line.c_str()));
+}
+
+void Messenger::Update()
+{
+    Write("Update", "time " + Number(TimeNow()));
+}
+
+void FieldHolder::Awake()
+{
+    Messenger::Awake();
+    std::string numbersText;
+    for (int32_t i = 0; numbers != nullptr && i < numbers->GetLength(); ++i)
+        numbersText += (i > 0 ? "," : "") + std::to_string((*numbers)[i]);
+    std::string namesText;
+    for (int32_t i = 0; names != nullptr && i < names->get_Count(); ++i)
+        namesText += (i > 0 ? "," : "") + Text(names->get_Item(i));
+    const std::string settingsText = settings == nullptr ? std::string("null") : std::to_string(settings->level) + "/" + Text(settings->title);
+    const std::string targetText = target == nullptr ? std::string("null") : Text(target->get_name()) + " at " + Position(target);
+    Write("Fields", "count " + std::to_string(count) + " ratio " + Number(ratio) + " label " + Text(label) + " mood " +
+        std::to_string(static_cast<int32_t>(mood)) + " numbers " + numbersText + " names " + namesText + " settings " + settingsText +
+        " partner " + Describe(partner) + " target " + targetText);
+}
+
+void CoroutineRunner::Start()
+{
+    Messenger::Start();
+    StartCoroutine(AfterNull());
+    StartCoroutine(AfterSeconds());
+    StartCoroutine(AfterFixedUpdate());
+    StartCoroutine(AfterEndOfFrame());
+    StartCoroutine(AfterInner());
+}
+
+Ref<IEnumerator> CoroutineRunner::AfterNull()
+{
+    co_yield nullptr;
+    Write("resumed after null");
+}
+
+Ref<IEnumerator> CoroutineRunner::AfterSeconds()
+{
+    co_yield New<TarvoEngine::WaitForSeconds>(0.1f);
+    Write("resumed after seconds", "time " + Number(TimeNow()));
+}
+
+Ref<IEnumerator> CoroutineRunner::AfterFixedUpdate()
+{
+    co_yield New<TarvoEngine::WaitForFixedUpdate>();
+    Write("resumed after fixed update");
+}
+
+Ref<IEnumerator> CoroutineRunner::AfterEndOfFrame()
+{
+    co_yield New<TarvoEngine::WaitForEndOfFrame>();
+    Write("resumed after end of frame");
+}
+
+Ref<IEnumerator> CoroutineRunner::AfterInner()
+{
+    co_yield StartCoroutine(Inner());
+    Write("resumed after inner");
+}
+
+Ref<IEnumerator> CoroutineRunner::Inner()
+{
+    co_yield nullptr;
+    co_yield nullptr;
+    Write("inner ends");
+}
+
+void Thrower::Update()
+{
+    TARVO_SCRIPT_FRAME();
+    Messenger::Update();
+    if (FrameCount() == throwFrame)
+        RaiseExceptionByName("System", "InvalidOperationException", ("planned failure in frame " + std::to_string(throwFrame)).c_str());
+}
+
+void Quitter::Update()
+{
+    Messenger::Update();
+}
+}
+
+int32_t RegisterPlayerTestScriptClasses()
+{
+    using namespace PlayerTests;
+    ScriptRegistration r(kImage);
+    r.Class<Messenger>(kNamespace, "Messenger").MessageMethods();
+    r.Class<EarlyMessenger>(kNamespace, "EarlyMessenger");
+    r.Class<Mood>(kNamespace, "Mood").Value("Calm", Mood::Calm).Value("Cheerful", Mood::Cheerful).Value("Grim", Mood::Grim);
+    r.Class<Settings>(kNamespace, "Settings").Serializable().TARVO_FIELD(Settings, level, kFieldPublic).TARVO_FIELD(Settings, title, kFieldPublic);
+    r.Class<FieldHolder>(kNamespace, "FieldHolder")
+        .MessageMethods()
+        .TARVO_FIELD(FieldHolder, count, kFieldPublic)
+        .TARVO_FIELD(FieldHolder, ratio, kFieldPublic)
+        .TARVO_FIELD(FieldHolder, label, kFieldPublic)
+        .TARVO_FIELD(FieldHolder, mood, kFieldPublic)
+        .TARVO_FIELD(FieldHolder, numbers, kFieldPublic)
+        .TARVO_FIELD(FieldHolder, names, kFieldPublic)
+        .TARVO_FIELD(FieldHolder, settings, kFieldPublic)
+        .TARVO_FIELD(FieldHolder, partner, kFieldPublic)
+        .TARVO_FIELD(FieldHolder, target, kFieldPublic);
+    r.Class<CoroutineRunner>(kNamespace, "CoroutineRunner")
+        .MessageMethods()
+        .Method<&CoroutineRunner::AfterNull>("AfterNull", kMethodPrivate)
+        .Method<&CoroutineRunner::AfterSeconds>("AfterSeconds", kMethodPrivate)
+        .Method<&CoroutineRunner::AfterFixedUpdate>("AfterFixedUpdate", kMethodPrivate)
+        .Method<&CoroutineRunner::AfterEndOfFrame>("AfterEndOfFrame", kMethodPrivate)
+        .Method<&CoroutineRunner::AfterInner>("AfterInner", kMethodPrivate)
+        .Method<&CoroutineRunner::Inner>("Inner", kMethodPrivate);
+    r.Class<Thrower>(kNamespace, "Thrower").MessageMethods().TARVO_FIELD(Thrower, throwFrame, kFieldPublic);
+    r.Class<Quitter>(kNamespace, "Quitter").MessageMethods().TARVO_FIELD(Quitter, quitFrame, kFieldPublic);
+    return r.GetErrorCount();
+}

@@ -1,0 +1,118 @@
+#pragma once
+// "PlayerTests.dll": the script image of the whole-player tests. Its
+// behaviours write every message they receive through Debug.Log as
+// "<object> <class>.<message>[ <argument>] frame <frame count>", so a test
+// reads the order of the calls from the player's output.
+#include "Platform/ScriptRuntime/Corlib/Collections/List.h"
+#include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
+#include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Platform/ScriptRuntime/ScriptString.h"
+#include "Scripts/Engine/EngineObject.h"
+
+namespace PlayerTests
+{
+    constexpr const char* kImage = "PlayerTests.dll";
+    constexpr const char* kNamespace = "PlayerTests";
+
+    // Every life-cycle and application message, written with the frame.
+    class Messenger : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(Messenger, TarvoEngine::MonoBehaviour, "Messenger", kNamespace, kImage)
+    public:
+        void Awake() { Write("Awake"); }
+        void OnEnable() { Write("OnEnable"); }
+        void Start() { Write("Start"); }
+        void FixedUpdate() { Write("FixedUpdate"); }
+        // With the time, from which the fixed steps follow.
+        void Update();
+        void LateUpdate() { Write("LateUpdate"); }
+        void OnApplicationFocus(bool focus) { Write("OnApplicationFocus", focus ? "True" : "False"); }
+        void OnApplicationPause(bool pause) { Write("OnApplicationPause", pause ? "True" : "False"); }
+        void OnApplicationQuit() { Write("OnApplicationQuit"); }
+        void OnDisable() { Write("OnDisable"); }
+        void OnDestroy() { Write("OnDestroy"); }
+
+    protected:
+        // One log line for this behaviour's message.
+        void Write(const char* message, const std::string& argument = std::string());
+    };
+
+    // Its script asset carries execution order -100.
+    class EarlyMessenger : public Messenger
+    {
+        TARVO_CLASS_NAMED(EarlyMessenger, Messenger, "EarlyMessenger", kNamespace, kImage)
+    };
+
+    enum class Mood : int32_t
+    {
+        Calm = 0,
+        Cheerful = 3,
+        Grim = 9
+    };
+
+    // A nested serializable class.
+    class Settings : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(Settings, ScriptObject, "Settings", kNamespace, kImage)
+    public:
+        int32_t level = 0;
+        Ref<String> title;
+    };
+
+    // A serialized field of every kind; Awake writes what they hold.
+    class FieldHolder : public Messenger
+    {
+        TARVO_CLASS_NAMED(FieldHolder, Messenger, "FieldHolder", kNamespace, kImage)
+    public:
+        void Awake();
+
+        int32_t count = 0;
+        float ratio = 0.0f;
+        Ref<String> label;
+        Mood mood = Mood::Calm;
+        Ref<Array<int32_t>> numbers;
+        Ref<List<Ref<String>>> names;
+        Ref<Settings> settings;
+        Ref<Messenger> partner;
+        Ref<TarvoEngine::Transform> target;
+    };
+
+    // Starts one coroutine of each kind of wait from Start.
+    class CoroutineRunner : public Messenger
+    {
+        TARVO_CLASS_NAMED(CoroutineRunner, Messenger, "CoroutineRunner", kNamespace, kImage)
+    public:
+        void Start();
+
+        // Each writes when it resumes.
+        Ref<IEnumerator> AfterNull();
+        Ref<IEnumerator> AfterSeconds();
+        Ref<IEnumerator> AfterFixedUpdate();
+        Ref<IEnumerator> AfterEndOfFrame();
+        Ref<IEnumerator> AfterInner();
+        Ref<IEnumerator> Inner();
+    };
+
+    // Throws from Update in the frame throwFrame.
+    class Thrower : public Messenger
+    {
+        TARVO_CLASS_NAMED(Thrower, Messenger, "Thrower", kNamespace, kImage)
+    public:
+        void Update();
+
+        int32_t throwFrame = 0;
+    };
+
+    // Quits the application from Update in the frame quitFrame (0: never).
+    class Quitter : public Messenger
+    {
+        TARVO_CLASS_NAMED(Quitter, Messenger, "Quitter", kNamespace, kImage)
+    public:
+        void Update();
+
+        int32_t quitFrame = 0;
+    };
+}
+
+// Registers the image's classes; answers the number refused.
+int32_t RegisterPlayerTestScriptClasses();

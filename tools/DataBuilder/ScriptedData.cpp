@@ -1,0 +1,239 @@
+#include "tools/DataBuilder/ScriptedData.h"
+
+#include <cstring>
+#include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Files/FileUtilities.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/GameObject/GameObjectCreation.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/SerializedFileWriter/SerializedFileWriter.h"
+
+namespace
+{
+// A registered class by "Namespace.Class" in any image; null, logged, when
+// none has it.
+const ScriptClass* FindRegisteredClass(const char* fullName)
+{
+    const char* dot = strrchr(fullName, '.');
+    const core::string nameSpace = dot != nullptr ? core::string(fullName, size_t(dot - fullName)) : core::string();
+    const char* name = dot != nullptr ? dot + 1 : fullName;
+    for (const ScriptImage* image : ScriptImages::GetAll())
+        if (const ScriptClass* klass = image->FindClass(nameSpace.c_str(), name))
+            return klass;
+    ErrorString(FormatString("Sample data: the script class %s is not registered.", fullName).c_str());
+    return nullptr;
+}
+
+int32_t OrderOf(const ScriptedLevel& level, const char* className)
+{
+    for (const ScriptedClassOrder& order : level.orders)
+        if (strcmp(order.className, className) == 0)
+            return order.order;
+    return 0;
+}
+
+// One script asset per class, in the order the behaviours name them.
+bool MakeScripts(const ScriptedLevel& level, SampleObjects& objects, SampleScripts& scripts, std::vector<const char*>& classNames)
+{
+    for (const ScriptedLevelBehaviour& behaviour : level.behaviours)
+    {
+        bool known = false;
+        for (const char* name : classNames)
+            known = known || strcmp(name, behaviour.className) == 0;
+        if (known)
+            continue;
+        const ScriptClass* klass = FindRegisteredClass(behaviour.className);
+        MonoScript* script = klass != nullptr ? static_cast<MonoScript*>(objects.Keep(MonoScript::CreateForClass(klass))) : nullptr;
+        if (script == nullptr)
+            return false;
+        script->SetExecutionOrder(OrderOf(level, behaviour.className));
+        scripts.scripts.push_back(script);
+        classNames.push_back(behaviour.className);
+    }
+    return true;
+}
+
+bool CheckListeners(const ScriptedLevel& level)
+{
+    for (const ScriptedListener& listener : level.listeners)
+    {
+        const ScriptClass* klass = FindRegisteredClass(listener.className);
+        if (klass == nullptr)
+            return false;
+        if (ScriptLookup::FindMethod(klass, listener.methodName, -1) == nullptr)
+        {
+            ErrorString(FormatString("Sample data: the listener method %s.%s on %s does not resolve.", listener.className, listener.methodName,
+                listener.object).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+MonoBehaviour* FindMonoBehaviour(GameObject& gameObject, const char* className)
+{
+    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(gameObject.GetComponentAt(i));
+        if (behaviour != nullptr && behaviour->GetScriptFullClassName() == className)
+            return behaviour;
+    }
+    return nullptr;
+}
+
+// The objects are made inactive, so that adding a behaviour runs none of
+// its methods; the stored active state is copied in from an object that
+// has it, which starts no activation pass either.
+bool MakeLevelObjects(const ScriptedLevel& level, SampleObjects& objects, ScriptedLevelContents& contents, GameObject*& activeState)
+{
+    activeState = static_cast<GameObject*>(objects.Keep(CreateGameObjectWithHideFlags("", false, 0, {})));
+    if (activeState == nullptr)
+        return false;
+    activeState->Activate();
+    for (const ScriptedLevelObject& entry : level.objects)
+    {
+        GameObject* gameObject = static_cast<GameObject*>(objects.Keep(CreateGameObjectWithHideFlags(entry.name, false, 0, { "Transform" })));
+        if (gameObject == nullptr || gameObject->FindTransform() == nullptr)
+            return false;
+        gameObject->Deactivate(kNormalDeactivate);
+        Transform& transform = *gameObject->FindTransform();
+        transform.SetLocalPosition(entry.localPosition);
+        if (entry.parent != nullptr)
+        {
+            GameObject* parent = contents.FindGameObject(entry.parent);
+            if (parent == nullptr || !transform.SetParent(parent->FindTransform(), kLocalValuesStay))
+                return false;
+        }
+        contents.gameObjects.push_back(gameObject);
+    }
+    return true;
+}
+
+bool AddBehaviours(const ScriptedLevel& level, const SampleScripts& scripts, const std::vector<const char*>& classNames, SampleObjects& objects,
+    ScriptedLevelContents& contents)
+{
+    for (const ScriptedLevelBehaviour& entry : level.behaviours)
+    {
+        GameObject* gameObject = contents.FindGameObject(entry.object);
+        size_t index = 0;
+        while (index < classNames.size() && strcmp(classNames[index], entry.className) != 0)
+            ++index;
+        MonoBehaviour* behaviour = objects.Make<MonoBehaviour>(TypeRecords::MonoBehaviour);
+        if (gameObject == nullptr || behaviour == nullptr || index == classNames.size())
+            return false;
+        behaviour->SetScript(scripts.scripts[index]->GetInstanceID());
+        behaviour->SetEnabled(entry.enabled);
+        gameObject->AddComponentInternal(behaviour);
+        if (behaviour->GetInstance() == nullptr)
+        {
+            ErrorString(FormatString("Sample data: no script object of %s could be made.", entry.className).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void StoreActiveStates(const ScriptedLevel& level, const GameObject& activeState, const ScriptedLevelContents& contents)
+{
+    for (size_t i = 0; i < level.objects.size(); ++i)
+    {
+        if (!level.objects[i].active)
+            continue;
+        GameObject& gameObject = *contents.gameObjects[i];
+        gameObject.CopySettingsFrom(activeState);
+        gameObject.SetName(level.objects[i].name);
+    }
+}
+
+bool WriteScriptedLevel(const ScriptedLevel& level, const SampleScripts& scripts, const std::vector<const char*>& classNames, dynamic_array<uint8_t>& bytes)
+{
+    SampleObjects objects;
+    ScriptedLevelContents contents;
+    GameObject* activeState = nullptr;
+    if (!MakeLevelObjects(level, objects, contents, activeState) || !AddBehaviours(level, scripts, classNames, objects, contents))
+        return false;
+    if (level.fill && !level.fill(contents))
+    {
+        ErrorString("Sample data: the scripted level's fields could not be set.");
+        return false;
+    }
+    StoreActiveStates(level, *activeState, contents);
+    SerializedFileWriter writer;
+    AddScriptsAsForeignObjects(writer, scripts);
+    SerializedFileWriterExternal globalAssets;
+    globalAssets.pathName = kGlobalAssetsFileName;
+    const int32_t scriptsFile = writer.AddExternal(globalAssets);
+    // Each GameObject, then its components in order.
+    int64_t localID = 0;
+    for (GameObject* gameObject : contents.gameObjects)
+    {
+        writer.AddObject(*gameObject, ++localID);
+        for (int32_t i = 0; i < gameObject->GetComponentCount(); ++i)
+        {
+            SerializedFileWriterObject entry;
+            entry.localID = ++localID;
+            entry.object = gameObject->GetComponentAt(i);
+            if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
+                for (size_t k = 0; k < scripts.scripts.size(); ++k)
+                    if (scripts.scripts[k]->GetInstanceID() == behaviour->GetScriptInstanceID())
+                        entry.scriptTypeIndex = writer.AddScriptType(scriptsFile, ScriptLocalID(k));
+            writer.AddObject(entry);
+        }
+    }
+    return WriteSampleFile(writer, bytes);
+}
+}
+
+GameObject* ScriptedLevelContents::FindGameObject(const char* name) const
+{
+    for (GameObject* gameObject : gameObjects)
+        if (strcmp(gameObject->GetName(), name) == 0)
+            return gameObject;
+    return nullptr;
+}
+
+ScriptingObjectPtr ScriptedLevelContents::FindBehaviour(const char* object, const char* className) const
+{
+    GameObject* gameObject = FindGameObject(object);
+    MonoBehaviour* behaviour = gameObject != nullptr ? FindMonoBehaviour(*gameObject, className) : nullptr;
+    return behaviour != nullptr ? behaviour->GetInstance() : nullptr;
+}
+
+ScriptingObjectPtr ScriptedLevelContents::FindTransform(const char* object) const
+{
+    GameObject* gameObject = FindGameObject(object);
+    Transform* transform = gameObject != nullptr ? gameObject->FindTransform() : nullptr;
+    return transform != nullptr ? Scripting::GetScriptingWrapper(transform) : nullptr;
+}
+
+bool BuildScriptedDataFiles(const ScriptedLevel& level, SampleDataFiles& files)
+{
+    files.clear();
+    if (!CheckListeners(level))
+        return false;
+    SampleObjects objects;
+    SampleScripts scripts;
+    std::vector<const char*> classNames;
+    if (!MakeScripts(level, objects, scripts, classNames))
+        return false;
+    SampleDataFile file;
+    return AddSampleFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes, &scripts), file)
+        && AddSampleFile(files, kGlobalAssetsFileName, WriteGlobalGameManagersAssets(true, file.bytes, &scripts), file)
+        && AddSampleFile(files, "level0", WriteScriptedLevel(level, scripts, classNames, file.bytes), file)
+        && AddSampleFile(files, "sharedassets0.assets", WriteSharedAssets0(file.bytes), file);
+}
+
+bool BuildScriptedData(const core::string& folder, const ScriptedLevel& level)
+{
+    SampleDataFiles files;
+    return BuildScriptedDataFiles(level, files) && WriteSampleDataFiles(folder, files);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Scripted data: the sample managers with a scripting manager over every
+// registered script image, a script asset for each class the level uses in
+// "globalgamemanagers.assets" (listed by its PreloadData and by the
+// scripting manager's m_Scripts), and a level of GameObjects holding script
+// components whose serialized fields a callback sets. Built without running
+// any script method. Tools and tests only; the script runtime, the script
+// bridge and a scripting manager over the images run in the process.
+#include <functional>
+#include <vector>
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "tools/DataBuilder/SampleData.h"
+
+class GameObject;
+
+struct ScriptedLevelObject
+{
+    const char* name;
+    // Null for a root; a parent comes before its children.
+    const char* parent;
+    bool active;
+    Vector3f localPosition;
+};
+
+struct ScriptedLevelBehaviour
+{
+    // The GameObject's name.
+    const char* object;
+    // "Namespace.Class" (or "Class" without a namespace) of a registered
+    // script class.
+    const char* className;
+    bool enabled;
+};
+
+// The execution order the script asset of a class carries (0 otherwise).
+struct ScriptedClassOrder
+{
+    const char* className;
+    int32_t order;
+};
+
+// A serialized listener: the method a stored call names on a target
+// behaviour of the level.
+struct ScriptedListener
+{
+    const char* object;
+    const char* className;
+    const char* methodName;
+};
+
+// The level being built, for the callback that fills the fields.
+class ScriptedLevelContents
+{
+public:
+    // Null when no object has the name.
+    GameObject* FindGameObject(const char* name) const;
+    // The script object of the object's first behaviour of the class; null
+    // when there is none.
+    ScriptingObjectPtr FindBehaviour(const char* object, const char* className) const;
+    // The script wrapper of the object's Transform; null when none.
+    ScriptingObjectPtr FindTransform(const char* object) const;
+
+    std::vector<GameObject*> gameObjects;
+};
+
+struct ScriptedLevel
+{
+    std::vector<ScriptedLevelObject> objects;
+    std::vector<ScriptedLevelBehaviour> behaviours;
+    std::vector<ScriptedClassOrder> orders;
+    std::vector<ScriptedListener> listeners;
+    // Sets the behaviours' serialized fields once every object exists;
+    // false fails the build.
+    std::function<bool(const ScriptedLevelContents&)> fill;
+};
+
+// The four files of the data folder, as BuildSampleDataFiles names them.
+// False, with a logged error, when a class is not registered, a listener
+// method does not resolve, or an object could not be made or written.
+bool BuildScriptedDataFiles(const ScriptedLevel& level, SampleDataFiles& files);
+bool BuildScriptedData(const core::string& folder, const ScriptedLevel& level);
