@@ -12,6 +12,7 @@
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
 #include "bench/Support/BenchmarkRatios.h"
+#include "bench/Support/StdFunctionLoop.h"
 
 namespace
 {
@@ -72,27 +73,15 @@ namespace
         RunDelegate(state);
     }
 
-    void RunFunctions(benchmark::State& state, const std::vector<std::function<void(int32_t)>>& functions)
-    {
-        int32_t value = 0;
-        for (auto _ : state)
-        {
-            ++value;
-            for (const std::function<void(int32_t)>& function : functions)
-                function(value);
-            benchmark::ClobberMemory();
-        }
-    }
-
     void StdFunctionClosures(benchmark::State& state)
     {
         int64_t* sum = &g_Sum;
-        RunFunctions(state, std::vector<std::function<void(int32_t)>>(state.range(0), [sum](int32_t value) { *sum += value; }));
+        RunStdFunctionLoop(state, std::vector<std::function<void(int32_t)>>(state.range(0), [sum](int32_t value) { *sum += value; }));
     }
 
     void StdFunctionFunctions(benchmark::State& state)
     {
-        RunFunctions(state, std::vector<std::function<void(int32_t)>>(state.range(0), &AddToSum));
+        RunStdFunctionLoop(state, std::vector<std::function<void(int32_t)>>(state.range(0), &AddToSum));
     }
 }
 

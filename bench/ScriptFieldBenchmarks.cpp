@@ -2,7 +2,10 @@
 // run: the fields of 10,000 script objects read through their compiled
 // command list and the built-in types' transfers, beside a memcpy of the
 // same bytes and beside the native serialize function of an equal struct
-// read with the same reader. MB/s and ns per field; ratios at the end.
+// read with the same reader; and the same objects read through their stored
+// type tree (one safe reader set up per object, as a file read does) beside
+// the streamed read and beside the equal native struct's safe read. MB/s and
+// ns per field; ratios at the end.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
@@ -21,8 +24,10 @@
 #include "Runtime/Scripting/ScriptTypeTransferTables.h"
 #include "Runtime/Serialization/CacheReaders/MemoryCacheReader.h"
 #include "Runtime/Serialization/CacheReaders/MemoryCacheWriter.h"
+#include "Runtime/Serialization/SafeReader/SafeReader.h"
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Runtime/Serialization/Transfer/StreamedWriter.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 #include "Runtime/Serialization/ValueTypes/MathSerialization.h"
 #include "Scripts/Engine/EngineScriptRegistration.h"
 #include "Scripts/Engine/Math/Color.h"
@@ -81,6 +86,9 @@ struct NativeFields
 // stay where they are.
 std::vector<ScriptObject*> g_Objects;
 ScriptTransferCommandList g_ReadList;
+ScriptTransferCommandList g_SafeReadList;
+TypeTree g_StoredTree;
+TypeTree g_NativeTree;
 dynamic_array<uint8_t> g_Stream(kMemTempAlloc);
 size_t g_ObjectBytes = 0;
 
@@ -113,6 +121,14 @@ void MakeObjects()
         g_Objects.push_back(object.GetObject());
     }
     g_ReadList = Compile(kScriptTransferStreamedRead);
+    g_SafeReadList = Compile(kScriptTransferSafeRead);
+    TypeTreeGenerator generator(g_StoredTree, 0, nullptr, 0);
+    generator.BeginField("Base", "Fields", nullptr, 0);
+    RunScriptTransferCommands(Compile(kScriptTransferTypeTree), MakeScriptObjectTarget(ToScriptingObject(g_Objects[0]), Fields::StaticClass()), generator);
+    generator.EndField();
+    NativeFields native;
+    TypeTreeGenerator nativeGenerator(g_NativeTree, 0, nullptr, 0);
+    nativeGenerator.Transfer(native, "Base");
     const ScriptTransferCommandList writeList = Compile(kScriptTransferStreamedWrite);
     MemoryCacheWriter sink(g_Stream);
     StreamedWriter writer(0);
@@ -149,6 +165,41 @@ void ScriptFieldStreamedRead(benchmark::State& state)
     Count(state);
 }
 
+// One safe reader set up per object over its stored bytes, as a file read
+// does; read(reader, i) reads object i inside it.
+template<class Read>
+void SafeReadStream(const TypeTree& tree, Read read)
+{
+    MemoryCacheReader source(g_Stream);
+    SafeReader reader;
+    uint64_t start = 0;
+    for (int i = 0; i < kObjects; ++i, start += g_ObjectBytes)
+    {
+        reader.Init(tree.Root(), start, g_ObjectBytes, 0, kMemTempAlloc).InitRead(source, start, g_ObjectBytes);
+        read(reader, i);
+        reader.GetCachedReader().End();
+    }
+}
+
+void ScriptFieldSafeRead(benchmark::State& state)
+{
+    for (auto _ : state)
+        SafeReadStream(g_StoredTree, [](SafeReader& reader, int i) {
+            reader.BeginField("Base", "Fields", nullptr, false);
+            RunScriptTransferCommands(g_SafeReadList, MakeScriptObjectTarget(ToScriptingObject(g_Objects[i]), Fields::StaticClass()), reader);
+            reader.EndField();
+        });
+    Count(state);
+}
+
+void NativeStructSafeRead(benchmark::State& state)
+{
+    std::vector<NativeFields> structs(kObjects);
+    for (auto _ : state)
+        SafeReadStream(g_NativeTree, [&](SafeReader& reader, int i) { reader.Transfer(structs[i], "Base"); });
+    Count(state);
+}
+
 void MemcpyFieldBytes(benchmark::State& state)
 {
     for (auto _ : state)
@@ -175,7 +226,8 @@ void NativeStructStreamedRead(benchmark::State& state)
     Count(state);
 }
 
-const char* const kPairs[][2] = { { "ScriptFieldStreamedRead", "MemcpyFieldBytes" }, { "ScriptFieldStreamedRead", "NativeStructStreamedRead" } };
+const char* const kPairs[][2] = { { "ScriptFieldStreamedRead", "MemcpyFieldBytes" }, { "ScriptFieldStreamedRead", "NativeStructStreamedRead" },
+    { "ScriptFieldSafeRead", "ScriptFieldStreamedRead" }, { "ScriptFieldSafeRead", "NativeStructSafeRead" } };
 }
 
 int main(int argc, char** argv)
@@ -191,8 +243,10 @@ int main(int argc, char** argv)
     MakeObjects();
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("ScriptFieldStreamedRead", ScriptFieldStreamedRead);
+    benchmark::RegisterBenchmark("ScriptFieldSafeRead", ScriptFieldSafeRead);
     benchmark::RegisterBenchmark("MemcpyFieldBytes", MemcpyFieldBytes);
     benchmark::RegisterBenchmark("NativeStructStreamedRead", NativeStructStreamedRead);
+    benchmark::RegisterBenchmark("NativeStructSafeRead", NativeStructSafeRead);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintPairs("Ratios (lower is faster):", kPairs);

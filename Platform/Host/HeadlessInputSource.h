@@ -1,5 +1,6 @@
 #pragma once
-// The input source of the headless host: no touches; the screen height is
+// The input source of the headless host: no touches, the identity attitude,
+// no controllers, no mouse and no keyboard controller; the screen height is
 // whatever the shell's screen reports (a function the shell hands over).
 #include "Platform/Host/InputSource.h"
 
@@ -13,6 +14,15 @@ public:
     bool GetTouch(int32_t, TouchRecord&) const override { return false; }
     int32_t GetActiveTouchCount() const override { return 0; }
     int32_t GetScreenHeight() const override { return m_ScreenHeight != nullptr ? m_ScreenHeight() : 0; }
+
+    Quaternionf GetGyroAttitude() const override { return Quaternionf(); }
+    int32_t GetMainGyroIndex() const override { return 0; }
+    void GetJoystickNames(JoystickNames& names) const override { names.clear(); }
+    bool IsMousePresent() const override { return false; }
+    void ResetInputAxes() override {}
+
+    IKeyboardController* GetKeyboardController() override { return nullptr; }
+    void SetKeyboardInputHidden(bool) override {}
 
 private:
     ScreenHeightFunction m_ScreenHeight;

@@ -50,6 +50,8 @@ public:
     }
     T* operator->() const { return Get().operator->(); }
     explicit operator bool() const { return !IsNullByRule(m_Object); }
+    // For atomic updates of the static (a delegate field's retry loop).
+    ScriptObject** GetSlot() noexcept { return &m_Object; }
 };
 
 // Keeps an object alive while native code on this thread holds it.

@@ -92,6 +92,16 @@ namespace
             ScriptInvocation(FindEngineScriptMethod(className, methodName)).Invoke();
         }
 
+        // The integers cross as int32 values; a scene (its handle) and an
+        // enum have that layout.
+        void InvokeEngineStaticMethodWithIntegers(const char* className, const char* methodName, const int32_t* arguments, int32_t count) override
+        {
+            ScriptInvocation invocation(FindEngineScriptMethod(className, methodName));
+            for (int32_t i = 0; i < count; ++i)
+                invocation.AddInt(arguments[i]);
+            invocation.InvokeChecked();
+        }
+
         // The shell's start of the runtime: the managed folder serves as the
         // configuration and the data folder.
         bool InitializeScriptRuntime(const char* managedFolder) override

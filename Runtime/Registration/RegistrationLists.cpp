@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
+#include "Runtime/Scripting/Json/JsonSerializeModule.h"
 #include "Runtime/Scripting/NativeValueWrapperBindings.h"
 #include "Runtime/Scripting/Bindings/MathBindings.h"
 #include "Runtime/Scripting/Bindings/ApplicationBindings.h"
@@ -20,11 +21,14 @@
 #include "Runtime/Scripting/Bindings/CursorBindings.h"
 #include "Runtime/Scripting/Bindings/GameObjectBindings.h"
 #include "Runtime/Scripting/Bindings/LayerMaskBindings.h"
+#include "Runtime/Scripting/Bindings/InputBindings.h"
+#include "Runtime/Scripting/Bindings/KeyboardBindings.h"
 #include "Runtime/Scripting/Bindings/ObjectBindings.h"
 #include "Runtime/Scripting/Bindings/ProfilerBindings.h"
 #include "Runtime/Scripting/Bindings/RandomBindings.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
+#include "Runtime/Scripting/Bindings/ScreenBindings.h"
 #include "Runtime/Scripting/Bindings/TimeBindings.h"
 #include "Runtime/Scripting/Bindings/TransformBindings.h"
 
@@ -41,7 +45,7 @@ public:
 
 void RegisterStaticallyLinkedModules()
 {
-    // No statically linked module exists yet; each adds its line here.
+    RegisterJsonSerializeModule();
 }
 
 void RegisterAllInternalCalls()
@@ -72,6 +76,9 @@ void RegisterAllInternalCalls()
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();
     RegisterLayerMaskBindings();
+    RegisterInputBindings();
+    RegisterKeyboardBindings();
+    RegisterScreenBindings();
 }
 
 void RegisterLibraryClasses()

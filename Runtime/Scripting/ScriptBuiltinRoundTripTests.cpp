@@ -17,6 +17,8 @@
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
+#include "Runtime/Scripting/Json/JsonScriptTransferTestSupport.h"
+#include "Runtime/Scripting/Json/JsonSerializeModule.h"
 #include "Runtime/Scripting/ScriptBuiltinKinds.h"
 #include "Runtime/Scripting/ScriptObjectTransfer.h"
 #include "Runtime/Scripting/ScriptTransferRunner.h"
@@ -349,5 +351,26 @@ namespace ScriptBuiltinRoundTrip
             EXPECT_EQ(9, reinterpret_cast<::RectOffset*>(read->offsetArray->Get(0)->m_Ptr)->bottom);
             EXPECT_TRUE(read->offsetArray->Get(1) != nullptr) << "a null element is read as a new object";
         }
+    }
+
+    TEST_F(ScriptBuiltinRoundTripTest, EveryRowRoundTripsThroughJson)
+    {
+        JsonModuleInitialize();
+        RegisterJsonScriptTransferTables();
+        const Ref<Everything> written = Fill();
+        const std::string text = JsonScriptTransferTests::WriteScriptObjectJson(Ptr(written), Everything::StaticClass());
+        EXPECT_TRUE(written->nullCurve == nullptr) << "writing leaves a null curve null";
+        Ref<Everything> read = New<Everything>();
+        JsonScriptTransferTests::ReadScriptObjectJson(text, Ptr(read), Everything::StaticClass());
+        JsonModuleCleanup();
+
+        EXPECT_EQ(Write(written), Write(read)) << "the values read give the same stream as the values written\n" << text;
+        EXPECT_EQ(written->target.GetObject(), read->target.GetObject());
+        EXPECT_EQ(written->text->ToUTF8(), read->text->ToUTF8());
+        EXPECT_TRUE(read->nullCurve != nullptr) << "reading a default curve creates the object";
+        EXPECT_NE(text.find("\"flag\":true"), std::string::npos) << "a bool is a JSON flag";
+        EXPECT_NE(text.find("\"byte\":200"), std::string::npos) << "a byte is a number";
+        EXPECT_NE(text.find("\"color32\":{\"r\":1,\"g\":2,\"b\":3,\"a\":4}"), std::string::npos) << "an 8-bit colour has four channels";
+        EXPECT_NE(text.find("\"nullInts\":[]"), std::string::npos) << "a null array is an empty one";
     }
 }

@@ -21,6 +21,20 @@ namespace ScriptBuiltinTransfer
     inline constexpr bool kIsTypeTree = std::is_same_v<Serializer, TypeTreeGenerator>;
     template<class Serializer>
     inline constexpr bool kIsSafeReader = std::is_same_v<Serializer, SafeReader>;
+    // The JSON reader finds members by name: it has no stream to run past,
+    // and an absent member leaves its field as it was.
+    template<class Serializer>
+    inline constexpr bool kIsJsonReader = Serializer::kIsJson && Serializer::kIsReading;
+
+    // Whether a streamed reader's cursor has run past its data.
+    template<class Serializer>
+    bool IsReadOutOfBounds(Serializer& reader)
+    {
+        if constexpr (kIsJsonReader<Serializer>)
+            return false;
+        else
+            return reader.GetCachedReader().IsOutOfBounds();
+    }
 
     // System.Boolean shares Byte's functions; a stored byte other than 0 or
     // 1 must still read as a valid flag.
@@ -59,10 +73,10 @@ namespace ScriptBuiltinTransfer
     template<class Serializer>
     bool ShouldStoreRead(Serializer& reader, bool wasOutOfBounds)
     {
-        if constexpr (kIsSafeReader<Serializer>)
+        if constexpr (kIsSafeReader<Serializer> || kIsJsonReader<Serializer>)
             if (!reader.DidReadLastProperty())
                 return false;
-        return wasOutOfBounds || !reader.GetCachedReader().IsOutOfBounds();
+        return wasOutOfBounds || !IsReadOutOfBounds(reader);
     }
 
     template<ScriptBuiltinValue V, class Serializer>
@@ -117,7 +131,7 @@ namespace ScriptBuiltinTransfer
         else if constexpr (Serializer::kIsReading)
         {
             dynamic_array<T> elements(kMemTempAlloc);
-            const bool wasOutOfBounds = serializer.GetCachedReader().IsOutOfBounds();
+            const bool wasOutOfBounds = IsReadOutOfBounds(serializer);
             serializer.Transfer(elements, field.name, field.metaFlags);
             if constexpr (info.arrayAlignment != kScriptArrayNotAligned)
                 serializer.Align();
@@ -168,7 +182,7 @@ namespace ScriptBuiltinTransfer
         else if constexpr (Serializer::kIsReading)
         {
             core::string text(kMemString);
-            const bool wasOutOfBounds = serializer.GetCachedReader().IsOutOfBounds();
+            const bool wasOutOfBounds = IsReadOutOfBounds(serializer);
             if constexpr (kIsSafeReader<Serializer>)
             {
                 if (!SafeReadExactString(serializer, text, field.name))
@@ -176,7 +190,10 @@ namespace ScriptBuiltinTransfer
             }
             else
                 serializer.Transfer(text, field.name);
-            if (wasOutOfBounds || !serializer.GetCachedReader().IsOutOfBounds())
+            if constexpr (kIsJsonReader<Serializer>)
+                if (!serializer.DidReadLastProperty())
+                    return;
+            if (wasOutOfBounds || !IsReadOutOfBounds(serializer))
                 StoreReference(address, Scripting::NewStringWithLength(text.c_str(), text.size()));
         }
     }
@@ -202,7 +219,7 @@ namespace ScriptBuiltinTransfer
         else if constexpr (Serializer::kIsReading)
         {
             TemporaryStrings texts;
-            const bool wasOutOfBounds = serializer.GetCachedReader().IsOutOfBounds();
+            const bool wasOutOfBounds = IsReadOutOfBounds(serializer);
             serializer.Transfer(texts, field.name, field.metaFlags);
             if (!ShouldStoreRead(serializer, wasOutOfBounds))
                 return;
@@ -265,7 +282,7 @@ namespace ScriptBuiltinTransfer
         }
         else if constexpr (Serializer::kIsReading)
         {
-            const bool wasOutOfBounds = serializer.GetCachedReader().IsOutOfBounds();
+            const bool wasOutOfBounds = IsReadOutOfBounds(serializer);
             serializer.Transfer(value, field.name, field.metaFlags);
             if (slot != nullptr && ShouldStoreRead(serializer, wasOutOfBounds))
                 Conversions::ToScript(field.elementClass, value, slot);
@@ -293,7 +310,7 @@ namespace ScriptBuiltinTransfer
         else if constexpr (Serializer::kIsReading)
         {
             ScriptNativeVector<T> values;
-            const bool wasOutOfBounds = serializer.GetCachedReader().IsOutOfBounds();
+            const bool wasOutOfBounds = IsReadOutOfBounds(serializer);
             serializer.Transfer(values, field.name, field.metaFlags);
             if (ShouldStoreRead(serializer, wasOutOfBounds))
                 Conversions::ArrayToScript(field.elementClass, values, slot);

@@ -1,5 +1,5 @@
 #pragma once
-// The built-in field types of the binary kinds (1, 2, 3, 5, 6, 7), as data:
+// The built-in field types of the binary kinds (1, 2, 3, 5, 6, 7) and the JSON kinds (8, 9), as data:
 // one row per script class in the order every such kind registers them
 // (the search order of its table). A row names its class (corlib table or
 // engine registry), its meta flags and references flag, and its value: how

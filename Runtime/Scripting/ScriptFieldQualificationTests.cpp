@@ -153,7 +153,7 @@ namespace
         EXPECT_EQ(nullptr, GetScriptTypeTransferTable(kScriptTransferJsonRead)) << "an unregistered kind has no table";
         RegisterScriptTypeTransferTable(kScriptTransferRemapPPtrs, &table);
         EXPECT_EQ(&table, GetScriptTypeTransferTable(kScriptTransferRemapPPtrsKey)) << "the references-only byte is ignored";
-        EXPECT_EQ(nullptr, GetScriptTypeTransferTable(kScriptTransferSafeRead));
+        EXPECT_EQ(nullptr, GetScriptTypeTransferTable(ScriptTransferKey(4))) << "slots grown below it stay empty";
         RegisterScriptTypeTransferTable(kScriptTransferRemapPPtrs, nullptr);
         EXPECT_EQ(nullptr, GetScriptTypeTransferTable(kScriptTransferRemapPPtrs));
     }

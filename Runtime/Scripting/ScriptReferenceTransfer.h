@@ -21,6 +21,15 @@ namespace ScriptBuiltinTransfer
     {
         if constexpr (kIsTypeTree<Serializer>)
             GenerateScriptPPtrTypeTree(field.name, field.elementClass, field.metaFlags, serializer);
+        else if constexpr (Serializer::kIsJson)
+        {
+            // A member of its own: an object with m_FileID and m_PathID.
+            PPtr<Object> reference(Serializer::kIsWriting ? Scripting::GetInstanceIDFromObject(LoadReference(address)) : 0);
+            serializer.TransferWithTypeName(reference, field.name, "PPtr<$>", field.metaFlags);
+            if constexpr (Serializer::kIsReading)
+                if (serializer.DidReadLastProperty())
+                    StoreReference(address, GetCheckedScriptObjectForInstanceID(reference.GetInstanceID(), serializer.GetFlags(), field));
+        }
         else if constexpr (Serializer::kIsWriting)
         {
             int32_t instanceID = Scripting::GetInstanceIDFromObject(LoadReference(address));
@@ -84,7 +93,7 @@ namespace ScriptBuiltinTransfer
         }
         else
         {
-            const bool wasOutOfBounds = serializer.GetCachedReader().IsOutOfBounds();
+            const bool wasOutOfBounds = IsReadOutOfBounds(serializer);
             serializer.Transfer(ids, field.name, field.metaFlags);
             if (!ShouldStoreRead(serializer, wasOutOfBounds))
                 return;

@@ -197,6 +197,25 @@ namespace ScriptTreeKindTests
             return behaviour != nullptr ? Script<T>(behaviour) : Ref<T>();
         }
 
+        // A behaviour whose Sample has every field set but the references;
+        // the second of its parts is null.
+        Ref<Sample> MakeFilledSample(::MonoBehaviour*& behaviour)
+        {
+            Ref<Sample> sample = MakeScript<Sample>(behaviour);
+            if (sample == nullptr)
+                return sample;
+            sample->count = 41;
+            sample->numbers = Array<int32_t>::New(3);
+            (*sample->numbers)[2] = 9;
+            sample->part = MakePart(4, "four");
+            sample->spot = Spot{ 5, 6 };
+            sample->parts = Array<Ref<Part>>::New(2);
+            sample->parts->Set(0, MakePart(3, "three"));
+            sample->spots = New<List<Spot>>();
+            sample->spots->Add(Spot{ 1, 2 });
+            return sample;
+        }
+
         // The file of the behaviour alone (local ID 1) with its generated
         // tree and its streamed data, opened.
         void WriteAndOpen(::MonoBehaviour& behaviour)

@@ -18,6 +18,8 @@ namespace
         { kScriptTransferSwappedStreamedRead, &RegisterSwappedStreamedReadTypes },
         { kScriptTransferStreamedWrite, &RegisterStreamedWriteTypes },
         { kScriptTransferTypeTree, &RegisterTypeTreeTypes },
+        { kScriptTransferRemapPPtrs, &RegisterRemapPPtrsTypes },
+        { kScriptTransferSafeRead, &RegisterSafeReadTypes },
     };
     constexpr size_t kKindTableCount = sizeof(kKindTables) / sizeof(kKindTables[0]);
 

@@ -2,7 +2,10 @@
 // classes, structs and their arrays, the byte offsets of fields in the
 // script object, no script call, and the tree a written file stores being
 // the one its reader generates.
+#include "Runtime/Mono/MonoScript/MonoScriptCache.h"
+#include "Runtime/Scripting/ScriptTransferCache.h"
 #include "Runtime/Scripting/ScriptTreeKindTestSupport.h"
+#include "Runtime/Scripting/ScriptTypeTransferTables.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 
 namespace
@@ -87,15 +90,7 @@ namespace
     TEST_F(ScriptTypeTreeKind, AWrittenBehaviourStoresTheTreeItsReaderGenerates)
     {
         ::MonoBehaviour* written = nullptr;
-        Ref<Sample> sample = MakeScript<Sample>(written);
-        ASSERT_TRUE(sample != nullptr);
-        sample->count = 41;
-        sample->numbers = Array<int32_t>::New(2);
-        (*sample->numbers)[1] = 9;
-        sample->parts = Array<Ref<Part>>::New(2);
-        sample->parts->Set(0, MakePart(3, "three"));
-        sample->spots = New<List<Spot>>();
-        sample->spots->Add(Spot{ 1, 2 });
+        ASSERT_TRUE(MakeFilledSample(written) != nullptr);
         WriteAndOpen(*written);
 
         ::MonoBehaviour* read = nullptr;
@@ -110,8 +105,38 @@ namespace
 
         EXPECT_EQ(41, copy->count);
         ASSERT_TRUE(copy->numbers != nullptr);
-        EXPECT_EQ(9, (*copy->numbers)[1]);
+        EXPECT_EQ(9, (*copy->numbers)[2]);
         EXPECT_EQ((std::vector<std::string>{ "3 three", "7 " }), PartTexts(copy->parts));
         EXPECT_EQ((std::vector<std::string>{ "1,2" }), SpotTexts(copy->spots));
+        EXPECT_EQ(6, copy->spot.y);
+        ASSERT_TRUE(copy->part != nullptr);
+        EXPECT_EQ("four", Text(copy->part->label));
+    }
+
+    // Every binary kind's table holds the 27 built-in types and its own
+    // structural functions; a class's cache fills the keys in their order.
+    TEST_F(ScriptTypeTreeKind, TheTablesOfEveryBinaryKindAreRegisteredAndCached)
+    {
+        for (ScriptTransferKind kind : { kScriptTransferStreamedRead, kScriptTransferSwappedStreamedRead, kScriptTransferStreamedWrite,
+                 kScriptTransferTypeTree, kScriptTransferRemapPPtrs, kScriptTransferSafeRead })
+        {
+            const ScriptTypeTransferTable* table = GetScriptTypeTransferTable(kind);
+            ASSERT_NE(nullptr, table) << int(kind);
+            EXPECT_EQ(27u, table->entries.size()) << int(kind);
+            EXPECT_EQ(GetCorlibScriptClasses().boolean, table->entries[1].klass) << int(kind);
+            EXPECT_EQ(0x100u, table->entries[1].metaFlags) << int(kind);
+            EXPECT_TRUE(table->callbackTransfer != nullptr && table->arrayAccessor != nullptr && table->nestedObjectTransfer != nullptr
+                && table->nestedArrayTransfer != nullptr && table->objectReference.transfer != nullptr) << int(kind);
+        }
+        MonoScriptCache scriptCache(Sample::StaticClass(), 0);
+        bool reported = false;
+        ASSERT_NE(nullptr, GetScriptTransferCommands(&scriptCache, kScriptTransferSafeRead, reported));
+        const ScriptTransferCache* cache = scriptCache.transferCache.load();
+        ASSERT_NE(nullptr, cache);
+        ASSERT_GE(cache->count, 5);
+        const ScriptTransferKey expected[] = { kScriptTransferStreamedRead, kScriptTransferStreamedWrite, kScriptTransferTypeTree,
+            kScriptTransferRemapPPtrsKey, kScriptTransferSafeRead };
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(expected[i], cache->slots[i].key) << i;
     }
 }

@@ -87,3 +87,9 @@ void SetStreamedScriptStructuralTransfers(ScriptTransferKind kind, ScriptTypeTra
     }
     table.nestedObjectTransfer = &NestedObjectTransfer;
 }
+
+void SetScriptCallbackAndArrayTransfers(bool isWriting, ScriptTypeTransferTable& table)
+{
+    table.callbackTransfer = isWriting ? &StreamedWriteCallbackCommand : &ReadScriptCallbackCommand;
+    table.arrayAccessor = isWriting ? &StreamedWriteArrayCommand : &ReadScriptArrayCommand;
+}

@@ -8,3 +8,9 @@
 // for the kind (kScriptTransferStreamedRead, kScriptTransferSwappedStreamedRead
 // or kScriptTransferStreamedWrite); other kinds leave the table as it is.
 void SetStreamedScriptStructuralTransfers(ScriptTransferKind kind, ScriptTypeTransferTable& table);
+
+// The serialization-callback and array-field functions that reading kinds
+// (OnAfterDeserialize after the fields; the slot stored back when it holds
+// an array) and writing kinds (OnBeforeSerialize before the fields; a null
+// array written as an empty one and left null) share.
+void SetScriptCallbackAndArrayTransfers(bool isWriting, ScriptTypeTransferTable& table);

@@ -10,10 +10,13 @@
 #include "Scripts/Engine/DrivenRectTransformTracker.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Events/EventRegistration.h"
+#include "Scripts/Engine/FieldAttributes.h"
 #include "Scripts/Engine/Helpers/HelperRegistration.h"
+#include "Scripts/Engine/Input/InputRegistration.h"
 #include "Scripts/Engine/Logging/LoggingRegistration.h"
 #include "Scripts/Engine/Math/MathfRegistration.h"
 #include "Scripts/Engine/Math/ValueTypeRegistration.h"
+#include "Scripts/Engine/Mesh/MeshRegistration.h"
 #include "Scripts/Engine/NativeValues/NativeValueRegistration.h"
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
 #include "Scripts/Engine/Random/Random.h"
@@ -46,6 +49,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterTransformScriptClasses(r);
     RegisterEngineValueTypes(r);
     RegisterNativeValueScriptClasses(r);
+    RegisterMeshScriptClasses(r);
     RegisterMathfScriptClasses(r);
     RegisterRandomScriptClasses(r);
     RegisterTimeScriptClasses(r);
@@ -58,6 +62,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterApplicationScriptClasses(r);
     RegisterResourcesScriptClasses(r);
     RegisterSceneScriptClasses(r);
+    RegisterInputScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");
@@ -85,6 +90,7 @@ int32_t RegisterEngineScriptClasses()
     r.Class<ReadWriteAttribute>("TarvoEngine.Collections", "ReadWriteAttribute");
     r.Class<WriteOnlyAttribute>("TarvoEngine.Collections", "WriteOnlyAttribute");
     RegisterSerializationAttributeScriptClasses(r);
+    RegisterFieldAttributeScriptClasses(r);
     r.Class<ISerializationCallbackReceiver>("TarvoEngine", "ISerializationCallbackReceiver")
         .Method<&ISerializationCallbackReceiver::OnBeforeSerialize>("OnBeforeSerialize")
         .Method<&ISerializationCallbackReceiver::OnAfterDeserialize>("OnAfterDeserialize");

@@ -35,8 +35,10 @@ namespace
         int32_t reported = 0;
         for (int32_t offset : klass->referenceOffsets)
         {
-            // A base's members are its own registration's business.
-            if (klass->parent != nullptr && Contains(klass->parent->referenceOffsets, offset))
+            // A base's members are its own registration's business. An
+            // abstract base has no reference map of its own (it is never
+            // constructed alone): its members are those inside its size.
+            if (klass->parent != nullptr && (Contains(klass->parent->referenceOffsets, offset) || offset < klass->parent->instanceSize))
                 continue;
             if (Contains(metadata->unregisteredReferenceOffsets, offset))
                 continue;

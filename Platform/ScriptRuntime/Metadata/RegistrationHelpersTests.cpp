@@ -58,6 +58,24 @@ namespace
         Ref<String> m_Skipped;     // 48
     };
 
+    // An abstract class has no reference map of its own: its registered
+    // member must still not count against the class below it.
+    class AbstractHolder : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(AbstractHolder, ScriptObject, "AbstractHolder", "Tests", kImage)
+    public:
+        virtual void Run() = 0;
+        Ref<String> m_Base;        // 16
+    };
+
+    class ConcreteHolder : public AbstractHolder
+    {
+        TARVO_CLASS_NAMED(ConcreteHolder, AbstractHolder, "ConcreteHolder", "Tests", kImage)
+    public:
+        void Run() override {}
+        Ref<String> m_Lost;        // 24
+    };
+
     int32_t EnsureRegistered()
     {
         static const int32_t s_Errors = [] {
@@ -75,6 +93,8 @@ namespace
                     AttributeWith<RangeLike>(0.5f, 10.0).Named("order", 3).Named("label", "Speed").Named("snap", true).Named("mood", Mood::Calm))
                 .NotSerialized(&SerializableHolder::m_Cache)
                 .TARVO_FIELD(SerializableHolder, m_Skipped, kFieldPrivate | kFieldNotSerialized);
+            r.Class<AbstractHolder>("Tests", "AbstractHolder").Serializable().TARVO_FIELD(AbstractHolder, m_Base, kFieldPrivate);
+            r.Class<ConcreteHolder>("Tests", "ConcreteHolder").Serializable();
             return r.GetErrorCount();
         }();
         return s_Errors;
@@ -175,13 +195,19 @@ namespace
         EXPECT_TRUE(capture.ExpectMessage("Serializable script class Tests.SerializableHolder: the member at offset 32, after field m_Speed, "
                                           "is a Ref that is neither a registered field nor marked NotSerialized",
             kLogTypeError));
+        EXPECT_TRUE(capture.ExpectMessage("Serializable script class Tests.ConcreteHolder: the member at offset 24, before every registered field, "
+                                          "is a Ref that is neither a registered field nor marked NotSerialized",
+            kLogTypeError));
         int32_t aboutHolder = 0;
+        int32_t aboutConcrete = 0;
         for (const CapturedLogMessage& message : capture.GetMessages())
         {
             aboutHolder += message.message.find("SerializableHolder") != std::string::npos ? 1 : 0;
+            aboutConcrete += message.message.find("ConcreteHolder") != std::string::npos ? 1 : 0;
             EXPECT_EQ(std::string::npos, message.message.find("class System.")) << "the base library passes: " << message.message;
         }
         EXPECT_EQ(1, aboutHolder) << "the registered, the NotSerialized and the not-serialized field pass";
+        EXPECT_EQ(1, aboutConcrete) << "the abstract base's registered field passes";
         EXPECT_GE(reported, 1);
     }
 }

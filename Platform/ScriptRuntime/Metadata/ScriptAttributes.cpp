@@ -72,5 +72,7 @@ void RegisterSerializationAttributeScriptClasses(ScriptRegistration& r)
     r.Class<SerializeFieldAttribute>("TarvoEngine", "SerializeField");
     r.Class<SerializePrivateVariablesAttribute>("TarvoEngine", "SerializePrivateVariables");
     r.Class<FormerlySerializedAsAttribute>("TarvoEngine.Serialization", "FormerlySerializedAsAttribute")
-        .Field("m_oldName", &FormerlySerializedAsAttribute::m_OldName, kFieldPrivate);
+        .Field("m_oldName", &FormerlySerializedAsAttribute::m_OldName, kFieldPrivate)
+        .Method<&FormerlySerializedAsAttribute::Ctor>(".ctor")
+        .Method<&FormerlySerializedAsAttribute::get_oldName>("get_oldName");
 }

@@ -30,7 +30,8 @@ class FormerlySerializedAsAttribute : public Attribute
 {
     TARVO_CLASS_NAMED(FormerlySerializedAsAttribute, Attribute, "FormerlySerializedAsAttribute", "TarvoEngine.Serialization", "TarvoEngine.dll")
 public:
-    Ref<String> GetOldName() const { return m_OldName; }
+    void Ctor(const Ref<String>& oldName) { m_OldName = oldName; }
+    Ref<String> get_oldName() const { return m_OldName; }
     Ref<String> m_OldName;
 };
 

@@ -6,11 +6,18 @@
 
 namespace
 {
+    struct Completion
+    {
+        const ScriptClass* definition;
+        ScriptGenerics::SharedInstanceCompletion complete;
+    };
+
     struct GenericsRegistry
     {
         Mutex lock;
         dynamic_array<const ScriptClass*> definitions{ kMemScriptingNativeRuntime };
         dynamic_array<const ScriptClass*> instances{ kMemScriptingNativeRuntime };
+        dynamic_array<Completion> completions{ kMemScriptingNativeRuntime };
     };
 
     GenericsRegistry& GetRegistry()
@@ -78,6 +85,9 @@ namespace
         metadata->defaultConstructor = from->defaultConstructor;
         SetArguments(metadata, definition, arguments, count);
         klass->metadata = metadata;
+        for (const Completion& completion : GetRegistry().completions)
+            if (completion.definition == definition)
+                completion.complete(metadata, shared);
         return klass;
     }
 }
@@ -132,5 +142,11 @@ namespace ScriptGenerics
         const ScriptClass* instance = NewSharedInstance(definition, shared, arguments, argumentCount);
         GetRegistry().instances.push_back(instance);
         return instance;
+    }
+
+    void SetSharedInstanceCompletion(const ScriptClass* definition, SharedInstanceCompletion completion)
+    {
+        ScopedMutexLock lock(GetRegistry().lock);
+        GetRegistry().completions.push_back(Completion{ definition, completion });
     }
 }

@@ -22,6 +22,12 @@ namespace ScriptGenerics
     // sharing the definition's shared implementation. Null when the
     // definition offers neither.
     const ScriptClass* MakeInstance(const ScriptClass* definition, const ScriptClass* const* arguments, int32_t argumentCount);
+
+    // What a definition adds to each class MakeInstance makes over its
+    // shared implementation (under the generics lock: it must not make
+    // generic instances itself).
+    typedef void (*SharedInstanceCompletion)(ScriptClassMetadata* instance, const ScriptClass* shared);
+    void SetSharedInstanceCompletion(const ScriptClass* definition, SharedInstanceCompletion completion);
 }
 
 template<class T, class Base, class... Arguments>

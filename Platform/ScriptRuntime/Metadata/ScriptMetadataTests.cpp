@@ -220,7 +220,7 @@ TEST_F(ScriptMetadataTest, FieldsKeepDeclarationOrderOffsetsAttributesAndFormerN
     EXPECT_EQ(SerializeFieldAttribute::StaticClass(), GetScriptAttributeObject(*muzzle->customAttributes[0])->GetClass());
     ScriptObject* former = GetScriptAttributeObject(*muzzle->customAttributes[1]);
     EXPECT_EQ(former, GetScriptAttributeObject(*muzzle->customAttributes[1]));
-    EXPECT_EQ("gun", Text(static_cast<FormerlySerializedAsAttribute*>(former)->GetOldName()));
+    EXPECT_EQ("gun", Text(static_cast<FormerlySerializedAsAttribute*>(former)->get_oldName()));
 }
 
 TEST_F(ScriptMetadataTest, MethodsKeepDeclarationOrderAndSignatures)

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Objects/Managers/GameManager.h"
+#include "Platform/Host/InputSource.h"
 #include "Runtime/Player/Input/InputAxis.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
@@ -71,6 +72,10 @@ public:
     bool GetButtonDown(const core::string& name) const;
     // 0 out of range.
     float GetJoystickPosition(int32_t joystick, int32_t axis) const;
+    // The names of the joysticks the platform layer reported to the
+    // manager, appended to names.
+    void GetJoystickNames(JoystickNames& names) const { names.insert(names.end(), m_JoystickNames.begin(), m_JoystickNames.end()); }
+    void SetJoystickNames(const JoystickNames& names) { m_JoystickNames = names; }
     // Zeroes every axis, key set, joystick value and the movement; the
     // mouse position stays.
     void ResetInputAxes();
@@ -124,6 +129,7 @@ private:
     Vector2f m_ScrollDelta;
     Vector2f m_MousePosition;
     float m_Joysticks[kJoystickCount][kJoystickAxisCount];
+    JoystickNames m_JoystickNames;
     core::string m_CompositionString;
     Vector2f m_CompositionCursorPos;
     bool m_TextFieldInput;

@@ -24,7 +24,8 @@ namespace
 {
 RuntimeSceneManager* s_SceneManager = nullptr;
 
-const char kSceneManagerScriptClass[] = "SceneManagement.SceneManager";
+// The engine script-class registry names the class without its namespace.
+const char kSceneManagerScriptClass[] = "SceneManager";
 // Every creator of the unload behind a single load passes this flag.
 const uint8_t kUnloadUnusedAssetsFlag = 1;
 

@@ -209,4 +209,14 @@ namespace
         GetFileSystem()->Delete(kArchive, false);
         GetFileSystem()->ReleaseMemoryFileSystem();
     }
+
+    TEST_F(AsyncOperationBindingsTest, ABundleLoadThatNothingRunsGivesNullInsteadOfWaitingForever)
+    {
+        AssetBundleLoadFromAsyncOperation* operation = AssetBundleLoadFromAsyncOperation::Create("never.bundle");
+        operation->Release();
+        ScriptObject* self = ObjectOf(operation);
+        ASSERT_FALSE(operation->IsDone());
+        EXPECT_EQ(nullptr, AssetBundleOf(self));
+        Destroy(self);
+    }
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Serialization/ValueTypes/MathSerialization.h"
 #include "Runtime/Serialization/ValueTypes/Matrix4x4Serialization.h"
 #include "Runtime/Serialization/ValueTypes/PPtrSerialization.h"
+#include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 #include "Runtime/Serialization/ValueTypes/RectSerialization.h"
 
 namespace
@@ -106,5 +107,27 @@ namespace
         EXPECT_EQ(WriteShape(reference), "{\"v\":{\"m_FileID\":1234,\"m_PathID\":0}}");
         EXPECT_EQ(ReadShape("{\"m_FileID\": 77, \"m_PathID\": 5}", PPtr<Object>()).GetInstanceID(), 77);
         EXPECT_EQ(ReadShape("{\"m_PathID\": 5}", PPtr<Object>(3)).GetInstanceID(), 0);
+    }
+
+    // Maps instance ID n to the pair (n + 1, n * 10) and back.
+    class OffsetTranslator : public ReferenceTranslator
+    {
+    public:
+        FileIDAndPathID InstanceIDToFileIDAndPathID(int32_t instanceID) override { return { instanceID + 1, int64_t(instanceID) * 10 }; }
+        int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int64_t pathID) override { return pathID == int64_t(fileID - 1) * 10 ? fileID - 1 : -1; }
+    };
+
+    TEST(JsonShapes, ReferencesGoThroughTheFileWithTheFileOption)
+    {
+        OffsetTranslator translator;
+        ReferenceTranslator* previous = GetReferenceTranslator();
+        SetReferenceTranslator(&translator);
+        const std::string written = WriteShape(PPtr<Object>(40), kTransferReadWriteFromSerializedFile);
+        EXPECT_EQ(written, "{\"v\":{\"m_FileID\":41,\"m_PathID\":400}}");
+        JsonTreeReader reader(written.c_str(), kTransferReadWriteFromSerializedFile);
+        PPtr<Object> read;
+        reader.Transfer(read, "v");
+        EXPECT_EQ(read.GetInstanceID(), 40);
+        SetReferenceTranslator(previous);
     }
 }

@@ -223,6 +223,16 @@ namespace
             }
         }
 
+        // Elements take the array field's meta flags.
+        dynamic_array<uint8_t> toggles(kMemTempAlloc);
+        toggles.push_back(1);
+        toggles.push_back(0);
+        EXPECT_EQ(WriteOne(toggles, kMetaToggle), "{\"v\":[true,false]}");
+        dynamic_array<uint8_t> flags(kMemTempAlloc);
+        JsonTreeReader toggled("{\"v\": [false, true]}", 0);
+        toggled.Transfer(flags, "v", kMetaToggle);
+        EXPECT_EQ(std::vector<uint8_t>(flags.begin(), flags.end()), std::vector<uint8_t>({ 0, 1 }));
+
         // An array without storage takes the reader's label as it grows.
         dynamic_array<int32_t> unlabelled(kMemDefault);
         JsonTreeReader labelled("{\"v\": [1]}", 0, kMemSerialization);
@@ -320,5 +330,36 @@ namespace
         JsonTreeReader reader("{\"v\": 4}", kJsonSkipSkippableFields);
         reader.Transfer(value, "v", kJsonMetaSkippable);
         EXPECT_EQ(value, 3);
+    }
+
+    TEST(JsonTree, TypelessBlocksAreArraysOfBytes)
+    {
+        const uint8_t bytes[] = { 0, 255, 7 };
+        JsonTreeWriter writer(0);
+        uint32_t count = 3;
+        writer.TransferTypelessSize(count, "blob");
+        writer.TransferTypelessBytes(count, bytes);
+        const std::string text = Print(writer);
+        EXPECT_EQ(text, "{\"blob\":[0,255,7]}");
+
+        struct BlobCase
+        {
+            const char* text;
+            uint32_t count;
+        };
+        const BlobCase cases[] = { { text.c_str(), 3 }, { "{\"blob\": {}}", 0 }, { "{}", 0 } };
+        for (const BlobCase& c : cases)
+        {
+            JsonTreeReader reader(c.text, 0);
+            uint32_t size = 99;
+            reader.TransferTypelessSize(size, "blob");
+            EXPECT_EQ(size, c.count) << c.text;
+            uint8_t read[3] = { 1, 1, 1 };
+            reader.TransferTypelessBytes(size, read);
+            if (c.count == 3)
+            {
+                EXPECT_EQ(std::vector<uint8_t>(read, read + 3), std::vector<uint8_t>(bytes, bytes + 3));
+            }
+        }
     }
 }

@@ -16,10 +16,14 @@
 #include "Platform/ScriptRuntime/Invocation/ClassInitialization.h"
 #include "Platform/ScriptRuntime/ScriptHandles.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Files/PersistentDataPath.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
+#include "Runtime/Objects/Scripting/ScriptingBridge.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Time/TargetFrameRate.h"
@@ -53,6 +57,9 @@ namespace
         EXPECT_TRUE(Application::get_isPlaying());
         EXPECT_FALSE(Application::get_isEditor());
         EXPECT_EQ(kEngineVersionString, UTF8(Application::get_tarvoVersion()));
+        const std::string documents = GetPersistentDataPath().c_str();
+        EXPECT_FALSE(documents.empty());
+        EXPECT_EQ(documents, UTF8(Application::get_persistentDataPath()));
         SetTargetFrameRateChangedHook([](int32_t rate) { s_ReportedFrameRate = rate; });
         Application::set_targetFrameRate(30);
         SetTargetFrameRateChangedHook(nullptr);
@@ -91,6 +98,18 @@ namespace
         EXPECT_EQ(GetVendorIdentifier(), identifier);
         // The tests run without a graphics device.
         EXPECT_FALSE(SystemInfo::get_supportsImageEffects());
+    }
+
+    TEST(QualitySettings, VSyncCountChangesTheCurrentLevelAndTheColourSpaceIsThePlayers)
+    {
+        ScopedGlobalManager<::QualitySettings> settings{ kQualitySettingsSlot, &TypeRecords::QualitySettings };
+        settings->Reset();
+        const ::QualitySetting* level = settings->GetCurrent();
+        ASSERT_NE(nullptr, level);
+        const int32_t count = level->vSyncCount == 2 ? 1 : 2;
+        TarvoEngine::QualitySettings::set_vSyncCount(count);
+        EXPECT_EQ(count, settings->GetCurrent()->vSyncCount);
+        EXPECT_EQ(GetActiveColorSpace(), TarvoEngine::QualitySettings::get_activeColorSpace());
     }
 
     TEST(Profiler, TheTotalIsTheMemoryManagersAndItsLowWordTheShortForm)
@@ -172,7 +191,10 @@ namespace
         Application::lowMemoryHandler = Ref<Application::LowMemoryHandler>();
         EXPECT_EQ("<none>", RaisedBy([] { Application::CallLowMemory(); }));
         Application::lowMemoryHandler = Application::LowMemoryHandler::FromLambda([] { ++s_Warnings; });
-        Application::CallLowMemory();
+        // As the engine calls it: found by name through its class registry.
+        EXPECT_NE(nullptr, EnsureEngineScriptRegistry().Method(kEngineScript_Application_CallLowMemory));
+        EXPECT_NE(nullptr, EnsureEngineScriptRegistry().Method(kEngineScript_Application_CallLogCallback));
+        GetScriptingBridge()->InvokeEngineStaticMethodWithoutArgument("Application", "CallLowMemory");
         Application::lowMemoryHandler = Ref<Application::LowMemoryHandler>();
         EXPECT_EQ(1, s_Warnings);
     }

@@ -38,6 +38,24 @@ namespace TarvoEngine::SceneManagement
     {
         LoadSceneAsyncNameIndexInternal(nullptr, sceneBuildIndex, mode == LoadSceneMode::Additive, true);
     }
+
+    void SceneManager::Internal_SceneLoaded(Scene scene, LoadSceneMode mode)
+    {
+        if (const Ref<SceneLoadedAction> handlers = sceneLoaded.Get())
+            handlers->Invoke(scene, mode);
+    }
+
+    void SceneManager::Internal_SceneUnloaded(Scene scene)
+    {
+        if (const Ref<SceneUnloadedAction> handlers = sceneUnloaded.Get())
+            handlers->Invoke(scene);
+    }
+
+    void SceneManager::Internal_ActiveSceneChanged(Scene previousActiveScene, Scene newActiveScene)
+    {
+        if (const Ref<ActiveSceneChangedAction> handlers = activeSceneChanged.Get())
+            handlers->Invoke(previousActiveScene, newActiveScene);
+    }
 }
 
 void RegisterSceneScriptClasses(ScriptRegistration& r)
@@ -55,5 +73,14 @@ void RegisterSceneScriptClasses(ScriptRegistration& r)
         .Method<static_cast<void (*)(const Ref<String>&)>(&SceneManager::LoadScene)>("LoadScene")
         .Method<static_cast<void (*)(const Ref<String>&, LoadSceneMode)>(&SceneManager::LoadScene)>("LoadScene")
         .Method<static_cast<void (*)(int32_t)>(&SceneManager::LoadScene)>("LoadScene")
-        .Method<static_cast<void (*)(int32_t, LoadSceneMode)>(&SceneManager::LoadScene)>("LoadScene");
+        .Method<static_cast<void (*)(int32_t, LoadSceneMode)>(&SceneManager::LoadScene)>("LoadScene")
+        .Method<&SceneManager::add_sceneLoaded>("add_sceneLoaded")
+        .Method<&SceneManager::remove_sceneLoaded>("remove_sceneLoaded")
+        .Method<&SceneManager::add_sceneUnloaded>("add_sceneUnloaded")
+        .Method<&SceneManager::remove_sceneUnloaded>("remove_sceneUnloaded")
+        .Method<&SceneManager::add_activeSceneChanged>("add_activeSceneChanged")
+        .Method<&SceneManager::remove_activeSceneChanged>("remove_activeSceneChanged")
+        .Method<&SceneManager::Internal_SceneLoaded>("Internal_SceneLoaded", kMethodPrivate)
+        .Method<&SceneManager::Internal_SceneUnloaded>("Internal_SceneUnloaded", kMethodPrivate)
+        .Method<&SceneManager::Internal_ActiveSceneChanged>("Internal_ActiveSceneChanged", kMethodPrivate);
 }

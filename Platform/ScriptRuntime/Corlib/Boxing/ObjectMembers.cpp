@@ -8,6 +8,13 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptEnum.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 
+int32_t IdentityHashCode(const ScriptObject* object)
+{
+    // The collector never moves objects, so the address is stable.
+    const uintptr_t address = reinterpret_cast<uintptr_t>(object);
+    return static_cast<int32_t>(static_cast<uint32_t>(address >> 4) ^ static_cast<uint32_t>(static_cast<uint64_t>(address) >> 36));
+}
+
 namespace
 {
     enum class Member
@@ -80,13 +87,6 @@ namespace
             equal = PrimitiveEquals(left, right);
         });
         return equal;
-    }
-
-    int32_t IdentityHashCode(const ScriptObject* object)
-    {
-        // The collector never moves objects, so the address is stable.
-        const uintptr_t address = reinterpret_cast<uintptr_t>(object);
-        return static_cast<int32_t>(static_cast<uint32_t>(address >> 4) ^ static_cast<uint32_t>(static_cast<uint64_t>(address) >> 36));
     }
 
     int32_t BytesHashCode(const void* data, size_t size)

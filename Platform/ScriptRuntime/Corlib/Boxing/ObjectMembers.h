@@ -24,6 +24,9 @@ bool ObjectInstanceEquals(const Ref<ScriptObject>& a, const Ref<ScriptObject>& b
 // Null raises NullReferenceException.
 int32_t ObjectGetHashCode(const Ref<ScriptObject>& object);
 Ref<String> ObjectToString(const Ref<ScriptObject>& object);
+// The hash of the object itself, whatever its class overrides: what a class
+// without its own GetHashCode answers.
+int32_t IdentityHashCode(const ScriptObject* object);
 
 // The same rules for a value of klass stored at data (a field, an array
 // element): a reference class's data is the reference itself.

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include "Platform/ScriptRuntime/Exceptions/ScriptRaise.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptGenerics.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptSignature.h"
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
@@ -210,7 +211,7 @@ Ref<Delegate> Delegate::CreateDelegate(const Ref<Type>& type, const Ref<ScriptOb
     const DelegateFactory factory = FindDelegateFactory(type->GetScriptClass());
     if (factory == nullptr)
         RaiseArgumentException("Type must derive from Delegate.", "type");
-    return factory(target, method->GetScriptMethod());
+    return factory(type->GetScriptClass(), target, method->GetScriptMethod());
 }
 
 Ref<Delegate> Delegate::CreateDelegate(const Ref<Type>& type, const Ref<MethodInfo>& method)
@@ -319,4 +320,34 @@ Ref<MethodInfo> Delegate::get_Method() const
 Ref<ScriptObject> Delegate::get_Target() const
 {
     return m_Target;
+}
+
+namespace
+{
+    // The instance's Invoke takes its own arguments where the shared one
+    // takes the shared arguments; the invoker is the shared one.
+    void CompleteSharedDelegate(ScriptClassMetadata* instance, const ScriptClass* shared)
+    {
+        const ScriptMethodInfo* sharedInvoke = ScriptLookup::FindOwnMethod(shared, "Invoke", -1);
+        if (sharedInvoke == nullptr)
+            return;
+        ScriptMethodInfo* invoke = NewWithLabel<ScriptMethodInfo>(kMemScriptingNativeRuntime, sharedInvoke->name, instance->klass, sharedInvoke->attributes);
+        invoke->returnType = sharedInvoke->returnType;
+        invoke->invoker = sharedInvoke->invoker;
+        invoke->parameters = sharedInvoke->parameters;
+        for (size_t i = 0; i < invoke->parameters.size() && i < instance->genericArguments.size(); ++i)
+            invoke->parameters[i].type = instance->genericArguments[i];
+        for (const ScriptMethodInfo*& method : instance->methods)
+            if (method == sharedInvoke)
+                method = invoke;
+        RegisterDelegateFactory(instance->klass, FindDelegateFactory(shared));
+    }
+}
+
+const ScriptClass* RegisterSharedDelegateDefinition(ScriptRegistration& r, const char* nameSpace, const char* name, int32_t arity,
+    const ScriptClass* (*shared)())
+{
+    const ScriptClass* definition = r.GenericDefinition(nameSpace, name, arity, kTypeSealed, shared);
+    ScriptGenerics::SetSharedInstanceCompletion(definition, &CompleteSharedDelegate);
+    return definition;
 }

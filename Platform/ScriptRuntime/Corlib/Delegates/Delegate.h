@@ -112,11 +112,21 @@ class MulticastDelegate : public Delegate
     TARVO_CLASS_NAMED(MulticastDelegate, Delegate, "MulticastDelegate", "System", kCorlibImageName)
 };
 
-// Makes a delegate of one class for (target, registered method), after the
-// checks of CreateDelegate.
-typedef Ref<Delegate> (*DelegateFactory)(const Ref<ScriptObject>& target, const ScriptMethodInfo* method);
+// Makes a delegate of delegateClass for (target, registered method), after
+// the checks of CreateDelegate. The class is the factory's own, or one made
+// at run time over it as its shared implementation.
+typedef Ref<Delegate> (*DelegateFactory)(const ScriptClass* delegateClass, const Ref<ScriptObject>& target, const ScriptMethodInfo* method);
 
 // Each delegate class registers its factory when it is registered.
 void RegisterDelegateFactory(const ScriptClass* delegateClass, DelegateFactory factory);
 // Null when the class is no delegate class.
 DelegateFactory FindDelegateFactory(const ScriptClass* delegateClass);
+
+// Registers the generic delegate definition "name`arity" whose Invoke takes
+// its type arguments in order (Action, Predicate). MakeGenericType of it with
+// reference-type arguments gives a class over the shared implementation, with
+// an Invoke of its own whose parameters are those arguments, made by the
+// shared implementation's factory.
+class ScriptRegistration;
+const ScriptClass* RegisterSharedDelegateDefinition(ScriptRegistration& r, const char* nameSpace, const char* name, int32_t arity,
+    const ScriptClass* (*shared)());

@@ -24,6 +24,7 @@
 #include <utility>
 #include "Platform/ScriptRuntime/Corlib/Delegates/Delegate.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Platform/ScriptRuntime/ScriptRoots.h"
 
 template<class D, class Signature>
 class DelegateOf;
@@ -101,7 +102,16 @@ public:
 private:
     using ClosureThunk = R (*)(void* closure, Args...);
 
-    static Ref<Delegate> Create(const Ref<ScriptObject>& target, const ScriptMethodInfo* method) { return FromMethod(target, method); }
+    // Classes made at run time over D share its layout and code.
+    static Ref<Delegate> Create(const ScriptClass* delegateClass, const Ref<ScriptObject>& target, const ScriptMethodInfo* method)
+    {
+        if (delegateClass == D::StaticClass())
+            return FromMethod(target, method);
+        CheckBindable(delegateClass, target, method);
+        Ref<D> result = Ref<D>::FromObject(NewObjectWithoutConstructor(delegateClass));
+        result->BindMethod(target, method);
+        return result;
+    }
 
     static const DelegateOf& EntryOf(const Ref<Array<Ref<Delegate>>>& list, int32_t index)
     {
@@ -162,36 +172,52 @@ private:
 };
 
 // The compare-and-swap retry loops of a delegate field shared between
-// threads (an event's handler list): the field moves from one immutable
-// delegate to the next, so a concurrent reader always sees a whole list and
-// no concurrent update is lost. Off the main thread, run them inside an
-// access scope. Each retries `update` (Combine or Remove) of the field's
-// current delegate and the handler until no other thread changed the field
-// in between.
+// threads (an event's handler list), an instance field or a static one: the
+// field moves from one immutable delegate to the next, so a concurrent
+// reader always sees a whole list and no concurrent update is lost. Off the
+// main thread, run them inside an access scope. Each retries `update`
+// (Combine or Remove) of the field's current delegate and the handler until
+// no other thread changed the field in between. A result that is not
+// exactly of the field's class raises InvalidCastException and leaves the
+// field as it was.
 template<class D>
-void UpdateAtomically(Ref<D>& field, const Ref<D>& handler, Ref<Delegate> (*update)(const Ref<Delegate>&, const Ref<Delegate>&))
+void UpdateAtomically(ScriptObject** slot, const Ref<D>& handler, Ref<Delegate> (*update)(const Ref<Delegate>&, const Ref<Delegate>&))
 {
-    Ref<D> current = Ref<D>::FromObject(__atomic_load_n(field.GetSlot(), __ATOMIC_ACQUIRE));
+    Ref<D> current = Ref<D>::FromObject(__atomic_load_n(slot, __ATOMIC_ACQUIRE));
     for (;;)
     {
-        const Ref<D> next = Ref<D>::FromObject(update(current, handler).GetObject());
-        const Ref<D> seen = CompareExchange(field, next, current);
-        if (seen.GetObject() == current.GetObject())
+        const Ref<Delegate> next = update(current, handler);
+        if (!next.IsNull() && next->GetClass() != D::StaticClass())
+            RaiseInvalidCastException();
+        ScriptObject* seen = current.GetObject();
+        if (__atomic_compare_exchange_n(slot, &seen, next.GetObject(), false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
             return;
-        current = seen;
+        current = Ref<D>::FromObject(seen);
     }
 }
 
 template<class D>
 void CombineAtomically(Ref<D>& field, const Ref<D>& handler)
 {
-    UpdateAtomically(field, handler, &Delegate::Combine);
+    UpdateAtomically(field.GetSlot(), handler, &Delegate::Combine);
 }
 
 template<class D>
 void RemoveAtomically(Ref<D>& field, const Ref<D>& handler)
 {
-    UpdateAtomically(field, handler, &Delegate::Remove);
+    UpdateAtomically(field.GetSlot(), handler, &Delegate::Remove);
+}
+
+template<class D>
+void CombineAtomically(StaticRef<D>& field, const Ref<D>& handler)
+{
+    UpdateAtomically(field.GetSlot(), handler, &Delegate::Combine);
+}
+
+template<class D>
+void RemoveAtomically(StaticRef<D>& field, const Ref<D>& handler)
+{
+    UpdateAtomically(field.GetSlot(), handler, &Delegate::Remove);
 }
 
 // Typed Combine and Remove: both sides of one delegate class.

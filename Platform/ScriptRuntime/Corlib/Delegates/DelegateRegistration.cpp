@@ -27,7 +27,13 @@ void RegisterDelegateScriptClasses(ScriptRegistration& r)
         const char* name;
         int32_t firstArity, lastArity;
     };
-    const Definition definitions[] = { { "Action", 1, 4 }, { "Func", 1, 5 }, { "Predicate", 1, 1 }, { "Comparison", 1, 1 } };
+    using Object = Ref<ScriptObject>;
+    RegisterSharedDelegateDefinition(r, "System", "Action", 1, &Action<Object>::StaticClass);
+    RegisterSharedDelegateDefinition(r, "System", "Action", 2, &Action<Object, Object>::StaticClass);
+    RegisterSharedDelegateDefinition(r, "System", "Action", 3, &Action<Object, Object, Object>::StaticClass);
+    RegisterSharedDelegateDefinition(r, "System", "Action", 4, &Action<Object, Object, Object, Object>::StaticClass);
+    RegisterSharedDelegateDefinition(r, "System", "Predicate", 1, &Predicate<Object>::StaticClass);
+    const Definition definitions[] = { { "Func", 1, 5 }, { "Comparison", 1, 1 } };
     for (const Definition& definition : definitions)
         for (int32_t arity = definition.firstArity; arity <= definition.lastArity; ++arity)
             r.GenericDefinition("System", definition.name, arity, kTypeSealed);

@@ -33,7 +33,16 @@ namespace
     {
         TARVO_CLASS_NAMED(EventSource, ScriptObject, "EventSource", "DelegateTests", "DelegateTests.dll")
     public:
+        // Bound only through a delegate class made at run time.
+        void Adopt(const Ref<Listener>& listener)
+        {
+            g_Log += 'p';
+            m_Adopted = listener;
+        }
+        void Befriend(const Ref<EventSource>&) {}
+
         Ref<Action<>> m_Handlers;
+        Ref<Listener> m_Adopted;
     };
 
     // Removes its own delegate from the source while the source invokes it.
@@ -85,7 +94,7 @@ namespace
                     .Method<&Listener::Add>("Add")
                     .Method<&Listener::Negate>("Negate")
                     .Method<&Listener::Hear>("Hear");
-                r.Class<EventSource>("DelegateTests", "EventSource");
+                r.Class<EventSource>("DelegateTests", "EventSource").Method<&EventSource::Adopt>("Adopt").Method<&EventSource::Befriend>("Befriend");
                 r.Class<SelfRemover>("DelegateTests", "SelfRemover").Method<&SelfRemover::Run>("Run");
                 return r.GetErrorCount();
             }();
@@ -286,6 +295,38 @@ TEST_F(DelegateTest, CreateDelegate_FromMethodInfo)
     // A member function nobody registered cannot be bound.
     EXPECT_TRUE(Raises<ArgumentException>([&] { Adder::Bind<&Listener::Subtract>(listener); }));
     EXPECT_TRUE(Raises<ArgumentException>([&] { Delegate::Combine(Action<float>::FromFunction(&Listener::Hear), Action<>::FromFunction(&LogA)); }));
+}
+
+TEST_F(DelegateTest, MakeGenericType_OfADelegateDefinition_GivesTheSharedFormWithItsOwnInvoke)
+{
+    const Ref<Type> definition = Type::Of(ScriptLookup::FindClass(ScriptImages::GetCorlib(), "System", "Action`1"));
+    Ref<Array<Ref<Type>>> arguments = Array<Ref<Type>>::New(1);
+    arguments->Set(0, Type::Of(Listener::StaticClass()));
+    const Ref<Type> made = definition->MakeGenericType(arguments);
+    ASSERT_FALSE(made.IsNull());
+    const ScriptClass* madeClass = made->GetScriptClass();
+    EXPECT_EQ(madeClass, definition->MakeGenericType(arguments)->GetScriptClass());
+    EXPECT_NE(Action<Ref<ScriptObject>>::StaticClass(), madeClass);
+    const ScriptMethodInfo* invoke = ScriptLookup::FindOwnMethod(madeClass, "Invoke", 1);
+    ASSERT_NE(nullptr, invoke);
+    EXPECT_EQ(Listener::StaticClass(), invoke->parameters[0].type);
+
+    Ref<EventSource> source = New<EventSource>();
+    Ref<Listener> listener = NewListener(1);
+    Ref<Delegate> adopt = Delegate::CreateDelegate(made, source, MethodInfo::Of(ScriptLookup::FindMethod(EventSource::StaticClass(), "Adopt", 1)));
+    EXPECT_EQ(madeClass, adopt->GetClass());
+    Ref<Array<Ref<ScriptObject>>> parameters = Array<Ref<ScriptObject>>::New(1);
+    parameters->Set(0, listener);
+    MethodInfo::Of(invoke)->Invoke(Delegate::Combine(adopt, adopt), parameters);
+    EXPECT_EQ("pp", g_Log);
+    EXPECT_EQ(listener.GetObject(), source->m_Adopted.GetObject());
+
+    // Its Invoke takes a Listener: a method taking another class does not fit,
+    // and the shared form itself is another class.
+    EXPECT_TRUE(Raises<ArgumentException>([&] {
+        Delegate::CreateDelegate(made, source, MethodInfo::Of(ScriptLookup::FindMethod(EventSource::StaticClass(), "Befriend", 1)));
+    }));
+    EXPECT_TRUE(Raises<ArgumentException>([&] { Delegate::Combine(adopt, Action<Ref<ScriptObject>>::FromFunction([](Ref<ScriptObject>) {})); }));
 }
 
 TEST_F(DelegateTest, Invocation_RunsTheListItStartedWith_AndStopsAtAnException)

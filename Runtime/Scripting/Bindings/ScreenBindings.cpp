@@ -1,0 +1,29 @@
+#include "Runtime/Scripting/Bindings/ScreenBindings.h"
+
+#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Runtime/Camera/ScreenManager.h"
+
+namespace
+{
+    // The screen manager's answer; zero without one.
+    template<auto Query>
+    auto Read()
+    {
+        const ScreenManager* screen = GetScreenManagerPtr();
+        return screen != nullptr ? (screen->*Query)() : decltype((screen->*Query)())();
+    }
+
+    void SetResolution(int32_t width, int32_t height, bool fullscreen, int32_t preferredRefreshRate)
+    {
+        if (ScreenManager* screen = GetScreenManagerPtr())
+            screen->RequestResolution(width, height, fullscreen ? 1 : 0, preferredRefreshRate);
+    }
+}
+
+void RegisterScreenBindings()
+{
+    RegisterInternalCall("TarvoEngine.Screen::get_width", &Read<&ScreenManager::GetWidth>);
+    RegisterInternalCall("TarvoEngine.Screen::get_height", &Read<&ScreenManager::GetHeight>);
+    RegisterInternalCall("TarvoEngine.Screen::get_dpi", &Read<&ScreenManager::GetDPI>);
+    RegisterInternalCall("TarvoEngine.Screen::SetResolution", &SetResolution);
+}

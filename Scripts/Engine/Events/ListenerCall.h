@@ -1,0 +1,162 @@
+#pragma once
+// The callable entries of an event: ListenerCall, the delegate calls of 0 to
+// 4 parameters and the calls bound to one stored argument.
+//
+// A call's parameter classes and TarvoAction class are read from its own
+// class, so the reference form BoundArgumentListenerCall<Ref<ScriptObject>>
+// also runs every form made at run time for an engine-object class known only
+// from data (its classes share the form's layout and code).
+#include <array>
+#include <utility>
+#include "Platform/ScriptRuntime/Corlib/Boxing/AsObject.h"
+#include "Scripts/Engine/Events/EventForms.h"
+#include "Scripts/Engine/Events/TarvoAction.h"
+#include "Scripts/Engine/Helpers/DelegateUtility.h"
+
+namespace TarvoEngine::Events
+{
+    using ObjectArray = Array<Ref<ScriptObject>>;
+
+    class ListenerCall : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(ListenerCall, ScriptObject, "ListenerCall", kEventsNamespace, kEngineImage)
+    public:
+        void Ctor() {}
+
+        virtual void InvokeWithArguments(const Ref<ObjectArray>& args) = 0;
+        // Whether this call runs method on that very target.
+        virtual bool Matches(const Ref<ScriptObject>& target, const Ref<MethodInfo>& method) = 0;
+
+        // Null raises NullReferenceException. True for a static method and a
+        // target that is no engine object; otherwise the null rule decides.
+        static bool IsTargetAlive(const Ref<Delegate>& action);
+        // Null and instances of type (or of classes derived from it) pass;
+        // anything else raises ArgumentException naming both types.
+        static void CheckArgumentType(const Ref<ScriptObject>& value, const ScriptClass* type);
+
+    protected:
+        // The checks of the (target, method) constructor: ArgumentNullException
+        // for a null target, then for a null method.
+        static void CheckTargetAndMethod(const Ref<ScriptObject>& target, const Ref<MethodInfo>& method);
+        // A delegate of actionClass for method on target; a result of another
+        // class raises InvalidCastException.
+        static Ref<Delegate> CreateAction(const ScriptClass* actionClass, const Ref<ScriptObject>& target, const Ref<MethodInfo>& method);
+        // The TarvoAction class of a call of callClass: declared, unless
+        // callClass was made at run time for other arguments than declared's.
+        static const ScriptClass* ActionClassFor(const ScriptClass* callClass, const ScriptClass* declared);
+        // Parameter index of a call of callClass: its generic argument, or
+        // declared when callClass has none there.
+        static const ScriptClass* ParameterClassFor(const ScriptClass* callClass, int32_t index, const ScriptClass* declared);
+        static bool SameMethod(const Ref<MethodInfo>& a, const Ref<MethodInfo>& b);
+        [[noreturn]] static void RaiseWrongArgumentCount(int32_t expected);
+    };
+
+    template<class... T>
+    class DelegateListenerCall : public ListenerCall
+    {
+        TARVO_EVENT_FORM(DelegateListenerCall, ListenerCall, "DelegateListenerCall", T...)
+    public:
+        using Action = TarvoAction<T...>;
+        static constexpr int32_t kParameterCount = static_cast<int32_t>(sizeof...(T));
+
+        void Ctor() {}
+        void Ctor(const Ref<ScriptObject>& target, const Ref<MethodInfo>& method)
+        {
+            CheckTargetAndMethod(target, method);
+            m_Delegate = Ref<Action>::FromObject(CreateAction(ActionClassFor(GetClass(), Action::StaticClass()), target, method).GetObject());
+        }
+        void Ctor(const Ref<Action>& action)
+        {
+            // Only the forms of up to one parameter combine into their field.
+            if constexpr (kParameterCount <= 1)
+                CombineAtomically(m_Delegate, action);
+            else
+                m_Delegate = action;
+        }
+
+        void InvokeWithArguments(const Ref<ObjectArray>& args) override
+        {
+            if constexpr (kParameterCount == 0)
+            {
+                if (IsTargetAlive(m_Delegate))
+                    m_Delegate->Invoke();
+            }
+            else
+            {
+                if (args.IsNull())
+                    RaiseNullReferenceException();
+                if (args->GetLength() != kParameterCount)
+                    RaiseWrongArgumentCount(kParameterCount);
+                CheckArguments(args, std::index_sequence_for<T...>());
+                if (IsTargetAlive(m_Delegate))
+                    InvokeUnpacked(args, std::index_sequence_for<T...>());
+            }
+        }
+
+        bool Matches(const Ref<ScriptObject>& target, const Ref<MethodInfo>& method) override
+        {
+            return m_Delegate->get_Target().GetObject() == target.GetObject() && SameMethod(TarvoEngineInternal::DelegateUtility::GetMethodOf(m_Delegate), method);
+        }
+
+        static void RegisterScriptMembers(ScriptClassBuilder<DelegateListenerCall>& b)
+        {
+            b.template Method<&DelegateListenerCall::InvokeWithArguments>("InvokeWithArguments")
+                .template Method<&DelegateListenerCall::Matches>("Matches")
+                .Field("m_Delegate", &DelegateListenerCall::m_Delegate, kFieldPrivate);
+        }
+
+    protected:
+        template<size_t... I>
+        void CheckArguments(const Ref<ObjectArray>& args, std::index_sequence<I...>) const
+        {
+            (CheckArgumentType(args->Get(I), ParameterClassFor(GetClass(), static_cast<int32_t>(I), ScriptTypeTraits<T>::Class())), ...);
+        }
+
+        template<class V>
+        static V ArgumentAs(const Ref<ScriptObject>& value)
+        {
+            if constexpr (requires { V::FromObject(nullptr); })
+                return V::FromObject(value.GetObject());
+            else
+                return Unbox<V>(value);
+        }
+
+        template<size_t... I>
+        void InvokeUnpacked(const Ref<ObjectArray>& args, std::index_sequence<I...>)
+        {
+            m_Delegate->Invoke(ArgumentAs<T>(args->Get(I))...);
+        }
+
+    private:
+        Ref<Action> m_Delegate;
+    };
+
+    // A one-parameter call that always passes its stored argument.
+    template<class T>
+    class BoundArgumentListenerCall : public DelegateListenerCall<T>
+    {
+        TARVO_GENERIC_CLASS(BoundArgumentListenerCall, DelegateListenerCall<T>, "BoundArgumentListenerCall", kEventsNamespace, kEngineImage, T)
+    public:
+        void Ctor(const Ref<ScriptObject>& target, const Ref<MethodInfo>& method, const T& argument)
+        {
+            // The array exists before the base constructor runs.
+            m_Arguments = ObjectArray::New(1);
+            DelegateListenerCall<T>::Ctor(target, method);
+            m_Arguments->Set(0, AsObject(argument));
+        }
+
+        void InvokeWithArguments(const Ref<ObjectArray>&) override { DelegateListenerCall<T>::InvokeWithArguments(m_Arguments); }
+
+        static void RegisterScriptMembers(ScriptClassBuilder<BoundArgumentListenerCall>& b)
+        {
+            b.template Method<&BoundArgumentListenerCall::InvokeWithArguments>("InvokeWithArguments")
+                .Field("m_Arguments", &BoundArgumentListenerCall::m_Arguments, kFieldPrivate | kFieldInitOnly);
+        }
+
+    private:
+        Ref<ObjectArray> m_Arguments;
+    };
+
+    // The form every reference argument shares.
+    using SharedBoundArgumentCall = BoundArgumentListenerCall<Ref<ScriptObject>>;
+}
