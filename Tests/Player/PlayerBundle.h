@@ -1,6 +1,7 @@
 #pragma once
 // A bundle under a temporary home for the player run as a child process:
 // every folder the player uses lives there, so no case touches a real home.
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -12,10 +13,17 @@ class PlayerBundle
 public:
     static constexpr int kTimeoutSeconds = 120;
 
-    PlayerBundle() : m_Data(m_Home / "Bundle/Data")
+    PlayerBundle() : m_Data(m_Home / "Bundle/Data"), m_LeakSuppressions(m_Home / "leaks.supp")
     {
         mkdir((m_Home / "Bundle").c_str(), 0755);
         mkdir(m_Data.c_str(), 0755);
+        // The software rasterizer's shader compiler keeps allocations made
+        // through the process's operator new until the process ends.
+        if (FILE* file = fopen(m_LeakSuppressions.c_str(), "w"))
+        {
+            fputs("leak:libLLVM\n", file);
+            fclose(file);
+        }
     }
     const std::string& DataFolder() const { return m_Data; }
 
@@ -31,11 +39,12 @@ public:
         arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
         return RunChildProcess(program, arguments,
             { { "TARVO_HOME_OVERRIDE", m_Home.Path() }, { "LP_NUM_THREADS", "0" }, { "MESA_SHADER_CACHE_DISABLE", "true" },
-              { "ASAN_OPTIONS", "detect_leaks=1:detect_stack_use_after_return=0" } },
+              { "ASAN_OPTIONS", "detect_leaks=1:detect_stack_use_after_return=0" }, { "LSAN_OPTIONS", "suppressions=" + m_LeakSuppressions } },
             kTimeoutSeconds);
     }
 
 private:
     TemporaryFolder m_Home;
     std::string m_Data;
+    std::string m_LeakSuppressions;
 };

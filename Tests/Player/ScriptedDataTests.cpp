@@ -52,7 +52,8 @@ TEST_F(ScriptedDataLayouts, EveryWrittenBehaviourStoresTheTreeTheReaderGenerates
         MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::Produce(&TypeRecords::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
         behaviour->SetScript(script->GetInstanceID());
         TypeTree current(kMemTypeTree);
-        GenerateTypeTree(*behaviour, current, kTransferGenerateCurrentTypeTree);
+        // As the reader compares: its flags, the current layout.
+        GenerateTypeTree(*behaviour, current, file->GetReadFlags() | kTransferGenerateCurrentTypeTree);
         EXPECT_TRUE(current.Root().IsEqual(type.typeTree->Root()));
         DestroySingleObject(behaviour);
         DestroySingleObject(script);

@@ -358,4 +358,27 @@ TEST(ScriptedPlayer, APauseRunsOneMoreFrameThenNoneUntilTheApplicationIsActiveAg
     if (HasFailure())
         ADD_FAILURE() << run.output;
 }
+
+TEST(ScriptedPlayer, AQuitFromScriptsEndsTheRunAfterItsFrame)
+{
+    constexpr int kQuitFrame = 10;
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), MakeScriptedTestLevel(kQuitFrame)));
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 120);
+    const RunLog log(run.output);
+    // Frame 10 completes (its late updates and end of frame included), and
+    // no frame 11 starts: no host termination, the quit handler instead.
+    ExpectScriptedFrames(log, 1, kQuitFrame);
+    EXPECT_NE(kNone, log.Find("frames run: " + std::to_string(kQuitFrame)));
+    for (const Message& message : log.messages)
+        EXPECT_GE(kQuitFrame, message.frame) << log.lines[message.line];
+    const std::vector<Message> quitting = log.Of("Quitter", "quitting");
+    ASSERT_EQ(1u, quitting.size());
+    EXPECT_EQ(kQuitFrame, quitting[0].frame);
+    EXPECT_EQ(kNone, log.Find("-> applicationWillTerminate()"));
+    ExpectCleanShutdown(log, run, quitting[0].line);
+    EXPECT_LT(log.Find("threads left: 1"), log.Find("quit handler: exiting"));
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
 }

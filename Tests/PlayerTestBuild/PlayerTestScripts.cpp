@@ -3,28 +3,17 @@
 #include <charconv>
 #include "Platform/ScriptRuntime/Exceptions/ScriptRaise.h"
 #include "Platform/ScriptRuntime/Exceptions/ShadowStack.h"
-#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
+#include "Scripts/Engine/Application/Application.h"
 #include "Scripts/Engine/Coroutines/YieldInstructions.h"
 #include "Scripts/Engine/Logging/Debug.h"
+#include "Scripts/Engine/Time/Time.h"
 
 namespace PlayerTests
 {
 namespace
 {
-    int32_t FrameCount()
-    {
-        static ICall<int32_t()> s_FrameCount{ "TarvoEngine.Time::get_frameCount()" };
-        return s_FrameCount();
-    }
-
-    float TimeNow()
-    {
-        static ICall<float()> s_Time{ "TarvoEngine.Time::get_time()" };
-        return s_Time();
-    }
-
     // The shortest text that reads back as the value, in any locale.
     std::string Number(float value)
     {
@@ -58,13 +47,13 @@ void Messenger::Write(const char* message, const std::string& argument)
     std::string line = Text(get_name()) + " " + GetClass()->name + "." + message;
     if (!argument.empty())
         line += " " + argument;
-    line += " frame " + std::to_string(FrameCount());
+    line += " frame " + std::to_string(TarvoEngine::Time::get_frameCount());
     TarvoEngine::Debug::Log(String::NewFromUTF8(line.c_str()));
 }
 
 void Messenger::Update()
 {
-    Write("Update", "time " + Number(TimeNow()));
+    Write("Update", "time " + Number(TarvoEngine::Time::get_time()));
 }
 
 void FieldHolder::Awake()
@@ -102,7 +91,7 @@ Ref<IEnumerator> CoroutineRunner::AfterNull()
 Ref<IEnumerator> CoroutineRunner::AfterSeconds()
 {
     co_yield New<TarvoEngine::WaitForSeconds>(0.1f);
-    Write("resumed after seconds", "time " + Number(TimeNow()));
+    Write("resumed after seconds", "time " + Number(TarvoEngine::Time::get_time()));
 }
 
 Ref<IEnumerator> CoroutineRunner::AfterFixedUpdate()
@@ -134,13 +123,17 @@ void Thrower::Update()
 {
     TARVO_SCRIPT_FRAME();
     Messenger::Update();
-    if (FrameCount() == throwFrame)
+    if (TarvoEngine::Time::get_frameCount() == throwFrame)
         RaiseExceptionByName("System", "InvalidOperationException", ("planned failure in frame " + std::to_string(throwFrame)).c_str());
 }
 
 void Quitter::Update()
 {
     Messenger::Update();
+    if (TarvoEngine::Time::get_frameCount() != quitFrame)
+        return;
+    Write("quitting");
+    TarvoEngine::Application::Quit();
 }
 }
 

@@ -5,6 +5,7 @@
 // passes, the frames run, the objects still registered after shutdown and
 // the threads left at the end of the process, naming each but the main one;
 // every error, assert and exception logged is repeated on a line of its own.
+// A quit from scripts goes through its quit handler.
 // "-pause-at-frame N" resigns the application after frame N and makes it
 // active again half a second of host time later.
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 #include "Classes/PlayerEntry.h"
+#include "Classes/TarvoAppController.h"
 #include "Classes/TarvoPlayerEntry.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/RunLoop.h"
@@ -91,6 +93,15 @@ void ReportHierarchy()
     fflush(stdout);
 }
 
+// A quit from scripts ends the process as the shell would, after saying so:
+// the engine is cleaned up and the reports are written by then.
+void QuitFromScripts()
+{
+    printf("quit handler: exiting\n");
+    fflush(stdout);
+    exit(0);
+}
+
 // After the global assets: the frame counter and the shutdown witnesses,
 // made at run time so that their instance IDs come before every loaded
 // object's.
@@ -103,6 +114,8 @@ void PrepareTestRun()
     kept->SetHideFlags(kHideFlagKeptAcrossScenes);
     s_KeptObjectID = kept->GetInstanceID();
     Object::Produce(&ShutdownManagerWitness::s_TypeRecord, 0, kMemBaseObject, kCreateObjectDefault);
+    if (TarvoAppController* controller = TarvoAppController::Current())
+        controller->SetQuitHandler(&QuitFromScripts);
 }
 
 void ReportKeptObject()

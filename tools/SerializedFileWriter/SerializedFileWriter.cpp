@@ -1,5 +1,6 @@
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 #include <algorithm>
+#include <cstdint>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Files/FileContents.h"
@@ -56,7 +57,9 @@ private:
     ReferenceTranslator* m_Previous;
 };
 
-// The current layouts of the classes written, generated once per class.
+// The current layouts of the objects written, generated once per class,
+// or once per object for a class whose objects have layouts of their own
+// (script components: their script's fields).
 class GeneratedTrees
 {
 public:
@@ -64,8 +67,9 @@ public:
 
     const TypeTree& For(Object& object)
     {
-        const int32_t classID = object.GetTypeRecord()->classID;
-        for (size_t i = 0; i < m_ClassIDs.size(); ++i)
+        const bool ownLayout = object.HasInstanceTypeTree();
+        const int32_t classID = ownLayout ? kOwnLayout : object.GetTypeRecord()->classID;
+        for (size_t i = 0; i < m_ClassIDs.size() && !ownLayout; ++i)
             if (m_ClassIDs[i] == classID)
                 return m_Trees[i];
         m_ClassIDs.push_back(classID);
@@ -76,6 +80,8 @@ public:
     }
 
 private:
+    static constexpr int32_t kOwnLayout = INT32_MIN;
+
     dynamic_array<int32_t> m_ClassIDs{ kMemSerialization };
     std::vector<TypeTree, stl_allocator<TypeTree, kMemSerialization>> m_Trees;  // reserved: never moves
 };
