@@ -6,22 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include "Platform/Host/HostFiles.h"
+#include "Platform/Host/HostTestSupport.h"
 #include "Platform/Host/UserDefaults.h"
 
 namespace
 {
-struct TemporaryFolder
-{
-    std::string path;
-    TemporaryFolder()
-    {
-        char pattern[] = "/tmp/tarvo-defaults-XXXXXX";
-        path = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-    }
-    ~TemporaryFolder() { (void)system(("rm -rf '" + path + "'").c_str()); }
-    std::string File(const char* name) const { return path + "/" + name; }
-};
-
 void WriteRaw(const std::string& path, const std::string& bytes)
 {
     FILE* file = fopen(path.c_str(), "wb");

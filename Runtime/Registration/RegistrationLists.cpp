@@ -1,5 +1,6 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Classes/Engine/PlayerPrefs.h"
+#include "Classes/Engine/PlayerPrefsBindings.h"
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Mono/DebugLogBindings.h"
@@ -12,13 +13,18 @@
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Scripting/NativeValueWrapperBindings.h"
 #include "Runtime/Scripting/Bindings/MathBindings.h"
+#include "Runtime/Scripting/Bindings/ApplicationBindings.h"
+#include "Runtime/Scripting/Bindings/AsyncOperationBindings.h"
 #include "Runtime/Scripting/Bindings/BehaviourBindings.h"
 #include "Runtime/Scripting/Bindings/ComponentBindings.h"
 #include "Runtime/Scripting/Bindings/CursorBindings.h"
 #include "Runtime/Scripting/Bindings/GameObjectBindings.h"
 #include "Runtime/Scripting/Bindings/InputBindings.h"
 #include "Runtime/Scripting/Bindings/KeyboardBindings.h"
+#include "Runtime/Scripting/Bindings/LayerMaskBindings.h"
 #include "Runtime/Scripting/Bindings/ObjectBindings.h"
+#include "Runtime/Scripting/Bindings/ProfilerBindings.h"
+#include "Runtime/Scripting/Bindings/RandomBindings.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
 #include "Runtime/Scripting/Bindings/ScreenBindings.h"
@@ -61,6 +67,17 @@ void RegisterAllInternalCalls()
     RegisterInputBindings();
     RegisterKeyboardBindings();
     RegisterScreenBindings();
+    RegisterApplicationBindings();
+    RegisterSystemInfoBindings();
+    RegisterQualitySettingsBindings();
+    RegisterAsyncOperationBindings();
+    RegisterAssetBundleRequestBindings();
+    RegisterProfilerBindings();
+    RegisterPlayableHandleBindings();
+    // The shell keeps the preferences, so it registers their calls.
+    RegisterPlayerPrefsBindings();
+    RegisterRandomBindings();
+    RegisterLayerMaskBindings();
 }
 
 void RegisterLibraryClasses()

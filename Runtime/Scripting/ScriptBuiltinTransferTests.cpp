@@ -6,35 +6,12 @@
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Scripting/ScriptReferenceTransfer.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
 #include "Scripts/Engine/EngineObject.h"
 
 namespace
 {
     using namespace ScriptBuiltinTransfer;
-
-    // "type name size [vN] [0xMETA]" per node, children in braces.
-    std::string Render(const TypeTree& tree, size_t& index)
-    {
-        const TypeTreeIterator it(&tree, index);
-        const TypeTreeNode& node = it.GetNode();
-        std::string text = std::string(it.Type()) + " " + it.Name() + " " + std::to_string(node.m_ByteSize);
-        if (node.m_Version != 1)
-            text += " v" + std::to_string(node.m_Version);
-        if (node.m_MetaFlag != 0)
-        {
-            char meta[16];
-            snprintf(meta, sizeof(meta), " 0x%X", node.m_MetaFlag);
-            text += meta;
-        }
-        const int depth = node.m_Depth;
-        std::string children;
-        while (index + 1 < tree.m_Nodes.size() && tree.m_Nodes[index + 1].m_Depth > depth)
-        {
-            ++index;
-            children += (children.empty() ? "" : ",") + Render(tree, index);
-        }
-        return children.empty() ? text : text + "{" + children + "}";
-    }
 
     // The tree of one field "f" of the value (a reference with V of
     // kScriptBuiltinValueCount), alone or as an array.
@@ -76,7 +53,7 @@ namespace
             TransferInPlaceField<V>(field, nullptr, generator);
         generator.EndField();
         size_t index = 1;
-        return Render(tree, index);
+        return RenderTypeTreeNode(tree, index);
     }
 
     struct ShapeCase

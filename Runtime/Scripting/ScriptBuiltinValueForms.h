@@ -3,7 +3,8 @@
 // id. Most are the engine's own types, whose memory layout the script
 // structs share; Color32 and PropertyName get forms of their own here:
 //   Color32       "ColorRGBA" version 2, "rgba" ("unsigned int", internal),
-//                 one 32-bit value in the streams (swapped as a whole)
+//                 one 32-bit value in the streams (swapped as a whole); in
+//                 JSON the channels r, g, b, a ("UInt8") and no version
 //   PropertyName  "string" with "id" ("int"), aligned after: only the id
 //                 moves, never text
 // Included only by the per-kind transfer units.
@@ -40,6 +41,13 @@ struct SerializeTraits<ScriptColor32Value> : ValueTypeSerializeTraits<4>
     template<class TransferFunction>
     static void Transfer(ScriptColor32Value& data, TransferFunction& transfer)
     {
+        if constexpr (TransferFunction::kIsJson)
+        {
+            // The script struct's bytes are r, g, b, a in memory order.
+            uint8_t* channels = reinterpret_cast<uint8_t*>(&data.rgba);
+            TransferColor32Channels(channels[0], channels[1], channels[2], channels[3], transfer);
+            return;
+        }
         transfer.SetVersion(2);
         transfer.Transfer(data.rgba, "rgba", kMetaInternalField);
         // The safe reader keeps the channel bytes in their stored order in

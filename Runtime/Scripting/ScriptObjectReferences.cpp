@@ -4,6 +4,7 @@
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Scripting/ScriptTransferRunner.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 
@@ -55,4 +56,20 @@ void GenerateScriptPPtrArrayTypeTree(const char* name, const ScriptClass* elemen
     GeneratePPtrNode("data", ScriptPPtrTypeName(elementClass), 0, generator);
     generator.EndArrayField();
     generator.EndField();
+}
+
+const char* GetScriptElementTypeName(const ScriptFieldDescriptor& descriptor)
+{
+    return descriptor.elementClassName != nullptr ? descriptor.elementClassName : "Generic Mono";
+}
+
+void GenerateScriptArrayElementsTypeTree(const ScriptFieldDescriptor& descriptor, const ScriptTransferCommand* first, uint32_t count,
+    TypeTreeGenerator& generator)
+{
+    generator.BeginArrayField("Array", "Array", nullptr, 0);
+    generator.BeginField("data", GetScriptElementTypeName(descriptor), nullptr, 0);
+    const ScriptDataTarget noElement = { 0, nullptr, descriptor.elementClass, -1 };
+    RunNestedScriptTransferCommands(first, count, noElement, generator);
+    generator.EndField();
+    generator.EndArrayField();
 }

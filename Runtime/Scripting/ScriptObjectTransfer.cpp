@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
+#include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Scripting/ScriptTransferCache.h"
 #include "Runtime/Scripting/ScriptTransferCommandBuilder.h"
 #include "Runtime/Scripting/ScriptTransferRunner.h"
@@ -66,7 +67,15 @@ void TransferScriptObjectSwappedRead(SwappedStreamedReader& reader, ScriptingObj
     TransferScriptObject(kScriptTransferSwappedStreamedRead, reader, object, klass, cache);
 }
 
+// Former field names are registered under the script class's name: while
+// the object's own fields are looked up, the enclosing field (a behaviour's
+// root, typed "MonoBehaviour") goes by that name.
 void TransferScriptObjectSafeRead(SafeReader& reader, ScriptingObjectPtr object, const ScriptClass* klass, MonoScriptCache* cache)
 {
+    if (klass == nullptr)
+        return;
+    const char* enclosingTypeName = reader.GetCurrentTypeName();
+    reader.SetCurrentTypeName(Scripting::GetClassName(klass));
     TransferScriptObject(kScriptTransferSafeRead, reader, object, klass, cache);
+    reader.SetCurrentTypeName(enclosingTypeName);
 }

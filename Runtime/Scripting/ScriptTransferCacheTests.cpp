@@ -19,6 +19,9 @@ namespace
             RegisterScriptTypeTransferTable(kScriptTransferStreamedRead, &m_Table);
             RegisterScriptTypeTransferTable(kScriptTransferStreamedWrite, &m_Table);
             RegisterScriptTypeTransferTable(kScriptTransferRemapPPtrs, &m_Table);
+            // Kinds left without a table here; the next manager registers them again.
+            RegisterScriptTypeTransferTable(kScriptTransferTypeTree, nullptr);
+            RegisterScriptTypeTransferTable(kScriptTransferSafeRead, nullptr);
         }
 
         void TearDown() override

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingMetadataOperations.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
+#include "Runtime/Serialization/Transfer/TransferBase.h"
 
 namespace
 {
@@ -22,6 +23,8 @@ namespace
 void* GetScriptFieldAddress(const ScriptDataTarget& target, int32_t fieldOffset)
 {
     char* base = reinterpret_cast<char*>(target.base);
+    if (base == nullptr)
+        return nullptr;
     if (target.isObject)
         return base + fieldOffset;
     return base + target.embeddedOffset + fieldOffset - kScriptObjectHeaderSize;
@@ -83,6 +86,40 @@ void ScriptArrayAccessor::Set(const ScriptArraySlot& slot) const
     if (!ListView::SetContents(list, Ref<ArrayBase>::FromObject(ToScriptObject(slot.array)), slot.length))
         return;
     SetScriptFieldReference(m_ListTarget, Scripting::GetFieldOffset(m_ListField), m_HolderTarget.base);
+}
+
+bool AreScriptCallbacksSkipped(const ScriptTransferState& state)
+{
+    return (state.transfer->GetFlags() & kTransferSkipScriptSerializationCallbacks) != 0;
+}
+
+bool RunScriptArrayCommand(const ScriptTransferCommand& command, const ScriptTransferState& state, ScriptArrayAccessor& accessor, ScriptArraySlot& slot,
+    bool emptyForNone)
+{
+    if (command.descriptor.secondaryTransfer == nullptr)
+        return false;
+    accessor.Init(command.descriptor, state.target);
+    slot = state.target.base != nullptr ? accessor.Get() : ScriptArraySlot();
+    if (emptyForNone && slot.length == -1)
+        ResizeScriptObjectArray(slot, accessor.GetElementClass(), 0);
+    ScriptTransferState arrayState = state;
+    arrayState.arraySlot = &slot;
+    command.descriptor.secondaryTransfer(command, arrayState);
+    return true;
+}
+
+void ReadScriptCallbackCommand(const ScriptTransferCommand& command, ScriptTransferState& state)
+{
+    if (command.isAfter && !AreScriptCallbacksSkipped(state))
+        InvokeScriptSerializationCallback(command, state.target);
+}
+
+void ReadScriptArrayCommand(const ScriptTransferCommand& command, ScriptTransferState& state)
+{
+    ScriptArrayAccessor accessor;
+    ScriptArraySlot slot;
+    if (RunScriptArrayCommand(command, state, accessor, slot, false) && slot.length != -1)
+        accessor.Set(slot);
 }
 
 void RunNestedScriptTransferCommands(const ScriptTransferCommand* first, uint32_t count, const ScriptDataTarget& target, TransferBase& transfer)
@@ -184,6 +221,15 @@ bool ScriptObjectArrayIterator::Next(ScriptDataTarget& target)
     }
     target = MakeScriptObjectTarget(element, m_ElementClass);
     return true;
+}
+
+void RunScriptElementCommands(const ScriptTransferCommand* first, uint32_t count, const ScriptArraySlot& slot, const ScriptClass* elementClass,
+    TransferBase& transfer)
+{
+    ScriptObjectArrayIterator elements(slot, elementClass);
+    ScriptDataTarget element;
+    while (elements.Next(element))
+        RunNestedScriptTransferCommands(first, count, element, transfer);
 }
 
 void InvokeScriptSerializationCallback(const ScriptTransferCommand& command, const ScriptDataTarget& target)

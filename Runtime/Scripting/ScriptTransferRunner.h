@@ -42,6 +42,7 @@ inline ScriptDataTarget MakeScriptObjectTarget(ScriptingObjectPtr object, const 
 
 // Field offsets count the 16-byte object header, also for value types: an
 // embedded value's field lies at base + embedded offset + field offset - 16.
+// Null without a base: the transfer then works on a temporary.
 void* GetScriptFieldAddress(const ScriptDataTarget& target, int32_t fieldOffset);
 // The reference stored in the field (null without a base).
 ScriptingObjectPtr GetScriptFieldReference(const ScriptDataTarget& target, int32_t fieldOffset);
@@ -143,6 +144,28 @@ private:
     bool m_IsValueType;
     int32_t m_Index = 0;
 };
+
+// Runs the sub-commands on the target of every element of the slot, in
+// index order (see ScriptObjectArrayIterator).
+void RunScriptElementCommands(const ScriptTransferCommand* first, uint32_t count, const ScriptArraySlot& slot, const ScriptClass* elementClass,
+    TransferBase& transfer);
+
+// Serialization flag 0x80 is set on the state's serializer.
+bool AreScriptCallbacksSkipped(const ScriptTransferState& state);
+
+// The run every array command makes: the accessor on the command's field,
+// the array the field holds in the slot ((null, -1) without a base; with
+// emptyForNone a new empty array of the element class in place of none),
+// and the descriptor's element transfer on the slot. False, with nothing
+// run, when the field has no element transfer.
+bool RunScriptArrayCommand(const ScriptTransferCommand& command, const ScriptTransferState& state, ScriptArrayAccessor& accessor, ScriptArraySlot& slot,
+    bool emptyForNone);
+// The callback command of the reading kinds: OnAfterDeserialize after the
+// fields unless flag 0x80 is set; OnBeforeSerialize never.
+void ReadScriptCallbackCommand(const ScriptTransferCommand& command, ScriptTransferState& state);
+// The array command of the reading kinds: the element transfer reads into
+// the field's slot, which is stored back whenever it holds an array.
+void ReadScriptArrayCommand(const ScriptTransferCommand& command, ScriptTransferState& state);
 
 // Invokes the command's callback method on the target: the object itself, or
 // an embedded value in place. An exception is logged.

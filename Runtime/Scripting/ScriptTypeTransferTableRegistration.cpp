@@ -1,36 +1,41 @@
 #include "Runtime/Scripting/ScriptFieldRenames.h"
-#include "Runtime/Scripting/ScriptTypeTransferTables.h"
 #include "Runtime/Scripting/ScriptStreamedTypeRegistration.h"
+#include "Runtime/Scripting/ScriptTreeAndRemapTypeRegistration.h"
+#include "Runtime/Scripting/ScriptTypeTransferTables.h"
 
 namespace
 {
-    // Live until process exit; refilled each time the step runs.
-    ScriptTypeTransferTable& StreamedTable(ScriptTransferKind kind)
-    {
-        static ScriptTypeTransferTable s_Tables[3];
-        return s_Tables[kind == kScriptTransferStreamedRead ? 0 : kind == kScriptTransferSwappedStreamedRead ? 1 : 2];
-    }
+    typedef void (*RegisterTypesFunction)(ScriptTypeTransferTable& table);
 
-    void RegisterStreamedTable(ScriptTransferKind kind)
+    // In registration order.
+    struct KindTable
     {
-        ScriptTypeTransferTable& table = StreamedTable(kind);
-        if (kind == kScriptTransferStreamedRead)
-            RegisterStreamedReadTypes(table);
-        else if (kind == kScriptTransferSwappedStreamedRead)
-            RegisterSwappedStreamedReadTypes(table);
-        else
-            RegisterStreamedWriteTypes(table);
-        RegisterScriptTypeTransferTable(kind, &table);
+        ScriptTransferKind kind;
+        RegisterTypesFunction registerTypes;
+    };
+    const KindTable kKindTables[] = {
+        { kScriptTransferStreamedRead, &RegisterStreamedReadTypes },
+        { kScriptTransferSwappedStreamedRead, &RegisterSwappedStreamedReadTypes },
+        { kScriptTransferStreamedWrite, &RegisterStreamedWriteTypes },
+        { kScriptTransferTypeTree, &RegisterTypeTreeTypes },
+    };
+    constexpr size_t kKindTableCount = sizeof(kKindTables) / sizeof(kKindTables[0]);
+
+    // Live until process exit; refilled each time the step runs.
+    ScriptTypeTransferTable& Table(size_t index)
+    {
+        static ScriptTypeTransferTable s_Tables[kKindTableCount];
+        return s_Tables[index];
     }
 }
 
 void RegisterScriptTypeTransferTables()
 {
-    RegisterStreamedTable(kScriptTransferStreamedRead);
-    RegisterStreamedTable(kScriptTransferSwappedStreamedRead);
-    RegisterStreamedTable(kScriptTransferStreamedWrite);
-    // Kinds 6 (type tree), 7 (reference remapping) and 5 (safe read) are
-    // registered here, in that order, with their own structural functions;
-    // until then their entry points transfer no script field.
+    for (size_t i = 0; i < kKindTableCount; ++i)
+    {
+        ScriptTypeTransferTable& table = Table(i);
+        kKindTables[i].registerTypes(table);
+        RegisterScriptTypeTransferTable(kKindTables[i].kind, &table);
+    }
     RegisterScriptFieldRenames();
 }

@@ -9,8 +9,8 @@ void RegisterScriptTypeTransferTable(ScriptTransferKind kind, ScriptTypeTransfer
 // The table of the key's kind; null when that kind has none.
 ScriptTypeTransferTable* GetScriptTypeTransferTable(ScriptTransferKey key);
 
-// The scripting manager's start-up step: (re)creates the tables of kinds 1,
-// 2 and 3 with their structural functions and registers them, then enters
-// the script fields' former names into the field rename table. Main thread,
-// before any load.
+// The scripting manager's start-up step: (re)creates the table of every
+// script transfer kind with its structural functions and registers it, then
+// enters the script fields' former names into the field rename table. Main
+// thread, before any load.
 void RegisterScriptTypeTransferTables();

@@ -8,60 +8,19 @@
 
 namespace
 {
-    bool CallbacksSkipped(const ScriptTransferState& state)
-    {
-        return (state.transfer->GetFlags() & kTransferSkipScriptSerializationCallbacks) != 0;
-    }
-
-    // Kinds 1 and 2 run OnAfterDeserialize after the fields.
-    void ReadCallbackCommand(const ScriptTransferCommand& command, ScriptTransferState& state)
-    {
-        if (command.isAfter && !CallbacksSkipped(state))
-            InvokeScriptSerializationCallback(command, state.target);
-    }
-
     // Kind 3 runs OnBeforeSerialize before the fields.
     void StreamedWriteCallbackCommand(const ScriptTransferCommand& command, ScriptTransferState& state)
     {
-        if (command.isBefore && !CallbacksSkipped(state))
+        if (command.isBefore && !AreScriptCallbacksSkipped(state))
             InvokeScriptSerializationCallback(command, state.target);
-    }
-
-    // The accessor on the command's field and the array the field holds.
-    ScriptArraySlot OpenArrayField(const ScriptTransferCommand& command, const ScriptTransferState& state, ScriptArrayAccessor& accessor)
-    {
-        accessor.Init(command.descriptor, state.target);
-        return state.target.base != nullptr ? accessor.Get() : ScriptArraySlot();
-    }
-
-    void RunArrayTransfer(const ScriptTransferCommand& command, const ScriptTransferState& state, ScriptArraySlot& slot)
-    {
-        ScriptTransferState arrayState = state;
-        arrayState.arraySlot = &slot;
-        command.descriptor.secondaryTransfer(command, arrayState);
-    }
-
-    void ReadArrayCommand(const ScriptTransferCommand& command, ScriptTransferState& state)
-    {
-        if (command.descriptor.secondaryTransfer == nullptr)
-            return;
-        ScriptArrayAccessor accessor;
-        ScriptArraySlot slot = OpenArrayField(command, state, accessor);
-        RunArrayTransfer(command, state, slot);
-        if (slot.length != -1)
-            accessor.Set(slot);
     }
 
     // A null field is written as an empty array and stays null.
     void StreamedWriteArrayCommand(const ScriptTransferCommand& command, ScriptTransferState& state)
     {
-        if (command.descriptor.secondaryTransfer == nullptr)
-            return;
         ScriptArrayAccessor accessor;
-        ScriptArraySlot slot = OpenArrayField(command, state, accessor);
-        if (slot.length == -1)
-            ResizeScriptObjectArray(slot, accessor.GetElementClass(), 0);
-        RunArrayTransfer(command, state, slot);
+        ScriptArraySlot slot;
+        RunScriptArrayCommand(command, state, accessor, slot, true);
     }
 
     void NestedObjectTransfer(const ScriptTransferCommand& command, ScriptTransferState& state)
@@ -70,15 +29,6 @@ namespace
         uint32_t count = 0;
         const ScriptTransferCommand* first = TakeScriptSubCommands(command, state, count);
         RunNestedScriptTransferCommands(first, count, nested, *state.transfer);
-    }
-
-    void RunElementCommands(const ScriptTransferCommand* first, uint32_t count, const ScriptArraySlot& slot, const ScriptClass* elementClass,
-        TransferBase& transfer)
-    {
-        ScriptObjectArrayIterator elements(slot, elementClass);
-        ScriptDataTarget element;
-        while (elements.Next(element))
-            RunNestedScriptTransferCommands(first, count, element, transfer);
     }
 
     // The stored count passes the corrupt-data check before any array is
@@ -98,7 +48,7 @@ namespace
         ResizeScriptObjectArray(slot, command.descriptor.elementClass, count);
         if (slot.length != count)
             return;
-        RunElementCommands(first, subCount, slot, command.descriptor.elementClass, reader);
+        RunScriptElementCommands(first, subCount, slot, command.descriptor.elementClass, reader);
     }
 
     void StreamedWriteNestedArrayElements(const ScriptTransferCommand& command, ScriptTransferState& state)
@@ -109,7 +59,7 @@ namespace
         const ScriptArraySlot& slot = *state.arraySlot;
         const int32_t count = slot.length < 0 ? 0 : slot.length;
         writer.Write(count);
-        RunElementCommands(first, subCount, slot, command.descriptor.elementClass, writer);
+        RunScriptElementCommands(first, subCount, slot, command.descriptor.elementClass, writer);
     }
 }
 
@@ -118,13 +68,13 @@ void SetStreamedScriptStructuralTransfers(ScriptTransferKind kind, ScriptTypeTra
     switch (kind)
     {
     case kScriptTransferStreamedRead:
-        table.callbackTransfer = &ReadCallbackCommand;
-        table.arrayAccessor = &ReadArrayCommand;
+        table.callbackTransfer = &ReadScriptCallbackCommand;
+        table.arrayAccessor = &ReadScriptArrayCommand;
         table.nestedArrayTransfer = &ReadNestedArrayElements<StreamedReader>;
         break;
     case kScriptTransferSwappedStreamedRead:
-        table.callbackTransfer = &ReadCallbackCommand;
-        table.arrayAccessor = &ReadArrayCommand;
+        table.callbackTransfer = &ReadScriptCallbackCommand;
+        table.arrayAccessor = &ReadScriptArrayCommand;
         table.nestedArrayTransfer = &ReadNestedArrayElements<SwappedStreamedReader>;
         break;
     case kScriptTransferStreamedWrite:

@@ -2,24 +2,32 @@
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/ApiCompatibilityVersionAttribute.h"
+#include "Scripts/Engine/Application/ApplicationRegistration.h"
 #include "Scripts/Engine/BuildManifestObject.h"
 #include "Scripts/Engine/CollectionsAttributes.h"
 #include "Scripts/Engine/Coroutines/YieldInstructions.h"
 #include "Scripts/Engine/Display.h"
 #include "Scripts/Engine/DrivenRectTransformTracker.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Events/EventRegistration.h"
 #include "Scripts/Engine/Helpers/HelperRegistration.h"
+#include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Input/InputRegistration.h"
+#include "Scripts/Engine/Input/SendMouseEvents.h"
 #include "Scripts/Engine/Logging/LoggingRegistration.h"
 #include "Scripts/Engine/Math/MathfRegistration.h"
 #include "Scripts/Engine/Math/ValueTypeRegistration.h"
 #include "Scripts/Engine/NativeValues/NativeValueRegistration.h"
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
+#include "Scripts/Engine/Random/Random.h"
+#include "Scripts/Engine/Resources/Resources.h"
+#include "Scripts/Engine/Scenes/SceneManager.h"
 #include "Scripts/Engine/SerializationCallbackReceiver.h"
 #include "Scripts/Engine/SetupCoroutine.h"
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
 #include "Scripts/Engine/TarvoString.h"
+#include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"
 
 int32_t RegisterEngineScriptClasses()
@@ -42,12 +50,20 @@ int32_t RegisterEngineScriptClasses()
     RegisterEngineValueTypes(r);
     RegisterNativeValueScriptClasses(r);
     RegisterMathfScriptClasses(r);
+    RegisterRandomScriptClasses(r);
+    RegisterTimeScriptClasses(r);
     r.Class<TarvoException>("TarvoEngine", "TarvoException");
     r.Class<TarvoString>("TarvoEngine", "TarvoString").Method<&TarvoString::Format>("Format");
     RegisterLoggingScriptClasses(r);
     RegisterHelperScriptClasses(r);
+    RegisterEventScriptClasses(r);
     RegisterYieldInstructionScriptClasses(r);
+    RegisterApplicationScriptClasses(r);
+    RegisterResourcesScriptClasses(r);
+    RegisterSceneScriptClasses(r);
     RegisterInputScriptClasses(r);
+    RegisterCameraScriptClasses(r);
+    RegisterSendMouseEventsScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");

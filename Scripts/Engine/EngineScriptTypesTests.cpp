@@ -22,6 +22,7 @@
 #include "Scripts/Engine/Math/Matrix4x4.h"
 #include "Scripts/Engine/Math/PropertyName.h"
 #include "Scripts/Engine/Math/Quaternion.h"
+#include "Scripts/Engine/Math/Ray.h"
 #include "Scripts/Engine/Math/Rect.h"
 #include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/Engine/Math/Vector3.h"
@@ -145,6 +146,7 @@ namespace
             {Color32::StaticClass(), sizeof(ColorRGBA32), {"r", "g", "b", "a"}, 1},
             {Rect::StaticClass(), sizeof(Rectf), {"m_XMin", "m_YMin", "m_Width", "m_Height"}, 4},
             {Bounds::StaticClass(), sizeof(AABB), {"m_Center", "m_Extents"}, 12},
+            {TarvoEngine::Ray::StaticClass(), sizeof(::Ray), {"m_Origin", "m_Direction"}, 12},
             {Matrix4x4::StaticClass(), sizeof(Matrix4x4f),
                 {"m00", "m10", "m20", "m30", "m01", "m11", "m21", "m31", "m02", "m12", "m22", "m32", "m03", "m13", "m23", "m33"}, 4},
             {LayerMask::StaticClass(), sizeof(BitField), {"m_Mask"}, 4},

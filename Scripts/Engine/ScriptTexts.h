@@ -8,6 +8,8 @@ namespace TarvoEngine::ScriptTexts
 {
     constexpr const char* kTarvoExceptionDefaultMessage = "An engine error occurred.";
     constexpr const char* kDestroyedObjectDefaultMessage = "The object of this reference has been destroyed.";
+    // What PlayerPrefs raises when the store refuses a value.
+    constexpr const char* kPreferenceWriteFailed = "Could not store the value in the player preferences.";
 
     // Logger: what a null message prints as, and the format of a message.
     constexpr const char* kNullMessage = "Null";

@@ -1,7 +1,9 @@
 #include <cstring>
+#include <string>
 #include <gtest/gtest.h>
 #include "Runtime/Core/Utilities/GUIDToString.h"
 #include "Runtime/Core/Utilities/Hash128.h"
+#include "Runtime/Core/Utilities/RandomUUID.h"
 
 TEST(IdentifierText, GUIDWordsAreWrittenLowestNibbleFirst)
 {
@@ -21,4 +23,24 @@ TEST(IdentifierText, Hash128IsWrittenBytewiseInMemoryOrder)
     Hash128 hash;
     memcpy(hash.u64, bytes, sizeof(bytes));
     EXPECT_STREQ("0123456789abcdef000ff0ff10203040", Hash128ToString(hash).c_str());
+}
+
+TEST(IdentifierText, UUIDTextGroupsTheBytesInMemoryOrder)
+{
+    const unsigned char bytes[16] = { 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0x00, 0x0F, 0xF0, 0xFF, 0x10, 0x20, 0x30, 0x4a };
+    uint32_t words[4];
+    memcpy(words, bytes, sizeof(bytes));
+    EXPECT_STREQ("01234567-89AB-CDEF-000F-F0FF1020304A", UUIDToText(words).c_str());
+}
+
+TEST(IdentifierText, RandomUUIDsCarryVersionFourAndTheVariantAndDiffer)
+{
+    uint32_t first[4];
+    uint32_t second[4];
+    ASSERT_TRUE(MakeRandomUUID(first));
+    ASSERT_TRUE(MakeRandomUUID(second));
+    const std::string text = UUIDToText(first).c_str();
+    EXPECT_EQ('4', text[14]) << text;
+    EXPECT_NE(std::string::npos, std::string("89AB").find(text[19])) << text;
+    EXPECT_NE(0, memcmp(first, second, sizeof(first)));
 }

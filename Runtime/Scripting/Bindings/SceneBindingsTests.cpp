@@ -2,12 +2,9 @@
 #include <gtest/gtest.h>
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptingStrings.h"
-#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Loading/LoadSceneOperation.h"
-#include "Runtime/Player/Preload/PreloadManager.h"
-#include "Runtime/Player/Scenes/RuntimeSceneManager.h"
-#include "Runtime/Player/Settings/BuildSettings.h"
+#include "Runtime/Player/Scenes/BuildSettingsSceneTestSupport.h"
 #include "Runtime/Scripting/Bindings/AsyncOperationObjects.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
@@ -27,29 +24,14 @@ namespace
         return handle;
     }
 
-    // A fresh scene manager over build settings naming two scenes; queued
-    // loads never run and are dropped at the end.
-    class SceneBindingsTest : public ::testing::Test
+    class SceneBindingsTest : public BuildSettingsSceneTest
     {
     protected:
         void SetUp() override
         {
             RegisterSceneBindings();
-            settings->scenes.push_back(core::string("Assets/Scenes/Menu.tarvo"));
-            settings->scenes.push_back(core::string("Assets/Scenes/Level1.tarvo"));
-            settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
-            DestroyRuntimeSceneManager();
-            CreateRuntimeSceneManager();
+            BuildSettingsSceneTest::SetUp();
         }
-
-        void TearDown() override
-        {
-            ReleasePreloadManager();
-            DestroyRuntimeSceneManager();
-            CreateRuntimeSceneManager();
-        }
-
-        ScopedGlobalManager<BuildSettings> settings{ kBuildSettingsSlot, &TypeRecords::BuildSettings };
     };
 
     TEST_F(SceneBindingsTest, BuildIndicesAndTheActiveSceneAreReadByHandle)

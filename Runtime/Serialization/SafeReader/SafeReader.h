@@ -61,7 +61,20 @@ public:
     bool IsVersion(int32_t version) const;
     bool IsOldVersion(int32_t version) const { return IsVersion(version); }
     bool IsVersionSmallerOrEqual(int32_t version) const;
+    // The type name under which the current field's children are looked up
+    // among the registered former names (null outside every field).
     void SetCurrentTypeName(const char* typeName);
+    const char* GetCurrentTypeName() const { return m_Fields.empty() ? nullptr : m_Fields.back().typeName; }
+
+    // Reading the elements of an array opened with BeginArrayField by hand.
+    // The count check of the current array's count with its stored element:
+    // false (the corrupt-file report made) when they cannot fit.
+    bool CheckArrayCount(uint32_t count);
+    // After a "data" probe that answered kSafeReadFixedSize: that entry moved
+    // to element index, addressed as first element + index * element size.
+    void MoveToFixedSizeElement(int32_t index);
+    // After the probe was ended: the next "data" is element 0 again.
+    void ResetArrayElementIndex() { m_Arrays.back().elementIndex = 0; }
 
     // Advances position over the node's stored data. A count that cannot fit
     // in the object is refused through the count check: position then
@@ -172,11 +185,6 @@ private:
     static uint64_t KnownEnd(const FieldEntry& field);
     // The position of the element the current array record points at.
     void PositionArrayElement(const TypeTreeIterator& element, uint64_t& position);
-    // The count check of the current array's count with its stored element.
-    bool CheckArrayCount(uint32_t count);
-    // The current "data" entry moved to fixed-size element index.
-    void MoveToFixedSizeElement(int32_t index);
-    void ResetArrayElementIndex() { m_Arrays.back().elementIndex = 0; }
 
     CachedReader m_Cache;
     uint64_t m_StartPosition;

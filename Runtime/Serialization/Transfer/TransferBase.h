@@ -5,7 +5,7 @@
 // so every kind (streamed, remapping, type tree, safe read and the later
 // script-data and JSON kinds) provides them all:
 //
-//   static constexpr bool kIsReading, kIsWriting, kIsRemapping, kHasRootField
+//   static constexpr bool kIsReading, kIsWriting, kIsRemapping, kHasRootField, kIsJson
 //   template<class T> void Transfer(T& data, const char* name, uint32_t metaFlags = 0)
 //   template<class T> void TransferWithTypeName(T& data, const char* name, const char* typeName, uint32_t metaFlags = 0)
 //   template<class T> void TransferBasicData(T& data)        // a scalar's bytes
@@ -60,6 +60,9 @@ public:
     static constexpr bool kIsWriting = false;
     static constexpr bool kIsRemapping = false;
     static constexpr bool kHasRootField = false;
+    // The JSON kinds: value types whose JSON members differ from their
+    // binary fields branch on it.
+    static constexpr bool kIsJson = false;
 
 protected:
     uint32_t m_Flags;

@@ -1,5 +1,7 @@
 #pragma once
-// Hand-built trees for tests: a root, then nodes appended in pre-order.
+// Hand-built trees for tests: a root, then nodes appended in pre-order; and
+// trees rendered as text.
+#include <cstdio>
 #include <string>
 #include <vector>
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
@@ -75,4 +77,36 @@ inline TypeTreeIterator FindTypeTreeChild(const TypeTreeIterator& parent, const 
     while (!child.IsNull() && std::string(child.Name()) != name)
         child = child.Next();
     return child;
+}
+
+// "type name size [vN] [0xMETA]" for the node at index, its children in
+// braces; index ends at the node's last descendant.
+inline std::string RenderTypeTreeNode(const TypeTree& tree, size_t& index)
+{
+    const TypeTreeIterator it(&tree, index);
+    const TypeTreeNode& node = it.GetNode();
+    std::string text = std::string(it.Type()) + " " + it.Name() + " " + std::to_string(node.m_ByteSize);
+    if (node.m_Version != 1)
+        text += " v" + std::to_string(node.m_Version);
+    if (node.m_MetaFlag != 0)
+    {
+        char meta[16];
+        snprintf(meta, sizeof(meta), " 0x%X", node.m_MetaFlag);
+        text += meta;
+    }
+    const int depth = node.m_Depth;
+    std::string children;
+    while (index + 1 < tree.m_Nodes.size() && tree.m_Nodes[index + 1].m_Depth > depth)
+    {
+        ++index;
+        children += (children.empty() ? "" : ",") + RenderTypeTreeNode(tree, index);
+    }
+    return children.empty() ? text : text + "{" + children + "}";
+}
+
+// The rendering of the node.
+inline std::string RenderTypeTreeNode(const TypeTreeIterator& node)
+{
+    size_t index = node.GetNodeIndex();
+    return RenderTypeTreeNode(*node.GetTree(), index);
 }

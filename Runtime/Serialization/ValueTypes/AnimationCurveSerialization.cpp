@@ -1,5 +1,7 @@
 #include "Runtime/Serialization/ValueTypes/AnimationCurveSerialization.h"
 
+#include "Runtime/Serialization/Json/JsonTreeReader.h"
+#include "Runtime/Serialization/Json/JsonTreeWriter.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 template<class TransferFunction>
@@ -15,3 +17,5 @@ void SerializeTraits<AnimationCurve>::Transfer(AnimationCurve& data, TransferFun
 }
 
 INSTANTIATE_SERIALIZE_TRAITS_TRANSFER(AnimationCurve)
+template void SerializeTraits<AnimationCurve>::Transfer<JsonTreeWriter>(AnimationCurve&, JsonTreeWriter&);
+template void SerializeTraits<AnimationCurve>::Transfer<JsonTreeReader>(AnimationCurve&, JsonTreeReader&);

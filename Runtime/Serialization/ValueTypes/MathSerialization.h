@@ -4,7 +4,8 @@
 //   "Vector4f"    x, y, z, w ("float"), node meta kMetaVectorValue
 //   "Quaternionf" x, y, z, w ("float"), node meta kMetaVectorValue
 //   "ColorRGBA"   version 1: r, g, b, a ("float"), node meta kMetaVectorValue
-//   "ColorRGBA"   version 2: rgba ("unsigned int"), the bytes r, g, b, a
+//   "ColorRGBA"   version 2: rgba ("unsigned int"), the bytes r, g, b, a;
+//                 in JSON r, g, b, a ("UInt8") and no version
 //   "Hash128"     bytes[0] .. bytes[15] ("UInt8")
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Quaternion.h"
@@ -74,6 +75,16 @@ struct SerializeTraits<ColorRGBAf> : ValueTypeSerializeTraits<16>
     }
 };
 
+// The JSON form of an 8-bit colour: its four channel bytes.
+template<class TransferFunction>
+void TransferColor32Channels(uint8_t& r, uint8_t& g, uint8_t& b, uint8_t& a, TransferFunction& transfer)
+{
+    transfer.Transfer(r, "r");
+    transfer.Transfer(g, "g");
+    transfer.Transfer(b, "b");
+    transfer.Transfer(a, "a");
+}
+
 template<>
 struct SerializeTraits<ColorRGBA32> : ValueTypeSerializeTraits<4>
 {
@@ -81,6 +92,11 @@ struct SerializeTraits<ColorRGBA32> : ValueTypeSerializeTraits<4>
     template<class TransferFunction>
     static void Transfer(ColorRGBA32& data, TransferFunction& transfer)
     {
+        if constexpr (TransferFunction::kIsJson)
+        {
+            TransferColor32Channels(data.r, data.g, data.b, data.a, transfer);
+            return;
+        }
         transfer.SetVersion(2);
         uint32_t rgba = uint32_t(data.r) | uint32_t(data.g) << 8 | uint32_t(data.b) << 16 | uint32_t(data.a) << 24;
         transfer.Transfer(rgba, "rgba");

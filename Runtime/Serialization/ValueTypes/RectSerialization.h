@@ -1,5 +1,6 @@
 #pragma once
-// Serialized form of Rectf: "Rectf" with x, y, width, height ("float").
+// Serialized form of Rectf: "Rectf" with x, y, width, height ("float");
+// JSON writes "serializedVersion" 2 first (its reading ignores it).
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Serialization/ValueTypes/ValueTypeSerializeTraits.h"
 
@@ -10,6 +11,8 @@ struct SerializeTraits<Rectf> : ValueTypeSerializeTraits<16>
     template<class TransferFunction>
     static void Transfer(Rectf& data, TransferFunction& transfer)
     {
+        if constexpr (TransferFunction::kIsJson)
+            transfer.SetVersion(2);
         transfer.Transfer(data.x, "x");
         transfer.Transfer(data.y, "y");
         transfer.Transfer(data.width, "width");

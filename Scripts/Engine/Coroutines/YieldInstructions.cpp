@@ -2,36 +2,19 @@
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
+#include "Scripts/Engine/Time/Time.h"
 
 namespace TarvoEngine
 {
-    namespace
-    {
-        float RealtimeSinceStartup()
-        {
-            static ICall<float()> s_Call{ "TarvoEngine.Time::get_realtimeSinceStartup()" };
-            return s_Call();
-        }
-    }
+    void WaitForRealTime::Ctor(float seconds) { m_EndTime = Time::get_realtimeSinceStartup() + seconds; }
 
-    void WaitForRealTime::Ctor(float seconds) { m_EndTime = RealtimeSinceStartup() + seconds; }
-
-    bool WaitForRealTime::get_IsStillWaiting() { return RealtimeSinceStartup() < m_EndTime; }
+    bool WaitForRealTime::get_IsStillWaiting() { return Time::get_realtimeSinceStartup() < m_EndTime; }
 
     void Coroutine::Finalize()
     {
-        // The base finalizer runs whatever the release raised.
-        try
-        {
-            ReleaseCoroutine();
-        }
-        catch (...)
-        {
-            Super::Finalize();
-            throw;
-        }
-        Super::Finalize();
+        FinalizeAfter<Super>([this] { ReleaseCoroutine(); });
     }
 
     void Coroutine::ReleaseCoroutine()
@@ -98,7 +81,20 @@ void RegisterYieldInstructionScriptClasses(ScriptRegistration& r)
         .Method<&PollingYieldInstruction::Reset>("Reset");
     r.Class<WaitForRealTime>("TarvoEngine", "WaitForRealTime").Method<&WaitForRealTime::get_IsStillWaiting>("get_IsStillWaiting");
     r.Class<Coroutine>("TarvoEngine", "Coroutine").Field("m_Ptr", &Coroutine::m_Ptr, kFieldPrivate | kFieldNotSerialized);
-    r.Class<AsyncOperation>("TarvoEngine", "AsyncOperation").Field("m_Ptr", &AsyncOperation::m_Ptr, kFieldPrivate | kFieldNotSerialized);
+    r.Class<AsyncOperation>("TarvoEngine", "AsyncOperation")
+        .Field("m_Ptr", &AsyncOperation::m_Ptr, kFieldPrivate | kFieldNotSerialized)
+        .Method<&AsyncOperation::get_isDone>("get_isDone")
+        .Method<&AsyncOperation::get_progress>("get_progress")
+        .Method<&AsyncOperation::get_priority>("get_priority")
+        .Method<&AsyncOperation::set_priority>("set_priority")
+        .Method<&AsyncOperation::get_allowSceneActivation>("get_allowSceneActivation")
+        .Method<&AsyncOperation::set_allowSceneActivation>("set_allowSceneActivation");
+    r.Class<AssetBundleCreateRequest>("TarvoEngine", "AssetBundleCreateRequest")
+        .Method<&AssetBundleCreateRequest::get_assetBundle>("get_assetBundle")
+        .Method<&AssetBundleCreateRequest::DisableCompatibilityChecks>("DisableCompatibilityChecks");
+    r.Class<AssetBundleRequest>("TarvoEngine", "AssetBundleRequest")
+        .Method<&AssetBundleRequest::get_asset>("get_asset")
+        .Method<&AssetBundleRequest::get_allAssets>("get_allAssets");
 }
 
 void RegisterMonoBehaviourCoroutineMethods(ScriptClassBuilder<TarvoEngine::MonoBehaviour>& monoBehaviour)

@@ -14,6 +14,23 @@ namespace TarvoEngine
     class YieldInstruction : public ScriptObject
     {
         TARVO_CLASS_NAMED(YieldInstruction, ScriptObject, "YieldInstruction", "TarvoEngine", kEngineImage)
+    protected:
+        // A finalizer that lets the engine release its record: release, then
+        // Base's finalizer, also when release raised (which then passes on).
+        template<class Base, class Release>
+        void FinalizeAfter(Release release)
+        {
+            try
+            {
+                release();
+            }
+            catch (...)
+            {
+                static_cast<Base*>(this)->Base::Finalize();
+                throw;
+            }
+            static_cast<Base*>(this)->Base::Finalize();
+        }
     };
 
     // Resumes at the end of the frame, after rendering.
@@ -82,16 +99,52 @@ namespace TarvoEngine
     };
     static_assert(sizeof(Coroutine) == 24, "the record is the one field, at 16");
 
-    // An engine operation that a coroutine can wait for; its members come
-    // with the asynchronous-operation API.
+    // An engine operation that a coroutine can wait for: yielding one resumes
+    // when it is done. Made by the engine without constructor; its finalizer
+    // drops the engine's operation. A zero pointer makes every member raise
+    // NullReferenceException "GetRef".
     class AsyncOperation : public YieldInstruction
     {
         TARVO_CLASS_NAMED(AsyncOperation, YieldInstruction, "AsyncOperation", "TarvoEngine", kEngineImage)
     public:
+        bool get_isDone();
+        // 0 to 1.
+        float get_progress();
+        int32_t get_priority();
+        // A negative priority is logged and stored as 0.
+        void set_priority(int32_t priority);
+        bool get_allowSceneActivation();
+        void set_allowSceneActivation(bool allow);
+        void Finalize() override;
+
         // The native operation; read as the object's first field.
         intptr_t m_Ptr = 0;
+
+    private:
+        void InternalDestroy();
     };
     static_assert(sizeof(AsyncOperation) == 24, "the operation is the one field, at 16");
+
+    // Loading an asset bundle; reading the bundle finishes the load at once.
+    class AssetBundleCreateRequest : public AsyncOperation
+    {
+        TARVO_CLASS_NAMED(AssetBundleCreateRequest, AsyncOperation, "AssetBundleCreateRequest", "TarvoEngine", kEngineImage)
+    public:
+        // Null when the load failed.
+        Ref<Object> get_assetBundle();
+        void DisableCompatibilityChecks();
+    };
+
+    // Loading assets out of an asset bundle; reading them waits for the load.
+    class AssetBundleRequest : public AsyncOperation
+    {
+        TARVO_CLASS_NAMED(AssetBundleRequest, AsyncOperation, "AssetBundleRequest", "TarvoEngine", kEngineImage)
+    public:
+        // The first loaded object of the requested type, or null.
+        Ref<Object> get_asset();
+        // Every loaded object of the requested type, in load order.
+        Ref<Array<Ref<Object>>> get_allAssets();
+    };
 }
 
 // The classes above into "TarvoEngine.dll".

@@ -1,9 +1,11 @@
 #include "Scripts/Engine/Math/Mathf.h"
 
 #include <cmath>
+#include <limits>
 #include "Platform/ScriptRuntime/Corlib/System/ScriptArithmetic.h"
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Invocation/ClassInitialization.h"
+#include "Scripts/Engine/Time/Time.h"
 
 namespace TarvoEngine
 {
@@ -96,6 +98,16 @@ namespace TarvoEngine
     float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed, float deltaTime)
     {
         return SmoothDamp(current, current + DeltaAngle(current, target), currentVelocity, smoothTime, maxSpeed, deltaTime);
+    }
+
+    float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime)
+    {
+        return SmoothDamp(current, target, currentVelocity, smoothTime, std::numeric_limits<float>::infinity(), Time::get_deltaTime());
+    }
+
+    float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed)
+    {
+        return SmoothDampAngle(current, target, currentVelocity, smoothTime, maxSpeed, Time::get_deltaTime());
     }
 
     bool Mathf::IsPowerOfTwo(int32_t value)

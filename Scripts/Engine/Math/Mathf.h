@@ -78,6 +78,10 @@ namespace TarvoEngine
         // Critically damped smoothing towards target; never passes it.
         static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed, float deltaTime);
         static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed, float deltaTime);
+        // The short forms step by this frame's Time.deltaTime; SmoothDamp's
+        // speed is unbounded.
+        static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime);
+        static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed);
 
         // 0 counts as a power of two.
         static bool IsPowerOfTwo(int32_t value);

@@ -49,8 +49,10 @@ void RegisterMathfScriptClasses(ScriptRegistration& r)
         .Method<&Mathf::LerpAngle>("LerpAngle")
         .Method<&Mathf::MoveTowards>("MoveTowards")
         .Method<&Mathf::Approximately>("Approximately")
-        .Method<&Mathf::SmoothDamp>("SmoothDamp")
-        .Method<&Mathf::SmoothDampAngle>("SmoothDampAngle")
+        .Method<static_cast<float (*)(float, float, float&, float, float, float)>(&Mathf::SmoothDamp)>("SmoothDamp")
+        .Method<static_cast<float (*)(float, float, float&, float)>(&Mathf::SmoothDamp)>("SmoothDamp")
+        .Method<static_cast<float (*)(float, float, float&, float, float, float)>(&Mathf::SmoothDampAngle)>("SmoothDampAngle")
+        .Method<static_cast<float (*)(float, float, float&, float, float)>(&Mathf::SmoothDampAngle)>("SmoothDampAngle")
         .Method<&Mathf::IsPowerOfTwo>("IsPowerOfTwo")
         .Method<&Mathf::NextPowerOfTwo>("NextPowerOfTwo");
 }

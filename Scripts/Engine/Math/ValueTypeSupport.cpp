@@ -4,6 +4,7 @@
 #include "Platform/ScriptRuntime/Corlib/Text/Strings.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
+#include "Scripts/Engine/Math/Vector3.h"
 
 namespace TarvoEngine::ValueTypes
 {
@@ -26,6 +27,14 @@ namespace TarvoEngine::ValueTypes
         Ref<Array<Ref<ScriptObject>>> boxed = Array<Ref<ScriptObject>>::New(count);
         for (int i = 0; i < count; ++i)
             boxed->Set(i, AsObject(components[i]));
+        return Strings::Format(String::NewFromUTF8(format), boxed);
+    }
+
+    Ref<String> FormatVectors(const char* format, const Vector3& first, const Vector3& second)
+    {
+        Ref<Array<Ref<ScriptObject>>> boxed = Array<Ref<ScriptObject>>::New(2);
+        boxed->Set(0, AsObject(first));
+        boxed->Set(1, AsObject(second));
         return Strings::Format(String::NewFromUTF8(format), boxed);
     }
 }

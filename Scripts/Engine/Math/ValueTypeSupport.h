@@ -10,6 +10,11 @@
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Engine/Math/ValueTypeConstants.h"
 
+namespace TarvoEngine
+{
+    struct Vector3;
+}
+
 namespace TarvoEngine::ValueTypes
 {
     // Vector4's and Quaternion's ToString.
@@ -26,6 +31,10 @@ namespace TarvoEngine::ValueTypes
 
     // Composite formatting of the components, boxed as floats, in order.
     Ref<String> FormatComponents(const char* format, const float* components, int count);
+
+    // Composite formatting of two vectors, boxed (each prints through its
+    // own ToString).
+    Ref<String> FormatVectors(const char* format, const Vector3& first, const Vector3& second);
 
     // NaN equals NaN and +0 equals -0, as boxed floats compare.
     inline bool ComponentEquals(float a, float b) { return PrimitiveEquals(a, b); }

@@ -13,6 +13,10 @@ namespace TarvoEngine
     {
         TARVO_STRUCT_NAMED(Keyframe, "Keyframe", "TarvoEngine", kEngineImage)
         float time = 0, value = 0, inSlope = 0, outSlope = 0;
+
+        // The keyframe has no mode: it always reads 0 and a write is dropped.
+        int32_t get_mode() const { return 0; }
+        void set_mode(int32_t) {}
     };
 
     class AnimationCurve : public ScriptObject

@@ -86,4 +86,13 @@ namespace
         cleaned->Cleanup();
         EXPECT_EQ("GetRef", NullReferenceMessage(cleaned));
     }
+
+    TEST(Keyframe, ModeAlwaysReadsZeroAndAWriteChangesNothing)
+    {
+        Keyframe key{ 1, 2, 3, 4 };
+        key.set_mode(5);
+        EXPECT_EQ(0, key.get_mode());
+        EXPECT_EQ(16u, sizeof(Keyframe)) << "the mode takes no room in the record native code copies";
+        EXPECT_EQ(4, key.outSlope);
+    }
 }

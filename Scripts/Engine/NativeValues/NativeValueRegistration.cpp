@@ -12,7 +12,9 @@ void RegisterNativeValueScriptClasses(ScriptRegistration& r)
         .Field("time", &Keyframe::time, kFieldPrivate)
         .Field("value", &Keyframe::value, kFieldPrivate)
         .Field("inSlope", &Keyframe::inSlope, kFieldPrivate)
-        .Field("outSlope", &Keyframe::outSlope, kFieldPrivate);
+        .Field("outSlope", &Keyframe::outSlope, kFieldPrivate)
+        .Method<&Keyframe::get_mode>("get_mode")
+        .Method<&Keyframe::set_mode>("set_mode");
     r.Class<AnimationCurve>("TarvoEngine", "AnimationCurve")
         .Field("m_Ptr", &AnimationCurve::m_Ptr, kFieldPrivate | kFieldNotSerialized)
         .Method<&AnimationCurve::Init>("Init")

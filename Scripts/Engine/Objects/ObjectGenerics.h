@@ -1,6 +1,6 @@
 #pragma once
-// The generic forms of the Object, GameObject, Component and
-// ScriptableObject API: each forwards to its non-generic form with the
+// The generic forms of the Object, GameObject, Component, ScriptableObject
+// and Resources API: each forwards to its non-generic form with the
 // script type of T and casts the result. Only the component getters go
 // through a two-word record on the caller's stack, so they allocate nothing.
 #include "Platform/ScriptRuntime/Corlib/Collections/List.h"
@@ -9,16 +9,15 @@
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Quaternion.h"
 #include "Scripts/Engine/Math/Vector3.h"
+#include "Scripts/Engine/Resources/Resources.h"
 
 namespace TarvoEngine
 {
     template<class T>
     Ref<Type> ScriptTypeOf() { return Type::Of(ScriptClassOf<T>()); }
 
-    // A new array of T with each element cast (null stays null; another
-    // class raises InvalidCastException); null for null.
     template<class T>
-    Ref<Array<Ref<T>>> CastObjectArray(const Ref<Array<Ref<Object>>>& raw)
+    Ref<Array<Ref<T>>> Resources::CastObjectArray(const Ref<Array<Ref<Object>>>& raw)
     {
         if (raw.IsNull())
             return nullptr;
@@ -27,6 +26,15 @@ namespace TarvoEngine
             typed->Set(i, Cast<T>(raw->Get(i)));
         return typed;
     }
+
+    template<class T>
+    Ref<T> Resources::Load(const Ref<String>& path) { return Cast<T>(Load(path, ScriptTypeOf<T>())); }
+
+    template<class T>
+    Ref<Array<Ref<T>>> Resources::FindObjectsOfTypeAll() { return CastObjectArray<T>(FindObjectsOfTypeAll(ScriptTypeOf<T>())); }
+
+    template<class T>
+    Ref<T> Resources::GetBuiltinResource(const Ref<String>& path) { return Cast<T>(GetBuiltinResource(ScriptTypeOf<T>(), path)); }
 
     namespace ObjectGenerics
     {
@@ -52,7 +60,7 @@ namespace TarvoEngine
     Ref<T> Object::FindObjectOfType() { return Cast<T>(FindObjectOfType(ScriptTypeOf<T>())); }
 
     template<class T>
-    Ref<Array<Ref<T>>> Object::FindObjectsOfType() { return CastObjectArray<T>(FindObjectsOfType(ScriptTypeOf<T>())); }
+    Ref<Array<Ref<T>>> Object::FindObjectsOfType() { return Resources::CastObjectArray<T>(FindObjectsOfType(ScriptTypeOf<T>())); }
 
     template<class T>
     Ref<T> Object::Instantiate(const Ref<T>& original)

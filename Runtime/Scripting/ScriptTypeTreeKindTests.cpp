@@ -1,0 +1,117 @@
+// Type-tree generation of a behaviour's script fields: the nodes of nested
+// classes, structs and their arrays, the byte offsets of fields in the
+// script object, no script call, and the tree a written file stores being
+// the one its reader generates.
+#include "Runtime/Scripting/ScriptTreeKindTestSupport.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
+
+namespace
+{
+    using namespace ScriptTreeKindTests;
+
+    class ScriptTypeTreeKind : public ScriptTreeKindFixture
+    {
+    protected:
+        // A behaviour running a new Sample, and its tree.
+        Ref<Sample> Generate(TypeTree& tree)
+        {
+            ::MonoBehaviour* behaviour = nullptr;
+            Ref<Sample> sample = MakeScript<Sample>(behaviour);
+            if (behaviour != nullptr)
+                GenerateTypeTree(*behaviour, tree, 0);
+            return sample;
+        }
+    };
+
+    const char kPartFields[] =
+        "int weight 4,string label -1 0x8000{Array Array -1 0x4001{int size 4 0x1,char data 1 0x1}},"
+        "PPtr<$Object> owner 12{int m_FileID 4 0x1,SInt64 m_PathID 8 0x1}";
+
+    TEST_F(ScriptTypeTreeKind, ABehavioursTreeHoldsItsScriptFieldsAndCallsNoScript)
+    {
+        TypeTree tree;
+        Ref<Sample> sample = Generate(tree);
+        ASSERT_TRUE(sample != nullptr);
+        const TypeTreeIterator root = tree.Root();
+        EXPECT_EQ((std::vector<std::string>{ "m_GameObject", "m_Enabled", "m_Script", "m_Name", "count", "numbers", "part", "spot", "parts", "target",
+                      "targets", "spots" }),
+            TypeTreeChildNames(root));
+
+        // Arrays of serializable classes and structs hold "Array" directly;
+        // an int array is a "vector".
+        struct Case { const char* field; std::string shape; };
+        const Case cases[] = {
+            { "count", "int count 4" },
+            { "numbers", "vector numbers -1{Array Array -1{int size 4,int data 4}}" },
+            { "part", std::string("Part part -1 0x8000{") + kPartFields + "}" },
+            { "spot", "Spot spot 8{int x 4,int y 4}" },
+            { "parts", std::string("Part parts -1 0x8000{Array Array -1 0x8000{int size 4,Part data -1 0x8000{") + kPartFields + "}}}" },
+            { "targets", "vector targets -1{Array Array -1{int size 4,PPtr<$Object> data 12{int m_FileID 4 0x1,SInt64 m_PathID 8 0x1}}}" },
+            { "spots", "Spot spots -1{Array Array -1{int size 4,Spot data 8{int x 4,int y 4}}}" },
+        };
+        for (const Case& c : cases)
+        {
+            const TypeTreeIterator node = FindTypeTreeChild(root, c.field);
+            ASSERT_FALSE(node.IsNull()) << c.field;
+            EXPECT_EQ(c.shape, RenderTypeTreeNode(node)) << c.field;
+        }
+
+        EXPECT_EQ(0, sample->before);
+        EXPECT_EQ(0, sample->after);
+        // A null class field gets its object; arrays are never replaced.
+        ASSERT_TRUE(sample->part != nullptr);
+        EXPECT_EQ(7, sample->part->weight);
+        EXPECT_TRUE(sample->parts == nullptr);
+        EXPECT_TRUE(sample->spots == nullptr);
+        EXPECT_TRUE(sample->numbers == nullptr);
+    }
+
+    // Fields in the script object, embedded structs' fields among them, are
+    // located from its start with the top bit; fields of other objects have
+    // no offset.
+    TEST_F(ScriptTypeTreeKind, ScriptFieldsGetTheirOffsetInTheScriptObject)
+    {
+        TypeTree tree;
+        Ref<Sample> sample = Generate(tree);
+        ASSERT_TRUE(sample != nullptr);
+        const TypeTreeIterator root = tree.Root();
+        const char* start = reinterpret_cast<const char*>(sample.GetObject());
+        auto scriptOffset = [&](const void* field) { return uint32_t(static_cast<const char*>(field) - start) | kScriptByteOffsetBit; };
+        EXPECT_EQ(scriptOffset(&sample->count), FindTypeTreeChild(root, "count").GetByteOffset());
+        EXPECT_EQ(scriptOffset(&sample->spot.y), FindTypeTreeChild(FindTypeTreeChild(root, "spot"), "y").GetByteOffset());
+        EXPECT_EQ(kNoTypeTreeByteOffset, FindTypeTreeChild(FindTypeTreeChild(root, "part"), "weight").GetByteOffset());
+    }
+
+    // The reader compares the stored tree with the one it generates for a
+    // behaviour of the same script: equal trees read the streamed data.
+    TEST_F(ScriptTypeTreeKind, AWrittenBehaviourStoresTheTreeItsReaderGenerates)
+    {
+        ::MonoBehaviour* written = nullptr;
+        Ref<Sample> sample = MakeScript<Sample>(written);
+        ASSERT_TRUE(sample != nullptr);
+        sample->count = 41;
+        sample->numbers = Array<int32_t>::New(2);
+        (*sample->numbers)[1] = 9;
+        sample->parts = Array<Ref<Part>>::New(2);
+        sample->parts->Set(0, MakePart(3, "three"));
+        sample->spots = New<List<Spot>>();
+        sample->spots->Add(Spot{ 1, 2 });
+        WriteAndOpen(*written);
+
+        ::MonoBehaviour* read = nullptr;
+        Ref<Sample> copy = MakeScript<Sample>(read);
+        ASSERT_TRUE(copy != nullptr);
+        const TypeTree* stored = nullptr;
+        EXPECT_FALSE(ReadInto(*read, &stored)) << "the layouts must compare equal";
+        ASSERT_NE(nullptr, stored);
+        TypeTree current;
+        GenerateTypeTree(*read, current, kTransferGenerateCurrentTypeTree);
+        EXPECT_EQ(RenderTypeTreeNode(current.Root()), RenderTypeTreeNode(stored->Root()));
+
+        EXPECT_EQ(41, copy->count);
+        ASSERT_TRUE(copy->numbers != nullptr);
+        EXPECT_EQ(9, (*copy->numbers)[1]);
+        EXPECT_EQ((std::vector<std::string>{ "3 three", "7 " }), PartTexts(copy->parts));
+        EXPECT_EQ((std::vector<std::string>{ "1,2" }), SpotTexts(copy->spots));
+    }
+}

@@ -1,0 +1,389 @@
+#include "Runtime/Serialization/Json/JsonTreeReader.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Serialization/Json/JsonDocument.h"
+#include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
+#include "Runtime/Serialization/Transfer/TransferFlags.h"
+#include <rapidjson/error/en.h>
+
+namespace
+{
+    // Full precision: the fast number path can be one ulp off, which breaks
+    // float round trips. Iterative: nesting depth in outside text must not
+    // become recursion depth.
+    constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag;
+
+    // NaN and negative values give 0, values past the range its largest.
+    uint32_t DoubleToUInt32(double value)
+    {
+        if (!(value >= 0.0))
+            return 0;
+        if (value >= 4294967296.0)
+            return UINT32_MAX;
+        return static_cast<uint32_t>(value);
+    }
+
+    // Leading blanks, an optional sign and digits; 0 when there are none.
+    uint32_t ParseDecimalLowBits(const char* text)
+    {
+        return static_cast<uint32_t>(strtoll(text, nullptr, 10));
+    }
+
+    int32_t DecodeInt32(const JsonValue& node)
+    {
+        if (node.IsInt())
+            return node.GetInt();
+        if (node.IsNumber())
+            return static_cast<int32_t>(DoubleToUInt32(node.GetDouble()));
+        if (node.IsString())
+            return static_cast<int32_t>(ParseDecimalLowBits(node.GetString()));
+        return 0;
+    }
+
+    uint32_t DecodeUInt32(const JsonValue& node)
+    {
+        if (node.IsUint())
+            return node.GetUint();
+        if (node.IsNumber())
+            return DoubleToUInt32(node.GetDouble());
+        if (node.IsString())
+            return ParseDecimalLowBits(node.GetString());
+        return 0;
+    }
+
+    double DecodeDouble(const JsonValue& node)
+    {
+        if (node.IsNumber())
+            return node.GetDouble();
+        if (node.IsString())
+            return SimpleStringToFloat(node.GetString());
+        return 0.0;
+    }
+
+    bool IsHexDigit(char c)
+    {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
+
+    // 16 hexadecimal characters, two per byte in memory order; anything
+    // shorter or not hexadecimal leaves the value as it was.
+    template<class T>
+    void DecodeHex64(const JsonValue& node, T& data)
+    {
+        if (!node.IsString() || node.GetStringLength() < 16)
+            return;
+        const char* text = node.GetString();
+        for (int i = 0; i < 16; ++i)
+            if (!IsHexDigit(text[i]))
+                return;
+        HexStringToBytes(text, 8, &data);
+    }
+
+    // An integer number's 64 bits; any other member leaves the value.
+    template<class T>
+    void DecodeInteger64(const JsonValue& node, T& data)
+    {
+        if (node.IsInt64())
+            data = static_cast<T>(node.GetInt64());
+        else if (node.IsUint64())
+            data = static_cast<T>(node.GetUint64());
+    }
+
+    bool SameText(const JsonValue& key, const char* name, size_t length)
+    {
+        return key.GetStringLength() == length && memcmp(key.GetString(), name, length) == 0;
+    }
+
+    const JsonValue* FindExactMember(const JsonValue& node, const char* name)
+    {
+        const size_t length = strlen(name);
+        for (JsonValue::ConstMemberIterator member = node.MemberBegin(); member != node.MemberEnd(); ++member)
+            if (SameText(member->name, name, length))
+                return &member->value;
+        return nullptr;
+    }
+}
+
+struct JsonTreeReader::Tree : JsonDocumentStorage
+{
+};
+
+JsonTreeReader::JsonTreeReader(const char* text, uint32_t options, MemoryLabel arrayLabel)
+    : JsonTreeReader(nullptr, options, arrayLabel, false)
+{
+    // Without the in-situ flag the library only reads the text.
+    Parse(const_cast<char*>(text), false);
+}
+
+JsonTreeReader::JsonTreeReader(char* buffer, uint32_t options, MemoryLabel arrayLabel, bool inSitu)
+    : TransferBase(options, arrayLabel)
+    , m_Tree(NewWithLabel<Tree>(kMemTempAlloc))
+    , m_DidReadLastProperty(false)
+    , m_TypeName(nullptr)
+    , m_Current(nullptr)
+    , m_MetaFlags(kMemTempAlloc)
+    , m_ElementCounters(kMemTempAlloc)
+    , m_LocalRenames(nullptr)
+    , m_ParseError(0)
+    , m_ParseErrorOffset(0)
+    , m_TypelessNode(nullptr)
+{
+    m_MetaFlags.reserve(64);
+    m_MetaFlags.push_back({ -1, 0 });
+    m_ElementCounters.reserve(64);
+    m_ElementCounters.push_back(0);
+    m_Current = &m_Tree->document;
+    if (buffer != nullptr)
+        Parse(buffer, inSitu);
+}
+
+JsonTreeReader::~JsonTreeReader()
+{
+    DeleteWithLabel(m_Tree, kMemTempAlloc);
+}
+
+void JsonTreeReader::Parse(char* text, bool inSitu)
+{
+    JsonDocument& document = m_Tree->document;
+    if (text == nullptr)
+        document.SetNull();
+    else if (inSitu)
+        document.ParseInsitu<kParseFlags>(text);
+    else
+        document.Parse<kParseFlags>(text);
+    if (document.HasParseError())
+    {
+        m_ParseError = document.GetParseError();
+        m_ParseErrorOffset = document.GetErrorOffset();
+        document.SetNull();
+    }
+}
+
+const char* JsonTreeReader::GetParseErrorMessage() const
+{
+    return m_ParseError != 0 ? rapidjson::GetParseError_En(static_cast<rapidjson::ParseErrorCode>(m_ParseError)) : "";
+}
+
+const JsonValue* JsonTreeReader::FindMember(const JsonValue* node, const char* name)
+{
+    if (node->IsObject())
+        return name != nullptr ? FindExactMember(*node, name) : nullptr;
+    if (!node->IsArray())
+        return nullptr;
+    // An unnamed read walks the array.
+    uint32_t& counter = m_ElementCounters.back();
+    if (counter >= node->Size())
+        return nullptr;
+    return &(*node)[counter++];
+}
+
+const JsonValue* JsonTreeReader::FindMemberOrRenamed(const char* name)
+{
+    if (const JsonValue* member = FindMember(m_Current, name))
+        return member;
+    if (m_TypeName == nullptr || name == nullptr)
+        return nullptr;
+    const FieldRenameTable* tables[2] = { m_LocalRenames, &GetFieldRenameTable() };
+    for (const FieldRenameTable* table : tables)
+    {
+        const FieldRenameSet* formerNames = table != nullptr ? FindFieldRenames(*table, m_TypeName, name) : nullptr;
+        if (formerNames == nullptr)
+            continue;
+        for (const char* formerName : *formerNames)
+            if (const JsonValue* member = FindMember(m_Current, formerName))
+                return member;
+    }
+    return nullptr;
+}
+
+bool JsonTreeReader::BeginField(const char* name, const char* typeName, uint32_t metaFlags, JsonReadScope& scope)
+{
+    m_DidReadLastProperty = false;
+    if ((metaFlags & kJsonMetaSkippable) != 0 && (m_Flags & kJsonSkipSkippableFields) != 0)
+        return false;
+    if (name != nullptr && !m_Current->IsObject())
+        return false;
+    const JsonValue* member = FindMemberOrRenamed(name);
+    if (member == nullptr)
+        return false;
+    scope.node = m_Current;
+    scope.typeName = m_TypeName;
+    m_Current = member;
+    m_TypeName = typeName;
+    m_MetaFlags.push_back({ -1, metaFlags | CurrentMetaFlags() });
+    m_ElementCounters.push_back(0);
+    return true;
+}
+
+void JsonTreeReader::EndField(const JsonReadScope& scope)
+{
+    m_MetaFlags.pop_back();
+    m_ElementCounters.pop_back();
+    m_Current = scope.node;
+    m_TypeName = scope.typeName;
+    m_DidReadLastProperty = true;
+}
+
+int32_t JsonTreeReader::GetArrayElementCount()
+{
+    if (m_Current->IsNull())
+        return 0;
+    if (!m_Current->IsArray())
+    {
+        ErrorString("Unexpected node type.");
+        return -1;
+    }
+    // The parse holds every element, so the count is what the text has.
+    return static_cast<int32_t>(m_Current->Size() < INT32_MAX ? m_Current->Size() : INT32_MAX);
+}
+
+void JsonTreeReader::EnterArrayElement(int32_t index, const char* typeName, JsonReadScope& scope)
+{
+    scope.node = m_Current;
+    scope.typeName = m_TypeName;
+    m_Current = &(*m_Current)[static_cast<rapidjson::SizeType>(index)];
+    m_TypeName = typeName;
+}
+
+void JsonTreeReader::LeaveArrayElement(const JsonReadScope& scope)
+{
+    m_Current = scope.node;
+    m_TypeName = scope.typeName;
+}
+
+void JsonTreeReader::TransferBasicData(bool& data)
+{
+    const JsonValue& node = *m_Current;
+    if (node.IsBool())
+        data = node.GetBool();
+    else if (node.IsString())
+        data = StrICmp(node.GetString(), "true") == 0;
+    else if (node.IsNumber())
+        data = node.GetDouble() != 0.0;
+    else
+        data = false;
+}
+
+void JsonTreeReader::TransferBasicData(int8_t& data) { data = static_cast<int8_t>(DecodeInt32(*m_Current)); }
+void JsonTreeReader::TransferBasicData(int16_t& data) { data = static_cast<int16_t>(DecodeInt32(*m_Current)); }
+void JsonTreeReader::TransferBasicData(int32_t& data) { data = DecodeInt32(*m_Current); }
+void JsonTreeReader::TransferBasicData(uint16_t& data) { data = static_cast<uint16_t>(DecodeUInt32(*m_Current)); }
+void JsonTreeReader::TransferBasicData(uint32_t& data) { data = DecodeUInt32(*m_Current); }
+void JsonTreeReader::TransferBasicData(float& data) { data = static_cast<float>(DecodeDouble(*m_Current)); }
+
+void JsonTreeReader::TransferBasicData(double& data)
+{
+    // Text is read with float precision.
+    data = m_Current->IsNumber() ? m_Current->GetDouble() : DecodeDouble(*m_Current);
+}
+
+void JsonTreeReader::TransferBasicData(uint8_t& data)
+{
+    if ((CurrentMetaFlags() & kMetaToggle) != 0 && m_Current->IsBool())
+        data = m_Current->GetBool() ? 1 : 0;
+    else
+        data = static_cast<uint8_t>(DecodeUInt32(*m_Current));
+}
+
+void JsonTreeReader::TransferBasicData(int64_t& data)
+{
+    if ((CurrentMetaFlags() & kJsonMetaHex64) != 0)
+        DecodeHex64(*m_Current, data);
+    else
+        DecodeInteger64(*m_Current, data);
+}
+
+void JsonTreeReader::TransferBasicData(uint64_t& data)
+{
+    if ((CurrentMetaFlags() & kJsonMetaHex64) != 0)
+        DecodeHex64(*m_Current, data);
+    else
+        DecodeInteger64(*m_Current, data);
+}
+
+void JsonTreeReader::ReadStringData(core::string& text)
+{
+    const JsonValue& node = *m_Current;
+    if (node.IsString())
+    {
+        text.assign(node.GetString(), node.GetStringLength());
+        return;
+    }
+    if (node.IsBool())
+    {
+        text.assign(node.GetBool() ? "true" : "false");
+        return;
+    }
+    if (!node.IsNumber())
+    {
+        text.assign("", size_t(0));
+        return;
+    }
+    // Wide enough for any double printed with "%f".
+    char buffer[400];
+    if (node.IsInt())
+        snprintf(buffer, sizeof(buffer), "%i", node.GetInt());
+    else if (node.IsUint())
+        snprintf(buffer, sizeof(buffer), "%u", node.GetUint());
+    else if (node.IsInt64())
+        snprintf(buffer, sizeof(buffer), "%" PRId64, node.GetInt64());
+    else if (node.IsUint64())
+        snprintf(buffer, sizeof(buffer), "%" PRIu64, node.GetUint64());
+    else
+        snprintf(buffer, sizeof(buffer), "%f", node.GetDouble());
+    text.assign(buffer);
+}
+
+void JsonTreeReader::TransferPPtr(int32_t& instanceID)
+{
+    int32_t fileID = 0;
+    int64_t pathID = 0;
+    Transfer(fileID, "m_FileID", kMetaInternalField);
+    Transfer(pathID, "m_PathID", kMetaInternalField);
+    instanceID = NeedsInstanceIDRemapping() ? TranslateFileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
+}
+
+void JsonTreeReader::TransferTypelessSize(uint32_t& byteCount, const char* name, uint32_t metaFlags)
+{
+    byteCount = 0;
+    m_TypelessNode = nullptr;
+    JsonReadScope scope;
+    if (!BeginField(name, "TypelessData", metaFlags, scope))
+        return;
+    if (m_Current->IsArray())
+    {
+        m_TypelessNode = m_Current;
+        byteCount = m_Current->Size();
+    }
+    EndField(scope);
+}
+
+void JsonTreeReader::TransferTypelessBytes(uint32_t byteCount, void* buffer)
+{
+    if (m_TypelessNode == nullptr || buffer == nullptr)
+        return;
+    const uint32_t count = byteCount < m_TypelessNode->Size() ? byteCount : m_TypelessNode->Size();
+    uint8_t* bytes = static_cast<uint8_t*>(buffer);
+    for (uint32_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<uint8_t>(DecodeUInt32((*m_TypelessNode)[i]));
+}
+
+int32_t JsonTreeReader::GetVersion()
+{
+    MetaFlagEntry& top = m_MetaFlags.back();
+    if (top.version != -1)
+        return top.version;
+    const JsonValue* member = HasMember("serializedVersion");
+    top.version = member != nullptr ? DecodeInt32(*member) : 1;
+    return top.version;
+}
+
+const JsonValue* JsonTreeReader::HasMember(const char* name) const
+{
+    return m_Current->IsObject() ? FindExactMember(*m_Current, name) : nullptr;
+}
