@@ -159,6 +159,10 @@ namespace
         EXPECT_TRUE(source.keyboard.active);
         keyboard->Destroy();
 
+        Ref<TouchScreenKeyboard> finalized = TouchScreenKeyboard::Open(Text("again"));
+        finalized->Finalize();
+        EXPECT_EQ(0, finalized->m_Ptr) << "the collector's finalizer releases the record";
+
         source.hasKeyboard = false;
         Ref<TouchScreenKeyboard> alone = TouchScreenKeyboard::Open(Text("start"));
         EXPECT_FALSE(TouchScreenKeyboard::get_canGetSelection());
