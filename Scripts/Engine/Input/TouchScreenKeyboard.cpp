@@ -142,4 +142,13 @@ namespace TarvoEngine
         static ICall<bool()> s_Call{ "TarvoEngine.TouchScreenKeyboard::get_canGetSelection()" };
         return s_Call();
     }
+
+    RangeInt TouchScreenKeyboard::get_selectionRange()
+    {
+        static ICall<void(Ref<TouchScreenKeyboard>, int32_t*, int32_t*)> s_Call{
+            "TarvoEngine.TouchScreenKeyboard::GetSelectionInternal(System.Int32&,System.Int32&)" };
+        RangeInt range;
+        s_Call(RefTo(this), &range.start, &range.length);
+        return range;
+    }
 }
