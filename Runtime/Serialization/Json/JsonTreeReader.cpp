@@ -1,22 +1,110 @@
 #include "Runtime/Serialization/Json/JsonTreeReader.h"
 
+#include <cerrno>
+#include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Serialization/Json/JsonDocument.h"
 #include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 #include "Runtime/Serialization/Transfer/TransferFlags.h"
 #include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 
 namespace
 {
-    // Full precision: the fast number path can be one ulp off, which breaks
-    // float round trips. Iterative: nesting depth in outside text must not
-    // become recursion depth.
-    constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag;
+    // Numbers arrive as their text and are converted by NumberConverter:
+    // the library's fast path can be one ulp off (breaking float round
+    // trips), and its full-precision path turns a zero significand far below
+    // the normal range ("0e-322") into a wrong value. Iterative: nesting
+    // depth in outside text must not become recursion depth.
+    constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag;
+
+    locale_t CLocale()
+    {
+        static const locale_t s_Locale = newlocale(LC_ALL_MASK, "C", nullptr);
+        return s_Locale;
+    }
+
+    // Builds the document from the parser's events, converting each number
+    // from its text: an integer literal keeps the library's integer kinds
+    // (as the library itself would store it), any other number (fractions,
+    // exponents, integers past 64 bits, NaN and the infinities) becomes the
+    // correctly rounded double (std::from_chars, which ignores the locale).
+    // A finite number too large for a double is refused, as the library
+    // refuses it.
+    class NumberConverter
+    {
+    public:
+        explicit NumberConverter(JsonDocument& document) : m_Document(document) {}
+
+        bool Null() { return m_Document.Null(); }
+        bool Bool(bool value) { return m_Document.Bool(value); }
+        bool Int(int value) { return m_Document.Int(value); }
+        bool Uint(unsigned value) { return m_Document.Uint(value); }
+        bool Int64(int64_t value) { return m_Document.Int64(value); }
+        bool Uint64(uint64_t value) { return m_Document.Uint64(value); }
+        bool Double(double value) { return m_Document.Double(value); }
+        bool String(const char* text, rapidjson::SizeType length, bool copy) { return m_Document.String(text, length, copy); }
+        bool Key(const char* text, rapidjson::SizeType length, bool copy) { return m_Document.Key(text, length, copy); }
+        bool StartObject() { return m_Document.StartObject(); }
+        bool EndObject(rapidjson::SizeType count) { return m_Document.EndObject(count); }
+        bool StartArray() { return m_Document.StartArray(); }
+        bool EndArray(rapidjson::SizeType count) { return m_Document.EndArray(count); }
+
+        bool RawNumber(const char* text, rapidjson::SizeType length, bool)
+        {
+            const bool negative = length != 0 && text[0] == '-';
+            uint64_t magnitude = 0;
+            bool integer = length > (negative ? 1u : 0u);
+            for (rapidjson::SizeType i = negative ? 1 : 0; i < length && integer; ++i)
+            {
+                const uint64_t digit = uint64_t(text[i] - '0');
+                integer = text[i] >= '0' && text[i] <= '9' && magnitude <= (UINT64_MAX - digit) / 10;
+                magnitude = magnitude * 10 + digit;
+            }
+            if (integer && !negative)
+                return m_Document.Uint64(magnitude);
+            if (integer && magnitude <= uint64_t(INT64_MAX) + 1)
+                return m_Document.Int64(static_cast<int64_t>(0 - magnitude));
+            double value = 0.0;
+            const std::from_chars_result result = std::from_chars(text, text + length, value);
+            if (result.ec == std::errc() && result.ptr == text + length)
+                return m_Document.Double(value);
+            if (result.ec != std::errc::result_out_of_range)
+                return false;
+            // Past a double's range, the C library tells an underflow (0)
+            // from an overflow. The text is not terminated: it converts a
+            // terminated copy.
+            core::string terminated(text, length, kMemTempAlloc);
+            errno = 0;
+            value = strtod_l(terminated.c_str(), nullptr, CLocale());
+            if (std::isinf(value) && errno == ERANGE)
+                return false;
+            return m_Document.Double(value);
+        }
+
+    private:
+        JsonDocument& m_Document;
+    };
+
+    // Runs the parse for the document's Populate.
+    template<unsigned Flags, class Stream>
+    struct ParseInto
+    {
+        Stream& stream;
+        rapidjson::GenericReader<rapidjson::UTF8<char>, rapidjson::UTF8<char>, JsonTempAllocator>& reader;
+        bool operator()(JsonDocument& document)
+        {
+            NumberConverter converter(document);
+            return !reader.template Parse<Flags>(stream, converter).IsError();
+        }
+    };
 
     // NaN and negative values give 0, values past the range its largest.
     uint32_t DoubleToUInt32(double value)
@@ -150,16 +238,26 @@ JsonTreeReader::~JsonTreeReader()
 void JsonTreeReader::Parse(char* text, bool inSitu)
 {
     JsonDocument& document = m_Tree->document;
+    document.SetNull();
     if (text == nullptr)
-        document.SetNull();
-    else if (inSitu)
-        document.ParseInsitu<kParseFlags>(text);
-    else
-        document.Parse<kParseFlags>(text);
-    if (document.HasParseError())
+        return;
+    rapidjson::GenericReader<rapidjson::UTF8<char>, rapidjson::UTF8<char>, JsonTempAllocator> reader(&m_Tree->base);
+    if (inSitu)
     {
-        m_ParseError = document.GetParseError();
-        m_ParseErrorOffset = document.GetErrorOffset();
+        rapidjson::InsituStringStream stream(text);
+        ParseInto<kParseFlags | rapidjson::kParseInsituFlag, rapidjson::InsituStringStream> parse{ stream, reader };
+        document.Populate(parse);
+    }
+    else
+    {
+        rapidjson::StringStream stream(text);
+        ParseInto<kParseFlags, rapidjson::StringStream> parse{ stream, reader };
+        document.Populate(parse);
+    }
+    if (reader.HasParseError())
+    {
+        m_ParseError = reader.GetParseErrorCode();
+        m_ParseErrorOffset = reader.GetErrorOffset();
         document.SetNull();
     }
 }

@@ -80,6 +80,13 @@ namespace
             else
                 EXPECT_EQ(read, value) << text;
         }
+        // A zero significand far below the normal range is still zero.
+        EXPECT_EQ(ReadOne("{\"v\": 0e-322}", 5.0), 0.0);
+        EXPECT_EQ(ReadOne("{\"v\": 4.9e-324}", 5.0), 4.9e-324);
+        EXPECT_EQ(ReadOne("{\"v\": -Infinity}", 5.0), -std::numeric_limits<double>::infinity());
+        EXPECT_EQ(ReadOne("{\"v\": 1e-400}", 5.0), 0.0);
+        EXPECT_EQ(ReadOne("{\"v\": 1e400}", 5.0), 5.0) << "too large for a double: refused";
+        EXPECT_EQ(ReadOne("{\"v\": 0.30000000000000004}", 5.0), 0.30000000000000004);
     }
 
     TEST(JsonTree, ScalarMembersOfEveryKindAreConverted)
