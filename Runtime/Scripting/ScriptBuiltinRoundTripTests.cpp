@@ -23,6 +23,7 @@
 #include "Runtime/Scripting/ScriptObjectTransfer.h"
 #include "Runtime/Scripting/ScriptTransferRunner.h"
 #include "Runtime/Scripting/ScriptTypeTransferTables.h"
+#include "Runtime/Scripting/ScriptTypeTransferTablesTestSupport.h"
 #include "Runtime/Scripting/StreamedScriptStructuralTransfers.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
@@ -291,6 +292,12 @@ namespace ScriptBuiltinRoundTrip
             RegisterScriptTypeTransferTable(kScriptTransferTypeTree, nullptr);
             return tree;
         }
+
+        // The JSON tables registered by the tests go when the fixture does.
+
+        SavedScriptTypeTransferTables m_SavedTables;
+
+        RunningMonoManagerRestorer m_Running;
 
         MonoManager* m_Manager = nullptr;
         ::GameObject* m_GameObject = nullptr;

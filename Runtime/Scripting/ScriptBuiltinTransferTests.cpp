@@ -198,6 +198,8 @@ namespace
         template<class T>
         static T* Elements(ScriptingObjectPtr array) { return static_cast<T*>(Scripting::GetArrayElementPtr(array, 0, sizeof(T))); }
 
+        RunningMonoManagerRestorer m_Running;
+
         MonoManager* m_Manager = nullptr;
     };
 

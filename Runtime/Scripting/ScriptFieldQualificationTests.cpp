@@ -6,6 +6,7 @@
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Scripting/ScriptFieldQualification.h"
 #include "Runtime/Scripting/ScriptTypeTransferTables.h"
+#include "Runtime/Scripting/ScriptTypeTransferTablesTestSupport.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Tests/Support/LogSink.h"
 
@@ -149,6 +150,8 @@ namespace
 
     TEST(ScriptTypeTransferTables, RegistryGrowsAndAnswersByKindByte)
     {
+        // The scripting manager's own tables come back afterwards.
+        const SavedScriptTypeTransferTables saved;
         ScriptTypeTransferTable table;
         EXPECT_EQ(nullptr, GetScriptTypeTransferTable(kScriptTransferJsonRead)) << "an unregistered kind has no table";
         RegisterScriptTypeTransferTable(kScriptTransferRemapPPtrs, &table);

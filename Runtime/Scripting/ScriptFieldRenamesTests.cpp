@@ -24,6 +24,7 @@ namespace
             return r.GetErrorCount();
         }();
         ASSERT_EQ(0, s_Errors);
+        const RunningMonoManagerRestorer running;
         MonoManager* manager = ProduceMonoManager({ "TarvoEngine.dll" });
         ASSERT_NE(nullptr, manager);
         const FieldRenameSet* renames = FindFieldRenames(GetFieldRenameTable(), "Turret", "muzzle");

@@ -204,6 +204,8 @@ namespace ScriptTransferRunTests
             return outOfBounds;
         }
 
+        RunningMonoManagerRestorer m_Running;
+
         MonoManager* m_Manager = nullptr;
     };
 }

@@ -200,6 +200,8 @@ namespace ScriptTransferTests
             }
         }
 
+        RunningMonoManagerRestorer m_Running;
+
         MonoManager* m_Manager = nullptr;
         ScriptTypeTransferTable m_Table;
     };

@@ -236,6 +236,8 @@ namespace ScriptTreeKindTests
             return safeRead;
         }
 
+        RunningMonoManagerRestorer m_Running;
+
         MonoManager* m_Manager = nullptr;
         std::vector<Object*> m_Made;
     };

@@ -55,6 +55,8 @@ namespace
         template<class Native, class T>
         static Native& NativeOf(const Ref<T>& wrapper) { return *reinterpret_cast<Native*>(wrapper->m_Ptr); }
 
+        RunningMonoManagerRestorer m_Running;
+
         MonoManager* m_Manager = nullptr;
     };
 

@@ -17,6 +17,7 @@
 #include "Runtime/Scripting/Json/JsonSerializeModule.h"
 #include "Runtime/Scripting/ScriptTransferRunTestSupport.h"
 #include "Runtime/Scripting/ScriptTypeTransferTables.h"
+#include "Runtime/Scripting/ScriptTypeTransferTablesTestSupport.h"
 #include "Scripts/Engine/Math/Vector3.h"
 #include "Scripts/Engine/NativeValues/AnimationCurve.h"
 #include "Scripts/Engine/NativeValues/RectOffset.h"
@@ -95,6 +96,12 @@ namespace JsonScriptTransferTests
             if (m_Manager != nullptr)
                 DestroySingleObject(m_Manager);
         }
+
+        // The JSON tables registered by the tests go when the fixture does.
+
+        SavedScriptTypeTransferTables m_SavedTables;
+
+        RunningMonoManagerRestorer m_Running;
 
         MonoManager* m_Manager = nullptr;
     };
