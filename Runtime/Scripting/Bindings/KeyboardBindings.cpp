@@ -4,7 +4,6 @@
 #include "Platform/Host/InputSource.h"
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Runtime/Core/Memory/Memory.h"
-#include "Runtime/Player/Platform/PlatformFacts.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 
 namespace
@@ -111,7 +110,4 @@ void RegisterKeyboardBindings()
     RegisterInternalCall("TarvoEngine.TouchScreenKeyboard::set_hideInput", &SetHideInput);
     RegisterInternalCall("TarvoEngine.TouchScreenKeyboard::get_canGetSelection", &GetCanGetSelection);
     RegisterInternalCall("TarvoEngine.TouchScreenKeyboard::GetSelectionInternal", &GetSelection);
-    // Whether the keyboard is supported depends on the platform scripts see:
-    // the engine's own answer.
-    RegisterInternalCall("TarvoEngine.Application::get_platform", &GetRuntimePlatform);
 }
