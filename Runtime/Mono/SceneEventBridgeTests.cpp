@@ -1,9 +1,11 @@
 // The scene events reach script code through the bridge: a level loaded
-// from script code runs the sceneLoaded handlers with its scene and mode.
+// from script code runs the sceneLoaded handlers with its scene and mode,
+// and what a handler raises is logged.
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
+#include "Platform/ScriptRuntime/Exceptions/ScriptRaise.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
@@ -13,6 +15,7 @@
 #include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
 #include "Scripts/Engine/Scenes/SceneManager.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/LogSink.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
@@ -26,6 +29,8 @@ namespace
     }
 
     void HearLoaded(Scene scene, LoadSceneMode mode) { Heard().push_back(std::to_string(scene.m_Handle) + "," + std::to_string(int(mode))); }
+    void HearActive(Scene previous, Scene next) { Heard().push_back(std::to_string(previous.m_Handle) + ">" + std::to_string(next.m_Handle)); }
+    void BreakOnUnload(Scene) { RaiseExceptionByName("System", "InvalidOperationException", "unload broke"); }
 
     // "level0", the build's first scene: one root GameObject, in memory.
     class SceneEventBridgeTest : public BuildSettingsSceneTest
@@ -87,5 +92,25 @@ namespace
         const int32_t loaded = GetRuntimeSceneManager()->GetActiveScene()->GetHandle();
         EXPECT_EQ(0, SceneManager::GetActiveScene().get_buildIndex());
         EXPECT_EQ((std::vector<std::string>{ std::to_string(loaded) + ",0" }), Heard());
+    }
+
+    TEST(SceneEventBridge, AHandlersExceptionIsLoggedAndAWrongArgumentCountCallsNothing)
+    {
+        Heard().clear();
+        SceneManager::add_sceneUnloaded(SceneManager::SceneUnloadedAction::FromFunction(&BreakOnUnload));
+        SceneManager::add_activeSceneChanged(SceneManager::ActiveSceneChangedAction::FromFunction(&HearActive));
+        ScriptingBridge* bridge = GetScriptingBridge();
+        const int32_t handles[] = { 4, 9 };
+        {
+            LogCapture log;
+            bridge->InvokeEngineStaticMethodWithIntegers("SceneManager", "Internal_SceneUnloaded", handles, 1);
+            log.ExpectMessage("InvalidOperationException: unload broke", kLogTypeException);
+        }
+        bridge->InvokeEngineStaticMethodWithIntegers("SceneManager", "Internal_ActiveSceneChanged", handles, 1);
+        EXPECT_TRUE(Heard().empty());
+        bridge->InvokeEngineStaticMethodWithIntegers("SceneManager", "Internal_ActiveSceneChanged", handles, 2);
+        EXPECT_EQ((std::vector<std::string>{ "4>9" }), Heard());
+        SceneManager::sceneUnloaded = nullptr;
+        SceneManager::activeSceneChanged = nullptr;
     }
 }

@@ -20,9 +20,9 @@
 #include "Runtime/Scripting/Bindings/ComponentBindings.h"
 #include "Runtime/Scripting/Bindings/CursorBindings.h"
 #include "Runtime/Scripting/Bindings/GameObjectBindings.h"
-#include "Runtime/Scripting/Bindings/LayerMaskBindings.h"
 #include "Runtime/Scripting/Bindings/InputBindings.h"
 #include "Runtime/Scripting/Bindings/KeyboardBindings.h"
+#include "Runtime/Scripting/Bindings/LayerMaskBindings.h"
 #include "Runtime/Scripting/Bindings/ObjectBindings.h"
 #include "Runtime/Scripting/Bindings/ProfilerBindings.h"
 #include "Runtime/Scripting/Bindings/RandomBindings.h"
@@ -65,6 +65,9 @@ void RegisterAllInternalCalls()
     RegisterTransformBindings();
     RegisterResourcesBindings();
     RegisterSceneBindings();
+    RegisterInputBindings();
+    RegisterKeyboardBindings();
+    RegisterScreenBindings();
     RegisterApplicationBindings();
     RegisterSystemInfoBindings();
     RegisterQualitySettingsBindings();
@@ -76,9 +79,6 @@ void RegisterAllInternalCalls()
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();
     RegisterLayerMaskBindings();
-    RegisterInputBindings();
-    RegisterKeyboardBindings();
-    RegisterScreenBindings();
 }
 
 void RegisterLibraryClasses()

@@ -12,7 +12,9 @@
 #include "Scripts/Engine/Events/EventRegistration.h"
 #include "Scripts/Engine/FieldAttributes.h"
 #include "Scripts/Engine/Helpers/HelperRegistration.h"
+#include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Input/InputRegistration.h"
+#include "Scripts/Engine/Input/SendMouseEvents.h"
 #include "Scripts/Engine/Logging/LoggingRegistration.h"
 #include "Scripts/Engine/Math/MathfRegistration.h"
 #include "Scripts/Engine/Math/ValueTypeRegistration.h"
@@ -63,6 +65,8 @@ int32_t RegisterEngineScriptClasses()
     RegisterResourcesScriptClasses(r);
     RegisterSceneScriptClasses(r);
     RegisterInputScriptClasses(r);
+    RegisterCameraScriptClasses(r);
+    RegisterSendMouseEventsScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");

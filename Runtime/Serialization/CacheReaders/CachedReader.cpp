@@ -63,6 +63,9 @@ void CachedReader::CheckBounds(uint64_t position, uint64_t size)
 {
     if (m_OutOfBounds)
         return;
+    // Every read asks: the passing case answers without building the list.
+    if (RangeEndsWithin(position, size, m_FileLength) && RangeEndsWithin(position, size, m_MaximumPosition) && m_MinimumPosition <= position)
+        return;
     const bool tests[] = {
         RangeEndsWithin(position, size, m_FileLength),
         RangeEndsWithin(position, size, m_MaximumPosition),

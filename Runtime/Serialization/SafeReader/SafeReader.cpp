@@ -3,12 +3,59 @@
 #include <cstring>
 #include <new>
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Strings/CommonStrings.h"
 #include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 
 namespace
 {
     const int32_t kNoCachedElement = INT32_MAX;
     const uint32_t kAlignmentFlags = kMetaAlignBytes | kMetaAnyChildAligned;
+
+    // The tree walks and text compares every field lookup makes, kept inline:
+    // a lookup runs for every field of every object read. They answer as
+    // TypeTreeIterator's Children, Next, Name and Type do.
+    TypeTreeIterator FirstChild(const TypeTreeIterator& node)
+    {
+        const TypeTree* tree = node.GetTree();
+        if (tree == nullptr)
+            return TypeTreeIterator();
+        const size_t next = node.GetNodeIndex() + 1;
+        if (next < tree->m_Nodes.size() && tree->m_Nodes[next].m_Depth == node.GetNode().m_Depth + 1)
+            return TypeTreeIterator(tree, next);
+        return TypeTreeIterator();
+    }
+
+    TypeTreeIterator NextSibling(const TypeTreeIterator& node)
+    {
+        const TypeTree* tree = node.GetTree();
+        if (tree == nullptr)
+            return TypeTreeIterator();
+        const TypeTreeNode* nodes = tree->m_Nodes.data();
+        const size_t count = tree->m_Nodes.size();
+        const uint8_t depth = nodes[node.GetNodeIndex()].m_Depth;
+        for (size_t i = node.GetNodeIndex() + 1; i < count && nodes[i].m_Depth >= depth; ++i)
+            if (nodes[i].m_Depth == depth)
+                return TypeTreeIterator(tree, i);
+        return TypeTreeIterator();
+    }
+
+    const char* TextOf(const TypeTree& tree, uint32_t offset)
+    {
+        if (offset & kCommonStringOffsetBit)
+            return kCommonStringTable + (offset & ~kCommonStringOffsetBit);
+        return tree.m_StringBuffer.data() + offset;
+    }
+    const char* NameOf(const TypeTreeIterator& node) { return TextOf(*node.GetTree(), node.GetNode().m_FieldNameOffset); }
+    const char* TypeOf(const TypeTreeIterator& node) { return TextOf(*node.GetTree(), node.GetNode().m_TypeNameOffset); }
+
+    // Field and type names are short: a byte loop beats a library call.
+    bool SameText(const char* a, const char* b)
+    {
+        for (; *a == *b; ++a, ++b)
+            if (*a == '\0')
+                return true;
+        return false;
+    }
 
     // Negative sizes other than -1 can only come from a damaged tree; they
     // are treated as variable so that nothing is added with them.
@@ -29,7 +76,7 @@ namespace
         if (data.m_IsArray)
             return sizeof(int32_t);
         uint64_t total = 0;
-        for (TypeTreeIterator child = node.Children(); !child.IsNull(); child = child.Next())
+        for (TypeTreeIterator child = FirstChild(node); !child.IsNull(); child = NextSibling(child))
             total += MinimumStoredByteSize(child);
         return total;
     }
@@ -85,7 +132,7 @@ int SafeReader::BeginField(const char* name, const char* typeName, ConversionFun
     {
         // The root's type is not compared; a differing name is reported and
         // the data read anyway.
-        if (strcmp(name, m_StoredRoot.Name()) != 0)
+        if (!SameText(name, NameOf(m_StoredRoot)))
             ErrorString("name != m_OldBaseType.Name()");
         PushField(m_StoredRoot, typeName, m_StartPosition);
         return kSafeReadFound;
@@ -99,15 +146,15 @@ int SafeReader::BeginField(const char* name, const char* typeName, ConversionFun
     father.scanChild = child;
     father.scanPosition = position;
     father.scanChildEnd = kUnknownEnd;
-    if (father.node.GetNode().m_IsArray && !m_Arrays.empty() && child != father.node.Children())
+    if (father.node.GetNode().m_IsArray && !m_Arrays.empty() && child != FirstChild(father.node))
         PositionArrayElement(child, position);
 
     PushField(child, typeName, position);
     const TypeTreeNode& node = child.GetNode();
-    if (ignoreTypeMismatch || strcmp(child.Type(), typeName) == 0)
+    if (ignoreTypeMismatch || SameText(TypeOf(child), typeName))
         return IsFixedWithoutAlignment(node) ? kSafeReadFixedSize : kSafeReadFound;
     if (conversion != nullptr)
-        *conversion = FindTypeConversion(child.Type(), typeName);
+        *conversion = FindTypeConversion(TypeOf(child), typeName);
     return kSafeReadTypeMismatch;
 }
 
@@ -131,17 +178,17 @@ bool SafeReader::FindChild(const char* name, TypeTreeIterator& child, uint64_t& 
     const FieldRenameSet* renames = FindFieldRenames(GetFieldRenameTable(), current.typeName, name);
     const FieldRenameSet* localRenames = m_LocalRenames != nullptr ? FindFieldRenames(*m_LocalRenames, current.typeName, name) : nullptr;
     position = current.dataPosition;
-    return ScanChildren(current.node.Children(), kUnknownEnd, position, name, localRenames, renames, child);
+    return ScanChildren(FirstChild(current.node), kUnknownEnd, position, name, localRenames, renames, child);
 }
 
 // childEnd: where the first child's data ends, when known.
 bool SafeReader::ScanChildren(TypeTreeIterator child, uint64_t childEnd, uint64_t& position, const char* name, const FieldRenameSet* localRenames,
     const FieldRenameSet* renames, TypeTreeIterator& found)
 {
-    for (; !child.IsNull(); child = child.Next(), childEnd = kUnknownEnd)
+    for (; !child.IsNull(); child = NextSibling(child), childEnd = kUnknownEnd)
     {
-        const char* childName = child.Name();
-        if (strcmp(childName, name) == 0 || Contains(localRenames, childName) || Contains(renames, childName))
+        const char* childName = NameOf(child);
+        if (SameText(childName, name) || Contains(localRenames, childName) || Contains(renames, childName))
         {
             found = child;
             return true;
@@ -163,7 +210,7 @@ uint64_t SafeReader::KnownEnd(const FieldEntry& field)
         return AlignedEnd(node, field.dataPosition + uint64_t(node.m_ByteSize));
     // A structure ends where its last child does, once that child's end is
     // known.
-    if (node.m_IsArray || field.scanChildEnd == kUnknownEnd || field.scanChild.IsNull() || !field.scanChild.Next().IsNull())
+    if (node.m_IsArray || field.scanChildEnd == kUnknownEnd || field.scanChild.IsNull() || !NextSibling(field.scanChild).IsNull())
         return kUnknownEnd;
     return AlignedEnd(node, field.scanChildEnd);
 }
@@ -218,7 +265,7 @@ int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t&
             // Elements of one fixed size: the array's end follows from the
             // count just read, sparing a step back to it later.
             FieldEntry& array = m_Fields[m_Fields.size() - 2];
-            const TypeTreeIterator element = m_Fields.back().node.Next();
+            const TypeTreeIterator element = NextSibling(m_Fields.back().node);
             uint64_t end = array.dataPosition;
             if (array.node.GetNode().m_IsArray && !element.IsNull() && IsFixedWithoutAlignment(element.GetNode())
                 && SkipNodeData(array.node, end, ConvertEndianess()))
@@ -242,8 +289,8 @@ void SafeReader::EndArrayField()
 bool SafeReader::CheckArrayCount(uint32_t count)
 {
     const FieldEntry& array = m_Fields.back();
-    const TypeTreeIterator size = array.node.Children();
-    const TypeTreeIterator element = size.IsNull() ? TypeTreeIterator() : size.Next();
+    const TypeTreeIterator size = FirstChild(array.node);
+    const TypeTreeIterator element = size.IsNull() ? TypeTreeIterator() : NextSibling(size);
     if (element.IsNull())
         return true;
     uint64_t position = array.dataPosition;
@@ -258,7 +305,7 @@ void SafeReader::MoveToFixedSizeElement(int32_t index)
     const uint64_t first = m_Fields[m_Fields.size() - 2].scanPosition;
     element.dataPosition = first + uint64_t(index) * uint64_t(element.node.GetNode().m_ByteSize);
     element.scanPosition = element.dataPosition;
-    element.scanChild = element.node.Children();
+    element.scanChild = FirstChild(element.node);
     element.scanChildEnd = kUnknownEnd;
     m_Arrays.back().elementIndex = index + 1;
 }
@@ -276,8 +323,8 @@ bool SafeReader::SkipNodeData(const TypeTreeIterator& node, uint64_t& position, 
         if (swap)
             SwapEndianBytes(count);
         position += sizeof(count);
-        const TypeTreeIterator size = node.Children();
-        const TypeTreeIterator element = size.IsNull() ? TypeTreeIterator() : size.Next();
+        const TypeTreeIterator size = FirstChild(node);
+        const TypeTreeIterator element = size.IsNull() ? TypeTreeIterator() : NextSibling(size);
         if (!element.IsNull())
         {
             if (!CheckSerializedCount(m_Cache, position, count, MinimumStoredByteSize(element)))
@@ -295,7 +342,7 @@ bool SafeReader::SkipNodeData(const TypeTreeIterator& node, uint64_t& position, 
     }
     else
     {
-        for (TypeTreeIterator child = node.Children(); !child.IsNull(); child = child.Next())
+        for (TypeTreeIterator child = FirstChild(node); !child.IsNull(); child = NextSibling(child))
             if (!SkipNodeData(child, position, swap))
                 return false;
     }

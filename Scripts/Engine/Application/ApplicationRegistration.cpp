@@ -46,10 +46,7 @@ namespace
         using Profiling::Profiler;
         ScriptClassBuilder<Profiler> profiler = r.Class<Profiler>("TarvoEngine.Profiling", "Profiler");
         profiler.Method<&Profiler::GetTotalAllocatedMemoryLong>("GetTotalAllocatedMemoryLong");
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
         profiler.Method<&Profiler::GetTotalAllocatedMemory>("GetTotalAllocatedMemory");
-#pragma GCC diagnostic pop
         r.Class<UnixEpochClock>("TarvoEngine", "UnixEpochClock")
             .Field("epoch", &UnixEpochClock::epoch, kFieldPublic | kFieldNotSerialized)
             .Method<&UnixEpochClock::get_now>("get_now");

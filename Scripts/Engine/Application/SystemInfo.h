@@ -34,8 +34,10 @@ namespace TarvoEngine
         public:
             // The bytes every allocator holds, added up.
             static int64_t GetTotalAllocatedMemoryLong();
-            // The low 32 bits of the same total.
-            [[deprecated("GetTotalAllocatedMemory has been deprecated since it is limited to 4GB. Please use GetTotalAllocatedMemoryLong() instead.")]]
+            // The low 32 bits of the same total. Obsolete: "GetTotalAllocatedMemory
+            // has been deprecated since it is limited to 4GB. Please use
+            // GetTotalAllocatedMemoryLong() instead." (the runtime has no
+            // obsolete mark to carry the text).
             static uint32_t GetTotalAllocatedMemory();
         };
     }

@@ -124,7 +124,8 @@ namespace
             .TARVO_METHOD(K, get_done)
             .TARVO_METHOD(K, get_wasCanceled)
             .TARVO_METHOD(K, set_hideInput)
-            .TARVO_METHOD(K, get_canGetSelection);
+            .TARVO_METHOD(K, get_canGetSelection)
+            .TARVO_METHOD(K, get_selectionRange);
     }
 }
 

@@ -142,6 +142,10 @@ namespace
         TouchScreenKeyboard::set_hideInput(true);
         EXPECT_TRUE(source.inputHidden);
         EXPECT_TRUE(TouchScreenKeyboard::get_canGetSelection());
+        source.keyboard.selectionStart = 2;
+        source.keyboard.selectionLength = 3;
+        EXPECT_EQ(2, keyboard->get_selectionRange().start);
+        EXPECT_EQ(3, keyboard->get_selectionRange().length);
 
         keyboard->Destroy();
         EXPECT_EQ(0, keyboard->m_Ptr);
@@ -155,9 +159,15 @@ namespace
         EXPECT_TRUE(source.keyboard.active);
         keyboard->Destroy();
 
+        Ref<TouchScreenKeyboard> finalized = TouchScreenKeyboard::Open(Text("again"));
+        finalized->Finalize();
+        EXPECT_EQ(0, finalized->m_Ptr) << "the collector's finalizer releases the record";
+
         source.hasKeyboard = false;
         Ref<TouchScreenKeyboard> alone = TouchScreenKeyboard::Open(Text("start"));
         EXPECT_FALSE(TouchScreenKeyboard::get_canGetSelection());
+        EXPECT_EQ(0, alone->get_selectionRange().start) << "no controller: an empty selection";
+        EXPECT_EQ(0, alone->get_selectionRange().length);
         EXPECT_EQ("", Utf8(alone->get_text())) << "no controller: no text";
         EXPECT_FALSE(alone->get_active());
         alone->Destroy();

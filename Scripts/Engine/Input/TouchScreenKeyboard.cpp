@@ -6,6 +6,7 @@
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptConstruction.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
+#include "Scripts/Engine/Application/Application.h"
 
 namespace TarvoEngine
 {
@@ -91,8 +92,7 @@ namespace TarvoEngine
 
     bool TouchScreenKeyboard::get_isSupported()
     {
-        static ICall<int32_t()> s_Platform{ "TarvoEngine.Application::get_platform()" };
-        return HasOnScreenKeyboard(s_Platform());
+        return HasOnScreenKeyboard(Application::get_platform());
     }
 
     Ref<String> TouchScreenKeyboard::get_text()
@@ -141,5 +141,14 @@ namespace TarvoEngine
     {
         static ICall<bool()> s_Call{ "TarvoEngine.TouchScreenKeyboard::get_canGetSelection()" };
         return s_Call();
+    }
+
+    RangeInt TouchScreenKeyboard::get_selectionRange()
+    {
+        static ICall<void(Ref<TouchScreenKeyboard>, int32_t*, int32_t*)> s_Call{
+            "TarvoEngine.TouchScreenKeyboard::GetSelectionInternal(System.Int32&,System.Int32&)" };
+        RangeInt range;
+        s_Call(RefTo(this), &range.start, &range.length);
+        return range;
     }
 }

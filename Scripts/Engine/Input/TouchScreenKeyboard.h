@@ -8,6 +8,7 @@
 #include "Platform/Host/InputSource.h"
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/RangeInt.h"
 
 class String;
 
@@ -73,6 +74,9 @@ namespace TarvoEngine
         bool get_wasCanceled();
         static void set_hideInput(bool hidden);
         static bool get_canGetSelection();
+        // (start, length) of the shared keyboard's selection; (0, 0) while
+        // there is no keyboard controller.
+        RangeInt get_selectionRange();
 
         void Destroy();
 

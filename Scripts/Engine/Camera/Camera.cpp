@@ -1,0 +1,130 @@
+#include "Scripts/Engine/Camera/Camera.h"
+
+#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+
+namespace TarvoEngine
+{
+    namespace
+    {
+        typedef Ref<GameObject> RaycastCall(Ref<Camera>, ::Ray*, float, int32_t);
+
+        template<class R>
+        R Read(const ICall<R(Ref<Camera>)>& call, Camera* camera)
+        {
+            return call(RefTo(camera));
+        }
+    }
+
+    int32_t Camera::get_allCamerasCount()
+    {
+        static ICall<int32_t()> s_Call{ "TarvoEngine.Camera::get_allCamerasCount()" };
+        return s_Call();
+    }
+
+    int32_t Camera::GetAllCameras(const Ref<Array<Ref<Camera>>>& cameras)
+    {
+        static ICall<int32_t(Ref<Array<Ref<Camera>>>)> s_Call{ "TarvoEngine.Camera::GetAllCameras(TarvoEngine.Camera[])" };
+        return s_Call(cameras);
+    }
+
+    Ref<Object> Camera::get_targetTexture()
+    {
+        static ICall<Ref<Object>(Ref<Camera>)> s_Call{ "TarvoEngine.Camera::get_targetTexture()" };
+        return Read(s_Call, this);
+    }
+
+    Rect Camera::get_pixelRect()
+    {
+        static ICall<void(Ref<Camera>, Rectf*)> s_Call{ "TarvoEngine.Camera::INTERNAL_get_pixelRect(TarvoEngine.Rect&)" };
+        Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
+        s_Call(RefTo(this), &rect);
+        return Rect(rect.x, rect.y, rect.width, rect.height);
+    }
+
+    int32_t Camera::get_eventMask()
+    {
+        static ICall<int32_t(Ref<Camera>)> s_Call{ "TarvoEngine.Camera::get_eventMask()" };
+        return Read(s_Call, this);
+    }
+
+    int32_t Camera::get_cullingMask()
+    {
+        static ICall<int32_t(Ref<Camera>)> s_Call{ "TarvoEngine.Camera::get_cullingMask()" };
+        return Read(s_Call, this);
+    }
+
+    float Camera::get_nearClipPlane()
+    {
+        static ICall<float(Ref<Camera>)> s_Call{ "TarvoEngine.Camera::get_nearClipPlane()" };
+        return Read(s_Call, this);
+    }
+
+    float Camera::get_farClipPlane()
+    {
+        static ICall<float(Ref<Camera>)> s_Call{ "TarvoEngine.Camera::get_farClipPlane()" };
+        return Read(s_Call, this);
+    }
+
+    CameraClearFlags Camera::get_clearFlags()
+    {
+        static ICall<int32_t(Ref<Camera>)> s_Call{ "TarvoEngine.Camera::get_clearFlags()" };
+        return static_cast<CameraClearFlags>(Read(s_Call, this));
+    }
+
+    Ray Camera::ScreenPointToRay(Vector3 position)
+    {
+        static ICall<void(Ref<Camera>, Vector3f*, ::Ray*)> s_Call{
+            "TarvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Ray&)" };
+        Vector3f point = ToNative(position);
+        ::Ray ray{};
+        s_Call(RefTo(this), &point, &ray);
+        return std::bit_cast<Ray>(ray);
+    }
+
+    Ref<GameObject> Camera::RaycastTry(const Ref<Camera>& camera, Ray ray, float distance, int32_t layerMask)
+    {
+        static ICall<RaycastCall> s_Call{ "TarvoEngine.Camera::INTERNAL_CALL_RaycastTry(TarvoEngine.Camera,TarvoEngine.Ray&,System.Single,System.Int32)" };
+        ::Ray native = std::bit_cast<::Ray>(ray);
+        return s_Call(camera, &native, distance, layerMask);
+    }
+
+    Ref<GameObject> Camera::RaycastTry2D(const Ref<Camera>& camera, Ray ray, float distance, int32_t layerMask)
+    {
+        static ICall<RaycastCall> s_Call{ "TarvoEngine.Camera::INTERNAL_CALL_RaycastTry2D(TarvoEngine.Camera,TarvoEngine.Ray&,System.Single,System.Int32)" };
+        ::Ray native = std::bit_cast<::Ray>(ray);
+        return s_Call(camera, &native, distance, layerMask);
+    }
+
+    Ref<GUIElement> GUILayer::HitTest(Vector3 screenPosition)
+    {
+        static ICall<Ref<GUIElement>(Ref<GUILayer>, Vector3f*)> s_Call{ "TarvoEngine.GUILayer::INTERNAL_CALL_HitTest(TarvoEngine.GUILayer,TarvoEngine.Vector3&)" };
+        Vector3f position = ToNative(screenPosition);
+        return s_Call(RefTo(this), &position);
+    }
+}
+
+void RegisterCameraScriptClasses(ScriptRegistration& r)
+{
+    using namespace TarvoEngine;
+    r.Class<CameraClearFlags>("TarvoEngine", "CameraClearFlags")
+        .Value("Skybox", CameraClearFlags::Skybox)
+        .Value("SolidColor", CameraClearFlags::SolidColor)
+        .Value("Depth", CameraClearFlags::Depth)
+        .Value("Nothing", CameraClearFlags::Nothing);
+    r.Class<Camera>("TarvoEngine", "Camera")
+        .TARVO_METHOD(Camera, get_allCamerasCount)
+        .TARVO_METHOD(Camera, GetAllCameras)
+        .TARVO_METHOD(Camera, get_targetTexture)
+        .TARVO_METHOD(Camera, get_pixelRect)
+        .TARVO_METHOD(Camera, get_eventMask)
+        .TARVO_METHOD(Camera, get_cullingMask)
+        .TARVO_METHOD(Camera, get_nearClipPlane)
+        .TARVO_METHOD(Camera, get_farClipPlane)
+        .TARVO_METHOD(Camera, get_clearFlags)
+        .TARVO_METHOD(Camera, ScreenPointToRay)
+        .TARVO_METHOD(Camera, RaycastTry)
+        .TARVO_METHOD(Camera, RaycastTry2D);
+    r.Class<GUIElement>("TarvoEngine", "GUIElement");
+    r.Class<GUILayer>("TarvoEngine", "GUILayer").TARVO_METHOD(GUILayer, HitTest);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// "TarvoEngine.Camera", "TarvoEngine.GUILayer" and "TarvoEngine.GUIElement":
+// the members the mouse-event sender calls. Their native side comes with
+// the camera module.
+#include <cstdint>
+#include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Ray.h"
+#include "Scripts/Engine/Math/Rect.h"
+#include "Scripts/Engine/Math/Vector3.h"
+
+namespace TarvoEngine
+{
+    enum class CameraClearFlags : int32_t
+    {
+        Skybox = 1,
+        SolidColor = 2,
+        Depth = 3,
+        Nothing = 4
+    };
+
+    class Camera : public Behaviour
+    {
+        TARVO_CLASS_NAMED(Camera, Behaviour, "Camera", "TarvoEngine", kEngineImage)
+    public:
+        static int32_t get_allCamerasCount();
+        // Fills cameras in camera-list order; the count filled.
+        static int32_t GetAllCameras(const Ref<Array<Ref<Camera>>>& cameras);
+
+        // The render texture drawn into, or null for the screen.
+        Ref<Object> get_targetTexture();
+        Rect get_pixelRect();
+        int32_t get_eventMask();
+        int32_t get_cullingMask();
+        float get_nearClipPlane();
+        float get_farClipPlane();
+        CameraClearFlags get_clearFlags();
+        Ray ScreenPointToRay(Vector3 position);
+
+        // The game object a 3D or 2D physics ray hits first, or null.
+        static Ref<GameObject> RaycastTry(const Ref<Camera>& camera, Ray ray, float distance, int32_t layerMask);
+        static Ref<GameObject> RaycastTry2D(const Ref<Camera>& camera, Ray ray, float distance, int32_t layerMask);
+    };
+
+    class GUIElement : public Behaviour
+    {
+        TARVO_CLASS_NAMED(GUIElement, Behaviour, "GUIElement", "TarvoEngine", kEngineImage)
+    };
+
+    class GUILayer : public Behaviour
+    {
+        TARVO_CLASS_NAMED(GUILayer, Behaviour, "GUILayer", "TarvoEngine", kEngineImage)
+    public:
+        // The GUI element drawn at a screen position for the layer's camera.
+        Ref<GUIElement> HitTest(Vector3 screenPosition);
+    };
+}
+
+class ScriptRegistration;
+
+void RegisterCameraScriptClasses(ScriptRegistration& r);
