@@ -1,6 +1,7 @@
 // The builder's scripted data: every behaviour stores the tree the reader
 // generates for its class; a class that is not registered, or a listener
-// method its class does not have, fails the build with a message naming it.
+// method its class does not have (declared by the level or stored in an
+// event field), fails the build with a message naming it.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
@@ -64,16 +65,27 @@ TEST_F(ScriptedDataLayouts, EveryWrittenBehaviourStoresTheTreeTheReaderGenerates
 
 TEST(ScriptedData, AnUnregisteredClassOrAnUnresolvedListenerFailsTheBuildNamingIt)
 {
+    // A stored listener is either declared by the level or held in the
+    // holder's event field (signalMethod, called on the holder itself).
     const struct
     {
         const char* className;
         ScriptedListener listener;
+        const char* signalMethod;
         const char* error;
     } cases[] = {
-        { "PlayerTests.Messenger", { "Only", "PlayerTests.Messenger", "OnDestroy" }, nullptr },
-        { "PlayerTests.Missing", { "Only", "PlayerTests.Messenger", "OnDestroy" }, "Sample data: the script class PlayerTests.Missing is not registered." },
-        { "PlayerTests.Messenger", { "Only", "PlayerTests.Messenger", "Vanish" },
+        { "PlayerTests.Messenger", { "Only", "PlayerTests.Messenger", "OnDestroy" }, nullptr, nullptr },
+        { "PlayerTests.Missing", { "Only", "PlayerTests.Messenger", "OnDestroy" }, nullptr,
+            "Sample data: the script class PlayerTests.Missing is not registered." },
+        { "PlayerTests.Messenger", { "Only", "PlayerTests.Messenger", "Vanish" }, nullptr,
             "Sample data: the listener method PlayerTests.Messenger.Vanish on Only does not resolve." },
+        { "PlayerTests.FieldHolder", { "Only", "PlayerTests.FieldHolder", "OnDestroy" }, "OnDestroy", nullptr },
+        // OnApplicationPause takes a bool: a listener without arguments does
+        // not resolve to it.
+        { "PlayerTests.FieldHolder", { "Only", "PlayerTests.FieldHolder", "OnDestroy" }, "OnApplicationPause",
+            "Sample data: the listener method PlayerTests.FieldHolder.OnApplicationPause on Only does not resolve." },
+        { "PlayerTests.FieldHolder", { "Only", "PlayerTests.FieldHolder", "OnDestroy" }, "Vanish",
+            "Sample data: the listener method PlayerTests.FieldHolder.Vanish on Only does not resolve." },
     };
     for (const auto& c : cases)
     {
@@ -82,12 +94,17 @@ TEST(ScriptedData, AnUnregisteredClassOrAnUnresolvedListenerFailsTheBuildNamingI
         level.objects = { { "Only", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) } };
         level.behaviours = { { "Only", c.className, true } };
         level.listeners = { c.listener };
+        if (c.signalMethod != nullptr)
+            level.fill = [&c](const ScriptedLevelContents& contents) { return SetSignalListener(contents, "Only", "Only", c.className, c.signalMethod); };
         LogCapture log;
         SampleDataFiles files;
         EXPECT_EQ(c.error == nullptr, BuildScriptedDataFiles(level, files));
         if (c.error != nullptr)
         {
             log.ExpectMessage(c.error, kLogTypeError);
+            // Found while the level is written.
+            if (c.signalMethod != nullptr)
+                log.ExpectMessage("Sample data: \"level0\" could not be written.", kLogTypeError);
         }
         else
         {

@@ -41,8 +41,26 @@ bool FillFields(const ScriptedLevelContents& contents, int32_t quitFrame)
     holder->target = target;
     thrower->throwFrame = kThrowFrame;
     quitter->quitFrame = quitFrame;
-    return true;
+    return SetSignalListener(contents, "Holder", "Runner", "PlayerTests.CoroutineRunner", "LateUpdate");
 }
+}
+
+bool SetSignalListener(const ScriptedLevelContents& contents, const char* holderObject, const char* targetObject, const char* targetClass,
+    const char* method)
+{
+    using namespace TarvoEngine::Events;
+    ScriptFrameScope frame;
+    Ref<FieldHolder> holder = Behaviour<FieldHolder>(contents, holderObject, "PlayerTests.FieldHolder");
+    Ref<Messenger> target = Behaviour<Messenger>(contents, targetObject, targetClass);
+    if (holder == nullptr || target == nullptr)
+        return false;
+    Ref<SerializedListener> listener = New<SerializedListener>();
+    listener->m_TargetObject = target;
+    listener->m_Method = String::NewFromUTF8(method);
+    listener->m_ArgumentMode = ListenerArgumentMode::Void;
+    holder->signal = New<TarvoEvent<>>();
+    holder->signal->m_SerializedListeners->m_Entries->Add(listener);
+    return true;
 }
 
 ScriptedLevel MakeScriptedTestLevel(int32_t quitFrame)

@@ -5,7 +5,8 @@
 //     Child   Messenger, at (1, 2, 3) under Parent
 //   Holder    FieldHolder: count 7, ratio 2.5, label "seven", mood Grim,
 //             numbers 1,2,3, names alpha,beta, settings 4/"deep", partner
-//             Runner's CoroutineRunner, target Child's Transform
+//             Runner's CoroutineRunner, target Child's Transform, signal
+//             with a listener calling Runner's LateUpdate
 //   Runner    CoroutineRunner
 //   Thrower   Thrower, throwing in frame kThrowFrame
 //   Quitter   Quitter, quitting in the frame the options give
@@ -15,6 +16,12 @@
 #include "tools/DataBuilder/ScriptedData.h"
 
 constexpr int32_t kThrowFrame = 6;
+
+// Stores in the FieldHolder of holderObject a signal with one listener
+// without arguments calling method on targetObject's behaviour of
+// targetClass; false when either behaviour is missing.
+bool SetSignalListener(const ScriptedLevelContents& contents, const char* holderObject, const char* targetObject, const char* targetClass,
+    const char* method);
 
 // quitFrame 0: the quitter never quits.
 ScriptedLevel MakeScriptedTestLevel(int32_t quitFrame);

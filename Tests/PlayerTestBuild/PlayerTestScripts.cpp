@@ -155,7 +155,8 @@ int32_t RegisterPlayerTestScriptClasses()
         .TARVO_FIELD(FieldHolder, names, kFieldPublic)
         .TARVO_FIELD(FieldHolder, settings, kFieldPublic)
         .TARVO_FIELD(FieldHolder, partner, kFieldPublic)
-        .TARVO_FIELD(FieldHolder, target, kFieldPublic);
+        .TARVO_FIELD(FieldHolder, target, kFieldPublic)
+        .TARVO_FIELD(FieldHolder, signal, kFieldPublic);
     r.Class<CoroutineRunner>(kNamespace, "CoroutineRunner")
         .MessageMethods()
         .Method<&CoroutineRunner::AfterNull>("AfterNull", kMethodPrivate)

@@ -8,6 +8,7 @@
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Events/TarvoEvent.h"
 
 namespace PlayerTests
 {
@@ -75,6 +76,8 @@ namespace PlayerTests
         Ref<Settings> settings;
         Ref<Messenger> partner;
         Ref<TarvoEngine::Transform> target;
+        // Stored listeners only; never invoked.
+        Ref<TarvoEngine::Events::TarvoEvent<>> signal;
     };
 
     // Starts one coroutine of each kind of wait from Start.

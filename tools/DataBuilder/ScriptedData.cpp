@@ -7,13 +7,16 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Files/FileUtilities.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/ScriptingMetadataOperations.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Scripts/Engine/Events/TarvoEventBase.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -62,6 +65,11 @@ bool MakeScripts(const ScriptedLevel& level, SampleObjects& objects, SampleScrip
     return true;
 }
 
+void ReportUnresolvedListener(const char* className, const char* methodName, const char* object)
+{
+    ErrorString(FormatString("Sample data: the listener method %s.%s on %s does not resolve.", className, methodName, object).c_str());
+}
+
 bool CheckListeners(const ScriptedLevel& level)
 {
     for (const ScriptedListener& listener : level.listeners)
@@ -71,9 +79,44 @@ bool CheckListeners(const ScriptedLevel& level)
             return false;
         if (ScriptLookup::FindMethod(klass, listener.methodName, -1) == nullptr)
         {
-            ErrorString(FormatString("Sample data: the listener method %s.%s on %s does not resolve.", listener.className, listener.methodName,
-                listener.object).c_str());
+            ReportUnresolvedListener(listener.className, listener.methodName, listener.object);
             return false;
+        }
+    }
+    return true;
+}
+
+// Each complete listener stored in the behaviour's event fields must name a
+// method its target's class has for the listener's argument mode, as the
+// event resolves it when first invoked.
+bool CheckEventListeners(ScriptObject& behaviour, const char* object)
+{
+    using namespace TarvoEngine::Events;
+    ScriptFrameScope frame;
+    const ScriptClass* eventClass = TarvoEventBase::StaticClass();
+    for (const ScriptClass* klass = behaviour.GetClass(); klass != nullptr; klass = klass->parent)
+    {
+        const ScriptClassMetadata* metadata = GetMetadata(klass);
+        if (metadata == nullptr)
+            continue;
+        for (const ScriptFieldInfo* field : metadata->fields)
+        {
+            if (field->offset < 0 || field->type == nullptr || !field->type->IsSubclassOf(eventClass, false))
+                continue;
+            ScriptObject* stored = *reinterpret_cast<ScriptObject* const*>(reinterpret_cast<const char*>(&behaviour) + field->offset);
+            const Ref<TarvoEventBase> event = As<TarvoEventBase>(Ref<ScriptObject>::FromObject(stored));
+            if (event.IsNull() || event->m_SerializedListeners.IsNull() || event->m_SerializedListeners->m_Entries.IsNull())
+                continue;
+            const Ref<List<Ref<SerializedListener>>>& entries = event->m_SerializedListeners->m_Entries;
+            for (int32_t i = 0; i < entries->get_Count(); ++i)
+            {
+                const Ref<SerializedListener> entry = entries->get_Item(i);
+                if (entry.IsNull() || !entry->IsComplete() || !event->ResolveListenerMethod(entry).IsNull())
+                    continue;
+                const core::string className = Scripting::GetTypeName(entry->m_TargetObject.GetObject()->GetClass());
+                ReportUnresolvedListener(className.c_str(), entry->m_Method->ToUTF8().c_str(), object);
+                return false;
+            }
         }
     }
     return true;
@@ -165,6 +208,12 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const SampleScripts& scripts
     {
         ErrorString("Sample data: the scripted level's fields could not be set.");
         return false;
+    }
+    for (const ScriptedLevelBehaviour& entry : level.behaviours)
+    {
+        ScriptObject* behaviour = ToScriptObject(contents.FindBehaviour(entry.object, entry.className));
+        if (behaviour != nullptr && !CheckEventListeners(*behaviour, entry.object))
+            return false;
     }
     StoreActiveStates(level, *activeState, contents);
     SerializedFileWriter writer;

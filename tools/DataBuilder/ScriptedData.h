@@ -77,6 +77,8 @@ struct ScriptedLevel
 
 // The four files of the data folder, as BuildSampleDataFiles names them.
 // False, with a logged error, when a class is not registered, a listener
-// method does not resolve, or an object could not be made or written.
+// method does not resolve (one the level declares, or one stored in an
+// event field of a behaviour once the fields are set), or an object could
+// not be made or written.
 bool BuildScriptedDataFiles(const ScriptedLevel& level, SampleDataFiles& files);
 bool BuildScriptedData(const core::string& folder, const ScriptedLevel& level);
