@@ -1,6 +1,7 @@
 #include "Runtime/Core/Math/ColorUtility.h"
 
 #include <atomic>
+#include "Runtime/Core/Strings/HexDigits.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 
 namespace
@@ -39,11 +40,6 @@ namespace
 
     // '#' and at most eight digits.
     const size_t kMaxHexColorLength = 9;
-
-    bool IsHexDigit(char c)
-    {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    }
 
     bool ParseNamedColor(const core::string& text, ColorRGBA32& out)
     {

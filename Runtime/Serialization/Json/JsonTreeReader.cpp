@@ -9,6 +9,7 @@
 #include <cstring>
 #include <locale.h>
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Strings/HexDigits.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Serialization/Json/JsonDocument.h"
 #include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
@@ -151,11 +152,6 @@ namespace
         if (node.IsString())
             return SimpleStringToFloat(node.GetString());
         return 0.0;
-    }
-
-    bool IsHexDigit(char c)
-    {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
     }
 
     // 16 hexadecimal characters, two per byte in memory order; anything
