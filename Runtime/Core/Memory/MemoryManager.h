@@ -21,6 +21,7 @@ class StackAllocator;
 template<class T> class TLSAllocator;
 template<class T> class DynamicHeapAllocator;
 class LowLevelAllocator;
+class SmallBlockHeap;
 
 class MemoryManager
 {
@@ -79,17 +80,25 @@ private:
     {
         BaseAllocator* allocator;
         MemoryLabel alias;  // 0: none
+        // The small-block heap of a default allocator the label routes to:
+        // small requests go straight to it.
+        SmallBlockHeap* smallBlocks;
     };
 
     void InitializeAllocators();
     void SetUpDebugAllocator();
     void SetUpDefaultAllocators();
     void Register(BaseAllocator* allocator);
-    void RouteLabels(const MemoryLabel* labels, size_t count, BaseAllocator* allocator);
-    void RouteAllLabels(BaseAllocator* allocator);
+    void RouteLabel(MemoryLabel label, BaseAllocator* allocator, SmallBlockHeap* smallBlocks = nullptr);
+    void RouteLabels(const MemoryLabel* labels, size_t count, BaseAllocator* allocator, SmallBlockHeap* smallBlocks = nullptr);
+    void RouteAllLabels(BaseAllocator* allocator, SmallBlockHeap* smallBlocks = nullptr);
     void Shutdown();
 
     BaseAllocator* RouteFor(MemoryLabel label) const;
+    // The small-block heap that serves a request of this label, size and
+    // alignment the same way its routed allocator would; null when the
+    // request needs the full route.
+    SmallBlockHeap* SmallBlocksFor(MemoryLabel label, size_t size, size_t alignment) const;
     BaseAllocator* CustomSlotAllocator(MemoryLabel label) const;
     void DeallocateFromOwner(void* pointer);
     bool IsActive() const { return m_Active.load(std::memory_order_acquire); }

@@ -7,6 +7,9 @@
 
 // ---- Slabs, slots and size classes ----
 
+// The first cache line holds what every free reads; the fields the class
+// lock guards sit on the next, so a thread writing one slab's lists does not
+// take the line away from threads checking their blocks of it.
 struct SmallBlockHeap::Slab
 {
     // Generation of the owning heap: never reused, so a slab left behind by
@@ -15,14 +18,14 @@ struct SmallBlockHeap::Slab
     uint32_t sizeClass;
     uint32_t slotSize;
     uint32_t slotCount;
-    // Slots out of the shared lists: live or in some thread's cache.
-    uint32_t usedSlots;
-    // Slots from here on were never handed out; their bytes, pad word
-    // included, are whatever the memory held. Read by any thread.
-    uint32_t bumpIndex;
     // ceil(2^32 / slotSize): offset * slotMagic >> 32 is offset / slotSize
     // for every offset inside a slab.
     uint32_t slotMagic;
+    // Slots from here on were never handed out; their bytes, pad word
+    // included, are whatever the memory held. Read by any thread.
+    uint32_t bumpIndex;
+    // Slots out of the shared lists: live or in some thread's cache.
+    alignas(64) uint32_t usedSlots;
     void* freeList;
     Slab* next;
     Slab* previous;
@@ -36,7 +39,7 @@ namespace
 
     // Slots start past the slab header; each is the pad word, the pad
     // length, the size header, then the data.
-    constexpr size_t kFirstSlot = 64;
+    constexpr size_t kFirstSlot = 128;
     constexpr size_t kSlotHeader = 16;
     static_assert(sizeof(SmallBlockHeap::Slab) <= kFirstSlot, "the slab header fits before the first slot");
     // A live slot's pad word holds the pad filler; a free one holds 0.
@@ -297,7 +300,7 @@ SmallBlockHeap::Slab* SmallBlockHeap::NewSlab(int32_t sizeClass)
         return nullptr;
     const uint32_t slotSize = static_cast<uint32_t>(SlotSizeOf(sizeClass));
     const uint32_t slotMagic = static_cast<uint32_t>(((uint64_t(1) << 32) + slotSize - 1) / slotSize);
-    Slab* slab = new (memory) Slab{m_Generation, uint32_t(sizeClass), slotSize, uint32_t((kSlabSize - kFirstSlot) / slotSize), 0, 0, slotMagic, nullptr, nullptr, nullptr};
+    Slab* slab = new (memory) Slab{m_Generation, uint32_t(sizeClass), slotSize, uint32_t((kSlabSize - kFirstSlot) / slotSize), slotMagic, 0, 0, nullptr, nullptr, nullptr};
     if (!MarkSlab(slab, true))
     {
         LowLevelAllocator::Free(memory);
