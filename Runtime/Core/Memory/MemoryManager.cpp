@@ -73,10 +73,13 @@ namespace
     }
 }
 
-MemoryManager& GetMemoryManager()
+constinit std::atomic<MemoryManager*> g_MemoryManager{nullptr};
+
+MemoryManager& CreateMemoryManager()
 {
     // Thread-safe one-time construction that allocates nothing.
     static MemoryManager* const manager = ArenaNew<MemoryManager>();
+    g_MemoryManager.store(manager, std::memory_order_release);
     return *manager;
 }
 
@@ -113,15 +116,6 @@ BaseAllocator* MemoryManager::RouteFor(MemoryLabel label) const
     return allocator != nullptr ? allocator : GetAllocator(kMemDefault);
 }
 
-SmallBlockHeap* MemoryManager::SmallBlocksFor(MemoryLabel label, size_t size, size_t alignment) const
-{
-    // Any alignment from 1 to 16 is raised to 16, which the heap serves;
-    // such a request cannot overflow.
-    if (static_cast<uint32_t>(label) >= kMemLabelCount || alignment - 1 >= 16 || size > SmallBlockHeap::kMaxSize || !IsActive())
-        return nullptr;
-    return m_Labels[label].smallBlocks;
-}
-
 MemoryLabel MemoryManager::GetCrossThreadLabel(MemoryLabel label) const
 {
     if (label >= 0 && label < kMemLabelCount && m_Labels[label].alias != 0)
@@ -129,13 +123,10 @@ MemoryLabel MemoryManager::GetCrossThreadLabel(MemoryLabel label) const
     return label;
 }
 
-void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+void* MemoryManager::AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
 {
     if (size == 0)
         size = 1;
-    if (SmallBlockHeap* smallBlocks = SmallBlocksFor(label, size, alignment))
-        if (void* pointer = smallBlocks->Allocate(size))
-            return pointer;
     if (!NormaliseRequest(size, &alignment, options))
         return nullptr;
     if (!IsActive())
@@ -200,13 +191,10 @@ void* MemoryManager::Reallocate(void* pointer, size_t size, size_t alignment, Me
     return block;
 }
 
-void MemoryManager::Deallocate(void* pointer, MemoryLabel label)
+void MemoryManager::DeallocateRouted(void* pointer, MemoryLabel label)
 {
     if (pointer == nullptr)
         return;
-    if (SmallBlockHeap* smallBlocks = SmallBlocksFor(label, 1, 16))
-        if (smallBlocks->TryDeallocate(pointer))
-            return;
     if (!IsActive())
     {
         DeallocateFromOwner(pointer);
