@@ -65,7 +65,7 @@ namespace
     int32_t ClassOf(size_t size) { return kClassTable.ofGranule[(size + 15) / 16]; }
     size_t SlotSizeOf(int32_t sizeClass) { return kClassSizes[sizeClass] + kSlotHeader; }
 
-    // Cache sizes: about 32 KB of slots per class, at least 8 and at most 128.
+    // Cache sizes: about 64 KB of slots per class, at least 16 and at most 128.
     struct CacheLimits
     {
         uint32_t ofClass[SmallBlockHeap::kClassCount];
@@ -73,8 +73,8 @@ namespace
         {
             for (size_t c = 0; c < SmallBlockHeap::kClassCount; ++c)
             {
-                const size_t slots = 32 * 1024 / (kClassSizes[c] + kSlotHeader);
-                ofClass[c] = static_cast<uint32_t>(slots < 8 ? 8 : slots > 128 ? 128 : slots);
+                const size_t slots = 64 * 1024 / (kClassSizes[c] + kSlotHeader);
+                ofClass[c] = static_cast<uint32_t>(slots < 16 ? 16 : slots > 128 ? 128 : slots);
             }
         }
     };
