@@ -461,14 +461,19 @@ void SmallBlockHeap::Flush(ThreadRecord& record, int32_t sizeClass, uint32_t cou
 
 // ---- Statistics ----
 
-void SmallBlockHeap::Count(ThreadRecord* record, int64_t usedDelta, int32_t countDelta)
+void SmallBlockHeap::CountShared(int64_t usedDelta, int32_t countDelta)
+{
+    m_SharedUsedBytes.fetch_add(usedDelta, std::memory_order_relaxed);
+    m_SharedAllocationCount.fetch_add(countDelta, std::memory_order_relaxed);
+    if (usedDelta > 0)
+        UpdatePeak();
+}
+
+inline void SmallBlockHeap::Count(ThreadRecord* record, int64_t usedDelta, int32_t countDelta)
 {
     if (record == nullptr)
     {
-        m_SharedUsedBytes.fetch_add(usedDelta, std::memory_order_relaxed);
-        m_SharedAllocationCount.fetch_add(countDelta, std::memory_order_relaxed);
-        if (usedDelta > 0)
-            UpdatePeak();
+        CountShared(usedDelta, countDelta);
         return;
     }
     const int64_t used = record->usedBytes + usedDelta;
@@ -572,6 +577,8 @@ void* SmallBlockHeap::Allocate(size_t size)
         data = list.head;
         list.head = NextOf(data);
         --list.count;
+        // The next request reads the next slot's link.
+        __builtin_prefetch(list.head);
     }
     WriteSizeHeader(data, size);
     StorePadWord(data, kSlotLive);

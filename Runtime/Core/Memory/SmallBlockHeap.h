@@ -76,6 +76,8 @@ private:
     void ReleaseRecord(ThreadRecord* record);
 
     void Count(ThreadRecord* record, int64_t usedDelta, int32_t countDelta);
+    // Counts a request of a thread without a record.
+    void CountShared(int64_t usedDelta, int32_t countDelta);
     // Under the record lock.
     int64_t SumUsedBytes(int64_t* recordCount) const;
     void UpdatePeak();
