@@ -193,6 +193,20 @@ struct alignas(64) SmallBlockHeap::ThreadRecord
 
 namespace
 {
+    void* PopCached(SmallBlockHeap::ThreadRecord::FreeList& list)
+    {
+        void* data = list.head;
+        list.head = NextOf(data);
+        --list.count;
+        return data;
+    }
+
+    void MarkLive(void* data, size_t size)
+    {
+        WriteSizeHeader(data, size);
+        StorePadWord(data, kSlotLive);
+    }
+
     // Heaps with a cache slot; a thread's slot entry is valid while its
     // generation matches the heap's.
     constexpr int32_t kMaxHeaps = 64;
@@ -451,12 +465,7 @@ void SmallBlockHeap::Flush(ThreadRecord& record, int32_t sizeClass, uint32_t cou
     ThreadRecord::FreeList& list = record.lists[sizeClass];
     ScopedMutexLock lock(m_Classes[sizeClass].lock);
     for (uint32_t i = 0; i < count && list.head != nullptr; ++i)
-    {
-        void* data = list.head;
-        list.head = NextOf(data);
-        --list.count;
-        ReturnToSlab(data);
-    }
+        ReturnToSlab(PopCached(list));
 }
 
 // ---- Statistics ----
@@ -469,17 +478,19 @@ void SmallBlockHeap::CountShared(int64_t usedDelta, int32_t countDelta)
         UpdatePeak();
 }
 
+inline bool SmallBlockHeap::CountOnRecord(ThreadRecord& record, int64_t usedDelta, int32_t countDelta)
+{
+    const int64_t used = record.usedBytes + usedDelta;
+    StoreRelaxed(record.usedBytes, used);
+    StoreRelaxed(record.allocationCount, record.allocationCount + countDelta);
+    return used > LoadRelaxed(record.peakLimit);
+}
+
 inline void SmallBlockHeap::Count(ThreadRecord* record, int64_t usedDelta, int32_t countDelta)
 {
     if (record == nullptr)
-    {
         CountShared(usedDelta, countDelta);
-        return;
-    }
-    const int64_t used = record->usedBytes + usedDelta;
-    StoreRelaxed(record->usedBytes, used);
-    StoreRelaxed(record->allocationCount, record->allocationCount + countDelta);
-    if (used > LoadRelaxed(record->peakLimit))
+    else if (CountOnRecord(*record, usedDelta, countDelta))
         UpdatePeak();
 }
 
@@ -539,7 +550,7 @@ uint64_t SmallBlockHeap::GetPeakUsedBytes() const
 
 // ---- Blocks ----
 
-SmallBlockHeap::Slab* SmallBlockHeap::LiveSlabOf(const void* pointer) const
+inline SmallBlockHeap::Slab* SmallBlockHeap::LiveSlabOf(const void* pointer) const
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     if (!IsSlab(address))
@@ -557,7 +568,25 @@ SmallBlockHeap::Slab* SmallBlockHeap::LiveSlabOf(const void* pointer) const
     return LoadPadWord(pointer) == kSlotLive ? slab : nullptr;
 }
 
-void* SmallBlockHeap::Allocate(size_t size)
+// The calling thread's record when it is already attached, else null.
+inline SmallBlockHeap::ThreadRecord* SmallBlockHeap::AttachedRecord() const
+{
+    if (m_Slot < 0)
+        return nullptr;
+    const CacheSlot& slot = t_CacheSlots[m_Slot];
+    return slot.generation == m_Generation ? slot.record : nullptr;
+}
+
+template<class T>
+T SmallBlockHeap::UpdatePeakAndReturn(T result)
+{
+    UpdatePeak();
+    return result;
+}
+
+// Every path but a cached slot on an attached thread: attaching, refilling,
+// and a thread without a record.
+void* SmallBlockHeap::AllocateUncached(size_t size)
 {
     const int32_t sizeClass = ClassOf(size);
     ThreadRecord* record = CurrentRecord();
@@ -574,15 +603,29 @@ void* SmallBlockHeap::Allocate(size_t size)
         ThreadRecord::FreeList& list = record->lists[sizeClass];
         if (list.head == nullptr && !Refill(*record, sizeClass))
             return nullptr;
-        data = list.head;
-        list.head = NextOf(data);
-        --list.count;
-        // The next request reads the next slot's link.
-        __builtin_prefetch(list.head);
+        data = PopCached(list);
     }
-    WriteSizeHeader(data, size);
-    StorePadWord(data, kSlotLive);
+    MarkLive(data, size);
     Count(record, static_cast<int64_t>(size), 1);
+    return data;
+}
+
+// The usual request makes no call: the slot comes off the thread's cache and
+// only passing the peak limit leaves this path.
+void* SmallBlockHeap::Allocate(size_t size)
+{
+    ThreadRecord* record = AttachedRecord();
+    if (record == nullptr)
+        return AllocateUncached(size);
+    ThreadRecord::FreeList& list = record->lists[ClassOf(size)];
+    if (list.head == nullptr)
+        return AllocateUncached(size);
+    void* data = PopCached(list);
+    // The next request reads the next slot's link.
+    __builtin_prefetch(list.head);
+    MarkLive(data, size);
+    if (CountOnRecord(*record, static_cast<int64_t>(size), 1))
+        return UpdatePeakAndReturn(data);
     return data;
 }
 
@@ -596,19 +639,21 @@ bool SmallBlockHeap::TryDeallocate(void* pointer)
     ThreadRecord* record = CurrentRecord();
     if (record == nullptr)
     {
-        ScopedMutexLock lock(m_Classes[slab->sizeClass].lock);
-        ReturnToSlab(pointer);
+        {
+            ScopedMutexLock lock(m_Classes[slab->sizeClass].lock);
+            ReturnToSlab(pointer);
+        }
+        CountShared(-size, -1);
+        return true;
     }
-    else
-    {
-        ThreadRecord::FreeList& list = record->lists[slab->sizeClass];
-        NextOf(pointer) = list.head;
-        list.head = pointer;
-        const uint32_t limit = CacheLimit(slab->sizeClass);
-        if (++list.count > limit)
-            Flush(*record, slab->sizeClass, limit / 2);
-    }
-    Count(record, -size, -1);
+    ThreadRecord::FreeList& list = record->lists[slab->sizeClass];
+    NextOf(pointer) = list.head;
+    list.head = pointer;
+    const uint32_t limit = CacheLimit(slab->sizeClass);
+    if (++list.count > limit)
+        Flush(*record, slab->sizeClass, limit / 2);
+    if (CountOnRecord(*record, -size, -1))
+        return UpdatePeakAndReturn(true);
     return true;
 }
 
