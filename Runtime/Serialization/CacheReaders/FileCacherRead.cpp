@@ -21,6 +21,7 @@ FileCacherRead::FileCacherRead(const core::string& path, uint64_t cacheSize)
     {
         slot.buffer = static_cast<uint8_t*>(MallocWithLabel(cacheSize, kBufferAlignment, kMemFile, kAllocateOptionNone, __FILE__, __LINE__));
         slot.block = -1;
+        slot.ready = false;
         slot.request.path = m_Path;
         slot.request.buffer = slot.buffer;
     }
@@ -39,7 +40,8 @@ FileCacherRead::~FileCacherRead()
 
 bool FileCacherRead::Finish(AsyncReadCommand& command)
 {
-    AsyncReadWaitForCompletion(command);
+    if (command.status == AsyncReadCommand::kStatusQueued)
+        AsyncReadWaitForCompletion(command);
     return command.status == AsyncReadCommand::kStatusDone;
 }
 
@@ -49,6 +51,7 @@ void FileCacherRead::StartRead(Slot& slot, int32_t block)
     if (block < 0 || offset >= m_FileSize || slot.buffer == nullptr)
         return;
     slot.block = block;
+    slot.ready = false;
     slot.request.size = std::min(m_CacheSize, m_FileSize - offset);
     slot.request.offset = offset;
     AsyncReadRequest(slot.request);
@@ -56,11 +59,14 @@ void FileCacherRead::StartRead(Slot& slot, int32_t block)
 
 void FileCacherRead::LockCacheBlock(int32_t block, uint8_t** start, uint8_t** end)
 {
-    Slot* slot = nullptr;
-    for (Slot& candidate : m_Slots)
+    Slot* slot = m_Slots[0].block == block ? &m_Slots[0] : m_Slots[1].block == block ? &m_Slots[1] : nullptr;
+    // Each object a block holds locks it again: once its bytes arrived and
+    // the next block is on its way, there is nothing to start or wait for.
+    if (slot != nullptr && slot->ready && HasReadAhead(slot == &m_Slots[0] ? m_Slots[1] : m_Slots[0], block))
     {
-        if (slot == nullptr && candidate.block == block)
-            slot = &candidate;
+        *start = slot->buffer;
+        *end = slot->buffer + slot->request.size;
+        return;
     }
     if (slot == nullptr)
     {
@@ -95,6 +101,8 @@ void FileCacherRead::LockCacheBlock(int32_t block, uint8_t** start, uint8_t** en
         ReportCorruptFile(m_Path);
         slot->block = -1;
     }
+    else
+        slot->ready = true;
     *start = slot->buffer;
     *end = slot->buffer + slot->request.size;
 }

@@ -32,12 +32,21 @@ private:
     {
         uint8_t* buffer;
         int32_t block; // -1: holds nothing
+        // The block's read finished and delivered every byte.
+        bool ready;
         AsyncReadCommand request;
     };
 
     static bool IsPending(const Slot& slot) { return slot.request.status == AsyncReadCommand::kStatusQueued; }
     // Starts reading block into slot; a block at or past the end is not read.
     void StartRead(Slot& slot, int32_t block);
+    // Whether there is nothing to read ahead after block: block + 1 is
+    // being or has been read into next, or lies past the end or the last
+    // block number.
+    bool HasReadAhead(const Slot& next, int32_t block) const
+    {
+        return block == INT32_MAX || next.block == block + 1 || (uint64_t(block) + 1) * m_CacheSize >= m_FileSize;
+    }
     // Waits for command; true when it delivered every byte.
     static bool Finish(AsyncReadCommand& command);
 

@@ -202,6 +202,49 @@ TEST_F(FileCacherFixture, AFileTruncatedAfterwardsGivesZerosNeverEarlierBytes)
     EXPECT_TRUE(log.ExpectMessage(corrupt, kLogTypeError));
 }
 
+TEST(FileCacherReadTests, ASlotServesABlockAgainOnlyAfterItsOwnReadSucceeded)
+{
+    // A memory file: no stream buffer keeps bytes a shrunk file lost.
+    const char kPath[] = "mem:/slotreuse.bin";
+    FileSystem* fileSystem = GetFileSystem();
+    fileSystem->AcquireMemoryFileSystem();
+    const std::string pattern = MakePattern(3 * kCacheSize + 1000);
+    const auto write = [&](size_t size) {
+        File file;
+        ASSERT_TRUE(file.Open(kPath, kFileModeWrite));
+        ASSERT_TRUE(file.Write(pattern.data(), size));
+    };
+    write(pattern.size());
+    LogCapture log;
+    {
+        FileCacherRead cacher(kPath, kCacheSize);
+        uint8_t* start = nullptr;
+        uint8_t* end = nullptr;
+        const auto lock = [&](int32_t block) {
+            cacher.LockCacheBlock(block, &start, &end);
+            cacher.UnlockCacheBlock(block);
+            return std::string(reinterpret_cast<char*>(start), end - start);
+        };
+        // Blocks 0 and 1 served, block 2 read ahead into the slot of block 0.
+        lock(0);
+        lock(1);
+        FileCacherFixture::WaitForQueuedReads();
+        write(100);
+        // Block 2 was read before: its bytes stand. Block 3, the last, is
+        // read ahead into the slot that served block 1, and that read fails:
+        // the slot must not hand out block 1's bytes as block 3's.
+        EXPECT_EQ(lock(2), pattern.substr(2 * kCacheSize, kCacheSize));
+        EXPECT_TRUE(log.GetMessages().empty());
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            EXPECT_EQ(lock(3), std::string(1000, '\0')) << pass;
+            EXPECT_TRUE(log.ExpectMessage(CorruptFileMessage(cacher.GetPathName().c_str()), kLogTypeError)) << pass;
+        }
+    }
+    fileSystem->Delete(kPath, false);
+    fileSystem->ReleaseMemoryFileSystem();
+}
+
 TEST(FileCacherReadTests, ReadsAMemoryFile)
 {
     FileSystem* fileSystem = GetFileSystem();
