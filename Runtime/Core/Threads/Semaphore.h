@@ -1,6 +1,7 @@
 #pragma once
 // Semaphore over an unnamed POSIX semaphore.
 #include <semaphore.h>
+#include <cstdint>
 
 class Semaphore
 {
@@ -18,6 +19,8 @@ public:
     void WaitForSignal();
     // Takes a banked signal if there is one, without waiting; true when it did.
     bool TryWaitForSignal();
+    // Waits for a signal at most about `microseconds`; true when it took one.
+    bool WaitForSignal(uint32_t microseconds);
     void Signal();
     // Replaces the handle by a fresh one with count 0.
     void Reset();

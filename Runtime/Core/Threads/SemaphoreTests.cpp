@@ -39,6 +39,26 @@ TEST(Semaphore, BanksSignalsAndHandsThemBetweenThreads)
     EXPECT_EQ(1000, rounds);
 }
 
+TEST(Semaphore, TimedWaitTakesABankedSignalOrGivesUp)
+{
+    Semaphore semaphore;
+    EXPECT_FALSE(semaphore.WaitForSignal(1000u));
+    semaphore.Signal();
+    EXPECT_TRUE(semaphore.WaitForSignal(1000u));
+    EXPECT_FALSE(semaphore.TryWaitForSignal()); // the signal was taken
+
+    // A signal from another thread ends the wait; the bound only keeps a
+    // lost one from hanging the test.
+    bool woken = false;
+    RunOnThreads(2, [&](int index) {
+        if (index == 0)
+            woken = semaphore.WaitForSignal(60000000u);
+        else
+            semaphore.Signal();
+    });
+    EXPECT_TRUE(woken);
+}
+
 TEST(Semaphore, ResetGivesAFreshUsableHandle)
 {
     // A handle the reset or the re-creation broke would never wake.

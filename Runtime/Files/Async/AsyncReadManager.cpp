@@ -2,18 +2,16 @@
 #include <algorithm>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
-#include "Runtime/Core/Threads/SpinWait.h"
 
 namespace
 {
 const size_t kReservedQueueEntries = 16;
 // Byte counts are 32-bit signed on the way to the caller.
 const uint64_t kReadSizeLimit = uint64_t(1) << 31;
-// Reads come in runs (a cacher reads ahead, a stream keeps several in
-// flight): the reader thread polls this long for the next one before it
-// sleeps, so queuing a read rarely has to wake it. Waiters do not poll: on a
-// busy machine that would take the time the reader needs.
-const std::chrono::microseconds kSpinBeforeSleeping(50);
+// How often the reader looks for requests serving waiters left queued: soon
+// at first, less often while waiters go on serving.
+const uint32_t kFirstRecheckMicroseconds = 100;
+const uint32_t kLongestRecheckMicroseconds = 800;
 
 AsyncReadManager* gAsyncReadManager = nullptr;
 }
@@ -32,6 +30,10 @@ AsyncReadCommand::AsyncReadCommand()
 AsyncReadManager::AsyncReadManager()
     : m_Queue(kMemFile)
     , m_Serving(false)
+    , m_ReaderAsleep(false)
+    , m_TurnWanted(nullptr)
+    , m_TurnGivenTo(nullptr)
+    , m_WaiterServed(false)
     , m_UseCounter(0)
 {
     m_Queue.reserve(kReservedQueueEntries);
@@ -62,6 +64,7 @@ void* AsyncReadManager::ThreadEntry(void* manager)
 
 void AsyncReadManager::Request(AsyncReadCommand& command)
 {
+    bool wakeReader = false;
     {
         ScopedMutexLock lock(m_Mutex);
         command.status = AsyncReadCommand::kStatusQueued;
@@ -73,40 +76,41 @@ void AsyncReadManager::Request(AsyncReadCommand& command)
             Complete(command, AsyncReadCommand::kStatusFailed);
             return;
         }
+        std::swap(wakeReader, m_ReaderAsleep);
     }
-    m_WorkSemaphore.Signal();
+    if (wakeReader)
+        m_WorkSemaphore.Signal();
 }
 
 void AsyncReadManager::WaitForCompletion(AsyncReadCommand& command)
 {
     if (command.status != AsyncReadCommand::kStatusQueued)
         return;
-    bool serveHere;
-    {
-        ScopedMutexLock lock(m_Mutex);
-        if (command.status != AsyncReadCommand::kStatusQueued)
-            return;
-        // Next in line and nobody serving: the waiter serves it itself
-        // rather than sleeping through the reader's wake-up and its own.
-        // Taking only the head keeps the requests' order.
-        serveHere = !m_Serving && !m_Queue.empty() && m_Queue[0] == &command;
-        if (serveHere)
-        {
-            std::copy(m_Queue.begin() + 1, m_Queue.end(), m_Queue.begin());
-            m_Queue.pop_back();
-            m_Serving = true;
-        }
-        else
-            command.waiting = true;
-    }
-    if (serveHere)
-    {
-        AsyncReadCommand* head = &command;
-        ServeBatch(&head, 1);
+    ScopedMutexLock lock(m_Mutex);
+    if (command.status != AsyncReadCommand::kStatusQueued)
         return;
+    if (m_Serving)
+    {
+        // The first waiter to come while another thread serves takes over
+        // at the server's next request: it then serves its own without a
+        // further sleep and wake per request.
+        if (m_TurnWanted == nullptr)
+            m_TurnWanted = &command;
+        command.waiting = true;
+        m_Mutex.Unlock();
+        command.doneSemaphore.WaitForSignal();
+        m_Mutex.Lock();
+        command.waiting = false;
+        if (m_TurnGivenTo != &command)
+            return;
+        m_TurnGivenTo = nullptr;
     }
-    command.doneSemaphore.WaitForSignal();
-    command.waiting = false;
+    // The request is still queued and this thread has the turn: it serves
+    // the queue up to it rather than sleeping through another thread's
+    // reads and wake-ups.
+    m_Serving = true;
+    m_WaiterServed = true;
+    ServeTurn(&command);
 }
 
 void AsyncReadManager::CloseCachedFile(const core::string& path)
@@ -122,6 +126,8 @@ void AsyncReadManager::CloseCachedFile(const core::string& path)
 // record alive, so it is touched after that only to wake one.
 void AsyncReadManager::Complete(AsyncReadCommand& command, AsyncReadCommand::Status status)
 {
+    if (m_TurnWanted == &command)
+        m_TurnWanted = nullptr;
     const bool waiting = command.waiting;
     command.status = status;
     if (waiting)
@@ -138,46 +144,71 @@ void AsyncReadManager::FailQueued()
 
 void AsyncReadManager::ReaderLoop()
 {
-    dynamic_array<AsyncReadCommand*> batch(kMemFile);
+    uint32_t recheckMicroseconds = kFirstRecheckMicroseconds;
+    ScopedMutexLock lock(m_Mutex);
     while (!m_Thread.IsQuitRequested())
     {
-        if (!SpinUntil([this] { return m_WorkSemaphore.TryWaitForSignal(); }, kSpinBeforeSleeping))
-            m_WorkSemaphore.WaitForSignal();
+        // Requests waiters left queued are the reader's once no waiter
+        // served any for a while: until then the waiters, serving theirs
+        // in queue order, take them along.
+        if (!m_Serving && !m_Queue.empty() && !m_WaiterServed)
         {
-            ScopedMutexLock lock(m_Mutex);
-            // A waiter serving its own request signals again when it is done
-            // and more is queued.
-            if (m_Serving || m_Queue.empty())
-                continue;
-            batch = m_Queue;
-            m_Queue.clear();
             m_Serving = true;
+            ServeTurn(nullptr);
+            recheckMicroseconds = kFirstRecheckMicroseconds;
+            continue;
         }
-        ServeBatch(batch.data(), batch.size());
-        batch.clear();
+        m_WaiterServed = false;
+        if (m_Queue.empty())
+        {
+            // Idle: the next request wakes it.
+            m_ReaderAsleep = true;
+            recheckMicroseconds = kFirstRecheckMicroseconds;
+            m_Mutex.Unlock();
+            m_WorkSemaphore.WaitForSignal();
+        }
+        else
+        {
+            // Nobody wakes the reader for requests queued while a waiter
+            // serves: that would cost the waiter about as much as one of its
+            // reads. It looks again shortly.
+            m_Mutex.Unlock();
+            m_WorkSemaphore.WaitForSignal(recheckMicroseconds);
+            recheckMicroseconds = std::min(recheckMicroseconds * 2, kLongestRecheckMicroseconds);
+        }
+        m_Mutex.Lock();
     }
 }
 
-// Runs with m_Serving set by the caller, which makes it the only thread
-// serving (and using the file cache) until it is cleared here.
-void AsyncReadManager::ServeBatch(AsyncReadCommand* const* commands, size_t count)
+// Runs under the mutex, by the thread that has the turn (m_Serving set),
+// which makes it the only thread serving and using the file cache. Serves
+// the queue's head, in order, until `until` is complete (a waiter) or the
+// queue is empty or another waiter wants the turn (the reader), then passes
+// the turn on.
+void AsyncReadManager::ServeTurn(AsyncReadCommand* until)
 {
-    for (size_t i = 0; i < count; ++i)
+    while (!m_Queue.empty() && (until != nullptr ? until->status == AsyncReadCommand::kStatusQueued : m_TurnWanted == nullptr))
     {
-        AsyncReadCommand& command = *commands[i];
+        AsyncReadCommand& head = *m_Queue[0];
+        std::copy(m_Queue.begin() + 1, m_Queue.end(), m_Queue.begin());
+        m_Queue.pop_back();
+        m_Mutex.Unlock();
         // Once shutdown began nothing more is served.
-        const AsyncReadCommand::Status status = m_Thread.IsQuitRequested() ? AsyncReadCommand::kStatusFailed : Serve(command);
-        ScopedMutexLock lock(m_Mutex);
-        Complete(command, status);
+        const AsyncReadCommand::Status status = m_Thread.IsQuitRequested() ? AsyncReadCommand::kStatusFailed : Serve(head);
+        m_Mutex.Lock();
+        Complete(head, status);
     }
-    bool queued;
+    if (m_TurnWanted == nullptr)
     {
-        ScopedMutexLock lock(m_Mutex);
         m_Serving = false;
-        queued = !m_Queue.empty();
+        return;
     }
-    if (queued)
-        m_WorkSemaphore.Signal();
+    // The one wake-up the waiter gets: its completion must not signal again.
+    AsyncReadCommand& next = *m_TurnWanted;
+    m_TurnWanted = nullptr;
+    next.waiting = false;
+    m_TurnGivenTo = &next;
+    next.doneSemaphore.Signal();
 }
 
 AsyncReadCommand::Status AsyncReadManager::Serve(AsyncReadCommand& command)

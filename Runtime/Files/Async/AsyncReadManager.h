@@ -2,10 +2,12 @@
 // AsyncReadManager: the one reader thread ("AsyncReadManager") that serves
 // background reads. A caller fills an AsyncReadCommand, queues it with
 // Request, goes on working and waits for it with WaitForCompletion when it
-// needs the bytes. A waiter whose request is next in line while nothing is
-// being served serves it itself, in queue order, sparing both threads a
-// sleep and a wake. The reader keeps the last ten files it read open, so that
-// successive reads of one file open it once.
+// needs the bytes. A waiter whose request is still queued while nothing is
+// being served serves the queue up to it itself, in queue order; one that
+// comes while another thread serves takes the turn over at that thread's
+// next request. Either way the reads a thread waits for cost it no sleep and
+// wake each. The reader sleeps while nothing is queued. It keeps the last
+// ten files it read open, so that successive reads of one file open it once.
 #include <atomic>
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -80,7 +82,7 @@ private:
 
     static void* ThreadEntry(void* manager);
     void ReaderLoop();
-    void ServeBatch(AsyncReadCommand* const* commands, size_t count);
+    void ServeTurn(AsyncReadCommand* until);
     AsyncReadCommand::Status Serve(AsyncReadCommand& command);
     void Complete(AsyncReadCommand& command, AsyncReadCommand::Status status);
     // Completes every queued command with kStatusFailed.
@@ -92,8 +94,16 @@ private:
     Mutex m_Mutex;
     Thread m_Thread;
     Semaphore m_WorkSemaphore;
-    // A thread is serving requests; guarded by m_Mutex.
+    // Guarded by m_Mutex. A thread has the turn to serve requests.
     bool m_Serving;
+    // The reader waits for a request, with no signal banked for it.
+    bool m_ReaderAsleep;
+    // The waiter that takes the turn over at the server's next request.
+    AsyncReadCommand* m_TurnWanted;
+    // The waiter that was handed the turn and has not yet woken to take it.
+    AsyncReadCommand* m_TurnGivenTo;
+    // A waiter took the turn since the reader last looked at the queue.
+    bool m_WaiterServed;
     // Used only by the thread serving (and after the reader stopped).
     CachedFile m_Cache[kCachedFileCount];
     uint32_t m_UseCounter;

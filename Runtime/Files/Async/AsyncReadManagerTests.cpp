@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Threads/ThreadTestUtilities.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/Memory/MemoryFileSystem.h"
@@ -329,4 +332,95 @@ TEST_F(AsyncReadFixture, ConcurrentWaitersEachGetTheirOwnBytes)
         threads[t].WaitForExit(false);
         EXPECT_EQ(0, readers[t].failures) << "thread " << t;
     }
+}
+
+namespace
+{
+// Records the order in which the reads reach the file system. The read of
+// "order:/held" holds its server inside Open until released. Every open
+// fails, so the reads complete without touching their buffers.
+class RecordingFileSystem : public MemoryFileSystem
+{
+public:
+    RecordingFileSystem() : MemoryFileSystem("order:/") {}
+
+    bool Open(FileSystemEntry& entry, FileOpenMode, uint32_t) override
+    {
+        const std::string path = entry.path;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            opened.push_back(path);
+        }
+        if (path == "order:/held")
+        {
+            entered.Signal();
+            released.WaitForSignal();
+        }
+        return false;
+    }
+
+    std::mutex mutex;
+    std::vector<std::string> opened;
+    Semaphore entered;
+    Semaphore released;
+};
+
+struct OrderWaiter
+{
+    AsyncReadCommand* command;
+};
+}
+
+// Reads queued behind one being served keep their order whoever serves them:
+// the thread serving, a waiter that takes over from it, or the reader
+// thread taking what that waiter left queued with nobody waiting for it.
+TEST(AsyncReadManager, QueuedReadsAreServedInOrderAndWithoutAWaiter)
+{
+    RecordingFileSystem recorder;
+    ASSERT_TRUE(GetFileSystem()->Mount(&recorder));
+    LogCapture log;
+    char buffer[4];
+    const int kQueued = 8;
+    AsyncReadCommand held;
+    AsyncReadCommand queued[kQueued];
+    std::vector<std::string> expected = { "order:/held" };
+    FinishWithin(60, "the ordered reads", [&] {
+        held.path = "order:/held";
+        held.buffer = buffer;
+        held.size = sizeof(buffer);
+        AsyncReadRequest(held);
+        ASSERT_TRUE(recorder.entered.WaitForSignal(30000000u));
+        for (int i = 0; i < kQueued; ++i)
+        {
+            queued[i].path = ("order:/" + std::to_string(i)).c_str();
+            queued[i].buffer = buffer;
+            queued[i].size = sizeof(buffer);
+            AsyncReadRequest(queued[i]);
+            expected.push_back(queued[i].path.c_str());
+        }
+        // A waiter for a read in the middle comes while the held one is
+        // being served.
+        OrderWaiter waiterData{ &queued[kQueued / 2] };
+        Thread waiter;
+        waiter.Run([](void* data) -> void* {
+            AsyncReadWaitForCompletion(*static_cast<OrderWaiter*>(data)->command);
+            return nullptr;
+        }, &waiterData);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        recorder.released.Signal();
+        waiter.WaitForExit(false);
+        // Nobody waits for the last ones: they are served all the same.
+        while (queued[kQueued - 1].status == AsyncReadCommand::kStatusQueued)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    EXPECT_EQ(AsyncReadCommand::kStatusFailed, held.status);
+    for (const AsyncReadCommand& command : queued)
+        EXPECT_EQ(AsyncReadCommand::kStatusFailed, command.status);
+    {
+        std::lock_guard<std::mutex> lock(recorder.mutex);
+        EXPECT_EQ(expected, recorder.opened);
+    }
+    for (const std::string& path : expected)
+        log.ExpectMessage("Could not open file " + path + " for read", kLogTypeError);
+    GetFileSystem()->Unmount(&recorder);
 }

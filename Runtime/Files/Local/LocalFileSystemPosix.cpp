@@ -1,5 +1,6 @@
 // The local handler's stream operations and single-path queries.
 #include "Runtime/Files/Local/LocalFileSystemPosix.h"
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -9,12 +10,17 @@
 #include <unistd.h>
 #include <utime.h>
 #include "Runtime/Files/Local/LocalFileErrors.h"
+#include "Runtime/Files/Local/LocalOpenStream.h"
 
 namespace
 {
+// The largest piece one positional read asks the system for.
+const uint64_t kPositionalReadPiece = uint64_t(1) << 30;
+
 FILE* StreamOf(const FileSystemEntry& entry)
 {
-    return static_cast<FILE*>(entry.file);
+    const LocalOpenStream* open = OpenStreamOf(entry);
+    return open != nullptr ? open->stream : nullptr;
 }
 
 bool StatPath(const char* path, struct stat& info)
@@ -23,19 +29,37 @@ bool StatPath(const char* path, struct stat& info)
 }
 
 // Positions beyond the signed 64-bit range cannot be sought.
+bool CheckPosition(FileSystemEntry& entry, uint64_t position)
+{
+    if (position <= static_cast<uint64_t>(INT64_MAX))
+        return true;
+    entry.error = kFileErrorUnknown;
+    return false;
+}
+
 bool SeekFromStart(FileSystemEntry& entry, uint64_t position)
 {
-    if (position > static_cast<uint64_t>(INT64_MAX))
-    {
-        entry.error = kFileErrorUnknown;
+    if (!CheckPosition(entry, position))
         return false;
-    }
+    OpenStreamOf(entry)->positionPending = false;
     if (fseeko(StreamOf(entry), static_cast<off_t>(position), SEEK_SET) != 0)
     {
         entry.error = FileErrorFromErrno(errno);
         return false;
     }
     return true;
+}
+
+// The stream of an open entry, at the position the last positional read
+// left it; null when nothing is open or it cannot be moved there.
+FILE* PositionedStream(FileSystemEntry& entry)
+{
+    LocalOpenStream* open = OpenStreamOf(entry);
+    if (open == nullptr)
+        return nullptr;
+    if (open->positionPending && !SeekFromStart(entry, open->pendingPosition))
+        return nullptr;
+    return open->stream;
 }
 
 // The stream's error indicator, turned into the entry's error; cleared so
@@ -72,28 +96,54 @@ bool LocalFileSystemPosix::Open(FileSystemEntry& entry, FileOpenMode mode, uint3
     }
     if (mode == kFileModeAppend)
         fseeko(stream, 0, SEEK_END);
-    entry.file = stream;
+    entry.file = NewWithLabel<LocalOpenStream>(kMemFile, LocalOpenStream{ stream, 0, false });
     entry.handler = this;
     entry.accessor = this;
     entry.error = kFileErrorNone;
     return true;
 }
 
+// One system read at the position rather than a seek and a read: the
+// stream is only told where it stands once something asks.
 bool LocalFileSystemPosix::ReadAt(FileSystemEntry& entry, uint64_t position, uint64_t size, void* buffer, uint64_t& actual)
 {
     actual = 0;
-    if (StreamOf(entry) == nullptr || !SeekFromStart(entry, position))
+    LocalOpenStream* open = OpenStreamOf(entry);
+    if (open == nullptr || !CheckPosition(entry, position))
         return false;
-    actual = fread(buffer, 1, size, StreamOf(entry));
-    return !TakeStreamError(entry, errno);
+    // Bytes the stream still holds for writing must reach the file first.
+    if (fflush(open->stream) != 0)
+    {
+        entry.error = FileErrorFromErrno(errno);
+        clearerr(open->stream);
+        return false;
+    }
+    const int descriptor = fileno(open->stream);
+    entry.error = kFileErrorNone;
+    while (actual < size)
+    {
+        const uint64_t piece = std::min(size - actual, kPositionalReadPiece);
+        const ssize_t read = pread(descriptor, static_cast<char*>(buffer) + actual, piece, static_cast<off_t>(position + actual));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            entry.error = FileErrorFromErrno(errno);
+        if (read <= 0)
+            break;
+        actual += static_cast<uint64_t>(read);
+    }
+    open->pendingPosition = position + actual;
+    open->positionPending = true;
+    return entry.error == kFileErrorNone;
 }
 
 bool LocalFileSystemPosix::Read(FileSystemEntry& entry, uint64_t size, void* buffer, uint64_t& actual)
 {
     actual = 0;
-    if (StreamOf(entry) == nullptr)
+    FILE* stream = PositionedStream(entry);
+    if (stream == nullptr)
         return false;
-    actual = fread(buffer, 1, size, StreamOf(entry));
+    actual = fread(buffer, 1, size, stream);
     if (TakeStreamError(entry, errno))
         return false;
     // At the end of the file: false with error 0.
@@ -111,17 +161,20 @@ bool LocalFileSystemPosix::WriteAt(FileSystemEntry& entry, uint64_t position, ui
 bool LocalFileSystemPosix::Write(FileSystemEntry& entry, uint64_t size, const void* data, uint64_t& actual)
 {
     actual = 0;
-    if (StreamOf(entry) == nullptr)
+    FILE* stream = PositionedStream(entry);
+    if (stream == nullptr)
         return false;
-    actual = fwrite(data, 1, size, StreamOf(entry));
+    actual = fwrite(data, 1, size, stream);
     return !TakeStreamError(entry, errno);
 }
 
 bool LocalFileSystemPosix::Close(FileSystemEntry& entry)
 {
-    FILE* stream = StreamOf(entry);
-    if (stream == nullptr)
+    LocalOpenStream* open = OpenStreamOf(entry);
+    if (open == nullptr)
         return true;
+    FILE* stream = open->stream;
+    DeleteWithLabel(open, kMemFile);
     entry.error = kFileErrorNone;
     entry.file = nullptr;
     if (fclose(stream) != 0)
@@ -134,17 +187,21 @@ bool LocalFileSystemPosix::Close(FileSystemEntry& entry)
 
 bool LocalFileSystemPosix::Seek(FileSystemEntry& entry, int64_t offset, FileSeekOrigin origin)
 {
-    if (StreamOf(entry) == nullptr)
+    FILE* stream = PositionedStream(entry);
+    if (stream == nullptr)
         return false;
     const int whence = origin == kSeekCurrent ? SEEK_CUR : origin == kSeekEnd ? SEEK_END : SEEK_SET;
-    return fseeko(StreamOf(entry), static_cast<off_t>(offset), whence) == 0;
+    return fseeko(stream, static_cast<off_t>(offset), whence) == 0;
 }
 
 uint64_t LocalFileSystemPosix::GetPosition(FileSystemEntry& entry)
 {
-    if (StreamOf(entry) == nullptr)
+    const LocalOpenStream* open = OpenStreamOf(entry);
+    if (open == nullptr)
         return 0;
-    const off_t position = ftello(StreamOf(entry));
+    if (open->positionPending)
+        return open->pendingPosition;
+    const off_t position = ftello(open->stream);
     return position > 0 ? static_cast<uint64_t>(position) : 0;
 }
 

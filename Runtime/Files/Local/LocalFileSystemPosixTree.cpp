@@ -7,13 +7,14 @@
 #include <unistd.h>
 #include "Runtime/Files/FileAccessor.h"
 #include "Runtime/Files/Local/LocalFileSystemPosix.h"
+#include "Runtime/Files/Local/LocalOpenStream.h"
 #include "Runtime/Files/Local/StreamCopy.h"
 
 namespace
 {
 int DescriptorOf(const FileSystemEntry& entry)
 {
-    return fileno(static_cast<FILE*>(entry.file));
+    return fileno(OpenStreamOf(entry)->stream);
 }
 
 // Fills the item for base + name; false when the path does not fit.

@@ -97,6 +97,53 @@ TEST_F(LocalFileSystemTest, ARefusedSeekFailsPositionedReadsAndWrites)
     EXPECT_EQ(kFileErrorUnknown, pipe.GetError());
 }
 
+// A positional read leaves the stream just past the bytes it read, for
+// every later operation that goes by the stream's position; and it sees
+// bytes written through the stream that it has not flushed yet.
+TEST_F(LocalFileSystemTest, APositionalReadLeavesTheStreamAfterItsBytes)
+{
+    struct Case
+    {
+        const char* name;
+        std::string (*next)(FileAccessor& file);
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "read", [](FileAccessor& file) {
+              char buffer[3] = {};
+              uint64_t read = 0;
+              return file.Read(sizeof(buffer), buffer, read) ? std::string(buffer, read) : "<failed>";
+          }, "b45" },
+        { "position", [](FileAccessor& file) { return std::to_string(file.GetPosition()); }, "3" },
+        { "seek from there", [](FileAccessor& file) {
+              char byte = 0;
+              uint64_t read = 0;
+              return file.Seek(2, kSeekCurrent) && file.Read(1, &byte, read) ? std::string(1, byte) : "<failed>";
+          }, "5" },
+        { "write", [](FileAccessor& file) {
+              uint64_t written = 0;
+              char buffer[10] = {};
+              uint64_t read = 0;
+              return file.Write(2, "xy", written) && file.ReadAt(0, sizeof(buffer), buffer, read) ? std::string(buffer, read) : "<failed>";
+          }, "01axy56789" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Make("file", "0123456789"));
+        FileAccessor file;
+        ASSERT_TRUE(file.Open(Entry("file"), kFileModeReadWrite));
+        // Written but still in the stream's buffer.
+        uint64_t moved = 0;
+        ASSERT_TRUE(file.WriteAt(2, 2, "ab", moved));
+        char buffer[3] = {};
+        ASSERT_TRUE(file.ReadAt(0, sizeof(buffer), buffer, moved));
+        EXPECT_EQ(3u, moved);
+        EXPECT_EQ("01a", std::string(buffer, sizeof(buffer)));
+        EXPECT_EQ(c.expected, c.next(file));
+    }
+}
+
 TEST_F(LocalFileSystemTest, SetLengthOfAnOpenStreamSurvivesItsLaterFlush)
 {
     FileAccessor file;
