@@ -11,11 +11,11 @@ namespace
     const int32_t kNoCachedElement = INT32_MAX;
     const uint32_t kAlignmentFlags = kMetaAlignBytes | kMetaAnyChildAligned;
 
-    const char* TextOf(const TypeTree& tree, uint32_t offset)
+    const char* TextOf(const char* strings, uint32_t offset)
     {
         if (offset & kCommonStringOffsetBit)
             return kCommonStringTable + (offset & ~kCommonStringOffsetBit);
-        return tree.m_StringBuffer.data() + offset;
+        return strings + offset;
     }
 
     // Field and type names are short: a byte loop beats a library call.
@@ -73,12 +73,12 @@ inline uint32_t SafeReader::NextSibling(uint32_t node) const
 
 inline const char* SafeReader::NameOf(uint32_t node) const
 {
-    return TextOf(*m_Tree, m_Nodes[node].m_FieldNameOffset);
+    return TextOf(m_Strings, m_Nodes[node].m_FieldNameOffset);
 }
 
 inline const char* SafeReader::TypeOf(uint32_t node) const
 {
-    return TextOf(*m_Tree, m_Nodes[node].m_TypeNameOffset);
+    return TextOf(m_Strings, m_Nodes[node].m_TypeNameOffset);
 }
 
 // The fewest bytes a stored node's data takes: its byte size when fixed
@@ -96,12 +96,23 @@ uint64_t SafeReader::MinimumStoredByteSize(uint32_t node) const
     return total;
 }
 
+// Fixed sizes, the common case, inline; the rest reads counts.
+inline bool SafeReader::SkipNode(uint32_t node, uint64_t& position, bool swap)
+{
+    const TypeTreeNode& data = NodeAt(node);
+    if (!HasOwnFixedSize(data))
+        return SkipCompoundNode(node, position, swap);
+    position = AlignedEnd(data, position + uint64_t(data.m_ByteSize));
+    return true;
+}
+
 SafeReader::SafeReader()
     : TransferBase(kTransferNone, kMemSerialization)
     , m_StartPosition(0)
     , m_ByteSize(0)
     , m_Tree(nullptr)
     , m_Nodes(nullptr)
+    , m_Strings(nullptr)
     , m_Links(nullptr)
     , m_NodeCount(0)
     , m_RootNode(0)
@@ -123,6 +134,7 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     m_MemoryLabel = label;
     m_Tree = storedRoot.GetTree();
     m_Nodes = m_Tree != nullptr ? m_Tree->m_Nodes.data() : nullptr;
+    m_Strings = m_Tree != nullptr ? m_Tree->m_StringBuffer.data() : nullptr;
     m_NodeCount = m_Tree != nullptr ? uint32_t(m_Tree->m_Nodes.size()) : 0;
     m_Links = m_Tree != nullptr ? m_Tree->GetLinks() : nullptr;
     m_RootNode = uint32_t(storedRoot.GetNodeIndex());
@@ -242,7 +254,7 @@ inline uint64_t SafeReader::KnownEnd(const FieldEntry& field) const
     return AlignedEnd(node, field.scanChildEnd);
 }
 
-void SafeReader::PositionArrayElement(uint32_t element, uint64_t& position)
+inline void SafeReader::PositionArrayElement(uint32_t element, uint64_t& position)
 {
     ArrayRecord& record = m_Arrays.back();
     const int32_t wanted = record.elementIndex;
@@ -364,12 +376,15 @@ void SafeReader::MoveToFixedSizeElement(int32_t index)
     m_Arrays.back().elementIndex = index + 1;
 }
 
-bool SafeReader::SkipNode(uint32_t node, uint64_t& position, bool swap)
+bool SafeReader::SkipNodeData(const TypeTreeIterator& node, uint64_t& position, bool swap)
+{
+    return SkipNode(uint32_t(node.GetNodeIndex()), position, swap);
+}
+
+bool SafeReader::SkipCompoundNode(uint32_t node, uint64_t& position, bool swap)
 {
     const TypeTreeNode& data = NodeAt(node);
-    if (HasOwnFixedSize(data))
-        position += uint64_t(data.m_ByteSize);
-    else if (data.m_IsArray)
+    if (data.m_IsArray)
     {
         uint32_t count = 0;
         MoveCursorTo(position);

@@ -81,7 +81,7 @@ public:
     // tree. A count that cannot fit in the object is refused through the
     // count check: position then stands at the object's end and the answer
     // is false.
-    bool SkipNodeData(const TypeTreeIterator& node, uint64_t& position, bool swap) { return SkipNode(uint32_t(node.GetNodeIndex()), position, swap); }
+    bool SkipNodeData(const TypeTreeIterator& node, uint64_t& position, bool swap);
 
     // The current field's stored node and the absolute position of its data.
     TypeTreeIterator GetCurrentNode() const { return TypeTreeIterator(m_Tree, Current().node); }
@@ -211,6 +211,7 @@ private:
     // The position of the element the current array record points at.
     void PositionArrayElement(uint32_t element, uint64_t& position);
     bool SkipNode(uint32_t node, uint64_t& position, bool swap);
+    bool SkipCompoundNode(uint32_t node, uint64_t& position, bool swap);
     // From just after the stored count of array: past its count elements,
     // refused as SkipNodeData refuses.
     bool SkipArrayElements(uint32_t array, uint32_t count, uint64_t& position, bool swap);
@@ -218,10 +219,11 @@ private:
     CachedReader m_Cache;
     uint64_t m_StartPosition;
     uint64_t m_ByteSize;
-    // The stored tree, its nodes and their links (null without memory for
-    // them).
+    // The stored tree, its nodes, its own strings and the nodes' links
+    // (null without memory for them).
     const TypeTree* m_Tree;
     const TypeTreeNode* m_Nodes;
+    const char* m_Strings;
     const TypeTreeNodeLinks* m_Links;
     uint32_t m_NodeCount;
     uint32_t m_RootNode;
