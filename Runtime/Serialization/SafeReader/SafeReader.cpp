@@ -11,42 +11,12 @@ namespace
     const int32_t kNoCachedElement = INT32_MAX;
     const uint32_t kAlignmentFlags = kMetaAlignBytes | kMetaAnyChildAligned;
 
-    // The tree walks and text compares every field lookup makes, kept inline:
-    // a lookup runs for every field of every object read. They answer as
-    // TypeTreeIterator's Children, Next, Name and Type do.
-    TypeTreeIterator FirstChild(const TypeTreeIterator& node)
-    {
-        const TypeTree* tree = node.GetTree();
-        if (tree == nullptr)
-            return TypeTreeIterator();
-        const size_t next = node.GetNodeIndex() + 1;
-        if (next < tree->m_Nodes.size() && tree->m_Nodes[next].m_Depth == node.GetNode().m_Depth + 1)
-            return TypeTreeIterator(tree, next);
-        return TypeTreeIterator();
-    }
-
-    TypeTreeIterator NextSibling(const TypeTreeIterator& node)
-    {
-        const TypeTree* tree = node.GetTree();
-        if (tree == nullptr)
-            return TypeTreeIterator();
-        const TypeTreeNode* nodes = tree->m_Nodes.data();
-        const size_t count = tree->m_Nodes.size();
-        const uint8_t depth = nodes[node.GetNodeIndex()].m_Depth;
-        for (size_t i = node.GetNodeIndex() + 1; i < count && nodes[i].m_Depth >= depth; ++i)
-            if (nodes[i].m_Depth == depth)
-                return TypeTreeIterator(tree, i);
-        return TypeTreeIterator();
-    }
-
-    const char* TextOf(const TypeTree& tree, uint32_t offset)
+    const char* TextOf(const char* strings, uint32_t offset)
     {
         if (offset & kCommonStringOffsetBit)
             return kCommonStringTable + (offset & ~kCommonStringOffsetBit);
-        return tree.m_StringBuffer.data() + offset;
+        return strings + offset;
     }
-    const char* NameOf(const TypeTreeIterator& node) { return TextOf(*node.GetTree(), node.GetNode().m_FieldNameOffset); }
-    const char* TypeOf(const TypeTreeIterator& node) { return TextOf(*node.GetTree(), node.GetNode().m_TypeNameOffset); }
 
     // Field and type names are short: a byte loop beats a library call.
     bool SameText(const char* a, const char* b)
@@ -61,24 +31,12 @@ namespace
     // are treated as variable so that nothing is added with them.
     bool HasFixedByteSize(const TypeTreeNode& node) { return node.m_ByteSize >= 0; }
 
+    // Data of a size the node alone gives: padding inside it is counted.
+    bool HasOwnFixedSize(const TypeTreeNode& node) { return HasFixedByteSize(node) && (node.m_MetaFlag & kMetaAnyChildAligned) == 0; }
+
     bool IsFixedWithoutAlignment(const TypeTreeNode& node)
     {
         return HasFixedByteSize(node) && (node.m_MetaFlag & kAlignmentFlags) == 0;
-    }
-
-    // The fewest bytes a stored node's data takes: its byte size when fixed
-    // (padding only adds), an array's count, else the sum of its children.
-    uint64_t MinimumStoredByteSize(const TypeTreeIterator& node)
-    {
-        const TypeTreeNode& data = node.GetNode();
-        if (HasFixedByteSize(data))
-            return uint64_t(data.m_ByteSize);
-        if (data.m_IsArray)
-            return sizeof(int32_t);
-        uint64_t total = 0;
-        for (TypeTreeIterator child = FirstChild(node); !child.IsNull(); child = NextSibling(child))
-            total += MinimumStoredByteSize(child);
-        return total;
     }
 
     uint64_t AlignedEnd(const TypeTreeNode& node, uint64_t position)
@@ -92,17 +50,80 @@ namespace
     }
 }
 
+// The tree walks every field lookup makes, from the tree's links; without
+// memory for them, by depth as TypeTreeIterator's Children and Next do.
+inline uint32_t SafeReader::FirstChild(uint32_t node) const
+{
+    if (m_Links != nullptr)
+        return m_Links[node].firstChild;
+    const uint32_t next = node + 1;
+    return next < m_NodeCount && m_Nodes[next].m_Depth == m_Nodes[node].m_Depth + 1 ? next : kNoNode;
+}
+
+inline uint32_t SafeReader::NextSibling(uint32_t node) const
+{
+    if (m_Links != nullptr)
+        return m_Links[node].nextSibling;
+    const uint8_t depth = m_Nodes[node].m_Depth;
+    for (uint32_t i = node + 1; i < m_NodeCount && m_Nodes[i].m_Depth >= depth; ++i)
+        if (m_Nodes[i].m_Depth == depth)
+            return i;
+    return kNoNode;
+}
+
+inline const char* SafeReader::NameOf(uint32_t node) const
+{
+    return TextOf(m_Strings, m_Nodes[node].m_FieldNameOffset);
+}
+
+inline const char* SafeReader::TypeOf(uint32_t node) const
+{
+    return TextOf(m_Strings, m_Nodes[node].m_TypeNameOffset);
+}
+
+// The fewest bytes a stored node's data takes: its byte size when fixed
+// (padding only adds), an array's count, else the sum of its children.
+uint64_t SafeReader::MinimumStoredByteSize(uint32_t node) const
+{
+    const TypeTreeNode& data = m_Nodes[node];
+    if (HasFixedByteSize(data))
+        return uint64_t(data.m_ByteSize);
+    if (data.m_IsArray)
+        return sizeof(int32_t);
+    uint64_t total = 0;
+    for (uint32_t child = FirstChild(node); child != kNoNode; child = NextSibling(child))
+        total += MinimumStoredByteSize(child);
+    return total;
+}
+
+// Fixed sizes, the common case, inline; the rest reads counts.
+inline bool SafeReader::SkipNode(uint32_t node, uint64_t& position, bool swap)
+{
+    const TypeTreeNode& data = NodeAt(node);
+    if (!HasOwnFixedSize(data))
+        return SkipCompoundNode(node, position, swap);
+    position = AlignedEnd(data, position + uint64_t(data.m_ByteSize));
+    return true;
+}
+
 SafeReader::SafeReader()
     : TransferBase(kTransferNone, kMemSerialization)
     , m_StartPosition(0)
     , m_ByteSize(0)
-    , m_Fields(kMemSerialization)
+    , m_Tree(nullptr)
+    , m_Nodes(nullptr)
+    , m_Strings(nullptr)
+    , m_Links(nullptr)
+    , m_NodeCount(0)
+    , m_RootNode(0)
+    , m_Fields(m_InlineFields)
+    , m_FieldCount(0)
+    , m_FieldCapacity(kInlineFieldDepth)
+    , m_DeepFields(kMemSerialization)
     , m_Arrays(kMemSerialization)
     , m_DidReadLastProperty(false)
     , m_LocalRenames(nullptr)
 {
-    m_Fields.assign_external(m_InlineFields, m_InlineFields + kInlineFieldDepth);
-    m_Fields.clear();
     m_Arrays.assign_external(m_InlineArrays, m_InlineArrays + kInlineArrayDepth);
     m_Arrays.clear();
 }
@@ -111,10 +132,15 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
 {
     m_Flags = flags;
     m_MemoryLabel = label;
-    m_StoredRoot = storedRoot;
+    m_Tree = storedRoot.GetTree();
+    m_Nodes = m_Tree != nullptr ? m_Tree->m_Nodes.data() : nullptr;
+    m_Strings = m_Tree != nullptr ? m_Tree->m_StringBuffer.data() : nullptr;
+    m_NodeCount = m_Tree != nullptr ? uint32_t(m_Tree->m_Nodes.size()) : 0;
+    m_Links = m_Tree != nullptr ? m_Tree->GetLinks() : nullptr;
+    m_RootNode = uint32_t(storedRoot.GetNodeIndex());
     m_StartPosition = start;
     m_ByteSize = byteSize;
-    m_Fields.clear();
+    m_FieldCount = 0;
     m_Arrays.clear();
     m_DidReadLastProperty = false;
     return m_Cache;
@@ -125,32 +151,23 @@ int SafeReader::BeginField(const char* name, const char* typeName, ConversionFun
     if (conversion != nullptr)
         *conversion = nullptr;
     m_DidReadLastProperty = false;
-    if (m_StoredRoot.IsNull())
-        return kSafeReadAbsent;
+    if (m_FieldCount == 0)
+        return BeginRootField(name, typeName);
 
-    if (m_Fields.empty())
-    {
-        // The root's type is not compared; a differing name is reported and
-        // the data read anyway.
-        if (!SameText(name, NameOf(m_StoredRoot)))
-            ErrorString("name != m_OldBaseType.Name()");
-        PushField(m_StoredRoot, typeName, m_StartPosition);
-        return kSafeReadFound;
-    }
-
-    TypeTreeIterator child;
-    uint64_t position = 0;
-    if (!FindChild(name, child, position))
+    FieldEntry& father = Current();
+    uint32_t child = kNoNode;
+    // In order: on from the field found last.
+    uint64_t position = father.scanPosition;
+    if (!ScanChildren(father.scanChild, father.scanChildEnd, position, name, nullptr, nullptr, child) && !FindChildAnywhere(name, child, position))
         return kSafeReadAbsent;
-    FieldEntry& father = m_Fields.back();
     father.scanChild = child;
     father.scanPosition = position;
     father.scanChildEnd = kUnknownEnd;
-    if (father.node.GetNode().m_IsArray && !m_Arrays.empty() && child != FirstChild(father.node))
+    if (NodeAt(father.node).m_IsArray && !m_Arrays.empty() && child != FirstChild(father.node))
         PositionArrayElement(child, position);
 
     PushField(child, typeName, position);
-    const TypeTreeNode& node = child.GetNode();
+    const TypeTreeNode& node = NodeAt(child);
     if (ignoreTypeMismatch || SameText(TypeOf(child), typeName))
         return IsFixedWithoutAlignment(node) ? kSafeReadFixedSize : kSafeReadFound;
     if (conversion != nullptr)
@@ -158,23 +175,45 @@ int SafeReader::BeginField(const char* name, const char* typeName, ConversionFun
     return kSafeReadTypeMismatch;
 }
 
-// Built in place: an entry is pushed for every field read.
-void SafeReader::PushField(const TypeTreeIterator& node, const char* typeName, uint64_t position)
+// The root's type is not compared; a differing name is reported and the data
+// read anyway. Without a stored tree no field is found.
+int SafeReader::BeginRootField(const char* name, const char* typeName)
 {
-    const size_t depth = m_Fields.size();
-    m_Fields.resize_uninitialized(depth + 1);
-    if (m_Fields.size() != depth)
-        new (&m_Fields.back()) FieldEntry(node, typeName, position);
+    if (m_Tree == nullptr)
+        return kSafeReadAbsent;
+    if (!SameText(name, NameOf(m_RootNode)))
+        ErrorString("name != m_OldBaseType.Name()");
+    PushField(m_RootNode, typeName, m_StartPosition);
+    return kSafeReadFound;
 }
 
-bool SafeReader::FindChild(const char* name, TypeTreeIterator& child, uint64_t& position)
+// An entry is pushed for every field read.
+inline void SafeReader::PushField(uint32_t node, const char* typeName, uint64_t position)
 {
-    const FieldEntry& current = m_Fields.back();
-    // In order: on from the field found last.
-    position = current.scanPosition;
-    if (ScanChildren(current.scanChild, current.scanChildEnd, position, name, nullptr, nullptr, child))
-        return true;
-    // Out of order or renamed: from the first child, former names included.
+    if (m_FieldCount == m_FieldCapacity && !GrowFields())
+        return;
+    m_Fields[m_FieldCount++] = FieldEntry{ node, FirstChild(node), typeName, position, position, kUnknownEnd, kUnknownEnd, 1 };
+}
+
+bool SafeReader::GrowFields()
+{
+    // The deep stack keeps its entries as it grows; the inline ones are
+    // copied over once.
+    const size_t capacity = m_FieldCapacity * 2;
+    m_DeepFields.resize_uninitialized(capacity, true);
+    if (m_DeepFields.size() != capacity)
+        return false;
+    if (m_Fields == m_InlineFields)
+        memcpy(m_DeepFields.data(), m_InlineFields, sizeof(m_InlineFields));
+    m_Fields = m_DeepFields.data();
+    m_FieldCapacity = capacity;
+    return true;
+}
+
+// Out of order or renamed: from the first child, former names included.
+bool SafeReader::FindChildAnywhere(const char* name, uint32_t& child, uint64_t& position)
+{
+    const FieldEntry& current = Current();
     const FieldRenameSet* renames = FindFieldRenames(GetFieldRenameTable(), current.typeName, name);
     const FieldRenameSet* localRenames = m_LocalRenames != nullptr ? FindFieldRenames(*m_LocalRenames, current.typeName, name) : nullptr;
     position = current.dataPosition;
@@ -182,10 +221,10 @@ bool SafeReader::FindChild(const char* name, TypeTreeIterator& child, uint64_t& 
 }
 
 // childEnd: where the first child's data ends, when known.
-bool SafeReader::ScanChildren(TypeTreeIterator child, uint64_t childEnd, uint64_t& position, const char* name, const FieldRenameSet* localRenames,
-    const FieldRenameSet* renames, TypeTreeIterator& found)
+inline bool SafeReader::ScanChildren(uint32_t child, uint64_t childEnd, uint64_t& position, const char* name, const FieldRenameSet* localRenames,
+    const FieldRenameSet* renames, uint32_t& found)
 {
-    for (; !child.IsNull(); child = NextSibling(child), childEnd = kUnknownEnd)
+    for (; child != kNoNode; child = NextSibling(child), childEnd = kUnknownEnd)
     {
         const char* childName = NameOf(child);
         if (SameText(childName, name) || Contains(localRenames, childName) || Contains(renames, childName))
@@ -195,31 +234,31 @@ bool SafeReader::ScanChildren(TypeTreeIterator child, uint64_t childEnd, uint64_
         }
         if (childEnd != kUnknownEnd)
             position = childEnd;
-        else if (!SkipNodeData(child, position, ConvertEndianess()))
+        else if (!SkipNode(child, position, ConvertEndianess()))
             return false;
     }
     return false;
 }
 
-uint64_t SafeReader::KnownEnd(const FieldEntry& field)
+inline uint64_t SafeReader::KnownEnd(const FieldEntry& field) const
 {
-    const TypeTreeNode& node = field.node.GetNode();
+    const TypeTreeNode& node = NodeAt(field.node);
     if (field.end != kUnknownEnd)
         return field.end;
-    if (HasFixedByteSize(node) && (node.m_MetaFlag & kMetaAnyChildAligned) == 0)
+    if (HasOwnFixedSize(node))
         return AlignedEnd(node, field.dataPosition + uint64_t(node.m_ByteSize));
     // A structure ends where its last child does, once that child's end is
     // known.
-    if (node.m_IsArray || field.scanChildEnd == kUnknownEnd || field.scanChild.IsNull() || !NextSibling(field.scanChild).IsNull())
+    if (node.m_IsArray || field.scanChildEnd == kUnknownEnd || field.scanChild == kNoNode || NextSibling(field.scanChild) != kNoNode)
         return kUnknownEnd;
     return AlignedEnd(node, field.scanChildEnd);
 }
 
-void SafeReader::PositionArrayElement(const TypeTreeIterator& element, uint64_t& position)
+inline void SafeReader::PositionArrayElement(uint32_t element, uint64_t& position)
 {
     ArrayRecord& record = m_Arrays.back();
     const int32_t wanted = record.elementIndex;
-    const TypeTreeNode& node = element.GetNode();
+    const TypeTreeNode& node = NodeAt(element);
     if (IsFixedWithoutAlignment(node))
         position += uint64_t(wanted) * uint64_t(node.m_ByteSize);
     else
@@ -232,7 +271,7 @@ void SafeReader::PositionArrayElement(const TypeTreeIterator& element, uint64_t&
             position = uint64_t(record.cachedPosition);
         }
         for (; index < wanted; ++index)
-            if (!SkipNodeData(element, position, ConvertEndianess()))
+            if (!SkipNode(element, position, ConvertEndianess()))
                 break;
         record.cachedElementIndex = wanted;
         record.cachedPosition = int64_t(position);
@@ -242,12 +281,12 @@ void SafeReader::PositionArrayElement(const TypeTreeIterator& element, uint64_t&
 
 void SafeReader::EndField()
 {
-    const size_t depth = m_Fields.size();
+    const size_t depth = m_FieldCount;
     // Elements are positioned by their array record, not by scanning.
-    if (depth >= 2 && !m_Fields[depth - 2].node.GetNode().m_IsArray)
+    if (depth >= 2 && !NodeAt(m_Fields[depth - 2].node).m_IsArray)
         m_Fields[depth - 2].scanChildEnd = KnownEnd(m_Fields[depth - 1]);
     if (depth != 0)
-        m_Fields.pop_back();
+        --m_FieldCount;
     m_DidReadLastProperty = true;
 }
 
@@ -255,6 +294,7 @@ int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t&
 {
     if (BeginField(name, typeName, nullptr, false) == kSafeReadAbsent)
         return kSafeReadAbsent;
+    ArrayRecord record = { 0, -1, kNoCachedElement, 0, kUnknownEnd };
     ConversionFunction conversion = nullptr;
     const int size = BeginField("size", "int", &conversion, false);
     if (size != kSafeReadAbsent)
@@ -264,18 +304,39 @@ int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t&
             ReadCurrentValue(count);
             // Elements of one fixed size: the array's end follows from the
             // count just read, sparing a step back to it later.
-            FieldEntry& array = m_Fields[m_Fields.size() - 2];
-            const TypeTreeIterator element = NextSibling(m_Fields.back().node);
-            uint64_t end = array.dataPosition;
-            if (array.node.GetNode().m_IsArray && !element.IsNull() && IsFixedWithoutAlignment(element.GetNode())
-                && SkipNodeData(array.node, end, ConvertEndianess()))
-                array.end = end;
+            FieldEntry& array = m_Fields[m_FieldCount - 2];
+            const uint32_t sizeNode = Current().node;
+            const uint32_t element = NextSibling(sizeNode);
+            const TypeTreeNode& arrayNode = NodeAt(array.node);
+            if (arrayNode.m_IsArray && element != kNoNode && IsFixedWithoutAlignment(NodeAt(element)))
+            {
+                uint64_t end = array.dataPosition;
+                bool skipped;
+                // The count just read is the array's own when the "size"
+                // read is its first child: it need not be read again.
+                if (sizeNode == FirstChild(array.node) && !HasOwnFixedSize(arrayNode))
+                {
+                    end += sizeof(uint32_t);
+                    const uint64_t elements = end;
+                    skipped = SkipArrayElements(array.node, uint32_t(count), end, ConvertEndianess());
+                    if (skipped)
+                    {
+                        record.checkedCount = uint32_t(count);
+                        record.checkedAt = elements;
+                    }
+                    end = AlignedEnd(arrayNode, end);
+                }
+                else
+                    skipped = SkipNode(array.node, end, ConvertEndianess());
+                if (skipped)
+                    array.end = end;
+            }
         }
         else if (conversion != nullptr)
             conversion(&count, *this);
         EndField();
     }
-    m_Arrays.push_back(ArrayRecord{ 0, -1, kNoCachedElement });
+    m_Arrays.push_back(record);
     return kSafeReadFound;
 }
 
@@ -288,22 +349,27 @@ void SafeReader::EndArrayField()
 
 bool SafeReader::CheckArrayCount(uint32_t count)
 {
-    const FieldEntry& array = m_Fields.back();
-    const TypeTreeIterator size = FirstChild(array.node);
-    const TypeTreeIterator element = size.IsNull() ? TypeTreeIterator() : NextSibling(size);
-    if (element.IsNull())
+    const FieldEntry& array = Current();
+    const uint32_t size = FirstChild(array.node);
+    const uint32_t element = size == kNoNode ? kNoNode : NextSibling(size);
+    if (element == kNoNode)
         return true;
     uint64_t position = array.dataPosition;
-    return SkipNodeData(size, position, ConvertEndianess())
-        && CheckSerializedCount(m_Cache, position, count, MinimumStoredByteSize(element));
+    if (!SkipNode(size, position, ConvertEndianess()))
+        return false;
+    // The count the array's end was worked out with passed this very check,
+    // and passes it again while the cursor has met no fault since.
+    if (!m_Arrays.empty() && position == m_Arrays.back().checkedAt && count == m_Arrays.back().checkedCount && !m_Cache.IsOutOfBounds())
+        return true;
+    return CheckSerializedCount(m_Cache, position, count, MinimumStoredByteSize(element));
 }
 
 void SafeReader::MoveToFixedSizeElement(int32_t index)
 {
-    FieldEntry& element = m_Fields.back();
+    FieldEntry& element = Current();
     // The array's scan position is where its first element was found.
-    const uint64_t first = m_Fields[m_Fields.size() - 2].scanPosition;
-    element.dataPosition = first + uint64_t(index) * uint64_t(element.node.GetNode().m_ByteSize);
+    const uint64_t first = m_Fields[m_FieldCount - 2].scanPosition;
+    element.dataPosition = first + uint64_t(index) * uint64_t(NodeAt(element.node).m_ByteSize);
     element.scanPosition = element.dataPosition;
     element.scanChild = FirstChild(element.node);
     element.scanChildEnd = kUnknownEnd;
@@ -312,69 +378,79 @@ void SafeReader::MoveToFixedSizeElement(int32_t index)
 
 bool SafeReader::SkipNodeData(const TypeTreeIterator& node, uint64_t& position, bool swap)
 {
-    const TypeTreeNode& data = node.GetNode();
-    if (HasFixedByteSize(data) && (data.m_MetaFlag & kMetaAnyChildAligned) == 0)
-        position += uint64_t(data.m_ByteSize);
-    else if (data.m_IsArray)
+    return SkipNode(uint32_t(node.GetNodeIndex()), position, swap);
+}
+
+bool SafeReader::SkipCompoundNode(uint32_t node, uint64_t& position, bool swap)
+{
+    const TypeTreeNode& data = NodeAt(node);
+    if (data.m_IsArray)
     {
         uint32_t count = 0;
-        m_Cache.SetPosition(position);
+        MoveCursorTo(position);
         m_Cache.Read(&count, sizeof(count));
         if (swap)
             SwapEndianBytes(count);
         position += sizeof(count);
-        const TypeTreeIterator size = FirstChild(node);
-        const TypeTreeIterator element = size.IsNull() ? TypeTreeIterator() : NextSibling(size);
-        if (!element.IsNull())
-        {
-            if (!CheckSerializedCount(m_Cache, position, count, MinimumStoredByteSize(element)))
-            {
-                position = m_StartPosition + m_ByteSize;
-                return false;
-            }
-            if (IsFixedWithoutAlignment(element.GetNode()))
-                position += uint64_t(count) * uint64_t(element.GetNode().m_ByteSize);
-            else
-                for (uint32_t i = 0; i < count; ++i)
-                    if (!SkipNodeData(element, position, swap))
-                        return false;
-        }
+        if (!SkipArrayElements(node, count, position, swap))
+            return false;
     }
     else
     {
-        for (TypeTreeIterator child = FirstChild(node); !child.IsNull(); child = NextSibling(child))
-            if (!SkipNodeData(child, position, swap))
+        for (uint32_t child = FirstChild(node); child != kNoNode; child = NextSibling(child))
+            if (!SkipNode(child, position, swap))
                 return false;
     }
     position = AlignedEnd(data, position);
     return true;
 }
 
+bool SafeReader::SkipArrayElements(uint32_t array, uint32_t count, uint64_t& position, bool swap)
+{
+    const uint32_t size = FirstChild(array);
+    const uint32_t element = size == kNoNode ? kNoNode : NextSibling(size);
+    if (element == kNoNode)
+        return true;
+    if (!CheckSerializedCount(m_Cache, position, count, MinimumStoredByteSize(element)))
+    {
+        position = m_StartPosition + m_ByteSize;
+        return false;
+    }
+    const TypeTreeNode& data = NodeAt(element);
+    if (IsFixedWithoutAlignment(data))
+        position += uint64_t(count) * uint64_t(data.m_ByteSize);
+    else
+        for (uint32_t i = 0; i < count; ++i)
+            if (!SkipNode(element, position, swap))
+                return false;
+    return true;
+}
+
 void SafeReader::SetVersion(int32_t version)
 {
-    if (!m_Fields.empty())
-        m_Fields.back().expectedVersion = version;
+    if (m_FieldCount != 0)
+        Current().expectedVersion = version;
 }
 
 bool SafeReader::IsCurrentVersion() const
 {
-    return !m_Fields.empty() && m_Fields.back().node.GetNode().m_Version == m_Fields.back().expectedVersion;
+    return m_FieldCount != 0 && NodeAt(Current().node).m_Version == Current().expectedVersion;
 }
 
 bool SafeReader::IsVersion(int32_t version) const
 {
-    return !m_Fields.empty() && m_Fields.back().node.GetNode().m_Version == version;
+    return m_FieldCount != 0 && NodeAt(Current().node).m_Version == version;
 }
 
 bool SafeReader::IsVersionSmallerOrEqual(int32_t version) const
 {
-    return !m_Fields.empty() && m_Fields.back().node.GetNode().m_Version <= version;
+    return m_FieldCount != 0 && NodeAt(Current().node).m_Version <= version;
 }
 
 void SafeReader::SetCurrentTypeName(const char* typeName)
 {
-    if (!m_Fields.empty())
-        m_Fields.back().typeName = typeName;
+    if (m_FieldCount != 0)
+        Current().typeName = typeName;
 }
 
 void SafeReader::TransferTypelessSize(uint32_t& byteCount, const char* name, uint32_t)

@@ -41,7 +41,8 @@ public:
     SafeReader& operator=(const SafeReader&) = delete;
 
     // Sets up a read of the object stored at [start, start + byteSize) with
-    // the stored tree's root; returns the cursor for CachedReader::InitRead.
+    // the stored tree's root; returns the cursor, which the caller binds to
+    // the same range with CachedReader::InitRead.
     CachedReader& Init(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize, uint32_t flags, MemoryLabel label);
     CachedReader& GetCachedReader() { return m_Cache; }
 
@@ -64,7 +65,7 @@ public:
     // The type name under which the current field's children are looked up
     // among the registered former names (null outside every field).
     void SetCurrentTypeName(const char* typeName);
-    const char* GetCurrentTypeName() const { return m_Fields.empty() ? nullptr : m_Fields.back().typeName; }
+    const char* GetCurrentTypeName() const { return m_FieldCount == 0 ? nullptr : Current().typeName; }
 
     // Reading the elements of an array opened with BeginArrayField by hand.
     // The count check of the current array's count with its stored element:
@@ -76,19 +77,20 @@ public:
     // After the probe was ended: the next "data" is element 0 again.
     void ResetArrayElementIndex() { m_Arrays.back().elementIndex = 0; }
 
-    // Advances position over the node's stored data. A count that cannot fit
-    // in the object is refused through the count check: position then
-    // stands at the object's end and the answer is false.
+    // Advances position over the stored data of node, a node of the stored
+    // tree. A count that cannot fit in the object is refused through the
+    // count check: position then stands at the object's end and the answer
+    // is false.
     bool SkipNodeData(const TypeTreeIterator& node, uint64_t& position, bool swap);
 
     // The current field's stored node and the absolute position of its data.
-    const TypeTreeIterator& GetCurrentNode() const { return m_Fields.back().node; }
-    uint64_t GetCurrentDataPosition() const { return m_Fields.back().dataPosition; }
+    TypeTreeIterator GetCurrentNode() const { return TypeTreeIterator(m_Tree, Current().node); }
+    uint64_t GetCurrentDataPosition() const { return Current().dataPosition; }
 
     // The current field's value read with the width of T, swapped under
     // kTransferSwapEndianess.
     template<class T>
-    void ReadCurrentValue(T& value) { ReadValueAt(m_Fields.back().dataPosition, value); }
+    void ReadCurrentValue(T& value) { ReadValueAt(Current().dataPosition, value); }
 
     template<class T>
     void Transfer(T& data, const char* name, uint32_t metaFlags = 0)
@@ -128,40 +130,50 @@ public:
 
 private:
     static constexpr uint64_t kUnknownEnd = UINT64_MAX;
+    // Fields are nodes of the one stored tree, named by position. The root
+    // is nobody's child, so 0 stands for "no child".
+    static constexpr uint32_t kNoNode = 0;
     struct FieldEntry
     {
-        // The inline stack is made for every object read: its entries are
-        // left unset until pushed.
-        FieldEntry() {}
-        FieldEntry(const TypeTreeIterator& node_, const char* typeName_, uint64_t position)
-            : node(node_), typeName(typeName_), dataPosition(position), expectedVersion(1), scanPosition(position), scanChild(node_.Children()),
-              scanChildEnd(kUnknownEnd), end(kUnknownEnd)
-        {
-        }
-
-        TypeTreeIterator node;
+        uint32_t node;
+        // The child found last (the first child before any), and where its
+        // data starts.
+        uint32_t scanChild;
         const char* typeName;
         uint64_t dataPosition;
-        int32_t expectedVersion;
         uint64_t scanPosition;
-        TypeTreeIterator scanChild;
         // Where scanChild's data ends, once known: the next field in order
         // is then found without stepping back over it.
         uint64_t scanChildEnd;
         // Where this field's own data ends, when known before it is read.
         uint64_t end;
+        int32_t expectedVersion;
     };
     struct ArrayRecord
     {
         int32_t elementIndex;
         int64_t cachedPosition;
         int32_t cachedElementIndex;
+        // The stored count the array's end was worked out with, and where
+        // its elements start (kUnknownEnd when not worked out): it passed
+        // the count check there.
+        uint32_t checkedCount;
+        uint64_t checkedAt;
     };
+
+    // The cursor is bound to the object's bytes, the range Init was given:
+    // standing at position already, within them, it is not moved (nor
+    // checked) again.
+    void MoveCursorTo(uint64_t position)
+    {
+        if (position != m_Cache.GetPosition() || position > m_StartPosition + m_ByteSize)
+            m_Cache.SetPosition(position);
+    }
 
     template<class T>
     void ReadValueAt(uint64_t position, T& value)
     {
-        m_Cache.SetPosition(position);
+        MoveCursorTo(position);
         m_Cache.Read(&value, sizeof(T));
         if (ConvertEndianess())
             SwapEndianBytes(value);
@@ -174,22 +186,47 @@ private:
         value = stored != 0;
     }
 
-    void PushField(const TypeTreeIterator& node, const char* typeName, uint64_t position);
-    // Finds the child named name (or a former name) of the current field;
-    // on success child and position are its node and data position.
-    bool FindChild(const char* name, TypeTreeIterator& child, uint64_t& position);
-    bool ScanChildren(TypeTreeIterator child, uint64_t childEnd, uint64_t& position, const char* name, const FieldRenameSet* localRenames,
-        const FieldRenameSet* renames, TypeTreeIterator& found);
+    const TypeTreeNode& NodeAt(uint32_t node) const { return m_Nodes[node]; }
+    uint32_t FirstChild(uint32_t node) const;
+    uint32_t NextSibling(uint32_t node) const;
+    const char* NameOf(uint32_t node) const;
+    const char* TypeOf(uint32_t node) const;
+    uint64_t MinimumStoredByteSize(uint32_t node) const;
+
+    const FieldEntry& Current() const { return m_Fields[m_FieldCount - 1]; }
+    FieldEntry& Current() { return m_Fields[m_FieldCount - 1]; }
+    int BeginRootField(const char* name, const char* typeName);
+    void PushField(uint32_t node, const char* typeName, uint64_t position);
+    // Room for one more open field; false without memory for it.
+    bool GrowFields();
+    // Finds the child named name (or a former name) of the current field
+    // from its first child on; on success child and position are its node
+    // and data position.
+    bool FindChildAnywhere(const char* name, uint32_t& child, uint64_t& position);
+    bool ScanChildren(uint32_t child, uint64_t childEnd, uint64_t& position, const char* name, const FieldRenameSet* localRenames,
+        const FieldRenameSet* renames, uint32_t& found);
     // Where the field's data ends, from its tree alone or from what reading
     // it in order learnt; kUnknownEnd when only skipping would tell.
-    static uint64_t KnownEnd(const FieldEntry& field);
+    uint64_t KnownEnd(const FieldEntry& field) const;
     // The position of the element the current array record points at.
-    void PositionArrayElement(const TypeTreeIterator& element, uint64_t& position);
+    void PositionArrayElement(uint32_t element, uint64_t& position);
+    bool SkipNode(uint32_t node, uint64_t& position, bool swap);
+    bool SkipCompoundNode(uint32_t node, uint64_t& position, bool swap);
+    // From just after the stored count of array: past its count elements,
+    // refused as SkipNodeData refuses.
+    bool SkipArrayElements(uint32_t array, uint32_t count, uint64_t& position, bool swap);
 
     CachedReader m_Cache;
     uint64_t m_StartPosition;
     uint64_t m_ByteSize;
-    TypeTreeIterator m_StoredRoot;
+    // The stored tree, its nodes, its own strings and the nodes' links
+    // (null without memory for them).
+    const TypeTree* m_Tree;
+    const TypeTreeNode* m_Nodes;
+    const char* m_Strings;
+    const TypeTreeNodeLinks* m_Links;
+    uint32_t m_NodeCount;
+    uint32_t m_RootNode;
     // Nesting depths the common types stay within: a reader is made for
     // every object read, so these are not allocated unless a type goes
     // deeper.
@@ -197,7 +234,12 @@ private:
     static constexpr size_t kInlineArrayDepth = 8;
     FieldEntry m_InlineFields[kInlineFieldDepth];
     ArrayRecord m_InlineArrays[kInlineArrayDepth];
-    dynamic_array<FieldEntry> m_Fields;
+    // The open fields, innermost last: m_InlineFields, or m_DeepFields once
+    // a type nests deeper.
+    FieldEntry* m_Fields;
+    size_t m_FieldCount;
+    size_t m_FieldCapacity;
+    dynamic_array<FieldEntry> m_DeepFields;
     dynamic_array<ArrayRecord> m_Arrays;
     bool m_DidReadLastProperty;
     const FieldRenameTable* m_LocalRenames;
@@ -239,12 +281,12 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
     }
     if (probe == kSafeReadFixedSize)
     {
-        const TypeTreeNode& node = GetCurrentNode().GetNode();
+        const TypeTreeNode& node = NodeAt(Current().node);
         if constexpr (SerializeTraits<Element>::kIsBasicType)
         {
             if (node.m_ByteSize == int32_t(sizeof(Element)))
             {
-                m_Cache.SetPosition(GetCurrentDataPosition());
+                MoveCursorTo(GetCurrentDataPosition());
                 m_Cache.Read(elements, uint64_t(count) * sizeof(Element));
                 if constexpr (sizeof(Element) > 1)
                     if (ConvertEndianess())

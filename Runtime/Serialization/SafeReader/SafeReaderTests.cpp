@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <new>
 #include <vector>
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Serialization/CacheReaders/CacheReaderTestSupport.h"
@@ -74,6 +75,47 @@ namespace
             EXPECT_EQ(row.expected.b, value.b);
             EXPECT_EQ(row.expected.c, value.c);
         }
+    }
+
+    // The links a reader steps along belong to the tree it reads with: a
+    // tree rebuilt in place (same length, same node buffer), or a new tree
+    // where a freed one stood, is read by its own layout, not the one read
+    // before.
+    TEST_F(SafeReading, ATreeRebuiltInPlaceOrAtAFreedTreesAddressIsReadByItsOwnLayout)
+    {
+        const Bytes bytes = { 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0 };
+        const auto buildFlat = [](TypeTree& tree) {
+            BuildTestTypeTree(tree, { { 0, "ThreeInts", "Base", -1 }, { 1, "int", "A", 4 }, { 1, "int", "B", 4 }, { 1, "int", "C", 4 } });
+        };
+        // B stored inside A: not a field of the object.
+        const auto buildNested = [](TypeTree& tree) {
+            BuildTestTypeTree(tree, { { 0, "ThreeInts", "Base", -1 }, { 1, "int", "A", 4 }, { 2, "int", "B", 4 }, { 1, "int", "C", 4 } });
+        };
+        const auto expectRead = [&](const TypeTree& tree, int32_t a, int32_t b, int32_t c) {
+            ThreeInts value;
+            SafeReadObject(tree, bytes, value, "ThreeInts");
+            EXPECT_EQ(a, value.a);
+            EXPECT_EQ(b, value.b);
+            EXPECT_EQ(c, value.c);
+        };
+
+        TypeTree tree;
+        buildFlat(tree);
+        expectRead(tree, 1, 2, 3);
+        const TypeTreeNode* nodes = tree.m_Nodes.data();
+        buildNested(tree);
+        ASSERT_EQ(nodes, tree.m_Nodes.data());
+        expectRead(tree, 1, -1, 2);
+
+        alignas(TypeTree) unsigned char storage[sizeof(TypeTree)];
+        TypeTree* freed = new (storage) TypeTree();
+        buildFlat(*freed);
+        expectRead(*freed, 1, 2, 3);
+        freed->~TypeTree();
+        TypeTree* replacement = new (storage) TypeTree();
+        buildNested(*replacement);
+        expectRead(*replacement, 1, -1, 2);
+        replacement->~TypeTree();
     }
 
     struct AnimationLike

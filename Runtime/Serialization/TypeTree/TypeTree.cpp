@@ -30,6 +30,7 @@ void TypeTree::Reset()
     m_Nodes.clear();
     m_StringBuffer.clear();
     m_ByteOffsets.clear();
+    m_Links.Forget();
     m_Nodes.push_back(MakeRootNode());
 }
 

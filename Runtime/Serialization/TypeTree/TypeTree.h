@@ -8,6 +8,7 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Serialization/Transfer/TransferFlags.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeLinks.h"
 
 const uint32_t kCommonStringOffsetBit = 0x80000000u;
 const uint32_t kNoTypeTreeByteOffset = 0xFFFFFFFFu;
@@ -48,6 +49,9 @@ public:
 
     TypeTreeIterator Root() const;
     MemoryLabel GetMemoryLabel() const { return m_Nodes.get_memory_label(); }
+    // Indexed by node position: where the node's first child and next
+    // sibling stand; null when there was no memory for the table.
+    const TypeTreeNodeLinks* GetLinks() const { return m_Links.Get(m_Nodes.data(), m_Nodes.size(), GetMemoryLabel()); }
 
     dynamic_array<TypeTreeNode> m_Nodes;
     dynamic_array<char> m_StringBuffer;
@@ -55,6 +59,9 @@ public:
     // (script fields with the top bit), kNoTypeTreeByteOffset where unknown.
     // Only generated trees have them.
     dynamic_array<uint32_t> m_ByteOffsets;
+
+private:
+    TypeTreeLinks m_Links;
 };
 
 // A position in a tree; without a tree it is empty. Navigation works on the

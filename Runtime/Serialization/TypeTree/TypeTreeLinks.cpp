@@ -1,0 +1,84 @@
+#include "Runtime/Serialization/TypeTree/TypeTreeLinks.h"
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Serialization/TypeTree/TypeTree.h"
+
+// One allocation: this header, then count links.
+struct TypeTreeLinkTable
+{
+    const TypeTreeNode* nodes;
+    size_t count;
+    MemoryLabel label;
+    // A table replaced because the nodes changed: a reader that loaded it
+    // just before may still be checking it, so it is freed with the tree.
+    TypeTreeLinkTable* replaced;
+
+    TypeTreeNodeLinks* Links() { return reinterpret_cast<TypeTreeNodeLinks*>(this + 1); }
+    bool Describes(const TypeTreeNode* nodes_, size_t count_) const { return nodes == nodes_ && count == count_; }
+};
+
+namespace
+{
+    TypeTreeLinkTable* MakeTable(const TypeTreeNode* nodes, size_t count, MemoryLabel label)
+    {
+        void* block = MallocWithLabel(sizeof(TypeTreeLinkTable) + count * sizeof(TypeTreeNodeLinks), alignof(TypeTreeLinkTable), label);
+        if (block == nullptr)
+            return nullptr;
+        TypeTreeLinkTable* table = new (block) TypeTreeLinkTable{ nodes, count, label, nullptr };
+        TypeTreeNodeLinks* links = table->Links();
+        // waiting[d] for d up to the last node's depth: the last node of
+        // depth d passed since the last node of a smaller depth, which the
+        // next node of depth d follows; kNone when there is none.
+        const uint32_t kNone = UINT32_MAX;
+        uint32_t waiting[256];
+        int deepest = -1;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const int depth = nodes[i].m_Depth;
+            links[i].nextSibling = 0;
+            links[i].firstChild = i + 1 < count && nodes[i + 1].m_Depth == depth + 1 ? uint32_t(i + 1) : 0;
+            if (depth > deepest)
+                for (int skipped = deepest + 1; skipped < depth; ++skipped)
+                    waiting[skipped] = kNone;
+            else if (waiting[depth] != kNone)
+                links[waiting[depth]].nextSibling = uint32_t(i);
+            waiting[depth] = uint32_t(i);
+            deepest = depth;
+        }
+        return table;
+    }
+
+    void FreeTables(TypeTreeLinkTable* table)
+    {
+        while (table != nullptr)
+        {
+            TypeTreeLinkTable* replaced = table->replaced;
+            FreeWithLabel(table, table->label);
+            table = replaced;
+        }
+    }
+}
+
+const TypeTreeNodeLinks* TypeTreeLinks::Get(const TypeTreeNode* nodes, size_t count, MemoryLabel label) const
+{
+    TypeTreeLinkTable* current = __atomic_load_n(&m_Table, __ATOMIC_ACQUIRE);
+    for (;;)
+    {
+        if (current != nullptr && current->Describes(nodes, count))
+            return current->Links();
+        TypeTreeLinkTable* made = MakeTable(nodes, count, label);
+        if (made == nullptr)
+            return nullptr;
+        made->replaced = current;
+        if (__atomic_compare_exchange_n(&m_Table, &current, made, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+            return made->Links();
+        // Another reader published first; current now holds its table.
+        made->replaced = nullptr;
+        FreeTables(made);
+    }
+}
+
+void TypeTreeLinks::Forget()
+{
+    FreeTables(m_Table);
+    m_Table = nullptr;
+}
