@@ -73,10 +73,13 @@ namespace
     }
 }
 
-MemoryManager& GetMemoryManager()
+constinit std::atomic<MemoryManager*> g_MemoryManager{nullptr};
+
+MemoryManager& CreateMemoryManager()
 {
     // Thread-safe one-time construction that allocates nothing.
     static MemoryManager* const manager = ArenaNew<MemoryManager>();
+    g_MemoryManager.store(manager, std::memory_order_release);
     return *manager;
 }
 
@@ -120,7 +123,7 @@ MemoryLabel MemoryManager::GetCrossThreadLabel(MemoryLabel label) const
     return label;
 }
 
-void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+void* MemoryManager::AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
 {
     if (size == 0)
         size = 1;
@@ -188,7 +191,7 @@ void* MemoryManager::Reallocate(void* pointer, size_t size, size_t alignment, Me
     return block;
 }
 
-void MemoryManager::Deallocate(void* pointer, MemoryLabel label)
+void MemoryManager::DeallocateRouted(void* pointer, MemoryLabel label)
 {
     if (pointer == nullptr)
         return;
@@ -248,16 +251,22 @@ void MemoryManager::Register(BaseAllocator* allocator)
     m_Allocators[m_AllocatorCount++] = allocator;
 }
 
-void MemoryManager::RouteLabels(const MemoryLabel* labels, size_t count, BaseAllocator* allocator)
+void MemoryManager::RouteLabel(MemoryLabel label, BaseAllocator* allocator, SmallBlockHeap* smallBlocks)
 {
-    for (size_t i = 0; i < count; ++i)
-        m_Labels[labels[i]].allocator = allocator;
+    m_Labels[label].allocator = allocator;
+    m_Labels[label].smallBlocks = smallBlocks;
 }
 
-void MemoryManager::RouteAllLabels(BaseAllocator* allocator)
+void MemoryManager::RouteLabels(const MemoryLabel* labels, size_t count, BaseAllocator* allocator, SmallBlockHeap* smallBlocks)
 {
-    for (LabelEntry& entry : m_Labels)
-        entry.allocator = allocator;
+    for (size_t i = 0; i < count; ++i)
+        RouteLabel(labels[i], allocator, smallBlocks);
+}
+
+void MemoryManager::RouteAllLabels(BaseAllocator* allocator, SmallBlockHeap* smallBlocks)
+{
+    for (int32_t label = 0; label < kMemLabelCount; ++label)
+        RouteLabel(static_cast<MemoryLabel>(label), allocator, smallBlocks);
 }
 
 void MemoryManager::SetUpDebugAllocator()
@@ -279,29 +288,29 @@ void MemoryManager::SetUpDefaultAllocators()
 {
     DefaultAllocator* defaultAllocator = ArenaNew<DefaultAllocator>("ALLOC_DEFAULT");
     Register(defaultAllocator);
-    RouteAllLabels(defaultAllocator);
+    RouteAllLabels(defaultAllocator, &defaultAllocator->GetSmallBlocks());
 
     BaseAllocator* tempJob = ArenaNew<ThreadsafeLinearAllocator>(int(kTempJobBlockSize), int(kTempJobMaxBlocks), "ALLOC_TEMP_JOB");
     Register(tempJob);
-    m_Labels[kMemTempJobAlloc].allocator = tempJob;
+    RouteLabel(kMemTempJobAlloc, tempJob);
 
     BaseAllocator* newDelete = ArenaNew<IphoneNewLabelAllocator>();
     Register(newDelete);
-    m_Labels[kMemNewDelete].allocator = newDelete;
+    RouteLabel(kMemNewDelete, newDelete);
 
-    BaseAllocator* gameObject = ArenaNew<DefaultAllocator>("ALLOC_GAMEOBJECT");
+    DefaultAllocator* gameObject = ArenaNew<DefaultAllocator>("ALLOC_GAMEOBJECT");
     Register(gameObject);
-    m_Labels[kMemBaseObject].allocator = gameObject;
+    RouteLabel(kMemBaseObject, gameObject, &gameObject->GetSmallBlocks());
 
     static const MemoryLabel kGfxLabels[] = {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry, kMemBatchedGeometry, kMemTexture};
-    BaseAllocator* gfx = ArenaNew<DefaultAllocator>("ALLOC_GFX");
+    DefaultAllocator* gfx = ArenaNew<DefaultAllocator>("ALLOC_GFX");
     Register(gfx);
-    RouteLabels(kGfxLabels, sizeof(kGfxLabels) / sizeof(kGfxLabels[0]), gfx);
+    RouteLabels(kGfxLabels, sizeof(kGfxLabels) / sizeof(kGfxLabels[0]), gfx, &gfx->GetSmallBlocks());
 
     static const MemoryLabel kProfilerLabels[] = {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString};
-    BaseAllocator* profiler = ArenaNew<DefaultAllocator>("ALLOC_PROFILER");
+    DefaultAllocator* profiler = ArenaNew<DefaultAllocator>("ALLOC_PROFILER");
     Register(profiler);
-    RouteLabels(kProfilerLabels, sizeof(kProfilerLabels) / sizeof(kProfilerLabels[0]), profiler);
+    RouteLabels(kProfilerLabels, sizeof(kProfilerLabels) / sizeof(kProfilerLabels[0]), profiler, &profiler->GetSmallBlocks());
 }
 
 void MemoryManager::InitializeAllocators()
@@ -313,7 +322,8 @@ void MemoryManager::InitializeAllocators()
 
     ThreadTempAllocator* threadTemp = ArenaNew<ThreadTempAllocator>("ALLOC_TEMP_THREAD");
     Register(threadTemp);
-    m_Labels[kMemTempAlloc] = {threadTemp, kMemTempJobAlloc};
+    RouteLabel(kMemTempAlloc, threadTemp);
+    m_Labels[kMemTempAlloc].alias = kMemTempJobAlloc;
     m_ThreadTempAllocator = threadTemp;
 
     m_AllocatorsInitialized = true;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Memory/SmallBlockHeap.h"
 #include "Runtime/Core/Threads/Mutex.h"
 
 class BaseAllocator;
@@ -30,10 +31,26 @@ public:
     MemoryManager& operator=(const MemoryManager&) = delete;
 
     // Labels outside 0-643, and custom labels whose slot is free, are served
-    // as Default.
-    void* Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
+    // as Default. A small request of a label routed to a default allocator
+    // goes straight to that allocator's small-block heap.
+    void* Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+    {
+        if (SmallBlockHeap* smallBlocks = SmallBlocksFor(label, size, alignment))
+            if (void* pointer = smallBlocks->Allocate(size == 0 ? 1 : size))
+                return pointer;
+        return AllocateRouted(size, alignment, label, options, file, line);
+    }
     void* Reallocate(void* pointer, size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
-    void Deallocate(void* pointer, MemoryLabel label);
+    void Deallocate(void* pointer, MemoryLabel label)
+    {
+        if (SmallBlockHeap* smallBlocks = SmallBlocksFor(label, 1, 16))
+            if (smallBlocks->TryDeallocate(pointer))
+                return;
+        DeallocateRouted(pointer, label);
+    }
+    // The full route, for requests the small-block heap does not serve.
+    void* AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
+    void DeallocateRouted(void* pointer, MemoryLabel label);
 
     // The allocator a label routes to; null for a free custom slot.
     BaseAllocator* GetAllocator(MemoryLabel label) const;
@@ -79,17 +96,31 @@ private:
     {
         BaseAllocator* allocator;
         MemoryLabel alias;  // 0: none
+        // The small-block heap of a default allocator the label routes to:
+        // small requests go straight to it.
+        SmallBlockHeap* smallBlocks;
     };
 
     void InitializeAllocators();
     void SetUpDebugAllocator();
     void SetUpDefaultAllocators();
     void Register(BaseAllocator* allocator);
-    void RouteLabels(const MemoryLabel* labels, size_t count, BaseAllocator* allocator);
-    void RouteAllLabels(BaseAllocator* allocator);
+    void RouteLabel(MemoryLabel label, BaseAllocator* allocator, SmallBlockHeap* smallBlocks = nullptr);
+    void RouteLabels(const MemoryLabel* labels, size_t count, BaseAllocator* allocator, SmallBlockHeap* smallBlocks = nullptr);
+    void RouteAllLabels(BaseAllocator* allocator, SmallBlockHeap* smallBlocks = nullptr);
     void Shutdown();
 
     BaseAllocator* RouteFor(MemoryLabel label) const;
+    // The small-block heap that serves a request of this label, size and
+    // alignment the same way its routed allocator would; null when the
+    // request needs the full route. Any alignment from 1 to 16 is raised to
+    // 16, which the heap serves; such a request cannot overflow.
+    SmallBlockHeap* SmallBlocksFor(MemoryLabel label, size_t size, size_t alignment) const
+    {
+        if (static_cast<uint32_t>(label) >= kMemLabelCount || alignment - 1 >= 16 || size > SmallBlockHeap::kMaxSize || !IsActive())
+            return nullptr;
+        return m_Labels[label].smallBlocks;
+    }
     BaseAllocator* CustomSlotAllocator(MemoryLabel label) const;
     void DeallocateFromOwner(void* pointer);
     bool IsActive() const { return m_Active.load(std::memory_order_acquire); }
@@ -110,4 +141,10 @@ private:
 };
 
 // The singleton; the first call (the first allocation anywhere) creates it.
-MemoryManager& GetMemoryManager();
+MemoryManager& CreateMemoryManager();
+extern std::atomic<MemoryManager*> g_MemoryManager;
+inline MemoryManager& GetMemoryManager()
+{
+    MemoryManager* manager = g_MemoryManager.load(std::memory_order_acquire);
+    return manager != nullptr ? *manager : CreateMemoryManager();
+}

@@ -7,6 +7,9 @@
 
 // ---- Slabs, slots and size classes ----
 
+// The first cache line holds what every free reads; the fields the class
+// lock guards sit on the next, so a thread writing one slab's lists does not
+// take the line away from threads checking their blocks of it.
 struct SmallBlockHeap::Slab
 {
     // Generation of the owning heap: never reused, so a slab left behind by
@@ -15,14 +18,14 @@ struct SmallBlockHeap::Slab
     uint32_t sizeClass;
     uint32_t slotSize;
     uint32_t slotCount;
-    // Slots out of the shared lists: live or in some thread's cache.
-    uint32_t usedSlots;
-    // Slots from here on were never handed out; their bytes, pad word
-    // included, are whatever the memory held. Read by any thread.
-    uint32_t bumpIndex;
     // ceil(2^32 / slotSize): offset * slotMagic >> 32 is offset / slotSize
     // for every offset inside a slab.
     uint32_t slotMagic;
+    // Slots from here on were never handed out; their bytes, pad word
+    // included, are whatever the memory held. Read by any thread.
+    uint32_t bumpIndex;
+    // Slots out of the shared lists: live or in some thread's cache.
+    alignas(64) uint32_t usedSlots;
     void* freeList;
     Slab* next;
     Slab* previous;
@@ -36,7 +39,7 @@ namespace
 
     // Slots start past the slab header; each is the pad word, the pad
     // length, the size header, then the data.
-    constexpr size_t kFirstSlot = 64;
+    constexpr size_t kFirstSlot = 128;
     constexpr size_t kSlotHeader = 16;
     static_assert(sizeof(SmallBlockHeap::Slab) <= kFirstSlot, "the slab header fits before the first slot");
     // A live slot's pad word holds the pad filler; a free one holds 0.
@@ -62,7 +65,7 @@ namespace
     int32_t ClassOf(size_t size) { return kClassTable.ofGranule[(size + 15) / 16]; }
     size_t SlotSizeOf(int32_t sizeClass) { return kClassSizes[sizeClass] + kSlotHeader; }
 
-    // Cache sizes: about 32 KB of slots per class, at least 8 and at most 128.
+    // Cache sizes: about 64 KB of slots per class, at least 16 and at most 128.
     struct CacheLimits
     {
         uint32_t ofClass[SmallBlockHeap::kClassCount];
@@ -70,8 +73,8 @@ namespace
         {
             for (size_t c = 0; c < SmallBlockHeap::kClassCount; ++c)
             {
-                const size_t slots = 32 * 1024 / (kClassSizes[c] + kSlotHeader);
-                ofClass[c] = static_cast<uint32_t>(slots < 8 ? 8 : slots > 128 ? 128 : slots);
+                const size_t slots = 64 * 1024 / (kClassSizes[c] + kSlotHeader);
+                ofClass[c] = static_cast<uint32_t>(slots < 16 ? 16 : slots > 128 ? 128 : slots);
             }
         }
     };
@@ -190,6 +193,20 @@ struct alignas(64) SmallBlockHeap::ThreadRecord
 
 namespace
 {
+    void* PopCached(SmallBlockHeap::ThreadRecord::FreeList& list)
+    {
+        void* data = list.head;
+        list.head = NextOf(data);
+        --list.count;
+        return data;
+    }
+
+    void MarkLive(void* data, size_t size)
+    {
+        WriteSizeHeader(data, size);
+        StorePadWord(data, kSlotLive);
+    }
+
     // Heaps with a cache slot; a thread's slot entry is valid while its
     // generation matches the heap's.
     constexpr int32_t kMaxHeaps = 64;
@@ -297,7 +314,7 @@ SmallBlockHeap::Slab* SmallBlockHeap::NewSlab(int32_t sizeClass)
         return nullptr;
     const uint32_t slotSize = static_cast<uint32_t>(SlotSizeOf(sizeClass));
     const uint32_t slotMagic = static_cast<uint32_t>(((uint64_t(1) << 32) + slotSize - 1) / slotSize);
-    Slab* slab = new (memory) Slab{m_Generation, uint32_t(sizeClass), slotSize, uint32_t((kSlabSize - kFirstSlot) / slotSize), 0, 0, slotMagic, nullptr, nullptr, nullptr};
+    Slab* slab = new (memory) Slab{m_Generation, uint32_t(sizeClass), slotSize, uint32_t((kSlabSize - kFirstSlot) / slotSize), slotMagic, 0, 0, nullptr, nullptr, nullptr};
     if (!MarkSlab(slab, true))
     {
         LowLevelAllocator::Free(memory);
@@ -448,30 +465,32 @@ void SmallBlockHeap::Flush(ThreadRecord& record, int32_t sizeClass, uint32_t cou
     ThreadRecord::FreeList& list = record.lists[sizeClass];
     ScopedMutexLock lock(m_Classes[sizeClass].lock);
     for (uint32_t i = 0; i < count && list.head != nullptr; ++i)
-    {
-        void* data = list.head;
-        list.head = NextOf(data);
-        --list.count;
-        ReturnToSlab(data);
-    }
+        ReturnToSlab(PopCached(list));
 }
 
 // ---- Statistics ----
 
-void SmallBlockHeap::Count(ThreadRecord* record, int64_t usedDelta, int32_t countDelta)
+void SmallBlockHeap::CountShared(int64_t usedDelta, int32_t countDelta)
+{
+    m_SharedUsedBytes.fetch_add(usedDelta, std::memory_order_relaxed);
+    m_SharedAllocationCount.fetch_add(countDelta, std::memory_order_relaxed);
+    if (usedDelta > 0)
+        UpdatePeak();
+}
+
+inline bool SmallBlockHeap::CountOnRecord(ThreadRecord& record, int64_t usedDelta, int32_t countDelta)
+{
+    const int64_t used = record.usedBytes + usedDelta;
+    StoreRelaxed(record.usedBytes, used);
+    StoreRelaxed(record.allocationCount, record.allocationCount + countDelta);
+    return used > LoadRelaxed(record.peakLimit);
+}
+
+inline void SmallBlockHeap::Count(ThreadRecord* record, int64_t usedDelta, int32_t countDelta)
 {
     if (record == nullptr)
-    {
-        m_SharedUsedBytes.fetch_add(usedDelta, std::memory_order_relaxed);
-        m_SharedAllocationCount.fetch_add(countDelta, std::memory_order_relaxed);
-        if (usedDelta > 0)
-            UpdatePeak();
-        return;
-    }
-    const int64_t used = record->usedBytes + usedDelta;
-    StoreRelaxed(record->usedBytes, used);
-    StoreRelaxed(record->allocationCount, record->allocationCount + countDelta);
-    if (used > LoadRelaxed(record->peakLimit))
+        CountShared(usedDelta, countDelta);
+    else if (CountOnRecord(*record, usedDelta, countDelta))
         UpdatePeak();
 }
 
@@ -531,7 +550,7 @@ uint64_t SmallBlockHeap::GetPeakUsedBytes() const
 
 // ---- Blocks ----
 
-SmallBlockHeap::Slab* SmallBlockHeap::LiveSlabOf(const void* pointer) const
+inline SmallBlockHeap::Slab* SmallBlockHeap::LiveSlabOf(const void* pointer) const
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     if (!IsSlab(address))
@@ -549,7 +568,25 @@ SmallBlockHeap::Slab* SmallBlockHeap::LiveSlabOf(const void* pointer) const
     return LoadPadWord(pointer) == kSlotLive ? slab : nullptr;
 }
 
-void* SmallBlockHeap::Allocate(size_t size)
+// The calling thread's record when it is already attached, else null.
+inline SmallBlockHeap::ThreadRecord* SmallBlockHeap::AttachedRecord() const
+{
+    if (m_Slot < 0)
+        return nullptr;
+    const CacheSlot& slot = t_CacheSlots[m_Slot];
+    return slot.generation == m_Generation ? slot.record : nullptr;
+}
+
+template<class T>
+T SmallBlockHeap::UpdatePeakAndReturn(T result)
+{
+    UpdatePeak();
+    return result;
+}
+
+// Every path but a cached slot on an attached thread: attaching, refilling,
+// and a thread without a record.
+void* SmallBlockHeap::AllocateUncached(size_t size)
 {
     const int32_t sizeClass = ClassOf(size);
     ThreadRecord* record = CurrentRecord();
@@ -566,13 +603,29 @@ void* SmallBlockHeap::Allocate(size_t size)
         ThreadRecord::FreeList& list = record->lists[sizeClass];
         if (list.head == nullptr && !Refill(*record, sizeClass))
             return nullptr;
-        data = list.head;
-        list.head = NextOf(data);
-        --list.count;
+        data = PopCached(list);
     }
-    WriteSizeHeader(data, size);
-    StorePadWord(data, kSlotLive);
+    MarkLive(data, size);
     Count(record, static_cast<int64_t>(size), 1);
+    return data;
+}
+
+// The usual request makes no call: the slot comes off the thread's cache and
+// only passing the peak limit leaves this path.
+void* SmallBlockHeap::Allocate(size_t size)
+{
+    ThreadRecord* record = AttachedRecord();
+    if (record == nullptr)
+        return AllocateUncached(size);
+    ThreadRecord::FreeList& list = record->lists[ClassOf(size)];
+    if (list.head == nullptr)
+        return AllocateUncached(size);
+    void* data = PopCached(list);
+    // The next request reads the next slot's link.
+    __builtin_prefetch(list.head);
+    MarkLive(data, size);
+    if (CountOnRecord(*record, static_cast<int64_t>(size), 1))
+        return UpdatePeakAndReturn(data);
     return data;
 }
 
@@ -586,19 +639,21 @@ bool SmallBlockHeap::TryDeallocate(void* pointer)
     ThreadRecord* record = CurrentRecord();
     if (record == nullptr)
     {
-        ScopedMutexLock lock(m_Classes[slab->sizeClass].lock);
-        ReturnToSlab(pointer);
+        {
+            ScopedMutexLock lock(m_Classes[slab->sizeClass].lock);
+            ReturnToSlab(pointer);
+        }
+        CountShared(-size, -1);
+        return true;
     }
-    else
-    {
-        ThreadRecord::FreeList& list = record->lists[slab->sizeClass];
-        NextOf(pointer) = list.head;
-        list.head = pointer;
-        const uint32_t limit = CacheLimit(slab->sizeClass);
-        if (++list.count > limit)
-            Flush(*record, slab->sizeClass, limit / 2);
-    }
-    Count(record, -size, -1);
+    ThreadRecord::FreeList& list = record->lists[slab->sizeClass];
+    NextOf(pointer) = list.head;
+    list.head = pointer;
+    const uint32_t limit = CacheLimit(slab->sizeClass);
+    if (++list.count > limit)
+        Flush(*record, slab->sizeClass, limit / 2);
+    if (CountOnRecord(*record, -size, -1))
+        return UpdatePeakAndReturn(true);
     return true;
 }
 

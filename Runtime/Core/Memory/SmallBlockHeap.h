@@ -72,10 +72,20 @@ private:
     void Flush(ThreadRecord& record, int32_t sizeClass, uint32_t count);
     // The calling thread's record, null when it cannot have one.
     ThreadRecord* CurrentRecord();
+    ThreadRecord* AttachedRecord() const;
+    void* AllocateUncached(size_t size);
+    // Calls UpdatePeak, then hands result back: the hot paths end in it
+    // without keeping their own state across a call.
+    template<class T>
+    T UpdatePeakAndReturn(T result);
     ThreadRecord* AttachThread();
     void ReleaseRecord(ThreadRecord* record);
 
     void Count(ThreadRecord* record, int64_t usedDelta, int32_t countDelta);
+    // Counts on the thread's own record; true when the peak must be looked at.
+    static bool CountOnRecord(ThreadRecord& record, int64_t usedDelta, int32_t countDelta);
+    // Counts a request of a thread without a record.
+    void CountShared(int64_t usedDelta, int32_t countDelta);
     // Under the record lock.
     int64_t SumUsedBytes(int64_t* recordCount) const;
     void UpdatePeak();

@@ -32,6 +32,10 @@ public:
     uint64_t GetReservedBytes() const override;
     uint64_t GetBookkeepingBytes() const override;
 
+    // The memory manager sends small requests of this allocator's labels here
+    // directly.
+    SmallBlockHeap& GetSmallBlocks() { return m_Small; }
+
     // The calling thread's cached small blocks go back to the shared slabs.
     void ThreadCleanup() override { m_Small.ReturnThreadCache(); }
 
