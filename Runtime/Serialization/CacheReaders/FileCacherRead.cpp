@@ -19,6 +19,7 @@ FileCacherRead::FileCacherRead(const core::string& path, uint64_t cacheSize)
     , m_Path(GetFileSystem()->ToAbsolute(path.c_str()))
 {
     m_FileSize = FileSystemEntry(m_Path.c_str()).Size();
+    m_Served = ServedBlock{ -1, nullptr, nullptr };
     m_MaximumRunBlocks = int32_t(std::max<uint64_t>(1, kLongestRun / cacheSize));
     for (Slot& slot : m_Slots)
     {
@@ -84,10 +85,17 @@ void FileCacherRead::StartRead(Slot& slot, int32_t block, int32_t blockCount, bo
 
 void FileCacherRead::LockCacheBlock(int32_t block, uint8_t** start, uint8_t** end)
 {
+    // Each object a block holds locks it again: once its run's bytes arrived
+    // and the next run is on its way, there is nothing to start or wait for.
+    if (block == m_Served.block && block >= 0)
+    {
+        *start = m_Served.start;
+        *end = m_Served.end;
+        return;
+    }
+    // Whatever follows may refill either slot.
+    m_Served.block = -1;
     Slot* slot = Holds(m_Slots[0], block) ? &m_Slots[0] : Holds(m_Slots[1], block) ? &m_Slots[1] : nullptr;
-    // Each object a run holds locks its block again: once the run's bytes
-    // arrived and the next run is on its way, there is nothing to start or
-    // wait for.
     if (slot == nullptr || !slot->ready || !HasReadAhead(slot == &m_Slots[0] ? m_Slots[1] : m_Slots[0], *slot))
     {
         if (slot == nullptr)
@@ -134,6 +142,8 @@ void FileCacherRead::LockCacheBlock(int32_t block, uint8_t** start, uint8_t** en
         }
     }
     ServeBlock(*slot, block, start, end);
+    if (HasReadAhead(slot == &m_Slots[0] ? m_Slots[1] : m_Slots[0], *slot))
+        m_Served = ServedBlock{ block, *start, *end };
 }
 
 void FileCacherRead::DirectRead(void* destination, uint64_t position, uint64_t size)

@@ -224,46 +224,75 @@ TEST_F(FileCacherFixture, AFileTruncatedAfterwardsGivesZerosNeverEarlierBytes)
     EXPECT_TRUE(log.ExpectMessage(corrupt, kLogTypeError));
 }
 
-TEST(FileCacherReadTests, ASlotServesABlockAgainOnlyAfterItsOwnReadSucceeded)
+// A memory file of the same pattern, which the tests shrink while a cacher
+// reads it: no stream buffer keeps bytes a shrunk memory file lost.
+struct ShrinkingFileFixture : testing::Test
 {
-    // A memory file: no stream buffer keeps bytes a shrunk file lost.
-    const char kPath[] = "mem:/slotreuse.bin";
-    FileSystem* fileSystem = GetFileSystem();
-    fileSystem->AcquireMemoryFileSystem();
-    const std::string pattern = MakePattern(3 * kCacheSize + 1000);
-    const auto write = [&](size_t size) {
+    ShrinkingFileFixture() : pattern(MakePattern(3 * kCacheSize + 1000))
+    {
+        GetFileSystem()->AcquireMemoryFileSystem();
+        Write(pattern.size());
+    }
+    ~ShrinkingFileFixture() override
+    {
+        GetFileSystem()->Delete(kPath, false);
+        GetFileSystem()->ReleaseMemoryFileSystem();
+    }
+
+    // The file becomes the pattern's first size bytes.
+    void Write(size_t size)
+    {
         File file;
         ASSERT_TRUE(file.Open(kPath, kFileModeWrite));
         ASSERT_TRUE(file.Write(pattern.data(), size));
-    };
-    write(pattern.size());
-    LogCapture log;
+    }
+    // The bytes block hands out, locked and unlocked again.
+    static std::string Lock(FileCacherRead& cacher, int32_t block)
     {
-        FileCacherRead cacher(kPath, kCacheSize);
         uint8_t* start = nullptr;
         uint8_t* end = nullptr;
-        const auto lock = [&](int32_t block) {
-            cacher.LockCacheBlock(block, &start, &end);
-            cacher.UnlockCacheBlock(block);
-            return std::string(reinterpret_cast<char*>(start), end - start);
-        };
-        // Block 0 served, block 1 read ahead.
-        EXPECT_EQ(lock(0), pattern.substr(0, kCacheSize));
-        FileCacherFixture::WaitForQueuedReads();
-        write(100);
-        // Block 1 was read before: its bytes stand. Serving it reads blocks 2
-        // and 3 ahead into the slot that served block 0, and that read fails:
-        // the slot must not hand out block 0's bytes as theirs.
-        EXPECT_EQ(lock(1), pattern.substr(kCacheSize, kCacheSize));
-        EXPECT_TRUE(log.GetMessages().empty());
-        for (int32_t block : { 2, 3 })
-        {
-            EXPECT_EQ(lock(block), std::string(block == 3 ? 1000 : kCacheSize, '\0')) << block;
-            EXPECT_TRUE(log.ExpectMessage(CorruptFileMessage(cacher.GetPathName().c_str()), kLogTypeError)) << block;
-        }
+        cacher.LockCacheBlock(block, &start, &end);
+        cacher.UnlockCacheBlock(block);
+        return std::string(reinterpret_cast<char*>(start), end - start);
     }
-    fileSystem->Delete(kPath, false);
-    fileSystem->ReleaseMemoryFileSystem();
+
+    static constexpr const char* kPath = "mem:/shrinking.bin";
+    const std::string pattern;
+    LogCapture log;
+};
+
+TEST_F(ShrinkingFileFixture, ASlotServesABlockAgainOnlyAfterItsOwnReadSucceeded)
+{
+    FileCacherRead cacher(kPath, kCacheSize);
+    // Block 0 served, block 1 read ahead.
+    EXPECT_EQ(Lock(cacher, 0), pattern.substr(0, kCacheSize));
+    FileCacherFixture::WaitForQueuedReads();
+    Write(100);
+    // Block 1 was read before: its bytes stand. Serving it reads blocks 2
+    // and 3 ahead into the slot that served block 0, and that read fails:
+    // the slot must not hand out block 0's bytes as theirs.
+    EXPECT_EQ(Lock(cacher, 1), pattern.substr(kCacheSize, kCacheSize));
+    EXPECT_TRUE(log.GetMessages().empty());
+    for (int32_t block : { 2, 3 })
+    {
+        EXPECT_EQ(Lock(cacher, block), std::string(block == 3 ? 1000 : kCacheSize, '\0')) << block;
+        EXPECT_TRUE(log.ExpectMessage(CorruptFileMessage(cacher.GetPathName().c_str()), kLogTypeError)) << block;
+    }
+}
+
+TEST_F(ShrinkingFileFixture, AfterAFailedReadABlockServedBeforeIsReadAgain)
+{
+    FileCacherRead cacher(kPath, kCacheSize);
+    EXPECT_EQ(Lock(cacher, 0), pattern.substr(0, kCacheSize));
+    FileCacherFixture::WaitForQueuedReads();
+    Write(100);
+    // Block 2 is read into the slot that held block 0 and fails: block 0 is
+    // gone with it, so asking for it again reads, and fails, again.
+    for (int32_t block : { 2, 0 })
+    {
+        EXPECT_EQ(Lock(cacher, block), std::string(kCacheSize, '\0')) << block;
+        EXPECT_TRUE(log.ExpectMessage(CorruptFileMessage(cacher.GetPathName().c_str()), kLogTypeError)) << block;
+    }
 }
 
 TEST(FileCacherReadTests, ReadsAMemoryFile)
