@@ -83,14 +83,13 @@ public:
     T* operator->() const { return Access(); }
     T& operator*() const { return *Access(); }
 
-    ScriptObject** GetSlot() noexcept { return &m_Object; }
-
-private:
-    T* Access() const
+    // "->" without the thread check, for the runtime's own code running in
+    // a method of a script object: reaching that object already checked
+    // that this thread may touch script objects. Null still raises.
+    T* AccessOnCheckedThread() const
     {
         if (m_Object == nullptr)
             RaiseNullReferenceException();
-        CheckScriptAccess("touched a script object");
 #if TARVO_REF_ACCESS_CHECKS_FREED
         ScriptRefChecks::CheckNotFreed(m_Object);
 #endif
@@ -100,6 +99,17 @@ private:
             return static_cast<T*>(m_Object);
         else
             return reinterpret_cast<T*>(reinterpret_cast<char*>(m_Object) + m_Object->GetClass()->FindInterfaceOffset(T::StaticClass()));
+    }
+
+    ScriptObject** GetSlot() noexcept { return &m_Object; }
+
+private:
+    T* Access() const
+    {
+        if (m_Object == nullptr)
+            RaiseNullReferenceException();
+        CheckScriptAccess("touched a script object");
+        return AccessOnCheckedThread();
     }
 
     ScriptObject* m_Object;

@@ -1,4 +1,5 @@
 #include "Runtime/Player/Behaviours/BehaviourManager.h"
+#include <algorithm>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Objects/GameObject/Behaviour.h"
 
@@ -10,6 +11,9 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int32_t executi
     Bucket& bucket = m_Buckets.try_emplace(executionOrder).first->second;
     node.RemoveFromList();
     bucket.pending.push_front(node);
+    // Without the room a pass merely records fewer visits.
+    if (++bucket.expectedVisits > bucket.lastVisits.capacity())
+        bucket.lastVisits.reserve(std::max(bucket.expectedVisits, 2 * bucket.lastVisits.capacity()));
 }
 
 void BaseBehaviourManager::IntegrateLists()
@@ -20,6 +24,12 @@ void BaseBehaviourManager::IntegrateLists()
         while (BehaviourListNode* oldest = bucket.pending.back())
             bucket.active.push_front(*oldest);
     }
+}
+
+namespace
+{
+// Far enough ahead to cover a fetch from the shared cache or memory.
+constexpr size_t kFetchAhead = 32;
 }
 
 template<class Call>
@@ -33,9 +43,35 @@ void BaseBehaviourManager::RunPass(Call call)
         // The walk moves the active list to a head on the stack and puts each
         // node back just before its call: what the calls remove is skipped,
         // what they add lands in the pending list.
-        BehaviourList::RemovalSafeIterator it(entry.second.active);
+        Bucket& bucket = entry.second;
+        const size_t expectedBefore = bucket.expectedVisits;
+        size_t visits = 0;
+        BehaviourList::RemovalSafeIterator it(bucket.active);
         while (it.Next())
-            call(*it->GetOwner());
+        {
+            // The calls may add behaviours and so move the record: it is
+            // reached through the bucket each time, and holds no more than
+            // its size, so that a move keeps every visit.
+            dynamic_array<Visit>& record = bucket.lastVisits;
+            if (visits + kFetchAhead < record.size())
+            {
+                // The walk relinks every node: fetched to be written.
+                __builtin_prefetch(record[visits + kFetchAhead].node, 1);
+                __builtin_prefetch(record[visits + kFetchAhead].behaviour);
+            }
+            Behaviour* behaviour = it->GetOwner();
+            if (visits >= record.size() && visits < record.capacity())
+                record.resize_uninitialized(visits + 1);
+            if (visits < record.size())
+                record[visits] = Visit{ &*it, behaviour };
+            ++visits;
+            call(*behaviour);
+        }
+        if (visits < bucket.lastVisits.size())
+            bucket.lastVisits.resize_uninitialized(visits);
+        // Those added during the pass visit the next one too.
+        const size_t added = bucket.expectedVisits > expectedBefore ? bucket.expectedVisits - expectedBefore : 0;
+        bucket.expectedVisits = visits + added;
     }
 }
 

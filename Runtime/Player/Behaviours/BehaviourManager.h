@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Player/Behaviours/BehaviourListNode.h"
 
@@ -35,10 +36,27 @@ protected:
     void RunPass(Call call);
 
 private:
+    // Where a pass went: a node and its behaviour.
+    struct Visit
+    {
+        const BehaviourListNode* node;
+        const Behaviour* behaviour;
+    };
+
     struct Bucket
     {
         BehaviourList active;
         BehaviourList pending;
+        // The last pass's visits in order. Each node names only the next, so
+        // a walk over behaviours spread through memory would wait on one
+        // fetch after another; a pass fetches the ones the last pass met a
+        // few places further on instead. Hints only, never read through:
+        // they may name behaviours removed or destroyed since.
+        dynamic_array<Visit> lastVisits{ kMemManager };
+        // At most how many the next pass visits: the last pass's count and
+        // the behaviours added since. Room is made when they are added, so
+        // that a pass never allocates.
+        size_t expectedVisits = 0;
     };
     // Map nodes never move, so list heads keep their addresses and a pass
     // survives buckets created by the calls it makes.

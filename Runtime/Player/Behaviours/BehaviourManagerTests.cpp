@@ -145,6 +145,38 @@ TEST(BehaviourManagers, PassesFollowExecutionOrderAndToleratePassChanges)
     }
 }
 
+// A pass long enough to fetch ahead from the last pass's visits: behaviours
+// destroyed or moved since are not called through those stale visits, and
+// a pass that records its visits still allocates nothing.
+TEST(BehaviourManagers, LongPassesFollowTheListNotTheLastPass)
+{
+    BehaviourScene scene;
+    Names all;
+    for (int i = 0; i < 60; ++i)
+    {
+        all.push_back("b" + std::to_string(i));
+        scene.Add(all.back().c_str(), 0);
+    }
+    EXPECT_EQ(all, scene.Pass());
+
+    for (int i = 10; i < 40; ++i)
+        DestroyObjectImmediate(&scene[all[i]]);
+    scene[all[5]].SetEnabled(false);
+    scene[all[5]].SetEnabled(true);
+    Names expected(all.begin(), all.begin() + 5);
+    expected.insert(expected.end(), all.begin() + 6, all.begin() + 10);
+    expected.insert(expected.end(), all.begin() + 40, all.end());
+    expected.push_back(all[5]);
+    EXPECT_EQ(expected, scene.Pass());
+
+    DeletionThreadPause pause;
+    scene.log.clear();
+    const AllocationSnapshot before = TakeAllocationSnapshot();
+    GetBehaviourManager().Update();
+    EXPECT_TRUE(TakeAllocationSnapshot() == before);
+    EXPECT_EQ(expected, scene.Pass());
+}
+
 // Three frames over behaviours in five buckets, each driven by a different
 // mix of managers. A pass that held any block while it calls would show in
 // the snapshot taken inside the calls; one that kept a block, after them.

@@ -15,11 +15,13 @@ namespace CollectionStorage
     // largest array length; raises OutOfMemoryException past it.
     int32_t GrowCapacity(int32_t current, int64_t needed);
 
-    // The elements of an array as T (a reference element is one Ref-sized slot).
+    // The elements of an array as T (a reference element is one Ref-sized
+    // slot). Collections call it from their own methods, on a thread already
+    // checked: null is the one check left.
     template<class T>
     T* Elements(const Ref<Array<T>>& array)
     {
-        return reinterpret_cast<T*>(reinterpret_cast<ArrayBase*>(array.operator->())->GetElements());
+        return reinterpret_cast<T*>(reinterpret_cast<ArrayBase*>(array.AccessOnCheckedThread())->GetElements());
     }
 }
 
@@ -44,13 +46,19 @@ protected:
     T* Data() const { return CollectionStorage::Elements(m_Items); }
 
     // Room for needed elements; the elements. The item array is reached
-    // once when it has room: adding is the hot path of every list.
+    // once when it has room: adding is the hot path of every list, and
+    // growing stays out of its way.
     T* Reserve(int64_t needed)
     {
-        ArrayBase* items = reinterpret_cast<ArrayBase*>(m_Items.operator->());
-        if (needed <= items->GetLength())
+        ArrayBase* items = reinterpret_cast<ArrayBase*>(m_Items.AccessOnCheckedThread());
+        if (__builtin_expect(needed <= items->GetLength(), 1))
             return reinterpret_cast<T*>(items->GetElements());
-        Reallocate(CollectionStorage::GrowCapacity(items->GetLength(), needed));
+        return Grow(items->GetLength(), needed);
+    }
+
+    __attribute__((noinline)) T* Grow(int32_t capacity, int64_t needed)
+    {
+        Reallocate(CollectionStorage::GrowCapacity(capacity, needed));
         return Data();
     }
 
