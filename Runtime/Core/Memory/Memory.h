@@ -21,12 +21,13 @@ void* MallocWithLabelRouted(size_t size, size_t alignment, MemoryLabel label, in
 void FreeWithLabelRouted(void* pointer, MemoryLabel label);
 
 // TempAlloc blocks of the usual alignment come straight off the calling
-// thread's stack, and the top goes straight back; the rest is routed.
+// thread's stack, and the top goes straight back; the rest is routed (an
+// empty request too, which the routing serves as one byte).
 inline void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, int options = kAllocateOptionNone, const char* file = "", int line = 0)
 {
-    if (label == kMemTempAlloc && alignment <= 16)
+    if (label == kMemTempAlloc && alignment <= 16 && size != 0)
         if (TempStackState* stack = t_TempStack)
-            if (void* data = stack->TryPush(size == 0 ? 1 : size, 16))
+            if (void* data = stack->TryPush(size, 16))
                 return data;
     return MallocWithLabelRouted(size, alignment, label, options, file, line);
 }

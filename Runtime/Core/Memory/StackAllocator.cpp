@@ -9,7 +9,6 @@ namespace
     // Sizes are stored in 31 bits, so no block may be larger.
     const size_t kMaxBlockSize = size_t(1) << 31;
 
-    TempStackHeader* HeaderOf(const void* data) { return TempStackState::HeaderOf(data); }
     size_t SizeOf(const void* data) { return TempStackState::SizeOf(data); }
     bool IsFreed(const void* data) { return TempStackState::IsFreed(data); }
 }
@@ -18,11 +17,8 @@ StackAllocator::StackAllocator(size_t blockSize, MemoryLabel overflowLabel, cons
     : BaseAllocator(name)
     , m_OverflowLabel(overflowLabel)
 {
-    m_State.blockSize = blockSize < kMaxBlockSize ? blockSize : kMaxBlockSize;
-    if (m_State.blockSize > 0)
-        m_State.block = static_cast<char*>(LowLevelAllocator::Malloc(m_State.blockSize));
-    if (m_State.block == nullptr)
-        m_State.blockSize = 0;
+    const size_t size = blockSize < kMaxBlockSize ? blockSize : kMaxBlockSize;
+    m_State.Init(size > 0 ? static_cast<char*>(LowLevelAllocator::Malloc(size)) : nullptr, size);
     m_ReservedBytes = m_State.blockSize;
 }
 
@@ -38,9 +34,10 @@ bool StackAllocator::IsStackBlock(const void* pointer) const
     return p != nullptr && (p == m_State.top || (p >= m_State.block && p < m_State.block + m_State.blockSize));
 }
 
-size_t StackAllocator::FreeSpaceAfter(const char* end, size_t alignment) const
+size_t StackAllocator::FreeSpaceAfterTop(size_t alignment) const
 {
-    uintptr_t aligned = AlignUp(reinterpret_cast<uintptr_t>(end), alignment);
+    const char* topEnd = m_State.top != nullptr ? m_State.top + SizeOf(m_State.top) : m_State.block;
+    uintptr_t aligned = AlignUp(reinterpret_cast<uintptr_t>(topEnd), alignment);
     uintptr_t blockEnd = reinterpret_cast<uintptr_t>(m_State.block) + m_State.blockSize;
     return aligned < blockEnd ? blockEnd - aligned : 0;
 }
@@ -102,11 +99,9 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
 
     const size_t oldSize = SizeOf(pointer);
     if (IsPowerOfTwo(alignment) && (pointer == m_State.top || size <= oldSize) && IsAligned(pointer, alignment)
-        && size < oldSize + FreeSpaceAfter(m_State.TopEnd(), alignment))
+        && size < oldSize + FreeSpaceAfterTop(alignment))
     {
-        TempStackHeader* header = HeaderOf(pointer);
-        header->sizeAndFreed = static_cast<uint32_t>(size << 1) | (header->sizeAndFreed & 1);
-        m_State.Count(static_cast<int64_t>(size) - static_cast<int64_t>(oldSize), 0);
+        m_State.Resize(static_cast<char*>(pointer), size);
         return pointer;
     }
 

@@ -45,8 +45,9 @@ public:
 
 private:
     bool IsStackBlock(const void* pointer) const;
-    // Bytes left after `end` rounded up to the alignment, 0 past the block.
-    size_t FreeSpaceAfter(const char* end, size_t alignment) const;
+    // Bytes left after the top's data rounded up to the alignment, 0 past
+    // the block.
+    size_t FreeSpaceAfterTop(size_t alignment) const;
     BaseAllocator* OverflowAllocator() const;
     void ReleaseInBlock(void* pointer);
 

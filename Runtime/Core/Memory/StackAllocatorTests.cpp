@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <barrier>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -157,6 +158,65 @@ TEST_F(StackAllocatorTest, FreeingTwiceOrAfterThePopChangesNothing)
     EXPECT_EQ(a, m_Stack.GetTop());
     EXPECT_EQ(100u, m_Stack.GetUsedBytes());
     m_Stack.Deallocate(a);
+}
+
+// Whatever was pushed and popped in between, including padding for a wide
+// alignment, blocks freed out of order and a block resized below the top,
+// the next block starts right after the live top's current size.
+TEST_F(StackAllocatorTest, PoppingGivesBackExactlyTheSpaceAboveTheTop)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(char* base)> between;
+    };
+    StackAllocator& stack = m_Stack;
+    const Case cases[] = {
+        {"a wide alignment", [&](char*) { stack.Deallocate(stack.Allocate(24, 256)); }},
+        {"a block freed below another",
+         [&](char*) {
+             void* low = stack.Allocate(40, 64);
+             void* high = stack.Allocate(8, 16);
+             stack.Deallocate(low);
+             stack.Deallocate(high);
+         }},
+        {"the base shrunk below the top",
+         [&](char* base) {
+             void* above = stack.Allocate(8, 16);
+             EXPECT_EQ(base, stack.Reallocate(base, 20, 16));
+             stack.Deallocate(above);
+         }},
+        {"the base grown as the top", [&](char* base) { EXPECT_EQ(base, stack.Reallocate(base, 300, 16)); }},
+    };
+    for (const Case& c : cases)
+    {
+        char* base = static_cast<char*>(m_Stack.Allocate(100, 16));
+        c.between(base);
+        const size_t size = m_Stack.GetPtrSize(base);
+        char* next = static_cast<char*>(m_Stack.Allocate(8, 16));
+        EXPECT_EQ(base + ((size + 15) & ~size_t(15)) + 16, next) << c.name;
+        EXPECT_EQ(next, m_Stack.GetTop()) << c.name;
+        m_Stack.Deallocate(next);
+        m_Stack.Deallocate(base);
+        EXPECT_EQ(nullptr, m_Stack.GetTop()) << c.name;
+        EXPECT_EQ(0u, m_Stack.GetUsedBytes()) << c.name;
+    }
+}
+
+// A block whose end is not a multiple of 16: a top grown into its last bytes
+// leaves no room, so the next request overflows instead of running past it.
+TEST(StackAllocator, ATopGrownToAnUnalignedEndLeavesNoRoom)
+{
+    StackAllocator stack(4104, kMemTempOverflow, "ALLOC_TEMP_THREAD");
+    // The first block sits behind its header at the block's start, so it
+    // can grow to 4087 bytes, one short of the end.
+    char* top = static_cast<char*>(stack.Allocate(16, 16));
+    ASSERT_EQ(top, stack.Reallocate(top, 4087, 16));
+    void* next = stack.Allocate(1, 16);
+    EXPECT_TRUE(AllocatorOf(kMemTempOverflow).Contains(next));
+    EXPECT_EQ(top, stack.GetTop());
+    stack.Deallocate(next);
+    stack.Deallocate(top);
 }
 
 namespace

@@ -55,8 +55,10 @@ int32_t Delta3(uint32_t v)
     return int32_t(v ^ 4u) - 4;
 }
 
-void SetPaint(uint8_t* paint, const int32_t color[3], int32_t offset)
+// Inlined into the paint builders: eight calls a block.
+[[gnu::always_inline]] inline void SetPaint(uint8_t* paint, const int32_t color[3], int32_t offset)
 {
+#pragma GCC unroll 3
     for (int32_t c = 0; c < 3; ++c)
         paint[c] = Clamp255(color[c] + offset);
     paint[3] = 255;
@@ -73,7 +75,9 @@ void ClearPaint(uint8_t* paint)
 void BaseModifierPaints(uint64_t block, const int32_t bases[2][3], bool transparentAllowed, Paints paints)
 {
     const uint32_t codewords[2] = { Bits(block, 37, 3), Bits(block, 34, 3) };
+#pragma GCC unroll 2
     for (int32_t sub = 0; sub < 2; ++sub)
+#pragma GCC unroll 4
         for (int32_t selector = 0; selector < 4; ++selector)
         {
             const bool bare = transparentAllowed && selector == 0;
@@ -131,22 +135,47 @@ void WritePlanar(uint64_t block, uint8_t* destination, int32_t rowBytes, int32_t
     }
 }
 
-void WritePaints(const Paints paints, bool flip, uint32_t selectors, uint8_t* destination, int32_t rowBytes, int32_t columns, int32_t rows, bool writeAlpha)
+// Whole blocks, the usual case, get constant bounds so that the loops
+// unroll and each pixel's selector bits sit at a fixed place; the paints go
+// as whole words.
+template <bool WriteAlpha, bool Whole, bool Flip>
+void WritePaintPixels(const uint32_t words[2][4], uint32_t selectors, uint8_t* destination, int32_t rowBytes, int32_t columns, int32_t rows)
 {
-    for (int32_t y = 0; y < rows; ++y)
+    const int32_t width = Whole ? 4 : columns;
+    const int32_t height = Whole ? 4 : rows;
+#pragma GCC unroll 4
+    for (int32_t y = 0; y < height; ++y)
     {
         uint8_t* pixel = destination + y * rowBytes;
-        for (int32_t x = 0; x < columns; ++x, pixel += 4)
+#pragma GCC unroll 4
+        for (int32_t x = 0; x < width; ++x, pixel += 4)
         {
             const int32_t p = 4 * x + y;
-            const uint32_t selector = (((selectors >> (p + 16)) & 1u) << 1) | ((selectors >> p) & 1u);
-            const uint8_t* paint = paints[flip ? y >> 1 : x >> 1][selector];
-            if (writeAlpha)
-                memcpy(pixel, paint, 4);
-            else
-                memcpy(pixel, paint, 3);
+            const uint32_t selector = ((selectors >> (p + 15)) & 2u) | ((selectors >> p) & 1u);
+            memcpy(pixel, &words[Flip ? y >> 1 : x >> 1][selector], WriteAlpha ? 4 : 3);
         }
     }
+}
+
+template <bool WriteAlpha, bool Whole>
+void WritePaintBlock(const uint32_t words[2][4], bool flip, uint32_t selectors, uint8_t* destination, int32_t rowBytes, int32_t columns, int32_t rows)
+{
+    if (flip)
+        WritePaintPixels<WriteAlpha, Whole, true>(words, selectors, destination, rowBytes, columns, rows);
+    else
+        WritePaintPixels<WriteAlpha, Whole, false>(words, selectors, destination, rowBytes, columns, rows);
+}
+
+void WritePaints(const Paints paints, bool flip, uint32_t selectors, uint8_t* destination, int32_t rowBytes, int32_t columns, int32_t rows, bool writeAlpha)
+{
+    uint32_t words[2][4];
+    static_assert(sizeof(words) == sizeof(Paints));
+    memcpy(words, paints, sizeof(words));
+    const bool whole = columns == 4 && rows == 4;
+    if (writeAlpha)
+        (whole ? WritePaintBlock<true, true> : WritePaintBlock<true, false>)(words, flip, selectors, destination, rowBytes, columns, rows);
+    else
+        (whole ? WritePaintBlock<false, true> : WritePaintBlock<false, false>)(words, flip, selectors, destination, rowBytes, columns, rows);
 }
 
 void DecodeColorBlock(uint64_t block, uint8_t* destination, int32_t rowBytes, int32_t columns, int32_t rows, AlphaMode mode)
@@ -193,6 +222,8 @@ void DecodeColorBlock(uint64_t block, uint8_t* destination, int32_t rowBytes, in
 uint64_t ReadBigEndian64(const uint8_t* bytes)
 {
     uint64_t value = 0;
+    // Unrolled, the compiler sees one load and a byte swap.
+#pragma GCC unroll 8
     for (int32_t i = 0; i < 8; ++i)
         value = (value << 8) | bytes[i];
     return value;
@@ -223,6 +254,22 @@ void WalkBlocks(uint8_t* destination, const uint8_t* source, int32_t width, int3
 }
 }
 
+namespace
+{
+// As the paint writer: constant bounds for whole blocks.
+template <bool Whole>
+void WriteAlphas(uint64_t block, const uint8_t alphas[8], uint8_t* destination, int32_t rowBytes, int32_t columns, int32_t rows)
+{
+    const int32_t width = Whole ? 4 : columns;
+    const int32_t height = Whole ? 4 : rows;
+#pragma GCC unroll 4
+    for (int32_t y = 0; y < height; ++y)
+#pragma GCC unroll 4
+        for (int32_t x = 0; x < width; ++x)
+            destination[y * rowBytes + x * 4 + 3] = alphas[Bits(block, 45 - 3 * (4 * x + y), 3)];
+}
+}
+
 void DecodeETC2RGBBlock(uint64_t block, uint8_t* destination, int32_t rowBytes, int32_t columns, int32_t rows)
 {
     DecodeColorBlock(block, destination, rowBytes, columns, rows, AlphaMode::kOpaque);
@@ -246,9 +293,10 @@ void DecodeEACAlphaBlock(uint64_t block, uint8_t* destination, int32_t rowBytes,
     uint8_t alphas[8];
     for (int32_t selector = 0; selector < 8; ++selector)
         alphas[selector] = Clamp255(base + modifiers[selector] * multiplier);
-    for (int32_t y = 0; y < rows; ++y)
-        for (int32_t x = 0; x < columns; ++x)
-            destination[y * rowBytes + x * 4 + 3] = alphas[Bits(block, 45 - 3 * (4 * x + y), 3)];
+    if (columns == 4 && rows == 4)
+        WriteAlphas<true>(block, alphas, destination, rowBytes, columns, rows);
+    else
+        WriteAlphas<false>(block, alphas, destination, rowBytes, columns, rows);
 }
 
 void DecompressETC2RGB(uint8_t* destination, const uint8_t* source, int32_t width, int32_t height, int32_t destinationWidth, int32_t destinationHeight)

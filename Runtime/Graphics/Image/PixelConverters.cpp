@@ -73,31 +73,92 @@ constexpr uint32_t MoveChannel(uint32_t word, TextureFormatBlitChannel from, Tex
     return value << to.shift;
 }
 
+// When every channel the destination keeps has the same width in the source
+// and all move by one shift, the channel moves are one mask and one shift of
+// the whole word, plus the bits of the channels the source lacks (an absent
+// alpha is opaque, an absent colour zero).
+struct WordMove
+{
+    bool uniform;
+    int32_t shift; // towards the high bits when positive
+    uint32_t mask; // the source bits kept
+    uint32_t fill;
+};
+
+constexpr WordMove FindWordMove(const TextureFormatBlitDescriptor& s, const TextureFormatBlitDescriptor& d)
+{
+    const TextureFormatBlitChannel from[4] = { s.A, s.R, s.G, s.B };
+    const TextureFormatBlitChannel to[4] = { d.A, d.R, d.G, d.B };
+    WordMove move{ true, 0, 0, 0 };
+    bool placed = false;
+    for (int32_t c = 0; c < 4; ++c)
+    {
+        if (to[c].bits == 0)
+            continue;
+        if (from[c].bits == 0)
+        {
+            if (c == 0)
+                move.fill |= to[c].mask;
+            continue;
+        }
+        const int32_t shift = int32_t(to[c].shift) - int32_t(from[c].shift);
+        if (from[c].bits != to[c].bits || (placed && shift != move.shift))
+            return WordMove{ false, 0, 0, 0 };
+        move.shift = shift;
+        move.mask |= from[c].mask;
+        placed = true;
+    }
+    return move;
+}
+
+// Inlined into each store of the row loops below, so that the channel moves
+// fold into a few shifts and masks per pixel.
+template <int32_t Src, int32_t Dst>
+[[gnu::always_inline]] inline uint32_t ConvertIntegerPixel(uint32_t word)
+{
+    constexpr TextureFormatBlitDescriptor s = IntegerLayout(Src);
+    constexpr TextureFormatBlitDescriptor d = IntegerLayout(Dst);
+    if constexpr (d.L.bits != 0)
+    {
+        constexpr TextureFormatBlitChannel byte = blit_descriptor::Bits(8, 0);
+        return uint8_t(LuminanceWeightTable[MoveChannel(word, s.R, byte, 0)][0] + LuminanceWeightTable[MoveChannel(word, s.G, byte, 0)][1]
+            + LuminanceWeightTable[MoveChannel(word, s.B, byte, 0)][2]);
+    }
+    else if constexpr (constexpr WordMove move = FindWordMove(s, d); move.uniform && move.shift >= 0)
+        return (word & move.mask) << move.shift | move.fill;
+    else if constexpr (move.uniform)
+        return (word & move.mask) >> -move.shift | move.fill;
+    else
+    {
+        return MoveChannel(word, s.A, d.A, (1u << d.A.bits) - 1u) | MoveChannel(word, s.R, d.R, 0) | MoveChannel(word, s.G, d.G, 0)
+            | MoveChannel(word, s.B, d.B, 0);
+    }
+}
+
 template <int32_t Src, int32_t Dst>
 void ConvertIntegerRow(const PixelRowJob& rowJob)
 {
     const PixelRowJob job = rowJob;
-    constexpr TextureFormatBlitDescriptor s = IntegerLayout(Src);
-    constexpr TextureFormatBlitDescriptor d = IntegerLayout(Dst);
+    constexpr uint32_t kSrcBytes = IntegerLayout(Src).bytesPerPixel;
+    constexpr uint32_t kDstBytes = IntegerLayout(Dst).bytesPerPixel;
     const uint8_t* src = job.src;
     uint8_t* dst = job.dst;
-    for (size_t i = 0; i < job.count; ++i, src += s.bytesPerPixel, dst += d.bytesPerPixel)
+    size_t i = 0;
+    if constexpr (kSrcBytes == 3 && std::endian::native == std::endian::little)
     {
-        const uint32_t word = ReadPixelWord<s.bytesPerPixel>(src);
-        uint32_t out;
-        if constexpr (d.L.bits != 0)
+        // Four three-byte pixels are three whole words: three loads in place
+        // of eight narrower ones.
+        for (; i + 4 <= job.count; i += 4, src += 12, dst += 4 * kDstBytes)
         {
-            constexpr TextureFormatBlitChannel byte = blit_descriptor::Bits(8, 0);
-            out = uint8_t(LuminanceWeightTable[MoveChannel(word, s.R, byte, 0)][0] + LuminanceWeightTable[MoveChannel(word, s.G, byte, 0)][1]
-                + LuminanceWeightTable[MoveChannel(word, s.B, byte, 0)][2]);
+            const uint32_t w0 = ReadPixelWord<4>(src), w1 = ReadPixelWord<4>(src + 4), w2 = ReadPixelWord<4>(src + 8);
+            WritePixelWord<kDstBytes>(dst, ConvertIntegerPixel<Src, Dst>(w0 & 0xFFFFFFu));
+            WritePixelWord<kDstBytes>(dst + kDstBytes, ConvertIntegerPixel<Src, Dst>((w0 >> 24 | w1 << 8) & 0xFFFFFFu));
+            WritePixelWord<kDstBytes>(dst + 2 * kDstBytes, ConvertIntegerPixel<Src, Dst>((w1 >> 16 | w2 << 16) & 0xFFFFFFu));
+            WritePixelWord<kDstBytes>(dst + 3 * kDstBytes, ConvertIntegerPixel<Src, Dst>(w2 >> 8));
         }
-        else
-        {
-            out = MoveChannel(word, s.A, d.A, (1u << d.A.bits) - 1u) | MoveChannel(word, s.R, d.R, 0) | MoveChannel(word, s.G, d.G, 0)
-                | MoveChannel(word, s.B, d.B, 0);
-        }
-        WritePixelWord<d.bytesPerPixel>(dst, out);
     }
+    for (; i < job.count; ++i, src += kSrcBytes, dst += kDstBytes)
+        WritePixelWord<kDstBytes>(dst, ConvertIntegerPixel<Src, Dst>(ReadPixelWord<kSrcBytes>(src)));
 }
 
 struct IntegerConverterEntry

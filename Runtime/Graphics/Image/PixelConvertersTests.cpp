@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Graphics/Image/PixelConverters.h"
+#include "Runtime/Graphics/Image/TextureFormatBlitDescriptor.h"
 #include "Runtime/Graphics/TextureFormat.h"
 
 namespace
@@ -74,6 +75,35 @@ TEST(PixelConverters, IntegerConversions)
         ASSERT_NE(function, nullptr) << c.src << " -> " << c.dst;
         EXPECT_EQ(RunConverter(function, c.in, 1, c.expected.size()), c.expected) << c.src << " -> " << c.dst;
     }
+}
+
+TEST(PixelConverters, RowsOfIntegerPixelsConvertEachPixelAsAlone)
+{
+    // Seven pixels of distinct bytes: rows of three-byte pixels go four at a
+    // time, then one by one.
+    constexpr size_t kCount = 7;
+    const auto bytesPerPixel = [](int32_t format) { return format == kTexFormatLuminance8 ? 1u : GetTextureFormatBlitDescriptor(format).bytesPerPixel; };
+    Bytes source(4 * kCount);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = uint8_t(0x11 * i + 0x07);
+    for (int32_t src : kIntegerList)
+        for (int32_t dst : kIntegerList)
+            if (PixelRowFunction function = GetPixelConverter(src, dst, kPixelConverter))
+            {
+                const size_t in = bytesPerPixel(src), out = bytesPerPixel(dst);
+                Bytes alone;
+                for (size_t i = 0; i < kCount; ++i)
+                {
+                    const Bytes pixel = RunConverter(function, Bytes(source.begin() + i * in, source.begin() + (i + 1) * in), 1, out);
+                    alone.insert(alone.end(), pixel.begin(), pixel.end());
+                }
+                EXPECT_EQ(RunConverter(function, source, kCount, out * kCount), alone) << src << " -> " << dst;
+            }
+    // Channels moved as a whole word keep their values: RGB24 to ARGB32 and back.
+    const Bytes rgb = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 };
+    const Bytes argb = { 255, 1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255, 13, 14, 15 };
+    EXPECT_EQ(RunConverter(GetPixelConverter(3, 5, kPixelConverter), rgb, 5, argb.size()), argb);
+    EXPECT_EQ(RunConverter(GetPixelConverter(5, 3, kPixelConverter), argb, 5, rgb.size()), rgb);
 }
 
 TEST(PixelConverters, TheIntegerMatrixHoldsExactlyTheListedPairs)

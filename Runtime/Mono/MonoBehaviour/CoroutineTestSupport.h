@@ -42,6 +42,18 @@ namespace CoroutineTests
         bool done = false;
     };
 
+    // A script AsyncOperation standing for the operation. Like the engine's
+    // objects it holds a reference of its own, which its finalizer drops:
+    // the operation outlives the object whichever of the test's release and
+    // a later test's collection comes first.
+    inline Ref<TarvoEngine::AsyncOperation> ScriptObjectOf(TestOperation& native)
+    {
+        native.Retain();
+        Ref<TarvoEngine::AsyncOperation> operation = New<TarvoEngine::AsyncOperation>();
+        operation->m_Ptr = reinterpret_cast<intptr_t>(static_cast<AsyncOperation*>(&native));
+        return operation;
+    }
+
     class CoroutineTest : public testing::Test
     {
     protected:

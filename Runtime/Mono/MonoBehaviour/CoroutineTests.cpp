@@ -219,8 +219,7 @@ namespace
                 Ref<TarvoEngine::Coroutine> coroutine;
                 if (afterOperation)
                 {
-                    Ref<TarvoEngine::AsyncOperation> operation = New<TarvoEngine::AsyncOperation>();
-                    operation->m_Ptr = reinterpret_cast<intptr_t>(static_cast<AsyncOperation*>(native));
+                    Ref<TarvoEngine::AsyncOperation> operation = ScriptObjectOf(*native);
                     coroutine = Wrapper(owner)->StartCoroutine(OperationThenNullForEver(operation));
                     native->InvokeCompletionCallback();
                 }

@@ -90,8 +90,7 @@ namespace
     {
         Ref<ScriptBehaviour> owner = Wrapper(MakeBehaviour(Stepper::StaticClass()));
         TestOperation* native = NewWithLabel<TestOperation>(kMemTest);
-        Ref<TarvoEngine::AsyncOperation> operation = New<TarvoEngine::AsyncOperation>();
-        operation->m_Ptr = reinterpret_cast<intptr_t>(static_cast<AsyncOperation*>(native));
+        Ref<TarvoEngine::AsyncOperation> operation = ScriptObjectOf(*native);
         {
             LogCapture log;
             owner->StartCoroutine(WaitNamed("first", operation));
@@ -102,12 +101,13 @@ namespace
         }
         RunFrames(2);
         EXPECT_EQ(Lines{ "1:second resumed" }, Matching("resumed"));
-        // The first coroutine holds the operation until it has gone on.
-        EXPECT_EQ(2, native->GetRefCount());
+        // Besides the test and the script object, the first coroutine holds
+        // the operation until it has gone on.
+        EXPECT_EQ(3, native->GetRefCount());
         native->done = true;
         native->InvokeCompletionCallback();
         EXPECT_EQ((Lines{ "1:second resumed", "2:first resumed" }), Matching("resumed"));
-        EXPECT_EQ(1, native->GetRefCount());
+        EXPECT_EQ(2, native->GetRefCount());
         native->Release();
     }
 }

@@ -20,6 +20,7 @@
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Scripting/Bindings/AsyncOperationBindings.h"
+#include "Runtime/Scripting/Bindings/AsyncOperationObjectTestSupport.h"
 #include "Runtime/Scripting/Bindings/AsyncOperationObjects.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
@@ -43,7 +44,7 @@ namespace
     {
         CallInternal<void(ScriptObject*, int32_t)>("TarvoEngine.AsyncOperation::set_priority(System.Int32)", self, priority);
     }
-    void Destroy(ScriptObject* self) { CallInternal<void(ScriptObject*)>("TarvoEngine.AsyncOperation::InternalDestroy()", self); }
+    void Destroy(ScriptObject* self) { DestroyAsyncOperationObject(self); }
     ScriptObject* Asset(ScriptObject* self) { return CallInternal<ScriptObject*(ScriptObject*)>("TarvoEngine.AssetBundleRequest::get_asset()", self); }
     ScriptObject* AllAssets(ScriptObject* self) { return CallInternal<ScriptObject*(ScriptObject*)>("TarvoEngine.AssetBundleRequest::get_allAssets()", self); }
     ScriptObject* AssetBundleOf(ScriptObject* self)

@@ -21,6 +21,7 @@
 #include "Runtime/Player/Preload/AsyncOperation.h"
 #include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Player/Resources/ResourceManager.h"
+#include "Runtime/Scripting/Bindings/AsyncOperationObjectTestSupport.h"
 #include "Runtime/Scripting/Bindings/AsyncOperationObjects.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
@@ -248,10 +249,11 @@ namespace
         EXPECT_TRUE(GetPreloadManager().IsLoadingOrQueued());
         // The queue never ran them: its references go, the objects' stay.
         ReleasePreloadManager();
-        for (AsyncOperation* operation : operations)
+        for (int i = 0; i < 2; ++i)
         {
-            EXPECT_EQ(1, operation->GetRefCount());
-            operation->Release();
+            EXPECT_EQ(1, operations[i]->GetRefCount());
+            DestroyAsyncOperationObject(objects[i]);
+            EXPECT_EQ(nullptr, Scripting::GetAsyncOperationOfObject(ToScriptingObject(objects[i])));
         }
     }
 

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Loading/LoadSceneOperation.h"
 #include "Runtime/Player/Scenes/BuildSettingsSceneTestSupport.h"
+#include "Runtime/Scripting/Bindings/AsyncOperationObjectTestSupport.h"
 #include "Runtime/Scripting/Bindings/AsyncOperationObjects.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
@@ -91,8 +92,8 @@ namespace
             AsyncOperation* operation = Scripting::GetAsyncOperationOfObject(ToScriptingObject(object));
             ASSERT_NE(nullptr, operation);
             EXPECT_EQ(2, operation->GetRefCount()) << "the object's and the queue's";
-            // Released by hand until the script class's finaliser does it.
-            operation->Release();
+            DestroyAsyncOperationObject(object);
+            EXPECT_EQ(1, operation->GetRefCount()) << "the queue's";
         }
     }
 }

@@ -7,10 +7,12 @@ CachedReader::CachedReader()
     , m_BlockEnd(nullptr)
     , m_Cacher(nullptr)
     , m_Block(-1)
+    , m_BlockPosition(0)
     , m_BlockSize(0)
     , m_FileLength(0)
     , m_MinimumPosition(0)
     , m_MaximumPosition(0)
+    , m_Limit(0)
     , m_OutOfBounds(false)
 {
 }
@@ -24,21 +26,26 @@ void CachedReader::InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t
     // A range running past the end of the address space ends there; the
     // bounds tests then report it.
     m_MaximumPosition = position + std::min(size, UINT64_MAX - position);
+    m_Limit = std::min(m_FileLength, m_MaximumPosition);
     m_OutOfBounds = false;
-    // A start past the cacher's end (reported by SetPosition below) locks
-    // the last block rather than one whose number would not fit.
+    // A start past the cacher's end (reported below) locks the last block
+    // rather than one whose number would not fit.
     LockBlock(static_cast<int32_t>(std::min(position, m_FileLength) / m_BlockSize));
     // Only the first block is clipped: the inline path never reads past the
     // object while it stays in it.
-    const uint64_t limit = m_MaximumPosition - uint64_t(m_Block) * m_BlockSize;
+    const uint64_t limit = m_MaximumPosition - m_BlockPosition;
     if (limit < uint64_t(m_BlockEnd - m_BlockStart))
         m_BlockEnd = m_BlockStart + limit;
-    SetPosition(position);
+    // In bounds the start lies in the block just locked.
+    CheckBounds(position, 0);
+    if (!m_OutOfBounds)
+        m_Cursor = m_BlockStart + (position - m_BlockPosition);
 }
 
 void CachedReader::LockBlock(int32_t block)
 {
     m_Block = block;
+    m_BlockPosition = uint64_t(block) * m_BlockSize;
     m_Cacher->LockCacheBlock(block, &m_BlockStart, &m_BlockEnd);
     m_Cursor = m_BlockStart;
 }
@@ -48,24 +55,22 @@ void CachedReader::SetPosition(uint64_t position)
     CheckBounds(position, 0);
     if (m_OutOfBounds)
         return;
+    // A position before the locked block wraps to a large offset.
+    const uint64_t offset = position - m_BlockPosition;
+    if (offset < m_BlockSize)
+    {
+        m_Cursor = m_BlockStart + offset;
+        return;
+    }
     // In bounds, the position lies within the cacher's length, so its block
     // number fits.
-    const int32_t block = static_cast<int32_t>(position / m_BlockSize);
-    if (block != m_Block)
-    {
-        m_Cacher->UnlockCacheBlock(m_Block);
-        LockBlock(block);
-    }
-    m_Cursor = m_BlockStart + (position - uint64_t(m_Block) * m_BlockSize);
+    m_Cacher->UnlockCacheBlock(m_Block);
+    LockBlock(static_cast<int32_t>(position / m_BlockSize));
+    m_Cursor = m_BlockStart + (position - m_BlockPosition);
 }
 
-void CachedReader::CheckBounds(uint64_t position, uint64_t size)
+void CachedReader::ReportOutOfBounds(uint64_t position, uint64_t size)
 {
-    if (m_OutOfBounds)
-        return;
-    // Every read asks: the passing case answers without building the list.
-    if (RangeEndsWithin(position, size, m_FileLength) && RangeEndsWithin(position, size, m_MaximumPosition) && m_MinimumPosition <= position)
-        return;
     const bool tests[] = {
         RangeEndsWithin(position, size, m_FileLength),
         RangeEndsWithin(position, size, m_MaximumPosition),

@@ -19,7 +19,7 @@ public:
     // position. The first block's end is clipped to the range's end.
     void InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t size);
     void SetPosition(uint64_t position);
-    uint64_t GetPosition() const { return uint64_t(m_Cursor - m_BlockStart) + uint64_t(m_Block) * m_BlockSize; }
+    uint64_t GetPosition() const { return uint64_t(m_Cursor - m_BlockStart) + m_BlockPosition; }
 
     void Read(void* destination, uint64_t size)
     {
@@ -40,13 +40,20 @@ public:
     uint64_t End();
 
     // Raises the out-of-bounds flag and reports each failing test, unless
-    // the flag is already set.
-    void CheckBounds(uint64_t position, uint64_t size);
+    // the flag is already set. Every read and count asks, so the passing
+    // case answers inline.
+    void CheckBounds(uint64_t position, uint64_t size)
+    {
+        if (m_OutOfBounds || (RangeEndsWithin(position, size, m_Limit) && m_MinimumPosition <= position))
+            return;
+        ReportOutOfBounds(position, size);
+    }
     bool IsOutOfBounds() const { return m_OutOfBounds; }
 
 private:
     uint64_t Remaining() const { return m_BlockEnd > m_Cursor ? uint64_t(m_BlockEnd - m_Cursor) : 0; }
     void ReadSlow(void* destination, uint64_t size);
+    void ReportOutOfBounds(uint64_t position, uint64_t size);
     void LockBlock(int32_t block);
     // Copies size bytes from offset in the locked block; what it lacks is
     // written as zeros.
@@ -57,9 +64,12 @@ private:
     uint8_t* m_BlockEnd;
     CacheReaderBase* m_Cacher;
     int32_t m_Block; // -1: none locked
+    uint64_t m_BlockPosition; // where the locked block starts
     uint64_t m_BlockSize;
     uint64_t m_FileLength; // the cacher's, taken when the pass begins
     uint64_t m_MinimumPosition;
     uint64_t m_MaximumPosition; // exclusive
+    // The lesser of the two ends above: a range within it is within both.
+    uint64_t m_Limit;
     bool m_OutOfBounds;
 };

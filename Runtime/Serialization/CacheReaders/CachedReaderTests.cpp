@@ -67,6 +67,22 @@ TEST_F(MemoryCursorFixture, ReadsCopyTheSourceThroughTheBlocksTheyNeed)
     }
 }
 
+TEST_F(MemoryCursorFixture, SetPositionMovesBothWaysWithinAndAcrossBlocks)
+{
+    // Blocks are 256 bytes: back within a block, back across blocks, to a
+    // block's first and last byte and forward again.
+    const uint64_t positions[] = { 700, 650, 300, 10, 255, 256, 511, 5, 996 };
+    reader.InitRead(source, 0, kLength);
+    for (uint64_t position : positions)
+    {
+        reader.SetPosition(position);
+        EXPECT_EQ(reader.GetPosition(), position);
+        EXPECT_EQ(Read(4), pattern.substr(position, 4)) << position;
+    }
+    EXPECT_EQ(reader.End(), 1000u);
+    EXPECT_FALSE(reader.IsOutOfBounds());
+}
+
 TEST_F(MemoryCursorFixture, SmallReadsInTurnCrossEveryBlock)
 {
     reader.InitRead(source, 0, kLength);

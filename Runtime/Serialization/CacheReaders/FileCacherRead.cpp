@@ -10,6 +10,8 @@ const size_t kBufferAlignment = 16;
 // The asynchronous reader serves requests below 2^31 bytes: larger direct
 // reads go in pieces of this size.
 const uint64_t kDirectReadPiece = uint64_t(1) << 30;
+// The longest run read ahead, in bytes.
+const uint64_t kLongestRun = 64 * 1024;
 }
 
 FileCacherRead::FileCacherRead(const core::string& path, uint64_t cacheSize)
@@ -17,12 +19,16 @@ FileCacherRead::FileCacherRead(const core::string& path, uint64_t cacheSize)
     , m_Path(GetFileSystem()->ToAbsolute(path.c_str()))
 {
     m_FileSize = FileSystemEntry(m_Path.c_str()).Size();
+    m_MaximumRunBlocks = int32_t(std::max<uint64_t>(1, kLongestRun / cacheSize));
     for (Slot& slot : m_Slots)
     {
         slot.buffer = static_cast<uint8_t*>(MallocWithLabel(cacheSize, kBufferAlignment, kMemFile, kAllocateOptionNone, __FILE__, __LINE__));
+        slot.capacity = slot.buffer != nullptr ? cacheSize : 0;
         slot.block = -1;
+        slot.blockCount = 0;
+        slot.ready = false;
+        slot.readAhead = false;
         slot.request.path = m_Path;
-        slot.request.buffer = slot.buffer;
     }
     m_DirectRequest.path = m_Path;
 }
@@ -39,64 +45,95 @@ FileCacherRead::~FileCacherRead()
 
 bool FileCacherRead::Finish(AsyncReadCommand& command)
 {
-    AsyncReadWaitForCompletion(command);
+    if (command.status == AsyncReadCommand::kStatusQueued)
+        AsyncReadWaitForCompletion(command);
     return command.status == AsyncReadCommand::kStatusDone;
 }
 
-void FileCacherRead::StartRead(Slot& slot, int32_t block)
+bool FileCacherRead::Reserve(Slot& slot, uint64_t size)
+{
+    if (size <= slot.capacity)
+        return true;
+    void* buffer = MallocWithLabel(size, kBufferAlignment, kMemFile, kAllocateOptionMayFail, __FILE__, __LINE__);
+    if (buffer == nullptr)
+        return false;
+    FreeWithLabel(slot.buffer, kMemFile);
+    slot.buffer = static_cast<uint8_t*>(buffer);
+    slot.capacity = size;
+    return true;
+}
+
+void FileCacherRead::StartRead(Slot& slot, int32_t block, int32_t blockCount, bool readAhead)
 {
     const uint64_t offset = uint64_t(block) * m_CacheSize;
     if (block < 0 || offset >= m_FileSize || slot.buffer == nullptr)
         return;
+    uint64_t size = std::min(uint64_t(blockCount) * m_CacheSize, m_FileSize - offset);
+    // Without room for a longer run, the slot reads what it holds.
+    if (!Reserve(slot, size))
+        size = std::min(size, slot.capacity);
     slot.block = block;
-    slot.request.size = std::min(m_CacheSize, m_FileSize - offset);
+    slot.blockCount = int32_t((size + m_CacheSize - 1) / m_CacheSize);
+    slot.ready = false;
+    slot.readAhead = readAhead;
+    slot.request.buffer = slot.buffer;
+    slot.request.size = size;
     slot.request.offset = offset;
     AsyncReadRequest(slot.request);
 }
 
 void FileCacherRead::LockCacheBlock(int32_t block, uint8_t** start, uint8_t** end)
 {
-    Slot* slot = nullptr;
-    for (Slot& candidate : m_Slots)
+    Slot* slot = Holds(m_Slots[0], block) ? &m_Slots[0] : Holds(m_Slots[1], block) ? &m_Slots[1] : nullptr;
+    // Each object a run holds locks its block again: once the run's bytes
+    // arrived and the next run is on its way, there is nothing to start or
+    // wait for.
+    if (slot == nullptr || !slot->ready || !HasReadAhead(slot == &m_Slots[0] ? m_Slots[1] : m_Slots[0], *slot))
     {
-        if (slot == nullptr && candidate.block == block)
-            slot = &candidate;
-    }
-    if (slot == nullptr)
-    {
-        if (!IsPending(m_Slots[1]))
-            slot = &m_Slots[1];
-        else if (!IsPending(m_Slots[0]))
-            slot = &m_Slots[0];
-        else
+        if (slot == nullptr)
         {
-            AsyncReadWaitForCompletion(m_Slots[0].request);
-            slot = &m_Slots[0];
+            if (!IsPending(m_Slots[1]))
+                slot = &m_Slots[1];
+            else if (!IsPending(m_Slots[0]))
+                slot = &m_Slots[0];
+            else
+            {
+                AsyncReadWaitForCompletion(m_Slots[0].request);
+                slot = &m_Slots[0];
+            }
+            StartRead(*slot, block, 1, false);
         }
-        StartRead(*slot, block);
+        // A block past the end (or one without a buffer) was not read: it is
+        // empty, whatever the slot held before.
+        const bool held = Holds(*slot, block);
+        Slot& other = slot == &m_Slots[0] ? m_Slots[1] : m_Slots[0];
+        // Reading in order, each run read ahead and then asked for doubles the next.
+        const int64_t next = held ? NextBlock(*slot) : int64_t(block) + 1;
+        const int32_t runBlocks = held && slot->readAhead ? int32_t(std::min<int64_t>(int64_t(slot->blockCount) * 2, m_MaximumRunBlocks)) : 1;
+        if (!IsPending(other) && next <= INT32_MAX && other.block != next)
+            StartRead(other, int32_t(next), runBlocks, true);
+        if (!held)
+        {
+            *start = slot->buffer;
+            *end = slot->buffer;
+            return;
+        }
+        if (!slot->ready)
+        {
+            if (!Finish(slot->request))
+            {
+                // The file shrank or failed after the cacher was made: the
+                // slot's earlier bytes must not be handed out as this block's.
+                memset(slot->buffer, 0, slot->request.size);
+                ReportCorruptFile(m_Path);
+                ServeBlock(*slot, block, start, end);
+                slot->block = -1;
+                return;
+            }
+            slot->ready = true;
+        }
     }
-    Slot& other = slot == &m_Slots[0] ? m_Slots[1] : m_Slots[0];
-    if (!IsPending(other) && block < INT32_MAX && other.block != block + 1)
-        StartRead(other, block + 1);
-
-    // A block past the end (or one without a buffer) was not read: it is
-    // empty, whatever the slot held before.
-    if (slot->block != block || block < 0)
-    {
-        *start = slot->buffer;
-        *end = slot->buffer;
-        return;
-    }
-    if (!Finish(slot->request))
-    {
-        // The file shrank or failed after the cacher was made: the slot's
-        // earlier bytes must not be handed out as this block's.
-        memset(slot->buffer, 0, slot->request.size);
-        ReportCorruptFile(m_Path);
-        slot->block = -1;
-    }
-    *start = slot->buffer;
-    *end = slot->buffer + slot->request.size;
+    ServeBlock(*slot, block, start, end);
 }
 
 void FileCacherRead::DirectRead(void* destination, uint64_t position, uint64_t size)

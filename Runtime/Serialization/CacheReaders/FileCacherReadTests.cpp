@@ -114,6 +114,28 @@ TEST_F(FileCacherFixture, LockingABlockReadsTheNextOneAhead)
     cacher.UnlockCacheBlock(4);
 }
 
+TEST_F(FileCacherFixture, BlocksLockedInOrderComeFromLongerRunsWithTheirOwnBytes)
+{
+    // 1 KB blocks: the runs read ahead double, from one block to sixteen
+    // by the end, and the last block holds the file's last 1000 bytes. The
+    // second pass starts over with a block read alone.
+    const uint64_t blockSize = 1024;
+    const int32_t blockCount = int32_t((pattern.size() + blockSize - 1) / blockSize);
+    FileCacherRead cacher(path.c_str(), blockSize);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (int32_t block = 0; block < blockCount; ++block)
+        {
+            uint8_t* start = nullptr;
+            uint8_t* end = nullptr;
+            cacher.LockCacheBlock(block, &start, &end);
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(start), end - start), pattern.substr(block * blockSize, blockSize)) << block;
+            cacher.UnlockCacheBlock(block);
+        }
+    }
+    EXPECT_TRUE(log.GetMessages().empty());
+}
+
 TEST_F(FileCacherFixture, DestroyingTheCacherClosesTheFileSoARewrittenFileIsReadFresh)
 {
     {
@@ -200,6 +222,48 @@ TEST_F(FileCacherFixture, AFileTruncatedAfterwardsGivesZerosNeverEarlierBytes)
     EXPECT_EQ(bytes.substr(0, 16), std::string(16, '\0'));
     EXPECT_TRUE(log.ExpectMessage(kShortFileMessage, kLogTypeError));
     EXPECT_TRUE(log.ExpectMessage(corrupt, kLogTypeError));
+}
+
+TEST(FileCacherReadTests, ASlotServesABlockAgainOnlyAfterItsOwnReadSucceeded)
+{
+    // A memory file: no stream buffer keeps bytes a shrunk file lost.
+    const char kPath[] = "mem:/slotreuse.bin";
+    FileSystem* fileSystem = GetFileSystem();
+    fileSystem->AcquireMemoryFileSystem();
+    const std::string pattern = MakePattern(3 * kCacheSize + 1000);
+    const auto write = [&](size_t size) {
+        File file;
+        ASSERT_TRUE(file.Open(kPath, kFileModeWrite));
+        ASSERT_TRUE(file.Write(pattern.data(), size));
+    };
+    write(pattern.size());
+    LogCapture log;
+    {
+        FileCacherRead cacher(kPath, kCacheSize);
+        uint8_t* start = nullptr;
+        uint8_t* end = nullptr;
+        const auto lock = [&](int32_t block) {
+            cacher.LockCacheBlock(block, &start, &end);
+            cacher.UnlockCacheBlock(block);
+            return std::string(reinterpret_cast<char*>(start), end - start);
+        };
+        // Block 0 served, block 1 read ahead.
+        EXPECT_EQ(lock(0), pattern.substr(0, kCacheSize));
+        FileCacherFixture::WaitForQueuedReads();
+        write(100);
+        // Block 1 was read before: its bytes stand. Serving it reads blocks 2
+        // and 3 ahead into the slot that served block 0, and that read fails:
+        // the slot must not hand out block 0's bytes as theirs.
+        EXPECT_EQ(lock(1), pattern.substr(kCacheSize, kCacheSize));
+        EXPECT_TRUE(log.GetMessages().empty());
+        for (int32_t block : { 2, 3 })
+        {
+            EXPECT_EQ(lock(block), std::string(block == 3 ? 1000 : kCacheSize, '\0')) << block;
+            EXPECT_TRUE(log.ExpectMessage(CorruptFileMessage(cacher.GetPathName().c_str()), kLogTypeError)) << block;
+        }
+    }
+    fileSystem->Delete(kPath, false);
+    fileSystem->ReleaseMemoryFileSystem();
 }
 
 TEST(FileCacherReadTests, ReadsAMemoryFile)

@@ -94,15 +94,17 @@ FileIDAndPathID FilePersistentManager::InstanceIDToLocalFileID(int32_t instanceI
 
 int32_t FilePersistentManager::LocalFileIDToInstanceID(const FileIDAndPathID& reference)
 {
+    // With no file being read every reference names nothing, which is what
+    // the locked lookup would answer at this instant too.
+    if (m_ReadingFileIndex.load(std::memory_order_relaxed) == -1)
+        return 0;
     ScopedMutexLock lock(m_MainLock);
-    return LocalFileIDToInstanceID(m_ReadingFileIndex, reference);
+    return LocalFileIDToInstanceID(m_ReadingFileIndex.load(std::memory_order_relaxed), reference);
 }
 
 int32_t FilePersistentManager::SetReadingFileIndex(int32_t fileIndex)
 {
-    const int32_t previous = m_ReadingFileIndex;
-    m_ReadingFileIndex = fileIndex;
-    return previous;
+    return m_ReadingFileIndex.exchange(fileIndex, std::memory_order_relaxed);
 }
 
 int32_t FilePersistentManager::SetWritingFileIndex(int32_t fileIndex)

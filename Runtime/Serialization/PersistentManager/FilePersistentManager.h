@@ -14,6 +14,7 @@
 // produced for loading and not yet published. Order: main lock, activation
 // lock, instance-ID lock; nothing takes the main lock while holding the
 // activation lock. The stream lock guards only the stream paths.
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -237,7 +238,9 @@ private:
     std::vector<SortedIntMap, stl_allocator<SortedIntMap, kMemSerialization>> m_LocalToGlobal;
     InstanceIDRemap* m_Remap;
     PathRemapTable m_PathRemaps;
-    int32_t m_ReadingFileIndex;
+    // Written under the main lock; read without it to answer at once that
+    // nothing is being read.
+    std::atomic<int32_t> m_ReadingFileIndex;
     int32_t m_WritingFileIndex;
     std::set<core::string, std::less<core::string>, stl_allocator<core::string, kMemSerialization>> m_StreamPaths;
     ActivationMap m_Activation;

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
+#include "Runtime/Serialization/CacheReaders/CachedReader.h"
 #include "Runtime/Serialization/CacheReaders/FileCacherRead.h"
 #include "Runtime/Serialization/CacheReaders/ResourceImage.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileMetadata.h"
@@ -50,6 +51,13 @@ bool IsDefaultResources(const ExternalFileReference& external)
 int32_t ClassIDOf(const SerializedFileType& type)
 {
     return type.type != nullptr ? type.type->classID : -1;
+}
+
+// Whether objects of the type may be read as another class.
+bool MayReplaceClass(const SerializedFileType& type)
+{
+    const int32_t classID = ClassIDOf(type);
+    return classID == kMonoBehaviourClassID ? type.scriptTypeIndex >= 0 : ReplacementClassID(classID) != -1;
 }
 
 bool IsZero(const Hash128& hash)
@@ -188,7 +196,13 @@ SerializedFileOpenResult SerializedFile::ReadHeader()
     metadata.resize_uninitialized(metadataLength);
     if (metadata.size() != metadataLength)
         return kSerializedFileInvalid;
-    ReadCachedRange(*m_Cacher, metadata.data(), m_FileStart + metadataStart, metadataLength);
+    // Through a cursor, so the whole blocks inside come in one direct read
+    // rather than block by block; the range lies within the file (checked
+    // above), so the cursor's bounds never fail here.
+    CachedReader cursor;
+    cursor.InitRead(*m_Cacher, m_FileStart + metadataStart, metadataLength);
+    cursor.Read(metadata.data(), metadataLength);
+    cursor.End();
     SerializedFileMetadataParser parser(*this, layout, metadata);
     if (!parser.Parse())
         return kSerializedFileInvalid;
@@ -198,6 +212,12 @@ SerializedFileOpenResult SerializedFile::ReadHeader()
 
 void SerializedFile::RunClassReplacement()
 {
+    // Most files hold no such type: then no object needs a look.
+    bool mayReplace = false;
+    for (const SerializedFileType& type : m_Types)
+        mayReplace = mayReplace || MayReplaceClass(type);
+    if (!mayReplace)
+        return;
     for (SerializedObjectRecord& object : m_Objects)
     {
         const SerializedFileType& type = m_Types[object.typeIndex];

@@ -37,6 +37,9 @@ size_t MinimumObjectEntrySize(int32_t version)
     return size;
 }
 
+// An object entry from version 17 on: identifier, start, size and type.
+const size_t kPackedObjectEntrySize = 20;
+
 size_t MinimumScriptTypeEntrySize(int32_t version)
 {
     return version >= 14 ? 12 : 8;
@@ -61,13 +64,19 @@ SerializedFileMetadataParser::SerializedFileMetadataParser(SerializedFile& file,
 }
 
 template<class T>
+void SerializedFileMetadataParser::Decode(T& value, size_t position) const
+{
+    memcpy(&value, m_Data + position, sizeof(T));
+    if (m_Swap)
+        SwapEndianBytes(value);
+}
+
+template<class T>
 bool SerializedFileMetadataParser::Read(T& value)
 {
     if (m_Size - m_Position < sizeof(T))
         return false;
-    memcpy(&value, m_Data + m_Position, sizeof(T));
-    if (m_Swap)
-        SwapEndianBytes(value);
+    Decode(value, m_Position);
     m_Position += sizeof(T);
     return true;
 }
@@ -198,6 +207,19 @@ bool SerializedFileMetadataParser::ReadTypeEntry(size_t index)
     return tree != nullptr && ReadTypeTree(*tree, m_Data, m_Size, m_Position, version, m_Swap);
 }
 
+bool SerializedFileMetadataParser::PlaceObject(const StoredObjectEntry& entry, int64_t& previousIdentifier, uint32_t& absoluteStart) const
+{
+    // The table is binary-searched: identifiers must rise strictly.
+    if (!m_File.m_Objects.empty() && entry.identifier <= previousIdentifier)
+        return false;
+    previousIdentifier = entry.identifier;
+
+    if (entry.byteStart > UINT32_MAX - m_Layout.dataOffset)
+        return false;
+    absoluteStart = entry.byteStart + m_Layout.dataOffset;
+    return entry.byteSize <= UINT32_MAX - absoluteStart && uint64_t(absoluteStart) + entry.byteSize <= m_Layout.objectLimit;
+}
+
 bool SerializedFileMetadataParser::ReadObjects()
 {
     const int32_t version = m_Layout.version;
@@ -212,19 +234,40 @@ bool SerializedFileMetadataParser::ReadObjects()
         return false;
     m_File.m_Objects.reserve(count);
     int64_t previousIdentifier = 0;
+    StoredObjectEntry entry;
+    if (version >= 17)
+    {
+        // Each entry is aligned, and entries of identifier, start, size and
+        // type take 20 bytes each: after the first one's alignment they
+        // stay aligned, and the whole table is measured once.
+        if (count != 0 && (!Align() || !CountFits(count, kPackedObjectEntrySize)))
+            return false;
+        for (uint32_t i = 0; i < count; ++i, m_Position += kPackedObjectEntrySize)
+        {
+            Decode(entry.identifier, m_Position);
+            Decode(entry.byteStart, m_Position + 8);
+            Decode(entry.byteSize, m_Position + 12);
+            Decode(entry.type, m_Position + 16);
+            // The stored type is the type entry's index.
+            uint32_t absoluteStart = 0;
+            if (!PlaceObject(entry, previousIdentifier, absoluteStart) || entry.type >= m_File.m_Types.size())
+                return false;
+            m_File.m_Objects.push_back(SerializedObjectRecord{ entry.identifier, absoluteStart, entry.byteSize, entry.type });
+        }
+        return true;
+    }
     for (uint32_t i = 0; i < count; ++i)
-        if (!ReadObjectEntry(previousIdentifier))
+        if (!ReadObjectEntry(entry) || !AddObject(entry, previousIdentifier))
             return false;
     return true;
 }
 
-bool SerializedFileMetadataParser::ReadObjectEntry(int64_t& previousIdentifier)
+bool SerializedFileMetadataParser::ReadObjectEntry(StoredObjectEntry& entry)
 {
     const int32_t version = m_Layout.version;
-    int64_t identifier = 0;
     if (version >= 14)
     {
-        if (!Align() || !Read(identifier))
+        if (!Align() || !Read(entry.identifier))
             return false;
     }
     else
@@ -232,38 +275,36 @@ bool SerializedFileMetadataParser::ReadObjectEntry(int64_t& previousIdentifier)
         int32_t shortIdentifier = 0;
         if (!Read(shortIdentifier))
             return false;
-        identifier = shortIdentifier;
+        entry.identifier = shortIdentifier;
     }
-    uint32_t byteStart = 0, byteSize = 0, type = 0;
-    int16_t classID = 0;
-    int16_t scriptTypeIndex = -1;
-    uint8_t variantFlag = 0;
-    if (!Read(byteStart) || !Read(byteSize) || !Read(type))
+    if (!Read(entry.byteStart) || !Read(entry.byteSize) || !Read(entry.type))
         return false;
-    if (version < 16 && !Read(classID))
+    if (version < 16 && !Read(entry.classID))
         return false;
     if (version < 11 && !Skip(2))
         return false;
-    if (version >= 11 && version <= 16 && !Read(scriptTypeIndex))
+    if (version >= 11 && version <= 16 && !Read(entry.scriptTypeIndex))
         return false;
-    if ((version == 15 || version == 16) && !Read(variantFlag))
+    if ((version == 15 || version == 16) && !Read(entry.variantFlag))
+        return false;
+    return true;
+}
+
+bool SerializedFileMetadataParser::AddObject(const StoredObjectEntry& entry, int64_t& previousIdentifier)
+{
+    const int32_t version = m_Layout.version;
+    const uint32_t byteSize = entry.byteSize;
+    const int16_t classID = entry.classID;
+    int16_t scriptTypeIndex = entry.scriptTypeIndex;
+    const uint8_t variantFlag = entry.variantFlag;
+    uint32_t absoluteStart = 0;
+    if (!PlaceObject(entry, previousIdentifier, absoluteStart))
         return false;
 
-    // The table is binary-searched: identifiers must rise strictly.
-    if (!m_File.m_Objects.empty() && identifier <= previousIdentifier)
-        return false;
-    previousIdentifier = identifier;
-
-    if (byteStart > UINT32_MAX - m_Layout.dataOffset)
-        return false;
-    const uint32_t absoluteStart = byteStart + m_Layout.dataOffset;
-    if (byteSize > UINT32_MAX - absoluteStart || uint64_t(absoluteStart) + byteSize > m_Layout.objectLimit)
-        return false;
-
-    uint32_t typeIndex = type;
+    uint32_t typeIndex = entry.type;
     if (version < 16)
     {
-        const int32_t index = StoredTypeToIndex(static_cast<int32_t>(type));
+        const int32_t index = StoredTypeToIndex(static_cast<int32_t>(entry.type));
         typeIndex = index < 0 ? 0 : uint32_t(index);
     }
     if (typeIndex >= m_File.m_Types.size())
@@ -296,7 +337,7 @@ bool SerializedFileMetadataParser::ReadObjectEntry(int64_t& previousIdentifier)
             m_TypeSeen[typeIndex] = 1;
         }
     }
-    m_File.m_Objects.push_back(SerializedObjectRecord{ identifier, absoluteStart, byteSize, typeIndex });
+    m_File.m_Objects.push_back(SerializedObjectRecord{ entry.identifier, absoluteStart, byteSize, typeIndex });
     return true;
 }
 

@@ -26,6 +26,10 @@ public:
     bool Parse();
 
 private:
+    // One value at position, in the file's byte order; the caller checked
+    // that it lies within the block.
+    template<class T>
+    void Decode(T& value, size_t position) const;
     template<class T>
     bool Read(T& value);
     bool Skip(size_t byteCount);
@@ -39,8 +43,26 @@ private:
     bool ReadHeaderFields();
     bool ReadTypes();
     bool ReadTypeEntry(size_t index);
+    // An object entry's fields as stored; those a version lacks keep
+    // their defaults.
+    struct StoredObjectEntry
+    {
+        int64_t identifier = 0;
+        uint32_t byteStart = 0;
+        uint32_t byteSize = 0;
+        uint32_t type = 0;
+        int16_t classID = 0;
+        int16_t scriptTypeIndex = -1;
+        uint8_t variantFlag = 0;
+    };
+
     bool ReadObjects();
-    bool ReadObjectEntry(int64_t& previousIdentifier);
+    bool ReadObjectEntry(StoredObjectEntry& entry);
+    // Checks the entry's identifier against the one before and its bytes
+    // against the layout, giving their start from the file start.
+    bool PlaceObject(const StoredObjectEntry& entry, int64_t& previousIdentifier, uint32_t& absoluteStart) const;
+    // Places the entry, resolves its type (before 17) and appends it.
+    bool AddObject(const StoredObjectEntry& entry, int64_t& previousIdentifier);
     int32_t StoredTypeToIndex(int32_t storedClassID) const;
     // Below 16: gives the type the object's class, or the object a type of its class.
     void AssignObjectType(uint32_t& typeIndex, int32_t classID, bool variantFlag, int16_t scriptTypeIndex);

@@ -8,10 +8,22 @@
 // Streamed arrays, strings, typeless data, the safe reader's array counts and
 // its skipping of stored arrays all use it.
 #include <cstdint>
-
-class CachedReader;
+#include "Runtime/Serialization/CacheReaders/CachedReader.h"
 
 // False when the cursor is (now) out of bounds.
-bool CheckSerializedCount(CachedReader& cursor, uint64_t position, uint64_t count, uint64_t minimumByteSize);
+inline bool CheckSerializedCount(CachedReader& cursor, uint64_t position, uint64_t count, uint64_t minimumByteSize)
+{
+    const uint64_t elementSize = minimumByteSize != 0 ? minimumByteSize : 1;
+    // A product that does not fit in 64 bits fits in no range either.
+    uint64_t bytes;
+    if (__builtin_mul_overflow(count, elementSize, &bytes))
+        bytes = UINT64_MAX;
+    cursor.CheckBounds(position, bytes);
+    return !cursor.IsOutOfBounds();
+}
+
 // The same from the cursor's current position.
-bool CheckSerializedCount(CachedReader& cursor, uint64_t count, uint64_t minimumByteSize);
+inline bool CheckSerializedCount(CachedReader& cursor, uint64_t count, uint64_t minimumByteSize)
+{
+    return CheckSerializedCount(cursor, cursor.GetPosition(), count, minimumByteSize);
+}
