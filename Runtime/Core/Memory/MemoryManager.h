@@ -140,7 +140,8 @@ private:
     mutable Mutex m_CustomLabelLock;
 };
 
-// The singleton; the first call (the first allocation anywhere) creates it.
+// The singleton; the first call (the first allocation anywhere) creates it
+// through CreateMemoryManager, later calls only read the pointer.
 MemoryManager& CreateMemoryManager();
 extern std::atomic<MemoryManager*> g_MemoryManager;
 inline MemoryManager& GetMemoryManager()
