@@ -1,7 +1,8 @@
 // The two start-up loads of the global managers. Managers are placed in
 // memory under the instance IDs of their file positions, which the loads
 // resolve like any reference; the manager classes built elsewhere get a
-// field-less test factory for the duration of a test.
+// field-less test factory for the duration of a test. PreloadData is the
+// real class: the load reads its asset list.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -9,7 +10,6 @@
 #include "Runtime/Objects/Managers/GlobalManagerLoadingPreloadSeam.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Managers/TagManager.h"
-#include "Runtime/Objects/NamedObject/NamedObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TestFactorySupport.h"
 #include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
@@ -35,7 +35,6 @@ namespace
         { TypeRecords::QualitySettings, &ObjectFactoryOf<FieldlessObject<TypeRecords::QualitySettings, GlobalGameManager> > },
         { TypeRecords::RuntimeInitializeOnLoadManager, &ObjectFactoryOf<FieldlessObject<TypeRecords::RuntimeInitializeOnLoadManager, GlobalGameManager> > },
         { TypeRecords::TimeManager, &ObjectFactoryOf<FieldlessObject<TypeRecords::TimeManager, GlobalGameManager> > },
-        { TypeRecords::PreloadData, &ObjectFactoryOf<FieldlessObject<TypeRecords::PreloadData, NamedObject> > },
     };
 
     const char kManagersPath[] = "globalgamemanagers";
