@@ -12,8 +12,8 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int32_t executi
     node.RemoveFromList();
     bucket.pending.push_front(node);
     // Without the room a pass merely records fewer visits.
-    if (++bucket.expectedVisits > bucket.lastVisits.capacity())
-        bucket.lastVisits.reserve(std::max(bucket.expectedVisits, 2 * bucket.lastVisits.capacity()));
+    if (++bucket.expectedVisits > bucket.lastVisits.size())
+        bucket.lastVisits.resize_initialized(std::max(bucket.expectedVisits, 2 * bucket.lastVisits.size()), Visit{}, true);
 }
 
 void BaseBehaviourManager::IntegrateLists()
@@ -50,25 +50,23 @@ void BaseBehaviourManager::RunPass(Call call)
         while (it.Next())
         {
             // The calls may add behaviours and so move the record: it is
-            // reached through the bucket each time, and holds no more than
-            // its size, so that a move keeps every visit.
-            dynamic_array<Visit>& record = bucket.lastVisits;
-            if (visits + kFetchAhead < record.size())
-            {
-                // The walk relinks every node: fetched to be written.
-                __builtin_prefetch(record[visits + kFetchAhead].node, 1);
-                __builtin_prefetch(record[visits + kFetchAhead].behaviour);
-            }
+            // reached through the bucket each time.
+            Visit* record = bucket.lastVisits.data();
+            const size_t recorded = bucket.lastVisits.size();
             Behaviour* behaviour = it->GetOwner();
-            if (visits >= record.size() && visits < record.capacity())
-                record.resize_uninitialized(visits + 1);
-            if (visits < record.size())
+            if (__builtin_expect(visits < recorded, 1))
+            {
+                if (visits + kFetchAhead < recorded)
+                {
+                    // The walk relinks every node: fetched to be written.
+                    __builtin_prefetch(record[visits + kFetchAhead].node, 1);
+                    __builtin_prefetch(record[visits + kFetchAhead].behaviour);
+                }
                 record[visits] = Visit{ &*it, behaviour };
+            }
             ++visits;
             call(*behaviour);
         }
-        if (visits < bucket.lastVisits.size())
-            bucket.lastVisits.resize_uninitialized(visits);
         // Those added during the pass visit the next one too.
         const size_t added = bucket.expectedVisits > expectedBefore ? bucket.expectedVisits - expectedBefore : 0;
         bucket.expectedVisits = visits + added;

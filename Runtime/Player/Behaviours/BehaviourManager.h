@@ -47,15 +47,16 @@ private:
     {
         BehaviourList active;
         BehaviourList pending;
-        // The last pass's visits in order. Each node names only the next, so
-        // a walk over behaviours spread through memory would wait on one
-        // fetch after another; a pass fetches the ones the last pass met a
-        // few places further on instead. Hints only, never read through:
-        // they may name behaviours removed or destroyed since.
+        // The last pass's visits in order, then null or older ones. Each node
+        // names only the next, so a walk over behaviours spread through
+        // memory would wait on one fetch after another; a pass fetches the
+        // ones the last pass met a few places further on instead. Hints
+        // only, never read through: they may name behaviours removed or
+        // destroyed since.
         dynamic_array<Visit> lastVisits{ kMemManager };
         // At most how many the next pass visits: the last pass's count and
-        // the behaviours added since. Room is made when they are added, so
-        // that a pass never allocates.
+        // the behaviours added since. The record is grown when they are
+        // added, so that a pass never allocates.
         size_t expectedVisits = 0;
     };
     // Map nodes never move, so list heads keep their addresses and a pass
