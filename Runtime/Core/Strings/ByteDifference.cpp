@@ -103,7 +103,7 @@ const bool kHasAvx2 = [] {
 #endif
 } // namespace
 
-size_t FirstDifferingByte(const void* a, const void* b, size_t n)
+size_t FirstDifferingByteOutOfLine(const void* a, const void* b, size_t n)
 {
     const unsigned char* x = static_cast<const unsigned char*>(a);
     const unsigned char* y = static_cast<const unsigned char*>(b);
