@@ -110,7 +110,13 @@ TEST(VertexDataResize, KeepsVerticesFreesAndZeroesGrowth)
         SetFloat(data, 0, i, 0, float(i + 1));
     const uint8_t* before = data.GetDataPtr();
     Layout(data, 50, 0x01, 0x01);
+#if !defined(TARVO_SANITIZE)
+    // The engine's heaps shrink in place; a sanitizer's moves every block it
+    // reallocates.
     EXPECT_EQ(data.GetDataPtr(), before);
+#else
+    (void)before;
+#endif
     EXPECT_EQ(FloatAt(data, 0, 49, 0), 50.0f);
     Layout(data, 80, 0x01, 0x01);
     EXPECT_EQ(FloatAt(data, 0, 49, 0), 50.0f);
