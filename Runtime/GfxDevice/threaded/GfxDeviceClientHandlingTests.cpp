@@ -291,8 +291,10 @@ bool IsRecorder(GfxClientHandling handling)
 
 void DestroyClient(GfxDevice* device)
 {
+    // The whole object's address, taken while it still is one.
+    void* memory = dynamic_cast<void*>(device);
     device->~GfxDevice();
-    FreeWithLabel(dynamic_cast<void*>(device), kMemGfxDevice);
+    FreeWithLabel(memory, kMemGfxDevice);
 }
 
 TEST(GfxDeviceClientHandling, ARecordingClientRecordsExactlyTheRecorders)
