@@ -15,6 +15,7 @@
 #include <vector>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -129,6 +130,9 @@ public:
             return Keep(m_Poses, m_Client.CreateSkinPoseBuffer());
         else if constexpr (std::is_same_v<T, GpuProgram*>)
             return nullptr;
+        // The client's own proxy: it takes any declaration for one of them.
+        else if constexpr (std::is_same_v<T, VertexDeclaration*>)
+            return m_Client.GetVertexDeclaration(VertexChannelLayout{});
         else if constexpr (std::is_same_v<T, GfxDeviceAsyncCommandArgs**>)
             return m_AsyncList;
         else if constexpr (std::is_same_v<T, const char*>)
@@ -291,8 +295,10 @@ bool IsRecorder(GfxClientHandling handling)
 
 void DestroyClient(GfxDevice* device)
 {
+    // The whole object's address, taken while it still is one.
+    void* memory = dynamic_cast<void*>(device);
     device->~GfxDevice();
-    FreeWithLabel(dynamic_cast<void*>(device), kMemGfxDevice);
+    FreeWithLabel(memory, kMemGfxDevice);
 }
 
 TEST(GfxDeviceClientHandling, ARecordingClientRecordsExactlyTheRecorders)

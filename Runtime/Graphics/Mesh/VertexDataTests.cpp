@@ -20,9 +20,18 @@ void Layout(VertexData& data, uint32_t count, uint32_t channels, uint32_t stream
     data.Resize(count, channels, 0, streams, kDefaultChannelFormats);
 }
 
-float* Floats(const VertexData& data, int32_t channel, uint32_t vertex)
+// Component `index` of a float channel; copied, as a channel after narrow
+// ones need not be aligned for a float.
+float FloatAt(const VertexData& data, int32_t channel, uint32_t vertex, uint32_t index)
 {
-    return reinterpret_cast<float*>(data.GetChannelDataAndStride(channel, vertex).data);
+    float value;
+    std::memcpy(&value, data.GetChannelDataAndStride(channel, vertex).data + sizeof(float) * index, sizeof(float));
+    return value;
+}
+
+void SetFloat(const VertexData& data, int32_t channel, uint32_t vertex, uint32_t index, float value)
+{
+    std::memcpy(data.GetChannelDataAndStride(channel, vertex).data + sizeof(float) * index, &value, sizeof(float));
 }
 }
 
@@ -98,25 +107,31 @@ TEST(VertexDataResize, KeepsVerticesFreesAndZeroesGrowth)
     VertexData data;
     Layout(data, 100, 0x01, 0x01);
     for (uint32_t i = 0; i < 100; ++i)
-        Floats(data, 0, i)[0] = float(i + 1);
+        SetFloat(data, 0, i, 0, float(i + 1));
     const uint8_t* before = data.GetDataPtr();
     Layout(data, 50, 0x01, 0x01);
+#if !defined(TARVO_SANITIZE)
+    // The engine's heaps shrink in place; a sanitizer's moves every block it
+    // reallocates.
     EXPECT_EQ(data.GetDataPtr(), before);
-    EXPECT_EQ(Floats(data, 0, 49)[0], 50.0f);
+#else
+    (void)before;
+#endif
+    EXPECT_EQ(FloatAt(data, 0, 49, 0), 50.0f);
     Layout(data, 80, 0x01, 0x01);
-    EXPECT_EQ(Floats(data, 0, 49)[0], 50.0f);
-    EXPECT_EQ(Floats(data, 0, 50)[0], 0.0f);
-    EXPECT_EQ(Floats(data, 0, 79)[0], 0.0f);
+    EXPECT_EQ(FloatAt(data, 0, 49, 0), 50.0f);
+    EXPECT_EQ(FloatAt(data, 0, 50, 0), 0.0f);
+    EXPECT_EQ(FloatAt(data, 0, 79, 0), 0.0f);
 
     // Two streams: the second stream's offset moves with the count.
     VertexData two;
     Layout(two, 10, 0x05, 0x01, 0x04);
     two.GetChannelDataAndStride(kVertexChannelColor, 9).data[0] = 77;
-    Floats(two, 0, 9)[2] = 3.0f;
+    SetFloat(two, 0, 9, 2, 3.0f);
     Layout(two, 11, 0x05, 0x01, 0x04);
     EXPECT_EQ(two.GetStream(1).offset, 144u);
     EXPECT_EQ(two.GetChannelDataAndStride(kVertexChannelColor, 9).data[0], 77);
-    EXPECT_EQ(Floats(two, 0, 9)[2], 3.0f);
+    EXPECT_EQ(FloatAt(two, 0, 9, 2), 3.0f);
     EXPECT_EQ(two.GetChannelDataAndStride(kVertexChannelColor, 10).data[0], 0);
 
     Layout(two, 0, 0x05, 0x01, 0x04);
@@ -130,7 +145,7 @@ TEST(VertexDataCopy, KeepsTheMaskedChannelsAndTheirBytes)
     Layout(source, 3, kPosNormColor, kPosNormColor);
     for (uint32_t i = 0; i < 3; ++i)
     {
-        Floats(source, 0, i)[1] = float(i) + 0.5f;
+        SetFloat(source, 0, i, 1, float(i) + 0.5f);
         source.GetChannelDataAndStride(kVertexChannelColor, i).data[3] = uint8_t(10 + i);
     }
     VertexData all(source, kAllVertexChannelsMask, kMemVertexData);
@@ -138,7 +153,7 @@ TEST(VertexDataCopy, KeepsTheMaskedChannelsAndTheirBytes)
     VertexData some(source, 0x05, kMemVertexData);
     EXPECT_EQ(some.GetChannelMask(), 0x05u);
     EXPECT_EQ(some.GetStream(0).stride, 16);
-    EXPECT_EQ(Floats(some, 0, 2)[1], 2.5f);
+    EXPECT_EQ(FloatAt(some, 0, 2, 1), 2.5f);
     EXPECT_EQ(some.GetChannelDataAndStride(kVertexChannelColor, 2).data[3], 12);
 }
 
@@ -200,7 +215,7 @@ TEST(VertexDataCopy, UnsupportedPairLogsOnceAndKeepsThatDestination)
     source.Resize(2, 0x05, 0, kDefaultStreamMasks, fromFormats);
     dest.Resize(2, 0x05, 0, kDefaultStreamMasks, toFormats);
     source.GetChannelDataAndStride(kVertexChannelColor, 1).data[0] = 200;
-    Floats(source, 0, 1)[0] = 2.0f;
+    SetFloat(source, 0, 1, 0, 2.0f);
     LogCapture log;
     CopyVertexDataChannels(2, 0x05, source, dest);
     EXPECT_TRUE(log.ExpectMessage("Unsupported conversion of vertex formats", kLogTypeError));
@@ -232,7 +247,7 @@ TEST(VertexDataFill, DefaultsAreOneInEachColourFormatAndZeroElsewhere)
         data.FillDefaultValues(1, 5, 0x0C);
         const uint8_t* color = data.GetChannelDataAndStride(kVertexChannelColor, 2).data;
         EXPECT_EQ(std::vector<uint8_t>(color, color + c.expected.size()), c.expected);
-        EXPECT_EQ(Floats(data, kVertexChannelTexCoord0, 2)[1], 0.0f);
+        EXPECT_EQ(FloatAt(data, kVertexChannelTexCoord0, 2, 1), 0.0f);
         EXPECT_EQ(data.GetChannelDataAndStride(kVertexChannelColor, 0).data[0], 0x11);
         EXPECT_EQ(data.GetChannelDataAndStride(kVertexChannelVertex, 2).data[0], 0x11);
     }

@@ -82,13 +82,16 @@ bool MonoBehaviour::HasActiveGameObject() const
     return GetGameObject() != nullptr && GetGameObject()->IsActive();
 }
 
-bool MonoBehaviour::IsAliveAfterCall(int32_t instanceID) const
+bool MonoBehaviour::IsAliveAfterCall(const MonoBehaviour* behaviour, int32_t instanceID)
 {
-    // Compared, not dereferenced: a destroyed behaviour's memory is gone.
-    if (FindObjectInMemory(instanceID) != this)
+    // The live object of the ID is cast and compared; the given pointer is
+    // never converted or dereferenced before that: a destroyed behaviour's
+    // memory is gone.
+    const Object* found = FindObjectInMemory(instanceID);
+    if (found == nullptr || !found->IsDerivedFrom(&TypeRecords::MonoBehaviour) || static_cast<const MonoBehaviour*>(found) != behaviour)
         return false;
-    ScriptingObjectPtr instance = GetInstance();
-    return instance != nullptr && Scripting::GetWrapperNativePtr(instance) == this;
+    ScriptingObjectPtr instance = behaviour->GetInstance();
+    return instance != nullptr && Scripting::GetWrapperNativePtr(instance) == behaviour;
 }
 
 int32_t MonoBehaviour::GetExecutionOrder() const
@@ -134,7 +137,7 @@ void MonoBehaviour::CallDelayedStartIfNeeded()
     if (HasMethod(kMainSlot))
     {
         CallMethodOrStartCoroutine(GetMethod(kMainSlot));
-        if (!IsAliveAfterCall(instanceID))
+        if (!IsAliveAfterCall(this, instanceID))
             return;
     }
     if (HasMethod(kStartSlot))
@@ -149,7 +152,7 @@ void MonoBehaviour::CallUpdateMethod(int32_t slot)
     {
         const int32_t instanceID = GetInstanceID();
         CallDelayedStartIfNeeded();
-        if (!IsAliveAfterCall(instanceID))
+        if (!IsAliveAfterCall(this, instanceID))
             return;
     }
     const ScriptingMethod method = GetMethod(slot);
@@ -185,7 +188,7 @@ void MonoBehaviour::CallOnRenderObject()
         return;
     const int32_t instanceID = GetInstanceID();
     CallDelayedStartIfNeeded();
-    if (IsAliveAfterCall(instanceID) && HasMethod(kRenderObjectSlot) && HasActiveGameObject())
+    if (IsAliveAfterCall(this, instanceID) && HasMethod(kRenderObjectSlot) && HasActiveGameObject())
         CallMethod(GetMethod(kRenderObjectSlot));
 }
 
@@ -224,7 +227,7 @@ void MonoBehaviour::CallAwake()
     const int32_t instanceID = GetInstanceID();
     if (!CallSlotIfPresent(kInternalAwakeSlot, instanceID))
         return;
-    if (HasMethod(kAwakeSlot) && !CallMethod(GetMethod(kAwakeSlot)) && IsAliveAfterCall(instanceID))
+    if (HasMethod(kAwakeSlot) && !CallMethod(GetMethod(kAwakeSlot)) && IsAliveAfterCall(this, instanceID))
         SetEnabled(false);
 }
 
@@ -240,7 +243,7 @@ void MonoBehaviour::RegisterWithManager()
     if (!m_DidAwake)
     {
         CallAwake();
-        if (!IsAliveAfterCall(instanceID) || !GetEnabled())
+        if (!IsAliveAfterCall(this, instanceID) || !GetEnabled())
             return;
     }
     if (HasMethod(kEnableSlot) && HasActiveGameObject())
@@ -251,7 +254,7 @@ void MonoBehaviour::UnregisterFromManager()
 {
     UnlinkUpdateLists();
     const int32_t instanceID = GetInstanceID();
-    if (!IsAliveAfterCall(instanceID))
+    if (!IsAliveAfterCall(this, instanceID))
         return;
     if (m_DidAwake && !CallDisable())
         return;
@@ -281,7 +284,7 @@ void MonoBehaviour::AwakeAfterLoad(AwakeFromLoadMode mode)
     if (!m_DidAwake && (HasActiveGameObject() || scriptable))
     {
         CallAwake();
-        if (!IsAliveAfterCall(instanceID) || (scriptable && !CallSlotIfPresent(kEnableSlot, instanceID)))
+        if (!IsAliveAfterCall(this, instanceID) || (scriptable && !CallSlotIfPresent(kEnableSlot, instanceID)))
             return;
     }
     Behaviour::AwakeAfterLoad(mode);
@@ -300,7 +303,7 @@ void MonoBehaviour::OnComponentDestroying()
     const int32_t instanceID = GetInstanceID();
     if (IsScriptableObjectScript() && !CallDisable())
         return;
-    if (IsAliveAfterCall(instanceID) && HasMethod(kDestroySlot))
+    if (IsAliveAfterCall(this, instanceID) && HasMethod(kDestroySlot))
         CallMethod(GetMethod(kDestroySlot));
 }
 
@@ -322,7 +325,7 @@ bool MonoBehaviour::CallSlotIfPresent(int32_t slot, int32_t instanceID)
     if (!HasMethod(slot))
         return true;
     CallMethod(GetMethod(slot));
-    return IsAliveAfterCall(instanceID);
+    return IsAliveAfterCall(this, instanceID);
 }
 
 void MonoBehaviour::ContextualReset()

@@ -166,9 +166,10 @@ private:
     ScriptingMethod GetMethod(int32_t slot) const;
     bool HasMethod(int32_t slot) const { return !GetMethod(slot).IsNull(); }
     bool HasActiveGameObject() const;
-    // Whether the behaviour of that ID is still this one and its script
-    // object still links to it.
-    bool IsAliveAfterCall(int32_t instanceID) const;
+    // Whether the behaviour of that ID is still the given one and its script
+    // object still links to it. Static: a call may have destroyed the
+    // behaviour, and then no member of it may run.
+    static bool IsAliveAfterCall(const MonoBehaviour* behaviour, int32_t instanceID);
     void CallDelayedStartIfNeeded();
     void CallAwake();
     // OnDisable, then OnDisableINTERNAL; false once the behaviour is gone.

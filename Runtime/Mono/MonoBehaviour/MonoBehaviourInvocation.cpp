@@ -151,7 +151,7 @@ Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethod method, Scr
         return nullptr;
     }
     // The method may have destroyed its own behaviour.
-    return IsAliveAfterCall(instanceID) ? TryStartCoroutineFromResult(method, result) : nullptr;
+    return IsAliveAfterCall(this, instanceID) ? TryStartCoroutineFromResult(method, result) : nullptr;
 }
 
 bool MonoBehaviour::CallMethodByName(const char* name)

@@ -85,7 +85,7 @@ void MonoBehaviour::HandleNotificationMessage(int32_t messageIndex, const Messag
     const int32_t instanceID = GetInstanceID();
     ScriptingObjectPtr exception = nullptr;
     ScriptingObjectPtr result = invocation.InvokeChecked(&exception);
-    if (exception == nullptr && IsAliveAfterCall(instanceID))
+    if (exception == nullptr && IsAliveAfterCall(this, instanceID))
         TryStartCoroutineFromResult(method, result);
 }
 

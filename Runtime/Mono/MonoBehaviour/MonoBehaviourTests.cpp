@@ -63,6 +63,7 @@ namespace
             Tarvo::Component* component = AddComponent(*gameObject, &TypeRecords::MonoBehaviour, klass, &error);
             EXPECT_NE(nullptr, component) << error.c_str();
             ::MonoBehaviour* behaviour = m_Objects->Keep(static_cast<::MonoBehaviour*>(component));
+            m_LastMadeID = behaviour->GetInstanceID();
             if (!enabled)
                 behaviour->SetEnabled(false);
             if (active)
@@ -101,6 +102,9 @@ namespace
         ScopedTimeManager m_Time;
         ScopedDelayedCalls m_Calls;
         std::optional<TestGameObjects> m_Objects{ std::in_place };
+        // The instance ID of the last behaviour made, read before its Awake
+        // could destroy it.
+        int32_t m_LastMadeID = 0;
     };
 
     TEST_F(ScriptComponentTest, LifeCycleOverFrames)
@@ -164,7 +168,7 @@ namespace
                     case kDestroy: DestroyObjectImmediate(behaviour); break;
                 }
                 if (step <= kMakeOnInactive)
-                    id = behaviour->GetInstanceID();
+                    id = m_LastMadeID;
             }
             EXPECT_EQ(c.calls, Calls());
             if (TestGameObjects::IsAlive(id) && c.steps.back() != kDestroy)
