@@ -17,6 +17,8 @@ struct TestListener : IArchiveStorageConverterListener
 {
     std::string path;
     uint32_t type = kCompressionLz4;
+    // Counted once the output is chosen, so that a test waiting for it
+    // knows the ring's limit is in force.
     std::atomic<int> headers{ 0 };
     std::atomic<int> directories{ 0 };
     // When set, the directory report holds the worker until the feeder
@@ -25,10 +27,10 @@ struct TestListener : IArchiveStorageConverterListener
 
     bool OnHeaderRead(ArchiveStorageConverter& converter, ArchiveStorageReader&) override
     {
-        ++headers;
         const bool set = converter.SetupOutput(core::string(path.c_str()), type, kOutputBlockSize);
         // A second output is refused.
         EXPECT_FALSE(converter.SetupOutput(core::string(path.c_str()), type, kOutputBlockSize));
+        ++headers;
         return set;
     }
     bool OnDirectoryRead(ArchiveStorageConverter& converter, ArchiveStorageReader&) override
@@ -208,8 +210,8 @@ TEST(ArchiveStorageConverter, ThreadedRecompressionHoldsNoMoreThanItsRingLimit)
     listener.path = folder / "out";
     listener.feederDone = &feederDone;
     ArchiveStorageConverter converter(&listener, true);
-    // The ring grows freely until the output is chosen: let the header
-    // arrive first.
+    // The ring grows freely until the output is chosen: hold the rest back
+    // until the listener has chosen it, not merely seen the header.
     const size_t first = 65536;
     ASSERT_EQ(0, converter.Feed(source.data(), first));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
