@@ -6,8 +6,42 @@
 #include "Runtime/Core/Containers/IntrusiveList.h"
 
 class Behaviour;
+class BehaviourListNode;
 
-typedef IntrusiveListOwnedNode<Behaviour> BehaviourListNode;
+// A pass under way over one list: the node it visits next. A pass walks its
+// list in place, so a node that leaves the list while the pass waits on it
+// moves the pass on first. Passes may nest; the innermost is the first.
+struct BehaviourWalk
+{
+    BehaviourListNode* next;
+    BehaviourWalk* outer;
+};
+
+class BehaviourListNode : public IntrusiveListOwnedNode<Behaviour>
+{
+public:
+    explicit BehaviourListNode(Behaviour* owner = nullptr) : IntrusiveListOwnedNode<Behaviour>(owner) {}
+    ~BehaviourListNode() { RemoveFromList(); }
+
+    // Leaves the list; a pass about to visit this node visits the one after
+    // it instead.
+    void RemoveFromList()
+    {
+        if (IsInList() && s_Walks != nullptr)
+            MoveWalksPast();
+        IntrusiveListNode::RemoveFromList();
+    }
+
+    // The node a pass visits after this one (oldest first: towards the front).
+    BehaviourListNode* NextInWalk() const { return static_cast<BehaviourListNode*>(GetPrev()); }
+
+    // The passes under way, innermost first.
+    static BehaviourWalk* s_Walks;
+
+private:
+    void MoveWalksPast();
+};
+
 // Newest first: appending at the end of the spoken order is push_front, and
-// the removal-safe walk visits the oldest first.
+// a pass visits the oldest first.
 typedef IntrusiveList<BehaviourListNode> BehaviourList;

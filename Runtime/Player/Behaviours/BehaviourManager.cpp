@@ -26,10 +26,67 @@ void BaseBehaviourManager::IntegrateLists()
     }
 }
 
+BehaviourWalk* BehaviourListNode::s_Walks = nullptr;
+
+void BehaviourListNode::MoveWalksPast()
+{
+    for (BehaviourWalk* walk = s_Walks; walk != nullptr; walk = walk->outer)
+        if (walk->next == this)
+            walk->next = NextInWalk();
+}
+
 namespace
 {
 // Far enough ahead to cover a fetch from the shared cache or memory.
 constexpr size_t kFetchAhead = 32;
+
+// A pass over one list, known to the nodes while it lasts: it starts at the
+// oldest node and ends at a marker put in front of the newest, so that what
+// joins the list meanwhile waits for the next pass.
+class ListWalk
+{
+public:
+    explicit ListWalk(BehaviourList& list)
+    {
+        list.push_front(m_End);
+        m_Walk = BehaviourWalk{ list.back(), BehaviourListNode::s_Walks };
+        BehaviourListNode::s_Walks = &m_Walk;
+    }
+    // Also when a call unwinds through the pass: the list keeps its order.
+    ~ListWalk() { BehaviourListNode::s_Walks = m_Walk.outer; }
+
+    ListWalk(const ListWalk&) = delete;
+    ListWalk& operator=(const ListWalk&) = delete;
+
+    // The first node to visit; null when there is none.
+    BehaviourListNode* First() { return m_Walk.next != &m_End ? m_Walk.next : nullptr; }
+
+    // Moves the walk past node, about to be visited; returns the node after it.
+    BehaviourListNode* Pass(BehaviourListNode& node)
+    {
+        m_Walk.next = node.NextInWalk();
+        return m_Walk.next;
+    }
+
+    // The node to visit after the calls, given what Pass returned before
+    // them; null at the end. Unless the calls moved the walk it is that
+    // node, and the walk goes on from the register: the comparison is
+    // predicted, so the next node's links are fetched without waiting for
+    // the walk's stored position to be read back.
+    BehaviourListNode* Resume(BehaviourListNode* after)
+    {
+        if (__builtin_expect(m_Walk.next == after, 1))
+            asm("" : "+r"(after));
+        else
+            after = m_Walk.next;
+        return after != &m_End ? after : nullptr;
+    }
+
+private:
+    // In front of the newest node; it leaves the list with the walk.
+    BehaviourListNode m_End;
+    BehaviourWalk m_Walk;
+};
 }
 
 template<class Call>
@@ -40,32 +97,36 @@ void BaseBehaviourManager::RunPass(Call call)
     // but their active lists are empty until the next pass integrates them.
     for (auto& entry : m_Buckets)
     {
-        // The walk moves the active list to a head on the stack and puts each
-        // node back just before its call: what the calls remove is skipped,
-        // what they add lands in the pending list.
+        // The walk leaves the list as it is: what the calls remove is
+        // skipped, what they add lands in the pending list.
         Bucket& bucket = entry.second;
         const size_t expectedBefore = bucket.expectedVisits;
         size_t visits = 0;
-        BehaviourList::RemovalSafeIterator it(bucket.active);
-        while (it.Next())
+        ListWalk walk(bucket.active);
+        for (BehaviourListNode* node = walk.First(); node != nullptr;)
         {
-            // The calls may add behaviours and so move the record: it is
-            // reached through the bucket each time.
-            Visit* record = bucket.lastVisits.data();
-            const size_t recorded = bucket.lastVisits.size();
-            Behaviour* behaviour = it->GetOwner();
-            if (__builtin_expect(visits < recorded, 1))
+            BehaviourListNode* const after = walk.Pass(*node);
+            Behaviour* behaviour = node->GetOwner();
+            // Null: the end marker of a pass this one runs inside.
+            if (__builtin_expect(behaviour != nullptr, 1))
             {
-                if (visits + kFetchAhead < recorded)
+                // The calls may add behaviours and so move the record: it is
+                // reached through the bucket each time.
+                Visit* record = bucket.lastVisits.data();
+                const size_t recorded = bucket.lastVisits.size();
+                if (__builtin_expect(visits < recorded, 1))
                 {
-                    // The walk relinks every node: fetched to be written.
-                    __builtin_prefetch(record[visits + kFetchAhead].node, 1);
-                    __builtin_prefetch(record[visits + kFetchAhead].behaviour);
+                    if (visits + kFetchAhead < recorded)
+                    {
+                        __builtin_prefetch(record[visits + kFetchAhead].node);
+                        __builtin_prefetch(record[visits + kFetchAhead].behaviour);
+                    }
+                    record[visits] = Visit{ node, behaviour };
                 }
-                record[visits] = Visit{ &*it, behaviour };
+                ++visits;
+                call(*behaviour);
             }
-            ++visits;
-            call(*behaviour);
+            node = walk.Resume(after);
         }
         // Those added during the pass visit the next one too.
         const size_t added = bucket.expectedVisits > expectedBefore ? bucket.expectedVisits - expectedBefore : 0;

@@ -104,6 +104,22 @@ TEST(BehaviourManagers, PassesFollowExecutionOrderAndToleratePassChanges)
             [](BehaviourScene& s) { DestroyObjectImmediate(&s["X"]); }, nullptr, { "A", "X", "B" }, { "A", "B" } },
         { "one destroyed by another before its turn", { { "X", 0 }, { "B", 0 }, { "C", 0 } }, nullptr,
             [](BehaviourScene& s) { DestroyObjectImmediate(&s["B"]); }, nullptr, { "X", "C" }, { "X", "C" } },
+        { "ones destroyed before their turn, the next and the one after", { { "X", 0 }, { "B", 0 }, { "C", 0 }, { "D", 0 } }, nullptr,
+            [](BehaviourScene& s) {
+                DestroyObjectImmediate(&s["C"]);
+                DestroyObjectImmediate(&s["B"]);
+            },
+            nullptr, { "X", "D" }, { "X", "D" } },
+        { "one that disables itself and the next one", { { "X", 0 }, { "B", 0 }, { "C", 0 } }, nullptr,
+            [](BehaviourScene& s) {
+                s["X"].SetEnabled(false);
+                s["B"].SetEnabled(false);
+            },
+            nullptr, { "X", "C" }, { "C" } },
+        { "disabling the last of the bucket ends the bucket, not the pass", { { "X", 0 }, { "B", 0 }, { "Z", 1 } }, nullptr,
+            [](BehaviourScene& s) { s["B"].SetEnabled(false); }, nullptr, { "X", "Z" }, { "X", "Z" } },
+        { "a pass run by a call visits every behaviour once; the outer one goes on", { { "A", 0 }, { "X", 0 }, { "B", 0 } }, nullptr,
+            [](BehaviourScene&) { GetBehaviourManager().Update(); }, nullptr, { "A", "X", "A", "X", "B", "B" }, { "A", "X", "B" } },
         { "enabling on an inactive GameObject waits for activation", { { "A", 0 }, { "B", 0 } },
             [](BehaviourScene& s) {
                 s["A"].GetGameObject()->SetActive(false);
@@ -143,6 +159,27 @@ TEST(BehaviourManagers, PassesFollowExecutionOrderAndToleratePassChanges)
             c.between(scene);
         EXPECT_EQ(c.secondPass, scene.Pass());
     }
+}
+
+// A call that unwinds through a pass leaves every list as it was: the next
+// pass calls all behaviours in their order, and a removal after it moves no
+// pass that is over.
+TEST(BehaviourManagers, APassUnwoundByACallLeavesTheListsInOrder)
+{
+    BehaviourScene scene;
+    scene.Add("A", 0);
+    RecordingBehaviour& thrower = scene.Add("X", 0);
+    scene.Add("B", 0);
+    scene.Add("Z", 5);
+    thrower.onCall = [](RecordingBehaviour& self, RecordingBehaviour::Kind) {
+        if (self.calls[RecordingBehaviour::kUpdate] == 1)
+            throw 1;
+    };
+    EXPECT_THROW(scene.Pass(), int);
+    EXPECT_EQ(Names({ "A", "X" }), scene.log);
+    EXPECT_EQ(Names({ "A", "X", "B", "Z" }), scene.Pass());
+    scene["B"].SetEnabled(false);
+    EXPECT_EQ(Names({ "A", "X", "Z" }), scene.Pass());
 }
 
 // A pass long enough to fetch ahead from the last pass's visits: behaviours
