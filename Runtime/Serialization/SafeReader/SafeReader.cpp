@@ -18,9 +18,13 @@ namespace
         return strings + offset;
     }
 
-    // Field and type names are short: a byte loop beats a library call.
+    // Field and type names are short: a byte loop beats a library call. The
+    // same address is the same text (the reader's own names are the common
+    // table's copies, which stored trees point at).
     bool SameText(const char* a, const char* b)
     {
+        if (a == b)
+            return true;
         for (; *a == *b; ++a, ++b)
             if (*a == '\0')
                 return true;
@@ -48,6 +52,22 @@ namespace
     {
         return names != nullptr && names->find(name) != names->end();
     }
+
+    // The common table's first copy of text, else text itself.
+    const char* CommonCopy(const char* text)
+    {
+        for (const char* entry = kCommonStringTable; entry < kCommonStringTable + kCommonStringTableSize; entry += strlen(entry) + 1)
+            if (strcmp(entry, text) == 0)
+                return entry;
+        return text;
+    }
+}
+
+const SafeReader::OwnNames& SafeReader::GetOwnNames()
+{
+    static const OwnNames names = { CommonCopy("Array"), CommonCopy("size"), CommonCopy("data"),
+        CommonCopy(SerializeTraits<int32_t>::GetTypeString(nullptr)), CommonCopy(SerializeTraits<int64_t>::GetTypeString(nullptr)) };
+    return names;
 }
 
 // The tree walks every field lookup makes, from the tree's links; without
@@ -296,7 +316,7 @@ int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t&
         return kSafeReadAbsent;
     ArrayRecord record = { 0, -1, kNoCachedElement, 0, kUnknownEnd };
     ConversionFunction conversion = nullptr;
-    const int size = BeginField("size", "int", &conversion, false);
+    const int size = BeginField(GetOwnNames().size, GetOwnNames().intType, &conversion, false);
     if (size != kSafeReadAbsent)
     {
         if (size != kSafeReadTypeMismatch)
@@ -478,7 +498,7 @@ void SafeReader::TransferPPtr(int32_t& instanceID)
 {
     int32_t fileID = 0;
     int64_t pathID = 0;
-    Transfer(fileID, "m_FileID");
-    Transfer(pathID, "m_PathID");
+    TransferWithTypeName(fileID, "m_FileID", GetOwnNames().intType);
+    TransferWithTypeName(pathID, "m_PathID", GetOwnNames().int64Type);
     instanceID = NeedsInstanceIDRemapping() ? TranslateFileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
 }

@@ -193,6 +193,19 @@ private:
     const char* TypeOf(uint32_t node) const;
     uint64_t MinimumStoredByteSize(uint32_t node) const;
 
+    // The names and types this reader asks for itself, as the common-string
+    // table's copies: a stored name at the same offset is equal without a
+    // text compare (other stored copies are compared as texts).
+    struct OwnNames
+    {
+        const char* array;
+        const char* size;
+        const char* data;
+        const char* intType;
+        const char* int64Type;
+    };
+    static const OwnNames& GetOwnNames();
+
     const FieldEntry& Current() const { return m_Fields[m_FieldCount - 1]; }
     FieldEntry& Current() { return m_Fields[m_FieldCount - 1]; }
     int BeginRootField(const char* name, const char* typeName);
@@ -255,7 +268,8 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
     typedef ContainerAccess<Container> Access;
     typedef typename Access::value_type Element;
     int32_t storedCount = int32_t(Access::Size(container));
-    if (BeginArrayField("Array", "Array", storedCount) == kSafeReadAbsent)
+    const OwnNames& names = GetOwnNames();
+    if (BeginArrayField(names.array, names.array, storedCount) == kSafeReadAbsent)
         return;
     const uint32_t count = uint32_t(storedCount);
     if (!CheckArrayCount(count))
@@ -272,7 +286,7 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
     }
     Element* elements = Access::Data(container);
     const char* elementType = SerializeTraits<Element>::GetTypeString(elements);
-    const int probe = BeginField("data", elementType, nullptr, false);
+    const int probe = BeginField(names.data, elementType, nullptr, false);
     if (probe == kSafeReadAbsent)
     {
         // A stored array without elements: nothing to read into them.
@@ -309,7 +323,7 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
         EndField();
         ResetArrayElementIndex();
         for (uint32_t i = 0; i < count; ++i)
-            Transfer(elements[i], "data");
+            TransferWithTypeName(elements[i], names.data, SerializeTraits<Element>::GetTypeString(&elements[i]));
     }
     EndArrayField();
 }

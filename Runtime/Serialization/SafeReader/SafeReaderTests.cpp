@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Serialization/CacheReaders/CacheReaderTestSupport.h"
@@ -255,6 +256,21 @@ namespace
         generator.TransferWithTypeName(value, "Base", typeName);
     }
 
+    // Every field and type name of the tree moved from the common table into
+    // the tree's own strings.
+    void CopyNamesIntoTree(TypeTree& tree)
+    {
+        for (TypeTreeNode& node : tree.m_Nodes)
+            for (uint32_t* offset : { &node.m_FieldNameOffset, &node.m_TypeNameOffset })
+            {
+                const std::string text = tree.GetString(*offset);
+                const size_t at = tree.m_StringBuffer.size();
+                tree.m_StringBuffer.resize_uninitialized(at + text.size() + 1);
+                memcpy(tree.m_StringBuffer.data() + at, text.c_str(), text.size() + 1);
+                *offset = uint32_t(at);
+            }
+    }
+
     template<class T>
     Bytes WriteFields(T& value)
     {
@@ -493,36 +509,45 @@ namespace
             reinterpret_cast<uint8_t*>(written.hash.u64)[i] = uint8_t(i * 7);
         written.reference = PPtr<Object>(1234);
 
-        TypeTree tree;
-        GenerateTree(written, tree, "AllValues");
         const Bytes bytes = WriteFields(written);
-        AllValues read;
-        const uint64_t end = SafeReadObject(tree, bytes, read, "AllValues");
-        EXPECT_LE(end, bytes.size());
-        EXPECT_EQ(written.flag, read.flag);
-        EXPECT_EQ(written.s8, read.s8);
-        EXPECT_EQ(written.u8, read.u8);
-        EXPECT_EQ(written.s16, read.s16);
-        EXPECT_EQ(written.u16, read.u16);
-        EXPECT_EQ(written.s32, read.s32);
-        EXPECT_EQ(written.u32, read.u32);
-        EXPECT_EQ(written.s64, read.s64);
-        EXPECT_EQ(written.u64, read.u64);
-        EXPECT_EQ(written.f, read.f);
-        EXPECT_EQ(written.d, read.d);
-        EXPECT_EQ(written.text, read.text);
-        ASSERT_EQ(3u, read.shorts.size());
-        EXPECT_EQ(-1, read.shorts[0]);
-        EXPECT_EQ(3, read.shorts[2]);
-        ASSERT_EQ(2u, read.strings.size());
-        EXPECT_EQ(written.strings[0], read.strings[0]);
-        EXPECT_EQ(written.strings[1], read.strings[1]);
-        EXPECT_EQ(written.position, read.position);
-        EXPECT_EQ(written.rotation, read.rotation);
-        EXPECT_EQ(written.color, read.color);
-        EXPECT_EQ(written.color32, read.color32);
-        EXPECT_EQ(0, memcmp(written.hash.u64, read.hash.u64, 16));
-        EXPECT_EQ(1234, read.reference.GetInstanceID());
+        // The generated tree names its fields at the common table's offsets,
+        // which the reader's own names share; a tree with copies of its own
+        // is read by comparing the texts.
+        for (bool ownCopies : { false, true })
+        {
+            SCOPED_TRACE(ownCopies ? "own copies" : "common offsets");
+            TypeTree tree;
+            GenerateTree(written, tree, "AllValues");
+            if (ownCopies)
+                CopyNamesIntoTree(tree);
+            AllValues read;
+            const uint64_t end = SafeReadObject(tree, bytes, read, "AllValues");
+            EXPECT_LE(end, bytes.size());
+            EXPECT_EQ(written.flag, read.flag);
+            EXPECT_EQ(written.s8, read.s8);
+            EXPECT_EQ(written.u8, read.u8);
+            EXPECT_EQ(written.s16, read.s16);
+            EXPECT_EQ(written.u16, read.u16);
+            EXPECT_EQ(written.s32, read.s32);
+            EXPECT_EQ(written.u32, read.u32);
+            EXPECT_EQ(written.s64, read.s64);
+            EXPECT_EQ(written.u64, read.u64);
+            EXPECT_EQ(written.f, read.f);
+            EXPECT_EQ(written.d, read.d);
+            EXPECT_EQ(written.text, read.text);
+            ASSERT_EQ(3u, read.shorts.size());
+            EXPECT_EQ(-1, read.shorts[0]);
+            EXPECT_EQ(3, read.shorts[2]);
+            ASSERT_EQ(2u, read.strings.size());
+            EXPECT_EQ(written.strings[0], read.strings[0]);
+            EXPECT_EQ(written.strings[1], read.strings[1]);
+            EXPECT_EQ(written.position, read.position);
+            EXPECT_EQ(written.rotation, read.rotation);
+            EXPECT_EQ(written.color, read.color);
+            EXPECT_EQ(written.color32, read.color32);
+            EXPECT_EQ(0, memcmp(written.hash.u64, read.hash.u64, 16));
+            EXPECT_EQ(1234, read.reference.GetInstanceID());
+        }
     }
 
     // A structure asked for in part: the fields after it are still found
