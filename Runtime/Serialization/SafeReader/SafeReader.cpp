@@ -63,11 +63,10 @@ namespace
     }
 }
 
-const SafeReader::OwnNames& SafeReader::GetOwnNames()
+SafeReader::OwnNames SafeReader::FindOwnNames()
 {
-    static const OwnNames names = { CommonCopy("Array"), CommonCopy("size"), CommonCopy("data"),
-        CommonCopy(SerializeTraits<int32_t>::GetTypeString(nullptr)), CommonCopy(SerializeTraits<int64_t>::GetTypeString(nullptr)) };
-    return names;
+    return OwnNames{ CommonCopy("Array"), CommonCopy("size"), CommonCopy("data"), CommonCopy(SerializeTraits<int32_t>::GetTypeString(nullptr)),
+        CommonCopy(SerializeTraits<int64_t>::GetTypeString(nullptr)) };
 }
 
 // The tree walks every field lookup makes, from the tree's links; without

@@ -204,7 +204,12 @@ private:
         const char* intType;
         const char* int64Type;
     };
-    static const OwnNames& GetOwnNames();
+    static const OwnNames& GetOwnNames()
+    {
+        static const OwnNames names = FindOwnNames();
+        return names;
+    }
+    static OwnNames FindOwnNames();
 
     const FieldEntry& Current() const { return m_Fields[m_FieldCount - 1]; }
     FieldEntry& Current() { return m_Fields[m_FieldCount - 1]; }
