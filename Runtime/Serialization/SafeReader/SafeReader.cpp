@@ -18,17 +18,24 @@ namespace
         return strings + offset;
     }
 
-    // Field and type names are short: a byte loop beats a library call. The
-    // same address is the same text (the reader's own names are the common
-    // table's copies, which stored trees point at).
+    // Field and type names are short: a byte loop, two bytes a step, beats a
+    // library call. The same address is the same text (the reader's own
+    // names are the common table's copies, which stored trees point at).
     bool SameText(const char* a, const char* b)
     {
         if (a == b)
             return true;
-        for (; *a == *b; ++a, ++b)
-            if (*a == '\0')
+        for (;; a += 2, b += 2)
+        {
+            if (a[0] != b[0])
+                return false;
+            if (a[0] == '\0')
                 return true;
-        return false;
+            if (a[1] != b[1])
+                return false;
+            if (a[1] == '\0')
+                return true;
+        }
     }
 
     // Negative sizes other than -1 can only come from a damaged tree; they
