@@ -101,6 +101,12 @@ public:
     template<class T>
     void TransferWithTypeName(T& data, const char* name, const char* typeName, uint32_t = 0)
     {
+        if constexpr (SerializeTraits<T>::kIsBasicType)
+            if (m_FieldCount != 0)
+            {
+                TransferValue(data, name, typeName);
+                return;
+            }
         ConversionFunction conversion = nullptr;
         const int result = BeginField(name, typeName, &conversion, SerializeTraits<T>::kAllowTypeMismatch);
         if (result == kSafeReadAbsent)
@@ -211,6 +217,34 @@ private:
     }
     static OwnNames FindOwnNames();
 
+    // A scalar inside the current field: read where it is found, without
+    // opening it unless a conversion reads it.
+    template<class T>
+    void TransferValue(T& data, const char* name, const char* typeName)
+    {
+        ConversionFunction conversion = nullptr;
+        uint32_t node;
+        uint64_t position;
+        const int result = BeginValueField(name, typeName, &conversion, SerializeTraits<T>::kAllowTypeMismatch, node, position);
+        if (result == kSafeReadFound)
+            ReadValueAt(position, data);
+        else if (result == kSafeReadTypeMismatch)
+        {
+            if (conversion != nullptr)
+                conversion(&data, *this);
+            EndField();
+        }
+    }
+    // BeginField for a field below the root that holds no fields to read:
+    // when it is found with the requested type (kSafeReadFound) it is
+    // already ended, and node and position are its stored node and data.
+    // A type mismatch opens it as BeginField does.
+    int BeginValueField(const char* name, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch, uint32_t& node,
+        uint64_t& position);
+    // Moves the current field's scan to its child named name (or a former
+    // name); false when it has none.
+    bool FindChild(const char* name, uint32_t& child, uint64_t& position);
+
     const FieldEntry& Current() const { return m_Fields[m_FieldCount - 1]; }
     FieldEntry& Current() { return m_Fields[m_FieldCount - 1]; }
     int BeginRootField(const char* name, const char* typeName);
@@ -223,6 +257,9 @@ private:
     bool FindChildAnywhere(const char* name, uint32_t& child, uint64_t& position);
     bool ScanChildren(uint32_t child, uint64_t childEnd, uint64_t& position, const char* name, const FieldRenameSet* localRenames,
         const FieldRenameSet* renames, uint32_t& found);
+    // Where the data at position of a node of a size it alone gives ends;
+    // kUnknownEnd for other nodes.
+    static uint64_t FixedEnd(const TypeTreeNode& node, uint64_t position);
     // Where the field's data ends, from its tree alone or from what reading
     // it in order learnt; kUnknownEnd when only skipping would tell.
     uint64_t KnownEnd(const FieldEntry& field) const;

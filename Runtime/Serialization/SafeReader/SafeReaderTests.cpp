@@ -209,6 +209,123 @@ namespace
         EXPECT_EQ(-1, value.wide);
     }
 
+    // Scalars are read where they are found without being opened as fields.
+    // Opening each one (BeginField, ReadCurrentValue, EndField) must give
+    // the same values, the same cursor end and the same last-read answer for
+    // every stored layout: in order, reordered, renamed, with fields removed
+    // and added, with changed types, and with a damaged size that leaves the
+    // next field to be found by skipping.
+    struct Scalars
+    {
+        int32_t a = -1;
+        bool flag = false;
+        int64_t b = -1;
+        float c = -1;
+    };
+
+    template<class T>
+    void ReadOpened(SafeReader& reader, T& value, const char* name)
+    {
+        ConversionFunction conversion = nullptr;
+        const int result = reader.BeginField(name, SerializeTraits<T>::GetTypeString(&value), &conversion, false);
+        if (result == kSafeReadAbsent)
+            return;
+        if (result != kSafeReadTypeMismatch)
+            reader.ReadCurrentValue(value);
+        else if (conversion != nullptr)
+            conversion(&value, reader);
+        reader.EndField();
+    }
+
+    struct ScalarsRead
+    {
+        Scalars value;
+        uint64_t end = 0;
+        bool readLast = false;
+    };
+
+    ScalarsRead ReadScalars(const TypeTree& tree, const Bytes& bytes, const FieldRenameTable& renames, bool opened)
+    {
+        ScalarsRead read;
+        Scalars& v = read.value;
+        read.end = SafeReadWith(tree, bytes, [&](SafeReader& reader) {
+            reader.SetLocalFieldRenames(&renames);
+            reader.BeginField("Base", "Scalars", nullptr, true);
+            if (opened)
+            {
+                ReadOpened(reader, v.a, "A");
+                ReadOpened(reader, v.flag, "Flag");
+                ReadOpened(reader, v.b, "B");
+                ReadOpened(reader, v.c, "C");
+            }
+            else
+            {
+                reader.Transfer(v.a, "A");
+                reader.Transfer(v.flag, "Flag");
+                reader.Transfer(v.b, "B");
+                reader.Transfer(v.c, "C");
+            }
+            read.readLast = reader.DidReadLastProperty();
+            reader.EndField();
+        });
+        return read;
+    }
+
+    TEST_F(SafeReading, ScalarsReadUnopenedAgreeWithOpenedFields)
+    {
+        const TypeTreeTestNode root = { 0, "Scalars", "Base", -1 };
+        const TypeTreeTestNode a = { 1, "int", "A", 4 };
+        const TypeTreeTestNode flag = { 1, "bool", "Flag", 1, kMetaAlignBytes };
+        const TypeTreeTestNode b = { 1, "SInt64", "B", 8 };
+        const TypeTreeTestNode c = { 1, "float", "C", 4 };
+        const uint8_t kA[] = { 1, 0, 0, 0 }, kFlag[] = { 1, 0, 0, 0 }, kB[] = { 2, 0, 0, 0, 0, 0, 0, 0 }, kC[] = { 0, 0, 0xC0, 0x3F };
+        const auto join = [](std::initializer_list<std::vector<uint8_t> > parts) {
+            Bytes bytes;
+            for (const std::vector<uint8_t>& part : parts)
+                bytes.insert(bytes.end(), part.begin(), part.end());
+            return bytes;
+        };
+        const std::vector<uint8_t> bytesA(kA, kA + 4), bytesFlag(kFlag, kFlag + 4), bytesB(kB, kB + 8), bytesC(kC, kC + 4);
+        struct Row
+        {
+            const char* what;
+            std::vector<TypeTreeTestNode> nodes;
+            Bytes bytes;
+            Scalars expected;
+        };
+        const Row rows[] = {
+            { "in order", { root, a, flag, b, c }, join({ bytesA, bytesFlag, bytesB, bytesC }), { 1, true, 2, 1.5f } },
+            { "reordered", { root, c, b, flag, a }, join({ bytesC, bytesB, bytesFlag, bytesA }), { 1, true, 2, 1.5f } },
+            { "renamed", { root, flag, { 1, "int", "OldA", 4 }, b, c }, join({ bytesFlag, bytesA, bytesB, bytesC }), { 1, true, 2, 1.5f } },
+            { "removed and added", { root, { 1, "int", "X", 4 }, a, c }, join({ { 9, 0, 0, 0 }, bytesA, bytesC }), { 1, false, -1, 1.5f } },
+            { "changed types", { root, { 1, "SInt16", "A", 2, kMetaAlignBytes }, flag, { 1, "int", "B", 4 }, c },
+                join({ bytesA, bytesFlag, { 2, 0, 0, 0 }, bytesC }), { 1, true, 2, 1.5f } },
+            // A stored without a size of its own: C is found by skipping it,
+            // which steps over nothing, so both read the same four bytes.
+            { "damaged size", { root, { 1, "int", "A", -1 }, c }, join({ bytesC }), { 0x3FC00000, false, -1, 1.5f } },
+        };
+        FieldRenameTable renames;
+        RegisterFieldRename("Scalars", "OldA", "A", &renames);
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            TypeTree tree;
+            BuildTestTypeTree(tree, row.nodes);
+            const ScalarsRead unopened = ReadScalars(tree, row.bytes, renames, false);
+            const ScalarsRead opened = ReadScalars(tree, row.bytes, renames, true);
+            EXPECT_EQ(row.expected.a, unopened.value.a);
+            EXPECT_EQ(row.expected.flag, unopened.value.flag);
+            EXPECT_EQ(row.expected.b, unopened.value.b);
+            EXPECT_EQ(row.expected.c, unopened.value.c);
+            EXPECT_EQ(opened.value.a, unopened.value.a);
+            EXPECT_EQ(opened.value.flag, unopened.value.flag);
+            EXPECT_EQ(opened.value.b, unopened.value.b);
+            EXPECT_EQ(opened.value.c, unopened.value.c);
+            EXPECT_EQ(opened.end, unopened.end);
+            EXPECT_EQ(opened.readLast, unopened.readLast);
+        }
+    }
+
     TEST_F(SafeReading, BigEndianDataIsSwapped)
     {
         TypeTree tree;
