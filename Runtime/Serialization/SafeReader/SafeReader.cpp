@@ -246,10 +246,11 @@ int SafeReader::BeginValueField(const char* name, const char* typeName, Conversi
     }
     // Ended at once, as EndField ends a field with nothing read inside it.
     FieldEntry& father = Current();
+    const TypeTreeNode& node = NodeAt(child);
     if (!NodeAt(father.node).m_IsArray)
-        father.scanChildEnd = FixedEnd(NodeAt(child), position);
+        father.scanChildEnd = FixedEnd(node, position);
     m_DidReadLastProperty = true;
-    return kSafeReadFound;
+    return IsFixedWithoutAlignment(node) ? kSafeReadFixedSize : kSafeReadFound;
 }
 
 // The root's type is not compared; a differing name is reported and the data

@@ -226,7 +226,7 @@ private:
         uint32_t node;
         uint64_t position;
         const int result = BeginValueField(name, typeName, &conversion, SerializeTraits<T>::kAllowTypeMismatch, node, position);
-        if (result == kSafeReadFound)
+        if (result == kSafeReadFound || result == kSafeReadFixedSize)
             ReadValueAt(position, data);
         else if (result == kSafeReadTypeMismatch)
         {
@@ -236,8 +236,9 @@ private:
         }
     }
     // BeginField for a field below the root that holds no fields to read:
-    // when it is found with the requested type (kSafeReadFound) it is
-    // already ended, and node and position are its stored node and data.
+    // when it is found with the requested type (kSafeReadFound, or
+    // kSafeReadFixedSize) it is already ended, and node and position are
+    // its stored node and data.
     // A type mismatch opens it as BeginField does.
     int BeginValueField(const char* name, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch, uint32_t& node,
         uint64_t& position);
@@ -302,8 +303,8 @@ private:
 
 // Inside the container's own field: the "Array" with its "size", then the
 // elements. Elements of the requested type and a fixed size are addressed
-// by index (scalars as one block); others are found one by one, reusing the
-// cached position of the previous element.
+// by index (scalars stored at their own width as one block); others are
+// found one by one, reusing the cached position of the previous element.
 template<class Container>
 void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
 {
@@ -328,6 +329,36 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
     }
     Element* elements = Access::Data(container);
     const char* elementType = SerializeTraits<Element>::GetTypeString(elements);
+    if constexpr (SerializeTraits<Element>::kIsBasicType)
+    {
+        // Scalars stored at their own width without padding are one block;
+        // other stored elements are read one by one.
+        ConversionFunction conversion = nullptr;
+        uint32_t node;
+        uint64_t position;
+        const int probe = BeginValueField(names.data, elementType, &conversion, false, node, position);
+        if (probe == kSafeReadTypeMismatch)
+            EndField();
+        else if (probe == kSafeReadFixedSize && NodeAt(node).m_ByteSize == int32_t(sizeof(Element)))
+        {
+            MoveCursorTo(position);
+            m_Cache.Read(elements, uint64_t(count) * sizeof(Element));
+            if constexpr (sizeof(Element) > 1)
+                if (ConvertEndianess())
+                    for (uint32_t i = 0; i < count; ++i)
+                        SwapEndianBytes(elements[i]);
+            EndArrayField();
+            return;
+        }
+        if (probe != kSafeReadAbsent)
+        {
+            ResetArrayElementIndex();
+            for (uint32_t i = 0; i < count; ++i)
+                TransferValue(elements[i], names.data, elementType);
+        }
+        EndArrayField();
+        return;
+    }
     const int probe = BeginField(names.data, elementType, nullptr, false);
     if (probe == kSafeReadAbsent)
     {
@@ -337,22 +368,6 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
     }
     if (probe == kSafeReadFixedSize)
     {
-        const TypeTreeNode& node = NodeAt(Current().node);
-        if constexpr (SerializeTraits<Element>::kIsBasicType)
-        {
-            if (node.m_ByteSize == int32_t(sizeof(Element)))
-            {
-                MoveCursorTo(GetCurrentDataPosition());
-                m_Cache.Read(elements, uint64_t(count) * sizeof(Element));
-                if constexpr (sizeof(Element) > 1)
-                    if (ConvertEndianess())
-                        for (uint32_t i = 0; i < count; ++i)
-                            SwapEndianBytes(elements[i]);
-                EndField();
-                EndArrayField();
-                return;
-            }
-        }
         for (uint32_t i = 0; i < count; ++i)
         {
             MoveToFixedSizeElement(int32_t(i));

@@ -489,6 +489,40 @@ namespace
         EXPECT_EQ(9, values[2]);
     }
 
+    // Scalar elements stored at their own width without padding are read as
+    // one block; wider or padded stored elements one by one, each where its
+    // stored node places it; a stored array without elements leaves the
+    // resized ones as they are.
+    TEST_F(SafeReading, ScalarElementsAreOneBlockOnlyAtTheirOwnWidth)
+    {
+        struct Row
+        {
+            const char* what;
+            std::vector<TypeTreeTestNode> element;
+            Bytes elements;
+            std::vector<int32_t> expected;
+        };
+        const Row rows[] = {
+            { "own width", { { 2, "int", "data", 4 } }, { 7, 0, 0, 0, 200, 0, 0, 0, 9, 0, 0, 0 }, { 7, 200, 9 } },
+            { "wider", { { 2, "int", "data", 8 } }, { 7, 0, 0, 0, 1, 1, 1, 1, 200, 0, 0, 0, 1, 1, 1, 1, 9, 0, 0, 0, 1, 1, 1, 1 }, { 7, 200, 9 } },
+            { "padded", { { 2, "int", "data", 4, kMetaAlignBytes } }, { 7, 0, 0, 0, 200, 0, 0, 0, 9, 0, 0, 0 }, { 7, 200, 9 } },
+            { "without elements", {}, {}, { 0, 0, 0 } },
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            std::vector<TypeTreeTestNode> nodes = { { 0, "vector", "Base", -1 }, { 1, "Array", "Array", -1, 0, true }, { 2, "int", "size", 4 } };
+            nodes.insert(nodes.end(), row.element.begin(), row.element.end());
+            TypeTree tree;
+            BuildTestTypeTree(tree, nodes);
+            Bytes bytes = { 3, 0, 0, 0 };
+            bytes.insert(bytes.end(), row.elements.begin(), row.elements.end());
+            dynamic_array<int32_t> values;
+            SafeReadObject(tree, bytes, values, "vector");
+            EXPECT_EQ(row.expected, std::vector<int32_t>(values.begin(), values.end()));
+        }
+    }
+
     struct Typeless
     {
         uint32_t count = 77;
