@@ -18,13 +18,24 @@ namespace
         return strings + offset;
     }
 
-    // Field and type names are short: a byte loop beats a library call.
+    // Field and type names are short: a byte loop, two bytes a step, beats a
+    // library call. The same address is the same text (the reader's own
+    // names are the common table's copies, which stored trees point at).
     bool SameText(const char* a, const char* b)
     {
-        for (; *a == *b; ++a, ++b)
-            if (*a == '\0')
+        if (a == b)
+            return true;
+        for (;; a += 2, b += 2)
+        {
+            if (a[0] != b[0])
+                return false;
+            if (a[0] == '\0')
                 return true;
-        return false;
+            if (a[1] != b[1])
+                return false;
+            if (a[1] == '\0')
+                return true;
+        }
     }
 
     // Negative sizes other than -1 can only come from a damaged tree; they
@@ -48,6 +59,21 @@ namespace
     {
         return names != nullptr && names->find(name) != names->end();
     }
+
+    // The common table's first copy of text, else text itself.
+    const char* CommonCopy(const char* text)
+    {
+        for (const char* entry = kCommonStringTable; entry < kCommonStringTable + kCommonStringTableSize; entry += strlen(entry) + 1)
+            if (strcmp(entry, text) == 0)
+                return entry;
+        return text;
+    }
+}
+
+SafeReader::OwnNames SafeReader::FindOwnNames()
+{
+    return OwnNames{ CommonCopy("Array"), CommonCopy("size"), CommonCopy("data"), CommonCopy(SerializeTraits<int32_t>::GetTypeString(nullptr)),
+        CommonCopy(SerializeTraits<int64_t>::GetTypeString(nullptr)) };
 }
 
 // The tree walks every field lookup makes, from the tree's links; without
@@ -146,6 +172,44 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     return m_Cache;
 }
 
+// childEnd: where the first child's data ends, when known. The search is
+// most of what opening a field costs, so it is inlined into both openers
+// (and the search from the first child) rather than called.
+[[gnu::always_inline]] inline bool SafeReader::ScanChildren(uint32_t child, uint64_t childEnd, uint64_t& position, const char* name,
+    const FieldRenameSet* localRenames, const FieldRenameSet* renames, uint32_t& found)
+{
+    for (; child != kNoNode; child = NextSibling(child), childEnd = kUnknownEnd)
+    {
+        const char* childName = NameOf(child);
+        if (SameText(childName, name) || Contains(localRenames, childName) || Contains(renames, childName))
+        {
+            found = child;
+            return true;
+        }
+        if (childEnd != kUnknownEnd)
+            position = childEnd;
+        else if (!SkipNode(child, position, ConvertEndianess()))
+            return false;
+    }
+    return false;
+}
+
+// In order: on from the field found last; else from the first child.
+[[gnu::always_inline]] inline bool SafeReader::FindChild(const char* name, uint32_t& child, uint64_t& position)
+{
+    FieldEntry& father = Current();
+    child = kNoNode;
+    position = father.scanPosition;
+    if (!ScanChildren(father.scanChild, father.scanChildEnd, position, name, nullptr, nullptr, child) && !FindChildAnywhere(name, child, position))
+        return false;
+    father.scanChild = child;
+    father.scanPosition = position;
+    father.scanChildEnd = kUnknownEnd;
+    if (NodeAt(father.node).m_IsArray && !m_Arrays.empty() && child != FirstChild(father.node))
+        PositionArrayElement(child, position);
+    return true;
+}
+
 int SafeReader::BeginField(const char* name, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch)
 {
     if (conversion != nullptr)
@@ -154,18 +218,10 @@ int SafeReader::BeginField(const char* name, const char* typeName, ConversionFun
     if (m_FieldCount == 0)
         return BeginRootField(name, typeName);
 
-    FieldEntry& father = Current();
-    uint32_t child = kNoNode;
-    // In order: on from the field found last.
-    uint64_t position = father.scanPosition;
-    if (!ScanChildren(father.scanChild, father.scanChildEnd, position, name, nullptr, nullptr, child) && !FindChildAnywhere(name, child, position))
+    uint32_t child;
+    uint64_t position;
+    if (!FindChild(name, child, position))
         return kSafeReadAbsent;
-    father.scanChild = child;
-    father.scanPosition = position;
-    father.scanChildEnd = kUnknownEnd;
-    if (NodeAt(father.node).m_IsArray && !m_Arrays.empty() && child != FirstChild(father.node))
-        PositionArrayElement(child, position);
-
     PushField(child, typeName, position);
     const TypeTreeNode& node = NodeAt(child);
     if (ignoreTypeMismatch || SameText(TypeOf(child), typeName))
@@ -173,6 +229,28 @@ int SafeReader::BeginField(const char* name, const char* typeName, ConversionFun
     if (conversion != nullptr)
         *conversion = FindTypeConversion(TypeOf(child), typeName);
     return kSafeReadTypeMismatch;
+}
+
+int SafeReader::BeginValueField(const char* name, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch, uint32_t& child,
+    uint64_t& position)
+{
+    *conversion = nullptr;
+    m_DidReadLastProperty = false;
+    if (!FindChild(name, child, position))
+        return kSafeReadAbsent;
+    if (!ignoreTypeMismatch && !SameText(TypeOf(child), typeName))
+    {
+        PushField(child, typeName, position);
+        *conversion = FindTypeConversion(TypeOf(child), typeName);
+        return kSafeReadTypeMismatch;
+    }
+    // Ended at once, as EndField ends a field with nothing read inside it.
+    FieldEntry& father = Current();
+    const TypeTreeNode& node = NodeAt(child);
+    if (!NodeAt(father.node).m_IsArray)
+        father.scanChildEnd = FixedEnd(node, position);
+    m_DidReadLastProperty = true;
+    return IsFixedWithoutAlignment(node) ? kSafeReadFixedSize : kSafeReadFound;
 }
 
 // The root's type is not compared; a differing name is reported and the data
@@ -220,24 +298,9 @@ bool SafeReader::FindChildAnywhere(const char* name, uint32_t& child, uint64_t& 
     return ScanChildren(FirstChild(current.node), kUnknownEnd, position, name, localRenames, renames, child);
 }
 
-// childEnd: where the first child's data ends, when known.
-inline bool SafeReader::ScanChildren(uint32_t child, uint64_t childEnd, uint64_t& position, const char* name, const FieldRenameSet* localRenames,
-    const FieldRenameSet* renames, uint32_t& found)
+inline uint64_t SafeReader::FixedEnd(const TypeTreeNode& node, uint64_t position)
 {
-    for (; child != kNoNode; child = NextSibling(child), childEnd = kUnknownEnd)
-    {
-        const char* childName = NameOf(child);
-        if (SameText(childName, name) || Contains(localRenames, childName) || Contains(renames, childName))
-        {
-            found = child;
-            return true;
-        }
-        if (childEnd != kUnknownEnd)
-            position = childEnd;
-        else if (!SkipNode(child, position, ConvertEndianess()))
-            return false;
-    }
-    return false;
+    return HasOwnFixedSize(node) ? AlignedEnd(node, position + uint64_t(node.m_ByteSize)) : kUnknownEnd;
 }
 
 inline uint64_t SafeReader::KnownEnd(const FieldEntry& field) const
@@ -246,7 +309,7 @@ inline uint64_t SafeReader::KnownEnd(const FieldEntry& field) const
     if (field.end != kUnknownEnd)
         return field.end;
     if (HasOwnFixedSize(node))
-        return AlignedEnd(node, field.dataPosition + uint64_t(node.m_ByteSize));
+        return FixedEnd(node, field.dataPosition);
     // A structure ends where its last child does, once that child's end is
     // known.
     if (node.m_IsArray || field.scanChildEnd == kUnknownEnd || field.scanChild == kNoNode || NextSibling(field.scanChild) != kNoNode)
@@ -296,45 +359,46 @@ int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t&
         return kSafeReadAbsent;
     ArrayRecord record = { 0, -1, kNoCachedElement, 0, kUnknownEnd };
     ConversionFunction conversion = nullptr;
-    const int size = BeginField("size", "int", &conversion, false);
-    if (size != kSafeReadAbsent)
+    uint32_t sizeNode;
+    uint64_t sizePosition;
+    const int size = BeginValueField(GetOwnNames().size, GetOwnNames().intType, &conversion, false, sizeNode, sizePosition);
+    if (size == kSafeReadTypeMismatch)
     {
-        if (size != kSafeReadTypeMismatch)
-        {
-            ReadCurrentValue(count);
-            // Elements of one fixed size: the array's end follows from the
-            // count just read, sparing a step back to it later.
-            FieldEntry& array = m_Fields[m_FieldCount - 2];
-            const uint32_t sizeNode = Current().node;
-            const uint32_t element = NextSibling(sizeNode);
-            const TypeTreeNode& arrayNode = NodeAt(array.node);
-            if (arrayNode.m_IsArray && element != kNoNode && IsFixedWithoutAlignment(NodeAt(element)))
-            {
-                uint64_t end = array.dataPosition;
-                bool skipped;
-                // The count just read is the array's own when the "size"
-                // read is its first child: it need not be read again.
-                if (sizeNode == FirstChild(array.node) && !HasOwnFixedSize(arrayNode))
-                {
-                    end += sizeof(uint32_t);
-                    const uint64_t elements = end;
-                    skipped = SkipArrayElements(array.node, uint32_t(count), end, ConvertEndianess());
-                    if (skipped)
-                    {
-                        record.checkedCount = uint32_t(count);
-                        record.checkedAt = elements;
-                    }
-                    end = AlignedEnd(arrayNode, end);
-                }
-                else
-                    skipped = SkipNode(array.node, end, ConvertEndianess());
-                if (skipped)
-                    array.end = end;
-            }
-        }
-        else if (conversion != nullptr)
+        if (conversion != nullptr)
             conversion(&count, *this);
         EndField();
+    }
+    else if (size != kSafeReadAbsent)
+    {
+        ReadValueAt(sizePosition, count);
+        // Elements of one fixed size: the array's end follows from the
+        // count just read, sparing a step back to it later.
+        FieldEntry& array = Current();
+        const uint32_t element = NextSibling(sizeNode);
+        const TypeTreeNode& arrayNode = NodeAt(array.node);
+        if (arrayNode.m_IsArray && element != kNoNode && IsFixedWithoutAlignment(NodeAt(element)))
+        {
+            uint64_t end = array.dataPosition;
+            bool skipped;
+            // The count just read is the array's own when the "size" read
+            // is its first child: it need not be read again.
+            if (sizeNode == FirstChild(array.node) && !HasOwnFixedSize(arrayNode))
+            {
+                end += sizeof(uint32_t);
+                const uint64_t elements = end;
+                skipped = SkipArrayElements(array.node, uint32_t(count), end, ConvertEndianess());
+                if (skipped)
+                {
+                    record.checkedCount = uint32_t(count);
+                    record.checkedAt = elements;
+                }
+                end = AlignedEnd(arrayNode, end);
+            }
+            else
+                skipped = SkipNode(array.node, end, ConvertEndianess());
+            if (skipped)
+                array.end = end;
+        }
     }
     m_Arrays.push_back(record);
     return kSafeReadFound;
@@ -478,7 +542,7 @@ void SafeReader::TransferPPtr(int32_t& instanceID)
 {
     int32_t fileID = 0;
     int64_t pathID = 0;
-    Transfer(fileID, "m_FileID");
-    Transfer(pathID, "m_PathID");
+    TransferWithTypeName(fileID, "m_FileID", GetOwnNames().intType);
+    TransferWithTypeName(pathID, "m_PathID", GetOwnNames().int64Type);
     instanceID = NeedsInstanceIDRemapping() ? TranslateFileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
 }

@@ -101,6 +101,12 @@ public:
     template<class T>
     void TransferWithTypeName(T& data, const char* name, const char* typeName, uint32_t = 0)
     {
+        if constexpr (SerializeTraits<T>::kIsBasicType)
+            if (m_FieldCount != 0)
+            {
+                TransferValue(data, name, typeName);
+                return;
+            }
         ConversionFunction conversion = nullptr;
         const int result = BeginField(name, typeName, &conversion, SerializeTraits<T>::kAllowTypeMismatch);
         if (result == kSafeReadAbsent)
@@ -193,6 +199,53 @@ private:
     const char* TypeOf(uint32_t node) const;
     uint64_t MinimumStoredByteSize(uint32_t node) const;
 
+    // The names and types this reader asks for itself, as the common-string
+    // table's copies: a stored name at the same offset is equal without a
+    // text compare (other stored copies are compared as texts).
+    struct OwnNames
+    {
+        const char* array;
+        const char* size;
+        const char* data;
+        const char* intType;
+        const char* int64Type;
+    };
+    static const OwnNames& GetOwnNames()
+    {
+        static const OwnNames names = FindOwnNames();
+        return names;
+    }
+    static OwnNames FindOwnNames();
+
+    // A scalar inside the current field: read where it is found, without
+    // opening it unless a conversion reads it.
+    template<class T>
+    void TransferValue(T& data, const char* name, const char* typeName)
+    {
+        ConversionFunction conversion = nullptr;
+        uint32_t node;
+        uint64_t position;
+        const int result = BeginValueField(name, typeName, &conversion, SerializeTraits<T>::kAllowTypeMismatch, node, position);
+        if (result == kSafeReadFound || result == kSafeReadFixedSize)
+            ReadValueAt(position, data);
+        else if (result == kSafeReadTypeMismatch)
+        {
+            if (conversion != nullptr)
+                conversion(&data, *this);
+            EndField();
+        }
+    }
+    // BeginField for a field below the root that holds no fields to read:
+    // when it is found with the requested type (kSafeReadFound, or
+    // kSafeReadFixedSize) it is already ended, and node and position are
+    // its stored node and data.
+    // A type mismatch opens it as BeginField does.
+    int BeginValueField(const char* name, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch, uint32_t& node,
+        uint64_t& position);
+    // Moves the current field's scan to its child named name (or a former
+    // name); false when it has none.
+    bool FindChild(const char* name, uint32_t& child, uint64_t& position);
+
     const FieldEntry& Current() const { return m_Fields[m_FieldCount - 1]; }
     FieldEntry& Current() { return m_Fields[m_FieldCount - 1]; }
     int BeginRootField(const char* name, const char* typeName);
@@ -205,6 +258,9 @@ private:
     bool FindChildAnywhere(const char* name, uint32_t& child, uint64_t& position);
     bool ScanChildren(uint32_t child, uint64_t childEnd, uint64_t& position, const char* name, const FieldRenameSet* localRenames,
         const FieldRenameSet* renames, uint32_t& found);
+    // Where the data at position of a node of a size it alone gives ends;
+    // kUnknownEnd for other nodes.
+    static uint64_t FixedEnd(const TypeTreeNode& node, uint64_t position);
     // Where the field's data ends, from its tree alone or from what reading
     // it in order learnt; kUnknownEnd when only skipping would tell.
     uint64_t KnownEnd(const FieldEntry& field) const;
@@ -247,15 +303,16 @@ private:
 
 // Inside the container's own field: the "Array" with its "size", then the
 // elements. Elements of the requested type and a fixed size are addressed
-// by index (scalars as one block); others are found one by one, reusing the
-// cached position of the previous element.
+// by index (scalars stored at their own width as one block); others are
+// found one by one, reusing the cached position of the previous element.
 template<class Container>
 void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
 {
     typedef ContainerAccess<Container> Access;
     typedef typename Access::value_type Element;
     int32_t storedCount = int32_t(Access::Size(container));
-    if (BeginArrayField("Array", "Array", storedCount) == kSafeReadAbsent)
+    const OwnNames& names = GetOwnNames();
+    if (BeginArrayField(names.array, names.array, storedCount) == kSafeReadAbsent)
         return;
     const uint32_t count = uint32_t(storedCount);
     if (!CheckArrayCount(count))
@@ -272,7 +329,37 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
     }
     Element* elements = Access::Data(container);
     const char* elementType = SerializeTraits<Element>::GetTypeString(elements);
-    const int probe = BeginField("data", elementType, nullptr, false);
+    if constexpr (SerializeTraits<Element>::kIsBasicType)
+    {
+        // Scalars stored at their own width without padding are one block;
+        // other stored elements are read one by one.
+        ConversionFunction conversion = nullptr;
+        uint32_t node;
+        uint64_t position;
+        const int probe = BeginValueField(names.data, elementType, &conversion, false, node, position);
+        if (probe == kSafeReadTypeMismatch)
+            EndField();
+        else if (probe == kSafeReadFixedSize && NodeAt(node).m_ByteSize == int32_t(sizeof(Element)))
+        {
+            MoveCursorTo(position);
+            m_Cache.Read(elements, uint64_t(count) * sizeof(Element));
+            if constexpr (sizeof(Element) > 1)
+                if (ConvertEndianess())
+                    for (uint32_t i = 0; i < count; ++i)
+                        SwapEndianBytes(elements[i]);
+            EndArrayField();
+            return;
+        }
+        if (probe != kSafeReadAbsent)
+        {
+            ResetArrayElementIndex();
+            for (uint32_t i = 0; i < count; ++i)
+                TransferValue(elements[i], names.data, elementType);
+        }
+        EndArrayField();
+        return;
+    }
+    const int probe = BeginField(names.data, elementType, nullptr, false);
     if (probe == kSafeReadAbsent)
     {
         // A stored array without elements: nothing to read into them.
@@ -281,22 +368,6 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
     }
     if (probe == kSafeReadFixedSize)
     {
-        const TypeTreeNode& node = NodeAt(Current().node);
-        if constexpr (SerializeTraits<Element>::kIsBasicType)
-        {
-            if (node.m_ByteSize == int32_t(sizeof(Element)))
-            {
-                MoveCursorTo(GetCurrentDataPosition());
-                m_Cache.Read(elements, uint64_t(count) * sizeof(Element));
-                if constexpr (sizeof(Element) > 1)
-                    if (ConvertEndianess())
-                        for (uint32_t i = 0; i < count; ++i)
-                            SwapEndianBytes(elements[i]);
-                EndField();
-                EndArrayField();
-                return;
-            }
-        }
         for (uint32_t i = 0; i < count; ++i)
         {
             MoveToFixedSizeElement(int32_t(i));
@@ -309,7 +380,7 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
         EndField();
         ResetArrayElementIndex();
         for (uint32_t i = 0; i < count; ++i)
-            Transfer(elements[i], "data");
+            TransferWithTypeName(elements[i], names.data, SerializeTraits<Element>::GetTypeString(&elements[i]));
     }
     EndArrayField();
 }

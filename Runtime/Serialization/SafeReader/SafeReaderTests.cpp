@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Serialization/CacheReaders/CacheReaderTestSupport.h"
@@ -208,6 +209,123 @@ namespace
         EXPECT_EQ(-1, value.wide);
     }
 
+    // Scalars are read where they are found without being opened as fields.
+    // Opening each one (BeginField, ReadCurrentValue, EndField) must give
+    // the same values, the same cursor end and the same last-read answer for
+    // every stored layout: in order, reordered, renamed, with fields removed
+    // and added, with changed types, and with a damaged size that leaves the
+    // next field to be found by skipping.
+    struct Scalars
+    {
+        int32_t a = -1;
+        bool flag = false;
+        int64_t b = -1;
+        float c = -1;
+    };
+
+    template<class T>
+    void ReadOpened(SafeReader& reader, T& value, const char* name)
+    {
+        ConversionFunction conversion = nullptr;
+        const int result = reader.BeginField(name, SerializeTraits<T>::GetTypeString(&value), &conversion, false);
+        if (result == kSafeReadAbsent)
+            return;
+        if (result != kSafeReadTypeMismatch)
+            reader.ReadCurrentValue(value);
+        else if (conversion != nullptr)
+            conversion(&value, reader);
+        reader.EndField();
+    }
+
+    struct ScalarsRead
+    {
+        Scalars value;
+        uint64_t end = 0;
+        bool readLast = false;
+    };
+
+    ScalarsRead ReadScalars(const TypeTree& tree, const Bytes& bytes, const FieldRenameTable& renames, bool opened)
+    {
+        ScalarsRead read;
+        Scalars& v = read.value;
+        read.end = SafeReadWith(tree, bytes, [&](SafeReader& reader) {
+            reader.SetLocalFieldRenames(&renames);
+            reader.BeginField("Base", "Scalars", nullptr, true);
+            if (opened)
+            {
+                ReadOpened(reader, v.a, "A");
+                ReadOpened(reader, v.flag, "Flag");
+                ReadOpened(reader, v.b, "B");
+                ReadOpened(reader, v.c, "C");
+            }
+            else
+            {
+                reader.Transfer(v.a, "A");
+                reader.Transfer(v.flag, "Flag");
+                reader.Transfer(v.b, "B");
+                reader.Transfer(v.c, "C");
+            }
+            read.readLast = reader.DidReadLastProperty();
+            reader.EndField();
+        });
+        return read;
+    }
+
+    TEST_F(SafeReading, ScalarsReadUnopenedAgreeWithOpenedFields)
+    {
+        const TypeTreeTestNode root = { 0, "Scalars", "Base", -1 };
+        const TypeTreeTestNode a = { 1, "int", "A", 4 };
+        const TypeTreeTestNode flag = { 1, "bool", "Flag", 1, kMetaAlignBytes };
+        const TypeTreeTestNode b = { 1, "SInt64", "B", 8 };
+        const TypeTreeTestNode c = { 1, "float", "C", 4 };
+        const uint8_t kA[] = { 1, 0, 0, 0 }, kFlag[] = { 1, 0, 0, 0 }, kB[] = { 2, 0, 0, 0, 0, 0, 0, 0 }, kC[] = { 0, 0, 0xC0, 0x3F };
+        const auto join = [](std::initializer_list<std::vector<uint8_t> > parts) {
+            Bytes bytes;
+            for (const std::vector<uint8_t>& part : parts)
+                bytes.insert(bytes.end(), part.begin(), part.end());
+            return bytes;
+        };
+        const std::vector<uint8_t> bytesA(kA, kA + 4), bytesFlag(kFlag, kFlag + 4), bytesB(kB, kB + 8), bytesC(kC, kC + 4);
+        struct Row
+        {
+            const char* what;
+            std::vector<TypeTreeTestNode> nodes;
+            Bytes bytes;
+            Scalars expected;
+        };
+        const Row rows[] = {
+            { "in order", { root, a, flag, b, c }, join({ bytesA, bytesFlag, bytesB, bytesC }), { 1, true, 2, 1.5f } },
+            { "reordered", { root, c, b, flag, a }, join({ bytesC, bytesB, bytesFlag, bytesA }), { 1, true, 2, 1.5f } },
+            { "renamed", { root, flag, { 1, "int", "OldA", 4 }, b, c }, join({ bytesFlag, bytesA, bytesB, bytesC }), { 1, true, 2, 1.5f } },
+            { "removed and added", { root, { 1, "int", "X", 4 }, a, c }, join({ { 9, 0, 0, 0 }, bytesA, bytesC }), { 1, false, -1, 1.5f } },
+            { "changed types", { root, { 1, "SInt16", "A", 2, kMetaAlignBytes }, flag, { 1, "int", "B", 4 }, c },
+                join({ bytesA, bytesFlag, { 2, 0, 0, 0 }, bytesC }), { 1, true, 2, 1.5f } },
+            // A stored without a size of its own: C is found by skipping it,
+            // which steps over nothing, so both read the same four bytes.
+            { "damaged size", { root, { 1, "int", "A", -1 }, c }, join({ bytesC }), { 0x3FC00000, false, -1, 1.5f } },
+        };
+        FieldRenameTable renames;
+        RegisterFieldRename("Scalars", "OldA", "A", &renames);
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            TypeTree tree;
+            BuildTestTypeTree(tree, row.nodes);
+            const ScalarsRead unopened = ReadScalars(tree, row.bytes, renames, false);
+            const ScalarsRead opened = ReadScalars(tree, row.bytes, renames, true);
+            EXPECT_EQ(row.expected.a, unopened.value.a);
+            EXPECT_EQ(row.expected.flag, unopened.value.flag);
+            EXPECT_EQ(row.expected.b, unopened.value.b);
+            EXPECT_EQ(row.expected.c, unopened.value.c);
+            EXPECT_EQ(opened.value.a, unopened.value.a);
+            EXPECT_EQ(opened.value.flag, unopened.value.flag);
+            EXPECT_EQ(opened.value.b, unopened.value.b);
+            EXPECT_EQ(opened.value.c, unopened.value.c);
+            EXPECT_EQ(opened.end, unopened.end);
+            EXPECT_EQ(opened.readLast, unopened.readLast);
+        }
+    }
+
     TEST_F(SafeReading, BigEndianDataIsSwapped)
     {
         TypeTree tree;
@@ -253,6 +371,21 @@ namespace
         tree.Reset();
         TypeTreeGenerator generator(tree, 0, nullptr, 0);
         generator.TransferWithTypeName(value, "Base", typeName);
+    }
+
+    // Every field and type name of the tree moved from the common table into
+    // the tree's own strings.
+    void CopyNamesIntoTree(TypeTree& tree)
+    {
+        for (TypeTreeNode& node : tree.m_Nodes)
+            for (uint32_t* offset : { &node.m_FieldNameOffset, &node.m_TypeNameOffset })
+            {
+                const std::string text = tree.GetString(*offset);
+                const size_t at = tree.m_StringBuffer.size();
+                tree.m_StringBuffer.resize_uninitialized(at + text.size() + 1);
+                memcpy(tree.m_StringBuffer.data() + at, text.c_str(), text.size() + 1);
+                *offset = uint32_t(at);
+            }
     }
 
     template<class T>
@@ -354,6 +487,40 @@ namespace
         EXPECT_EQ(7, values[0]);
         EXPECT_EQ(200, values[1]);
         EXPECT_EQ(9, values[2]);
+    }
+
+    // Scalar elements stored at their own width without padding are read as
+    // one block; wider or padded stored elements one by one, each where its
+    // stored node places it; a stored array without elements leaves the
+    // resized ones as they are.
+    TEST_F(SafeReading, ScalarElementsAreOneBlockOnlyAtTheirOwnWidth)
+    {
+        struct Row
+        {
+            const char* what;
+            std::vector<TypeTreeTestNode> element;
+            Bytes elements;
+            std::vector<int32_t> expected;
+        };
+        const Row rows[] = {
+            { "own width", { { 2, "int", "data", 4 } }, { 7, 0, 0, 0, 200, 0, 0, 0, 9, 0, 0, 0 }, { 7, 200, 9 } },
+            { "wider", { { 2, "int", "data", 8 } }, { 7, 0, 0, 0, 1, 1, 1, 1, 200, 0, 0, 0, 1, 1, 1, 1, 9, 0, 0, 0, 1, 1, 1, 1 }, { 7, 200, 9 } },
+            { "padded", { { 2, "int", "data", 4, kMetaAlignBytes } }, { 7, 0, 0, 0, 200, 0, 0, 0, 9, 0, 0, 0 }, { 7, 200, 9 } },
+            { "without elements", {}, {}, { 0, 0, 0 } },
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            std::vector<TypeTreeTestNode> nodes = { { 0, "vector", "Base", -1 }, { 1, "Array", "Array", -1, 0, true }, { 2, "int", "size", 4 } };
+            nodes.insert(nodes.end(), row.element.begin(), row.element.end());
+            TypeTree tree;
+            BuildTestTypeTree(tree, nodes);
+            Bytes bytes = { 3, 0, 0, 0 };
+            bytes.insert(bytes.end(), row.elements.begin(), row.elements.end());
+            dynamic_array<int32_t> values;
+            SafeReadObject(tree, bytes, values, "vector");
+            EXPECT_EQ(row.expected, std::vector<int32_t>(values.begin(), values.end()));
+        }
     }
 
     struct Typeless
@@ -493,36 +660,45 @@ namespace
             reinterpret_cast<uint8_t*>(written.hash.u64)[i] = uint8_t(i * 7);
         written.reference = PPtr<Object>(1234);
 
-        TypeTree tree;
-        GenerateTree(written, tree, "AllValues");
         const Bytes bytes = WriteFields(written);
-        AllValues read;
-        const uint64_t end = SafeReadObject(tree, bytes, read, "AllValues");
-        EXPECT_LE(end, bytes.size());
-        EXPECT_EQ(written.flag, read.flag);
-        EXPECT_EQ(written.s8, read.s8);
-        EXPECT_EQ(written.u8, read.u8);
-        EXPECT_EQ(written.s16, read.s16);
-        EXPECT_EQ(written.u16, read.u16);
-        EXPECT_EQ(written.s32, read.s32);
-        EXPECT_EQ(written.u32, read.u32);
-        EXPECT_EQ(written.s64, read.s64);
-        EXPECT_EQ(written.u64, read.u64);
-        EXPECT_EQ(written.f, read.f);
-        EXPECT_EQ(written.d, read.d);
-        EXPECT_EQ(written.text, read.text);
-        ASSERT_EQ(3u, read.shorts.size());
-        EXPECT_EQ(-1, read.shorts[0]);
-        EXPECT_EQ(3, read.shorts[2]);
-        ASSERT_EQ(2u, read.strings.size());
-        EXPECT_EQ(written.strings[0], read.strings[0]);
-        EXPECT_EQ(written.strings[1], read.strings[1]);
-        EXPECT_EQ(written.position, read.position);
-        EXPECT_EQ(written.rotation, read.rotation);
-        EXPECT_EQ(written.color, read.color);
-        EXPECT_EQ(written.color32, read.color32);
-        EXPECT_EQ(0, memcmp(written.hash.u64, read.hash.u64, 16));
-        EXPECT_EQ(1234, read.reference.GetInstanceID());
+        // The generated tree names its fields at the common table's offsets,
+        // which the reader's own names share; a tree with copies of its own
+        // is read by comparing the texts.
+        for (bool ownCopies : { false, true })
+        {
+            SCOPED_TRACE(ownCopies ? "own copies" : "common offsets");
+            TypeTree tree;
+            GenerateTree(written, tree, "AllValues");
+            if (ownCopies)
+                CopyNamesIntoTree(tree);
+            AllValues read;
+            const uint64_t end = SafeReadObject(tree, bytes, read, "AllValues");
+            EXPECT_LE(end, bytes.size());
+            EXPECT_EQ(written.flag, read.flag);
+            EXPECT_EQ(written.s8, read.s8);
+            EXPECT_EQ(written.u8, read.u8);
+            EXPECT_EQ(written.s16, read.s16);
+            EXPECT_EQ(written.u16, read.u16);
+            EXPECT_EQ(written.s32, read.s32);
+            EXPECT_EQ(written.u32, read.u32);
+            EXPECT_EQ(written.s64, read.s64);
+            EXPECT_EQ(written.u64, read.u64);
+            EXPECT_EQ(written.f, read.f);
+            EXPECT_EQ(written.d, read.d);
+            EXPECT_EQ(written.text, read.text);
+            ASSERT_EQ(3u, read.shorts.size());
+            EXPECT_EQ(-1, read.shorts[0]);
+            EXPECT_EQ(3, read.shorts[2]);
+            ASSERT_EQ(2u, read.strings.size());
+            EXPECT_EQ(written.strings[0], read.strings[0]);
+            EXPECT_EQ(written.strings[1], read.strings[1]);
+            EXPECT_EQ(written.position, read.position);
+            EXPECT_EQ(written.rotation, read.rotation);
+            EXPECT_EQ(written.color, read.color);
+            EXPECT_EQ(written.color32, read.color32);
+            EXPECT_EQ(0, memcmp(written.hash.u64, read.hash.u64, 16));
+            EXPECT_EQ(1234, read.reference.GetInstanceID());
+        }
     }
 
     // A structure asked for in part: the fields after it are still found
