@@ -198,11 +198,15 @@ SerializedFileOpenResult SerializedFile::ReadHeader()
         return kSerializedFileInvalid;
     // Through a cursor, so the whole blocks inside come in one direct read
     // rather than block by block; the range lies within the file (checked
-    // above), so the cursor's bounds never fail here.
-    CachedReader cursor;
-    cursor.InitRead(*m_Cacher, m_FileStart + metadataStart, metadataLength);
-    cursor.Read(metadata.data(), metadataLength);
-    cursor.End();
+    // above), so the cursor's bounds never fail here. An empty block has no
+    // buffer to read into; the parser refuses it.
+    if (metadataLength != 0)
+    {
+        CachedReader cursor;
+        cursor.InitRead(*m_Cacher, m_FileStart + metadataStart, metadataLength);
+        cursor.Read(metadata.data(), metadataLength);
+        cursor.End();
+    }
     SerializedFileMetadataParser parser(*this, layout, metadata);
     if (!parser.Parse())
         return kSerializedFileInvalid;
