@@ -157,9 +157,10 @@ TEST(PlayerProcess, AFrameCountRunsThatManyFramesBesideUnknownOptions)
     }
 }
 
-// Without a frame limit the run ends only by itself: a first scene whose
-// files cannot be read names the file and ends the run with status 1.
-TEST(PlayerProcess, AnUnreadableFirstSceneIsNamedAndEndsTheRunWithStatus1)
+// Without a frame limit the run ends only by itself: a first scene or a
+// global-manager file that cannot be read is named and ends the run with
+// status 1.
+TEST(PlayerProcess, AnUnreadableFirstSceneOrGlobalManagerFileIsNamedAndEndsTheRunWithStatus1)
 {
     enum Damage { kDeleted, kTruncated, kZeroed, kHeaderByteFlipped };
     const struct
@@ -173,6 +174,8 @@ TEST(PlayerProcess, AnUnreadableFirstSceneIsNamedAndEndsTheRunWithStatus1)
         { "level0", kZeroed, "Unknown error occurred while loading 'level0'." },
         { "level0", kHeaderByteFlipped, "Unknown error occurred while loading 'level0'." },
         { "sharedassets0.assets", kDeleted, "Failed to load 'sharedassets0.assets' because the file does not exist." },
+        { "globalgamemanagers", kTruncated, "Unknown error occurred while loading 'globalgamemanagers'." },
+        { "globalgamemanagers.assets", kDeleted, "Failed to load 'globalgamemanagers.assets' because the file does not exist." },
     };
     for (const auto& c : cases)
     {
