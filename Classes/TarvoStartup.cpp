@@ -28,8 +28,9 @@ static HostUncaughtExceptionHandler s_PreviousExceptionHandler = nullptr;
 static bool s_GyroscopeEnabled = false;
 static bool s_StylusEnabled = false;
 static bool s_CleanupRan = false;
-// Set when the first scene's files cannot be read: the run ends at once,
-// cleanly, and the program's status is kDataFaultExitStatus.
+// Set when the first scene's files cannot be read: the run ends after its
+// start through the normal shutdown, and the program's status is
+// kDataFaultExitStatus.
 static bool s_FirstSceneUnreadable = false;
 static constexpr int kDataFaultExitStatus = 1;
 static AssetCatalogFileSystemHandler* s_AssetCatalogHandler = nullptr;
