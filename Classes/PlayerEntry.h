@@ -19,8 +19,10 @@ public:
     // its own reason.
     virtual bool InitEngineNoGraphics(const char* dataFolder, const char* applicationFolder) = 0;
     virtual bool InitEngineGraphics() = 0;
-    // Synchronous: null; asynchronous: a new operation the caller releases.
-    virtual AsyncOperation* LoadFirstScene(bool async) = 0;
+    // Synchronous: null, with filesRead set to whether the scene's files
+    // could be read (the load logged each that could not); asynchronous: a
+    // new operation the caller releases, filesRead untouched.
+    virtual AsyncOperation* LoadFirstScene(bool async, bool& filesRead) = 0;
     // 0 running, 2 paused (the engine knows other values too).
     virtual void SetPause(int32_t state, bool notify) = 0;
     virtual int32_t GetPause() const = 0;

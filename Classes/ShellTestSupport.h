@@ -20,7 +20,7 @@ public:
     void InitializeProcess() override { calls.push_back("InitializeProcess"); }
     bool InitEngineNoGraphics(const char*, const char*) override { calls.push_back("InitEngineNoGraphics"); return engineStarts; }
     bool InitEngineGraphics() override { calls.push_back("InitEngineGraphics"); return graphicsStarts; }
-    AsyncOperation* LoadFirstScene(bool async) override { calls.push_back(async ? "LoadFirstScene async" : "LoadFirstScene"); return nullptr; }
+    AsyncOperation* LoadFirstScene(bool async, bool&) override { calls.push_back(async ? "LoadFirstScene async" : "LoadFirstScene"); return nullptr; }
     void SetPause(int32_t state, bool) override { pause = state; calls.push_back("SetPause " + std::to_string(state)); }
     int32_t GetPause() const override { return pause; }
     void SetFocus(bool focus) override { calls.push_back(focus ? "SetFocus true" : "SetFocus false"); }

@@ -36,7 +36,7 @@ public:
         return PlayerInitEngineNoGraphics(core::string(dataFolder), core::string(applicationFolder));
     }
     bool InitEngineGraphics() override { return PlayerInitEngineGraphics(); }
-    AsyncOperation* LoadFirstScene(bool async) override { return PlayerLoadFirstScene(async); }
+    AsyncOperation* LoadFirstScene(bool async, bool& filesRead) override { return PlayerLoadFirstScene(async, &filesRead); }
     void SetPause(int32_t state, bool notify) override { SetPlayerPause(state, notify); }
     int32_t GetPause() const override { return GetPlayerPause(); }
     void SetFocus(bool focus) override { SetPlayerFocus(focus); }

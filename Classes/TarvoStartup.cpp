@@ -28,6 +28,11 @@ static HostUncaughtExceptionHandler s_PreviousExceptionHandler = nullptr;
 static bool s_GyroscopeEnabled = false;
 static bool s_StylusEnabled = false;
 static bool s_CleanupRan = false;
+// Set when the first scene's files cannot be read: the run ends after its
+// start through the normal shutdown, and the program's status is
+// kDataFaultExitStatus.
+static bool s_FirstSceneUnreadable = false;
+static constexpr int kDataFaultExitStatus = 1;
 static AssetCatalogFileSystemHandler* s_AssetCatalogHandler = nullptr;
 
 [[noreturn]] static void StartFailed(const char* message)
@@ -60,6 +65,10 @@ static void UnmountAssetCatalog()
 
 int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
 {
+    // A malformed host option ends the program before anything starts.
+    if (!CheckHostCommandLine(argc, const_cast<const char**>(argv)))
+        return kHostUsageExitStatus;
+    s_FirstSceneUnreadable = false;
     // The headless host's frames follow its virtual clock, which must be in
     // place before the first reading fixes time zero.
     InstallVirtualClock();
@@ -75,9 +84,9 @@ int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
         return screen != nullptr ? screen->GetHeight() : 0;
     });
     SetInputSource(&s_InputSource);
-    HostApplicationMain(argc, const_cast<const char**>(argv), delegate);
+    const int status = HostApplicationMain(argc, const_cast<const char**>(argv), delegate);
     SetInputSource(nullptr);
-    return 0;
+    return s_FirstSceneUnreadable ? kDataFaultExitStatus : status;
 }
 
 bool ShouldRouteConsoleToSystemLog(FILE* stream)
@@ -167,8 +176,17 @@ void TarvoInitApplicationGraphics(bool forceDirectGraphics)
 void TarvoLoadApplication()
 {
     // No splash screen exists yet: the first scene loads before this returns.
-    if (AsyncOperation* operation = GetPlayerEntry().LoadFirstScene(false))
+    bool filesRead = true;
+    if (AsyncOperation* operation = GetPlayerEntry().LoadFirstScene(false, filesRead))
         operation->Release();
+    // Without its first scene there is no game to run: the load has named
+    // the file, and the run ends through the normal shutdown.
+    if (!filesRead)
+    {
+        s_FirstSceneUnreadable = true;
+        if (HostApplication* application = HostApplication::Shared())
+            application->RequestTermination();
+    }
     if (const ShellGraphicsModule* graphics = GetShellGraphicsModule())
         graphics->beginFrameStats();
 }

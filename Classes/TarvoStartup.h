@@ -11,7 +11,10 @@ struct HostException;
 
 // The process entry's sequence: clock, shell, runtime, script modules,
 // feature switches, broken pipes ignored, then the application loop with the
-// delegate. Answers the exit status.
+// delegate. Answers the exit status: 0; 2 for a malformed host option
+// (nothing started); 1 when the first scene's files cannot be read (the run
+// ends after the start, shutting down as usual). A start failure exits
+// with 1 itself.
 int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate);
 
 // Exception hook, version flags, console routing.
@@ -26,6 +29,7 @@ bool IsStylusFeatureEnabled();
 // Each start failure prints one console line and ends the process with 1.
 void TarvoInitApplicationNoGraphics(const char* bundlePath);
 void TarvoInitApplicationGraphics(bool forceDirectGraphics);
+// A first scene whose files cannot be read ends the run (status 1).
 void TarvoLoadApplication();
 // Engine shutdown. Runs once per start: the quit path and a later
 // will-terminate both call it, and the second call does nothing.

@@ -1,6 +1,8 @@
 #include "Platform/Host/Application.h"
 
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include "Platform/Host/DisplayLink.h"
@@ -15,17 +17,59 @@ static void OnTerminationSignal(int)
     s_SignalReceived = 1;
 }
 
-static int64_t ReadFrameLimit(int argc, const char** argv)
+static const char kFramesUsage[] = "expected -frames N, where N is the number of frames to run (a whole number, 0 or more)";
+
+// Digits only: a sign, a blank, a trailing character or a value too large
+// for the counter make the value malformed.
+static bool ParseFrameCount(const char* text, int64_t& frames)
 {
-    for (int i = 1; i + 1 < argc; ++i)
+    if (*text == '\0')
+        return false;
+    int64_t value = 0;
+    for (const char* c = text; *c != '\0'; ++c)
+    {
+        if (*c < '0' || *c > '9')
+            return false;
+        const int digit = *c - '0';
+        if (value > (INT64_MAX - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+    }
+    frames = value;
+    return true;
+}
+
+// The first "-frames N" gives the limit; -1 without one. Every occurrence
+// must carry a well-formed value: false, after printing what was wrong and
+// the accepted form, when one does not.
+static bool ReadFrameLimit(int argc, const char** argv, int64_t& limit)
+{
+    limit = -1;
+    for (int i = 1; i < argc; ++i)
     {
         if (strcmp(argv[i], "-frames") != 0)
             continue;
-        char* end = nullptr;
-        const long long frames = strtoll(argv[i + 1], &end, 10);
-        return end != argv[i + 1] && *end == '\0' && frames >= 0 ? frames : -1;
+        if (i + 1 >= argc)
+        {
+            fprintf(stderr, "The option -frames has no value: %s.\n", kFramesUsage);
+            return false;
+        }
+        int64_t frames = 0;
+        if (!ParseFrameCount(argv[++i], frames))
+        {
+            fprintf(stderr, "The option -frames has the malformed value \"%s\": %s.\n", argv[i], kFramesUsage);
+            return false;
+        }
+        if (limit < 0)
+            limit = frames;
     }
-    return -1;
+    return true;
+}
+
+bool CheckHostCommandLine(int argc, const char** argv)
+{
+    int64_t limit = -1;
+    return ReadFrameLimit(argc, argv, limit);
 }
 
 // Waits, without spinning, until a termination signal arrives: nothing else
@@ -92,7 +136,8 @@ void HostApplication::CountTick()
 int HostApplicationMain(int argc, const char** argv, IHostApplicationDelegate& delegate)
 {
     HostApplication application(delegate);
-    application.m_FrameLimit = ReadFrameLimit(argc, argv);
+    if (!ReadFrameLimit(argc, argv, application.m_FrameLimit))
+        return kHostUsageExitStatus;
     s_Shared = &application;
     s_SignalReceived = 0;
     struct sigaction action = {};

@@ -5,8 +5,10 @@
 // loop until the application terminates. Life-cycle events may be injected
 // (tests, the host's own signals); each arrives on a later pass as input.
 //
-// Host options read from the command line:
-//   -frames N   deliver will-terminate after N display-link ticks.
+// Host options read from the command line (other options are left to the
+// program):
+//   -frames N   deliver will-terminate after N display-link ticks; N is a
+//               whole number, 0 or more.
 // SIGINT and SIGTERM deliver will-terminate on the next pass.
 #include <cstdint>
 
@@ -66,8 +68,17 @@ private:
     bool m_Terminated = false;
 };
 
-// Runs the application to its end; returns the exit status (0). The main run
-// loop is emptied on return.
+// The exit status of a command line the host refuses.
+constexpr int kHostUsageExitStatus = 2;
+
+// Whether the host options on the command line are well formed; when one is
+// not, prints what was wrong and the accepted form to standard error.
+bool CheckHostCommandLine(int argc, const char** argv);
+
+// Runs the application to its end; returns the exit status: 0, or
+// kHostUsageExitStatus (after the message of CheckHostCommandLine, nothing
+// launched) for a malformed host option. The main run loop is emptied on
+// return.
 int HostApplicationMain(int argc, const char** argv, IHostApplicationDelegate& delegate);
 
 // The system idle timer (the screen dims and locks after a while without

@@ -70,6 +70,30 @@ TEST(HostApplication, LaunchOrderThenDelayZeroPerformOnALaterPassThenFramesEndTh
     EXPECT_EQ(nullptr, HostApplication::Shared());
 }
 
+TEST(HostApplication, AMalformedFrameCountEndsWithTheUsageStatusBeforeLaunching)
+{
+    const std::vector<std::vector<const char*>> malformed = {
+        { "-frames", "-5" }, { "-frames", "abc" }, { "-frames", "3x" }, { "-frames", "" }, { "-frames", " 3" },
+        { "-frames", "99999999999999999999" }, { "-frames" }, { "-frames", "2", "-frames", "x" },
+    };
+    for (const std::vector<const char*>& arguments : malformed)
+    {
+        SCOPED_TRACE(arguments.back());
+        std::vector<const char*> line = arguments;
+        line.insert(line.begin(), "app");
+        EXPECT_FALSE(CheckHostCommandLine(static_cast<int>(line.size()), line.data()));
+        RecordingDelegate delegate;
+        EXPECT_EQ(kHostUsageExitStatus, RunApplication(delegate, arguments));
+        EXPECT_TRUE(delegate.calls.empty());
+    }
+    // Unknown options are the program's; a well-formed count goes with them.
+    const char* accepted[] = { "app", "-unknown", "-frames", "0", "-x" };
+    EXPECT_TRUE(CheckHostCommandLine(5, accepted));
+    RecordingDelegate delegate;
+    EXPECT_EQ(0, RunApplication(delegate, { "-unknown", "-frames", "0" }));
+    EXPECT_EQ(0, delegate.ticks);
+}
+
 TEST(HostApplication, TerminationSignalEndsTheRunCleanlyOnTheNextPass)
 {
     RecordingDelegate delegate;

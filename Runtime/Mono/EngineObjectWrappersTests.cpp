@@ -6,7 +6,7 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Mono/NativeTypeClassMaps.h"
-#include "Runtime/Mono/RegistrySlotSwap.h"
+#include "Runtime/Mono/RegistrySlotSwapTestSupport.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"

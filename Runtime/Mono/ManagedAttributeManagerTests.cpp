@@ -5,7 +5,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Mono/BridgeTestClasses.h"
-#include "Runtime/Mono/RegistrySlotSwap.h"
+#include "Runtime/Mono/RegistrySlotSwapTestSupport.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"

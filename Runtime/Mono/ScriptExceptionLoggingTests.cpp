@@ -8,7 +8,7 @@
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Mono/RegistrySlotSwap.h"
+#include "Runtime/Mono/RegistrySlotSwapTestSupport.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/LogSink.h"

@@ -6,7 +6,7 @@
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
-#include "Runtime/Mono/RegistrySlotSwap.h"
+#include "Runtime/Mono/RegistrySlotSwapTestSupport.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/GameObject.h"

@@ -32,15 +32,21 @@ public:
     // that the threads counted at the end are the engine's. A sanitizer
     // build of the child finds leaks (the tests' own setting turns that
     // off) and keeps locals on the real stack, which the script collector
-    // scans.
-    ChildProcessResult Run(const char* program, int frames, const std::vector<std::string>& extraArguments = {}) const
+    // scans. Without "-frames" a run ends only by itself or at the
+    // timeout.
+    ChildProcessResult RunWithArguments(const char* program, const std::vector<std::string>& arguments) const
     {
-        std::vector<std::string> arguments = { "-frames", std::to_string(frames) };
-        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
         return RunChildProcess(program, arguments,
             { { "TARVO_HOME_OVERRIDE", m_Home.Path() }, { "LP_NUM_THREADS", "0" }, { "MESA_SHADER_CACHE_DISABLE", "true" },
               { "ASAN_OPTIONS", "detect_leaks=1:detect_stack_use_after_return=0" }, { "LSAN_OPTIONS", "suppressions=" + m_LeakSuppressions } },
             kTimeoutSeconds);
+    }
+    // "-frames frames", then the extra arguments.
+    ChildProcessResult Run(const char* program, int frames, const std::vector<std::string>& extraArguments = {}) const
+    {
+        std::vector<std::string> arguments = { "-frames", std::to_string(frames) };
+        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+        return RunWithArguments(program, arguments);
     }
 
 private:

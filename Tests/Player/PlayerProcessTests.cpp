@@ -2,13 +2,36 @@
 // start-up, frames and shutdown run once per process, so every case starts
 // a process of its own.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 #include "Tests/Player/PlayerBundle.h"
 #include "tools/DataBuilder/SampleData.h"
 
 namespace
 {
 const char kBanner[] = "Initialize engine version: ";
+
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    char buffer[4096];
+    for (size_t count; (count = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+        bytes.append(buffer, count);
+    fclose(file);
+    return !bytes.empty();
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return fclose(file) == 0 && written;
+}
 
 // The lines the test build writes for the sample data, in order.
 std::vector<std::string> ExpectedTestBuildLines(int frames)
@@ -82,6 +105,104 @@ TEST(PlayerProcess, BrokenDataEndsTheStartWithItsMessageAndStatus1)
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(1, run.exitStatus) << run.output;
         EXPECT_EQ(1, CountOccurrences(run.output, cases[i].message)) << run.output;
+    }
+}
+
+// A malformed value of an option the host knows ends the program with
+// status 2 before anything starts; unknown options stay allowed, since
+// scripts read the command line.
+TEST(PlayerProcess, AMalformedFrameCountExitsWith2BeforeAnythingStarts)
+{
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildSampleData(bundle.DataFolder().c_str()));
+    const struct
+    {
+        std::vector<std::string> arguments;
+        const char* complaint;
+    } cases[] = {
+        { { "-frames", "-5" }, "The option -frames has the malformed value \"-5\"" },
+        { { "-frames", "abc" }, "The option -frames has the malformed value \"abc\"" },
+        { { "-frames", "3x" }, "The option -frames has the malformed value \"3x\"" },
+        { { "-frames", "" }, "The option -frames has the malformed value \"\"" },
+        { { "-some-script-option", "-frames" }, "The option -frames has no value" },
+        { { "-frames", "3", "-frames", "+3" }, "The option -frames has the malformed value \"+3\"" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.arguments.back());
+        const ChildProcessResult run = bundle.RunWithArguments(TARVO_PLAYER, c.arguments);
+        ASSERT_FALSE(run.timedOut) << run.output;
+        EXPECT_EQ(2, run.exitStatus) << run.output;
+        EXPECT_EQ(1, CountOccurrences(run.output, c.complaint)) << run.output;
+        EXPECT_EQ(1, CountOccurrences(run.output, "expected -frames N, where N is the number of frames to run (a whole number, 0 or more).\n")) << run.output;
+        EXPECT_EQ(0, CountOccurrences(run.output, "applicationDidFinishLaunching")) << run.output;
+    }
+}
+
+// "-frames N" counts display-link ticks: 0 ends the run before the
+// application becomes active (no frame at all); otherwise the two frames
+// the shell runs when the game view appears come first.
+TEST(PlayerProcess, AFrameCountRunsThatManyFramesBesideUnknownOptions)
+{
+    for (int frames : { 0, 3 })
+    {
+        SCOPED_TRACE(frames);
+        const int engineFrames = frames == 0 ? 0 : frames + 2;
+        PlayerBundle bundle;
+        ASSERT_TRUE(BuildSampleData(bundle.DataFolder().c_str()));
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, frames, { "-some-script-option", "7" });
+        ASSERT_FALSE(run.timedOut) << run.output;
+        EXPECT_EQ(0, run.exitStatus) << run.output;
+        EXPECT_EQ(1, CountOccurrences(run.output, "frames run: " + std::to_string(engineFrames) + "\n")) << run.output;
+    }
+}
+
+// Without a frame limit the run ends only by itself: a first scene or a
+// global-manager file that cannot be read is named and ends the run with
+// status 1.
+TEST(PlayerProcess, AnUnreadableFirstSceneOrGlobalManagerFileIsNamedAndEndsTheRunWithStatus1)
+{
+    enum Damage { kDeleted, kTruncated, kZeroed, kHeaderByteFlipped };
+    const struct
+    {
+        const char* file;
+        Damage damage;
+        const char* message;
+    } cases[] = {
+        { "level0", kDeleted, "Failed to load 'level0' because the file does not exist." },
+        { "level0", kTruncated, "Unknown error occurred while loading 'level0'." },
+        { "level0", kZeroed, "Unknown error occurred while loading 'level0'." },
+        { "level0", kHeaderByteFlipped, "Unknown error occurred while loading 'level0'." },
+        { "sharedassets0.assets", kDeleted, "Failed to load 'sharedassets0.assets' because the file does not exist." },
+        { "globalgamemanagers", kTruncated, "Unknown error occurred while loading 'globalgamemanagers'." },
+        { "globalgamemanagers.assets", kDeleted, "Failed to load 'globalgamemanagers.assets' because the file does not exist." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + " damage " + std::to_string(c.damage));
+        PlayerBundle bundle;
+        ASSERT_TRUE(BuildSampleData(bundle.DataFolder().c_str()));
+        const std::string path = bundle.DataFolder() + "/" + c.file;
+        if (c.damage == kDeleted)
+        {
+            ASSERT_EQ(0, unlink(path.c_str()));
+        }
+        else
+        {
+            std::string bytes;
+            ASSERT_TRUE(ReadWholeFile(path, bytes));
+            if (c.damage == kTruncated)
+                bytes.resize(bytes.size() / 2);
+            else if (c.damage == kZeroed)
+                bytes.assign(bytes.size(), '\0');
+            else
+                bytes[0] = char(~bytes[0]);
+            ASSERT_TRUE(WriteWholeFile(path, bytes));
+        }
+        const ChildProcessResult run = bundle.RunWithArguments(TARVO_PLAYER, {});
+        ASSERT_FALSE(run.timedOut) << run.output;
+        EXPECT_EQ(1, run.exitStatus) << run.output;
+        EXPECT_EQ(1, CountOccurrences(run.output, c.message)) << run.output;
     }
 }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "Runtime/Core/Utilities/EngineVersion.h"
@@ -16,6 +17,63 @@ namespace
 {
 constexpr size_t kNone = std::string::npos;
 constexpr double kFixedDeltaTime = 0.02;
+
+// The engine registry's entries that start-up looks for and reports missing
+// because the engine script image does not have them yet, one line each.
+// When a module brings one, its line goes.
+const char* const kMissingEngineScriptEntries[] = {
+    // The camera's render events come with rendering.
+    "Unable to find method FireOnPostRender in [TarvoEngine.dll]TarvoEngine.Camera",
+    "Unable to find method FireOnPreCull in [TarvoEngine.dll]TarvoEngine.Camera",
+    "Unable to find method FireOnPreRender in [TarvoEngine.dll]TarvoEngine.Camera",
+    // The context-menu attribute is not in the script image yet.
+    "Unable to find type [TarvoEngine.dll]TarvoEngine.ContextMenu",
+    // Culling groups are not built.
+    "Unable to find method SendEvents in [TarvoEngine.dll]TarvoEngine.CullingGroup",
+    // The director's playables are not built.
+    "Unable to find type [TarvoEngine.dll]TarvoEngine.Experimental.Director.Playable",
+    "Unable to find type [TarvoEngine.dll]TarvoEngine.Experimental.Director.ScriptPlayable",
+    // The scriptable render loop is not built.
+    "Unable to find method DoRenderLoop_Internal in [TarvoEngine.dll]TarvoEngine.Experimental.Rendering.RenderPipelineManager",
+    "Unable to find method CleanupRenderPipeline in [TarvoEngine.dll]TarvoEngine.Experimental.Rendering.RenderPipelineManager",
+    // The notification services are not built.
+    "Unable to find type [TarvoEngine.dll]TarvoEngine.iOS.LocalNotification",
+    "Unable to find type [TarvoEngine.dll]TarvoEngine.iOS.RemoteNotification",
+    // The player connection is not built.
+    "Unable to find method ConnectedCallbackInternal in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
+    "Unable to find method DisconnectedCallback in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
+    "Unable to find method MessageCallbackInternal in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
+    // Driven rect-transform properties come with the UI layout.
+    "Unable to find method SendReapplyDrivenProperties in [TarvoEngine.dll]TarvoEngine.RectTransform",
+    // The social platform's game service is not built: its class, each
+    // callback method the registry names and its data types.
+    "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method AchievementCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method AuthenticateCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method ClearAchievementDescriptions in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method ClearFriends in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method ClearUsers in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method LeaderboardCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method PopulateLocalUser in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method ProgressCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method SafeSetUserImage in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method ScoreCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method ScoreLoaderCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method SetAchievementDescription in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method SetAchievementDescriptionImage in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method SetFriendImage in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method SetFriends in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method SetUser in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method SetUserImage in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method TriggerAchievementDescriptionCallback in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method TriggerFriendsCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method TriggerResetAchievementCallback in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find method TriggerUsersCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+    "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GcAchievementData",
+    "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GcAchievementDescriptionData",
+    "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GcScoreData",
+    "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GcUserProfileData",
+};
 
 // One behaviour message: "<object> <class>.<text> frame <frame>".
 struct Message
@@ -83,23 +141,14 @@ public:
         return -1.0;
     }
 
-    // The errors logged, but those the run may have: engine script classes
-    // and methods the registry names that later work brings, and the
-    // planned exception.
-    std::vector<std::string> UnexpectedErrors() const
+    // The errors logged, in order; "logged error: " taken off.
+    std::vector<std::string> Errors() const
     {
         std::vector<std::string> errors;
         const std::string prefix = "logged error: ";
         for (const std::string& line : lines)
-        {
-            if (line.compare(0, prefix.size(), prefix) != 0)
-                continue;
-            const std::string error = line.substr(prefix.size());
-            const bool tolerated = error.compare(0, 20, "Unable to find type ") == 0 || error.compare(0, 22, "Unable to find method ") == 0 ||
-                error == "InvalidOperationException: planned failure in frame " + std::to_string(kThrowFrame);
-            if (!tolerated)
-                errors.push_back(error);
-        }
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                errors.push_back(line.substr(prefix.size()));
         return errors;
     }
 
@@ -128,7 +177,14 @@ void ExpectScriptedFrames(const RunLog& log, int first, int last)
     EXPECT_LT(launched, active);
     EXPECT_LT(active, banner);
     EXPECT_NE(kNone, banner);
-    EXPECT_EQ(std::vector<std::string>(), log.UnexpectedErrors());
+    // Exactly the expected errors, each once: the engine registry's
+    // missing entries and the planned exception.
+    std::vector<std::string> errors = log.Errors();
+    std::vector<std::string> expected(std::begin(kMissingEngineScriptEntries), std::end(kMissingEngineScriptEntries));
+    expected.push_back("InvalidOperationException: planned failure in frame " + std::to_string(kThrowFrame));
+    std::sort(errors.begin(), errors.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, errors);
 
     // Awake (with the fields already set) and OnEnable before any Start;
     // the disabled behaviour has Awake only, the inactive object nothing.

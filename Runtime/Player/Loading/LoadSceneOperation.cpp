@@ -55,6 +55,16 @@ void UnmarkKeptObjects(const dynamic_array<int32_t>& marked)
             object->SetHideFlags(object->GetHideFlags() & ~kKeptAcrossWorldUnloadHideFlag);
 }
 
+// Logs why a file of the scene cannot be read (its load error, or that it
+// does not exist); answers whether it can.
+bool CheckSceneFile(FilePersistentManager& manager, const core::string& path)
+{
+    const core::string reason = manager.GetUnreadableFileMessage(path);
+    if (!reason.empty())
+        ErrorString(reason.c_str());
+    return manager.IsFileOpen(path);
+}
+
 SceneLoadTimesCallbacks s_SceneLoadTimesCallbacks;
 }
 
@@ -152,9 +162,10 @@ void LoadSceneOperation::Perform()
     }
     dynamic_array<int32_t> preload(kMemTempAlloc);
     CollectPreloadList(*manager, preload);
-    const core::string error = manager->GetLoadErrorMessage(m_Path);
-    if (!error.empty())
-        ErrorString(error.c_str());
+    const core::string& sharedAssets = m_Scene->GetSharedAssetsPath();
+    const bool sceneFileRead = CheckSceneFile(*manager, m_Path);
+    const bool sharedAssetsRead = sharedAssets.empty() || CheckSceneFile(*manager, sharedAssets);
+    m_FilesRead.store(sceneFileRead && sharedAssetsRead, std::memory_order_relaxed);
     SceneObjects objects;
     ListSceneObjects(*manager, objects);
 
@@ -165,7 +176,6 @@ void LoadSceneOperation::Perform()
     progress.holdIntegrationLock = true;
     AddObjectReadCallback(progress);
     manager->LoadObjects(preload.data(), preload.size(), progress, true);
-    const core::string& sharedAssets = m_Scene->GetSharedAssetsPath();
     if (!sharedAssets.empty())
     {
         dynamic_array<int64_t> localIDs(kMemTempAlloc);

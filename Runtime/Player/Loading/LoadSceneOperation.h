@@ -48,6 +48,9 @@ public:
     void IntegrateOnMainThread() override;
     bool MustCompleteNextFrame() override { return m_MustCompleteNextFrame; }
 
+    // Whether the scene's file and its shared-assets file could be read;
+    // known once performed (each that could not was logged, naming it).
+    bool FilesRead() const { return m_FilesRead.load(std::memory_order_relaxed); }
     TarvoScene& GetScene() const { return *m_Scene; }
     SceneLoadMode GetLoadMode() const { return m_LoadMode; }
 
@@ -76,6 +79,7 @@ private:
     AwakeAfterLoadQueue m_AwakeQueue{ kMemSerialization };
     SceneLoadMode m_LoadMode;
     std::atomic<bool> m_AllowSceneActivation{ true };
+    std::atomic<bool> m_FilesRead{ true };
     bool m_IntegratedOnce = false;
     bool m_MustCompleteNextFrame;
 };

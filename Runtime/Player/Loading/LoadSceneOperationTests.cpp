@@ -7,6 +7,7 @@
 #include <vector>
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Files/FileContents.h"
+#include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Objects/Modules/AudioModule.h"
 #include "Runtime/Objects/Scripting/ScriptingBridgeTestSupport.h"
 #include "Runtime/Player/Loading/UnloadUnusedAssetsOperation.h"
@@ -316,6 +317,87 @@ namespace
         EXPECT_EQ(&held->GetScene(), Scenes().GetActiveScene());
         held->Release();
         behind->Release();
+    }
+
+    // The step that completes the last read object reports "not finished"
+    // once more, so activation comes in the next step at the earliest.
+    TEST_F(SceneLoading, ActivationComesOneStepAfterTheStepThatCompletedTheLastObject)
+    {
+        ASSERT_NE(nullptr, LoadFirstScene());
+        LoadSceneOperation* operation = Scenes().LoadSceneAsync(core::string("level1"), -1, true, false);
+        ASSERT_NE(nullptr, operation);
+        // Starts the loading thread; a zero budget completes nothing.
+        EXPECT_FALSE(GetPreloadManager().UpdatePreloadingSingleStep(0, 0));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (operation->GetState() != PreloadManagerOperation::kPerformed && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        ASSERT_EQ(PreloadManagerOperation::kPerformed, operation->GetState());
+        const int32_t asset = Files().GetInstanceIDFromPathAndLocalID(core::string("sharedassets1.assets"), 1);
+        EXPECT_EQ(nullptr, FindObjectInMemory(asset));
+
+        const int32_t unlimited = INT32_MAX;
+        EXPECT_FALSE(GetPreloadManager().UpdatePreloadingSingleStep(0, unlimited));
+        EXPECT_NE(nullptr, FindObjectInMemory(asset));
+        EXPECT_EQ(TarvoScene::kLoading, operation->GetScene().GetState());
+        EXPECT_FALSE(operation->IsDone());
+
+        EXPECT_TRUE(GetPreloadManager().UpdatePreloadingSingleStep(0, unlimited));
+        EXPECT_EQ(TarvoScene::kLoaded, operation->GetScene().GetState());
+        EXPECT_TRUE(operation->IsDone());
+        EXPECT_TRUE(operation->FilesRead());
+        operation->Release();
+    }
+
+    // A file of the scene that is missing or damaged is named; the scene
+    // still activates with what could be read, and the load tells.
+    TEST_F(SceneLoading, UnreadableSceneFilesAreNamedAndTheLoadTellsItsFilesWereNotRead)
+    {
+        const char* const files[] = { "level1", "sharedassets1.assets" };
+        std::string intact[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            core::string stored;
+            ASSERT_TRUE(ReadTextFile(stored, Stored(files[i])));
+            intact[i].assign(stored.c_str(), stored.size());
+        }
+        const struct
+        {
+            const char* name;
+            int file;
+            bool remove;
+            const char* message;
+        } cases[] = {
+            { "level deleted", 0, true, "Failed to load 'level1' because the file does not exist." },
+            { "level truncated", 0, false, "Unknown error occurred while loading 'level1'." },
+            { "shared assets deleted", 1, true, "Failed to load 'sharedassets1.assets' because the file does not exist." },
+            { "shared assets truncated", 1, false, "Unknown error occurred while loading 'sharedassets1.assets'." },
+            { "intact", -1, false, nullptr },
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            for (int i = 0; i < 2; ++i)
+                ASSERT_TRUE(WriteBytesToFile(intact[i].data(), intact[i].size(), Stored(files[i])));
+            if (c.file >= 0 && c.remove)
+            {
+                ASSERT_TRUE(DeleteFileOrDirectory(Stored(files[c.file])));
+            }
+            else if (c.file >= 0)
+            {
+                ASSERT_TRUE(WriteBytesToFile(intact[c.file].data(), intact[c.file].size() / 2, Stored(files[c.file])));
+            }
+            bool filesRead = c.message != nullptr;
+            TarvoScene* scene = nullptr;
+            {
+                LogCapture log;
+                scene = Scenes().LoadSceneNow(kLevelScene, "level1", "sharedassets1.assets", GUID(), 1, kLoadSceneAdditive, &filesRead);
+                if (c.message != nullptr)
+                    log.ExpectMessage(c.message, kLogTypeError);
+            }
+            EXPECT_EQ(c.message == nullptr, filesRead);
+            ASSERT_NE(nullptr, scene);
+            EXPECT_EQ(TarvoScene::kLoaded, scene->GetState());
+        }
     }
 
     TEST_F(SceneLoading, QueuedSingleLoadsRunInOrderAndLoadNowReturnsTheScene)

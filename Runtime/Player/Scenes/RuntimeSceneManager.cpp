@@ -195,11 +195,13 @@ LoadSceneOperation* RuntimeSceneManager::CreateSceneAndLoad(const core::string& 
 }
 
 TarvoScene* RuntimeSceneManager::LoadSceneNow(const core::string& scenePath, const core::string& fileName, const core::string& sharedAssetsPath,
-    const GUID& guid, int32_t buildIndex, SceneLoadMode mode)
+    const GUID& guid, int32_t buildIndex, SceneLoadMode mode, bool* filesRead)
 {
     TarvoScene* scene = nullptr;
     LoadSceneOperation* operation = CreateSceneAndLoad(scenePath, fileName, sharedAssetsPath, guid, buildIndex, mode, true, &scene);
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    if (filesRead != nullptr)
+        *filesRead = operation->FilesRead();
     operation->Release();
     return scene;
 }

@@ -57,9 +57,10 @@ public:
     // reference); a single load queues an unused-asset unload behind it.
     LoadSceneOperation* CreateSceneAndLoad(const core::string& scenePath, const core::string& fileName, const core::string& sharedAssetsPath, const GUID& guid,
         int32_t buildIndex, SceneLoadMode mode, bool mustCompleteNextFrame, TarvoScene** scene = nullptr);
-    // The same, waited for; returns the loaded scene.
+    // The same, waited for; returns the loaded scene. filesRead, when
+    // given, tells whether its file and shared-assets file could be read.
     TarvoScene* LoadSceneNow(const core::string& scenePath, const core::string& fileName, const core::string& sharedAssetsPath, const GUID& guid,
-        int32_t buildIndex, SceneLoadMode mode);
+        int32_t buildIndex, SceneLoadMode mode, bool* filesRead = nullptr);
     // An empty loaded scene with fresh per-scene managers, made active.
     TarvoScene* CreateAndActivateEmptyScene();
 

@@ -24,6 +24,7 @@
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Serialization/PathNames/BuiltinResourcePaths.h"
+#include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 
 static bool s_ProcessInitialized = false;
@@ -36,6 +37,15 @@ static const char kGlobalAssetsFile[] = "globalgamemanagers.assets";
 static constexpr uint32_t kFirstManagerSlots = (1u << 0) | (1u << 1) | (1u << 6) | (1u << 10) | (1u << 11) | (1u << 19);
 static constexpr uint32_t kGlobalManagerSlots = (1u << kFirstLevelManagerSlot) - 1u;
 
+// A failed start-up stage names the file behind it when that file cannot be
+// read: missing, or with its load error.
+static void PrintUnreadableFile(const char* path)
+{
+    FilePersistentManager* manager = GetPersistentManager();
+    const core::string reason = manager != nullptr ? manager->GetUnreadableFileMessage(core::string(path)) : core::string();
+    if (!reason.empty())
+        PrintToConsole("%s\n", reason.c_str());
+}
 
 void PlayerInitializeProcess()
 {
@@ -96,6 +106,7 @@ bool PlayerInitEngineNoGraphics(const core::string& dataFolder, const core::stri
     const core::string error = LoadGlobalManagersNoGraphics(kGlobalManagersFile);
     if (!error.empty())
     {
+        PrintUnreadableFile(kGlobalManagersFile);
         PrintToConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
         return false;
     }
@@ -142,6 +153,7 @@ bool PlayerInitEngineGraphics()
     const core::string error = LoadRemainingGlobalManagers(kGlobalManagersFile, kGlobalAssetsFile, kGlobalManagerSlots & ~kFirstManagerSlots);
     if (!error.empty())
     {
+        PrintUnreadableFile(kGlobalAssetsFile);
         PrintToConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
@@ -149,7 +161,7 @@ bool PlayerInitEngineGraphics()
     return true;
 }
 
-PreloadManagerOperation* LoadFirstScene(bool asynchronous)
+PreloadManagerOperation* LoadFirstScene(bool asynchronous, bool* filesRead)
 {
     RuntimeSceneManager& scenes = *GetRuntimeSceneManager();
     scenes.GetDontDestroyOnLoadScene().DetachAllRoots();
@@ -160,15 +172,15 @@ PreloadManagerOperation* LoadFirstScene(bool asynchronous)
     const GUID noGUID = {};
     if (asynchronous)
         return scenes.CreateSceneAndLoad(scenePath, "level0", "sharedassets0.assets", noGUID, 0, kLoadSceneFirst, false);
-    scenes.LoadSceneNow(scenePath, "level0", "sharedassets0.assets", noGUID, 0, kLoadSceneFirst);
+    scenes.LoadSceneNow(scenePath, "level0", "sharedassets0.assets", noGUID, 0, kLoadSceneFirst, filesRead);
     return nullptr;
 }
 
-PreloadManagerOperation* PlayerLoadFirstScene(bool asynchronous)
+PreloadManagerOperation* PlayerLoadFirstScene(bool asynchronous, bool* filesRead)
 {
     GetRuntimeSceneManager()->CreateAndActivateEmptyScene();
     GetGlobalCallbacks().beforeFirstSceneLoad.Invoke();
-    return LoadFirstScene(asynchronous);
+    return LoadFirstScene(asynchronous, filesRead);
 }
 
 void PlayerCleanupProcess()

@@ -15,8 +15,9 @@ bool PlayerInitEngineNoGraphics(const core::string& dataFolder, const core::stri
 // The shell has created the graphics device (or has none).
 bool PlayerInitEngineGraphics();
 // Asynchronous: the queued load (the caller's reference); synchronous: null
-// once the scene is loaded.
-PreloadManagerOperation* PlayerLoadFirstScene(bool asynchronous);
+// once the scene is loaded, with filesRead (when given) telling whether its
+// files could be read (the load logged each that could not).
+PreloadManagerOperation* PlayerLoadFirstScene(bool asynchronous, bool* filesRead = nullptr);
 // Undoes PlayerInitializeProcess once, after PlayerCleanup.
 void PlayerCleanupProcess();
 
@@ -27,4 +28,4 @@ bool InitializeEngineGraphics();
 void CleanupEngineGraphics();
 bool IsEngineGraphicsInitialized();
 void SetupBuiltinResourcePaths(const core::string& applicationFolder);
-PreloadManagerOperation* LoadFirstScene(bool asynchronous);
+PreloadManagerOperation* LoadFirstScene(bool asynchronous, bool* filesRead = nullptr);

@@ -118,6 +118,11 @@ public:
     SerializedFile* GetSerializedFile(const core::string& path);
     // The message for the file's last open result; empty when it opened.
     core::string GetLoadErrorMessage(const core::string& path);
+    // Why the file cannot be read, for a caller that must name it: the load
+    // error message, or "Failed to load '<path>' because the file does not
+    // exist." (a missing file leaves no load error). Empty when the file is
+    // open or opens now, and when its open reported the failure itself.
+    core::string GetUnreadableFileMessage(const core::string& path);
     // The local ID was destroyed at run time and is never read again.
     // Main lock held.
     bool IsLocalIDDestroyed(int32_t fileIndex, int64_t localID) const;

@@ -195,17 +195,34 @@ SerializedFile* FilePersistentManager::GetSerializedFile(const core::string& pat
     return OpenFile(InsertPathName(path, true));
 }
 
-core::string FilePersistentManager::GetLoadErrorMessage(const core::string& path)
+// The text for an entry's last open result; empty when it opened or the
+// open reported its own failure.
+static core::string LoadErrorText(const FileEntry* entry, const core::string& path)
 {
-    ScopedMutexLock lock(m_MainLock);
-    const int32_t fileIndex = InsertPathName(path, true);
-    const FileEntry* entry = GetOrOpenFile(fileIndex);
     const int32_t loadError = entry != nullptr ? entry->loadError : kSerializedFileInvalid;
     if (loadError == kSerializedFileInvalid)
         return Format("Unknown error occurred while loading '%s'.", path.c_str());
     if (loadError == kSerializedFileVersionTooNew)
         return Format("Failed to load '%s' because its serialized file version is higher than what this version of Tarvo supports.", path.c_str());
     return core::string();
+}
+
+core::string FilePersistentManager::GetLoadErrorMessage(const core::string& path)
+{
+    ScopedMutexLock lock(m_MainLock);
+    return LoadErrorText(GetOrOpenFile(InsertPathName(path, true)), path);
+}
+
+core::string FilePersistentManager::GetUnreadableFileMessage(const core::string& path)
+{
+    ScopedMutexLock lock(m_MainLock);
+    const FileEntry* entry = GetOrOpenFile(InsertPathName(path, true));
+    if (entry != nullptr && entry->file != nullptr)
+        return core::string();
+    // A file that is not there leaves no load error behind.
+    if (entry != nullptr && !FileExists(ResolvePath(path)))
+        return Format("Failed to load '%s' because the file does not exist.", path.c_str());
+    return LoadErrorText(entry, path);
 }
 
 const TypeRecord* FilePersistentManager::SerializedClassAt(const SerializedFileIndexAndLocalID& location)

@@ -201,6 +201,33 @@ namespace
         EXPECT_FALSE(manager.IsFileOpen(kThird));
     }
 
+    // A missing file leaves no load error, so only this message names it.
+    TEST_F(PersistentManagerFiles, UnreadableFileMessagesNameMissingAndDamagedFiles)
+    {
+        dynamic_array<uint8_t> tooNew = WriteFile(1);
+        tooNew[8] = 0; tooNew[9] = 0; tooNew[10] = 0; tooNew[11] = 18;
+        dynamic_array<uint8_t> truncated = WriteFile(1);
+        truncated.resize_uninitialized(truncated.size() / 2);
+        Store(kLevel, WriteFile(1));
+        Store(kShared, truncated);
+        Store(kThird, tooNew);
+        const struct { const char* path; const char* message; } cases[] = {
+            { kLevel, "" },
+            { "mem:/pm/missing", "Failed to load 'mem:/pm/missing' because the file does not exist." },
+            { kShared, "Unknown error occurred while loading 'mem:/pm/shared.assets'." },
+            { kThird, "Failed to load 'mem:/pm/third.assets' because its serialized file version is higher than what this version of Tarvo supports." },
+        };
+        LogCapture log(LogCapture::kAllowErrors);
+        for (const auto& c : cases)
+        {
+            EXPECT_EQ(core::string(c.message), manager.GetUnreadableFileMessage(c.path)) << c.path;
+            EXPECT_EQ(*c.message == '\0', manager.IsFileOpen(c.path)) << c.path;
+        }
+        // Once the missing file appears, it opens.
+        Store("mem:/pm/missing", WriteFile(1));
+        EXPECT_EQ(core::string(), manager.GetUnreadableFileMessage("mem:/pm/missing"));
+    }
+
     TEST_F(PersistentManagerFiles, RefusedRangeNamesTheFileAndChangesNothing)
     {
         const int32_t level = manager.InsertPathName(kLevel, true);
