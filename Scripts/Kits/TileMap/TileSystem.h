@@ -14,6 +14,7 @@
 #include "Scripts/Engine/Math/Quaternion.h"
 #include "Scripts/Engine/Math/Ray.h"
 #include "Scripts/Engine/Math/Vector3.h"
+#include "Scripts/Kits/TileMap/Chunk.h"
 #include "Scripts/Kits/TileMap/TileData.h"
 #include "Scripts/Kits/TileMap/TileIndex.h"
 
@@ -75,6 +76,7 @@ namespace TileMapKit
         // Column tested first; out of range raises naming the parameter.
         Ref<TileData> GetTile(int32_t row, int32_t column);
         Ref<TileData> GetTile(TileIndex index) { return GetTile(index.row, index.column); }
+        // Inline: the form the game and the traces read every cell with.
         Ref<TileData> GetTileOrNull(int32_t row, int32_t column);
         Ref<TileData> GetTileOrNull(TileIndex index) { return GetTileOrNull(index.row, index.column); }
         Ref<Chunk> GetChunk(int32_t chunkRow, int32_t chunkColumn);
@@ -221,4 +223,22 @@ namespace TileMapKit
         void ResizeSteps(int32_t newRows, int32_t newColumns, int32_t rowOffset, int32_t columnOffset, int32_t newChunkWidth, int32_t newChunkHeight,
             bool keepWorldPositions);
     };
+
+    inline Ref<TileData> TileSystem::GetTileOrNull(int32_t row, int32_t column)
+    {
+        if (!InBounds(row, column) || chunks.IsNull())
+            return nullptr;
+        // The chunk array exists only once Initialize has divided by the
+        // chunk sizes, so these divisions cannot fail. One a side gives the
+        // chunk and the slot both.
+        const int32_t chunkRow = row / chunkHeight;
+        const int32_t chunkColumn = column / chunkWidth;
+        Ref<Chunk> chunk = chunks->Get(chunkColumn + chunkRow * chunkColumns);
+        if (chunk == nullptr)
+            return nullptr;
+        Ref<TileData> tile = chunk->tiles->Get(column - chunkColumn * chunkWidth + chunkWidth * (row - chunkRow * chunkHeight));
+        if (tile.IsNull() || tile->flags == 0)
+            return nullptr;
+        return tile;
+    }
 }

@@ -79,19 +79,6 @@ namespace TileMapKit
         return GetTileOrNull(row, column);
     }
 
-    Ref<TileData> TileSystem::GetTileOrNull(int32_t row, int32_t column)
-    {
-        if (!InBounds(row, column) || chunks.IsNull())
-            return nullptr;
-        Ref<Chunk> chunk = chunks->Get(ChunkIndexUnchecked(row, column));
-        if (chunk == nullptr)
-            return nullptr;
-        Ref<TileData> tile = chunk->tiles->Get(LocalIndexInChunk(row, column));
-        if (tile.IsNull() || tile->flags == 0)
-            return nullptr;
-        return tile;
-    }
-
     Ref<Chunk> TileSystem::GetChunk(int32_t chunkRow, int32_t chunkColumn)
     {
         if (chunks.IsNull() || chunkRow < 0 || chunkRow >= chunkRows || chunkColumn < 0 || chunkColumn >= chunkColumns)
