@@ -183,6 +183,41 @@ namespace
         EXPECT_EQ(0, NeighbourMasks::GetOrientation(system, 0, 0, brush, 0)) << "a brush without coalescing settings: mode None, no border";
     }
 
+    TEST_F(TileMapTest, OrientationsFollowTheCoalescingRules)
+    {
+        Ref<TileSystem> system = MakeSystem(5, 5);
+        Ref<JoiningBrush> brush = TE::ScriptableObject::CreateInstance<JoiningBrush>();
+        Ref<RecordingBrush> other = MakeBrush();
+        other->group = 7;
+        for (int32_t row = 1; row <= 3; ++row)
+            for (int32_t column = 1; column <= 3; ++column)
+                brush->Paint(system, row, column);
+        EXPECT_EQ(0xFF, NeighbourMasks::GetOrientation(system, 2, 2, brush, 0)) << "Own, all eight alike";
+        brush->PaintRotated(system, 1, 2, 1);
+        EXPECT_EQ(0xFD, NeighbourMasks::GetOrientation(system, 2, 2, brush, 0)) << "the neighbour above is turned";
+        EXPECT_EQ(0x08, NeighbourMasks::GetOrientation(system, 2, 2, brush, 1))
+            << "for a tile painted turned only the turned neighbour above counts, turned back into the brush's frame";
+        brush->withRotated = true;
+        EXPECT_EQ(0xFF, NeighbourMasks::GetOrientation(system, 2, 2, brush, 0));
+
+        other->Paint(system, 2, 3);
+        EXPECT_EQ(0xEF, NeighbourMasks::GetOrientation(system, 2, 2, brush, 0)) << "Own leaves out another brush";
+        brush->mode = CoalesceMode::Other;
+        EXPECT_EQ(0x10, NeighbourMasks::GetOrientation(system, 2, 2, brush, 0));
+        brush->mode = CoalesceMode::Groups;
+        EXPECT_EQ(0x00, NeighbourMasks::GetOrientation(system, 2, 2, brush, 0));
+        brush->groups->Add(7);
+        EXPECT_EQ(0x10, NeighbourMasks::GetOrientation(system, 2, 2, brush, 0));
+        brush->mode = CoalesceMode::OwnAndGroups;
+        EXPECT_EQ(0xFF, NeighbourMasks::GetOrientation(system, 2, 2, brush, 0));
+
+        brush->withBorder = true;
+        brush->mode = CoalesceMode::None;
+        EXPECT_EQ(0x00, NeighbourMasks::GetOrientation(system, 0, 0, brush, 0)) << "None gives 0 even on the border";
+        brush->mode = CoalesceMode::Any;
+        EXPECT_EQ(0x0B | 0x80, NeighbourMasks::GetOrientation(system, 0, 0, brush, 0)) << "the border and the tile at (1, 1)";
+    }
+
     TEST_F(TileMapTest, MasksRotateCanonicaliseAndTurnIntoText)
     {
         EXPECT_EQ(0x10, NeighbourMasks::RotateMaskForward(0x02, 1));

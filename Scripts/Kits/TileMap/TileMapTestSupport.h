@@ -12,6 +12,7 @@
 #include "Scripts/Kits/KitPlayMode.h"
 #include "Scripts/Kits/TileMap/Brushes/Brush.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
+#include "Scripts/Kits/TileMap/NeighbourMasks.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
 #include "Tests/Support/GameFrameFixture.h"
 
@@ -89,12 +90,34 @@ namespace TileMapTests
         return "<none>";
     }
 
+    // A recording brush that joins with its neighbours as its settings say.
+    class JoiningBrush : public RecordingBrush, public CoalescingSettings
+    {
+        TARVO_CLASS_NAMED(JoiningBrush, RecordingBrush, "JoiningBrush", "TileMapTests", "TileMapTests.dll", CoalescingSettings)
+    public:
+        void Ctor() { groups = New<HashSet<int32_t>>(); }
+        CoalesceMode get_Coalesce() override { return mode; }
+        void set_Coalesce(CoalesceMode value) override { mode = value; }
+        bool get_CoalesceWithRotated() override { return withRotated; }
+        void set_CoalesceWithRotated(bool value) override { withRotated = value; }
+        bool get_CoalesceWithBorder() override { return withBorder; }
+        void set_CoalesceWithBorder(bool value) override { withBorder = value; }
+        Ref<HashSet<int32_t>> get_CoalescingGroups() override { return groups; }
+
+        CoalesceMode mode = CoalesceMode::Own;
+        bool withRotated = false;
+        bool withBorder = false;
+        Ref<HashSet<int32_t>> groups;
+    };
+
     inline void EnsureTestClassesRegistered()
     {
         static const int32_t s_Errors = [] {
             ScriptRegistration r("TileMapTests.dll");
             r.Class<RecordingBrush>("TileMapTests", "RecordingBrush").TARVO_FIELD(RecordingBrush, prefab, kFieldPublic);
+            r.Class<JoiningBrush>("TileMapTests", "JoiningBrush").Implements<CoalescingSettings>().TARVO_FIELD(JoiningBrush, groups, kFieldPublic);
             MonoScript::CreateForClass(RecordingBrush::StaticClass());
+            MonoScript::CreateForClass(JoiningBrush::StaticClass());
             return r.GetErrorCount();
         }();
         EXPECT_EQ(0, s_Errors);

@@ -52,6 +52,14 @@ namespace
         EXPECT_EQ("Chunk 2 x 2", std::string(chunk->get_name()->ToUTF8().c_str()));
         EXPECT_TRUE(TE::Object::op_Equality(chunk->get_TileSystem(), system));
         EXPECT_EQ(3, system->CountTiles());
+        EXPECT_EQ(2, chunk->CountTiles());
+        EXPECT_EQ(TE::Vector3(10, -10, 0), chunk->GetCenter(true)) << "integer halves of the chunk size";
+
+        Ref<TileData> tile = MakeBrush(0, true)->Paint(system, 9, 8);
+        Ref<TE::GameObject> part = MakeGameObject("Part");
+        part->get_transform()->SetParent(tile->gameObject->get_transform(), false);
+        EXPECT_EQ(TileIndex(9, 8), chunk->TileIndexFromTransform(part->get_transform())) << "found from below the tile's object";
+        EXPECT_EQ(TileIndex::invalid, chunk->TileIndexFromTransform(system->get_transform()));
         EXPECT_TRUE(system->GetChunk(0, 1).IsNull());
         EXPECT_TRUE(system->GetChunk(3, 0).IsNull());
     }
