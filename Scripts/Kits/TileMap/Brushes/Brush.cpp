@@ -22,30 +22,28 @@ namespace TileMapKit
     namespace
     {
         constexpr int32_t kUserFlagCount = 16;
+        // What a refresh with flag 4 keeps of the old flag word.
         constexpr int32_t kKeptFlags = TileFlag::kSolid | TileFlag::kUserFlags;
+    }
 
-        // The scratch context and record every paint call reuses.
-        struct BrushScratch
-        {
-            static inline StaticRef<TileContext> context;
-            static inline StaticRef<TileData> tile;
-        };
+    void Brush::StaticCtor()
+    {
+        s_Context = New<TileContext>();
+        s_ScratchTile = New<TileData>();
     }
 
     void Brush::Ctor() { tag = String::NewFromUTF8(KitTexts::kDefaultTag); }
 
     Ref<TileContext> Brush::SharedContext()
     {
-        if (BrushScratch::context.Get().IsNull())
-            BrushScratch::context = New<TileContext>();
-        return BrushScratch::context.Get();
+        EnsureClassInitialized<Brush>();
+        return s_Context.Get();
     }
 
     Ref<TileData> Brush::SharedScratchTile()
     {
-        if (BrushScratch::tile.Get().IsNull())
-            BrushScratch::tile = New<TileData>();
-        return BrushScratch::tile.Get();
+        EnsureClassInitialized<Brush>();
+        return s_ScratchTile.Get();
     }
 
     Ref<TileData> Brush::BeginPaint(const Ref<TileSystem>& system, int32_t row, int32_t column)

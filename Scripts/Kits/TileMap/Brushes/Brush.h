@@ -9,6 +9,7 @@
 // one shared scratch record; the stored record is always the chunk's own.
 #include <cstdint>
 #include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Matrix4x4.h"
 #include "Scripts/Engine/Math/Quaternion.h"
@@ -46,6 +47,8 @@ namespace TileMapKit
         // "Pick the variation": random for brushes with weighted variations.
         static constexpr int32_t kChooseVariation = 255;
 
+        // The shared scratch context and record.
+        static void StaticCtor();
         void Ctor();
 
         virtual int32_t get_TileFlags() { return tileFlags; }
@@ -132,6 +135,10 @@ namespace TileMapKit
         static Ref<TileData> SharedScratchTile();
 
     private:
+        // The context and record every paint call reuses.
+        static inline StaticRef<TileContext> s_Context;
+        static inline StaticRef<TileData> s_ScratchTile;
+
         // Stores the new record into the cell, finishes it and re-applies the
         // hand-made offset and the kept flags as refreshFlags ask.
         void ReplaceTile(const Ref<TileContext>& context, const Ref<TileData>& existing, const Ref<TileData>& replacement, int32_t refreshFlags);

@@ -1,14 +1,22 @@
 #include "Scripts/Kits/TileMap/Utilities/EditorHook.h"
+#include "Platform/ScriptRuntime/Invocation/ClassInitialization.h"
 #include "Scripts/Kits/KitPlayMode.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
 
 namespace TileMapKit
 {
+    void EditorHook::StaticCtor() { s_Instance = New<EditorHook>(); }
+
     Ref<EditorHook> EditorHook::get_Instance()
     {
-        if (s_Instance.Get().IsNull())
-            s_Instance = New<EditorHook>();
+        EnsureClassInitialized<EditorHook>();
         return s_Instance.Get();
+    }
+
+    void EditorHook::set_Instance(const Ref<EditorHook>& hook)
+    {
+        EnsureClassInitialized<EditorHook>();
+        s_Instance = hook;
     }
 
     bool EditorHook::ShouldEraseEmptyChunks(const Ref<TileSystem>& system)

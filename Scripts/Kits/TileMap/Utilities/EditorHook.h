@@ -27,8 +27,10 @@ namespace TileMapKit
         virtual void DisplayProgressBar(const Ref<String>&, const Ref<String>&, float) {}
         virtual bool DisplayCancelableProgressBar(const Ref<String>&, const Ref<String>&, float) { return false; }
 
+        // The shared default hook.
+        static void StaticCtor();
         static Ref<EditorHook> get_Instance();
-        static void set_Instance(const Ref<EditorHook>& hook) { s_Instance = hook; }
+        static void set_Instance(const Ref<EditorHook>& hook);
         // The switch the tile system sets around long operations.
         static bool get_ShowProgress() { return s_ShowProgress; }
         static void set_ShowProgress(bool value) { s_ShowProgress = value; }
