@@ -112,6 +112,26 @@ namespace
         EXPECT_EQ(0, system->proceduralSuspendDepth);
     }
 
+    TEST_F(TileMapTest, ErasingKeepsAProceduralMarkSetEarlierAndSetsItForProceduralTiles)
+    {
+        Ref<TileSystem> system = MakeSystem(8, 8);
+        Ref<RecordingBrush> brush = MakeBrush();
+        brush->Paint(system, 1, 1);
+        brush->Paint(system, 1, 2);
+        Ref<Chunk> chunk = system->GetChunk(0, 0);
+        system->BeginBulkEdit();
+        chunk->set_ProceduralDirty(true);
+        system->EraseTile(1, 1);
+        EXPECT_TRUE(chunk->get_ProceduralDirty()) << "kept though the erased tile was not procedural";
+        chunk->set_ProceduralDirty(false);
+        system->GetTile(1, 2)->set_Procedural(true);
+        system->EraseTile(1, 2);
+        EXPECT_TRUE(chunk->get_ProceduralDirty());
+        EXPECT_EQ(1, system->proceduralSuspendDepth) << "mesh updates wait for the end of the bulk edit";
+        system->EndBulkEdit();
+        EXPECT_EQ(0, system->proceduralSuspendDepth);
+    }
+
     TEST_F(TileMapTest, UnbalancedEndsAndScansInsideABulkEditLogAndLeaveAConsistentState)
     {
         Ref<TileSystem> system = MakeSystem(10, 10);
