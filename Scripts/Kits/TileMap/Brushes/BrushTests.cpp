@@ -197,6 +197,11 @@ namespace
         system->EraseTile(2, 3);
         EXPECT_EQ(1, factory->destroyed);
 
+        KitPlayMode::Override(false, true);
+        ASSERT_TRUE(TileObjectFactories::get_EditTime().IsNull());
+        EXPECT_TRUE(TE::Object::op_Implicit(brush->Paint(system, 4, 4)->gameObject)) << "outside play mode an empty edit-time slot uses the current factory";
+        EXPECT_EQ(2, factory->created);
+
         TileObjectFactories::set_Current(nullptr);
         EXPECT_FALSE(TileObjectFactories::get_Current().IsNull()) << "falls back to the default";
         TileObjectFactories::set_Current(previous);
