@@ -1,0 +1,212 @@
+#include "Scripts/Kits/TileMap/TileMapKitRegistration.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Kits/TileMap/Brushes/Brush.h"
+#include "Scripts/Kits/TileMap/Brushes/TileObjectFactory.h"
+#include "Scripts/Kits/TileMap/Chunk.h"
+#include "Scripts/Kits/TileMap/NeighbourMasks.h"
+#include "Scripts/Kits/TileMap/PaintTools.h"
+#include "Scripts/Kits/TileMap/TileSystem.h"
+#include "Scripts/Kits/TileMap/Utilities/EditorHook.h"
+#include "Scripts/Kits/TileMap/Utilities/TileKitMath.h"
+#include "Scripts/Kits/TileMap/Utilities/TimingLog.h"
+
+namespace TileMapKit
+{
+    namespace
+    {
+        constexpr const char* kNamespace = "TileMapKit";
+        constexpr uint32_t kPublic = kFieldPublic;
+        constexpr uint32_t kCache = kFieldPrivate | kFieldNotSerialized;
+
+        template<class D>
+        void RegisterHandler(ScriptRegistration& r, const char* name)
+        {
+            ScriptClassBuilder<D> builder = r.Class<D>(kNamespace, name);
+            builder.template Parent<MulticastDelegate>();
+            D::RegisterScriptMembers(builder);
+        }
+
+        template<class S>
+        void RegisterEventArgs(ScriptRegistration& r, const char* name)
+        {
+            r.Class<S>(kNamespace, name)
+                .Field("tileSystem", &S::tileSystem, kPublic)
+                .Field("tileIndex", &S::tileIndex, kPublic)
+                .Field("tile", &S::tile, kPublic)
+                .template Method<&S::get_Brush>("get_Brush")
+                .template Method<&S::get_GameObject>("get_GameObject");
+        }
+
+        void RegisterTileData(ScriptRegistration& r)
+        {
+            r.Class<TileIndex>(kNamespace, "TileIndex")
+                .Serializable()
+                .TARVO_FIELD(TileIndex, row, kPublic)
+                .TARVO_FIELD(TileIndex, column, kPublic)
+                .Method<static_cast<bool (TileIndex::*)(const Ref<ScriptObject>&) const>(&TileIndex::Equals)>("Equals")
+                .Method<&TileIndex::GetHashCode>("GetHashCode")
+                .Method<&TileIndex::ToString>("ToString");
+            r.Class<TileIndexComparer>(kNamespace, "TileIndexComparer").Implements<IEqualityComparer<TileIndex>>();
+            r.Class<TileData>(kNamespace, "TileData")
+                .Serializable()
+                .TARVO_FIELD(TileData, flags, kPublic)
+                .TARVO_FIELD(TileData, gameObject, kPublic)
+                .TARVO_FIELD(TileData, orientationMask, kPublic)
+                .TARVO_FIELD(TileData, variationIndex, kPublic)
+                .TARVO_FIELD(TileData, tileIndex, kPublic)
+                .TARVO_FIELD(TileData, tileset, kPublic)
+                .TARVO_FIELD(TileData, brush, kPublic)
+                .Method<static_cast<bool (TileData::*)(const Ref<ScriptObject>&) const>(&TileData::Equals)>("Equals")
+                .Method<&TileData::GetHashCode>("GetHashCode");
+            r.Class<TileTraceHit>(kNamespace, "TileTraceHit")
+                .TARVO_FIELD(TileTraceHit, row, kPublic)
+                .TARVO_FIELD(TileTraceHit, column, kPublic)
+                .TARVO_FIELD(TileTraceHit, tile, kPublic);
+            RegisterEventArgs<TilePaintedEventArgs>(r, "TilePaintedEventArgs");
+            RegisterEventArgs<WillEraseTileEventArgs>(r, "WillEraseTileEventArgs");
+            r.Class<ChunkCreatedEventArgs>(kNamespace, "ChunkCreatedEventArgs")
+                .TARVO_FIELD(ChunkCreatedEventArgs, tileSystem, kPublic)
+                .TARVO_FIELD(ChunkCreatedEventArgs, chunk, kPublic)
+                .TARVO_FIELD(ChunkCreatedEventArgs, tileIndex, kPublic)
+                .Method<&ChunkCreatedEventArgs::get_GameObject>("get_GameObject");
+            RegisterHandler<TilePaintedEventHandler>(r, "TilePaintedEventHandler");
+            RegisterHandler<WillEraseTileEventHandler>(r, "WillEraseTileEventHandler");
+            RegisterHandler<ChunkCreatedEventHandler>(r, "ChunkCreatedEventHandler");
+            r.Class<PaintTools>(kNamespace, "PaintTools")
+                .Method<&PaintTools::add_TilePainted>("add_TilePainted")
+                .Method<&PaintTools::remove_TilePainted>("remove_TilePainted")
+                .Method<&PaintTools::add_WillEraseTile>("add_WillEraseTile")
+                .Method<&PaintTools::remove_WillEraseTile>("remove_WillEraseTile")
+                .Method<&PaintTools::add_ChunkCreated>("add_ChunkCreated")
+                .Method<&PaintTools::remove_ChunkCreated>("remove_ChunkCreated");
+        }
+
+        void RegisterUtilities(ScriptRegistration& r)
+        {
+            r.Class<TileKitMath>(kNamespace, "TileKitMath");
+            r.Class<EditorHook>(kNamespace, "EditorHook").TARVO_FIELD(EditorHook, emptyChunkPreference, kPublic);
+            r.Class<TimingSection>(kNamespace, "TimingSection")
+                .TARVO_FIELD(TimingSection, name, kPublic)
+                .TARVO_FIELD(TimingSection, start, kPublic)
+                .TARVO_FIELD(TimingSection, lines, kPublic);
+            r.Class<TimingLog>(kNamespace, "TimingLog");
+        }
+
+        void RegisterTileSystem(ScriptRegistration& r)
+        {
+            r.Class<Chunk>(kNamespace, "Chunk")
+                .TARVO_FIELD(Chunk, isInitialized, kCache)
+                .TARVO_FIELD(Chunk, tileSystem, kCache)
+                .TARVO_FIELD(Chunk, firstRow, kPublic)
+                .TARVO_FIELD(Chunk, firstColumn, kPublic)
+                .TARVO_FIELD(Chunk, flags, kPublic)
+                .TARVO_FIELD(Chunk, tiles, kPublic);
+            r.Class<ScanMode>(kNamespace, "ScanMode")
+                .Value("Count", ScanMode::Count)
+                .Value("EraseBroken", ScanMode::EraseBroken)
+                .Value("RepairBroken", ScanMode::RepairBroken)
+                .Value("RefreshDirty", ScanMode::RefreshDirty);
+            r.Class<TileSystem>(kNamespace, "TileSystem")
+                .TARVO_FIELD(TileSystem, version, kPublic)
+                .TARVO_FIELD(TileSystem, isInitialized, kPublic)
+                .TARVO_FIELD(TileSystem, isBuilt, kPublic)
+                .TARVO_FIELD(TileSystem, editorFlag, kPublic)
+                .TARVO_FIELD(TileSystem, tileSize, kPublic)
+                .TARVO_FIELD(TileSystem, facing, kPublic)
+                .TARVO_FIELD(TileSystem, rows, kPublic)
+                .TARVO_FIELD(TileSystem, columns, kPublic)
+                .TARVO_FIELD(TileSystem, transformCache, kCache)
+                .TARVO_FIELD(TileSystem, strippingPreset, kPublic)
+                .TARVO_FIELD(TileSystem, strippingOptions, kPublic)
+                .TARVO_FIELD(TileSystem, runtimeStrippingPending, kPublic)
+                .TARVO_FIELD(TileSystem, updateProceduralAtStart, kPublic)
+                .TARVO_FIELD(TileSystem, combineMethod, kPublic)
+                .TARVO_FIELD(TileSystem, combineChunkWidth, kPublic)
+                .TARVO_FIELD(TileSystem, combineChunkHeight, kPublic)
+                .TARVO_FIELD(TileSystem, combineBuildOption, kPublic)
+                .TARVO_FIELD(TileSystem, vertexSnapBuildOption, kPublic)
+                .TARVO_FIELD(TileSystem, vertexSnapThreshold, kPublic)
+                .TARVO_FIELD(TileSystem, buildOptionFlags, kPublic)
+                .TARVO_FIELD(TileSystem, hardAngle, kPublic)
+                .TARVO_FIELD(TileSystem, packMargin, kPublic)
+                .TARVO_FIELD(TileSystem, angleError, kPublic)
+                .TARVO_FIELD(TileSystem, areaError, kPublic)
+                .TARVO_FIELD(TileSystem, pregenerateProcedural, kPublic)
+                .TARVO_FIELD(TileSystem, lastPaintedObject, kPublic)
+                .TARVO_FIELD(TileSystem, editorReferenceA, kPublic)
+                .TARVO_FIELD(TileSystem, editorReferenceB, kPublic)
+                .TARVO_FIELD(TileSystem, editorRevision, kPublic)
+                .TARVO_FIELD(TileSystem, chunkColumns, kPublic)
+                .TARVO_FIELD(TileSystem, chunkRows, kPublic)
+                .TARVO_FIELD(TileSystem, chunkWidth, kPublic)
+                .TARVO_FIELD(TileSystem, chunkHeight, kPublic)
+                .TARVO_FIELD(TileSystem, chunks, kPublic)
+                .TARVO_FIELD(TileSystem, eraseEmptyChunks, kPublic)
+                .TARVO_FIELD(TileSystem, scaleCacheStale, kCache)
+                .TARVO_FIELD(TileSystem, scaleCache, kCache)
+                .TARVO_FIELD(TileSystem, bulkEditDepth, kCache)
+                .TARVO_FIELD(TileSystem, isEndingBulkEdit, kCache)
+                .TARVO_FIELD(TileSystem, sortingLayerID, kPublic)
+                .TARVO_FIELD(TileSystem, sortingOrder, kPublic)
+                .TARVO_FIELD(TileSystem, chunkMeshNormals, kPublic)
+                .TARVO_FIELD(TileSystem, dynamicChunkMeshes, kPublic)
+                .TARVO_FIELD(TileSystem, proceduralSuspendDepth, kCache)
+                .MessageMethods();
+        }
+
+        void RegisterBrushes(ScriptRegistration& r)
+        {
+            r.Class<CoalesceMode>(kNamespace, "CoalesceMode")
+                .Value("None", CoalesceMode::None)
+                .Value("Own", CoalesceMode::Own)
+                .Value("Other", CoalesceMode::Other)
+                .Value("Any", CoalesceMode::Any)
+                .Value("Groups", CoalesceMode::Groups)
+                .Value("OwnAndGroups", CoalesceMode::OwnAndGroups);
+            r.Class<CoalescingSettings>(kNamespace, "CoalescingSettings");
+            r.Class<NeighbourMasks>(kNamespace, "NeighbourMasks");
+            r.Class<ITileContext>(kNamespace, "ITileContext");
+            r.Class<TileContext>(kNamespace, "TileContext").Implements<ITileContext>();
+            r.Class<TileScaleMode>(kNamespace, "TileScaleMode")
+                .Value("DontTouch", TileScaleMode::DontTouch)
+                .Value("UseCellSize", TileScaleMode::UseCellSize)
+                .Value("Custom", TileScaleMode::Custom);
+            r.Class<Brush>(kNamespace, "Brush")
+                .TARVO_FIELD(Brush, category, kPublic)
+                .TARVO_FIELD(Brush, showInPalette, kPublic)
+                .TARVO_FIELD(Brush, isStatic, kPublic)
+                .TARVO_FIELD(Brush, hideFromPreview, kPublic)
+                .TARVO_FIELD(Brush, displayOrder, kPublic)
+                .TARVO_FIELD(Brush, userSetting, kPublic)
+                .TARVO_FIELD(Brush, group, kPublic)
+                .TARVO_FIELD(Brush, overrideLayer, kPublic)
+                .TARVO_FIELD(Brush, layer, kPublic)
+                .TARVO_FIELD(Brush, overrideTag, kPublic)
+                .TARVO_FIELD(Brush, tag, kPublic)
+                .TARVO_FIELD(Brush, alignToFacing, kPublic)
+                .TARVO_FIELD(Brush, overrideTransforms, kPublic)
+                .TARVO_FIELD(Brush, scaleMode, kPublic)
+                .TARVO_FIELD(Brush, applyPrefabTransform, kPublic)
+                .TARVO_FIELD(Brush, customScale, kPublic)
+                .TARVO_FIELD(Brush, tileFlags, kPublic)
+                .TARVO_FIELD(Brush, userFlagLabels, kPublic);
+            r.Class<TileObjectFactoryArgs>(kNamespace, "TileObjectFactoryArgs")
+                .TARVO_FIELD(TileObjectFactoryArgs, tileSystem, kPublic)
+                .TARVO_FIELD(TileObjectFactoryArgs, tile, kPublic);
+            r.Class<TileObjectFactory>(kNamespace, "TileObjectFactory")
+                .Method<&TileObjectFactory::Create>("Create")
+                .Method<&TileObjectFactory::Destroy>("Destroy");
+            r.Class<TileObjectFactories>(kNamespace, "TileObjectFactories");
+        }
+    }
+}
+
+int32_t RegisterTileMapKitClasses()
+{
+    ScriptRegistration r(KitTexts::kGameImage);
+    TileMapKit::RegisterTileData(r);
+    TileMapKit::RegisterUtilities(r);
+    TileMapKit::RegisterTileSystem(r);
+    TileMapKit::RegisterBrushes(r);
+    return r.GetErrorCount();
+}
