@@ -1,5 +1,6 @@
 #include "Runtime/Physics/Library/LibraryWorld.h"
-#include "Runtime/Physics/Library/ShapeBinding.h"
+#include "Runtime/Physics/Library/BroadphaseWalk.h"
+#include "Runtime/Physics/Library/ConvexQueries.h"
 
 namespace PhysicsLib
 {
@@ -105,7 +106,16 @@ void LibraryWorld::solveConstraints(btContactSolverInfo& solverInfo)
 
 void LibraryWorld::integrateTransforms(btScalar timeStep)
 {
+    btAlignedObjectArray<btTransform> starts;
+    for (int i = 0; i < m_Scene.actors.size(); ++i)
+        starts.push_back(m_Scene.actors[i]->dynamic ? m_Scene.actors[i]->body->getWorldTransform() : btTransform::getIdentity());
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    for (int i = 0; i < m_Scene.actors.size(); ++i)
+    {
+        ActorImpl& actor = *m_Scene.actors[i];
+        if (IsSimulatedBody(actor) && (actor.rigidBodyFlags & kRigidBodyContinuous) != 0 && actor.body->isActive())
+            StopAtFirstContinuousHit(actor, starts[i]);
+    }
     for (int i = 0; i < m_Scene.actors.size(); ++i)
     {
         ActorImpl& actor = *m_Scene.actors[i];
@@ -116,6 +126,49 @@ void LibraryWorld::integrateTransforms(btScalar timeStep)
         actor.body->setInterpolationWorldTransform(target);
         actor.hasTarget = false;
     }
+}
+
+void LibraryWorld::StopAtFirstContinuousHit(ActorImpl& actor, const btTransform& start)
+{
+    btRigidBody& body = *actor.body;
+    const btTransform end = body.getWorldTransform();
+    const btVector3 motion = end.getOrigin() - start.getOrigin();
+    const float length = motion.length();
+    if (length <= 0.0f)
+        return;
+    const btVector3 direction = motion / length;
+    btVector3 minimum, maximum, endMinimum, endMaximum;
+    actor.compound->getAabb(start, minimum, maximum);
+    actor.compound->getAabb(end, endMinimum, endMaximum);
+    minimum.setMin(endMinimum);
+    maximum.setMax(endMaximum);
+    // Each of the body's shapes is swept against the shapes its pair asks
+    // to be continuous with, and only against those.
+    float nearest = length;
+    auto visit = [&](ShapeImpl& other) {
+        if (other.actor == &actor)
+            return;
+        for (int c = 0; c < actor.compound->getNumChildShapes(); ++c)
+        {
+            ShapeImpl& own = *ShapeOf(actor.compound->getChildShape(c));
+            if (!m_Scene.AllowPair(&own, &other))
+                continue;
+            const PairEntry* pair = m_Scene.FindPair(&own, &other);
+            if (pair == nullptr || (pair->pairFlags & kPairContinuous) == 0)
+                continue;
+            SweepHit hit;
+            const btTransform childStart = start * actor.compound->getChildTransform(c);
+            if (SweepShape(*own.bulletShape, childStart, direction, nearest, *other.bulletShape, ToBullet(other.WorldPose()), 0, hit)
+                && hit.distance > 0.0f)
+                nearest = btMin(nearest, hit.distance);
+        }
+    };
+    VisitInBounds(m_Scene, minimum, maximum, visit);
+    if (nearest >= length)
+        return;
+    const btTransform stopped(end.getBasis(), start.getOrigin() + direction * nearest);
+    body.setWorldTransform(stopped);
+    body.setInterpolationWorldTransform(stopped);
 }
 
 void LibraryWorld::updateActivationState(btScalar timeStep)

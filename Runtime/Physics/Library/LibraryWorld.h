@@ -26,6 +26,10 @@ protected:
     void updateActivationState(btScalar timeStep) override;
 
 private:
+    // Continuous detection: moves the body back along its step's motion to
+    // the first shape its continuous pairs meet.
+    void StopAtFirstContinuousHit(ActorImpl& actor, const btTransform& start);
+
     SceneImpl& m_Scene;
 };
 

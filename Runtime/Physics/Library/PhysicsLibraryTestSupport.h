@@ -7,6 +7,7 @@
 #include <vector>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Physics/Library/Actors.h"
+#include "Runtime/Physics/Library/FixedConstraint.h"
 #include "Runtime/Physics/Library/Foundation.h"
 #include "Runtime/Physics/Library/Physics.h"
 #include "Runtime/Physics/Library/Scene.h"

@@ -268,6 +268,57 @@ TEST_F(SimulationTest, MutationsDuringAStepAreRefused)
     EXPECT_EQ(0.0f, body->getLinearVelocity().x);
 }
 
+TEST_F(SimulationTest, AFastSphereOnAContinuousPairStopsAtAThinBoxAndPassesWithout)
+{
+    Scene* weightless = MakeScene(Vector3f());
+    for (bool continuous : {true, false})
+    {
+        const float x = continuous ? 0.0f : 10.0f;
+        RigidStatic* wall = AddStatic(*weightless, Geometry::Box(Vector3f(1, 0.02f, 1)), Vector3f(x, 0, 0));
+        RigidDynamic* ball = AddDynamic(*weightless, Geometry::Sphere(0.1f), Vector3f(x, 1, 0));
+        if (continuous)
+        {
+            // Word 2 bit 0x4 makes the test shader ask for a continuous pair.
+            FilterData data;
+            data.word2 = 0x4;
+            FirstShape(*wall)->setSimulationFilterData(data);
+        }
+        ball->setRigidBodyFlag(kRigidBodyContinuous, true);
+        ball->setLinearVelocity(Vector3f(0, -100, 0));
+        Step(*weightless, 3);
+        if (continuous)
+            EXPECT_GT(ball->getGlobalPose().p.y, 0.0f);
+        else
+            EXPECT_LT(ball->getGlobalPose().p.y, -1.0f);
+    }
+}
+
+TEST_F(SimulationTest, AFixedConstraintBreaksPastItsForceAndIsReportedAtTheNextFetch)
+{
+    RigidStatic* anchor = AddStatic(*scene, kUnitBox, Vector3f(0, 5, 0));
+    RigidDynamic* hanging = AddDynamic(*scene, kUnitBox, Vector3f(0, 3.5f, 0), 1.0f);
+    RigidDynamic* heavy = AddDynamic(*scene, kUnitBox, Vector3f(5, 3.5f, 0), 10.0f);
+    FixedConstraint* holds = physics->createFixedConstraint(anchor, Pose{Quaternionf(), Vector3f(0, -1.5f, 0)}, hanging, Pose());
+    FixedConstraint* breaks = physics->createFixedConstraint(nullptr, Pose{Quaternionf(), Vector3f(5, 3.5f, 0)}, heavy, Pose());
+    ASSERT_NE(nullptr, holds);
+    ASSERT_NE(nullptr, breaks);
+    int holdsId = 1, breaksId = 2;
+    holds->setExternalReference(&holdsId);
+    breaks->setExternalReference(&breaksId);
+    // 1 x 9.81 stays under 50; 10 x 9.81 does not.
+    holds->setBreakForce(50.0f, 1e9f);
+    breaks->setBreakForce(50.0f, 1e9f);
+    Step(*scene, 15);
+    EXPECT_EQ(std::vector<void*>{&breaksId}, events.broken);
+    EXPECT_TRUE(breaks->isBroken());
+    EXPECT_FALSE(holds->isBroken());
+    EXPECT_NEAR(9.81f, Magnitude(holds->getLinearForce()), 0.5f);
+    EXPECT_NEAR(3.5f, hanging->getGlobalPose().p.y, 0.01f);
+    EXPECT_LT(heavy->getGlobalPose().p.y, 3.3f);
+    holds->release();
+    breaks->release();
+}
+
 TEST_F(SimulationTest, TheCompletionTaskRunsAfterTheStepThroughTheDispatcher)
 {
     struct Completion final : LightCpuTask
