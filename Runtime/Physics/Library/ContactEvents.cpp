@@ -39,9 +39,10 @@ ContactPairPoint ConvertPoint(const btManifoldPoint& point, bool firstIsA)
 
 void SceneImpl::CollectTouches()
 {
+    // A pair whose actors all rest keeps its touch state: nothing of it moved.
     for (int i = 0; i < pairs.size(); ++i)
     {
-        pairs[i]->touchingNow = false;
+        pairs[i]->touchingNow = BothAsleep(*pairs[i]) && pairs[i]->touching;
         pairs[i]->pointCount = 0;
     }
     const int manifoldCount = dispatcher->getNumManifolds();
@@ -49,6 +50,8 @@ void SceneImpl::CollectTouches()
     for (int m = 0; m < manifoldCount; ++m)
     {
         const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+        if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive())
+            continue;
         for (int p = 0; p < manifold->getNumContacts(); ++p)
         {
             const btManifoldPoint& point = manifold->getContactPoint(p);
@@ -74,6 +77,8 @@ void SceneImpl::CollectTouches()
     for (int m = 0; m < manifoldCount; ++m)
     {
         const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+        if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive())
+            continue;
         for (int p = 0; p < manifold->getNumContacts(); ++p)
         {
             const btManifoldPoint& point = manifold->getContactPoint(p);
@@ -190,11 +195,9 @@ void SceneImpl::RaiseEvents()
 {
     // Wake and sleep changes of the step.
     btAlignedObjectArray<RigidActor*> woken, slept;
-    for (int i = 0; i < actors.size(); ++i)
+    for (int i = 0; i < dynamicActors.size(); ++i)
     {
-        ActorImpl& actor = *actors[i];
-        if (!actor.dynamic)
-            continue;
+        ActorImpl& actor = *dynamicActors[i];
         const bool sleeping = actor.body->getActivationState() == ISLAND_SLEEPING;
         if (sleeping != actor.reportedSleeping)
             (sleeping ? slept : woken).push_back(actor.api);

@@ -12,6 +12,11 @@ const float kPointRadius = 1e-6f;
 
 bool Contains(const btConvexShape& shape, const btTransform& pose, const btVector3& point)
 {
+    btVector3 minimum, maximum;
+    shape.getAabb(pose, minimum, maximum);
+    if (point.x() < minimum.x() || point.y() < minimum.y() || point.z() < minimum.z() || point.x() > maximum.x() || point.y() > maximum.y()
+        || point.z() > maximum.z())
+        return false;
     btGjkEpaSolver2::sResults results;
     return btGjkEpaSolver2::SignedDistance(point, 0.0f, &shape, pose, results) < 0.0f;
 }

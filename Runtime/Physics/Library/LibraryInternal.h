@@ -243,6 +243,7 @@ struct SceneImpl final : Scene
     uint32_t flags = 0;
 
     btAlignedObjectArray<ActorImpl*> actors;  // in the order they were added
+    btAlignedObjectArray<ActorImpl*> dynamicActors;  // the dynamic ones, in the same order
     btAlignedObjectArray<FixedConstraintImpl*> constraints;
 
     // Shape pairs, looked up by the two creation ids, walked in the order

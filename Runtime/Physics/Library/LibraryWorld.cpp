@@ -30,9 +30,9 @@ btVector3 PointVelocityBeforeForces(const btCollisionObject* object, const btVec
 
 void LibraryWorld::saveKinematicState(btScalar timeStep)
 {
-    for (int i = 0; i < m_Scene.actors.size(); ++i)
+    for (int i = 0; i < m_Scene.dynamicActors.size(); ++i)
     {
-        ActorImpl& actor = *m_Scene.actors[i];
+        ActorImpl& actor = *m_Scene.dynamicActors[i];
         if (!actor.dynamic || !actor.IsKinematic())
             continue;
         btRigidBody& body = *actor.body;
@@ -54,9 +54,9 @@ void LibraryWorld::saveKinematicState(btScalar timeStep)
 
 void LibraryWorld::predictUnconstraintMotion(btScalar timeStep)
 {
-    for (int i = 0; i < m_Scene.actors.size(); ++i)
+    for (int i = 0; i < m_Scene.dynamicActors.size(); ++i)
     {
-        ActorImpl& actor = *m_Scene.actors[i];
+        ActorImpl& actor = *m_Scene.dynamicActors[i];
         if (!IsSimulatedBody(actor) || !actor.body->isActive())
             continue;
         btRigidBody& body = *actor.body;
@@ -83,6 +83,8 @@ void LibraryWorld::solveConstraints(btContactSolverInfo& solverInfo)
     for (int m = 0; m < manifoldCount; ++m)
     {
         btPersistentManifold* manifold = collisionDispatcher->getManifoldByIndexInternal(m);
+        if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive())
+            continue;
         for (int p = 0; p < manifold->getNumContacts(); ++p)
         {
             btManifoldPoint& point = manifold->getContactPoint(p);
@@ -106,19 +108,23 @@ void LibraryWorld::solveConstraints(btContactSolverInfo& solverInfo)
 
 void LibraryWorld::integrateTransforms(btScalar timeStep)
 {
+    btAlignedObjectArray<ActorImpl*> continuous;
     btAlignedObjectArray<btTransform> starts;
-    for (int i = 0; i < m_Scene.actors.size(); ++i)
-        starts.push_back(m_Scene.actors[i]->dynamic ? m_Scene.actors[i]->body->getWorldTransform() : btTransform::getIdentity());
-    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
-    for (int i = 0; i < m_Scene.actors.size(); ++i)
+    for (int i = 0; i < m_Scene.dynamicActors.size(); ++i)
     {
-        ActorImpl& actor = *m_Scene.actors[i];
+        ActorImpl& actor = *m_Scene.dynamicActors[i];
         if (IsSimulatedBody(actor) && (actor.rigidBodyFlags & kRigidBodyContinuous) != 0 && actor.body->isActive())
-            StopAtFirstContinuousHit(actor, starts[i]);
+        {
+            continuous.push_back(&actor);
+            starts.push_back(actor.body->getWorldTransform());
+        }
     }
-    for (int i = 0; i < m_Scene.actors.size(); ++i)
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    for (int i = 0; i < continuous.size(); ++i)
+        StopAtFirstContinuousHit(*continuous[i], starts[i]);
+    for (int i = 0; i < m_Scene.dynamicActors.size(); ++i)
     {
-        ActorImpl& actor = *m_Scene.actors[i];
+        ActorImpl& actor = *m_Scene.dynamicActors[i];
         if (!actor.dynamic || !actor.IsKinematic() || !actor.hasTarget)
             continue;
         const btTransform target = ToBullet(actor.target * actor.massPose);
@@ -188,9 +194,9 @@ void LibraryWorld::updateActivationState(btScalar timeStep)
             a->Wake();
     }
 
-    for (int i = 0; i < m_Scene.actors.size(); ++i)
+    for (int i = 0; i < m_Scene.dynamicActors.size(); ++i)
     {
-        ActorImpl& actor = *m_Scene.actors[i];
+        ActorImpl& actor = *m_Scene.dynamicActors[i];
         if (!actor.dynamic)
             continue;
         btRigidBody& body = *actor.body;

@@ -96,6 +96,8 @@ void Scene::addActor(RigidActor& actor)
     }
     impl.scene = &self;
     self.actors.push_back(&impl);
+    if (impl.dynamic)
+        self.dynamicActors.push_back(&impl);
     impl.AddObjectsToWorld();
     impl.reportedSleeping = false;
     if (impl.dynamic)
@@ -123,6 +125,7 @@ void Scene::removeActor(RigidActor& actor, bool wakeOnLostTouch)
     }
     impl.RemoveObjectsFromWorld();
     RemoveKeepingOrder(self.actors, &impl);
+    RemoveKeepingOrder(self.dynamicActors, &impl);
     impl.scene = nullptr;
 }
 
@@ -162,9 +165,8 @@ void Scene::setGravity(const Vector3f& gravity)
     }
     self.gravity = gravity;
     self.world->setGravity(ToBullet(gravity));
-    for (int i = 0; i < self.actors.size(); ++i)
-        if (self.actors[i]->dynamic)
-            self.actors[i]->UpdateGravity();
+    for (int i = 0; i < self.dynamicActors.size(); ++i)
+        self.dynamicActors[i]->UpdateGravity();
 }
 
 Vector3f Scene::getGravity() const { return Impl(*this).gravity; }
@@ -200,10 +202,10 @@ TaskManager* Scene::getTaskManager() const { return Impl(*this).taskManager; }
 void SceneImpl::SetSolverIterations()
 {
     int iterations = 1;
-    for (int i = 0; i < actors.size(); ++i)
+    for (int i = 0; i < dynamicActors.size(); ++i)
     {
-        const ActorImpl& actor = *actors[i];
-        if (actor.dynamic && actor.body->isActive())
+        const ActorImpl& actor = *dynamicActors[i];
+        if (actor.body->isActive())
             iterations = btMax(iterations, static_cast<int>(actor.positionIterations + actor.velocityIterations));
     }
     btContactSolverInfo& info = world->getSolverInfo();
@@ -250,10 +252,10 @@ void SceneImpl::RunStep()
 {
     world->stepSimulation(stepDt, 0, stepDt);
     // Shapes with their own objects follow their body.
-    for (int i = 0; i < actors.size(); ++i)
+    for (int i = 0; i < dynamicActors.size(); ++i)
     {
-        ActorImpl& actor = *actors[i];
-        if (!actor.dynamic || !actor.body->isActive())
+        ActorImpl& actor = *dynamicActors[i];
+        if (!actor.body->isActive())
             continue;
         for (int s = 0; s < actor.shapes.size(); ++s)
             if (actor.shapes[s]->object != nullptr)
