@@ -232,7 +232,11 @@ struct SceneImpl final : Scene
     TaskManager* taskManager = nullptr;
     StepTask stepTask;
     std::atomic<bool> stepDone{true};
-    bool simulating = false;
+    // Read by queries on other threads: a query during a step is refused.
+    std::atomic<bool> simulating{false};
+    // The largest contact offset of the scene's shapes: contact points are
+    // kept within twice it.
+    float largestContactOffset = 0.02f;
     float stepDt = 0.0f;
 
     Vector3f gravity;
@@ -273,6 +277,7 @@ struct SceneImpl final : Scene
     void RaiseEvents();
     void SetSolverIterations();
     void PrepareConstraints(float dt);
+    void NoteContactOffset(float offset) { largestContactOffset = btMax(largestContactOffset, offset); }
 };
 
 inline SceneImpl& Impl(Scene& scene) { return static_cast<SceneImpl&>(scene); }

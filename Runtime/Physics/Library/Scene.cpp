@@ -65,7 +65,7 @@ Scene* Physics::createScene(const SceneDesc& desc)
 
 bool SceneImpl::RefuseWhileStepping(const char* operation) const
 {
-    if (!simulating)
+    if (!simulating.load(std::memory_order_relaxed))
         return false;
     ReportError(kErrorInvalidOperation, __FILE__, __LINE__, "%s: not allowed while the scene simulates.", operation);
     return true;
@@ -95,6 +95,8 @@ void Scene::addActor(RigidActor& actor)
         return;
     }
     impl.scene = &self;
+    for (int i = 0; i < impl.shapes.size(); ++i)
+        self.NoteContactOffset(impl.shapes[i]->contactOffset);
     self.actors.push_back(&impl);
     if (impl.dynamic)
         self.dynamicActors.push_back(&impl);
@@ -223,7 +225,7 @@ bool Scene::simulate(float dt, BaseTask* completionTask)
         ReportError(kErrorInvalidParameter, __FILE__, __LINE__, "Scene::simulate: the time step must be positive.");
         return false;
     }
-    self.simulating = true;
+    self.simulating.store(true, std::memory_order_relaxed);
     self.stepDt = dt;
     self.SetSolverIterations();
     self.PrepareConstraints(dt);
@@ -250,6 +252,8 @@ void StepTask::release()
 
 void SceneImpl::RunStep()
 {
+    // Bullet keeps one contact distance for the process; one scene steps at a time.
+    gContactBreakingThreshold = 2.0f * largestContactOffset;
     world->stepSimulation(stepDt, 0, stepDt);
     // Shapes with their own objects follow their body.
     for (int i = 0; i < dynamicActors.size(); ++i)
@@ -267,7 +271,7 @@ void SceneImpl::RunStep()
 bool Scene::checkResults(bool block)
 {
     SceneImpl& self = Impl(*this);
-    if (!self.simulating)
+    if (!self.simulating.load(std::memory_order_relaxed))
         return true;
     while (!self.stepDone.load(std::memory_order_acquire))
     {
@@ -281,11 +285,11 @@ bool Scene::checkResults(bool block)
 bool Scene::fetchResults(bool block)
 {
     SceneImpl& self = Impl(*this);
-    if (!self.simulating)
+    if (!self.simulating.load(std::memory_order_relaxed))
         return true;
     if (!checkResults(block))
         return false;
-    self.simulating = false;
+    self.simulating.store(false, std::memory_order_relaxed);
     self.RaiseEvents();
     return true;
 }

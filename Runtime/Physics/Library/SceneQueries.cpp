@@ -107,7 +107,7 @@ bool Scene::raycast(const Vector3f& origin, const Vector3f& unitDirection, float
     const SceneImpl& self = Impl(*this);
     hits.hasBlock = false;
     hits.nbTouches = 0;
-    if (!IsFinite(origin) || !IsFinite(unitDirection) || !(distance >= 0.0f) || self.simulating)
+    if (!IsFinite(origin) || !IsFinite(unitDirection) || !(distance >= 0.0f) || self.simulating.load(std::memory_order_relaxed))
     {
         ReportError(kErrorInvalidParameter, __FILE__, __LINE__, "Scene::raycast: invalid ray, or the scene simulates.");
         return false;
@@ -137,7 +137,7 @@ bool Scene::sweep(const Geometry& geometry, const Pose& pose, const Vector3f& un
     const SceneImpl& self = Impl(*this);
     hits.hasBlock = false;
     hits.nbTouches = 0;
-    if (!IsValidGeometry(geometry) || !IsFinite(pose) || !IsFinite(unitDirection) || !(distance >= 0.0f) || distance > 1e18f || self.simulating)
+    if (!IsValidGeometry(geometry) || !IsFinite(pose) || !IsFinite(unitDirection) || !(distance >= 0.0f) || distance > 1e18f || self.simulating.load(std::memory_order_relaxed))
     {
         ReportError(kErrorInvalidParameter, __FILE__, __LINE__, "Scene::sweep: invalid sweep, or the scene simulates.");
         return false;
@@ -174,7 +174,7 @@ bool Scene::overlap(const Geometry& geometry, const Pose& pose, OverlapCallback&
     const SceneImpl& self = Impl(*this);
     hits.hasBlock = false;
     hits.nbTouches = 0;
-    if (!IsValidGeometry(geometry) || !IsFinite(pose) || self.simulating)
+    if (!IsValidGeometry(geometry) || !IsFinite(pose) || self.simulating.load(std::memory_order_relaxed))
     {
         ReportError(kErrorInvalidParameter, __FILE__, __LINE__, "Scene::overlap: invalid geometry, or the scene simulates.");
         return false;

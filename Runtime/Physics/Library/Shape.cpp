@@ -120,8 +120,11 @@ void Shape::setFlags(uint32_t shapeFlags)
 void Shape::setContactOffset(float offset)
 {
     ShapeImpl& self = Impl(*this);
-    if (!RefuseShapeChange(self, "setContactOffset") && CheckValid(std::isfinite(offset) && offset > self.restOffset, "setContactOffset"))
-        self.contactOffset = offset;
+    if (RefuseShapeChange(self, "setContactOffset") || !CheckValid(std::isfinite(offset) && offset > self.restOffset, "setContactOffset"))
+        return;
+    self.contactOffset = offset;
+    if (self.actor->scene != nullptr)
+        self.actor->scene->NoteContactOffset(offset);
 }
 
 void Shape::setRestOffset(float offset)

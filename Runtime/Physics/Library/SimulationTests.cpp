@@ -32,6 +32,7 @@ TEST_F(SimulationTest, DroppedBoxRestsSleepsAfterTheWakeCounterAndWakesWhenTheFl
         ++steps;
     }
     ASSERT_TRUE(box->isSleeping());
+    EXPECT_EQ(std::vector<RigidActor*>{box}, events.slept);
     EXPECT_NEAR(0.5f, box->getGlobalPose().p.y, 1e-3f);
     // Falling and settling take a few steps; after that the box lies still
     // for the 0.4 s wake counter (20 steps) and one more to join its island.
@@ -40,7 +41,22 @@ TEST_F(SimulationTest, DroppedBoxRestsSleepsAfterTheWakeCounterAndWakesWhenTheFl
     scene->removeActor(*floor);
     EXPECT_FALSE(box->isSleeping());
     Step(*scene, 5);
+    EXPECT_EQ(std::vector<RigidActor*>{box}, events.woken);
     EXPECT_LT(box->getGlobalPose().p.y, 0.45f);
+}
+
+TEST_F(SimulationTest, AKinematicBodySleepsAfterTheWakeCounterWithoutTargets)
+{
+    RigidDynamic* mover = AddDynamic(*scene, kUnitBox, Vector3f(0, 5, 0));
+    mover->setRigidBodyFlag(kRigidBodyKinematic, true);
+    mover->setKinematicTarget(Pose{Quaternionf(), Vector3f(0, 5.1f, 0)});
+    Step(*scene);
+    EXPECT_FALSE(mover->isSleeping());
+    Step(*scene, 19);
+    EXPECT_FALSE(mover->isSleeping());  // 0.38 s without a target
+    Step(*scene, 2);
+    EXPECT_TRUE(mover->isSleeping());
+    EXPECT_NEAR(5.1f, mover->getGlobalPose().p.y, 1e-6f);
 }
 
 struct DragCase
