@@ -19,6 +19,9 @@ namespace PhysicsLib
 
 struct SceneImpl;
 struct ShapeImpl;
+
+// Seconds a body stays awake after it last moved (or was woken).
+constexpr float kWakeCounterReset = 0.4f;
 struct FixedConstraintImpl;
 
 inline btVector3 ToBullet(const Vector3f& v) { return btVector3(v.x, v.y, v.z); }
@@ -103,7 +106,6 @@ struct ShapeImpl final : Shape
     void* userData = nullptr;
 
     bool IsTrigger() const { return (flags & kShapeTrigger) != 0; }
-    bool IsCompoundChild() const { return childIndex >= 0; }
     // The collision object the shape's contacts name.
     const btCollisionObject* CollisionObject() const;
     Pose WorldPose() const;
@@ -134,7 +136,7 @@ struct ActorImpl
     float maxAngularVelocity = 7.0f;
     float sleepThreshold = 0.005f;
     float maxDepenetrationVelocity = 1e32f;
-    float wakeCounter = 0.4f;
+    float wakeCounter = kWakeCounterReset;
     uint32_t positionIterations = 4;
     uint32_t velocityIterations = 1;
     uint32_t rigidBodyFlags = 0;
@@ -150,7 +152,6 @@ struct ActorImpl
 
     static ActorImpl* Of(const RigidActor& actor) { return actor.m_Impl; }
     bool IsKinematic() const { return (rigidBodyFlags & kRigidBodyKinematic) != 0; }
-    bool IsStaticKind() const { return !dynamic; }
     Pose GlobalPose() const;
     // Mutations are refused while the actor's scene steps.
     bool RefuseWhileStepping(const char* operation) const;

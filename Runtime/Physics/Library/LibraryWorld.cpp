@@ -6,7 +6,6 @@ namespace PhysicsLib
 {
 namespace
 {
-const float kWakeCounterReset = 0.4f;
 // Below this tangential speed at a contact point (before this step's forces)
 // the pair holds with static friction; above it, it slides with dynamic friction.
 const float kStaticSlipSpeed = 0.05f;

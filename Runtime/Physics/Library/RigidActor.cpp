@@ -126,7 +126,7 @@ void ActorImpl::ApplyMassToBody()
 
 void ActorImpl::Wake()
 {
-    wakeCounter = 0.4f;
+    wakeCounter = kWakeCounterReset;
     if (body != nullptr && scene != nullptr)
         body->activate(true);
 }

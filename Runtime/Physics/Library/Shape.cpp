@@ -28,12 +28,27 @@ bool CheckValid(bool valid, const char* operation)
     return valid;
 }
 
-// Pairs of the shape are filtered again from the next step on.
+// Pairs of the shape are filtered again from the next step on; the bodies
+// it touches wake, so that resting pairs are looked at too.
 void RefilterShape(ShapeImpl& shape)
 {
     ++shape.filterVersion;
-    if (shape.actor->scene != nullptr)
-        shape.actor->scene->PurgeObjectPairs(const_cast<btCollisionObject*>(shape.CollisionObject()));
+    SceneImpl* scene = shape.actor->scene;
+    if (scene == nullptr)
+        return;
+    scene->PurgeObjectPairs(const_cast<btCollisionObject*>(shape.CollisionObject()));
+    if (shape.actor->dynamic)
+        shape.actor->Wake();
+    for (int i = 0; i < scene->pairs.size(); ++i)
+    {
+        const PairEntry& pair = *scene->pairs[i];
+        if (pair.touching && (pair.shape0 == &shape || pair.shape1 == &shape))
+        {
+            ActorImpl* other = pair.shape0 == &shape ? pair.shape1->actor : pair.shape0->actor;
+            if (other->dynamic)
+                other->Wake();
+        }
+    }
 }
 }
 
