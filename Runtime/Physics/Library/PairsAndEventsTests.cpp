@@ -71,6 +71,13 @@ TEST_F(PairsAndEventsTest, PairTableOfBodyKindsAndTriggers)
             placed.push_back(Placed{a, b, FirstShape(*actorA), FirstShape(*actorB)});
             x += 10.0f;
         }
+    EXPECT_EQ(6u * 6u * 2u, weightless->getNbActors(kActorTypeStatic | kActorTypeDynamic));
+    EXPECT_EQ(6u * 6u * 2u / 3u, weightless->getNbActors(kActorTypeStatic));
+    RigidActor* firstTwo[2] = {};
+    ASSERT_EQ(2u, weightless->getActors(kActorTypeDynamic, firstTwo, 2));
+    // Added in order: the first dynamic actors are the kinematic sides of the third and fourth cases.
+    EXPECT_EQ(placed[2].shapeB->getActor(), firstTwo[0]);
+    EXPECT_EQ(placed[3].shapeB->getActor(), firstTwo[1]);
     Step(*weightless);
     for (const Placed& p : placed)
     {

@@ -197,6 +197,36 @@ TEST_F(QueryTest, ClosestRaycastsFromSeveralThreadsAgreeWithOneThread)
     EXPECT_GT(hitCount, kRays / 4);
 }
 
+TEST(PhysicsLibraryGeometryQuery, OneShapeRaycastsSweepsAndOverlaps)
+{
+    const Geometry box = Geometry::Box(Vector3f(1, 1, 1));
+    const Pose at{Quaternionf(), Vector3f(5, 0, 0)};
+    struct RayCase
+    {
+        Vector3f origin, direction;
+        float maxDistance;
+        uint32_t hits;
+        float distance;
+    };
+    const RayCase rays[] = {{Vector3f(0, 0, 0), Vector3f(1, 0, 0), 10, 1, 4.0f}, {Vector3f(0, 0, 0), Vector3f(1, 0, 0), 3.9f, 0, 0.0f},
+        {Vector3f(0, 2, 0), Vector3f(1, 0, 0), 10, 0, 0.0f}, {Vector3f(5, 0.5f, 0), Vector3f(0, 1, 0), 10, 1, 0.0f}};
+    for (const RayCase& c : rays)
+    {
+        RaycastHit hit;
+        ASSERT_EQ(c.hits, GeometryQuery::raycast(c.origin, c.direction, box, at, c.maxDistance, kHitDefault, 1, &hit)) << c.origin.y;
+        if (c.hits > 0)
+        {
+            EXPECT_NEAR(c.distance, hit.distance, 1e-3f) << c.origin.y;
+        }
+    }
+    SweepHit sweep;
+    ASSERT_TRUE(GeometryQuery::sweep(Vector3f(1, 0, 0), 10.0f, Geometry::Sphere(0.5f), Pose(), box, at, sweep));
+    EXPECT_NEAR(3.5f, sweep.distance, 1e-3f);
+    EXPECT_NEAR(-1.0f, sweep.normal.x, 1e-3f);
+    EXPECT_TRUE(GeometryQuery::overlap(Geometry::Sphere(0.5f), Pose{Quaternionf(), Vector3f(3.6f, 0, 0)}, box, at));
+    EXPECT_FALSE(GeometryQuery::overlap(Geometry::Sphere(0.5f), Pose{Quaternionf(), Vector3f(3.4f, 0, 0)}, box, at));
+}
+
 TEST(PhysicsLibraryBounds, CapsuleBoundsAreTight)
 {
     const float angle = 0.7f;

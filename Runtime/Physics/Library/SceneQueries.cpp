@@ -95,6 +95,19 @@ struct HitGatherer
     bool done = false;
 };
 
+// Queries read the scene between steps only.
+bool RefuseQuery(const SceneImpl& scene, bool valid, const char* operation)
+{
+    if (scene.simulating.load(std::memory_order_relaxed))
+    {
+        ReportError(kErrorInvalidOperation, __FILE__, __LINE__, "%s: not allowed while the scene simulates.", operation);
+        return true;
+    }
+    if (!valid)
+        ReportError(kErrorInvalidParameter, __FILE__, __LINE__, "%s: invalid arguments.", operation);
+    return !valid;
+}
+
 btTransform ShapeWorldTransform(const ShapeImpl& shape)
 {
     return ToBullet(shape.WorldPose());
@@ -107,11 +120,8 @@ bool Scene::raycast(const Vector3f& origin, const Vector3f& unitDirection, float
     const SceneImpl& self = Impl(*this);
     hits.hasBlock = false;
     hits.nbTouches = 0;
-    if (!IsFinite(origin) || !IsFinite(unitDirection) || !(distance >= 0.0f) || self.simulating.load(std::memory_order_relaxed))
-    {
-        ReportError(kErrorInvalidParameter, __FILE__, __LINE__, "Scene::raycast: invalid ray, or the scene simulates.");
+    if (RefuseQuery(self, IsFinite(origin) && IsFinite(unitDirection) && distance >= 0.0f, "Scene::raycast"))
         return false;
-    }
     HitGatherer<RaycastHit> gatherer(hits, filterData, filterCallback, distance);
     const btVector3 from = ToBullet(origin);
     const btVector3 direction = ToBullet(unitDirection);
@@ -137,11 +147,9 @@ bool Scene::sweep(const Geometry& geometry, const Pose& pose, const Vector3f& un
     const SceneImpl& self = Impl(*this);
     hits.hasBlock = false;
     hits.nbTouches = 0;
-    if (!IsValidGeometry(geometry) || !IsFinite(pose) || !IsFinite(unitDirection) || !(distance >= 0.0f) || distance > 1e18f || self.simulating.load(std::memory_order_relaxed))
-    {
-        ReportError(kErrorInvalidParameter, __FILE__, __LINE__, "Scene::sweep: invalid sweep, or the scene simulates.");
+    if (RefuseQuery(self, IsValidGeometry(geometry) && IsFinite(pose) && IsFinite(unitDirection) && distance >= 0.0f && distance <= 1e18f,
+            "Scene::sweep"))
         return false;
-    }
     btConvexShape* swept = CreateBulletShape(geometry);
     const btTransform start = ToBullet(pose);
     const btVector3 direction = ToBullet(unitDirection);
@@ -174,11 +182,8 @@ bool Scene::overlap(const Geometry& geometry, const Pose& pose, OverlapCallback&
     const SceneImpl& self = Impl(*this);
     hits.hasBlock = false;
     hits.nbTouches = 0;
-    if (!IsValidGeometry(geometry) || !IsFinite(pose) || self.simulating.load(std::memory_order_relaxed))
-    {
-        ReportError(kErrorInvalidParameter, __FILE__, __LINE__, "Scene::overlap: invalid geometry, or the scene simulates.");
+    if (RefuseQuery(self, IsValidGeometry(geometry) && IsFinite(pose), "Scene::overlap"))
         return false;
-    }
     btConvexShape* query = CreateBulletShape(geometry);
     const btTransform transform = ToBullet(pose);
     // An overlap has no distance: every hit is a touch, a block only ends an any-hit query.
