@@ -66,6 +66,26 @@ TEST_F(QueryTest, ClosestRaycastReportsTheNearestBox)
     EXPECT_FALSE(scene->raycast(Vector3f(-5, 0, 0), Vector3f(1, 0, 0), 4.0f, tooShort));
 }
 
+struct SkipNearest final : QueryFilterCallback
+{
+    QueryHitType preFilter(const FilterData&, const Shape*, const RigidActor*, uint32_t&) override { return kQueryHitBlock; }
+    QueryHitType postFilter(const FilterData&, const QueryHit& hit) override
+    {
+        return static_cast<const RaycastHit&>(hit).distance < 5.0f ? kQueryHitNone : kQueryHitBlock;
+    }
+};
+
+TEST_F(QueryTest, PostFilterDropsExactHits)
+{
+    std::vector<RigidStatic*> row = AddRow(3);
+    SkipNearest filter;
+    RaycastBuffer hit;
+    ASSERT_TRUE(scene->raycast(Vector3f(-5, 0, 0), Vector3f(1, 0, 0), 100.0f, hit, kHitDefault,
+        QueryFilterData(FilterData(), kQueryStatic | kQueryPostFilter), &filter));
+    EXPECT_EQ(row[1], hit.block.actor);
+    EXPECT_NEAR(6.5f, hit.block.distance, 1e-3f);
+}
+
 TEST_F(QueryTest, AllHitsArriveThroughAFourEntryBuffer)
 {
     AddRow(10);

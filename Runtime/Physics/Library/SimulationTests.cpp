@@ -226,6 +226,44 @@ TEST_F(SimulationTest, OffsetCentreOfMassWithTwoChildrenUsesParallelAxes)
     body->release();
 }
 
+TEST_F(SimulationTest, AFixedCentreOfMassKeepsItsPlaceAndMovesTheMoments)
+{
+    RigidDynamic* body = physics->createRigidDynamic(Pose());
+    body->createShape(Geometry::Sphere(1.0f), *material);
+    const Vector3f centre(1, 0, 0);
+    ASSERT_TRUE(RigidBodyExt::setMassAndUpdateInertia(*body, 2.0f, &centre));
+    const Pose frame = body->getCMassLocalPose();
+    EXPECT_EQ(centre, frame.p);
+    // 0.4 m r^2 about the sphere's centre, plus m d^2 across the offset.
+    std::vector<float> moments = {body->getMassSpaceInertiaTensor().x, body->getMassSpaceInertiaTensor().y, body->getMassSpaceInertiaTensor().z};
+    std::sort(moments.begin(), moments.end());
+    EXPECT_NEAR(0.8f, moments[0], 1e-4f);
+    EXPECT_NEAR(2.8f, moments[1], 1e-4f);
+    EXPECT_NEAR(2.8f, moments[2], 1e-4f);
+    body->release();
+}
+
+TEST_F(SimulationTest, ImpulsesAtAPositionTurnTheBodyAndAZeroInertiaLocksItsAxis)
+{
+    Scene* weightless = MakeScene(Vector3f());
+    RigidDynamic* free = AddDynamic(*weightless, kUnitBox, Vector3f(0, 0, 0));
+    RigidDynamic* locked = AddDynamic(*weightless, kUnitBox, Vector3f(5, 0, 0));
+    locked->setMassSpaceInertiaTensor(Vector3f(1.0f / 6.0f, 1.0f / 6.0f, 0.0f));
+    for (RigidDynamic* body : {free, locked})
+    {
+        const Vector3f at = body->getGlobalPose().p + Vector3f(0.5f, 0, 0);
+        RigidBodyExt::addForceAtPos(*body, Vector3f(0, 1, 0), at, kForceModeImpulse);
+    }
+    // A unit box of mass 1 has 1/6 about every axis: (0.5, 0, 0) x (0, 1, 0) = (0, 0, 0.5) gives 3 rad/s.
+    EXPECT_NEAR(1.0f, free->getLinearVelocity().y, 1e-5f);
+    EXPECT_NEAR(3.0f, free->getAngularVelocity().z, 1e-4f);
+    EXPECT_NEAR(1.0f, locked->getLinearVelocity().y, 1e-5f);
+    EXPECT_EQ(0.0f, locked->getAngularVelocity().z);
+    Step(*weightless, 5);
+    EXPECT_NEAR(3.0f, free->getAngularVelocity().z, 0.02f);  // angular drag 0.05
+    EXPECT_EQ(0.0f, locked->getAngularVelocity().z);
+}
+
 TEST_F(SimulationTest, InvalidValuesAreRefusedAndTheNextStepRunsAsWithoutThem)
 {
     struct Case
