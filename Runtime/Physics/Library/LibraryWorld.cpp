@@ -84,6 +84,11 @@ void LibraryWorld::solveConstraints(btContactSolverInfo& solverInfo)
         btPersistentManifold* manifold = collisionDispatcher->getManifoldByIndexInternal(m);
         if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive())
             continue;
+        // A pair that does not ask to be solved keeps its points (for its
+        // reports) but the solver takes none of them.
+        if (manifold->getNumContacts() > 0)
+            if (const PairEntry* pair = static_cast<const PairEntry*>(manifold->getContactPoint(0).m_userPersistentData))
+                manifold->setContactProcessingThreshold((pair->pairFlags & kPairSolveContact) != 0 ? BT_LARGE_FLOAT : -BT_LARGE_FLOAT);
         for (int p = 0; p < manifold->getNumContacts(); ++p)
         {
             btManifoldPoint& point = manifold->getContactPoint(p);

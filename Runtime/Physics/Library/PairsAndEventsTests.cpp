@@ -37,6 +37,9 @@ protected:
         return false;
     }
 
+    // A scene whose pairs take their flags from the constant block.
+    Scene* MakeFlaggedScene(uint32_t flags);
+
     bool HasTrigger(Shape* trigger, Shape* other, uint32_t status) const
     {
         for (const TriggerPair& t : events.triggers)
@@ -139,23 +142,42 @@ uint32_t FlagsFromBlock(uint32_t, FilterData, uint32_t, FilterData, uint32_t& pa
     uint32_t flags = 0;
     if (size == sizeof(flags))
         std::memcpy(&flags, block, sizeof(flags));
-    pairFlags = kPairSolveContact | kPairDiscrete | flags;
+    pairFlags = kPairDiscrete | flags;
     return kFilterDefault;
+}
+
+
+
+Scene* PairsAndEventsTest::MakeFlaggedScene(uint32_t flags)
+{
+    SceneDesc desc;
+    desc.gravity = Vector3f(0, -9.81f, 0);
+    desc.filterShader = FlagsFromBlock;
+    desc.filterShaderData = &flags;
+    desc.filterShaderDataSize = sizeof(flags);
+    desc.simulationEventCallback = &events;
+    Scene* flagged = physics->createScene(desc);
+    scenes.push_back(flagged);
+    return flagged;
+}
+
+TEST_F(PairsAndEventsTest, APairNotAskedToSolveReportsButHoldsNothingUp)
+{
+    Scene* unsolved = MakeFlaggedScene(kPairTouchFound);
+    RigidActor* floor = Add(*unsolved, kStatic, false, Vector3f(0, -0.5f, 0));
+    RigidActor* box = Add(*unsolved, kDynamic, false, Vector3f(0, 0.5f, 0));
+    Step(*unsolved, 10);
+    EXPECT_TRUE(HasContact(FirstShape(*floor), FirstShape(*box), kPairTouchFound));
+    EXPECT_LT(box->getGlobalPose().p.y, 0.4f);
 }
 
 TEST_F(PairsAndEventsTest, FoundPersistsAndLostAreReportedOnlyAsFlagged)
 {
     const uint32_t flagSets[] = {kPairTouchFound | kPairTouchPersists | kPairTouchLost, kPairTouchFound | kPairTouchLost, kPairTouchLost, 0};
-    for (uint32_t flags : flagSets)
+    for (uint32_t reports : flagSets)
     {
-        SceneDesc desc;
-        desc.gravity = Vector3f(0, -9.81f, 0);
-        desc.filterShader = FlagsFromBlock;
-        desc.filterShaderData = &flags;
-        desc.filterShaderDataSize = sizeof(flags);
-        desc.simulationEventCallback = &events;
-        Scene* flagged = physics->createScene(desc);
-        scenes.push_back(flagged);
+        const uint32_t flags = kPairSolveContact | reports;
+        Scene* flagged = MakeFlaggedScene(flags);
         Add(*flagged, kStatic, false, Vector3f(0, -0.5f, 0));
         RigidActor* box = Add(*flagged, kDynamic, false, Vector3f(0, 0.5f, 0));
         events.Clear();
@@ -172,7 +194,7 @@ TEST_F(PairsAndEventsTest, FoundPersistsAndLostAreReportedOnlyAsFlagged)
             expected.insert(expected.end(), 2, kPairTouchPersists);
         if (flags & kPairTouchLost)
             expected.push_back(kPairTouchLost);
-        EXPECT_EQ(expected, seen) << flags;
+        EXPECT_EQ(expected, seen) << reports;
     }
 }
 
