@@ -1,0 +1,91 @@
+#include "Runtime/Physics/Library/ConvexQueries.h"
+#include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+namespace PhysicsLib
+{
+namespace
+{
+// The sphere of the point test is tiny, not empty: GJK needs a support.
+const float kPointRadius = 1e-6f;
+
+bool Contains(const btConvexShape& shape, const btTransform& pose, const btVector3& point)
+{
+    btVector3 minimum, maximum;
+    shape.getAabb(pose, minimum, maximum);
+    if (point.x() < minimum.x() || point.y() < minimum.y() || point.z() < minimum.z() || point.x() > maximum.x() || point.y() > maximum.y()
+        || point.z() > maximum.z())
+        return false;
+    btGjkEpaSolver2::sResults results;
+    return btGjkEpaSolver2::SignedDistance(point, 0.0f, &shape, pose, results) < 0.0f;
+}
+}
+
+bool RaycastShape(const btConvexShape& shape, const btTransform& pose, const btVector3& origin, const btVector3& direction,
+    float maxDistance, RaycastHit& hit)
+{
+    if (Contains(shape, pose, origin))
+    {
+        hit.position = FromBullet(origin);
+        hit.normal = FromBullet(-direction);
+        hit.distance = 0.0f;
+        return true;
+    }
+    btSphereShape point(kPointRadius);
+    SweepHit sweep;
+    if (!SweepShape(point, btTransform(btQuaternion::getIdentity(), origin), direction, maxDistance, shape, pose, 0, sweep))
+        return false;
+    hit.position = sweep.position;
+    hit.normal = sweep.normal;
+    hit.distance = sweep.distance;
+    return true;
+}
+
+bool SweepShape(const btConvexShape& swept, const btTransform& start, const btVector3& direction, float distance,
+    const btConvexShape& target, const btTransform& targetPose, uint32_t hitFlags, SweepHit& hit)
+{
+    btGjkEpaSolver2::sResults penetration;
+    if (btGjkEpaSolver2::Penetration(&swept, start, &target, targetPose, direction, penetration))
+    {
+        hit.distance = 0.0f;
+        hit.normal = FromBullet(-direction);
+        hit.position = FromBullet(penetration.witnesses[1]);
+        if ((hitFlags & kHitMinimumTranslation) != 0 && penetration.distance < 0.0f)
+        {
+            // The translation that separates the swept shape: its depth along
+            // the normal pointing away from the target.
+            hit.distance = penetration.distance;
+            hit.normal = FromBullet(penetration.normal);
+        }
+        return true;
+    }
+    btVoronoiSimplexSolver simplex;
+    btGjkConvexCast caster(&swept, &target, &simplex);
+    btConvexCast::CastResult result;
+    result.m_fraction = 1.0f;
+    const btTransform end(start.getBasis(), start.getOrigin() + direction * distance);
+    if (!caster.calcTimeOfImpact(start, end, targetPose, targetPose, result) || result.m_fraction > 1.0f)
+        return false;
+    btVector3 normal = result.m_normal;
+    if (normal.length2() > 0.0f)
+        normal.normalize();
+    if (normal.dot(direction) > 0.0f)
+        normal = -normal;
+    hit.distance = result.m_fraction * distance;
+    hit.normal = FromBullet(normal);
+    hit.position = FromBullet(result.m_hitPoint);
+    return true;
+}
+
+bool OverlapShapes(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB)
+{
+    // GJK's distance is between the shapes' cores: their margins
+    // (a sphere's whole radius) lie around them.
+    btGjkEpaSolver2::sResults results;
+    if (!btGjkEpaSolver2::Distance(&a, poseA, &b, poseB, btVector3(1, 0, 0), results))
+        return true;
+    return results.distance <= a.getMargin() + b.getMargin();
+}
+
+}

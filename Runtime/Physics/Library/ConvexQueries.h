@@ -1,0 +1,21 @@
+#pragma once
+// Exact tests of one convex Bullet shape against another, shared by the
+// scene queries and the single-shape queries. Each is safe to run from
+// several threads at once.
+#include "Runtime/Physics/Library/LibraryInternal.h"
+
+namespace PhysicsLib
+{
+
+// A ray against one shape at a world pose. A ray starting inside hits at
+// distance 0 with the normal against the ray.
+bool RaycastShape(const btConvexShape& shape, const btTransform& pose, const btVector3& origin, const btVector3& direction,
+    float maxDistance, RaycastHit& hit);
+// A shape swept along a unit direction against another. One that starts
+// inside hits at distance 0 (normal against the sweep), or with the minimum
+// translation asked for, at minus the depth with the normal that separates.
+bool SweepShape(const btConvexShape& swept, const btTransform& start, const btVector3& direction, float distance,
+    const btConvexShape& target, const btTransform& targetPose, uint32_t hitFlags, SweepHit& hit);
+bool OverlapShapes(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB);
+
+}

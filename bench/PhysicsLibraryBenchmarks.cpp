@@ -1,0 +1,340 @@
+// The physics library layer beside raw Bullet on the same scene: 500 small
+// dynamic boxes resting on a floor of 3000 static tile boxes, with 500, 50 or
+// 0 of them awake; a layer step (with touch reports) beside
+// btDiscreteDynamicsWorld::stepSimulation(dt, 0); closest and all-hit
+// raycasts and sphere overlaps beside btCollisionWorld::rayTest and
+// contactTest.
+#include <btBulletDynamicsCommon.h>
+#include <memory>
+#include <vector>
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Physics/Library/Actors.h"
+#include "Runtime/Physics/Library/Foundation.h"
+#include "Runtime/Physics/Library/Physics.h"
+#include "Runtime/Physics/Library/Scene.h"
+#include "bench/Support/BenchmarkRatios.h"
+
+namespace
+{
+using namespace PhysicsLib;
+
+const int kTilesX = 60, kTilesZ = 50;
+const int kBodies = 500;
+const float kDt = 0.02f;
+const int kRays = 64;
+
+Vector3f TilePosition(int i) { return Vector3f(static_cast<float>(i % kTilesX), -0.5f, static_cast<float>(i / kTilesX)); }
+Vector3f BodyPosition(int i) { return Vector3f(2.0f * (i % 25) + 5.0f, 0.25f, 2.0f * (i / 25) + 5.0f); }
+Vector3f RayOrigin(int i) { return Vector3f(0.9f * i + 0.3f, 3.0f, 0.7f * i + 0.2f); }
+Vector3f RowOrigin(int i) { return Vector3f(-1.0f, -0.5f, static_cast<float>(i % kTilesZ) + 0.1f); }
+
+struct LabelAllocator final : AllocatorCallback
+{
+    void* allocate(size_t size, const char*, const char*, int) override { return MallocWithLabel(size, 16, kMemPhysics); }
+    void deallocate(void* pointer) override { FreeWithLabel(pointer, kMemPhysics); }
+};
+
+struct SilentErrors final : ErrorCallback
+{
+    void reportError(uint32_t, const char* message, const char*, int) override { fprintf(stderr, "physics: %s\n", message); }
+};
+
+struct CountingEvents final : SimulationEventCallback
+{
+    void onConstraintBreak(ConstraintInfo*, uint32_t) override {}
+    void onWake(RigidActor**, uint32_t) override {}
+    void onSleep(RigidActor**, uint32_t) override {}
+    void onContact(const ContactPairHeader&, const ContactPair* pairs, uint32_t count) override { reports += count + pairs[0].contactCount; }
+    void onTrigger(TriggerPair*, uint32_t count) override { reports += count; }
+    uint64_t reports = 0;
+};
+
+uint32_t ReportTouches(uint32_t attributes0, FilterData, uint32_t attributes1, FilterData, uint32_t& pairFlags, const void*, uint32_t)
+{
+    const bool trigger = ((attributes0 | attributes1) & kFilterObjectTrigger) != 0;
+    pairFlags = trigger ? (kPairTouchFound | kPairTouchLost | kPairDiscrete)
+                        : (kPairSolveContact | kPairDiscrete | kPairTouchFound | kPairTouchLost | kPairContactPoints);
+    return kFilterDefault;
+}
+
+Physics* g_Physics = nullptr;
+Material* g_Material = nullptr;
+
+struct LayerWorld
+{
+    explicit LayerWorld(int awake)
+    {
+        SceneDesc desc;
+        desc.gravity = Vector3f(0, -9.81f, 0);
+        desc.filterShader = ReportTouches;
+        desc.simulationEventCallback = &events;
+        scene = g_Physics->createScene(desc);
+        for (int i = 0; i < kTilesX * kTilesZ; ++i)
+        {
+            RigidStatic* tile = g_Physics->createRigidStatic(Pose{Quaternionf(), TilePosition(i)});
+            tile->createShape(Geometry::Box(Vector3f(0.5f, 0.5f, 0.5f)), *g_Material);
+            scene->addActor(*tile);
+            actors.push_back(tile);
+        }
+        for (int i = 0; i < kBodies; ++i)
+        {
+            RigidDynamic* body = g_Physics->createRigidDynamic(Pose{Quaternionf(), BodyPosition(i)});
+            body->createShape(Geometry::Box(Vector3f(0.25f, 0.25f, 0.25f)), *g_Material);
+            RigidBodyExt::setMassAndUpdateInertia(*body, 1.0f);
+            scene->addActor(*body);
+            actors.push_back(body);
+            bodies.push_back(body);
+        }
+        for (int i = 0; i < 30; ++i)
+            Step();
+        for (int i = awake; i < kBodies; ++i)
+            bodies[static_cast<size_t>(i)]->putToSleep();
+        awakeCount = awake;
+    }
+    ~LayerWorld()
+    {
+        for (RigidActor* actor : actors)
+            actor->release();
+        scene->release();
+    }
+    void Step()
+    {
+        for (int i = 0; i < awakeCount; ++i)
+            bodies[static_cast<size_t>(i)]->wakeUp();
+        scene->simulate(kDt);
+        scene->fetchResults(true);
+    }
+
+    CountingEvents events;
+    Scene* scene = nullptr;
+    std::vector<RigidActor*> actors;
+    std::vector<RigidDynamic*> bodies;
+    int awakeCount = kBodies;
+};
+
+struct RawWorld
+{
+    explicit RawWorld(int awake)
+        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration), tileShape(btVector3(0.5f, 0.5f, 0.5f)),
+          bodyShape(btVector3(0.25f, 0.25f, 0.25f))
+    {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        btVector3 inertia;
+        bodyShape.calculateLocalInertia(1.0f, inertia);
+        for (int i = 0; i < kTilesX * kTilesZ; ++i)
+        {
+            auto tile = std::make_unique<btCollisionObject>();
+            tile->setCollisionShape(&tileShape);
+            const Vector3f p = TilePosition(i);
+            tile->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            tile->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            tile->forceActivationState(ISLAND_SLEEPING);
+            world.addCollisionObject(tile.get());
+            tiles.push_back(std::move(tile));
+        }
+        for (int i = 0; i < kBodies; ++i)
+        {
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &bodyShape, inertia);
+            auto body = std::make_unique<btRigidBody>(info);
+            const Vector3f p = BodyPosition(i);
+            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            world.addRigidBody(body.get());
+            bodies.push_back(std::move(body));
+        }
+        for (int i = 0; i < 30; ++i)
+            Step();
+        for (int i = awake; i < kBodies; ++i)
+            bodies[static_cast<size_t>(i)]->forceActivationState(ISLAND_SLEEPING);
+        awakeCount = awake;
+    }
+    ~RawWorld()
+    {
+        for (auto& body : bodies)
+            world.removeRigidBody(body.get());
+        for (auto& tile : tiles)
+            world.removeCollisionObject(tile.get());
+    }
+    void Step()
+    {
+        for (int i = 0; i < awakeCount; ++i)
+            bodies[static_cast<size_t>(i)]->activate(true);
+        world.stepSimulation(kDt, 0);
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    btBoxShape tileShape;
+    btBoxShape bodyShape;
+    std::vector<std::unique_ptr<btCollisionObject>> tiles;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    int awakeCount = kBodies;
+};
+
+void BM_LayerStep(benchmark::State& state)
+{
+    LayerWorld world(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        world.Step();
+    benchmark::DoNotOptimize(world.events.reports);
+}
+
+void BM_RawBulletStep(benchmark::State& state)
+{
+    RawWorld world(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        world.Step();
+}
+
+void BM_LayerRaycastClosest(benchmark::State& state)
+{
+    LayerWorld world(0);
+    for (auto _ : state)
+        for (int i = 0; i < kRays; ++i)
+        {
+            RaycastBuffer hit;
+            benchmark::DoNotOptimize(world.scene->raycast(RayOrigin(i), Vector3f(0, -1, 0), 10.0f, hit));
+        }
+}
+
+void BM_RawBulletRaycastClosest(benchmark::State& state)
+{
+    RawWorld world(0);
+    for (auto _ : state)
+        for (int i = 0; i < kRays; ++i)
+        {
+            const Vector3f o = RayOrigin(i);
+            const btVector3 from(o.x, o.y, o.z), to(o.x, o.y - 10.0f, o.z);
+            btCollisionWorld::ClosestRayResultCallback hit(from, to);
+            world.world.rayTest(from, to, hit);
+            benchmark::DoNotOptimize(hit.hasHit());
+        }
+}
+
+// All hits along a row of tiles, through a buffer of 16.
+struct CountingRaycast final : RaycastCallback
+{
+    CountingRaycast() : RaycastCallback(buffer, 16) {}
+    bool processTouches(const RaycastHit*, uint32_t count) override
+    {
+        hits += count;
+        return true;
+    }
+    RaycastHit buffer[16];
+    uint64_t hits = 0;
+};
+
+struct TouchAll final : QueryFilterCallback
+{
+    QueryHitType preFilter(const FilterData&, const Shape*, const RigidActor*, uint32_t&) override { return kQueryHitTouch; }
+    QueryHitType postFilter(const FilterData&, const QueryHit&) override { return kQueryHitTouch; }
+};
+
+void BM_LayerRaycastAll(benchmark::State& state)
+{
+    LayerWorld world(0);
+    TouchAll filter;
+    const QueryFilterData data(FilterData(), kQueryStatic | kQueryDynamic | kQueryPreFilter);
+    for (auto _ : state)
+        for (int i = 0; i < kRays / 8; ++i)
+        {
+            CountingRaycast hits;
+            world.scene->raycast(RowOrigin(i), Vector3f(1, 0, 0), 62.0f, hits, kHitDefault, data, &filter);
+            benchmark::DoNotOptimize(hits.hits += hits.nbTouches);
+        }
+}
+
+void BM_RawBulletRaycastAll(benchmark::State& state)
+{
+    RawWorld world(0);
+    for (auto _ : state)
+        for (int i = 0; i < kRays / 8; ++i)
+        {
+            const Vector3f o = RowOrigin(i);
+            const btVector3 from(o.x, o.y, o.z), to(o.x + 62.0f, o.y, o.z);
+            btCollisionWorld::AllHitsRayResultCallback hits(from, to);
+            world.world.rayTest(from, to, hits);
+            benchmark::DoNotOptimize(hits.m_collisionObjects.size());
+        }
+}
+
+void BM_LayerOverlapSphere(benchmark::State& state)
+{
+    LayerWorld world(0);
+    for (auto _ : state)
+        for (int i = 0; i < kRays; ++i)
+        {
+            OverlapHit touches[64];
+            OverlapBuffer hits(touches, 64);
+            Vector3f centre = RayOrigin(i);
+            centre.y = 0.0f;
+            world.scene->overlap(Geometry::Sphere(1.2f), Pose{Quaternionf(), centre}, hits);
+            benchmark::DoNotOptimize(hits.nbTouches);
+        }
+}
+
+struct CountingContacts final : btCollisionWorld::ContactResultCallback
+{
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int, int) override
+    {
+        ++count;
+        return 0;
+    }
+    int count = 0;
+};
+
+void BM_RawBulletContactTestSphere(benchmark::State& state)
+{
+    RawWorld world(0);
+    btSphereShape sphere(1.2f);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    for (auto _ : state)
+        for (int i = 0; i < kRays; ++i)
+        {
+            const Vector3f centre = RayOrigin(i);
+            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(centre.x, 0.0f, centre.z)));
+            CountingContacts contacts;
+            world.world.contactTest(&probe, contacts);
+            benchmark::DoNotOptimize(contacts.count);
+        }
+}
+
+BENCHMARK(BM_LayerStep)->Arg(500)->Arg(50)->Arg(0)->UseRealTime();
+BENCHMARK(BM_RawBulletStep)->Arg(500)->Arg(50)->Arg(0)->UseRealTime();
+BENCHMARK(BM_LayerRaycastClosest)->UseRealTime();
+BENCHMARK(BM_RawBulletRaycastClosest)->UseRealTime();
+BENCHMARK(BM_LayerRaycastAll)->UseRealTime();
+BENCHMARK(BM_RawBulletRaycastAll)->UseRealTime();
+BENCHMARK(BM_LayerOverlapSphere)->UseRealTime();
+BENCHMARK(BM_RawBulletContactTestSphere)->UseRealTime();
+}
+
+int main(int argc, char** argv)
+{
+    StartBenchmarkEngine(argc, argv);
+    LabelAllocator allocator;
+    SilentErrors errors;
+    Foundation* foundation = CreateFoundation(allocator, errors);
+    g_Physics = CreatePhysics(*foundation, TolerancesScale());
+    g_Material = g_Physics->createMaterial(0.6f, 0.6f, 0.0f);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const char* const pairs[][2] = {{"BM_LayerStep/500/real_time", "BM_RawBulletStep/500/real_time"},
+        {"BM_LayerStep/50/real_time", "BM_RawBulletStep/50/real_time"}, {"BM_LayerStep/0/real_time", "BM_RawBulletStep/0/real_time"},
+        {"BM_LayerRaycastClosest/real_time", "BM_RawBulletRaycastClosest/real_time"},
+        {"BM_LayerRaycastAll/real_time", "BM_RawBulletRaycastAll/real_time"},
+        {"BM_LayerOverlapSphere/real_time", "BM_RawBulletContactTestSphere/real_time"}};
+    reporter.PrintPairs("layer / raw Bullet", pairs);
+    benchmark::Shutdown();
+    g_Material->release();
+    g_Physics->release();
+    foundation->release();
+    return 0;
+}
