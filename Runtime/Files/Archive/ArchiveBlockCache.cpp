@@ -14,11 +14,12 @@ namespace
 const uint32_t kWindowSize = 0x10000;
 const uint32_t kInputChunkSize = 0x10000;
 const double kBusyWaitSeconds = 0.01;
-// The most history a streamed block's decoder keeps. A stream's stored size
-// may still be arriving, so its claimed sizes cannot be held against the
-// file; this stated limit bounds what they can ask for instead. LZMA
-// encoder presets stop at 64 MiB.
-const uint64_t kMaxStreamHistory = 256u << 20;
+// The most history a streamed block's decoder keeps. A stream's stored
+// bytes may still be arriving, so its claimed sizes cannot be held against
+// the file; this stated limit bounds what they can ask for instead. It is
+// the largest dictionary of the LZMA encoder presets: a stream that reaches
+// further back fails to decode.
+const uint64_t kMaxStreamHistory = 64u << 20;
 
 // Statuses of filling an entry: 0 done, 1 the stored bytes ended early or
 // the stream made no progress, negative a failure.
