@@ -337,20 +337,25 @@ TEST(ArchiveStorageReader, SizesThatTheFileCannotHoldAreRefusedBeforeTheyAreAllo
         manyNodes.push_back({ std::to_string(i) + std::string(100, 'n'), 0, 1, 0 });
     std::vector<uint8_t> infoOf300MiB = BuildCurrentArchive({ StoredBlock(data) }, manyNodes);
     PatchU32(infoOf300MiB, sizesAt + 4, 300u << 20);
-    PatchU32(infoOf300MiB, sizesAt + 8, kArchiveFlagDirectoryInBlockInfo | kCompressionLzma);
+    PatchU32(infoOf300MiB, sizesAt + 8, uint32_t(kArchiveFlagDirectoryInBlockInfo) | kCompressionLzma);
 
     RawTestBlock claimsHugeDictionary = LzmaBlock(data, false);
     for (int i = 0; i < 4; ++i)
         claimsHugeDictionary.stored[1 + i] = uint8_t(0xC0000000u >> (8 * i));
     RawTestBlock streamedClaimsHugeDictionary = claimsHugeDictionary;
     streamedClaimsHugeDictionary.flags |= kBlockFlagStreamed;
+    // A stream's stored bytes may still be arriving: its sizes are not held
+    // against the file, its decoder keeps at most 64 MiB of history.
+    std::vector<uint8_t> streamClaims1GB = BuildCurrentArchive({ streamedClaimsHugeDictionary }, oneNode);
+    PatchU32(streamClaims1GB, blockAt, 1000000000u);
+    PatchU32(streamClaims1GB, blockAt + 4, 1800000000u);
     std::vector<uint8_t> storedPastTheFile = BuildCurrentArchive({ Lz4Block(data) }, oneNode);
     PatchU32(storedPastTheFile, blockAt + 4, 3000000000u);
     std::vector<uint8_t> outputPastTheRatio = BuildCurrentArchive({ Lz4Block(data) }, oneNode);
     PatchU32(outputPastTheRatio, blockAt, 0xF0000000u);
 
     enum Outcome { kNotOpened, kReadsTheData, kReadsNothing, kReadFails };
-    struct Case { const char* name; std::vector<uint8_t> archive; Outcome outcome; };
+    struct Case { const char* name; std::vector<uint8_t> archive; Outcome outcome; uint64_t statedLimit = 0; };
     const Case cases[] = {
         { "block info of 4 GiB from LZ4", infoOf4GiB, kNotOpened },
         { "block info of 300 MiB", infoOf300MiB, kNotOpened },
@@ -358,6 +363,7 @@ TEST(ArchiveStorageReader, SizesThatTheFileCannotHoldAreRefusedBeforeTheyAreAllo
         // the same.
         { "LZMA dictionary of 3 GiB", BuildCurrentArchive({ claimsHugeDictionary }, oneNode), kReadsTheData },
         { "streamed, LZMA dictionary of 3 GiB", BuildCurrentArchive({ streamedClaimsHugeDictionary }, oneNode), kReadsTheData },
+        { "streamed, 1 GB from 1.8 GB stored, LZMA dictionary of 3 GiB", streamClaims1GB, kReadsTheData, 64u << 20 },
         // Stored bytes beyond the file read as not there yet.
         { "stored size of 3 GB", storedPastTheFile, kReadsNothing },
         { "output of 4 GB from 100 stored bytes", outputPastTheRatio, kReadFails },
@@ -376,12 +382,14 @@ TEST(ArchiveStorageReader, SizesThatTheFileCannotHoldAreRefusedBeforeTheyAreAllo
             if (holder.Open(path) == kArchiveReadOK)
                 readOK = holder.reader->Read(0, bytes.size(), bytes.data(), read);
         });
-        EXPECT_LT(growth, 4 * c.archive.size() + kAllowedGrowth);
+        EXPECT_LT(growth, c.statedLimit + 4 * c.archive.size() + kAllowedGrowth);
         EXPECT_EQ(c.outcome != kNotOpened, holder.opened);
         EXPECT_EQ(c.outcome == kReadsTheData || c.outcome == kReadsNothing, readOK);
         EXPECT_EQ(c.outcome == kReadsTheData ? 2000u : 0u, read);
         if (c.outcome == kReadsTheData)
+        {
             EXPECT_EQ(data, bytes);
+        }
         EXPECT_TRUE(log.GetMessages().empty()) << "a read error, not a report of exhausted memory";
     }
 }

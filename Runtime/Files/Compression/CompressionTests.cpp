@@ -225,7 +225,9 @@ TEST(Compression, LzmaDictionaryIsNeverLargerThanTheOutput)
         });
         EXPECT_EQ(c.decodes, decoded);
         if (c.decodes)
+        {
             EXPECT_EQ(source, output);
+        }
         // The output-sized dictionary and the decoder's own tables.
         EXPECT_LT(growth, source.size() + 64 * 1024);
     }
