@@ -464,11 +464,12 @@ TEST(VertexDataSerialization, VerticesAreOnlyEverBackedByStoredBytes)
     TypeTree full;
     TypeTreeGenerator generator(full, 0, nullptr, 0);
     generator.TransferWithTypeName(sample, "Base", "VertexData");
-    struct Case { const char* name; const TypeTree* tree; uint32_t vertexCount; bool refused; };
+    // The cut record's channel list and byte count lie past the end.
+    struct Case { const char* name; const TypeTree* tree; uint32_t vertexCount; bool refused; int readsPastTheEnd; };
     const Case cases[] = {
-        { "no byte field", &withoutBytes, 4, true },
-        { "no byte field, no vertices", &withoutBytes, 0, false },
-        { "cut before the bytes", &full, 0xFFFFFFF0u, true },
+        { "no byte field", &withoutBytes, 4, true, 0 },
+        { "no byte field, no vertices", &withoutBytes, 0, false, 0 },
+        { "cut before the bytes", &full, 0xFFFFFFF0u, true, 2 },
     };
     for (const Case& c : cases)
     {
@@ -484,5 +485,7 @@ TEST(VertexDataSerialization, VerticesAreOnlyEverBackedByStoredBytes)
         EXPECT_EQ(read.GetChannelMask(), c.refused ? 0u : 0x07u);
         if (c.refused)
             log.ExpectMessage("Corrupt vertex data: the stored byte count does not match the vertex layout", kLogTypeError);
+        for (int i = 0; i < c.readsPastTheEnd; ++i)
+            log.ExpectMessage("The file 'MemoryStream' is corrupted! Remove it and launch tarvo again!\n[Position out of bounds!]", kLogTypeError);
     }
 }
