@@ -125,7 +125,7 @@ void LzmaInterfaceStreamed(benchmark::State& state)
     void* context = nullptr;
     for (auto _ : state)
     {
-        decompressor->CreateStreamContext(context);
+        decompressor->CreateStreamContext(context, kLzmaTotal);
         size_t consumed = 0;
         size_t produced = 0;
         while (produced < kLzmaTotal)

@@ -8,15 +8,18 @@
 #   tools/fuzz.sh [seconds per target, default 60]
 #
 # TARVO_FUZZ_BUILD_DIR picks the build folder (default build-fuzz), TARVO_JOBS
-# limits build parallelism. clang-16 and libclang-rt-16-dev are installed
-# when missing. The inputs a run finds interesting stay in the build folder
-# (fuzz-corpus/), never in the seed corpus.
+# limits build parallelism. clang-16, libclang-rt-16-dev and llvm-16 (whose
+# llvm-symbolizer-16 gives reports their source lines) are installed when
+# missing. The runs look for leaks too, and stop at 2 GB of memory: an input
+# that makes a loader ask for more is a finding like a crash. The inputs a
+# run finds interesting stay in the build folder (fuzz-corpus/), never in
+# the seed corpus.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 case "$seconds" in ''|*[!0-9]*) echo "usage: tools/fuzz.sh [seconds]" >&2; exit 2 ;; esac
 
-packages=(clang-16 libclang-rt-16-dev)
+packages=(clang-16 libclang-rt-16-dev llvm-16)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -37,7 +40,9 @@ CC=clang-16 CXX=clang++-16 cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_T
   -DTARVO_FUZZ=ON -DTARVO_SANITIZE=address,undefined >/dev/null
 targets="$build/fuzz-targets.txt"
 
-export ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=0"
+symbolizer="$(command -v llvm-symbolizer-16)"
+export ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=1:external_symbolizer_path=$symbolizer"
+export UBSAN_OPTIONS="print_stacktrace=1:external_symbolizer_path=$symbolizer"
 status=0
 while read -r name executable folder; do
   [ -n "$name" ] || continue
@@ -47,7 +52,7 @@ while read -r name executable folder; do
   log="$build/fuzz-$name.log"
   echo "== $name: $seconds s"
   set +e
-  "$executable" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$folder/crashes/" \
+  "$executable" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$folder/crashes/" \
     "$work" "$folder/corpus" >"$log" 2>&1
   result=$?
   set -e

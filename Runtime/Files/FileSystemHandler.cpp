@@ -27,13 +27,15 @@ bool IsDroppedByEnumerationFilter(const FileEntryInfo& item, uint32_t filter)
 {
     if (filter == kEnumerateKeepAll)
         return false;
-    const char* name = LastComponentOf(item.path);
-    const bool hidden = name[0] == '.';
+    // Hidden-ness is the handler's word, set when it lists the item: the
+    // local handler keeps its platform's leading-dot rule, archive and memory
+    // entries are never hidden.
     const uint32_t ownRule = item.isDirectory
-        ? (hidden ? kEnumerateSkipHiddenDirectories : kEnumerateSkipVisibleDirectories)
-        : (hidden ? kEnumerateSkipHiddenFiles : kEnumerateSkipVisibleFiles);
+        ? (item.isHidden ? kEnumerateSkipHiddenDirectories : kEnumerateSkipVisibleDirectories)
+        : (item.isHidden ? kEnumerateSkipHiddenFiles : kEnumerateSkipVisibleFiles);
     if ((filter & ownRule) != 0)
         return true;
+    const char* name = LastComponentOf(item.path);
     if ((filter & kEnumerateSkipVersionControl) != 0 && IsVersionControlOrBackupName(name))
         return true;
     const size_t length = strlen(name);

@@ -85,13 +85,14 @@ struct FileEntryInfo
     FileDateTime modified;                // zero when the handler has none
     bool isDirectory;
     bool isSymbolicLink;
-    bool isHidden;                        // the name begins with "."
+    bool isHidden;                        // set by the handler: local names beginning with "."
 };
 
 typedef dynamic_array<FileEntryInfo> FileEntryInfoArray; // kMemDynamicArray
 
-// Whether filter drops the item; the name tested is the item's last path
-// component. Handlers call it for every item they list.
+// Whether filter drops the item. Bits 2-16 go by the item's kind and its
+// isHidden flag; bits 32 and 64 test the item's last path component.
+// Handlers call it for every item they list.
 bool IsDroppedByEnumerationFilter(const FileEntryInfo& item, uint32_t filter);
 
 // A path bound to the handler that answers for it. A value type built on the

@@ -257,3 +257,32 @@ TEST(FileSystemHandlerDefaults, DeleteTreeReturnsTheDeletesOwnResult)
         EXPECT_FALSE(RawPathExists(tree));
     }
 }
+
+TEST(EnumerationFilter, HiddenBitsFollowTheItemsOwnFlagAndNotItsName)
+{
+    // A local item named ".x" is listed hidden; an archive item of the same
+    // name is not. Each row lists the filter bits that drop it.
+    struct Case { const char* kind; const char* path; bool isDirectory; bool isHidden; uint32_t droppedBy; };
+    const Case cases[] = {
+        { "local", "a/.x", false, true, kEnumerateSkipHiddenFiles | kEnumerateSkipVersionControl },
+        { "local", "a/.d", true, true, kEnumerateSkipHiddenDirectories | kEnumerateSkipVersionControl },
+        { "local", "a/x", false, false, kEnumerateSkipVisibleFiles },
+        { "local", "a/d", true, false, kEnumerateSkipVisibleDirectories },
+        { "archive", "a/.x", false, false, kEnumerateSkipVisibleFiles | kEnumerateSkipVersionControl },
+        { "archive", "a/.d", true, false, kEnumerateSkipVisibleDirectories | kEnumerateSkipVersionControl },
+        { "archive", "x", false, false, kEnumerateSkipVisibleFiles },
+        { "archive", "d", true, false, kEnumerateSkipVisibleDirectories },
+    };
+    const uint32_t bits[] = { kEnumerateSkipHiddenFiles, kEnumerateSkipHiddenDirectories, kEnumerateSkipVisibleFiles,
+        kEnumerateSkipVisibleDirectories, kEnumerateSkipVersionControl };
+    for (const Case& c : cases)
+    {
+        FileEntryInfo item = {};
+        strcpy(item.path, c.path);
+        item.isDirectory = c.isDirectory;
+        item.isHidden = c.isHidden;
+        EXPECT_FALSE(IsDroppedByEnumerationFilter(item, kEnumerateKeepAll)) << c.kind << " " << c.path;
+        for (uint32_t bit : bits)
+            EXPECT_EQ((c.droppedBy & bit) != 0, IsDroppedByEnumerationFilter(item, bit)) << c.kind << " " << c.path << " filter " << bit;
+    }
+}

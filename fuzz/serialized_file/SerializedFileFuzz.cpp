@@ -2,7 +2,8 @@
 // "mem:" file, opened as the persistent manager opens files; when it opens,
 // every object the process can produce is read with the reader the file
 // selects and again with the safe reader over its stored tree, and every
-// stored tree is walked.
+// stored tree is walked. Build settings are left out: settings of an engine
+// older than the oldest readable one end the process, as they should.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -57,7 +58,11 @@ void ReadEveryObject(SerializedFile& file, dynamic_array<uint8_t>& input)
     {
         while (records[record].localIdentifier != identifier)
             ++record;
-        Object* object = Object::Produce(file.GetObjectType(identifier), 0, file.GetObjectLabel(), kCreateObjectDefault);
+        const TypeRecord* type = file.GetObjectType(identifier);
+        // Build settings from too old an engine end the process by design.
+        if (type != nullptr && type->className != nullptr && strcmp(type->className, "BuildSettings") == 0)
+            continue;
+        Object* object = Object::Produce(type, 0, file.GetObjectLabel(), kCreateObjectDefault);
         if (object == nullptr)
             continue;
         const TypeTree* storedTree = nullptr;

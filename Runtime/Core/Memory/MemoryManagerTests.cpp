@@ -232,6 +232,27 @@ TEST(MemoryManager, AFailedRequestPrintsTheOutOfMemoryReport)
     FreeWithLabel(texture, kMemTexture);
 }
 
+// The main thread's stack spills into the job temporaries, whose large
+// requests go to TempOverflow: whether a refusal is reported stays the
+// caller's choice through every allocator on the way.
+TEST(MemoryManager, TemporaryRequestsKeepTheirMayFailThroughEveryAllocator)
+{
+    for (MemoryLabel label : {kMemTempAlloc, kMemTempJobAlloc})
+    {
+        SCOPED_TRACE(label);
+        {
+            LogCapture log;
+            ConsoleCapture console;
+            EXPECT_EQ(nullptr, MallocWithLabel(kHuge, 16, label, kAllocateOptionMayFail));
+            EXPECT_TRUE(log.GetMessages().empty());
+            EXPECT_TRUE(console.Lines().empty());
+        }
+        LogCapture log(LogCapture::kAllowErrors);
+        EXPECT_EQ(nullptr, MallocWithLabel(kHuge, 16, label, kAllocateOptionNone, "", 0));
+        EXPECT_EQ(1u, log.GetMessages().size()) << "one report, from the request's own route";
+    }
+}
+
 TEST(MemoryManager, TempAllocOnAThreadWithoutAStackIsServedByTempOverflow)
 {
     void* onMain = MallocWithLabel(100, 16, kMemTempAlloc);

@@ -108,7 +108,9 @@ void* ThreadsafeLinearAllocator::WriteHeader(char* raw, size_t size, size_t alig
 void* ThreadsafeLinearAllocator::OverflowAllocate(size_t size, size_t alignment, size_t need)
 {
     m_OverflowCount.fetch_add(1);
-    char* raw = static_cast<char*>(MallocWithLabel(need, 16, kMemTempOverflow, kAllocateOptionNone, "", 0));
+    // May fail: the request this serves carries its own options, and the
+    // memory manager reports a failure that the caller may not take.
+    char* raw = static_cast<char*>(MallocWithLabel(need, 16, kMemTempOverflow, kAllocateOptionMayFail, "", 0));
     if (raw == nullptr)
     {
         m_OverflowCount.fetch_sub(1);

@@ -14,6 +14,12 @@ namespace
 const uint32_t kWindowSize = 0x10000;
 const uint32_t kInputChunkSize = 0x10000;
 const double kBusyWaitSeconds = 0.01;
+// The most history a streamed block's decoder keeps. A stream's stored
+// bytes may still be arriving, so its claimed sizes cannot be held against
+// the file; this stated limit bounds what they can ask for instead. It is
+// the largest dictionary of the LZMA encoder presets: a stream that reaches
+// further back fails to decode.
+const uint64_t kMaxStreamHistory = 64u << 20;
 
 // Statuses of filling an entry: 0 done, 1 the stored bytes ended early or
 // the stream made no progress, negative a failure.
@@ -21,6 +27,12 @@ const int kFillDone = 0;
 const int kFillShort = 1;
 const int kFillDecodeFailed = -1;
 const int kFillReadFailed = -2;
+
+// Whether the block's output size is one its stored bytes can decode to.
+bool IsWithinReach(const StorageBlock& info)
+{
+    return info.uncompressedSize <= GetMaxDecompressedSize(info.CompressionType(), info.compressedSize);
+}
 }
 
 struct ArchiveStorageReader::CachedBlock
@@ -203,7 +215,8 @@ void ArchiveStorageReader::AssignBlockLocked(CachedBlock* entry, uint32_t block)
     {
         // A decoder without streams leaves no context: reading then fails.
         IDecompressor* decompressor = GetDecompressorLocked(next->CompressionType());
-        if (decompressor != nullptr && !decompressor->CreateStreamContext(entry->streamContext))
+        const uint64_t historyLimit = std::min<uint64_t>(next->uncompressedSize, kMaxStreamHistory);
+        if (decompressor != nullptr && !decompressor->CreateStreamContext(entry->streamContext, historyLimit))
             entry->streamContext = nullptr;
     }
     entry->input.resize_uninitialized(0);
@@ -217,6 +230,12 @@ int ArchiveStorageReader::DecompressBlock(CachedBlock* entry)
     const StorageBlock& info = m_BlocksInfo.blocks[block];
     IDecompressor* decompressor = GetDecompressor(info.CompressionType());
     if (decompressor == nullptr && info.CompressionType() != kCompressionNone)
+        return kFillDecodeFailed;
+    // Both sizes come from the file: the stored bytes must be there, and the
+    // output within what they can decode to, before either sizes a buffer.
+    if (!StoredBytesPresent(m_StoredStarts[block], info.compressedSize))
+        return kFillShort;
+    if (!IsWithinReach(info))
         return kFillDecodeFailed;
     entry->data.resize_uninitialized(info.uncompressedSize, true);
     if (entry->data.size() != info.uncompressedSize)
@@ -245,6 +264,9 @@ int ArchiveStorageReader::DecompressBlockWindow(CachedBlock* entry)
 {
     const uint32_t block = entry->index;
     const StorageBlock& info = m_BlocksInfo.blocks[block];
+    // The stream's decoder is sized by the block's output.
+    if (!IsWithinReach(info))
+        return kFillDecodeFailed;
     entry->windowStart += uint32_t(entry->data.size());
     const uint32_t window = std::min(info.uncompressedSize - entry->windowStart, kWindowSize);
     entry->data.resize_uninitialized(window, true);

@@ -103,13 +103,17 @@ TEST(ArchiveFileSystem, EnumeratesKeysUnderADirectory)
     TemporaryFolder folder;
     const std::string path = WriteArchive(folder, "tree.tarvo", {
         { "top", 0, 1, 0 }, { "dir", 0, 0, kNodeFlagDirectory }, { "dir/inner", 1, 1, 0 }, { "dir/sub/deep", 2, 1, 0 },
-        { "dirx", 3, 1, 0 }, { "nodir/orphan", 4, 1, 0 }, { ".hidden", 5, 1, 0 } }, 1);
+        { "dirx", 3, 1, 0 }, { "nodir/orphan", 4, 1, 0 }, { ".hidden", 5, 1, 0 }, { ".folder", 0, 0, kNodeFlagDirectory } }, 1);
     ArchiveFileSystem fileSystem(kRoot);
     ASSERT_TRUE(fileSystem.MountArchive(path.c_str(), nullptr));
 
     struct Case { const char* path; bool recursive; uint32_t filter; bool listed; std::vector<std::string> expected; };
     const Case cases[] = {
-        { "", false, 0, true, { ".hidden", "dir", "dirx", "top" } },
+        { "", false, 0, true, { ".folder", ".hidden", "dir", "dirx", "top" } },
+        // Archive items are never hidden, whatever their names.
+        { "", false, kEnumerateSkipHiddenFiles | kEnumerateSkipHiddenDirectories, true, { ".folder", ".hidden", "dir", "dirx", "top" } },
+        { "", false, kEnumerateSkipVisibleFiles, true, { ".folder", "dir" } },
+        { "", false, kEnumerateSkipVisibleDirectories, true, { ".hidden", "dirx", "top" } },
         // Absolute requests list under the archive's folder.
         { "/archive-root/", false, kEnumerateSkipVersionControl, true, { folder / "dir", folder / "dirx", folder / "top" } },
         { "dir/", false, 0, true, { "dir/inner" } },

@@ -16,6 +16,9 @@ const uint64_t kStreamPropertiesSize = 5;
 const uint64_t kStreamLengthSize = 8;
 // Shorter streams keep their length field, if any, as data.
 const uint32_t kMinimumSkippedStreamSize = 9;
+// The most a decompressed block-info section may take, far above any block
+// table and directory the writers make; the header's size is outside data.
+const uint64_t kMaxBlocksInfoSize = 256u << 20;
 
 // A buffer of size bytes under TempAlloc that may fail.
 struct TempBuffer
@@ -25,6 +28,17 @@ struct TempBuffer
     TempBuffer(const TempBuffer&) = delete;
     TempBuffer& operator=(const TempBuffer&) = delete;
     uint8_t* data;
+};
+
+// The block-info section's decompressor, under TempAlloc; null for type 0
+// and for types without one (logged by the factory).
+struct TempDecompressor
+{
+    explicit TempDecompressor(uint32_t type) : object(CreateDecompressor(type, kMemTempAlloc)) {}
+    ~TempDecompressor() { DestroyDecompressor(object, kMemTempAlloc); }
+    TempDecompressor(const TempDecompressor&) = delete;
+    TempDecompressor& operator=(const TempDecompressor&) = delete;
+    IDecompressor* object;
 };
 }
 
@@ -133,6 +147,14 @@ int ArchiveStorageReader::ReadCurrentFormat(BigEndianReader& reader, uint64_t ar
         return kArchiveReadFailed;
 
     const uint32_t type = m_Header.flags & kArchiveFlagCompressionMask;
+    TempDecompressor decompressor(type);
+    if (type != kCompressionNone && decompressor.object == nullptr)
+        return kArchiveReadRefused;
+    const uint32_t expected = m_Header.uncompressedBlocksInfoSize;
+    // A size the stored bytes cannot decode to is a damaged header, refused
+    // before it sizes a buffer.
+    if (type != kCompressionNone && (expected > kMaxBlocksInfoSize || expected > GetMaxDecompressedSize(type, storedSize)))
+        return kArchiveReadFailed;
     TempBuffer stored(storedSize);
     if (stored.data == nullptr && storedSize != 0)
         return kArchiveReadFailed;
@@ -141,18 +163,12 @@ int ArchiveStorageReader::ReadCurrentFormat(BigEndianReader& reader, uint64_t ar
         return kArchiveReadFailed;
     const uint8_t* sectionBytes = stored.data;
     uint64_t sectionSize = storedSize;
-    const uint32_t expected = m_Header.uncompressedBlocksInfoSize;
     TempBuffer decompressed(type != kCompressionNone ? expected : 0);
     if (type != kCompressionNone)
     {
-        IDecompressor* decompressor = CreateDecompressor(type, kMemTempAlloc);
-        if (decompressor == nullptr)
-            return kArchiveReadRefused;
         uint32_t sourceSize = uint32_t(storedSize);
         uint32_t produced = expected;
-        const bool decoded = decompressed.data != nullptr && decompressor->Decompress(stored.data, sourceSize, decompressed.data, produced) && produced == expected;
-        DestroyDecompressor(decompressor, kMemTempAlloc);
-        if (!decoded)
+        if (decompressed.data == nullptr || !decompressor.object->Decompress(stored.data, sourceSize, decompressed.data, produced) || produced != expected)
             return kArchiveReadFailed;
         sectionBytes = decompressed.data;
         sectionSize = expected;
@@ -319,6 +335,21 @@ bool ArchiveStorageReader::ReadStored(uint64_t position, uint64_t length, uint8_
         return false;
     bytesRead += got;
     return true;
+}
+
+bool ArchiveStorageReader::StoredBytesPresent(uint64_t position, uint64_t length)
+{
+    ScopedMutexLock lock(m_FileLock);
+    // A closed file has no length to tell: the read itself then fails.
+    if (m_OpenCount == 0)
+        return true;
+    uint64_t end = 0;
+    if (__builtin_add_overflow(position, length, &end))
+        return false;
+    // The skipped length field lies after the stream's first 5 bytes.
+    if (m_SkipStreamLength && end > kStreamPropertiesSize)
+        end += kStreamLengthSize;
+    return !__builtin_add_overflow(end, m_DataOffset, &end) && end <= m_File.Size();
 }
 
 void ArchiveStorageReader::FeedLegacyDirectory(uint64_t position, const uint8_t* bytes, uint64_t count)

@@ -74,6 +74,10 @@ private:
     void ComputeRecommendedBufferSize();
     bool ReadFromBlock(uint32_t block, uint32_t offset, uint32_t length, uint8_t* destination, uint32_t& bytesRead);
     bool ReadStored(uint64_t position, uint64_t length, uint8_t* destination, uint64_t& bytesRead);
+    // Whether the file holds the stored bytes [position, position + length)
+    // now (a file still being written may hold them later); true while the
+    // file is closed, where the read reports the failure.
+    bool StoredBytesPresent(uint64_t position, uint64_t length);
     void FeedLegacyDirectory(uint64_t position, const uint8_t* bytes, uint64_t count);
     bool ParseLegacyDirectory(const uint8_t* bytes, uint64_t count);
 

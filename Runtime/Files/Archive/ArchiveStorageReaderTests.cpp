@@ -11,6 +11,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/Memory/MemoryFileEntry.h"
 #include "Runtime/Files/Memory/MemoryFileSystem.h"
+#include "Tests/Support/AllocationGrowth.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -309,6 +310,87 @@ TEST(ArchiveStorageReader, RefusesWhatItCannotRead)
         if (c.result == kArchiveReadRefused)
             log.ExpectMessage("Unable to read header from archive file: " + path, kLogTypeError);
         EXPECT_TRUE(log.GetMessages().size() == (c.result == kArchiveReadRefused ? 1u : 0u));
+    }
+}
+
+// Sizes read from an archive ask only for memory in proportion to the file:
+// each case's archive is a few kilobytes, and the decoders' own state is a
+// few tens of kilobytes whatever the input.
+const uint64_t kAllowedGrowth = 256 * 1024;
+
+TEST(ArchiveStorageReader, SizesThatTheFileCannotHoldAreRefusedBeforeTheyAreAllocated)
+{
+    TemporaryFolder folder;
+    const std::vector<uint8_t> data = CompressibleBytes(2000);
+    const std::vector<TestArchiveNode> oneNode = { { "a", 0, 2000, 0 } };
+    ArchiveStorageHeader header;
+    const size_t sizesAt = 8 + 4 + 6 + strlen(kEngineVersionString) + 1 + 8;
+    const size_t blockAt = GetHeaderLength(header) + 20;
+
+    CurrentArchiveOptions lz4Info;
+    lz4Info.infoType = kCompressionLz4;
+    std::vector<uint8_t> infoOf4GiB = BuildCurrentArchive({ StoredBlock(data) }, oneNode, lz4Info);
+    PatchU32(infoOf4GiB, sizesAt + 4, 0xFFFFFFF0u);
+    // 60 KB of stored block info could decode to 480 MB by ratio alone.
+    std::vector<TestArchiveNode> manyNodes;
+    for (int i = 0; i < 500; ++i)
+        manyNodes.push_back({ std::to_string(i) + std::string(100, 'n'), 0, 1, 0 });
+    std::vector<uint8_t> infoOf300MiB = BuildCurrentArchive({ StoredBlock(data) }, manyNodes);
+    PatchU32(infoOf300MiB, sizesAt + 4, 300u << 20);
+    PatchU32(infoOf300MiB, sizesAt + 8, uint32_t(kArchiveFlagDirectoryInBlockInfo) | kCompressionLzma);
+
+    RawTestBlock claimsHugeDictionary = LzmaBlock(data, false);
+    for (int i = 0; i < 4; ++i)
+        claimsHugeDictionary.stored[1 + i] = uint8_t(0xC0000000u >> (8 * i));
+    RawTestBlock streamedClaimsHugeDictionary = claimsHugeDictionary;
+    streamedClaimsHugeDictionary.flags |= kBlockFlagStreamed;
+    // A stream's stored bytes may still be arriving: its sizes are not held
+    // against the file, its decoder keeps at most 64 MiB of history.
+    std::vector<uint8_t> streamClaims1GB = BuildCurrentArchive({ streamedClaimsHugeDictionary }, oneNode);
+    PatchU32(streamClaims1GB, blockAt, 1000000000u);
+    PatchU32(streamClaims1GB, blockAt + 4, 1800000000u);
+    std::vector<uint8_t> storedPastTheFile = BuildCurrentArchive({ Lz4Block(data) }, oneNode);
+    PatchU32(storedPastTheFile, blockAt + 4, 3000000000u);
+    std::vector<uint8_t> outputPastTheRatio = BuildCurrentArchive({ Lz4Block(data) }, oneNode);
+    PatchU32(outputPastTheRatio, blockAt, 0xF0000000u);
+
+    enum Outcome { kNotOpened, kReadsTheData, kReadsNothing, kReadFails };
+    struct Case { const char* name; std::vector<uint8_t> archive; Outcome outcome; uint64_t statedLimit = 0; };
+    const Case cases[] = {
+        { "block info of 4 GiB from LZ4", infoOf4GiB, kNotOpened },
+        { "block info of 300 MiB", infoOf300MiB, kNotOpened },
+        // A dictionary past the block's size is clamped to it and decodes
+        // the same.
+        { "LZMA dictionary of 3 GiB", BuildCurrentArchive({ claimsHugeDictionary }, oneNode), kReadsTheData },
+        { "streamed, LZMA dictionary of 3 GiB", BuildCurrentArchive({ streamedClaimsHugeDictionary }, oneNode), kReadsTheData },
+        { "streamed, 1 GB from 1.8 GB stored, LZMA dictionary of 3 GiB", streamClaims1GB, kReadsTheData, 64u << 20 },
+        // Stored bytes beyond the file read as not there yet.
+        { "stored size of 3 GB", storedPastTheFile, kReadsNothing },
+        { "output of 4 GB from 100 stored bytes", outputPastTheRatio, kReadFails },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / "sizes.tarvo";
+        ASSERT_TRUE(WriteRawBytes(path, c.archive));
+        LogCapture log;
+        ReaderHolder holder;
+        std::vector<uint8_t> bytes(2000);
+        uint64_t read = 0;
+        bool readOK = false;
+        const uint64_t growth = AllocationGrowthDuring({ kMemFile }, [&] {
+            if (holder.Open(path) == kArchiveReadOK)
+                readOK = holder.reader->Read(0, bytes.size(), bytes.data(), read);
+        });
+        EXPECT_LT(growth, c.statedLimit + 4 * c.archive.size() + kAllowedGrowth);
+        EXPECT_EQ(c.outcome != kNotOpened, holder.opened);
+        EXPECT_EQ(c.outcome == kReadsTheData || c.outcome == kReadsNothing, readOK);
+        EXPECT_EQ(c.outcome == kReadsTheData ? 2000u : 0u, read);
+        if (c.outcome == kReadsTheData)
+        {
+            EXPECT_EQ(data, bytes);
+        }
+        EXPECT_TRUE(log.GetMessages().empty()) << "a read error, not a report of exhausted memory";
     }
 }
 

@@ -5,6 +5,31 @@
 #include "Runtime/Files/Compression/Lz4Compression.h"
 #include "Runtime/Files/Compression/LzmaDecompressor.h"
 
+namespace
+{
+const uint64_t kMaxLz4Ratio = 256;
+const uint64_t kMaxLzmaRatio = 8192;
+
+uint64_t Times(uint64_t size, uint64_t ratio)
+{
+    return size > UINT64_MAX / ratio ? UINT64_MAX : size * ratio;
+}
+}
+
+uint64_t GetMaxDecompressedSize(uint32_t type, uint64_t compressedSize)
+{
+    switch (type)
+    {
+        case kCompressionLzma:
+            return Times(compressedSize, kMaxLzmaRatio);
+        case kCompressionLz4:
+        case kCompressionLz4HC:
+            return Times(compressedSize, kMaxLz4Ratio);
+        default:
+            return compressedSize;
+    }
+}
+
 ICompressor* CreateCompressor(uint32_t type, MemoryLabel label)
 {
     switch (type)

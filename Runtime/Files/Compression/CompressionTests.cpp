@@ -4,6 +4,7 @@
 #include "Runtime/Files/Compression/Compression.h"
 #include "Runtime/Files/Compression/LzmaDecompressor.h"
 #include "Runtime/Files/Compression/LzmaTestEncoder.h"
+#include "Tests/Support/AllocationGrowth.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -88,7 +89,7 @@ TEST(Compression, Lz4RoundTripsAndFailsWhenOutputDoesNotFit)
     // Neither side streams.
     void* context = nullptr;
     EXPECT_FALSE(compressor->CreateStreamContext(context, 5));
-    EXPECT_FALSE(decompressor.object->CreateStreamContext(context));
+    EXPECT_FALSE(decompressor.object->CreateStreamContext(context, 0));
     DestroyCompressor(compressor, kMemFile);
 }
 
@@ -135,7 +136,7 @@ TEST(Compression, LzmaStreamsPieceByPiece)
     const std::vector<uint8_t> source = Compressible(200000);
     const std::vector<uint8_t> block = EncodeLzmaBlock(source, false);
     void* context = nullptr;
-    ASSERT_TRUE(lzma.object->CreateStreamContext(context));
+    ASSERT_TRUE(lzma.object->CreateStreamContext(context, source.size()));
 
     uint8_t scratch[16];
     // Four bytes cannot hold the properties.
@@ -165,7 +166,7 @@ TEST(Compression, LzmaStreamsPieceByPiece)
     EXPECT_EQ(source, output);
 
     // A reset context reads properties again.
-    ASSERT_TRUE(lzma.object->CreateStreamContext(context));
+    ASSERT_TRUE(lzma.object->CreateStreamContext(context, source.size()));
     offered = 4;
     capacity = sizeof(scratch);
     EXPECT_FALSE(lzma.object->DecompressStream(context, block.data(), offered, scratch, capacity, false));
@@ -176,9 +177,58 @@ TEST(Compression, LzmaStreamsPieceByPiece)
     std::vector<uint8_t> badProperties = block;
     badProperties[0] = LzmaPropertiesByte(3, 2, 2);
     context = nullptr;
-    ASSERT_TRUE(lzma.object->CreateStreamContext(context));
+    ASSERT_TRUE(lzma.object->CreateStreamContext(context, source.size()));
     offered = uint32_t(badProperties.size());
     capacity = sizeof(scratch);
     EXPECT_FALSE(lzma.object->DecompressStream(context, badProperties.data(), offered, scratch, capacity, false));
     lzma.object->ReleaseStreamContext(context);
+}
+
+TEST(Compression, LzmaDictionaryIsNeverLargerThanTheOutput)
+{
+    // A stream's distances reach back only into what it has produced, so a
+    // dictionary of the output's size decodes it the same as the 3 GiB its
+    // header claims; the claim allocates nothing.
+    Decompressor lzma(kCompressionLzma);
+    const std::vector<uint8_t> source = Compressible(70000);
+    std::vector<uint8_t> claims3GiB = EncodeLzmaBlock(source, false);
+    ASSERT_FALSE(claims3GiB.empty());
+    for (int i = 0; i < 4; ++i)
+        claims3GiB[1 + i] = uint8_t(0xC0000000u >> (8 * i));
+    const std::vector<uint8_t> cut(claims3GiB.begin(), claims3GiB.begin() + claims3GiB.size() / 2);
+
+    struct Case { const char* name; const std::vector<uint8_t>* block; bool streamed; bool decodes; };
+    const Case cases[] = {
+        { "whole", &claims3GiB, false, true },
+        { "streamed", &claims3GiB, true, true },
+        { "whole, cut short", &cut, false, false },
+        { "streamed, cut short", &cut, true, false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> output(source.size());
+        bool decoded = false;
+        const uint64_t growth = AllocationGrowthDuring({ kMemFile }, [&] {
+            uint32_t sourceSize = uint32_t(c.block->size());
+            uint32_t outputSize = uint32_t(output.size());
+            if (!c.streamed)
+            {
+                decoded = lzma.object->Decompress(c.block->data(), sourceSize, output.data(), outputSize);
+                return;
+            }
+            void* context = nullptr;
+            decoded = lzma.object->CreateStreamContext(context, output.size())
+                && lzma.object->DecompressStream(context, c.block->data(), sourceSize, output.data(), outputSize, true)
+                && outputSize == output.size();
+            lzma.object->ReleaseStreamContext(context);
+        });
+        EXPECT_EQ(c.decodes, decoded);
+        if (c.decodes)
+        {
+            EXPECT_EQ(source, output);
+        }
+        // The output-sized dictionary and the decoder's own tables.
+        EXPECT_LT(growth, source.size() + 64 * 1024);
+    }
 }

@@ -23,7 +23,7 @@ public:
     uint32_t GetCompressionType() const override { return kCompressionLz4; }
     // The source size is left as given.
     bool Decompress(const void* source, uint32_t& sourceSize, void* destination, uint32_t& destinationSize) const override;
-    bool CreateStreamContext(void*&) const override { return false; }
+    bool CreateStreamContext(void*&, uint64_t) const override { return false; }
     void ReleaseStreamContext(void*) const override {}
     bool DecompressStream(void*, const void*, uint32_t&, void*, uint32_t&, bool) const override { return false; }
 };

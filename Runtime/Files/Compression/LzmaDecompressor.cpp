@@ -25,16 +25,22 @@ struct LzmaStreamContext
 {
     lzma_stream stream;
     bool propertiesRead;
+    uint64_t historyLimit;
 };
 
-// A raw decoder for filter id with the properties of the 5 bytes; with a
-// known size (LZMA1EXT) an end marker right after the last byte is allowed.
-bool StartDecoder(lzma_stream& stream, lzma_vli filterID, const uint8_t* properties, uint64_t knownSize)
+// A raw decoder for filter id with the properties of the 5 bytes and a
+// dictionary of at most historyLimit bytes; with LZMA1EXT, knownSize is the
+// exact output size and an end marker right after the last byte is allowed.
+bool StartDecoder(lzma_stream& stream, lzma_vli filterID, const uint8_t* properties, uint64_t historyLimit, uint64_t knownSize)
 {
     lzma_filter filters[2] = { { filterID, nullptr }, { LZMA_VLI_UNKNOWN, nullptr } };
     if (lzma_properties_decode(&filters[0], &kLzmaAllocator, properties, LzmaDecompressor::kPropertiesSize) != LZMA_OK)
         return false;
     lzma_options_lzma* options = static_cast<lzma_options_lzma*>(filters[0].options);
+    // The dictionary buffer is allocated at the claimed size: never above
+    // the limit (nor below the library's least).
+    if (options->dict_size > historyLimit)
+        options->dict_size = uint32_t(historyLimit > LZMA_DICT_SIZE_MIN ? historyLimit : LZMA_DICT_SIZE_MIN);
     if (filterID == LZMA_FILTER_LZMA1EXT)
     {
         options->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
@@ -55,7 +61,7 @@ bool LzmaDecompressor::Decompress(const void* source, uint32_t& sourceSize, void
         return false;
     const uint8_t* input = static_cast<const uint8_t*>(source);
     lzma_stream stream;
-    if (!StartDecoder(stream, LZMA_FILTER_LZMA1EXT, input, destinationSize))
+    if (!StartDecoder(stream, LZMA_FILTER_LZMA1EXT, input, destinationSize, destinationSize))
         return false;
     stream.next_in = input + kPropertiesSize;
     stream.avail_in = sourceSize - kPropertiesSize;
@@ -71,7 +77,7 @@ bool LzmaDecompressor::Decompress(const void* source, uint32_t& sourceSize, void
     return decoded;
 }
 
-bool LzmaDecompressor::CreateStreamContext(void*& context) const
+bool LzmaDecompressor::CreateStreamContext(void*& context, uint64_t historyLimit) const
 {
     LzmaStreamContext* state = static_cast<LzmaStreamContext*>(context);
     if (state == nullptr)
@@ -86,6 +92,7 @@ bool LzmaDecompressor::CreateStreamContext(void*& context) const
         lzma_end(&state->stream);
     state->stream = LZMA_STREAM_INIT;
     state->propertiesRead = false;
+    state->historyLimit = historyLimit;
     return true;
 }
 
@@ -111,7 +118,7 @@ bool LzmaDecompressor::DecompressStream(void* context, const void* source, uint3
     {
         if (offered < kPropertiesSize)
             return false;
-        if (!StartDecoder(state->stream, LZMA_FILTER_LZMA1, input, 0))
+        if (!StartDecoder(state->stream, LZMA_FILTER_LZMA1, input, state->historyLimit, 0))
             return false;
         state->propertiesRead = true;
         consumed = kPropertiesSize;

@@ -8,6 +8,7 @@
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
+#include "Tests/Support/AllocationGrowth.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -448,23 +449,43 @@ TEST(VertexDataSerialization, RefusesLayoutsAndCountsThatDoNotFit)
     }
 }
 
-TEST(VertexDataSerialization, SafeReadWithoutStoredBytesMakesZeroedVertices)
+TEST(VertexDataSerialization, VerticesAreOnlyEverBackedByStoredBytes)
 {
-    VertexData source;
-    Layout(source, 4, 0x01, 0x01);
-    TypeTree tree;
-    BuildTestTypeTree(tree, {
+    // A stored type without the byte field, and a record cut off before its
+    // bytes (8 bytes: the mask and a vertex count near 2^32, read with the
+    // full tree): no bytes back the vertices, so the record may hold none.
+    TypeTree withoutBytes;
+    BuildTestTypeTree(withoutBytes, {
         { 0, "VertexData", "Base", -1 },
         { 1, "int", "m_CurrentChannels", 4 },
         { 1, "unsigned int", "m_VertexCount", 4 },
     });
-    const Bytes bytes = StreamBytes().Int(1).Int(4).bytes;
-    VertexData read;
-    Layout(read, 2, 0x02, 0x02);
-    SafeReadObject(tree, bytes, read, "VertexData");
-    EXPECT_EQ(read.GetChannelMask(), 0x01u);
-    ASSERT_EQ(read.GetDataSize(), 48u);
-    ASSERT_NE(read.GetDataPtr(), nullptr);
-    for (size_t i = 0; i < 48 + 16; ++i)
-        EXPECT_EQ(read.GetDataPtr()[i], 0);
+    VertexData sample;
+    TypeTree full;
+    TypeTreeGenerator generator(full, 0, nullptr, 0);
+    generator.TransferWithTypeName(sample, "Base", "VertexData");
+    // The cut record's channel list and byte count lie past the end.
+    struct Case { const char* name; const TypeTree* tree; uint32_t vertexCount; bool refused; int readsPastTheEnd; };
+    const Case cases[] = {
+        { "no byte field", &withoutBytes, 4, true, 0 },
+        { "no byte field, no vertices", &withoutBytes, 0, false, 0 },
+        { "cut before the bytes", &full, 0xFFFFFFF0u, true, 2 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = StreamBytes().Int(0x07).Int(int32_t(c.vertexCount)).bytes;
+        VertexData read;
+        Layout(read, 2, 0x02, 0x02);
+        LogCapture log;
+        const uint64_t growth = AllocationGrowthDuring({ kMemVertexData }, [&] { SafeReadObject(*c.tree, bytes, read, "VertexData"); });
+        EXPECT_LT(growth, 1024u) << "the vertex count sized nothing";
+        EXPECT_EQ(read.GetDataPtr(), nullptr);
+        EXPECT_EQ(read.GetVertexCount(), 0u);
+        EXPECT_EQ(read.GetChannelMask(), c.refused ? 0u : 0x07u);
+        if (c.refused)
+            log.ExpectMessage("Corrupt vertex data: the stored byte count does not match the vertex layout", kLogTypeError);
+        for (int i = 0; i < c.readsPastTheEnd; ++i)
+            log.ExpectMessage("The file 'MemoryStream' is corrupted! Remove it and launch tarvo again!\n[Position out of bounds!]", kLogTypeError);
+    }
 }

@@ -11,12 +11,6 @@ namespace
 {
 // Every field carries meta flag 1.
 constexpr uint32_t kVertexDataFieldFlags = 1;
-
-// Whether the field just transferred was in the stored data: the safe
-// reader knows; the streamed readers always read it.
-template<class TransferFunction>
-bool LastFieldWasStored(TransferFunction&) { return true; }
-bool LastFieldWasStored(SafeReader& reader) { return reader.DidReadLastProperty(); }
 }
 
 template<>
@@ -82,17 +76,14 @@ bool VertexData::ApplyStoredChannels(const ChannelInfo* stored, size_t storedCou
 template<class TransferFunction>
 void VertexData::ReadStoredBytes(TransferFunction& transfer, bool layoutValid)
 {
+    // A record without the field (cut off before it, or a stored type
+    // without it) stores no bytes: its count reads as 0. Vertices are only
+    // ever backed by bytes present in the data, so such a record may hold no
+    // vertices; a layout that needs bytes is refused, never made up in
+    // zeros at whatever size the stored vertex count asks.
     uint32_t byteCount = 0;
     transfer.TransferTypelessSize(byteCount, "m_DataSize", kVertexDataFieldFlags);
-    const bool stored = LastFieldWasStored(transfer);
     FreeData();
-    if (layoutValid && !stored)
-    {
-        // No stored bytes: zeroed vertices of the computed layout.
-        if (m_DataSize != 0)
-            m_Data = AllocateBuffer(m_DataSize);
-        return;
-    }
     if (!layoutValid || byteCount != m_DataSize)
     {
         if (layoutValid)
