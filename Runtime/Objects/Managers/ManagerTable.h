@@ -11,7 +11,6 @@ struct TypeRecord;
 enum ManagerSlot : int32_t
 {
     kTagManagerSlot = 2,
-    kScriptMapperSlot = 4,
     kScriptManagerSlot = 5,
     kFirstLevelManagerSlot = 25,
     kManagerCount = 29

@@ -29,10 +29,7 @@ enum TransferFlags : uint32_t
     // References met while reading are resolved with the thread-safe lookup.
     kTransferThreadedRead = 0x800000,
     // Built-in resource files: no version check, hide flags 0x3F on read.
-    kTransferBuiltinResources = 0x1000000,
-    // The script mapper's shader names are transferred only when it
-    // preloads its shaders.
-    kTransferShaderNamesOnlyWhenPreloaded = 0x2000000
+    kTransferBuiltinResources = 0x1000000
 };
 
 // Bits of a field's meta flags.

@@ -1,9 +1,9 @@
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
+#include <cstring>
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
-#include "Runtime/Serialization/Transfer/TransferFlags.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 namespace
@@ -16,12 +16,17 @@ bool IsHiddenInternal(const Shader& shader)
     return (shader.GetHideFlags() & kHiddenInternalFlags) == kHiddenInternalFlags;
 }
 
+bool SameName(const core::string& a, const core::string& b)
+{
+    return a.size() == b.size() && std::memcmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
 Shader* FindByExactName(const NameToObjectMap& shaders, const core::string& name)
 {
     Shader* result = nullptr;
-    typedef NameToObjectMap::NameToObject::const_iterator Iterator;
-    const std::pair<Iterator, Iterator> range = shaders.m_NameToObject.equal_range(name);
-    for (Iterator it = range.first; it != range.second; ++it)
+    const NameToObjectMap::NameToObject& byName = shaders.m_NameToObject;
+    // One descent, then the entries of equal name that follow it.
+    for (NameToObjectMap::NameToObject::const_iterator it = byName.lower_bound(name); it != byName.end() && SameName(it->first, name); ++it)
     {
         Object* object = InstanceIDToObject(it->second);
         if (object == nullptr || !object->IsDerivedFrom(&TypeRecords::Shader))

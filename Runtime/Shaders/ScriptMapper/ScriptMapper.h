@@ -6,6 +6,10 @@
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 #include "Runtime/Shaders/ScriptMapper/NameToObjectMap.h"
 
+// The serialization flag under which the shaders' names are transferred only
+// when the mapper preloads its shaders.
+enum : uint32_t { kTransferShaderNamesOnlyWhenPreloaded = 0x2000000 };
+
 class ScriptMapper : public GlobalGameManager
 {
 public:
@@ -28,7 +32,9 @@ public:
     bool m_PreloadShaders = false;
 };
 
-// The manager in slot 4, or null.
+enum { kScriptMapperSlot = 4 };
+
+// The manager in its slot, or null.
 ScriptMapper* GetScriptMapper();
 // The current name of an old built-in shader name (exact, case-sensitive);
 // null for any other name.

@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
-#include "Runtime/Serialization/Transfer/TransferFlags.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
