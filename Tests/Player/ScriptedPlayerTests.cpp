@@ -84,8 +84,9 @@ public:
     }
 
     // The errors logged, but those the run may have: engine script classes
-    // and methods the registry names that later work brings, and the
-    // planned exception.
+    // and methods the registry names that later work brings, the error
+    // shader of the default resources the sample data does not have yet, and
+    // the planned exception.
     std::vector<std::string> UnexpectedErrors() const
     {
         std::vector<std::string> errors;
@@ -96,6 +97,7 @@ public:
                 continue;
             const std::string error = line.substr(prefix.size());
             const bool tolerated = error.compare(0, 20, "Unable to find type ") == 0 || error.compare(0, 22, "Unable to find method ") == 0 ||
+                error == "The resource Internal-ErrorShader.shader could not be loaded from the resource file!" ||
                 error == "InvalidOperationException: planned failure in frame " + std::to_string(kThrowFrame);
             if (!tolerated)
                 errors.push_back(error);
