@@ -16,6 +16,7 @@
 #include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
+#include "Runtime/Shaders/GpuRequirements.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
@@ -142,6 +143,8 @@ protected:
 
 TEST_F(ShaderOnGLES, AStoredShaderDrawsItsColourDefault)
 {
+    // The headless driver is good enough for the shaders.
+    EXPECT_EQ("", CheckGpuRequirements(GetGraphicsCaps()));
     Shader* shader = Read(StoredShader("Fixture/Solid", 4, kFixtureColour), "Fixture/Solid");
     ASSERT_NE(nullptr, shader->GetRuntimeShader());
     ASSERT_TRUE(shader->IsSupported());

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
+#include "Runtime/Serialization/Remapping/PPtrRemapper.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
@@ -81,6 +82,37 @@ TEST_F(ScriptMapperTest, TheNameMapIsWrittenUnlessTheFlagSaysOnlyWhenPreloaded)
             expected.push_back(c.preload ? 1 : 0);
         EXPECT_EQ(expected, WriteWith([&](StreamedWriter& writer) { mapper->SerializeStreamedWrite(writer); }, c.flags));
     }
+}
+
+// Reverses the order of the IDs it is shown.
+class ReversingIDs : public GenerateIDFunctor
+{
+public:
+    int32_t MapInstanceID(int32_t instanceID, uint32_t) override
+    {
+        seen.push_back(instanceID);
+        return 100 - instanceID;
+    }
+    std::vector<int32_t> seen;
+};
+
+TEST_F(ScriptMapperTest, RemappingReKeysTheMapAndRebuildsTheNames)
+{
+    mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ 10 }, core::string("Same"));
+    mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ 20 }, core::string("Same"));
+    mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ 30 }, core::string("Other"));
+    mapper->m_Shaders.RebuildNameToObject();
+    ReversingIDs ids;
+    PPtrRemapper remapper(0, true);
+    remapper.SetGenerateIDFunctor(&ids);
+    mapper->SerializeRemapPPtrs(remapper);
+    EXPECT_EQ((std::vector<int32_t>{ 10, 20, 30 }), ids.seen);
+    std::vector<int32_t> keys;
+    for (const auto& entry : mapper->m_Shaders.m_ObjectToName)
+        keys.push_back(entry.first.instanceID);
+    EXPECT_EQ((std::vector<int32_t>{ 70, 80, 90 }), keys);
+    EXPECT_EQ((std::vector<int32_t>{ 80, 90 }), IDsNamed("Same"));
+    EXPECT_EQ((std::vector<int32_t>{ 70 }), IDsNamed("Other"));
 }
 
 TEST_F(ScriptMapperTest, FindShaderPrefersOrdinaryShadersAndTranslatesOldNamesOnce)
