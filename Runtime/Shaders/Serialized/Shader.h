@@ -86,6 +86,7 @@ public:
     // Installs (null removes) the immediate-mode pass record.
     static void SetImmediatePassRecord(ImmediatePassRecord* record);
 
+    // Only while HasParsedForm: parsing drops it.
     SerializedShader& GetParsedForm() { return *m_ParsedForm; }
     ShaderProgramData& GetProgramData() { return m_ProgramData; }
     dynamic_array<ShaderReference>& GetDependencies() { return m_Dependencies; }

@@ -45,8 +45,8 @@ bool IsOnDefaultRuntimeShader(const Shader& shader)
     return shader.GetRuntimeShader() == Shader::GetDefaultRuntimeShader();
 }
 
-// The listed shaders that are loaded and have their own runtime shader;
-// the list is emptied.
+// The listed shaders that resolve (loaded when needed); IDs of other objects
+// and of none are left out.
 void TakeScheduled(const dynamic_array<int32_t>& scheduled, dynamic_array<Shader*>& out)
 {
     for (int32_t instanceID : scheduled)
