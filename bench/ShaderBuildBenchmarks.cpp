@@ -9,6 +9,7 @@
 #include <vector>
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/CacheReaders/MemoryCacheReader.h"
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
@@ -126,17 +127,23 @@ void FindShaderByName(benchmark::State& state)
 {
     ScriptMapper* mapper = static_cast<ScriptMapper*>(Object::Produce(&TypeRecords::ScriptMapper, 0, kMemBaseObject, kCreateObjectDefault));
     std::vector<core::string> names;
+    std::vector<Shader*> shaders;
+    // The shaders first, then the names, as a loaded mapper has them.
+    for (int i = 0; i < kNameCount; ++i)
+        shaders.push_back(static_cast<Shader*>(Object::Produce(&TypeRecords::Shader, 0, kMemShader, kCreateObjectDefault)));
     for (int i = 0; i < kNameCount; ++i)
     {
-        Shader* shader = static_cast<Shader*>(Object::Produce(&TypeRecords::Shader, 0, kMemShader, kCreateObjectDefault));
         names.push_back(core::string(NameOf(i).c_str()));
-        mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ shader->GetInstanceID() }, names.back());
+        mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ shaders[static_cast<size_t>(i)]->GetInstanceID() }, names.back());
     }
     mapper->m_Shaders.RebuildNameToObject();
     const std::vector<int> order = LookupOrder();
     for (auto _ : state)
         for (int index : order)
             benchmark::DoNotOptimize(mapper->FindShader(names[static_cast<size_t>(index)]));
+    for (Shader* shader : shaders)
+        DestroySingleObject(shader);
+    DestroySingleObject(mapper);
 }
 
 void MultimapEqualRange(benchmark::State& state)
