@@ -17,42 +17,13 @@
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/Passes/SubProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
+#include "bench/Support/NoOpGfxDevice.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
 namespace
 {
-template<class T>
-T NoOpAnswer()
-{
-    if constexpr (!std::is_void_v<T>)
-        return T();
-}
-
-// A null device whose operations do nothing (state objects are null).
-class NoOpOperations : public GfxThreadableDevice
-{
-public:
-    NoOpOperations() { SetRenderer(kGfxRendererNull); }
-
-#define NO_OP_PURE(ret, name, params, handling) \
-    ret name params override { return NoOpAnswer<ret>(); }
-#define NO_OP_BASE(ret, name, params, handling)
-    GFX_DEVICE_OPERATIONS(NO_OP_PURE, NO_OP_BASE)
-#undef NO_OP_PURE
-#undef NO_OP_BASE
-
-    void OnDeviceCreated(bool) override {}
-    void BindPreparedPrograms(const PreparedProgramStages& stages) override { benchmark::DoNotOptimize(stages.values[1]); }
-};
-
-class NoOpDevice : public NoOpOperations
-{
-public:
-    void DestroySubProgram(Varnith::SubProgram* subProgram) override { Varnith::SubProgram::Destroy(subProgram); }
-};
-
 ShaderKeywordSet SetOfIndex(uint32_t index, int bits)
 {
     ShaderKeywordSet set;

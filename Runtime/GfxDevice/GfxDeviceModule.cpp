@@ -3,21 +3,27 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
+#include "Runtime/Shaders/Build/ShaderBuild.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
+#include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderModule.h"
 #include "Runtime/Shaders/ShaderTags.h"
 
 namespace
 {
-// The shader module's own start and shut-down: the tag table and the
-// keyword registry.
+// The shader module's own start and shut-down: the tag table, the keyword
+// registry, the constant-buffer names the build checks, and the module
+// behind the object model's seam.
 void InitShaderModule(void*)
 {
     Varnith::InitShaderTags();
     ShaderKeywordRegistry::Create();
     Varnith::InitGlobalMaximumLOD();
+    InitShaderBuildNames();
+    InstallShaderModule();
 }
 
 // The preload manager hands over the quality level's upload settings once
@@ -62,6 +68,7 @@ private:
 
 void CleanupShaderModule(void*)
 {
+    RemoveShaderModule();
     Shader::ClearScheduledShaders();
     Varnith::ClearGlobalMaximumLODInitialized();
     ShaderKeywordRegistry::Destroy();
@@ -79,4 +86,5 @@ void RegisterGfxDeviceModuleCallbacks()
     SetGfxDeviceFrameOperations(&s_FrameOperations);
     AddInitAndCleanupCallbacks(InitShaderModule, CleanupShaderModule, 0);
     RegisterShaderClass();
+    RegisterScriptMapperClass();
 }

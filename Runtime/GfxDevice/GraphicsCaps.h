@@ -170,6 +170,9 @@ struct GraphicsCaps
     // of this program sets it.
     bool needsSwappedVertexColors = false;
     bool hasBlendMinMax = false, hasPerTargetBlend = false, hasAdvancedBlend = false, hasAdvancedBlendCoherent = false;
+    // Alpha factors and operation apart from the colour ones; the subtract
+    // and reverse-subtract operations; logical operations (blend ops 5-20).
+    bool hasSeparateAlphaBlend = false, hasBlendSubtract = false, hasBlendLogicOps = false;
     bool hasTimerQuery = false;
     bool hasMultiviewMsaa = false;
     int32_t copyTextureSupport = 0;

@@ -3,7 +3,9 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/Modules/TextureModule.h"
+#include "Runtime/Graphics/TextureSeams.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
+#include "Runtime/Shaders/Passes/ShaderPassContext.h"
 
 namespace
 {
@@ -27,11 +29,14 @@ void InitializeTextureClass()
     Texture::TextureIdMap::Initialize();
     SetTextureModule(&s_TextureModule);
     GetGfxDeviceHooks().reuploadAllTextures = &ReuploadAllTextures;
+    // The global pass context's sheet, while graphics run.
+    SetGlobalPropertySheetProvider(&GetGlobalShaderPropertySheet);
 }
 
 void CleanupTextureClass()
 {
     GetGfxDeviceHooks().reuploadAllTextures = nullptr;
+    SetGlobalPropertySheetProvider(nullptr);
     SetTextureModule(nullptr);
     Texture::TextureIdMap::Cleanup();
 }

@@ -1,4 +1,5 @@
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
+#include <cstring>
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 
@@ -164,4 +165,43 @@ ProgramEntry MakeFixtureProgramEntry(uint32_t codeSize)
     entry.bindings.push_back(Binding("_Skipped", 7, 9, 9));
     entry.bindings.push_back(Binding("_ShadowMap", 0, 3, 0xFFFFFF02u));
     return entry;
+}
+
+const char kSolidColorGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nvoid main() { gl_Position = in_POSITION0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform vec4 _Color;\nout vec4 o;\nvoid main() { o = _Color; }\n#endif\n";
+
+void BuildOnePassShaderForm(SerializedShader& form, const char* name, const char* passName, int32_t programType, uint32_t blobIndex,
+    const float* colour)
+{
+    form.m_Name = name;
+    if (colour != nullptr)
+    {
+        SerializedProperty property;
+        property.m_Name = "_Color";
+        property.m_Type = 0;
+        for (int i = 0; i < 4; ++i)
+            property.m_DefValue[i] = colour[i];
+        form.m_PropInfo.m_Props.push_back(property);
+    }
+    form.m_SubShaders.resize(1);
+    SerializedPass pass;
+    pass.m_Type = kSerializedPassNormal;
+    pass.m_State.m_Name = passName;
+    pass.m_ProgramMask = (1u << 1) | (1u << 2);
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        pass.m_Programs[stage].m_SubPrograms.resize(1);
+        SerializedSubProgram& variant = pass.m_Programs[stage].m_SubPrograms[0];
+        variant.m_BlobIndex = blobIndex;
+        variant.m_GpuProgramType = static_cast<int8_t>(programType);
+        variant.m_Channels.Bind(0, 12);
+        if (blobIndex == kNoProgramBlobIndex)
+        {
+            const size_t size = sizeof(kSolidColorGlslSource) - 1;
+            variant.m_ProgramCode.resize_uninitialized(size);
+            memcpy(variant.m_ProgramCode.data(), kSolidColorGlslSource, size);
+        }
+    }
+    form.m_SubShaders[0].m_Passes.push_back(pass);
 }

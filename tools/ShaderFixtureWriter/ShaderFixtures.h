@@ -15,3 +15,15 @@ void BuildFixtureShaderForm(SerializedShader& form);
 // An entry with keywords, code, channels, a loose group and a constant
 // buffer group, and one binding of every kind.
 ProgramEntry MakeFixtureProgramEntry(uint32_t codeSize);
+
+// One subshader with one normal pass named passName: vertex and fragment
+// programs of one variant each, of programType, whose code (blob index
+// blobIndex of the program data, or held in the record when it has none) is
+// a combined GLSL source. The record is named name and declares
+// "_Color" (colour, default colour) when colour is not null.
+void BuildOnePassShaderForm(SerializedShader& form, const char* name, const char* passName, int32_t programType, uint32_t blobIndex,
+    const float* colour);
+
+// The combined GLSL source of a program that draws its position attribute
+// unchanged in the colour of the "_Color" uniform.
+extern const char kSolidColorGlslSource[];

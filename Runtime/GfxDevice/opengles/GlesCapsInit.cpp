@@ -472,6 +472,10 @@ void InitGlesCaps(GLFunctionTable& gl, GraphicsCaps& caps, int32_t& level)
     caps.hasStereo = desktop && gl.GetInteger(GL_STEREO_DESKTOP) == 1;
     caps.hasHalfVertexFormat = desktop || es3 || e.Ext("GL_OES_vertex_half_float");
     caps.hasBlendMinMax = level != 1 || e.Ext("GL_EXT_blend_minmax");
+    // Both are core from OpenGL ES 2.0 on; the GL back end draws no logical
+    // operations.
+    caps.hasSeparateAlphaBlend = true;
+    caps.hasBlendSubtract = true;
     caps.hasPerTargetBlend = level >= 7 || (level >= 5 && e.Ext("GL_ARB_draw_buffers_blend"));
     const bool advancedBlend = e.Raw("GL_KHR_blend_equation_advanced") || e.Raw("GL_NV_blend_equation_advanced");
     caps.hasAdvancedBlend = advancedBlend && (!forced || level == 4);

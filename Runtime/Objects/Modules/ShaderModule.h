@@ -1,6 +1,10 @@
 #pragma once
 // The seam to the shader and material module: what the object model asks of
-// materials. Until the module installs itself there are no materials.
+// materials, and the shader steps of the player's graphics start-up, frame
+// and shut-down. Until the module installs itself there are no materials and
+// the steps are skipped.
+#include "Runtime/Core/Strings/CoreString.h"
+
 class Object;
 
 class IShaderModule
@@ -13,6 +17,20 @@ public:
     virtual Object* GetDefaultMaterial() = 0;
     // Rebuilds or releases the shaders queued during the frame.
     virtual void ProcessPendingShaders() {}
+
+    // Graphics start: the shader runtime's global state, then the global
+    // pass context with its property sheet; later (the built-in resources
+    // loaded) the error shader, before any other shader is parsed.
+    virtual void InitializeShaderRuntime() {}
+    virtual void CreateGlobalPassContext() {}
+    virtual void LoadErrorShader() {}
+    // Graphics shut-down, in this order.
+    virtual void UnloadDefaultShader() {}
+    virtual void DestroyGlobalPassContext() {}
+    // Empty when the device can run the shaders, else the reason.
+    virtual core::string CheckGpuRequirements() { return core::string(); }
+    // A negative time takes the time manager's.
+    virtual void SetShaderTimeValues(float time) { (void)time; }
 };
 
 // Null until the module installs itself.

@@ -1,6 +1,7 @@
 #include "Runtime/Player/Startup/PlayerStartup.h"
 
 #include "Classes/Engine/ScreenManagerIPhone.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -12,7 +13,9 @@
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileUtilities.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Modules/ShaderModule.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
@@ -114,16 +117,35 @@ bool PlayerInitEngineNoGraphics(const core::string& dataFolder, const core::stri
     return true;
 }
 
+// Loads the shaders the graphics settings always include.
+static void LoadAlwaysIncludedShaders()
+{
+    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
+    if (settings == nullptr)
+        return;
+    for (const ShaderReference& shader : settings->m_AlwaysIncludedShaders)
+        InstanceIDToObject(shader.GetInstanceID());
+}
+
 bool InitializeEngineGraphics()
 {
     if (s_EngineGraphicsInitialized)
         return true;
     PrintToConsole("Initialize engine version: %s\n", kEngineVersionString);
-    // The job system is made by the core's start-up callback; the shader
-    // runtime, its global property sheet, the shared vertex formats and the
-    // error shader belong to modules that bring them.
+    // The job system is made by the core's start-up callback; the shared
+    // vertex formats belong to the mesh module.
+    IShaderModule* shaders = GetShaderModule();
+    if (shaders != nullptr)
+    {
+        shaders->InitializeShaderRuntime();
+        shaders->CreateGlobalPassContext();
+    }
     PostInitializeObjectModel();
     InitializeBuiltinResources();
+    // The error shader comes first: every shader parsed later falls back to it.
+    if (shaders != nullptr)
+        shaders->LoadErrorShader();
+    LoadAlwaysIncludedShaders();
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().afterEngineGraphicsInitialized.Invoke();
     return true;
@@ -133,8 +155,13 @@ void CleanupEngineGraphics()
 {
     if (!s_EngineGraphicsInitialized)
         return;
+    IShaderModule* shaders = GetShaderModule();
+    if (shaders != nullptr)
+        shaders->UnloadDefaultShader();
     if (IBuiltinResourceManager* resources = GetBuiltinResourceManager())
         resources->DestroyAllResources();
+    if (shaders != nullptr)
+        shaders->DestroyGlobalPassContext();
     s_EngineGraphicsInitialized = false;
 }
 
@@ -150,6 +177,13 @@ bool PlayerInitEngineGraphics()
         PrintToConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
     }
+    IShaderModule* shaders = GetShaderModule();
+    const core::string gpuProblem = shaders != nullptr ? shaders->CheckGpuRequirements() : core::string();
+    if (!gpuProblem.empty())
+    {
+        PrintToConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", gpuProblem.c_str());
+        return false;
+    }
     const core::string error = LoadRemainingGlobalManagers(kGlobalManagersFile, kGlobalAssetsFile, kGlobalManagerSlots & ~kFirstManagerSlots);
     if (!error.empty())
     {
@@ -157,6 +191,8 @@ bool PlayerInitEngineGraphics()
         PrintToConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    if (shaders != nullptr)
+        shaders->SetShaderTimeValues(-1.0f);
     GetGlobalCallbacks().afterGlobalAssetsLoaded.Invoke();
     return true;
 }

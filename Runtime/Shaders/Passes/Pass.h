@@ -52,6 +52,11 @@ public:
     // lightMode from the "LIGHTMODE" tag (0 without one, 13 for a value the
     // table lacks); flags from "REQUIREOPTIONS" and "PASSFLAGS".
     void ParseLightModeAndFlags();
+    // Whether the device can run the pass: never an unbuilt one; a grab pass
+    // with render textures of any size; a normal pass with vertex and
+    // fragment programs (a missing one is reported for shaderName) whose
+    // state the device supports.
+    bool IsSupported(const core::string& shaderName) const;
 
     // Counts a pass setup; binds the chosen variants with their values and
     // the state objects of stateKey (made now when the state reads

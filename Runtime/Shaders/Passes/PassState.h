@@ -88,6 +88,10 @@ public:
     // the pass unsupported.
     void RemoveUnsupportedVariants();
 
+    // The blend of state key 0 (the global sheet standing for both sheets)
+    // is one the device can do; false once the pass is marked unsupported.
+    bool IsSupportedByDevice() const;
+
     // The descriptors from the values resolved against the two sheets.
     PassStateDescriptors MakeDescriptors(const ShaderPropertySheet* properties, const ShaderPropertySheet* globalProperties) const;
     PassStateObjects MakeStateObjects(int32_t stateKey, const ShaderPropertySheet* properties, const ShaderPropertySheet* globalProperties) const;

@@ -9,9 +9,11 @@
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Shaders/Passes/SubShader.h"
+#include "Runtime/Shaders/Serialized/ShaderReference.h"
 
 class Shader;
 class ShaderPropertySheet;
+struct SerializedShader;
 
 namespace Varnith
 {
@@ -49,6 +51,15 @@ public:
     int32_t GetSubShaderQueue(int32_t index) const;
     // A new sheet under label holding the default values.
     ShaderPropertySheet* CreateDefaultPropertySheet(MemoryLabel label) const;
+
+    // Appends copies of the fallback's subshaders (sharing their passes),
+    // found by name among dependencies or, not baked, by the script mapper.
+    void SetupFallback(const SerializedShader& form, dynamic_array<ShaderReference>& dependencies, bool baked);
+    // Reports dependencies not found, removes what the device cannot run and
+    // collects the state property ids.
+    void ResolveDependencies(const SerializedShader& form, dynamic_array<ShaderReference>& dependencies, bool baked);
+    // Moves the subshaders that cannot run out and destroys them.
+    void RemoveUnsupportedSubShaders();
 
     // Analyses every subshader, then chooses the subshader of each rendering
     // path and the first usable one and reads its tags.

@@ -21,4 +21,13 @@ struct ShaderPassContext
     // A snapshot: the first word, the keywords, the property values and the
     // two switches.
     void CopyFrom(const ShaderPassContext& source);
+
+    // The process-wide context, from graphics start to its shut-down; null
+    // outside that span.
+    static void CreateGlobal();
+    static void DestroyGlobal();
+    static ShaderPassContext* GetGlobal();
 };
+
+// The global context's property sheet, or null while there is none.
+ShaderPropertySheet* GetGlobalShaderPropertySheet();

@@ -38,6 +38,11 @@ public:
     // Rendering paths, forward and shadow flags, shadow caster, the
     // shadow-casting tag and the queue (shader: for the queue message).
     void PostLoad(const Shader* shader);
+    // Drops the passes the device cannot run, with every pass of a light
+    // mode or rendering path that lost one. False when the subshader as a
+    // whole cannot run: an unsupported pass without a light mode or of a
+    // vertex-lit mode (passes left as they were), or no pass left.
+    bool RemoveUnsupportedPasses(const core::string& shaderName);
 
     dynamic_array<Pass*> passes;
     int32_t validPassCount;

@@ -1,17 +1,25 @@
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 
 Shader::Shader(MemoryLabel label, ObjectCreationMode mode)
     : NamedObject(label, mode)
+    , m_RuntimeShader(nullptr)
     , m_ParsedForm(NewWithLabel<SerializedShader>(kMemShader))
 {
+    if (GetDefaultRuntimeShader() == nullptr)
+        Varnith::InitGlobalMaximumLOD();
+    m_RuntimeShader = GetDefaultRuntimeShader();
+    if (mode != kCreateObjectFromNonMainThread)
+        PostLoad();
 }
 
 Shader::~Shader()
 {
+    ForgetIfErrorShader(this);
     DeleteWithLabel(m_ParsedForm, kMemShader);
 }
 
@@ -31,6 +39,10 @@ void Shader::Transfer(TransferFunction& transfer)
     NamedObject::Transfer(transfer);
     if constexpr (!TransferFunction::kIsRemapping)
     {
+        // Parsing drops the form; a shader transferred after that carries
+        // an empty one.
+        if (m_ParsedForm == nullptr)
+            m_ParsedForm = NewWithLabel<SerializedShader>(kMemShader);
         transfer.Transfer(*m_ParsedForm, "m_ParsedForm");
         // The blocks live only while the record is transferred; a written
         // record carries none.

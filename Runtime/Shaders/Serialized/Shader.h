@@ -7,33 +7,24 @@
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Objects/NamedObject/NamedObject.h"
-#include "Runtime/Serialization/Transfer/SerializeTraits.h"
+#include "Runtime/Shaders/Serialized/ShaderReference.h"
 #include "Runtime/Shaders/Serialized/ShaderProgramData.h"
 
 struct SerializedShader;
+class ShaderPropertySheet;
 
 namespace Varnith
 {
 class RuntimeShader;
+class Pass;
 }
 
-// A dependency: a shader's instance ID, stored as a "PPtr<Shader>".
-struct ShaderReference
+// The shader of the last immediate-mode pass setup and that setup's result
+// (-1 failed); kept by immediate drawing, which installs it.
+struct ImmediatePassRecord
 {
-    int32_t instanceID = 0;
-};
-
-template<>
-struct SerializeTraits<ShaderReference>
-{
-    static const char* GetTypeString(const ShaderReference*) { return "PPtr<Shader>"; }
-    template<class TransferFunction>
-    static void Transfer(ShaderReference& data, TransferFunction& transfer) { transfer.TransferPPtr(data.instanceID); }
-
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = true;
-    static constexpr bool kAllowTypeMismatch = true;
-    static constexpr uint32_t kMinimumByteSize = 12;
+    int32_t shaderInstanceID = 0;
+    int32_t result = 0;
 };
 
 class Shader : public NamedObject
@@ -45,6 +36,57 @@ public:
     const TypeRecord* GetTypeRecord() const override;
     static const TypeRecord* GetStaticTypeRecord();
 
+    // Loading thread: a shader on the default runtime shader is to be
+    // parsed. Main thread: parses when needed, then analyses.
+    void AwakeAfterLoadThreaded() override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    // Destroys the own runtime shader and the parsed form; materials built
+    // for this shader switch to the error shader.
+    void CleanupBeforeDestroy() override;
+
+    // Builds the runtime shader from the parsed form, then drops the parsed
+    // form and the program data; an unusable result gives the default
+    // runtime shader.
+    void Parse();
+    // Analyses the runtime shader and finds the shadow caster pass.
+    void PostLoad();
+    bool NeedsParse() const { return m_NeedsParse; }
+    // False once parsing has dropped it.
+    bool HasParsedForm() const { return m_ParsedForm != nullptr; }
+
+    // Null only between the threaded load step and parsing, or when the
+    // build failed without an error shader: such a shader draws nothing.
+    Varnith::RuntimeShader* GetRuntimeShader() const { return m_RuntimeShader; }
+    // Not on the default runtime shader.
+    bool IsSupported() const;
+    int32_t GetActiveSubShaderIndex() const;
+    // The first subshader whose tag has value; -1 when none.
+    int32_t FindSubShaderWithTag(int32_t tag, int32_t value) const;
+    // The subshader's own shadow caster, else the shader's (may be null);
+    // null with index 0 for a subshader that casts no shadows.
+    Varnith::Pass* GetShadowCasterPassForSubShader(int32_t subShaderIndex, int32_t& passIndex) const;
+    Varnith::Pass* GetShadowCasterPass() const { return m_ShadowCasterPass; }
+    int32_t GetShadowCasterPassIndex() const { return m_ShadowCasterPassIndex; }
+    // Null without a runtime shader.
+    ShaderPropertySheet* CreateDefaultPropertySheet(MemoryLabel label) const;
+
+    // The built-in error and clear shaders, loaded and cached on first use;
+    // loading the error shader installs its runtime shader as the default.
+    static Shader* GetErrorShader();
+    static Shader* GetClearShader();
+    // The shader called name: baked, the first of dependencies with that
+    // name (or an old built-in name's new one); otherwise through the script
+    // mapper, and recorded in dependencies. Parsed when it needed it.
+    static Shader* FindDependencyByName(const core::string& name, dynamic_array<ShaderReference>& dependencies, bool baked);
+    // The work scheduled while drawing; then materials without a shader
+    // switch to the error shader.
+    static void ProcessScheduledShaders();
+    // Graphics shut-down: the default runtime shader is destroyed.
+    static void UnloadDefaultShader();
+    // Installs (null removes) the immediate-mode pass record.
+    static void SetImmediatePassRecord(ImmediatePassRecord* record);
+
+    // Only while HasParsedForm: parsing drops it.
     SerializedShader& GetParsedForm() { return *m_ParsedForm; }
     ShaderProgramData& GetProgramData() { return m_ProgramData; }
     dynamic_array<ShaderReference>& GetDependencies() { return m_Dependencies; }
@@ -68,13 +110,36 @@ public:
     static const dynamic_array<int32_t>& GetScheduledPassRemovals();
     // Empties both lists (module clean-up).
     static void ClearScheduledShaders();
+    static void ClearScheduledResets();
+    static void ClearScheduledPassRemovals();
 
 private:
+    void FailImmediatePassIfRecorded() const;
+    void ClearShadowCasterPass();
+    void FindShadowCasterPass();
+    // Back to the default runtime shader, destroying an own one.
+    void ResetToDefaultRuntimeShader();
+
+    Varnith::RuntimeShader* m_RuntimeShader;
+    Varnith::Pass* m_ShadowCasterPass = nullptr;
+    int32_t m_ShadowCasterPassIndex = 0;
+    bool m_NeedsParse = false;
     SerializedShader* m_ParsedForm;
     ShaderProgramData m_ProgramData{ kMemShader };
     dynamic_array<ShaderReference> m_Dependencies{ kMemShader };
     bool m_ShaderIsBaked = false;
 };
+
+// Forgets the cached error shader when it is shader (its destruction).
+void ForgetIfErrorShader(const Shader* shader);
+
+// Every live material made private, and switched to the error shader when
+// its shared data was built for shader (null: for no shader).
+void ResetMaterialsUsingShader(const Shader* shader);
+// How the materials module makes one material private and switches it:
+// (material, shader to match, error shader). Null until it installs one.
+typedef void (*MaterialShaderReset)(Object* material, const Shader* shader, Shader* errorShader);
+void SetMaterialShaderReset(MaterialShaderReset reset);
 
 // Attaches Shader's factory and size (before the class table is built).
 void RegisterShaderClass();

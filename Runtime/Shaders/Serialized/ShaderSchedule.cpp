@@ -53,3 +53,15 @@ void Shader::ClearScheduledShaders()
     s_ScheduledResets.clear_dealloc();
     s_ScheduledPassRemovals.clear_dealloc();
 }
+
+void Shader::ClearScheduledResets()
+{
+    ScopedMutexLock lock(s_ScheduleMutex);
+    s_ScheduledResets.clear();
+}
+
+void Shader::ClearScheduledPassRemovals()
+{
+    ScopedMutexLock lock(s_ScheduleMutex);
+    s_ScheduledPassRemovals.clear();
+}

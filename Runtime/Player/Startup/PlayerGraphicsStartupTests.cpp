@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "Runtime/Objects/Modules/ShaderModule.h"
+#include "Runtime/Player/Startup/PlayerStartup.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+namespace
+{
+// Records the shader steps the start-up takes; its GPU check refuses.
+class RefusingShaderModule : public IShaderModule
+{
+public:
+    Object* GetDefaultMaterial() override { return nullptr; }
+    void InitializeShaderRuntime() override { steps.push_back("runtime"); }
+    void CreateGlobalPassContext() override { steps.push_back("context"); }
+    void LoadErrorShader() override { steps.push_back("error shader"); }
+    void UnloadDefaultShader() override { steps.push_back("unload"); }
+    void DestroyGlobalPassContext() override { steps.push_back("destroy context"); }
+    core::string CheckGpuRequirements() override
+    {
+        steps.push_back("check");
+        return core::string("Your GPU (Test GPU) or driver doesn't support OpenGL ES 3");
+    }
+    void SetShaderTimeValues(float) override { steps.push_back("time"); }
+
+    std::vector<std::string> steps;
+};
+
+TEST(PlayerGraphicsStartup, AGpuTheShadersCannotRunStopsTheGraphicsStart)
+{
+    RefusingShaderModule module;
+    SetShaderModule(&module);
+    ConsoleCapture console;
+    EXPECT_FALSE(PlayerInitEngineGraphics());
+    EXPECT_NE(std::string::npos, console.Text().find("PlayerInitEngineGraphics: GPU not supported; Your GPU (Test GPU) or driver doesn't support OpenGL ES 3\n"))
+        << console.Text();
+    CleanupEngineGraphics();
+    SetShaderModule(nullptr);
+    EXPECT_EQ((std::vector<std::string>{ "runtime", "context", "error shader", "check", "unload", "destroy context" }), module.steps);
+}
+}
