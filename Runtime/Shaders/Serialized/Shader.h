@@ -44,6 +44,9 @@ public:
     // for this shader switch to the error shader.
     void CleanupBeforeDestroy() override;
 
+    // The name as a string object of its own, for callers that keep it.
+    core::string GetNameString() const { return core::string(GetName()); }
+
     // Builds the runtime shader from the parsed form, then drops the parsed
     // form and the program data; an unusable result gives the default
     // runtime shader.
