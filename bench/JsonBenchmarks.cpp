@@ -161,7 +161,7 @@ void JsonTreeRead(benchmark::State& state)
     for (auto _ : state)
     {
         Document document;
-        JsonTreeReader reader(text.c_str(), 0);
+        JsonTreeReader reader(text.c_str(), text.size(), 0);
         document.Transfer(reader);
         benchmark::DoNotOptimize(document.records.size());
     }

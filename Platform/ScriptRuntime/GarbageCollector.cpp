@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <exception>
-#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include "Platform/ScriptRuntime/HeapVerifier.h"
@@ -47,18 +46,9 @@ namespace
         static_cast<ScriptMarker*>(context)->MarkAndPush(object);
     }
 
-    __attribute__((noinline)) void ScanCurrentStack(ScriptMarker& marker)
+    void ScanRange(const char* low, const char* high, void* context)
     {
-        // setjmp spills the callee-saved registers into this frame.
-        jmp_buf registers;
-        setjmp(registers);
-        marker.ScanConservatively(reinterpret_cast<const char*>(&registers), reinterpret_cast<const char*>(&registers) + sizeof(registers));
-        const char* low = nullptr;
-        const char* high = nullptr;
-        ScriptThreads::GetCurrentStackBounds(&low, &high);
-        const char* top = static_cast<const char*>(__builtin_frame_address(0));
-        if (top >= low && top < high)
-            marker.ScanConservatively(top, high);
+        static_cast<ScriptMarker*>(context)->ScanConservatively(low, high);
     }
 
     void MarkRoots(ScriptMarker& marker, bool scanStack)
@@ -69,8 +59,9 @@ namespace
         ScriptThreads::ForEachExceptionInFlight(&MarkRoot, &marker);
         for (ScriptObject* object : Collector().finalizerQueue)
             marker.MarkAndPush(object);
+        ScriptThreads::ForEachKeptStack(&ScanRange, &marker);
         if (scanStack)
-            ScanCurrentStack(marker);
+            ScriptThreads::VisitCurrentStack(&ScanRange, &marker);
         marker.Drain();
     }
 

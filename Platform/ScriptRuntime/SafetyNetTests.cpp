@@ -7,6 +7,8 @@
 #include "Platform/ScriptRuntime/FreedMemoryTraps.h"
 #include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Threads/Semaphore.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -218,6 +220,51 @@ namespace
         worker.join();
         EXPECT_EQ(7, read);
         FreeHandle(handle);
+    }
+
+    // A worker's Ref, made in one access scope and read in the next, while
+    // the main thread collects in between: the collection keeps the object
+    // (no stack scan of the main thread, which never saw it), and the read
+    // finds it, though the slots freed meanwhile were handed out again.
+    TEST_F(ScriptRuntimeTest, AWorkersRefOnItsStackOutlivesACollectionBetweenItsScopes)
+    {
+        constexpr uint32_t kWaitMicroseconds = 10 * 1000 * 1000;
+        struct Shared
+        {
+            Semaphore made;
+            Semaphore collected;
+            ScriptHandle weak = kNoScriptHandle;
+            int32_t read = 0;
+        } shared;
+        Thread worker;
+        worker.Run([](void* data) -> void* {
+            Shared& s = *static_cast<Shared*>(data);
+            AttachCurrentThread();
+            Ref<Node> node;
+            {
+                ScriptAccessScope scope;
+                node = New<Node>(11);
+                s.weak = NewWeakHandle(node.GetObject());
+            }
+            s.made.Signal();
+            s.collected.WaitForSignal(kWaitMicroseconds);
+            {
+                ScriptAccessScope scope;
+                s.read = node->m_Value;
+            }
+            DetachCurrentThread();
+            return nullptr;
+        }, &shared);
+        const bool made = shared.made.WaitForSignal(kWaitMicroseconds);
+        FullGarbageCollectExact();
+        EXPECT_TRUE(made);
+        EXPECT_NE(nullptr, GetHandleTarget(shared.weak)) << "the worker's Ref kept its object";
+        for (int i = 0; i < 1000; ++i)
+            New<Node>(99);
+        shared.collected.Signal();
+        worker.WaitForExit(false);
+        EXPECT_EQ(11, shared.read);
+        FreeHandle(shared.weak);
     }
 
     struct RaiseCase

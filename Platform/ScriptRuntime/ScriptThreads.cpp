@@ -1,8 +1,11 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 
+#include <csetjmp>
+#include <cstdlib>
 #include <pthread.h>
 #include "Platform/ScriptRuntime/RefChecks.h"
 #include "Platform/ScriptRuntime/SafepointLock.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Threads/Mutex.h"
 
@@ -25,6 +28,49 @@ namespace
     // Scopes nest; only the outermost takes the lock, since a waiting
     // collection keeps new shared holders out.
     thread_local int t_AccessDepth = 0;
+
+    // Room for words more kept words; false when the memory manager has none.
+    bool ReserveKeptWords(ScriptThread& thread, size_t words)
+    {
+        const size_t needed = thread.keptStackWords + words;
+        if (needed <= thread.keptStackCapacity)
+            return true;
+        const size_t capacity = needed > thread.keptStackCapacity * 2 ? needed : thread.keptStackCapacity * 2;
+        void* grown = ReallocWithLabel(thread.keptStack, capacity * sizeof(uintptr_t), alignof(uintptr_t), kMemScriptingNativeRuntime,
+            kAllocateOptionMayFail, __FILE__, __LINE__);
+        if (grown == nullptr)
+            return false;
+        thread.keptStack = static_cast<uintptr_t*>(grown);
+        thread.keptStackCapacity = capacity;
+        return true;
+    }
+
+    // Stacks hold poisoned red zones: read them raw.
+    __attribute__((no_sanitize("address"))) void KeepWords(const char* low, const char* high, void* context)
+    {
+        ScriptThread& thread = *static_cast<ScriptThread*>(context);
+        const uintptr_t first = (reinterpret_cast<uintptr_t>(low) + sizeof(uintptr_t) - 1) & ~(sizeof(uintptr_t) - 1);
+        const uintptr_t end = reinterpret_cast<uintptr_t>(high);
+        if (first >= end)
+            return;
+        const size_t words = (end - first) / sizeof(uintptr_t);
+        if (!ReserveKeptWords(thread, words))
+        {
+            // Without the copy the collector would free what the thread holds.
+            LogMessage("The script runtime could not keep the stack of a thread leaving an access scope", 0, "", 0, kLogModeFatalError, 0, 0,
+                nullptr);
+            abort();
+        }
+        const uintptr_t* source = reinterpret_cast<const uintptr_t*>(first);
+        for (size_t i = 0; i < words; ++i)
+            thread.keptStack[thread.keptStackWords++] = source[i];
+    }
+
+    void KeepCurrentStack(ScriptThread& thread)
+    {
+        thread.keptStackWords = 0;
+        ScriptThreads::VisitCurrentStack(&KeepWords, &thread);
+    }
 }
 
 namespace ScriptRuntime
@@ -39,7 +85,7 @@ namespace ScriptRuntime
         ScriptThread* thread = NewWithLabel<ScriptThread>(kMemScriptingNativeRuntime);
         if (thread == nullptr)
             return nullptr;
-        *thread = ScriptThread{ GetCurrentThreadID(), nullptr, nullptr, nullptr };
+        *thread = ScriptThread{ GetCurrentThreadID(), nullptr, nullptr, 0, 0, nullptr, nullptr };
         ThreadList& list = Threads();
         ScopedMutexLock lock(list.mutex);
         thread->next = list.head;
@@ -66,6 +112,7 @@ namespace ScriptRuntime
                 thread->next->previous = thread->previous;
         }
         t_Thread = nullptr;
+        FreeWithLabel(thread->keptStack, kMemScriptingNativeRuntime);
         DeleteWithLabel(thread, kMemScriptingNativeRuntime);
     }
 
@@ -95,6 +142,8 @@ ScriptAccessScope::~ScriptAccessScope()
     --t_AccessDepth;
     if (m_Locked)
     {
+        // While the lock is held: no collection reads the copy meanwhile.
+        KeepCurrentStack(*t_Thread);
         ScriptRefChecks::t_AccessAllowed = false;
         ScriptSafepoint::Lock().ReadUnlock();
     }
@@ -113,6 +162,30 @@ namespace ScriptThreads
         for (ScriptThread* thread = list.head; thread != nullptr; thread = thread->next)
             if (ScriptObject* exception = __atomic_load_n(&thread->exceptionInFlight, __ATOMIC_ACQUIRE))
                 visit(exception, context);
+    }
+
+    void ForEachKeptStack(RangeVisitor visit, void* context)
+    {
+        ThreadList& list = Threads();
+        ScopedMutexLock lock(list.mutex);
+        for (ScriptThread* thread = list.head; thread != nullptr; thread = thread->next)
+            if (thread->keptStackWords != 0)
+                visit(reinterpret_cast<const char*>(thread->keptStack), reinterpret_cast<const char*>(thread->keptStack + thread->keptStackWords),
+                    context);
+    }
+
+    __attribute__((noinline)) void VisitCurrentStack(RangeVisitor visit, void* context)
+    {
+        // setjmp spills the callee-saved registers into this frame.
+        jmp_buf registers;
+        setjmp(registers);
+        visit(reinterpret_cast<const char*>(&registers), reinterpret_cast<const char*>(&registers) + sizeof(registers), context);
+        const char* low = nullptr;
+        const char* high = nullptr;
+        GetCurrentStackBounds(&low, &high);
+        const char* top = static_cast<const char*>(__builtin_frame_address(0));
+        if (top >= low && top < high)
+            visit(top, high, context);
     }
 
     void GetCurrentStackBounds(const char** low, const char** high)

@@ -1,6 +1,7 @@
 #pragma once
 // Threads that touch script objects, and the scopes that tell the collector
 // what a thread is doing.
+#include <cstddef>
 #include <cstdint>
 #include "Runtime/Core/Threads/CurrentThread.h"
 
@@ -12,6 +13,14 @@ struct ScriptThread
     ThreadID id;
     // The script exception being thrown on this thread: a root.
     ScriptObject* exceptionInFlight;
+    // The words of the thread's registers and stack when it last left its
+    // outermost access scope. Between scopes a thread cannot reach a script
+    // object it did not hold then, so this copy stands for its stack as
+    // roots of the collections that run meanwhile (a collection waits for
+    // threads inside a scope). Written by the thread inside its scope only.
+    uintptr_t* keptStack;
+    size_t keptStackWords;
+    size_t keptStackCapacity;
     ScriptThread* next;
     ScriptThread* previous;
 };
@@ -30,8 +39,10 @@ namespace ScriptRuntime
 
 // Off the main thread, script objects are touched only inside one of these
 // (the shared side of the safepoint lock). Keep it short and never wait in it
-// for the main thread: a collection waits for every open scope. Scopes nest.
-// On the main thread it does nothing.
+// for the main thread: a collection waits for every open scope. Scopes nest;
+// leaving the outermost keeps a copy of the thread's stack for the collector
+// (see ScriptThread::keptStack), so Refs on it stay valid into the next
+// scope. On the main thread it does nothing.
 class ScriptAccessScope
 {
 public:
@@ -59,8 +70,16 @@ public:
 
 namespace ScriptThreads
 {
+    typedef void (*RangeVisitor)(const char* low, const char* high, void* context);
+
     // For the collector.
     void ForEachExceptionInFlight(void (*visit)(ScriptObject* object, void* context), void* context);
+    // The kept stacks of the attached threads. Callers hold the safepoint
+    // lock exclusively.
+    void ForEachKeptStack(RangeVisitor visit, void* context);
+    // The calling thread's registers (spilled to memory), then its stack from
+    // this call's frame up; visit runs below both.
+    void VisitCurrentStack(RangeVisitor visit, void* context);
     // The calling thread's stack: [low, high).
     void GetCurrentStackBounds(const char** low, const char** high);
 }

@@ -134,16 +134,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The reader takes NUL-terminated text.
+    // The in-situ read changes its buffer: both reads get the input's bytes.
     std::vector<char> text(data, data + size);
-    text.push_back(0);
 
     EveryKind copied;
-    JsonTreeReader reader(text.data(), 0);
+    JsonTreeReader reader(reinterpret_cast<const char*>(data), size, 0);
     copied.Transfer(reader);
 
     EveryKind inSitu;
-    JsonTreeReader inPlace(text.data(), 0, kMemTempAlloc, true);
+    JsonTreeReader inPlace(text.data(), text.size(), 0, kMemTempAlloc, true);
     inSitu.Transfer(inPlace);
 
     // Both reads agree, and what they read survives a second round.
@@ -151,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!(written == Write(inSitu)))
         abort();
     EveryKind again;
-    JsonTreeReader rereader(written.c_str(), 0);
+    JsonTreeReader rereader(written.c_str(), written.size(), 0);
     if (rereader.HasParseError())
         abort();
     again.Transfer(rereader);

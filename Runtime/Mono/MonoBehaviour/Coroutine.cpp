@@ -19,6 +19,8 @@ constexpr MemoryLabel kCoroutineLabel = kMemMono;
 constexpr uint32_t kNextFrameMode = kDelayedCallFrame | kDelayedCallNextFrameOnly;
 // Already due when the end-of-frame pass comes.
 constexpr float kEndOfFrameDelay = -1.0f;
+// A continuation reached a record that has no owner any more.
+constexpr const char* kContinueFailure = "Coroutine continue failure";
 
 int32_t s_LiveCount = 0;
 
@@ -72,6 +74,28 @@ void Coroutine::Free()
 
 int Coroutine::Run(Coroutine* coroutine, bool* threw)
 {
+    bool resumeAtOnce = false;
+    const int result = Step(coroutine, threw, &resumeAtOnce);
+    // A step whose yielded value is already over (an enumerator that ended
+    // in its first step, a coroutine that has ended) goes on at once. The
+    // steps that follow run in this loop rather than from inside the step
+    // before, so the native stack stays flat however many follow each
+    // other. The reference taken for each such step keeps the record until
+    // that step has run.
+    while (resumeAtOnce)
+    {
+        resumeAtOnce = false;
+        if (coroutine->m_Behaviour != nullptr)
+            Step(coroutine, nullptr, &resumeAtOnce);
+        else
+            ErrorString(kContinueFailure);
+        Release(coroutine);
+    }
+    return result;
+}
+
+int Coroutine::Step(Coroutine* coroutine, bool* threw, bool* resumeAtOnce)
+{
     ++coroutine->m_RefCount;
     bool moveNextThrew = false;
     const bool more = coroutine->InvokeMoveNext(&moveNextThrew);
@@ -100,7 +124,7 @@ int Coroutine::Run(Coroutine* coroutine, bool* threw)
         return 1;
     }
     if (coroutine->m_Behaviour != nullptr)
-        coroutine->ProcessCurrent();
+        *resumeAtOnce = coroutine->ProcessCurrent();
     return 1;
 }
 
@@ -120,25 +144,25 @@ bool Coroutine::InvokeMoveNext(bool* threw)
     return false;
 }
 
-void Coroutine::ProcessCurrent()
+bool Coroutine::ProcessCurrent()
 {
     ScriptingObjectPtr exception = nullptr;
     ScriptingObjectPtr value = Scripting::InvokeMethod(m_Current.method, GetEnumerator(), nullptr, 0, &exception, false);
     if (exception != nullptr)
     {
         Scripting::LogException(exception, OwnerInstanceID(*this));
-        return;
+        return false;
     }
     if (value == nullptr)
     {
         ++m_RefCount;
         Schedule(kNextFrameMode, 0.0f);
-        return;
+        return false;
     }
-    ProcessYieldValue(value);
+    return ProcessYieldValue(value);
 }
 
-void Coroutine::ProcessYieldValue(ScriptingObjectPtr value)
+bool Coroutine::ProcessYieldValue(ScriptingObjectPtr value)
 {
     const EngineScriptClasses& engine = GetEngineScriptClasses();
     const ScriptClass* valueClass = Scripting::GetObjectClass(value);
@@ -149,19 +173,19 @@ void Coroutine::ProcessYieldValue(ScriptingObjectPtr value)
         if (std::isnan(seconds))
             ErrorString("float.NaN has been passed into WaitForSeconds which will result in an infinite wait time.", OwnerInstanceID(*this));
         Schedule(kNextFrameMode, seconds);
-        return;
+        return false;
     }
     if (IsInstanceOf(valueClass, engine.Class(kEngineScript_WaitForFixedUpdate)))
     {
         ++m_RefCount;
         Schedule(kDelayedCallFixedStep, 0.0f);
-        return;
+        return false;
     }
     if (IsInstanceOf(valueClass, engine.Class(kEngineScript_WaitForEndOfFrame)))
     {
         ++m_RefCount;
         Schedule(kDelayedCallEndOfFrame, kEndOfFrameDelay);
-        return;
+        return false;
     }
     if (IsInstanceOf(valueClass, GetCorlibScriptClasses().iEnumerator))
     {
@@ -173,59 +197,60 @@ void Coroutine::ProcessYieldValue(ScriptingObjectPtr value)
             // Not resumed: the hold goes too, so the record ends rather than
             // staying linked for ever. The caller's reference keeps it now.
             Release(this);
-            return;
+            return false;
         }
         if (nested == nullptr)
         {
             // Finished in its first step (a polled wait that is already
-            // over): this coroutine goes on in the same step.
+            // over): this coroutine goes on in the same step, the hold
+            // keeping the record for that step.
             if (m_Behaviour != nullptr)
-                Run(this, nullptr);
+                return true;
             Release(this);
-            return;
+            return false;
         }
         m_IsNestedChain = true;
         nested->m_IsNestedChain = true;
         nested->m_ContinueWhenFinished = this;
         m_WaitingFor = nested;
-        return;
+        return false;
     }
     if (IsInstanceOf(valueClass, engine.Class(kEngineScript_Coroutine)))
     {
         if (Coroutine* awaited = FirstField<Coroutine*>(value))
-        {
-            AwaitCoroutine(*awaited);
-            return;
-        }
+            return AwaitCoroutine(*awaited);
     }
     else if (IsInstanceOf(valueClass, engine.Class(kEngineScript_AsyncOperation)))
     {
         if (AsyncOperation* operation = FirstField<AsyncOperation*>(value))
         {
             AwaitAsyncOperation(*operation);
-            return;
+            return false;
         }
     }
     ++m_RefCount;
     Schedule(kNextFrameMode, 0.0f);
+    return false;
 }
 
-void Coroutine::AwaitCoroutine(Coroutine& awaited)
+bool Coroutine::AwaitCoroutine(Coroutine& awaited)
 {
     if (awaited.m_DoneRunning)
     {
-        ContinueCoroutine(m_Behaviour, this);
-        return;
+        // Continues at once, with a hold for that step.
+        ++m_RefCount;
+        return true;
     }
     if (awaited.m_ContinueWhenFinished != nullptr)
     {
         LogString("Another coroutine is already waiting for this coroutine!\nCurrently only one coroutine can wait for another coroutine!",
             OwnerInstanceID(*this));
-        return;
+        return false;
     }
     ++m_RefCount;
     awaited.m_ContinueWhenFinished = this;
     m_WaitingFor = &awaited;
+    return false;
 }
 
 void Coroutine::AwaitAsyncOperation(AsyncOperation& operation)
@@ -287,7 +312,7 @@ int Coroutine::ContinueCoroutine(Object* object, void* userData)
     Coroutine* coroutine = static_cast<Coroutine*>(userData);
     if (object != nullptr && object == coroutine->m_Behaviour)
         return Run(coroutine, nullptr);
-    ErrorString("Coroutine continue failure");
+    ErrorString(kContinueFailure);
     return 1;
 }
 

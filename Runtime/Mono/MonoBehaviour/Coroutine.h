@@ -23,9 +23,11 @@ struct Coroutine : public IntrusiveListNode
     // Records allocated and not yet freed.
     static int32_t GetLiveCount();
 
-    // One step: 0 when the record's own step reference was its last (the
-    // record must not be touched any more), else 1. threw (optional) tells
-    // whether MoveNext threw, which ends the coroutine.
+    // One step, and the steps that follow it at once (a yielded value
+    // that is already over): 0 when the record's own step reference was its
+    // last (the record must not be touched any more), else 1. threw
+    // (optional) tells whether the first MoveNext threw, which ends the
+    // coroutine.
     static int Run(Coroutine* coroutine, bool* threw);
     // The continuation callback of every scheduled resumption: runs the next
     // step when the object is still the owner, else logs and returns 1 so
@@ -67,14 +69,18 @@ struct Coroutine : public IntrusiveListNode
     AsyncOperation* m_AsyncOperation = nullptr;
 
 private:
+    // Run's single step; resumeAtOnce is set, with a reference taken for
+    // the next step, when the coroutine goes on in the same step.
+    static int Step(Coroutine* coroutine, bool* threw, bool* resumeAtOnce);
     // MoveNext through the script side's stepping helper; false after an
     // exception (threw set) or at the end.
     bool InvokeMoveNext(bool* threw);
-    void ProcessCurrent();
-    void ProcessYieldValue(ScriptingObjectPtr value);
+    // Both true when the coroutine goes on at once (see Step).
+    bool ProcessCurrent();
+    bool ProcessYieldValue(ScriptingObjectPtr value);
     // With the reference the caller took for it.
     void Schedule(uint32_t mode, float delay);
-    void AwaitCoroutine(Coroutine& awaited);
+    bool AwaitCoroutine(Coroutine& awaited);
     void AwaitAsyncOperation(AsyncOperation& operation);
     void Free();
     static void OnAsyncOperationDone(Object* owner, void* userData);

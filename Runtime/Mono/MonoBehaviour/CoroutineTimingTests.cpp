@@ -72,6 +72,44 @@ namespace
         }
     }
 
+    constexpr int32_t kManyYields = 1000000;
+
+    // Waits two frames, then yields the value kManyYields times.
+    Ref<IEnumerator> YieldOften(Ref<ScriptObject> value)
+    {
+        co_yield nullptr;
+        co_yield nullptr;
+        Record("yielding");
+        for (int32_t i = 0; i < kManyYields; ++i)
+            co_yield value;
+        Record("through");
+    }
+
+    TEST_F(CoroutineTest, YieldsThatAreAlreadyOverGoOnInTheSameFrameHoweverManyFollow)
+    {
+        struct Case
+        {
+            const char* what;
+            Starter start;
+        };
+        const Case cases[] = {
+            { "an open polled wait", [](Ref<ScriptBehaviour> o) { o->StartCoroutine(YieldOften(New<Gate>())); } },
+            { "a kept coroutine that has ended", [](Ref<ScriptBehaviour> o) { o->StartCoroutine(YieldOften(o->StartCoroutine(Frames("ended", 1)))); } },
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            CurrentFrame() = -2;
+            RunFrames(2);
+            Log().clear();
+            Stepper::s_FirstUpdate = c.start;
+            ::MonoBehaviour* behaviour = MakeBehaviour(Stepper::StaticClass());
+            RunFrames(3);
+            EXPECT_EQ((Lines{ "3:yielding", "3:through", "3:LateUpdate" }), Around("3:through"));
+            DestroyObjectImmediate(behaviour);
+        }
+    }
+
     TEST_F(CoroutineTest, OnlyOneCoroutineWaitsForAnother)
     {
         Ref<ScriptBehaviour> owner = Wrapper(MakeBehaviour(Stepper::StaticClass()));

@@ -39,7 +39,7 @@ namespace JsonScriptTransferTests
 
     inline void ReadScriptObjectJson(const std::string& text, ScriptingObjectPtr object, const ScriptClass* klass, uint32_t options = 0)
     {
-        JsonTreeReader reader(text.c_str(), options);
+        JsonTreeReader reader(text.data(), text.size(), options);
         const char* enclosing = reader.GetCurrentTypeName();
         reader.SetCurrentTypeName(Scripting::GetClassName(klass));
         RunCachedJsonList(kScriptTransferJsonRead, reader, object, klass);

@@ -28,7 +28,7 @@ namespace
     T ReadShape(const char* member, T start)
     {
         const std::string text = std::string("{\"v\": ") + member + "}";
-        JsonTreeReader reader(text.c_str(), 0);
+        JsonTreeReader reader(text.c_str(), text.size(), 0);
         reader.Transfer(start, "v");
         return start;
     }
@@ -124,7 +124,7 @@ namespace
         SetReferenceTranslator(&translator);
         const std::string written = WriteShape(PPtr<Object>(40), kTransferReadWriteFromSerializedFile);
         EXPECT_EQ(written, "{\"v\":{\"m_FileID\":41,\"m_PathID\":400}}");
-        JsonTreeReader reader(written.c_str(), kTransferReadWriteFromSerializedFile);
+        JsonTreeReader reader(written.c_str(), written.size(), kTransferReadWriteFromSerializedFile);
         PPtr<Object> read;
         reader.Transfer(read, "v");
         EXPECT_EQ(read.GetInstanceID(), 40);

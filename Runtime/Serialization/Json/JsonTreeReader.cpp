@@ -15,6 +15,7 @@
 #include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 #include "Runtime/Serialization/Transfer/TransferFlags.h"
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 namespace
@@ -25,6 +26,46 @@ namespace
     // the normal range ("0e-322") into a wrong value. Iterative: nesting
     // depth in outside text must not become recursion depth.
     constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag;
+
+    // Beside the library's error codes: the text holds a NUL byte.
+    constexpr int kParseErrorNulByte = -1;
+
+    // The library's in-situ stream, bounded by the text's length instead of
+    // a NUL: like the library's other streams it reads a NUL at the end.
+    struct BoundedInsituStream
+    {
+        typedef char Ch;
+
+        BoundedInsituStream(char* text, size_t length) : src(text), dst(nullptr), head(text), end(text + length) {}
+
+        Ch Peek() const { return src != end ? *src : '\0'; }
+        Ch Take() { return src != end ? *src++ : '\0'; }
+        size_t Tell() const { return static_cast<size_t>(src - head); }
+
+        // Decoded text is written behind the reading position.
+        void Put(Ch c) { *dst++ = c; }
+        Ch* PutBegin() { return dst = src; }
+        size_t PutEnd(Ch* begin) { return static_cast<size_t>(dst - begin); }
+        void Flush() {}
+
+        char* src;
+        char* dst;
+        char* head;
+        char* end;
+    };
+}
+
+// Like the library's own in-situ stream, it is copied while a number is read:
+// the original then still stands at the number's start, where the number's
+// text is taken from.
+template<>
+struct rapidjson::StreamTraits<BoundedInsituStream>
+{
+    enum { copyOptimization = 1 };
+};
+
+namespace
+{
 
     locale_t CLocale()
     {
@@ -197,14 +238,14 @@ struct JsonTreeReader::Tree : JsonDocumentStorage
 {
 };
 
-JsonTreeReader::JsonTreeReader(const char* text, uint32_t options, MemoryLabel arrayLabel)
-    : JsonTreeReader(nullptr, options, arrayLabel, false)
+JsonTreeReader::JsonTreeReader(const char* text, size_t length, uint32_t options, MemoryLabel arrayLabel)
+    : JsonTreeReader(nullptr, 0, options, arrayLabel, false)
 {
     // Without the in-situ flag the library only reads the text.
-    Parse(const_cast<char*>(text), false);
+    Parse(const_cast<char*>(text), length, false);
 }
 
-JsonTreeReader::JsonTreeReader(char* buffer, uint32_t options, MemoryLabel arrayLabel, bool inSitu)
+JsonTreeReader::JsonTreeReader(char* buffer, size_t length, uint32_t options, MemoryLabel arrayLabel, bool inSitu)
     : TransferBase(options, arrayLabel)
     , m_Tree(NewWithLabel<Tree>(kMemTempAlloc))
     , m_DidReadLastProperty(false)
@@ -223,7 +264,7 @@ JsonTreeReader::JsonTreeReader(char* buffer, uint32_t options, MemoryLabel array
     m_ElementCounters.push_back(0);
     m_Current = &m_Tree->document;
     if (buffer != nullptr)
-        Parse(buffer, inSitu);
+        Parse(buffer, length, inSitu);
 }
 
 JsonTreeReader::~JsonTreeReader()
@@ -231,35 +272,49 @@ JsonTreeReader::~JsonTreeReader()
     DeleteWithLabel(m_Tree, kMemTempAlloc);
 }
 
-void JsonTreeReader::Parse(char* text, bool inSitu)
+void JsonTreeReader::Parse(char* text, size_t length, bool inSitu)
 {
     JsonDocument& document = m_Tree->document;
     document.SetNull();
     if (text == nullptr)
         return;
+    // The library takes a NUL for the end of the text, wherever it is: the
+    // parse stops at the first one, and one before the end is refused below.
     rapidjson::GenericReader<rapidjson::UTF8<char>, rapidjson::UTF8<char>, JsonTempAllocator> reader(&m_Tree->base);
+    size_t parsed = 0;
     if (inSitu)
     {
-        rapidjson::InsituStringStream stream(text);
-        ParseInto<kParseFlags | rapidjson::kParseInsituFlag, rapidjson::InsituStringStream> parse{ stream, reader };
+        BoundedInsituStream stream(text, length);
+        ParseInto<kParseFlags | rapidjson::kParseInsituFlag, BoundedInsituStream> parse{ stream, reader };
         document.Populate(parse);
+        parsed = stream.Tell();
     }
     else
     {
-        rapidjson::StringStream stream(text);
-        ParseInto<kParseFlags, rapidjson::StringStream> parse{ stream, reader };
+        rapidjson::MemoryStream stream(text, length);
+        ParseInto<kParseFlags, rapidjson::MemoryStream> parse{ stream, reader };
         document.Populate(parse);
+        parsed = stream.Tell();
     }
     if (reader.HasParseError())
     {
-        m_ParseError = reader.GetParseErrorCode();
         m_ParseErrorOffset = reader.GetErrorOffset();
-        document.SetNull();
+        const bool atNul = m_ParseErrorOffset < length && text[m_ParseErrorOffset] == '\0';
+        m_ParseError = atNul ? kParseErrorNulByte : reader.GetParseErrorCode();
     }
+    else if (parsed != length)
+    {
+        m_ParseErrorOffset = parsed;
+        m_ParseError = kParseErrorNulByte;
+    }
+    if (m_ParseError != 0)
+        document.SetNull();
 }
 
 const char* JsonTreeReader::GetParseErrorMessage() const
 {
+    if (m_ParseError == kParseErrorNulByte)
+        return "The text holds a NUL byte.";
     return m_ParseError != 0 ? rapidjson::GetParseError_En(static_cast<rapidjson::ParseErrorCode>(m_ParseError)) : "";
 }
 

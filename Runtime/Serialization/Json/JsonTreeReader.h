@@ -11,6 +11,12 @@
 // Meta flags: kJsonMetaSkippable, kMetaToggle (true or false read into a
 // byte) and kJsonMetaHex64 (a 64-bit integer given as 16 hexadecimal
 // characters).
+//
+// The text is strict JSON with one root value and nothing but white space
+// after it, taken with its length: a NUL byte anywhere in it is a parse
+// error at its offset, so nothing after one is silently dropped. NaN, Inf,
+// Infinity and their negatives are accepted as numbers on purpose: the
+// writer writes non-finite floats that way, and what it writes reads back.
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Strings/CoreString.h"
@@ -34,12 +40,12 @@ public:
     static constexpr bool kIsReading = true;
     static constexpr bool kIsJson = true;
 
-    // Parses a copy of the NUL-terminated text. Arrays without storage that
+    // Parses a copy of the text's length bytes. Arrays without storage that
     // the reader fills take arrayLabel.
-    JsonTreeReader(const char* text, uint32_t options, MemoryLabel arrayLabel = kMemTempAlloc);
-    // Parses the writable buffer in place: it is changed and must outlive
-    // the reader.
-    JsonTreeReader(char* buffer, uint32_t options, MemoryLabel arrayLabel, bool inSitu);
+    JsonTreeReader(const char* text, size_t length, uint32_t options, MemoryLabel arrayLabel = kMemTempAlloc);
+    // Parses the writable buffer's length bytes in place: they are changed
+    // and must outlive the reader.
+    JsonTreeReader(char* buffer, size_t length, uint32_t options, MemoryLabel arrayLabel, bool inSitu);
     ~JsonTreeReader();
     JsonTreeReader(const JsonTreeReader&) = delete;
     JsonTreeReader& operator=(const JsonTreeReader&) = delete;
@@ -47,7 +53,8 @@ public:
     // Malformed text is not reported while reading (nothing is found); a
     // caller reading outside text asks here.
     bool HasParseError() const { return m_ParseError != 0; }
-    // The library's description of the error, "" without one.
+    // The library's description of the error (or that the text holds a NUL
+    // byte), "" without one.
     const char* GetParseErrorMessage() const;
     size_t GetParseErrorOffset() const { return m_ParseErrorOffset; }
 
@@ -168,7 +175,7 @@ private:
     uint32_t CurrentMetaFlags() const { return m_MetaFlags.back().metaFlags; }
     const JsonValue* FindMember(const JsonValue* node, const char* name);
     const JsonValue* FindMemberOrRenamed(const char* name);
-    void Parse(char* text, bool inSitu);
+    void Parse(char* text, size_t length, bool inSitu);
 
     struct Tree;
     Tree* m_Tree;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "Runtime/Serialization/Json/JsonTreeReader.h"
@@ -25,11 +26,17 @@ namespace
         return Print(writer);
     }
 
+    // A reader of the whole NUL-terminated text.
+    JsonTreeReader Reading(const char* text, uint32_t options, MemoryLabel arrayLabel = kMemTempAlloc)
+    {
+        return JsonTreeReader(text, strlen(text), options, arrayLabel);
+    }
+
     // One field "v" read from the text into a value that starts as start.
     template<class T>
     T ReadOne(const char* text, T start, uint32_t metaFlags = 0)
     {
-        JsonTreeReader reader(text, 0);
+        JsonTreeReader reader = Reading(text, 0);
         reader.Transfer(start, "v", metaFlags);
         return start;
     }
@@ -161,29 +168,74 @@ namespace
         const char* const texts[] = { "{\"other\": 1}", "[1, 2]", "1", "{\"v\": 1,}", "{\"v\": 1} x", "{\"v\": 1 // c\n}", "" };
         for (const char* text : texts)
         {
-            JsonTreeReader reader(text, 0);
+            JsonTreeReader reader = Reading(text, 0);
             int32_t value = 99;
             reader.Transfer(value, "v");
             EXPECT_EQ(value, 99) << text;
             EXPECT_FALSE(reader.DidReadLastProperty()) << text;
         }
-        JsonTreeReader good("{\"v\": 1}", 0);
+        JsonTreeReader good = Reading("{\"v\": 1}", 0);
         EXPECT_FALSE(good.HasParseError());
-        JsonTreeReader bad("{\"v\": 1,}", 0);
+        JsonTreeReader bad = Reading("{\"v\": 1,}", 0);
         EXPECT_TRUE(bad.HasParseError());
         EXPECT_EQ(bad.GetParseErrorOffset(), 8u);
         EXPECT_STRNE(bad.GetParseErrorMessage(), "");
 
         // Nesting depth in the text is not recursion depth in the parser.
         std::string deep(200000, '[');
-        JsonTreeReader nested(deep.c_str(), 0);
+        JsonTreeReader nested(deep.c_str(), deep.size(), 0);
         EXPECT_TRUE(nested.HasParseError());
+    }
+
+    TEST(JsonTree, TheTextIsReadToItsLengthAndANulByteIsAnError)
+    {
+        struct Case
+        {
+            std::string text;
+            // The bytes read, the rest of the text lying beyond them.
+            size_t length;
+            // -1 for a clean parse.
+            int64_t errorOffset;
+            bool errorIsNul;
+        };
+        using namespace std::string_literals;
+        const Case cases[] = {
+            { "{\"v\": 1} \n\t "s, 12, -1, false },
+            { "{\"v\": 1}{\"v\": 2}"s, 8, -1, false },
+            { "{\"v\": 1} x"s, 10, 9, false },
+            { "{\"v\": 1}\0x"s, 10, 8, true },
+            { "{\"v\": 1}  \0"s, 11, 10, true },
+            { "{\"v\": 1}\0{\"v\": 2}"s, 17, 8, true },
+            { "{\"v\": \"a\0b\"}"s, 12, 8, true },
+            { "{\"v\": [1,\0 2]}"s, 14, 9, true },
+            { "{\"v\": 1}\0"s, 8, -1, false },
+        };
+        for (const Case& c : cases)
+        {
+            for (const bool inSitu : { false, true })
+            {
+                SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << (inSitu ? " in situ" : " copied"));
+                std::vector<char> buffer(c.text.begin(), c.text.end());
+                JsonTreeReader reader(buffer.data(), c.length, 0, kMemTempAlloc, inSitu);
+                int32_t value = 99;
+                reader.Transfer(value, "v");
+                EXPECT_EQ(c.errorOffset >= 0, reader.HasParseError());
+                if (c.errorOffset < 0)
+                {
+                    EXPECT_EQ(1, value);
+                    continue;
+                }
+                EXPECT_EQ(99, value);
+                EXPECT_EQ(size_t(c.errorOffset), reader.GetParseErrorOffset());
+                EXPECT_EQ(c.errorIsNul, std::string(reader.GetParseErrorMessage()) == "The text holds a NUL byte.") << reader.GetParseErrorMessage();
+            }
+        }
     }
 
     TEST(JsonTree, InSituParsingReadsTheBufferItself)
     {
         char buffer[] = "{\"v\": \"text\", \"n\": 3}";
-        JsonTreeReader reader(buffer, 0, kMemTempAlloc, true);
+        JsonTreeReader reader(buffer, sizeof(buffer) - 1, 0, kMemTempAlloc, true);
         core::string text;
         int32_t number = 0;
         reader.Transfer(text, "v");
@@ -221,7 +273,7 @@ namespace
             dynamic_array<int32_t> array(kMemTempAlloc);
             for (int32_t v : { 7, 8, 9 })
                 array.push_back(v);
-            JsonTreeReader reader(c.text, 0);
+            JsonTreeReader reader = Reading(c.text, 0);
             reader.Transfer(array, "v");
             EXPECT_EQ(std::vector<int32_t>(array.begin(), array.end()), c.expected) << c.text;
             if (c.logs)
@@ -236,13 +288,13 @@ namespace
         toggles.push_back(0);
         EXPECT_EQ(WriteOne(toggles, kMetaToggle), "{\"v\":[true,false]}");
         dynamic_array<uint8_t> flags(kMemTempAlloc);
-        JsonTreeReader toggled("{\"v\": [false, true]}", 0);
+        JsonTreeReader toggled = Reading("{\"v\": [false, true]}", 0);
         toggled.Transfer(flags, "v", kMetaToggle);
         EXPECT_EQ(std::vector<uint8_t>(flags.begin(), flags.end()), std::vector<uint8_t>({ 0, 1 }));
 
         // An array without storage takes the reader's label as it grows.
         dynamic_array<int32_t> unlabelled(kMemDefault);
-        JsonTreeReader labelled("{\"v\": [1]}", 0, kMemSerialization);
+        JsonTreeReader labelled = Reading("{\"v\": [1]}", 0, kMemSerialization);
         labelled.Transfer(unlabelled, "v");
         EXPECT_EQ(unlabelled.get_memory_label(), kMemSerialization);
     }
@@ -285,7 +337,7 @@ namespace
         // Elements share the array field's level: the first element that
         // asks decides for all.
         std::vector<Versioned> elements;
-        JsonTreeReader reader("{\"v\": [{\"serializedVersion\": \"4\"}, {\"serializedVersion\": \"6\"}]}", 0);
+        JsonTreeReader reader = Reading("{\"v\": [{\"serializedVersion\": \"4\"}, {\"serializedVersion\": \"6\"}]}", 0);
         reader.Transfer(elements, "v");
         ASSERT_EQ(elements.size(), 2u);
         EXPECT_EQ(elements[0].version, 4);
@@ -308,7 +360,7 @@ namespace
         };
         for (const RenameCase& c : cases)
         {
-            JsonTreeReader reader(c.text, 0);
+            JsonTreeReader reader = Reading(c.text, 0);
             reader.SetLocalFieldRenames(&renames);
             reader.SetCurrentTypeName("Holder");
             int32_t value = 0;
@@ -316,7 +368,7 @@ namespace
             EXPECT_EQ(value, c.expected) << c.text;
         }
         // Under another enclosing type the rename does not apply.
-        JsonTreeReader other("{\"oldName\": 1}", 0);
+        JsonTreeReader other = Reading("{\"oldName\": 1}", 0);
         other.SetLocalFieldRenames(&renames);
         other.SetCurrentTypeName("Other");
         int32_t value = 0;
@@ -334,7 +386,7 @@ namespace
         skips.Transfer(value, "v", kJsonMetaSkippable);
         EXPECT_EQ(Print(skips), "{}");
 
-        JsonTreeReader reader("{\"v\": 4}", kJsonSkipSkippableFields);
+        JsonTreeReader reader = Reading("{\"v\": 4}", kJsonSkipSkippableFields);
         reader.Transfer(value, "v", kJsonMetaSkippable);
         EXPECT_EQ(value, 3);
     }
@@ -357,7 +409,7 @@ namespace
         const BlobCase cases[] = { { text.c_str(), 3 }, { "{\"blob\": {}}", 0 }, { "{}", 0 } };
         for (const BlobCase& c : cases)
         {
-            JsonTreeReader reader(c.text, 0);
+            JsonTreeReader reader = Reading(c.text, 0);
             uint32_t size = 99;
             reader.TransferTypelessSize(size, "blob");
             EXPECT_EQ(size, c.count) << c.text;
