@@ -71,9 +71,9 @@ function(tarvo_test_executable name)
   # Tests need line tables (sanitizer reports, stack traces), not the full
   # debug information that costs a test build most of its compile and link.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
-  # One precompiled header per executable of several sources: GoogleTest and
-  # the standard library, which never change with an edit of the tree.
-  if(ARGC GREATER 2)
+  # GoogleTest and the standard library, which no edit of the tree changes,
+  # precompiled once per executable: it pays only where many units use it.
+  if(ARGC GREATER 8)
     target_precompile_headers(${name} PRIVATE ${TARVO_TEST_PRECOMPILED_HEADERS})
   endif()
   # A hung case must fail, never stall the whole run.
@@ -157,6 +157,9 @@ function(_tarvo_jumbo_batches target)
       endforeach()
       set(batch_source "${CMAKE_CURRENT_BINARY_DIR}/jumbo/${target}/${key}_${batch}.cpp")
       file(CONFIGURE OUTPUT "${batch_source}" CONTENT "${content}")
+      # g++ takes every included source for a header, where a class based on
+      # a file-local type would be an error waiting for a second includer.
+      set_source_files_properties("${batch_source}" PROPERTIES COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
       set_source_files_properties(${members} PROPERTIES HEADER_FILE_ONLY ON)
       target_sources(${target} PRIVATE "${batch_source}")
       math(EXPR batch "${batch} + 1")
