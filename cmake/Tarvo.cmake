@@ -6,14 +6,10 @@
 # needs no edit here.
 #
 # Build cost: the sources of each library and of each module test executable
-# are compiled in jumbo batches (see tarvo_jumbo), and the test executables
-# precompile the standard library and GoogleTest headers.
+# are compiled in jumbo batches (see tarvo_jumbo).
 
 option(TARVO_JUMBO "Compile each module's sources in jumbo batches; OFF compiles every source alone" ON)
 set(TARVO_JUMBO_BATCH_SIZE 8 CACHE STRING "Most sources of one folder a jumbo batch includes")
-
-set(TARVO_TEST_PRECOMPILED_HEADERS <gtest/gtest.h> <gmock/gmock.h> <algorithm> <atomic> <cstdint> <cstdio>
-  <cstring> <functional> <map> <memory> <set> <string> <thread> <vector>)
 
 # tarvo_module(NAME <lib> DIRS <folders...> [EXCLUDE <regex>] [DEPS <libs...>] [TEST_DEPS <libs...>])
 function(tarvo_module)
@@ -71,11 +67,6 @@ function(tarvo_test_executable name)
   # Tests need line tables (sanitizer reports, stack traces), not the full
   # debug information that costs a test build most of its compile and link.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
-  # GoogleTest and the standard library, which no edit of the tree changes,
-  # precompiled once per executable: it pays only where many units use it.
-  if(ARGC GREATER 8)
-    target_precompile_headers(${name} PRIVATE ${TARVO_TEST_PRECOMPILED_HEADERS})
-  endif()
   # A hung case must fail, never stall the whole run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0" TIMEOUT ${TARVO_TEST_TIMEOUT})

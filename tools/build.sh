@@ -9,9 +9,6 @@ case "$build" in /*) ;; *) build="$root/$build" ;; esac
 
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
-# The precompiled headers are cached too (their file times and the macros
-# they define are the same in every clone).
-export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 # A debug-information build of the tree outgrows the cache's 5 GB default.
 if command -v ccache >/dev/null && [ -z "${CCACHE_MAXSIZE:-}" ]; then
   size="$(ccache -k max_size 2>/dev/null || true)"

@@ -20,12 +20,7 @@ namespace
     constexpr const char* kThisFile = "Scripts/Engine/Logging/StackTraceUtilityTests.cpp";
 
     std::string Text(const Ref<String>& text) { return text.IsNull() ? "<null>" : ScriptStringToUTF8(text).c_str(); }
-    std::string At(int line)
-    {
-        std::string at = " (at ";
-        at.append(kThisFile).append(":").append(std::to_string(line)).append(")");
-        return at;
-    }
+    std::string At(int line) { return std::string(" (at ") + kThisFile + ":" + std::to_string(line) + ")"; }
 
     // Script methods that native code invokes; each notes the line its frame reports.
     class TraceProbe : public ScriptObject
