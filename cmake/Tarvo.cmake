@@ -148,9 +148,12 @@ function(_tarvo_jumbo_batches target)
       endforeach()
       set(batch_source "${CMAKE_CURRENT_BINARY_DIR}/jumbo/${target}/${key}_${batch}.cpp")
       file(CONFIGURE OUTPUT "${batch_source}" CONTENT "${content}")
-      # g++ takes every included source for a header, where a class based on
-      # a file-local type would be an error waiting for a second includer.
-      set_source_files_properties("${batch_source}" PROPERTIES COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
+      # Warnings that only a batch raises: g++ takes every included source for
+      # a header (where a class based on a file-local type would be an error
+      # waiting for a second includer), and clang judges a private field
+      # unused once one unit holds every member function of its class.
+      set_source_files_properties("${batch_source}" PROPERTIES COMPILE_OPTIONS
+        "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>;$<$<CXX_COMPILER_ID:Clang>:-Wno-unused-private-field>")
       set_source_files_properties(${members} PROPERTIES HEADER_FILE_ONLY ON)
       target_sources(${target} PRIVATE "${batch_source}")
       math(EXPR batch "${batch} + 1")
