@@ -4,6 +4,12 @@
 # executable of its own (for checks that need a process in which no other test
 # registered anything). Files are found by glob so that adding a source file
 # needs no edit here.
+#
+# Build cost: the sources of each library and of each module test executable
+# are compiled in jumbo batches (see tarvo_jumbo).
+
+option(TARVO_JUMBO "Compile each module's sources in jumbo batches; OFF compiles every source alone" ON)
+set(TARVO_JUMBO_BATCH_SIZE 8 CACHE STRING "Most sources of one folder a jumbo batch includes")
 
 # tarvo_module(NAME <lib> DIRS <folders...> [EXCLUDE <regex>] [DEPS <libs...>] [TEST_DEPS <libs...>])
 function(tarvo_module)
@@ -32,10 +38,12 @@ function(tarvo_module)
     return()
   endif()
   add_library(${M_NAME} STATIC ${lib_sources})
+  tarvo_jumbo(${M_NAME})
   target_include_directories(${M_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} Threads::Threads)
   if(test_sources)
     tarvo_test_executable(${M_NAME}Tests ${test_sources})
+    tarvo_jumbo(${M_NAME}Tests)
     target_link_libraries(${M_NAME}Tests PRIVATE ${M_NAME} ${M_TEST_DEPS})
   endif()
   foreach(f IN LISTS isolated_sources)
@@ -56,6 +64,9 @@ endfunction()
 function(tarvo_test_executable name)
   tarvo_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE TarvoTestMain GTest::gtest GTest::gmock)
+  # Tests need line tables (sanitizer reports, stack traces), not the full
+  # debug information that costs a test build most of its compile and link.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
   # A hung case must fail, never stall the whole run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0" TIMEOUT ${TARVO_TEST_TIMEOUT})
@@ -65,4 +76,87 @@ endfunction()
 function(tarvo_benchmark name)
   tarvo_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
+endfunction()
+
+# Compiles the target's sources in jumbo batches: one generated source per
+# batch includes up to TARVO_JUMBO_BATCH_SIZE sources of one folder, in
+# sorted order, so a new file only moves the batches of its own folder after
+# it (the compiler cache keeps the rest). The batches are made when the
+# calling folder's CMakeLists.txt ends, so that per-source settings made
+# after the target was created are seen. A source with its own compile
+# options, definitions or include folders stays alone, and so does one that
+# cmake/jumbo-alone.txt lists (with the reason it cannot share a unit).
+function(tarvo_jumbo target)
+  if(TARVO_JUMBO)
+    # A deferred call reads its arguments when it runs: pass the name now.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _tarvo_jumbo_batches [[${target}]])")
+  endif()
+endfunction()
+
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/jumbo-alone.txt")
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/jumbo-alone.txt" TARVO_JUMBO_ALONE REGEX "^[^#]")
+
+function(_tarvo_jumbo_batches target)
+  get_target_property(sources ${target} SOURCES)
+  set(folders "")
+  foreach(f IN LISTS sources)
+    if(NOT f MATCHES "\\.cpp$")
+      continue()
+    endif()
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${f}")
+    set(alone FALSE)
+    if(relative IN_LIST TARVO_JUMBO_ALONE)
+      set(alone TRUE)
+    endif()
+    foreach(property IN ITEMS COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+      get_source_file_property(value "${f}" ${property})
+      if(value)
+        set(alone TRUE)
+      endif()
+    endforeach()
+    if(alone)
+      continue()
+    endif()
+    get_filename_component(folder "${f}" DIRECTORY)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    list(APPEND folders ${key})
+    list(APPEND members_${key} "${f}")
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  foreach(key IN LISTS folders)
+    list(SORT members_${key})
+    list(LENGTH members_${key} count)
+    set(index 0)
+    set(batch 0)
+    while(index LESS count)
+      math(EXPR remaining "${count} - ${index}")
+      if(remaining GREATER TARVO_JUMBO_BATCH_SIZE)
+        set(remaining ${TARVO_JUMBO_BATCH_SIZE})
+      endif()
+      list(SUBLIST members_${key} ${index} ${remaining} members)
+      math(EXPR index "${index} + ${remaining}")
+      if(remaining LESS 2)
+        continue()
+      endif()
+      # Paths relative to the source root (an include folder of every
+      # module) keep the batch the same in every clone, for the cache.
+      set(content "")
+      foreach(f IN LISTS members)
+        file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${f}")
+        string(APPEND content "#include \"${relative}\"\n")
+      endforeach()
+      set(batch_source "${CMAKE_CURRENT_BINARY_DIR}/jumbo/${target}/${key}_${batch}.cpp")
+      file(CONFIGURE OUTPUT "${batch_source}" CONTENT "${content}")
+      # Warnings that only a batch raises: g++ takes every included source for
+      # a header (where a class based on a file-local type would be an error
+      # waiting for a second includer), and clang judges a private field
+      # unused once one unit holds every member function of its class.
+      set_source_files_properties("${batch_source}" PROPERTIES COMPILE_OPTIONS
+        "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>;$<$<CXX_COMPILER_ID:Clang>:-Wno-unused-private-field>")
+      set_source_files_properties(${members} PROPERTIES HEADER_FILE_ONLY ON)
+      target_sources(${target} PRIVATE "${batch_source}")
+      math(EXPR batch "${batch} + 1")
+    endwhile()
+  endforeach()
 endfunction()

@@ -23,7 +23,7 @@ namespace
         static void Throws() { RaiseExceptionByName("System", "InvalidOperationException", "start-up broke"); }
     };
 
-    void EnsureRegistered()
+    void EnsureInitializeOnLoadTargetRegistered()
     {
         static const int32_t s_Errors = [] {
             ScriptRegistration r("RuntimeInitializeTests.dll");
@@ -40,7 +40,7 @@ namespace
 TEST(RuntimeInitializeThroughTheBridge, CallsWhatItFindsAndLogsWhatThrows)
 {
     ScriptFrameScope frame;
-    EnsureRegistered();
+    EnsureInitializeOnLoadTargetRegistered();
     auto* manager = static_cast<RuntimeInitializeOnLoadManager*>(
         Object::Produce(&TypeRecords::RuntimeInitializeOnLoadManager, 0, kMemBaseObject, kCreateObjectDefault));
     manager->m_AssemblyNames = { "RuntimeInitializeTests.dll", "NotLoaded.dll" };
