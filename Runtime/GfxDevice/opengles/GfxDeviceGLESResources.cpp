@@ -1,6 +1,6 @@
 // The device's buffers, vertex declarations, texture deletion, render-target
 // reads and memory-barrier tracking, and the answers of the operations whose
-// GLES form comes with the program, draw, surface and texture-upload code.
+// GLES form comes with the program, draw, surface and texture code.
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -115,10 +115,6 @@ void GfxDeviceGLES::UpdateBuffer(GfxBuffer*, const void*, uint32_t) {}
 void* GfxDeviceGLES::BeginBufferWrite(GfxBuffer*, size_t, size_t) { return nullptr; }
 void GfxDeviceGLES::EndBufferWrite(GfxBuffer*, size_t) {}
 void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) {}
-void GfxDeviceGLES::UploadTexture2D(TextureID, int32_t, const uint8_t*, size_t, int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) {}
-void GfxDeviceGLES::UploadTextureSubData2D(TextureID, const uint8_t*, size_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void GfxDeviceGLES::UploadTextureCube(TextureID, const uint8_t*, size_t, int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) {}
-void GfxDeviceGLES::UploadTexture3D(TextureID, const uint8_t*, size_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) {}
 bool GfxDeviceGLES::CaptureScreenshot(int32_t, int32_t, int32_t, int32_t, uint8_t*) { return false; }
 bool GfxDeviceGLES::ReadTargetIntoImage(const RectInt&, ImageReference&, int32_t, int32_t) { return false; }
 void GfxDeviceGLES::CopyTargetToSurface(const RectInt&, RenderSurfaceBase*, int32_t, int32_t) {}

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+#include "Runtime/Core/Math/Half.h"
+#include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
+#include "Runtime/GfxDevice/opengles/TextureReadbackTestSupport.h"
+#include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
+#include "Runtime/Graphics/Image/ImageReference.h"
+#include "Runtime/Graphics/Image/TextureDecompression.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
+
+namespace
+{
+typedef GfxDeviceGLESTest GfxDeviceGLESTextures;
+
+std::vector<uint8_t> Pattern(size_t size, uint8_t seed)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = uint8_t(seed + i * 37 + (i >> 3));
+    return bytes;
+}
+
+uint16_t Word(const uint8_t* p) { uint16_t v; std::memcpy(&v, p, 2); return v; }
+float Float(const uint8_t* p) { float v; std::memcpy(&v, p, 4); return v; }
+
+// What sampling one texel of the format's data gives, as the GL defines it.
+using TexelRule = std::function<void(const uint8_t* texel, float out[4])>;
+
+struct RoundTrip
+{
+    const char* name;
+    int32_t format;
+    TexelRule rule;
+};
+
+const RoundTrip kBitExact[] = {
+    { "RGBA32", kTexFormatRGBA32, [](const uint8_t* t, float o[4]) { for (int c = 0; c < 4; ++c) o[c] = t[c] / 255.0f; } },
+    { "RGB24", kTexFormatRGB24, [](const uint8_t* t, float o[4]) { for (int c = 0; c < 3; ++c) o[c] = t[c] / 255.0f; o[3] = 1.0f; } },
+    { "Alpha8", kTexFormatAlpha8, [](const uint8_t* t, float o[4]) { o[0] = o[1] = o[2] = 0.0f; o[3] = t[0] / 255.0f; } },
+    { "RGB565", kTexFormatRGB565, [](const uint8_t* t, float o[4]) {
+         const uint16_t v = Word(t);
+         o[0] = (v >> 11) / 31.0f; o[1] = ((v >> 5) & 63) / 63.0f; o[2] = (v & 31) / 31.0f; o[3] = 1.0f; } },
+    { "RGBA4444", kTexFormatRGBA4444, [](const uint8_t* t, float o[4]) {
+         const uint16_t v = Word(t);
+         for (int c = 0; c < 4; ++c) o[c] = ((v >> (12 - 4 * c)) & 15) / 15.0f; } },
+    { "RGBAHalf", kTexFormatRGBAHalf, [](const uint8_t* t, float o[4]) { for (int c = 0; c < 4; ++c) o[c] = half::ToFloat(Word(t + 2 * c)); } },
+    { "RGBAFloat", kTexFormatRGBAFloat, [](const uint8_t* t, float o[4]) { for (int c = 0; c < 4; ++c) o[c] = Float(t + 4 * c); } },
+};
+
+// Float data: finite values only (a pattern of bytes may spell NaNs).
+std::vector<uint8_t> DataFor(int32_t format, int32_t width, int32_t height, uint8_t seed)
+{
+    std::vector<uint8_t> data = Pattern(CalculateImageSize(width, height, format), seed);
+    if (format == kTexFormatRGBAFloat)
+        for (size_t i = 0; i < data.size() / 4; ++i)
+        {
+            const float v = float(int(i * 7 + seed) % 200 - 100) / 8.0f;
+            std::memcpy(&data[i * 4], &v, 4);
+        }
+    if (format == kTexFormatRGBAHalf)
+        for (size_t i = 0; i < data.size() / 2; ++i)
+        {
+            const uint16_t v = half::FromFloat(float(int(i * 5 + seed) % 100 - 50) / 4.0f);
+            std::memcpy(&data[i * 2], &v, 2);
+        }
+    return data;
+}
+
+void ExpectTexels(const std::vector<float>& texels, const uint8_t* data, int32_t format, const TexelRule& rule, const std::string& what)
+{
+    const int32_t bytes = GetBytesFromTextureFormat(format);
+    for (size_t i = 0; i < texels.size() / 4; ++i)
+    {
+        float expected[4];
+        rule(data + i * bytes, expected);
+        for (int c = 0; c < 4; ++c)
+            ASSERT_FLOAT_EQ(expected[c], texels[i * 4 + c]) << what << " texel " << i << " channel " << c;
+    }
+}
+
+uint32_t NameOf(TextureID texture)
+{
+    const TextureRecordGLES* record = FindTextureRecordGLES(texture);
+    return record != nullptr ? record->name : 0;
+}
+}
+
+TEST_F(GfxDeviceGLESTextures, FormatsTheDeviceStoresRoundTripBitExactThroughEveryMip)
+{
+    ASSERT_NE(nullptr, CreateDevice());
+    const int32_t width = 8, height = 4, mips = 4;
+    int32_t id = 9100;
+    for (const RoundTrip& trip : kBitExact)
+    {
+        std::vector<uint8_t> data;
+        std::vector<size_t> offsets;
+        for (int32_t mip = 0; mip < mips; ++mip)
+        {
+            const std::vector<uint8_t> level = DataFor(trip.format, std::max(1, width >> mip), std::max(1, height >> mip), uint8_t(mip * 11 + 1));
+            offsets.push_back(data.size());
+            data.insert(data.end(), level.begin(), level.end());
+        }
+        const TextureID texture = id++;
+        device->UploadTexture2D(texture, 2, data.data(), data.size(), width, height, trip.format, mips, 0, 0);
+        ASSERT_NE(0u, NameOf(texture)) << trip.name;
+        EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError()) << trip.name;
+        EXPECT_EQ(uint32_t(mips), FindTextureRecordGLES(texture)->mipCount) << trip.name;
+        for (int32_t mip = 0; mip < mips; ++mip)
+            ExpectTexels(ReadTextureLevel(NameOf(texture), mip, std::max(1, width >> mip), std::max(1, height >> mip)), data.data() + offsets[mip], trip.format,
+                trip.rule, std::string(trip.name) + " mip " + std::to_string(mip));
+        device->DeleteTexture(texture);
+    }
+}
+
+TEST_F(GfxDeviceGLESTextures, ConvertedFormatsUploadTheConvertersOutput)
+{
+    ASSERT_NE(nullptr, CreateDevice());
+    struct Conversion
+    {
+        int32_t source, uploaded;
+        const RoundTrip& sampled;
+    };
+    const Conversion conversions[] = { { kTexFormatARGB32, kTexFormatRGBA32, kBitExact[0] }, { kTexFormatARGB4444, kTexFormatRGBA4444, kBitExact[4] } };
+    const int32_t width = 5, height = 3;
+    for (const Conversion& conversion : conversions)
+    {
+        std::vector<uint8_t> data = Pattern(CalculateImageSize(width, height, conversion.source), 3);
+        std::vector<uint8_t> converted(CalculateImageSize(width, height, conversion.uploaded));
+        ImageReference to(width, height, GetRowBytesFromWidthAndFormat(width, conversion.uploaded), conversion.uploaded, converted.data());
+        to.BlitImage(ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, conversion.source), conversion.source, data.data()), kImageBlitCopy);
+
+        const TextureID texture = 9200 + conversion.source;
+        device->UploadTexture2D(texture, 2, data.data(), data.size(), width, height, conversion.source, 1, 0, 0);
+        EXPECT_EQ(uint32_t(device->GetFunctionTable().GetTranslation().GetTextureFormatRow(conversion.uploaded, false)), FindTextureRecordGLES(texture)->formatIndex);
+        ExpectTexels(ReadTextureLevel(NameOf(texture), 0, width, height), converted.data(), conversion.uploaded, conversion.sampled.rule,
+            "from format " + std::to_string(conversion.source));
+    }
+}
+
+TEST_F(GfxDeviceGLESTextures, ASubRectangleUploadChangesOnlyItsRectangle)
+{
+    ASSERT_NE(nullptr, CreateDevice());
+    const int32_t size = 8;
+    const std::vector<uint8_t> base = Pattern(size * size * 4, 9);
+    const TextureID texture = 9300;
+    device->UploadTexture2D(texture, 2, base.data(), base.size(), size, size, kTexFormatRGBA32, 1, 0, 0);
+    const std::vector<uint8_t> patch(3 * 2 * 4, 0xEE);
+    device->UploadTextureSubData2D(texture, patch.data(), patch.size(), 0, 2, 5, 3, 2, kTexFormatRGBA32, 0);
+
+    std::vector<uint8_t> expected = base;
+    for (int32_t y = 5; y < 7; ++y)
+        std::memset(&expected[(y * size + 2) * 4], 0xEE, 3 * 4);
+    ExpectTexels(ReadTextureLevel(NameOf(texture), 0, size, size), expected.data(), kTexFormatRGBA32, kBitExact[0].rule, "after the sub-upload");
+}
+
+TEST_F(GfxDeviceGLESTextures, UnsupportedCompressedFormatsUploadTheSoftwareDecodeOrBlankLevels)
+{
+    ASSERT_NE(nullptr, CreateDevice());
+    GetGraphicsCaps().supportsTextureFormat[kTexFormatPVRTC_RGBA4] = 0;
+    GetGraphicsCaps().supportsTextureFormat[kTexFormatDXT5] = 0;
+    const int32_t size = 16;
+
+    // PVRTC: the family's warning once for the whole chain, and the levels
+    // hold the software decoder's pixels.
+    std::vector<uint8_t> pvrtc = Pattern(CalculateImageSize(size, size, kTexFormatPVRTC_RGBA4), 5);
+    const size_t mip0 = pvrtc.size();
+    const std::vector<uint8_t> mip1 = Pattern(CalculateImageSize(size / 2, size / 2, kTexFormatPVRTC_RGBA4), 6);
+    pvrtc.insert(pvrtc.end(), mip1.begin(), mip1.end());
+    ConsoleCapture console;
+    device->UploadTexture2D(9400, 2, pvrtc.data(), pvrtc.size(), size, size, kTexFormatPVRTC_RGBA4, 2, 0, 0);
+    const std::string text = console.Text();
+    EXPECT_EQ(1u, [&] { size_t n = 0; for (size_t at = text.find("PVRTC texture format is not supported"); at != std::string::npos; at = text.find("PVRTC texture format", at + 1)) ++n; return n; }());
+    std::vector<uint8_t> decoded(size * size * 4);
+    ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatPVRTC_RGBA4, kTexFormatRGBA32, size, size, pvrtc.data(), size, size, decoded.data()));
+    ExpectTexels(ReadTextureLevel(NameOf(9400), 0, size, size), decoded.data(), kTexFormatRGBA32, kBitExact[0].rule, "PVRTC mip 0");
+    std::vector<uint8_t> decoded1(size * size);
+    ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatPVRTC_RGBA4, kTexFormatRGBA32, size / 2, size / 2, pvrtc.data() + mip0, size / 2, size / 2, decoded1.data()));
+    ExpectTexels(ReadTextureLevel(NameOf(9400), 1, size / 2, size / 2), decoded1.data(), kTexFormatRGBA32, kBitExact[0].rule, "PVRTC mip 1");
+
+    // DXT has no software decoder: its levels go up zeroed, the failure said
+    // once for the format however many levels and textures meet it.
+    std::vector<uint8_t> dxt = Pattern(CalculateImageSize(size, size, kTexFormatDXT5) + CalculateImageSize(size / 2, size / 2, kTexFormatDXT5), 7);
+    ConsoleCapture dxtConsole;
+    device->UploadTexture2D(9401, 2, dxt.data(), dxt.size(), size, size, kTexFormatDXT5, 2, 0, 0);
+    device->UploadTexture2D(9402, 2, dxt.data(), dxt.size(), size, size, kTexFormatDXT5, 2, 0, 0);
+    const std::string dxtText = dxtConsole.Text();
+    const std::string failure = "Texture format 12 cannot be decompressed";
+    EXPECT_NE(std::string::npos, dxtText.find(failure)) << dxtText;
+    EXPECT_EQ(dxtText.find(failure), dxtText.rfind(failure)) << dxtText;
+    const std::vector<uint8_t> zero(size * size * 4, 0);
+    ExpectTexels(ReadTextureLevel(NameOf(9402), 0, size, size), zero.data(), kTexFormatRGBA32, kBitExact[0].rule, "DXT mip 0");
+    ExpectTexels(ReadTextureLevel(NameOf(9402), 1, size / 2, size / 2), zero.data(), kTexFormatRGBA32, kBitExact[0].rule, "DXT mip 1");
+}
+
+TEST_F(GfxDeviceGLESTextures, RefusedUploadsTouchNothing)
+{
+    ASSERT_NE(nullptr, CreateDevice());
+    const std::vector<uint8_t> data(64 * 4, 1);
+    struct Refusal
+    {
+        int32_t format, width, height;
+        size_t size;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        { 21, 4, 4, data.size(), "Texture format 21 has no OpenGL ES format" },
+        { 64, 4, 4, data.size(), "Texture format 64 has no OpenGL ES format" },
+        { -1, 4, 4, data.size(), "Texture format -1 has no OpenGL ES format" },
+        { kTexFormatRGBA32, 0, 4, data.size(), "every side must be positive" },
+    };
+    for (const Refusal& refusal : refusals)
+    {
+        ConsoleCapture console;
+        device->UploadTexture2D(9500, 2, data.data(), refusal.size, refusal.width, refusal.height, refusal.format, 1, 0, 0);
+        EXPECT_NE(std::string::npos, console.Text().find(refusal.message)) << console.Text();
+        EXPECT_EQ(nullptr, FindTextureRecordGLES(9500)) << refusal.message;
+    }
+    // Data short of its second level: the first goes up, the rest is refused.
+    ConsoleCapture console;
+    device->UploadTexture2D(9501, 2, data.data(), 8 * 8 * 4, 8, 8, kTexFormatRGBA32, 2, 0, 0);
+    EXPECT_NE(std::string::npos, console.Text().find("Texture upload needs 320 bytes of data but was given 256")) << console.Text();
+    ExpectTexels(ReadTextureLevel(NameOf(9501), 0, 8, 8), data.data(), kTexFormatRGBA32, kBitExact[0].rule, "the level the data holds");
+}
