@@ -225,3 +225,75 @@ TEST_F(GfxDeviceGLESTextures, RefusedUploadsTouchNothing)
     EXPECT_NE(std::string::npos, console.Text().find("Texture upload needs 320 bytes of data but was given 256")) << console.Text();
     ExpectTexels(ReadTextureLevel(NameOf(9501), 0, 8, 8), data.data(), kTexFormatRGBA32, kBitExact[0].rule, "the level the data holds");
 }
+
+namespace
+{
+// One face, slice or layer of a level of an RGBA8 texture, through a
+// framebuffer attachment; restores the read binding.
+std::vector<uint8_t> ReadAttachedLevel(uint32_t name, GLenum target, int32_t faceOrLayer, int32_t level, int32_t width, int32_t height)
+{
+    GLint savedRead = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &savedRead);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    if (target == GL_TEXTURE_CUBE_MAP)
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + faceOrLayer, name, level);
+    else
+        glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, name, level, faceOrLayer);
+    EXPECT_EQ(GLenum(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_READ_FRAMEBUFFER));
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(savedRead));
+    glDeleteFramebuffers(1, &framebuffer);
+    return pixels;
+}
+}
+
+TEST_F(GfxDeviceGLESTextures, FacesSlicesAndLayersLandWhereTheyBelong)
+{
+    ASSERT_NE(nullptr, CreateDevice());
+    const int32_t size = 4, mips = 2;
+    const size_t mip0 = size * size * 4, mip1 = mip0 / 4;
+
+    // Cube: six faces of two mips each, face after face.
+    const size_t faceSize = mip0 + mip1;
+    const std::vector<uint8_t> cube = Pattern(faceSize * 6, 21);
+    device->UploadTextureCube(9600, cube.data(), cube.size(), int32_t(faceSize), size, kTexFormatRGBA32, mips, 0, 0);
+    ASSERT_NE(nullptr, FindTextureRecordGLES(9600));
+    EXPECT_EQ(6u, FindTextureRecordGLES(9600)->depth);
+    for (int32_t face = 0; face < 6; ++face)
+    {
+        const uint8_t* level0 = cube.data() + face * faceSize;
+        EXPECT_EQ(std::vector<uint8_t>(level0, level0 + mip0), ReadAttachedLevel(NameOf(9600), GL_TEXTURE_CUBE_MAP, face, 0, size, size)) << "face " << face;
+        EXPECT_EQ(std::vector<uint8_t>(level0 + mip0, level0 + faceSize), ReadAttachedLevel(NameOf(9600), GL_TEXTURE_CUBE_MAP, face, 1, size / 2, size / 2))
+            << "face " << face << " mip 1";
+    }
+
+    // 3D: each mip holds all its slices; mip 1 has half the slices.
+    const int32_t depth = 4;
+    const std::vector<uint8_t> volume = Pattern(mip0 * depth + mip1 * (depth / 2), 33);
+    device->UploadTexture3D(9601, volume.data(), volume.size(), size, size, depth, kTexFormatRGBA32, mips, 0);
+    for (int32_t slice = 0; slice < depth; ++slice)
+    {
+        const uint8_t* at = volume.data() + slice * mip0;
+        EXPECT_EQ(std::vector<uint8_t>(at, at + mip0), ReadAttachedLevel(NameOf(9601), GL_TEXTURE_3D, slice, 0, size, size)) << "slice " << slice;
+    }
+    for (int32_t slice = 0; slice < depth / 2; ++slice)
+    {
+        const uint8_t* at = volume.data() + depth * mip0 + slice * mip1;
+        EXPECT_EQ(std::vector<uint8_t>(at, at + mip1), ReadAttachedLevel(NameOf(9601), GL_TEXTURE_3D, slice, 1, size / 2, size / 2)) << "mip 1 slice " << slice;
+    }
+
+    // 2D array: each layer holds its own mip chain.
+    const int32_t layers = 3;
+    const std::vector<uint8_t> array = Pattern(faceSize * layers, 45);
+    device->UploadTexture2DArray(9602, array.data(), faceSize, layers, size, size, kTexFormatRGBA32, mips, 0, 0);
+    for (int32_t layer = 0; layer < layers; ++layer)
+    {
+        const uint8_t* at = array.data() + layer * faceSize;
+        EXPECT_EQ(std::vector<uint8_t>(at, at + mip0), ReadAttachedLevel(NameOf(9602), GL_TEXTURE_2D_ARRAY, layer, 0, size, size)) << "layer " << layer;
+        EXPECT_EQ(std::vector<uint8_t>(at + mip0, at + faceSize), ReadAttachedLevel(NameOf(9602), GL_TEXTURE_2D_ARRAY, layer, 1, size / 2, size / 2))
+            << "layer " << layer << " mip 1";
+    }
+}
