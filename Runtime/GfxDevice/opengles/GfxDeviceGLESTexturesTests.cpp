@@ -297,3 +297,38 @@ TEST_F(GfxDeviceGLESTextures, FacesSlicesAndLayersLandWhereTheyBelong)
             << "layer " << layer << " mip 1";
     }
 }
+
+TEST_F(GfxDeviceGLESTextures, ETC2AndASTCGoUpNativelyAndSampleAsTheDriverDecodes)
+{
+    ASSERT_NE(nullptr, CreateDevice());
+    struct Native
+    {
+        int32_t format;
+        GLenum internalFormat;
+    };
+    const Native natives[] = { { kTexFormatETC2_RGBA8, GL_COMPRESSED_RGBA8_ETC2_EAC }, { kTexFormatASTC_RGBA_4x4, GL_COMPRESSED_RGBA_ASTC_4x4 } };
+    const int32_t size = 8;
+    for (const Native& native : natives)
+    {
+        GetGraphicsCaps().supportsTextureFormat[native.format] = 1;
+        const std::vector<uint8_t> data = Pattern(CalculateImageSize(size, size, native.format), uint8_t(native.format));
+        ConsoleCapture console;
+        device->UploadTexture2D(9800 + native.format, 2, data.data(), data.size(), size, size, native.format, 1, 0, 0);
+        EXPECT_EQ(std::string::npos, console.Text().find("decompressing")) << console.Text();
+        // The driver's own decode: the same data given straight to GL, on the
+        // unit the read-back uses (the device never binds there).
+        GLint savedUnit = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &savedUnit);
+        glActiveTexture(GL_TEXTURE0 + 15);
+        GLuint reference = 0;
+        glGenTextures(1, &reference);
+        glBindTexture(GL_TEXTURE_2D, reference);
+        glCompressedTexImage2D(GL_TEXTURE_2D, 0, native.internalFormat, size, size, 0, GLsizei(data.size()), data.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glActiveTexture(GLenum(savedUnit));
+        const std::vector<float> expected = ReadTextureLevel(reference, 0, size, size);
+        EXPECT_NE(std::vector<float>(expected.size(), 0.0f), expected) << native.format;
+        EXPECT_EQ(expected, ReadTextureLevel(NameOf(9800 + native.format), 0, size, size)) << native.format;
+        glDeleteTextures(1, &reference);
+    }
+}
