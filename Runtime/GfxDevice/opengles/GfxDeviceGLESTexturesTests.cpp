@@ -332,3 +332,15 @@ TEST_F(GfxDeviceGLESTextures, ETC2AndASTCGoUpNativelyAndSampleAsTheDriverDecodes
         glDeleteTextures(1, &reference);
     }
 }
+
+TEST_F(GfxDeviceGLESTextures, UploadsAfterAGPUWriteAddTheTextureUpdateBarrier)
+{
+    ASSERT_NE(nullptr, CreateDevice());
+    const std::vector<uint8_t> data(4 * 4 * 4, 3);
+    device->UploadTexture2D(9900, 2, data.data(), data.size(), 4, 4, kTexFormatRGBA32, 1, 0, 0);
+    EXPECT_EQ(0u, device->GetPendingBarriers() & GL_TEXTURE_UPDATE_BARRIER_BIT);
+
+    FindTextureRecordGLES(9900)->lastGpuWriteEpoch = device->GetLastBarrierEpoch(kBarrierTextureUpdate) + 1;
+    device->UploadTexture2D(9900, 2, data.data(), data.size(), 4, 4, kTexFormatRGBA32, 1, 0, 0);
+    EXPECT_NE(0u, device->GetPendingBarriers() & GL_TEXTURE_UPDATE_BARRIER_BIT);
+}
