@@ -10,44 +10,18 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "Platform/Host/HostGLContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/TextureIdRegistry.h"
-#include "Runtime/GfxDevice/opengles/ContextBridgeGLES.h"
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslParametersGLES.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/GLNoOpTable.h"
+#include "bench/Support/HeadlessGLESDevice.h"
 
 namespace
 {
 const int kValueCount = 16;
-HostGLContext* s_Context = nullptr;
-
-bool InitMaster()
-{
-    if (s_Context == nullptr)
-        s_Context = HostGLContext::Create(3);
-    return s_Context != nullptr && s_Context->MakeCurrent();
-}
-bool MakeMainCurrent() { return s_Context != nullptr && s_Context->MakeCurrent(); }
-void ClearCurrent() { HostGLContext::ClearCurrent(); }
-bool TryRecover(bool* reset)
-{
-    *reset = false;
-    return true;
-}
-void Present() {}
-void Destroy()
-{
-    HostGLContext::Destroy(s_Context);
-    s_Context = nullptr;
-}
-int32_t SelectedAPI() { return 5; }
-const ContextBridgeGLES kBridge = { InitMaster, MakeMainCurrent, ClearCurrent, TryRecover, Present, Destroy, SelectedAPI };
-
 struct Scene
 {
     GfxDeviceGLES* device = nullptr;
@@ -94,10 +68,8 @@ std::vector<uint32_t> PackedValues(const GpuProgramParameters& parameters)
 
 bool MakeScene()
 {
-    SetContextBridgeGLES(&kBridge);
-    TextureIdMap::Initialize();
     Scene& scene = s_Scene;
-    scene.device = CreateGfxDeviceGLES(kGfxRendererOpenGLES3x);
+    scene.device = headless_gles::CreateDevice();
     if (scene.device == nullptr)
         return false;
     const std::string text = ProgramText();

@@ -17,7 +17,7 @@
 #include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Graphics/Image/ImageOperations.h"
 #include "Runtime/Graphics/Image/ImageResample.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 #include "bench/Support/BenchmarkRatios.h"
-#include "Runtime/Graphics/TextureDecompression.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureDecompression.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 namespace
 {

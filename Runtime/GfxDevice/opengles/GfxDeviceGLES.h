@@ -12,6 +12,8 @@
 
 class ContextMapGLES;
 class FramebufferManagerGLES;
+struct TextureRecordGLES;
+struct TextureUploadDesc;
 
 // Context levels: 1-4 OpenGL ES 2.0, 3.0, 3.1, 3.1 AEP; 5-12 OpenGL 3.2-4.5.
 enum { kContextLevelCount = 13 };
@@ -134,7 +136,13 @@ public:
     void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t dataSize, int32_t mipLevel, int32_t x, int32_t y, int32_t width, int32_t height, int32_t format, int32_t colorSpace) override;
     void UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, int32_t faceDataSize, int32_t size, int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t colorSpace) override;
     void UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int32_t width, int32_t height, int32_t depth, int32_t format, int32_t mipCount, uint32_t uploadFlags) override;
+    void UploadTexture2DArray(TextureID texture, const uint8_t* data, size_t elementSize, int32_t elementCount, int32_t width, int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t colorSpace) override;
+    void UploadTextureCubeArray(TextureID texture, const uint8_t* data, size_t elementSize, int32_t elementCount, int32_t size, int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t colorSpace) override;
     void DeleteTexture(TextureID texture) override;
+    void CopyTexture(TextureID source, TextureID destination) override;
+    void CopyTextureElement(TextureID source, int32_t sourceElement, int32_t sourceMip, TextureID destination, int32_t destinationElement, int32_t destinationMip) override;
+    void CopyTextureRegion(TextureID source, int32_t sourceElement, int32_t sourceMip, const RectInt& sourceRect, TextureID destination, int32_t destinationElement,
+        int32_t destinationMip, int32_t destinationX, int32_t destinationY) override;
 
     // Frames, presentation and the API context.
     bool PresentsAtLoopEnd() override;
@@ -208,6 +216,12 @@ private:
     enum { kBuiltinMatrixBindingCount = 6 };
 
     void ApplyWinding();
+    // The shared start of every upload: the record (its GL texture made with
+    // the dimension's target when missing) and the texture-update barrier
+    // when the GPU wrote it since; null, logging, for a format outside the
+    // GL format table or an extent that is not positive.
+    TextureRecordGLES* PrepareTextureUpload(TextureID texture, int32_t dimension, int32_t format, int32_t width, int32_t height, int32_t depth);
+    void UploadTextureOfDimension(TextureID texture, int32_t dimension, const TextureUploadDesc& desc);
     FramebufferManagerGLES& ActiveFramebuffers();
     void BindBuiltinMatrices(const GpuProgramParameters* parameters);
     void UploadBuiltinMatrix(int32_t slot, const Matrix4x4f& matrix);

@@ -1,6 +1,7 @@
 // The device's buffers, vertex declarations, texture deletion, render-target
-// reads and memory-barrier tracking, and the answers of the operations whose
-// GLES form comes with the program, draw, surface and texture-upload code.
+// reads into images and screenshots, memory-barrier tracking, and the answers of the operations whose
+// GLES form comes with the program, draw, surface and texture code.
+#include <cstdint>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -9,7 +10,10 @@
 #include "Runtime/GfxDevice/opengles/ContextMapGLES.h"
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/ReadTargetGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
+#include "Runtime/Graphics/Image/ImageReference.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Shaders/Passes/SubProgram.h"
 
 // Buffers and vertex declarations.
@@ -70,6 +74,25 @@ int32_t GfxDeviceGLES::GetDefaultHDRRenderTextureFormat()
     return GetGraphicsCaps().supportsRenderTextureFormat[2] != 0 ? 2 : GetDefaultRenderTextureFormat();
 }
 
+// Render-target reads.
+
+bool GfxDeviceGLES::ReadTargetIntoImage(const RectInt& source, ImageReference& image, int32_t destinationX, int32_t destinationY)
+{
+    FramebufferManagerGLES& framebuffers = ActiveFramebuffers();
+    framebuffers.BindPendingTarget();
+    return ReadTargetIntoImageGLES(framebuffers, m_Table, image, source, destinationX, destinationY);
+}
+
+bool GfxDeviceGLES::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32)
+{
+    // The destination holds width x height RGBA32 pixels: the part of the
+    // rectangle inside the target lands where it would in a whole read.
+    if (rgba32 == nullptr || width <= 0 || height <= 0 || width > INT32_MAX / 4)
+        return false;
+    ImageReference destination(width, height, width * 4, kTexFormatRGBA32, rgba32);
+    return ReadTargetIntoImage(RectInt{ x, y, width, height }, destination, 0, 0);
+}
+
 // Memory barriers.
 
 void GfxDeviceGLES::ResolveBarrierKind(uint64_t writeEpoch, MemoryBarrierKind kind)
@@ -115,12 +138,6 @@ void GfxDeviceGLES::UpdateBuffer(GfxBuffer*, const void*, uint32_t) {}
 void* GfxDeviceGLES::BeginBufferWrite(GfxBuffer*, size_t, size_t) { return nullptr; }
 void GfxDeviceGLES::EndBufferWrite(GfxBuffer*, size_t) {}
 void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) {}
-void GfxDeviceGLES::UploadTexture2D(TextureID, int32_t, const uint8_t*, size_t, int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) {}
-void GfxDeviceGLES::UploadTextureSubData2D(TextureID, const uint8_t*, size_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void GfxDeviceGLES::UploadTextureCube(TextureID, const uint8_t*, size_t, int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) {}
-void GfxDeviceGLES::UploadTexture3D(TextureID, const uint8_t*, size_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) {}
-bool GfxDeviceGLES::CaptureScreenshot(int32_t, int32_t, int32_t, int32_t, uint8_t*) { return false; }
-bool GfxDeviceGLES::ReadTargetIntoImage(const RectInt&, ImageReference&, int32_t, int32_t) { return false; }
 void GfxDeviceGLES::CopyTargetToSurface(const RectInt&, RenderSurfaceBase*, int32_t, int32_t) {}
 DynamicVBO* GfxDeviceGLES::CreateDynamicVBO() { return nullptr; }
 void GfxDeviceGLES::OnDeviceCreated(bool) {}

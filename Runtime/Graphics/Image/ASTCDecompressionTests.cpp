@@ -6,8 +6,8 @@
 #include <vector>
 #include "Runtime/GfxDevice/opengles/GLTestSupport.h"
 #include "Runtime/Graphics/Image/MesaDecodeTestSupport.h"
-#include "Runtime/Graphics/TextureDecompression.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureDecompression.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 namespace
 {

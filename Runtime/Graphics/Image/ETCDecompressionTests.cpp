@@ -4,8 +4,8 @@
 #include "Runtime/GfxDevice/opengles/GLTestSupport.h"
 #include "Runtime/Graphics/Image/ETCDecompression.h"
 #include "Runtime/Graphics/Image/MesaDecodeTestSupport.h"
-#include "Runtime/Graphics/TextureDecompression.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureDecompression.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 namespace
 {

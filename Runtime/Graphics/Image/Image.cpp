@@ -1,7 +1,7 @@
 #include "Runtime/Graphics/Image/Image.h"
 #include <cstring>
 #include "Runtime/Core/Memory/Memory.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 namespace
 {

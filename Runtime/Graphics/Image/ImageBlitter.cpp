@@ -6,7 +6,7 @@
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Image/PixelConverters.h"
 #include "Runtime/Graphics/Image/TextureFormatBlitDescriptor.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <vector>
 #include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Tests/Support/LogSink.h"
 
 namespace

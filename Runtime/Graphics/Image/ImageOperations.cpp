@@ -8,7 +8,7 @@
 #include "Runtime/Core/Math/Half.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 
 namespace

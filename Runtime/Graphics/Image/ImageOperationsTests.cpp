@@ -5,7 +5,7 @@
 #include "Runtime/Core/Math/Half.h"
 #include "Runtime/Graphics/Image/ImageOperations.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Tests/Support/LogSink.h"
 
 using Bytes = std::vector<uint8_t>;

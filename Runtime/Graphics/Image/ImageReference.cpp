@@ -3,7 +3,7 @@
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageResample.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 void ImageReference::Init(int32_t width, int32_t height, int32_t rowBytes, uint32_t format, void* pixels)
 {

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Graphics/Image/Image.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 #define STBIR_MALLOC(size, context) ((void)(context), MallocWithLabel((size), 16, kMemTempAlloc))
 #define STBIR_FREE(pointer, context) ((void)(context), FreeWithLabel((pointer), kMemTempAlloc))

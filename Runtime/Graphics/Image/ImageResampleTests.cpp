@@ -6,7 +6,7 @@
 #include <vector>
 #include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Graphics/Image/ImageResample.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 namespace
 {

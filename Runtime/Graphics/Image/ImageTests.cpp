@@ -3,7 +3,7 @@
 #include <vector>
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Graphics/Image/Image.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 TEST(Image, StorageCarriesSixteenZeroedBytesAfterThePixels)
 {

@@ -17,10 +17,11 @@ inline const char* kTexelFetchFragment = "#version 300 es\n"
     "precision highp float; uniform highp sampler2D tex; out vec4 color;\n"
     "void main() { color = texelFetch(tex, ivec2(gl_FragCoord.xy), 0); }\n";
 
-inline GLuint CompileProgram()
+// A full-screen triangle with the fragment shader given.
+inline GLuint CompileProgram(const char* fragment = kTexelFetchFragment)
 {
     const GLuint program = glCreateProgram();
-    for (auto [kind, text] : { std::pair{ GLenum(GL_VERTEX_SHADER), kFullScreenVertex }, std::pair{ GLenum(GL_FRAGMENT_SHADER), kTexelFetchFragment } })
+    for (auto [kind, text] : { std::pair{ GLenum(GL_VERTEX_SHADER), kFullScreenVertex }, std::pair{ GLenum(GL_FRAGMENT_SHADER), fragment } })
     {
         const GLuint shader = glCreateShader(kind);
         glShaderSource(shader, 1, &text, nullptr);

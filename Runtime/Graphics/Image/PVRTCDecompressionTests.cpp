@@ -2,8 +2,8 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Graphics/Image/PVRTCDecompression.h"
-#include "Runtime/Graphics/TextureDecompression.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureDecompression.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 namespace
 {

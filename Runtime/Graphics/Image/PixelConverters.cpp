@@ -7,7 +7,7 @@
 #include "Runtime/Graphics/Image/PixelRowAccess.h"
 #include "Runtime/Graphics/Image/PixelScalers.h"
 #include "Runtime/Graphics/Image/TextureFormatBlitDescriptor.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <vector>
 #include "Runtime/Graphics/Image/PixelConverters.h"
 #include "Runtime/Graphics/Image/TextureFormatBlitDescriptor.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include <cstring>
 #include "Runtime/Core/Math/Half.h"
 #include "Runtime/Graphics/Image/PixelRowAccess.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 // The bilinear scalers read the source pixel after x0 only when it has a
 // weight: the blitter lets x0 reach the last column with a zero fraction

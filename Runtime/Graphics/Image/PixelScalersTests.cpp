@@ -3,7 +3,7 @@
 #include <vector>
 #include "Runtime/Core/Math/Half.h"
 #include "Runtime/Graphics/Image/PixelConverters.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/Graphics/Image/TextureFormatBlitDescriptor.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include "Runtime/Graphics/TextureDecompression.h"
+#include "Runtime/Graphics/Image/TextureDecompression.h"
 #include "Runtime/Graphics/Image/ASTCDecompression.h"
 #include "Runtime/Graphics/Image/ETCDecompression.h"
 #include "Runtime/Graphics/Image/PVRTCDecompression.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 
 namespace
 {

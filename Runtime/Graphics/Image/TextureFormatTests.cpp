@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 #include "Runtime/Graphics/GraphicsTestSupport.h"
-#include "Runtime/Graphics/TextureDecompression.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Image/TextureDecompression.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 namespace
