@@ -1,4 +1,8 @@
 // The tile path service's world-space queries and the path tester.
+#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Runtime/Player/Input/InputTestSupport.h"
+#include "Runtime/Player/Input/KeyNames.h"
+#include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Pathfinding/JumpPointPathTester.h"
 #include "Scripts/Game/Pathfinding/PathfindingTestSupport.h"
@@ -150,5 +154,35 @@ namespace
         EXPECT_EQ(-1, tester->nextIndex);
         RunFrames(4);
         EXPECT_EQ(Centre(1, 1), tester->get_transform()->get_position());
+    }
+
+    // Until the camera module binds them, the main camera and its screen
+    // rays are natives of this test: a screen pixel is a tenth of a world
+    // unit, looking down the tile plane's normal.
+    StaticRef<TE::Camera> s_MainCamera;
+    Ref<TE::Camera> MainCamera() { return s_MainCamera.Get(); }
+    void ScreenPointToRay(Ref<TE::Camera>, Vector3f* point, ::Ray* ray)
+    {
+        ray->origin = Vector3f(point->x / 10.0f, -point->y / 10.0f, -10.0f);
+        ray->direction = Vector3f(0.0f, 0.0f, 1.0f);
+    }
+
+    TEST_F(PathTesterTest, AClickSendsTheObjectToTheCellUnderTheMainCamerasRay)
+    {
+        static const bool s_Registered = [] {
+            RegisterInternalCall("TarvoEngine.Camera::get_main()", &MainCamera);
+            RegisterInternalCall("TarvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Ray&)", &ScreenPointToRay);
+            return true;
+        }();
+        ASSERT_TRUE(s_Registered);
+        s_MainCamera = New<TE::Camera>();
+        ScopedInputManager input;
+        Ref<JumpPointPathTester> tester = MakeTester(Centre(0, 0));
+        input->SetMousePosition(Vector2f(25.0f, 15.0f)); // world (2.5, -1.5): cell (1, 2)
+        input->SetKeyState(kFirstMouseButtonKey, true);
+        RunFrames(1);
+        EXPECT_TRUE(tester->lastTarget == TileIndex(1, 2));
+        EXPECT_EQ((Cells{ { 0, 0 }, { 1, 1 }, { 1, 2 } }), ToCells(tester->pathCells));
+        s_MainCamera = nullptr;
     }
 }
