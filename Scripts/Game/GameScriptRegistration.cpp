@@ -1,5 +1,6 @@
 #include "Scripts/Game/GameScriptRegistration.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Game/Pathfinding/FloatKeyComparer.h"
 #include "Scripts/Game/Pathfinding/JumpPointGrid.h"
 #include "Scripts/Game/Pathfinding/JumpPointPathTester.h"
 #include "Scripts/Game/Pathfinding/JumpPointSearch.h"
@@ -17,6 +18,7 @@ namespace TarvoGame
         void RegisterPathfinding(ScriptRegistration& r)
         {
             const char* ns = GameTexts::kGameNamespace;
+            r.Class<FloatKeyComparer>(ns, "FloatKeyComparer").Implements<IEqualityComparer<float>>();
             r.Class<JumpDirection>(ns, "JumpDirection")
                 .Value("Up", JumpDirection::Up)
                 .Value("Right", JumpDirection::Right)

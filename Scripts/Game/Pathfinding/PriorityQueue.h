@@ -16,6 +16,7 @@
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Game/GameTexts.h"
+#include "Scripts/Game/Pathfinding/FloatKeyComparer.h"
 #include "Scripts/Kits/KitTexts.h"
 
 namespace TarvoGame
@@ -32,7 +33,10 @@ namespace TarvoGame
 
         void Ctor()
         {
-            buckets = New<Dictionary<K, Ref<Bucket>>>();
+            if constexpr (std::is_same_v<K, float>)
+                buckets = New<Dictionary<K, Ref<Bucket>>>(FloatKeyComparer::get_Instance());
+            else
+                buckets = New<Dictionary<K, Ref<Bucket>>>();
             keys = Array<K>::New(8);
         }
 
