@@ -15,19 +15,11 @@ namespace TarvoGame
         constexpr int32_t kStraightMask = kUp | kRight | kDown | kLeft;
     }
 
-    void JumpPointSearch::StaticCtor()
-    {
-        static constexpr int32_t kOffsets[8][2] = { { -1, 0 }, { 0, 1 }, { 1, 0 }, { 0, -1 }, { -1, 1 }, { 1, 1 }, { 1, -1 }, { -1, -1 } };
-        Ref<Array<TileIndex>> offsets = Array<TileIndex>::New(8);
-        for (int32_t i = 0; i < 8; ++i)
-            (*offsets)[i] = TileIndex(kOffsets[i][0], kOffsets[i][1]);
-        s_DirectionOffsets = offsets;
-    }
-
     TileIndex JumpPointSearch::DirectionOffset(int32_t index)
     {
-        EnsureClassInitialized<JumpPointSearch>();
-        return (*s_DirectionOffsets.Get())[index];
+        // In table order: bit 1 << i moves by entry i.
+        static const TileIndex kOffsets[8] = { { -1, 0 }, { 0, 1 }, { 1, 0 }, { 0, -1 }, { -1, 1 }, { 1, 1 }, { 1, -1 }, { -1, -1 } };
+        return kOffsets[index];
     }
 
     void JumpPointSearch::Ctor(const Ref<JumpPointGrid>& searched)

@@ -23,7 +23,6 @@ namespace TarvoGame
         static constexpr float kDiagonalCost = 1.414214f;
 
         void Ctor(const Ref<JumpPointGrid>& searched);
-        static void StaticCtor();
 
         bool Begin(TileMapKit::TileIndex start, TileMapKit::TileIndex goalCell);
         // The goal node once it is popped, else null.
@@ -41,6 +40,7 @@ namespace TarvoGame
         static TileMapKit::TileIndex StepInDirection(TileMapKit::TileIndex cell, int32_t direction);
         static int32_t DirectionBetween(TileMapKit::TileIndex from, TileMapKit::TileIndex to);
         static float Distance(TileMapKit::TileIndex a, TileMapKit::TileIndex b);
+        // The shared direction table: entry i is the move of bit 1 << i.
         static TileMapKit::TileIndex DirectionOffset(int32_t index);
 
         bool get_IsSearching() const { return isSearching; }
@@ -66,7 +66,5 @@ namespace TarvoGame
         bool Blocked(int32_t row, int32_t column) const;
         // A node for the cell, remembered for Reset and pushed under cost + estimate.
         void Open(const Ref<JumpPointNode>& parent, TileMapKit::TileIndex cell, float cost, int32_t direction);
-
-        static inline StaticRef<Array<TileMapKit::TileIndex>> s_DirectionOffsets;
     };
 }
