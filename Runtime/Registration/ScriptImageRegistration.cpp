@@ -1,5 +1,6 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Scripts/Engine/EngineScriptRegistration.h"
+#include "Scripts/Game/GameScriptRegistration.h"
 #include "Scripts/Kits/TileMap/TileMapKitRegistration.h"
 
 int32_t RegisterScriptImages()
@@ -7,5 +8,7 @@ int32_t RegisterScriptImages()
     // The game's image builds on the engine's classes.
     int32_t refusals = RegisterEngineScriptClasses();
     refusals += RegisterTileMapKitClasses();
+    // The game's classes build on the kits'.
+    refusals += RegisterGameLevelClasses();
     return refusals;
 }

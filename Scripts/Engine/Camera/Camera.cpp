@@ -16,6 +16,12 @@ namespace TarvoEngine
         }
     }
 
+    Ref<Camera> Camera::get_main()
+    {
+        static ICall<Ref<Camera>()> s_Call{ "TarvoEngine.Camera::get_main()" };
+        return s_Call();
+    }
+
     int32_t Camera::get_allCamerasCount()
     {
         static ICall<int32_t()> s_Call{ "TarvoEngine.Camera::get_allCamerasCount()" };
@@ -113,6 +119,7 @@ void RegisterCameraScriptClasses(ScriptRegistration& r)
         .Value("Depth", CameraClearFlags::Depth)
         .Value("Nothing", CameraClearFlags::Nothing);
     r.Class<Camera>("TarvoEngine", "Camera")
+        .TARVO_METHOD(Camera, get_main)
         .TARVO_METHOD(Camera, get_allCamerasCount)
         .TARVO_METHOD(Camera, GetAllCameras)
         .TARVO_METHOD(Camera, get_targetTexture)

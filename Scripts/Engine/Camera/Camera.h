@@ -23,6 +23,8 @@ namespace TarvoEngine
     {
         TARVO_CLASS_NAMED(Camera, Behaviour, "Camera", "TarvoEngine", kEngineImage)
     public:
+        // The first enabled camera tagged as the main one, or null.
+        static Ref<Camera> get_main();
         static int32_t get_allCamerasCount();
         // Fills cameras in camera-list order; the count filled.
         static int32_t GetAllCameras(const Ref<Array<Ref<Camera>>>& cameras);

@@ -1,0 +1,174 @@
+#pragma once
+// "TarvoGame.PriorityQueue`2": a min-queue of values by key. Each distinct
+// key owns a first-in first-out bucket, so equal keys come out in push
+// order; the distinct keys form a binary heap beside a dictionary from key
+// to bucket, so push and pop are logarithmic in distinct keys. Buckets are
+// recycled through a pool shared by every queue of one instantiation, so a
+// warm queue allocates nothing.
+#include <type_traits>
+#include "Platform/ScriptRuntime/Corlib/Collections/Dictionary.h"
+#include "Platform/ScriptRuntime/Corlib/Collections/Queue.h"
+#include "Platform/ScriptRuntime/Corlib/Collections/Stack.h"
+#include "Platform/ScriptRuntime/Invocation/ClassInitialization.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptGenerics.h"
+#include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Platform/ScriptRuntime/ScriptExceptions.h"
+#include "Platform/ScriptRuntime/ScriptRoots.h"
+#include "Platform/ScriptRuntime/ScriptString.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Scripts/Game/Pathfinding/FloatKeyComparer.h"
+#include "Scripts/Kits/KitTexts.h"
+
+namespace TarvoGame
+{
+    template<class K, class V>
+    class PriorityQueue : public ScriptObject
+    {
+        // Keys order by the numeric comparison, exactly: two keys share a
+        // bucket only when they compare equal.
+        static_assert(std::is_arithmetic_v<K>, "the queue orders numeric keys");
+        TARVO_GENERIC_CLASS(PriorityQueue, ScriptObject, "PriorityQueue", GameTexts::kGameNamespace, KitTexts::kGameImage, K, V)
+    public:
+        typedef Queue<V> Bucket;
+
+        void Ctor()
+        {
+            if constexpr (std::is_same_v<K, float>)
+                buckets = New<Dictionary<K, Ref<Bucket>>>(FloatKeyComparer::get_Instance());
+            else
+                buckets = New<Dictionary<K, Ref<Bucket>>>();
+            keys = Array<K>::New(8);
+        }
+
+        static void StaticCtor() { s_BucketPool = New<Stack<Ref<Bucket>>>(); }
+
+        void Push(K key, const V& value)
+        {
+            Ref<Bucket> bucket;
+            if (!buckets->TryGetValue(key, bucket))
+            {
+                bucket = TakeBucket();
+                buckets->Add(key, bucket);
+                InsertKey(key);
+            }
+            bucket->Enqueue(value);
+        }
+
+        // The oldest value of the smallest key.
+        V Pop()
+        {
+            if (keyCount == 0)
+                Raise(New<InvalidOperationException>(String::NewFromUTF8("The priority queue is empty.")));
+            const K smallest = (*keys)[0];
+            Ref<Bucket> bucket = buckets->get_Item(smallest);
+            V value = bucket->Dequeue();
+            if (bucket->GetCount() == 0)
+            {
+                ReturnBucket(bucket);
+                buckets->Remove(smallest);
+                RemoveSmallestKey();
+            }
+            return value;
+        }
+
+        bool IsEmpty() const { return keyCount == 0; }
+
+        void Clear()
+        {
+            // Key by key: the dictionary's own Clear drops its storage, and a
+            // warm queue must not allocate.
+            for (int32_t i = 0; i < keyCount; ++i)
+            {
+                const K key = (*keys)[i];
+                ReturnBucket(buckets->get_Item(key));
+                buckets->Remove(key);
+            }
+            keyCount = 0;
+        }
+
+        static Ref<Bucket> TakeBucket()
+        {
+            EnsureClassInitialized<PriorityQueue>();
+            Ref<Stack<Ref<Bucket>>> pool = s_BucketPool.Get();
+            return pool->get_Count() > 0 ? pool->Pop() : New<Bucket>();
+        }
+
+        static void ReturnBucket(const Ref<Bucket>& bucket)
+        {
+            EnsureClassInitialized<PriorityQueue>();
+            bucket->Clear();
+            s_BucketPool.Get()->Push(bucket);
+        }
+
+        // The pool's size, for tests of the pooling.
+        static int32_t CountPooledBuckets()
+        {
+            EnsureClassInitialized<PriorityQueue>();
+            return s_BucketPool.Get()->get_Count();
+        }
+
+        static void RegisterScriptMembers(ScriptClassBuilder<PriorityQueue>& b)
+        {
+            b.Field("buckets", &PriorityQueue::buckets, kFieldPrivate)
+                .Field("keys", &PriorityQueue::keys, kFieldPrivate)
+                .Field("keyCount", &PriorityQueue::keyCount, kFieldPrivate)
+                .template Method<&PriorityQueue::Push>("Push")
+                .template Method<&PriorityQueue::Pop>("Pop")
+                .template Method<&PriorityQueue::IsEmpty>("IsEmpty")
+                .template Method<&PriorityQueue::Clear>("Clear")
+                .template Method<&PriorityQueue::TakeBucket>("TakeBucket")
+                .template Method<&PriorityQueue::ReturnBucket>("ReturnBucket");
+        }
+
+    private:
+        // keys[0 .. keyCount) is a binary min-heap of the distinct keys.
+        void InsertKey(K key)
+        {
+            if (keyCount == keys->GetLength())
+            {
+                Ref<Array<K>> grown = Array<K>::New(int64_t(keyCount) * 2);
+                for (int32_t i = 0; i < keyCount; ++i)
+                    (*grown)[i] = (*keys)[i];
+                keys = grown;
+            }
+            Array<K>& heap = *keys;
+            int32_t slot = keyCount++;
+            while (slot > 0)
+            {
+                const int32_t parent = (slot - 1) / 2;
+                if (!(key < heap[parent]))
+                    break;
+                heap[slot] = heap[parent];
+                slot = parent;
+            }
+            heap[slot] = key;
+        }
+
+        void RemoveSmallestKey()
+        {
+            Array<K>& heap = *keys;
+            const K last = heap[--keyCount];
+            int32_t slot = 0;
+            for (;;)
+            {
+                int32_t child = slot * 2 + 1;
+                if (child >= keyCount)
+                    break;
+                if (child + 1 < keyCount && heap[child + 1] < heap[child])
+                    ++child;
+                if (!(heap[child] < last))
+                    break;
+                heap[slot] = heap[child];
+                slot = child;
+            }
+            if (keyCount > 0)
+                heap[slot] = last;
+        }
+
+        Ref<Dictionary<K, Ref<Bucket>>> buckets;
+        Ref<Array<K>> keys;
+        int32_t keyCount = 0;
+
+        static inline StaticRef<Stack<Ref<Bucket>>> s_BucketPool;
+    };
+}

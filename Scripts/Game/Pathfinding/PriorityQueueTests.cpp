@@ -1,0 +1,112 @@
+// The priority queue's order and bucket pool, and the search path chain.
+#include <gtest/gtest.h>
+#include "Platform/ScriptRuntime/Corlib/Collections/CollectionExceptions.h"
+#include "Platform/ScriptRuntime/ScriptString.h"
+#include "Scripts/Game/Pathfinding/PriorityQueue.h"
+#include "Scripts/Game/Pathfinding/SearchPath.h"
+#include "Tests/Support/GameFrameFixture.h"
+
+namespace
+{
+    using namespace TarvoGame;
+    using GameTests::Text;
+    typedef PriorityQueue<float, Ref<String>> TextQueue;
+
+    std::string PopText(const Ref<TextQueue>& queue) { return queue->Pop()->ToUTF8().c_str(); }
+
+    TEST(PriorityQueueTest, PopsTheOldestValueOfTheSmallestKeyAndPoolsEmptiedBuckets)
+    {
+        ScriptFrameScope frame;
+        Ref<TextQueue> queue = New<TextQueue>();
+        queue->Push(2.0f, Text("a"));
+        queue->Push(1.0f, Text("b"));
+        queue->Push(2.0f, Text("c"));
+        queue->Push(1.0f, Text("d"));
+        const int32_t pooled = TextQueue::CountPooledBuckets();
+        EXPECT_EQ("b", PopText(queue));
+        EXPECT_EQ("d", PopText(queue));
+        EXPECT_EQ(pooled + 1, TextQueue::CountPooledBuckets()) << "key 1's bucket went back when its last value left";
+        EXPECT_EQ("a", PopText(queue));
+        EXPECT_FALSE(queue->IsEmpty());
+        EXPECT_EQ("c", PopText(queue));
+        EXPECT_TRUE(queue->IsEmpty());
+        EXPECT_EQ(pooled + 2, TextQueue::CountPooledBuckets());
+
+        // Keys compare exactly: the nearest float above 1 is a key of its own,
+        // and a many-key heap still pops in key order.
+        const float keys[] = { 5, 3, 1.0000001f, 9, 1, 7, 3, 0.5f };
+        const char* values[] = { "5", "3a", "1+", "9", "1", "7", "3b", "0.5" };
+        for (int i = 0; i < 8; ++i)
+            queue->Push(keys[i], Text(values[i]));
+        std::vector<std::string> order;
+        while (!queue->IsEmpty())
+            order.push_back(PopText(queue));
+        EXPECT_EQ((std::vector<std::string>{ "0.5", "1", "1+", "3a", "3b", "5", "7", "9" }), order);
+    }
+
+    TEST(PriorityQueueTest, ClearPoolsEveryBucketAndNewKeysReuseThem)
+    {
+        ScriptFrameScope frame;
+        Ref<TextQueue> queue = New<TextQueue>();
+        for (float key : { 1.0f, 2.0f, 3.0f })
+            queue->Push(key, Text("x"));
+        queue->Push(2.0f, Text("y"));
+        const int32_t pooled = TextQueue::CountPooledBuckets();
+        queue->Clear();
+        EXPECT_TRUE(queue->IsEmpty());
+        EXPECT_EQ(pooled + 3, TextQueue::CountPooledBuckets());
+        for (float key : { 4.0f, 5.0f, 6.0f })
+            queue->Push(key, Text("z"));
+        EXPECT_EQ(pooled, TextQueue::CountPooledBuckets()) << "three new keys took three pooled buckets and made none";
+        EXPECT_EQ("z", PopText(queue));
+    }
+
+    TEST(PriorityQueueTest, PopOnAnEmptyQueueRaisesAndChangesNothing)
+    {
+        ScriptFrameScope frame;
+        Ref<TextQueue> queue = New<TextQueue>();
+        const int32_t pooled = TextQueue::CountPooledBuckets();
+        bool raised = false;
+        try
+        {
+            queue->Pop();
+        }
+        catch (InvalidOperationException*)
+        {
+            HandledScriptException handled;
+            raised = true;
+        }
+        EXPECT_TRUE(raised);
+        EXPECT_TRUE(queue->IsEmpty());
+        EXPECT_EQ(pooled, TextQueue::CountPooledBuckets());
+        queue->Push(1.0f, Text("after"));
+        EXPECT_EQ("after", PopText(queue));
+    }
+
+    TEST(SearchPathTest, EnumeratesTheLastStepFirstAndAddsUpItsCost)
+    {
+        ScriptFrameScope frame;
+        Ref<SearchPath<int32_t>> start = New<SearchPath<int32_t>>(1);
+        Ref<SearchPath<int32_t>> path = start->AddStep(2, 1.5)->AddStep(3, 2.25);
+        EXPECT_DOUBLE_EQ(3.75, path->get_TotalCost());
+        EXPECT_DOUBLE_EQ(0.0, start->get_TotalCost()) << "adding a step leaves the receiver as it was";
+        EXPECT_TRUE(start->get_PreviousSteps() == nullptr);
+
+        Ref<IEnumerator> steps = path->GetEnumerator();
+        std::vector<int32_t> seen;
+        while (steps->MoveNext())
+            seen.push_back(Unbox<int32_t>(steps->get_Current()));
+        EXPECT_EQ((std::vector<int32_t>{ 3, 2, 1 }), seen);
+        bool raised = false;
+        try
+        {
+            steps->Reset();
+        }
+        catch (NotSupportedException*)
+        {
+            HandledScriptException handled;
+            raised = true;
+        }
+        EXPECT_TRUE(raised);
+    }
+}
