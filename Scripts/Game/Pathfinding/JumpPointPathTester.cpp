@@ -38,6 +38,12 @@ namespace TarvoGame
         if (progress >= 1.0f)
         {
             progress = 0.0f;
+            // A walked segment ends on its cell, so the walk passes every
+            // cell of the path and stops on the last one (the frame time
+            // rarely lands exactly on 1). The segment MoveTo primes has not
+            // been walked yet: the first one starts where the object stands.
+            if (nextIndex > 1)
+                mover->set_position(segmentEnd);
             if (nextIndex >= pathCells->get_Count())
             {
                 nextIndex = -1;

@@ -125,22 +125,23 @@ namespace
         tester->MoveTo(TileIndex(2, 2));
         EXPECT_EQ(3, tester->pathCells->get_Count()) << "the same target again asks for nothing";
 
-        // Each frame is 0.125 s: a segment starts every second frame, from
-        // wherever the object was last placed.
+        // Each frame is 0.125 s: a segment takes two frames, ends on its
+        // cell, and the next starts there.
         RunFrames(1);
         EXPECT_EQ(Centre(0, 0), mover->get_position()) << "segment 1 starts where the object stands";
         RunFrames(1);
-        const Vector3 halfway = Vector3::Lerp(Centre(0, 0), Centre(2, 2), 0.5f);
-        EXPECT_EQ(halfway, mover->get_position());
+        EXPECT_EQ(Vector3::Lerp(Centre(0, 0), Centre(2, 2), 0.5f), mover->get_position());
         RunFrames(1);
         EXPECT_EQ(3, tester->nextIndex);
-        EXPECT_EQ(halfway, tester->segmentStart) << "0.25 s on, segment 2 starts";
+        EXPECT_EQ(Centre(2, 2), mover->get_position()) << "0.25 s on, segment 1 ends on its cell";
+        EXPECT_EQ(Centre(2, 2), tester->segmentStart) << "and segment 2 starts there";
         EXPECT_EQ(Centre(2, 5), tester->segmentEnd);
         RunFrames(1);
-        const Vector3 last = Vector3::Lerp(halfway, Centre(2, 5), 0.5f);
-        EXPECT_EQ(last, mover->get_position());
+        EXPECT_EQ(Vector3::Lerp(Centre(2, 2), Centre(2, 5), 0.5f), mover->get_position());
         RunFrames(1);
         EXPECT_EQ(-1, tester->nextIndex) << "0.25 s on, the path has no more segments";
+        const Vector3 last = Centre(2, 5);
+        EXPECT_EQ(last, mover->get_position()) << "the walk stops on the last cell";
         RunFrames(4);
         EXPECT_EQ(last, mover->get_position()) << "an idle tester no longer moves the object";
     }

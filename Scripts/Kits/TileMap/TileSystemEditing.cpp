@@ -16,8 +16,6 @@ namespace TileMapKit
 
     namespace
     {
-        Ref<String> Text(const char* text) { return String::NewFromUTF8(text); }
-
         // The cells whose surroundings a scan refreshes once it is through.
         Ref<List<TileIndex>> ScanCells()
         {
@@ -53,7 +51,7 @@ namespace TileMapKit
         --bulkEditDepth;
         if (bulkEditDepth < 0)
         {
-            TarvoEngine::Debug::LogErrorWithContext(Text(KitTexts::kUnbalancedBulkEdit), RefTo(this));
+            TarvoEngine::Debug::LogErrorWithContext(String::NewFromUTF8(KitTexts::kUnbalancedBulkEdit), RefTo(this));
             bulkEditDepth = 0;
             return 0;
         }
@@ -117,7 +115,7 @@ namespace TileMapKit
             return;
         ShowProgressScope progress(KitPlayMode::IsEditor() && !KitPlayMode::IsPlaying());
         ++proceduralSuspendDepth;
-        const Ref<String> title = Text(KitTexts::kRefreshProgressTitle);
+        const Ref<String> title = String::NewFromUTF8(KitTexts::kRefreshProgressTitle);
         const int32_t chunkCount = chunks->GetLength();
         for (int32_t i = 0; i < chunkCount; ++i)
         {
@@ -146,7 +144,7 @@ namespace TileMapKit
     {
         if (bulkEditDepth > 0)
         {
-            TarvoEngine::Debug::LogErrorWithContext(Text(KitTexts::kScanInsideBulkEdit), RefTo(this));
+            TarvoEngine::Debug::LogErrorWithContext(String::NewFromUTF8(KitTexts::kScanInsideBulkEdit), RefTo(this));
             return 0;
         }
         if (chunks.IsNull())

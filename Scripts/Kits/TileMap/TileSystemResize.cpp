@@ -15,8 +15,6 @@ namespace TileMapKit
 
     namespace
     {
-        Ref<String> Text(const char* text) { return String::NewFromUTF8(text); }
-
         // Whether old cell (row, column) falls outside the resized grid.
         bool FallsOutside(int32_t row, int32_t column, int32_t newRows, int32_t newColumns, int32_t rowOffset, int32_t columnOffset)
         {
@@ -52,8 +50,8 @@ namespace TileMapKit
     void TileSystem::ResizeSteps(int32_t newRows, int32_t newColumns, int32_t rowOffset, int32_t columnOffset, int32_t newChunkWidth, int32_t newChunkHeight,
         bool keepWorldPositions)
     {
-        const Ref<String> title = Text(KitTexts::kResizeProgressTitle);
-        EditorHook::DisplayProgress(title, Text(KitTexts::kResizeEraseProgress), 0.0f);
+        const Ref<String> title = String::NewFromUTF8(KitTexts::kResizeProgressTitle);
+        EditorHook::DisplayProgress(title, String::NewFromUTF8(KitTexts::kResizeEraseProgress), 0.0f);
         BeginBulkEdit();
         for (int32_t row = 0; row < rows; ++row)
             for (int32_t column = 0; column < columns; ++column)
@@ -64,7 +62,7 @@ namespace TileMapKit
                 }
         EndBulkEdit();
 
-        EditorHook::DisplayProgress(title, Text(KitTexts::kResizeMoveProgress), 0.5f);
+        EditorHook::DisplayProgress(title, String::NewFromUTF8(KitTexts::kResizeMoveProgress), 0.5f);
         Ref<Array<Ref<TileData>>> moved = Array<Ref<TileData>>::New(newRows * newColumns);
         for (int32_t row = 0; row < rows; ++row)
             for (int32_t column = 0; column < columns; ++column)

@@ -26,7 +26,6 @@ namespace TileMapKit
         // Set by every construction of a tile system; an editor reads it.
         std::atomic<bool> s_TileSystemConstructed{ false };
 
-        Ref<String> Text(const char* text) { return String::NewFromUTF8(text); }
 
         // columns / width, plus one when a remainder is left.
         int32_t CeilingDivide(int32_t value, int32_t divisor)
@@ -64,7 +63,7 @@ namespace TileMapKit
         else
             parameter = columnOutside ? "column" : (rowOutside ? "row" : nullptr);
         if (parameter != nullptr)
-            Raise(New<ArgumentOutOfRangeException>(Text(KitTexts::kCellOutOfRange), Text(parameter)));
+            Raise(New<ArgumentOutOfRangeException>(String::NewFromUTF8(KitTexts::kCellOutOfRange), String::NewFromUTF8(parameter)));
     }
 
     Ref<Chunk> TileSystem::LiveChunkAt(int32_t index) const
@@ -125,7 +124,7 @@ namespace TileMapKit
         const int32_t index = ChunkIndexFromTile(row, column);
         if (Ref<Chunk> live = LiveChunkAt(index))
             return live;
-        Ref<String> name = Strings::Concat(Text(KitTexts::kChunkNamePrefix), Int32::ToString(index / chunkColumns), Text(KitTexts::kChunkNameSeparator),
+        Ref<String> name = Strings::Concat(String::NewFromUTF8(KitTexts::kChunkNamePrefix), Int32::ToString(index / chunkColumns), String::NewFromUTF8(KitTexts::kChunkNameSeparator),
             Int32::ToString(index % chunkColumns));
         Ref<GameObject> gameObject = New<GameObject>(name);
         gameObject->get_transform()->SetParent(get_CachedTransform(), false);
@@ -219,7 +218,7 @@ namespace TileMapKit
 
     void TileSystem::Initialize(int32_t newRows, int32_t newColumns, int32_t newChunkWidth, int32_t newChunkHeight, Vector3 newTileSize)
     {
-        version = Text(KitTexts::kTileSystemVersion);
+        version = String::NewFromUTF8(KitTexts::kTileSystemVersion);
         set_TileSize(newTileSize);
         rows = newRows;
         columns = newColumns;

@@ -10,7 +10,6 @@ namespace TileMapKit
 {
     namespace
     {
-        Ref<String> Text(const char* text) { return String::NewFromUTF8(text); }
     }
 
     void TimingLog::StaticCtor()
@@ -30,7 +29,7 @@ namespace TileMapKit
         EnsureClassInitialized<TimingLog>();
         if (s_Sections->get_Count() == 0)
         {
-            TarvoEngine::Debug::Log(Text(KitTexts::kTimingStart));
+            TarvoEngine::Debug::Log(String::NewFromUTF8(KitTexts::kTimingStart));
             s_Stopwatch->Reset();
             s_Stopwatch->Start();
         }
@@ -44,18 +43,18 @@ namespace TileMapKit
         const int64_t elapsed = s_Stopwatch->get_ElapsedMilliseconds() - section->start;
         Ref<StringBuilder> line = New<StringBuilder>();
         if (count > 1)
-            line->AppendFormat(Text(KitTexts::kTimingSectionPerItem), section->name, elapsed, static_cast<double>(elapsed) / count);
+            line->AppendFormat(String::NewFromUTF8(KitTexts::kTimingSectionPerItem), section->name, elapsed, static_cast<double>(elapsed) / count);
         else
-            line->AppendFormat(Text(KitTexts::kTimingSection), section->name, elapsed);
-        const Ref<String> lineBreak = Text(KitTexts::kTimingLineBreak);
-        const Ref<String> indentedBreak = Strings::Concat(lineBreak, Text(KitTexts::kTimingIndent));
+            line->AppendFormat(String::NewFromUTF8(KitTexts::kTimingSection), section->name, elapsed);
+        const Ref<String> lineBreak = String::NewFromUTF8(KitTexts::kTimingLineBreak);
+        const Ref<String> indentedBreak = Strings::Concat(lineBreak, String::NewFromUTF8(KitTexts::kTimingIndent));
         for (Ref<String> inner : section->lines)
             line->Append(indentedBreak)->Append(Strings::Replace(inner, lineBreak, indentedBreak));
         Ref<String> text = line->ToString();
         if (s_Sections->get_Count() == 0)
         {
             TarvoEngine::Debug::Log(text);
-            TarvoEngine::Debug::Log(Strings::Format(Text(KitTexts::kTimingTotal), s_Stopwatch->get_ElapsedMilliseconds()));
+            TarvoEngine::Debug::Log(Strings::Format(String::NewFromUTF8(KitTexts::kTimingTotal), s_Stopwatch->get_ElapsedMilliseconds()));
             s_Stopwatch->Stop();
         }
         else
@@ -67,7 +66,7 @@ namespace TileMapKit
     {
         EnsureClassInitialized<TimingLog>();
         if (s_Sections->get_Count() == 0)
-            Raise(New<InvalidOperationException>(Text(KitTexts::kTimingNoSection)));
+            Raise(New<InvalidOperationException>(String::NewFromUTF8(KitTexts::kTimingNoSection)));
         s_Sections->Peek()->lines->Add(text);
     }
 }
