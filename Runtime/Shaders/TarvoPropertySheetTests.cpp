@@ -148,7 +148,9 @@ TEST(TarvoPropertySheet, TypeTreeIsTheRecordsSubtreeDepthFirst)
         EXPECT_STREQ(rows[i].type, node.Type());
         EXPECT_EQ(rows[i].vectorMeta, (node.GetNode().m_MetaFlag & kVectorMeta) != 0);
         if (std::strcmp(node.Type(), "float") == 0)
+        {
             EXPECT_EQ(4, node.GetNode().m_ByteSize);
+        }
     }
 }
 

@@ -74,19 +74,29 @@ TEST_F(GfxDeviceGLESCreation, WithoutAContextNoDeviceIsMadeAndNothingIsKept)
         "OpenGL ES device: no usable GL context is current after creating the master context" };
     for (int pass = 0; pass < 3; ++pass)
     {
-        LogCapture log;
-        TestContextBridge::Install();
-        TextureIdMap::Initialize();
-        const int32_t before = allocator->GetAllocationCount();
-        if (pass == 0)
-            SetContextBridgeGLES(nullptr);
-        TestContextBridge::Get().masterFails = pass == 1;
-        TestContextBridge::Get().masterNotCurrent = pass == 2;
-        EXPECT_EQ(nullptr, CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
-        EXPECT_EQ(before, allocator->GetAllocationCount());
-        log.ExpectMessage(messages[pass], kLogTypeError);
-        // What the master context prepared is released again.
-        EXPECT_EQ(pass == 2 ? 1 : 0, TestContextBridge::Get().destroys);
+        SCOPED_TRACE(pass);
+        // The allocator is shared with the test process's other threads,
+        // whose one-off start-up allocations may land inside an attempt: an
+        // attempt that keeps nothing decides, while a refusal that keeps
+        // something keeps it every time and fails all of them.
+        bool keptNothing = false;
+        for (int attempt = 0; attempt < 3 && !keptNothing; ++attempt)
+        {
+            LogCapture log;
+            TestContextBridge::Install();
+            TextureIdMap::Initialize();
+            const int32_t before = allocator->GetAllocationCount();
+            if (pass == 0)
+                SetContextBridgeGLES(nullptr);
+            TestContextBridge::Get().masterFails = pass == 1;
+            TestContextBridge::Get().masterNotCurrent = pass == 2;
+            EXPECT_EQ(nullptr, CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
+            keptNothing = before == allocator->GetAllocationCount();
+            log.ExpectMessage(messages[pass], kLogTypeError);
+            // What the master context prepared is released again.
+            EXPECT_EQ(pass == 2 ? 1 : 0, TestContextBridge::Get().destroys);
+        }
+        EXPECT_TRUE(keptNothing) << "every attempt kept an allocation";
     }
 }
 

@@ -35,6 +35,27 @@ ContactPairPoint ConvertPoint(const btManifoldPoint& point, bool firstIsA)
     converted.impulse = FromBullet(normal * point.getAppliedImpulse());
     return converted;
 }
+
+// Visits every point of a manifold with an awake body whose pair is allowed
+// and within touching distance.
+template <typename Visit>
+void ForEachTouchingPoint(btDispatcher& dispatcher, Visit&& visit)
+{
+    const int manifoldCount = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifoldCount; ++m)
+    {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive())
+            continue;
+        for (int p = 0; p < manifold->getNumContacts(); ++p)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            PairEntry* pair = static_cast<PairEntry*>(point.m_userPersistentData);
+            if (pair != nullptr && pair->allowed && PointTouches(*pair, point.getDistance()))
+                visit(*manifold, point, *pair);
+        }
+    }
+}
 }
 
 void SceneImpl::CollectTouches()
@@ -45,23 +66,11 @@ void SceneImpl::CollectTouches()
         pairs[i]->touchingNow = BothAsleep(*pairs[i]) && pairs[i]->touching;
         pairs[i]->pointCount = 0;
     }
-    const int manifoldCount = dispatcher->getNumManifolds();
     // Count, then place, the reported points of each pair.
-    for (int m = 0; m < manifoldCount; ++m)
-    {
-        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
-        if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive())
-            continue;
-        for (int p = 0; p < manifold->getNumContacts(); ++p)
-        {
-            const btManifoldPoint& point = manifold->getContactPoint(p);
-            PairEntry* pair = static_cast<PairEntry*>(point.m_userPersistentData);
-            if (pair == nullptr || !pair->allowed || !PointTouches(*pair, point.getDistance()))
-                continue;
-            pair->touchingNow = true;
-            ++pair->pointCount;
-        }
-    }
+    ForEachTouchingPoint(*dispatcher, [](const btPersistentManifold&, const btManifoldPoint&, PairEntry& pair) {
+        pair.touchingNow = true;
+        ++pair.pointCount;
+    });
 
     const int pointBase = pendingPoints.size();
     int nextPoint = pointBase;
@@ -74,22 +83,12 @@ void SceneImpl::CollectTouches()
         pair.pointCount = 0;
     }
     pendingPoints.resize(nextPoint);
-    for (int m = 0; m < manifoldCount; ++m)
-    {
-        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
-        if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive())
-            continue;
-        for (int p = 0; p < manifold->getNumContacts(); ++p)
-        {
-            const btManifoldPoint& point = manifold->getContactPoint(p);
-            PairEntry* pair = static_cast<PairEntry*>(point.m_userPersistentData);
-            if (pair == nullptr || !pair->allowed || pair->trigger || (pair->pairFlags & kPairContactPoints) == 0
-                || !PointTouches(*pair, point.getDistance()))
-                continue;
-            const bool firstIsA = manifold->getBody0() == pair->shape0->CollisionObject();
-            pendingPoints[static_cast<int>(pair->firstPoint + pair->pointCount++)] = ConvertPoint(point, firstIsA);
-        }
-    }
+    ForEachTouchingPoint(*dispatcher, [this](const btPersistentManifold& manifold, const btManifoldPoint& point, PairEntry& pair) {
+        if (pair.trigger || (pair.pairFlags & kPairContactPoints) == 0)
+            return;
+        const bool firstIsA = manifold.getBody0() == pair.shape0->CollisionObject();
+        pendingPoints[static_cast<int>(pair.firstPoint + pair.pointCount++)] = ConvertPoint(point, firstIsA);
+    });
 
     for (int i = 0; i < pairs.size(); ++i)
     {

@@ -34,7 +34,9 @@ namespace
             SCOPED_TRACE(row.name);
             EXPECT_EQ(row.code, StringToKey(core::string(row.name)));
             if (row.code != 0)
+            {
                 EXPECT_STREQ(row.name, KeyToString(row.code));
+            }
         }
         for (int32_t code : { -1, 0, 37, 65, 90, 297, 570, 600 })
             EXPECT_STREQ("", KeyToString(code)) << code;
