@@ -20,7 +20,7 @@ namespace GameTexts
     constexpr const char* kPoolSuffix = "Pool";
     constexpr const char* kPoolListSeparator = ", ";
     constexpr const char* kPoolListFormat = "[{0}]";
-    constexpr const char* kInstanceNameFormat = "{0}{1:000}";
+    constexpr const char* kInstanceNameFormat = "{0}{1:D3}";
     constexpr const char* kSpawnedMessage = "OnSpawned";
     constexpr const char* kDespawnedMessage = "OnDespawned";
     constexpr const char* kPoolReadOnlyText = "Pools and their prefab dictionaries are read-only.";
