@@ -30,7 +30,7 @@ namespace PoolingTests
     // Records "<message> <object> <active> <pool>" for each pool message.
     class PoolMessageReceiver : public TE::MonoBehaviour
     {
-        TARVO_CLASS_NAMED(PoolMessageReceiver, TE::MonoBehaviour, "PoolMessageReceiver", "PoolingTests", "PoolingTests.dll")
+        TARVO_CLASS_NAMED(PoolMessageReceiver, TE::MonoBehaviour, "PoolMessageReceiver", "PoolingTests", KitTexts::kGameImage)
     public:
         void OnSpawned(const Ref<SpawnPool>& pool) { Record("OnSpawned", pool); }
         void OnDespawned(const Ref<SpawnPool>& pool) { Record("OnDespawned", pool); }
@@ -45,7 +45,7 @@ namespace PoolingTests
     inline void EnsurePoolingTestClassesRegistered()
     {
         static const int32_t s_Errors = [] {
-            ScriptRegistration r("PoolingTests.dll");
+            ScriptRegistration r(KitTexts::kGameImage);
             r.Class<PoolMessageReceiver>("PoolingTests", "PoolMessageReceiver")
                 .Method<&PoolMessageReceiver::OnSpawned>("OnSpawned")
                 .Method<&PoolMessageReceiver::OnDespawned>("OnDespawned");

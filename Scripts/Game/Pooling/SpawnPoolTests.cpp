@@ -148,15 +148,15 @@ namespace
             prefabPool->limitCount = 5;
             prefabPool->limitRecycleOldest = recycle;
             pool->CreatePrefabPool(prefabPool);
-            std::vector<Ref<TE::Transform>> out;
+            Ref<List<Ref<TE::Transform>>> out = New<List<Ref<TE::Transform>>>();
             for (int i = 0; i < 5; ++i)
-                out.push_back(pool->Spawn(prefab));
+                out->Add(pool->Spawn(prefab));
             EXPECT_EQ(5, prefabPool->get_TotalCount());
             Received().clear();
             Ref<TE::Transform> sixth = pool->Spawn(prefab);
             if (recycle)
             {
-                EXPECT_TRUE(Same(out[0], sixth)) << "the oldest comes back as the longest parked";
+                EXPECT_TRUE(Same(out->get_Item(0), sixth)) << "the oldest comes back as the longest parked";
                 EXPECT_EQ("OnDespawned Shot(Clone)001 active Recycling", Received()[0]);
                 EXPECT_EQ(5, pool->get_Count());
             }
@@ -164,8 +164,8 @@ namespace
             {
                 EXPECT_TRUE(sixth.IsNull()) << "all five out: refused";
                 EXPECT_TRUE(Received().empty()) << "a refused spawn broadcasts nothing";
-                pool->Despawn(out[2]);
-                EXPECT_TRUE(Same(out[2], pool->Spawn(prefab))) << "a parked one is reused";
+                pool->Despawn(out->get_Item(2));
+                EXPECT_TRUE(Same(out->get_Item(2), pool->Spawn(prefab))) << "a parked one is reused";
                 EXPECT_EQ(5, prefabPool->get_TotalCount());
             }
         }
