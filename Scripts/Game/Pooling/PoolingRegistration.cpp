@@ -151,7 +151,16 @@ namespace TarvoGame
                 .TARVO_METHOD(SpawnPool, get_Count)
                 .TARVO_METHOD(SpawnPool, CopyTo)
                 .TARVO_METHOD(SpawnPool, GetEnumerator)
-                .TARVO_METHOD(SpawnPool, ToString);
+                .TARVO_METHOD(SpawnPool, ToString)
+                .TARVO_METHOD(SpawnPool, set_Item)
+                .TARVO_METHOD(SpawnPool, Add)
+                .TARVO_METHOD(SpawnPool, Insert)
+                .TARVO_METHOD(SpawnPool, Remove)
+                .TARVO_METHOD(SpawnPool, RemoveAt)
+                .TARVO_METHOD(SpawnPool, Clear)
+                .TARVO_METHOD(SpawnPool, IndexOf)
+                .TARVO_METHOD(SpawnPool, Contains)
+                .TARVO_METHOD(SpawnPool, get_IsReadOnly);
             r.Class<PreRuntimePoolItem>(ns, "PreRuntimePoolItem")
                 .TARVO_FIELD(PreRuntimePoolItem, poolName, kPoolPublic)
                 .TARVO_FIELD(PreRuntimePoolItem, prefabName, kPoolPublic)

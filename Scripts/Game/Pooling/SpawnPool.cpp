@@ -277,6 +277,16 @@ namespace TarvoGame
         return Strings::Join(String::NewFromUTF8(GameTexts::kPoolListSeparator), names->ToArray());
     }
 
+    void SpawnPool::set_Item(int32_t, const Ref<Transform>&) { RaisePoolReadOnly(); }
+    void SpawnPool::Add(const Ref<Transform>&) { RaisePoolReadOnly(); }
+    void SpawnPool::Insert(int32_t, const Ref<Transform>&) { RaisePoolReadOnly(); }
+    bool SpawnPool::Remove(const Ref<Transform>&) { RaisePoolReadOnly(); }
+    void SpawnPool::RemoveAt(int32_t) { RaisePoolReadOnly(); }
+    void SpawnPool::Clear() { RaisePoolReadOnly(); }
+    int32_t SpawnPool::IndexOf(const Ref<Transform>&) { RaisePoolReadOnly(); }
+    bool SpawnPool::Contains(const Ref<Transform>&) { RaisePoolReadOnly(); }
+    bool SpawnPool::get_IsReadOnly() { RaisePoolReadOnly(); }
+
     void PreRuntimePoolItem::Ctor()
     {
         poolName = String::NewFromUTF8("");

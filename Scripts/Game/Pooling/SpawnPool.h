@@ -68,6 +68,17 @@ namespace TarvoGame
         // Reads the count anew at each step.
         Ref<IEnumerator> GetEnumerator();
         Ref<String> ToString();
+        // The changing and searching members of a list: NotImplementedException
+        // (IsSpawned is the membership test).
+        void set_Item(int32_t index, const Ref<TarvoEngine::Transform>& value);
+        void Add(const Ref<TarvoEngine::Transform>& item);
+        void Insert(int32_t index, const Ref<TarvoEngine::Transform>& item);
+        bool Remove(const Ref<TarvoEngine::Transform>& item);
+        void RemoveAt(int32_t index);
+        void Clear();
+        int32_t IndexOf(const Ref<TarvoEngine::Transform>& item);
+        bool Contains(const Ref<TarvoEngine::Transform>& item);
+        bool get_IsReadOnly();
 
         // Broadcasts a pool message to the instance and its descendants; no receiver is needed.
         void BroadcastPoolMessage(const Ref<TarvoEngine::Transform>& instance, const char* message);

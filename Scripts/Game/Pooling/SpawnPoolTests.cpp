@@ -2,6 +2,7 @@
 // and the delayed despawn.
 #include "Platform/ScriptRuntime/Corlib/Collections/CollectionExceptions.h"
 #include "Platform/ScriptRuntime/Corlib/Delegates/DelegateOf.h"
+#include "Platform/ScriptRuntime/Corlib/System/SystemExceptions.h"
 #include "Scripts/Engine/TarvoException.h"
 #include "Scripts/Game/Pooling/PoolingTestSupport.h"
 #include "Tests/Support/LogSink.h"
@@ -200,5 +201,35 @@ namespace
         EXPECT_EQ(GameTexts::kMissingInstanceText, RaisedMessage<TE::MissingReferenceException>([&] { pool->Spawn(prefab); }));
         EXPECT_EQ(0, prefabPool->get_TotalCount());
         EXPECT_FALSE(pool->Spawn(prefab).IsNull()) << "the next spawn makes a new instance";
+    }
+}
+
+namespace
+{
+    using namespace PoolingTests;
+
+    TEST_F(PoolingTest, APoolReadsAsAReadOnlyListOfItsSpawnedInstances)
+    {
+        Ref<SpawnPool> pool = MakePool("Listed");
+        Ref<TE::Transform> prefab = MakePrefab("Dot");
+        Ref<TE::Transform> first = pool->Spawn(prefab);
+        Ref<TE::Transform> second = pool->Spawn(prefab);
+        EXPECT_EQ(2, pool->get_Count());
+        EXPECT_EQ("Dot(Clone)001, Dot(Clone)002", Utf8(pool->ToString()));
+        EXPECT_NE("<none>", RaisedMessage<ArgumentOutOfRangeException>([&] { pool->get_Item(2); }));
+
+        // Enumeration reads the count at each step: a despawn during it shortens the walk.
+        Ref<IEnumerator> walk = pool->GetEnumerator();
+        int32_t steps = 0;
+        while (walk->MoveNext())
+        {
+            ++steps;
+            pool->DespawnAll();
+        }
+        EXPECT_EQ(1, steps);
+        EXPECT_EQ(0, pool->get_Count()) << "DespawnAll walks a copy";
+
+        EXPECT_EQ(GameTexts::kPoolReadOnlyText, RaisedMessage<NotImplementedException>([&] { pool->Add(first); }));
+        EXPECT_EQ(GameTexts::kPoolReadOnlyText, RaisedMessage<NotImplementedException>([&] { pool->Contains(second); }));
     }
 }
