@@ -56,6 +56,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterRandomScriptClasses(r);
     RegisterTimeScriptClasses(r);
     r.Class<TarvoException>("TarvoEngine", "TarvoException");
+    r.Class<MissingReferenceException>("TarvoEngine", "MissingReferenceException");
     r.Class<TarvoString>("TarvoEngine", "TarvoString").Method<&TarvoString::Format>("Format");
     RegisterLoggingScriptClasses(r);
     RegisterHelperScriptClasses(r);

@@ -18,4 +18,10 @@ namespace TarvoEngine
         void Ctor(const Ref<String>& message);
         void Ctor(const Ref<String>& message, const Ref<Exception>& innerException);
     };
+
+    // Raised by script code that meets an engine object destroyed under it.
+    class MissingReferenceException : public SystemException
+    {
+        TARVO_CLASS_NAMED(MissingReferenceException, SystemException, "MissingReferenceException", "TarvoEngine", kEngineImage)
+    };
 }

@@ -12,4 +12,52 @@ namespace GameTexts
     constexpr const char* kTileMapObjectName = "TileMap";
     constexpr const char* kTesterFromFormat = "Path from {0}";
     constexpr const char* kTesterToFormat = "Path to {0}";
+
+    // Pools: a pool's game object is its name followed by the pool suffix;
+    // the registry's and the prefab dictionary's text forms are the names
+    // joined by the separator inside the list format; a new instance is the
+    // engine's copy name followed by its number in the number format.
+    constexpr const char* kPoolSuffix = "Pool";
+    constexpr const char* kPoolListSeparator = ", ";
+    constexpr const char* kPoolListFormat = "[{0}]";
+    constexpr const char* kInstanceNameFormat = "{0}{1:D3}";
+    constexpr const char* kSpawnedMessage = "OnSpawned";
+    constexpr const char* kDespawnedMessage = "OnDespawned";
+    constexpr const char* kPoolReadOnlyText = "Pools and their prefab dictionaries are read-only.";
+    constexpr const char* kMissingInstanceText = "A parked instance of this pool has been destroyed by other code.";
+
+    // Registry logs and errors.
+    constexpr const char* kPoolNameCleanedFormat = "The pool name '{0}' carries the pool suffix; it is used as '{1}'.";
+    constexpr const char* kPoolNameTakenFormat = "A pool named '{0}' exists already.";
+    constexpr const char* kPoolNotRegisteredFormat = "No pool named '{0}' is registered.";
+    constexpr const char* kPoolKeyNotFoundFormat = "No pool named '{0}' is registered. Pools: {1}";
+    constexpr const char* kCallbackKeyNotFoundFormat = "No callbacks wait for a pool named '{0}'.";
+    constexpr const char* kPrefabKeyNotFoundFormat = "No prefab named '{0}' is in this pool. Prefabs: {1}";
+
+    // Spawn pool logs and errors; {0} is the pool's name.
+    constexpr const char* kPoolSetUpFormat = "SpawnPool {0}: setting up.";
+    constexpr const char* kPoolDestroyingFormat = "SpawnPool {0}: destroying.";
+    constexpr const char* kPresetWithoutPrefabFormat = "SpawnPool {0}: a preset prefab pool has no prefab and is skipped.";
+    constexpr const char* kPreloadingFormat = "SpawnPool {0}: preloading {1} {2}.";
+    constexpr const char* kDespawnedAlreadyFormat = "SpawnPool {0}: {1} has been despawned already.";
+    constexpr const char* kNotInPoolFormat = "SpawnPool {0}: {1} does not belong to this pool.";
+    constexpr const char* kPrefabDestroyedFormat = "SpawnPool {0}: the prefab of a prefab pool has been destroyed.";
+    constexpr const char* kAddInstanceFormat = "SpawnPool {0}: adding {1}.";
+    constexpr const char* kNoPrefabPoolNamedFormat = "SpawnPool {0}: no prefab pool has the prefab '{1}'.";
+    constexpr const char* kPreRuntimeNoPoolFormat = "{0}: no pool named '{1}' is registered.";
+
+    // Prefab pool logs; {0} is the pool's name, {1} the prefab's.
+    constexpr const char* kRecycleOldestFormat = "SpawnPool {0} ({1}): the limit recycles the oldest instance, {2}.";
+    constexpr const char* kRespawnFormat = "SpawnPool {0} ({1}): respawning {2}.";
+    constexpr const char* kLimitRefusedFormat = "SpawnPool {0} ({1}): the limit is reached; nothing is spawned.";
+    constexpr const char* kSpawnNewFormat = "SpawnPool {0} ({1}): spawning new {2}.";
+    constexpr const char* kDespawnFormat = "SpawnPool {0} ({1}): despawning {2}.";
+    constexpr const char* kNoPrefabFormat = "SpawnPool {0} ({1}): a prefab pool without a prefab cannot preload.";
+    constexpr const char* kLimitBelowPreloadFormat = "SpawnPool {0} ({1}): the limit is below the preload count; the preload count is lowered to it.";
+    constexpr const char* kCullBelowPreloadFormat = "SpawnPool {0} ({1}): the cull threshold is below the preload count; culling will trim the preload.";
+    constexpr const char* kFramesAbovePreloadFormat = "SpawnPool {0} ({1}): more preload frames than instances; the frame count is lowered.";
+    constexpr const char* kCullStartFormat = "SpawnPool {0} ({1}): culling in {2} s.";
+    constexpr const char* kCullDestroyedFormat = "SpawnPool {0} ({1}): culled an instance towards {2}; {3} left.";
+    constexpr const char* kCullWaitFormat = "SpawnPool {0} ({1}): nothing parked to cull; waiting {2} s.";
+    constexpr const char* kCullDoneFormat = "SpawnPool {0} ({1}): culling done.";
 }

@@ -78,7 +78,7 @@ namespace
     void AppendCloneToName(Object& clone)
     {
         core::string name(clone.GetName(), kMemTempAlloc);
-        name += "(Clone)";
+        name += kCloneNameSuffix;
         clone.SetName(name.c_str());
     }
 

@@ -13,6 +13,9 @@ class TempRemapTable;
 struct Quaternionf;
 struct Vector3f;
 
+// What a copy's name gains over its source's.
+constexpr const char* kCloneNameSuffix = "(Clone)";
+
 // The clone of source: for a GameObject the new GameObject, for a component
 // the same-type component of the new GameObject, else the copy. Named as the
 // source followed by "(Clone)" and awoken. Null when some object of the

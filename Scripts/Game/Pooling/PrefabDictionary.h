@@ -1,0 +1,35 @@
+#pragma once
+// "TarvoGame.PrefabDictionary": a spawn pool's prefabs by prefab name,
+// read-only to everyone but its pool.
+#include "Platform/ScriptRuntime/Corlib/Collections/Dictionary.h"
+#include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Scripts/Kits/KitTexts.h"
+
+namespace TarvoGame
+{
+    class PrefabDictionary : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(PrefabDictionary, ScriptObject, "PrefabDictionary", GameTexts::kGameNamespace, KitTexts::kGameImage)
+    public:
+        void Ctor();
+
+        Ref<TarvoEngine::Transform> get_Item(const Ref<String>& name);
+        int32_t get_Count();
+        bool ContainsKey(const Ref<String>& name);
+        bool TryGetValue(const Ref<String>& name, Ref<TarvoEngine::Transform>& prefab);
+        bool get_IsReadOnly() { return true; }
+        Ref<String> ToString();
+        // Changing members of the dictionary interface: NotImplementedException.
+        void Add(const Ref<String>& name, const Ref<TarvoEngine::Transform>& prefab);
+        bool Remove(const Ref<String>& name);
+        void Clear();
+
+        // For the owning pool only.
+        void AddPrefab(const Ref<String>& name, const Ref<TarvoEngine::Transform>& prefab);
+        void RemovePrefab(const Ref<String>& name);
+        void ClearPrefabs();
+
+        Ref<Dictionary<Ref<String>, Ref<TarvoEngine::Transform>>> prefabs;
+    };
+}
