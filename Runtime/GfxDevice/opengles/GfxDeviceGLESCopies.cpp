@@ -6,11 +6,10 @@
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
+#include "Runtime/Shaders/ShaderTexture.h"
 
 namespace
 {
-enum { kDimension3D = 3 };
-
 struct CopyPair
 {
     const TextureRecordGLES* source;
@@ -62,7 +61,7 @@ void GfxDeviceGLES::CopyTexture(TextureID source, TextureID destination)
     const TextureRecordGLES& from = *pair.source;
     const int32_t width = int32_t(from.width), height = int32_t(from.height), depth = int32_t(from.depth), mips = int32_t(from.mipCount);
     // A volume goes across whole; layers and faces go one element each.
-    if (m_Table.GetTranslation().GetDimensionOfTarget(pair.destination->target) == kDimension3D)
+    if (m_Table.GetTranslation().GetDimensionOfTarget(pair.destination->target) == kTexDim3D)
         m_Table.CopyRegion(Region(from, 0, 0, 0, 0), Region(*pair.destination, 0, 0, 0, 0), width, height, depth, 1, mips);
     else
         m_Table.CopyRegion(Region(from, 0, 0, 0, 0), Region(*pair.destination, 0, 0, 0, 0), width, height, 1, depth, mips);

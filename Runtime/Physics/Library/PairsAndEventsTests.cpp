@@ -7,8 +7,6 @@ namespace PhysicsLibTest
 {
 namespace
 {
-const Geometry kUnitBox = Geometry::Box(Vector3f(0.5f, 0.5f, 0.5f));
-
 enum Kind
 {
     kStatic,

@@ -17,6 +17,9 @@ namespace PhysicsLibTest
 {
 using namespace PhysicsLib;
 
+// The box most cases build with: one unit a side.
+inline const Geometry kUnitBox = Geometry::Box(Vector3f(0.5f, 0.5f, 0.5f));
+
 struct LabelAllocator final : AllocatorCallback
 {
     void* allocate(size_t size, const char*, const char*, int) override { return MallocWithLabel(size, 16, kMemPhysics); }

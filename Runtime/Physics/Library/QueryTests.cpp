@@ -8,8 +8,6 @@ namespace PhysicsLibTest
 {
 namespace
 {
-const Geometry kUnitBox = Geometry::Box(Vector3f(0.5f, 0.5f, 0.5f));
-
 class QueryTest : public PhysicsLibraryTest
 {
 protected:

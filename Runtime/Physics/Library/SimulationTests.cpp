@@ -8,7 +8,6 @@ namespace PhysicsLibTest
 {
 namespace
 {
-const Geometry kUnitBox = Geometry::Box(Vector3f(0.5f, 0.5f, 0.5f));
 const Geometry kFloor = Geometry::Box(Vector3f(5.0f, 0.5f, 5.0f));
 
 class SimulationTest : public PhysicsLibraryTest

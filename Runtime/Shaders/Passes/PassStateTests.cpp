@@ -9,11 +9,6 @@ using namespace Varnith;
 
 namespace
 {
-FloatValue Constant(float value)
-{
-    return FloatValue{ value, -1 };
-}
-
 FloatValue Property(const char* name)
 {
     return FloatValue{ 0.0f, MakeFastPropertyName(name) };

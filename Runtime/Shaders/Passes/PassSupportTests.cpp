@@ -37,11 +37,6 @@ private:
     GraphicsCaps m_Saved;
 };
 
-FloatValue Constant(float value)
-{
-    return FloatValue{ value, -1 };
-}
-
 // A pass with vertex and fragment programs of one variant each.
 Pass* MakeDrawablePass(std::initializer_list<std::pair<const char*, const char*>> tags, const char* name = "P")
 {

@@ -189,6 +189,12 @@ protected:
     PassTestDevice* device = nullptr;
 };
 
+// A render-state value fixed in the pass, not read from a property.
+inline Varnith::FloatValue Constant(float value)
+{
+    return Varnith::FloatValue{ value, -1 };
+}
+
 // Keyword sets over arbitrary registry bits.
 inline ShaderKeywordSet Keywords(std::initializer_list<int32_t> bits)
 {
