@@ -149,7 +149,7 @@ namespace
         StaticRef<JumpPointGrid> grid;
         PlainAStar* reference = nullptr;
     };
-    Map s_Maps[3] = { { "Open256" }, { "Rooms100" }, { "Rooms256" } };
+    Map s_Maps[3] = { { "Open256", {} }, { "Rooms100", {} }, { "Rooms256", {} } };
     StaticRef<List<TileIndex>> s_Path;
 
     void JumpPointFindPath(benchmark::State& state, Map* map)

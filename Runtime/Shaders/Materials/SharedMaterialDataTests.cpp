@@ -128,7 +128,9 @@ TEST(SharedMaterialData, TagMapStaysSortedAsSignedKeys)
         const MaterialTagPair* pair = data.FindTag(lookup.key);
         EXPECT_EQ(lookup.found, pair != nullptr);
         if (pair != nullptr)
+        {
             EXPECT_EQ(lookup.key + 100, pair->value);
+        }
     }
 
     data.EraseTag(data.FindTag(0));

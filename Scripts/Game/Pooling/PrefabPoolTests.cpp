@@ -65,7 +65,9 @@ namespace
             LogCapture log;
             pool->CreatePrefabPool(prefabPool);
             if (c.limit > 0)
+            {
                 EXPECT_EQ(c.limit, prefabPool->preloadCount) << "a limit below the preload count lowers it";
+            }
             std::vector<int32_t> totals;
             for (size_t frame = 0; frame < c.totals.size(); ++frame)
             {
