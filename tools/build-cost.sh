@@ -107,7 +107,7 @@ awk -F'\t' -v wall="$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" -v
   }' "$log"
 echo
 echo "20 most expensive steps (CPU seconds):"
-sort -t$'\t' -k1,1 -rn "$log" | head -20 | awk -F'\t' '{ printf "%8.1f  %-7s %s\n", $1, $2, $3 }'
+sort -t$'\t' -k1,1 -rn "$log" | awk -F'\t' 'NR <= 20 { printf "%8.1f  %-7s %s\n", $1, $2, $3 }'
 echo
 if [ "$clang" = 1 ]; then
   echo "20 headers that cost the most in total (seconds over all units, units that include them):"
@@ -134,5 +134,5 @@ else
   echo "Compile phases summed over all units (g++ -ftime-report, CPU seconds; '|' rows are parts of others):"
   awk '{ i = index($0, " : "); name = substr($0, 1, i - 1); rest = substr($0, i + 3)
          gsub(/^ +| +$/, "", name); gsub(/[()%]/, " ", rest); split(rest, f, " "); t[name] += f[1] + f[3] }
-    END { for (n in t) printf "%8.1f  %s\n", t[n], n }' "$phases" | sort -rn | head -20
+    END { for (n in t) printf "%8.1f  %s\n", t[n], n }' "$phases" | sort -rn | awk 'NR <= 20'
 fi
