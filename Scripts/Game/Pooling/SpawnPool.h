@@ -106,8 +106,10 @@ namespace TarvoGame
         bool Contains(const Ref<TarvoEngine::Transform>& item);
         bool get_IsReadOnly();
 
-        // Broadcasts a pool message to the instance and its descendants; no receiver is needed.
-        void BroadcastPoolMessage(const Ref<TarvoEngine::Transform>& instance, const char* message);
+        // Broadcast "OnSpawned" / "OnDespawned" to the instance and its
+        // descendants with this pool; no receiver is needed.
+        void SendOnSpawned(const Ref<TarvoEngine::Transform>& instance);
+        void SendOnDespawned(const Ref<TarvoEngine::Transform>& instance);
         // The pool's name, for log lines.
         Ref<String> get_poolName() { return poolName; }
 
