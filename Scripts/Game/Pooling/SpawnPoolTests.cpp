@@ -102,6 +102,7 @@ namespace
         EXPECT_TRUE(Vector3(1, 2, 3) == instance->get_position());
         EXPECT_EQ("Bullet(Clone)001", Utf8(instance->get_name()));
         EXPECT_EQ((std::vector<std::string>{ "OnSpawned Bullet(Clone)001 active Bullets", "OnSpawned Child active Bullets" }), Received());
+        EXPECT_EQ("Bullet(Clone)001 at 1 2 3 under PoolOwner", Placements()[0]) << "sent after placement and parenting";
         EXPECT_TRUE(pool->IsSpawned(instance));
 
         Received().clear();
@@ -130,9 +131,11 @@ namespace
         {
             pool->leaveUnparented = leave;
             instance->set_parent(foreign);
+            Placements().clear();
             Ref<TE::Transform> reused = pool->Spawn(prefab);
             EXPECT_TRUE(Same(instance, reused));
             EXPECT_TRUE(Same(leave ? foreign : pool->get_group(), reused->get_parent())) << leave;
+            EXPECT_EQ(leave ? "Bullet(Clone)001 at 0 0 0 under Foreign" : "Bullet(Clone)001 at 0 0 0 under PoolOwner", Placements()[0]) << leave;
             EXPECT_TRUE(Vector3(0, 0, 0) == reused->get_position()) << "a reused instance goes to the origin";
             pool->Despawn(reused);
         }
@@ -207,6 +210,28 @@ namespace
 namespace
 {
     using namespace PoolingTests;
+
+    TEST_F(PoolingTest, PrefabsAreFoundByNameAndByTheirInstances)
+    {
+        Ref<SpawnPool> pool = MakePool("Named");
+        Ref<TE::Transform> prefab = MakePrefab("Arrow");
+        pool->CreatePrefabPool(New<PrefabPool>(prefab));
+        Ref<TE::Transform> out = pool->Spawn(Text("Arrow"), TE::Vector3(0, 1, 0), TE::Quaternion::get_identity());
+        ASSERT_FALSE(out.IsNull());
+        Ref<TE::Transform> parked = pool->Spawn(Text("Arrow"));
+        pool->Despawn(parked);
+        for (const Ref<TE::Transform>& instance : { out, parked })
+        {
+            EXPECT_TRUE(Same(prefab, pool->GetPrefab(instance))) << "spawned or parked";
+            EXPECT_TRUE(Same(prefab->get_gameObject(), pool->GetPrefab(instance->get_gameObject())));
+        }
+        EXPECT_TRUE(pool->GetPrefab(prefab).IsNull()) << "the prefab is no instance";
+        EXPECT_TRUE(pool->GetPrefab(MakeGameObject("Stranger")).IsNull());
+
+        EXPECT_EQ("No prefab named 'Bolt' is in this pool. Prefabs: [Arrow]",
+                  RaisedMessage<KeyNotFoundException>([&] { pool->Spawn(Text("Bolt"), pool->get_group()); }));
+        EXPECT_EQ(1, pool->get_Count()) << "nothing spawned";
+    }
 
     TEST_F(PoolingTest, APoolReadsAsAReadOnlyListOfItsSpawnedInstances)
     {
