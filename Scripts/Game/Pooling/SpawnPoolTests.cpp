@@ -4,6 +4,7 @@
 #include "Platform/ScriptRuntime/Corlib/Delegates/DelegateOf.h"
 #include "Platform/ScriptRuntime/Corlib/System/SystemExceptions.h"
 #include "Scripts/Engine/TarvoException.h"
+#include "Scripts/Game/Pooling/PrefabDictionary.h"
 #include "Scripts/Game/Pooling/PoolingTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
@@ -231,6 +232,22 @@ namespace
         EXPECT_EQ("No prefab named 'Bolt' is in this pool. Prefabs: [Arrow]",
                   RaisedMessage<KeyNotFoundException>([&] { pool->Spawn(Text("Bolt"), pool->get_group()); }));
         EXPECT_EQ(1, pool->get_Count()) << "nothing spawned";
+
+        // The prefab dictionary: its pairs, keys and values, and no changes.
+        Ref<TE::Transform> dart = MakePrefab("Dart");
+        pool->Spawn(dart);
+        Ref<PrefabDictionary> prefabs = pool->prefabsByName;
+        std::vector<std::string> pairs;
+        Ref<Generic::IEnumerator<PrefabDictionary::Entry>> walk = prefabs->GetEnumerator();
+        while (walk->MoveNext())
+            pairs.push_back(Utf8(walk->get_TypedCurrent().key) + "=" + Utf8(walk->get_TypedCurrent().value->get_name()));
+        EXPECT_EQ((std::vector<std::string>{ "Arrow=Arrow", "Dart=Dart" }), pairs);
+        EXPECT_EQ("Dart", Utf8(prefabs->get_Keys()->get_Item(1)));
+        EXPECT_TRUE(Same(dart, prefabs->get_Values()->get_Item(1)));
+        EXPECT_TRUE(prefabs->get_IsReadOnly());
+        EXPECT_EQ(GameTexts::kPoolReadOnlyText, RaisedMessage<NotImplementedException>([&] { prefabs->Remove(Text("Arrow")); }));
+        EXPECT_EQ(GameTexts::kPoolReadOnlyText, RaisedMessage<NotImplementedException>([&] { prefabs->CopyTo(Array<PrefabDictionary::Entry>::New(2), 0); }));
+        EXPECT_EQ(2, prefabs->get_Count());
     }
 
     TEST_F(PoolingTest, APoolReadsAsAReadOnlyListOfItsSpawnedInstances)
