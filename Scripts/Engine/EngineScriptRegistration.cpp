@@ -3,6 +3,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/ApiCompatibilityVersionAttribute.h"
 #include "Scripts/Engine/Application/ApplicationRegistration.h"
+#include "Scripts/Engine/Audio/AudioSource.h"
 #include "Scripts/Engine/BuildManifestObject.h"
 #include "Scripts/Engine/CollectionsAttributes.h"
 #include "Scripts/Engine/Coroutines/YieldInstructions.h"
@@ -20,8 +21,10 @@
 #include "Scripts/Engine/Math/ValueTypeRegistration.h"
 #include "Scripts/Engine/Mesh/MeshRegistration.h"
 #include "Scripts/Engine/NativeValues/NativeValueRegistration.h"
+#include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
 #include "Scripts/Engine/Random/Random.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Resources/Resources.h"
 #include "Scripts/Engine/Scenes/SceneManager.h"
 #include "Scripts/Engine/SerializationCallbackReceiver.h"
@@ -68,6 +71,9 @@ int32_t RegisterEngineScriptClasses()
     RegisterInputScriptClasses(r);
     RegisterCameraScriptClasses(r);
     RegisterSendMouseEventsScriptClasses(r);
+    RegisterAudioScriptClasses(r);
+    RegisterParticleScriptClasses(r);
+    RegisterRenderingScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");

@@ -1,5 +1,6 @@
 // The small engine script types: exceptions, displays, the build manifest,
-// the shader lookups, the value-type layouts and the internal helpers.
+// the shader lookups, the members the effect components' modules will bind,
+// the value-type layouts and the internal helpers.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
@@ -9,6 +10,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Scripts/Engine/Audio/AudioSource.h"
 #include "Scripts/Engine/BuildManifestObject.h"
 #include "Scripts/Engine/Display.h"
 #include "Scripts/Engine/Helpers/DelegateUtility.h"
@@ -27,6 +29,8 @@
 #include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/Engine/Math/Vector3.h"
 #include "Scripts/Engine/Math/Vector4.h"
+#include "Scripts/Engine/Particles/ParticleSystem.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/SetupCoroutine.h"
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
@@ -123,6 +127,42 @@ namespace
         ScriptFrameScope frame;
         EXPECT_EQ(MissingMethodException::StaticClass(), RaisedClass([] { Shader::Find(String::NewFromUTF8("Sprites/Default")); }));
         EXPECT_EQ(MissingMethodException::StaticClass(), RaisedClass([] { Shader::PropertyToID(String::NewFromUTF8("_MainTex")); }));
+    }
+
+    TEST(EngineScriptTypes, EffectMembersRaiseMissingMethodNamingTheirCallUntilTheirModulesBindThem)
+    {
+        ScriptFrameScope frame;
+        struct Case
+        {
+            const char* call;
+            void (*body)();
+        };
+        const Case cases[] = {
+            { "TarvoEngine.AudioSource::Play(System.UInt64)", [] { New<AudioSource>()->Play(); } },
+            { "TarvoEngine.AudioSource::get_isPlaying()", [] { New<AudioSource>()->get_isPlaying(); } },
+            { "TarvoEngine.ParticleSystem::get_startDelay()", [] { New<ParticleSystem>()->get_startDelay(); } },
+            { "TarvoEngine.ParticleSystem::Internal_IsAlive(TarvoEngine.ParticleSystem)", [] { New<ParticleSystem>()->IsAlive(true); } },
+            { "TarvoEngine.ParticleSystem::Internal_Clear(TarvoEngine.ParticleSystem)", [] { New<ParticleSystem>()->Clear(true); } },
+            { "TarvoEngine.ParticleEmitter::set_emit(System.Boolean)", [] { New<ParticleEmitter>()->set_emit(true); } },
+            { "TarvoEngine.ParticleEmitter::get_particleCount()", [] { New<ParticleEmitter>()->get_particleCount(); } },
+            { "TarvoEngine.ParticleAnimator::set_autodestruct(System.Boolean)", [] { New<ParticleAnimator>()->set_autodestruct(false); } },
+            { "TarvoEngine.Renderer::get_material()", [] { New<Renderer>()->get_material(); } },
+            { "TarvoEngine.Material::INTERNAL_CALL_SetColorImpl(TarvoEngine.Material,System.Int32,TarvoEngine.Color&)", [] { New<Material>()->SetColor(3, Color::get_red()); } },
+        };
+        for (const Case& c : cases)
+        {
+            std::string message = "<none>";
+            try
+            {
+                c.body();
+            }
+            catch (MissingMethodException* exception)
+            {
+                HandledScriptException handled;
+                message = Text(exception->GetMessage());
+            }
+            EXPECT_NE(std::string::npos, message.find(c.call)) << message;
+        }
     }
 
     TEST(EngineScriptTypes, ValueTypesAreRegisteredWithTheirTwinsLayout)

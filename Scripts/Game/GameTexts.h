@@ -45,6 +45,7 @@ namespace GameTexts
     constexpr const char* kAddInstanceFormat = "SpawnPool {0}: adding {1}.";
     constexpr const char* kNoPrefabPoolNamedFormat = "SpawnPool {0}: no prefab pool has the prefab '{1}'.";
     constexpr const char* kPreRuntimeNoPoolFormat = "{0}: no pool named '{1}' is registered.";
+    constexpr const char* kParticleWaitFormat = "SpawnPool {0}: a particle instance still has particles after {1} seconds.";
 
     // Prefab pool logs; {0} is the pool's name, {1} the prefab's.
     constexpr const char* kRecycleOldestFormat = "SpawnPool {0} ({1}): the limit recycles the oldest instance, {2}.";

@@ -149,6 +149,17 @@ namespace TarvoGame
 
     Ref<String> SpawnPoolDictionary::ToString() { return PoolNameList(poolsByName); }
 
+    Ref<Generic::IEnumerator<SpawnPoolDictionary::Entry>> SpawnPoolDictionary::GetEnumerator() { return poolsByName->GetTypedEnumerator(); }
+    void SpawnPoolDictionary::set_Item(const Ref<String>&, const Ref<SpawnPool>&) { RaisePoolReadOnly(); }
+    void SpawnPoolDictionary::Add(const Ref<String>&, const Ref<SpawnPool>&) { RaisePoolReadOnly(); }
+    void SpawnPoolDictionary::Add(Entry) { RaisePoolReadOnly(); }
+    bool SpawnPoolDictionary::Remove(Entry) { RaisePoolReadOnly(); }
+    bool SpawnPoolDictionary::Contains(Entry) { RaisePoolReadOnly(); }
+    void SpawnPoolDictionary::Clear() { RaisePoolReadOnly(); }
+    void SpawnPoolDictionary::CopyTo(const Ref<Array<Entry>>&, int32_t) { RaisePoolReadOnly(); }
+    Ref<ICollection> SpawnPoolDictionary::get_Keys() { RaisePoolReadOnly(); }
+    Ref<ICollection> SpawnPoolDictionary::get_Values() { RaisePoolReadOnly(); }
+
     void PoolManager::StaticCtor() { s_Pools = New<SpawnPoolDictionary>(); }
 
     Ref<SpawnPoolDictionary> PoolManager::get_Pools()

@@ -42,6 +42,22 @@ namespace TarvoGame
         void DestroyAll();
         Ref<String> ToString();
 
+        // Read-only as a dictionary: enumeration yields the name-pool pairs,
+        // the changing members and the key and value collections raise
+        // NotImplementedException.
+        typedef KeyValuePair<Ref<String>, Ref<SpawnPool>> Entry;
+        Ref<Generic::IEnumerator<Entry>> GetEnumerator();
+        bool get_IsReadOnly() { return true; }
+        void set_Item(const Ref<String>& name, const Ref<SpawnPool>& pool);
+        void Add(const Ref<String>& name, const Ref<SpawnPool>& pool);
+        void Add(Entry entry);
+        bool Remove(Entry entry);
+        bool Contains(Entry entry);
+        void Clear();
+        void CopyTo(const Ref<Array<Entry>>& array, int32_t arrayIndex);
+        Ref<ICollection> get_Keys();
+        Ref<ICollection> get_Values();
+
         Ref<Dictionary<Ref<String>, Ref<PoolCreatedCallback>>> createdCallbacks;
         Ref<Dictionary<Ref<String>, Ref<SpawnPool>>> poolsByName;
     };

@@ -1,5 +1,8 @@
 #include "Scripts/Game/Pooling/PoolingRegistration.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Engine/Audio/AudioSource.h"
+#include "Scripts/Engine/Math/Color.h"
+#include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "Scripts/Game/Pooling/PoolManager.h"
 #include "Scripts/Game/Pooling/PrefabDictionary.h"
 #include "Scripts/Game/Pooling/PrefabPool.h"
@@ -7,7 +10,11 @@
 
 namespace TarvoGame
 {
+    using TarvoEngine::AudioSource;
+    using TarvoEngine::Color;
     using TarvoEngine::GameObject;
+    using TarvoEngine::ParticleEmitter;
+    using TarvoEngine::ParticleSystem;
     using TarvoEngine::Quaternion;
     using TarvoEngine::Transform;
     using TarvoEngine::Vector3;
@@ -32,13 +39,24 @@ namespace TarvoGame
                 .Method<static_cast<Ref<SpawnPool> (SpawnPoolDictionary::*)(const Ref<String>&)>(&SpawnPoolDictionary::Create)>("Create")
                 .Method<static_cast<Ref<SpawnPool> (SpawnPoolDictionary::*)(const Ref<String>&, const Ref<GameObject>&)>(&SpawnPoolDictionary::Create)>("Create")
                 .TARVO_METHOD(SpawnPoolDictionary, IsValidPoolName)
-                .TARVO_METHOD(SpawnPoolDictionary, Add)
-                .TARVO_METHOD(SpawnPoolDictionary, Remove)
+                .Method<static_cast<void (SpawnPoolDictionary::*)(const Ref<SpawnPool>&)>(&SpawnPoolDictionary::Add)>("Add")
+                .Method<static_cast<bool (SpawnPoolDictionary::*)(const Ref<SpawnPool>&)>(&SpawnPoolDictionary::Remove)>("Remove")
                 .TARVO_METHOD(SpawnPoolDictionary, AddOnCreatedCallback)
                 .TARVO_METHOD(SpawnPoolDictionary, RemoveOnCreatedCallback)
                 .TARVO_METHOD(SpawnPoolDictionary, Destroy)
                 .TARVO_METHOD(SpawnPoolDictionary, DestroyAll)
-                .TARVO_METHOD(SpawnPoolDictionary, ToString);
+                .TARVO_METHOD(SpawnPoolDictionary, ToString)
+                .TARVO_METHOD(SpawnPoolDictionary, GetEnumerator)
+                .TARVO_METHOD(SpawnPoolDictionary, get_IsReadOnly)
+                .TARVO_METHOD(SpawnPoolDictionary, set_Item)
+                .Method<static_cast<void (SpawnPoolDictionary::*)(const Ref<String>&, const Ref<SpawnPool>&)>(&SpawnPoolDictionary::Add)>("Add")
+                .Method<static_cast<void (SpawnPoolDictionary::*)(SpawnPoolDictionary::Entry)>(&SpawnPoolDictionary::Add)>("Add")
+                .Method<static_cast<bool (SpawnPoolDictionary::*)(SpawnPoolDictionary::Entry)>(&SpawnPoolDictionary::Remove)>("Remove")
+                .TARVO_METHOD(SpawnPoolDictionary, Contains)
+                .TARVO_METHOD(SpawnPoolDictionary, Clear)
+                .TARVO_METHOD(SpawnPoolDictionary, CopyTo)
+                .TARVO_METHOD(SpawnPoolDictionary, get_Keys)
+                .TARVO_METHOD(SpawnPoolDictionary, get_Values);
             r.Class<PoolManager>(ns, "PoolManager")
                 .TARVO_METHOD(PoolManager, get_Pools)
                 .TARVO_METHOD(PoolManager, SetActive)
@@ -92,6 +110,10 @@ namespace TarvoGame
                 .TARVO_METHOD(PrefabDictionary, TryGetValue)
                 .TARVO_METHOD(PrefabDictionary, get_IsReadOnly)
                 .TARVO_METHOD(PrefabDictionary, ToString)
+                .TARVO_METHOD(PrefabDictionary, GetEnumerator)
+                .TARVO_METHOD(PrefabDictionary, get_Keys)
+                .TARVO_METHOD(PrefabDictionary, get_Values)
+                .TARVO_METHOD(PrefabDictionary, CopyTo)
                 .TARVO_METHOD(PrefabDictionary, Add)
                 .TARVO_METHOD(PrefabDictionary, Remove)
                 .TARVO_METHOD(PrefabDictionary, Clear)
@@ -130,6 +152,17 @@ namespace TarvoGame
                 .Method<static_cast<SpawnResult (SpawnPool::*)(const Ref<String>&, Vector3, Quaternion)>(&SpawnPool::Spawn)>("Spawn")
                 .Method<static_cast<SpawnResult (SpawnPool::*)(const Ref<String>&)>(&SpawnPool::Spawn)>("Spawn")
                 .Method<static_cast<SpawnResult (SpawnPool::*)(const Ref<String>&, const Ref<Transform>&)>(&SpawnPool::Spawn)>("Spawn")
+                .Method<static_cast<Ref<AudioSource> (SpawnPool::*)(const Ref<AudioSource>&, Vector3, Quaternion, const Ref<Transform>&)>(&SpawnPool::SpawnAudio)>("SpawnAudio")
+                .Method<static_cast<Ref<AudioSource> (SpawnPool::*)(const Ref<AudioSource>&, Vector3, Quaternion)>(&SpawnPool::SpawnAudio)>("SpawnAudio")
+                .Method<static_cast<Ref<AudioSource> (SpawnPool::*)(const Ref<AudioSource>&)>(&SpawnPool::SpawnAudio)>("SpawnAudio")
+                .Method<static_cast<Ref<AudioSource> (SpawnPool::*)(const Ref<AudioSource>&, const Ref<Transform>&)>(&SpawnPool::SpawnAudio)>("SpawnAudio")
+                .Method<static_cast<Ref<ParticleSystem> (SpawnPool::*)(const Ref<ParticleSystem>&, Vector3, Quaternion, const Ref<Transform>&)>(&SpawnPool::SpawnParticleSystem)>("SpawnParticleSystem")
+                .Method<static_cast<Ref<ParticleSystem> (SpawnPool::*)(const Ref<ParticleSystem>&, Vector3, Quaternion)>(&SpawnPool::SpawnParticleSystem)>("SpawnParticleSystem")
+                .Method<static_cast<Ref<ParticleEmitter> (SpawnPool::*)(const Ref<ParticleEmitter>&, Vector3, Quaternion)>(&SpawnPool::SpawnParticleEmitter)>("SpawnParticleEmitter")
+                .Method<static_cast<Ref<ParticleEmitter> (SpawnPool::*)(const Ref<ParticleEmitter>&, Vector3, Quaternion, const Ref<String>&, Color)>(&SpawnPool::SpawnParticleEmitter)>("SpawnParticleEmitter")
+                .TARVO_METHOD(SpawnPool, ListenForAudioStop)
+                .TARVO_METHOD(SpawnPool, ListenForEmitterEnd)
+                .TARVO_METHOD(SpawnPool, ListenForParticlesEnd)
                 .Method<static_cast<void (SpawnPool::*)(const Ref<Transform>&)>(&SpawnPool::Despawn)>("Despawn")
                 .Method<static_cast<void (SpawnPool::*)(const Ref<Transform>&, const Ref<Transform>&)>(&SpawnPool::Despawn)>("Despawn")
                 .Method<static_cast<void (SpawnPool::*)(const Ref<Transform>&, float)>(&SpawnPool::DespawnAfter)>("DespawnAfter")

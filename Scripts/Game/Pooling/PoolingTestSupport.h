@@ -2,6 +2,7 @@
 // The pooling tests: pools made on the game frame fixture, prefabs with a
 // child and message receivers that record what reached them, and a clean
 // registry for every test.
+#include <cstdio>
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
@@ -25,6 +26,13 @@ namespace PoolingTests
         return s_Received;
     }
 
+    // "<object> at <x> <y> <z> under <parent>" for each OnSpawned.
+    inline std::vector<std::string>& Placements()
+    {
+        static std::vector<std::string> s_Placements;
+        return s_Placements;
+    }
+
     inline std::string Utf8(const Ref<String>& text) { return text ? text->ToUTF8().c_str() : "<null>"; }
 
     // Records "<message> <object> <active> <pool>" for each pool message.
@@ -32,7 +40,16 @@ namespace PoolingTests
     {
         TARVO_CLASS_NAMED(PoolMessageReceiver, TE::MonoBehaviour, "PoolMessageReceiver", "PoolingTests", KitTexts::kGameImage)
     public:
-        void OnSpawned(const Ref<SpawnPool>& pool) { Record("OnSpawned", pool); }
+        void OnSpawned(const Ref<SpawnPool>& pool)
+        {
+            Record("OnSpawned", pool);
+            Ref<TE::Transform> transform = get_transform();
+            const TE::Vector3 position = transform->get_position();
+            Ref<TE::Transform> parent = transform->get_parent();
+            char placement[64];
+            std::snprintf(placement, sizeof(placement), " at %g %g %g under ", position.x, position.y, position.z);
+            Placements().push_back(Utf8(get_gameObject()->get_name()) + placement + (parent ? Utf8(parent->get_name()) : "<none>"));
+        }
         void OnDespawned(const Ref<SpawnPool>& pool) { Record("OnDespawned", pool); }
 
     private:
@@ -64,6 +81,7 @@ namespace PoolingTests
             EnsurePoolingTestClassesRegistered();
             KitPlayMode::Override(true, false);
             Received().clear();
+            Placements().clear();
         }
 
         void TearDown() override

@@ -28,6 +28,25 @@ namespace TarvoGame
     bool PrefabDictionary::TryGetValue(const Ref<String>& name, Ref<Transform>& prefab) { return prefabs->TryGetValue(name, prefab); }
     Ref<String> PrefabDictionary::ToString() { return PoolNameList(prefabs); }
 
+    Ref<Generic::IEnumerator<PrefabDictionary::Entry>> PrefabDictionary::GetEnumerator() { return prefabs->GetTypedEnumerator(); }
+
+    Ref<List<Ref<String>>> PrefabDictionary::get_Keys()
+    {
+        Ref<List<Ref<String>>> names = New<List<Ref<String>>>();
+        for (Entry entry : prefabs)
+            names->Add(entry.key);
+        return names;
+    }
+
+    Ref<List<Ref<Transform>>> PrefabDictionary::get_Values()
+    {
+        Ref<List<Ref<Transform>>> values = New<List<Ref<Transform>>>();
+        for (Entry entry : prefabs)
+            values->Add(entry.value);
+        return values;
+    }
+
+    void PrefabDictionary::CopyTo(const Ref<Array<Entry>>&, int32_t) { RaisePoolReadOnly(); }
     void PrefabDictionary::Add(const Ref<String>&, const Ref<Transform>&) { RaisePoolReadOnly(); }
     bool PrefabDictionary::Remove(const Ref<String>&) { RaisePoolReadOnly(); }
     void PrefabDictionary::Clear() { RaisePoolReadOnly(); }

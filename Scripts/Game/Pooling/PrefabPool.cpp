@@ -41,6 +41,13 @@ namespace TarvoGame
         Debug::Log(Strings::Format(String::NewFromUTF8(format), owner->poolName, prefabName, args...));
     }
 
+    void PrefabPool::LogInstanceMessage(const char* format, const Ref<Transform>& instance)
+    {
+        // The name is read only when the line is written: spawning is hot.
+        if (get_LogMessages())
+            LogPoolMessage(format, instance->get_name());
+    }
+
     int32_t PrefabPool::get_TotalCount() { return spawnedInstances->get_Count() + despawnedInstances->get_Count(); }
 
     bool PrefabPool::get_LogMessages()
@@ -79,7 +86,7 @@ namespace TarvoGame
         if (!instance)
             Raise(New<MissingReferenceException>(String::NewFromUTF8(GameTexts::kMissingInstanceText)));
         spawnedInstances->Add(instance);
-        LogPoolMessage(GameTexts::kRespawnFormat, instance->get_name());
+        LogInstanceMessage(GameTexts::kRespawnFormat, instance);
         instance->set_position(position);
         instance->set_rotation(rotation);
         instance->get_gameObject()->SetActive(true);
@@ -123,7 +130,7 @@ namespace TarvoGame
             }
         }
         spawnedInstances->Add(instance);
-        LogPoolMessage(GameTexts::kSpawnNewFormat, instance->get_name());
+        LogInstanceMessage(GameTexts::kSpawnNewFormat, instance);
         return instance;
     }
 
@@ -131,11 +138,11 @@ namespace TarvoGame
 
     bool PrefabPool::DespawnInstance(const Ref<Transform>& instance, bool sendEventMessage)
     {
-        LogPoolMessage(GameTexts::kDespawnFormat, instance->get_name());
+        LogInstanceMessage(GameTexts::kDespawnFormat, instance);
         spawnedInstances->Remove(instance);
         despawnedInstances->Add(instance);
         if (sendEventMessage)
-            owner->BroadcastPoolMessage(instance, GameTexts::kDespawnedMessage);
+            owner->SendOnDespawned(instance);
         instance->get_gameObject()->SetActive(false);
         if (!cullingRunning && cullEnabled && get_TotalCount() > cullThreshold)
         {

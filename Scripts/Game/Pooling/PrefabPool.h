@@ -71,6 +71,8 @@ namespace TarvoGame
         // Logs the format with the pool's and the prefab's names before the rest.
         template<class... Args>
         void LogPoolMessage(const char* format, const Args&... args);
+        // LogPoolMessage with the instance's name.
+        void LogInstanceMessage(const char* format, const Ref<TarvoEngine::Transform>& instance);
         void DestroyInstances(const Ref<List<Ref<TarvoEngine::Transform>>>& instances);
     };
 }

@@ -67,6 +67,7 @@ namespace
             if (c.limit > 0)
             {
                 EXPECT_EQ(c.limit, prefabPool->preloadCount) << "a limit below the preload count lowers it";
+                EXPECT_TRUE(log.ExpectMessage("SpawnPool Preloaded (Coin): the limit is below the preload count; the preload count is lowered to it.", kLogTypeWarning));
             }
             std::vector<int32_t> totals;
             for (size_t frame = 0; frame < c.totals.size(); ++frame)

@@ -2,6 +2,7 @@
 #include "Platform/ScriptRuntime/Corlib/Collections/CollectionExceptions.h"
 #include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
 #include "Platform/ScriptRuntime/Corlib/Text/Strings.h"
+#include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Runtime/Player/Instantiation/CloneObject.h"
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
@@ -109,7 +110,7 @@ namespace TarvoGame
             else if (!leaveUnparented && instance->get_parent().GetObject() != m_Group.GetObject())
                 instance->set_parent(m_Group);
             spawnedInstances->Add(instance);
-            BroadcastPoolMessage(instance, GameTexts::kSpawnedMessage);
+            SendOnSpawned(instance);
             return instance;
         }
         Ref<PrefabPool> created = New<PrefabPool>(prefab);
@@ -119,7 +120,7 @@ namespace TarvoGame
             return nullptr;
         instance->set_parent(parent ? parent : m_Group);
         spawnedInstances->Add(instance);
-        BroadcastPoolMessage(instance, GameTexts::kSpawnedMessage);
+        SendOnSpawned(instance);
         return instance;
     }
 
@@ -135,9 +136,27 @@ namespace TarvoGame
     Ref<Transform> SpawnPool::Spawn(const Ref<String>& prefabName) { return Spawn(prefabsByName->get_Item(prefabName)); }
     Ref<Transform> SpawnPool::Spawn(const Ref<String>& prefabName, const Ref<Transform>& parent) { return Spawn(prefabsByName->get_Item(prefabName), parent); }
 
-    void SpawnPool::BroadcastPoolMessage(const Ref<Transform>& instance, const char* message)
+    namespace
     {
-        instance->BroadcastMessage(String::NewFromUTF8(message), RefTo(this), SendMessageOptions::DontRequireReceiver);
+        // The message names are made once: every spawn and despawn sends one.
+        Ref<String> PoolMessageName(StaticRef<String>& cached, const char* message)
+        {
+            if (!cached)
+                cached = String::NewFromUTF8(message);
+            return cached.Get();
+        }
+    }
+
+    void SpawnPool::SendOnSpawned(const Ref<Transform>& instance)
+    {
+        static StaticRef<String> s_Name;
+        instance->BroadcastMessage(PoolMessageName(s_Name, GameTexts::kSpawnedMessage), RefTo(this), SendMessageOptions::DontRequireReceiver);
+    }
+
+    void SpawnPool::SendOnDespawned(const Ref<Transform>& instance)
+    {
+        static StaticRef<String> s_Name;
+        instance->BroadcastMessage(PoolMessageName(s_Name, GameTexts::kDespawnedMessage), RefTo(this), SendMessageOptions::DontRequireReceiver);
     }
 
     void SpawnPool::Despawn(const Ref<Transform>& instance)

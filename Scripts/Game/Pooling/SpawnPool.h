@@ -15,6 +15,14 @@
 
 class IEnumerator;
 
+namespace TarvoEngine
+{
+    class AudioSource;
+    class ParticleEmitter;
+    class ParticleSystem;
+    struct Color;
+}
+
 namespace TarvoGame
 {
     class PrefabDictionary;
@@ -41,6 +49,24 @@ namespace TarvoGame
         Ref<TarvoEngine::Transform> Spawn(const Ref<String>& prefabName, TarvoEngine::Vector3 position, TarvoEngine::Quaternion rotation);
         Ref<TarvoEngine::Transform> Spawn(const Ref<String>& prefabName);
         Ref<TarvoEngine::Transform> Spawn(const Ref<String>& prefabName, const Ref<TarvoEngine::Transform>& parent);
+
+        // The effect forms: each spawns the component's object, starts the
+        // effect on the instance's component and a coroutine that despawns
+        // the instance when the effect has ended. None, starting nothing,
+        // when the spawn is refused.
+        Ref<TarvoEngine::AudioSource> SpawnAudio(const Ref<TarvoEngine::AudioSource>& prefab, TarvoEngine::Vector3 position, TarvoEngine::Quaternion rotation, const Ref<TarvoEngine::Transform>& parent);
+        Ref<TarvoEngine::AudioSource> SpawnAudio(const Ref<TarvoEngine::AudioSource>& prefab, TarvoEngine::Vector3 position, TarvoEngine::Quaternion rotation);
+        Ref<TarvoEngine::AudioSource> SpawnAudio(const Ref<TarvoEngine::AudioSource>& prefab);
+        Ref<TarvoEngine::AudioSource> SpawnAudio(const Ref<TarvoEngine::AudioSource>& prefab, const Ref<TarvoEngine::Transform>& parent);
+        // Playback is left to the caller.
+        Ref<TarvoEngine::ParticleSystem> SpawnParticleSystem(const Ref<TarvoEngine::ParticleSystem>& prefab, TarvoEngine::Vector3 position, TarvoEngine::Quaternion rotation, const Ref<TarvoEngine::Transform>& parent);
+        Ref<TarvoEngine::ParticleSystem> SpawnParticleSystem(const Ref<TarvoEngine::ParticleSystem>& prefab, TarvoEngine::Vector3 position, TarvoEngine::Quaternion rotation);
+        Ref<TarvoEngine::ParticleEmitter> SpawnParticleEmitter(const Ref<TarvoEngine::ParticleEmitter>& prefab, TarvoEngine::Vector3 position, TarvoEngine::Quaternion rotation);
+        // Sets the colour property on the material of the instance's renderer before emission starts.
+        Ref<TarvoEngine::ParticleEmitter> SpawnParticleEmitter(const Ref<TarvoEngine::ParticleEmitter>& prefab, TarvoEngine::Vector3 position, TarvoEngine::Quaternion rotation, const Ref<String>& colorPropertyName, TarvoEngine::Color color);
+        Ref<IEnumerator> ListenForAudioStop(Ref<TarvoEngine::AudioSource> source);
+        Ref<IEnumerator> ListenForEmitterEnd(Ref<TarvoEngine::ParticleEmitter> emitter);
+        Ref<IEnumerator> ListenForParticlesEnd(Ref<TarvoEngine::ParticleSystem> system);
 
         void Despawn(const Ref<TarvoEngine::Transform>& instance);
         void Despawn(const Ref<TarvoEngine::Transform>& instance, const Ref<TarvoEngine::Transform>& parent);
@@ -80,8 +106,10 @@ namespace TarvoGame
         bool Contains(const Ref<TarvoEngine::Transform>& item);
         bool get_IsReadOnly();
 
-        // Broadcasts a pool message to the instance and its descendants; no receiver is needed.
-        void BroadcastPoolMessage(const Ref<TarvoEngine::Transform>& instance, const char* message);
+        // Broadcast "OnSpawned" / "OnDespawned" to the instance and its
+        // descendants with this pool; no receiver is needed.
+        void SendOnSpawned(const Ref<TarvoEngine::Transform>& instance);
+        void SendOnDespawned(const Ref<TarvoEngine::Transform>& instance);
         // The pool's name, for log lines.
         Ref<String> get_poolName() { return poolName; }
 
@@ -102,6 +130,8 @@ namespace TarvoGame
         template<class... Args>
         void LogIfEnabled(const char* format, const Args&... args);
         void EndPrefabPoolCoroutines();
+        Ref<TarvoEngine::ParticleEmitter> SpawnEmitterInstance(const Ref<TarvoEngine::ParticleEmitter>& prefab, TarvoEngine::Vector3 position, TarvoEngine::Quaternion rotation, const Ref<String>& colorPropertyName, const TarvoEngine::Color* color);
+        void WarnPastParticleWaitLimit(float waited);
     };
 
     // "TarvoGame.PreRuntimePoolItem": hands an object placed in a scene to

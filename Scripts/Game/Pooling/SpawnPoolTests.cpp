@@ -4,6 +4,7 @@
 #include "Platform/ScriptRuntime/Corlib/Delegates/DelegateOf.h"
 #include "Platform/ScriptRuntime/Corlib/System/SystemExceptions.h"
 #include "Scripts/Engine/TarvoException.h"
+#include "Scripts/Game/Pooling/PrefabDictionary.h"
 #include "Scripts/Game/Pooling/PoolingTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
@@ -102,6 +103,7 @@ namespace
         EXPECT_TRUE(Vector3(1, 2, 3) == instance->get_position());
         EXPECT_EQ("Bullet(Clone)001", Utf8(instance->get_name()));
         EXPECT_EQ((std::vector<std::string>{ "OnSpawned Bullet(Clone)001 active Bullets", "OnSpawned Child active Bullets" }), Received());
+        EXPECT_EQ("Bullet(Clone)001 at 1 2 3 under PoolOwner", Placements()[0]) << "sent after placement and parenting";
         EXPECT_TRUE(pool->IsSpawned(instance));
 
         Received().clear();
@@ -130,9 +132,11 @@ namespace
         {
             pool->leaveUnparented = leave;
             instance->set_parent(foreign);
+            Placements().clear();
             Ref<TE::Transform> reused = pool->Spawn(prefab);
             EXPECT_TRUE(Same(instance, reused));
             EXPECT_TRUE(Same(leave ? foreign : pool->get_group(), reused->get_parent())) << leave;
+            EXPECT_EQ(leave ? "Bullet(Clone)001 at 0 0 0 under Foreign" : "Bullet(Clone)001 at 0 0 0 under PoolOwner", Placements()[0]) << leave;
             EXPECT_TRUE(Vector3(0, 0, 0) == reused->get_position()) << "a reused instance goes to the origin";
             pool->Despawn(reused);
         }
@@ -207,6 +211,44 @@ namespace
 namespace
 {
     using namespace PoolingTests;
+
+    TEST_F(PoolingTest, PrefabsAreFoundByNameAndByTheirInstances)
+    {
+        Ref<SpawnPool> pool = MakePool("Named");
+        Ref<TE::Transform> prefab = MakePrefab("Arrow");
+        pool->CreatePrefabPool(New<PrefabPool>(prefab));
+        Ref<TE::Transform> out = pool->Spawn(Text("Arrow"), TE::Vector3(0, 1, 0), TE::Quaternion::get_identity());
+        ASSERT_FALSE(out.IsNull());
+        Ref<TE::Transform> parked = pool->Spawn(Text("Arrow"));
+        pool->Despawn(parked);
+        for (const Ref<TE::Transform>& instance : { out, parked })
+        {
+            EXPECT_TRUE(Same(prefab, pool->GetPrefab(instance))) << "spawned or parked";
+            EXPECT_TRUE(Same(prefab->get_gameObject(), pool->GetPrefab(instance->get_gameObject())));
+        }
+        EXPECT_TRUE(pool->GetPrefab(prefab).IsNull()) << "the prefab is no instance";
+        EXPECT_TRUE(pool->GetPrefab(MakeGameObject("Stranger")).IsNull());
+
+        EXPECT_EQ("No prefab named 'Bolt' is in this pool. Prefabs: [Arrow]",
+                  RaisedMessage<KeyNotFoundException>([&] { pool->Spawn(Text("Bolt"), pool->get_group()); }));
+        EXPECT_EQ(1, pool->get_Count()) << "nothing spawned";
+
+        // The prefab dictionary: its pairs, keys and values, and no changes.
+        Ref<TE::Transform> dart = MakePrefab("Dart");
+        pool->Spawn(dart);
+        Ref<PrefabDictionary> prefabs = pool->prefabsByName;
+        std::vector<std::string> pairs;
+        Ref<Generic::IEnumerator<PrefabDictionary::Entry>> walk = prefabs->GetEnumerator();
+        while (walk->MoveNext())
+            pairs.push_back(Utf8(walk->get_TypedCurrent().key) + "=" + Utf8(walk->get_TypedCurrent().value->get_name()));
+        EXPECT_EQ((std::vector<std::string>{ "Arrow=Arrow", "Dart=Dart" }), pairs);
+        EXPECT_EQ("Dart", Utf8(prefabs->get_Keys()->get_Item(1)));
+        EXPECT_TRUE(Same(dart, prefabs->get_Values()->get_Item(1)));
+        EXPECT_TRUE(prefabs->get_IsReadOnly());
+        EXPECT_EQ(GameTexts::kPoolReadOnlyText, RaisedMessage<NotImplementedException>([&] { prefabs->Remove(Text("Arrow")); }));
+        EXPECT_EQ(GameTexts::kPoolReadOnlyText, RaisedMessage<NotImplementedException>([&] { prefabs->CopyTo(Array<PrefabDictionary::Entry>::New(2), 0); }));
+        EXPECT_EQ(2, prefabs->get_Count());
+    }
 
     TEST_F(PoolingTest, APoolReadsAsAReadOnlyListOfItsSpawnedInstances)
     {
