@@ -263,3 +263,69 @@ TEST_F(Texture2DTest, DestroyingDeletesBothDeviceTexturesAndFreesTheAlternativeI
     EXPECT_EQ(nullptr, Texture::FindTextureByID(id));
     EXPECT_NE(device.freed.end(), std::find(device.freed.begin(), device.freed.end(), alternative));
 }
+
+namespace
+{
+// Hands out one request record and counts what is queued.
+class SingleRequestUploadManager : public IAsyncUploadManager
+{
+public:
+    SingleRequestUploadManager() { SetAsyncUploadManager(this); }
+    ~SingleRequestUploadManager() override { SetAsyncUploadManager(nullptr); }
+
+    AsyncUploadRequest* NewRequest() override { return &request; }
+    AsyncUploadHandle QueueRequest(AsyncUploadRequest* queued) override
+    {
+        ++queuedCount;
+        return AsyncUploadHandle{ queued, 1 };
+    }
+    bool IsRequestDone(const AsyncUploadHandle&) const override { return true; }
+
+    AsyncUploadRequest request;
+    int queuedCount = 0;
+};
+}
+
+TEST_F(Texture2DTest, StreamedDataIsQueuedOnTheLoadingThreadAndItsStorageDropped)
+{
+    caps->npotSupport = 1;
+    SingleRequestUploadManager manager;
+    Texture2D* texture = Make("streamed");
+    ASSERT_TRUE(texture->InitTexture(100, 100, kTexFormatRGBA32, Texture2D::kMipmapMask | Texture2D::kDontFillPixels, 1, -1, nullptr));
+    texture->GetStreamData().path.assign("sharedassets0.assets.resS");
+    texture->GetStreamData().offset = 64;
+    texture->AwakeAfterLoadThreaded();
+    ASSERT_EQ(1, manager.queuedCount);
+    const AsyncUploadRequest& request = manager.request;
+    EXPECT_EQ(kTexFormatRGBA32, request.format);
+    EXPECT_EQ(texture->GetAlternativeTextureID(), request.textureID);
+    EXPECT_EQ(64u, request.fileOffset);
+    EXPECT_EQ(8, request.mipCount);
+    EXPECT_EQ(1, request.imageCount);
+    EXPECT_EQ(uint64_t(CalculateMipMapsSize(100, 100, kTexFormatRGBA32, 8)), request.dataSize);
+    EXPECT_EQ(0xE0000000u | 8u, request.layoutFlags);
+    EXPECT_EQ(128, request.deviceWidth);
+    EXPECT_EQ(uint64_t(CalculateFullMipMapsSize(128, 128, kTexFormatRGBA32)), request.convertedSize);
+    EXPECT_TRUE(texture->IsAlternativeTextureInUse());
+
+    // Mode bit 0x20 leaves the upload to the caller.
+    texture->AwakeAfterLoad(AwakeFromLoadMode(0x20));
+    EXPECT_NE(nullptr, texture->GetSharedTextureData());
+    texture->AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_EQ(nullptr, texture->GetSharedTextureData());
+    EXPECT_EQ(texture, Texture::FindTextureByID(texture->GetAlternativeTextureID()));
+    EXPECT_TRUE(device.uploads.empty());
+}
+
+TEST_F(Texture2DTest, LoadedDataHeldInMemoryIsUploadedWhenLoadingCompletes)
+{
+    Texture2D* texture = MakeFilled(8, 8, kTexFormatRGBA32, false, Bytes4Pattern);
+    texture->SetIsReadable(false);
+    texture->AwakeAfterLoad(AwakeFromLoadMode(0x20));
+    EXPECT_TRUE(device.uploads.empty());
+    texture->AwakeAfterLoad(kDidLoadFromDisk);
+    ASSERT_EQ(1u, device.uploads.size());
+    EXPECT_EQ(1u, device.uploads[0].flags);
+    EXPECT_EQ(nullptr, texture->GetSharedTextureData());
+    EXPECT_TRUE(texture->IsUploaded());
+}
