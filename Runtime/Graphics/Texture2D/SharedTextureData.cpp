@@ -24,10 +24,10 @@ SharedTextureData::SharedTextureData(MemoryLabel textureLabel, int32_t width, in
     , m_MipCount(mipCount)
 {
     if ((flags & kAllocatePixels) != 0)
-        Allocate(textureLabel, (flags & kFillPixels) != 0);
+        Allocate((flags & kFillPixels) != 0);
 }
 
-SharedTextureData::SharedTextureData(MemoryLabel textureLabel, const SharedTextureData& source)
+SharedTextureData::SharedTextureData(const SharedTextureData& source)
     : m_PixelLabel(source.m_PixelLabel)
     , m_Width(source.m_Width)
     , m_Height(source.m_Height)
@@ -38,7 +38,7 @@ SharedTextureData::SharedTextureData(MemoryLabel textureLabel, const SharedTextu
 {
     if (!source.HasPixels())
         return;
-    Allocate(textureLabel, false);
+    Allocate(false);
     if (m_Pixels != nullptr)
         memcpy(m_Pixels, source.m_Pixels, m_AllocatedSize);
 }
@@ -49,7 +49,7 @@ SharedTextureData::~SharedTextureData()
         FreeWithLabel(m_Pixels, m_PixelLabel);
 }
 
-void SharedTextureData::Allocate(MemoryLabel, bool fill)
+void SharedTextureData::Allocate(bool fill)
 {
     const uint64_t dataSize = uint64_t(std::max(m_ImageSize, 0)) * uint64_t(std::max(m_ImageCount, 0));
     const uint64_t allocated = dataSize + uint64_t(GetBytesFromTextureFormat(m_Format));

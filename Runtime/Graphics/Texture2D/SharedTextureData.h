@@ -28,8 +28,8 @@ public:
     // does not fit 32 bits, or a failed allocation, leaves no pixels.
     SharedTextureData(MemoryLabel textureLabel, int32_t width, int32_t height, int32_t format, int32_t imageSize, int32_t imageCount, int32_t mipCount,
         uint32_t flags);
-    // A copy with its own pixels (copy-on-write).
-    SharedTextureData(MemoryLabel textureLabel, const SharedTextureData& source);
+    // A copy with its own pixels under the same label (copy-on-write).
+    explicit SharedTextureData(const SharedTextureData& source);
     ~SharedTextureData() override;
 
     int32_t GetWidth() const { return m_Width; }
@@ -66,7 +66,7 @@ public:
     void CopyMipInto(SharedTextureData& destination, int32_t image, int32_t mip, bool padding) const;
 
 private:
-    void Allocate(MemoryLabel textureLabel, bool fill);
+    void Allocate(bool fill);
 
     uint8_t* m_Pixels = nullptr;
     size_t m_AllocatedSize = 0;

@@ -223,7 +223,7 @@ void Texture2D::UnshareTextureData()
 {
     if (m_TexData == nullptr || m_TexData->GetRefCount() == 1)
         return;
-    SharedTextureData* copy = NewWithLabel<SharedTextureData>(kMemTexture, GetMemoryLabel(), *m_TexData);
+    SharedTextureData* copy = NewWithLabel<SharedTextureData>(kMemTexture, *m_TexData);
     if (copy == nullptr)
         return;
     m_TexData->Release(kMemTexture);

@@ -111,7 +111,8 @@ void Texture2D::Transfer(TransferFunction& transfer)
     }
     if constexpr (TransferFunction::kIsWriting)
         UnshareTextureData();
-    const SharedTextureData* data = m_TexData;
+    // A reader starts from the defaults: fields the stored data lacks keep them.
+    const SharedTextureData* data = TransferFunction::kIsReading ? nullptr : m_TexData;
     int32_t width = data != nullptr ? data->GetWidth() : 0;
     int32_t height = data != nullptr ? data->GetHeight() : 0;
     int32_t imageSize = data != nullptr ? data->GetImageSize() : 0;

@@ -153,7 +153,9 @@ TEST_F(Texture2DLayout, RoundTripsInEveryReader)
         for (size_t i = 0; i < data->GetDataSize(); ++i)
             ASSERT_EQ(original->GetPixels()[c.pixelsSwapped ? i ^ 1 : i], data->GetPixels()[i]) << i;
         if (!c.pixelsSwapped)
+        {
             EXPECT_EQ(WriteTexture(*written), WriteTexture(*read));
+        }
     }
 }
 
@@ -244,4 +246,30 @@ TEST_F(Texture2DLayout, CorruptHeadersAreRefusedAndTheirBytesConsumed)
     Texture2D* valid = ReadStreamed(StoredTexture2D().Write());
     ASSERT_NE(nullptr, valid->GetSharedTextureData());
     EXPECT_EQ(7, valid->GetSharedTextureData()->GetPixels()[7]);
+}
+
+TEST_F(Texture2DLayout, WritingAndRemappingUnshareAHeldStorage)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Texture2D&)> pass;
+    };
+    const Case cases[] = {
+        { "write", [this](Texture2D& texture) { WriteTexture(texture); } },
+        { "remap", [](Texture2D& texture) {
+             PPtrRemapper remapper(0, false);
+             texture.SerializeRemapPPtrs(remapper);
+         } },
+    };
+    for (const Case& c : cases)
+    {
+        Texture2D* texture = MakeFilled(4, 4, kTexFormatRGBA32, false, [](size_t) { return 1; });
+        SharedTextureData* held = texture->GetSharedTextureData();
+        held->Retain();
+        c.pass(*texture);
+        EXPECT_NE(held, texture->GetSharedTextureData()) << c.name;
+        EXPECT_EQ(1, held->GetRefCount()) << c.name;
+        held->Release(kMemTexture);
+    }
 }
