@@ -329,3 +329,39 @@ TEST_F(Texture2DTest, LoadedDataHeldInMemoryIsUploadedWhenLoadingCompletes)
     EXPECT_EQ(nullptr, texture->GetSharedTextureData());
     EXPECT_TRUE(texture->IsUploaded());
 }
+
+namespace
+{
+class GLESRecordingDevice : public UploadRecordingDevice
+{
+public:
+    GLESRecordingDevice() { SetRenderer(kGfxRendererOpenGLES3x); }
+};
+}
+
+TEST(Texture2DOnGLESWithoutPartialChains, UploadNamesNoMoreLevelsThanTheStorageHolds)
+{
+    ScopedGraphicsCaps caps;
+    caps->maxTextureSize = 4096;
+    caps->npotSupport = 2;
+    caps->gles.hasTextureMaxLevel = false;
+    GLESRecordingDevice device;
+    struct Case
+    {
+        int32_t flags, mipCount, expectedLevels;
+    };
+    // A full chain of 16 x 16 has 5 levels.
+    const Case cases[] = { { Texture2D::kMipmapMask, 3, 3 }, { Texture2D::kMipmapMask, -1, 5 }, { 0, 1, 1 } };
+    for (const Case& c : cases)
+    {
+        Texture2D* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+        texture->Reset();
+        ASSERT_TRUE(texture->InitTexture(16, 16, kTexFormatRGBA32, c.flags, 1, c.mipCount, nullptr));
+        device.uploads.clear();
+        texture->Apply(false, false);
+        ASSERT_EQ(1u, device.uploads.size());
+        EXPECT_EQ(c.expectedLevels, device.uploads[0].mipCount);
+        EXPECT_EQ(CalculateMipMapsSize(16, 16, kTexFormatRGBA32, c.expectedLevels), device.uploads[0].bytes.size());
+        DestroySingleObject(texture);
+    }
+}
