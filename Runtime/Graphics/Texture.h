@@ -111,6 +111,9 @@ public:
 
     // The texture registered under the device texture ID, or null.
     static Texture* FindTextureByID(TextureID textureID);
+    // A new texture ID from the current device (from the process-wide
+    // counter while there is none).
+    static TextureID NewTextureID();
 
     // Top mip levels skipped at upload. A change with reload set unloads and
     // uploads every live texture that holds reloadable data, then refreshes

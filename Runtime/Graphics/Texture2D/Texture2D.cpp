@@ -20,12 +20,6 @@ namespace
 {
 constexpr int32_t kMaxTextureSide = 16384;
 
-TextureID NewTextureID()
-{
-    GfxDevice* device = GetGfxDeviceUnchecked();
-    return device != nullptr ? device->CreateTextureID() : AllocateTextureID();
-}
-
 // Formats 15-22 that the device cannot sample cannot be created; compressed
 // formats are expanded at upload instead.
 bool IsUnsupportedWideFormat(int32_t format)
