@@ -3,10 +3,12 @@
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "fuzz/FuzzCoreStartup.h"
 
-void StartEngineForFuzzing()
+void StartEngineForFuzzing(void (*registerModules)())
 {
     StartCoreForFuzzing();
     RegisterObjectModelCallbacks();
+    if (registerModules != nullptr)
+        registerModules();
     ExecuteInitCallbacks();
     InitializeObjectModel();
     PostInitializeObjectModel();

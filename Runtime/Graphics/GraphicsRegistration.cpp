@@ -2,6 +2,7 @@
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/Modules/TextureModule.h"
 #include "Runtime/Graphics/TextureSeams.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
@@ -45,5 +46,6 @@ void CleanupTextureClass()
 void RegisterGraphicsClasses()
 {
     SetClassHooks(TypeRecords::Texture, &InitializeTextureClass, nullptr, &CleanupTextureClass);
+    RegisterTexture2DClass();
     RegisterMeshClass();
 }

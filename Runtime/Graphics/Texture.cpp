@@ -10,8 +10,13 @@
 Texture::Texture(MemoryLabel label, ObjectCreationMode mode)
     : NamedObject(label, mode), m_UsageMode(0), m_ColorSpace(0), m_TexelSize(1.0f, 1.0f), m_MipCount(1)
 {
+    m_TexID = NewTextureID();
+}
+
+TextureID Texture::NewTextureID()
+{
     GfxDevice* device = GetGfxDeviceUnchecked();
-    m_TexID = device != nullptr ? device->CreateTextureID() : AllocateTextureID();
+    return device != nullptr ? device->CreateTextureID() : AllocateTextureID();
 }
 
 Texture::~Texture() = default;

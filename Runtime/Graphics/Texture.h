@@ -63,7 +63,9 @@ public:
     virtual bool GetIsReadable() const;
     virtual void UnloadFromGfxDevice(bool forceUnloadAll) = 0;
     virtual void UploadToGfxDevice() = 0;
-    virtual bool ExtractImage(ImageReference* image, int32_t blitMode, int32_t imageIndex) const = 0;
+    // Draws image imageIndex into image with the blit mode, from mip 0 or,
+    // with pickBestMip, from the mip closest to the image's size.
+    virtual bool ExtractImage(ImageReference* image, int32_t blitMode, bool pickBestMip, int32_t imageIndex) const = 0;
 
     // The shader property sheets' view.
     TextureID GetStoredTextureID() const override { return m_TexID; }
@@ -95,7 +97,9 @@ public:
 
     // From the loading thread: queues the upload of streamed data (nothing
     // without streamed data or without an upload manager). kind is 1 for
-    // the 2D family, else 0; limit is the top mip levels to skip.
+    // the 2D family, else 0; limit is the top mip levels to skip. The path
+    // comes from the data, which may be downloaded: an absolute path or one
+    // that climbs out with ".." is refused with an error.
     void QueueAsyncUpload(int32_t kind, int32_t limit);
     // Reloading data that is not kept in memory: false when the texture
     // holds pixel data or is readable (the caller uploads from memory);
@@ -107,6 +111,9 @@ public:
 
     // The texture registered under the device texture ID, or null.
     static Texture* FindTextureByID(TextureID textureID);
+    // A new texture ID from the current device (from the process-wide
+    // counter while there is none).
+    static TextureID NewTextureID();
 
     // Top mip levels skipped at upload. A change with reload set unloads and
     // uploads every live texture that holds reloadable data, then refreshes

@@ -145,3 +145,25 @@ TEST_F(TextureAsyncUpload, WithoutAManagerNothingIsQueuedAndTheUploadReportsIt)
     log.ExpectMessage("No texture data available. Please mark the texture readable or don't instantiate it.", kLogTypeError);
     EXPECT_TRUE(device.waits.empty());
 }
+
+TEST_F(TextureAsyncUpload, StreamPathsOutsideTheFilesAreRefused)
+{
+    RecordingUploadManager manager;
+    struct Case
+    {
+        const char* path;
+        bool queued;
+    };
+    const Case cases[] = { { "/etc/passwd", false }, { "\\share\\x.resS", false }, { "../x.resS", false }, { "Data/../../x.resS", false },
+        { "Data\\..\\x.resS", false }, { "Data/..", false }, { "archive:/CAB-1/CAB-1.resS", true }, { "Data/a..b.resS", true } };
+    for (const Case& c : cases)
+    {
+        manager.queued = 0;
+        texture->GetStreamData().path.assign(c.path);
+        LogCapture log;
+        texture->QueueAsyncUpload(1, 0);
+        EXPECT_EQ(c.queued ? 1 : 0, manager.queued) << c.path;
+        if (!c.queued)
+            log.ExpectMessage(std::string("Texture 'streamed' names streamed data outside its files: \"") + c.path + "\"", kLogTypeError);
+    }
+}

@@ -32,6 +32,21 @@ struct AsyncUploadRequest
     uint64_t dataSize = 0;
     int32_t format = 0;
     core::string name;
+    // The 2D family: the levels that remain after the skipped ones (width
+    // and height are then those of the first level sent), the images, and a
+    // flag word (bit 31 mipmaps, bit
+    // 30 the device size differs from the data size, bit 29 the data is
+    // converted, low byte the level count). Converted data goes up in
+    // convertedFormat at the device size, convertedSize bytes, where the
+    // texture's own format would take deviceSizeInOwnFormat bytes.
+    int32_t mipCount = 0;
+    int32_t imageCount = 0;
+    uint32_t layoutFlags = 0;
+    int32_t convertedFormat = 0;
+    int32_t deviceWidth = 0;
+    int32_t deviceHeight = 0;
+    uint64_t convertedSize = 0;
+    uint64_t deviceSizeInOwnFormat = 0;
 };
 
 // A queued request and the fence it had when queued; the request is done

@@ -22,7 +22,7 @@ public:
     bool HasReloadableData() const override { return reloadable; }
     void UnloadFromGfxDevice(bool forceUnloadAll) override;
     void UploadToGfxDevice() override;
-    bool ExtractImage(ImageReference*, int32_t, int32_t) const override { return false; }
+    bool ExtractImage(ImageReference*, int32_t, bool, int32_t) const override { return false; }
     void PrepareUploadData(AsyncUploadRequest& request, int32_t limit) override;
 
     DECLARE_OBJECT_SERIALIZE()

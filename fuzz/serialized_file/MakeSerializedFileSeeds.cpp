@@ -1,16 +1,22 @@
 // Writes the seed corpus of the serialized-file fuzz target: small files made
 // by the serialized-file writer, one for every format version in both byte
-// orders, plus the variants without type trees. Usage: <output folder>.
+// orders, plus the variants without type trees, and 2D textures: a sound one
+// in both byte orders and one for each way a stored header can lie about
+// its pixels. Usage: <output folder>.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/Graphics/Texture2D/SharedTextureData.h"
+#include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
-#include "fuzz/FuzzEngineStartup.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
+#include "fuzz/serialized_file/SerializedFileFuzzStartup.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
@@ -95,6 +101,88 @@ bool WriteSeed(const char* folder, const Seed& seed, Object& gameObject, Object&
     printf("%s\n", path.c_str());
     return true;
 }
+
+// The stored header of an 8 x 8 RGBA32 texture of one level.
+struct TextureSeedHeader
+{
+    const char* name;
+    int32_t width = 8, height = 8, imageSize = 256, format = kTexFormatRGBA32, mipCount = 1, imageCount = 1;
+    uint32_t byteCount = 256;
+};
+
+void AppendWord(dynamic_array<uint8_t>& bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(uint8_t(value >> (8 * i)));
+}
+
+// The little-endian streamed bytes of the header with byteCount pixels.
+void WriteTextureSeedData(const TextureSeedHeader& header, dynamic_array<uint8_t>& bytes)
+{
+    AppendWord(bytes, 0);  // empty name
+    for (int32_t value : { header.width, header.height, header.imageSize, header.format, header.mipCount, 1, header.imageCount, 2, 1, 1, 0, 0, 0, 0 })
+        AppendWord(bytes, uint32_t(value));
+    AppendWord(bytes, header.byteCount);
+    for (uint32_t i = 0; i < header.byteCount; ++i)
+        bytes.push_back(uint8_t(i));
+    while (bytes.size() % 4 != 0)
+        bytes.push_back(0);
+    for (int i = 0; i < 3; ++i)
+        AppendWord(bytes, 0);  // no streamed data
+}
+
+bool WriteTextureSeeds(const char* folder)
+{
+    Texture2D* texture = static_cast<Texture2D*>(Object::Produce(&TypeRecords::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    bool written = texture->InitTexture(8, 8, kTexFormatRGB565, Texture2D::kMipmapMask, 1, -1, nullptr);
+    for (bool bigEndian : { false, true })
+    {
+        SerializedFileWriterOptions options;
+        options.bigEndian = bigEndian;
+        SerializedFileWriter writer(options);
+        writer.AddObject(*texture, 1);
+        const core::string path = Format("%s/texture2d-%s.assets", folder, bigEndian ? "big" : "little");
+        written = writer.WriteToFile(path) && written;
+        printf("%s\n", path.c_str());
+    }
+    TypeTree tree(kMemTempAlloc);
+    GenerateTypeTree(*texture, tree, 0);
+    DestroySingleObject(texture);
+
+    TextureSeedHeader headers[7];
+    headers[0].name = "wide";
+    headers[0].width = 16385;
+    headers[1].name = "invalid-format";
+    headers[1].format = 28;
+    headers[2].name = "too-many-mips";
+    headers[2].mipCount = 5;
+    headers[3].name = "short-image-size";
+    headers[3].imageSize = headers[3].byteCount = 128;
+    headers[4].name = "image-count-overflow";
+    headers[4].imageCount = 0x1000000;
+    headers[4].byteCount = 0;
+    headers[5].name = "long-data";
+    headers[5].byteCount = 260;
+    headers[6].name = "sound";
+    for (const TextureSeedHeader& header : headers)
+    {
+        dynamic_array<uint8_t> data(kMemTempAlloc);
+        WriteTextureSeedData(header, data);
+        SerializedFileWriter writer;
+        SerializedFileWriterObject entry;
+        entry.localID = 1;
+        entry.classID = TypeRecords::Texture2D.classID;
+        entry.storedTree = &tree;
+        entry.rawData = data.data();
+        entry.rawDataSize = uint32_t(data.size());
+        writer.AddObject(entry);
+        const core::string path = Format("%s/texture2d-header-%s.assets", folder, header.name);
+        written = writer.WriteToFile(path) && written;
+        printf("%s\n", path.c_str());
+    }
+    return written;
+}
 }
 
 int main(int argc, char** argv)
@@ -104,7 +192,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "Usage: %s <output folder>\n", argv[0]);
         return 2;
     }
-    StartEngineForFuzzing();
+    StartEngineWithTexturesForFuzzing();
     Object* gameObject = Object::Produce(&TypeRecords::GameObject, 0, kMemBaseObject, kCreateObjectDefault);
     Object* transform = Object::Produce(&TypeRecords::Transform, 0, kMemBaseObject, kCreateObjectDefault);
     gameObject->SetName("Seed");
@@ -116,5 +204,6 @@ int main(int argc, char** argv)
         written = WriteSeed(argv[1], Seed{ 17, bigEndian, false }, *gameObject, *transform) && written;
     DestroySingleObject(transform);
     DestroySingleObject(gameObject);
+    written = WriteTextureSeeds(argv[1]) && written;
     return written ? 0 : 1;
 }

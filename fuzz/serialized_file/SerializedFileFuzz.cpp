@@ -17,7 +17,7 @@
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Transfer/TransferFlags.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
-#include "fuzz/FuzzEngineStartup.h"
+#include "fuzz/serialized_file/SerializedFileFuzzStartup.h"
 
 namespace
 {
@@ -77,7 +77,7 @@ void ReadEveryObject(SerializedFile& file, dynamic_array<uint8_t>& input)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    StartEngineForFuzzing();
+    StartEngineWithTexturesForFuzzing();
     return 0;
 }
 
