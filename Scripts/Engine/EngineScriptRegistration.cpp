@@ -3,6 +3,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/ApiCompatibilityVersionAttribute.h"
 #include "Scripts/Engine/Application/ApplicationRegistration.h"
+#include "Scripts/Engine/Audio/AudioSource.h"
 #include "Scripts/Engine/BuildManifestObject.h"
 #include "Scripts/Engine/CollectionsAttributes.h"
 #include "Scripts/Engine/Coroutines/YieldInstructions.h"
@@ -31,6 +32,8 @@
 #include "Scripts/Engine/TarvoString.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"
+#include "Scripts/Engine/Analytics/Analytics.h"
+#include "Scripts/Engine/Animation/Animator.h"
 
 int32_t RegisterEngineScriptClasses()
 {
@@ -68,6 +71,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterInputScriptClasses(r);
     RegisterCameraScriptClasses(r);
     RegisterSendMouseEventsScriptClasses(r);
+    RegisterAudioScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");
@@ -99,5 +103,7 @@ int32_t RegisterEngineScriptClasses()
     r.Class<ISerializationCallbackReceiver>("TarvoEngine", "ISerializationCallbackReceiver")
         .Method<&ISerializationCallbackReceiver::OnBeforeSerialize>("OnBeforeSerialize")
         .Method<&ISerializationCallbackReceiver::OnAfterDeserialize>("OnAfterDeserialize");
+    RegisterAnimatorScriptClasses(r);
+    RegisterAnalyticsScriptClasses(r);
     return r.GetErrorCount();
 }

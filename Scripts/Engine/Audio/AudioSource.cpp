@@ -1,0 +1,34 @@
+#include "Scripts/Engine/Audio/AudioSource.h"
+
+#include <cstdint>
+#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+
+namespace TarvoEngine
+{
+    void AudioSource::Play()
+    {
+        static ICall<void(Ref<AudioSource>, uint64_t)> s_Call{ "TarvoEngine.AudioSource::Play(System.UInt64)" };
+        s_Call(RefTo(this), 0);
+    }
+
+    bool AudioSource::get_isPlaying()
+    {
+        static ICall<bool(Ref<AudioSource>)> s_Call{ "TarvoEngine.AudioSource::get_isPlaying()" };
+        return s_Call(RefTo(this));
+    }
+
+    void AudioSource::set_clip(const Ref<AudioClip>& value)
+    {
+        static ICall<void(Ref<AudioSource>, Ref<AudioClip>)> s_Call{ "TarvoEngine.AudioSource::set_clip(TarvoEngine.AudioClip)" };
+        s_Call(RefTo(this), value);
+    }
+}
+
+void RegisterAudioScriptClasses(ScriptRegistration& r)
+{
+    using namespace TarvoEngine;
+    r.Class<AudioClip>("TarvoEngine", "AudioClip");
+    r.Class<AudioBehaviour>("TarvoEngine", "AudioBehaviour");
+    r.Class<AudioSource>("TarvoEngine", "AudioSource").TARVO_METHOD(AudioSource, Play).TARVO_METHOD(AudioSource, get_isPlaying).TARVO_METHOD(AudioSource, set_clip);
+}
