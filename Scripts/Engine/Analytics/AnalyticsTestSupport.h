@@ -2,6 +2,7 @@
 // Tests of custom analytics events: recording natives under the analytics
 // internal-call names. Events are numbered through their native pointer
 // field; the parameters of each are kept as "key=kind:value" in add order.
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <map>
 #include <string>
