@@ -130,8 +130,7 @@ namespace LevelTests
             char pattern[] = "/tmp/tarvo-level-XXXXXX";
             ASSERT_NE(nullptr, mkdtemp(pattern));
             m_Folder = pattern;
-            m_Store = new UserDefaults((m_Folder + "/" + kUserDefaultsFileName).c_str());
-            ::PlayerPrefs::SetStore(m_Store);
+            FreshPreferences();
             LevelManager::levelComplete = false;
             LevelManager::goalReached = false;
             LevelManager::highestLevel = 0;
@@ -155,6 +154,15 @@ namespace LevelTests
             ::PlayerPrefs::SetStore(nullptr);
             delete m_Store;
             (void)system(("rm -rf '" + m_Folder + "'").c_str());
+        }
+
+        // An empty preference store in a new file.
+        void FreshPreferences()
+        {
+            ::PlayerPrefs::SetStore(nullptr);
+            delete m_Store;
+            m_Store = new UserDefaults((m_Folder + "/" + std::to_string(++m_StoreCount) + kUserDefaultsFileName).c_str());
+            ::PlayerPrefs::SetStore(m_Store);
         }
 
         // Frames of step seconds until at least seconds have passed.
@@ -244,5 +252,6 @@ namespace LevelTests
 
         std::string m_Folder;
         UserDefaults* m_Store = nullptr;
+        int32_t m_StoreCount = 0;
     };
 }
