@@ -105,7 +105,9 @@ namespace LevelTests
                 (*m->requiredItems)[1] = 5;
                 m->killTarget = 3;
             });
-            RunFor(0.1);
+            RunFor(0.02);
+            EXPECT_EQ(c.kind == 5 && !c.statue, LevelManager::levelComplete) << context << ": the first frame";
+            RunFor(0.08);
             c.first();
             RunFor(0.04);
             EXPECT_EQ(c.wonAfterFirst, LevelManager::levelComplete) << context;

@@ -140,6 +140,46 @@ namespace LevelTests
         EXPECT_EQ(0, Preference(GameTexts::kLevelWonKey));
     }
 
+    TEST_F(LevelTest, TheGameOverSequenceShowsTheMessagePlaysThePanelAndLoadsTheNextScene)
+    {
+        for (bool textShown : { true, false })
+        {
+            const std::string context = textShown ? "a UI text with a text" : "a UI text without one";
+            Record().uiText = textShown ? "placeholder" : "";
+            LogCapture log(LogCapture::kAllowErrors);
+            Ref<LevelManager> manager = MakeManager([](const Ref<LevelManager>& m) {
+                m->nextSceneName = Text("Next");
+                m->slowMotion = false;
+                m->gameOverDelay = 1.0f;
+            });
+            MakeGameObject(GameTexts::kPanelSwitchObjectName);
+            RunFor(0.1);
+            Record().calls.clear();
+            LevelManager::SetGameOverMessage(2);
+            LevelManager::EndLevel();
+            const float ended = TE::Time::get_time();
+            RunFor(1.6);
+            EXPECT_FALSE(NextSceneRequested(log)) << context;
+            RunFor(0.3);
+            EXPECT_TRUE(NextSceneRequested(log)) << context;
+            std::vector<std::string> expected = { "music clip game over", "music play", "game over text You were blown up.", "panel PanelSwitch",
+                "game over sound play" };
+            if (!textShown)
+                expected.erase(expected.begin() + 2);
+            std::vector<std::string> calls;
+            for (const RecordedCall& call : Record().calls)
+                calls.push_back(call.what);
+            EXPECT_EQ(expected, calls) << context;
+            EXPECT_NEAR(0.61f, Record().Starting("panel ")[0].time - ended, 0.07f) << context << ": each wait ends on a frame";
+            EXPECT_NEAR(0.71f, Record().Starting("game over sound")[0].time - ended, 0.07f) << context << ": each wait ends on a frame";
+            EXPECT_EQ(1u, AnalyticsTests::Recorded().sent.size() / 4) << context;
+            EXPECT_FALSE(LevelManager::gameOverRunning) << context << ": the sequence has ended";
+            TE::Object::DestroyImmediate(manager->get_gameObject());
+            LevelManager::statisticsSent = false;
+            AnalyticsTests::Recorded().Clear();
+        }
+    }
+
     TEST_F(LevelTest, EachCountOperationAdvancesTheCounterOfItsTypeOrNone)
     {
         typedef void (*Count)(int32_t);
