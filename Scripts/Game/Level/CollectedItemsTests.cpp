@@ -8,15 +8,9 @@ namespace LevelTests
         static constexpr int32_t kIconCount = 8;
 
         // A column of eight icons, woken and started.
-        Ref<CollectedItems> MakeColumn()
+        Ref<CollectedItems> MakeStartedColumn()
         {
-            Ref<TE::GameObject> holder = MakeGameObject("CollectedItems");
-            holder->SetActive(false);
-            Ref<CollectedItems> column = holder->AddComponent<CollectedItems>();
-            column->icons = Array<Ref<TE::GameObject>>::New(kIconCount);
-            for (int32_t i = 0; i < kIconCount; ++i)
-                column->icons->Set(i, MakeGameObject(("Icon " + std::to_string(i + 1)).c_str()));
-            holder->SetActive(true);
+            Ref<CollectedItems> column = MakeColumn(kIconCount);
             RunFor(0.02);
             return column;
         }
@@ -28,7 +22,7 @@ namespace LevelTests
 
     TEST_F(CollectedItemsTest, ItemsStackInCollectionOrderAndASecondPickupCountsOnce)
     {
-        Ref<CollectedItems> column = MakeColumn();
+        Ref<CollectedItems> column = MakeStartedColumn();
         for (int32_t item = 1; item <= kIconCount; ++item)
             EXPECT_FALSE(Shown(column, item)) << "Start hides icon " << item;
 
@@ -58,7 +52,7 @@ namespace LevelTests
     {
         for (bool destroyed : { false, true })
         {
-            Ref<CollectedItems> column = MakeColumn();
+            Ref<CollectedItems> column = MakeStartedColumn();
             CollectedItems::Add(5);
             if (destroyed)
                 TE::Object::DestroyImmediate(column);

@@ -87,13 +87,7 @@ namespace LevelTests
         for (const auto& c : cases)
         {
             const std::string context = "kind " + std::to_string(c.kind) + (c.statue ? " with the statue" : "");
-            Ref<TE::GameObject> column = MakeGameObject("Column");
-            column->SetActive(false);
-            Ref<CollectedItems> items = column->AddComponent<CollectedItems>();
-            items->icons = Array<Ref<TE::GameObject>>::New(5);
-            for (int32_t i = 0; i < 5; ++i)
-                items->icons->Set(i, MakeGameObject("Icon"));
-            column->SetActive(true);
+            Ref<TE::GameObject> column = MakeColumn(5)->get_gameObject();
             if (c.statue)
                 MakeGameObject("Statue");
             Ref<LevelManager> manager = MakeManager([&c](const Ref<LevelManager>& m) {

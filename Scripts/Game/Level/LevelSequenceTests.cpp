@@ -70,13 +70,7 @@ namespace LevelTests
             SetPreference(GameTexts::kCharacterUnlockedNoticeKey, 0);
             SetPreference(GameTexts::kLevelWonKey, 0);
             LogCapture log(LogCapture::kAllowErrors);
-            Ref<TE::GameObject> column = MakeGameObject("Column");
-            column->SetActive(false);
-            Ref<CollectedItems> items = column->AddComponent<CollectedItems>();
-            items->icons = Array<Ref<TE::GameObject>>::New(2);
-            items->icons->Set(0, MakeGameObject("Icon"));
-            items->icons->Set(1, MakeGameObject("Icon"));
-            column->SetActive(true);
+            Ref<TE::GameObject> column = MakeColumn(2)->get_gameObject();
             Ref<LevelManager> manager = MakeManager([](const Ref<LevelManager>& m) {
                 m->levelNumber = 3;
                 m->unlockCharacter = true;

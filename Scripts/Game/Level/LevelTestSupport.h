@@ -239,6 +239,20 @@ namespace LevelTests
             return copies;
         }
 
+        // A collected-items column of iconCount icons, woken (it starts in
+        // the next frame).
+        Ref<CollectedItems> MakeColumn(int32_t iconCount)
+        {
+            Ref<TE::GameObject> holder = MakeGameObject("CollectedItems");
+            holder->SetActive(false);
+            Ref<CollectedItems> column = holder->AddComponent<CollectedItems>();
+            column->icons = Array<Ref<TE::GameObject>>::New(iconCount);
+            for (int32_t i = 0; i < iconCount; ++i)
+                column->icons->Set(i, MakeGameObject(("Icon " + std::to_string(i + 1)).c_str()));
+            holder->SetActive(true);
+            return column;
+        }
+
         // An enemy for the counting (destroyed with the fixture).
         Ref<TE::GameObject> MakeEnemy()
         {
