@@ -34,6 +34,8 @@
 #include "Scripts/Engine/TarvoString.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"
+#include "Scripts/Engine/Analytics/Analytics.h"
+#include "Scripts/Engine/Animation/Animator.h"
 
 int32_t RegisterEngineScriptClasses()
 {
@@ -105,5 +107,7 @@ int32_t RegisterEngineScriptClasses()
     r.Class<ISerializationCallbackReceiver>("TarvoEngine", "ISerializationCallbackReceiver")
         .Method<&ISerializationCallbackReceiver::OnBeforeSerialize>("OnBeforeSerialize")
         .Method<&ISerializationCallbackReceiver::OnAfterDeserialize>("OnAfterDeserialize");
+    RegisterAnimatorScriptClasses(r);
+    RegisterAnalyticsScriptClasses(r);
     return r.GetErrorCount();
 }

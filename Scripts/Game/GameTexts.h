@@ -61,4 +61,77 @@ namespace GameTexts
     constexpr const char* kCullDestroyedFormat = "SpawnPool {0} ({1}): culled an instance towards {2}; {3} left.";
     constexpr const char* kCullWaitFormat = "SpawnPool {0} ({1}): nothing parked to cull; waiting {2} s.";
     constexpr const char* kCullDoneFormat = "SpawnPool {0} ({1}): culling done.";
+
+    // The level manager's win conditions, one text per kind in kind order;
+    // a level compares its win-condition text with them exactly.
+    constexpr const char* kWinConditionTexts[] = { "None", "SurviveWaves", "KillEnemies", "KillEnemiesAndWaves", "ReachGoal",
+        "DestroyObject", "DestroyObjectAndReachGoal", "CollectItems", "KillCount" };
+    // Objects that count as enemies carry this tag.
+    constexpr const char* kEnemyTag = "Enemy";
+
+    // Level texts: the scene loaded after a level, the panel switch's object,
+    // the wave number's format and the game-over messages (one per damage
+    // type 0-6, then the default for any other type).
+    constexpr const char* kDefaultNextSceneName = "LevelSelect";
+    constexpr const char* kPanelSwitchObjectName = "PanelSwitch";
+    constexpr const char* kWaveNumberFormat = "{0}";
+    constexpr const char* kWinTriggerName = "LevelWon";
+    constexpr const char* kDefaultGameOverText = "Game Over";
+    constexpr const char* kDefaultGameOverMessages[] = { "You were crushed.", "You were shot.", "You were blown up.", "You were burnt.",
+        "You were stabbed.", "You were poisoned.", "You were zapped.", "You died." };
+
+    // Level logs.
+    constexpr const char* kHighestLevelLogFormat = "Highest level completed: {0}";
+    constexpr const char* kWinConditionLogFormat = "Win condition: {0}";
+    constexpr const char* kLevelIndexLogFormat = "Level index: {0}";
+    constexpr const char* kNewHighestLevelLogFormat = "Level {0} is the new highest level completed.";
+    constexpr const char* kLevelCompletedLogFormat = "Level {0} completed before: {1}";
+    constexpr const char* kSendingStatisticsLog = "Sending the level's statistics.";
+    constexpr const char* kOutcomeSentLogFormat = "Level {0} statistics sent as {1}.";
+    constexpr const char* kLifetimeKillsLogFormat = "Lifetime kills: {0}";
+
+    // Progress keys of the player preferences (the front end reads the same
+    // ones). Per-character keys are the prefix, the character's index and a
+    // suffix; the completed key and the lifetime counter keys are formats of
+    // the level number and the counter's index.
+    constexpr const char* kDifficultyKey = "Difficulty";
+    constexpr const char* kSelectedCharacterKey = "SelectedCharacter";
+    constexpr const char* kCharacterKeyPrefix = "Character";
+    constexpr const char* kCharacterKillsSuffix = "Kills";
+    constexpr const char* kCharacterFreedPrisonersSuffix = "FreedPrisoners";
+    constexpr const char* kCharacterXpSuffix = "Xp";
+    constexpr const char* kCharacterLevelSuffix = "Level";
+    constexpr const char* kCharacterUnlockSuffix = "Unlocked";
+    constexpr const char* kCharacterUnlockedNoticeKey = "CharacterUnlockedNotice";
+    constexpr const char* kLastLevelIndexKey = "LastLevelIndex";
+    constexpr const char* kLastSceneKey = "LastScene";
+    constexpr const char* kLevelWonKey = "LevelWon";
+    constexpr const char* kHighestLevelKey = "HighestLevel";
+    constexpr const char* kLevelCompletedKeyFormat = "Level{0}Completed";
+    constexpr const char* kLifetimeKillsKey = "LifetimeKills";
+    constexpr const char* kLifetimeFreedPrisonersKey = "LifetimeFreedPrisoners";
+    constexpr const char* kLifetimeCounterKeyFormat = "LifetimeStat{0}";
+
+    // Analytics: the outcome event's names and parameters (the difficulty
+    // and character parameters are named by the difficulty key and the
+    // character prefix), and the parts of the three named events: prefix,
+    // level number, then the outcome's suffix, difficulty part or character
+    // part followed by its number.
+    constexpr const char* kLevelWonEventName = "LevelWon";
+    constexpr const char* kLevelLostEventName = "LevelLost";
+    constexpr const char* kLevelNumberParameter = "Level";
+    constexpr const char* kCharacterLevelParameter = "CharacterLevel";
+    constexpr const char* kKillsParameter = "Kills";
+    constexpr const char* kPlayerKillsParameter = "PlayerKills";
+    constexpr const char* kFreedPrisonersParameter = "FreedPrisoners";
+    constexpr const char* kSidekickDeathsParameter = "SidekickDeaths";
+    constexpr const char* kXpParameter = "Xp";
+    constexpr const char* kCharacterXpParameter = "CharacterXp";
+    constexpr const char* kLevelEventPrefix = "Level";
+    constexpr const char* kWonEventSuffix = "Won";
+    constexpr const char* kLostEventSuffix = "Lost";
+    constexpr const char* kWonDifficultyPart = "WonDifficulty";
+    constexpr const char* kLostDifficultyPart = "LostDifficulty";
+    constexpr const char* kWonCharacterPart = "WonCharacter";
+    constexpr const char* kLostCharacterPart = "LostCharacter";
 }

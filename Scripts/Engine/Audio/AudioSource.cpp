@@ -17,11 +17,18 @@ namespace TarvoEngine
         static ICall<bool(Ref<AudioSource>)> s_Call{ "TarvoEngine.AudioSource::get_isPlaying()" };
         return s_Call(RefTo(this));
     }
+
+    void AudioSource::set_clip(const Ref<AudioClip>& value)
+    {
+        static ICall<void(Ref<AudioSource>, Ref<AudioClip>)> s_Call{ "TarvoEngine.AudioSource::set_clip(TarvoEngine.AudioClip)" };
+        s_Call(RefTo(this), value);
+    }
 }
 
 void RegisterAudioScriptClasses(ScriptRegistration& r)
 {
     using namespace TarvoEngine;
+    r.Class<AudioClip>("TarvoEngine", "AudioClip");
     r.Class<AudioBehaviour>("TarvoEngine", "AudioBehaviour");
-    r.Class<AudioSource>("TarvoEngine", "AudioSource").TARVO_METHOD(AudioSource, Play).TARVO_METHOD(AudioSource, get_isPlaying);
+    r.Class<AudioSource>("TarvoEngine", "AudioSource").TARVO_METHOD(AudioSource, Play).TARVO_METHOD(AudioSource, get_isPlaying).TARVO_METHOD(AudioSource, set_clip);
 }

@@ -2,10 +2,16 @@
 // "TarvoEngine.AudioSource": the members the spawn pools call to start a
 // pooled sound and to see when it ends. Their native side comes with the
 // audio module; until it registers them they raise MissingMethodException.
+// "TarvoEngine.AudioClip" is only the type a source's clip holds.
 #include "Scripts/Engine/EngineObject.h"
 
 namespace TarvoEngine
 {
+    class AudioClip : public Object
+    {
+        TARVO_CLASS_NAMED(AudioClip, Object, "AudioClip", "TarvoEngine", kEngineImage)
+    };
+
     class AudioBehaviour : public Behaviour
     {
         TARVO_CLASS_NAMED(AudioBehaviour, Behaviour, "AudioBehaviour", "TarvoEngine", kEngineImage)
@@ -18,6 +24,7 @@ namespace TarvoEngine
         // Plays the clip from its start, now (a delay of 0 samples).
         void Play();
         bool get_isPlaying();
+        void set_clip(const Ref<AudioClip>& value);
     };
 }
 

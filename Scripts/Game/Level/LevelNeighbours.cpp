@@ -1,0 +1,10 @@
+#include "Scripts/Game/Level/LevelNeighbours.h"
+
+namespace TarvoGame
+{
+    LevelNeighbours& GetLevelNeighbours()
+    {
+        static LevelNeighbours s_Neighbours;
+        return s_Neighbours;
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The level's one seam to classes of the game and the UI toolkit that are
+// not built yet: a table of function slots that the class filling each slot
+// sets at start-up. An empty slot skips its step. The UI texts arrive as the
+// components they are until their classes exist.
+#include <cstdint>
+#include "Platform/ScriptRuntime/Ref.h"
+
+class String;
+
+namespace TarvoEngine
+{
+    class Component;
+    class GameObject;
+}
+
+namespace TarvoGame
+{
+    struct LevelNeighbours
+    {
+        // The persistent profile holder's in-level flag.
+        void (*setInLevel)(bool inLevel) = nullptr;
+        // Clears the player's five power-up activity flags.
+        void (*clearPowerUps)() = nullptr;
+        // PanelSwitch.PlayNow on the panel switch's game object (null when
+        // none of its name exists).
+        void (*playPanelSwitch)(const Ref<TarvoEngine::GameObject>& panelSwitch) = nullptr;
+        // TextGroup.SetText: the same text on every UI text of the group.
+        void (*setGroupText)(const Ref<TarvoEngine::Component>& textGroup, const Ref<String>& text) = nullptr;
+        // A UI text's text, read and set.
+        Ref<String> (*getUiText)(const Ref<TarvoEngine::Component>& uiText) = nullptr;
+        void (*setUiText)(const Ref<TarvoEngine::Component>& uiText, const Ref<String>& text) = nullptr;
+        // The shared animator parameter id of the game-over trigger.
+        int32_t (*gameOverTriggerId)() = nullptr;
+    };
+
+    // The process's one table.
+    LevelNeighbours& GetLevelNeighbours();
+}
