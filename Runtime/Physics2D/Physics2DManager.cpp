@@ -154,6 +154,12 @@ void Physics2DManager::WriteBodyPose(Rigidbody2D& body)
 
 void Physics2DManager::Update()
 {
+    const TimeManager* time = GetTimeManager();
+    InterpolatePoses(time != nullptr ? time->GetCurTime() - time->GetFixedTime() : 0.0);
+}
+
+void Physics2DManager::InterpolatePoses(double elapsed)
+{
     if (m_InterpolationList.empty())
         return;
     SetColliderTransformMessagesEnabled(false);
@@ -161,8 +167,6 @@ void Physics2DManager::Update()
     const uint32_t bodyType = TypeRecords::Rigidbody2D.runtimeTypeIndex;
     handler.SetMessageCallbackEnabled(bodyType, EngineMessages::OnTransformChanged, false);
 
-    const TimeManager* time = GetTimeManager();
-    const double elapsed = time != nullptr ? time->GetCurTime() - time->GetFixedTime() : 0.0;
     const double quotient = elapsed / FixedDeltaTime2D();
     const float fraction = quotient > 0.0 ? static_cast<float>(std::min(quotient, 1.0)) : 0.0f;
     for (Rigidbody2DList::RemovalSafeIterator it(m_InterpolationList); it.Next();)

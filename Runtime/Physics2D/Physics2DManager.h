@@ -23,7 +23,10 @@ public:
     Physics2DManager& operator=(const Physics2DManager&) = delete;
 
     void FixedUpdate() override;
+    // InterpolatePoses at the time since the last fixed step.
     void Update() override;
+    // The post-step's work, elapsed seconds after the last fixed step.
+    void InterpolatePoses(double elapsed);
     // No contact reports exist yet: null.
     ScriptingObjectPtr ConvertContactToScript(void* contact) override;
     Vector2f GetRigidbodyVelocity(const Rigidbody2D& body) const override;
