@@ -195,6 +195,9 @@ TEST_F(Rigidbody2DBodies, CreationFillsTheBodyFromTheFields)
             [](const b2Body& b) { return b.GetType() == b2_staticBody && !b.IsAwake() && b.IsSleepingAllowed(); } },
         { "drags", [](Rigidbody2D& r) { r.m_LinearDrag = 0.5f; r.m_AngularDrag = 2.0f; r.m_GravityScale = -2.0f; },
             [](const b2Body& b) { return b.GetLinearDamping() == 0.5f && b.GetAngularDamping() == 2.0f && b.GetGravityScale() == -2.0f; } },
+        // Loaded data is repaired before the library sees it (it aborts on a NaN).
+        { "NaN drags", [](Rigidbody2D& r) { r.m_LinearDrag = kNaN2D; r.m_AngularDrag = kNaN2D; r.m_GravityScale = kNaN2D; },
+            [](const b2Body& b) { return b.GetLinearDamping() == 0.0f && b.GetAngularDamping() == 0.05f && b.GetGravityScale() == 1.0f; } },
         { "bullet", [](Rigidbody2D& r) { r.m_CollisionDetection = 1; }, [](const b2Body& b) { return b.IsBullet(); } },
         { "fixed rotation", [](Rigidbody2D& r) { r.m_Constraints = 4; }, [](const b2Body& b) { return b.IsFixedRotation(); } },
         { "not simulated", [](Rigidbody2D& r) { r.m_Simulated = false; }, [](const b2Body& b) { return !b.IsEnabled(); } },
