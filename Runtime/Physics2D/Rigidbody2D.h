@@ -15,6 +15,7 @@
 
 class b2Body;
 class b2Joint;
+class GameObject;
 class PhysicsMaterial2D;
 struct RootMotionData;
 
@@ -159,6 +160,14 @@ private:
     void DestroyBody();
     void RepairFields();
 };
+
+// The rigid body a collider on the game object attaches to: the game
+// object's own unless it is the ignored one, else the nearest on the
+// ancestors; only rigid bodies on game objects active in the hierarchy
+// count. Null when none qualifies.
+Rigidbody2D* FindAttachedRigidbody2D(GameObject& gameObject, const Rigidbody2D* ignored);
+// It has a body and the body is not awake.
+bool IsRigidbody2DSleeping(const Rigidbody2D& body);
 
 // The wake rule: a static body stays asleep; any other sleeping body gets its
 // awake flag and a sleep time of 0.

@@ -80,6 +80,25 @@ void ResetNonFiniteBody2D(b2Body& body)
         body.SetAngularVelocity(0.0f);
 }
 
+Rigidbody2D* FindAttachedRigidbody2D(GameObject& gameObject, const Rigidbody2D* ignored)
+{
+    for (GameObject* current = &gameObject; current != nullptr;)
+    {
+        Rigidbody2D* body = static_cast<Rigidbody2D*>(current->FindComponentOfType(&TypeRecords::Rigidbody2D));
+        if (body != nullptr && body != ignored && current->IsActive())
+            return body;
+        const Transform* transform = current->FindTransform();
+        const Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+        current = parent != nullptr ? parent->GetGameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+bool IsRigidbody2DSleeping(const Rigidbody2D& body)
+{
+    return body.GetBody() != nullptr && !body.GetBody()->IsAwake();
+}
+
 void Rigidbody2D::CreateBody()
 {
     b2World* world = GetPhysics2DWorld();

@@ -432,6 +432,25 @@ TEST_F(Rigidbody2DBodies, RootMotionMovesKinematicBodiesAndSteersDynamicOnes)
     EXPECT_GT(dynamic.GetBody()->GetAngularVelocity(), 0.0f);
 }
 
+TEST_F(Rigidbody2DBodies, CollidersFindTheNearestActiveRigidBodyUpTheHierarchy)
+{
+    Rigidbody2D& top = AddBody();
+    GameObject& middle = AddGameObject(Vector3f(0.0f, 0.0f, 0.0f), Quaternionf(), top.GetGameObject());
+    Rigidbody2D& own = AddBody(nullptr, Vector3f(0.0f, 0.0f, 0.0f), Quaternionf(), &middle);
+    GameObject& bottom = *own.GetGameObject();
+    EXPECT_EQ(&own, FindAttachedRigidbody2D(bottom, nullptr));
+    EXPECT_EQ(&top, FindAttachedRigidbody2D(bottom, &own));
+    EXPECT_EQ(&top, FindAttachedRigidbody2D(middle, nullptr));
+    EXPECT_EQ(nullptr, FindAttachedRigidbody2D(middle, &top));
+    EXPECT_FALSE(IsRigidbody2DSleeping(own));
+    own.SetSleeping(true);
+    EXPECT_TRUE(IsRigidbody2DSleeping(own));
+    // An inactive game object's own rigid body does not count.
+    bottom.SetActive(false);
+    EXPECT_EQ(&top, FindAttachedRigidbody2D(bottom, nullptr));
+    EXPECT_FALSE(IsRigidbody2DSleeping(own));
+}
+
 TEST_F(Rigidbody2DBodies, DeactivationRemovesTheBodyItsJointsAndItsLinks)
 {
     Rigidbody2D& body = AddBody([](Rigidbody2D& r) { r.m_Constraints = kFreezePositionX2D; r.m_Interpolate = 1; });
