@@ -160,6 +160,10 @@ TEST_F(Physics2DManagerSteps, WhileTheManagerWritesOnlyKinematicAndSleepingBodie
     writing.m_WritingTransform = false;
     TransformOf(fixed).SetPosition(Vector3f(4.0f, 0.0f, 0.0f));
     EXPECT_EQ(4.0f, fixed.GetBody()->GetPosition().x);
+    // A pose the library cannot take puts the body at the origin.
+    TransformOf(kinematic).SetPosition(Vector3f(std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f));
+    EXPECT_EQ(0.0f, kinematic.GetBody()->GetPosition().x);
+    EXPECT_EQ(0.0f, kinematic.GetBody()->GetPosition().y);
 }
 
 TEST_F(Physics2DManagerSteps, AnInterpolatingBodyIgnoresWritesWithinATenThousandth)
