@@ -10,6 +10,7 @@
 #include <box2d/b2_world.h>
 #include "Runtime/Objects/Animation/RootMotionData.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Physics2D/Physics2DTestSupport.h"
 #include "Runtime/Player/SettingsTestSupport.h"
