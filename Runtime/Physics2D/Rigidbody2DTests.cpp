@@ -286,6 +286,9 @@ TEST_F(Rigidbody2DBodies, ATypeMadeStaticKeepsNoVelocityAndDynamicAgainHasOurMas
     EXPECT_EQ(0.0f, body.GetBody()->GetLinearVelocity().x);
     EXPECT_EQ(0.0f, body.GetBody()->GetAngularVelocity());
     EXPECT_EQ(0.0f, body.GetVelocity().x);
+    // The wake rule leaves a static body asleep.
+    WakeBody2D(*body.GetBody());
+    EXPECT_FALSE(body.GetBody()->IsAwake());
     body.SetBodyType(kRigidbodyDynamic2D, false);
     EXPECT_EQ(3.0f, body.GetBody()->GetMass());
     EXPECT_EQ(1.0f, body.GetBody()->GetInertia());
