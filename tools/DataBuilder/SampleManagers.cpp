@@ -36,7 +36,8 @@ void ConfigureBuildSettings(Object& object)
 
 // A manager slot's class and what differs from its reset state. The
 // input manager resets to the default axes, the time manager to 0.02 /
-// 0.33333334 / 1 / 0.03, the quality settings to the built-in levels.
+// 0.33333334 / 1 / 0.03, the quality settings to the built-in levels, the
+// 2D physics settings to gravity (0, -9.81) and every layer colliding.
 struct SampleManager
 {
     int32_t slot;
@@ -56,6 +57,7 @@ const SampleManager kSampleManagers[] = {
     { 11, &TypeRecords::QualitySettings, nullptr },
     // Empty: the sample game loads nothing by resource path.
     { 12, &TypeRecords::ResourceManager, nullptr },
+    { 16, &TypeRecords::Physics2DSettings, nullptr },
     { 19, &TypeRecords::RuntimeInitializeOnLoadManager, nullptr },
 };
 }

@@ -65,6 +65,11 @@ public:
 
     // Whether the class of that runtime type index handles the message.
     bool HasMessageCallback(uint32_t typeIndex, const MessageIdentifier& message) const;
+    // After ResolveCallbacks, main thread: switches the class's bit for the
+    // message off, or back on where the class handles it. Senders skip the
+    // class while it is off; masks already built into Transform hierarchies
+    // are not touched, so nothing may rebuild one while a bit is off.
+    void SetMessageCallbackEnabled(uint32_t typeIndex, const MessageIdentifier& message, bool enabled);
     // The class's entry for HandleMessage and WillHandleMessage; null before
     // ResolveCallbacks and for types outside the class table.
     const MessageHandlerEntry* GetClassEntry(uint32_t typeIndex) const;

@@ -432,3 +432,21 @@ TEST_F(MessageHandlerTests, RefusesClassesAndMessagesItDidNotNumber)
     m_Handler.ResolveCallbacks();
     EXPECT_EQ(0, m_Handler.GetClassCount());
 }
+
+TEST_F(MessageHandlerTests, ABitSwitchedOffIsSkippedAndComesBackOnlyWhereAHandlerExists)
+{
+    const MessageIdentifier& layers = m_Engine.OnLayersChanged;
+    m_Handler.RegisterMessageCallback(m_Base, layers, &RecordCall<kBaseHandler>, nullptr);
+    m_Handler.ResolveCallbacks();
+
+    m_Handler.SetMessageCallbackEnabled(m_Base.runtimeTypeIndex, layers, false);
+    EXPECT_FALSE(Has(m_Base, layers));
+    // The class's neighbours keep their bits.
+    EXPECT_TRUE(Has(m_Derived, layers));
+    m_Handler.SetMessageCallbackEnabled(m_Base.runtimeTypeIndex, layers, true);
+    EXPECT_TRUE(Has(m_Base, layers));
+    m_Handler.SetMessageCallbackEnabled(m_Other.runtimeTypeIndex, layers, true);
+    EXPECT_FALSE(Has(m_Other, layers));
+    // Outside the table: nothing happens.
+    m_Handler.SetMessageCallbackEnabled(100000u, layers, true);
+}

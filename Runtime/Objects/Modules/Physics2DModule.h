@@ -2,15 +2,26 @@
 // The seam to the 2D physics module. Null until the module's initialise
 // callback installs it and again after its cleanup callback; callers skip
 // the step.
+#include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
+
+class Rigidbody2D;
 
 class IPhysics2D
 {
 public:
     virtual ~IPhysics2D() = default;
+    // The fixed step: simulate, then write moved bodies to their Transforms.
+    virtual void FixedUpdate() = 0;
+    // After the fixed steps: interpolate or extrapolate the Transforms of
+    // the interpolated bodies.
+    virtual void Update() = 0;
     // The script collision object of the native contact data a 2D
     // collision message carries.
     virtual ScriptingObjectPtr ConvertContactToScript(void* contact) = 0;
+    // (0, 0) without a body and for a static one.
+    virtual Vector2f GetRigidbodyVelocity(const Rigidbody2D& body) const = 0;
+    virtual bool IsRigidbodyKinematic(const Rigidbody2D& body) const = 0;
 };
 
 IPhysics2D* GetIPhysics2D();
