@@ -40,20 +40,6 @@ void CreateEmptySlotMaterial()
     s_EmptySlotMaterial = material;
 }
 
-void InitializeMaterialClass()
-{
-    GetGlobalCallbacks().afterEngineGraphicsInitialized.Register(&CreateEmptySlotMaterial);
-}
-
-// The materials themselves live until the process ends.
-void CleanupMaterialClass()
-{
-    GetGlobalCallbacks().afterEngineGraphicsInitialized.Unregister(&CreateEmptySlotMaterial);
-    s_DefaultMaterial = nullptr;
-    s_StencilWriteMaterial = nullptr;
-    s_EmptySlotMaterial = nullptr;
-}
-
 void MarkMaterialReferencesForScan(Object& object, GenericSlowGarbageCollector& collector)
 {
     static_cast<Material&>(object).MarkDependencies(collector);
@@ -75,6 +61,20 @@ Material* Material::GetEmptySlotMaterial()
     return s_EmptySlotMaterial;
 }
 
+void Material::InitializeClass()
+{
+    GetGlobalCallbacks().afterEngineGraphicsInitialized.Register(&CreateEmptySlotMaterial);
+}
+
+// The materials themselves live until the process ends.
+void Material::CleanupClass()
+{
+    GetGlobalCallbacks().afterEngineGraphicsInitialized.Unregister(&CreateEmptySlotMaterial);
+    s_DefaultMaterial = nullptr;
+    s_StencilWriteMaterial = nullptr;
+    s_EmptySlotMaterial = nullptr;
+}
+
 void Material::MarkDependencies(GenericSlowGarbageCollector& collector) const
 {
     MarkInstanceIDForScan(m_Shader.instanceID, collector);
@@ -94,7 +94,7 @@ void ResetMaterialSharedShader(Object* object, const Shader* shader, Shader* err
 void RegisterMaterialClass()
 {
     SetClassFactory(TypeRecords::Material, &ObjectFactoryOf<Material>, sizeof(Material));
-    SetClassHooks(TypeRecords::Material, &InitializeMaterialClass, nullptr, &CleanupMaterialClass);
+    SetClassHooks(TypeRecords::Material, &Material::InitializeClass, nullptr, &Material::CleanupClass);
     SetUnusedAssetScanFunction(TypeRecords::Material, &MarkMaterialReferencesForScan);
     SetMaterialShaderReset(&ResetMaterialSharedShader);
 }

@@ -139,6 +139,11 @@ public:
     static Material* GetDefaultMaterial();
     static Material* GetStencilWriteMaterial();
     static Material* GetEmptySlotMaterial();
+    // Class hooks: the empty-slot material is made once engine graphics
+    // initialisation has finished; clean-up forgets the three materials
+    // without destroying them.
+    static void InitializeClass();
+    static void CleanupClass();
 
     const TarvoPropertySheet& GetSavedProperties() const { return m_SavedProperties; }
     TarvoPropertySheet& GetWritableSavedProperties() { return m_SavedProperties; }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
+#include "Runtime/Player/UnusedAssets/GarbageCollector.h"
 #include "Runtime/Shaders/Materials/MaterialHash.h"
 #include "Runtime/Shaders/Materials/MaterialTestSupport.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
@@ -304,5 +305,34 @@ TEST_F(MaterialTest, DestroyingTheShaderPointsBuiltMaterialsAtTheErrorShader)
     EXPECT_EQ(shader, Data(*bystander).m_Shader);
     EXPECT_EQ(errorShader, material->GetShader());
     held->Release(kMemMaterial);
+}
+
+TEST_F(MaterialTest, DependenciesAreTheShaderAndTheSavedTextures)
+{
+    // Persistent shaders stand in for assets; one is saved as a texture.
+    Shader* texture = objects.Load(MaterialFixtureForm("Fixture/TextureStandIn"));
+    Shader* unrelated = objects.Load(MaterialFixtureForm("Fixture/Unrelated"));
+    Material* material = Create();
+    TarvoTexEnv env;
+    env.m_Texture = texture->GetInstanceID();
+    material->GetWritableSavedProperties().m_TexEnvs[MaterialPropertyId("_DetailTex")] = env;
+    for (Shader* asset : { shader, texture, unrelated })
+        asset->SetIsPersistent(true);
+
+    GenericSlowGarbageCollector collector(false);
+    collector.FindLiveObjects();
+    collector.CreateObjectMapping();
+    material->MarkDependencies(collector);
+    auto marked = [&](const Object* object) {
+        for (const GenericSlowGarbageCollector::Entry& entry : collector.GetObjects())
+            if (entry.object == object)
+                return (entry.flags & GenericSlowGarbageCollector::kMarked) != 0;
+        return false;
+    };
+    EXPECT_TRUE(marked(shader));
+    EXPECT_TRUE(marked(texture));
+    EXPECT_FALSE(marked(unrelated));
+    for (Shader* asset : { shader, texture, unrelated })
+        asset->SetIsPersistent(false);
 }
 }
