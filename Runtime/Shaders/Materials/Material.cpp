@@ -81,6 +81,11 @@ Shader* Material::ResolveShader() const
 {
     if (m_Shader.instanceID == 0)
         return nullptr;
+    // The record's shader stays alive while the record points at it (its
+    // destruction repoints the record at the error shader): when it is the
+    // material's shader, no lookup is needed.
+    if (m_SharedMaterialData != nullptr && m_SharedMaterialData->m_Shader != nullptr && m_SharedMaterialData->m_Shader->GetInstanceID() == m_Shader.instanceID)
+        return m_SharedMaterialData->m_Shader;
     Object* object = InstanceIDToObject(m_Shader.instanceID);
     return object != nullptr && object->IsDerivedFrom(&TypeRecords::Shader) ? static_cast<Shader*>(object) : nullptr;
 }
@@ -109,6 +114,9 @@ bool Material::UnshareMaterialData()
 
 SharedMaterialData* Material::WritableData()
 {
+    // The common case of every setter: the record is the material's alone.
+    if (m_SharedMaterialData != nullptr && m_SharedMaterialData->GetRefCount() == 1)
+        return m_SharedMaterialData;
     if (m_SharedMaterialData == nullptr)
         m_SharedMaterialData = SharedMaterialData::Create();
     if (m_SharedMaterialData == nullptr || !SharedMaterialData::MakePrivate(m_SharedMaterialData))

@@ -68,10 +68,13 @@ void Material::UpdateDirtyFlag(int32_t nameID)
     Shader* shader = ResolveShader();
     if (shader == nullptr || !IsBuilt())
         return;
-    SharedMaterialData* data = WritableData();
-    if (data == nullptr)
-        return;
-    data->m_Shader = shader;
+    SharedMaterialData* data = m_SharedMaterialData;
+    if (data->m_Shader != shader)
+    {
+        if ((data = WritableData()) == nullptr)
+            return;
+        data->m_Shader = shader;
+    }
     const Varnith::Pass* caster = shader->GetShadowCasterPass();
     const Varnith::RuntimeShader* runtime = shader->GetRuntimeShader();
     if ((caster != nullptr && ListsPropertyId(caster->usedPropertyIds, nameID))
