@@ -129,14 +129,7 @@ void SheetSetFloat(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    StartBenchmarkEngine(argc, argv);
-    RegisterCoreModuleCallbacks();
-    ExecuteInitCallbacks();
-    RegisterObjectModelCallbacks();
-    RegisterGfxDeviceModuleCallbacks();
-    ExecuteInitCallbacks();
-    InitializeObjectModel(nullptr);
-    PostInitializeObjectModel();
+    StartObjectModelBenchmark(argc, argv, nullptr, RegisterGfxDeviceModuleCallbacks);
     SetGfxDevice(NewWithLabel<NoOpDevice>(kMemGfxDevice));
     ShaderPassContext::CreateGlobal();
 
