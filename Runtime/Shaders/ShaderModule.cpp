@@ -15,6 +15,7 @@ class ShaderModule final : public IShaderModule
 public:
     Object* GetDefaultMaterial() override { return Material::GetDefaultMaterial(); }
     void ProcessPendingShaders() override { Shader::ProcessScheduledShaders(); }
+    void ClearBuiltMaterialProperties() override { ClearBuiltPropertiesOfEveryMaterial(); }
     void InitializeShaderRuntime() override { Varnith::InitGlobalMaximumLOD(); }
     void CreateGlobalPassContext() override { ShaderPassContext::CreateGlobal(); }
     void LoadErrorShader() override { Shader::GetErrorShader(); }

@@ -1,5 +1,6 @@
 // The process-wide materials, the class's registration and hooks, its
-// unused-asset walk and its step of resetting materials to the error shader.
+// unused-asset walk, and its steps of resetting materials to the error
+// shader and of dropping every material's sheet.
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Player/UnusedAssets/GarbageCollector.h"
@@ -89,6 +90,14 @@ void ResetMaterialSharedShader(Object* object, const Shader* shader, Shader* err
         return;
     if (material.m_SharedMaterialData->m_Shader == shader)
         material.m_SharedMaterialData->m_Shader = errorShader;
+}
+
+void ClearBuiltPropertiesOfEveryMaterial()
+{
+    dynamic_array<Object*> materials(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeRecords::Material, materials, false);
+    for (Object* material : materials)
+        static_cast<Material*>(material)->ClearBuiltProperties();
 }
 
 void RegisterMaterialClass()

@@ -83,4 +83,17 @@ TEST_F(BuiltinMaterials, TheEmptySlotMaterialComesAfterGraphicsStartAndDrawsWith
     EXPECT_EQ(errorShader, empty->GetShader());
     EXPECT_EQ(2, empty->GetPassCount());
 }
+
+TEST_F(BuiltinMaterials, UnloadingEverythingDropsEveryMaterialsSheet)
+{
+    Material* first = Create();
+    Material* second = Create(errorShader);
+    ASSERT_NE(nullptr, GetShaderModule());
+    GetShaderModule()->ClearBuiltMaterialProperties();
+    for (Material* material : { first, second })
+    {
+        EXPECT_FALSE(material->GetSharedMaterialData()->ArePropertiesBuilt());
+        EXPECT_EQ(0, material->GetSharedMaterialData()->m_Properties.GetPropertyCount());
+    }
+}
 }

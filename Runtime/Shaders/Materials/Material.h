@@ -188,6 +188,9 @@ private:
 // (null matches a record without shader).
 void ResetMaterialSharedShader(Object* material, const Shader* shader, Shader* errorShader);
 
+// Every live material drops its built sheet (unloading everything).
+void ClearBuiltPropertiesOfEveryMaterial();
+
 // Attaches Material's factory, class hooks and unused-asset walk (before the
 // class table is built) and installs the per-material reset step.
 void RegisterMaterialClass();
