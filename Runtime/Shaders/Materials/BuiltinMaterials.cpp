@@ -88,8 +88,10 @@ void ResetMaterialSharedShader(Object* object, const Shader* shader, Shader* err
     Material& material = static_cast<Material&>(*object);
     if (material.m_SharedMaterialData == nullptr || !material.UnshareMaterialData())
         return;
+    // The error shader's own destruction leaves its records without a
+    // shader rather than pointing at the object going away.
     if (material.m_SharedMaterialData->m_Shader == shader)
-        material.m_SharedMaterialData->m_Shader = errorShader;
+        material.m_SharedMaterialData->m_Shader = errorShader != shader ? errorShader : nullptr;
 }
 
 void ClearBuiltPropertiesOfEveryMaterial()

@@ -307,6 +307,17 @@ TEST_F(MaterialTest, DestroyingTheShaderPointsBuiltMaterialsAtTheErrorShader)
     held->Release(kMemMaterial);
 }
 
+TEST_F(MaterialTest, DestroyingTheErrorShaderLeavesItsMaterialsWithoutShader)
+{
+    Material* material = Create(errorShader);
+    Material* bystander = Create();
+    resources.errorShader = nullptr;
+    objects.Destroy(errorShader);
+    EXPECT_EQ(nullptr, Data(*material).m_Shader);
+    EXPECT_EQ(shader, Data(*bystander).m_Shader);
+    errorShader = nullptr;
+}
+
 TEST_F(MaterialTest, DependenciesAreTheShaderAndTheSavedTextures)
 {
     // Persistent shaders stand in for assets; one is saved as a texture.
