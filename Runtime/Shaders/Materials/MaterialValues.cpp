@@ -17,6 +17,16 @@ typename Map::mapped_type* FindSavedEntry(Map& map, int32_t nameID)
     typename Map::iterator it = map.find(nameID);
     return it != map.end() ? &it->second : nullptr;
 }
+
+// The keyword's index, registering the name; -1 when the registry is full
+// (its answer, 255, then belongs to another keyword).
+int32_t MaterialKeywordIndex(const char* name)
+{
+    ShaderKeywordRegistry* registry = ShaderKeywordRegistry::Get();
+    bool registered = false;
+    const int32_t index = registry != nullptr ? registry->GetKeywordIndex(name, &registered) : -1;
+    return registered ? index : -1;
+}
 }
 
 void Material::SetColor(int32_t nameID, const ColorRGBAf& color)
@@ -25,7 +35,7 @@ void Material::SetColor(int32_t nameID, const ColorRGBAf& color)
         *saved = color;
     EnsureBuilt();
     if (SharedMaterialData* data = WritableData())
-        data->m_Properties.SetVector(nameID, Vector4f(color.r, color.g, color.b, color.a), ShaderPropertySheet::kColorFlag);
+        data->m_Properties.SetVector(nameID, Vector4f(color.r, color.g, color.b, color.a));
     UpdateDirtyFlag(nameID);
 }
 
@@ -37,7 +47,7 @@ void Material::SetColorComponent(int32_t nameID, int32_t component, float value)
         (&saved->r)[component] = value;
     EnsureBuilt();
     if (SharedMaterialData* data = WritableData())
-        data->m_Properties.SetVectorComponent(nameID, component, value, Vector4f(0, 0, 0, 0), ShaderPropertySheet::kColorFlag);
+        data->m_Properties.SetVectorComponent(nameID, component, value, Vector4f(0, 0, 0, 0));
     UpdateDirtyFlag(nameID);
 }
 
@@ -176,8 +186,8 @@ Vector4f Material::GetTextureScaleAndOffset(int32_t nameID)
 
 void Material::EnableKeyword(const char* name)
 {
-    const int32_t index = GetKeywordIndex(name);
-    SharedMaterialData* data = WritableData();
+    const int32_t index = MaterialKeywordIndex(name);
+    SharedMaterialData* data = index >= 0 ? WritableData() : nullptr;
     if (data == nullptr || data->m_Keywords.IsEnabled(index))
         return;
     data->m_Keywords.Enable(index);
@@ -186,8 +196,8 @@ void Material::EnableKeyword(const char* name)
 
 void Material::DisableKeyword(const char* name)
 {
-    const int32_t index = GetKeywordIndex(name);
-    SharedMaterialData* data = WritableData();
+    const int32_t index = MaterialKeywordIndex(name);
+    SharedMaterialData* data = index >= 0 ? WritableData() : nullptr;
     if (data == nullptr || !data->m_Keywords.IsEnabled(index))
         return;
     data->m_Keywords.Disable(index);
