@@ -167,14 +167,7 @@ void MultimapEqualRange(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    StartBenchmarkEngine(argc, argv);
-    RegisterCoreModuleCallbacks();
-    ExecuteInitCallbacks();
-    RegisterObjectModelCallbacks();
-    RegisterGfxDeviceModuleCallbacks();
-    ExecuteInitCallbacks();
-    InitializeObjectModel(nullptr);
-    PostInitializeObjectModel();
+    StartObjectModelBenchmark(argc, argv, nullptr, RegisterGfxDeviceModuleCallbacks);
     SetGfxDevice(NewWithLabel<NoOpDevice>(kMemGfxDevice));
     Data();
 

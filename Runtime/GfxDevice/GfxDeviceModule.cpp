@@ -5,6 +5,7 @@
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
 #include "Runtime/Shaders/Build/ShaderBuild.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
@@ -86,5 +87,6 @@ void RegisterGfxDeviceModuleCallbacks()
     SetGfxDeviceFrameOperations(&s_FrameOperations);
     AddInitAndCleanupCallbacks(InitShaderModule, CleanupShaderModule, 0);
     RegisterShaderClass();
+    RegisterMaterialClass();
     RegisterScriptMapperClass();
 }

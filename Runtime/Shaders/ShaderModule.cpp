@@ -2,6 +2,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/Modules/ShaderModule.h"
 #include "Runtime/Shaders/GpuRequirements.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
@@ -12,9 +13,9 @@ namespace
 class ShaderModule final : public IShaderModule
 {
 public:
-    // Materials come with their own module.
-    Object* GetDefaultMaterial() override { return nullptr; }
+    Object* GetDefaultMaterial() override { return Material::GetDefaultMaterial(); }
     void ProcessPendingShaders() override { Shader::ProcessScheduledShaders(); }
+    void ClearBuiltMaterialProperties() override { ClearBuiltPropertiesOfEveryMaterial(); }
     void InitializeShaderRuntime() override { Varnith::InitGlobalMaximumLOD(); }
     void CreateGlobalPassContext() override { ShaderPassContext::CreateGlobal(); }
     void LoadErrorShader() override { Shader::GetErrorShader(); }

@@ -156,6 +156,11 @@ public:
     uint32_t GetValueHash() const { return m_ValueHash; }
     uint32_t GetLayoutHash() const { return m_LayoutHash; }
     MemoryLabel GetMemoryLabel() const { return m_Label; }
+    // The record and the storage its arrays hold.
+    size_t GetMemoryUsage() const
+    {
+        return sizeof(*this) + m_Names.capacity() * sizeof(int32_t) + m_Descriptors.capacity() * sizeof(uint32_t) + m_Data.capacity();
+    }
 
     static uint32_t GetDescriptorOffset(uint32_t descriptor) { return descriptor & kOffsetMask; }
     static int32_t GetDescriptorArraySize(uint32_t descriptor) { return static_cast<int32_t>((descriptor >> kArraySizeShift) & kArraySizeMask); }

@@ -183,8 +183,10 @@ void ExpectScriptedFrames(const RunLog& log, int first, int last)
     std::vector<std::string> expected(std::begin(kMissingEngineScriptEntries), std::end(kMissingEngineScriptEntries));
     expected.push_back("InvalidOperationException: planned failure in frame " + std::to_string(kThrowFrame));
     // The sample data has no default resources yet, so the error shader is
-    // looked up once at start-up and not found.
-    expected.push_back("The resource Internal-ErrorShader.shader could not be loaded from the resource file!");
+    // not found: looked up once at start-up, then by the empty-slot
+    // material's reset and by its build once graphics have started.
+    for (int lookup = 0; lookup < 3; ++lookup)
+        expected.push_back("The resource Internal-ErrorShader.shader could not be loaded from the resource file!");
     std::sort(errors.begin(), errors.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, errors);

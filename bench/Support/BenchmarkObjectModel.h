@@ -7,13 +7,17 @@
 #include "Runtime/Objects/ObjectsStartup.h"
 
 // The main thread, the core modules and the object model with its built-in
-// classes plus those `registerExtraClasses` adds (may be null).
-inline void StartObjectModelBenchmark(int argc, char** argv, void (*registerExtraClasses)())
+// classes plus those `registerExtraClasses` adds (may be null);
+// `registerModules` (may be null) registers further modules' callbacks and
+// classes beside the object model's.
+inline void StartObjectModelBenchmark(int argc, char** argv, void (*registerExtraClasses)(), void (*registerModules)() = nullptr)
 {
     StartBenchmarkEngine(argc, argv);
     RegisterCoreModuleCallbacks();
     ExecuteInitCallbacks();
     RegisterObjectModelCallbacks();
+    if (registerModules != nullptr)
+        registerModules();
     ExecuteInitCallbacks();
     InitializeObjectModel(registerExtraClasses);
     PostInitializeObjectModel();

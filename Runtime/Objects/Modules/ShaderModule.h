@@ -17,6 +17,8 @@ public:
     virtual Object* GetDefaultMaterial() = 0;
     // Rebuilds or releases the shaders queued during the frame.
     virtual void ProcessPendingShaders() {}
+    // Unloading everything: every live material drops its built sheet.
+    virtual void ClearBuiltMaterialProperties() {}
 
     // Graphics start: the shader runtime's global state, then the global
     // pass context with its property sheet; later (the built-in resources

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Modules/RenderLoopModule.h"
+#include "Runtime/Objects/Modules/ShaderModule.h"
 #include "Runtime/Objects/Modules/TextRenderingModule.h"
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -126,7 +127,8 @@ void CleanupAllObjects()
     DestroyObjectsWhere([](const Object& object) { return IsGameManager(object); });
     DestroyGlobalManagers();
     DestroyObjectsWhere([](const Object&) { return false; });
-    // Materials and the caching manager's worker belong to modules that
-    // bring them.
+    if (IShaderModule* shaders = GetShaderModule())
+        shaders->ClearBuiltMaterialProperties();
+    // The caching manager's worker belongs to the module that brings it.
     UnlockInstanceIDMap();
 }

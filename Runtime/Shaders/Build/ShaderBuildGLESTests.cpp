@@ -8,7 +8,6 @@
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
-#include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/Player/BuiltinResources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/PathNames/BuiltinResourcePaths.h"
@@ -16,6 +15,7 @@
 #include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
+#include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/GpuRequirements.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -31,8 +31,6 @@ const uint32_t kGles3Platform = 9;
 const int64_t kErrorShaderFileID = 17;
 const float kFixtureColour[4] = { 1.0f, 0.2f, 0.6f, 1.0f };
 const float kErrorColour[4] = { 0.0f, 1.0f, 0.0f, 1.0f };
-const float kQuad[] = { -1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f };
-const uint16_t kQuadIndices[] = { 0, 1, 2, 0, 2, 3 };
 
 // A stored Shader record: one pass whose two variants name the entries 0
 // and 1 of an OpenGL ES 3 program block holding the solid-colour program.
@@ -57,15 +55,6 @@ FixtureBytes StoredShader(const char* name, int32_t programType, const float* co
     EXPECT_TRUE(AddProgramBlock(blocks, kGles3Platform, WriteProgramData(entries)));
     dynamic_array<ShaderReference> dependencies(kMemTempAlloc);
     return WriteShaderRecord(name, form, blocks, dependencies, true);
-}
-
-std::vector<uint8_t> Pixels(const float* colour)
-{
-    std::vector<uint8_t> pixels;
-    for (int i = 0; i < 64 * 64; ++i)
-        for (int c = 0; c < 4; ++c)
-            pixels.push_back(static_cast<uint8_t>(colour[c] * 255.0f + 0.5f));
-    return pixels;
 }
 
 class ShaderOnGLES : public GfxDeviceGLESTest
@@ -101,41 +90,15 @@ protected:
     // default properties; the target's pixels.
     std::vector<uint8_t> Draw(Shader& shader)
     {
-        RenderSurfaceBase* target = device->CreateRenderColorSurface(device->CreateTextureID(), 64, 64, 1, 1, 2, 0, 0);
-        RenderTargetSetup setup;
-        InitRenderTargetSetup(setup, target, nullptr);
-        SetRenderTargets(*device, setup);
-        device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
-
-        GfxBufferDesc vertexDesc{ sizeof(kQuad), kGfxBufferTargetVertex, kGfxBufferModeImmutable, 8 };
-        GfxBufferDesc indexDesc{ sizeof(kQuadIndices), kGfxBufferTargetIndex, kGfxBufferModeImmutable, 2 };
-        GfxBuffer* vertices = device->CreateBuffer(vertexDesc, kQuad, 0);
-        GfxBuffer* indices = device->CreateBuffer(indexDesc, kQuadIndices, 0);
-        VertexChannelLayout layout;
-        memset(&layout, 0, sizeof(layout));
-        layout.channels[0] = VertexChannelPlacement{ 0, 0, 0, 2 };
-        VertexDeclaration* declaration = device->GetVertexDeclaration(layout);
-
+        QuadTargetGLES target(*device);
         const RuntimeShader& runtime = *shader.GetRuntimeShader();
         Pass* pass = runtime.subShaders[static_cast<size_t>(runtime.firstUsableSubShader)]->passes[0];
         ShaderPropertySheet* properties = shader.CreateDefaultPropertySheet(kMemShader);
         ShaderPassContext context;
         context.CopyFrom(*ShaderPassContext::GetGlobal());
-        const uint32_t channels = pass->ApplyPass(0, properties, context, &shader, nullptr);
-        const VertexStreamSource stream{ vertices, 8 };
-        const DrawBuffersRange range{ kPrimitiveTriangles, 0, 6, 0, 0, 4, 1 };
-        device->DrawIndexedStreams(indices, &stream, 1, &range, 1, declaration, channels);
-
-        const GLuint framebuffer = static_cast<GLuint>(GetActiveFramebufferManager(*device).GetBoundFramebuffer().name);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        std::vector<uint8_t> pixels(64 * 64 * 4, 0x11);
-        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-
+        target.Draw(pass->ApplyPass(0, properties, context, &shader, nullptr));
         properties->Release(kMemShader);
-        device->DeleteBuffer(vertices);
-        device->DeleteBuffer(indices);
-        device->DestroyRenderSurface(target);
-        return pixels;
+        return target.Pixels();
     }
 
     ShaderObjects objects;
@@ -148,7 +111,7 @@ TEST_F(ShaderOnGLES, AStoredShaderDrawsItsColourDefault)
     Shader* shader = Read(StoredShader("Fixture/Solid", 4, kFixtureColour), "Fixture/Solid");
     ASSERT_NE(nullptr, shader->GetRuntimeShader());
     ASSERT_TRUE(shader->IsSupported());
-    EXPECT_EQ(Pixels(kFixtureColour), Draw(*shader));
+    EXPECT_EQ(SolidPixels(kFixtureColour), Draw(*shader));
 }
 
 TEST_F(ShaderOnGLES, AShaderTheDeviceCannotRunDrawsWithTheErrorShader)
@@ -179,7 +142,7 @@ TEST_F(ShaderOnGLES, AShaderTheDeviceCannotRunDrawsWithTheErrorShader)
     EXPECT_EQ(error->GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
     Shader* metal = Read(StoredShader("Fixture/MetalOnly", 23, kFixtureColour), "Fixture/MetalOnly");
     EXPECT_FALSE(metal->IsSupported());
-    EXPECT_EQ(Pixels(kErrorColour), Draw(*metal));
+    EXPECT_EQ(SolidPixels(kErrorColour), Draw(*metal));
 
     objects.Clear();
     resources.DestroyAllResources();

@@ -20,6 +20,16 @@ const IShaderTexture* ResolveSavedTexture(int32_t instanceID)
     return dynamic_cast<const IShaderTexture*>(ResolveSavedTextureObject(instanceID));
 }
 
+Vector4f GetTextureScaleOffsetVector(const ShaderPropertySheet& sheet, int32_t textureIndex)
+{
+    const int32_t entryOffset = static_cast<int32_t>(ShaderPropertySheet::GetDescriptorOffset(sheet.GetDescriptor(textureIndex)));
+    const int32_t scaleOffsetIndex = sheet.GetTextureEntry(entryOffset).scaleOffsetIndex;
+    const int32_t vectorStart = sheet.GetTypeStart(ShaderPropertySheet::kVector);
+    if (scaleOffsetIndex >= 0 && vectorStart + scaleOffsetIndex < sheet.GetTypeStart(ShaderPropertySheet::kVector + 1))
+        return sheet.GetVector(vectorStart + scaleOffsetIndex);
+    return Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+}
+
 void ApplySavedProperties(const TarvoPropertySheet& saved, ShaderPropertySheet& sheet)
 {
     for (const auto& entry : saved.m_Floats)
@@ -56,21 +66,15 @@ bool AddMissingSavedProperties(TarvoPropertySheet& saved, const ShaderPropertySh
         added |= saved.m_Colors.emplace(sheet.GetNameID(i), ColorRGBAf(value.x, value.y, value.z, value.w)).second;
     }
 
-    const int32_t vectorEnd = sheet.GetTypeStart(ShaderPropertySheet::kVector + 1);
     for (int32_t i = sheet.GetTypeStart(ShaderPropertySheet::kTexture); i < sheet.GetTypeStart(ShaderPropertySheet::kTexture + 1); ++i)
     {
         const int32_t nameID = sheet.GetNameID(i);
         if (saved.m_TexEnvs.count(nameID) != 0)
             continue;
         TarvoTexEnv env;
-        const int32_t entryOffset = static_cast<int32_t>(ShaderPropertySheet::GetDescriptorOffset(sheet.GetDescriptor(i)));
-        const int32_t scaleOffsetIndex = sheet.GetTextureEntry(entryOffset).scaleOffsetIndex;
-        if (scaleOffsetIndex >= 0 && vectorStart + scaleOffsetIndex < vectorEnd)
-        {
-            const Vector4f scaleOffset = sheet.GetVector(vectorStart + scaleOffsetIndex);
-            env.m_Scale = Vector2f(scaleOffset.x, scaleOffset.y);
-            env.m_Offset = Vector2f(scaleOffset.z, scaleOffset.w);
-        }
+        const Vector4f scaleOffset = GetTextureScaleOffsetVector(sheet, i);
+        env.m_Scale = Vector2f(scaleOffset.x, scaleOffset.y);
+        env.m_Offset = Vector2f(scaleOffset.z, scaleOffset.w);
         saved.m_TexEnvs.emplace(nameID, env);
         added = true;
     }

@@ -4,6 +4,7 @@
 // and textures take part; matrices and buffers are never saved, and a
 // texture's tiling and offset live in its saved texture entry.
 #include <cstdint>
+#include "Runtime/Core/Math/Vector4.h"
 
 class IShaderTexture;
 class Object;
@@ -31,3 +32,7 @@ void MergeSavedProperties(TarvoPropertySheet& target, const TarvoPropertySheet& 
 Object* ResolveSavedTextureObject(int32_t instanceID);
 // The same texture as the sheet sees it, or null.
 const IShaderTexture* ResolveSavedTexture(int32_t instanceID);
+
+// The _ST vector (scale x, scale y, offset x, offset y) of the texture
+// property at textureIndex; (1, 1, 0, 0) when the sheet has none for it.
+Vector4f GetTextureScaleOffsetVector(const ShaderPropertySheet& sheet, int32_t textureIndex);

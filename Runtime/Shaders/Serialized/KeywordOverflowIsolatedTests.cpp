@@ -1,8 +1,13 @@
-// Keyword names read from program entries and from pass name tables when the
-// process-wide keyword registry is full. Its own executable: it fills the
+// Keyword names read from program entries and from pass name tables, and
+// keywords a material enables, when the process-wide keyword registry is
+// full. Its own executable: it fills the
 // registry for good.
 #include <gtest/gtest.h>
 #include <string>
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/SharedMaterialData.h"
 #include "Runtime/Shaders/Serialized/BinarySubProgram.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 #include "Tests/Support/LogSink.h"
@@ -10,13 +15,18 @@
 
 namespace
 {
+void FillKeywordRegistry()
+{
+    for (int32_t i = ShaderKeywordRegistry::Get()->GetCount(); i < kMaxShaderKeywords; ++i)
+        GetKeywordIndex(("FILL_" + std::to_string(i)).c_str());
+    ASSERT_EQ(kMaxShaderKeywords, ShaderKeywordRegistry::Get()->GetCount());
+}
+
 TEST(KeywordOverflow, ANameTheRegistryCannotTakeSetsNoBit)
 {
     LogCapture log(LogCapture::kAllowErrors);
     const int32_t known = GetKeywordIndex("FOG_LINEAR");
-    for (int32_t i = ShaderKeywordRegistry::Get()->GetCount(); i < kMaxShaderKeywords; ++i)
-        GetKeywordIndex(("FILL_" + std::to_string(i)).c_str());
-    ASSERT_EQ(kMaxShaderKeywords, ShaderKeywordRegistry::Get()->GetCount());
+    FillKeywordRegistry();
     ShaderKeywordSet expected;
     expected.Enable(known);
 
@@ -39,5 +49,22 @@ TEST(KeywordOverflow, ANameTheRegistryCannotTakeSetsNoBit)
     pass.m_Programs[1].m_SubPrograms[0].m_KeywordIndices.push_back(1);
     pass.RestoreNames();
     EXPECT_EQ(expected, pass.m_Programs[1].m_SubPrograms[0].m_KeywordSet);
+}
+
+TEST(KeywordOverflow, AMaterialEnablesNoKeywordTheRegistryCannotTake)
+{
+    LogCapture log(LogCapture::kAllowErrors);
+    const int32_t known = GetKeywordIndex("FOG_LINEAR");
+    FillKeywordRegistry();
+    Material* material = static_cast<Material*>(Object::Produce(&TypeRecords::Material, 0, kMemMaterial, kCreateObjectDefault));
+    ASSERT_NE(nullptr, material);
+    material->Reset();
+    material->EnableKeyword("NOT_REGISTERED_FOR_MATERIAL");
+    EXPECT_TRUE(material->GetSharedMaterialData()->m_Keywords.IsEmpty());
+    EXPECT_EQ("", std::string(material->GetShaderKeywords().c_str()));
+    material->EnableKeyword("FOG_LINEAR");
+    EXPECT_TRUE(material->GetSharedMaterialData()->m_Keywords.IsEnabled(known));
+    EXPECT_EQ(1, material->GetSharedMaterialData()->m_Keywords.Count());
+    DestroySingleObject(material);
 }
 }

@@ -1,0 +1,79 @@
+#pragma once
+// Test support for drawing with shaders on the OpenGL ES device: a 64 × 64
+// colour target with a full-target quad (positions only) and the target's
+// pixels read back.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/GLTestSupport.h"
+
+// The pixels of a 64 × 64 target filled with colour (four floats 0-1).
+inline std::vector<uint8_t> SolidPixels(const float* colour)
+{
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 64 * 64; ++i)
+        for (int c = 0; c < 4; ++c)
+            pixels.push_back(static_cast<uint8_t>(colour[c] * 255.0f + 0.5f));
+    return pixels;
+}
+
+// Bound and cleared to transparent black on construction; freed with the
+// scope.
+class QuadTargetGLES
+{
+public:
+    explicit QuadTargetGLES(GfxDeviceGLES& device) : m_Device(device)
+    {
+        static const float kQuad[] = { -1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f };
+        static const uint16_t kQuadIndices[] = { 0, 1, 2, 0, 2, 3 };
+        m_Target = device.CreateRenderColorSurface(device.CreateTextureID(), 64, 64, 1, 1, 2, 0, 0);
+        RenderTargetSetup setup;
+        InitRenderTargetSetup(setup, m_Target, nullptr);
+        SetRenderTargets(device, setup);
+        device.Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
+        GfxBufferDesc vertexDesc{ sizeof(kQuad), kGfxBufferTargetVertex, kGfxBufferModeImmutable, 8 };
+        GfxBufferDesc indexDesc{ sizeof(kQuadIndices), kGfxBufferTargetIndex, kGfxBufferModeImmutable, 2 };
+        m_Vertices = device.CreateBuffer(vertexDesc, kQuad, 0);
+        m_Indices = device.CreateBuffer(indexDesc, kQuadIndices, 0);
+        VertexChannelLayout layout;
+        memset(&layout, 0, sizeof(layout));
+        layout.channels[0] = VertexChannelPlacement{ 0, 0, 0, 2 };
+        m_Declaration = device.GetVertexDeclaration(layout);
+    }
+    ~QuadTargetGLES()
+    {
+        m_Device.DeleteBuffer(m_Vertices);
+        m_Device.DeleteBuffer(m_Indices);
+        m_Device.DestroyRenderSurface(m_Target);
+    }
+    QuadTargetGLES(const QuadTargetGLES&) = delete;
+    QuadTargetGLES& operator=(const QuadTargetGLES&) = delete;
+
+    // The quad drawn with the programs a pass setup bound; channels is what
+    // the setup answered.
+    void Draw(uint32_t channels)
+    {
+        const VertexStreamSource stream{ m_Vertices, 8 };
+        const DrawBuffersRange range{ kPrimitiveTriangles, 0, 6, 0, 0, 4, 1 };
+        m_Device.DrawIndexedStreams(m_Indices, &stream, 1, &range, 1, m_Declaration, channels);
+    }
+
+    std::vector<uint8_t> Pixels()
+    {
+        const GLuint framebuffer = static_cast<GLuint>(GetActiveFramebufferManager(m_Device).GetBoundFramebuffer().name);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        std::vector<uint8_t> pixels(64 * 64 * 4, 0x11);
+        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+private:
+    GfxDeviceGLES& m_Device;
+    RenderSurfaceBase* m_Target;
+    GfxBuffer* m_Vertices;
+    GfxBuffer* m_Indices;
+    VertexDeclaration* m_Declaration;
+};
