@@ -110,6 +110,8 @@ public:
 
     // Render surfaces and targets.
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    // The depth surface is the destination: the bound depth is blitted into it.
+    void ResolveDepthIntoTexture(RenderSurfaceBase* depthSurface, TextureID texture) override;
     void DiscardContents(RenderSurfaceBase* surface) override;
     RenderSurfaceBase* GetActiveRenderColorSurface(int32_t index) override;
     RenderSurfaceBase* GetActiveRenderDepthSurface() override;

@@ -78,9 +78,8 @@ int32_t GfxDeviceGLES::GetDefaultHDRRenderTextureFormat()
 
 bool GfxDeviceGLES::ReadTargetIntoImage(const RectInt& source, ImageReference& image, int32_t destinationX, int32_t destinationY)
 {
-    FramebufferManagerGLES& framebuffers = ActiveFramebuffers();
-    framebuffers.BindPendingTarget();
-    return ReadTargetIntoImageGLES(framebuffers, m_Table, image, source, destinationX, destinationY);
+    ActiveFramebuffers().BindPendingTarget();
+    return ReadTargetIntoImageGLES(*this, image, source, destinationX, destinationY);
 }
 
 bool GfxDeviceGLES::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32)
@@ -137,7 +136,5 @@ void GfxDeviceGLES::DestroySubProgram(Varnith::SubProgram* subProgram)
 void GfxDeviceGLES::UpdateBuffer(GfxBuffer*, const void*, uint32_t) {}
 void* GfxDeviceGLES::BeginBufferWrite(GfxBuffer*, size_t, size_t) { return nullptr; }
 void GfxDeviceGLES::EndBufferWrite(GfxBuffer*, size_t) {}
-void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) {}
-void GfxDeviceGLES::CopyTargetToSurface(const RectInt&, RenderSurfaceBase*, int32_t, int32_t) {}
 DynamicVBO* GfxDeviceGLES::CreateDynamicVBO() { return nullptr; }
 void GfxDeviceGLES::OnDeviceCreated(bool) {}
