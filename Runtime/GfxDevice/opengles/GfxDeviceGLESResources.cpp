@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/ReadTargetGLES.h"
+#include "Runtime/GfxDevice/opengles/SparseTexturesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
@@ -29,6 +30,7 @@ void GfxDeviceGLES::DeleteTexture(TextureID texture)
     TextureRecordGLES* record = FindTextureRecordGLES(texture);
     if (record == nullptr)
         return;
+    DeleteSparseTextureGLES(texture);
     uint32_t name = record->name;
     m_State.ForgetTexture(name);
     TextureIdMap::Remove(texture);
