@@ -19,6 +19,7 @@ enum GLEnableCapIndex : int32_t
     kGLCapDepthTest = 4,
     kGLCapDither = 5,
     kGLCapPolygonOffsetFill = 9,
+    kGLCapRasterizerDiscard = 11,
     kGLCapAlphaToCoverage = 12,
     kGLCapScissorTest = 13,
     kGLCapStencilTest = 14

@@ -182,6 +182,12 @@ public:
     void OnDeviceCreated(bool onRenderThread) override;
     void BindPreparedPrograms(const PreparedProgramStages& stages) override;
 
+    // GPU skinning through transform feedback.
+    GpuSkinPoseBuffer* CreateSkinPoseBuffer() override;
+    void DeleteSkinPoseBuffer(GpuSkinPoseBuffer* poseBuffer) override;
+    void UpdateSkinPoseBuffer(GpuSkinPoseBuffer* poseBuffer, const Matrix4x4f* boneMatrices, int32_t boneCount) override;
+    void SkinMeshOnGpu(const GpuSkinningInfo& info, GfxBuffer* boneData, GpuSkinPoseBuffer* poseBuffer, GfxBuffer* destination) override;
+
     // Debug labels, where the context has them.
     void SetTextureName(TextureID texture, const char* name) override;
     void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;

@@ -57,22 +57,7 @@ protected:
         return static_cast<BufferGLES*>(buffers.back());
     }
 
-    // The GL contents of the buffer's data buffer; the copy-read binding is
-    // restored, so the state cache stays true.
-    static std::vector<uint8_t> Contents(const BufferGLES& buffer)
-    {
-        GLint saved = 0;
-        glGetIntegerv(GL_COPY_READ_BUFFER_BINDING, &saved);
-        glBindBuffer(GL_COPY_READ_BUFFER, buffer.dataBuffer->GetName());
-        std::vector<uint8_t> bytes(buffer.desc.size);
-        const void* mapped = s_RealMapBufferRange(GL_COPY_READ_BUFFER, 0, GLsizeiptr(bytes.size()), GL_MAP_READ_BIT);
-        EXPECT_NE(nullptr, mapped);
-        if (mapped != nullptr)
-            memcpy(bytes.data(), mapped, bytes.size());
-        glUnmapBuffer(GL_COPY_READ_BUFFER);
-        glBindBuffer(GL_COPY_READ_BUFFER, GLuint(saved));
-        return bytes;
-    }
+    static std::vector<uint8_t> Contents(const BufferGLES& buffer) { return ReadGLBufferContents(buffer.dataBuffer->GetName(), buffer.desc.size); }
 
     static std::vector<uint8_t> Pattern(size_t size, uint8_t seed)
     {
