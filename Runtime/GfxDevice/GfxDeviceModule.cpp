@@ -2,6 +2,8 @@
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles/SparseTexturesGLES.h"
+#include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
 #include "Runtime/Shaders/Build/ShaderBuild.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -81,6 +83,8 @@ void RegisterGfxDeviceModuleCallbacks()
 {
     AddInitAndCleanupCallbacks(InitFastPropertyNames, CleanupFastPropertyNames, 0);
     RegisterGraphicsCaps();
+    RegisterSparseTexturesGLES();
+    RegisterTransformFeedbackSkinningGLES();
     SetGfxAsyncUploadFunction(ProcessUploadsWithSettings);
     SetGfxDeviceSceneFunctions(WaitAsyncRenderJobsOf, InvalidateStateOf);
     static FrameOperations s_FrameOperations;

@@ -116,7 +116,7 @@ enum GfxClientHandling : int32_t
     BASE(GpuSkinPoseBuffer*, CreateSkinPoseBuffer, (), Threaded) \
     BASE(void, DeleteSkinPoseBuffer, (GpuSkinPoseBuffer* poseBuffer), Threaded) \
     BASE(void, UpdateSkinPoseBuffer, (GpuSkinPoseBuffer* poseBuffer, const Matrix4x4f* boneMatrices, int32_t boneCount), Threaded) \
-    BASE(void, SkinMeshOnGpu, (const GpuSkinningInfo& info, GfxBuffer* source, GpuSkinPoseBuffer* poseBuffer, GfxBuffer* destination), Threaded) \
+    BASE(void, SkinMeshOnGpu, (const GpuSkinningInfo& info, GfxBuffer* boneData, GpuSkinPoseBuffer* poseBuffer, GfxBuffer* destination), Threaded) \
     /* 9. Render surfaces and render targets */ \
     BASE(RenderSurfaceBase*, CreateRenderColorSurface, (TextureID texture, int32_t width, int32_t height, int32_t samples, int32_t depth, int32_t dimension, int32_t format, uint32_t flags), Base) \
     BASE(RenderSurfaceBase*, CreateRenderDepthSurface, (TextureID texture, int32_t width, int32_t height, int32_t samples, int32_t depth, int32_t dimension, int32_t depthFormat, uint32_t flags), Base) \

@@ -127,6 +127,27 @@ struct VertexStreamSource
     uint32_t stride;
 };
 
+// A device's buffer of bone matrices for GPU skinning; each device derives
+// its own. boneCount is the count it holds room for.
+struct GpuSkinPoseBuffer
+{
+    virtual ~GpuSkinPoseBuffer() = default;
+    int32_t boneCount = 0;
+};
+
+// One GPU skinning draw besides its buffers: the source vertices (position,
+// then normal and tangent when their channels are asked for), how many
+// vertices, bones per vertex (1, 2 or 4), the channels written (bit 0
+// position, 1 normal, 7 tangent), and whether every queued draw runs now.
+struct GpuSkinningInfo
+{
+    VertexStreamSource vertices;
+    int32_t vertexCount;
+    int32_t bonesPerVertex;
+    uint32_t channelMask;
+    bool flush;
+};
+
 // One range of a draw. The first index is a byte offset into the index
 // buffer; an instance count of 0 means 1.
 struct DrawBuffersRange
@@ -158,8 +179,6 @@ struct DeviceStencilState;
 struct DeviceRasterState;
 struct VertexDeclaration;
 struct VertexChannelLayout;
-struct GpuSkinningInfo;
-struct GpuSkinPoseBuffer;
 struct ComputeProgramHandle;
 struct ComputeKernelResources;
 struct ComputeBufferSet;

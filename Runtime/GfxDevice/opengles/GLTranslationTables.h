@@ -19,9 +19,25 @@ enum GLEnableCapIndex : int32_t
     kGLCapDepthTest = 4,
     kGLCapDither = 5,
     kGLCapPolygonOffsetFill = 9,
+    kGLCapRasterizerDiscard = 11,
     kGLCapAlphaToCoverage = 12,
     kGLCapScissorTest = 13,
     kGLCapStencilTest = 14
+};
+
+// Object kinds of the debug-label identifiers (GetObjectIdentifier).
+enum GLObjectKind : int32_t
+{
+    kGLObjectBuffer = 0,
+    kGLObjectShader = 1,
+    kGLObjectProgram = 2,
+    kGLObjectVertexArray = 3,
+    kGLObjectQuery = 4,
+    kGLObjectTransformFeedback = 5,
+    kGLObjectSampler = 6,
+    kGLObjectTexture = 7,
+    kGLObjectRenderbuffer = 8,
+    kGLObjectFramebuffer = 9
 };
 
 struct TextureFormatGL

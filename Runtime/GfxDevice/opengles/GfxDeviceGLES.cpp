@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
 #include "Runtime/Player/Plugins/NativePlugins.h"
 
 namespace
@@ -151,6 +152,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
             bridge->MakeMainContextCurrentGLES();
         PluginsSetGraphicsDevice(nullptr, GetRenderer(), kGfxDeviceEventShutdown);
         ReleaseDeviceHelpers(*this);
+        ReleaseTransformFeedbackPrograms(*this);
         DestroyDeviceDynamicVBO(*this);
         m_State.constantBuffers.Clear();
         DataBufferPoolGLES::Destroy();
@@ -287,6 +289,7 @@ void GfxDeviceGLES::RecreateLostResources()
     m_State.constantBuffers.Clear();
     DataBufferPoolGLES::Destroy();
     DestroyDeviceDynamicVBO(*this);
+    ReleaseTransformFeedbackPrograms(*this);
     ReloadResourcesAfterContextLoss(7);
     const bool vertexArrays = GetGraphicsCaps().gles.useVertexArrayObjects;
     m_ContextMap->ForEach([this, vertexArrays](ContextRecordGLES& record) {

@@ -34,11 +34,7 @@ protected:
     // The level's RGBA32 texels as bytes.
     std::vector<uint8_t> Texels(TextureID texture, int32_t mip, int32_t width, int32_t height)
     {
-        const std::vector<float> texels = ReadTextureLevel(FindTextureRecordGLES(texture)->name, mip, width, height);
-        std::vector<uint8_t> bytes(texels.size());
-        for (size_t i = 0; i < texels.size(); ++i)
-            bytes[i] = uint8_t(texels[i] * 255.0f + 0.5f);
-        return bytes;
+        return ReadTextureLevelBytes(FindTextureRecordGLES(texture)->name, mip, width, height);
     }
 };
 

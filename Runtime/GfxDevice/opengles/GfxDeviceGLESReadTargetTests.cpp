@@ -129,3 +129,37 @@ TEST_F(GfxDeviceGLESReadTarget, ReadsRestoreTheReadBinding)
     EXPECT_EQ(GLint(read.name), bound);
 }
 }
+
+namespace
+{
+typedef GfxDeviceGLESTest GfxDeviceGLESFloatRead;
+
+TEST_F(GfxDeviceGLESFloatRead, HalfAndFloatImagesReadAFloatTargetUnrounded)
+{
+    const int32_t kRTFormatRGBAFloat = 11, side = 8;
+    ASSERT_NE(nullptr, CreateDevice());
+    RenderSurfaceBase* target = device->CreateRenderColorSurface(device->CreateTextureID(), side, side, 1, 1, 2, kRTFormatRGBAFloat, 0);
+    RenderTargetSetup setup;
+    InitRenderTargetSetup(setup, target, nullptr);
+    device->BindRenderTargets(setup);
+    // Values a half holds exactly, outside 0-1 and negative.
+    const float color[4] = { 0.25f, -1.5f, 1000.0f, 0.125f };
+    device->Clear(kGfxClearColor, ColorRGBAf(color[0], color[1], color[2], color[3]), 1.0f, 0);
+    std::vector<float> source(size_t(side) * side * 4);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = color[i % 4];
+    const ImageReference whole(side, side, side * 16, kTexFormatRGBAFloat, source.data());
+    for (const int32_t format : { kTexFormatRGBAFloat, kTexFormatRGBAHalf, kTexFormatARGBFloat })
+    {
+        SCOPED_TRACE(format);
+        std::vector<uint8_t> image(CalculateImageSize(side, side, format), 0xCD);
+        ImageReference reference(side, side, GetRowBytesFromWidthAndFormat(side, format), format, image.data());
+        ASSERT_TRUE(device->ReadTargetIntoImage(RectInt{ 0, 0, side, side }, reference, 0, 0));
+        std::vector<uint8_t> expected(image.size());
+        ImageReference(side, side, GetRowBytesFromWidthAndFormat(side, format), format, expected.data()).BlitImage(whole, kImageBlitCopy);
+        EXPECT_EQ(expected, image);
+    }
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+    device->DestroyRenderSurface(target);
+}
+}

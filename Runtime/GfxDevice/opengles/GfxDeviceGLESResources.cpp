@@ -1,4 +1,4 @@
-// The device's buffers, vertex declarations, texture deletion, render-target
+// The device's vertex declarations, texture deletion, render-target
 // reads into images and screenshots, memory-barrier tracking, and the answers of the operations whose
 // GLES form comes with the program, draw, surface and texture code.
 #include <cstdint>
@@ -6,33 +6,17 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdRegistry.h"
-#include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextMapGLES.h"
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/ReadTargetGLES.h"
+#include "Runtime/GfxDevice/opengles/SparseTexturesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Shaders/Passes/SubProgram.h"
 
-// Buffers and vertex declarations.
-
-GfxBuffer* GfxDeviceGLES::CreateBuffer(const GfxBufferDesc& desc, const void* initialData, uint32_t)
-{
-    BufferGLES* buffer = NewWithLabel<BufferGLES>(kMemGfxDevice, desc, initialData);
-    if (buffer != nullptr)
-        RegisterGfxBuffer(*this, buffer);
-    return buffer;
-}
-
-void GfxDeviceGLES::DeleteBuffer(GfxBuffer* buffer)
-{
-    if (buffer == nullptr)
-        return;
-    UnregisterGfxBuffer(*this, buffer);
-    DeleteWithLabel(static_cast<BufferGLES*>(buffer), kMemGfxDevice);
-}
+// Vertex declarations.
 
 VertexDeclaration* GfxDeviceGLES::GetVertexDeclaration(const VertexChannelLayout& layout)
 {
@@ -46,6 +30,7 @@ void GfxDeviceGLES::DeleteTexture(TextureID texture)
     TextureRecordGLES* record = FindTextureRecordGLES(texture);
     if (record == nullptr)
         return;
+    DeleteSparseTextureGLES(texture);
     uint32_t name = record->name;
     m_State.ForgetTexture(name);
     TextureIdMap::Remove(texture);
@@ -78,9 +63,8 @@ int32_t GfxDeviceGLES::GetDefaultHDRRenderTextureFormat()
 
 bool GfxDeviceGLES::ReadTargetIntoImage(const RectInt& source, ImageReference& image, int32_t destinationX, int32_t destinationY)
 {
-    FramebufferManagerGLES& framebuffers = ActiveFramebuffers();
-    framebuffers.BindPendingTarget();
-    return ReadTargetIntoImageGLES(framebuffers, m_Table, image, source, destinationX, destinationY);
+    ActiveFramebuffers().BindPendingTarget();
+    return ReadTargetIntoImageGLES(*this, image, source, destinationX, destinationY);
 }
 
 bool GfxDeviceGLES::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32)
@@ -132,12 +116,7 @@ void GfxDeviceGLES::DestroySubProgram(Varnith::SubProgram* subProgram)
     Varnith::SubProgram::Destroy(subProgram);
 }
 
-// Operations whose GLES form comes with the upload and read-back code: until
-// then they keep the interface's neutral answer.
-void GfxDeviceGLES::UpdateBuffer(GfxBuffer*, const void*, uint32_t) {}
-void* GfxDeviceGLES::BeginBufferWrite(GfxBuffer*, size_t, size_t) { return nullptr; }
-void GfxDeviceGLES::EndBufferWrite(GfxBuffer*, size_t) {}
-void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) {}
-void GfxDeviceGLES::CopyTargetToSurface(const RectInt&, RenderSurfaceBase*, int32_t, int32_t) {}
+// Operations whose GLES form is not built yet keep the interface's neutral
+// answer.
 DynamicVBO* GfxDeviceGLES::CreateDynamicVBO() { return nullptr; }
 void GfxDeviceGLES::OnDeviceCreated(bool) {}

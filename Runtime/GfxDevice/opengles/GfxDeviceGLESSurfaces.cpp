@@ -4,10 +4,12 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ContextMapGLES.h"
+#include "Runtime/GfxDevice/opengles/CopyTargetGLES.h"
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceObjectsGLES.h"
+#include "Runtime/GfxDevice/opengles/ResolveGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
 
 namespace
@@ -89,6 +91,39 @@ void GfxDeviceGLES::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, Ren
         framebuffers.SetDefaultFramebuffer(AsGLES(color), AsGLES(depth), &handle);
     }
     GfxDevice::SetBackBufferColorDepthSurface(color, depth);
+}
+
+void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination)
+{
+    if (source == nullptr || destination == nullptr || !source->colorSurface || !destination->colorSurface)
+    {
+        WarningString("RenderTexture: Resolving non-color surfaces.");
+        return;
+    }
+    const TextureRecordGLES* record = FindTextureRecordGLES(destination->textureID);
+    if (record == nullptr || record->name == 0 || AsGLES(source).renderbuffer == 0 || source->samples < 2)
+    {
+        WarningString("RenderTexture: Resolving NULL buffers.");
+        return;
+    }
+    ResolveBarrierKind(record->lastGpuWriteEpoch, kBarrierFramebuffer);
+    ActiveFramebuffers().BindPendingTarget();
+    ResolveIntoSurfaceGLES(*this, *destination, *source);
+}
+
+void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceBase* depthSurface, TextureID)
+{
+    if (depthSurface != nullptr && !IsNoneSurface(depthSurface))
+        ResolveDepthIntoTextureGLES(*this, *depthSurface);
+}
+
+void GfxDeviceGLES::CopyTargetToSurface(const RectInt& source, RenderSurfaceBase* destination, int32_t, int32_t)
+{
+    // Both back ends copy to the texture's origin.
+    if (destination == nullptr || destination->backBuffer)
+        return;
+    ActiveFramebuffers().BindPendingTarget();
+    CopyTargetToSurfaceGLES(*this, *destination, source.x, source.y, source.width, source.height);
 }
 
 void GfxDeviceGLES::GenerateSurfaceMips(RenderSurfaceBase* surface)

@@ -5,6 +5,8 @@
 // device through it. The bridge's selected API picks the level: 3 gives
 // level 2 (the shell's case), 5 gives level 4.
 #include <gtest/gtest.h>
+#include <cstring>
+#include <vector>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdRegistry.h"
@@ -97,3 +99,20 @@ protected:
     GfxDeviceGLES* device = nullptr;
     std::string creationLog;
 };
+
+// The GL contents of a buffer object; the copy-read binding is restored, so
+// the device's state cache stays true.
+inline std::vector<uint8_t> ReadGLBufferContents(GLuint buffer, size_t size)
+{
+    GLint saved = 0;
+    glGetIntegerv(GL_COPY_READ_BUFFER_BINDING, &saved);
+    glBindBuffer(GL_COPY_READ_BUFFER, buffer);
+    std::vector<uint8_t> bytes(size);
+    const void* mapped = glMapBufferRange(GL_COPY_READ_BUFFER, 0, GLsizeiptr(size), GL_MAP_READ_BIT);
+    EXPECT_NE(nullptr, mapped);
+    if (mapped != nullptr)
+        memcpy(bytes.data(), mapped, size);
+    glUnmapBuffer(GL_COPY_READ_BUFFER);
+    glBindBuffer(GL_COPY_READ_BUFFER, GLuint(saved));
+    return bytes;
+}

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/SparseTexturesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUploadGLES.h"
 
@@ -95,4 +96,19 @@ void GfxDeviceGLES::UploadTextureCubeArray(TextureID texture, const uint8_t* dat
     const size_t faceStride = elementSize / 6;
     const size_t dataSize = elementCount > 0 ? elementSize * size_t(elementCount) : 0;
     UploadTextureOfDimension(texture, kDimensionCubeArray, MakeDesc(format, data, dataSize, faceStride, size, size, elementCount * 6, mipCount, colorSpace));
+}
+
+SparseTextureInfo GfxDeviceGLES::CreateSparseTexture(TextureID texture, int32_t width, int32_t height, int32_t format, int32_t mipCount)
+{
+    if (!HasGLFormatRow(m_Table.GetTranslation(), format) || width <= 0 || height <= 0)
+    {
+        ErrorString(Format("Sparse texture of format %d and size %d x %d refused", format, width, height).c_str());
+        return SparseTextureInfo{ 1, 1 };
+    }
+    return CreateSparseTextureGLES(*this, texture, width, height, format, mipCount);
+}
+
+void GfxDeviceGLES::UploadSparseTextureTile(TextureID texture, int32_t tileX, int32_t tileY, int32_t mip, const uint8_t* data, size_t dataSize, int32_t rowPitch)
+{
+    UploadSparseTextureTileGLES(*this, texture, tileX, tileY, mip, data, dataSize, rowPitch);
 }

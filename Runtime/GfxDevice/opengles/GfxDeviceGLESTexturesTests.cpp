@@ -298,6 +298,30 @@ TEST_F(GfxDeviceGLESTextures, FacesSlicesAndLayersLandWhereTheyBelong)
     }
 }
 
+TEST_F(GfxDeviceGLESTextures, CubeArrayElementsHoldSixFacesWithTheirChains)
+{
+    // Level 4 has cube arrays; the caps take them from desktop levels and
+    // the desktop extension only, so the case turns them on.
+    ASSERT_NE(nullptr, CreateDevice(5));
+    ASSERT_EQ(4, device->GetContextLevel());
+    GetGraphicsCaps().hasCubeArrayTextures = true;
+    device->GetFunctionTable().GetWritableTranslation().Build(GetGraphicsCaps(), device->GetContextLevel());
+    const int32_t size = 4, mips = 2, elements = 2;
+    const size_t mip0 = size * size * 4, mip1 = mip0 / 4, faceSize = mip0 + mip1;
+    const std::vector<uint8_t> data = Pattern(faceSize * 6 * elements, 57);
+    device->UploadTextureCubeArray(9603, data.data(), faceSize * 6, elements, size, kTexFormatRGBA32, mips, 0, 0);
+    ASSERT_NE(nullptr, FindTextureRecordGLES(9603));
+    EXPECT_EQ(uint32_t(GL_TEXTURE_CUBE_MAP_ARRAY), FindTextureRecordGLES(9603)->target);
+    for (int32_t layer = 0; layer < 6 * elements; ++layer)
+    {
+        const uint8_t* at = data.data() + size_t(layer) * faceSize;
+        EXPECT_EQ(std::vector<uint8_t>(at, at + mip0), ReadAttachedLevel(NameOf(9603), GL_TEXTURE_CUBE_MAP_ARRAY, layer, 0, size, size)) << "layer " << layer;
+        EXPECT_EQ(std::vector<uint8_t>(at + mip0, at + faceSize), ReadAttachedLevel(NameOf(9603), GL_TEXTURE_CUBE_MAP_ARRAY, layer, 1, size / 2, size / 2))
+            << "layer " << layer << " mip 1";
+    }
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
 TEST_F(GfxDeviceGLESTextures, ETC2AndASTCGoUpNativelyAndSampleAsTheDriverDecodes)
 {
     ASSERT_NE(nullptr, CreateDevice());

@@ -7,6 +7,8 @@
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
 #include "Runtime/GfxDevice/opengles/GLFunctionTable.h"
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/ResolveGLES.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 
@@ -54,6 +56,24 @@ uint32_t DirectReadFormat(int32_t format)
         default: return 0;
     }
 }
+
+// The resolved copy a read goes through, released at the end of the read.
+class ScopedResolveSurface
+{
+public:
+    ScopedResolveSurface(GfxDeviceGLES& device, RenderSurfaceGLES* surface)
+        : m_Device(device), m_Surface(surface), m_DrawBinding(device.GetFunctionTable().GetBoundFramebuffer(0))
+    {
+    }
+    ~ScopedResolveSurface() { ReleaseResolveSurfaceGLES(m_Device, m_Surface, m_DrawBinding); }
+    ScopedResolveSurface(const ScopedResolveSurface&) = delete;
+    ScopedResolveSurface& operator=(const ScopedResolveSurface&) = delete;
+
+private:
+    GfxDeviceGLES& m_Device;
+    RenderSurfaceGLES* m_Surface;
+    GLContextObject m_DrawBinding;
+};
 
 class ScopedReadFramebuffer
 {
@@ -105,9 +125,10 @@ void GetBoundTargetSize(const FramebufferManagerGLES& framebuffers, int32_t& wid
     height = std::max(1, surface->height >> mip);
 }
 
-bool ReadTargetIntoImageGLES(FramebufferManagerGLES& framebuffers, GLFunctionTable& table, ImageReference& image, const RectInt& source,
-    int32_t destinationX, int32_t destinationY)
+bool ReadTargetIntoImageGLES(GfxDeviceGLES& device, ImageReference& image, const RectInt& source, int32_t destinationX, int32_t destinationY)
 {
+    FramebufferManagerGLES& framebuffers = GetActiveFramebufferManager(device);
+    GLFunctionTable& table = device.GetFunctionTable();
     const int32_t format = static_cast<int32_t>(image.GetFormat());
     const int32_t bytesPerPixel = ReadableBytesPerPixel(format);
     if (bytesPerPixel == 0 || image.GetImageData() == nullptr)
@@ -125,6 +146,9 @@ bool ReadTargetIntoImageGLES(FramebufferManagerGLES& framebuffers, GLFunctionTab
         return false;
 
     ScopedReadFramebuffer readBinding(table);
+    const RenderTargetSetup& active = framebuffers.GetActiveSetup();
+    RenderSurfaceBase* target = active.colorCount > 0 ? active.color[0] : nullptr;
+    ScopedResolveSurface resolved(device, target != nullptr ? CreateResolveSurfaceGLES(device, *target, *target) : nullptr);
     const GLTranslationTables& translation = table.GetTranslation();
     const TextureFormatGL& row = translation.GetFormat(translation.GetTextureFormatRow(format, false));
     uint32_t readFormat = GL_RGBA;

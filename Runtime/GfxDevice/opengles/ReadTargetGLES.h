@@ -3,7 +3,7 @@
 #include <cstdint>
 
 class FramebufferManagerGLES;
-class GLFunctionTable;
+class GfxDeviceGLES;
 class ImageReference;
 struct RectInt;
 
@@ -17,10 +17,10 @@ bool ClipReadRectangle(RectInt& source, int32_t& destinationX, int32_t& destinat
 // Reads a rectangle of the bound target into the image at (destinationX,
 // destinationY), bottom row first, converting when the driver's read
 // format is not the image's. False, reading nothing, for an image format
-// that cannot be read into or a rectangle that clips to nothing. Restores
-// the read framebuffer binding.
-bool ReadTargetIntoImageGLES(FramebufferManagerGLES& framebuffers, GLFunctionTable& table, ImageReference& image, const RectInt& source,
-    int32_t destinationX, int32_t destinationY);
+// that cannot be read into or a rectangle that clips to nothing. A
+// multisampled target is read through a resolved copy. Restores the read
+// framebuffer binding.
+bool ReadTargetIntoImageGLES(GfxDeviceGLES& device, ImageReference& image, const RectInt& source, int32_t destinationX, int32_t destinationY);
 
 // The size of the bound target: its first colour surface (else its depth)
 // at the bound mip level; 0 x 0 when the surface does not know its size.

@@ -14,6 +14,7 @@ namespace
 {
 enum : uint32_t { kMipsFlag = 0x2, kShadowCompareFlag = 0x8 };
 const int32_t kStencilRow = 37;
+const uint32_t kExternalTextureDefaultRow = 3; // RGBA8
 
 int32_t* NewReferenceCount()
 {
@@ -155,4 +156,68 @@ RenderSurfaceGLES* CreateNoneSurface(bool colorSurface, int32_t width, int32_t h
     RenderSurfaceGLES* surface = static_cast<RenderSurfaceGLES*>(record);
     InitNoneSurface(*surface, colorSurface, width, height);
     return surface;
+}
+
+RenderSurfaceGLES* InitExternalSurface(RenderSurfaceGLES* surface, const ExternalSurfaceDescGLES& desc)
+{
+    if (surface == nullptr)
+    {
+        GfxDevice* device = GetBackendGfxDeviceUnchecked();
+        surface = static_cast<RenderSurfaceGLES*>(device != nullptr ? device->AllocateSurfaceRecord(desc.colorSurface) : nullptr);
+        if (surface == nullptr)
+            return nullptr;
+    }
+    surface->backBuffer = desc.backBuffer;
+    if ((desc.flags & RenderSurfaceGLES::kNoneSurfaceFlag) != 0)
+    {
+        InitNoneSurface(*surface, desc.colorSurface, desc.width, desc.height);
+        return surface;
+    }
+    memset(static_cast<void*>(surface), 0, sizeof(*surface));
+    surface->textureID = desc.texture;
+    surface->width = desc.width;
+    surface->height = desc.height;
+    surface->depth = 1;
+    surface->samples = desc.samples < 1 ? 1 : (desc.samples > GetGraphicsCaps().gles.maxAASamples ? GetGraphicsCaps().gles.maxAASamples : desc.samples);
+    surface->flags = desc.flags;
+    surface->dimension = desc.dimension;
+    surface->colorSurface = desc.colorSurface;
+    surface->backBuffer = desc.backBuffer;
+    surface->sharedReferenceCount = NewReferenceCount();
+    surface->renderbuffer = desc.renderbuffer;
+    surface->formatIndex = static_cast<uint32_t>(GLTranslationTables::GetFormatRowOfInternalFormat(desc.internalFormat));
+    if (desc.texture != 0)
+    {
+        if (TextureRecordGLES* record = GetOrCreateTextureRecordGLES(desc.texture))
+        {
+            record->formatIndex = surface->formatIndex;
+            record->width = static_cast<uint32_t>(desc.width);
+            record->height = static_cast<uint32_t>(desc.height);
+            record->depth = 1;
+            record->mipCount = 1;
+        }
+    }
+    return surface;
+}
+
+TextureID RegisterExternalSurfaceTexture(RenderSurfaceGLES* surface, uint32_t glTexture)
+{
+    TextureID texture = surface != nullptr ? surface->textureID : 0;
+    if (texture == 0 && glTexture != 0)
+    {
+        GfxDevice* device = GetBackendGfxDeviceUnchecked();
+        texture = device != nullptr ? device->CreateTextureID() : AllocateTextureID();
+    }
+    if (texture == 0)
+        return 0;
+    TextureRecordGLES* record = GetOrCreateTextureRecordGLES(texture);
+    if (record == nullptr)
+        return texture;
+    record->name = glTexture;
+    record->formatIndex = surface != nullptr ? surface->formatIndex : kExternalTextureDefaultRow;
+    record->width = surface != nullptr ? static_cast<uint32_t>(surface->width) : 1;
+    record->height = surface != nullptr ? static_cast<uint32_t>(surface->height) : 1;
+    if (surface != nullptr)
+        surface->textureID = texture;
+    return texture;
 }

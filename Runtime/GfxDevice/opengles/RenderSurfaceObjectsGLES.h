@@ -18,3 +18,25 @@ void RetargetSurfaceTextureGLES(RenderSurfaceGLES& surface, TextureID previousTe
 // A surface without API objects standing for an absent one.
 void InitNoneSurface(RenderSurfaceGLES& surface, bool colorSurface, int32_t width, int32_t height);
 RenderSurfaceGLES* CreateNoneSurface(bool colorSurface, int32_t width, int32_t height);
+
+// A surface around GL objects made elsewhere (the display's): the given
+// record, or a new one when null. With the none flag it is a none surface;
+// otherwise it takes the texture id, renderbuffer and the format row of the
+// GL internal format, and the id's texture record takes the format and the
+// surface's extent. Null only when no record could be allocated.
+struct ExternalSurfaceDescGLES
+{
+    bool colorSurface;
+    bool backBuffer;
+    int32_t dimension;
+    TextureID texture;
+    uint32_t renderbuffer;
+    uint32_t internalFormat;
+    uint32_t flags;
+    int32_t width, height, samples;
+};
+RenderSurfaceGLES* InitExternalSurface(RenderSurfaceGLES* surface, const ExternalSurfaceDescGLES& desc);
+// Gives the GL texture an id: the surface's, else a new one when a name is
+// given (0 when neither); its record holds the name with the surface's
+// format and extent (RGBA8, 1 x 1 without a surface).
+TextureID RegisterExternalSurfaceTexture(RenderSurfaceGLES* surface, uint32_t glTexture);

@@ -65,3 +65,13 @@ inline std::vector<float> ReadTextureLevel(GLuint texture, int32_t level, int32_
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
     return texels;
 }
+
+// The level's texels as 8-bit RGBA bytes.
+inline std::vector<uint8_t> ReadTextureLevelBytes(GLuint texture, int32_t level, int32_t width, int32_t height)
+{
+    const std::vector<float> texels = ReadTextureLevel(texture, level, width, height);
+    std::vector<uint8_t> bytes(texels.size());
+    for (size_t i = 0; i < texels.size(); ++i)
+        bytes[i] = uint8_t(texels[i] * 255.0f + 0.5f);
+    return bytes;
+}

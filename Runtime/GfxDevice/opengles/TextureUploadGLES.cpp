@@ -88,7 +88,9 @@ public:
         const int32_t block = std::max(GetTextureFormatMinDecompressSize(format), GetTextureFormatBlockWidth(uploadFormat));
         m_Size = CalculateImageSize(std::max(width, block), std::max(height, block), uploadFormat) * size_t(std::max(depth, 1));
         m_Data = static_cast<uint8_t*>(MallocWithLabel(m_Size, 16, kMemTempAlloc));
-        if (m_Data != nullptr)
+        // A conversion writes every byte it uploads; a decoder that fails
+        // must leave zeros behind.
+        if (m_Data != nullptr && NeedsDecompression(format))
             std::memset(m_Data, 0, m_Size);
     }
     ~ScratchLevel() { FreeWithLabel(m_Data, kMemTempAlloc); }

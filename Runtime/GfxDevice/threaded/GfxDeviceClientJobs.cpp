@@ -133,13 +133,19 @@ void GfxDeviceClient::UpdateSkinPoseBuffer(GpuSkinPoseBuffer* poseBuffer, const 
     }, [&](GfxDevice& backend) { backend.UpdateSkinPoseBuffer(proxy->realBuffer, boneMatrices, boneCount); });
 }
 
-void GfxDeviceClient::SkinMeshOnGpu(const GpuSkinningInfo& info, GfxBuffer* source, GpuSkinPoseBuffer* poseBuffer, GfxBuffer* destination)
+void GfxDeviceClient::SkinMeshOnGpu(const GpuSkinningInfo& info, GfxBuffer* boneData, GpuSkinPoseBuffer* poseBuffer, GfxBuffer* destination)
 {
     if (m_Threaded)
-        GfxDevice::SkinMeshOnGpu(info, source, poseBuffer, destination);
-    else if (m_RealDevice != nullptr)
-        m_RealDevice->SkinMeshOnGpu(info, BackendBufferOf(source), poseBuffer != nullptr ? AsSkinPoseProxy(poseBuffer)->realBuffer : nullptr,
-            BackendBufferOf(destination));
+    {
+        GfxDevice::SkinMeshOnGpu(info, boneData, poseBuffer, destination);
+        return;
+    }
+    if (m_RealDevice == nullptr)
+        return;
+    GpuSkinningInfo backendInfo = info;
+    backendInfo.vertices.buffer = BackendBufferOf(info.vertices.buffer);
+    m_RealDevice->SkinMeshOnGpu(backendInfo, BackendBufferOf(boneData), poseBuffer != nullptr ? AsSkinPoseProxy(poseBuffer)->realBuffer : nullptr,
+        BackendBufferOf(destination));
 }
 
 void GfxDeviceClient::NotifyDynamicVBOFrameEnd(uint32_t frameNumber)

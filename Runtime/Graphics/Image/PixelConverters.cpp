@@ -111,6 +111,28 @@ constexpr WordMove FindWordMove(const TextureFormatBlitDescriptor& s, const Text
     return move;
 }
 
+// When both are 32-bit words whose channels all keep their widths and move
+// by one rotation of the word (ARGB to RGBA and back), the conversion is
+// that rotation towards the high bits.
+constexpr int32_t FindWordRotation(const TextureFormatBlitDescriptor& s, const TextureFormatBlitDescriptor& d)
+{
+    if (s.bytesPerPixel != 4 || d.bytesPerPixel != 4)
+        return -1;
+    const TextureFormatBlitChannel from[4] = { s.A, s.R, s.G, s.B };
+    const TextureFormatBlitChannel to[4] = { d.A, d.R, d.G, d.B };
+    int32_t rotation = -1;
+    for (int32_t c = 0; c < 4; ++c)
+    {
+        if (from[c].bits != to[c].bits || from[c].bits == 0)
+            return -1;
+        const int32_t shift = (int32_t(to[c].shift) - int32_t(from[c].shift) + 32) % 32;
+        if (rotation >= 0 && shift != rotation)
+            return -1;
+        rotation = shift;
+    }
+    return rotation;
+}
+
 // Inlined into each store of the row loops below, so that the channel moves
 // fold into a few shifts and masks per pixel.
 template <int32_t Src, int32_t Dst>
@@ -124,6 +146,8 @@ template <int32_t Src, int32_t Dst>
         return uint8_t(LuminanceWeightTable[MoveChannel(word, s.R, byte, 0)][0] + LuminanceWeightTable[MoveChannel(word, s.G, byte, 0)][1]
             + LuminanceWeightTable[MoveChannel(word, s.B, byte, 0)][2]);
     }
+    else if constexpr (constexpr int32_t rotation = FindWordRotation(s, d); rotation > 0)
+        return std::rotl(word, rotation);
     else if constexpr (constexpr WordMove move = FindWordMove(s, d); move.uniform && move.shift >= 0)
         return (word & move.mask) << move.shift | move.fill;
     else if constexpr (move.uniform)
