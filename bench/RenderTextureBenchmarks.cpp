@@ -65,6 +65,8 @@ Texture2D* MakeCopyTexture()
     SharedTextureData* data = texture->GetSharedTextureData();
     for (size_t i = 0; i < data->GetDataSize(); ++i)
         data->GetPixels()[i] = uint8_t(i * 7 + (i >> 12));
+    // On the device before its GL table empties, so the copy finds both.
+    texture->Apply(false, false);
     return texture;
 }
 
@@ -126,9 +128,9 @@ int main(int argc, char** argv)
         return 0;
     }
     CaptureSetups();
-    FillNoOpGL(device->GetFunctionTable());
     s_CopyTextures[0] = MakeCopyTexture();
     s_CopyTextures[1] = MakeCopyTexture();
+    FillNoOpGL(device->GetFunctionTable());
 
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("SetActiveAlternating", SetActiveAlternating);
