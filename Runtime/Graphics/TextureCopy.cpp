@@ -139,7 +139,8 @@ bool CopyTexture(Texture* source, Texture* destination)
             memcpy(to->GetPixels(), from->GetPixels(), from->GetDataSize());
         }
     }
-    GetGfxDevice().CopyTexture(source->GetTextureID(), destination->GetTextureID());
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->CopyTexture(source->GetTextureID(), destination->GetTextureID());
     return true;
 }
 
@@ -182,7 +183,8 @@ bool CopyTextureElementMip(Texture* source, int32_t sourceElement, int32_t sourc
         if (fromOffset + fromSize <= from.size && toOffset + toSize <= to.size)
             memcpy(to.pixels + toOffset, from.pixels + fromOffset, fromSize);
     }
-    GetGfxDevice().CopyTextureElement(source->GetTextureID(), sourceElement, sourceMip, destination->GetTextureID(), destinationElement, destinationMip);
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->CopyTextureElement(source->GetTextureID(), sourceElement, sourceMip, destination->GetTextureID(), destinationElement, destinationMip);
     return true;
 }
 
@@ -233,7 +235,8 @@ bool CopyTextureRegion(Texture* source, int32_t sourceElement, int32_t sourceMip
             }
         }
     }
-    GetGfxDevice().CopyTextureRegion(source->GetTextureID(), sourceElement, sourceMip, RectInt{ sourceX, sourceY, width, height }, destination->GetTextureID(),
-        destinationElement, destinationMip, destinationX, destinationY);
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->CopyTextureRegion(source->GetTextureID(), sourceElement, sourceMip, RectInt{ sourceX, sourceY, width, height }, destination->GetTextureID(),
+            destinationElement, destinationMip, destinationX, destinationY);
     return true;
 }

@@ -23,6 +23,16 @@ bool IsPowerOfTwoSide(int32_t side)
 {
     return side > 0 && (side & (side - 1)) == 0;
 }
+
+// The device's default formats; without a device (batch mode), the base
+// device's answers.
+int32_t DefaultRenderTextureFormat(bool highDynamicRange)
+{
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device == nullptr)
+        return highDynamicRange ? 2 : 0;
+    return highDynamicRange ? device->GetDefaultHDRRenderTextureFormat() : device->GetDefaultRenderTextureFormat();
+}
 }
 
 RenderTexture::RenderTexture(MemoryLabel label, ObjectCreationMode mode)
@@ -238,7 +248,7 @@ void RenderTexture::SetVolumeDepth(int32_t depth)
 void RenderTexture::SetColorFormat(int32_t format)
 {
     if (format == kFormatDefault)
-        format = GetGfxDevice().GetDefaultRenderTextureFormat();
+        format = DefaultRenderTextureFormat(false);
     if (format < 0 || format >= kFormatCount)
     {
         ErrorString("Invalid RenderTextureFormat!");
@@ -281,7 +291,7 @@ void RenderTexture::SetGenerateMips(bool generate)
 
 void RenderTexture::SetSRGBReadWrite(bool sRGB)
 {
-    sRGB = sRGB && GetActiveColorSpace() == kLinearColorSpace && m_ColorFormat != GetGfxDevice().GetDefaultHDRRenderTextureFormat();
+    sRGB = sRGB && GetActiveColorSpace() == kLinearColorSpace && m_ColorFormat != DefaultRenderTextureFormat(true);
     if (sRGB != ((m_Flags & kFlagSRGB) != 0) && RefuseWhenCreated("Setting sRGB mode of already created render texture is not supported!"))
         return;
     m_Flags = sRGB ? m_Flags | kFlagSRGB : m_Flags & ~uint32_t(kFlagSRGB);

@@ -34,6 +34,8 @@ RectInt BackBufferViewport()
 
 bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t cubeFace, int32_t depthSlice, uint32_t flags)
 {
+    if (GetGfxDeviceUnchecked() == nullptr)
+        return true;
     GfxDevice& device = GetGfxDevice();
     if (texture != nullptr && !texture->Create())
         texture = nullptr;
@@ -99,9 +101,11 @@ bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t 
 
 RenderTexture* RenderTexture::GetActive(int32_t colorSlot)
 {
-    GfxDevice& device = GetGfxDevice();
-    const RenderSurfaceBase* surface = device.GetActiveRenderColorSurface(colorSlot);
-    return FindBySurface(surface != nullptr ? surface : device.GetActiveRenderDepthSurface());
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device == nullptr)
+        return nullptr;
+    const RenderSurfaceBase* surface = device->GetActiveRenderColorSurface(colorSlot);
+    return FindBySurface(surface != nullptr ? surface : device->GetActiveRenderDepthSurface());
 }
 
 void RenderTexture::DiscardContents(bool color, bool depth)

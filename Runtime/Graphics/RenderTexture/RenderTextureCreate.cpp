@@ -199,7 +199,7 @@ void RenderTexture::DestroySurfaces()
 
 void RenderTexture::Release()
 {
-    if (GetGfxDeviceUnchecked() != nullptr && GetActive(0) == this)
+    if (GetActive(0) == this)
     {
         ErrorString("Releasing render texture that is set to be RenderTexture.active!", GetInstanceID());
         SetActive(nullptr, 0, -1, 0, 0);

@@ -51,10 +51,13 @@ void SetBackBufferActive()
 void RecreateAllRenderTextures()
 {
     SetBackBufferActive();
+    // Textures never created stay so until they are used.
     for (RenderTexture* texture = s_ListHead; texture != nullptr; texture = texture->GetNextInList())
     {
+        const bool created = texture->IsCreated();
         texture->Release();
-        texture->Create();
+        if (created)
+            texture->Create();
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Test support for render textures: a current device that makes surface
 // records, keeps the render-target setups, viewports, projection flips,
-// resolves, discards and target copies it is asked for, answers the active
-// surfaces from the last setup, and refuses sizes above a limit; caps that
-// take every format; a fixture that destroys the textures it made.
+// resolves, discards, target copies and sampler settings it is asked for,
+// answers the active surfaces from the last setup and refuses sizes above a
+// limit; caps that take every format; a fixture that destroys the textures
+// it made.
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/Graphics/GraphicsTestSupport.h"
@@ -61,6 +62,7 @@ public:
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override { resolves.push_back({ source, destination }); }
     void DiscardContents(RenderSurfaceBase* surface) override { discarded.push_back(surface); }
     void CopyTargetToSurface(const RectInt& source, RenderSurfaceBase* destination, int32_t, int32_t) override { copies.push_back({ source, destination }); }
+    void ApplySamplerSettings(TextureID texture, const GfxSamplerSettings& settings) override { samplers.push_back({ texture, settings }); }
     int32_t GetDefaultRenderTextureFormat() override { return 0; }
     int32_t GetDefaultHDRRenderTextureFormat() override { return 2; }
 
@@ -73,6 +75,7 @@ public:
     std::vector<bool> flips;
     std::vector<Resolve> resolves;
     std::vector<RenderSurfaceBase*> discarded;
+    std::vector<std::pair<TextureID, GfxSamplerSettings>> samplers;
     std::vector<TargetCopy> copies;
 };
 

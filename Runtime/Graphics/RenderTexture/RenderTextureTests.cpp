@@ -358,16 +358,21 @@ TEST_F(RenderTextureTest, ReleaseAllAndTheDeviceHooksReachEveryTexture)
 {
     RenderTexture* first = Make(64, 64);
     RenderTexture* second = Make(32, 32);
+    RenderTexture* unused = Make(16, 16);
     ASSERT_TRUE(first->Create());
     ASSERT_TRUE(second->Create());
+    ASSERT_NE(nullptr, GetGfxDeviceHooks().recreateAllRenderTextures);
+    device.made.clear();
+    GetGfxDeviceHooks().recreateAllRenderTextures();
+    EXPECT_EQ(4u, device.made.size());
+    EXPECT_TRUE(first->IsCreated());
+    EXPECT_TRUE(second->IsCreated());
+    EXPECT_FALSE(unused->IsCreated());
+    EXPECT_EQ(first, RenderTexture::FindBySurface(first->GetDepthSurface()));
     RenderTexture::ReleaseAll();
     EXPECT_FALSE(first->IsCreated());
     EXPECT_FALSE(second->IsCreated());
-    ASSERT_NE(nullptr, GetGfxDeviceHooks().recreateAllRenderTextures);
-    GetGfxDeviceHooks().recreateAllRenderTextures();
-    EXPECT_TRUE(first->IsCreated());
-    EXPECT_TRUE(second->IsCreated());
-    EXPECT_EQ(first, RenderTexture::FindBySurface(first->GetDepthSurface()));
+    EXPECT_EQ(0, device.GetRenderTextureMemory());
 }
 
 TEST_F(RenderTextureTest, ClippedRectanglesAreCopiedIntoTheTexture)
@@ -421,4 +426,40 @@ TEST_F(RenderTextureTest, DiscardAndResolveReachTheirSurfaces)
     msaa->ResolveAntiAliasedSurface(target);
     ASSERT_EQ(1u, device.resolves.size());
     EXPECT_EQ(target->GetColorSurface(), device.resolves[0].destination);
+}
+
+TEST_F(RenderTextureTest, SettingsReachBothIDsWithTheFormatsRestrictions)
+{
+    caps->hasHalfFloatFiltering = false;
+    const struct
+    {
+        int32_t colorFormat, depthFormat;
+        uint32_t flags;
+        int32_t filter, aniso;
+        bool secondary;
+    } cases[] = {
+        { 0, 0, 0x0, 2, 4, false }, // nothing restricts
+        { 0, 2, 0x0, 2, 0, true },  // a sampled depth surface
+        { 2, 0, 0x0, 0, 4, false }, // half float without filtering
+        { 0, 0, 0x8, 2, 0, false }, // eye texture
+        { 1, 2, 0x0, 0, 0, false }, // depth-only
+    };
+    for (const auto& c : cases)
+    {
+        RenderTexture* texture = Make(64, 64);
+        texture->SetRenderTextureDesc(RenderTextureDesc{ 64, 64, 1, 1, c.colorFormat, c.depthFormat, 2, 2, 0, c.flags });
+        texture->SetFilterMode(2);
+        texture->SetAnisoLevel(4);
+        device.samplers.clear();
+        ASSERT_TRUE(texture->Create());
+        EXPECT_EQ(c.filter, texture->GetFilterMode()) << c.colorFormat;
+        EXPECT_EQ(c.aniso, texture->GetAnisoLevel()) << c.colorFormat;
+        ASSERT_EQ(c.secondary ? 2u : 1u, device.samplers.size());
+        EXPECT_EQ(texture->GetTextureID(), device.samplers[0].first);
+        if (c.secondary)
+        {
+            EXPECT_EQ(texture->GetSecondaryTextureID(), device.samplers[1].first);
+            EXPECT_EQ(device.samplers[0].second.filter, device.samplers[1].second.filter);
+        }
+    }
 }
