@@ -405,6 +405,22 @@ TEST_F(RenderTextureTest, ClippedRectanglesAreCopiedIntoTheTexture)
         EXPECT_EQ(texture->GetColorSurface(), device.copies[0].destination);
     }
     EXPECT_EQ(2, device.GetFrameStats().counters.targetCopies);
+
+    // A multisampled texture copies into its resolved surface; one the device
+    // gave a single sample into its colour surface, which carries the texture.
+    RenderTexture* msaa = Make(64, 64);
+    msaa->SetAntiAliasing(4);
+    caps->renderTextureSampleCounts[0] = 0x2;
+    RenderTexture* single = Make(64, 64);
+    single->SetAntiAliasing(4);
+    ASSERT_TRUE(single->Create());
+    caps->renderTextureSampleCounts[0] = 0x16;
+    device.copies.clear();
+    msaa->CopyActiveTargetToTexture(0, 0, 8, 8);
+    single->CopyActiveTargetToTexture(0, 0, 8, 8);
+    ASSERT_EQ(2u, device.copies.size());
+    EXPECT_EQ(msaa->GetResolvedSurface(), device.copies[0].destination);
+    EXPECT_EQ(single->GetColorSurface(), device.copies[1].destination);
 }
 
 TEST_F(RenderTextureTest, DiscardAndResolveReachTheirSurfaces)
