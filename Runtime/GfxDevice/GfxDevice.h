@@ -83,6 +83,9 @@ public:
     // Between a back end's BeginFrame and its EndFrame.
     bool IsInsideFrame() const { return m_InsideFrame; }
     int32_t GetBackendModeWord() const { return m_BackendModeWord; }
+    // The bytes all render textures hold on the device.
+    int64_t GetRenderTextureMemory() const { return m_RenderTextureMemory; }
+    void AddRenderTextureMemory(int64_t bytes) { m_RenderTextureMemory += bytes; }
 
 protected:
     friend DynamicVBO& GetDynamicVBO(GfxDevice& device);
@@ -126,6 +129,7 @@ protected:
     GfxBuffer* m_BufferListHead;
     bool m_ThreadableBackend = false;
     bool m_InsideFrame;
+    int64_t m_RenderTextureMemory = 0;
 };
 
 // The base of the two back ends.

@@ -15,6 +15,7 @@ public:
         int32_t stripPrimitives;
         int32_t vertices;
         int32_t renderTargetChanges;
+        int32_t targetCopies;
         int32_t dynamicBatches;
         int32_t dynamicBatchedDrawCalls;
         int32_t dynamicBatchedPrimitives;

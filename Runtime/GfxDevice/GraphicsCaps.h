@@ -176,6 +176,20 @@ struct GraphicsCaps
     bool hasTimerQuery = false;
     bool hasMultiviewMsaa = false;
     int32_t copyTextureSupport = 0;
+    // Render textures: which kinds the device renders into, whether their
+    // mips can be rendered (never for volumes when forbidden), whether a
+    // depth surface or a multisampled colour surface can be sampled
+    // directly, and whether render textures are addressed top-down.
+    bool hasRenderToCubemap = false, hasRenderTo3D = false, hasMsaaArrayRenderTargets = false;
+    bool hasMipMappedRenderTextures = false, forbidsMipMappedVolumeRenderTextures = false;
+    bool hasSampledDepthSurfaces = false;
+    bool hasSampledMsaaTextures = false, hasSampledMsaaArrayTextures = false;
+    bool usesTopDownRenderTextures = false;
+    // Sample counts a surface takes, bit N for N samples: per colour format
+    // (a second table for sRGB) and per depth format (none, 16, 32 bit).
+    uint32_t renderTextureSampleCounts[kRenderTextureFormatCount] = {};
+    uint32_t renderTextureSampleCountsSRGB[kRenderTextureFormatCount] = {};
+    uint32_t depthSampleCounts[3] = {};
 
     GlesCaps gles;
     MetalCaps metal;

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/Modules/TextureModule.h"
@@ -47,5 +48,6 @@ void RegisterGraphicsClasses()
 {
     SetClassHooks(TypeRecords::Texture, &InitializeTextureClass, nullptr, &CleanupTextureClass);
     RegisterTexture2DClass();
+    RegisterRenderTextureClass();
     RegisterMeshClass();
 }

@@ -78,4 +78,20 @@ void InitRenderTextureFormatCaps(GLFunctionTable& gl, GraphicsCaps& caps)
     table[25] = rg ? table[19] : 0;
     if (packedFloat)
         table[22] = probe(22);
+
+    // What render textures may be: every ES 3 level renders into cube faces,
+    // volume slices and mips; multisampled surfaces are resolved, never
+    // sampled directly; every format takes the sample counts up to the
+    // context's maximum.
+    caps.hasRenderToCubemap = true;
+    caps.hasRenderTo3D = level != 1;
+    caps.hasMipMappedRenderTextures = gles.hasFboRenderMipmap;
+    caps.hasSampledDepthSurfaces = caps.hasDepthTextures;
+    uint32_t sampleCounts = 0x2;
+    for (int32_t samples = 2; caps.hasMsaaRenderTargets && samples <= gles.maxAASamples && samples <= 8; samples *= 2)
+        sampleCounts |= 1u << samples;
+    for (int32_t i = 0; i < kRenderTextureFormatCount; ++i)
+        caps.renderTextureSampleCounts[i] = caps.renderTextureSampleCountsSRGB[i] = sampleCounts;
+    for (uint32_t& counts : caps.depthSampleCounts)
+        counts = sampleCounts;
 }

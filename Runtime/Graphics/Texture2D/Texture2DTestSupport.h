@@ -1,8 +1,9 @@
 #pragma once
 // Test support for 2D textures: a current recording device that keeps a
-// copy of every 2D upload and can hold the storages uploads hand it (a
-// render thread that has not run yet), device capabilities that take any
-// texture, and a fixture that destroys the textures it made.
+// copy of every 2D upload, names the device copies asked for and can hold
+// the storages uploads hand it (a render thread that has not run yet),
+// device capabilities that take any texture, and a fixture that destroys
+// the textures it made.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
@@ -33,6 +34,12 @@ public:
         uploads.push_back({ texture, data, std::vector<uint8_t>(data, data + dataSize), width, height, format, mipCount, uploadFlags, colorSpace });
     }
     void DeleteTexture(TextureID texture) override { deleted.push_back(texture); }
+    void CopyTexture(TextureID, TextureID) override { calls.push_back("CopyTexture"); }
+    void CopyTextureElement(TextureID, int32_t, int32_t, TextureID, int32_t, int32_t) override { calls.push_back("CopyTextureElement"); }
+    void CopyTextureRegion(TextureID, int32_t, int32_t, const RectInt&, TextureID, int32_t, int32_t, int32_t, int32_t) override
+    {
+        calls.push_back("CopyTextureRegion");
+    }
     void ReleaseThreadSharedTexture(ThreadSharedObject* object) override
     {
         if (holdReleases)

@@ -4,6 +4,10 @@
 // itself; the steps are skipped.
 #include <cstdint>
 
+class RenderTexture;
+struct RectInt;
+struct RenderSurfaceBase;
+
 class IRenderLoop
 {
 public:
@@ -22,6 +26,21 @@ public:
     // The cameras that render into textures, then those of one display.
     virtual void RenderOffscreenCameras() {}
     virtual void RenderDisplayCameras(int32_t displayIndex) { (void)displayIndex; }
+
+    // What render textures ask of the cameras. A surface going away: every
+    // camera holding it, or the texture, as a target forgets its cached
+    // targets.
+    virtual void ForgetCameraRenderSurface(RenderSurfaceBase* surface, RenderTexture* texture) { (void)surface, (void)texture; }
+    // Every camera whose target texture it is drops it.
+    virtual void ReleaseCameraTargetTexture(RenderTexture* texture) { (void)texture; }
+    // The render manager's current target texture, and clearing it.
+    virtual RenderTexture* GetCurrentTargetTexture() { return nullptr; }
+    virtual void ClearCurrentTargetTexture() {}
+    // While a current camera is in the middle of rendering: its viewport in
+    // pixels, and true. Otherwise false.
+    virtual bool GetRenderingCameraViewport(RectInt& viewport) { (void)viewport; return false; }
+    // The screen manager's size in pixels.
+    virtual void GetScreenSize(int32_t& width, int32_t& height) { width = height = 0; }
 };
 
 // Null until the module installs itself.
