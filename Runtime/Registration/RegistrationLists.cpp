@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Scripting/Json/JsonSerializeModule.h"
 #include "Runtime/Scripting/NativeValueWrapperBindings.h"
@@ -46,6 +47,7 @@ public:
 void RegisterStaticallyLinkedModules()
 {
     RegisterJsonSerializeModule();
+    RegisterPhysicsModule();
 }
 
 void RegisterAllInternalCalls()
@@ -88,6 +90,7 @@ void RegisterLibraryClasses()
     RegisterMonoBehaviourClass();
     RegisterGraphicsClasses();
     RegisterCameraClasses();
+    RegisterPhysicsClasses();
     static ShellPlayerPreferences s_Preferences;
     SetPlayerPreferences(&s_Preferences);
 }

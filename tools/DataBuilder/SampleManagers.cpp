@@ -36,7 +36,8 @@ void ConfigureBuildSettings(Object& object)
 
 // A manager slot's class and what differs from its reset state. The
 // input manager resets to the default axes, the time manager to 0.02 /
-// 0.33333334 / 1 / 0.03, the quality settings to the built-in levels.
+// 0.33333334 / 1 / 0.03, the physics settings to their defaults, the
+// quality settings to the built-in levels.
 struct SampleManager
 {
     int32_t slot;
@@ -52,6 +53,7 @@ const SampleManager kSampleManagers[] = {
     { 6, &TypeRecords::GraphicsSettings, nullptr },
     { 7, &TypeRecords::TimeManager, nullptr },
     { 8, &TypeRecords::DelayedCallManager, nullptr },
+    { 9, &TypeRecords::PhysicsManager, nullptr },
     { 10, &TypeRecords::BuildSettings, &ConfigureBuildSettings },
     { 11, &TypeRecords::QualitySettings, nullptr },
     // Empty: the sample game loads nothing by resource path.

@@ -217,6 +217,16 @@ bool MessageHandler::HasMessageCallback(uint32_t typeIndex, const MessageIdentif
     return m_Supported.test(typeIndex + static_cast<size_t>(m_ClassCount) * static_cast<size_t>(message.messageIndex));
 }
 
+void MessageHandler::SetMessageCallbackEnabled(uint32_t typeIndex, const MessageIdentifier& message, bool enabled)
+{
+    if (typeIndex >= static_cast<uint32_t>(m_ClassCount) || message.messageIndex < 0 || message.messageIndex >= m_MessageCount)
+        return;
+    // Turning on gives back what ResolveCallbacks found: a class without a
+    // handler for the message stays off.
+    const bool handles = enabled && Handles(m_ClassEntries[typeIndex], typeIndex, message);
+    m_Supported.set(typeIndex + static_cast<size_t>(m_ClassCount) * static_cast<size_t>(message.messageIndex), handles);
+}
+
 const MessageHandlerEntry* MessageHandler::GetClassEntry(uint32_t typeIndex) const
 {
     return typeIndex < static_cast<uint32_t>(m_ClassCount) ? &m_ClassEntries[typeIndex] : nullptr;

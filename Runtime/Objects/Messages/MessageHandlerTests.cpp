@@ -432,3 +432,29 @@ TEST_F(MessageHandlerTests, RefusesClassesAndMessagesItDidNotNumber)
     m_Handler.ResolveCallbacks();
     EXPECT_EQ(0, m_Handler.GetClassCount());
 }
+
+// A class's bit turned off at run time hides that class alone from senders,
+// inherited or not, and turning it on again restores it.
+TEST_F(MessageHandlerTests, ARunTimeBitChangeAffectsOnlyThatClassAndMessage)
+{
+    const MessageIdentifier& layers = m_Engine.OnLayersChanged;
+    const MessageIdentifier& added = m_Engine.OnDidAddComponent;
+    m_Handler.RegisterMessageCallback(m_Base, layers, &RecordCall<kBaseHandler>, nullptr);
+    m_Handler.RegisterMessageCallback(m_Base, added, &RecordCall<kBaseHandler>, nullptr);
+    m_Handler.ResolveCallbacks();
+
+    m_Handler.SetMessageCallbackEnabled(m_Derived.runtimeTypeIndex, layers, false);
+    EXPECT_FALSE(Has(m_Derived, layers));
+    EXPECT_TRUE(Has(m_Derived, added));
+    EXPECT_TRUE(Has(m_Base, layers));
+    EXPECT_TRUE(Has(m_DerivedMore, layers));
+    m_Handler.SetMessageCallbackEnabled(m_Derived.runtimeTypeIndex, layers, true);
+    EXPECT_TRUE(Has(m_Derived, layers));
+    // A class without a handler is never turned on.
+    m_Handler.SetMessageCallbackEnabled(m_Other.runtimeTypeIndex, layers, true);
+    EXPECT_FALSE(Has(m_Other, layers));
+    // Outside the table: nothing changes, nothing breaks.
+    m_Handler.SetMessageCallbackEnabled(0xFFFFu, layers, false);
+    m_Handler.SetMessageCallbackEnabled(m_Base.runtimeTypeIndex, MessageIdentifier("OnLayersChanged", 0), false);
+    EXPECT_TRUE(Has(m_Base, layers));
+}
