@@ -180,14 +180,19 @@ TEST_F(PhysicsStepTest, AFrozenRotationAxisLosesItsInertiaAndItsSpin)
 {
     PhysicsTestBody& body = AddBody("frozen spin", Vector3f(0, 5, 0));
     PhysicsLib::RigidDynamic& actor = *body.record.actor;
+    // The inertia frame along the world axes, so world Z is its Z.
+    actor.setCMassLocalPose(PhysicsLib::Pose{ Quaternionf(), Vector3f(0, 0, 0) });
+    actor.setMassSpaceInertiaTensor(Vector3f(1, 1, 1));
     actor.setAngularVelocity(Vector3f(1, 2, 3));
     body.record.m_Constraints = kFreezeRotationZ;
     manager->StepSimulation();
     const Vector3f inertia = actor.getMassSpaceInertiaTensor();
     EXPECT_EQ(0.0f, inertia.z);
     EXPECT_GT(inertia.x, 0.0f);
-    const Vector3f spin = actor.getAngularVelocity();
-    EXPECT_EQ(0.0f, spin.z);
+    // The spin about the inertia frame's Z, which the step turned a little.
+    const PhysicsLib::Pose pose = actor.getGlobalPose();
+    const Vector3f spin = PhysicsLib::RotateVector(Conjugate(pose.q), actor.getAngularVelocity());
+    EXPECT_NEAR(0.0f, spin.z, 1e-6f);
     EXPECT_GT(spin.y, 1.0f);
 }
 }

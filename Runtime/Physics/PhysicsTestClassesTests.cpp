@@ -34,6 +34,13 @@ uint32_t PhysicsTestBody::GetMessageMask() const
     return wantsVelocity ? 1u << EngineMessages::OnDidVelocityChange.messageIndex : 0u;
 }
 
+void PhysicsTestBody::CleanupBeforeDestroy()
+{
+    record.RemoveFromList();
+    interpolation.RemoveFromList();
+    Tarvo::Component::CleanupBeforeDestroy();
+}
+
 PhysicsTestCollider::PhysicsTestCollider(MemoryLabel label, ObjectCreationMode mode)
     : Tarvo::Component(label, mode)
 {
@@ -82,8 +89,10 @@ void PhysicsWorldTest::TearDown()
 {
     for (PhysicsLib::RigidActor* actor : actors)
         actor->release();
-    for (GameObject* gameObject : gameObjects)
-        DestroyGameObject(*gameObject);
+    // Children (made after their parents) go first: a parent takes its
+    // remaining children with it.
+    for (auto gameObject = gameObjects.rbegin(); gameObject != gameObjects.rend(); ++gameObject)
+        DestroyGameObject(**gameObject);
     GetPhysicsJobDispatcher().SetJobQueue(GetJobQueue());
     manager->RecreateSceneIfEmpty();
 }

@@ -28,6 +28,9 @@ public:
     const TypeRecord* GetTypeRecord() const override { return GetStaticTypeRecord(); }
     static const TypeRecord* GetStaticTypeRecord() { return &s_TypeRecord; }
     uint32_t GetMessageMask() const override;
+    // Unlinks the records on the main thread: the destructor may run on the
+    // deletion thread.
+    void CleanupBeforeDestroy() override;
 
     RigidbodyRecord record;
     RigidbodyInterpolationInfo interpolation;
