@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include "Runtime/Physics/Library/Physics.h"
+#include "Runtime/Physics/Library/Scene.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
 #include "Runtime/Physics/PhysicsWorld.h"
 #include "Runtime/Player/SettingsTestSupport.h"
@@ -246,5 +247,34 @@ TEST(PhysicsManagerSettings, ADefaultContactOffsetMustBeAFiniteNumberAboveZero)
     }
     manager->SetDefaultContactOffset(0.5f);
     EXPECT_EQ(0.5f, manager->GetDefaultContactOffset());
+}
+}
+
+namespace
+{
+// Loaded values reach the scene when the manager is awoken; the layer
+// refuses what is not finite and the scene keeps its value.
+TEST(PhysicsManagerSettings, AwakeGivesTheSceneGravityAndThresholdUnlessTheyAreNotFinite)
+{
+    ScopedPhysicsManager manager;
+    PhysicsLib::Scene& scene = *GetPhysicsScene();
+    manager->m_Gravity = Vector3f(0, -3, 0);
+    manager->m_BounceThreshold = 1.5f;
+    manager->AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_EQ(Vector3f(0, -3, 0), scene.getGravity());
+    EXPECT_EQ(1.5f, scene.getBounceThresholdVelocity());
+
+    manager->m_Gravity = Vector3f(0, std::nanf(""), 0);
+    manager->m_BounceThreshold = std::numeric_limits<float>::infinity();
+    {
+        LogCapture capture;
+        manager->AwakeAfterLoad(kDidLoadFromDisk);
+        capture.ExpectMessage("[Physics.PhysX] Scene::setGravity: invalid value.", kLogTypeError);
+        capture.ExpectMessage("[Physics.PhysX] Scene::setBounceThresholdVelocity: invalid value.", kLogTypeError);
+    }
+    EXPECT_EQ(Vector3f(0, -3, 0), scene.getGravity());
+    EXPECT_EQ(1.5f, scene.getBounceThresholdVelocity());
+    manager->Reset();
+    manager->AwakeAfterLoad(kDidLoadFromDisk);
 }
 }
