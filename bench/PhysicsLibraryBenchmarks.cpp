@@ -109,7 +109,7 @@ struct LayerWorld
     int awakeCount = kBodies;
 };
 
-typedef RawBulletFloor::Scene RawWorld;
+typedef RawBulletFloor::FloorScene RawWorld;
 
 void BM_LayerStep(benchmark::State& state)
 {

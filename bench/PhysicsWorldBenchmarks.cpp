@@ -12,6 +12,7 @@
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/Library/Actors.h"
 #include "Runtime/Physics/Library/Physics.h"
 #include "Runtime/Physics/Library/Scene.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -129,7 +130,7 @@ struct RawWorld
         }
     }
 
-    RawBulletFloor::Scene scene;
+    RawBulletFloor::FloorScene scene;
     BodyTransforms transforms;
 };
 

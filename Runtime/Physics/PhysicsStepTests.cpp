@@ -196,3 +196,43 @@ TEST_F(PhysicsStepTest, AFrozenRotationAxisLosesItsInertiaAndItsSpin)
     EXPECT_GT(spin.y, 1.0f);
 }
 }
+
+namespace
+{
+void SetLayer(PhysicsLib::RigidActor& actor, uint32_t layer)
+{
+    PhysicsLib::Shape* shape = nullptr;
+    actor.getShapes(&shape, 1);
+    shape->setSimulationFilterData(PhysicsLib::FilterData{ layer, 0, 0, 0 });
+}
+
+// The library presents the older shape first and the layer test reads only
+// the first shape's word: clearing one bit suppresses one order.
+TEST_F(PhysicsStepTest, OneMatrixBitSuppressesThePairsWhoseOlderShapeIsOnItsLayer)
+{
+    const struct
+    {
+        uint32_t floorLayer, boxLayer;
+        bool bothBitsCleared;
+        bool fallsThrough;
+    } cases[] = { { 2, 5, false, true }, { 5, 2, false, false }, { 5, 2, true, true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.floorLayer << " " << c.boxLayer << " " << c.bothBitsCleared);
+        manager->m_LayerCollisionMatrix[2] &= ~(1u << 5);
+        if (c.bothBitsCleared)
+            manager->m_LayerCollisionMatrix[5] &= ~(1u << 2);
+        PhysicsLib::RigidStatic& floor = AddStaticBox(Vector3f(0, -0.5f, 0), Vector3f(5, 0.5f, 5));
+        SetLayer(floor, c.floorLayer);
+        PhysicsTestBody& box = AddBody("box", Vector3f(0, 1, 0));
+        SetLayer(*box.record.actor, c.boxLayer);
+        for (int step = 0; step < 50; ++step)
+            manager->StepSimulation();
+        EXPECT_EQ(c.fallsThrough, TransformOf(box).GetPosition().y < -1.0f) << TransformOf(box).GetPosition().y;
+        TearDown();
+        actors.clear();
+        gameObjects.clear();
+        manager->Reset();
+    }
+}
+}

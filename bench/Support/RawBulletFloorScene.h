@@ -18,9 +18,9 @@ inline Vector3f BodyPosition(int i) { return Vector3f(2.0f * (i % 25) + 5.0f, 0.
 
 // Settled for 30 steps, then all but the first `awake` bodies put to sleep;
 // each Step wakes those again.
-struct Scene
+struct FloorScene
 {
-    explicit Scene(int awake)
+    explicit FloorScene(int awake)
         : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration), tileShape(btVector3(0.5f, 0.5f, 0.5f)),
           bodyShape(btVector3(0.25f, 0.25f, 0.25f))
     {
@@ -54,15 +54,15 @@ struct Scene
             bodies[static_cast<size_t>(i)]->forceActivationState(ISLAND_SLEEPING);
         awakeCount = awake;
     }
-    ~Scene()
+    ~FloorScene()
     {
         for (auto& body : bodies)
             world.removeRigidBody(body.get());
         for (auto& tile : tiles)
             world.removeCollisionObject(tile.get());
     }
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
+    FloorScene(const FloorScene&) = delete;
+    FloorScene& operator=(const FloorScene&) = delete;
 
     void Step()
     {
