@@ -35,6 +35,11 @@ void ExtrapolatePose(const PhysicsLib::RigidDynamic& actor, float elapsed, Vecto
     rotation = turn * pose.q;
 }
 
+bool IsAwake(const RigidbodyRecord* body)
+{
+    return body != nullptr && body->actor != nullptr && !body->actor->isSleeping();
+}
+
 void SetRigidbodyTransformMessage(bool enabled)
 {
     GetMessageHandler().SetMessageCallbackEnabled(TypeRecords::Rigidbody.runtimeTypeIndex, EngineMessages::OnTransformChanged, enabled);
@@ -47,8 +52,8 @@ void PhysicsManager::ResetInterpolatedTransforms()
     for (RigidbodyInterpolationInfo& info : m_InterpolationInfos)
     {
         RigidbodyRecord* body = info.body;
-        Transform* transform = body != nullptr ? GetTransformOf(body->owner) : nullptr;
-        if (transform == nullptr || body->actor == nullptr || body->actor->isSleeping())
+        Transform* transform = IsAwake(body) ? GetTransformOf(body->owner) : nullptr;
+        if (transform == nullptr)
             continue;
         const PhysicsLib::Pose pose = body->actor->getGlobalPose();
         transform->SetPositionAndRotationWithoutNotification(pose.p, pose.q);
@@ -70,8 +75,8 @@ void PhysicsManager::UpdateInterpolation()
     for (RigidbodyInterpolationInfo& info : m_InterpolationInfos)
     {
         RigidbodyRecord* body = info.body;
-        Transform* transform = body != nullptr ? GetTransformOf(body->owner) : nullptr;
-        if (transform == nullptr || info.movedThisFrame != 0 || body->actor == nullptr || body->actor->isSleeping())
+        Transform* transform = info.movedThisFrame == 0 && IsAwake(body) ? GetTransformOf(body->owner) : nullptr;
+        if (transform == nullptr)
             continue;
         Vector3f position;
         Quaternionf rotation;

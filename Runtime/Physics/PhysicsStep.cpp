@@ -89,8 +89,10 @@ void PhysicsManager::LogDeferredWarnings()
 void PhysicsManager::WriteBackBody(RigidbodyRecord& body)
 {
     PhysicsLib::RigidDynamic* actor = body.actor;
+    if (actor == nullptr || actor->isSleeping())
+        return;
     Transform* transform = GetTransformOf(body.owner);
-    if (actor == nullptr || transform == nullptr || actor->isSleeping())
+    if (transform == nullptr)
         return;
     if (body.m_Constraints != 0)
         ApplyRigidbodyConstraints(body, *transform);
