@@ -13,18 +13,15 @@
 #include "Runtime/Physics/Library/Physics.h"
 #include "Runtime/Physics/Library/Scene.h"
 #include "bench/Support/BenchmarkRatios.h"
+#include "bench/Support/RawBulletFloorScene.h"
 
 namespace
 {
 using namespace PhysicsLib;
 
-const int kTilesX = 60, kTilesZ = 50;
-const int kBodies = 500;
-const float kDt = 0.02f;
+using namespace RawBulletFloor;
 const int kRays = 64;
 
-Vector3f TilePosition(int i) { return Vector3f(static_cast<float>(i % kTilesX), -0.5f, static_cast<float>(i / kTilesX)); }
-Vector3f BodyPosition(int i) { return Vector3f(2.0f * (i % 25) + 5.0f, 0.25f, 2.0f * (i / 25) + 5.0f); }
 Vector3f RayOrigin(int i) { return Vector3f(0.9f * i + 0.3f, 3.0f, 0.7f * i + 0.2f); }
 Vector3f RowOrigin(int i) { return Vector3f(-1.0f, -0.5f, static_cast<float>(i % kTilesZ) + 0.1f); }
 
@@ -112,67 +109,7 @@ struct LayerWorld
     int awakeCount = kBodies;
 };
 
-struct RawWorld
-{
-    explicit RawWorld(int awake)
-        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration), tileShape(btVector3(0.5f, 0.5f, 0.5f)),
-          bodyShape(btVector3(0.25f, 0.25f, 0.25f))
-    {
-        world.setGravity(btVector3(0, -9.81f, 0));
-        world.setForceUpdateAllAabbs(false);
-        btVector3 inertia;
-        bodyShape.calculateLocalInertia(1.0f, inertia);
-        for (int i = 0; i < kTilesX * kTilesZ; ++i)
-        {
-            auto tile = std::make_unique<btCollisionObject>();
-            tile->setCollisionShape(&tileShape);
-            const Vector3f p = TilePosition(i);
-            tile->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-            tile->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            tile->forceActivationState(ISLAND_SLEEPING);
-            world.addCollisionObject(tile.get());
-            tiles.push_back(std::move(tile));
-        }
-        for (int i = 0; i < kBodies; ++i)
-        {
-            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &bodyShape, inertia);
-            auto body = std::make_unique<btRigidBody>(info);
-            const Vector3f p = BodyPosition(i);
-            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-            world.addRigidBody(body.get());
-            bodies.push_back(std::move(body));
-        }
-        for (int i = 0; i < 30; ++i)
-            Step();
-        for (int i = awake; i < kBodies; ++i)
-            bodies[static_cast<size_t>(i)]->forceActivationState(ISLAND_SLEEPING);
-        awakeCount = awake;
-    }
-    ~RawWorld()
-    {
-        for (auto& body : bodies)
-            world.removeRigidBody(body.get());
-        for (auto& tile : tiles)
-            world.removeCollisionObject(tile.get());
-    }
-    void Step()
-    {
-        for (int i = 0; i < awakeCount; ++i)
-            bodies[static_cast<size_t>(i)]->activate(true);
-        world.stepSimulation(kDt, 0);
-    }
-
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
-    btBoxShape tileShape;
-    btBoxShape bodyShape;
-    std::vector<std::unique_ptr<btCollisionObject>> tiles;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    int awakeCount = kBodies;
-};
+typedef RawBulletFloor::FloorScene RawWorld;
 
 void BM_LayerStep(benchmark::State& state)
 {

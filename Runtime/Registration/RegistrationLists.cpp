@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Scripting/Json/JsonSerializeModule.h"
@@ -48,6 +49,7 @@ void RegisterStaticallyLinkedModules()
 {
     RegisterJsonSerializeModule();
     RegisterPhysics2DModule();
+    RegisterPhysicsModule();
 }
 
 void RegisterAllInternalCalls()
@@ -91,6 +93,7 @@ void RegisterLibraryClasses()
     RegisterGraphicsClasses();
     RegisterCameraClasses();
     RegisterPhysics2DClasses();
+    RegisterPhysicsClasses();
     static ShellPlayerPreferences s_Preferences;
     SetPlayerPreferences(&s_Preferences);
 }

@@ -36,8 +36,9 @@ void ConfigureBuildSettings(Object& object)
 
 // A manager slot's class and what differs from its reset state. The
 // input manager resets to the default axes, the time manager to 0.02 /
-// 0.33333334 / 1 / 0.03, the quality settings to the built-in levels, the
-// 2D physics settings to gravity (0, -9.81) and every layer colliding.
+// 0.33333334 / 1 / 0.03, the physics settings to their defaults, the
+// quality settings to the built-in levels, the 2D physics settings to
+// gravity (0, -9.81) and every layer colliding.
 struct SampleManager
 {
     int32_t slot;
@@ -53,6 +54,7 @@ const SampleManager kSampleManagers[] = {
     { 6, &TypeRecords::GraphicsSettings, nullptr },
     { 7, &TypeRecords::TimeManager, nullptr },
     { 8, &TypeRecords::DelayedCallManager, nullptr },
+    { 9, &TypeRecords::PhysicsManager, nullptr },
     { 10, &TypeRecords::BuildSettings, &ConfigureBuildSettings },
     { 11, &TypeRecords::QualitySettings, nullptr },
     // Empty: the sample game loads nothing by resource path.

@@ -19,7 +19,7 @@ namespace
 ScriptingObjectPtr CollisionObject(const MessageData& data)
 {
     if (data.type == &TypeRecords::Collision)
-        return GetIPhysics() != nullptr ? GetIPhysics()->ConvertContactToScript(data.value.pointerValue) : nullptr;
+        return GetIPhysics() != nullptr ? GetIPhysics()->BuildScriptCollision(data.value.pointerValue) : nullptr;
     return GetIPhysics2D() != nullptr ? GetIPhysics2D()->ConvertContactToScript(data.value.pointerValue) : nullptr;
 }
 

@@ -634,7 +634,9 @@ namespace
         explicit CollisionDouble(ScriptingObjectPtr collision) : m_Collision(collision) { SetIPhysics(this); }
         ~CollisionDouble() override { SetIPhysics(nullptr); }
         void SetCapsuleHeight(Tarvo::Component&, float) override {}
-        ScriptingObjectPtr ConvertContactToScript(void* contact) override { return contact != nullptr ? m_Collision : nullptr; }
+        Vector3f GetGravity() override { return Vector3f(); }
+        ScriptingObjectPtr BuildScriptCollision(void* contact) override { return contact != nullptr ? m_Collision : nullptr; }
+        void FreeModuleMemory(void*) override {}
 
     private:
         ScriptingObjectPtr m_Collision;

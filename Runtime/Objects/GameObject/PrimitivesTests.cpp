@@ -53,7 +53,9 @@ public:
     {
         calls.push_back("SetCapsuleHeight " + std::string(capsuleCollider.GetTypeRecord()->className) + " " + std::to_string(height));
     }
-    ScriptingObjectPtr ConvertContactToScript(void*) override { return nullptr; }
+    Vector3f GetGravity() override { return Vector3f(); }
+    ScriptingObjectPtr BuildScriptCollision(void*) override { return nullptr; }
+    void FreeModuleMemory(void*) override {}
     Object* GetResource(const TypeRecord* type, const char* name) override
     {
         calls.push_back("GetResource " + std::string(type->className) + " " + name);

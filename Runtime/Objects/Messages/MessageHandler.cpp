@@ -221,6 +221,8 @@ void MessageHandler::SetMessageCallbackEnabled(uint32_t typeIndex, const Message
 {
     if (typeIndex >= static_cast<uint32_t>(m_ClassCount) || message.messageIndex < 0 || message.messageIndex >= m_MessageCount)
         return;
+    // Turning on gives back what ResolveCallbacks found: a class without a
+    // handler for the message stays off.
     const bool handles = enabled && Handles(m_ClassEntries[typeIndex], typeIndex, message);
     m_Supported.set(typeIndex + static_cast<size_t>(m_ClassCount) * static_cast<size_t>(message.messageIndex), handles);
 }

@@ -60,15 +60,16 @@ public:
     void SetDefaultHandlers(const TypeRecord& classType, MessageHandlerFunction handler, MessageQueryFunction query);
 
     // After the class post-initialize hooks: inheritance and the bitset.
-    // From here on the tables are read-only.
+    // From here on the tables are read-only, but for the bits that
+    // SetMessageCallbackEnabled turns.
     void ResolveCallbacks();
 
     // Whether the class of that runtime type index handles the message.
     bool HasMessageCallback(uint32_t typeIndex, const MessageIdentifier& message) const;
-    // After ResolveCallbacks, main thread: switches the class's bit for the
-    // message off, or back on where the class handles it. Senders skip the
-    // class while it is off; masks already built into Transform hierarchies
-    // are not touched, so nothing may rebuild one while a bit is off.
+    // After ResolveCallbacks: clears the class's bit for the message, so
+    // that senders skip every object of that class, or sets it again when
+    // the class handles the message. Main thread, between sends; nothing for
+    // a type or message outside the table.
     void SetMessageCallbackEnabled(uint32_t typeIndex, const MessageIdentifier& message, bool enabled);
     // The class's entry for HandleMessage and WillHandleMessage; null before
     // ResolveCallbacks and for types outside the class table.

@@ -433,20 +433,28 @@ TEST_F(MessageHandlerTests, RefusesClassesAndMessagesItDidNotNumber)
     EXPECT_EQ(0, m_Handler.GetClassCount());
 }
 
-TEST_F(MessageHandlerTests, ABitSwitchedOffIsSkippedAndComesBackOnlyWhereAHandlerExists)
+// A class's bit turned off at run time hides that class alone from senders,
+// inherited or not, and turning it on again restores it.
+TEST_F(MessageHandlerTests, ARunTimeBitChangeAffectsOnlyThatClassAndMessage)
 {
     const MessageIdentifier& layers = m_Engine.OnLayersChanged;
+    const MessageIdentifier& added = m_Engine.OnDidAddComponent;
     m_Handler.RegisterMessageCallback(m_Base, layers, &RecordCall<kBaseHandler>, nullptr);
+    m_Handler.RegisterMessageCallback(m_Base, added, &RecordCall<kBaseHandler>, nullptr);
     m_Handler.ResolveCallbacks();
 
-    m_Handler.SetMessageCallbackEnabled(m_Base.runtimeTypeIndex, layers, false);
-    EXPECT_FALSE(Has(m_Base, layers));
-    // The class's neighbours keep their bits.
-    EXPECT_TRUE(Has(m_Derived, layers));
-    m_Handler.SetMessageCallbackEnabled(m_Base.runtimeTypeIndex, layers, true);
+    m_Handler.SetMessageCallbackEnabled(m_Derived.runtimeTypeIndex, layers, false);
+    EXPECT_FALSE(Has(m_Derived, layers));
+    EXPECT_TRUE(Has(m_Derived, added));
     EXPECT_TRUE(Has(m_Base, layers));
+    EXPECT_TRUE(Has(m_DerivedMore, layers));
+    m_Handler.SetMessageCallbackEnabled(m_Derived.runtimeTypeIndex, layers, true);
+    EXPECT_TRUE(Has(m_Derived, layers));
+    // A class without a handler is never turned on.
     m_Handler.SetMessageCallbackEnabled(m_Other.runtimeTypeIndex, layers, true);
     EXPECT_FALSE(Has(m_Other, layers));
-    // Outside the table: nothing happens.
-    m_Handler.SetMessageCallbackEnabled(100000u, layers, true);
+    // Outside the table: nothing changes, nothing breaks.
+    m_Handler.SetMessageCallbackEnabled(0xFFFFu, layers, false);
+    m_Handler.SetMessageCallbackEnabled(m_Base.runtimeTypeIndex, MessageIdentifier("OnLayersChanged", 0), false);
+    EXPECT_TRUE(Has(m_Base, layers));
 }

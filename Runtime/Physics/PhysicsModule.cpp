@@ -1,0 +1,64 @@
+#include "Runtime/Physics/PhysicsModule.h"
+
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
+
+Vector3f PhysicsModule::GetGravity()
+{
+    const PhysicsManager* manager = GetPhysicsManagerPtr();
+    return manager != nullptr ? manager->m_Gravity : Vector3f(0.0f, -9.81f, 0.0f);
+}
+
+void PhysicsModule::SetCapsuleHeight(Tarvo::Component&, float)
+{
+}
+
+ScriptingObjectPtr PhysicsModule::BuildScriptCollision(void*)
+{
+    return nullptr;
+}
+
+void PhysicsModule::FreeModuleMemory(void* block)
+{
+    if (block != nullptr)
+        FreeWithLabel(block, kMemPhysics);
+}
+
+namespace
+{
+PhysicsModule* s_PhysicsModule = nullptr;
+
+// The module has no per-module step.
+void PhysicsModuleNoStep() {}
+}
+
+void RegisterPhysicsModule()
+{
+    ModuleCallbackRegistry& registry = GetModuleCallbackRegistry();
+    registry.initialize.Register(&PhysicsModuleInitialize);
+    registry.perModule.Register(&PhysicsModuleNoStep);
+    registry.cleanup.Register(&PhysicsModuleCleanup);
+}
+
+void PhysicsModuleInitialize()
+{
+    if (s_PhysicsModule == nullptr)
+        s_PhysicsModule = NewWithLabel<PhysicsModule>(kMemPhysics);
+    SetIPhysics(s_PhysicsModule);
+}
+
+void PhysicsModuleCleanup()
+{
+    if (GetIPhysics() == s_PhysicsModule)
+        SetIPhysics(nullptr);
+    DeleteWithLabel(s_PhysicsModule, kMemPhysics);
+    s_PhysicsModule = nullptr;
+}
+
+void RegisterPhysicsClasses()
+{
+    RegisterPhysicMaterialClass();
+    RegisterPhysicsManagerClass();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The 3D physics module: its interface for subsystems that do not depend on
+// the physics classes, its module callbacks and its class registrations.
+#include "Runtime/Objects/Modules/PhysicsModule.h"
+
+class PhysicsModule final : public IPhysics
+{
+public:
+    Vector3f GetGravity() override;
+    // Colliders do not exist yet: nothing is stored.
+    void SetCapsuleHeight(Tarvo::Component& capsuleCollider, float height) override;
+    // No script collision objects yet: null.
+    ScriptingObjectPtr BuildScriptCollision(void* contact) override;
+    void FreeModuleMemory(void* block) override;
+};
+
+// Adds the module's initialise, per-module and cleanup callbacks to the
+// module callback registry: initialise publishes a PhysicsModule, cleanup
+// withdraws and frees it.
+void RegisterPhysicsModule();
+void PhysicsModuleInitialize();
+void PhysicsModuleCleanup();
+
+// PhysicMaterial and PhysicsManager.
+void RegisterPhysicsClasses();
