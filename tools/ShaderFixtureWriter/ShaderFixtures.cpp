@@ -2,6 +2,7 @@
 #include <cstring>
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
+#include "Runtime/Shaders/ShaderTexture.h"
 
 namespace
 {
@@ -28,14 +29,14 @@ void FillSubProgram(SerializedSubProgram& program, uint32_t blobIndex, const cha
     program.EnableKeyword(keyword);
     program.EnableKeyword("FOG_LINEAR");
     program.AddVectorParam("_Color", 0, 0, 0, 4);
-    program.AddMatrixParam("unity_ObjectToWorld", 16, 0, 0, 4);
+    program.AddMatrixParam("tarvo_ObjectToWorld", 16, 0, 0, 4);
     program.AddTextureParam("_MainTex", 0, 0, 2);
     program.AddTextureParam("_BumpMap", 1, -1, 2);
     program.AddBufferParam("_Lights", 2);
     program.AddUAVParam("_Output", 0, 5);
-    program.AddConstantBufferBinding("UnityPerDraw", 1);
-    program.AddConstantBuffer("UnityPerDraw", 100);
-    program.AddMatrixParam("unity_WorldToObject", 0, 0, 0, 4);
+    program.AddConstantBufferBinding("TarvoPerDraw", 1);
+    program.AddConstantBuffer("TarvoPerDraw", 100);
+    program.AddMatrixParam("tarvo_WorldToObject", 0, 0, 0, 4);
     program.AddVectorParam("_Color", 64, 2, 1, 3);
 }
 
@@ -153,13 +154,13 @@ ProgramEntry MakeFixtureProgramEntry(uint32_t codeSize)
     loose.parameters.push_back(Parameter("_Color", 0, 0));
     loose.parameters.push_back(Parameter("_Matrix", 1, 16));
     ProgramEntryBufferGroup buffer;
-    buffer.name = "UnityPerDraw";
+    buffer.name = "TarvoPerDraw";
     buffer.size = 128;
-    buffer.parameters.push_back(Parameter("unity_ObjectToWorld", 1, 0));
+    buffer.parameters.push_back(Parameter("tarvo_ObjectToWorld", 1, 0));
     entry.bufferGroups.push_back(loose);
     entry.bufferGroups.push_back(buffer);
     entry.bindings.push_back(Binding("_MainTex", 0, 0, 772));
-    entry.bindings.push_back(Binding("UnityPerDraw", 1, 1, 0));
+    entry.bindings.push_back(Binding("TarvoPerDraw", 1, 1, 0));
     entry.bindings.push_back(Binding("_Lights", 2, 2, 0));
     entry.bindings.push_back(Binding("_Output", 3, 0, 5));
     entry.bindings.push_back(Binding("_Skipped", 7, 9, 9));
@@ -171,19 +172,18 @@ const char kSolidColorGlslSource[] =
     "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nvoid main() { gl_Position = in_POSITION0; }\n#endif\n"
     "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform vec4 _Color;\nout vec4 o;\nvoid main() { o = _Color; }\n#endif\n";
 
-void BuildOnePassShaderForm(SerializedShader& form, const char* name, const char* passName, int32_t programType, uint32_t blobIndex,
-    const float* colour)
+const char kMainTexGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nout highp vec2 uv;\n"
+    "void main() { gl_Position = in_POSITION0; uv = in_POSITION0.xy * 0.5 + 0.5; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin highp vec2 uv;\nout vec4 o;\n"
+    "void main() { o = texture(_MainTex, uv); }\n#endif\n";
+
+namespace
+{
+void BuildOnePassForm(SerializedShader& form, const char* name, const char* passName, int32_t programType, uint32_t blobIndex,
+    const char* source)
 {
     form.m_Name = name;
-    if (colour != nullptr)
-    {
-        SerializedProperty property;
-        property.m_Name = "_Color";
-        property.m_Type = 0;
-        for (int i = 0; i < 4; ++i)
-            property.m_DefValue[i] = colour[i];
-        form.m_PropInfo.m_Props.push_back(property);
-    }
     form.m_SubShaders.resize(1);
     SerializedPass pass;
     pass.m_Type = kSerializedPassNormal;
@@ -198,10 +198,37 @@ void BuildOnePassShaderForm(SerializedShader& form, const char* name, const char
         variant.m_Channels.Bind(0, 12);
         if (blobIndex == kNoProgramBlobIndex)
         {
-            const size_t size = sizeof(kSolidColorGlslSource) - 1;
+            const size_t size = strlen(source);
             variant.m_ProgramCode.resize_uninitialized(size);
-            memcpy(variant.m_ProgramCode.data(), kSolidColorGlslSource, size);
+            memcpy(variant.m_ProgramCode.data(), source, size);
         }
     }
     form.m_SubShaders[0].m_Passes.push_back(pass);
+}
+}
+
+void BuildOnePassShaderForm(SerializedShader& form, const char* name, const char* passName, int32_t programType, uint32_t blobIndex,
+    const float* colour)
+{
+    if (colour != nullptr)
+    {
+        SerializedProperty property;
+        property.m_Name = "_Color";
+        property.m_Type = 0;
+        for (int i = 0; i < 4; ++i)
+            property.m_DefValue[i] = colour[i];
+        form.m_PropInfo.m_Props.push_back(property);
+    }
+    BuildOnePassForm(form, name, passName, programType, blobIndex, kSolidColorGlslSource);
+}
+
+void BuildMainTexShaderForm(SerializedShader& form, const char* name)
+{
+    SerializedProperty property;
+    property.m_Name = "_MainTex";
+    property.m_Type = 4; // a texture property
+    property.m_DefTexture.m_DefaultName = "white";
+    property.m_DefTexture.m_TexDim = kTexDim2D;
+    form.m_PropInfo.m_Props.push_back(property);
+    BuildOnePassForm(form, name, "P", 4, kNoProgramBlobIndex, kMainTexGlslSource);
 }

@@ -27,3 +27,8 @@ void BuildOnePassShaderForm(SerializedShader& form, const char* name, const char
 // The combined GLSL source of a program that draws its position attribute
 // unchanged in the colour of the "_Color" uniform.
 extern const char kSolidColorGlslSource[];
+
+// One pass named "P" of GLSL ES 3.0 (program type 4) that draws its position
+// attribute unchanged, sampling "_MainTex" (a 2D texture property, default
+// "white") where the position maps -1…1 onto 0…1.
+void BuildMainTexShaderForm(SerializedShader& form, const char* name);

@@ -123,3 +123,63 @@ TEST_F(RenderTextureOnGLES, RegionCopyGivesEqualDeviceAndMemoryBytes)
                 }
             }
 }
+
+namespace
+{
+// Clears the active target to one colour, then a scissored inner rectangle
+// (4, 2, 8 × 4) to another: whole-pixel values, so a resolve and a copy must
+// keep them exactly.
+void ClearTwoColours(GfxDevice& device)
+{
+    device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.2f, 0.4f, 0.6f, 0.8f), 1.0f, 0);
+    device.SetScissorRect(RectInt{ 4, 2, 8, 4 });
+    device.Clear(kGfxClearColor, ColorRGBAf(1.0f, 0.0f, 0.2f, 1.0f), 1.0f, 0);
+    device.DisableScissor();
+}
+
+void ExpectTwoColours(const std::vector<float>& texels)
+{
+    ASSERT_EQ(size_t(16 * 8 * 4), texels.size());
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 16; ++x)
+        {
+            const bool inside = x >= 4 && x < 12 && y >= 2 && y < 6;
+            const uint8_t expected[4] = { uint8_t(inside ? 255 : 51), uint8_t(inside ? 0 : 102), uint8_t(inside ? 51 : 153), uint8_t(inside ? 255 : 204) };
+            for (int32_t c = 0; c < 4; ++c)
+                ASSERT_FLOAT_EQ(expected[c] / 255.0f, texels[(size_t(y) * 16 + size_t(x)) * 4 + size_t(c)]) << x << ", " << y << " channel " << c;
+        }
+}
+}
+
+TEST_F(RenderTextureOnGLES, AMultisampledTextureResolvesIntoWhatItsIdNames)
+{
+    RenderTexture* texture = Produce<RenderTexture>();
+    texture->SetWidth(16);
+    texture->SetHeight(8);
+    texture->SetAntiAliasing(4);
+    texture->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    ASSERT_TRUE(RenderTexture::SetActive(texture, 0, -1, 0, 0));
+    ASSERT_NE(nullptr, texture->GetResolvedSurface()) << "the device gave the request a single sample";
+    ClearTwoColours(*device);
+    texture->ResolveAntiAliasedSurface();
+    ExpectTwoColours(ReadTextureLevel(GLNameOf(texture->GetTextureID()), 0, 16, 8));
+}
+
+TEST_F(RenderTextureOnGLES, TheActiveTargetCopiedIntoAnotherTextureReadsBackExactly)
+{
+    RenderTexture* copy = Produce<RenderTexture>();
+    RenderTexture* drawn = Produce<RenderTexture>();
+    for (RenderTexture* texture : { copy, drawn })
+    {
+        texture->SetWidth(16);
+        texture->SetHeight(8);
+        texture->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    }
+    ASSERT_TRUE(copy->Create());
+    ASSERT_TRUE(RenderTexture::SetActive(drawn, 0, -1, 0, 0));
+    ClearTwoColours(*device);
+    const int32_t copiesBefore = device->GetFrameStats().counters.targetCopies;
+    copy->CopyActiveTargetToTexture(0, 0, 16, 8);
+    EXPECT_EQ(copiesBefore + 1, device->GetFrameStats().counters.targetCopies);
+    ExpectTwoColours(ReadTextureLevel(GLNameOf(copy->GetTextureID()), 0, 16, 8));
+}

@@ -66,7 +66,7 @@ TEST(BinarySubProgram, ReadsEveryPartOfAnEntry)
     EXPECT_EQ(16, program.m_MatrixParams[0].m_Index);
     EXPECT_EQ(4, program.m_MatrixParams[0].m_RowCount);
     ASSERT_EQ(1u, program.m_ConstantBuffers.size());
-    EXPECT_EQ("UnityPerDraw", Text(program.m_ConstantBuffers[0].m_Name));
+    EXPECT_EQ("TarvoPerDraw", Text(program.m_ConstantBuffers[0].m_Name));
     EXPECT_EQ(128, program.m_ConstantBuffers[0].m_Size);
     EXPECT_EQ(-1, program.m_ConstantBuffers[0].m_NameIndex);
     ASSERT_EQ(1u, program.m_ConstantBuffers[0].m_MatrixParams.size());

@@ -122,7 +122,7 @@ TEST(ShaderRecord, ComesBackEqualFromEveryReadKind)
         EXPECT_FALSE(copy->IsShaderBaked());
         EXPECT_EQ(rewritten, WriteShader(*copy));
         const SerializedSubProgram& program = copy->GetParsedForm().m_SubShaders[0].m_Passes[0].m_Programs[1].m_SubPrograms[1];
-        EXPECT_EQ("unity_WorldToObject", std::string(program.m_ConstantBuffers[0].m_MatrixParams[0].m_Name.c_str()));
+        EXPECT_EQ("tarvo_WorldToObject", std::string(program.m_ConstantBuffers[0].m_MatrixParams[0].m_Name.c_str()));
         EXPECT_TRUE(program.m_KeywordSet.IsEnabled(GetKeywordIndex("LIGHTMAP_ON")));
     }
 }
