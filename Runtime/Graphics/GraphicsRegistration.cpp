@@ -3,6 +3,8 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
+#include "Runtime/Graphics/TextureArrays/Texture2DArray.h"
+#include "Runtime/Graphics/TextureArrays/Texture3D.h"
 #include "Runtime/Objects/Modules/TextureModule.h"
 #include "Runtime/Graphics/TextureSeams.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
@@ -47,5 +49,7 @@ void RegisterGraphicsClasses()
 {
     SetClassHooks(TypeRecords::Texture, &InitializeTextureClass, nullptr, &CleanupTextureClass);
     RegisterTexture2DClass();
+    RegisterTexture2DArrayClass();
+    RegisterTexture3DClass();
     RegisterMeshClass();
 }

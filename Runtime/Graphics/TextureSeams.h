@@ -32,6 +32,13 @@ struct AsyncUploadRequest
     uint64_t dataSize = 0;
     int32_t format = 0;
     core::string name;
+    // Arrays, volumes and cube maps: bytes of one image (cube face) and of
+    // one array element or cube-array face, the depth (volume depth or array
+    // elements) and the cube maps of a cube-map array.
+    uint64_t imageSize = 0;
+    uint64_t sliceSize = 0;
+    int32_t depth = 0;
+    int32_t cubemapCount = 0;
     // The 2D family: the levels that remain after the skipped ones (width
     // and height are then those of the first level sent), the images, and a
     // flag word (bit 31 mipmaps, bit
