@@ -12,22 +12,9 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 
 Texture2DArray::Texture2DArray(MemoryLabel label, ObjectCreationMode mode)
-    : Texture(label, mode)
-    , m_Width(0)
-    , m_Height(0)
-    , m_Depth(0)
-    , m_Format(kTexFormatARGB32)
-    , m_Pixels(nullptr)
-    , m_DataSize(0)
+    : BlockTexture(label, mode)
     , m_SliceSize(0)
-    , m_Uploaded(false)
-    , m_IsReadable(true)
 {
-}
-
-Texture2DArray::~Texture2DArray()
-{
-    FreeTextureBlock(m_Pixels);
 }
 
 const TypeRecord* Texture2DArray::GetTypeRecord() const
@@ -38,36 +25,6 @@ const TypeRecord* Texture2DArray::GetTypeRecord() const
 const TypeRecord* Texture2DArray::GetStaticTypeRecord()
 {
     return &TypeRecords::Texture2DArray;
-}
-
-void Texture2DArray::CleanupBeforeDestroy()
-{
-    DeleteGpuTexture();
-    Texture::CleanupBeforeDestroy();
-}
-
-void Texture2DArray::Reset()
-{
-    Texture::Reset();
-    m_TextureSettings.Reset();
-}
-
-void Texture2DArray::AwakeAfterLoadThreaded()
-{
-    Texture::AwakeAfterLoadThreaded();
-    QueueAsyncUpload(0, m_MipCount);
-}
-
-void Texture2DArray::AwakeAfterLoad(AwakeFromLoadMode mode)
-{
-    Texture::AwakeAfterLoad(mode);
-    if (ShouldUploadTextureBlockAfterLoad(int32_t(mode), m_Pixels) && !UploadToGpu())
-        UploadTexture();
-}
-
-bool Texture2DArray::HasReloadableData() const
-{
-    return m_Pixels != nullptr || CanReloadFromDisk();
 }
 
 bool Texture2DArray::InitTexture(int32_t width, int32_t height, int32_t depth, int32_t format, bool mipmaps)
@@ -114,25 +71,9 @@ bool Texture2DArray::InitTexture(int32_t width, int32_t height, int32_t depth, i
         return false;
     memset(pixels, 0xFF, size_t(total));
 
-    FreeTextureBlock(m_Pixels);
-    DeleteGpuTexture();
-    m_Width = width;
-    m_Height = height;
-    m_Depth = depth;
-    m_Format = format;
-    m_MipCount = mipCount;
-    m_Pixels = pixels;
-    m_DataSize = total;
+    AdoptBlock(pixels, total, width, height, depth, format, mipCount);
     m_SliceSize = sliceSize;
-    m_TexelSize = Vector2f(1.0f / float(width), 1.0f / float(height));
     return true;
-}
-
-void Texture2DArray::Apply(bool updateMipmaps)
-{
-    if (updateMipmaps)
-        RebuildMipMap();
-    UploadTexture();
 }
 
 void Texture2DArray::RebuildMipMap()
@@ -152,59 +93,16 @@ void Texture2DArray::UploadTexture()
 {
     if (!GetGraphicsCaps().has2DArrayTextures || m_Pixels == nullptr || m_SliceSize == 0)
         return;
-    GfxDevice& device = GetGfxDevice();
-    device.UploadTexture2DArray(m_TexID, m_Pixels, size_t(m_SliceSize), m_Depth, m_Width, m_Height, m_Format, m_MipCount, 0, GetActiveTextureColorSpace());
-    TextureIdMap::Insert(m_TexID, this);
-    ApplySettings();
-    device.SetTextureName(m_TexID, GetName());
-    m_Uploaded = true;
-    if (!m_IsReadable)
-    {
-        FreeTextureBlock(m_Pixels);
-        m_DataSize = 0;
-    }
-}
-
-void Texture2DArray::DeleteGpuTexture()
-{
-    if (!m_Uploaded)
-        return;
-    if (GfxDevice* device = GetGfxDeviceUnchecked())
-        device->DeleteTexture(m_TexID);
-    m_Uploaded = false;
-}
-
-void Texture2DArray::UnloadFromGfxDevice(bool)
-{
-    DeleteGpuTexture();
-}
-
-void Texture2DArray::UploadToGfxDevice()
-{
-    if (!TryReloadFromDisk(m_Pixels, m_IsReadable))
-        UploadTexture();
-}
-
-bool Texture2DArray::ExtractImage(ImageReference* image, int32_t blitMode, bool, int32_t) const
-{
-    return ExtractTextureBlockImage(m_Pixels, m_Width, m_Height, m_Format, image, blitMode);
+    GetGfxDevice().UploadTexture2DArray(m_TexID, m_Pixels, size_t(m_SliceSize), m_Depth, m_Width, m_Height, m_Format, m_MipCount, 0,
+        GetActiveTextureColorSpace());
+    CompleteUpload();
 }
 
 void Texture2DArray::PrepareUploadData(AsyncUploadRequest& request, int32_t)
 {
-    request.format = m_Format;
-    request.filePath = GetStreamDataAbsolutePath();
-    request.fileOffset = m_StreamData.offset;
-    request.width = m_Width;
-    request.height = m_Height;
     request.depth = GetLayerCount();
     request.sliceSize = m_SliceSize;
-    request.mipCount = m_MipCount;
-    request.dataSize = m_Format == kTexFormatDXT1Crunched || m_Format == kTexFormatDXT5Crunched
-        ? uint64_t(m_StreamData.size)
-        : uint64_t(CalculateMipMapsSize(m_Width, m_Height, m_Format, m_MipCount)) * uint64_t(std::max(GetLayerCount(), 0));
-    request.layoutFlags = HasMipMap() ? 0x80000000u : 0u;
-    m_Uploaded = true;
+    PrepareBlockUpload(request, uint64_t(CalculateMipMapsSize(m_Width, m_Height, m_Format, m_MipCount)) * uint64_t(std::max(GetLayerCount(), 0)));
 }
 
 void RegisterTexture2DArrayClass()

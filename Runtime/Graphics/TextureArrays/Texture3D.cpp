@@ -40,21 +40,8 @@ uint8_t* AllocateTexture3DData(size_t size, int32_t format, uint8_t fill)
 }
 
 Texture3D::Texture3D(MemoryLabel label, ObjectCreationMode mode)
-    : Texture(label, mode)
-    , m_Width(0)
-    , m_Height(0)
-    , m_Depth(0)
-    , m_Format(kTexFormatARGB32)
-    , m_Pixels(nullptr)
-    , m_DataSize(0)
-    , m_Uploaded(false)
-    , m_IsReadable(true)
+    : BlockTexture(label, mode)
 {
-}
-
-Texture3D::~Texture3D()
-{
-    FreeTextureBlock(m_Pixels);
 }
 
 const TypeRecord* Texture3D::GetTypeRecord() const
@@ -65,36 +52,6 @@ const TypeRecord* Texture3D::GetTypeRecord() const
 const TypeRecord* Texture3D::GetStaticTypeRecord()
 {
     return &TypeRecords::Texture3D;
-}
-
-void Texture3D::CleanupBeforeDestroy()
-{
-    DeleteGpuTexture();
-    Texture::CleanupBeforeDestroy();
-}
-
-void Texture3D::Reset()
-{
-    Texture::Reset();
-    m_TextureSettings.Reset();
-}
-
-void Texture3D::AwakeAfterLoadThreaded()
-{
-    Texture::AwakeAfterLoadThreaded();
-    QueueAsyncUpload(0, m_MipCount);
-}
-
-void Texture3D::AwakeAfterLoad(AwakeFromLoadMode mode)
-{
-    Texture::AwakeAfterLoad(mode);
-    if (ShouldUploadTextureBlockAfterLoad(int32_t(mode), m_Pixels) && !UploadToGpu())
-        UploadTexture();
-}
-
-bool Texture3D::HasReloadableData() const
-{
-    return m_Pixels != nullptr || CanReloadFromDisk();
 }
 
 bool Texture3D::InitTexture(int32_t width, int32_t height, int32_t depth, int32_t format, bool mipmaps)
@@ -135,24 +92,8 @@ bool Texture3D::InitTexture(int32_t width, int32_t height, int32_t depth, int32_
     if (pixels == nullptr)
         return false;
 
-    FreeTextureBlock(m_Pixels);
-    DeleteGpuTexture();
-    m_Width = width;
-    m_Height = height;
-    m_Depth = depth;
-    m_Format = format;
-    m_MipCount = mipCount;
-    m_Pixels = pixels;
-    m_DataSize = size;
-    m_TexelSize = Vector2f(1.0f / float(std::max(width, 1)), 1.0f / float(std::max(height, 1)));
+    AdoptBlock(pixels, size, width, height, depth, format, mipCount);
     return true;
-}
-
-void Texture3D::Apply(bool updateMipmaps)
-{
-    if (updateMipmaps)
-        RebuildMipMap();
-    UploadTexture();
 }
 
 void Texture3D::RebuildMipMap()
@@ -171,58 +112,14 @@ void Texture3D::UploadTexture()
 {
     if (!GetGraphicsCaps().has3DTextures || m_Pixels == nullptr)
         return;
-    GfxDevice& device = GetGfxDevice();
-    device.UploadTexture3D(m_TexID, m_Pixels, size_t(m_DataSize), m_Width, m_Height, m_Depth, m_Format, m_MipCount, 0);
-    TextureIdMap::Insert(m_TexID, this);
-    ApplySettings();
-    device.SetTextureName(m_TexID, GetName());
-    m_Uploaded = true;
-    if (!m_IsReadable)
-    {
-        FreeTextureBlock(m_Pixels);
-        m_DataSize = 0;
-    }
-}
-
-void Texture3D::DeleteGpuTexture()
-{
-    if (!m_Uploaded)
-        return;
-    if (GfxDevice* device = GetGfxDeviceUnchecked())
-        device->DeleteTexture(m_TexID);
-    m_Uploaded = false;
-}
-
-void Texture3D::UnloadFromGfxDevice(bool)
-{
-    DeleteGpuTexture();
-}
-
-void Texture3D::UploadToGfxDevice()
-{
-    if (!TryReloadFromDisk(m_Pixels, m_IsReadable))
-        UploadTexture();
-}
-
-bool Texture3D::ExtractImage(ImageReference* image, int32_t blitMode, bool, int32_t) const
-{
-    return ExtractTextureBlockImage(m_Pixels, m_Width, m_Height, m_Format, image, blitMode);
+    GetGfxDevice().UploadTexture3D(m_TexID, m_Pixels, size_t(m_DataSize), m_Width, m_Height, m_Depth, m_Format, m_MipCount, 0);
+    CompleteUpload();
 }
 
 void Texture3D::PrepareUploadData(AsyncUploadRequest& request, int32_t)
 {
-    request.format = m_Format;
-    request.filePath = GetStreamDataAbsolutePath();
-    request.fileOffset = m_StreamData.offset;
-    request.width = m_Width;
-    request.height = m_Height;
     request.depth = GetLayerCount();
-    request.mipCount = m_MipCount;
-    request.dataSize = m_Format == kTexFormatDXT1Crunched || m_Format == kTexFormatDXT5Crunched
-        ? uint64_t(m_StreamData.size)
-        : ComputeTexture3DDataSize(m_MipCount, m_Width, m_Height, m_Depth, m_Format);
-    request.layoutFlags = HasMipMap() ? 0x80000000u : 0u;
-    m_Uploaded = true;
+    PrepareBlockUpload(request, ComputeTexture3DDataSize(m_MipCount, m_Width, m_Height, m_Depth, m_Format));
 }
 
 void RegisterTexture3DClass()

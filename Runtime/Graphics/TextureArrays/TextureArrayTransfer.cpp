@@ -49,18 +49,9 @@ void Texture2DArray::Transfer(TransferFunction& transfer)
     transfer.Align();
     if constexpr (TransferFunction::kIsReading)
     {
-        FreeTextureBlock(m_Pixels);
-        DeleteGpuTexture();
         const ReadTextureBlock block = TransferTextureBlockIn(transfer, *this, header, kArrayLimits, &StoredArraySize, 0, m_IsReadable);
-        m_Width = header.width;
-        m_Height = header.height;
-        m_Depth = header.depth;
-        m_Format = block.accepted ? header.format : int32_t(kTexFormatARGB32);
-        m_MipCount = header.mipCount;
-        m_Pixels = block.pixels;
-        m_DataSize = block.dataSize;
+        AdoptReadBlock(block, header);
         m_SliceSize = m_Depth > 0 ? block.dataSize / uint64_t(m_Depth) : 0;
-        m_TexelSize = Vector2f(1.0f / float(std::max(m_Width, 1)), 1.0f / float(std::max(m_Height, 1)));
     }
     else
         TransferTextureBlockOut(transfer, *this, m_Pixels, m_DataSize);
@@ -95,18 +86,8 @@ void Texture3D::Transfer(TransferFunction& transfer)
     transfer.Align();
     if constexpr (TransferFunction::kIsReading)
     {
-        FreeTextureBlock(m_Pixels);
-        DeleteGpuTexture();
         const size_t sparePixel = size_t(std::max(GetBytesFromTextureFormat(header.format), 0));
-        const ReadTextureBlock block = TransferTextureBlockIn(transfer, *this, header, kVolumeLimits, &StoredVolumeSize, sparePixel, m_IsReadable);
-        m_Width = header.width;
-        m_Height = header.height;
-        m_Depth = header.depth;
-        m_Format = block.accepted ? header.format : int32_t(kTexFormatARGB32);
-        m_MipCount = header.mipCount;
-        m_Pixels = block.pixels;
-        m_DataSize = block.dataSize;
-        m_TexelSize = Vector2f(1.0f / float(std::max(m_Width, 1)), 1.0f / float(std::max(m_Height, 1)));
+        AdoptReadBlock(TransferTextureBlockIn(transfer, *this, header, kVolumeLimits, &StoredVolumeSize, sparePixel, m_IsReadable), header);
     }
     else
         TransferTextureBlockOut(transfer, *this, m_Pixels, m_DataSize);

@@ -96,8 +96,3 @@ bool ExtractTextureBlockImage(const uint8_t* block, int32_t width, int32_t heigh
     destination->BlitImage(source, blitMode);
     return true;
 }
-
-bool ShouldUploadTextureBlockAfterLoad(int32_t mode, const uint8_t* block)
-{
-    return (mode & ~0x4) != 0 || block != nullptr;
-}

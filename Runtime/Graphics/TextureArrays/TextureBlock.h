@@ -26,6 +26,15 @@ struct StoredTextureBlockHeader
     uint32_t byteCount = 0;
 };
 
+// What a reader made of a stored header.
+struct ReadTextureBlock
+{
+    // False when the header was refused (logged; the sizes are then zeros).
+    bool accepted = true;
+    uint8_t* pixels = nullptr;
+    uint64_t dataSize = 0;
+};
+
 struct TextureBlockLimits
 {
     int32_t maxSide;
@@ -51,6 +60,3 @@ class ImageReference;
 // Blits the width x height image at the block's start into destination.
 bool ExtractTextureBlockImage(const uint8_t* block, int32_t width, int32_t height, int32_t format, ImageReference* destination, int32_t blitMode);
 
-// Where the load mode and the pixels call for an upload after loading: any
-// mode bit other than 0x4 set, or pixels present.
-bool ShouldUploadTextureBlockAfterLoad(int32_t mode, const uint8_t* block);

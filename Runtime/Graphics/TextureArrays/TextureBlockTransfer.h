@@ -12,14 +12,6 @@
 constexpr uint32_t kTextureBlockSizeFieldFlags = 0x10;
 constexpr uint32_t kTextureBlockDataFieldFlags = 0x1;
 
-struct ReadTextureBlock
-{
-    // False when the header was refused (logged; the sizes are then zeros).
-    bool accepted = true;
-    uint8_t* pixels = nullptr;
-    uint64_t dataSize = 0;
-};
-
 // Reads "image data" and m_StreamData after a header. A refused header has its
 // bytes consumed and its streamed location dropped. The block gets
 // extraBytes more than the data and is allocated when there are bytes to
