@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/Graphics/Cubemap/Cubemap.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
@@ -49,6 +50,7 @@ void RegisterGraphicsClasses()
 {
     SetClassHooks(TypeRecords::Texture, &InitializeTextureClass, nullptr, &CleanupTextureClass);
     RegisterTexture2DClass();
+    RegisterCubemapClass();
     RegisterTexture2DArrayClass();
     RegisterTexture3DClass();
     RegisterMeshClass();
