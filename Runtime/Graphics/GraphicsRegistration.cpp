@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/Graphics/AsyncUpload/AsyncUploadInstallation.h"
 #include "Runtime/Graphics/Cubemap/Cubemap.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture.h"
@@ -35,10 +36,12 @@ void InitializeTextureClass()
     GetGfxDeviceHooks().reuploadAllTextures = &ReuploadAllTextures;
     // The global pass context's sheet, while graphics run.
     SetGlobalPropertySheetProvider(&GetGlobalShaderPropertySheet);
+    InstallAsyncUploadManager();
 }
 
 void CleanupTextureClass()
 {
+    UninstallAsyncUploadManager();
     GetGfxDeviceHooks().reuploadAllTextures = nullptr;
     SetGlobalPropertySheetProvider(nullptr);
     SetTextureModule(nullptr);

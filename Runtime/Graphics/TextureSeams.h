@@ -15,6 +15,8 @@ class ShaderPropertySheet;
 struct AsyncUploadRequest
 {
     TextureID textureID = 0;
+    // The 2D family: the alternative (padded) device texture.
+    TextureID secondaryTextureID = 0;
     int32_t width = 0;
     int32_t height = 0;
     // The device upload's kind argument: 1 for the 2D family, else 0.

@@ -123,7 +123,7 @@ void Cubemap::PrepareUploadData(AsyncUploadRequest& request, int32_t)
     request.filePath = GetStreamDataAbsolutePath();
     request.fileOffset = m_StreamData.offset;
     request.imageSize = uint64_t(std::max(m_CompleteImageSize, 0));
-    request.imageCount = m_ImageCount;
+    // One read of every face.
     request.dataSize = request.imageSize * uint64_t(std::max(m_ImageCount, 0));
     request.width = m_Width;
     request.height = m_Height;

@@ -254,7 +254,7 @@ void Texture2D::PrepareUploadData(AsyncUploadRequest& request, int32_t limit)
     if (sizeDiffers && m_UsageMode != kPaddedUsageMode)
     {
         m_AlternativeInUse = true;
-        request.textureID = m_AlternativeTexID;
+        request.secondaryTextureID = m_AlternativeTexID;
     }
     m_Uploaded = true;
 }
