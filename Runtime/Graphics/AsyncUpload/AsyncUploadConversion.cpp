@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/Graphics/Image/ImageOperations.h"
+#include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 
@@ -15,14 +16,10 @@ int32_t ConversionMipCount(const AsyncUploadRecord& record)
     return std::max(record.mipCount > 0 ? record.mipCount : int32_t(record.bits & 0xFF), 1);
 }
 
-// Level `level` of a chain of images of the device size in format.
-ImageReference ConvertedLevel(const AsyncUploadRecord& record, const ImageReference& chain, int32_t image, int32_t level)
+// Level `level` of image `image` of a converted chain in format.
+uint8_t* ConvertedLevel(const AsyncUploadRecord& record, uint8_t* chain, int32_t format, int32_t image, int32_t level)
 {
-    const int32_t format = int32_t(chain.GetFormat());
-    const int32_t width = std::max(record.deviceWidth >> level, 1), height = std::max(record.deviceHeight >> level, 1);
-    uint8_t* pixels = chain.GetImageData() + ConvertedImageSize(record, format) * uint64_t(image)
-        + CalculateMipMapsSize(record.deviceWidth, record.deviceHeight, format, level);
-    return ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, format), uint32_t(format), pixels);
+    return chain + ConvertedImageSize(record, format) * uint64_t(image) + CalculateMipMapsSize(record.deviceWidth, record.deviceHeight, format, level);
 }
 }
 
@@ -46,14 +43,21 @@ void ConvertAsyncUploadData(void* userData)
         {
             const int32_t width = std::max(record.width >> level, 1), height = std::max(record.height >> level, 1);
             const uint8_t* storedLevel = stored + CalculateMipMapsSize(record.width, record.height, record.format, level);
+            const int32_t deviceWidth = std::max(record.deviceWidth >> level, 1), deviceHeight = std::max(record.deviceHeight >> level, 1);
             if (!padded)
-                ConvertStoredMip(record.format, storedLevel, width, height, ConvertedLevel(record, record.convertedImage2, image, level), kImageBlitBilinear);
-            const ImageReference target = ConvertedLevel(record, record.convertedImage, image, level);
+            {
+                const int32_t format = record.convertedFormat;
+                const ImageReference scaled(deviceWidth, deviceHeight, GetRowBytesFromWidthAndFormat(deviceWidth, format), uint32_t(format),
+                    ConvertedLevel(record, record.convertedImage2, format, image, level));
+                ConvertStoredMip(record.format, storedLevel, width, height, scaled, kImageBlitBilinear);
+            }
+            uint8_t* target = ConvertedLevel(record, record.convertedImage, record.format, image, level);
             if (compressed)
-                PadCompressedImage(record.format, storedLevel, width, std::min(height, target.GetHeight()), target.GetImageData(), target.GetWidth(),
-                    target.GetHeight(), true);
+                PadCompressedImage(record.format, storedLevel, width, std::min(height, deviceHeight), target, deviceWidth, deviceHeight, true);
             else
-                ConvertStoredMip(record.format, storedLevel, width, height, target, kImageBlitCopy);
+                ConvertStoredMip(record.format, storedLevel, width, height,
+                    ImageReference(deviceWidth, deviceHeight, GetRowBytesFromWidthAndFormat(deviceWidth, record.format), uint32_t(record.format), target),
+                    kImageBlitCopy);
         }
     }
 }

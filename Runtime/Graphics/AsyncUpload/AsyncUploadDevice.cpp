@@ -65,19 +65,18 @@ void UploadAsync2D(GfxDevice& device, const AsyncUploadRecord& record, const GLT
             UploadAsync2DImage(device, record, settings, record.secondaryTextureID, data, size, record.width, record.height, record.format);
         return;
     }
-    const auto upload = [&](TextureID texture, const ImageReference& image) {
-        const int32_t format = int32_t(image.GetFormat());
-        UploadAsync2DImage(device, record, settings, texture, image.GetImageData(), size_t(ConvertedImageSize(record, format) * images), image.GetWidth(),
-            image.GetHeight(), format);
+    const auto upload = [&](TextureID texture, const uint8_t* image, int32_t format) {
+        UploadAsync2DImage(device, record, settings, texture, image, size_t(ConvertedImageSize(record, format) * images), record.deviceWidth,
+            record.deviceHeight, format);
     };
     if (RequestField(record.bits, 18, 4) == kUploadPaddedUsageMode)
     {
-        upload(record.textureID, record.convertedImage);
+        upload(record.textureID, record.convertedImage, record.format);
         return;
     }
-    upload(record.textureID, record.convertedImage2);
+    upload(record.textureID, record.convertedImage2, record.convertedFormat);
     if (secondary)
-        upload(record.secondaryTextureID, record.convertedImage);
+        upload(record.secondaryTextureID, record.convertedImage, record.format);
 }
 }
 

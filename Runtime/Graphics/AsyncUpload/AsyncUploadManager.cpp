@@ -114,8 +114,8 @@ AsyncUploadRequest* AsyncUploadManager::NewRequest()
     record->imageCount = 1;
     record->data = nullptr;
     record->ownedData = nullptr;
-    record->convertedImage = ImageReference();
-    record->convertedImage2 = ImageReference();
+    record->convertedImage = nullptr;
+    record->convertedImage2 = nullptr;
     record->reservedSize = 0;
     record->conversionJob = JobFence();
     record->conversionScheduled = false;
@@ -304,12 +304,9 @@ void AsyncUploadManager::IssueReads()
             // The scaled image follows the raw data and its spare pixel, the
             // padded one the scaled image and its spare pixel.
             const uint64_t images = uint64_t(std::max(record->imageCount, 1));
-            uint8_t* scaled = data + readSize + GetUncompressedBytesPerPixel(record->format);
-            uint8_t* padded = scaled + ConvertedImageSize(*record, record->convertedFormat) * images + GetUncompressedBytesPerPixel(record->convertedFormat);
-            record->convertedImage2.Init(record->deviceWidth, record->deviceHeight, GetRowBytesFromWidthAndFormat(record->deviceWidth, record->convertedFormat),
-                uint32_t(record->convertedFormat), scaled);
-            record->convertedImage.Init(record->deviceWidth, record->deviceHeight, GetRowBytesFromWidthAndFormat(record->deviceWidth, record->format),
-                uint32_t(record->format), padded);
+            record->convertedImage2 = data + readSize + GetUncompressedBytesPerPixel(record->format);
+            record->convertedImage = record->convertedImage2 + ConvertedImageSize(*record, record->convertedFormat) * images
+                + GetUncompressedBytesPerPixel(record->convertedFormat);
         }
         slot.path = record->filePath;
         slot.buffer = data;

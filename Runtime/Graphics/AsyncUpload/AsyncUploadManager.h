@@ -11,7 +11,6 @@
 #include "Runtime/Core/Threads/AtomicNode.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadRing.h"
-#include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Texture.h"
 
 class AtomicQueue;
@@ -34,10 +33,12 @@ struct AsyncUploadRecord : AsyncUploadRequest
     bool inFlight = false;
     uint8_t* data = nullptr;
     uint8_t* ownedData = nullptr;
-    // Conversion targets: convertedImage keeps the stored format with the
-    // data repeated to the device size, convertedImage2 the data scaled to
-    // it; each mip level follows the one before.
-    ImageReference convertedImage, convertedImage2;
+    // Conversion targets at the device size, each image's levels one after
+    // another: convertedImage in the stored format with the data repeated
+    // to the device size, convertedImage2 in the converted format with the
+    // data scaled to it.
+    uint8_t* convertedImage = nullptr;
+    uint8_t* convertedImage2 = nullptr;
     uint32_t reservedSize = 0;
     JobFence conversionJob;
     bool conversionScheduled = false;

@@ -5,6 +5,8 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/Graphics/Texture2D/SharedTextureData.h"
+#include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Graphics/TextureArrays/TextureArraysTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/LogSink.h"
@@ -184,4 +186,57 @@ TEST_F(AsyncUploads, FailedReadsAndUnsupportedKindsCompleteTheirRequests)
     Finish(manager, unsupported);
     EXPECT_TRUE(log.ExpectMessage("AsyncResourceUpload failed.", kLogTypeError));
     EXPECT_TRUE(device.uploads.empty());
+}
+
+TEST_F(AsyncUploads, StreamedTexturesTheDeviceTakesAtAnotherSizeAreConvertedLikeTheMemoryPath)
+{
+    caps->npotSupport = 0;
+    caps->supportsTextureFormat[kTexFormatETC2_RGB] = 0;
+    for (const int32_t format : { int32_t(kTexFormatRGBA32), int32_t(kTexFormatETC2_RGB) })
+    {
+        SCOPED_TRACE(format);
+        device.uploads.clear();
+        Texture2D* inMemory = Make<Texture2D>("memory");
+        ASSERT_TRUE(inMemory->InitTexture(100, 60, format, 0, 1, -1, nullptr));
+        SharedTextureData* data = inMemory->GetSharedTextureData();
+        for (size_t i = 0; i < data->GetDataSize(); ++i)
+            data->GetPixels()[i] = uint8_t(i * 7 + (i >> 5));
+        ASSERT_TRUE(WriteBytesToFile(data->GetPixels(), data->GetDataSize(), kStreamFile));
+        inMemory->Apply(false, false);
+        ASSERT_EQ(2u, device.uploads.size());
+        const std::vector<BlockUploadRecordingDevice::Upload> memoryUploads = device.uploads;
+        device.uploads.clear();
+
+        Texture2D* streamed = Make<Texture2D>("streamed");
+        ASSERT_TRUE(streamed->InitTexture(100, 60, format, Texture2D::kDontFillPixels, 1, -1, nullptr));
+        streamed->SetIsReadable(false);
+        streamed->GetStreamData().path.assign(kStreamFile);
+        streamed->GetStreamData().size = uint32_t(data->GetDataSize());
+        streamed->AwakeAfterLoadThreaded();
+        const AsyncUploadHandle handle = streamed->GetAsyncUploadHandle();
+        ASSERT_NE(nullptr, handle.request);
+        // The device's own wait runs the manager through its hooks.
+        device.GfxDevice::WaitForAsyncResourceUpload(uint32_t(handle.fence), 2, 1);
+        ASSERT_TRUE(GetAsyncUploadManagerInstance()->IsRequestDone(handle));
+
+        ASSERT_EQ(2u, device.uploads.size());
+        const TextureID ids[2] = { streamed->GetStoredTextureID(), streamed->GetAlternativeTextureID() };
+        for (size_t i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE(i == 0 ? "scaled main image" : "padded alternative");
+            EXPECT_EQ(ids[i], device.uploads[i].texture);
+            EXPECT_EQ(memoryUploads[i].format, device.uploads[i].format);
+            EXPECT_EQ(128, device.uploads[i].width);
+            EXPECT_EQ(64, device.uploads[i].height);
+            ASSERT_EQ(memoryUploads[i].bytes.size(), device.uploads[i].bytes.size());
+            for (size_t b = 0; b < device.uploads[i].bytes.size(); ++b)
+                ASSERT_EQ(memoryUploads[i].bytes[b], device.uploads[i].bytes[b]) << b;
+        }
+        // The main image holds decoded pixels, not the storage's fill.
+        EXPECT_NE(std::vector<uint8_t>(device.uploads[0].bytes.size(), 0xCD), device.uploads[0].bytes);
+        EXPECT_EQ(kTexFormatRGBA32, device.uploads[0].format);
+        EXPECT_EQ(format, device.uploads[1].format);
+        EXPECT_EQ(streamed->GetAlternativeTextureID(), streamed->GetTextureID());
+        GetAsyncReadManager()->CloseCachedFile(kStreamFile);
+    }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Test support for the block textures: a current recording device that keeps
-// a copy of every array, volume, cube and cube-array upload, device
+// a copy of every 2D, array, volume, cube and cube-array upload, device
 // capabilities that take every kind, and a fixture that makes textures of a
 // class and destroys them.
 #include <gtest/gtest.h>
@@ -23,6 +23,11 @@ public:
         int32_t colorSpace;
     };
 
+    void UploadTexture2D(TextureID texture, int32_t, const uint8_t* data, size_t dataSize, int32_t width, int32_t height, int32_t format, int32_t mipCount,
+        uint32_t uploadFlags, int32_t colorSpace) override
+    {
+        uploads.push_back({ "2D", texture, std::vector<uint8_t>(data, data + dataSize), dataSize, width, height, 1, format, mipCount, uploadFlags, colorSpace });
+    }
     void UploadTexture2DArray(TextureID texture, const uint8_t* data, size_t elementSize, int32_t elementCount, int32_t width, int32_t height, int32_t format,
         int32_t mipCount, uint32_t uploadFlags, int32_t colorSpace) override
     {
