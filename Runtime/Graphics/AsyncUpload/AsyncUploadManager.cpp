@@ -279,11 +279,16 @@ uint32_t AsyncUploadManager::RequestSize(const AsyncUploadRecord& record) const
 
 void AsyncUploadManager::IssueReads()
 {
-    if (!m_Ring.IsCreated())
-        return;
     AsyncUploadRecord* record = m_Pending;
     if (record == nullptr)
         record = DequeueIncoming();
+    if (record != nullptr && !m_Ring.IsCreated())
+    {
+        // Without a buffer setting the request itself sizes the next ring.
+        m_Pending = record;
+        m_RequestedBufferSize = std::max(m_RequestedBufferSize, RequestSize(*record));
+        return;
+    }
     while (record != nullptr)
     {
         AsyncReadCommand& slot = m_ReadSlots[m_NextIssueSlot];
