@@ -270,8 +270,9 @@ namespace
 class SingleRequestUploadManager : public IAsyncUploadManager
 {
 public:
-    SingleRequestUploadManager() { SetAsyncUploadManager(this); }
-    ~SingleRequestUploadManager() override { SetAsyncUploadManager(nullptr); }
+    SingleRequestUploadManager() : m_Installed(GetAsyncUploadManager()) { SetAsyncUploadManager(this); }
+    ~SingleRequestUploadManager() override { SetAsyncUploadManager(m_Installed); }
+    IAsyncUploadManager* m_Installed;
 
     AsyncUploadRequest* NewRequest() override { return &request; }
     AsyncUploadHandle QueueRequest(AsyncUploadRequest* queued) override
