@@ -3,6 +3,7 @@
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
 #include <algorithm>
 #include <chrono>
+#include <new>
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Core/Memory/Memory.h"
@@ -29,7 +30,8 @@ AsyncUploadRecord* RecordOfNode(AtomicNode* node)
 // are allocated like the queue's own.
 AtomicNode* NewQueueNode()
 {
-    return NewWithLabel<AtomicNode>(kMemThread);
+    void* memory = MallocWithLabel(sizeof(AtomicNode), 16, kMemThread);
+    return memory != nullptr ? new (memory) AtomicNode() : nullptr;
 }
 
 uint32_t NextPowerOfTwoAtLeast(uint32_t value)
@@ -119,6 +121,7 @@ AsyncUploadRequest* AsyncUploadManager::NewRequest()
     record->reservedSize = 0;
     record->conversionJob = JobFence();
     record->conversionScheduled = false;
+    record->readFailed = false;
     record->fence.store(m_NextFence.fetch_add(1));
     record->inFlight = true;
     return record;
@@ -181,9 +184,10 @@ void AsyncUploadManager::HandleCompletedReads()
         AsyncReadCommand& slot = m_ReadSlots[m_NextCompletedSlot];
         AsyncUploadRecord* record = static_cast<AsyncUploadRecord*>(slot.userData);
         const int32_t status = slot.status.load();
-        if (status == AsyncReadCommand::kStatusDone)
+        if (status == AsyncReadCommand::kStatusDone || status == AsyncReadCommand::kStatusFailed)
         {
-            if ((record->bits & AsyncUploadRecord::kNeedsConversion) != 0)
+            record->readFailed = status == AsyncReadCommand::kStatusFailed;
+            if (!record->readFailed && (record->bits & AsyncUploadRecord::kNeedsConversion) != 0)
             {
                 if (!record->conversionScheduled)
                 {
@@ -196,16 +200,11 @@ void AsyncUploadManager::HandleCompletedReads()
                 if (!IsJobFenceDone(record->conversionJob))
                     break;
             }
+            // A failed read waits for its turn too: ring space is given back
+            // in the order it was reserved, never under data still waiting.
             AtomicNode* node = TakeNode(m_ReadyNodes);
             node->data[0] = record;
             m_Ready->Enqueue(node);
-        }
-        else if (status == AsyncReadCommand::kStatusFailed)
-        {
-            if (record->conversionScheduled)
-                WaitForJobFence(record->conversionJob);
-            PrintToConsole("async texture load: failed to load %s from %s\n", record->name.c_str(), record->filePath.c_str());
-            CompleteRequest(*record);
         }
         else
             break;
@@ -233,7 +232,10 @@ void AsyncUploadManager::UploadReady(GfxDevice& device, double budgetSeconds, Te
             break;
         AsyncUploadRecord* record = RecordOfNode(node);
         m_ReadyNodes->Push(node);
-        UploadAsyncRecord(device, *record);
+        if (record->readFailed)
+            PrintToConsole("async texture load: failed to load %s from %s\n", record->name.c_str(), record->filePath.c_str());
+        else
+            UploadAsyncRecord(device, *record);
         const TextureID uploaded = record->textureID;
         CompleteRequest(*record);
         if (waitTextureID != 0 && uploaded == waitTextureID)

@@ -30,7 +30,9 @@ struct AsyncUploadRecord : AsyncUploadRequest
     };
 
     std::atomic<int32_t> fence{ 0 };
-    bool inFlight = false;
+    std::atomic<bool> inFlight{ false };
+    // The read failed: the request completes in its turn without an upload.
+    bool readFailed = false;
     uint8_t* data = nullptr;
     uint8_t* ownedData = nullptr;
     // Conversion targets at the device size, each image's levels one after

@@ -240,3 +240,38 @@ TEST_F(AsyncUploads, StreamedTexturesTheDeviceTakesAtAnotherSizeAreConvertedLike
         GetAsyncReadManager()->CloseCachedFile(kStreamFile);
     }
 }
+
+TEST_F(AsyncUploads, AFailedReadGivesItsRingSpaceBackOnlyInItsTurn)
+{
+    WriteStreamFile(1u << 20);
+    AsyncUploadManager manager;
+    // One megabyte of ring: the first and the failing request fill most of
+    // it; the last fits only where the first one's data still waits.
+    const AsyncUploadHandle first = QueueVolume(manager, 401, 256, 512, 0);
+    const AsyncUploadHandle failing = QueueVolume(manager, 402, 320, 320, 0, "mem:/upload/missing.resS");
+    const AsyncUploadHandle last = QueueVolume(manager, 403, 192, 400, 524288);
+    manager.ProcessUploads(device, 0, 1, 0);
+    ASSERT_EQ(1u << 20, manager.GetBufferSize());
+    ASSERT_EQ(2u, manager.GetIssuedCount());
+    AsyncReadCommand marker;
+    uint8_t byte = 0;
+    marker.path = kStreamFile;
+    marker.buffer = &byte;
+    marker.size = 1;
+    AsyncReadRequest(marker);
+    AsyncReadWaitForCompletion(marker);
+
+    // A step that uploads nothing must not let the last read in over the
+    // first one's data.
+    ConsoleCapture console;
+    manager.ProcessUploads(device, 0, 1, 0);
+    EXPECT_EQ(2u, manager.GetIssuedCount());
+    Finish(manager, last);
+    EXPECT_TRUE(manager.IsRequestDone(first));
+    EXPECT_TRUE(manager.IsRequestDone(failing));
+    ASSERT_EQ(2u, device.uploads.size());
+    EXPECT_EQ(401u, device.uploads[0].texture);
+    for (size_t i = 0; i < device.uploads[0].bytes.size(); i += 4093)
+        ASSERT_EQ(uint8_t(i * 3), device.uploads[0].bytes[i]) << i;
+    EXPECT_EQ(uint8_t(524288 * 3), device.uploads[1].bytes[0]);
+}
