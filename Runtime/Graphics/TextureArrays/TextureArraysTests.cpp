@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/TextureArrays/Texture2DArray.h"
 #include "Runtime/Graphics/TextureArrays/Texture3D.h"
 #include "Runtime/Graphics/TextureArrays/TextureArraysTestSupport.h"
+#include "Runtime/Graphics/TextureRawData.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -168,4 +169,35 @@ TEST_F(TextureArrays, UploadsHandTheBlockOverAndDropItWhenNotReadable)
     ASSERT_EQ(1u, device.deleted.size());
     EXPECT_EQ(volume->GetTextureID(), device.deleted[0]);
     EXPECT_FALSE(volume->IsUploaded());
+}
+
+TEST_F(TextureArrays, RawDataNamesASliceOrTheVolume)
+{
+    Texture2DArray* array = Make<Texture2DArray>();
+    ASSERT_TRUE(array->InitTexture(4, 4, 3, kTexFormatRGBA32, true));
+    Texture3D* volume = Make<Texture3D>();
+    ASSERT_TRUE(volume->InitTexture(4, 4, 4, kTexFormatRGBAHalf, false));
+    struct Case
+    {
+        Texture* texture;
+        int32_t element;
+        const uint8_t* pixels;
+        int32_t format;
+    };
+    const Case cases[] = {
+        { array, 0, array->GetPixels(), kTexFormatRGBA32 },
+        { array, 2, array->GetPixels() + array->GetSliceSize() * 2, kTexFormatRGBA32 },
+        { array, 3, nullptr, -1 },
+        { array, -1, nullptr, -1 },
+        { volume, 0, volume->GetPixels(), kTexFormatRGBAHalf },
+    };
+    for (const Case& c : cases)
+    {
+        const TextureRawData raw = GetTextureRawData(c.texture, c.element);
+        EXPECT_EQ(c.pixels, raw.pixels) << c.element;
+        EXPECT_EQ(c.format, raw.format) << c.element;
+    }
+    array->SetIsReadable(false);
+    array->Apply(false);
+    EXPECT_EQ(nullptr, GetTextureRawData(array, 0).pixels);
 }
