@@ -1,9 +1,13 @@
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/Graphics/AsyncUpload/AsyncUploadInstallation.h"
+#include "Runtime/Graphics/Cubemap/Cubemap.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
+#include "Runtime/Graphics/TextureArrays/Texture2DArray.h"
+#include "Runtime/Graphics/TextureArrays/Texture3D.h"
 #include "Runtime/Objects/Modules/TextureModule.h"
 #include "Runtime/Graphics/TextureSeams.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
@@ -33,10 +37,12 @@ void InitializeTextureClass()
     GetGfxDeviceHooks().reuploadAllTextures = &ReuploadAllTextures;
     // The global pass context's sheet, while graphics run.
     SetGlobalPropertySheetProvider(&GetGlobalShaderPropertySheet);
+    InstallAsyncUploadManager();
 }
 
 void CleanupTextureClass()
 {
+    UninstallAsyncUploadManager();
     GetGfxDeviceHooks().reuploadAllTextures = nullptr;
     SetGlobalPropertySheetProvider(nullptr);
     SetTextureModule(nullptr);
@@ -49,5 +55,8 @@ void RegisterGraphicsClasses()
     SetClassHooks(TypeRecords::Texture, &InitializeTextureClass, nullptr, &CleanupTextureClass);
     RegisterTexture2DClass();
     RegisterRenderTextureClass();
+    RegisterCubemapClass();
+    RegisterTexture2DArrayClass();
+    RegisterTexture3DClass();
     RegisterMeshClass();
 }

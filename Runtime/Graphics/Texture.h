@@ -106,6 +106,8 @@ public:
     // otherwise the object is read again from its file, keeping the sampler
     // settings set since, which are re-applied.
     bool TryReloadFromDisk(const void* pixelData, bool readable);
+    // The streamed data's file as the asynchronous reader opens it.
+    core::string GetStreamDataAbsolutePath() const;
     // Loaded from a file that still holds its data.
     bool CanReloadFromDisk() const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/Modules/QualityUploadSettings.h"
@@ -73,6 +74,13 @@ void Texture::QueueAsyncUpload(int32_t kind, int32_t limit)
     request->texture = this;
     PrepareUploadData(*request, limit);
     m_AsyncUploadHandle = manager->QueueRequest(request);
+}
+
+core::string Texture::GetStreamDataAbsolutePath() const
+{
+    if (FileSystem* files = GetFileSystem())
+        return files->ToAbsolute(m_StreamData.path.c_str());
+    return m_StreamData.path;
 }
 
 bool Texture::UploadToGpu()

@@ -11,8 +11,9 @@ namespace
 class RecordingUploadManager : public IAsyncUploadManager
 {
 public:
-    RecordingUploadManager() { SetAsyncUploadManager(this); }
-    ~RecordingUploadManager() override { SetAsyncUploadManager(nullptr); }
+    RecordingUploadManager() : m_Installed(GetAsyncUploadManager()) { SetAsyncUploadManager(this); }
+    ~RecordingUploadManager() override { SetAsyncUploadManager(m_Installed); }
+    IAsyncUploadManager* m_Installed;
 
     AsyncUploadRequest* NewRequest() override { return &request; }
     AsyncUploadHandle QueueRequest(AsyncUploadRequest* queuedRequest) override
@@ -137,6 +138,8 @@ TEST_F(TextureAsyncUpload, UploadingWaitsForTheQueuedRequest)
 
 TEST_F(TextureAsyncUpload, WithoutAManagerNothingIsQueuedAndTheUploadReportsIt)
 {
+    IAsyncUploadManager* installed = GetAsyncUploadManager();
+    SetAsyncUploadManager(nullptr);
     Stream();
     texture->QueueAsyncUpload(1, 0);
     EXPECT_EQ(nullptr, texture->GetAsyncUploadHandle().request);
@@ -144,6 +147,7 @@ TEST_F(TextureAsyncUpload, WithoutAManagerNothingIsQueuedAndTheUploadReportsIt)
     EXPECT_TRUE(texture->UploadToGpu());
     log.ExpectMessage("No texture data available. Please mark the texture readable or don't instantiate it.", kLogTypeError);
     EXPECT_TRUE(device.waits.empty());
+    SetAsyncUploadManager(installed);
 }
 
 TEST_F(TextureAsyncUpload, StreamPathsOutsideTheFilesAreRefused)

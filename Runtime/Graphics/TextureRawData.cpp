@@ -3,10 +3,26 @@
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
+#include "Runtime/Graphics/TextureArrays/Texture2DArray.h"
+#include "Runtime/Graphics/TextureArrays/Texture3D.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 
 TextureRawData GetTextureRawData(Texture* texture, int32_t element)
 {
+    if (texture != nullptr && texture->IsDerivedFrom(&TypeRecords::Texture2DArray))
+    {
+        const Texture2DArray& array = static_cast<Texture2DArray&>(*texture);
+        if (array.GetPixels() == nullptr || element < 0 || element >= array.GetLayerCount())
+            return { nullptr, -1 };
+        return { array.GetPixels() + array.GetSliceSize() * uint64_t(element), array.GetTextureFormat() };
+    }
+    if (texture != nullptr && texture->IsDerivedFrom(&TypeRecords::Texture3D))
+    {
+        const Texture3D& volume = static_cast<Texture3D&>(*texture);
+        if (volume.GetPixels() == nullptr)
+            return { nullptr, -1 };
+        return { volume.GetPixels(), volume.GetTextureFormat() };
+    }
     if (texture == nullptr || !texture->IsDerivedFrom(&TypeRecords::Texture2D))
         return { nullptr, -1 };
     Texture2D& texture2D = static_cast<Texture2D&>(*texture);

@@ -14,7 +14,8 @@ struct TextureRawData
 };
 
 // The 2D family (cube maps included): the storage is unshared first, then
-// the start of image `element` and its format. Other textures, a texture
+// the start of image `element` and its format; arrays: the start of slice
+// `element`; volumes: the start of their data. Other textures, a texture
 // without pixels or an element out of range: null and -1.
 TextureRawData GetTextureRawData(Texture* texture, int32_t element);
 

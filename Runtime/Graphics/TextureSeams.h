@@ -15,6 +15,8 @@ class ShaderPropertySheet;
 struct AsyncUploadRequest
 {
     TextureID textureID = 0;
+    // The 2D family: the alternative (padded) device texture.
+    TextureID secondaryTextureID = 0;
     int32_t width = 0;
     int32_t height = 0;
     // The device upload's kind argument: 1 for the 2D family, else 0.
@@ -32,6 +34,13 @@ struct AsyncUploadRequest
     uint64_t dataSize = 0;
     int32_t format = 0;
     core::string name;
+    // Arrays, volumes and cube maps: bytes of one image (cube face) and of
+    // one array element or cube-array face, the depth (volume depth or array
+    // elements) and the cube maps of a cube-map array.
+    uint64_t imageSize = 0;
+    uint64_t sliceSize = 0;
+    int32_t depth = 0;
+    int32_t cubemapCount = 0;
     // The 2D family: the levels that remain after the skipped ones (width
     // and height are then those of the first level sent), the images, and a
     // flag word (bit 31 mipmaps, bit

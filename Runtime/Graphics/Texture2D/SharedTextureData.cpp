@@ -101,21 +101,25 @@ bool SharedTextureData::ExtractImage(const ImageReference& destination, int32_t 
     if (imageData == nullptr)
         return false;
     const int32_t width = GetMipWidth(mip), height = GetMipHeight(mip);
-    const uint8_t* mipData = imageData + CalculateMipMapsSize(m_Width, m_Height, m_Format, mip);
+    return ConvertStoredMip(m_Format, imageData + CalculateMipMapsSize(m_Width, m_Height, m_Format, mip), width, height, destination, blitMode);
+}
+
+bool ConvertStoredMip(int32_t format, const uint8_t* mipData, int32_t width, int32_t height, const ImageReference& destination, int32_t blitMode)
+{
     ImageReference source;
     Image expanded;
-    if (IsCompressedTextureFormat(m_Format))
+    if (IsCompressedTextureFormat(format))
     {
         // Decoders write whole blocks: the image is raised to block multiples.
-        const int32_t minimum = GetTextureFormatMinDecompressSize(m_Format);
+        const int32_t minimum = GetTextureFormatMinDecompressSize(format);
         const int32_t expandedWidth = std::max((width + 3) & ~3, minimum), expandedHeight = std::max((height + 3) & ~3, minimum);
         expanded.Init(expandedWidth, expandedHeight, kTexFormatRGBA32);
-        if (!DecompressNativeTextureFormat(m_Format, kTexFormatRGBA32, width, height, mipData, expandedWidth, expandedHeight, expanded.GetImageData()))
+        if (!DecompressNativeTextureFormat(format, kTexFormatRGBA32, width, height, mipData, expandedWidth, expandedHeight, expanded.GetImageData()))
             return false;
         source = ImageReference(width, height, expanded.GetRowBytes(), kTexFormatRGBA32, expanded.GetImageData());
     }
     else
-        source = ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, m_Format), uint32_t(m_Format), const_cast<uint8_t*>(mipData));
+        source = ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, format), uint32_t(format), const_cast<uint8_t*>(mipData));
     ImageReference target = destination;
     target.BlitImage(source, blitMode);
     if (blitMode == kImageBlitCopy)

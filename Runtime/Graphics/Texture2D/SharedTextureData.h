@@ -78,3 +78,8 @@ private:
     int32_t m_ImageCount;
     int32_t m_MipCount;
 };
+
+// Draws a stored mip (width x height of format; compressed data expanded
+// first) into destination with the blit mode; a copy repeats the mip's last
+// row and column into the rest. False when the format has no decoder.
+bool ConvertStoredMip(int32_t format, const uint8_t* mipData, int32_t width, int32_t height, const ImageReference& destination, int32_t blitMode);

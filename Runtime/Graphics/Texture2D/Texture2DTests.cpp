@@ -270,8 +270,9 @@ namespace
 class SingleRequestUploadManager : public IAsyncUploadManager
 {
 public:
-    SingleRequestUploadManager() { SetAsyncUploadManager(this); }
-    ~SingleRequestUploadManager() override { SetAsyncUploadManager(nullptr); }
+    SingleRequestUploadManager() : m_Installed(GetAsyncUploadManager()) { SetAsyncUploadManager(this); }
+    ~SingleRequestUploadManager() override { SetAsyncUploadManager(m_Installed); }
+    IAsyncUploadManager* m_Installed;
 
     AsyncUploadRequest* NewRequest() override { return &request; }
     AsyncUploadHandle QueueRequest(AsyncUploadRequest* queued) override
@@ -298,7 +299,8 @@ TEST_F(Texture2DTest, StreamedDataIsQueuedOnTheLoadingThreadAndItsStorageDropped
     ASSERT_EQ(1, manager.queuedCount);
     const AsyncUploadRequest& request = manager.request;
     EXPECT_EQ(kTexFormatRGBA32, request.format);
-    EXPECT_EQ(texture->GetAlternativeTextureID(), request.textureID);
+    EXPECT_EQ(texture->GetStoredTextureID(), request.textureID);
+    EXPECT_EQ(texture->GetAlternativeTextureID(), request.secondaryTextureID);
     EXPECT_EQ(64u, request.fileOffset);
     EXPECT_EQ(8, request.mipCount);
     EXPECT_EQ(1, request.imageCount);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/TempAllocatorAlignment.h"
-#include "Runtime/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/ImageOperations.h"
@@ -218,10 +217,7 @@ void Texture2D::PrepareUploadData(AsyncUploadRequest& request, int32_t limit)
 {
     const int32_t format = GetTextureFormat();
     request.format = format;
-    if (FileSystem* files = GetFileSystem())
-        request.filePath = files->ToAbsolute(m_StreamData.path.c_str());
-    else
-        request.filePath = m_StreamData.path;
+    request.filePath = GetStreamDataAbsolutePath();
     request.fileOffset = m_StreamData.offset;
     const bool mipmaps = HasMipMap();
     int32_t width = m_Width, height = m_Height, levels = m_MipCount;
@@ -258,7 +254,7 @@ void Texture2D::PrepareUploadData(AsyncUploadRequest& request, int32_t limit)
     if (sizeDiffers && m_UsageMode != kPaddedUsageMode)
     {
         m_AlternativeInUse = true;
-        request.textureID = m_AlternativeTexID;
+        request.secondaryTextureID = m_AlternativeTexID;
     }
     m_Uploaded = true;
 }
