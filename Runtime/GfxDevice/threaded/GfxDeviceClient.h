@@ -105,6 +105,30 @@ private:
         else if (m_RealDevice != nullptr)
             forward(*m_RealDevice);
     }
+    // A command the client waits for: recorded, published and waited on
+    // while serializing, else run forward on the back end. Refused, with an
+    // error logged and nothing written, while a display list is recorded:
+    // nobody would run it while the client waits.
+    template<class Write, class Forward>
+    void RoundTrip(GfxCommand id, Write write, Forward forward)
+    {
+        if (!m_Serialize)
+        {
+            if (m_RealDevice != nullptr)
+                forward(*m_RealDevice);
+            return;
+        }
+        if (RefuseRoundTripWhileRecording(id))
+            return;
+        WriteCommand(id);
+        write(m_Writer);
+        m_Writer.Publish();
+        WaitForCompletion();
+    }
+    bool RefuseRoundTripWhileRecording(GfxCommand id);
+    // True when a render thread reads the live queue, so waits end.
+    bool HasRenderThread() const;
+    void WaitForCompletion();
     bool RecordsEither() const { return m_Threaded || m_Serialize; }
     // Asks the back end while holding its API context.
     template<class Ask, class Answer = std::invoke_result_t<Ask, GfxDevice&> >
