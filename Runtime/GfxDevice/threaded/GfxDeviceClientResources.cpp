@@ -527,6 +527,6 @@ void GfxDeviceClient::CopyTargetToSurface(const RectInt& source, RenderSurfaceBa
         return;
     }
     WriteCommand(kGfxCommandCopyTargetToSurface);
-    m_Writer.WriteRecord(GfxCopyTargetRecord{ nullptr, destination, { source.x, source.y, destinationX, destinationY } });
+    m_Writer.WriteRecord(GfxCopyTargetRecord{ source, destination, destinationX, destinationY });
     m_Writer.Publish();
 }

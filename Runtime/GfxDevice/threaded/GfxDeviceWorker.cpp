@@ -191,6 +191,19 @@ const void* GfxDeviceWorker::ReadDataBlock(size_t size, bool byPointer)
     return m_Reader.ReadBufferData(m_TempBlock.data(), size, false);
 }
 
+const void* GfxDeviceWorker::ReadStreamedBlock(uint64_t& length)
+{
+    length = m_Reader.ReadU64();
+    if (length == 0)
+        return nullptr;
+    m_TempBlock.resize_uninitialized(length);
+    void* destination = m_TempBlock.size() == length ? m_TempBlock.data() : nullptr;
+    m_Reader.ReadChunked(destination, length);
+    if (destination == nullptr)
+        length = 0;
+    return destination;
+}
+
 void GfxDeviceWorker::EndDataBlock()
 {
     PublishReadPosition();

@@ -13,11 +13,14 @@
 #include "Runtime/GfxDevice/threaded/GfxCommandStream.h"
 
 class AtomicQueue;
+struct VertexStreamSource;
 class GfxDevice;
 class GpuProgram;
 class Thread;
 class ThreadedDisplayList;
 struct GpuProgramCreationRecord;
+
+enum { kGfxWorkerMaxStreams = 8 };
 
 // A GPU program the client wants made on the render thread. The caller owns
 // it (label "TempJobAlloc"), queues it, and frees it after its semaphore.
@@ -85,7 +88,12 @@ private:
     static void* ThreadEntry(void* worker);
     void SetCurrentStream(ThreadedStreamBuffer* stream, bool insideList);
     void PublishReadPosition() { m_Reader.ReleaseReads(); }
+    bool ReadDrawStreams(int32_t count, VertexStreamSource* real);
+    // Publishes and frees the temp block buffer after the device call.
     void EndDataBlock();
+    // A block the writer always streams (its 8-byte length, then the
+    // pieces), assembled in the temp block buffer; null when empty.
+    const void* ReadStreamedBlock(uint64_t& length);
 
     // One handler per command of the table; false for a command this worker
     // does not run yet.

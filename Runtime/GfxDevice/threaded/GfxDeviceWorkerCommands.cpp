@@ -11,8 +11,6 @@
 
 namespace
 {
-enum { kWorkerMaxStreams = 8 };
-
 Matrix4x4f WorkerMatrixOf(const GfxMatrixRecord& record)
 {
     Matrix4x4f matrix;
@@ -247,25 +245,45 @@ bool GfxDeviceWorker::RunDeleteBuffer()
     return true;
 }
 
+// The vertex streams of a draw with their real buffers; false, with an
+// error logged, for more than a device takes.
+bool GfxDeviceWorker::ReadDrawStreams(int32_t count, VertexStreamSource* real)
+{
+    const int32_t streamCount = count > 0 ? count : 0;
+    const VertexStreamSource* streams = static_cast<const VertexStreamSource*>(
+        streamCount > 0 ? m_Reader.GetReadPointer(streamCount * sizeof(VertexStreamSource), true) : nullptr);
+    if (streamCount > kGfxWorkerMaxStreams || (streamCount > 0 && streams == nullptr))
+    {
+        ErrorString("GfxDeviceWorker: a draw with more vertex streams than a device takes is skipped");
+        return false;
+    }
+    for (int32_t i = 0; i < streamCount; ++i)
+        real[i] = { BackendBufferOf(streams[i].buffer), streams[i].stride };
+    return true;
+}
+
 bool GfxDeviceWorker::RunDrawIndexedStreams()
 {
     const GfxDrawIndexedRecord record = m_Reader.ReadRecord<GfxDrawIndexedRecord>();
-    const int32_t streamCount = record.streamCount > 0 ? record.streamCount : 0;
+    VertexStreamSource real[kGfxWorkerMaxStreams];
+    const bool streamsRead = ReadDrawStreams(record.streamCount, real);
     const int32_t drawCount = record.drawCount > 0 ? record.drawCount : 0;
-    const VertexStreamSource* streams = static_cast<const VertexStreamSource*>(
-        streamCount > 0 ? m_Reader.GetReadPointer(streamCount * sizeof(VertexStreamSource), true) : nullptr);
     const DrawBuffersRange* ranges = static_cast<const DrawBuffersRange*>(
         drawCount > 0 ? m_Reader.GetReadPointer(drawCount * sizeof(DrawBuffersRange), false) : nullptr);
-    if (streamCount > kWorkerMaxStreams || (streamCount > 0 && streams == nullptr) || (drawCount > 0 && ranges == nullptr))
-    {
-        ErrorString("GfxDeviceWorker: a draw with more vertex streams than a device takes is skipped");
-        return true;
-    }
-    VertexStreamSource real[kWorkerMaxStreams];
-    for (int32_t i = 0; i < streamCount; ++i)
-        real[i] = { BackendBufferOf(streams[i].buffer), streams[i].stride };
-    m_RealDevice->DrawIndexedStreams(BackendBufferOf(static_cast<GfxBuffer*>(const_cast<void*>(record.indexBuffer))), real, streamCount, ranges,
-        drawCount, WorkerDeclarationOf(*m_RealDevice, const_cast<void*>(record.declaration)), record.channelMask);
+    if (streamsRead && (drawCount == 0 || ranges != nullptr))
+        m_RealDevice->DrawIndexedStreams(BackendBufferOf(static_cast<GfxBuffer*>(const_cast<void*>(record.indexBuffer))), real, record.streamCount, ranges,
+            drawCount, WorkerDeclarationOf(*m_RealDevice, const_cast<void*>(record.declaration)), record.channelMask);
+    return true;
+}
+
+bool GfxDeviceWorker::RunDrawIndexedStreamsIndirect()
+{
+    const GfxDrawIndirectRecord record = m_Reader.ReadRecord<GfxDrawIndirectRecord>();
+    VertexStreamSource real[kGfxWorkerMaxStreams];
+    if (ReadDrawStreams(record.streamCount, real))
+        m_RealDevice->DrawIndexedStreamsIndirect(BackendBufferOf(static_cast<GfxBuffer*>(const_cast<void*>(record.indexBuffer))), real, record.streamCount,
+            (GfxPrimitiveType)record.arguments[0], (ComputeBufferID)record.arguments[1], (uint32_t)record.arguments[2],
+            WorkerDeclarationOf(*m_RealDevice, const_cast<void*>(record.declaration)), (uint32_t)record.arguments[3]);
     return true;
 }
 
