@@ -70,17 +70,17 @@ GfxDeviceWorker::GfxDeviceWorker(int32_t levelCount, ThreadedStreamBuffer* mainS
 GfxDeviceWorker::~GfxDeviceWorker()
 {
     if (m_Thread != nullptr)
-    {
         m_Thread->WaitForExit(true);
-        DeleteWithLabel(m_Thread, kMemThread);
-        m_Thread = nullptr;
-    }
     if (m_RealDevice != nullptr && GetBackendGfxDeviceUnchecked() == m_RealDevice)
     {
+        if (m_Thread != nullptr)
+            m_RealDevice->AcquireApiContext();
         ClaimBackendGfxDeviceThread();
         DestroyBackendGfxDevice();
     }
     m_RealDevice = nullptr;
+    DeleteWithLabel(m_Thread, kMemThread);
+    m_Thread = nullptr;
     for (int32_t level = 0; level < m_LevelCount; ++level)
         DeleteWithLabel(m_LevelStreams[level], kMemGfxThread);
     FreeWithLabel(m_LevelStreams, kMemGfxThread);
@@ -122,6 +122,10 @@ void* GfxDeviceWorker::ThreadEntry(void* argument)
     if (GfxThreadableDevice* threadable = dynamic_cast<GfxThreadableDevice*>(worker->m_RealDevice))
         threadable->OnDeviceCreated(true);
     worker->Run();
+    // The device is destroyed on the thread that destroys the worker, which
+    // needs the context.
+    if (worker->m_OwnsContext)
+        worker->m_RealDevice->ReleaseApiContext();
     return nullptr;
 }
 
