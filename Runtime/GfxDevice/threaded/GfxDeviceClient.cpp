@@ -106,6 +106,8 @@ GfxDeviceClient::~GfxDeviceClient()
         m_Writer.Publish();
         WaitForCompletion();
     }
+    // A recording still open lets go of the lists it called.
+    ResetRecordingLevel();
     for (GfxRecordingLevel& level : m_Levels)
     {
         DeleteWithLabel(level.stream, kMemGfxThread);

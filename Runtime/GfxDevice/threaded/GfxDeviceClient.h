@@ -9,12 +9,15 @@
 #include <cstring>
 #include <map>
 #include <type_traits>
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/threaded/ClientProxies.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandStream.h"
 
 class GfxDeviceWorker;
+class GfxDisplayList;
+class ThreadedDisplayList;
 class ThreadedVertexDeclarationCache;
 
 enum GfxClientCreationFlags : uint32_t
@@ -41,6 +44,12 @@ struct GfxRecordingLevel
     int32_t userStateValue = 0;
     bool shadersSet = false;
     bool programBound[kShaderStageCount] = {};
+    // A recorded command whose effect must not be repeated: the list is
+    // played once and dropped.
+    bool notReusable = false;
+    // Lists called inside the recording, each with a reference that the
+    // finished list keeps.
+    dynamic_array<ThreadedDisplayList*> calledLists;
 };
 
 template<size_t Size>
@@ -84,6 +93,18 @@ public:
 #undef GFX_CLIENT_DECLARE_Forward
 #undef GFX_CLIENT_DECLARE_HandOver
 #undef GFX_CLIENT_DECLARE_Base
+
+    // Display lists. Serialize-kind calls between BeginRecording and
+    // EndRecording go into a recording; EndRecording plays it once and hands
+    // it out (one reference) unless it may not be repeated. One recording
+    // at a time: a second BeginRecording is refused.
+    bool BeginRecording();
+    bool EndRecording(GfxDisplayList** list, const ShaderPropertySheet& sheet);
+    void ResetRecordingLevel();
+    bool IsRecording() const { return m_RecordingDepth != 0; }
+    // Adds the list's commands to the current stream, or plays them at once
+    // when not serializing.
+    void CallDisplayList(ThreadedDisplayList& list, const ShaderPropertySheet& sheet);
 
     int32_t GetScissorState() const { return m_ScissorEnabled; }
     uint32_t GetLastCPUFence() const { return m_LastCPUFence; }
@@ -151,7 +172,9 @@ private:
     void RecordPresent(int32_t vsyncInterval);
     // Writes a command into the current stream.
     GfxCommandWriter& Writer() { return m_Writer; }
-    void WriteCommand(GfxCommand id) { m_Writer.WriteCommand(id); }
+    // Writes a command into the current stream; a command whose effect must
+    // not be repeated marks the recording not reusable.
+    void WriteCommand(GfxCommand id);
     void RecordBufferData(const void* data, size_t length, bool byReference) { m_Writer.WriteBufferData(data, length, byReference); }
     ClientSurfaceRecord* NewSurfaceRecord(bool colorSurface, MemoryLabel label);
     void CopySurfaceDescription(RenderSurfaceBase& destination, const RenderSurfaceBase& source);

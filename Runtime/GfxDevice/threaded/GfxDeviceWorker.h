@@ -65,6 +65,8 @@ public:
     virtual void Run();
     // Reads one command id of the current stream and runs it.
     void RunCommand();
+    // Plays a display list on the calling thread; only with no list playing.
+    void RunDisplayListInline(ThreadedDisplayList* list);
     // A data block of the current command's payload: the pointer it carries
     // (byPointer), the block in place (empty, or inside a display list), or
     // the block streamed into the temp block buffer.
@@ -89,6 +91,10 @@ private:
     void SetCurrentStream(ThreadedStreamBuffer* stream, bool insideList);
     void PublishReadPosition() { m_Reader.ReleaseReads(); }
     bool ReadDrawStreams(int32_t count, VertexStreamSource* real);
+    // Plays list (whose reference the worker now holds) at the next level;
+    // past the last level the call is refused with an error and the
+    // reference dropped.
+    void EnterDisplayList(ThreadedDisplayList* list);
     // Publishes and frees the temp block buffer after the device call.
     void EndDataBlock();
     // A block the writer always streams (its 8-byte length, then the

@@ -1,6 +1,6 @@
 // Commands of the table that the client does not write yet (their payloads
 // belong to the fill jobs, mesh batches, skinning, compute kernels and the
-// threaded dynamic vertex buffer, or to display lists): each is reported as
+// threaded dynamic vertex buffer): each is reported as
 // not handled.
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 
@@ -12,8 +12,6 @@ GFX_WORKER_NOT_RUN_YET(AppendDynamicMeshBatch)
 GFX_WORKER_NOT_RUN_YET(SkinMeshOnGpu)
 GFX_WORKER_NOT_RUN_YET(DynamicChunkData)
 GFX_WORKER_NOT_RUN_YET(DynamicChunkDraw)
-GFX_WORKER_NOT_RUN_YET(CallDisplayList)
-GFX_WORKER_NOT_RUN_YET(EndOfDisplayList)
 GFX_WORKER_NOT_RUN_YET(BindComputeKernelResources)
 GFX_WORKER_NOT_RUN_YET(UpdateComputeConstantBuffers)
 GFX_WORKER_NOT_RUN_YET(UpdateComputeResources)
