@@ -188,7 +188,7 @@ const void* GfxDeviceWorker::ReadDataBlock(size_t size, bool byPointer)
     m_TempBlock.resize_uninitialized(size);
     if (m_TempBlock.size() != size)
     {
-        // The pieces still have to be read to stay in step with the writer.
+        // The chunks still have to be read to stay in step with the writer.
         m_Reader.ReadBufferData(nullptr, size, false);
         return nullptr;
     }

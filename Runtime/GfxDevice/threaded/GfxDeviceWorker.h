@@ -98,7 +98,7 @@ private:
     // Publishes and frees the temp block buffer after the device call.
     void EndDataBlock();
     // A block the writer always streams (its 8-byte length, then the
-    // pieces), assembled in the temp block buffer; null when empty.
+    // chunks), assembled in the temp block buffer; null when empty.
     const void* ReadStreamedBlock(uint64_t& length);
 
     // One handler per command of the table; false for a command this worker

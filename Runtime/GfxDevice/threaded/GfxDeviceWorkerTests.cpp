@@ -296,7 +296,7 @@ TEST_F(ThreadedClientTest, NestedAcquiresHandTheContextOverOnce)
 TEST_F(ThreadedClientTest, WorkerReadsEveryBlockSizeAndRefusesWritesPastTheBuffer)
 {
     // A live queue smaller than the largest block: only a block streamed in
-    // pieces gets through.
+    // chunks gets through.
     Stop();
     Start(16 * 1024);
     for (const uint32_t size : { 4u, 4096u, 4100u, 100000u })

@@ -1,5 +1,5 @@
 #pragma once
-// A recorded piece of the command stream, played as often as it is called:
+// A recorded stretch of the command stream, played as often as it is called:
 // through the live queue by the render thread when the client is threaded,
 // on the calling thread otherwise. Shared by reference count (label
 // "GfxDevice"): each call holds a reference until the worker reaches the
