@@ -100,7 +100,9 @@ bool GfxDeviceClient::EndRecording(GfxDisplayList** list, const ShaderPropertySh
 
 void GfxDeviceClient::CallDisplayList(ThreadedDisplayList& list, const ShaderPropertySheet&)
 {
-    if (m_Serialize)
+    // The render thread's worker reads only on its own thread: while the
+    // main thread holds the API context, a call still goes to the queue.
+    if (m_Serialize || HasRenderThread())
     {
         // A live call holds a reference until the worker reaches the list's
         // end; a recorded one until the recording's list goes.
