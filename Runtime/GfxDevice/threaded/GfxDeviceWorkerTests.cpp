@@ -125,18 +125,33 @@ protected:
     LatchedGfxDevice* backend = nullptr;
 };
 
-TEST(GfxDeviceWorkerTable, TheIdsWithoutAHandlerAreExactlyTheUnassignedOnes)
+// Run on the calling thread: every unassigned id is reported with the
+// command before it, and the stream stays in step (none has a payload).
+TEST(GfxDeviceWorkerTable, EveryUnassignedIdIsReportedAsNotHandled)
 {
-    std::set<int32_t> expected = { 10021, 10022, 10023, 10024, 10027, 10028, 10038, 10043, 10083, 10111, 10166, 10172, 10173, 10174 };
+    ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeRing, 64 * 1024, kMemGfxThread);
+    GfxDeviceWorker* worker = CreateGfxDeviceWorker(4, &stream);
+    LatchedGfxDevice* backend = NewWithLabel<LatchedGfxDevice>(kMemGfxDevice);
+    ASSERT_EQ(backend, worker->StartWith(backend, false));
+    std::vector<int32_t> unassigned = { 10021, 10022, 10023, 10024, 10027, 10028, 10038, 10043, 10083, 10111, 10166, 10172, 10173, 10174 };
     for (int32_t id = 10119; id <= 10126; ++id)
-        expected.insert(id);
+        unassigned.push_back(id);
     for (int32_t id = 10132; id <= 10140; ++id)
-        expected.insert(id);
-    std::set<int32_t> unassigned;
-    for (int32_t id = 10001; id <= 10182; ++id)
-        if (FindGfxCommand(id) == nullptr)
-            unassigned.insert(id);
-    EXPECT_EQ(expected, unassigned);
+        unassigned.push_back(id);
+    GfxCommandWriter writer(stream, false);
+    LogCapture log;
+    for (const int32_t id : unassigned)
+    {
+        writer.WriteCommand(kGfxCommandFinishRendering);
+        writer.WriteInt(id);
+        writer.Publish();
+        worker->RunCommand();
+        worker->RunCommand();
+        EXPECT_TRUE(log.ExpectMessage("Gfx command not handled: " + std::to_string(id) + " (Last command: 10085)", kLogTypeError));
+        worker->GetCompletionSemaphore().TryWaitForSignal();
+    }
+    EXPECT_EQ((int)unassigned.size(), backend->CountCalls("FinishRendering"));
+    DestroyGfxDeviceWorker(worker);
 }
 
 TEST(GfxDeviceWorkerTable, FencesSkipZeroAfterWrappingAround)
