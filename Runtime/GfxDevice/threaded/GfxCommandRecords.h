@@ -244,9 +244,10 @@ struct GfxReadTargetRecord
 
 struct GfxCopyTargetRecord
 {
-    const void* first;
-    const void* second;
-    int32_t arguments[4];
+    RectInt source;
+    const void* destination;
+    int32_t destinationX;
+    int32_t destinationY;
 };
 
 struct GfxUpdateBufferRecord

@@ -76,14 +76,15 @@ void GfxCommandWriter::WriteBufferData(const void* data, size_t length, bool byR
         WritePointer(data);
         return;
     }
-    if (!m_Recording && length > m_Stream->GetMaxInlineDataSize())
+    // The live queue streams every non-empty block, so that no block has to
+    // fit the ring; a recording keeps its blocks in line.
+    if (!m_Recording)
     {
-        WriteChunked(data, length);
+        if (length != 0)
+            WriteChunked(data, length);
         return;
     }
-    Publish();
     WriteInlineData(data, length);
-    Publish();
 }
 
 void GfxCommandWriter::WriteStreamedData(const void* data, size_t length)
@@ -153,8 +154,10 @@ const void* GfxCommandReader::ReadBufferData(void* destination, size_t length, b
 {
     if (byReference)
         return ReadPointer();
-    if (!m_Inline && length > m_Stream->GetMaxInlineDataSize())
+    if (!m_Inline)
     {
+        if (length == 0)
+            return nullptr;
         ReadChunked(destination, length);
         return destination;
     }

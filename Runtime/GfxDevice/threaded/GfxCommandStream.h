@@ -100,6 +100,9 @@ public:
     const void* ReadInlineData(size_t length) { return length == 0 ? nullptr : GetReadPointer(length, false); }
     // Mirrors WriteStreamedData; returns the length.
     uint64_t ReadStreamedData(void* destination, uint64_t capacity);
+    // The pieces of a streamed block of a length read before; copied into
+    // destination, or skipped when it is null.
+    void ReadChunked(void* destination, size_t length);
     // Null, with an error logged, for a count without room for the zero or
     // characters that do not end in one.
     const char* ReadStringBytes(int32_t countWithZero);
@@ -109,7 +112,6 @@ public:
 private:
     void Read4(void* value);
     void SkipPadTo8();
-    void ReadChunked(void* destination, size_t length);
 
     ThreadedStreamBuffer* m_Stream;
     bool m_Inline;

@@ -274,6 +274,36 @@ TEST(GfxCommandStream, PlacementFollowsTheSlotRules)
     EXPECT_EQ(96u, stream.GetWritePosition());
 }
 
+// The live queue streams every non-empty block (its length, the chunk and a
+// marker), so no block has to fit the ring; a recording keeps it in line.
+TEST(GfxCommandStream, TheLiveQueueStreamsEveryNonEmptyBlock)
+{
+    const uint8_t bytes[4] = { 1, 2, 3, 4 };
+    const struct
+    {
+        bool recording;
+        size_t size;
+        uint32_t written;
+    } cases[] = { { false, 0, 0 }, { false, 4, 12 }, { true, 0, 0 }, { true, 4, 4 } };
+    for (const auto& c : cases)
+    {
+        ThreadedStreamBuffer stream(c.recording ? ThreadedStreamBuffer::kModeGrowable : ThreadedStreamBuffer::kModeRing, c.recording ? 0 : 4096,
+            kMemUtility);
+        GfxCommandWriter writer(stream, c.recording);
+        writer.WriteBufferData(bytes, c.size, false);
+        EXPECT_EQ(c.written, stream.GetWritePosition()) << c.recording << " " << c.size;
+        writer.Publish();
+        GfxCommandReader reader(stream, c.recording);
+        uint8_t read[4] = {};
+        const void* block = reader.ReadBufferData(read, c.size, false);
+        if (c.size != 0)
+        {
+            ASSERT_NE(nullptr, block);
+            EXPECT_EQ(0, memcmp(block, bytes, c.size));
+        }
+    }
+}
+
 TEST(GfxCommandStream, TheTableHoldsExactlyTheAssignedIds)
 {
     const std::set<int32_t> unassigned = { 10021, 10022, 10023, 10024, 10027, 10028, 10038, 10043, 10083, 10111, 10119, 10120, 10121, 10122, 10123,

@@ -104,7 +104,10 @@ GfxDeviceClient::~GfxDeviceClient()
     {
         WriteCommand(kGfxCommandQuit);
         m_Writer.Publish();
+        WaitForCompletion();
     }
+    // A recording still open lets go of the lists it called.
+    ResetRecordingLevel();
     for (GfxRecordingLevel& level : m_Levels)
     {
         DeleteWithLabel(level.stream, kMemGfxThread);
@@ -461,15 +464,19 @@ VertexDeclaration* GfxDeviceClient::GetVertexDeclaration(const VertexChannelLayo
     return m_VertexDeclarations != nullptr ? m_VertexDeclarations->GetVertexDeclaration(layout) : nullptr;
 }
 
-// 11. Frames. Waiting for presents, fences and the API-context hand-over
-// belong to the render thread, which does not exist yet: the commands are
-// recorded and nothing waits.
+// 11. Frames. The main thread records at most one present ahead of the
+// render thread: a frame begun after a present waits until it has run.
 
 void GfxDeviceClient::BeginFrame()
 {
     m_InsideFrame = true;
     if (m_RealDevice != nullptr)
         m_DeviceCacheKey = (uint32_t)m_RealDevice->GetDeviceCacheKey();
+    if (m_Serialize && m_PresentPending && HasRenderThread())
+    {
+        m_Worker->GetPresentSemaphore().WaitForSignal();
+        m_PresentPending = false;
+    }
     if (m_Serialize)
         WriteCommand(kGfxCommandBeginFrame);
     else if (m_RealDevice != nullptr)
@@ -491,13 +498,27 @@ void GfxDeviceClient::EndFrame()
 
 void GfxDeviceClient::FinishRendering()
 {
-    if (m_Serialize)
-    {
-        WriteCommand(kGfxCommandFinishRendering);
-        m_Writer.Publish();
-    }
-    else if (m_RealDevice != nullptr)
-        m_RealDevice->FinishRendering();
+    RoundTrip(kGfxCommandFinishRendering, [](GfxCommandWriter&) {}, [](GfxDevice& backend) { backend.FinishRendering(); });
+}
+
+bool GfxDeviceClient::HasRenderThread() const
+{
+    return m_Worker != nullptr && m_Worker->HasThread();
+}
+
+void GfxDeviceClient::WaitForCompletion()
+{
+    if (HasRenderThread())
+        m_Worker->GetCompletionSemaphore().WaitForSignal();
+}
+
+bool GfxDeviceClient::RefuseRoundTripWhileRecording(GfxCommand id)
+{
+    if (m_RecordingDepth == 0)
+        return false;
+    const GfxCommandInfo* info = FindGfxCommand(id);
+    ErrorString(FormatStringTemp("%s cannot wait for the render thread while a display list is recorded", info != nullptr ? info->name : "A command").c_str());
+    return true;
 }
 
 DynamicVBO* GfxDeviceClient::CreateDynamicVBO()

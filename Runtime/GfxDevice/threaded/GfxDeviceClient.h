@@ -9,12 +9,15 @@
 #include <cstring>
 #include <map>
 #include <type_traits>
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/threaded/ClientProxies.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandStream.h"
 
 class GfxDeviceWorker;
+class GfxDisplayList;
+class ThreadedDisplayList;
 class ThreadedVertexDeclarationCache;
 
 enum GfxClientCreationFlags : uint32_t
@@ -41,6 +44,12 @@ struct GfxRecordingLevel
     int32_t userStateValue = 0;
     bool shadersSet = false;
     bool programBound[kShaderStageCount] = {};
+    // A recorded command whose effect must not be repeated: the list is
+    // played once and dropped.
+    bool notReusable = false;
+    // Lists called inside the recording, each with a reference that the
+    // finished list keeps.
+    dynamic_array<ThreadedDisplayList*> calledLists;
 };
 
 template<size_t Size>
@@ -85,6 +94,18 @@ public:
 #undef GFX_CLIENT_DECLARE_HandOver
 #undef GFX_CLIENT_DECLARE_Base
 
+    // Display lists. Serialize-kind calls between BeginRecording and
+    // EndRecording go into a recording; EndRecording plays it once and hands
+    // it out (one reference) unless it may not be repeated. One recording
+    // at a time: a second BeginRecording is refused.
+    bool BeginRecording();
+    bool EndRecording(GfxDisplayList** list, const ShaderPropertySheet& sheet);
+    void ResetRecordingLevel();
+    bool IsRecording() const { return m_RecordingDepth != 0; }
+    // Adds the list's commands to the current stream, or plays them at once
+    // when not serializing.
+    void CallDisplayList(ThreadedDisplayList& list, const ShaderPropertySheet& sheet);
+
     int32_t GetScissorState() const { return m_ScissorEnabled; }
     uint32_t GetLastCPUFence() const { return m_LastCPUFence; }
 
@@ -105,6 +126,30 @@ private:
         else if (m_RealDevice != nullptr)
             forward(*m_RealDevice);
     }
+    // A command the client waits for: recorded, published and waited on
+    // while serializing, else run forward on the back end. Refused, with an
+    // error logged and nothing written, while a display list is recorded:
+    // nobody would run it while the client waits.
+    template<class Write, class Forward>
+    void RoundTrip(GfxCommand id, Write write, Forward forward)
+    {
+        if (!m_Serialize)
+        {
+            if (m_RealDevice != nullptr)
+                forward(*m_RealDevice);
+            return;
+        }
+        if (RefuseRoundTripWhileRecording(id))
+            return;
+        WriteCommand(id);
+        write(m_Writer);
+        m_Writer.Publish();
+        WaitForCompletion();
+    }
+    bool RefuseRoundTripWhileRecording(GfxCommand id);
+    // True when a render thread reads the live queue, so waits end.
+    bool HasRenderThread() const;
+    void WaitForCompletion();
     bool RecordsEither() const { return m_Threaded || m_Serialize; }
     // Asks the back end while holding its API context.
     template<class Ask, class Answer = std::invoke_result_t<Ask, GfxDevice&> >
@@ -127,7 +172,9 @@ private:
     void RecordPresent(int32_t vsyncInterval);
     // Writes a command into the current stream.
     GfxCommandWriter& Writer() { return m_Writer; }
-    void WriteCommand(GfxCommand id) { m_Writer.WriteCommand(id); }
+    // Writes a command into the current stream; a command whose effect must
+    // not be repeated marks the recording not reusable.
+    void WriteCommand(GfxCommand id);
     void RecordBufferData(const void* data, size_t length, bool byReference) { m_Writer.WriteBufferData(data, length, byReference); }
     ClientSurfaceRecord* NewSurfaceRecord(bool colorSurface, MemoryLabel label);
     void CopySurfaceDescription(RenderSurfaceBase& destination, const RenderSurfaceBase& source);

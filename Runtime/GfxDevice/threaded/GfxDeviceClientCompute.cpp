@@ -42,7 +42,7 @@ void GfxDeviceClient::SetComputeBufferData(ComputeBufferID buffer, const void* d
 
 void GfxDeviceClient::GetComputeBufferData(ComputeBufferID buffer, void* destination, size_t size, size_t offset)
 {
-    Handle(m_Serialize, kGfxCommandGetComputeBufferData, [&](GfxCommandWriter& writer) {
+    RoundTrip(kGfxCommandGetComputeBufferData, [&](GfxCommandWriter& writer) {
         writer.WriteInt((int32_t)buffer);
         writer.WriteU64(size);
         writer.WritePointer(destination);

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedVertexDeclaration.h"
 
 // Cached answers and things the client does alone.
@@ -83,30 +84,31 @@ void GfxDeviceClient::FlushCommands()
 // Fences are numbered by counting the fence commands on both sides; 0 is
 // never a fence. Without a render thread there is nothing to wait for.
 
-namespace
-{
-uint32_t FenceAfter(uint32_t fence)
-{
-    return fence == 0xFFFFFFFFu ? 1u : fence + 1;
-}
-}
-
 uint32_t GfxDeviceClient::InsertCPUFence()
 {
     if (!m_Threaded)
         return 0;
     WriteCommand(kGfxCommandInsertCPUFence);
     m_Writer.Publish();
-    m_LastCPUFence = FenceAfter(m_LastCPUFence);
+    m_LastCPUFence = GfxNextCPUFence(m_LastCPUFence);
     return m_LastCPUFence;
 }
 
-uint32_t GfxDeviceClient::GetNextCPUFence() { return m_Threaded ? FenceAfter(m_LastCPUFence) : 0; }
+uint32_t GfxDeviceClient::GetNextCPUFence() { return m_Threaded ? GfxNextCPUFence(m_LastCPUFence) : 0; }
 
 void GfxDeviceClient::WaitOnCPUFence(uint32_t fence)
 {
-    if (m_Threaded && (int32_t)(fence - m_LastCPUFence) > 0)
+    if (!m_Threaded)
+        return;
+    if ((int32_t)(fence - m_LastCPUFence) > 0)
+    {
         ErrorString("CPU fence is invalid or very old!");
+        return;
+    }
+    if (!HasRenderThread())
+        return;
+    while ((int32_t)(fence - m_Worker->GetExecutedFences()) > 0)
+        m_Worker->GetFenceSemaphore().WaitForSignal();
 }
 
 // Statistics: the client keeps its own, the back end or the worker theirs.
@@ -146,8 +148,12 @@ void GfxDeviceClient::RestoreStats()
     Handle(m_Serialize, kGfxCommandRestoreStats, [](GfxCommandWriter&) {}, [](GfxDevice& backend) { backend.RestoreStats(); });
 }
 
+// The worker's copy is as of the previous pull: the command asks for the
+// next one.
 void GfxDeviceClient::PullWorkerStats()
 {
+    if (m_Threaded && m_Worker != nullptr)
+        m_Worker->CopyStatsTo(m_Stats);
     Handle(m_Threaded, kGfxCommandPullWorkerStats, [](GfxCommandWriter&) {}, [&](GfxDevice& backend) { m_Stats.CopyAllFrom(backend.GetFrameStats()); });
 }
 
@@ -203,7 +209,7 @@ void GfxDeviceClient::ImmediateEnd()
 
 void GfxDeviceClient::SetActiveContext(void* context)
 {
-    Handle(m_Serialize, kGfxCommandSetActiveContext, [&](GfxCommandWriter& writer) {
+    RoundTrip(kGfxCommandSetActiveContext, [&](GfxCommandWriter& writer) {
         writer.WritePointer(context);
         writer.WritePointer(m_BackBufferColorSurface);
         writer.WritePointer(m_BackBufferDepthSurface);
@@ -325,9 +331,8 @@ bool GfxDeviceClient::TryRecoverDevice()
 
 // The API-context hand-over: while the main thread holds the back end's
 // context, serialize-kind operations go straight to the back end. Only a
-// threaded client hands the context over; the render thread's side of it
-// (giving the context up and signalling) belongs to its worker, which this
-// build does not start, so nothing waits here.
+// threaded client hands the context over, and only the outermost acquire
+// and release wait for the render thread to give it up or take it back.
 
 void GfxDeviceClient::AcquireApiContext()
 {
@@ -335,6 +340,7 @@ void GfxDeviceClient::AcquireApiContext()
         return;
     WriteCommand(kGfxCommandWorkerGivesUpApiContext);
     m_Writer.Publish();
+    WaitForCompletion();
     if (m_RealDevice != nullptr)
     {
         m_RealDevice->AcquireApiContext();
@@ -352,4 +358,5 @@ void GfxDeviceClient::ReleaseApiContext()
     m_Serialize = true;
     WriteCommand(kGfxCommandWorkerTakesApiContext);
     m_Writer.Publish();
+    WaitForCompletion();
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedVertexDeclaration.h"
+#include "Runtime/Core/Threads/ThreadTestUtilities.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 namespace
@@ -28,9 +31,18 @@ std::vector<uint8_t> ReadBound(GfxDeviceGLES& backend)
 
 // Three instanced quads cleared and drawn into a render texture, then into
 // the back buffer, through device; backend is the device that owns the GL
+// context. With handOver, what the test does on the back end itself (making
+// and binding the program, reading pixels) runs while device lends it the
 // context. Returns both images.
-std::vector<std::vector<uint8_t> > DrawFirstPixelScene(GfxDevice& device, GfxDeviceGLES& backend)
+std::vector<std::vector<uint8_t> > DrawFirstPixelScene(GfxDevice& device, GfxDeviceGLES& backend, bool handOver = false)
 {
+    auto onBackend = [&](auto step) {
+        if (handOver)
+            device.AcquireApiContext();
+        step();
+        if (handOver)
+            device.ReleaseApiContext();
+    };
     const GfxBufferDesc vertexDesc{ sizeof(kPositions), kGfxBufferTargetVertex, kGfxBufferModeImmutable, 8 };
     const GfxBufferDesc indexDesc{ sizeof(kIndices), kGfxBufferTargetIndex, kGfxBufferModeImmutable, 2 };
     GfxBuffer* vertices = device.CreateBuffer(vertexDesc, kPositions, 0);
@@ -41,7 +53,8 @@ std::vector<std::vector<uint8_t> > DrawFirstPixelScene(GfxDevice& device, GfxDev
     VertexDeclaration* declaration = device.GetVertexDeclaration(layout);
     const std::string text = kInstancedProgram;
     GpuProgramCreationRecord record;
-    GpuProgram* program = CreateGlslGpuProgramGLES(2, text.data(), text.size(), &record);
+    GpuProgram* program = nullptr;
+    onBackend([&] { program = CreateGlslGpuProgramGLES(2, text.data(), text.size(), &record); });
     EXPECT_TRUE(program != nullptr && program->IsSupported());
     const GfxRasterState noCulling{ 0, 0, 0.0f };
     device.SetRasterState(device.CreateRasterState(noCulling));
@@ -50,7 +63,7 @@ std::vector<std::vector<uint8_t> > DrawFirstPixelScene(GfxDevice& device, GfxDev
         PreparedProgramStages stages;
         stages.programs[kShaderStageVertex] = program;
         stages.values[kShaderStageVertex] = reinterpret_cast<const uint8_t*>(kPackedValuesWithoutEntries);
-        backend.BindPreparedPrograms(stages);
+        onBackend([&] { backend.BindPreparedPrograms(stages); });
         device.UpdateConstantBuffer(Varnith::MakeFastPropertyName("TarvoDrawCallInfo"), sizeof(kDrawCallInfo), kDrawCallInfo);
     };
     auto drawQuads = [&] {
@@ -66,12 +79,12 @@ std::vector<std::vector<uint8_t> > DrawFirstPixelScene(GfxDevice& device, GfxDev
     bindProgram();
     device.Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
     drawQuads();
-    images.push_back(ReadBound(backend));
+    onBackend([&] { images.push_back(ReadBound(backend)); });
     device.BeginFrame();
     device.SetViewport(RectInt{ 0, 0, 64, 64 });
     bindProgram();
     drawQuads();
-    images.push_back(ReadBound(backend));
+    onBackend([&] { images.push_back(ReadBound(backend)); });
     device.EndFrame();
     device.DestroyRenderSurface(target);
     device.DestroyGpuProgram(program);
@@ -186,5 +199,54 @@ TEST_F(GfxDeviceClientGLESTest, TheFirstPixelSceneThroughTheClientGivesTheDirect
     EXPECT_EQ(255, expected[0][0]);
     EXPECT_TRUE(expected[0] == drawn[0]) << "render texture";
     EXPECT_TRUE(expected[1] == drawn[1]) << "back buffer";
+}
+
+// Whether the calling thread has a GL context current, noted by a plug-in
+// callback that the render thread runs.
+std::atomic<int> s_RenderThreadContextCurrent{ -1 };
+void NoteRenderThreadContext(int32_t)
+{
+    s_RenderThreadContextCurrent.store(HostGLContext::GetCurrent() != nullptr ? 1 : 0);
+}
+
+TEST_F(GfxDeviceClientGLESTest, AThreadedClientDrawsTheDirectDevicesBytesOnTheRenderThread)
+{
+    ConsoleCapture console;
+    TestContextBridge::Get().api = 5;
+    device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, kGfxClientDirect);
+    GfxDeviceGLES* direct = dynamic_cast<GfxDeviceGLES*>(device);
+    ASSERT_NE(nullptr, direct);
+    const std::vector<std::vector<uint8_t> > expected = DrawFirstPixelScene(*device, *direct);
+    DestroyDevice();
+    GetGraphicsCaps() = GraphicsCaps();
+
+    TestContextBridge::Install();
+    TestContextBridge::Get().api = 5;
+    TextureIdMap::Initialize();
+    FinishWithin(60.0, "the threaded first-pixel scene", [&] {
+        device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, kGfxClientThreaded);
+        GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(device);
+        ASSERT_NE(nullptr, client);
+        ASSERT_TRUE(client->GetWorker()->HasThread());
+        EXPECT_EQ(1, GetGfxThreadingState());
+        GfxDeviceGLES* backend = dynamic_cast<GfxDeviceGLES*>(client->GetRealDevice());
+        ASSERT_NE(nullptr, backend);
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            const std::vector<std::vector<uint8_t> > drawn = DrawFirstPixelScene(*client, *backend, true);
+            client->PresentFrame();
+            client->FinishRendering();
+            ASSERT_EQ(2u, drawn.size());
+            EXPECT_TRUE(expected[0] == drawn[0]) << "render texture, frame " << frame;
+            EXPECT_TRUE(expected[1] == drawn[1]) << "back buffer, frame " << frame;
+        }
+        // Between hand-overs the context is the render thread's.
+        EXPECT_EQ(nullptr, HostGLContext::GetCurrent());
+        s_RenderThreadContextCurrent.store(-1);
+        client->RunPluginCallback(&NoteRenderThreadContext, 0);
+        client->FinishRendering();
+        EXPECT_EQ(1, s_RenderThreadContextCurrent.load());
+        DestroyDevice();
+    });
 }
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 
 // The fill jobs' records, the mesh-batch items and the skinning records are
 // laid out by modules that do not exist yet: the calls carrying them are
@@ -159,12 +160,24 @@ void GfxDeviceClient::NotifyDynamicVBOFrameEnd(uint32_t frameNumber)
 
 GpuProgram* GfxDeviceClient::CreateGpuProgram(int32_t programType, const void* code, size_t codeSize, GpuProgramCreationRecord* record)
 {
-    // Headless: no program. Requests from other threads would travel through
-    // the render thread's worker, which this build never starts, so every
-    // caller with a back end is on the back end's thread.
+    // Headless: no program.
     if (m_RealDevice == nullptr)
         return nullptr;
-    return m_RealDevice->CreateGpuProgram(programType, code, codeSize, record);
+    if (!m_Threaded || !HasRenderThread() || IsOnBackendGfxDeviceThread())
+        return m_RealDevice->CreateGpuProgram(programType, code, codeSize, record);
+    // The request goes to the live queue even while a display list is
+    // recorded, so its answer always comes.
+    GpuProgramRequest* request = NewWithLabel<GpuProgramRequest>(kMemTempJobAlloc, programType, code, codeSize, record);
+    if (request == nullptr)
+        return nullptr;
+    m_Worker->QueueProgramRequest(request);
+    GfxCommandWriter live(*m_Levels[0].stream, false);
+    live.WriteCommand(kGfxCommandCreateGpuProgram);
+    live.Publish();
+    request->done.WaitForSignal();
+    GpuProgram* program = request->result;
+    DeleteWithLabel(request, kMemTempJobAlloc);
+    return program;
 }
 
 void GfxDeviceClient::DestroyGpuProgram(GpuProgram* program)

@@ -497,13 +497,13 @@ void GfxDeviceClient::DeleteTexture(TextureID texture)
 }
 
 // 13. Read-back: round trips. The render thread's worker stores the answer
-// into the slot before it signals; this build starts no worker, so a
-// recording client answers what the slot was set to.
+// into the slot before it signals; a slot it does not store keeps its
+// starting value.
 
 bool GfxDeviceClient::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32)
 {
     bool captured = false;
-    Handle(m_Serialize, kGfxCommandCaptureScreenshot,
+    RoundTrip(kGfxCommandCaptureScreenshot,
         [&](GfxCommandWriter& writer) { writer.WriteRecord(GfxScreenshotRecord{ x, y, width, height, rgba32, &captured }); },
         [&](GfxDevice& backend) { captured = backend.CaptureScreenshot(x, y, width, height, rgba32); });
     return captured;
@@ -512,7 +512,7 @@ bool GfxDeviceClient::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int
 bool GfxDeviceClient::ReadTargetIntoImage(const RectInt& source, ImageReference& image, int32_t destinationX, int32_t destinationY)
 {
     bool read = false;
-    Handle(m_Serialize, kGfxCommandReadTargetIntoImage, [&](GfxCommandWriter& writer) {
+    RoundTrip(kGfxCommandReadTargetIntoImage, [&](GfxCommandWriter& writer) {
         writer.WriteRecord(GfxReadTargetRecord{ &image, { source.x, source.y, source.width, source.height, destinationX, destinationY }, &read });
     }, [&](GfxDevice& backend) { read = backend.ReadTargetIntoImage(source, image, destinationX, destinationY); });
     return read;
@@ -527,6 +527,6 @@ void GfxDeviceClient::CopyTargetToSurface(const RectInt& source, RenderSurfaceBa
         return;
     }
     WriteCommand(kGfxCommandCopyTargetToSurface);
-    m_Writer.WriteRecord(GfxCopyTargetRecord{ nullptr, destination, { source.x, source.y, destinationX, destinationY } });
+    m_Writer.WriteRecord(GfxCopyTargetRecord{ source, destination, destinationX, destinationY });
     m_Writer.Publish();
 }

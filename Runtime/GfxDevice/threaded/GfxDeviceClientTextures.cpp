@@ -52,7 +52,7 @@ SparseTextureInfo GfxDeviceClient::CreateSparseTexture(TextureID texture, int32_
     // The worker stores the tile size into the slot; until it does the
     // answer is one texel.
     SparseTextureInfo tile{ 1, 1 };
-    Handle(m_Serialize, kGfxCommandCreateSparseTexture, [&](GfxCommandWriter& writer) {
+    RoundTrip(kGfxCommandCreateSparseTexture, [&](GfxCommandWriter& writer) {
         writer.WriteRecord(GfxSparseTextureRecord{ { (int32_t)texture, width, height, format, mipCount, 0 }, &tile });
     }, [&](GfxDevice& backend) { tile = backend.CreateSparseTexture(texture, width, height, format, mipCount); });
     return tile;

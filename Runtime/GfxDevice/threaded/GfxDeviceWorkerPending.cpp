@@ -1,0 +1,18 @@
+// Commands of the table that the client does not write yet (their payloads
+// belong to the fill jobs, mesh batches, skinning, compute kernels and the
+// threaded dynamic vertex buffer): each is reported as
+// not handled.
+#include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
+
+#define GFX_WORKER_NOT_RUN_YET(name) \
+    bool GfxDeviceWorker::Run##name() { return false; }
+GFX_WORKER_NOT_RUN_YET(ScheduleBufferFillJobs)
+GFX_WORKER_NOT_RUN_YET(ScheduleChunkFillJobs)
+GFX_WORKER_NOT_RUN_YET(AppendDynamicMeshBatch)
+GFX_WORKER_NOT_RUN_YET(SkinMeshOnGpu)
+GFX_WORKER_NOT_RUN_YET(DynamicChunkData)
+GFX_WORKER_NOT_RUN_YET(DynamicChunkDraw)
+GFX_WORKER_NOT_RUN_YET(BindComputeKernelResources)
+GFX_WORKER_NOT_RUN_YET(UpdateComputeConstantBuffers)
+GFX_WORKER_NOT_RUN_YET(UpdateComputeResources)
+#undef GFX_WORKER_NOT_RUN_YET

@@ -1,0 +1,391 @@
+// A threaded client over a back-end double that runs on the worker's render
+// thread: pacing, fences, round trips, the API-context hand-over and what the
+// worker reads. Every wait is bounded by FinishWithin.
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/Core/Threads/ThreadTestUtilities.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
+#include "Runtime/Graphics/Image/ImageReference.h"
+#include "Tests/Support/LogSink.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+
+namespace
+{
+const double kWaitLimit = 10.0;
+
+// A back end whose present can be held on a latch, and whose answers to the
+// round trips are set by the test. Calls are noted on the render thread and
+// read by the test after a wait that orders them.
+class LatchedGfxDevice : public TestGfxDevice
+{
+public:
+    void PresentFrame() override { Present("PresentFrame"); }
+    void PresentFrameWithVSync(int32_t interval) override { Present("PresentFrameWithVSync(" + std::to_string(interval) + ")"); }
+    void FinishRendering() override { calls.push_back("FinishRendering"); }
+    void AcquireApiContext() override { calls.push_back("AcquireApiContext"); }
+    void ReleaseApiContext() override { calls.push_back("ReleaseApiContext"); }
+    bool CaptureScreenshot(int32_t, int32_t, int32_t width, int32_t, uint8_t* rgba32) override
+    {
+        rgba32[0] = 0x5A;
+        return width > 0;
+    }
+    bool ReadTargetIntoImage(const RectInt& source, ImageReference&, int32_t, int32_t) override { return source.width > 0; }
+    void GetComputeBufferData(ComputeBufferID buffer, void* destination, size_t size, size_t offset) override
+    {
+        memset(destination, (int)(buffer + offset), size);
+    }
+    void SetActiveContext(void* context) override
+    {
+        m_BackBufferColorSurface = &otherColor;
+        m_BackBufferDepthSurface = &otherDepth;
+    }
+    GpuProgram* CreateGpuProgram(int32_t, const void* code, size_t codeSize, GpuProgramCreationRecord*) override
+    {
+        programThread = GetCurrentThreadID();
+        programSource.assign(static_cast<const char*>(code), codeSize);
+        return reinterpret_cast<GpuProgram*>(&programSource);
+    }
+    void UpdateBuffer(GfxBuffer* buffer, const void* data, uint32_t) override
+    {
+        TestGfxBuffer* target = static_cast<TestGfxBuffer*>(buffer);
+        target->data.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + buffer->desc.size);
+    }
+    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override
+    {
+        TestGfxBuffer* target = static_cast<TestGfxBuffer*>(buffer);
+        target->data.resize(buffer->desc.size);
+        return target->data.data() + offset;
+    }
+    void EndBufferWrite(GfxBuffer*, size_t bytesWritten) override { calls.push_back("EndBufferWrite(" + std::to_string(bytesWritten) + ")"); }
+
+    void Present(const std::string& name)
+    {
+        if (holdPresents)
+        {
+            presentEntered.Signal();
+            presentLatch.WaitForSignal(10 * 1000 * 1000);
+        }
+        calls.push_back(name);
+        presentsDone.fetch_add(1);
+    }
+
+    bool holdPresents = false;
+    Semaphore presentEntered;
+    Semaphore presentLatch;
+    std::atomic<int> presentsDone{ 0 };
+    RenderSurfaceBase otherColor{};
+    RenderSurfaceBase otherDepth{};
+    uint64_t programThread = 0;
+    std::string programSource;
+};
+
+class ThreadedClientTest : public testing::Test
+{
+protected:
+    void SetUp() override { Start(kGfxLiveQueueSize); }
+    void Start(uint32_t liveQueueSize)
+    {
+        void* memory = MallocWithLabel(sizeof(GfxDeviceClient), 32, kMemGfxDevice, kAllocateOptionNone, __FILE__, __LINE__);
+        client = new (memory) GfxDeviceClient(kMemGfxDevice, true, kGfxClientThreaded, liveQueueSize);
+        backend = NewWithLabel<LatchedGfxDevice>(kMemGfxDevice);
+        ASSERT_EQ(backend, client->GetWorker()->StartWith(backend, true));
+        client->SetRealDevice(backend);
+    }
+    void TearDown() override { Stop(); }
+    void Stop()
+    {
+        if (client == nullptr)
+            return;
+        FinishWithin(kWaitLimit, "the client's destruction", [&] {
+            client->~GfxDeviceClient();
+            FreeWithLabel(client, kMemGfxDevice);
+        });
+        client = nullptr;
+        backend = nullptr;
+    }
+    // Runs everything recorded so far.
+    void Finish()
+    {
+        FinishWithin(kWaitLimit, "FinishRendering", [&] { client->FinishRendering(); });
+    }
+
+    GfxDeviceClient* client = nullptr;
+    LatchedGfxDevice* backend = nullptr;
+};
+
+// Run on the calling thread: every unassigned id is reported with the
+// command before it, and the stream stays in step (none has a payload).
+TEST(GfxDeviceWorkerTable, EveryUnassignedIdIsReportedAsNotHandled)
+{
+    ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeRing, 64 * 1024, kMemGfxThread);
+    GfxDeviceWorker* worker = CreateGfxDeviceWorker(4, &stream);
+    LatchedGfxDevice* backend = NewWithLabel<LatchedGfxDevice>(kMemGfxDevice);
+    ASSERT_EQ(backend, worker->StartWith(backend, false));
+    std::vector<int32_t> unassigned = { 10021, 10022, 10023, 10024, 10027, 10028, 10038, 10043, 10083, 10111, 10166, 10172, 10173, 10174 };
+    for (int32_t id = 10119; id <= 10126; ++id)
+        unassigned.push_back(id);
+    for (int32_t id = 10132; id <= 10140; ++id)
+        unassigned.push_back(id);
+    GfxCommandWriter writer(stream, false);
+    LogCapture log;
+    for (const int32_t id : unassigned)
+    {
+        writer.WriteCommand(kGfxCommandFinishRendering);
+        writer.WriteInt(id);
+        writer.Publish();
+        worker->RunCommand();
+        worker->RunCommand();
+        EXPECT_TRUE(log.ExpectMessage("Gfx command not handled: " + std::to_string(id) + " (Last command: 10085)", kLogTypeError));
+        worker->GetCompletionSemaphore().TryWaitForSignal();
+    }
+    EXPECT_EQ((int)unassigned.size(), backend->CountCalls("FinishRendering"));
+    DestroyGfxDeviceWorker(worker);
+}
+
+TEST(GfxDeviceWorkerTable, FencesSkipZeroAfterWrappingAround)
+{
+    EXPECT_EQ(1u, GfxNextCPUFence(0xFFFFFFFFu));
+    EXPECT_EQ(1u, GfxNextCPUFence(0));
+    EXPECT_EQ(8u, GfxNextCPUFence(7));
+}
+
+TEST_F(ThreadedClientTest, TheStartedWorkerOwnsTheBackEndOnItsThread)
+{
+    EXPECT_TRUE(client->GetWorker()->HasThread());
+    Finish();
+    EXPECT_EQ(1, backend->CountCalls("OnDeviceCreated"));
+    EXPECT_FALSE(IsOnBackendGfxDeviceThread());
+}
+
+TEST_F(ThreadedClientTest, ABeginFrameAfterAPresentWaitsForItToRun)
+{
+    backend->holdPresents = true;
+    client->BeginFrame();
+    client->EndFrame();
+    client->PresentFrame();
+    std::atomic<bool> beginning{ false };
+    std::thread releaser([&] {
+        backend->presentEntered.WaitForSignal(10 * 1000 * 1000);
+        while (!beginning.load())
+            std::this_thread::yield();
+        backend->presentLatch.Signal();
+    });
+    int presentsWhenBegun = -1;
+    FinishWithin(kWaitLimit, "BeginFrame", [&] {
+        beginning.store(true);
+        client->BeginFrame();
+        presentsWhenBegun = backend->presentsDone.load();
+    });
+    releaser.join();
+    EXPECT_EQ(1, presentsWhenBegun);
+    client->EndFrame();
+}
+
+TEST_F(ThreadedClientTest, PresentsSignalOnceUntilTheNextBeginFrame)
+{
+    const struct
+    {
+        int presents;
+        int presentedFrame;
+    } cases[] = { { 1, 1 }, { 2, 3 }, { 3, 6 } };
+    for (const auto& c : cases)
+    {
+        client->BeginFrame();
+        client->EndFrame();
+        for (int i = 0; i < c.presents; ++i)
+            client->PresentFrame();
+        Finish();
+        EXPECT_EQ(c.presentedFrame, client->GetWorker()->GetPresentedFrame());
+        FinishWithin(kWaitLimit, "BeginFrame", [&] { client->BeginFrame(); });
+        client->EndFrame();
+        // The one signal was taken by BeginFrame; no second one is left.
+        EXPECT_FALSE(client->GetWorker()->GetPresentSemaphore().TryWaitForSignal()) << c.presents;
+    }
+}
+
+TEST_F(ThreadedClientTest, TheVSyncIntervalChoosesThePresent)
+{
+    const struct
+    {
+        int32_t interval;
+        const char* call;
+    } cases[] = { { -1, "PresentFrame" }, { 0, "PresentFrameWithVSync(0)" }, { 2, "PresentFrameWithVSync(2)" } };
+    for (const auto& c : cases)
+    {
+        FinishWithin(kWaitLimit, "BeginFrame", [&] { client->BeginFrame(); });
+        client->EndFrame();
+        client->PresentFrameWithVSync(c.interval);
+        Finish();
+        EXPECT_EQ(c.call, backend->calls[backend->calls.size() - 2]) << c.interval;
+    }
+}
+
+TEST_F(ThreadedClientTest, FencesWaitOnlyForFencesThatWereInserted)
+{
+    const uint32_t first = client->InsertCPUFence();
+    const uint32_t second = client->InsertCPUFence();
+    EXPECT_EQ(1u, first);
+    EXPECT_EQ(2u, second);
+    FinishWithin(kWaitLimit, "WaitOnCPUFence", [&] { client->WaitOnCPUFence(second); });
+    EXPECT_EQ(2u, client->GetWorker()->GetExecutedFences());
+    FinishWithin(kWaitLimit, "WaitOnCPUFence on an executed fence", [&] { client->WaitOnCPUFence(first); });
+    LogCapture log;
+    FinishWithin(kWaitLimit, "WaitOnCPUFence on a fence never inserted", [&] { client->WaitOnCPUFence(second + 1); });
+    EXPECT_TRUE(log.ExpectMessage("CPU fence is invalid or very old!", kLogTypeError));
+}
+
+TEST_F(ThreadedClientTest, RoundTripsReturnWhatTheRenderThreadStored)
+{
+    uint8_t pixels[4] = {};
+    bool captured = false;
+    FinishWithin(kWaitLimit, "CaptureScreenshot", [&] { captured = client->CaptureScreenshot(0, 0, 1, 1, pixels); });
+    EXPECT_TRUE(captured);
+    EXPECT_EQ(0x5A, pixels[0]);
+    FinishWithin(kWaitLimit, "CaptureScreenshot", [&] { captured = client->CaptureScreenshot(0, 0, 0, 1, pixels); });
+    EXPECT_FALSE(captured);
+
+    ImageReference image;
+    bool read = false;
+    FinishWithin(kWaitLimit, "ReadTargetIntoImage", [&] { read = client->ReadTargetIntoImage(RectInt{ 0, 0, 4, 4 }, image, 0, 0); });
+    EXPECT_TRUE(read);
+    FinishWithin(kWaitLimit, "ReadTargetIntoImage", [&] { read = client->ReadTargetIntoImage(RectInt{ 0, 0, 0, 4 }, image, 0, 0); });
+    EXPECT_FALSE(read);
+
+    uint8_t data[16] = {};
+    FinishWithin(kWaitLimit, "GetComputeBufferData", [&] { client->GetComputeBufferData(3, data, sizeof(data), 4); });
+    EXPECT_EQ(7, data[0]);
+    EXPECT_EQ(7, data[15]);
+
+    FinishWithin(kWaitLimit, "SetActiveContext", [&] { client->SetActiveContext(nullptr); });
+    EXPECT_EQ(&backend->otherColor, BackendSurfaceOf(client->GetBackBufferColorSurface()));
+    EXPECT_EQ(&backend->otherDepth, BackendSurfaceOf(client->GetBackBufferDepthSurface()));
+
+    Finish();
+    EXPECT_EQ(1, backend->CountCalls("FinishRendering"));
+}
+
+TEST_F(ThreadedClientTest, GpuProgramsAreMadeOnTheRenderThread)
+{
+    // Once the render thread has claimed the back end.
+    Finish();
+    const char source[] = "program text";
+    GpuProgram* program = nullptr;
+    FinishWithin(kWaitLimit, "CreateGpuProgram", [&] { program = client->CreateGpuProgram(2, source, sizeof(source), nullptr); });
+    EXPECT_EQ(reinterpret_cast<GpuProgram*>(&backend->programSource), program);
+    EXPECT_EQ(std::string(source, sizeof(source)), backend->programSource);
+    EXPECT_NE(GetCurrentThreadID(), backend->programThread);
+}
+
+TEST_F(ThreadedClientTest, NestedAcquiresHandTheContextOverOnce)
+{
+    FinishWithin(kWaitLimit, "the hand-over", [&] {
+        client->AcquireApiContext();
+        client->AcquireApiContext();
+        EXPECT_FALSE(client->IsSerializing());
+        EXPECT_TRUE(IsOnBackendGfxDeviceThread());
+        client->ReleaseApiContext();
+        EXPECT_FALSE(client->IsSerializing());
+        client->ReleaseApiContext();
+    });
+    EXPECT_TRUE(client->IsSerializing());
+    Finish();
+    EXPECT_FALSE(IsOnBackendGfxDeviceThread());
+    // The worker's own acquire at start, then one give-up and one take-back
+    // on each side.
+    EXPECT_EQ(3, backend->CountCalls("AcquireApiContext"));
+    EXPECT_EQ(3, backend->CountCalls("ReleaseApiContext"));
+}
+
+TEST_F(ThreadedClientTest, WorkerReadsEveryBlockSizeAndRefusesWritesPastTheBuffer)
+{
+    // A live queue smaller than the largest block: only a block streamed in
+    // chunks gets through.
+    Stop();
+    Start(16 * 1024);
+    for (const uint32_t size : { 4u, 4096u, 4100u, 100000u })
+    {
+        const GfxBufferDesc desc{ size, kGfxBufferTargetVertex, kGfxBufferModeDynamic, 4 };
+        std::vector<uint8_t> bytes(size);
+        for (uint32_t i = 0; i < size; ++i)
+            bytes[i] = (uint8_t)(i * 7 + size);
+        GfxBuffer* buffer = client->CreateBuffer(desc, nullptr, 0);
+        FinishWithin(kWaitLimit, "UpdateBuffer", [&] {
+            client->UpdateBuffer(buffer, bytes.data(), 0);
+            client->FinishRendering();
+        });
+        TestGfxBuffer* real = static_cast<TestGfxBuffer*>(BackendBufferOf(buffer));
+        ASSERT_NE(nullptr, real);
+        EXPECT_TRUE(bytes == real->data) << size;
+        client->DeleteBuffer(buffer);
+    }
+
+    const GfxBufferDesc desc{ 64, kGfxBufferTargetVertex, kGfxBufferModeDynamic, 4 };
+    GfxBuffer* buffer = client->CreateBuffer(desc, nullptr, 0);
+    LogCapture log;
+    const struct
+    {
+        size_t offset;
+        size_t size;
+        bool written;
+    } cases[] = { { 0, 64, true }, { 48, 16, true }, { 56, 16, false }, { 80, 4, false } };
+    for (const auto& c : cases)
+    {
+        backend->calls.clear();
+        if (void* block = client->BeginBufferWrite(buffer, c.offset, c.size))
+            memset(block, 1, c.size);
+        client->EndBufferWrite(buffer, c.size);
+        Finish();
+        EXPECT_EQ(c.written ? 1 : 0, backend->CountCalls("EndBufferWrite(" + std::to_string(c.size) + ")")) << c.offset;
+        if (!c.written)
+        {
+            EXPECT_TRUE(log.ExpectMessage("Illegal offset/size in BeginBufferWrite()", kLogTypeError)) << c.offset;
+        }
+    }
+    client->DeleteBuffer(buffer);
+}
+
+TEST_F(ThreadedClientTest, AnUnassignedIdIsReportedWithTheLastCommand)
+{
+    LogCapture log;
+    client->SetViewport(RectInt{ 0, 0, 8, 8 });
+    GfxCommandWriter writer(client->GetCurrentStream(), false);
+    writer.WriteInt(10021);
+    Finish();
+    EXPECT_TRUE(log.ExpectMessage("Gfx command not handled: 10021 (Last command: 10026)", kLogTypeError));
+}
+
+// Without a client: a worker over its own ring stops reading at the quit
+// command and is joined when destroyed.
+TEST(GfxDeviceWorkerQuit, NothingIsReadAfterQuit)
+{
+    ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeRing, 64 * 1024, kMemGfxThread);
+    GfxDeviceWorker* worker = CreateGfxDeviceWorker(4, &stream);
+    LatchedGfxDevice* backend = NewWithLabel<LatchedGfxDevice>(kMemGfxDevice);
+    ASSERT_EQ(backend, worker->StartWith(backend, true));
+    LogCapture log;
+    GfxCommandWriter writer(stream, false);
+    writer.WriteCommand(kGfxCommandQuit);
+    writer.WriteInt(10021);
+    writer.Publish();
+    FinishWithin(kWaitLimit, "the quit", [&] {
+        worker->GetCompletionSemaphore().WaitForSignal();
+        DestroyGfxDeviceWorker(worker);
+    });
+    EXPECT_TRUE(log.GetMessages().empty());
+    EXPECT_EQ(nullptr, GetBackendGfxDeviceUnchecked());
+}
+}
+
+#pragma GCC diagnostic pop
