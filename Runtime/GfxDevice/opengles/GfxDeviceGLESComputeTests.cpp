@@ -78,14 +78,7 @@ protected:
     // The buffer written at binding 0, with an optional counter.
     void WriteBuffer(ComputeBufferID buffer, int64_t counter = kNoComputeCounter, int32_t binding = 0)
     {
-        ComputeBufferSet set = {};
-        set.targetCount = 1;
-        set.targetBufferIDs = &buffer;
-        const TextureID noTexture = 0;
-        set.targetTextureIDs = &noTexture;
-        set.targetBindings = &binding;
-        set.targetCounters = &counter;
-        device->UpdateComputeResources(set);
+        BindComputeWriteTarget(*device, buffer, 0, binding, counter);
     }
 
     std::vector<uint32_t> Read(ComputeBufferID buffer, size_t count)
@@ -324,16 +317,8 @@ TEST_F(GfxDeviceGLESComputeBarriers, ImageStoreThenSampledDrawsIssueOneTextureFe
     record->target = GL_TEXTURE_2D;
     record->imageFormat = GL_RGBA8;
 
-    ComputeBufferSet set = {};
-    const ComputeBufferID noBuffer = 0;
-    const int32_t imageUnitZero = int32_t(0x80000000u);
-    const int64_t noCounter = kNoComputeCounter;
-    set.targetCount = 1;
-    set.targetBufferIDs = &noBuffer;
-    set.targetTextureIDs = &texture;
-    set.targetBindings = &imageUnitZero;
-    set.targetCounters = &noCounter;
-    device->UpdateComputeResources(set);
+    // A negative binding asks for an image: unit 0.
+    BindComputeWriteTarget(*device, 0, texture, int32_t(0x80000000u));
     device->DispatchComputeProgram(Program(kImageStoreSource), 1, 1, 1);
     EXPECT_GT(record->lastGpuWriteEpoch, device->GetLastBarrierEpoch(kBarrierTextureFetch));
 

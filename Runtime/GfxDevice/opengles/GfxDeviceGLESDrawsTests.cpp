@@ -3,7 +3,6 @@
 #include <vector>
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
-#include "Runtime/GfxDevice/ComputeTypes.h"
 #include "Runtime/GfxDevice/GfxRenderStates.h"
 #include "Runtime/GfxDevice/opengles/ComputeResourcesGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
@@ -163,17 +162,7 @@ TEST_F(GfxDeviceGLESDrawTest, IndirectDrawTakesItsCountsFromABufferADispatchWrot
     ComputeProgramHandle* compute = device->CreateComputeProgram(reinterpret_cast<const uint8_t*>(writeArguments), strlen(writeArguments));
     ASSERT_NE(nullptr, compute);
     device->CreateComputeBuffer(1, 5, 4, kComputeBufferIndirectArguments);
-    const ComputeBufferID arguments = 1;
-    const TextureID noTexture = 0;
-    const int32_t binding = 0;
-    const int64_t noCounter = kNoComputeCounter;
-    ComputeBufferSet set = {};
-    set.targetCount = 1;
-    set.targetBufferIDs = &arguments;
-    set.targetTextureIDs = &noTexture;
-    set.targetBindings = &binding;
-    set.targetCounters = &noCounter;
-    device->UpdateComputeResources(set);
+    BindComputeWriteTarget(*device, 1, 0, 0);
     device->DispatchComputeProgram(compute, 1, 1, 1);
 
     RenderSurfaceBase* target = MakeRenderTexture();

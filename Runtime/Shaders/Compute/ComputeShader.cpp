@@ -126,6 +126,20 @@ void ComputeShader::SelectPlatform()
     }
     m_Values.assign(total, 0);
     m_DirtyMask = 0;
+    // One slot per name, the first parameter of that name in buffer order,
+    // sorted for lookup. Offsets and sizes come from the compiler's output:
+    // a value past its buffer is cut at the buffer's end.
+    m_ValueSlots.clear();
+    for (int32_t b = 0; b < m_BufferCount; ++b)
+        for (const ComputeShaderParam& param : variant.constantBuffers[b].params)
+        {
+            const uint32_t offset = static_cast<uint32_t>(std::max(param.byteOffset, 0));
+            const uint32_t room = offset < m_BufferSizes[b] ? m_BufferSizes[b] - offset : 0;
+            m_ValueSlots.push_back(ValueSlot{ param.nameID, b, m_BufferOffsets[b] + std::min(offset, m_BufferSizes[b]), std::min(ComputeParamByteSize(param), room) });
+        }
+    std::stable_sort(m_ValueSlots.begin(), m_ValueSlots.end(), [](const ValueSlot& a, const ValueSlot& b) { return a.nameID < b.nameID; });
+    m_ValueSlots.erase(std::unique(m_ValueSlots.begin(), m_ValueSlots.end(), [](const ValueSlot& a, const ValueSlot& b) { return a.nameID == b.nameID; }),
+        m_ValueSlots.end());
     for (uint32_t k = 0; k < m_KernelCount; ++k)
     {
         KernelState& state = m_Kernels[k];
@@ -155,21 +169,14 @@ int32_t ComputeShader::SetValueParam(int32_t nameID, uint32_t byteCount, const v
 {
     if (m_Chosen < 0 || data == nullptr)
         return 1;
+    const auto slot = std::lower_bound(m_ValueSlots.begin(), m_ValueSlots.end(), nameID, [](const ValueSlot& entry, int32_t id) { return entry.nameID < id; });
+    if (slot != m_ValueSlots.end() && slot->nameID == nameID)
+    {
+        memcpy(m_Values.data() + slot->blockOffset, data, std::min(slot->byteSize, byteCount));
+        m_DirtyMask |= 1u << slot->buffer;
+        return 1;
+    }
     const ComputeShaderPlatform& variant = m_Variants[m_Chosen];
-    for (int32_t b = 0; b < m_BufferCount; ++b)
-        for (const ComputeShaderParam& param : variant.constantBuffers[b].params)
-        {
-            if (param.nameID != nameID)
-                continue;
-            // Offsets and sizes come from the compiler's output: a value
-            // past its buffer is cut at the buffer's end.
-            const uint32_t offset = static_cast<uint32_t>(std::max(param.byteOffset, 0));
-            const uint32_t room = offset < m_BufferSizes[b] ? m_BufferSizes[b] - offset : 0;
-            const uint32_t copied = std::min(std::min(ComputeParamByteSize(param), byteCount), room);
-            memcpy(m_Values.data() + m_BufferOffsets[b] + offset, data, copied);
-            m_DirtyMask |= 1u << b;
-            return 1;
-        }
     GfxDevice* device = GetGfxDeviceUnchecked();
     for (uint32_t k = 0; k < m_KernelCount && device != nullptr; ++k)
         for (const auto& uniform : variant.kernels[k].uniforms)

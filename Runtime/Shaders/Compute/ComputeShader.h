@@ -116,6 +116,15 @@ private:
         int32_t randomWriteExtras[kMaxComputeKernelResources];
     };
 
+    // Where a constant value of a name goes in the value block.
+    struct ValueSlot
+    {
+        int32_t nameID;
+        int32_t buffer;
+        uint32_t blockOffset;
+        uint32_t byteSize;
+    };
+
     bool PrepareDispatch(uint32_t kernel);
     void ClearUploadedDirtyBits(uint32_t kernel);
     const ComputeShaderKernel* KernelDescription(uint32_t kernel) const;
@@ -128,6 +137,7 @@ private:
     std::vector<KernelState> m_Kernels;
     uint32_t m_KernelCount;
     std::vector<uint8_t> m_Values;
+    std::vector<ValueSlot> m_ValueSlots;
     uint32_t m_BufferOffsets[kMaxComputeConstantBuffers];
     uint32_t m_BufferSizes[kMaxComputeConstantBuffers];
     ComputeBufferID m_BufferIDs[kMaxComputeConstantBuffers];
