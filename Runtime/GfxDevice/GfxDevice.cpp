@@ -372,8 +372,8 @@ void GfxDevice::CreateComputeConstantBuffers(int32_t, const uint32_t*, ComputeBu
 void GfxDevice::DestroyComputeConstantBuffers(int32_t, const ComputeBufferID*) {}
 void GfxDevice::CreateComputeBuffer(ComputeBufferID, size_t, size_t, uint32_t) {}
 void GfxDevice::DestroyComputeBuffer(ComputeBufferID) {}
-void GfxDevice::SetComputeUniform(ComputeProgramHandle*, int32_t, size_t, const void*) {}
-void GfxDevice::UpdateComputeConstantBuffers(int32_t, const ComputeBufferID*, const uint32_t*, const uint8_t*) {}
+void GfxDevice::SetComputeUniform(ComputeProgramHandle*, const ComputeUniformDesc&, size_t, const void*) {}
+void GfxDevice::UpdateComputeConstantBuffers(int32_t, const ComputeBufferID*, uint32_t, const uint8_t*, const uint32_t*, const uint32_t*, const int32_t*) {}
 void GfxDevice::UpdateComputeResources(const ComputeBufferSet&) {}
 void GfxDevice::SetComputeProgram(ComputeProgramHandle*) {}
 void GfxDevice::DispatchComputeProgram(ComputeProgramHandle*, uint32_t, uint32_t, uint32_t) {}

@@ -244,8 +244,8 @@ enum GfxClientHandling : int32_t
     BASE(void, DestroyComputeConstantBuffers, (int32_t count, const ComputeBufferID* ids), Serialize) \
     BASE(void, CreateComputeBuffer, (ComputeBufferID buffer, size_t count, size_t stride, uint32_t flags), Serialize) \
     BASE(void, DestroyComputeBuffer, (ComputeBufferID buffer), Serialize) \
-    BASE(void, SetComputeUniform, (ComputeProgramHandle* program, int32_t parameter, size_t size, const void* data), Base) \
-    BASE(void, UpdateComputeConstantBuffers, (int32_t count, const ComputeBufferID* ids, const uint32_t* dirtyMasks, const uint8_t* data), Serialize) \
+    BASE(void, SetComputeUniform, (ComputeProgramHandle* program, const ComputeUniformDesc& uniform, size_t size, const void* data), Base) \
+    BASE(void, UpdateComputeConstantBuffers, (int32_t count, const ComputeBufferID* ids, uint32_t dirtyMask, const uint8_t* data, const uint32_t* sizes, const uint32_t* offsets, const int32_t* bindings), Serialize) \
     BASE(void, UpdateComputeResources, (const ComputeBufferSet& resources), Serialize) \
     BASE(void, SetComputeProgram, (ComputeProgramHandle* program), Serialize) \
     BASE(void, DispatchComputeProgram, (ComputeProgramHandle* program, uint32_t groupsX, uint32_t groupsY, uint32_t groupsZ), Serialize) \

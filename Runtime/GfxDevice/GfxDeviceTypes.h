@@ -182,6 +182,7 @@ struct VertexChannelLayout;
 struct ComputeProgramHandle;
 struct ComputeKernelResources;
 struct ComputeBufferSet;
+struct ComputeUniformDesc;
 struct BufferFillJob;
 struct ChunkFillJob;
 struct GeometryJobChunk;

@@ -273,6 +273,7 @@ private:
     static void ResetBindBufferHook();
     uint32_t BufferTargetFor(int32_t targetIndex) const;
     uint32_t ResolveBufferIndex(int32_t targetIndex) const;
+    void BindCommandBuffer(int32_t targetIndex, uint32_t name);
     void BindIndexed(uint32_t* cache, uint32_t target, int32_t slot, uint32_t name);
     void BindForUpdate(uint32_t name, int32_t targetIndex);
     void UnbindAfterUpdate(int32_t targetIndex);

@@ -124,6 +124,16 @@ void GLFunctionTable::BindBuffer(int32_t targetIndex, uint32_t name)
     glBindBuffer(BufferTargetFor(static_cast<int32_t>(index)), name);
 }
 
+void GLFunctionTable::BindCommandBuffer(int32_t targetIndex, uint32_t name)
+{
+    // GL reads indirect arguments only from their own target: the upload
+    // target redirection never applies here.
+    if (m_CacheEnabled && m_Buffers[targetIndex] == name)
+        return;
+    m_Buffers[targetIndex] = name;
+    glBindBuffer(BufferTargetFor(targetIndex), name);
+}
+
 void GLFunctionTable::UnbindBuffer(int32_t targetIndex)
 {
     const uint32_t index = ResolveBufferIndex(targetIndex);
@@ -334,7 +344,7 @@ void GLFunctionTable::DrawArraysIndirect(int32_t topology, uint32_t buffer, uint
 {
     if (TopologyMode(topology) == kGLInvalidEnum)
         return;
-    BindBuffer(kGLBufferDrawIndirect, buffer);
+    BindCommandBuffer(kGLBufferDrawIndirect, buffer);
     glDrawArraysIndirect(TopologyMode(topology), reinterpret_cast<const void*>(static_cast<uintptr_t>(byteOffset)));
 }
 
@@ -342,7 +352,7 @@ void GLFunctionTable::DrawElementsIndirect(int32_t topology, uint32_t buffer, ui
 {
     if (TopologyMode(topology) == kGLInvalidEnum)
         return;
-    BindBuffer(kGLBufferDrawIndirect, buffer);
+    BindCommandBuffer(kGLBufferDrawIndirect, buffer);
     glDrawElementsIndirect(TopologyMode(topology), GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(static_cast<uintptr_t>(byteOffset)));
 }
 
@@ -353,7 +363,7 @@ void GLFunctionTable::Dispatch(uint32_t x, uint32_t y, uint32_t z)
 
 void GLFunctionTable::DispatchIndirect(uint32_t buffer, uint64_t byteOffset)
 {
-    BindBuffer(kGLBufferDispatchIndirect, buffer);
+    BindCommandBuffer(kGLBufferDispatchIndirect, buffer);
     glDispatchComputeIndirect(static_cast<GLintptr>(byteOffset));
 }
 

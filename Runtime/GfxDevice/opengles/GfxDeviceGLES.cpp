@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles/ComputeResourcesGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextBridgeGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextMapGLES.h"
 #include "Runtime/GfxDevice/opengles/DataBufferPoolGLES.h"
@@ -99,7 +100,7 @@ GfxDeviceGLES* CreateGfxDeviceGLES(int32_t renderer)
 }
 
 GfxDeviceGLES::GfxDeviceGLES()
-    : GfxThreadableDevice(kMemGfxDevice), m_ContextMap(nullptr), m_RequestedRaster(nullptr), m_Viewport(), m_Scissor(), m_ScissorEnabled(false),
+    : GfxThreadableDevice(kMemGfxDevice), m_ContextMap(nullptr), m_Compute(NewWithLabel<ComputeResourcesGLES>(kMemGfxDevice, *this)), m_RequestedRaster(nullptr), m_Viewport(), m_Scissor(), m_ScissorEnabled(false),
       m_MirroredWinding(false), m_SRGBRequested(false), m_SRGBApplied(false), m_MasterContextCreated(false), m_Level(0),
       m_LastBarrierEpochs(), m_EpochCounter(0), m_PendingBarriers(0), m_RelevantBarriers(0), m_BuiltinMatrices(), m_ParameterScratch(kMemGfxDevice), m_MipRegeneration(kMemGfxDevice)
 {
@@ -155,6 +156,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
         ReleaseTransformFeedbackPrograms(*this);
         DestroyDeviceDynamicVBO(*this);
         m_State.constantBuffers.Clear();
+        DeleteWithLabel(m_Compute, kMemGfxDevice);
+        m_Compute = nullptr;
         DataBufferPoolGLES::Destroy();
         m_VertexDeclarations.Clear();
         if (GetGraphicsCaps().gles.hasSamplerObjects)
@@ -163,6 +166,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
         DeleteWithLabel(m_ContextMap, kMemGfxDevice);
         m_ContextMap = nullptr;
     }
+    DeleteWithLabel(m_Compute, kMemGfxDevice);
     if (m_MasterContextCreated && bridge != nullptr)
         bridge->DestroyContextGLES();
     if (GetCurrentGLFunctionTable() == &m_Table)

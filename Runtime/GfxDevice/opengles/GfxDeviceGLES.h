@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/opengles/GlesDeviceState.h"
 #include "Runtime/GfxDevice/opengles/VertexDeclarationGLES.h"
 
+class ComputeResourcesGLES;
 class ContextMapGLES;
 class FramebufferManagerGLES;
 struct TextureRecordGLES;
@@ -134,6 +135,40 @@ public:
         VertexDeclaration* declaration, uint32_t channelMask) override;
     void DrawWithoutVertexBuffers(GfxPrimitiveType topology, int32_t vertexCount, int32_t instanceCount) override;
     void DrawIndexedWithoutVertexBuffers(GfxPrimitiveType topology, GfxBuffer* indexBuffer, int32_t indexCount, int32_t instanceCount, int32_t firstIndex) override;
+    // Indirect draws take their arguments from a compute buffer; they count
+    // no statistics.
+    void DrawIndexedStreamsIndirect(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, GfxPrimitiveType topology,
+        ComputeBufferID argsBuffer, uint32_t argsOffset, VertexDeclaration* declaration, uint32_t channelMask) override;
+    void DrawWithoutVertexBuffersIndirect(GfxPrimitiveType topology, ComputeBufferID argsBuffer, uint32_t argsOffset) override;
+    void DrawIndexedWithoutVertexBuffersIndirect(GfxPrimitiveType topology, GfxBuffer* indexBuffer, ComputeBufferID argsBuffer, uint32_t argsOffset) override;
+
+    // Compute: only contexts whose caps report compute create anything.
+    void CreateComputeBuffer(ComputeBufferID buffer, size_t count, size_t stride, uint32_t flags) override;
+    void DestroyComputeBuffer(ComputeBufferID buffer) override;
+    // Whole-buffer writes and reads: the offset must be 0.
+    void SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size, size_t offset) override;
+    void GetComputeBufferData(ComputeBufferID buffer, void* destination, size_t size, size_t offset) override;
+    void SetComputeBufferCounterValue(ComputeBufferID buffer, uint32_t value) override;
+    void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, uint32_t destinationOffset) override;
+    // The GL buffer name.
+    void* GetNativeComputeBufferPointer(ComputeBufferID buffer) override;
+    void BindWritableTexture(int32_t index, TextureID texture) override;
+    void BindWritableBuffer(int32_t index, ComputeBufferID buffer) override;
+    void UnbindWritableTargets() override;
+    bool HasWritableTarget() override;
+    // The code is the GLSL source of one compute shader.
+    ComputeProgramHandle* CreateComputeProgram(const uint8_t* code, size_t codeSize) override;
+    void DestroyComputeProgram(ComputeProgramHandle* program) override;
+    void CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, ComputeBufferID* idsOut) override;
+    void DestroyComputeConstantBuffers(int32_t count, const ComputeBufferID* ids) override;
+    void SetComputeUniform(ComputeProgramHandle* program, const ComputeUniformDesc& uniform, size_t size, const void* data) override;
+    void UpdateComputeConstantBuffers(int32_t count, const ComputeBufferID* ids, uint32_t dirtyMask, const uint8_t* data, const uint32_t* sizes,
+        const uint32_t* offsets, const int32_t* bindings) override;
+    void UpdateComputeResources(const ComputeBufferSet& resources) override;
+    void SetComputeProgram(ComputeProgramHandle* program) override;
+    void DispatchComputeProgram(ComputeProgramHandle* program, uint32_t groupsX, uint32_t groupsY, uint32_t groupsZ) override;
+    void DispatchComputeProgramIndirect(ComputeProgramHandle* program, ComputeBufferID argsBuffer, uint32_t argsOffset) override;
+    ComputeResourcesGLES& GetComputeResources() { return *m_Compute; }
 
     // Textures.
     void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, size_t dataSize, int32_t width, int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t colorSpace) override;
@@ -220,6 +255,11 @@ public:
     // relevant mask returns to the draw mask.
     void FlushPendingBarriers();
     void SetRelevantBarriers(uint32_t mask) { m_RelevantBarriers = mask; }
+    // FlushPendingBarriers for work that writes resources stamped with the
+    // epoch + 1: the counter then moves past that stamp even when nothing was
+    // pending, so the first barrier after the work covers its writes and a
+    // later read does not issue it again.
+    void FlushPendingBarriersForWrites();
     uint64_t GetBarrierEpoch() const { return m_EpochCounter; }
     uint64_t GetLastBarrierEpoch(MemoryBarrierKind kind) const { return m_LastBarrierEpochs[kind]; }
     uint32_t GetPendingBarriers() const { return m_PendingBarriers; }
@@ -248,8 +288,13 @@ private:
     void BindBuiltinMatrices(const GpuProgramParameters* parameters);
     void UploadBuiltinMatrix(int32_t slot, const Matrix4x4f& matrix);
     void DrawRange(GfxBuffer* indexBuffer, const DrawBuffersRange& range, int32_t baseVertex);
+    // The argument buffer's GL name (after the command barrier a GPU write
+    // to it needs), or 0 when the id has no compute buffer.
+    uint32_t IndirectArgumentsBuffer(ComputeBufferID argsBuffer);
+    void StampDrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount);
 
     ContextMapGLES* m_ContextMap;
+    ComputeResourcesGLES* m_Compute;
     GLFunctionTable m_Table;
     GlesDeviceState m_State;
     // The raster state last asked for, before the global bias and the cull

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
+#include "Runtime/GfxDevice/opengles/ComputeResourcesGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextMapGLES.h"
 #include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
@@ -144,7 +145,11 @@ void GfxDeviceGLES::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStrea
         DrawRange(indexBuffer, range, baseVertexSupported ? range.baseVertex : 0);
     }
     ++m_Stats.counters.batches;
+    StampDrawBuffers(indexBuffer, streams, streamCount);
+}
 
+void GfxDeviceGLES::StampDrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount)
+{
     if (DataBufferGLES* data = DataBufferOf(indexBuffer))
         data->MarkUsed();
     m_State.constantBuffers.MarkUsed();
@@ -152,6 +157,67 @@ void GfxDeviceGLES::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStrea
         if (DataBufferGLES* data = DataBufferOf(streams[i].buffer))
             data->MarkUsed();
     AfterDrawCall();
+}
+
+uint32_t GfxDeviceGLES::IndirectArgumentsBuffer(ComputeBufferID argsBuffer)
+{
+    const ComputeBufferGLES* arguments = m_Compute->Find(argsBuffer);
+    if (arguments == nullptr || arguments->dataBuffer == nullptr)
+        return 0;
+    // Arguments a dispatch wrote are read as commands only after the barrier.
+    ResolveBarrierKind(arguments->lastGpuWriteEpoch, kBarrierCommand);
+    arguments->dataBuffer->MarkUsed();
+    return arguments->dataBuffer->GetName();
+}
+
+void GfxDeviceGLES::DrawIndexedStreamsIndirect(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, GfxPrimitiveType topology,
+    ComputeBufferID argsBuffer, uint32_t argsOffset, VertexDeclaration* declaration, uint32_t channelMask)
+{
+    const uint32_t arguments = IndirectArgumentsBuffer(argsBuffer);
+    if (arguments == 0)
+        return;
+    SetRelevantBarriers(kIndirectDrawBarrierMask);
+    if (declaration == nullptr)
+        return;
+    BindVertexAttributesGLES(*this, channelMask, static_cast<VertexDeclarationGLES*>(declaration)->layout, streams, 0, streamCount, 0);
+    PrepareDrawState();
+    const GlslGpuProgramGLES* program = m_State.boundProgram;
+    if (program != nullptr && program->hasGeometry && program->geometryInputPrimitive != topology)
+        LogMessageOnce(kTopologyMismatch, kLogModeError, 0);
+    const bool pointSize = NeedsProgramPointSize(topology);
+    if (pointSize)
+        m_Table.glEnable(GL_PROGRAM_POINT_SIZE_DESKTOP);
+    if (indexBuffer != nullptr)
+    {
+        m_Table.BindElementArray(NameOf(indexBuffer));
+        m_Table.DrawElementsIndirect(topology, arguments, argsOffset);
+    }
+    else
+        m_Table.DrawArraysIndirect(topology, arguments, argsOffset);
+    if (pointSize)
+        m_Table.glDisable(GL_PROGRAM_POINT_SIZE_DESKTOP);
+    StampDrawBuffers(indexBuffer, streams, streamCount);
+}
+
+void GfxDeviceGLES::DrawWithoutVertexBuffersIndirect(GfxPrimitiveType topology, ComputeBufferID argsBuffer, uint32_t argsOffset)
+{
+    const uint32_t arguments = IndirectArgumentsBuffer(argsBuffer);
+    if (arguments == 0)
+        return;
+    SetRelevantBarriers(kIndirectDrawBarrierMask);
+    PrepareDrawState();
+    m_Table.DrawArraysIndirect(topology, arguments, argsOffset);
+}
+
+void GfxDeviceGLES::DrawIndexedWithoutVertexBuffersIndirect(GfxPrimitiveType topology, GfxBuffer* indexBuffer, ComputeBufferID argsBuffer, uint32_t argsOffset)
+{
+    const uint32_t arguments = IndirectArgumentsBuffer(argsBuffer);
+    if (arguments == 0 || indexBuffer == nullptr)
+        return;
+    SetRelevantBarriers(kIndirectDrawBarrierMask);
+    PrepareDrawState();
+    m_Table.BindElementArray(NameOf(indexBuffer));
+    m_Table.DrawElementsIndirect(topology, arguments, argsOffset);
 }
 
 void GfxDeviceGLES::DrawWithoutVertexBuffers(GfxPrimitiveType topology, int32_t vertexCount, int32_t instanceCount)

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxRenderStates.h"
+#include "Runtime/GfxDevice/opengles/ComputeResourcesGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
@@ -151,6 +152,38 @@ TEST_F(GfxDeviceGLESDrawTest, InstancedQuadsWithABaseVertexLandInARenderTextureA
         device->EndFrame();
         device->DestroyRenderSurface(target);
     }
+}
+
+TEST_F(GfxDeviceGLESDrawTest, IndirectDrawTakesItsCountsFromABufferADispatchWroteAndCountsNothing)
+{
+    // The quad's 6 indices at base vertex 4, three instances.
+    const char writeArguments[] = "#version 310 es\nlayout(local_size_x = 1) in;\nlayout(std430, binding = 0) buffer Args { uint words[]; };\n"
+                                  "void main() { words[0] = 6u; words[1] = 3u; words[2] = 0u; words[3] = 4u; words[4] = 0u; }\n";
+    ComputeProgramHandle* compute = device->CreateComputeProgram(reinterpret_cast<const uint8_t*>(writeArguments), strlen(writeArguments));
+    ASSERT_NE(nullptr, compute);
+    device->CreateComputeBuffer(1, 5, 4, kComputeBufferIndirectArguments);
+    BindComputeWriteTarget(*device, 1, 0, 0);
+    device->DispatchComputeProgram(compute, 1, 1, 1);
+
+    RenderSurfaceBase* target = MakeRenderTexture();
+    SetTarget(target);
+    BindProgram();
+    device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    device->GetFrameStats().ResetCounters();
+    const VertexStreamSource stream{ vertices, 8 };
+    // An id without a compute buffer draws nothing.
+    device->DrawIndexedStreamsIndirect(indices, &stream, 1, kPrimitiveTriangles, 7, 0, declaration, channelMask);
+    std::vector<uint8_t> black(64 * 64 * 4, 0);
+    for (size_t i = 3; i < black.size(); i += 4)
+        black[i] = 255;
+    EXPECT_TRUE(black == ReadBound());
+    device->DrawIndexedStreamsIndirect(indices, &stream, 1, kPrimitiveTriangles, 1, 0, declaration, channelMask);
+    EXPECT_TRUE(ExpectedQuads() == ReadBound());
+    EXPECT_EQ(0, device->GetFrameStats().counters.drawCalls);
+    EXPECT_EQ(0, device->GetFrameStats().counters.batches);
+    device->DestroyRenderSurface(target);
+    device->DestroyComputeBuffer(1);
+    device->DestroyComputeProgram(compute);
 }
 
 TEST_F(GfxDeviceGLESDrawTest, DrawsAreCountedPerRangeAndBatch)

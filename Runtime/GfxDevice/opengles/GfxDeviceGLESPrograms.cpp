@@ -3,6 +3,7 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles/ComputeResourcesGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextMapGLES.h"
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
@@ -194,6 +195,11 @@ void GfxDeviceGLES::PrepareDrawState()
     m_State.perDrawUniformsDirty = false;
     m_Table.stateDirty = false;
     m_State.constantBuffers.Apply();
-    // Random-write targets come with compute; until then none are bound.
-    FlushPendingBarriers();
+    if (m_Compute->HasWritable())
+    {
+        m_Compute->BindWritableForDraw();
+        FlushPendingBarriersForWrites();
+    }
+    else
+        FlushPendingBarriers();
 }

@@ -111,6 +111,14 @@ void GfxDeviceGLES::FlushPendingBarriers()
     m_RelevantBarriers = kDrawBarrierMask;
 }
 
+void GfxDeviceGLES::FlushPendingBarriersForWrites()
+{
+    const uint64_t writeEpoch = m_EpochCounter + 1;
+    FlushPendingBarriers();
+    if (m_EpochCounter < writeEpoch)
+        m_EpochCounter = writeEpoch;
+}
+
 void GfxDeviceGLES::DestroySubProgram(Varnith::SubProgram* subProgram)
 {
     Varnith::SubProgram::Destroy(subProgram);

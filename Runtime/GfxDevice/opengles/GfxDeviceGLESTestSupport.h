@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/GfxDevice/ComputeTypes.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdRegistry.h"
 #include "Runtime/GfxDevice/opengles/ContextBridgeGLES.h"
@@ -115,4 +116,17 @@ inline std::vector<uint8_t> ReadGLBufferContents(GLuint buffer, size_t size)
     glUnmapBuffer(GL_COPY_READ_BUFFER);
     glBindBuffer(GL_COPY_READ_BUFFER, GLuint(saved));
     return bytes;
+}
+
+// Binds one random-write target for the next dispatch: the buffer written at
+// a storage binding, or with a negative binding the texture as an image.
+inline void BindComputeWriteTarget(GfxDevice& device, ComputeBufferID buffer, TextureID texture, int32_t binding, int64_t counter = kNoComputeCounter)
+{
+    ComputeBufferSet set = {};
+    set.targetCount = 1;
+    set.targetBufferIDs = &buffer;
+    set.targetTextureIDs = &texture;
+    set.targetBindings = &binding;
+    set.targetCounters = &counter;
+    device.UpdateComputeResources(set);
 }

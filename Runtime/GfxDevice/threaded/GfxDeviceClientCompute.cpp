@@ -221,14 +221,15 @@ void GfxDeviceClient::BindComputeKernelResources(ComputeProgramHandle* program, 
         m_RealDevice->BindComputeKernelResources(BackendProgramOf(program), kernel);
 }
 
-void GfxDeviceClient::UpdateComputeConstantBuffers(int32_t count, const ComputeBufferID* ids, const uint32_t* dirtyMasks, const uint8_t* data)
+void GfxDeviceClient::UpdateComputeConstantBuffers(int32_t count, const ComputeBufferID* ids, uint32_t dirtyMask, const uint8_t* data, const uint32_t* sizes,
+    const uint32_t* offsets, const int32_t* bindings)
 {
     if (count == 0)
         return;
     if (m_Serialize)
-        GfxDevice::UpdateComputeConstantBuffers(count, ids, dirtyMasks, data);
+        GfxDevice::UpdateComputeConstantBuffers(count, ids, dirtyMask, data, sizes, offsets, bindings);
     else if (m_RealDevice != nullptr)
-        m_RealDevice->UpdateComputeConstantBuffers(count, ids, dirtyMasks, data);
+        m_RealDevice->UpdateComputeConstantBuffers(count, ids, dirtyMask, data, sizes, offsets, bindings);
 }
 
 void GfxDeviceClient::UpdateComputeResources(const ComputeBufferSet& resources)

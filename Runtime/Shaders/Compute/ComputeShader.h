@@ -1,0 +1,150 @@
+#pragma once
+// ComputeShader: for each graphics platform it was compiled for, the kernels
+// (entry points) and the constant buffers they share; the values and bindings
+// set on it until a dispatch, and the dispatch through the graphics device.
+// It has no serialized form: it is identified by a runtime instance ID for
+// messages only.
+#include <cstdint>
+#include <vector>
+#include "Runtime/GfxDevice/ComputeTypes.h"
+
+struct ComputeProgramHandle;
+
+enum
+{
+    kMaxComputeConstantBuffers = 16,
+    kMaxComputeKernelResources = 16,
+    // The renderer id meaning the current device's.
+    kComputeRendererCurrentDevice = 23
+};
+
+// One value of a constant buffer. Rows of 2 or more make a matrix.
+struct ComputeShaderParam
+{
+    int32_t nameID;
+    int32_t byteOffset;
+    int32_t arraySize;
+    int32_t rows;
+    int32_t columns;
+};
+
+struct ComputeShaderConstantBuffer
+{
+    int32_t nameID;
+    int32_t byteSize;
+    std::vector<ComputeShaderParam> params;
+};
+
+// A resource a kernel declares: its name's property id and binding point
+// (textures: the texture unit, with its sampler index; buffers and
+// random-write targets: the packed counter binding of ComputeTypes.h).
+struct ComputeShaderResource
+{
+    int32_t nameID;
+    int32_t bindPoint;
+    int32_t sampler;
+    int64_t counter;
+};
+
+struct ComputeShaderKernel
+{
+    // Constant buffers the kernel uses: name and binding point.
+    std::vector<ComputeShaderResource> constantBuffers;
+    std::vector<ComputeShaderResource> textures;
+    std::vector<ComputeShaderResource> buffers;
+    std::vector<ComputeShaderResource> randomWrites;
+    // Loose uniforms, for devices without constant buffers.
+    std::vector<std::pair<int32_t, ComputeUniformDesc>> uniforms;
+};
+
+struct ComputeShaderPlatform
+{
+    int32_t rendererID;
+    // The GL context level for GL renderers, else 0.
+    int32_t level;
+    std::vector<ComputeShaderKernel> kernels;
+    std::vector<ComputeShaderConstantBuffer> constantBuffers;
+};
+
+class ComputeShader
+{
+public:
+    ComputeShader();
+    ~ComputeShader();
+    ComputeShader(const ComputeShader&) = delete;
+    ComputeShader& operator=(const ComputeShader&) = delete;
+
+    int32_t GetInstanceID() const { return m_InstanceID; }
+
+    // The compiler's output for one platform. Variants are added before
+    // SelectPlatform.
+    void AddPlatformVariant(const ComputeShaderPlatform& variant);
+    // A variant for the renderer (23: the current device's, with its GL
+    // level) and level; an empty one is appended when none qualifies.
+    ComputeShaderPlatform& FindPlatformVariant(int32_t rendererID, int32_t level);
+    // Chooses the current device's variant and prepares one state per
+    // kernel and the constant-buffer values (device buffers included).
+    void SelectPlatform();
+    // The device program of a kernel of the chosen variant (made from the
+    // compiler's output, outside this class); the shader owns it after.
+    void SetKernelProgram(uint32_t kernel, ComputeProgramHandle* program);
+
+    int32_t SetValueParam(int32_t nameID, uint32_t byteCount, const void* data);
+    int32_t SetTextureParam(uint32_t kernel, int32_t nameID, TextureID texture, int32_t extra);
+    int32_t SetBufferParam(uint32_t kernel, int32_t nameID, ComputeBufferID buffer);
+    int32_t Dispatch(uint32_t kernel, uint32_t groupsX, uint32_t groupsY, uint32_t groupsZ);
+    int32_t DispatchIndirect(uint32_t kernel, ComputeBufferID argsBuffer, uint32_t argsOffset);
+
+    uint32_t GetKernelCount() const { return m_KernelCount; }
+    uint32_t GetDirtyMask() const { return m_DirtyMask; }
+    const uint8_t* GetValues() const { return m_Values.data(); }
+    // The bound id of random-write entry i of a kernel and whether it is a
+    // texture (the top bit of its flag word).
+    uint32_t GetRandomWriteID(uint32_t kernel, int32_t index) const { return m_Kernels[kernel].randomWriteIDs[index]; }
+    bool IsRandomWriteTexture(uint32_t kernel, int32_t index) const { return (m_Kernels[kernel].randomWriteFlags[index] & 0x80000000u) != 0; }
+
+private:
+    struct KernelState
+    {
+        ComputeProgramHandle* program;
+        int32_t constantBufferBindings[kMaxComputeConstantBuffers];
+        TextureID textures[kMaxComputeKernelResources];
+        int32_t textureExtras[kMaxComputeKernelResources];
+        ComputeBufferID buffers[kMaxComputeKernelResources];
+        uint32_t randomWriteIDs[kMaxComputeKernelResources];
+        uint32_t randomWriteFlags[kMaxComputeKernelResources];
+        int32_t randomWriteExtras[kMaxComputeKernelResources];
+    };
+
+    // Where a constant value of a name goes in the value block.
+    struct ValueSlot
+    {
+        int32_t nameID;
+        int32_t buffer;
+        uint32_t blockOffset;
+        uint32_t byteSize;
+    };
+
+    bool PrepareDispatch(uint32_t kernel);
+    void ClearUploadedDirtyBits(uint32_t kernel);
+    const ComputeShaderKernel* KernelDescription(uint32_t kernel) const;
+    void ReleaseDeviceObjects();
+
+    int32_t m_InstanceID;
+    std::vector<ComputeShaderPlatform> m_Variants;
+    // Index of the chosen variant, -1 before SelectPlatform.
+    int32_t m_Chosen;
+    std::vector<KernelState> m_Kernels;
+    uint32_t m_KernelCount;
+    std::vector<uint8_t> m_Values;
+    std::vector<ValueSlot> m_ValueSlots;
+    uint32_t m_BufferOffsets[kMaxComputeConstantBuffers];
+    uint32_t m_BufferSizes[kMaxComputeConstantBuffers];
+    ComputeBufferID m_BufferIDs[kMaxComputeConstantBuffers];
+    int32_t m_BufferCount;
+    uint32_t m_DirtyMask;
+};
+
+// Copies the counter of an append or counter buffer (type flags with 2 or 4)
+// into the destination at the offset; nothing for a missing buffer.
+void CopyComputeBufferCounter(ComputeBufferID source, uint32_t sourceFlags, ComputeBufferID destination, uint32_t destinationOffset);
