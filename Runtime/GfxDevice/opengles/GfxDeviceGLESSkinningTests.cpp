@@ -108,7 +108,9 @@ TEST_F(GfxDeviceGLESSkinning, PoseCountsRoundUpAndTheMethodFollowsTheLimits)
         EXPECT_EQ(96, pose->boneCount);
         EXPECT_EQ(components == 1024 ? TFMethod::kUniformBuffer : TFMethod::kUniform, pose->method->GetKind());
         if (components != 1024)
+        {
             EXPECT_EQ(method, pose->method);
+        }
     }
     EXPECT_EQ(nullptr, (GetGraphicsCaps().gles.hasTransformFeedback = false, device->CreateSkinPoseBuffer()));
 }
