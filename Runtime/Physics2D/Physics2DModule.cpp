@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
+#include "Runtime/Physics2D/Library/TarvoPolygonContact.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorldState.h"
@@ -12,6 +13,7 @@ void Physics2DModuleInitialize()
 {
     if (GetPhysics2DManager() != nullptr)
         return;
+    TarvoPolygonContact::UseForPolygonPairs(true);
     Physics2DManager* manager = NewWithLabel<Physics2DManager>(kMemPhysics2D);
     SetPhysics2DManager(manager);
     SetIPhysics2D(manager);
