@@ -2,6 +2,8 @@
 
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Library/TarvoPolygonContact.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -48,4 +50,6 @@ void RegisterPhysics2DClasses()
     RegisterPhysicsMaterial2DClass();
     RegisterPhysics2DSettingsClass();
     RegisterRigidbody2DClass();
+    RegisterCollider2DClass();
+    RegisterBoxCollider2DClass();
 }
