@@ -253,3 +253,18 @@ TEST(BoxCollider2D, TilingPropertiesCompareTheThresholdLoosely)
     EXPECT_FALSE(a == b);
 }
 }
+
+namespace
+{
+TEST_F(Collider2DBodies, CollidersFromComponentsSkipIDsWithoutOne)
+{
+    Rigidbody2D& withBox = AddBody();
+    BoxCollider2D& box = AddBox(*withBox.GetGameObject());
+    Rigidbody2D& bare = AddBody();
+    const int32_t ids[] = { bare.GetInstanceID(), withBox.GetInstanceID(), 0, 987654321, box.GetInstanceID() };
+    Tarvo::Component* found[5] = {};
+    ASSERT_EQ(2, GetIPhysics2D()->GetCollidersFromComponents(ids, 5, found));
+    EXPECT_EQ(&box, found[0]);
+    EXPECT_EQ(&box, found[1]);
+}
+}

@@ -48,7 +48,10 @@ bool WorldContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixture
 {
     const Collider2D* colliderA = reinterpret_cast<const Collider2D*>(fixtureA->GetUserData().pointer);
     const Collider2D* colliderB = reinterpret_cast<const Collider2D*>(fixtureB->GetUserData().pointer);
-    if (colliderA == nullptr || colliderB == nullptr || !Collider2D::PairCanCollide(*colliderA, *colliderB))
+    // Fixtures that no collider made keep the library's default answer.
+    if (colliderA == nullptr || colliderB == nullptr)
+        return true;
+    if (!Collider2D::PairCanCollide(*colliderA, *colliderB))
         return false;
     const bool anyDynamic = fixtureA->GetBody()->GetType() == b2_dynamicBody || fixtureB->GetBody()->GetType() == b2_dynamicBody;
     if (!anyDynamic && !KeepsNonDynamicPair(*fixtureA) && !KeepsNonDynamicPair(*fixtureB))
