@@ -97,6 +97,8 @@ void StepBoxes(benchmark::State& state, bool ours)
         {
             b2BodyDef definition;
             definition.type = b2_dynamicBody;
+            // Awake bodies, so every run steps the same contacts.
+            definition.allowSleep = false;
             definition.position.Set(static_cast<float>(i % 50) * 1.1f - 27.0f, 1.0f + static_cast<float>(i / 50) * 1.05f);
             world.CreateBody(&definition)->CreateFixture(&box, 1.0f);
         }
