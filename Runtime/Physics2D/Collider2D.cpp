@@ -291,13 +291,13 @@ void Collider2D::DestroyShapes(ColliderDestroyMode2D mode, bool sendNow)
     if (!m_Fixtures.empty())
     {
         b2Body* body = GetBody();
-        if (!body->GetWorld()->IsLocked())
-        {
-            for (b2Fixture* fixture : m_Fixtures)
-                body->DestroyFixture(fixture);
-            if (Rigidbody2D* rigidbody = RigidbodyOfBody(body))
-                rigidbody->ResetMassData();
-        }
+        // Inside the step the fixtures stay, still owned by this collider.
+        if (body->GetWorld()->IsLocked())
+            return;
+        for (b2Fixture* fixture : m_Fixtures)
+            body->DestroyFixture(fixture);
+        if (Rigidbody2D* rigidbody = RigidbodyOfBody(body))
+            rigidbody->ResetMassData();
         m_Fixtures.clear_dealloc();
     }
     m_ShapeMatrix.SetIdentity();
