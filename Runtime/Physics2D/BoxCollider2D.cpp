@@ -1,6 +1,8 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 
 #include <cmath>
+#include <algorithm>
+#include "Runtime/Core/Geometry/Polygon2D.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Physics2D/Library/PolygonValidity.h"
@@ -91,6 +93,24 @@ bool BoxCollider2D::GenerateShapes(ColliderShapeList2D& shapes, const Matrix4x4f
     shape.Set(points, 4);
     shape.m_radius = m_EdgeRadius + GetPhysics2DTuning().contactOffset;
     return true;
+}
+
+void BoxCollider2D::ApplyPolygonOutline(const Polygon2D& paths)
+{
+    bool any = false;
+    Vector2f lower;
+    Vector2f upper;
+    for (size_t i = 0; i < paths.GetPathCount(); ++i)
+        for (const Vector2f& point : paths.GetPath(i))
+        {
+            lower = any ? Vector2f(std::min(lower.x, point.x), std::min(lower.y, point.y)) : point;
+            upper = any ? Vector2f(std::max(upper.x, point.x), std::max(upper.y, point.y)) : point;
+            any = true;
+        }
+    if (!any)
+        return;
+    SetOffset(Vector2f(0.5f * (lower.x + upper.x), 0.5f * (lower.y + upper.y)));
+    SetSize(Vector2f(upper.x - lower.x, upper.y - lower.y));
 }
 
 template<class TransferFunction>

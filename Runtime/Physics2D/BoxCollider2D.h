@@ -22,6 +22,9 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
     bool CanBeUsedByComposite() const override { return true; }
+    // Fits the box to the bounds of every point of the paths (offset to
+    // their centre, size to their width and height); no points, no change.
+    void ApplyPolygonOutline(const Polygon2D& paths) override;
     bool GenerateShapes(ColliderShapeList2D& shapes, const Matrix4x4f& colliderToBody) override;
 
     // Rebuilds unless within 0.00001 of the current size; each component

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
+#include "Runtime/Core/Geometry/Polygon2D.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -266,5 +267,25 @@ TEST_F(Collider2DBodies, CollidersFromComponentsSkipIDsWithoutOne)
     ASSERT_EQ(2, GetIPhysics2D()->GetCollidersFromComponents(ids, 5, found));
     EXPECT_EQ(&box, found[0]);
     EXPECT_EQ(&box, found[1]);
+}
+}
+
+namespace
+{
+TEST_F(Collider2DBodies, AnOutlineFitsTheBoxAndAnEmptyOneChangesNothing)
+{
+    BoxCollider2D& box = AddBox(*AddBody().GetGameObject());
+    Polygon2D outline(kMemTempAlloc);
+    box.ApplyPolygonOutline(outline);
+    outline.SetPathCount(2);
+    box.ApplyPolygonOutline(outline);
+    EXPECT_EQ(Vector2f(0.0f, 0.0f), box.m_Offset);
+    EXPECT_EQ(Vector2f(1.0f, 1.0f), box.GetSize());
+    const Vector2f points[] = { Vector2f(1.0f, 1.0f), Vector2f(3.0f, 1.0f), Vector2f(3.0f, 5.0f) };
+    outline.SetPath(1, points, 3);
+    box.ApplyPolygonOutline(outline);
+    EXPECT_EQ(Vector2f(2.0f, 3.0f), box.m_Offset);
+    EXPECT_EQ(Vector2f(2.0f, 4.0f), box.GetSize());
+    ExpectVertices(box, { b2Vec2(1.0f, 1.0f), b2Vec2(3.0f, 1.0f), b2Vec2(3.0f, 5.0f), b2Vec2(1.0f, 5.0f) });
 }
 }
