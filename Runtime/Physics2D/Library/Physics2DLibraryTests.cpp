@@ -24,6 +24,8 @@ protected:
     {
         m_SavedTuning = GetPhysics2DTuning();
         GetPhysics2DTuning().contactOffset = kContactOffset;
+        // The module installs it at start; these tests run without it.
+        TarvoPolygonContact::UseForPolygonPairs(true);
     }
     void TearDown() override
     {
