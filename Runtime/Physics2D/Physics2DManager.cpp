@@ -56,6 +56,22 @@ ScriptingObjectPtr Physics2DManager::ConvertContactToScript(void*)
     return nullptr;
 }
 
+int32_t Physics2DManager::GetCollidersFromComponents(const int32_t* instanceIDs, int32_t count, Tarvo::Component** colliders) const
+{
+    int32_t written = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        // A map lookup: nothing is loaded for an ID without an object.
+        Object* object = Object::IDToPointerThreadSafe(instanceIDs[i], 1);
+        if (object == nullptr || !object->GetTypeRecord()->IsDerivedFrom(&TypeRecords::Component))
+            continue;
+        GameObject* gameObject = static_cast<Tarvo::Component*>(object)->GetGameObject();
+        if (Tarvo::Component* collider = gameObject != nullptr ? gameObject->FindComponentOfType(&TypeRecords::Collider2D) : nullptr)
+            colliders[written++] = collider;
+    }
+    return written;
+}
+
 Vector2f Physics2DManager::GetRigidbodyVelocity(const Rigidbody2D& body) const
 {
     return body.GetVelocity();

@@ -29,6 +29,7 @@ public:
     void InterpolatePoses(double elapsed);
     // No contact reports exist yet: null.
     ScriptingObjectPtr ConvertContactToScript(void* contact) override;
+    int32_t GetCollidersFromComponents(const int32_t* instanceIDs, int32_t count, Tarvo::Component** colliders) const override;
     Vector2f GetRigidbodyVelocity(const Rigidbody2D& body) const override;
     bool IsRigidbodyKinematic(const Rigidbody2D& body) const override;
 

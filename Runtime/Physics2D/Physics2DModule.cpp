@@ -2,6 +2,9 @@
 
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Library/TarvoPolygonContact.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorldState.h"
@@ -12,6 +15,7 @@ void Physics2DModuleInitialize()
 {
     if (GetPhysics2DManager() != nullptr)
         return;
+    TarvoPolygonContact::UseForPolygonPairs(true);
     Physics2DManager* manager = NewWithLabel<Physics2DManager>(kMemPhysics2D);
     SetPhysics2DManager(manager);
     SetIPhysics2D(manager);
@@ -46,4 +50,6 @@ void RegisterPhysics2DClasses()
     RegisterPhysicsMaterial2DClass();
     RegisterPhysics2DSettingsClass();
     RegisterRigidbody2DClass();
+    RegisterCollider2DClass();
+    RegisterBoxCollider2DClass();
 }

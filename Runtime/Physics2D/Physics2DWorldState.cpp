@@ -21,6 +21,7 @@ void Physics2DWorldState::CreateWorld(const Vector2f& gravity)
 {
     void* memory = MallocWithLabel(sizeof(b2World), alignof(b2World), kMemPhysics, kAllocateOptionNone, __FILE__, __LINE__);
     world = new (memory) b2World(b2Vec2(gravity.x, gravity.y));
+    world->SetContactFilter(&contactFilter);
     b2BodyDef ground;
     ground.type = b2_staticBody;
     ground.allowSleep = true;

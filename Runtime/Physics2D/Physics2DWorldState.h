@@ -3,6 +3,7 @@
 // body (colliders without a rigid body sit on it). Created when the settings
 // class registers, destroyed at its cleanup; main thread only.
 #include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Physics2D/WorldContactFilter2D.h"
 
 class b2Body;
 class b2World;
@@ -12,6 +13,8 @@ struct Physics2DWorldState
 {
     b2World* world = nullptr;
     b2Body* groundBody = nullptr;
+    // Installed in every world this state creates.
+    WorldContactFilter2D contactFilter;
 
     // A new world with the gravity and a static ground body at the origin.
     void CreateWorld(const Vector2f& gravity);

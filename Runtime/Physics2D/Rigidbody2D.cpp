@@ -1,12 +1,17 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
+#include <algorithm>
 #include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Objects/Animation/RootMotionData.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DConstants.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Player/Time/TimeManager.h"
@@ -164,6 +169,8 @@ void Rigidbody2D::AwakeAfterLoad(AwakeFromLoadMode mode)
         else if ((mode & kActivateAwakeFromLoad) != 0)
             SetSleeping(m_SleepingMode == kStartAsleep2D);
     }
+    if ((mode & kInstantiateOrCreateFromCodeAwakeFromLoad) != 0)
+        AttachHierarchyColliders();
     if (mode == kDefaultAwakeFromLoad || (mode & 0x14) != 0)
     {
         SetMaterial(m_Material);
@@ -216,6 +223,10 @@ void Rigidbody2D::SetSleeping(bool asleep)
 void Rigidbody2D::SetMaterial(PPtr<PhysicsMaterial2D> material)
 {
     m_Material = material;
+    dynamic_array<Collider2D*> colliders(kMemTempAlloc);
+    GetAttachedColliders(colliders);
+    for (Collider2D* collider : colliders)
+        collider->RefreshFixtureMaterial();
 }
 
 Vector2f Rigidbody2D::GetVelocity() const
@@ -302,8 +313,58 @@ void Rigidbody2D::AddForce(const Vector2f& force, int32_t mode)
 
 void Rigidbody2D::RefreshAttachedColliders()
 {
-    if (m_Body != nullptr)
-        WakeBody2D(*m_Body);
+    dynamic_array<Collider2D*> colliders(kMemTempAlloc);
+    if (GetAttachedColliders(colliders) == 0)
+        return;
+    for (Collider2D* collider : colliders)
+    {
+        if (!collider->GetEnabled() || collider->m_UsedByEffector || collider->GetFixtures().empty())
+            continue;
+        collider->OnLayersChanged();
+        if (m_BodyType == kRigidbodyStatic2D)
+            collider->WakeContactBodies();
+    }
+    WakeBody2D(*m_Body);
+}
+
+void Rigidbody2D::AttachHierarchyColliders()
+{
+    GameObject* gameObject = GetGameObject();
+    Transform* root = gameObject != nullptr ? gameObject->FindTransform() : nullptr;
+    if (root == nullptr)
+        return;
+    dynamic_array<Transform*> pending(kMemTempAlloc);
+    pending.push_back(root);
+    while (!pending.empty())
+    {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        GameObject* holder = transform->GetGameObject();
+        if (holder == nullptr || !holder->IsActive())
+            continue;
+        for (int32_t i = 0; i < holder->GetComponentCount(); ++i)
+        {
+            Tarvo::Component* component = holder->GetComponentAt(i);
+            if (component != nullptr && component->GetTypeRecord()->IsDerivedFrom(&TypeRecords::Collider2D)
+                && static_cast<Collider2D*>(component)->IsAddedToManager())
+                static_cast<Collider2D*>(component)->OnRigidbodyChanged(*this);
+        }
+        for (int32_t i = 0; i < transform->GetChildrenCount(); ++i)
+            pending.push_back(transform->GetChild(i));
+    }
+}
+
+size_t Rigidbody2D::GetAttachedColliders(dynamic_array<Collider2D*>& colliders) const
+{
+    colliders.clear();
+    if (m_Body == nullptr)
+        return 0;
+    for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        if (Collider2D* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer))
+            colliders.push_back(collider);
+    std::sort(colliders.begin(), colliders.end());
+    colliders.resize_uninitialized(static_cast<size_t>(std::unique(colliders.begin(), colliders.end()) - colliders.begin()));
+    return colliders.size();
 }
 
 void Rigidbody2D::ResetPoseHistory()

@@ -5,6 +5,7 @@
 // velocity writes and rotation moves into it. The world step, the write-back
 // and the interpolation belong to Physics2DManager. Main thread only.
 #include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Containers/IntrusiveList.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector2.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
 class b2Body;
+class Collider2D;
 class b2Joint;
 class GameObject;
 class PhysicsMaterial2D;
@@ -101,8 +103,14 @@ public:
     // Mode 0 rebuilds the freeze joints the constraints ask for, mode 1
     // only removes them.
     void UpdateConstraints(int32_t mode);
-    // Wakes the body (its colliders join with the colliders).
+    // Re-filters the attached colliders (and, on a static body, wakes what
+    // touches them), then wakes the body.
     void RefreshAttachedColliders();
+    // Every added collider on the game object and its active descendants
+    // moves onto this body.
+    void AttachHierarchyColliders();
+    // The distinct colliders with fixtures on the body, by address.
+    size_t GetAttachedColliders(dynamic_array<Collider2D*>& colliders) const;
     void TransformChanged(uint32_t mask);
     void AnimatorMove(RootMotionData& motion);
     // The library body's mass data from its fixtures and this component's

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DConstants.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -171,6 +172,19 @@ void Rigidbody2D::Deactivate(DeactivateMode mode)
     Component::Deactivate(mode);
     if (m_Body == nullptr)
         return;
+    // The colliders move to another body while the game object stays
+    // active, else lose their fixtures with it.
+    dynamic_array<Collider2D*> colliders(kMemTempAlloc);
+    GetAttachedColliders(colliders);
+    GameObject* gameObject = GetGameObject();
+    const bool stillActive = gameObject != nullptr && gameObject->IsActive();
+    for (Collider2D* collider : colliders)
+    {
+        if (stillActive)
+            collider->CreateShapes(this);
+        else
+            collider->DestroyShapes(kColliderDeactivated2D, mode != kWillDestroyGameObjectDeactivate);
+    }
     UpdateConstraints(1);
     DestroyBody();
 }
@@ -181,6 +195,10 @@ void Rigidbody2D::SetBodyType(int32_t type, bool force)
     m_BodyType = type;
     if ((!changed && !force) || m_Body == nullptr)
         return;
+    dynamic_array<Collider2D*> colliders(kMemTempAlloc);
+    GetAttachedColliders(colliders);
+    for (Collider2D* collider : colliders)
+        collider->CreateShapes(nullptr);
     // The library zeroes a static body's velocities and resets the mass data
     // its own way; ours follows.
     m_Body->SetType(ToLibraryBodyType(type));

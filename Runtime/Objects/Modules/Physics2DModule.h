@@ -6,6 +6,7 @@
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
 
 class Rigidbody2D;
+namespace Tarvo { class Component; }
 
 class IPhysics2D
 {
@@ -19,6 +20,10 @@ public:
     // The script collision object of the native contact data a 2D
     // collision message carries.
     virtual ScriptingObjectPtr ConvertContactToScript(void* contact) = 0;
+    // For each ID naming a live component (looked up, never loaded), the
+    // first 2D collider on its game object; IDs without one are skipped.
+    // The output has room for count entries; answers the number written.
+    virtual int32_t GetCollidersFromComponents(const int32_t* instanceIDs, int32_t count, Tarvo::Component** colliders) const = 0;
     // (0, 0) without a body and for a static one.
     virtual Vector2f GetRigidbodyVelocity(const Rigidbody2D& body) const = 0;
     virtual bool IsRigidbodyKinematic(const Rigidbody2D& body) const = 0;

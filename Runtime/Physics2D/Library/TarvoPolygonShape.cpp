@@ -1,0 +1,74 @@
+#include "Runtime/Physics2D/Library/TarvoPolygonShape.h"
+
+#include <new>
+#include <box2d/b2_block_allocator.h>
+#include "Runtime/Physics2D/Library/CapsuleGeometry.h"
+#include "Runtime/Physics2D/Physics2DTuning.h"
+
+bool IsRoundedPolygon2D(const b2PolygonShape& polygon)
+{
+    return polygon.m_radius > GetPhysics2DTuning().contactOffset;
+}
+
+float GetPolygonRoundingRadius2D(const b2PolygonShape& polygon)
+{
+    const float contactOffset = GetPhysics2DTuning().contactOffset;
+    return polygon.m_radius > contactOffset ? polygon.m_radius - contactOffset : polygon.m_radius;
+}
+
+b2Shape* TarvoPolygonShape::Clone(b2BlockAllocator* allocator) const
+{
+    void* memory = allocator->Allocate(sizeof(TarvoPolygonShape));
+    return new (memory) TarvoPolygonShape(*this);
+}
+
+bool TarvoPolygonShape::TestPoint(const b2Transform& xf, const b2Vec2& point) const
+{
+    if (!IsRoundedPolygon2D(*this))
+        return b2PolygonShape::TestPoint(xf, point);
+    const b2Vec2 local = b2MulT(xf, point);
+    const float edgeRadius = GetPolygonRoundingRadius2D(*this);
+    for (int32 i = 0; i < m_count; ++i)
+    {
+        if (b2Dot(m_normals[i], local - m_vertices[i]) <= 0.0f)
+            continue;
+        const b2Vec2& next = m_vertices[i + 1 < m_count ? i + 1 : 0];
+        return b2DistanceSquared(local, ClosestPointOnSegment2D(m_vertices[i], next, local)) <= edgeRadius * edgeRadius;
+    }
+    return true;
+}
+
+bool TarvoPolygonShape::RayCast(b2RayCastOutput* output, const b2RayCastInput& input, const b2Transform& xf, int32 childIndex) const
+{
+    if (!IsRoundedPolygon2D(*this))
+        return b2PolygonShape::RayCast(output, input, xf, childIndex);
+    const float edgeRadius = GetPolygonRoundingRadius2D(*this);
+    bool hit = false;
+    for (int32 i = 0; i < m_count; ++i)
+    {
+        const Capsule2D capsule = { m_vertices[i], m_vertices[i + 1 < m_count ? i + 1 : 0], edgeRadius };
+        b2RayCastOutput edgeHit;
+        if (!CapsuleRayCast2D(&edgeHit, input, capsule, xf))
+            continue;
+        if (!hit || edgeHit.fraction < output->fraction)
+            *output = edgeHit;
+        hit = true;
+    }
+    return hit;
+}
+
+void TarvoPolygonShape::ComputeAABB(b2AABB* aabb, const b2Transform& xf, int32 childIndex) const
+{
+    B2_NOT_USED(childIndex);
+    b2Vec2 lower = b2Mul(xf, m_vertices[0]);
+    b2Vec2 upper = lower;
+    for (int32 i = 1; i < m_count; ++i)
+    {
+        const b2Vec2 v = b2Mul(xf, m_vertices[i]);
+        lower = b2Min(lower, v);
+        upper = b2Max(upper, v);
+    }
+    const float radius = GetPolygonRoundingRadius2D(*this);
+    aabb->lowerBound = lower - b2Vec2(radius, radius);
+    aabb->upperBound = upper + b2Vec2(radius, radius);
+}
