@@ -14,6 +14,7 @@
 namespace TarvoGame
 {
     using namespace TarvoEngine;
+    using TarvoEngine::Transform;
     typedef List<Ref<Transform>> SpawnedList;
 
     void SpawnPool::Ctor()
