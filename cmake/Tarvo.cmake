@@ -81,7 +81,8 @@ endfunction()
 # Compiles the target's sources in jumbo batches: one generated source per
 # batch includes up to TARVO_JUMBO_BATCH_SIZE sources of one folder, in
 # sorted order, so a new file only moves the batches of its own folder after
-# it (the compiler cache keeps the rest). The batches are made when the
+# it (the compiler cache keeps the rest); a source alone in its folder joins
+# its parent folder's batches. The batches are made when the
 # calling folder's CMakeLists.txt ends, so that per-source settings made
 # after the target was created are seen. A source with its own compile
 # options, definitions or include folders stays alone, and so does one that
@@ -122,8 +123,39 @@ function(_tarvo_jumbo_batches target)
     string(MAKE_C_IDENTIFIER "${folder}" key)
     list(APPEND folders ${key})
     list(APPEND members_${key} "${f}")
+    set(folder_${key} "${folder}")
   endforeach()
   list(REMOVE_DUPLICATES folders)
+  # A source alone in its folder climbs to the parent folder's batches, and on
+  # until it has company: deepest folders first, so that a parent counts the
+  # sources its subfolders handed up.
+  set(deepest 0)
+  foreach(key IN LISTS folders)
+    string(REGEX MATCHALL "/" slashes "${folder_${key}}")
+    list(LENGTH slashes depth_${key})
+    if(depth_${key} GREATER deepest)
+      set(deepest ${depth_${key}})
+    endif()
+  endforeach()
+  set(depth ${deepest})
+  while(depth GREATER 0)
+    foreach(key IN LISTS folders)
+      list(LENGTH members_${key} count)
+      if(NOT depth_${key} EQUAL depth OR NOT count EQUAL 1)
+        continue()
+      endif()
+      get_filename_component(parent "${folder_${key}}" DIRECTORY)
+      string(MAKE_C_IDENTIFIER "${parent}" parent_key)
+      if(NOT parent_key IN_LIST folders)
+        list(APPEND folders ${parent_key})
+        set(folder_${parent_key} "${parent}")
+        math(EXPR depth_${parent_key} "${depth} - 1")
+      endif()
+      list(APPEND members_${parent_key} ${members_${key}})
+      set(members_${key} "")
+    endforeach()
+    math(EXPR depth "${depth} - 1")
+  endwhile()
   foreach(key IN LISTS folders)
     list(SORT members_${key})
     list(LENGTH members_${key} count)

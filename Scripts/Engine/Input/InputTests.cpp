@@ -19,7 +19,7 @@ namespace
     using TarvoEngine::TouchScreenKeyboard;
     using Kind = TarvoEngine::TouchScreenKeyboardType;
 
-    Ref<String> Text(const char* utf8) { return String::NewFromUTF8(utf8); }
+    Ref<String> InputText(const char* utf8) { return String::NewFromUTF8(utf8); }
     std::string Utf8(const Ref<String>& text) { return ScriptStringToUTF8(text).c_str(); }
 
     TEST(ScriptInput, TouchesAreAFreshArrayOfTheHostsRecords)
@@ -99,10 +99,10 @@ namespace
         TestInputSource source;
         source.hasKeyboard = true;
         const OpenCase cases[] = {
-            { "text only", [] { return TouchScreenKeyboard::Open(Text("hi")); }, Request(0, true, false, false, false, "") },
-            { "four values", [] { return TouchScreenKeyboard::Open(Text("hi"), Kind::URL, false, true); }, Request(3, false, true, false, false, "") },
-            { "five values", [] { return TouchScreenKeyboard::Open(Text("hi"), Kind::NumberPad, true, false, true); }, Request(4, true, false, true, false, "") },
-            { "every value", [] { return TouchScreenKeyboard::Open(Text("hi"), Kind::EmailAddress, false, true, true, true, Text("name@")); },
+            { "text only", [] { return TouchScreenKeyboard::Open(InputText("hi")); }, Request(0, true, false, false, false, "") },
+            { "four values", [] { return TouchScreenKeyboard::Open(InputText("hi"), Kind::URL, false, true); }, Request(3, false, true, false, false, "") },
+            { "five values", [] { return TouchScreenKeyboard::Open(InputText("hi"), Kind::NumberPad, true, false, true); }, Request(4, true, false, true, false, "") },
+            { "every value", [] { return TouchScreenKeyboard::Open(InputText("hi"), Kind::EmailAddress, false, true, true, true, InputText("name@")); },
                 Request(7, false, true, true, true, "name@") },
         };
         for (const OpenCase& c : cases)
@@ -121,7 +121,7 @@ namespace
             EXPECT_NE(0, keyboard->m_Ptr) << c.what;
             keyboard->Destroy();
         }
-        EXPECT_EQ("System.OverflowException", RaisedBy([] { TouchScreenKeyboard::Open(Text("x"), static_cast<Kind>(-1)); }).substr(0, 24))
+        EXPECT_EQ("System.OverflowException", RaisedBy([] { TouchScreenKeyboard::Open(InputText("x"), static_cast<Kind>(-1)); }).substr(0, 24))
             << "a negative type has no unsigned form";
     }
 
@@ -129,9 +129,9 @@ namespace
     {
         TestInputSource source;
         source.hasKeyboard = true;
-        Ref<TouchScreenKeyboard> keyboard = TouchScreenKeyboard::Open(Text("start"));
+        Ref<TouchScreenKeyboard> keyboard = TouchScreenKeyboard::Open(InputText("start"));
         EXPECT_TRUE(keyboard->get_active());
-        keyboard->set_text(Text("typed"));
+        keyboard->set_text(InputText("typed"));
         EXPECT_EQ("typed", std::string(source.keyboard.text.c_str()));
         keyboard->set_active(false);
         EXPECT_FALSE(source.keyboard.active);
@@ -153,18 +153,18 @@ namespace
         EXPECT_EQ("", Utf8(keyboard->get_text()));
         EXPECT_FALSE(keyboard->get_active());
         EXPECT_FALSE(keyboard->get_done());
-        keyboard->set_text(Text("ignored"));
+        keyboard->set_text(InputText("ignored"));
         keyboard->set_active(false);
         EXPECT_EQ("typed", std::string(source.keyboard.text.c_str()));
         EXPECT_TRUE(source.keyboard.active);
         keyboard->Destroy();
 
-        Ref<TouchScreenKeyboard> finalized = TouchScreenKeyboard::Open(Text("again"));
+        Ref<TouchScreenKeyboard> finalized = TouchScreenKeyboard::Open(InputText("again"));
         finalized->Finalize();
         EXPECT_EQ(0, finalized->m_Ptr) << "the collector's finalizer releases the record";
 
         source.hasKeyboard = false;
-        Ref<TouchScreenKeyboard> alone = TouchScreenKeyboard::Open(Text("start"));
+        Ref<TouchScreenKeyboard> alone = TouchScreenKeyboard::Open(InputText("start"));
         EXPECT_FALSE(TouchScreenKeyboard::get_canGetSelection());
         EXPECT_EQ(0, alone->get_selectionRange().start) << "no controller: an empty selection";
         EXPECT_EQ(0, alone->get_selectionRange().length);
@@ -180,7 +180,7 @@ namespace
         Ref<OverflowException> failure = New<OverflowException>();
         source.keyboard.onOpen = [&](const OnScreenKeyboard&) { Raise(failure); };
         Ref<TouchScreenKeyboard> keyboard = New<TouchScreenKeyboard>();
-        const Ref<String> text = Text("text"), placeholder = Text("a placeholder long enough to leave the string's own buffer");
+        const Ref<String> text = InputText("text"), placeholder = InputText("a placeholder long enough to leave the string's own buffer");
         // The first raise sets up what every later one reuses.
         uint64_t allocated[2] = {};
         for (uint64_t& after : allocated)

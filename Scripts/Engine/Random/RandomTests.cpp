@@ -11,8 +11,8 @@ namespace
 {
     using TarvoEngine::Random;
 
-    const int32_t kIntMin = std::numeric_limits<int32_t>::min();
-    const int32_t kIntMax = std::numeric_limits<int32_t>::max();
+    const int32_t kRandomIntMin = std::numeric_limits<int32_t>::min();
+    const int32_t kRandomIntMax = std::numeric_limits<int32_t>::max();
 
     // A generator whose next draws are exactly these words (at most three):
     // draw k mixes word k of x, y, z into the previous draw, so each of those
@@ -70,9 +70,9 @@ namespace
             { 10, 0, 10, 10 },
             { -3, 3, 5, 2 },
             // The span 4294967295 does not fit an int: the maximum is never drawn.
-            { kIntMin, kIntMax, 0xFFFFFFFEu, kIntMax - 1 },
-            { kIntMin, kIntMax, 0xFFFFFFFFu, kIntMin },
-            { kIntMax, kIntMin, 0xFFFFFFFEu, kIntMin + 1 },
+            { kRandomIntMin, kRandomIntMax, 0xFFFFFFFEu, kRandomIntMax - 1 },
+            { kRandomIntMin, kRandomIntMax, 0xFFFFFFFFu, kRandomIntMin },
+            { kRandomIntMax, kRandomIntMin, 0xFFFFFFFEu, kRandomIntMin + 1 },
         };
         for (const auto& c : cases)
         {

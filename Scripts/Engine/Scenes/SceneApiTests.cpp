@@ -15,7 +15,7 @@ namespace
 {
     using namespace TarvoEngine::SceneManagement;
 
-    Ref<String> Text(const char* text) { return String::NewFromUTF8(text); }
+    Ref<String> SceneText(const char* text) { return String::NewFromUTF8(text); }
 
     Scene SceneOf(int32_t handle)
     {
@@ -53,7 +53,7 @@ namespace
         EXPECT_EQ(-1, scene.get_buildIndex()) << "an empty scene is not in the build";
 
         LogCapture log;
-        SceneManager::LoadScene(Text("Level1"), LoadSceneMode::Additive);
+        SceneManager::LoadScene(SceneText("Level1"), LoadSceneMode::Additive);
         dynamic_array<TarvoScene*> scenes(kMemTempAlloc);
         GetRuntimeSceneManager()->GetLoadedScenes(scenes);
         ASSERT_EQ(2u, scenes.size());
@@ -73,11 +73,11 @@ namespace
             void (*load)();
             const char* error; // null: the load is queued
         } cases[] = {
-            { "LoadScene(\"\")", [] { SceneManager::LoadScene(Text("")); }, kInvalid },
+            { "LoadScene(\"\")", [] { SceneManager::LoadScene(SceneText("")); }, kInvalid },
             { "LoadScene(-1)", [] { SceneManager::LoadScene(-1); }, kInvalid },
             { "LoadScene(-1, Additive)", [] { SceneManager::LoadScene(-1, LoadSceneMode::Additive); }, kInvalid },
             { "LoadScene(5)", [] { SceneManager::LoadScene(5); }, kNotInBuild },
-            { "LoadScene(\"Menu\")", [] { SceneManager::LoadScene(Text("Menu")); }, nullptr },
+            { "LoadScene(\"Menu\")", [] { SceneManager::LoadScene(SceneText("Menu")); }, nullptr },
             { "LoadScene(1, Additive)", [] { SceneManager::LoadScene(1, LoadSceneMode::Additive); }, nullptr },
         };
         for (const auto& c : cases)

@@ -15,6 +15,7 @@
 namespace TarvoGame
 {
     using namespace TarvoEngine;
+    using TarvoEngine::Transform;
     typedef List<Ref<Transform>> SpawnedList;
 
     void SpawnPool::Ctor()
