@@ -165,7 +165,9 @@ TEST_F(Collider2DBodies, DensityAppliesOnlyUnderAutoMassAndTriggersAreSensors)
         box.CreateShapes(nullptr);
         EXPECT_EQ(row.density, box.GetFixtures()[0]->GetDensity()) << row.type << " " << row.autoMass;
         if (row.autoMass && row.type == kRigidbodyDynamic2D)
+        {
             EXPECT_FLOAT_EQ(3.0f, rigidbody.GetBody()->GetMass());
+        }
         EXPECT_FALSE(box.GetFixtures()[0]->IsSensor());
         box.SetIsTrigger(true);
         EXPECT_TRUE(box.GetFixtures()[0]->IsSensor());

@@ -117,6 +117,22 @@ protected:
         GetGraphicsCaps() = GraphicsCaps();
         SetGfxThreadingState(0);
     }
+    // The first-pixel scene drawn by the direct device, which is then
+    // destroyed, leaving a fresh context bridge, caps and texture IDs for the
+    // client under test.
+    void DrawTheDirectSceneAndStartAfresh(std::vector<std::vector<uint8_t> >& expected)
+    {
+        TestContextBridge::Get().api = 5;
+        device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, kGfxClientDirect);
+        GfxDeviceGLES* direct = dynamic_cast<GfxDeviceGLES*>(device);
+        ASSERT_NE(nullptr, direct);
+        expected = DrawFirstPixelScene(*device, *direct);
+        DestroyDevice();
+        GetGraphicsCaps() = GraphicsCaps();
+        TestContextBridge::Install();
+        TestContextBridge::Get().api = 5;
+        TextureIdMap::Initialize();
+    }
     GfxDevice* device = nullptr;
 };
 
@@ -177,17 +193,8 @@ TEST_F(GfxDeviceClientGLESTest, ANonThreadedClientForwardsToTheBackEnd)
 TEST_F(GfxDeviceClientGLESTest, TheFirstPixelSceneThroughTheClientGivesTheDirectDevicesBytes)
 {
     ConsoleCapture console;
-    TestContextBridge::Get().api = 5;
-    device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, kGfxClientDirect);
-    GfxDeviceGLES* direct = dynamic_cast<GfxDeviceGLES*>(device);
-    ASSERT_NE(nullptr, direct);
-    const std::vector<std::vector<uint8_t> > expected = DrawFirstPixelScene(*device, *direct);
-    DestroyDevice();
-    GetGraphicsCaps() = GraphicsCaps();
-
-    TestContextBridge::Install();
-    TestContextBridge::Get().api = 5;
-    TextureIdMap::Initialize();
+    std::vector<std::vector<uint8_t> > expected;
+    ASSERT_NO_FATAL_FAILURE(DrawTheDirectSceneAndStartAfresh(expected));
     device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, 0);
     GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(device);
     ASSERT_NE(nullptr, client);
@@ -212,17 +219,8 @@ void NoteRenderThreadContext(int32_t)
 TEST_F(GfxDeviceClientGLESTest, AThreadedClientDrawsTheDirectDevicesBytesOnTheRenderThread)
 {
     ConsoleCapture console;
-    TestContextBridge::Get().api = 5;
-    device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, kGfxClientDirect);
-    GfxDeviceGLES* direct = dynamic_cast<GfxDeviceGLES*>(device);
-    ASSERT_NE(nullptr, direct);
-    const std::vector<std::vector<uint8_t> > expected = DrawFirstPixelScene(*device, *direct);
-    DestroyDevice();
-    GetGraphicsCaps() = GraphicsCaps();
-
-    TestContextBridge::Install();
-    TestContextBridge::Get().api = 5;
-    TextureIdMap::Initialize();
+    std::vector<std::vector<uint8_t> > expected;
+    ASSERT_NO_FATAL_FAILURE(DrawTheDirectSceneAndStartAfresh(expected));
     FinishWithin(60.0, "the threaded first-pixel scene", [&] {
         device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, kGfxClientThreaded);
         GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(device);

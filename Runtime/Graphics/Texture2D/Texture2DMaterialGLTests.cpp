@@ -18,30 +18,20 @@
 
 namespace
 {
-class TextureOnMaterialGLES : public GfxDeviceGLESTest
+class TextureOnMaterialGLES : public ShaderDrawingGLESTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(nullptr, CreateDevice(3));
-        SetGfxDevice(device);
-        ShaderPassContext::CreateGlobal();
-    }
     void TearDown() override
     {
         if (m_Material != nullptr)
             DestroySingleObject(m_Material);
         if (m_Texture != nullptr)
             DestroySingleObject(m_Texture);
-        m_Shaders.Clear();
-        ShaderPassContext::DestroyGlobal();
-        SetGfxDevice(nullptr);
-        GfxDeviceGLESTest::TearDown();
+        ShaderDrawingGLESTest::TearDown();
     }
 
     Texture2D* m_Texture = nullptr;
     Material* m_Material = nullptr;
-    ShaderObjects m_Shaders;
 };
 
 TEST_F(TextureOnMaterialGLES, TheMainTextureDrawsItsTexelsOnePixelEach)
@@ -60,7 +50,7 @@ TEST_F(TextureOnMaterialGLES, TheMainTextureDrawsItsTexelsOnePixelEach)
 
     SerializedShader form;
     BuildMainTexShaderForm(form, "Fixture/MainTex");
-    Shader* shader = m_Shaders.Load(form);
+    Shader* shader = objects.Load(form);
     ASSERT_TRUE(shader->IsSupported());
     m_Material = Material::CreateMaterial(shader, 0);
     m_Material->SetTexture(Varnith::MakeFastPropertyName("_MainTex"), m_Texture);

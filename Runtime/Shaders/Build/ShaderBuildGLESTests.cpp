@@ -57,25 +57,9 @@ FixtureBytes StoredShader(const char* name, int32_t programType, const float* co
     return WriteShaderRecord(name, form, blocks, dependencies, true);
 }
 
-class ShaderOnGLES : public GfxDeviceGLESTest
+class ShaderOnGLES : public ShaderDrawingGLESTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(nullptr, CreateDevice(3));
-        ASSERT_EQ(2, GetGraphicsCaps().gles.level);
-        SetGfxDevice(device);
-        ShaderPassContext::CreateGlobal();
-    }
-
-    void TearDown() override
-    {
-        objects.Clear();
-        ShaderPassContext::DestroyGlobal();
-        SetGfxDevice(nullptr);
-        GfxDeviceGLESTest::TearDown();
-    }
-
     // Read from its stored form, then loaded as a file's object would be.
     Shader* Read(const FixtureBytes& record, const char* name)
     {

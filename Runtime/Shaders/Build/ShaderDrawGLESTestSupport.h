@@ -6,9 +6,13 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Math/Color.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/GfxDevice/opengles/GLTestSupport.h"
+#include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
+#include "Runtime/Shaders/Passes/ShaderPassContext.h"
 
 // The pixels of a 64 × 64 target filled with colour (four floats 0-1).
 inline std::vector<uint8_t> SolidPixels(const float* colour)
@@ -76,4 +80,29 @@ private:
     GfxBuffer* m_Vertices;
     GfxBuffer* m_Indices;
     VertexDeclaration* m_Declaration;
+};
+
+// A level-2 GLES device made the global device, with a global pass
+// context; the shaders made through objects go on tear-down, before the
+// context and the device. Fixtures holding objects that use the shaders
+// destroy those first, then call this tear-down.
+class ShaderDrawingGLESTest : public GfxDeviceGLESTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, CreateDevice(3));
+        ASSERT_EQ(2, GetGraphicsCaps().gles.level);
+        SetGfxDevice(device);
+        ShaderPassContext::CreateGlobal();
+    }
+    void TearDown() override
+    {
+        objects.Clear();
+        ShaderPassContext::DestroyGlobal();
+        SetGfxDevice(nullptr);
+        GfxDeviceGLESTest::TearDown();
+    }
+
+    ShaderObjects objects;
 };

@@ -26,24 +26,14 @@ ColorRGBAf AsColor(const float* colour)
     return ColorRGBAf(colour[0], colour[1], colour[2], colour[3]);
 }
 
-class MaterialOnGLES : public GfxDeviceGLESTest
+class MaterialOnGLES : public ShaderDrawingGLESTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(nullptr, CreateDevice(3));
-        ASSERT_EQ(2, GetGraphicsCaps().gles.level);
-        SetGfxDevice(device);
-        ShaderPassContext::CreateGlobal();
-    }
     void TearDown() override
     {
         for (Material* material : materials)
             DestroySingleObject(material);
-        objects.Clear();
-        ShaderPassContext::DestroyGlobal();
-        SetGfxDevice(nullptr);
-        GfxDeviceGLESTest::TearDown();
+        ShaderDrawingGLESTest::TearDown();
     }
 
     // A material of shader loaded with colour saved under "_Color".
@@ -56,7 +46,6 @@ protected:
         return material;
     }
 
-    ShaderObjects objects;
     std::vector<Material*> materials;
 };
 
