@@ -30,9 +30,9 @@ protected:
     std::vector<int32_t> IDsNamed(const char* name)
     {
         std::vector<int32_t> ids;
-        const auto range = mapper->m_Shaders.m_NameToObject.equal_range(core::string(name));
+        const auto range = mapper->m_Shaders.EqualRange(core::string(name));
         for (auto it = range.first; it != range.second; ++it)
-            ids.push_back(it->second);
+            ids.push_back(it->instanceID);
         return ids;
     }
 
