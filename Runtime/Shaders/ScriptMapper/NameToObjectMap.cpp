@@ -10,7 +10,9 @@ namespace
 // shorter first (the order of core::string's operator<, by memcmp).
 int CompareShaderNames(const char* a, size_t aLength, const char* b, size_t bLength)
 {
-    const int difference = std::memcmp(a, b, aLength < bLength ? aLength : bLength);
+    // Empty names may sit at a null buffer: memcmp is not asked about them.
+    const size_t common = aLength < bLength ? aLength : bLength;
+    const int difference = common != 0 ? std::memcmp(a, b, common) : 0;
     if (difference != 0)
         return difference;
     return aLength < bLength ? -1 : aLength > bLength ? 1 : 0;
@@ -28,7 +30,8 @@ void NameToObjectMap::RebuildNameToObject()
     size_t offset = 0;
     for (const ObjectToName::value_type& entry : m_ObjectToName)
     {
-        std::memcpy(m_Names.data() + offset, entry.second.c_str(), entry.second.size());
+        if (!entry.second.empty())
+            std::memcpy(m_Names.data() + offset, entry.second.c_str(), entry.second.size());
         m_NameToObject.push_back(NamedObject{ offset, entry.second.size(), entry.first.instanceID });
         offset += entry.second.size();
     }
