@@ -26,14 +26,17 @@ namespace
         std::atomic<bool> requested{ false };
         size_t liveBytes = 0;
         bool busy = false; // collecting, sweeping or finalizing
-        bool stress = false;
-
-        CollectorState()
-        {
-            const char* stress = getenv("TARVO_SCRIPT_GC_STRESS");
-            this->stress = stress != nullptr && strcmp(stress, "1") == 0;
-        }
     };
+
+    bool StressModeFromEnvironment()
+    {
+        const char* stress = getenv("TARVO_SCRIPT_GC_STRESS");
+        return stress != nullptr && strcmp(stress, "1") == 0;
+    }
+
+    // Every invocation reads it: a plain flag, apart from the collector's
+    // state, so that the read is one load.
+    bool s_StressMode = StressModeFromEnvironment();
 
     CollectorState& Collector()
     {
@@ -163,12 +166,12 @@ namespace ScriptRuntime
     {
         CollectorState& collector = Collector();
         const size_t trigger = collector.liveBytes > kMinimumTrigger ? collector.liveBytes : kMinimumTrigger;
-        if (collector.stress || collector.requested || ScriptHeap::GetBytesAllocatedSinceSweep() > trigger)
+        if (s_StressMode || collector.requested || ScriptHeap::GetBytesAllocatedSinceSweep() > trigger)
             Collect(true);
     }
 
-    void SetStressMode(bool enabled) { Collector().stress = enabled; }
-    bool IsStressMode() { return Collector().stress; }
+    void SetStressMode(bool enabled) { s_StressMode = enabled; }
+    bool IsStressMode() { return s_StressMode; }
     uint64_t GetCollectionCount() { return Collector().collectionCount.load(); }
     size_t GetBytesInUse() { return ScriptHeap::GetBytesInUse(); }
     bool IsCollectionWaiting() { return ScriptSafepoint::Lock().GetWriterCount() > 0; }

@@ -46,7 +46,9 @@ namespace
             Raise(New<MissingMethodException>(String::NewFromUTF8(message.c_str())));
         }
         const ScriptClass* returnType = method->returnType;
-        if (returnType == nullptr || returnType == GetVoidClass())
+        // Kept here: the class's own getter is a call on every invocation.
+        static const ScriptClass* const s_VoidClass = GetVoidClass();
+        if (returnType == nullptr || returnType == s_VoidClass)
         {
             method->invoker(target, args, nullptr);
             return nullptr;
@@ -67,10 +69,10 @@ namespace
         return box;
     }
 
-    void CollectInStressMode(ScriptObject* result, ScriptObject* exception)
+    // Only under the collector's stress mode, checked by the caller: every
+    // invocation pays for the check, not for the pins.
+    __attribute__((noinline, cold)) void CollectInStressMode(ScriptObject* result, ScriptObject* exception)
     {
-        if (!ScriptRuntime::IsStressMode())
-            return;
         ScriptPin resultPin(Ref<ScriptObject>::FromObject(result));
         ScriptPin exceptionPin(Ref<ScriptObject>::FromObject(exception));
         ScriptRuntime::FullGarbageCollect();
@@ -146,7 +148,8 @@ namespace
                 exception = ToScriptException();
                 result = nullptr;
             }
-            CollectInStressMode(result, exception);
+            if (__builtin_expect(ScriptRuntime::IsStressMode(), 0))
+                CollectInStressMode(result, exception);
         }
         if (exceptionOut != nullptr)
             *exceptionOut = exception;

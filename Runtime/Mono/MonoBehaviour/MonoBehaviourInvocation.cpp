@@ -1,11 +1,13 @@
 // The calls from native code into a behaviour's script object.
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
 #include "Runtime/Mono/ScriptExceptionLogging.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptInvocation.h"
 #include "Runtime/Mono/ScriptingMetadataOperations.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 
@@ -97,13 +99,15 @@ bool MonoBehaviour::CallMethod(ScriptingMethod method)
 {
     // Called every frame for every behaviour: straight to the runtime, with
     // no argument record to build.
-    if (method.IsNull() || Scripting::GetMethodParamCount(method.method) != 0)
+    // The runtime's invoker is reached directly, not through the thin
+    // layer's converting entry: the call passes no arguments to convert.
+    if (method.IsNull() || method.method->GetParameterCount() != 0)
         return true;
-    ScriptingObjectPtr exception = nullptr;
-    Scripting::InvokeMethod(method.method, GetInstance(), nullptr, 0, &exception, false);
+    ScriptObject* exception = nullptr;
+    ScriptRuntime::InvokeMethod(method.method, GetInstance(), nullptr, &exception);
     if (exception == nullptr)
         return true;
-    Scripting::LogException(exception, GetInstanceID());
+    Scripting::LogException(ToScriptingObject(exception), GetInstanceID());
     return false;
 }
 

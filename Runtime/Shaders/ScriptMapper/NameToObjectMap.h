@@ -3,8 +3,8 @@
 // (stored), and the derived lookup from a name to its shaders (never
 // stored). Several shaders may share a name; a shader has one entry.
 #include <cstdint>
-#include <cstring>
 #include <map>
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
@@ -15,28 +15,23 @@ struct ShaderReferenceLess
     bool operator()(const ShaderReference& a, const ShaderReference& b) const { return a.instanceID < b.instanceID; }
 };
 
-// Byte order of names: unsigned bytes over the common prefix, then the
-// shorter first (the order of core::string's operator<, by memcmp).
-struct ShaderNameLess
-{
-    bool operator()(const core::string& a, const core::string& b) const
-    {
-        const size_t common = a.size() < b.size() ? a.size() : b.size();
-        const int difference = std::memcmp(a.c_str(), b.c_str(), common);
-        return difference != 0 ? difference < 0 : a.size() < b.size();
-    }
-};
-
 class NameToObjectMap
 {
 public:
     typedef std::map<ShaderReference, core::string, ShaderReferenceLess, stl_allocator<std::pair<const ShaderReference, core::string>, kMemManager> >
         ObjectToName;
-    // Names in byte order; equal names in insertion order.
-    typedef std::multimap<core::string, int32_t, ShaderNameLess, stl_allocator<std::pair<const core::string, int32_t>, kMemManager> > NameToObject;
+    // One shader of the lookup: its name's place in the packed names.
+    struct NamedObject
+    {
+        size_t nameOffset;
+        size_t nameLength;
+        int32_t instanceID;
+    };
 
-    // Re-derives m_NameToObject from m_ObjectToName, in its order.
+    // Re-derives the lookup from m_ObjectToName, in its order.
     void RebuildNameToObject();
+    // The shaders named exactly name, equal names in insertion order.
+    std::pair<const NamedObject*, const NamedObject*> EqualRange(const core::string& name) const;
 
     // "m_ObjectToName" as a "map" of "pair"s. Readers keep the first name of
     // a shader and rebuild the lookup; remapping re-keys the map and
@@ -46,5 +41,11 @@ public:
     void Transfer(TransferFunction& transfer);
 
     ObjectToName m_ObjectToName;
-    NameToObject m_NameToObject;
+
+private:
+    // Sorted by name in byte order, then by insertion: a lookup is one
+    // binary search over adjacent entries whose names lie in one buffer,
+    // where a tree would chase a node and a string per step.
+    dynamic_array<NamedObject> m_NameToObject{ kMemManager };
+    dynamic_array<char> m_Names{ kMemManager };
 };

@@ -1,5 +1,4 @@
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
-#include <cstring>
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
@@ -16,19 +15,13 @@ bool IsHiddenInternal(const Shader& shader)
     return (shader.GetHideFlags() & kHiddenInternalFlags) == kHiddenInternalFlags;
 }
 
-bool SameName(const core::string& a, const core::string& b)
-{
-    return a.size() == b.size() && std::memcmp(a.c_str(), b.c_str(), a.size()) == 0;
-}
-
 Shader* FindByExactName(const NameToObjectMap& shaders, const core::string& name)
 {
     Shader* result = nullptr;
-    const NameToObjectMap::NameToObject& byName = shaders.m_NameToObject;
-    // One descent, then the entries of equal name that follow it.
-    for (NameToObjectMap::NameToObject::const_iterator it = byName.lower_bound(name); it != byName.end() && SameName(it->first, name); ++it)
+    const auto range = shaders.EqualRange(name);
+    for (const NameToObjectMap::NamedObject* it = range.first; it != range.second; ++it)
     {
-        Object* object = InstanceIDToObject(it->second);
+        Object* object = InstanceIDToObject(it->instanceID);
         if (object == nullptr || !object->IsDerivedFrom(&TypeRecords::Shader))
             continue;
         Shader* shader = static_cast<Shader*>(object);

@@ -30,9 +30,9 @@ protected:
     std::vector<int32_t> IDsNamed(const char* name)
     {
         std::vector<int32_t> ids;
-        const auto range = mapper->m_Shaders.m_NameToObject.equal_range(core::string(name));
+        const auto range = mapper->m_Shaders.EqualRange(core::string(name));
         for (auto it = range.first; it != range.second; ++it)
-            ids.push_back(it->second);
+            ids.push_back(it->instanceID);
         return ids;
     }
 
@@ -113,6 +113,36 @@ TEST_F(ScriptMapperTest, RemappingReKeysTheMapAndRebuildsTheNames)
     EXPECT_EQ((std::vector<int32_t>{ 70, 80, 90 }), keys);
     EXPECT_EQ((std::vector<int32_t>{ 80, 90 }), IDsNamed("Same"));
     EXPECT_EQ((std::vector<int32_t>{ 70 }), IDsNamed("Other"));
+}
+
+TEST_F(ScriptMapperTest, TheNameLookupFindsExactNamesAmongPrefixesHighBytesAndTheEmptyName)
+{
+    // Stored in an order unlike the names' byte order: each exact name is
+    // found among its prefixes, a byte above 0x7F and the empty name, equal
+    // names in insertion order, and names between them find nothing.
+    const char* const names[] = { "AB", "A\xC3", "", "A", "B", "A" };
+    for (int32_t i = 0; i < 6; ++i)
+        mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ 10 * (i + 1) }, core::string(names[i]));
+    mapper->m_Shaders.RebuildNameToObject();
+    const struct
+    {
+        const char* name;
+        std::vector<int32_t> ids;
+    } cases[] = {
+        { "", { 30 } },
+        { "A", { 40, 60 } },
+        { "AB", { 10 } },
+        { "A\xC3", { 20 } },
+        { "B", { 50 } },
+        { "AA", {} },
+        { "A\xC3\xC3", {} },
+        { "C", {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.ids, IDsNamed(c.name));
+    }
 }
 
 TEST_F(ScriptMapperTest, FindShaderPrefersOrdinaryShadersAndTranslatesOldNamesOnce)

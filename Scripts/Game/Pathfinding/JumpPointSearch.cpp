@@ -13,6 +13,9 @@ namespace TarvoGame
     {
         constexpr int32_t kUp = 1, kRight = 2, kDown = 4, kLeft = 8, kUpRight = 16, kDownRight = 32, kDownLeft = 64, kUpLeft = 128;
         constexpr int32_t kStraightMask = kUp | kRight | kDown | kLeft;
+
+        // Exactly one bit of the eight.
+        bool IsOneJumpDirection(int32_t direction) { return direction > 0 && direction <= kUpLeft && (direction & (direction - 1)) == 0; }
     }
 
     TileIndex JumpPointSearch::DirectionOffset(int32_t index)
@@ -135,12 +138,27 @@ namespace TarvoGame
 
     TileIndex JumpPointSearch::Jump(TileIndex cell, int32_t direction, TileIndex goalCell)
     {
+        // The search's innermost loop, so it reads the blocked cells in
+        // place: a cell inside the map has its eight neighbours inside the
+        // bordered array, and each step is tested against the map first, so
+        // none of the reads needs the array's own index check. The
+        // collector never moves the array.
+        const JumpPointGrid& map = *grid;
+        Array<bool>& blockedCells = *map.blocked;
+        if (blockedCells.GetLength() != map.CountCells())
+            return TileIndex::invalid;
+        const bool* const cells = &blockedCells[0];
+        const int32_t stride = map.columns + 2;
+        auto at = [cells, stride](int32_t row, int32_t column) { return cells[row * stride + column]; };
+        if (!IsOneJumpDirection(direction))
+            return TileIndex::invalid;
+        const TileIndex step = DirectionOffset(std::countr_zero(static_cast<uint32_t>(direction)));
         for (;;)
         {
-            cell = StepInDirection(cell, direction);
+            cell = cell + step;
             const int32_t r = cell.row, c = cell.column;
             // The border ring ends every run that leaves the map.
-            if (Blocked(r, c))
+            if (!map.InBounds(cell) || at(r, c))
                 return TileIndex::invalid;
             if (cell == goalCell)
                 return cell;
@@ -148,28 +166,28 @@ namespace TarvoGame
             switch (direction)
             {
             case kUp:
-                forced = (Blocked(r, c - 1) && !Blocked(r - 1, c - 1)) || (Blocked(r, c + 1) && !Blocked(r - 1, c + 1));
+                forced = (at(r, c - 1) && !at(r - 1, c - 1)) || (at(r, c + 1) && !at(r - 1, c + 1));
                 break;
             case kRight:
-                forced = (Blocked(r - 1, c) && !Blocked(r - 1, c + 1)) || (Blocked(r + 1, c) && !Blocked(r + 1, c + 1));
+                forced = (at(r - 1, c) && !at(r - 1, c + 1)) || (at(r + 1, c) && !at(r + 1, c + 1));
                 break;
             case kDown:
-                forced = (Blocked(r, c - 1) && !Blocked(r + 1, c - 1)) || (Blocked(r, c + 1) && !Blocked(r + 1, c + 1));
+                forced = (at(r, c - 1) && !at(r + 1, c - 1)) || (at(r, c + 1) && !at(r + 1, c + 1));
                 break;
             case kLeft:
-                forced = (Blocked(r - 1, c) && !Blocked(r - 1, c - 1)) || (Blocked(r + 1, c) && !Blocked(r + 1, c - 1));
+                forced = (at(r - 1, c) && !at(r - 1, c - 1)) || (at(r + 1, c) && !at(r + 1, c - 1));
                 break;
             case kUpRight:
-                forced = (Blocked(r + 1, c) && !Blocked(r + 1, c + 1)) || (Blocked(r, c - 1) && !Blocked(r - 1, c - 1));
+                forced = (at(r + 1, c) && !at(r + 1, c + 1)) || (at(r, c - 1) && !at(r - 1, c - 1));
                 break;
             case kDownRight:
-                forced = (Blocked(r - 1, c) && !Blocked(r - 1, c + 1)) || (Blocked(r, c - 1) && !Blocked(r + 1, c - 1));
+                forced = (at(r - 1, c) && !at(r - 1, c + 1)) || (at(r, c - 1) && !at(r + 1, c - 1));
                 break;
             case kDownLeft:
-                forced = (Blocked(r - 1, c) && !Blocked(r - 1, c - 1)) || (Blocked(r, c + 1) && !Blocked(r + 1, c + 1));
+                forced = (at(r - 1, c) && !at(r - 1, c - 1)) || (at(r, c + 1) && !at(r + 1, c + 1));
                 break;
             case kUpLeft:
-                forced = (Blocked(r + 1, c) && !Blocked(r + 1, c - 1)) || (Blocked(r, c + 1) && !Blocked(r - 1, c + 1));
+                forced = (at(r + 1, c) && !at(r + 1, c - 1)) || (at(r, c + 1) && !at(r - 1, c + 1));
                 break;
             default:
                 return TileIndex::invalid;
@@ -224,8 +242,8 @@ namespace TarvoGame
 
     TileIndex JumpPointSearch::StepInDirection(TileIndex cell, int32_t direction)
     {
-        // Exactly one bit of the eight: its table entry; anything else has none.
-        if (direction <= 0 || direction > kUpLeft || (direction & (direction - 1)) != 0)
+        // One direction: its table entry; anything else has none.
+        if (!IsOneJumpDirection(direction))
             return TileIndex::invalid;
         return cell + DirectionOffset(std::countr_zero(static_cast<uint32_t>(direction)));
     }
