@@ -84,8 +84,6 @@ protected:
         properties->Release(kMemShader);
         return target.Pixels();
     }
-
-    ShaderObjects objects;
 };
 
 TEST_F(ShaderOnGLES, AStoredShaderDrawsItsColourDefault)
