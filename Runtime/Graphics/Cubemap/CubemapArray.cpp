@@ -139,12 +139,7 @@ void CubemapArray::Transfer(TransferFunction& transfer)
     transfer.Transfer(header.width, "m_Width", kTextureBlockSizeFieldFlags);
     transfer.Transfer(header.depth, "m_CubemapCount", kTextureBlockSizeFieldFlags);
     transfer.Transfer(header.format, "m_Format");
-    transfer.Transfer(header.mipCount, "m_MipCount", kTextureBlockSizeFieldFlags);
-    transfer.Transfer(header.dataSize, "m_DataSize", kTextureBlockSizeFieldFlags);
-    transfer.Transfer(m_TextureSettings, "m_TextureSettings");
-    transfer.Transfer(m_ColorSpace, "m_ColorSpace");
-    transfer.Transfer(m_IsReadable, "m_IsReadable");
-    transfer.Align();
+    TransferTextureBlockSettings(transfer, header, m_TextureSettings, m_ColorSpace, m_IsReadable);
     if constexpr (TransferFunction::kIsReading)
     {
         header.height = header.width;
