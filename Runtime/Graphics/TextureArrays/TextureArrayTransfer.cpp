@@ -41,12 +41,7 @@ void Texture2DArray::Transfer(TransferFunction& transfer)
     transfer.Transfer(header.height, "m_Height", kTextureBlockSizeFieldFlags);
     transfer.Transfer(header.depth, "m_Depth", kTextureBlockSizeFieldFlags);
     transfer.Transfer(header.format, "m_Format");
-    transfer.Transfer(header.mipCount, "m_MipCount", kTextureBlockSizeFieldFlags);
-    transfer.Transfer(header.dataSize, "m_DataSize", kTextureBlockSizeFieldFlags);
-    transfer.Transfer(m_TextureSettings, "m_TextureSettings");
-    transfer.Transfer(m_ColorSpace, "m_ColorSpace");
-    transfer.Transfer(m_IsReadable, "m_IsReadable");
-    transfer.Align();
+    TransferTextureBlockSettings(transfer, header, m_TextureSettings, m_ColorSpace, m_IsReadable);
     if constexpr (TransferFunction::kIsReading)
     {
         const ReadTextureBlock block = TransferTextureBlockIn(transfer, *this, header, kArrayLimits, &StoredArraySize, 0, m_IsReadable);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <functional>
+#include "Runtime/Graphics/Cubemap/CubemapArray.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/TextureArrays/Texture2DArray.h"
 #include "Runtime/Graphics/TextureArrays/Texture3D.h"
@@ -91,7 +92,7 @@ void FillPattern(uint8_t* pixels, uint64_t size)
 }
 }
 
-TEST_F(TextureArrayLayout, ArraysAndVolumesRoundTripInEveryReader)
+TEST_F(TextureArrayLayout, ArraysVolumesAndCubeArraysRoundTripInEveryReader)
 {
     Texture2DArray* array = Make<Texture2DArray>("slices");
     ASSERT_TRUE(array->InitTexture(8, 4, 3, kTexFormatRGBA32, true));
@@ -107,6 +108,13 @@ TEST_F(TextureArrayLayout, ArraysAndVolumesRoundTripInEveryReader)
     {
         SCOPED_TRACE("volume");
         ExpectRoundTrips(*volume);
+    }
+    CubemapArray* cubes = Make<CubemapArray>("cubes");
+    ASSERT_TRUE(cubes->InitTexture(4, 4, 2, kTexFormatRGBA32, true));
+    FillPattern(cubes->GetPixels(), cubes->GetDataSize());
+    {
+        SCOPED_TRACE("cube-map array");
+        ExpectRoundTrips(*cubes);
     }
 }
 

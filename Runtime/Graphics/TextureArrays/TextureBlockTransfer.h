@@ -12,6 +12,20 @@
 constexpr uint32_t kTextureBlockSizeFieldFlags = 0x10;
 constexpr uint32_t kTextureBlockDataFieldFlags = 0x1;
 
+// The fields arrays and cube-map arrays store between their element count
+// and the block: mips, data size, sampler settings, colour space, readable.
+template<class TransferFunction>
+void TransferTextureBlockSettings(TransferFunction& transfer, StoredTextureBlockHeader& header, GLTextureSettings& settings, int32_t& colorSpace,
+    bool& readable)
+{
+    transfer.Transfer(header.mipCount, "m_MipCount", kTextureBlockSizeFieldFlags);
+    transfer.Transfer(header.dataSize, "m_DataSize", kTextureBlockSizeFieldFlags);
+    transfer.Transfer(settings, "m_TextureSettings");
+    transfer.Transfer(colorSpace, "m_ColorSpace");
+    transfer.Transfer(readable, "m_IsReadable");
+    transfer.Align();
+}
+
 // Reads "image data" and m_StreamData after a header. A refused header has its
 // bytes consumed and its streamed location dropped. The block gets
 // extraBytes more than the data and is allocated when there are bytes to
