@@ -92,10 +92,10 @@ void GfxDeviceGLES::UploadTexture2DArray(TextureID texture, const uint8_t* data,
 void GfxDeviceGLES::UploadTextureCubeArray(TextureID texture, const uint8_t* data, size_t elementSize, int32_t elementCount, int32_t size, int32_t format,
     int32_t mipCount, uint32_t, int32_t colorSpace)
 {
-    // Each element holds six faces, each a layer with its own mip chain.
-    const size_t faceStride = elementSize / 6;
-    const size_t dataSize = elementCount > 0 ? elementSize * size_t(elementCount) : 0;
-    UploadTextureOfDimension(texture, kDimensionCubeArray, MakeDesc(format, data, dataSize, faceStride, size, size, elementCount * 6, mipCount, colorSpace));
+    // Each element holds six faces; elementSize is one face with its mip
+    // chain, as every caller passes it, and each face is a layer.
+    const size_t dataSize = elementCount > 0 ? elementSize * 6 * size_t(elementCount) : 0;
+    UploadTextureOfDimension(texture, kDimensionCubeArray, MakeDesc(format, data, dataSize, elementSize, size, size, elementCount * 6, mipCount, colorSpace));
 }
 
 SparseTextureInfo GfxDeviceGLES::CreateSparseTexture(TextureID texture, int32_t width, int32_t height, int32_t format, int32_t mipCount)

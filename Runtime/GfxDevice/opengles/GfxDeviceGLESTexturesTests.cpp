@@ -309,7 +309,7 @@ TEST_F(GfxDeviceGLESTextures, CubeArrayElementsHoldSixFacesWithTheirChains)
     const int32_t size = 4, mips = 2, elements = 2;
     const size_t mip0 = size * size * 4, mip1 = mip0 / 4, faceSize = mip0 + mip1;
     const std::vector<uint8_t> data = Pattern(faceSize * 6 * elements, 57);
-    device->UploadTextureCubeArray(9603, data.data(), faceSize * 6, elements, size, kTexFormatRGBA32, mips, 0, 0);
+    device->UploadTextureCubeArray(9603, data.data(), faceSize, elements, size, kTexFormatRGBA32, mips, 0, 0);
     ASSERT_NE(nullptr, FindTextureRecordGLES(9603));
     EXPECT_EQ(uint32_t(GL_TEXTURE_CUBE_MAP_ARRAY), FindTextureRecordGLES(9603)->target);
     for (int32_t layer = 0; layer < 6 * elements; ++layer)
