@@ -46,7 +46,9 @@ size_t PatchElementsInBlock(const DisplayListPatch& patch, int32_t kind)
     return kind < ShaderPropertySheet::kTexture ? patch.arraySize : 1;
 }
 
-int32_t FetchTextureID(const DisplayListPatch& patch, const BuiltinShaderParamValues& builtins, const ShaderPropertySheet& sheet)
+// The binding of a texture entry; all zeros when the entry has no
+// environment to read.
+DisplayListTextureBinding FetchTextureBinding(const DisplayListPatch& patch, const BuiltinShaderParamValues& builtins, const ShaderPropertySheet& sheet)
 {
     int32_t textureID = 0;
     int32_t dimension = 0;
@@ -65,8 +67,10 @@ int32_t FetchTextureID(const DisplayListPatch& patch, const BuiltinShaderParamVa
         dimension = entry.dimension;
     }
     else
-        return 0;
-    return textureID != 0 ? textureID : (int32_t)GetDefaultTextureForDimension(dimension);
+        return DisplayListTextureBinding{0, 0, 0};
+    if (textureID == 0)
+        textureID = (int32_t)GetDefaultTextureForDimension(dimension);
+    return DisplayListTextureBinding{patch.bindIndex, patch.samplerIndex, textureID};
 }
 
 int32_t FetchBufferHandle(const DisplayListPatch& patch, const ShaderPropertySheet& sheet)
@@ -182,7 +186,7 @@ void WritePatchValue(const DisplayListPatch& patch, void* destination, int32_t k
 {
     if (kind == ShaderPropertySheet::kTexture)
     {
-        const DisplayListTextureBinding binding = {patch.bindIndex, patch.samplerIndex, FetchTextureID(patch, builtins, sheet)};
+        const DisplayListTextureBinding binding = FetchTextureBinding(patch, builtins, sheet);
         memcpy(destination, &binding, sizeof(binding));
         return;
     }

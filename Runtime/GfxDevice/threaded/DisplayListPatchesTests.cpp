@@ -113,7 +113,6 @@ TEST(DisplayListPatches, TexturesAndBuffersTakeTheirBindingOrZero)
         {kPatchTestName, sheet.FindTextureOffset(kPatchTestName), 17},
         {kPatchTestMissingName, sheet.FindTextureOffset(kPatchTestMissingName), 90}, // id 0: the dimension's default
         {(int32_t)((3u << 30) | 2u), -1, 90},
-        {kPatchTestName, -1, 0}, // an unknown offset of a plain name binds nothing
     };
     for (const auto& test : textures)
     {
@@ -127,6 +126,14 @@ TEST(DisplayListPatches, TexturesAndBuffersTakeTheirBindingOrZero)
         EXPECT_EQ(4, binding.samplerIndex);
         EXPECT_EQ(test.textureID, binding.textureID) << "name " << test.name;
     }
+    // A plain name whose offset is unknown has no environment: all zeros.
+    DisplayListPatch unknown = MakeTestPatch(kPatchTestName, 1);
+    unknown.bindIndex = 3;
+    DisplayListTextureBinding binding = {-1, -1, -1};
+    WritePatchValue(unknown, &binding, ShaderPropertySheet::kTexture, builtins, sheet);
+    EXPECT_EQ(0, binding.bindIndex);
+    EXPECT_EQ(0, binding.samplerIndex);
+    EXPECT_EQ(0, binding.textureID);
     SetDefaultTextureForDimension(kTexDim2D, savedDefault);
 
     const struct

@@ -168,24 +168,35 @@ TEST_P(RecordingClientTest, ListsNestedPastTheLastLevelAreNotPlayed)
         lists[i]->Release(kMemGfxDevice);
 }
 
-// A list of one viewport command whose rect is refreshed from a vector
-// property at every call (the rect's words take the floats' bits).
-ThreadedDisplayList* MakeViewportList(int32_t nameID)
+// A list of one viewport command whose rect is refreshed at every call
+// (the rect's words take the values' bits).
+ThreadedDisplayList* MakeViewportList(const DisplayListPatchInfo& patches)
 {
     const int32_t bytes[6] = {kGfxCommandSetViewport, 0, 0, 8, 8, kGfxCommandEndOfDisplayList};
-    DisplayListPatchInfo patches;
-    if (nameID != -1)
-    {
-        DisplayListPatch patch;
-        patch.dataOffset = 4;
-        patch.nameID = nameID;
-        patch.arraySize = 1;
-        patches.patches[ShaderPropertySheet::kVector].push_back(patch);
-        patches.totals[ShaderPropertySheet::kVector] = 1;
-    }
     dynamic_array<ThreadedDisplayList*> noCalledLists;
     const bool noStages[kShaderStageCount] = {};
     return NewWithLabel<ThreadedDisplayList>(kMemGfxDevice, bytes, sizeof(bytes), patches, false, noStages, 0, noCalledLists);
+}
+
+void AddViewportPatch(DisplayListPatchInfo& patches, int32_t kind, uint64_t dataOffset, int32_t nameID)
+{
+    DisplayListPatch patch;
+    patch.dataOffset = dataOffset;
+    patch.nameID = nameID;
+    patch.arraySize = 1;
+    patch.bindIndex = 6;
+    patch.samplerIndex = 7;
+    patches.patches[kind].push_back(patch);
+    patches.totals[kind] += kind < ShaderPropertySheet::kTexture ? 1 : 0;
+}
+
+// The rect refreshed whole from one vector property.
+ThreadedDisplayList* MakeViewportList(int32_t nameID)
+{
+    DisplayListPatchInfo patches;
+    if (nameID != -1)
+        AddViewportPatch(patches, ShaderPropertySheet::kVector, 4, nameID);
+    return MakeViewportList(patches);
 }
 
 RectInt RectOfFloats(float x, float y, float width, float height)
@@ -220,6 +231,26 @@ TEST_P(RecordingClientTest, EachCallPlaysTheValuesOfItsOwnSheet)
     list->Release(kMemGfxDevice);
 }
 
+TEST_P(RecordingClientTest, PatchesOfSeveralKindsArriveInTheirPlaces)
+{
+    const int32_t floatName = 52, textureName = 53;
+    ShaderPropertySheet values;
+    values.SetFloat(floatName, 2.5f);
+    values.SetTextureById(textureName, 19, 2, 0);
+    DisplayListPatchInfo patches;
+    AddViewportPatch(patches, ShaderPropertySheet::kTexture, 8, textureName);
+    patches.patches[ShaderPropertySheet::kTexture][0].valueOffset = values.FindTextureOffset(textureName);
+    AddViewportPatch(patches, ShaderPropertySheet::kFloat, 4, floatName);
+    ThreadedDisplayList* list = MakeViewportList(patches);
+    client->CallDisplayList(*list, values);
+    ASSERT_EQ(1, Count("SetViewport"));
+    const float x = 2.5f;
+    RectInt expected = {0, 6, 7, 19};
+    memcpy(&expected, &x, sizeof(x));
+    EXPECT_TRUE(SameRect(expected, backend->viewports[0])) << "the float, then the texture binding";
+    list->Release(kMemGfxDevice);
+}
+
 TEST_P(RecordingClientTest, ACallWithoutPatchesWritesOnlyItsCommandAndPointer)
 {
     ThreadedDisplayList* plain = MakeViewportList(-1);
@@ -235,7 +266,8 @@ TEST_P(RecordingClientTest, ACallWithoutPatchesWritesOnlyItsCommandAndPointer)
     EXPECT_EQ(afterPlain + 16 + 16, afterPatched) << "one vector behind the pointer";
     GfxDisplayList* recorded = nullptr;
     FinishWithin(kRecordingWaitLimit, "EndRecording", [&] { client->EndRecording(&recorded, sheet); });
-    EXPECT_TRUE(SameRect(RectOfFloats(0.0f, 0.0f, 0.0f, 0.0f), backend->viewports.at(1)));
+    ASSERT_EQ(2, Count("SetViewport"));
+    EXPECT_TRUE(SameRect(RectOfFloats(0.0f, 0.0f, 0.0f, 0.0f), backend->viewports[1])) << "the values of the recording's sheet";
     static_cast<ThreadedDisplayList*>(recorded)->Release(kMemGfxDevice);
     plain->Release(kMemGfxDevice);
     patched->Release(kMemGfxDevice);
