@@ -13,6 +13,7 @@
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/threaded/ClientProxies.h"
+#include "Runtime/GfxDevice/threaded/DisplayListPatches.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandStream.h"
 
 class GfxDeviceWorker;
@@ -50,6 +51,8 @@ struct GfxRecordingLevel
     // Lists called inside the recording, each with a reference that the
     // finished list keeps.
     dynamic_array<ThreadedDisplayList*> calledLists;
+    // Values taken from a property sheet, refreshed at every call.
+    DisplayListPatchInfo patches;
 };
 
 template<size_t Size>

@@ -47,6 +47,7 @@ bool GfxDeviceClient::BeginRecording()
     recording.shadersSet = false;
     recording.userStateValue = 0;
     recording.notReusable = false;
+    recording.patches.Clear();
     m_RecordingDepth = 1;
     m_CurrentLevel = &recording;
     m_Writer = GfxCommandWriter(*recording.stream, true);
@@ -61,6 +62,7 @@ void GfxDeviceClient::ResetRecordingLevel()
     recording.shadersSet = false;
     recording.notReusable = false;
     memset(recording.programBound, 0, sizeof(recording.programBound));
+    recording.patches.Clear();
     recording.stream->ResetPositions();
     for (ThreadedDisplayList* called : recording.calledLists)
         called->Release(kMemGfxDevice);
@@ -79,7 +81,7 @@ bool GfxDeviceClient::EndRecording(GfxDisplayList** list, const ShaderPropertySh
     GfxRecordingLevel& recording = m_Levels[1];
     WriteCommand(kGfxCommandEndOfDisplayList);
     ThreadedDisplayList* recorded = NewWithLabel<ThreadedDisplayList>(kMemGfxDevice, recording.stream->GetReadBuffer(), recording.stream->GetWrittenSize(),
-        recording.shadersSet, recording.programBound, recording.userStateValue, recording.calledLists);
+        recording.patches, recording.shadersSet, recording.programBound, recording.userStateValue, recording.calledLists);
     const bool reusable = !recording.notReusable;
     ResetRecordingLevel();
     m_RecordingDepth = 0;
@@ -98,7 +100,7 @@ bool GfxDeviceClient::EndRecording(GfxDisplayList** list, const ShaderPropertySh
     return true;
 }
 
-void GfxDeviceClient::CallDisplayList(ThreadedDisplayList& list, const ShaderPropertySheet&)
+void GfxDeviceClient::CallDisplayList(ThreadedDisplayList& list, const ShaderPropertySheet& sheet)
 {
     // The render thread's worker reads only on its own thread: while the
     // main thread holds the API context, a call still goes to the queue.
@@ -111,10 +113,27 @@ void GfxDeviceClient::CallDisplayList(ThreadedDisplayList& list, const ShaderPro
             m_CurrentLevel->calledLists.push_back(&list);
         WriteCommand(kGfxCommandCallDisplayList);
         m_Writer.WritePointer(&list);
+        // Each call's values travel behind it, so a list called again
+        // before the worker played it shows each call's values in turn.
+        const DisplayListPatchInfo& patches = list.GetPatches();
+        for (int32_t kind = 0; kind < kDisplayListPatchKindCount; ++kind)
+        {
+            const size_t blockSize = patches.GetBlockSize(kind);
+            if (blockSize == 0)
+                continue;
+            if (uint8_t* block = static_cast<uint8_t*>(m_Writer.GetWritePointer(blockSize, false)))
+                WritePatchBlock(patches, kind, block, GetBuiltinParamValues(), sheet);
+        }
         m_Writer.Publish();
     }
     else if (m_Worker != nullptr)
+    {
+        const DisplayListPatchInfo& patches = list.GetPatches();
+        for (int32_t kind = 0; kind < kDisplayListPatchKindCount; ++kind)
+            for (const DisplayListPatch& patch : patches.patches[kind])
+                WritePatchValue(patch, list.GetData() + patch.dataOffset, kind, GetBuiltinParamValues(), sheet);
         m_Worker->RunDisplayListInline(&list);
+    }
     if (list.HasShadersSet())
         memcpy(m_CurrentLevel->programBound, list.GetStageFlags(), sizeof(m_CurrentLevel->programBound));
     SetUserStateValue(list.GetUserStateValue());

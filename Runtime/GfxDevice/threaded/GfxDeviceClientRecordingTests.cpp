@@ -2,6 +2,7 @@
 // worker plays them on its render thread) and not (played on the spot).
 #include <gtest/gtest.h>
 #include <cstring>
+#include <vector>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Threads/ThreadTestUtilities.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
@@ -16,6 +17,18 @@ namespace
 {
 const double kRecordingWaitLimit = 10.0;
 
+// Keeps the rects it is given, so a patched viewport shows its values.
+class ViewportKeepingDevice : public TestGfxDevice
+{
+public:
+    void SetViewport(const RectInt& rect) override
+    {
+        TestGfxDevice::SetViewport(rect);
+        viewports.push_back(rect);
+    }
+    std::vector<RectInt> viewports;
+};
+
 class RecordingClientTest : public testing::TestWithParam<bool>
 {
 protected:
@@ -24,7 +37,7 @@ protected:
         threaded = GetParam();
         void* memory = MallocWithLabel(sizeof(GfxDeviceClient), 32, kMemGfxDevice, kAllocateOptionNone, __FILE__, __LINE__);
         client = new (memory) GfxDeviceClient(kMemGfxDevice, threaded, threaded ? (uint32_t)kGfxClientThreaded : 0u, kGfxLiveQueueSize);
-        backend = NewWithLabel<TestGfxDevice>(kMemGfxDevice);
+        backend = NewWithLabel<ViewportKeepingDevice>(kMemGfxDevice);
         ASSERT_EQ(backend, client->GetWorker()->StartWith(backend, threaded));
         client->SetRealDevice(backend);
     }
@@ -52,7 +65,7 @@ protected:
 
     bool threaded = false;
     GfxDeviceClient* client = nullptr;
-    TestGfxDevice* backend = nullptr;
+    ViewportKeepingDevice* backend = nullptr;
     ShaderPropertySheet sheet;
 };
 
@@ -153,6 +166,111 @@ TEST_P(RecordingClientTest, ListsNestedPastTheLastLevelAreNotPlayed)
     EXPECT_EQ(5, Count("SetViewport"));
     for (int i = 4; i >= 0; --i)
         lists[i]->Release(kMemGfxDevice);
+}
+
+// A list of one viewport command whose rect is refreshed at every call
+// (the rect's words take the values' bits).
+ThreadedDisplayList* MakeViewportList(const DisplayListPatchInfo& patches)
+{
+    const int32_t bytes[6] = {kGfxCommandSetViewport, 0, 0, 8, 8, kGfxCommandEndOfDisplayList};
+    dynamic_array<ThreadedDisplayList*> noCalledLists;
+    const bool noStages[kShaderStageCount] = {};
+    return NewWithLabel<ThreadedDisplayList>(kMemGfxDevice, bytes, sizeof(bytes), patches, false, noStages, 0, noCalledLists);
+}
+
+void AddViewportPatch(DisplayListPatchInfo& patches, int32_t kind, uint64_t dataOffset, int32_t nameID)
+{
+    DisplayListPatch patch;
+    patch.dataOffset = dataOffset;
+    patch.nameID = nameID;
+    patch.arraySize = 1;
+    patch.bindIndex = 6;
+    patch.samplerIndex = 7;
+    patches.patches[kind].push_back(patch);
+    patches.totals[kind] += kind < ShaderPropertySheet::kTexture ? 1 : 0;
+}
+
+// The rect refreshed whole from one vector property.
+ThreadedDisplayList* MakeViewportList(int32_t nameID)
+{
+    DisplayListPatchInfo patches;
+    if (nameID != -1)
+        AddViewportPatch(patches, ShaderPropertySheet::kVector, 4, nameID);
+    return MakeViewportList(patches);
+}
+
+RectInt RectOfFloats(float x, float y, float width, float height)
+{
+    const float values[4] = {x, y, width, height};
+    RectInt rect;
+    memcpy(&rect, values, sizeof(rect));
+    return rect;
+}
+
+bool SameRect(const RectInt& a, const RectInt& b)
+{
+    return memcmp(&a, &b, sizeof(RectInt)) == 0;
+}
+
+TEST_P(RecordingClientTest, EachCallPlaysTheValuesOfItsOwnSheet)
+{
+    const int32_t name = 51;
+    ThreadedDisplayList* list = MakeViewportList(name);
+    ShaderPropertySheet first, second, missing;
+    first.SetVector(name, Vector4f(1.0f, 2.0f, 3.0f, 4.0f));
+    second.SetVector(name, Vector4f(5.0f, 6.0f, 7.0f, 8.0f));
+    // Called back to back, the worker may play the first call after the
+    // second was written: each call's values still arrive with it.
+    client->CallDisplayList(*list, first);
+    client->CallDisplayList(*list, second);
+    client->CallDisplayList(*list, missing);
+    ASSERT_EQ(3, Count("SetViewport"));
+    EXPECT_TRUE(SameRect(RectOfFloats(1.0f, 2.0f, 3.0f, 4.0f), backend->viewports[0]));
+    EXPECT_TRUE(SameRect(RectOfFloats(5.0f, 6.0f, 7.0f, 8.0f), backend->viewports[1]));
+    EXPECT_TRUE(SameRect(RectOfFloats(0.0f, 0.0f, 0.0f, 0.0f), backend->viewports[2])) << "a missing property gives zeros";
+    list->Release(kMemGfxDevice);
+}
+
+TEST_P(RecordingClientTest, PatchesOfSeveralKindsArriveInTheirPlaces)
+{
+    const int32_t floatName = 52, textureName = 53;
+    ShaderPropertySheet values;
+    values.SetFloat(floatName, 2.5f);
+    values.SetTextureById(textureName, 19, 2, 0);
+    DisplayListPatchInfo patches;
+    AddViewportPatch(patches, ShaderPropertySheet::kTexture, 8, textureName);
+    patches.patches[ShaderPropertySheet::kTexture][0].valueOffset = values.FindTextureOffset(textureName);
+    AddViewportPatch(patches, ShaderPropertySheet::kFloat, 4, floatName);
+    ThreadedDisplayList* list = MakeViewportList(patches);
+    client->CallDisplayList(*list, values);
+    ASSERT_EQ(1, Count("SetViewport"));
+    const float x = 2.5f;
+    RectInt expected = {0, 6, 7, 19};
+    memcpy(&expected, &x, sizeof(x));
+    EXPECT_TRUE(SameRect(expected, backend->viewports[0])) << "the float, then the texture binding";
+    list->Release(kMemGfxDevice);
+}
+
+TEST_P(RecordingClientTest, ACallWithoutPatchesWritesOnlyItsCommandAndPointer)
+{
+    ThreadedDisplayList* plain = MakeViewportList(-1);
+    ThreadedDisplayList* patched = MakeViewportList(51);
+    ASSERT_TRUE(client->BeginRecording());
+    ThreadedStreamBuffer& stream = client->GetCurrentStream();
+    const uint32_t start = stream.GetWrittenSize();
+    client->CallDisplayList(*plain, sheet);
+    const uint32_t afterPlain = stream.GetWrittenSize();
+    client->CallDisplayList(*patched, sheet);
+    const uint32_t afterPatched = stream.GetWrittenSize();
+    EXPECT_EQ(start + 16, afterPlain) << "the command, padding to 8 and the pointer";
+    EXPECT_EQ(afterPlain + 16 + 16, afterPatched) << "one vector behind the pointer";
+    GfxDisplayList* recorded = nullptr;
+    FinishWithin(kRecordingWaitLimit, "EndRecording", [&] { client->EndRecording(&recorded, sheet); });
+    ASSERT_EQ(2, Count("SetViewport"));
+    EXPECT_TRUE(SameRect(RectOfFloats(0.0f, 0.0f, 0.0f, 0.0f), backend->viewports[1])) << "the values of the recording's sheet";
+    static_cast<ThreadedDisplayList*>(recorded)->Release(kMemGfxDevice);
+    plain->Release(kMemGfxDevice);
+    patched->Release(kMemGfxDevice);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreadedAndNot, RecordingClientTest, testing::Bool());

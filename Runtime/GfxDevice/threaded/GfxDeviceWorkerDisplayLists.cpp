@@ -26,6 +26,16 @@ bool GfxDeviceWorker::RunCallDisplayList()
     ThreadedDisplayList* list = static_cast<ThreadedDisplayList*>(m_Reader.ReadPointer());
     if (list == nullptr)
         return true;
+    // The values of this call, copied in before the list's bytes play.
+    const DisplayListPatchInfo& patches = list->GetPatches();
+    for (int32_t kind = 0; kind < kDisplayListPatchKindCount; ++kind)
+    {
+        const size_t blockSize = patches.GetBlockSize(kind);
+        if (blockSize == 0)
+            continue;
+        if (const uint8_t* block = static_cast<const uint8_t*>(m_Reader.GetReadPointer(blockSize, false)))
+            ApplyPatchBlock(patches, kind, block, list->GetData());
+    }
     // A call recorded inside a list is played at every play of that list:
     // each play takes its own reference, dropped at the end command.
     if (m_Depth > 0)

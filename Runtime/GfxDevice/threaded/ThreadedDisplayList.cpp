@@ -4,8 +4,8 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 
-ThreadedDisplayList::ThreadedDisplayList(const void* bytes, size_t size, bool shadersSet, const bool* stageFlags, int32_t userStateValue,
-    dynamic_array<ThreadedDisplayList*>& calledLists)
+ThreadedDisplayList::ThreadedDisplayList(const void* bytes, size_t size, const DisplayListPatchInfo& patches, bool shadersSet,
+    const bool* stageFlags, int32_t userStateValue, dynamic_array<ThreadedDisplayList*>& calledLists)
     : m_ShadersSet(shadersSet), m_UserStateValue(userStateValue)
 {
     for (ThreadedDisplayList* called : calledLists)
@@ -14,6 +14,10 @@ ThreadedDisplayList::ThreadedDisplayList(const void* bytes, size_t size, bool sh
     m_Data.resize_uninitialized(size);
     if (m_Data.size() == size && size != 0)
         memcpy(m_Data.data(), bytes, size);
+    if (m_Data.size() == size && patches.FitsIn(size))
+        m_Patches.CopyFrom(patches);
+    else if (!patches.IsEmpty())
+        ErrorString("A display list's refreshed values lie outside its bytes; they are not refreshed");
     memcpy(m_StageFlags, stageFlags, sizeof(m_StageFlags));
 }
 
