@@ -43,17 +43,20 @@ bool TarvoPolygonShape::RayCast(b2RayCastOutput* output, const b2RayCastInput& i
     if (!IsRoundedPolygon2D(*this))
         return b2PolygonShape::RayCast(output, input, xf, childIndex);
     const float edgeRadius = GetPolygonRoundingRadius2D(*this);
+    const b2RayCastInput local = RayIntoFrame2D(input, xf);
     bool hit = false;
     for (int32 i = 0; i < m_count; ++i)
     {
         const Capsule2D capsule = { m_vertices[i], m_vertices[i + 1 < m_count ? i + 1 : 0], edgeRadius };
         b2RayCastOutput edgeHit;
-        if (!CapsuleRayCast2D(&edgeHit, input, capsule, xf))
+        if (!CapsuleRayCastInFrame2D(&edgeHit, local, capsule))
             continue;
         if (!hit || edgeHit.fraction < output->fraction)
             *output = edgeHit;
         hit = true;
     }
+    if (hit)
+        output->normal = b2Mul(xf.q, output->normal);
     return hit;
 }
 
