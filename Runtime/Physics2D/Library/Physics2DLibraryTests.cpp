@@ -128,8 +128,9 @@ TEST_F(Physics2DLibrary, RoundedPolygonRayCasts)
 }
 
 // The cast works in the polygon's frame and passes over edges the ray's line
-// cannot reach; it must still answer as the nearest of its edge capsules
-// cast one by one in the world, grazing and short rays included.
+// cannot reach or that face away from a start outside it; it must still
+// answer as the nearest of its edge capsules cast one by one in the world,
+// grazing and short rays and starts within the core included.
 TEST_F(Physics2DLibrary, RoundedPolygonRayCastIsTheNearestEdgeCapsuleHit)
 {
     const TarvoPolygonShape box = Box(1.0f, 0.5f, 0.25f);
@@ -143,7 +144,8 @@ TEST_F(Physics2DLibrary, RoundedPolygonRayCastIsTheNearestEdgeCapsuleHit)
                 const float a = 0.2618f * static_cast<float>(from);
                 const float b = 0.2618f * static_cast<float>(to) + 0.05f;
                 const float reach = 1.2f + 0.1f * static_cast<float>(to % 5);
-                const b2RayCastInput ray = Ray(0.5f + 2.5f * std::cos(a), -0.25f + 2.5f * std::sin(a),
+                const float start = from % 4 == 0 ? 0.3f : 2.5f;
+                const b2RayCastInput ray = Ray(0.5f + start * std::cos(a), -0.25f + start * std::sin(a),
                     0.5f + reach * std::cos(b), -0.25f + reach * std::sin(b), maxFraction);
                 bool expectHit = false;
                 b2RayCastOutput expected = {};

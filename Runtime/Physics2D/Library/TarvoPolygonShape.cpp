@@ -56,13 +56,22 @@ bool TarvoPolygonShape::RayCast(b2RayCastOutput* output, const b2RayCastInput& i
     const b2Vec2 direction = local.p2 - local.p1;
     const float reach = kRoundedRayReachMargin * edgeRadius * direction.Length();
     float sides[b2_maxPolygonVertices];
+    // A ray starting beyond an edge's rounding enters the shape through an
+    // edge or corner facing it, so edges facing away need no test then; a
+    // start within reach of every edge line keeps them all.
+    bool startsOutside = false;
     for (int32 i = 0; i < m_count; ++i)
+    {
         sides[i] = b2Cross(direction, m_vertices[i] - local.p1);
+        startsOutside = startsOutside || b2Dot(m_normals[i], local.p1 - m_vertices[i]) > kRoundedRayReachMargin * edgeRadius;
+    }
     bool hit = false;
     for (int32 i = 0; i < m_count; ++i)
     {
         const int32 next = i + 1 < m_count ? i + 1 : 0;
         if ((sides[i] > reach && sides[next] > reach) || (sides[i] < -reach && sides[next] < -reach))
+            continue;
+        if (startsOutside && b2Dot(m_normals[i], direction) > 0.0f)
             continue;
         const Capsule2D capsule = { m_vertices[i], m_vertices[next], edgeRadius };
         b2RayCastOutput edgeHit;
