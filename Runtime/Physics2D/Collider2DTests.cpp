@@ -291,3 +291,57 @@ TEST_F(Collider2DBodies, AnOutlineFitsTheBoxAndAnEmptyOneChangesNothing)
     ExpectVertices(box, { b2Vec2(1.0f, 1.0f), b2Vec2(3.0f, 1.0f), b2Vec2(3.0f, 5.0f), b2Vec2(1.0f, 5.0f) });
 }
 }
+
+namespace
+{
+// Every awake mode leaves an active collider with one freshly built fixture
+// (a mode that both rebuilds and creates must not double it); an inactive
+// one stays without fixtures.
+TEST_F(Collider2DBodies, AwakeModesRebuildOnceAndOnlyWhileActive)
+{
+    Rigidbody2D& rigidbody = AddBody();
+    BoxCollider2D& box = AddBox(*rigidbody.GetGameObject());
+    const AwakeFromLoadMode modes[] = { kDefaultAwakeFromLoad, kDidLoadFromDisk, kInstantiateOrCreateFromCodeAwakeFromLoad,
+        kActivateAwakeFromLoad, static_cast<AwakeFromLoadMode>(kDidLoadFromDisk | 0x10) };
+    for (AwakeFromLoadMode mode : modes)
+    {
+        ASSERT_EQ(1u, box.GetFixtures().size()) << mode;
+        Mark(box);
+        box.AwakeAfterLoad(mode);
+        ASSERT_EQ(1u, box.GetFixtures().size()) << mode;
+        EXPECT_TRUE(Rebuilt(box)) << mode;
+        EXPECT_EQ(rigidbody.GetBody(), box.GetBody()) << mode;
+    }
+    rigidbody.GetGameObject()->SetActive(false);
+    for (AwakeFromLoadMode mode : modes)
+    {
+        box.AwakeAfterLoad(mode);
+        EXPECT_TRUE(box.GetFixtures().empty()) << mode;
+    }
+}
+
+// A collider under two bodies uses the nearer. Reactivation wakes the
+// collider before the nearer body exists, so it first lands on the body
+// above; the nearer body then takes it back.
+TEST_F(Collider2DBodies, ANearerBodyReactivatedTakesItsColliderBack)
+{
+    Rigidbody2D& top = AddBody();
+    Rigidbody2D& middle = AddBody(nullptr, Vector3f(1.0f, 0.0f, 0.0f), Quaternionf(), top.GetGameObject());
+    GameObject& child = AddGameObject(Vector3f(2.0f, 0.0f, 0.0f), Quaternionf(), middle.GetGameObject());
+    BoxCollider2D& box = AddBox(child);
+    EXPECT_EQ(middle.GetBody(), box.GetBody());
+
+    middle.GetGameObject()->SetActive(false);
+    EXPECT_TRUE(box.GetFixtures().empty());
+    EXPECT_EQ(nullptr, middle.GetBody());
+    // Woken while the middle object is still inactive, the collider builds
+    // nothing.
+    box.AwakeAfterLoad(kActivateAwakeFromLoad);
+    EXPECT_TRUE(box.GetFixtures().empty());
+
+    middle.GetGameObject()->SetActive(true);
+    ASSERT_EQ(1u, box.GetFixtures().size());
+    EXPECT_EQ(middle.GetBody(), box.GetBody());
+    ExpectVertices(box, { b2Vec2(0.5f, -0.5f), b2Vec2(1.5f, -0.5f), b2Vec2(1.5f, 0.5f), b2Vec2(0.5f, 0.5f) });
+}
+}

@@ -30,6 +30,12 @@ bool CapsuleEndCircleRayCast(b2RayCastOutput* output, const b2RayCastInput& inpu
         output->normal.Normalize();
     return true;
 }
+
+bool CapsuleContainsLocalPoint(const Capsule2D& capsule, const b2Vec2& point)
+{
+    const b2Vec2 offset = point - ClosestPointOnSegment2D(capsule.vertex1, capsule.vertex2, point);
+    return b2Dot(offset, offset) <= capsule.radius * capsule.radius;
+}
 }
 
 b2Vec2 ClosestPointOnSegment2D(const b2Vec2& a, const b2Vec2& b, const b2Vec2& p)
@@ -44,9 +50,16 @@ b2Vec2 ClosestPointOnSegment2D(const b2Vec2& a, const b2Vec2& b, const b2Vec2& p
 
 bool CapsuleTestPoint2D(const Capsule2D& capsule, const b2Transform& xf, const b2Vec2& point)
 {
-    const b2Vec2 local = b2MulT(xf, point);
-    const b2Vec2 offset = local - ClosestPointOnSegment2D(capsule.vertex1, capsule.vertex2, local);
-    return b2Dot(offset, offset) <= capsule.radius * capsule.radius;
+    return CapsuleContainsLocalPoint(capsule, b2MulT(xf, point));
+}
+
+b2RayCastInput RayIntoFrame2D(const b2RayCastInput& input, const b2Transform& xf)
+{
+    b2RayCastInput local;
+    local.p1 = b2MulT(xf, input.p1);
+    local.p2 = b2MulT(xf, input.p2);
+    local.maxFraction = input.maxFraction;
+    return local;
 }
 
 bool OneSidedSegmentRayCast2D(b2RayCastOutput* output, const b2RayCastInput& input, const b2Vec2& start, const b2Vec2& end)
@@ -73,10 +86,18 @@ bool OneSidedSegmentRayCast2D(b2RayCastOutput* output, const b2RayCastInput& inp
 
 bool CapsuleRayCast2D(b2RayCastOutput* output, const b2RayCastInput& input, const Capsule2D& capsule, const b2Transform& xf)
 {
-    if (CapsuleTestPoint2D(capsule, xf, input.p1))
+    if (!CapsuleRayCastInFrame2D(output, RayIntoFrame2D(input, xf), capsule))
         return false;
-    const b2Vec2 w1 = b2Mul(xf, capsule.vertex1);
-    const b2Vec2 w2 = b2Mul(xf, capsule.vertex2);
+    output->normal = b2Mul(xf.q, output->normal);
+    return true;
+}
+
+bool CapsuleRayCastInFrame2D(b2RayCastOutput* output, const b2RayCastInput& input, const Capsule2D& capsule)
+{
+    if (CapsuleContainsLocalPoint(capsule, input.p1))
+        return false;
+    const b2Vec2& w1 = capsule.vertex1;
+    const b2Vec2& w2 = capsule.vertex2;
     const b2Vec2 e = w2 - w1;
     const float c = b2Cross(e, w1 - input.p1);
     const float radius = capsule.radius;

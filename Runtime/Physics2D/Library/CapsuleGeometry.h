@@ -21,6 +21,11 @@ bool CapsuleTestPoint2D(const Capsule2D& capsule, const b2Transform& xf, const b
 // A ray starting inside the capsule gets no hit; otherwise the side facing
 // the ray start, then the end circles (nearer first).
 bool CapsuleRayCast2D(b2RayCastOutput* output, const b2RayCastInput& input, const Capsule2D& capsule, const b2Transform& xf);
+// The same with the ray already in the capsule's frame; the normal stays in
+// that frame. Shapes made of several capsules move the ray once per cast.
+bool CapsuleRayCastInFrame2D(b2RayCastOutput* output, const b2RayCastInput& input, const Capsule2D& capsule);
+// The ray's points seen from the frame xf; the fraction limit is kept.
+b2RayCastInput RayIntoFrame2D(const b2RayCastInput& input, const b2Transform& xf);
 // A ray hit on the segment seen from its right-hand side only.
 bool OneSidedSegmentRayCast2D(b2RayCastOutput* output, const b2RayCastInput& input, const b2Vec2& start, const b2Vec2& end);
 // The segment (w1, w2) as a two-vertex polygon with the radius.

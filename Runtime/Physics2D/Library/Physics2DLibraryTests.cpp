@@ -127,6 +127,52 @@ TEST_F(Physics2DLibrary, RoundedPolygonRayCasts)
     EXPECT_NEAR(-1.0f, hit.normal.x, 1e-5f);
 }
 
+// The cast works in the polygon's frame and passes over edges the ray's line
+// cannot reach or that face away from a start outside it; it must still
+// answer as the nearest of its edge capsules cast one by one in the world,
+// grazing and short rays and starts within the core included.
+TEST_F(Physics2DLibrary, RoundedPolygonRayCastIsTheNearestEdgeCapsuleHit)
+{
+    const TarvoPolygonShape box = Box(1.0f, 0.5f, 0.25f);
+    const float edgeRadius = GetPolygonRoundingRadius2D(box);
+    const b2Transform xf = Pose(0.5f, -0.25f, 0.7f);
+    int hits = 0;
+    for (int from = 0; from < 24; ++from)
+        for (int to = 0; to < 24; ++to)
+            for (float maxFraction : { 1.0f, 0.3f })
+            {
+                const float a = 0.2618f * static_cast<float>(from);
+                const float b = 0.2618f * static_cast<float>(to) + 0.05f;
+                const float reach = 1.2f + 0.1f * static_cast<float>(to % 5);
+                const float start = from % 4 == 0 ? 0.3f : 2.5f;
+                const b2RayCastInput ray = Ray(0.5f + start * std::cos(a), -0.25f + start * std::sin(a),
+                    0.5f + reach * std::cos(b), -0.25f + reach * std::sin(b), maxFraction);
+                bool expectHit = false;
+                b2RayCastOutput expected = {};
+                for (int32 i = 0; i < box.m_count; ++i)
+                {
+                    const Capsule2D capsule = { box.m_vertices[i], box.m_vertices[(i + 1) % box.m_count], edgeRadius };
+                    b2RayCastOutput edgeHit = {};
+                    if (CapsuleRayCast2D(&edgeHit, ray, capsule, xf) && (!expectHit || edgeHit.fraction < expected.fraction))
+                    {
+                        expected = edgeHit;
+                        expectHit = true;
+                    }
+                }
+                b2RayCastOutput output = {};
+                ASSERT_EQ(expectHit, box.RayCast(&output, ray, xf, 0)) << from << " -> " << to << " max " << maxFraction;
+                if (!expectHit)
+                    continue;
+                ++hits;
+                EXPECT_NEAR(expected.fraction, output.fraction, 1e-5f) << from << " -> " << to;
+                EXPECT_NEAR(expected.normal.x, output.normal.x, 1e-4f) << from << " -> " << to;
+                EXPECT_NEAR(expected.normal.y, output.normal.y, 1e-4f) << from << " -> " << to;
+            }
+    // The fan both hits and misses.
+    EXPECT_GT(hits, 100);
+    EXPECT_LT(hits, 24 * 24 * 2);
+}
+
 TEST_F(Physics2DLibrary, CapsuleRayCasts)
 {
     const Capsule2D capsule = { b2Vec2(-1.0f, 0.0f), b2Vec2(1.0f, 0.0f), 0.5f };

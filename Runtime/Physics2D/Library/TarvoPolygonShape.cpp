@@ -5,6 +5,11 @@
 #include "Runtime/Physics2D/Library/CapsuleGeometry.h"
 #include "Runtime/Physics2D/Physics2DTuning.h"
 
+namespace
+{
+const float kRoundedRayReachMargin = 1.01f;
+}
+
 bool IsRoundedPolygon2D(const b2PolygonShape& polygon)
 {
     return polygon.m_radius > GetPhysics2DTuning().contactOffset;
@@ -43,17 +48,43 @@ bool TarvoPolygonShape::RayCast(b2RayCastOutput* output, const b2RayCastInput& i
     if (!IsRoundedPolygon2D(*this))
         return b2PolygonShape::RayCast(output, input, xf, childIndex);
     const float edgeRadius = GetPolygonRoundingRadius2D(*this);
+    b2RayCastInput local = RayIntoFrame2D(input, xf);
+    // An edge capsule lying wholly on one side of the ray's line, farther
+    // than its radius, cannot be hit; the margin leaves grazing rays to the
+    // full test. The sides are the vertices' distances scaled by the ray's
+    // length, worked out once per vertex.
+    const b2Vec2 direction = local.p2 - local.p1;
+    const float reach = kRoundedRayReachMargin * edgeRadius * direction.Length();
+    float sides[b2_maxPolygonVertices];
+    // A ray starting beyond an edge's rounding enters the shape through an
+    // edge or corner facing it, so edges facing away need no test then; a
+    // start within reach of every edge line keeps them all.
+    bool startsOutside = false;
+    for (int32 i = 0; i < m_count; ++i)
+    {
+        sides[i] = b2Cross(direction, m_vertices[i] - local.p1);
+        startsOutside = startsOutside || b2Dot(m_normals[i], local.p1 - m_vertices[i]) > kRoundedRayReachMargin * edgeRadius;
+    }
     bool hit = false;
     for (int32 i = 0; i < m_count; ++i)
     {
-        const Capsule2D capsule = { m_vertices[i], m_vertices[i + 1 < m_count ? i + 1 : 0], edgeRadius };
+        const int32 next = i + 1 < m_count ? i + 1 : 0;
+        if ((sides[i] > reach && sides[next] > reach) || (sides[i] < -reach && sides[next] < -reach))
+            continue;
+        if (startsOutside && b2Dot(m_normals[i], direction) > 0.0f)
+            continue;
+        const Capsule2D capsule = { m_vertices[i], m_vertices[next], edgeRadius };
         b2RayCastOutput edgeHit;
-        if (!CapsuleRayCast2D(&edgeHit, input, capsule, xf))
+        if (!CapsuleRayCastInFrame2D(&edgeHit, local, capsule))
             continue;
         if (!hit || edgeHit.fraction < output->fraction)
             *output = edgeHit;
         hit = true;
+        // Only a nearer hit can replace this one.
+        local.maxFraction = output->fraction;
     }
+    if (hit)
+        output->normal = b2Mul(xf.q, output->normal);
     return hit;
 }
 
