@@ -41,6 +41,9 @@ AsyncReadManager::AsyncReadManager()
         slot.lastUse = 0;
     m_Thread.SetName("AsyncReadManager");
     m_Thread.Run(ThreadEntry, this);
+    // A thread the system refused never signals.
+    if (m_Thread.IsRunning())
+        m_ReaderStarted.WaitForSignal();
 }
 
 AsyncReadManager::~AsyncReadManager()
@@ -144,6 +147,7 @@ void AsyncReadManager::FailQueued()
 
 void AsyncReadManager::ReaderLoop()
 {
+    m_ReaderStarted.Signal();
     uint32_t recheckMicroseconds = kFirstRecheckMicroseconds;
     ScopedMutexLock lock(m_Mutex);
     while (!m_Thread.IsQuitRequested())

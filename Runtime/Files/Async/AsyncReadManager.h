@@ -94,6 +94,9 @@ private:
     Mutex m_Mutex;
     Thread m_Thread;
     Semaphore m_WorkSemaphore;
+    // Signalled once the reader has started: its start-up allocations are
+    // over by the time the manager is constructed.
+    Semaphore m_ReaderStarted;
     // Guarded by m_Mutex. A thread has the turn to serve requests.
     bool m_Serving;
     // The reader waits for a request, with no signal banked for it.

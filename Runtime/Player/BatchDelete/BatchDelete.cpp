@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
@@ -17,6 +18,9 @@ struct BatchDeleteThread
 {
     Thread thread;
     ThreadedStreamBuffer stream{ ThreadedStreamBuffer::kModeRing, kStreamSize, kMemGarbageCollector };
+    // Signalled once the thread has started: its start-up allocations are
+    // over when StartBatchDeleteThread returns.
+    Semaphore started;
 };
 
 BatchDeleteThread* s_Thread = nullptr;
@@ -46,7 +50,9 @@ bool DeleteObjectsOfNextRecord(ThreadedStreamBuffer& stream)
 
 void* BatchDeleteThreadEntry(void* userData)
 {
-    ThreadedStreamBuffer& stream = *static_cast<ThreadedStreamBuffer*>(userData);
+    BatchDeleteThread& deleter = *static_cast<BatchDeleteThread*>(userData);
+    deleter.started.Signal();
+    ThreadedStreamBuffer& stream = deleter.stream;
     while (DeleteObjectsOfNextRecord(stream))
     {
     }
@@ -129,7 +135,10 @@ void StartBatchDeleteThread()
     s_Thread = NewWithLabel<BatchDeleteThread>(kMemGarbageCollector);
     s_Thread->thread.SetName("BatchDeleteObjects");
     s_Thread->thread.SetPriority(kBelowNormalPriority);
-    s_Thread->thread.Run(&BatchDeleteThreadEntry, &s_Thread->stream, 0, -1);
+    s_Thread->thread.Run(&BatchDeleteThreadEntry, s_Thread, 0, -1);
+    // A thread the system refused never signals.
+    if (s_Thread->thread.IsRunning())
+        s_Thread->started.WaitForSignal();
 }
 
 void StopBatchDeleteThread()
