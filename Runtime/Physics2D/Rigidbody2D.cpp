@@ -76,9 +76,12 @@ Rigidbody2D::Rigidbody2D(MemoryLabel label, ObjectCreationMode mode)
 {
 }
 
-Rigidbody2D::~Rigidbody2D()
+Rigidbody2D::~Rigidbody2D() = default;
+
+void Rigidbody2D::CleanupBeforeDestroy()
 {
     DestroyBody();
+    Component::CleanupBeforeDestroy();
 }
 
 const TypeRecord* Rigidbody2D::GetTypeRecord() const

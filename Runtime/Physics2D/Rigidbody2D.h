@@ -63,6 +63,8 @@ class Rigidbody2D : public Tarvo::Component
 {
 public:
     Rigidbody2D(MemoryLabel label, ObjectCreationMode mode);
+    // Runs on the deletion thread for batch-deleted objects: it touches
+    // neither the world nor the manager.
     ~Rigidbody2D() override;
 
     const TypeRecord* GetTypeRecord() const override;
@@ -77,6 +79,10 @@ public:
     void Reset() override;
     // Destroys the freeze joints and the body and leaves both lists.
     void Deactivate(DeactivateMode mode) override;
+    // The body and the list entries go on the main thread, before the
+    // object leaves for deletion (an inactive game object's components are
+    // not deactivated when it is destroyed).
+    void CleanupBeforeDestroy() override;
 
     // Version 4; older data upgrades m_FixedAngle (version 1 or less) and
     // m_IsKinematic (version 3 or less).

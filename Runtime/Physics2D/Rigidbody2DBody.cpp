@@ -153,7 +153,10 @@ void Rigidbody2D::CreateBody()
 
 void Rigidbody2D::DestroyBody()
 {
-    if (Physics2DManager* manager = GetPhysics2DManager())
+    // A rigid body that never had a body (one made on the loading thread
+    // among them) leaves the manager alone.
+    Physics2DManager* manager = GetPhysics2DManager();
+    if (manager != nullptr && (m_DepthNode.IsInList() || m_InterpolationNode.IsInList()))
         manager->RemoveBody(*this);
     m_DepthNode.RemoveFromList();
     m_InterpolationNode.RemoveFromList();

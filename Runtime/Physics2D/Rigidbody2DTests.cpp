@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Animation/RootMotionData.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Player/BatchDelete/BatchDeleteTestSupport.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Physics2D/Physics2DTestSupport.h"
 #include "Runtime/Player/SettingsTestSupport.h"
@@ -237,6 +238,30 @@ TEST_F(Rigidbody2DBodies, CreationTakesTheAngleWithWPositiveAndTheOriginWhenTheP
     ASSERT_NE(nullptr, body->GetBody());
     EXPECT_EQ(0.0f, body->GetBody()->GetPosition().x);
     EXPECT_EQ(0.0f, body->GetBody()->GetAngle());
+}
+
+// Destroyed objects are deleted later on the deletion thread, while the
+// world and the manager belong to the main thread: the body and its list
+// entry must be gone before the object is handed over. A body on an inactive
+// game object, which no deactivation releases, shows it; the records are
+// held back so that nothing is deleted until the checks are done.
+TEST_F(Rigidbody2DBodies, ADestroyedBodyLeavesTheWorldAndTheListsBeforeItIsDeleted)
+{
+    GameObject& inactive = AddGameObject(Vector3f(1.0f, 2.0f, 0.0f));
+    inactive.SetActive(false);
+    Rigidbody2D* body = ProduceForTest<Rigidbody2D>();
+    body->Reset();
+    inactive.AddComponentInternal(body);
+    body->CreateBody();
+    const b2World& world = *GetPhysics2DWorld();
+    const int32 bodies = world.GetBodyCount();
+    ASSERT_FALSE(Manager().GetDepthList(0).empty());
+
+    RecordedBatchDeleteStream deletion;
+    DestroyObjectImmediate(&inactive);
+    ASSERT_EQ(1u, deletion.TakeRecords().size());
+    EXPECT_EQ(bodies - 1, world.GetBodyCount());
+    EXPECT_TRUE(Manager().GetDepthList(0).empty());
 }
 
 TEST_F(Rigidbody2DBodies, RefusedRequestsWarnWithoutChangingAnything)

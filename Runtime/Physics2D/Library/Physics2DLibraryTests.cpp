@@ -107,6 +107,35 @@ TEST_F(Physics2DLibrary, ARoundedPolygonHasRoundEdgesAndCorners)
     EXPECT_FLOAT_EQ(2.5f, bounds.upperBound.y);
 }
 
+// Near a corner wider than a right angle a point can be in front of both
+// edges while only the second edge's segment is within reach. Around a
+// rounded hexagon (corners of 120 degrees), points 0.48 out from each edge
+// and 0.25 along it from either end are inside the rim (0.541 from the
+// corner itself); 0.52 out they are not.
+TEST_F(Physics2DLibrary, ARoundedPolygonReachesAlongEveryEdgeNearWideCorners)
+{
+    b2Vec2 corners[6];
+    for (int i = 0; i < 6; ++i)
+        corners[i].Set(std::cos(1.0471976f * static_cast<float>(i)), std::sin(1.0471976f * static_cast<float>(i)));
+    TarvoPolygonShape hexagon;
+    hexagon.Set(corners, 6);
+    hexagon.m_radius = kContactOffset + 0.5f;
+    const b2Transform xf = Pose(-1.0f, 2.0f, 0.4f);
+    for (int i = 0; i < 6; ++i)
+    {
+        const b2Vec2 from = corners[i];
+        const b2Vec2 to = corners[(i + 1) % 6];
+        b2Vec2 along = to - from;
+        along.Normalize();
+        const b2Vec2 out(along.y, -along.x);
+        for (const b2Vec2& foot : { from + 0.25f * along, to - 0.25f * along })
+        {
+            EXPECT_TRUE(hexagon.TestPoint(xf, b2Mul(xf, foot + 0.48f * out))) << "edge " << i;
+            EXPECT_FALSE(hexagon.TestPoint(xf, b2Mul(xf, foot + 0.52f * out))) << "edge " << i;
+        }
+    }
+}
+
 TEST_F(Physics2DLibrary, RoundedPolygonRayCasts)
 {
     const TarvoPolygonShape box = Box(1.0f, 1.0f, 0.5f);

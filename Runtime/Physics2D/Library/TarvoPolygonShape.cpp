@@ -33,14 +33,21 @@ bool TarvoPolygonShape::TestPoint(const b2Transform& xf, const b2Vec2& point) co
         return b2PolygonShape::TestPoint(xf, point);
     const b2Vec2 local = b2MulT(xf, point);
     const float edgeRadius = GetPolygonRoundingRadius2D(*this);
+    // Outside the core the nearest point of the outline lies on an edge with
+    // the point in front of it; near a corner wider than a right angle the
+    // point can be in front of an edge whose segment is not the nearest, so
+    // every such edge is measured, not just the first.
+    bool outsideCore = false;
     for (int32 i = 0; i < m_count; ++i)
     {
         if (b2Dot(m_normals[i], local - m_vertices[i]) <= 0.0f)
             continue;
+        outsideCore = true;
         const b2Vec2& next = m_vertices[i + 1 < m_count ? i + 1 : 0];
-        return b2DistanceSquared(local, ClosestPointOnSegment2D(m_vertices[i], next, local)) <= edgeRadius * edgeRadius;
+        if (b2DistanceSquared(local, ClosestPointOnSegment2D(m_vertices[i], next, local)) <= edgeRadius * edgeRadius)
+            return true;
     }
-    return true;
+    return !outsideCore;
 }
 
 bool TarvoPolygonShape::RayCast(b2RayCastOutput* output, const b2RayCastInput& input, const b2Transform& xf, int32 childIndex) const
