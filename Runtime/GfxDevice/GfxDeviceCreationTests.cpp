@@ -111,6 +111,7 @@ void CountAfterCaps() { ++s_AfterCapsCalls; }
 
 TEST(GfxDeviceCreation, PrepassNeedsMoreThan449MegabytesOrAnUnknownAmount)
 {
+    s_AfterCapsCalls = 0;
     GetGlobalCallbacks().afterGfxDeviceCreated.Register(CountAfterCaps);
     GraphicsCaps& caps = GetGraphicsCaps();
     const GraphicsCaps saved = caps;

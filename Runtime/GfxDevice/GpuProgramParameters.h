@@ -134,19 +134,22 @@ private:
 // in a prepared buffer later: 32 bytes.
 struct PreparedValueBinding
 {
-    int32_t position; // of the value in the buffer
+    int32_t position;      // of the value in the buffer; a texture's whole binding
     int32_t nameID;
-    int32_t source;
-    int32_t count;
-    int32_t declaredCount;
-    int32_t reserved[3];
+    int32_t source;        // Varnith::PropertySource
+    int32_t count;         // elements the source held
+    int32_t declaredCount; // elements written
+    int32_t kind;          // ShaderPropertySheet::PropertyType
+    int32_t offset;        // in the source sheet's values, the builtin index, or -1
+    int32_t reserved;
 };
 
 // Appends the current values of the parameters, resolved from the material
 // sheet, the global sheet and the device's builtins; missing elements are
-// zeros. bindings (may be null) receives a record per value taken from the
-// global sheet, the builtins or a default; textureDefaulted (may be null)
-// is set when a texture fell back to a default.
+// zeros. bindings (may be null) receives a record per value, texture and
+// buffer that was looked up (every source but an unnamed parameter);
+// textureDefaulted (may be null) is set when a texture fell back to a
+// default.
 void PrepareValues(const GpuProgramParameters& parameters, const ShaderPropertySheet* properties, const ShaderPropertySheet* globalProperties,
     dynamic_array<uint8_t>& buffer, dynamic_array<PreparedValueBinding>* bindings = nullptr, bool* textureDefaulted = nullptr);
 // The same layout from one sheet only: parameters it lacks are left out and

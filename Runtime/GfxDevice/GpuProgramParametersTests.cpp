@@ -108,13 +108,20 @@ TEST_F(ProgramValues, ValuesResolveFromMaterialThenGlobalThenBuiltins)
     EXPECT_EQ(0u, words[22]);
     EXPECT_EQ(F(1), words[26]);
     EXPECT_EQ(kEnd, words[37]);
-    // Everything not from the material sheet is noted with its position.
-    ASSERT_EQ(4u, bindings.size());
-    EXPECT_EQ(Varnith::kSourceGlobal, bindings[0].source);
-    EXPECT_EQ(MakeFastPropertyName("_GlobalOnly"), bindings[0].nameID);
-    EXPECT_EQ(24, bindings[0].position);
-    EXPECT_EQ(Varnith::kSourceBuiltin, bindings[1].source);
-    EXPECT_EQ(Varnith::kSourceNotFound, bindings[2].source);
+    // Every value is noted with its position, source, kind and where the
+    // source held it.
+    ASSERT_EQ(5u, bindings.size());
+    const int32_t sources[5] = { Varnith::kSourceMaterial, Varnith::kSourceGlobal, Varnith::kSourceBuiltin, Varnith::kSourceNotFound, Varnith::kSourceNotFound };
+    for (size_t i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(sources[i], bindings[i].source) << i;
+        EXPECT_EQ(static_cast<int32_t>(i * 20 + 4), bindings[i].position) << i;
+        EXPECT_EQ(i < 4 ? ShaderPropertySheet::kVector : ShaderPropertySheet::kMatrix, bindings[i].kind) << i;
+    }
+    EXPECT_EQ(MakeFastPropertyName("_GlobalOnly"), bindings[1].nameID);
+    EXPECT_EQ(static_cast<int32_t>(ShaderPropertySheet::GetDescriptorOffset(material.GetDescriptor(0))), bindings[0].offset);
+    EXPECT_EQ(73, bindings[2].offset) << "a builtin's index";
+    EXPECT_EQ(-1, bindings[3].offset);
 
     const Varnith::ResolvedValue none = Varnith::ResolveFloat(&material, &global, -1);
     EXPECT_EQ(Varnith::kSourceNoProperty, none.source);

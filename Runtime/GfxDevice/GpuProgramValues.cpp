@@ -83,6 +83,12 @@ ShaderPropertySheet::PropertyType SheetType(Shape shape)
     return shape == kScalar ? ShaderPropertySheet::kFloat : shape == kVector ? ShaderPropertySheet::kVector : ShaderPropertySheet::kMatrix;
 }
 
+void NoteBinding(dynamic_array<PreparedValueBinding>* bindings, const PreparedValueBinding& binding)
+{
+    if (bindings != nullptr && binding.source != Varnith::kSourceNoProperty)
+        bindings->push_back(binding);
+}
+
 void WriteResolvedList(PackedWriter& writer, const ValueList& list, const ShaderPropertySheet* properties,
     const ShaderPropertySheet* globalProperties, dynamic_array<PreparedValueBinding>* bindings)
 {
@@ -93,8 +99,7 @@ void WriteResolvedList(PackedWriter& writer, const ValueList& list, const Shader
         const Varnith::ResolvedValue resolved = ResolveShape(shape, properties, globalProperties, value.nameID);
         const int32_t count = DeclaredCount(value);
         const int32_t position = writer.Entry(i, count, resolved.value, resolved.arraySize, kElementBytes[shape]);
-        if (bindings != nullptr && (resolved.source == Varnith::kSourceGlobal || resolved.source == Varnith::kSourceBuiltin || resolved.source == Varnith::kSourceNotFound))
-            bindings->push_back(PreparedValueBinding{ position + 4, value.nameID, resolved.source, resolved.arraySize, count, { 0, 0, 0 } });
+        NoteBinding(bindings, PreparedValueBinding{ position + 4, value.nameID, resolved.source, resolved.arraySize, count, SheetType(shape), resolved.offset, 0 });
     }
     writer.Word(GpuProgramParameters::kEndWord);
 }
@@ -123,13 +128,16 @@ class TextureSection
 public:
     explicit TextureSection(PackedWriter& writer) : m_Writer(writer), m_CountPosition(writer.Size()) { writer.Word(0); }
 
-    void Add(const GfxTextureParam& binding)
+    // The binding's position.
+    int32_t Add(const GfxTextureParam& binding)
     {
+        const int32_t position = static_cast<int32_t>(m_Writer.Size());
         if (uint8_t* out = m_Writer.Append(sizeof(binding)))
         {
             memcpy(out, &binding, sizeof(binding));
             ++m_Count;
         }
+        return position;
     }
 
     ~TextureSection()
@@ -171,7 +179,8 @@ void PrepareValues(const GpuProgramParameters& parameters, const ShaderPropertyS
             const Varnith::ResolvedTexture resolved = Varnith::ResolveTexture(properties, globalProperties, texture.nameID, texture.dimension);
             if (textureDefaulted != nullptr && resolved.source == Varnith::kSourceNotFound)
                 *textureDefaulted = true;
-            textures.Add(Varnith::ResolveTextureBinding(resolved, texture.unit, texture.samplerIndex));
+            const int32_t position = textures.Add(Varnith::ResolveTextureBinding(resolved, texture.unit, texture.samplerIndex));
+            NoteBinding(bindings, PreparedValueBinding{ position, texture.nameID, resolved.source, 1, 1, ShaderPropertySheet::kTexture, resolved.offset, 0 });
         }
     }
     const dynamic_array<GpuProgramParameters::BufferParameter>& buffers = parameters.GetBufferParams();
@@ -180,7 +189,9 @@ void PrepareValues(const GpuProgramParameters& parameters, const ShaderPropertyS
         const Varnith::ResolvedValue resolved = Varnith::ResolveBuffer(properties, globalProperties, buffers[i].nameID);
         int32_t bufferValue;
         memcpy(&bufferValue, resolved.value, sizeof(bufferValue));
+        const int32_t position = static_cast<int32_t>(writer.Size());
         WriteBufferEntry(writer, static_cast<int32_t>(i), bufferValue);
+        NoteBinding(bindings, PreparedValueBinding{ position + 4, buffers[i].nameID, resolved.source, 1, 1, ShaderPropertySheet::kBuffer, resolved.offset, 0 });
     }
     writer.Word(0xFFFFFFFFu);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 
 using Varnith::FastPropertyName;
@@ -90,12 +91,21 @@ TEST(FastPropertyName, HashIsZlibCrcMaskedTo28BitsAndFindsInternedNamesOnly)
     found.FindByHash(FastPropertyName::HashName("_NeverInternedName"));
     EXPECT_EQ(-1, found.index);
 
-    // A builtin name is found once interned, under its builtin id.
-    found.FindByHash(FastPropertyName::HashName("tarvo_BillboardTangent"));
-    EXPECT_EQ(-1, found.index);
-    EXPECT_EQ(static_cast<int32_t>(0x4000006Au), MakeFastPropertyName("tarvo_BillboardTangent"));
-    found.FindByHash(FastPropertyName::HashName("tarvo_BillboardTangent"));
-    EXPECT_EQ(static_cast<int32_t>(0x4000006Au), found.index);
+    // A builtin name is found once interned, under its builtin id. The
+    // table lives as long as the process: the first builtin vector name not
+    // interned yet (by an earlier run too) is taken.
+    int32_t builtin = 0;
+    for (; builtin < kBuiltinVectorParamCount; ++builtin)
+    {
+        found.FindByHash(FastPropertyName::HashName(GetBuiltinVectorParamName(builtin)));
+        if (found.index == -1)
+            break;
+    }
+    ASSERT_LT(builtin, kBuiltinVectorParamCount) << "every builtin vector name is interned already";
+    const int32_t builtinID = static_cast<int32_t>(0x40000000u | static_cast<uint32_t>(builtin));
+    EXPECT_EQ(builtinID, MakeFastPropertyName(GetBuiltinVectorParamName(builtin)));
+    found.FindByHash(FastPropertyName::HashName(GetBuiltinVectorParamName(builtin)));
+    EXPECT_EQ(builtinID, found.index);
 
     const int32_t ordinary = MakeFastPropertyName("_HashedLater");
     found.FindByHash(FastPropertyName::HashName("_HashedLater"));

@@ -4,6 +4,8 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Shaders/PropertyResolution.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Shaders/TextureBinding.h"
 
@@ -81,6 +83,57 @@ int32_t FetchBufferHandle(const DisplayListPatch& patch, const ShaderPropertyShe
         memcpy(&handle, sheet.GetData() + offset, sizeof(handle));
     return handle;
 }
+}
+
+bool AddPreparedPatches(DisplayListPatchInfo& info, const PreparedValueBinding* bindings, size_t bindingCount, const uint8_t* values,
+    uint64_t valuesOffset)
+{
+    bool captured = true;
+    for (size_t i = 0; i < bindingCount; ++i)
+    {
+        const PreparedValueBinding& binding = bindings[i];
+        if (binding.kind < 0 || binding.kind >= kDisplayListPatchKindCount || binding.source == Varnith::kSourceGlobal)
+            continue;
+        const bool builtin = binding.source == Varnith::kSourceBuiltin;
+        DisplayListPatch patch;
+        patch.dataOffset = valuesOffset + (uint64_t)binding.position;
+        patch.nameID = binding.nameID;
+        patch.arraySize = 1;
+        if (binding.kind == ShaderPropertySheet::kTexture)
+        {
+            if (binding.source == Varnith::kSourceNotFound)
+            {
+                captured = false;
+                continue;
+            }
+            // A sheet's texture may stand in for a builtin's default: the
+            // builtin's index names it.
+            if (builtin)
+                patch.nameID = (int32_t)((kPatchBuiltinTexture << kPatchBuiltinShift) | (uint32_t)binding.offset);
+            else
+                patch.valueOffset = binding.offset;
+            DisplayListTextureBinding recorded;
+            memcpy(&recorded, values + binding.position, sizeof(recorded));
+            patch.bindIndex = recorded.bindIndex;
+            patch.samplerIndex = recorded.samplerIndex;
+        }
+        else if (binding.kind < ShaderPropertySheet::kTexture)
+        {
+            // A name of a builtin kind that is no builtin value stays a
+            // default.
+            if (!builtin && PatchBuiltinKind(binding.nameID) != 0)
+                continue;
+            if (binding.declaredCount > 0xFFFF)
+            {
+                captured = false;
+                continue;
+            }
+            patch.arraySize = (uint16_t)binding.declaredCount;
+            info.totals[binding.kind] += patch.arraySize;
+        }
+        info.patches[binding.kind].push_back(patch);
+    }
+    return captured;
 }
 
 size_t GetDisplayListPatchElementSize(int32_t kind)

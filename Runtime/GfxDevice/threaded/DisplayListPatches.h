@@ -7,6 +7,7 @@
 
 class BuiltinShaderParamValues;
 class ShaderPropertySheet;
+struct PreparedValueBinding;
 
 enum : int32_t
 {
@@ -52,6 +53,17 @@ struct DisplayListPatchInfo
     // True when every entry's value lies inside a list of the given size.
     bool FitsIn(size_t listSize) const;
 };
+
+// Notes the values of one program's prepared buffer, recorded at
+// valuesOffset, that every call refreshes: values of the material's sheet
+// (looked up by name at each call, so sheets laid out differently work too),
+// values found nowhere (the call's sheet may hold them) and builtins.
+// Values of the global sheet stay as recorded. Textures keep the place the
+// recording's sheet gave them. False when a value could not be captured for
+// replay: a texture that fell back to a default, or an array longer than an
+// entry can hold.
+bool AddPreparedPatches(DisplayListPatchInfo& info, const PreparedValueBinding* bindings, size_t bindingCount, const uint8_t* values,
+    uint64_t valuesOffset);
 
 // Bytes of one element of the kind.
 size_t GetDisplayListPatchElementSize(int32_t kind);

@@ -2,10 +2,17 @@
 // plug-in events, stereo and display values, asynchronous uploads and the
 // back-end queries asked while holding the API context.
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Threads/AtomicOperations.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedVertexDeclaration.h"
+
+namespace
+{
+// Pauses before a fence wait sleeps: a few microseconds.
+const int32_t kFenceSpinCount = 256;
+}
 
 // Cached answers and things the client does alone.
 
@@ -107,6 +114,10 @@ void GfxDeviceClient::WaitOnCPUFence(uint32_t fence)
     }
     if (!HasRenderThread())
         return;
+    // A fence the worker is about to reach is caught by a short spin: going
+    // to sleep and being woken costs more than the whole round trip.
+    for (int32_t spin = 0; spin < kFenceSpinCount && (int32_t)(fence - m_Worker->GetExecutedFences()) > 0; ++spin)
+        CpuYield();
     while ((int32_t)(fence - m_Worker->GetExecutedFences()) > 0)
         m_Worker->GetFenceSemaphore().WaitForSignal();
 }

@@ -13,7 +13,10 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/threaded/ThreadedVertexDeclaration.h"
+#include "Runtime/Shaders/Passes/SubProgram.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Core/Threads/ThreadTestUtilities.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -246,5 +249,110 @@ TEST_F(GfxDeviceClientGLESTest, AThreadedClientDrawsTheDirectDevicesBytesOnTheRe
         EXPECT_EQ(1, s_RenderThreadContextCurrent.load());
         DestroyDevice();
     });
+}
+
+// A full-target quad whose fragment colour is the "_Color" uniform.
+const char kListColourProgram[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec2 in_POSITION0;\nvoid main() { gl_Position = vec4(in_POSITION0, 0.0, 1.0); }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform vec4 _Color;\nout vec4 o;\nvoid main() { o = _Color; }\n#endif\n";
+
+// How many of the 64 x 64 pixels are not the colour.
+int CountOtherPixels(const std::vector<uint8_t>& pixels, const uint8_t (&rgba)[4])
+{
+    int others = 0;
+    for (size_t i = 0; i + 4 <= pixels.size(); i += 4)
+        others += memcmp(&pixels[i], rgba, 4) != 0 ? 1 : 0;
+    return others;
+}
+
+// One recorded draw, called with sheets whose "_Color" differ, draws each
+// sheet's colour: the colour's place in the recorded values is refreshed at
+// every call.
+void DrawEachSheetsColourThroughOneList(GfxDeviceClient& client, GfxDeviceGLES& backend)
+{
+    static const float kQuad[] = { -1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f };
+    static const uint16_t kQuadIndices[] = { 0, 1, 2, 0, 2, 3 };
+    const bool handOver = client.IsThreaded();
+    Varnith::SubProgram* colour = Varnith::SubProgram::Create("Tarvo/ListColour", 2, reinterpret_cast<const uint8_t*>(kListColourProgram),
+        sizeof(kListColourProgram) - 1, nullptr, ShaderKeywordSet());
+    colour->CreateGpuProgram();
+    ASSERT_TRUE(colour->GetGpuProgram() != nullptr && colour->GetGpuProgram()->IsSupported());
+    GfxBuffer* vertices = client.CreateBuffer(GfxBufferDesc{ sizeof(kQuad), kGfxBufferTargetVertex, kGfxBufferModeImmutable, 8 }, kQuad, 0);
+    GfxBuffer* indices = client.CreateBuffer(GfxBufferDesc{ sizeof(kQuadIndices), kGfxBufferTargetIndex, kGfxBufferModeImmutable, 2 }, kQuadIndices, 0);
+    VertexChannelLayout layout;
+    memset(&layout, 0, sizeof(layout));
+    layout.channels[0] = VertexChannelPlacement{ 0, 0, 0, 2 };
+    VertexDeclaration* declaration = client.GetVertexDeclaration(layout);
+    RenderSurfaceBase* target = client.CreateRenderColorSurface(client.CreateTextureID(), 64, 64, 1, 1, 2, 0, 0);
+    RenderTargetSetup setup;
+    InitRenderTargetSetup(setup, target, nullptr);
+    SetRenderTargets(client, setup);
+    client.SetViewport(RectInt{ 0, 0, 64, 64 });
+    const GfxRasterState noCulling{ 0, 0, 0.0f };
+    client.SetRasterState(client.CreateRasterState(noCulling));
+    client.Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
+    auto pixels = [&] {
+        if (handOver)
+            client.AcquireApiContext();
+        std::vector<uint8_t> read = ReadBound(backend);
+        if (handOver)
+            client.ReleaseApiContext();
+        return read;
+    };
+
+    const int32_t colourName = Varnith::MakeFastPropertyName("_Color");
+    ShaderPropertySheet red, green;
+    red.SetVector(colourName, Vector4f(1, 0, 0, 1));
+    green.SetVector(colourName, Vector4f(0, 1, 0, 1));
+    ShaderStageValues stages = {};
+    stages.subPrograms[kShaderStageVertex] = colour;
+    ASSERT_TRUE(client.BeginRecording());
+    client.SetShadersMainThread(&stages, &red, nullptr);
+    const VertexStreamSource stream{ vertices, 8 };
+    const DrawBuffersRange range{ kPrimitiveTriangles, 0, 6, 0, 0, 4, 1 };
+    client.DrawIndexedStreams(indices, &stream, 1, &range, 1, declaration, static_cast<uint32_t>(colour->vertexChannels));
+    GfxDisplayList* list = nullptr;
+    client.EndRecording(&list, red);
+    ASSERT_NE(nullptr, list);
+    const uint8_t kRed[4] = { 255, 0, 0, 255 }, kGreen[4] = { 0, 255, 0, 255 };
+    EXPECT_EQ(0, CountOtherPixels(pixels(), kRed)) << "played once by EndRecording";
+    list->Call(green);
+    EXPECT_EQ(0, CountOtherPixels(pixels(), kGreen)) << "called with the green sheet";
+    list->Call(red);
+    EXPECT_EQ(0, CountOtherPixels(pixels(), kRed)) << "called with the red sheet again";
+
+    list->Release(kMemGfxDevice);
+    client.DestroyRenderSurface(target);
+    client.DeleteBuffer(vertices);
+    client.DeleteBuffer(indices);
+    // Destroyed here: it gives its program back through the current device.
+    Varnith::SubProgram::Destroy(colour);
+    client.FinishRendering();
+}
+
+TEST_F(GfxDeviceClientGLESTest, OneRecordedDrawCalledWithTwoSheetsDrawsEachColour)
+{
+    for (const uint32_t flags : { 0u, static_cast<uint32_t>(kGfxClientThreaded) })
+    {
+        SCOPED_TRACE(flags != 0 ? "threaded" : "not threaded");
+        ConsoleCapture console;
+        TestContextBridge::Install();
+        TestContextBridge::Get().api = 5;
+        TextureIdMap::Initialize();
+        FinishWithin(60.0, "drawing through a display list", [&] {
+            device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, flags);
+            GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(device);
+            ASSERT_NE(nullptr, client);
+            GfxDeviceGLES* backend = dynamic_cast<GfxDeviceGLES*>(client->GetRealDevice());
+            ASSERT_NE(nullptr, backend);
+            SetGfxDevice(client);
+            DrawEachSheetsColourThroughOneList(*client, *backend);
+            SetGfxDevice(nullptr);
+            DestroyDevice();
+        });
+        DestroyBackendGfxDevice();
+        GetGraphicsCaps() = GraphicsCaps();
+        SetGfxThreadingState(0);
+    }
 }
 }

@@ -7,9 +7,13 @@
 #include "Runtime/Core/Threads/ThreadTestUtilities.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Passes/SubProgram.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Support/LogSink.h"
 
@@ -17,7 +21,9 @@ namespace
 {
 const double kRecordingWaitLimit = 10.0;
 
-// Keeps the rects it is given, so a patched viewport shows its values.
+// Keeps the rects it is given, so a patched viewport shows its values, and
+// a copy of the first keptValueBytes of the values each program bind hands
+// over; its programs serve every stage.
 class ViewportKeepingDevice : public TestGfxDevice
 {
 public:
@@ -26,7 +32,21 @@ public:
         TestGfxDevice::SetViewport(rect);
         viewports.push_back(rect);
     }
+    GpuProgram* CreateGpuProgram(int32_t, const void*, size_t, GpuProgramCreationRecord*) override
+    {
+        GpuProgram* program = NewWithLabel<GpuProgram>(kMemGfxDevice);
+        program->m_Stage = 6;
+        return program;
+    }
+    void BindPreparedPrograms(const PreparedProgramStages& stages) override
+    {
+        TestGfxDevice::BindPreparedPrograms(stages);
+        const uint8_t* values = stages.values[kShaderStageVertex];
+        boundValues.push_back(values != nullptr ? std::vector<uint8_t>(values, values + keptValueBytes) : std::vector<uint8_t>());
+    }
     std::vector<RectInt> viewports;
+    size_t keptValueBytes = 0;
+    std::vector<std::vector<uint8_t> > boundValues;
 };
 
 class RecordingClientTest : public testing::TestWithParam<bool>
@@ -43,6 +63,7 @@ protected:
     }
     void TearDown() override
     {
+        SetGfxDevice(nullptr);
         FinishWithin(kRecordingWaitLimit, "the client's destruction", [&] {
             client->~GfxDeviceClient();
             FreeWithLabel(client, kMemGfxDevice);
@@ -61,6 +82,19 @@ protected:
         GfxDisplayList* list = nullptr;
         FinishWithin(kRecordingWaitLimit, "EndRecording", [&] { client->EndRecording(&list, sheet); });
         return static_cast<ThreadedDisplayList*>(list);
+    }
+
+    // A program made through the client, which becomes the current device
+    // (sub-programs and built-in values are reached through it).
+    Varnith::SubProgram* MakeProgram(void (*declare)(GpuProgramParameters&))
+    {
+        SetGfxDevice(client);
+        Varnith::SubProgram* program = Varnith::SubProgram::Create("Tarvo/Recorded", 4, reinterpret_cast<const uint8_t*>("c"), 1, nullptr, ShaderKeywordSet());
+        declare(program->GetParameters());
+        program->GetParameters().FinalizeParameters();
+        program->CreateGpuProgram();
+        EXPECT_NE(nullptr, program->GetGpuProgram());
+        return program;
     }
 
     bool threaded = false;
@@ -271,6 +305,90 @@ TEST_P(RecordingClientTest, ACallWithoutPatchesWritesOnlyItsCommandAndPointer)
     static_cast<ThreadedDisplayList*>(recorded)->Release(kMemGfxDevice);
     plain->Release(kMemGfxDevice);
     patched->Release(kMemGfxDevice);
+}
+
+std::vector<uint8_t> PreparedFrom(const Varnith::SubProgram& program, const ShaderPropertySheet& sheet, const ShaderPropertySheet& global)
+{
+    dynamic_array<uint8_t> values(kMemTempAlloc);
+    PrepareValues(program.GetParameters(), &sheet, &global, values);
+    return std::vector<uint8_t>(values.begin(), values.end());
+}
+
+TEST_P(RecordingClientTest, RecordedShadersRefreshSheetValuesAndBuiltinsAndKeepGlobalOnes)
+{
+    Varnith::SubProgram* program = MakeProgram([](GpuProgramParameters& parameters) {
+        for (const char* name : { "_Tint", "_Fog", "_Missing" })
+            parameters.AddValueParam(name, 0, 0, GpuProgramParameters::kFloat, 1, -1);
+        parameters.AddValueParam("_Time", 0, 0, GpuProgramParameters::kFloat, 4, -1);
+        parameters.AddTextureParam("_MainTex", 3, 2, 2);
+    });
+    ASSERT_NE(nullptr, program->GetGpuProgram());
+    const int32_t tint = Varnith::MakeFastPropertyName("_Tint"), fog = Varnith::MakeFastPropertyName("_Fog");
+    const int32_t missing = Varnith::MakeFastPropertyName("_Missing"), mainTex = Varnith::MakeFastPropertyName("_MainTex");
+    ShaderPropertySheet recorded, global, called, calledWithoutFog;
+    recorded.SetFloat(tint, 2.5f);
+    recorded.SetTextureById(mainTex, 19, 2, 0);
+    global.SetFloat(fog, 7.0f);
+    for (ShaderPropertySheet* sheet : { &called, &calledWithoutFog })
+    {
+        sheet->SetFloat(tint, 4.0f);
+        sheet->SetTextureById(mainTex, 23, 2, 0);
+        sheet->SetFloat(missing, 9.0f);
+    }
+    // A global value given by the call's sheet is not taken: the recording
+    // keeps the global sheet's.
+    called.SetFloat(fog, 100.0f);
+    ASSERT_EQ(recorded.FindTextureOffset(mainTex), called.FindTextureOffset(mainTex)) << "a texture keeps its recorded place";
+
+    const std::vector<uint8_t> atRecording = PreparedFrom(*program, recorded, global);
+    backend->keptValueBytes = atRecording.size();
+    ShaderStageValues stages = {};
+    stages.subPrograms[kShaderStageVertex] = program;
+    ASSERT_TRUE(client->BeginRecording());
+    client->SetShadersMainThread(&stages, &recorded, &global);
+    GfxDisplayList* list = nullptr;
+    FinishWithin(kRecordingWaitLimit, "EndRecording", [&] { client->EndRecording(&list, recorded); });
+    ASSERT_NE(nullptr, list);
+    client->GetBuiltinParamValues().GetWritableVector(Varnith::MakeFastPropertyName("_Time") & 0x3FFFFFFF) = Vector4f(1, 2, 3, 4);
+    client->CallDisplayList(*static_cast<ThreadedDisplayList*>(list), called);
+    ASSERT_EQ(2, Count("BindPreparedPrograms"));
+    EXPECT_EQ(atRecording, backend->boundValues[0]) << "played by EndRecording";
+    EXPECT_EQ(PreparedFrom(*program, calledWithoutFog, global), backend->boundValues[1]) << "the call's sheet, the builtins now, the recorded global";
+    list->Release(kMemGfxDevice);
+
+    // A texture that fell back to a default cannot be refreshed: the list
+    // is played once and dropped.
+    program->GetParameters().AddTextureParam("_Absent", 4, 3, 2);
+    ASSERT_TRUE(client->BeginRecording());
+    client->SetShadersMainThread(&stages, &recorded, &global);
+    FinishWithin(kRecordingWaitLimit, "EndRecording", [&] { EXPECT_FALSE(client->EndRecording(&list, recorded)); });
+    EXPECT_EQ(nullptr, list);
+    EXPECT_EQ(3, Count("BindPreparedPrograms"));
+    Varnith::SubProgram::Destroy(program);
+}
+
+TEST_P(RecordingClientTest, BoundProgramsAnswerAsBeforeUntilRecordedAndTravelWithTheList)
+{
+    Varnith::SubProgram* program = MakeProgram([](GpuProgramParameters&) {});
+    ShaderStageValues stages = {};
+    stages.subPrograms[kShaderStageVertex] = program;
+    const ShaderStageValues none = {};
+    client->SetShadersMainThread(&stages, &sheet, nullptr);
+    ASSERT_TRUE(client->BeginRecording());
+    EXPECT_TRUE(client->HasProgramBound(1) && client->HasProgramBound(2)) << "inside the recording, as before it";
+    client->SetShadersMainThread(&none, &sheet, nullptr);
+    EXPECT_FALSE(client->HasProgramBound(1)) << "once recorded";
+    GfxDisplayList* list = nullptr;
+    FinishWithin(kRecordingWaitLimit, "EndRecording", [&] { client->EndRecording(&list, sheet); });
+    ASSERT_NE(nullptr, list);
+    EXPECT_FALSE(client->HasProgramBound(1)) << "what the played list left";
+    client->SetShadersMainThread(&stages, &sheet, nullptr);
+    EXPECT_TRUE(client->HasProgramBound(1));
+    client->CallDisplayList(*static_cast<ThreadedDisplayList*>(list), sheet);
+    EXPECT_FALSE(client->HasProgramBound(1)) << "the list's stage flags travel with it";
+    Count("BindPreparedPrograms");
+    list->Release(kMemGfxDevice);
+    Varnith::SubProgram::Destroy(program);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreadedAndNot, RecordingClientTest, testing::Bool());

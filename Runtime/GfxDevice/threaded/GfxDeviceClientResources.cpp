@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/threaded/DisplayListPatches.h"
 #include "Runtime/GfxDevice/threaded/ThreadedVertexDeclaration.h"
 #include "Runtime/Shaders/Passes/PreparedPrograms.h"
 #include "Runtime/Shaders/Passes/SubProgram.h"
@@ -193,16 +194,27 @@ void GfxDeviceClient::SetShadersMainThread(const ShaderStageValues* stages, cons
         WriteCommand(kGfxCommandSetShadersMainThread);
         m_Writer.WriteRecord(record);
         dynamic_array<uint8_t> values(kMemTempAlloc);
+        // While recording, the values a call refreshes are noted where they
+        // land in the recording.
+        dynamic_array<PreparedValueBinding> bindings(kMemTempAlloc);
+        dynamic_array<PreparedValueBinding>* recordedBindings = m_RecordingDepth != 0 ? &bindings : nullptr;
         for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
         {
             if (record.programs[stage] == nullptr)
                 continue;
             values.clear();
-            PrepareValues(chosen[stage]->GetParameters(), properties, globalProperties, values);
+            bindings.clear();
+            PrepareValues(chosen[stage]->GetParameters(), properties, globalProperties, values, recordedBindings);
             m_Writer.WriteInt((int32_t)values.size());
-            if (!values.empty())
-                if (void* target = m_Writer.GetWritePointer(values.size(), false))
-                    memcpy(target, values.data(), values.size());
+            if (values.empty())
+                continue;
+            if (void* target = m_Writer.GetWritePointer(values.size(), false))
+            {
+                memcpy(target, values.data(), values.size());
+                const uint64_t valuesOffset = m_Writer.GetStream().GetWritePosition() - values.size();
+                if (recordedBindings != nullptr && !AddPreparedPatches(level.patches, bindings.data(), bindings.size(), values.data(), valuesOffset))
+                    level.notReusable = true;
+            }
         }
         m_Writer.Publish();
         return;
@@ -389,7 +401,10 @@ void GfxDeviceClient::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStr
         ErrorString("DrawIndexedStreams: negative stream or range count");
         return;
     }
-    if (m_Threaded)
+    // A draw belongs in the display list being recorded, also when no render
+    // thread exists: forwarded, it would run now with whatever the list had
+    // not bound yet, and never again at its calls.
+    if (RecordsEither())
     {
         WriteCommand(kGfxCommandDrawIndexedStreams);
         m_Writer.WriteRecord(GfxDrawIndexedRecord{ indexBuffer, streamCount, rangeCount, declaration, channelMask, 0 });
@@ -413,7 +428,7 @@ void GfxDeviceClient::DrawIndexedStreamsIndirect(GfxBuffer* indexBuffer, const V
         ErrorString("DrawIndexedStreamsIndirect: negative stream count");
         return;
     }
-    if (m_Threaded)
+    if (RecordsEither())
     {
         WriteCommand(kGfxCommandDrawIndexedStreamsIndirect);
         m_Writer.WriteRecord(GfxDrawIndirectRecord{ indexBuffer, streamCount, 0, declaration, { topology, (int32_t)argsBuffer, (int32_t)argsOffset, (int32_t)channelMask } });

@@ -36,6 +36,14 @@ public:
     void FinishRendering() override { calls.push_back("FinishRendering"); }
     void AcquireApiContext() override { calls.push_back("AcquireApiContext"); }
     void ReleaseApiContext() override { calls.push_back("ReleaseApiContext"); }
+    bool IsDeviceUsable() override { return usable; }
+    bool TryRecoverDevice() override
+    {
+        calls.push_back("TryRecoverDevice");
+        recoveryThread = GetCurrentThreadID();
+        usable = true;
+        return true;
+    }
     bool CaptureScreenshot(int32_t, int32_t, int32_t width, int32_t, uint8_t* rgba32) override
     {
         rgba32[0] = 0x5A;
@@ -89,6 +97,8 @@ public:
     RenderSurfaceBase otherDepth{};
     uint64_t programThread = 0;
     std::string programSource;
+    bool usable = true;
+    uint64_t recoveryThread = 0;
 };
 
 class ThreadedClientTest : public testing::Test
@@ -306,6 +316,41 @@ TEST_F(ThreadedClientTest, NestedAcquiresHandTheContextOverOnce)
     // on each side.
     EXPECT_EQ(3, backend->CountCalls("AcquireApiContext"));
     EXPECT_EQ(3, backend->CountCalls("ReleaseApiContext"));
+}
+
+TEST_F(ThreadedClientTest, RecoveryRunsOnTheCallingThreadWhileTheContextIsHandedOver)
+{
+    EXPECT_TRUE(client->TryRecoverDevice()) << "a usable device";
+    client->BeginFrame();
+    Finish();
+    backend->calls.clear();
+    backend->usable = false;
+    FinishWithin(kWaitLimit, "the recovery", [&] { EXPECT_TRUE(client->TryRecoverDevice()); });
+    Finish();
+    EXPECT_EQ(GetCurrentThreadID(), backend->recoveryThread);
+    std::vector<std::string> seen;
+    for (const std::string& call : backend->calls)
+        if (call != "FinishRendering")
+            seen.push_back(call);
+    // The frame closed, the context taken from the render thread and given
+    // back around the recovery, and the frame opened again.
+    const std::vector<std::string> expected = { "EndFrame", "ReleaseApiContext", "AcquireApiContext", "TryRecoverDevice", "ReleaseApiContext",
+        "AcquireApiContext", "BeginFrame" };
+    EXPECT_EQ(expected, seen);
+    EXPECT_TRUE(client->IsInsideFrame());
+}
+
+TEST_F(ThreadedClientTest, PulledStatisticsAreTheWorkersCopyFromThePreviousPull)
+{
+    Finish();
+    backend->GetFrameStats().counters.drawCalls = 5;
+    client->PullWorkerStats();
+    EXPECT_EQ(0, client->GetFrameStats().counters.drawCalls) << "the worker had copied nothing yet";
+    Finish();
+    backend->GetFrameStats().counters.drawCalls = 9;
+    client->PullWorkerStats();
+    EXPECT_EQ(5, client->GetFrameStats().counters.drawCalls) << "copied by the worker at the first pull";
+    Finish();
 }
 
 TEST_F(ThreadedClientTest, WorkerReadsEveryBlockSizeAndRefusesWritesPastTheBuffer)
