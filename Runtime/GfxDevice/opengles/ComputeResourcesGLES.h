@@ -37,6 +37,9 @@ struct ComputeBufferGLES
     int32_t counterOffset;
     int32_t sharedSlot;
     uint64_t counterEpoch;
+    // The texture-buffer view for texture and image access (0 until first
+    // needed).
+    TextureID view;
 };
 
 class ComputeResourcesGLES
@@ -86,6 +89,9 @@ public:
 
 private:
     void BindCounter(ComputeBufferGLES& buffer, int64_t counter);
+    void BindView(ComputeBufferGLES& buffer, uint32_t binding);
+    // Points the buffer's view, when it has one, at its current data buffer.
+    void AttachView(const ComputeBufferGLES& buffer);
     void ReleaseSharedSlot(ComputeBufferGLES& buffer);
 
     GfxDeviceGLES& m_Device;

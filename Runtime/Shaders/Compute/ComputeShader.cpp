@@ -57,6 +57,7 @@ void ComputeShader::ReleaseDeviceObjects()
         if (state.program != nullptr)
             device->DestroyComputeProgram(state.program);
     m_Kernels.clear();
+    m_ReflectedBuffers.buffers.clear();
     m_KernelCount = 0;
     if (m_BufferCount > 0)
         device->DestroyComputeConstantBuffers(m_BufferCount, m_BufferIDs);
@@ -156,8 +157,31 @@ void ComputeShader::SelectPlatform()
 
 void ComputeShader::SetKernelProgram(uint32_t kernel, ComputeProgramHandle* program)
 {
-    if (kernel < m_KernelCount)
-        m_Kernels[kernel].program = program;
+    if (kernel >= m_KernelCount)
+        return;
+    KernelState& state = m_Kernels[kernel];
+    state.program = program;
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (program == nullptr || device == nullptr)
+        return;
+    device->BindComputeKernelResources(program, &state.resources, &m_ReflectedBuffers, &state.uniforms, false);
+    TakeReflectedBindings(kernel);
+}
+
+void ComputeShader::TakeReflectedBindings(uint32_t kernel)
+{
+    // Reflection assigns the program's block bindings and texture units; a
+    // name the device did not report keeps its declared binding.
+    ComputeShaderPlatform& variant = m_Variants[m_Chosen];
+    KernelState& state = m_Kernels[kernel];
+    for (const ComputeKernelBinding& reflected : state.resources.constantBuffers)
+        for (int32_t i = 0; i < m_BufferCount; ++i)
+            if (variant.constantBuffers[i].nameID == reflected.nameID)
+                state.constantBufferBindings[i] = reflected.binding;
+    for (ComputeShaderResource& texture : variant.kernels[kernel].textures)
+        for (const ComputeKernelTexture& reflected : state.resources.textures)
+            if (reflected.nameID == texture.nameID)
+                texture.bindPoint = reflected.binding;
 }
 
 const ComputeShaderKernel* ComputeShader::KernelDescription(uint32_t kernel) const
@@ -176,12 +200,11 @@ int32_t ComputeShader::SetValueParam(int32_t nameID, uint32_t byteCount, const v
         m_DirtyMask |= 1u << slot->buffer;
         return 1;
     }
-    const ComputeShaderPlatform& variant = m_Variants[m_Chosen];
     GfxDevice* device = GetGfxDeviceUnchecked();
     for (uint32_t k = 0; k < m_KernelCount && device != nullptr; ++k)
-        for (const auto& uniform : variant.kernels[k].uniforms)
-            if (uniform.first == nameID)
-                device->SetComputeUniform(m_Kernels[k].program, uniform.second, byteCount, data);
+        for (const ComputeUniform& uniform : m_Kernels[k].uniforms.uniforms)
+            if (uniform.nameID == nameID)
+                device->SetComputeUniform(m_Kernels[k].program, uniform.desc, byteCount, data);
     return 1;
 }
 
@@ -306,7 +329,7 @@ int32_t ComputeShader::Dispatch(uint32_t kernel, uint32_t groupsX, uint32_t grou
     if (!PrepareDispatch(kernel))
         return 0;
     GfxDevice& device = GetGfxDevice();
-    device.NotifyComputeDispatch(m_Kernels[kernel].program, nullptr, groupsX, groupsY, groupsZ);
+    device.NotifyComputeDispatch(m_Kernels[kernel].program, &m_Kernels[kernel].resources, groupsX, groupsY, groupsZ);
     device.DispatchComputeProgram(m_Kernels[kernel].program, groupsX, groupsY, groupsZ);
     ClearUploadedDirtyBits(kernel);
     return 1;
@@ -317,7 +340,7 @@ int32_t ComputeShader::DispatchIndirect(uint32_t kernel, ComputeBufferID argsBuf
     if (!PrepareDispatch(kernel))
         return 0;
     GfxDevice& device = GetGfxDevice();
-    device.NotifyComputeDispatch(m_Kernels[kernel].program, nullptr, 0, 0, 0);
+    device.NotifyComputeDispatch(m_Kernels[kernel].program, &m_Kernels[kernel].resources, 0, 0, 0);
     device.DispatchComputeProgramIndirect(m_Kernels[kernel].program, argsBuffer, argsOffset);
     ClearUploadedDirtyBits(kernel);
     return 1;

@@ -53,8 +53,6 @@ struct ComputeShaderKernel
     std::vector<ComputeShaderResource> textures;
     std::vector<ComputeShaderResource> buffers;
     std::vector<ComputeShaderResource> randomWrites;
-    // Loose uniforms, for devices without constant buffers.
-    std::vector<std::pair<int32_t, ComputeUniformDesc>> uniforms;
 };
 
 struct ComputeShaderPlatform
@@ -86,7 +84,10 @@ public:
     // kernel and the constant-buffer values (device buffers included).
     void SelectPlatform();
     // The device program of a kernel of the chosen variant (made from the
-    // compiler's output, outside this class); the shader owns it after.
+    // compiler's output, outside this class); the shader owns it after. The
+    // device reflects the program into the kernel's state: its loose
+    // uniforms, and the constant-buffer bindings and texture units the
+    // program was given, which replace the declared ones.
     void SetKernelProgram(uint32_t kernel, ComputeProgramHandle* program);
 
     int32_t SetValueParam(int32_t nameID, uint32_t byteCount, const void* data);
@@ -102,6 +103,9 @@ public:
     // texture (the top bit of its flag word).
     uint32_t GetRandomWriteID(uint32_t kernel, int32_t index) const { return m_Kernels[kernel].randomWriteIDs[index]; }
     bool IsRandomWriteTexture(uint32_t kernel, int32_t index) const { return (m_Kernels[kernel].randomWriteFlags[index] & 0x80000000u) != 0; }
+    // What the device reflected of a kernel's program.
+    const ComputeKernelResources& GetKernelResources(uint32_t kernel) const { return m_Kernels[kernel].resources; }
+    const ComputeUniformList& GetKernelUniforms(uint32_t kernel) const { return m_Kernels[kernel].uniforms; }
 
 private:
     struct KernelState
@@ -114,6 +118,9 @@ private:
         uint32_t randomWriteIDs[kMaxComputeKernelResources];
         uint32_t randomWriteFlags[kMaxComputeKernelResources];
         int32_t randomWriteExtras[kMaxComputeKernelResources];
+        ComputeKernelResources resources;
+        // Loose uniforms, for devices without constant buffers.
+        ComputeUniformList uniforms;
     };
 
     // Where a constant value of a name goes in the value block.
@@ -127,6 +134,7 @@ private:
 
     bool PrepareDispatch(uint32_t kernel);
     void ClearUploadedDirtyBits(uint32_t kernel);
+    void TakeReflectedBindings(uint32_t kernel);
     const ComputeShaderKernel* KernelDescription(uint32_t kernel) const;
     void ReleaseDeviceObjects();
 
@@ -135,6 +143,8 @@ private:
     // Index of the chosen variant, -1 before SelectPlatform.
     int32_t m_Chosen;
     std::vector<KernelState> m_Kernels;
+    // The uniform blocks the kernels' programs declare.
+    ComputeConstantBufferList m_ReflectedBuffers;
     uint32_t m_KernelCount;
     std::vector<uint8_t> m_Values;
     std::vector<ValueSlot> m_ValueSlots;

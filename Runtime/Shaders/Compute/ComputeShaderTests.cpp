@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/opengles/ComputeResourcesGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/Shaders/Compute/ComputeShader.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -173,5 +174,42 @@ TEST_F(ComputeShaderDispatch, DispatchErrorsNameTheKernelAndChangeNothing)
         EXPECT_EQ(1u, shader->GetDirtyMask() & 1u);
         GetGraphicsCaps().hasCompute = true;
     }
+}
+
+// The block is declared at binding 3; reflecting the program moves it.
+const char kReflectedAddSource[] = R"(#version 310 es
+layout(local_size_x = 4) in;
+layout(std140, binding = 3) uniform Params { uint add; };
+uniform uint offset;
+layout(std430, binding = 0) buffer Out { uint values[]; };
+void main() { values[gl_GlobalInvocationID.x] = gl_GlobalInvocationID.x + add + offset; }
+)";
+
+TEST_F(ComputeShaderDispatch, KernelsTakeTheirProgramsReflectedBindingsAndUniforms)
+{
+    const int32_t params = Varnith::MakeFastPropertyName("Params");
+    ComputeShaderPlatform platform{ kGfxRendererOpenGLES3x, 4, {}, {} };
+    platform.constantBuffers.push_back(ComputeShaderConstantBuffer{ params, 16, { { kOther, 0, 0, 1, 1 } } });
+    ComputeShaderKernel kernel;
+    kernel.constantBuffers.push_back(ComputeShaderResource{ params, 3, 0, kNoComputeCounter });
+    kernel.randomWrites.push_back(ComputeShaderResource{ kOutput, 0, 0, kNoComputeCounter });
+    platform.kernels.push_back(kernel);
+    shader.reset(new ComputeShader());
+    shader->AddPlatformVariant(platform);
+    shader->SelectPlatform();
+    shader->SetKernelProgram(0, device->CreateComputeProgram(reinterpret_cast<const uint8_t*>(kReflectedAddSource), strlen(kReflectedAddSource)));
+    EXPECT_EQ(4u, shader->GetKernelResources(0).threadGroupSize[0]);
+    ASSERT_EQ(1u, shader->GetKernelUniforms(0).uniforms.size());
+
+    device->CreateComputeBuffer(40, 4, 4, 0);
+    const uint32_t add = 100, offset = 20;
+    shader->SetValueParam(kOther, 4, &add);
+    shader->SetValueParam(Varnith::MakeFastPropertyName("offset"), 4, &offset);
+    shader->SetBufferParam(0, kOutput, 40);
+    EXPECT_EQ(1, shader->Dispatch(0, 1, 1, 1));
+    std::vector<uint32_t> values(4, 0);
+    device->GetComputeBufferData(40, values.data(), 16, 0);
+    EXPECT_EQ(std::vector<uint32_t>({ 120, 121, 122, 123 }), values);
+    device->DestroyComputeBuffer(40);
 }
 }
