@@ -7,6 +7,7 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/ComputeTypes.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/DataBufferPoolGLES.h"
@@ -202,14 +203,18 @@ void ComputeResourcesGLES::UnbindWritable()
     m_HighestWritable = -1;
 }
 
-void ComputeResourcesGLES::BindWritableForDraw()
+void ComputeResourcesGLES::BindWritableForDraw(const GpuProgramParameters* parameters)
 {
+    const size_t programBuffers = parameters != nullptr ? parameters->GetBufferParams().size() : 0;
     for (int32_t i = 0; i <= m_HighestWritable; ++i)
     {
         if (m_WritableTextures[i] != 0)
             BindImage(i, m_WritableTextures[i]);
-        else if (m_WritableBuffers[i] != 0)
-            BindBuffer(m_WritableBuffers[i], static_cast<uint32_t>(i), kNoComputeCounter, false, true);
+        else if (m_WritableBuffers[i] != 0 && static_cast<size_t>(i) < programBuffers)
+        {
+            const GpuProgramParameters::BufferParameter& declared = parameters->GetBufferParams()[static_cast<size_t>(i)];
+            BindBuffer(m_WritableBuffers[i], static_cast<uint32_t>(i), PackComputeCounterBinding(declared.counterBinding, declared.counterOffset), false, true);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 class DataBufferGLES;
+class GpuProgramParameters;
 class GfxDeviceGLES;
 
 // A compute program: the GL program name.
@@ -65,9 +66,10 @@ public:
     void BindWritable(int32_t index, TextureID texture, ComputeBufferID buffer);
     void UnbindWritable();
     bool HasWritable() const { return m_HighestWritable != -1; }
-    // The draw path's binding of the targets: images for textures, written
-    // buffers at their slot index for buffers.
-    void BindWritableForDraw();
+    // The draw path's binding of the targets: images for textures; a buffer
+    // is written at its slot index when the bound program lists a buffer
+    // there, with that buffer's counter.
+    void BindWritableForDraw(const GpuProgramParameters* parameters);
 
     void CreateConstantBuffers(int32_t count, const uint32_t* sizes, ComputeBufferID* idsOut);
     void DestroyConstantBuffers(int32_t count, const ComputeBufferID* ids);
