@@ -5,6 +5,7 @@
 // It has no serialized form: it is identified by a runtime instance ID for
 // messages only.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #include "Runtime/GfxDevice/ComputeTypes.h"
 
@@ -90,7 +91,31 @@ public:
     // program was given, which replace the declared ones.
     void SetKernelProgram(uint32_t kernel, ComputeProgramHandle* program);
 
-    int32_t SetValueParam(int32_t nameID, uint32_t byteCount, const void* data);
+    // Inline: command buffers set many values per dispatch, and a lookup
+    // usually reads one slot of the value table.
+    int32_t SetValueParam(int32_t nameID, uint32_t byteCount, const void* data)
+    {
+        if (data == nullptr)
+            return 1;
+        for (uint32_t i = (static_cast<uint32_t>(nameID) * kValueSlotHashFactor) & m_ValueSlotMask;; i = (i + 1) & m_ValueSlotMask)
+        {
+            const ValueSlot& slot = m_ValueSlots[i];
+            if (slot.nameID == kEmptyValueSlot)
+                break;
+            if (slot.nameID == nameID)
+            {
+                const uint32_t size = slot.byteSize < byteCount ? slot.byteSize : byteCount;
+                if (size == 16)
+                    memcpy(m_Values.data() + slot.blockOffset, data, 16);
+                else
+                    memcpy(m_Values.data() + slot.blockOffset, data, size);
+                m_DirtyMask |= 1u << slot.buffer;
+                return 1;
+            }
+        }
+        SetLooseUniforms(nameID, byteCount, data);
+        return 1;
+    }
     int32_t SetTextureParam(uint32_t kernel, int32_t nameID, TextureID texture, int32_t extra);
     int32_t SetBufferParam(uint32_t kernel, int32_t nameID, ComputeBufferID buffer);
     int32_t Dispatch(uint32_t kernel, uint32_t groupsX, uint32_t groupsY, uint32_t groupsZ);
@@ -123,7 +148,11 @@ private:
         ComputeUniformList uniforms;
     };
 
-    // Where a constant value of a name goes in the value block.
+    enum : int32_t { kEmptyValueSlot = INT32_MIN };
+    enum : uint32_t { kValueSlotHashFactor = 0x9E3779B1u };
+    // Where a constant value of a name goes in the value block. The slots
+    // form an open-addressed table by name, a power of two long and at most
+    // half full, so that a lookup usually reads one slot.
     struct ValueSlot
     {
         int32_t nameID;
@@ -132,6 +161,8 @@ private:
         uint32_t byteSize;
     };
 
+    void BuildValueSlots(const ComputeShaderPlatform& variant);
+    void SetLooseUniforms(int32_t nameID, uint32_t byteCount, const void* data);
     bool PrepareDispatch(uint32_t kernel);
     void ClearUploadedDirtyBits(uint32_t kernel);
     void TakeReflectedBindings(uint32_t kernel);
@@ -147,7 +178,9 @@ private:
     ComputeConstantBufferList m_ReflectedBuffers;
     uint32_t m_KernelCount;
     std::vector<uint8_t> m_Values;
+    // Never empty: a shader without values has free slots only.
     std::vector<ValueSlot> m_ValueSlots;
+    uint32_t m_ValueSlotMask;
     uint32_t m_BufferOffsets[kMaxComputeConstantBuffers];
     uint32_t m_BufferSizes[kMaxComputeConstantBuffers];
     ComputeBufferID m_BufferIDs[kMaxComputeConstantBuffers];
