@@ -294,7 +294,7 @@ TEST_F(GfxDeviceGLESComputeTest, ContextWithoutComputeCreatesNothing)
 const char kReflectedSource[] = R"(#version 310 es
 layout(local_size_x = 4, local_size_y = 2) in;
 layout(std140, binding = 0) uniform Params { vec4 scale; mat4 mvp; };
-layout(std140, binding = 1) uniform Extra { float bias; };
+layout(std140, binding = 1) uniform Tail { float bias; };
 uniform int count;
 uniform highp sampler2D source;
 layout(rgba8, binding = 1) writeonly uniform highp image2D target;
@@ -307,11 +307,10 @@ void main()
 }
 )";
 
-// The same names re-laid: Extra gone, Params after a new block, the image,
-// the buffer and the texture unit moved.
+// The same names re-laid: Tail gone, so Params moves, a new texture before
+// source moves its unit, the image and the buffer moved.
 const char kRelaidSource[] = R"(#version 310 es
 layout(local_size_x = 8) in;
-layout(std140) uniform Lighting { vec4 light; };
 layout(std140) uniform Params { vec4 scale; mat4 mvp; };
 uniform float weight;
 uniform int count;
@@ -321,7 +320,7 @@ layout(rgba8, binding = 3) writeonly uniform highp image2D target;
 layout(std430, binding = 5) buffer Data { float values[]; };
 void main()
 {
-    vec4 v = mvp * scale * light * texture(first, vec2(0.5)) * texture(source, vec2(0.5)) + vec4(weight + float(count));
+    vec4 v = mvp * scale * texture(first, vec2(0.5)) * texture(source, vec2(0.5)) + vec4(weight + float(count));
     imageStore(target, ivec2(0), v);
     values[0] = v.x;
 }
@@ -392,16 +391,18 @@ TEST_F(GfxDeviceGLESComputeTest, KernelResourcesReflectTheProgramAndRefreshByNam
     device->BindComputeKernelResources(relaid, &fresh, nullptr, &freshUniforms, false);
     ASSERT_NE(nullptr, KernelEntry(fresh.constantBuffers, "Params"));
     ASSERT_NE(nullptr, KernelEntry(fresh.textures, "source"));
+    ASSERT_NE(KernelEntry(kernel.constantBuffers, "Params")->binding, KernelEntry(fresh.constantBuffers, "Params")->binding);
+    ASSERT_NE(kernel.textures[0].binding, KernelEntry(fresh.textures, "source")->binding);
 
     device->BindComputeKernelResources(relaid, &kernel, &blocks, &uniforms, true);
     EXPECT_EQ(8u, kernel.threadGroupSize[0]);
     EXPECT_EQ(1u, kernel.threadGroupSize[1]);
-    // Extra left the program: its binding and kind leave together; Lighting
-    // was never the kernel's and is not added.
+    // Tail left the program: its binding and kind leave together.
     ASSERT_EQ(1u, kernel.constantBuffers.size());
     EXPECT_EQ(KernelName("Params"), kernel.constantBuffers[0].nameID);
     EXPECT_EQ(KernelEntry(fresh.constantBuffers, "Params")->binding, kernel.constantBuffers[0].binding);
     EXPECT_EQ(std::vector<int32_t>({ 4 }), kernel.constantBufferKinds);
+    // A refresh adds no entry: "first" was never the kernel's.
     ASSERT_EQ(1u, kernel.textures.size());
     EXPECT_EQ(KernelEntry(fresh.textures, "source")->binding, kernel.textures[0].binding);
     ASSERT_EQ(1u, kernel.images.size());
@@ -412,8 +413,8 @@ TEST_F(GfxDeviceGLESComputeTest, KernelResourcesReflectTheProgramAndRefreshByNam
     ASSERT_NE(nullptr, KernelEntry(uniforms.uniforms, "count"));
     EXPECT_EQ(glGetUniformLocation(relaid->program, "count"), KernelEntry(uniforms.uniforms, "count")->desc.location);
     EXPECT_EQ(2u, uniforms.uniforms.size());
-    EXPECT_EQ(3u, kernel.constantBufferDecls.size());
-    EXPECT_EQ(3u, blocks.buffers.size());
+    EXPECT_EQ(2u, kernel.constantBufferDecls.size());
+    EXPECT_EQ(2u, blocks.buffers.size());
 }
 
 // Doubles each float read through the texture-buffer view at unit 0 into the
