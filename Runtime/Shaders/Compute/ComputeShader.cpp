@@ -168,7 +168,7 @@ void ComputeShader::BuildValueSlots(const ComputeShaderPlatform& variant)
                 continue;
             const uint32_t offset = static_cast<uint32_t>(std::max(param.byteOffset, 0));
             const uint32_t room = offset < m_BufferSizes[b] ? m_BufferSizes[b] - offset : 0;
-            m_ValueSlots[i] = ValueSlot{ param.nameID, b, m_BufferOffsets[b] + std::min(offset, m_BufferSizes[b]), std::min(ComputeParamByteSize(param), room) };
+            m_ValueSlots[i] = ValueSlot{ param.nameID, 1u << b, m_BufferOffsets[b] + std::min(offset, m_BufferSizes[b]), std::min(ComputeParamByteSize(param), room) };
         }
 }
 

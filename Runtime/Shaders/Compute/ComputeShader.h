@@ -99,9 +99,8 @@ public:
             return 1;
         for (uint32_t i = (static_cast<uint32_t>(nameID) * kValueSlotHashFactor) & m_ValueSlotMask;; i = (i + 1) & m_ValueSlotMask)
         {
+            // A free slot copies nothing and marks nothing, whatever the name.
             const ValueSlot& slot = m_ValueSlots[i];
-            if (slot.nameID == kEmptyValueSlot)
-                break;
             if (slot.nameID == nameID)
             {
                 const uint32_t size = slot.byteSize < byteCount ? slot.byteSize : byteCount;
@@ -109,9 +108,11 @@ public:
                     memcpy(m_Values.data() + slot.blockOffset, data, 16);
                 else
                     memcpy(m_Values.data() + slot.blockOffset, data, size);
-                m_DirtyMask |= 1u << slot.buffer;
+                m_DirtyMask |= slot.dirtyBit;
                 return 1;
             }
+            if (slot.nameID == kEmptyValueSlot)
+                break;
         }
         SetLooseUniforms(nameID, byteCount, data);
         return 1;
@@ -156,7 +157,8 @@ private:
     struct ValueSlot
     {
         int32_t nameID;
-        int32_t buffer;
+        // The buffer's bit of the dirty mask.
+        uint32_t dirtyBit;
         uint32_t blockOffset;
         uint32_t byteSize;
     };

@@ -57,9 +57,15 @@ TEST(ComputeShader, ValueParametersTakeTheSizeOfTheirShapeOrTheBytesGiven)
         EXPECT_EQ(c.expected, WrittenBytes(shader, c.offset, c.offset + c.expected));
         EXPECT_EQ(1u, shader.GetDirtyMask());
     }
-    // A name nothing uses is dropped.
+    // A name nothing uses is dropped, also one equal to a free slot's mark.
     ComputeShader shader;
     EXPECT_EQ(1, shader.SetValueParam(77, 4, ones.data()));
+    shader.AddPlatformVariant(ValuesPlatform(kGfxRendererNull, 0));
+    shader.SelectPlatform();
+    for (int32_t unused : { 77, INT32_MIN })
+        EXPECT_EQ(1, shader.SetValueParam(unused, 256, ones.data()));
+    EXPECT_EQ(0u, WrittenBytes(shader, 0, 272));
+    EXPECT_EQ(0u, shader.GetDirtyMask());
 }
 
 TEST(ComputeShader, GLVariantIsTheHighestLevelOfTheFamilyBelowTheDevicesOrAnEmptyOne)
