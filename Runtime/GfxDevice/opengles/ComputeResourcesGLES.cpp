@@ -212,8 +212,13 @@ void ComputeResourcesGLES::BindWritableForDraw(const GpuProgramParameters* param
             BindImage(i, m_WritableTextures[i]);
         else if (m_WritableBuffers[i] != 0 && static_cast<size_t>(i) < programBuffers)
         {
-            const GpuProgramParameters::BufferParameter& declared = parameters->GetBufferParams()[static_cast<size_t>(i)];
-            BindBuffer(m_WritableBuffers[i], static_cast<uint32_t>(i), PackComputeCounterBinding(declared.counterBinding, declared.counterOffset), false, true);
+            // The counter of the storage block at this binding; texture
+            // buffers listed before the blocks do not shift it.
+            int64_t counter = kNoComputeCounter;
+            for (const GpuProgramParameters::BufferParameter& declared : parameters->GetBufferParams())
+                if (declared.binding == i)
+                    counter = PackComputeCounterBinding(declared.counterBinding, declared.counterOffset);
+            BindBuffer(m_WritableBuffers[i], static_cast<uint32_t>(i), counter, false, true);
         }
     }
 }

@@ -187,14 +187,16 @@ TEST_F(GfxDeviceGLESDrawTest, IndirectDrawTakesItsCountsFromABufferADispatchWrot
 }
 
 // The instanced scene whose fragments each append one word to the buffer at
-// binding 0, counted at byte 4 of atomic-counter binding 0.
+// binding 0, counted at byte 4 of atomic-counter binding 0. The texture
+// buffer is listed before the storage block among the program's buffers.
 const char kAppendingProgram[] =
     "#ifdef VERTEX\n#version 320 es\nin vec2 in_POSITION0;\n"
     "layout(std140) uniform TarvoDrawCallInfo { vec4 tarvo_Colors[3]; vec4 tarvo_Offsets[3]; };\n"
     "void main() { gl_Position = vec4(in_POSITION0 + tarvo_Offsets[gl_InstanceID].xy, 0.0, 1.0); }\n#endif\n"
     "#ifdef FRAGMENT\n#version 320 es\nprecision highp float;\nout vec4 o;\n"
     "layout(std430, binding = 0) buffer Hits { uint hits[]; };\nlayout(binding = 0, offset = 4) uniform atomic_uint Hits_counter;\n"
-    "void main() { uint i = atomicCounterIncrement(Hits_counter); if (i < 1024u) hits[i] = 1u; o = vec4(1.0); }\n#endif\n";
+    "uniform highp usamplerBuffer lookup;\n"
+    "void main() { uint i = atomicCounterIncrement(Hits_counter); if (i < 1024u) hits[i] = 1u + texelFetch(lookup, 0).x; o = vec4(1.0); }\n#endif\n";
 
 TEST_F(GfxDeviceGLESDrawTest, ABufferTargetIsWrittenWithTheCounterTheBoundProgramDeclares)
 {
