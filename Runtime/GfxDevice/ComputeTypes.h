@@ -2,6 +2,7 @@
 // The records compute work hands the graphics device: a program's loose
 // uniform as its reflection describes it, and the resources of one dispatch.
 #include <cstdint>
+#include <vector>
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 // Base type 0 float, 1 int, any other uint; rows is the vector size (1-4);
@@ -55,4 +56,64 @@ struct ComputeBufferSet
     const TextureID* targetTextureIDs;
     const int32_t* targetBindings;
     const int64_t* targetCounters;
+};
+
+// What a kernel's program reads, as the device reflects it from the linked
+// program. Names are property ids.
+struct ComputeKernelBinding
+{
+    int32_t nameID;
+    int32_t binding;
+};
+
+// Textures: the unit, the sampler index and the dimension. Images: the unit
+// (bit 30 marks a buffer image), no sampler (-1) and the extra value.
+struct ComputeKernelTexture
+{
+    int32_t nameID;
+    int32_t binding;
+    int32_t sampler;
+    int32_t flags;
+};
+
+struct ComputeKernelResources
+{
+    enum : int32_t { kConstantBufferKind = 4 };
+
+    uint32_t threadGroupSize[3];
+    // Constant-buffer bindings, with the kind of each in the parallel list.
+    std::vector<ComputeKernelBinding> constantBuffers;
+    std::vector<int32_t> constantBufferKinds;
+    // {name, byte size} of each uniform block the program declares.
+    std::vector<ComputeKernelBinding> constantBufferDecls;
+    std::vector<ComputeKernelTexture> textures;
+    std::vector<ComputeKernelTexture> images;
+    std::vector<ComputeKernelBinding> buffers;
+};
+
+// A uniform by name: a loose one (location is its GL location) or a member
+// of a uniform block (location is its byte offset). The array size is at
+// least 1: it is the element count handed to GL.
+struct ComputeUniform
+{
+    int32_t nameID;
+    ComputeUniformDesc desc;
+};
+
+// The loose uniforms of a kernel's program.
+struct ComputeUniformList
+{
+    std::vector<ComputeUniform> uniforms;
+};
+
+// The uniform blocks of a shader's kernels by name, each with its members as
+// the first program that declared it laid them out.
+struct ComputeConstantBufferList
+{
+    struct Entry
+    {
+        int32_t nameID;
+        std::vector<ComputeUniform> uniforms;
+    };
+    std::vector<Entry> buffers;
 };

@@ -367,7 +367,7 @@ void GfxDevice::UnbindWritableTargets() {}
 bool GfxDevice::HasWritableTarget() { return false; }
 ComputeProgramHandle* GfxDevice::CreateComputeProgram(const uint8_t*, size_t) { return nullptr; }
 void GfxDevice::DestroyComputeProgram(ComputeProgramHandle*) {}
-void GfxDevice::BindComputeKernelResources(ComputeProgramHandle*, ComputeKernelResources*) {}
+void GfxDevice::BindComputeKernelResources(ComputeProgramHandle*, ComputeKernelResources*, ComputeConstantBufferList*, ComputeUniformList*, bool) {}
 void GfxDevice::CreateComputeConstantBuffers(int32_t, const uint32_t*, ComputeBufferID*) {}
 void GfxDevice::DestroyComputeConstantBuffers(int32_t, const ComputeBufferID*) {}
 void GfxDevice::CreateComputeBuffer(ComputeBufferID, size_t, size_t, uint32_t) {}

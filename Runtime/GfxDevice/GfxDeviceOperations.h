@@ -239,7 +239,7 @@ enum GfxClientHandling : int32_t
     BASE(bool, HasWritableTarget, (), Cached) \
     BASE(ComputeProgramHandle*, CreateComputeProgram, (const uint8_t* code, size_t codeSize), Serialize) \
     BASE(void, DestroyComputeProgram, (ComputeProgramHandle* program), Serialize) \
-    BASE(void, BindComputeKernelResources, (ComputeProgramHandle* program, ComputeKernelResources* kernel), Serialize) \
+    BASE(void, BindComputeKernelResources, (ComputeProgramHandle* program, ComputeKernelResources* kernel, ComputeConstantBufferList* constantBuffers, ComputeUniformList* uniforms, bool update), Serialize) \
     BASE(void, CreateComputeConstantBuffers, (int32_t count, const uint32_t* sizes, ComputeBufferID* idsOut), Serialize) \
     BASE(void, DestroyComputeConstantBuffers, (int32_t count, const ComputeBufferID* ids), Serialize) \
     BASE(void, CreateComputeBuffer, (ComputeBufferID buffer, size_t count, size_t stride, uint32_t flags), Serialize) \

@@ -181,6 +181,8 @@ struct VertexDeclaration;
 struct VertexChannelLayout;
 struct ComputeProgramHandle;
 struct ComputeKernelResources;
+struct ComputeConstantBufferList;
+struct ComputeUniformList;
 struct ComputeBufferSet;
 struct ComputeUniformDesc;
 struct BufferFillJob;

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/ComputeTypes.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/DataBufferPoolGLES.h"
@@ -18,6 +19,9 @@
 namespace
 {
 enum : uint32_t { kComputeCounterSize = 4, kSharedCounterBufferSize = 1024 };
+// Texture-buffer views read and write single floats; their textures sample
+// with the device's default sampler.
+enum : int32_t { kComputeViewFormatRow = 24, kComputeViewSampler = 4 };
 
 // With its GL storage: shaders bind compute buffers before anything is
 // written into them.
@@ -81,7 +85,7 @@ void ComputeResourcesGLES::CreateBuffer(ComputeBufferID id, size_t count, size_t
     ComputeBufferGLES* buffer = NewWithLabel<ComputeBufferGLES>(kMemGfxDevice);
     if (buffer == nullptr)
         return;
-    *buffer = ComputeBufferGLES{ AcquireComputeData(count * stride, kDataBufferCompute, false), count, stride, flags, 0, nullptr, -1, 0, -1, 0 };
+    *buffer = ComputeBufferGLES{ AcquireComputeData(count * stride, kDataBufferCompute, false), count, stride, flags, 0, nullptr, -1, 0, -1, 0, 0 };
     if (flags & (kComputeBufferAppend | kComputeBufferCounter))
         buffer->counterBuffer = AcquireComputeData(kComputeCounterSize, kDataBufferCompute, true);
     m_Buffers[id] = buffer;
@@ -95,6 +99,8 @@ void ComputeResourcesGLES::DestroyBuffer(ComputeBufferID id)
     for (int32_t i = 0; i < kRandomWriteSlotCount; ++i)
         if (m_WritableBuffers[i] == id)
             m_WritableBuffers[i] = 0;
+    if (buffer->view != 0)
+        m_Device.DeleteTexture(buffer->view);
     ReleaseComputeData(buffer->dataBuffer);
     ReleaseComputeData(buffer->counterBuffer);
     ReleaseSharedSlot(*buffer);
@@ -120,6 +126,9 @@ void ComputeResourcesGLES::SetData(ComputeBufferID id, const void* data, size_t 
     {
         ReleaseComputeData(buffer->dataBuffer);
         buffer->dataBuffer = AcquireComputeData(size, kDataBufferCompute, false);
+        // A view left on the released buffer would read whatever the pool
+        // hands it to next.
+        AttachView(*buffer);
     }
     else
         m_Device.ResolveBarrierKind(buffer->lastGpuWriteEpoch, kBarrierBufferUpdate);
@@ -194,14 +203,23 @@ void ComputeResourcesGLES::UnbindWritable()
     m_HighestWritable = -1;
 }
 
-void ComputeResourcesGLES::BindWritableForDraw()
+void ComputeResourcesGLES::BindWritableForDraw(const GpuProgramParameters* parameters)
 {
+    const size_t programBuffers = parameters != nullptr ? parameters->GetBufferParams().size() : 0;
     for (int32_t i = 0; i <= m_HighestWritable; ++i)
     {
         if (m_WritableTextures[i] != 0)
             BindImage(i, m_WritableTextures[i]);
-        else if (m_WritableBuffers[i] != 0)
-            BindBuffer(m_WritableBuffers[i], static_cast<uint32_t>(i), kNoComputeCounter, false, true);
+        else if (m_WritableBuffers[i] != 0 && static_cast<size_t>(i) < programBuffers)
+        {
+            // The counter of the storage block at this binding; texture
+            // buffers listed before the blocks do not shift it.
+            int64_t counter = kNoComputeCounter;
+            for (const GpuProgramParameters::BufferParameter& declared : parameters->GetBufferParams())
+                if (declared.binding == i)
+                    counter = PackComputeCounterBinding(declared.counterBinding, declared.counterOffset);
+            BindBuffer(m_WritableBuffers[i], static_cast<uint32_t>(i), counter, false, true);
+        }
     }
 }
 
@@ -280,6 +298,8 @@ void ComputeResourcesGLES::BindBuffer(ComputeBufferID id, uint32_t binding, int6
         else
             gl.BindStorageBuffer(static_cast<int32_t>(binding), buffer->dataBuffer->GetName());
     }
+    else if (binding != kComputeBindingNone && GetGraphicsCaps().gles.hasTextureBuffers)
+        BindView(*buffer, binding);
     if (readUse)
     {
         buffer->dataBuffer->MarkUsed();
@@ -293,6 +313,41 @@ void ComputeResourcesGLES::BindBuffer(ComputeBufferID id, uint32_t binding, int6
         buffer->dataBuffer->MarkUpdated();
     }
     BindCounter(*buffer, counter);
+}
+
+void ComputeResourcesGLES::BindView(ComputeBufferGLES& buffer, uint32_t binding)
+{
+    if (buffer.view == 0)
+    {
+        const TextureID view = m_Device.CreateTextureID();
+        TextureRecordGLES* record = GetOrCreateTextureRecordGLES(view);
+        if (record == nullptr)
+            return;
+        GLFunctionTable& gl = m_Device.GetFunctionTable();
+        record->name = gl.GenTexture();
+        record->target = GL_TEXTURE_BUFFER;
+        record->formatIndex = kComputeViewFormatRow;
+        record->imageFormat = gl.GetTranslation().GetFormat(kComputeViewFormatRow).internalFormat;
+        buffer.view = view;
+        AttachView(buffer);
+    }
+    const TextureRecordGLES* record = FindTextureRecordGLES(buffer.view);
+    if (record == nullptr)
+        return;
+    if (binding & kComputeBindingTexture)
+    {
+        m_Device.DeferBarrierKind(buffer.lastGpuWriteEpoch, kBarrierTextureFetch);
+        m_Device.GetState().SetTexture(record->name, GL_TEXTURE_BUFFER, static_cast<int32_t>(binding & 0xFFFFu), kComputeViewSampler);
+    }
+    else
+        BindImage(static_cast<int32_t>(binding & 0x3FFFFFFFu), buffer.view);
+}
+
+void ComputeResourcesGLES::AttachView(const ComputeBufferGLES& buffer)
+{
+    const TextureRecordGLES* record = buffer.view != 0 ? FindTextureRecordGLES(buffer.view) : nullptr;
+    if (record != nullptr && buffer.dataBuffer != nullptr)
+        m_Device.GetFunctionTable().CreateBufferTexture(record->name, kComputeViewFormatRow, buffer.dataBuffer->GetName());
 }
 
 void ComputeResourcesGLES::BindCounter(ComputeBufferGLES& buffer, int64_t counter)

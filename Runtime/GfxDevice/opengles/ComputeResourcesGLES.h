@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 class DataBufferGLES;
+class GpuProgramParameters;
 class GfxDeviceGLES;
 
 // A compute program: the GL program name.
@@ -37,6 +38,9 @@ struct ComputeBufferGLES
     int32_t counterOffset;
     int32_t sharedSlot;
     uint64_t counterEpoch;
+    // The texture-buffer view for texture and image access (0 until first
+    // needed).
+    TextureID view;
 };
 
 class ComputeResourcesGLES
@@ -62,9 +66,10 @@ public:
     void BindWritable(int32_t index, TextureID texture, ComputeBufferID buffer);
     void UnbindWritable();
     bool HasWritable() const { return m_HighestWritable != -1; }
-    // The draw path's binding of the targets: images for textures, written
-    // buffers at their slot index for buffers.
-    void BindWritableForDraw();
+    // The draw path's binding of the targets: images for textures; a buffer
+    // is written at its slot index when the bound program lists a buffer
+    // there, with that buffer's counter.
+    void BindWritableForDraw(const GpuProgramParameters* parameters);
 
     void CreateConstantBuffers(int32_t count, const uint32_t* sizes, ComputeBufferID* idsOut);
     void DestroyConstantBuffers(int32_t count, const ComputeBufferID* ids);
@@ -86,6 +91,9 @@ public:
 
 private:
     void BindCounter(ComputeBufferGLES& buffer, int64_t counter);
+    void BindView(ComputeBufferGLES& buffer, uint32_t binding);
+    // Points the buffer's view, when it has one, at its current data buffer.
+    void AttachView(const ComputeBufferGLES& buffer);
     void ReleaseSharedSlot(ComputeBufferGLES& buffer);
 
     GfxDeviceGLES& m_Device;

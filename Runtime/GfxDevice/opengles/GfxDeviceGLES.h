@@ -159,6 +159,11 @@ public:
     // The code is the GLSL source of one compute shader.
     ComputeProgramHandle* CreateComputeProgram(const uint8_t* code, size_t codeSize) override;
     void DestroyComputeProgram(ComputeProgramHandle* program) override;
+    // Reads the program's thread-group size and its resources into the
+    // kernel record and the two lists; with update, refreshes the bindings
+    // of the entries already there by name.
+    void BindComputeKernelResources(ComputeProgramHandle* program, ComputeKernelResources* kernel, ComputeConstantBufferList* constantBuffers,
+        ComputeUniformList* uniforms, bool update) override;
     void CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, ComputeBufferID* idsOut) override;
     void DestroyComputeConstantBuffers(int32_t count, const ComputeBufferID* ids) override;
     void SetComputeUniform(ComputeProgramHandle* program, const ComputeUniformDesc& uniform, size_t size, const void* data) override;

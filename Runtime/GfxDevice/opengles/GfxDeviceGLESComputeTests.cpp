@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -286,6 +287,195 @@ TEST_F(GfxDeviceGLESComputeTest, ContextWithoutComputeCreatesNothing)
     device->CreateComputeConstantBuffers(2, sizes, ids);
     EXPECT_EQ(0u, ids[0]);
     EXPECT_EQ(0u, ids[1]);
+}
+
+// A kernel reading two uniform blocks, a loose uniform, a texture, an image
+// and a storage buffer.
+const char kReflectedSource[] = R"(#version 310 es
+layout(local_size_x = 4, local_size_y = 2) in;
+layout(std140, binding = 0) uniform Params { vec4 scale; mat4 mvp; };
+layout(std140, binding = 1) uniform Tail { float bias; };
+uniform int count;
+uniform highp sampler2D source;
+layout(rgba8, binding = 1) writeonly uniform highp image2D target;
+layout(std430, binding = 2) buffer Data { float values[]; };
+void main()
+{
+    vec4 v = mvp * scale * texture(source, vec2(0.5)) + vec4(bias + float(count));
+    imageStore(target, ivec2(0), v);
+    values[0] = v.x;
+}
+)";
+
+// The same names re-laid: Tail gone, so Params moves, a new texture before
+// source moves its unit, the image and the buffer moved.
+const char kRelaidSource[] = R"(#version 310 es
+layout(local_size_x = 8) in;
+layout(std140) uniform Params { vec4 scale; mat4 mvp; };
+uniform float weight;
+uniform int count;
+uniform highp sampler2D first;
+uniform highp sampler2D source;
+layout(rgba8, binding = 3) writeonly uniform highp image2D target;
+layout(std430, binding = 5) buffer Data { float values[]; };
+void main()
+{
+    vec4 v = mvp * scale * texture(first, vec2(0.5)) * texture(source, vec2(0.5)) + vec4(weight + float(count));
+    imageStore(target, ivec2(0), v);
+    values[0] = v.x;
+}
+)";
+
+int32_t KernelName(const char* name)
+{
+    return Varnith::MakeFastPropertyName(name);
+}
+
+template<class Entry>
+const Entry* KernelEntry(const std::vector<Entry>& list, const char* name)
+{
+    for (const Entry& entry : list)
+        if (entry.nameID == KernelName(name))
+            return &entry;
+    return nullptr;
+}
+
+TEST_F(GfxDeviceGLESComputeTest, KernelResourcesReflectTheProgramAndRefreshByName)
+{
+    ASSERT_NE(nullptr, CreateDevice(5));
+    ComputeProgramHandle* program = Program(kReflectedSource);
+    ComputeKernelResources kernel;
+    ComputeConstantBufferList blocks;
+    ComputeUniformList uniforms;
+    device->BindComputeKernelResources(program, &kernel, &blocks, &uniforms, false);
+    EXPECT_EQ(4u, kernel.threadGroupSize[0]);
+    EXPECT_EQ(2u, kernel.threadGroupSize[1]);
+    EXPECT_EQ(1u, kernel.threadGroupSize[2]);
+
+    ASSERT_EQ(1u, uniforms.uniforms.size());
+    const ComputeUniform& count = uniforms.uniforms[0];
+    EXPECT_EQ(KernelName("count"), count.nameID);
+    EXPECT_EQ(glGetUniformLocation(program->program, "count"), count.desc.location);
+    EXPECT_EQ(1, count.desc.baseType);
+    EXPECT_EQ(1, count.desc.arraySize);
+
+    ASSERT_EQ(2u, blocks.buffers.size());
+    const ComputeConstantBufferList::Entry& params = blocks.buffers[KernelName("Params") == blocks.buffers[0].nameID ? 0 : 1];
+    ASSERT_EQ(KernelName("Params"), params.nameID);
+    ASSERT_EQ(2u, params.uniforms.size());
+    for (const ComputeUniform& member : params.uniforms)
+    {
+        const bool matrix = member.nameID == KernelName("mvp");
+        EXPECT_EQ(matrix ? 16 : 0, member.desc.location) << "the byte offset in the block";
+        EXPECT_EQ(0, member.desc.baseType);
+        EXPECT_EQ(4, member.desc.rows);
+        EXPECT_EQ(matrix ? 4 : 1, member.desc.columns);
+    }
+    ASSERT_EQ(2u, kernel.constantBuffers.size());
+    EXPECT_EQ(std::vector<int32_t>({ 4, 4 }), kernel.constantBufferKinds);
+    ASSERT_NE(nullptr, KernelEntry(kernel.constantBufferDecls, "Params"));
+    EXPECT_EQ(80, KernelEntry(kernel.constantBufferDecls, "Params")->binding) << "the block's byte size";
+    ASSERT_EQ(1u, kernel.textures.size());
+    EXPECT_EQ(KernelName("source"), kernel.textures[0].nameID);
+    ASSERT_EQ(1u, kernel.images.size());
+    EXPECT_EQ(KernelName("target"), kernel.images[0].nameID);
+    EXPECT_EQ(1, kernel.images[0].binding);
+    ASSERT_EQ(1u, kernel.buffers.size());
+    EXPECT_EQ(KernelName("Data"), kernel.buffers[0].nameID);
+    EXPECT_EQ(2, kernel.buffers[0].binding);
+
+    // The relaid program's own reflection says where its names went.
+    ComputeProgramHandle* relaid = Program(kRelaidSource);
+    ComputeKernelResources fresh;
+    ComputeUniformList freshUniforms;
+    device->BindComputeKernelResources(relaid, &fresh, nullptr, &freshUniforms, false);
+    ASSERT_NE(nullptr, KernelEntry(fresh.constantBuffers, "Params"));
+    ASSERT_NE(nullptr, KernelEntry(fresh.textures, "source"));
+    ASSERT_NE(KernelEntry(kernel.constantBuffers, "Params")->binding, KernelEntry(fresh.constantBuffers, "Params")->binding);
+    ASSERT_NE(kernel.textures[0].binding, KernelEntry(fresh.textures, "source")->binding);
+
+    device->BindComputeKernelResources(relaid, &kernel, &blocks, &uniforms, true);
+    EXPECT_EQ(8u, kernel.threadGroupSize[0]);
+    EXPECT_EQ(1u, kernel.threadGroupSize[1]);
+    // Tail left the program: its binding and kind leave together.
+    ASSERT_EQ(1u, kernel.constantBuffers.size());
+    EXPECT_EQ(KernelName("Params"), kernel.constantBuffers[0].nameID);
+    EXPECT_EQ(KernelEntry(fresh.constantBuffers, "Params")->binding, kernel.constantBuffers[0].binding);
+    EXPECT_EQ(std::vector<int32_t>({ 4 }), kernel.constantBufferKinds);
+    // A refresh adds no entry: "first" was never the kernel's.
+    ASSERT_EQ(1u, kernel.textures.size());
+    EXPECT_EQ(KernelEntry(fresh.textures, "source")->binding, kernel.textures[0].binding);
+    ASSERT_EQ(1u, kernel.images.size());
+    EXPECT_EQ(3, kernel.images[0].binding);
+    ASSERT_EQ(1u, kernel.buffers.size());
+    EXPECT_EQ(5, kernel.buffers[0].binding);
+    // A refresh leaves one entry per name, at the new program's location.
+    ASSERT_NE(nullptr, KernelEntry(uniforms.uniforms, "count"));
+    EXPECT_EQ(glGetUniformLocation(relaid->program, "count"), KernelEntry(uniforms.uniforms, "count")->desc.location);
+    EXPECT_EQ(2u, uniforms.uniforms.size());
+    EXPECT_EQ(2u, kernel.constantBufferDecls.size());
+    EXPECT_EQ(2u, blocks.buffers.size());
+}
+
+// Doubles each float read through the texture-buffer view at unit 0 into the
+// view bound as an image at unit 1.
+const char kViewsSource[] = R"(#version 310 es
+#extension GL_EXT_texture_buffer : require
+layout(local_size_x = 4) in;
+uniform highp samplerBuffer source;
+layout(r32f, binding = 1) writeonly uniform highp imageBuffer target;
+void main()
+{
+    int i = int(gl_GlobalInvocationID.x);
+    imageStore(target, i, vec4(texelFetch(source, i).x * 2.0));
+}
+)";
+
+TEST_F(GfxDeviceGLESComputeTest, TextureAndImageBindingsGoThroughTheBuffersView)
+{
+    ASSERT_NE(nullptr, CreateDevice(5));
+    ASSERT_TRUE(GetGraphicsCaps().gles.hasTextureBuffers);
+    ComputeProgramHandle* program = Program(kViewsSource);
+    device->CreateComputeBuffer(1, 4, 4, 0);
+    device->CreateComputeBuffer(2, 8, 4, 0);
+    const auto dispatchDoubling = [&](const std::vector<float>& input) {
+        device->SetComputeBufferData(1, input.data(), input.size() * 4, 0);
+        const ComputeBufferID source = 1;
+        const uint32_t sourceBinding = kComputeBindingTexture | 0u;
+        const int64_t noCounter = kNoComputeCounter;
+        ComputeBufferSet set = {};
+        set.bufferCount = 1;
+        set.bufferIDs = &source;
+        set.bufferBindings = &sourceBinding;
+        set.bufferCounters = &noCounter;
+        device->UpdateComputeResources(set);
+        BindComputeWriteTarget(*device, 2, 0, int32_t(kComputeBindingImage | 1u));
+        device->DispatchComputeProgram(program, uint32_t(input.size() / 4), 1, 1);
+        std::vector<float> output(input.size(), -1.0f);
+        device->GetComputeBufferData(2, output.data(), output.size() * 4, 0);
+        return output;
+    };
+    EXPECT_EQ(std::vector<float>({ 2, 4, 6, 8 }), dispatchDoubling({ 1, 2, 3, 4 }));
+    const TextureID view = device->GetComputeResources().Find(1)->view;
+    ASSERT_NE(0u, view);
+    const TextureRecordGLES* record = FindTextureRecordGLES(view);
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(uint32_t(GL_TEXTURE_BUFFER), record->target);
+    EXPECT_EQ(uint32_t(GL_R32F), record->imageFormat);
+    // Larger data takes a new data buffer: the view follows it.
+    EXPECT_EQ(std::vector<float>({ 10, 12, 14, 16, 18, 20, 22, 24 }), dispatchDoubling({ 5, 6, 7, 8, 9, 10, 11, 12 }));
+    EXPECT_EQ(view, device->GetComputeResources().Find(1)->view);
+
+    device->DestroyComputeBuffer(1);
+    EXPECT_EQ(nullptr, FindTextureRecordGLES(view));
+    // Without texture buffers nothing makes a view.
+    GetGraphicsCaps().gles.hasTextureBuffers = false;
+    device->CreateComputeBuffer(3, 4, 4, 0);
+    BindComputeWriteTarget(*device, 3, 0, int32_t(kComputeBindingImage | 1u));
+    EXPECT_EQ(0u, device->GetComputeResources().Find(3)->view);
+    GetGraphicsCaps().gles.hasTextureBuffers = true;
+    device->DestroyComputeBuffer(3);
+    device->DestroyComputeBuffer(2);
 }
 
 class GfxDeviceGLESComputeBarriers : public GfxDeviceGLESComputeTest

@@ -186,6 +186,55 @@ TEST_F(GfxDeviceGLESDrawTest, IndirectDrawTakesItsCountsFromABufferADispatchWrot
     device->DestroyComputeProgram(compute);
 }
 
+// The instanced scene whose fragments each append one word to the buffer at
+// binding 0, counted at byte 4 of atomic-counter binding 0. The texture
+// buffer is listed before the storage block among the program's buffers.
+const char kAppendingProgram[] =
+    "#ifdef VERTEX\n#version 320 es\nin vec2 in_POSITION0;\n"
+    "layout(std140) uniform TarvoDrawCallInfo { vec4 tarvo_Colors[3]; vec4 tarvo_Offsets[3]; };\n"
+    "void main() { gl_Position = vec4(in_POSITION0 + tarvo_Offsets[gl_InstanceID].xy, 0.0, 1.0); }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 320 es\nprecision highp float;\nout vec4 o;\n"
+    "layout(std430, binding = 0) buffer Hits { uint hits[]; };\nlayout(binding = 0, offset = 4) uniform atomic_uint Hits_counter;\n"
+    "uniform highp usamplerBuffer lookup;\n"
+    "void main() { uint i = atomicCounterIncrement(Hits_counter); if (i < 1024u) hits[i] = 1u + texelFetch(lookup, 0).x; o = vec4(1.0); }\n#endif\n";
+
+TEST_F(GfxDeviceGLESDrawTest, ABufferTargetIsWrittenWithTheCounterTheBoundProgramDeclares)
+{
+    const std::string text = kAppendingProgram;
+    GpuProgramCreationRecord record;
+    GlslGpuProgramGLES* appending = static_cast<GlslGpuProgramGLES*>(CreateGlslGpuProgramGLES(2, text.data(), text.size(), &record));
+    ASSERT_TRUE(appending->IsSupported());
+    device->CreateComputeBuffer(1, 1024, 4, kComputeBufferAppend);
+    device->CreateComputeBuffer(2, 1, 4, 0);
+    device->SetComputeBufferCounterValue(1, 0);
+    device->BindWritableBuffer(0, 1);
+    RenderSurfaceBase* target = MakeRenderTexture();
+    SetTarget(target);
+
+    // A program without buffers leaves the target unbound.
+    BindProgram();
+    DrawQuads();
+    EXPECT_EQ(0u, device->GetComputeResources().Find(1)->lastGpuWriteEpoch);
+
+    PreparedProgramStages stages;
+    stages.programs[kShaderStageVertex] = appending;
+    stages.values[kShaderStageVertex] = reinterpret_cast<const uint8_t*>(kPackedValuesWithoutEntries);
+    device->BindPreparedPrograms(stages);
+    device->UpdateConstantBuffer(Varnith::MakeFastPropertyName("TarvoDrawCallInfo"), sizeof(kDrawCallInfo), kDrawCallInfo);
+    DrawQuads();
+    const uint32_t unset = 0xDEADu;
+    device->SetComputeBufferData(2, &unset, 4, 0);
+    device->CopyComputeBufferCount(1, 2, 0);
+    uint32_t count = 0;
+    device->GetComputeBufferData(2, &count, 4, 0);
+    EXPECT_EQ(3u * 16u * 16u, count) << "one per fragment of the three 16 x 16 quads";
+    device->UnbindWritableTargets();
+    device->DestroyRenderSurface(target);
+    device->DestroyComputeBuffer(1);
+    device->DestroyComputeBuffer(2);
+    device->DestroyGpuProgram(appending);
+}
+
 TEST_F(GfxDeviceGLESDrawTest, DrawsAreCountedPerRangeAndBatch)
 {
     BindProgram();

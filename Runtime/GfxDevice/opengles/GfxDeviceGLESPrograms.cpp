@@ -197,7 +197,7 @@ void GfxDeviceGLES::PrepareDrawState()
     m_State.constantBuffers.Apply();
     if (m_Compute->HasWritable())
     {
-        m_Compute->BindWritableForDraw();
+        m_Compute->BindWritableForDraw(m_State.boundParameters);
         FlushPendingBarriersForWrites();
     }
     else

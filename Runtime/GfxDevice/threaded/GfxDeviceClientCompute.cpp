@@ -211,14 +211,15 @@ void GfxDeviceClient::DispatchComputeProgramIndirect(ComputeProgramHandle* progr
 // compute module, which does not exist yet: they are forwarded, and while
 // recording keep the base behaviour.
 
-void GfxDeviceClient::BindComputeKernelResources(ComputeProgramHandle* program, ComputeKernelResources* kernel)
+void GfxDeviceClient::BindComputeKernelResources(ComputeProgramHandle* program, ComputeKernelResources* kernel, ComputeConstantBufferList* constantBuffers,
+    ComputeUniformList* uniforms, bool update)
 {
     if (program == nullptr)
         return;
     if (m_Serialize)
-        GfxDevice::BindComputeKernelResources(program, kernel);
+        GfxDevice::BindComputeKernelResources(program, kernel, constantBuffers, uniforms, update);
     else if (m_RealDevice != nullptr)
-        m_RealDevice->BindComputeKernelResources(BackendProgramOf(program), kernel);
+        m_RealDevice->BindComputeKernelResources(BackendProgramOf(program), kernel, constantBuffers, uniforms, update);
 }
 
 void GfxDeviceClient::UpdateComputeConstantBuffers(int32_t count, const ComputeBufferID* ids, uint32_t dirtyMask, const uint8_t* data, const uint32_t* sizes,

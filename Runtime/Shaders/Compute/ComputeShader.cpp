@@ -38,9 +38,10 @@ int32_t ComputeResourceCount(const std::vector<T>& list)
 }
 
 ComputeShader::ComputeShader()
-    : m_InstanceID(AllocateNextLowestInstanceID()), m_Chosen(-1), m_KernelCount(0), m_BufferOffsets(), m_BufferSizes(), m_BufferIDs(), m_BufferCount(0),
+    : m_InstanceID(AllocateNextLowestInstanceID()), m_Chosen(-1), m_KernelCount(0), m_ValueSlotMask(0), m_BufferOffsets(), m_BufferSizes(), m_BufferIDs(), m_BufferCount(0),
       m_DirtyMask(0)
 {
+    BuildValueSlots(ComputeShaderPlatform{ kGfxRendererNull, 0, {}, {} });
 }
 
 ComputeShader::~ComputeShader()
@@ -57,6 +58,7 @@ void ComputeShader::ReleaseDeviceObjects()
         if (state.program != nullptr)
             device->DestroyComputeProgram(state.program);
     m_Kernels.clear();
+    m_ReflectedBuffers.buffers.clear();
     m_KernelCount = 0;
     if (m_BufferCount > 0)
         device->DestroyComputeConstantBuffers(m_BufferCount, m_BufferIDs);
@@ -126,20 +128,7 @@ void ComputeShader::SelectPlatform()
     }
     m_Values.assign(total, 0);
     m_DirtyMask = 0;
-    // One slot per name, the first parameter of that name in buffer order,
-    // sorted for lookup. Offsets and sizes come from the compiler's output:
-    // a value past its buffer is cut at the buffer's end.
-    m_ValueSlots.clear();
-    for (int32_t b = 0; b < m_BufferCount; ++b)
-        for (const ComputeShaderParam& param : variant.constantBuffers[b].params)
-        {
-            const uint32_t offset = static_cast<uint32_t>(std::max(param.byteOffset, 0));
-            const uint32_t room = offset < m_BufferSizes[b] ? m_BufferSizes[b] - offset : 0;
-            m_ValueSlots.push_back(ValueSlot{ param.nameID, b, m_BufferOffsets[b] + std::min(offset, m_BufferSizes[b]), std::min(ComputeParamByteSize(param), room) });
-        }
-    std::stable_sort(m_ValueSlots.begin(), m_ValueSlots.end(), [](const ValueSlot& a, const ValueSlot& b) { return a.nameID < b.nameID; });
-    m_ValueSlots.erase(std::unique(m_ValueSlots.begin(), m_ValueSlots.end(), [](const ValueSlot& a, const ValueSlot& b) { return a.nameID == b.nameID; }),
-        m_ValueSlots.end());
+    BuildValueSlots(variant);
     for (uint32_t k = 0; k < m_KernelCount; ++k)
     {
         KernelState& state = m_Kernels[k];
@@ -154,10 +143,62 @@ void ComputeShader::SelectPlatform()
         device->CreateComputeConstantBuffers(m_BufferCount, m_BufferSizes, m_BufferIDs);
 }
 
+void ComputeShader::BuildValueSlots(const ComputeShaderPlatform& variant)
+{
+    size_t params = 0;
+    for (int32_t b = 0; b < m_BufferCount; ++b)
+        params += variant.constantBuffers[b].params.size();
+    size_t size = 4;
+    while (size < params * 2)
+        size *= 2;
+    m_ValueSlots.assign(size, ValueSlot{ kEmptyValueSlot, 0, 0, 0 });
+    m_ValueSlotMask = static_cast<uint32_t>(size - 1);
+    // One slot per name: the first parameter of that name in buffer order.
+    // Offsets and sizes come from the compiler's output: a value past its
+    // buffer is cut at the buffer's end.
+    for (int32_t b = 0; b < m_BufferCount; ++b)
+        for (const ComputeShaderParam& param : variant.constantBuffers[b].params)
+        {
+            if (param.nameID == kEmptyValueSlot)
+                continue;
+            uint32_t i = (static_cast<uint32_t>(param.nameID) * kValueSlotHashFactor) & m_ValueSlotMask;
+            while (m_ValueSlots[i].nameID != kEmptyValueSlot && m_ValueSlots[i].nameID != param.nameID)
+                i = (i + 1) & m_ValueSlotMask;
+            if (m_ValueSlots[i].nameID == param.nameID)
+                continue;
+            const uint32_t offset = static_cast<uint32_t>(std::max(param.byteOffset, 0));
+            const uint32_t room = offset < m_BufferSizes[b] ? m_BufferSizes[b] - offset : 0;
+            m_ValueSlots[i] = ValueSlot{ param.nameID, 1u << b, m_BufferOffsets[b] + std::min(offset, m_BufferSizes[b]), std::min(ComputeParamByteSize(param), room) };
+        }
+}
+
 void ComputeShader::SetKernelProgram(uint32_t kernel, ComputeProgramHandle* program)
 {
-    if (kernel < m_KernelCount)
-        m_Kernels[kernel].program = program;
+    if (kernel >= m_KernelCount)
+        return;
+    KernelState& state = m_Kernels[kernel];
+    state.program = program;
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (program == nullptr || device == nullptr)
+        return;
+    device->BindComputeKernelResources(program, &state.resources, &m_ReflectedBuffers, &state.uniforms, false);
+    TakeReflectedBindings(kernel);
+}
+
+void ComputeShader::TakeReflectedBindings(uint32_t kernel)
+{
+    // Reflection assigns the program's block bindings and texture units; a
+    // name the device did not report keeps its declared binding.
+    ComputeShaderPlatform& variant = m_Variants[m_Chosen];
+    KernelState& state = m_Kernels[kernel];
+    for (const ComputeKernelBinding& reflected : state.resources.constantBuffers)
+        for (int32_t i = 0; i < m_BufferCount; ++i)
+            if (variant.constantBuffers[i].nameID == reflected.nameID)
+                state.constantBufferBindings[i] = reflected.binding;
+    for (ComputeShaderResource& texture : variant.kernels[kernel].textures)
+        for (const ComputeKernelTexture& reflected : state.resources.textures)
+            if (reflected.nameID == texture.nameID)
+                texture.bindPoint = reflected.binding;
 }
 
 const ComputeShaderKernel* ComputeShader::KernelDescription(uint32_t kernel) const
@@ -165,24 +206,13 @@ const ComputeShaderKernel* ComputeShader::KernelDescription(uint32_t kernel) con
     return m_Chosen >= 0 && kernel < m_KernelCount ? &m_Variants[m_Chosen].kernels[kernel] : nullptr;
 }
 
-int32_t ComputeShader::SetValueParam(int32_t nameID, uint32_t byteCount, const void* data)
+void ComputeShader::SetLooseUniforms(int32_t nameID, uint32_t byteCount, const void* data)
 {
-    if (m_Chosen < 0 || data == nullptr)
-        return 1;
-    const auto slot = std::lower_bound(m_ValueSlots.begin(), m_ValueSlots.end(), nameID, [](const ValueSlot& entry, int32_t id) { return entry.nameID < id; });
-    if (slot != m_ValueSlots.end() && slot->nameID == nameID)
-    {
-        memcpy(m_Values.data() + slot->blockOffset, data, std::min(slot->byteSize, byteCount));
-        m_DirtyMask |= 1u << slot->buffer;
-        return 1;
-    }
-    const ComputeShaderPlatform& variant = m_Variants[m_Chosen];
     GfxDevice* device = GetGfxDeviceUnchecked();
     for (uint32_t k = 0; k < m_KernelCount && device != nullptr; ++k)
-        for (const auto& uniform : variant.kernels[k].uniforms)
-            if (uniform.first == nameID)
-                device->SetComputeUniform(m_Kernels[k].program, uniform.second, byteCount, data);
-    return 1;
+        for (const ComputeUniform& uniform : m_Kernels[k].uniforms.uniforms)
+            if (uniform.nameID == nameID)
+                device->SetComputeUniform(m_Kernels[k].program, uniform.desc, byteCount, data);
 }
 
 int32_t ComputeShader::SetTextureParam(uint32_t kernel, int32_t nameID, TextureID texture, int32_t extra)
@@ -306,7 +336,7 @@ int32_t ComputeShader::Dispatch(uint32_t kernel, uint32_t groupsX, uint32_t grou
     if (!PrepareDispatch(kernel))
         return 0;
     GfxDevice& device = GetGfxDevice();
-    device.NotifyComputeDispatch(m_Kernels[kernel].program, nullptr, groupsX, groupsY, groupsZ);
+    device.NotifyComputeDispatch(m_Kernels[kernel].program, &m_Kernels[kernel].resources, groupsX, groupsY, groupsZ);
     device.DispatchComputeProgram(m_Kernels[kernel].program, groupsX, groupsY, groupsZ);
     ClearUploadedDirtyBits(kernel);
     return 1;
@@ -317,7 +347,7 @@ int32_t ComputeShader::DispatchIndirect(uint32_t kernel, ComputeBufferID argsBuf
     if (!PrepareDispatch(kernel))
         return 0;
     GfxDevice& device = GetGfxDevice();
-    device.NotifyComputeDispatch(m_Kernels[kernel].program, nullptr, 0, 0, 0);
+    device.NotifyComputeDispatch(m_Kernels[kernel].program, &m_Kernels[kernel].resources, 0, 0, 0);
     device.DispatchComputeProgramIndirect(m_Kernels[kernel].program, argsBuffer, argsOffset);
     ClearUploadedDirtyBits(kernel);
     return 1;

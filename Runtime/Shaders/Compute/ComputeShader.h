@@ -5,6 +5,7 @@
 // It has no serialized form: it is identified by a runtime instance ID for
 // messages only.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #include "Runtime/GfxDevice/ComputeTypes.h"
 
@@ -53,8 +54,6 @@ struct ComputeShaderKernel
     std::vector<ComputeShaderResource> textures;
     std::vector<ComputeShaderResource> buffers;
     std::vector<ComputeShaderResource> randomWrites;
-    // Loose uniforms, for devices without constant buffers.
-    std::vector<std::pair<int32_t, ComputeUniformDesc>> uniforms;
 };
 
 struct ComputeShaderPlatform
@@ -86,10 +85,38 @@ public:
     // kernel and the constant-buffer values (device buffers included).
     void SelectPlatform();
     // The device program of a kernel of the chosen variant (made from the
-    // compiler's output, outside this class); the shader owns it after.
+    // compiler's output, outside this class); the shader owns it after. The
+    // device reflects the program into the kernel's state: its loose
+    // uniforms, and the constant-buffer bindings and texture units the
+    // program was given, which replace the declared ones.
     void SetKernelProgram(uint32_t kernel, ComputeProgramHandle* program);
 
-    int32_t SetValueParam(int32_t nameID, uint32_t byteCount, const void* data);
+    // Inline: command buffers set many values per dispatch, and a lookup
+    // usually reads one slot of the value table.
+    int32_t SetValueParam(int32_t nameID, uint32_t byteCount, const void* data)
+    {
+        if (data == nullptr)
+            return 1;
+        for (uint32_t i = (static_cast<uint32_t>(nameID) * kValueSlotHashFactor) & m_ValueSlotMask;; i = (i + 1) & m_ValueSlotMask)
+        {
+            // A free slot copies nothing and marks nothing, whatever the name.
+            const ValueSlot& slot = m_ValueSlots[i];
+            if (slot.nameID == nameID)
+            {
+                const uint32_t size = slot.byteSize < byteCount ? slot.byteSize : byteCount;
+                if (size == 16)
+                    memcpy(m_Values.data() + slot.blockOffset, data, 16);
+                else
+                    memcpy(m_Values.data() + slot.blockOffset, data, size);
+                m_DirtyMask |= slot.dirtyBit;
+                return 1;
+            }
+            if (slot.nameID == kEmptyValueSlot)
+                break;
+        }
+        SetLooseUniforms(nameID, byteCount, data);
+        return 1;
+    }
     int32_t SetTextureParam(uint32_t kernel, int32_t nameID, TextureID texture, int32_t extra);
     int32_t SetBufferParam(uint32_t kernel, int32_t nameID, ComputeBufferID buffer);
     int32_t Dispatch(uint32_t kernel, uint32_t groupsX, uint32_t groupsY, uint32_t groupsZ);
@@ -102,6 +129,9 @@ public:
     // texture (the top bit of its flag word).
     uint32_t GetRandomWriteID(uint32_t kernel, int32_t index) const { return m_Kernels[kernel].randomWriteIDs[index]; }
     bool IsRandomWriteTexture(uint32_t kernel, int32_t index) const { return (m_Kernels[kernel].randomWriteFlags[index] & 0x80000000u) != 0; }
+    // What the device reflected of a kernel's program.
+    const ComputeKernelResources& GetKernelResources(uint32_t kernel) const { return m_Kernels[kernel].resources; }
+    const ComputeUniformList& GetKernelUniforms(uint32_t kernel) const { return m_Kernels[kernel].uniforms; }
 
 private:
     struct KernelState
@@ -114,19 +144,30 @@ private:
         uint32_t randomWriteIDs[kMaxComputeKernelResources];
         uint32_t randomWriteFlags[kMaxComputeKernelResources];
         int32_t randomWriteExtras[kMaxComputeKernelResources];
+        ComputeKernelResources resources;
+        // Loose uniforms, for devices without constant buffers.
+        ComputeUniformList uniforms;
     };
 
-    // Where a constant value of a name goes in the value block.
+    enum : int32_t { kEmptyValueSlot = INT32_MIN };
+    enum : uint32_t { kValueSlotHashFactor = 0x9E3779B1u };
+    // Where a constant value of a name goes in the value block. The slots
+    // form an open-addressed table by name, a power of two long and at most
+    // half full, so that a lookup usually reads one slot.
     struct ValueSlot
     {
         int32_t nameID;
-        int32_t buffer;
+        // The buffer's bit of the dirty mask.
+        uint32_t dirtyBit;
         uint32_t blockOffset;
         uint32_t byteSize;
     };
 
+    void BuildValueSlots(const ComputeShaderPlatform& variant);
+    void SetLooseUniforms(int32_t nameID, uint32_t byteCount, const void* data);
     bool PrepareDispatch(uint32_t kernel);
     void ClearUploadedDirtyBits(uint32_t kernel);
+    void TakeReflectedBindings(uint32_t kernel);
     const ComputeShaderKernel* KernelDescription(uint32_t kernel) const;
     void ReleaseDeviceObjects();
 
@@ -135,9 +176,13 @@ private:
     // Index of the chosen variant, -1 before SelectPlatform.
     int32_t m_Chosen;
     std::vector<KernelState> m_Kernels;
+    // The uniform blocks the kernels' programs declare.
+    ComputeConstantBufferList m_ReflectedBuffers;
     uint32_t m_KernelCount;
     std::vector<uint8_t> m_Values;
+    // Never empty: a shader without values has free slots only.
     std::vector<ValueSlot> m_ValueSlots;
+    uint32_t m_ValueSlotMask;
     uint32_t m_BufferOffsets[kMaxComputeConstantBuffers];
     uint32_t m_BufferSizes[kMaxComputeConstantBuffers];
     ComputeBufferID m_BufferIDs[kMaxComputeConstantBuffers];

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/opengles/ComputeResourcesGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/Shaders/Compute/ComputeShader.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -56,9 +57,15 @@ TEST(ComputeShader, ValueParametersTakeTheSizeOfTheirShapeOrTheBytesGiven)
         EXPECT_EQ(c.expected, WrittenBytes(shader, c.offset, c.offset + c.expected));
         EXPECT_EQ(1u, shader.GetDirtyMask());
     }
-    // A name nothing uses is dropped.
+    // A name nothing uses is dropped, also one equal to a free slot's mark.
     ComputeShader shader;
     EXPECT_EQ(1, shader.SetValueParam(77, 4, ones.data()));
+    shader.AddPlatformVariant(ValuesPlatform(kGfxRendererNull, 0));
+    shader.SelectPlatform();
+    for (int32_t unused : { 77, INT32_MIN })
+        EXPECT_EQ(1, shader.SetValueParam(unused, 256, ones.data()));
+    EXPECT_EQ(0u, WrittenBytes(shader, 0, 272));
+    EXPECT_EQ(0u, shader.GetDirtyMask());
 }
 
 TEST(ComputeShader, GLVariantIsTheHighestLevelOfTheFamilyBelowTheDevicesOrAnEmptyOne)
@@ -173,5 +180,42 @@ TEST_F(ComputeShaderDispatch, DispatchErrorsNameTheKernelAndChangeNothing)
         EXPECT_EQ(1u, shader->GetDirtyMask() & 1u);
         GetGraphicsCaps().hasCompute = true;
     }
+}
+
+// The block is declared at binding 3; reflecting the program moves it.
+const char kReflectedAddSource[] = R"(#version 310 es
+layout(local_size_x = 4) in;
+layout(std140, binding = 3) uniform Params { uint add; };
+uniform uint offset;
+layout(std430, binding = 0) buffer Out { uint values[]; };
+void main() { values[gl_GlobalInvocationID.x] = gl_GlobalInvocationID.x + add + offset; }
+)";
+
+TEST_F(ComputeShaderDispatch, KernelsTakeTheirProgramsReflectedBindingsAndUniforms)
+{
+    const int32_t params = Varnith::MakeFastPropertyName("Params");
+    ComputeShaderPlatform platform{ kGfxRendererOpenGLES3x, 4, {}, {} };
+    platform.constantBuffers.push_back(ComputeShaderConstantBuffer{ params, 16, { { kOther, 0, 0, 1, 1 } } });
+    ComputeShaderKernel kernel;
+    kernel.constantBuffers.push_back(ComputeShaderResource{ params, 3, 0, kNoComputeCounter });
+    kernel.randomWrites.push_back(ComputeShaderResource{ kOutput, 0, 0, kNoComputeCounter });
+    platform.kernels.push_back(kernel);
+    shader.reset(new ComputeShader());
+    shader->AddPlatformVariant(platform);
+    shader->SelectPlatform();
+    shader->SetKernelProgram(0, device->CreateComputeProgram(reinterpret_cast<const uint8_t*>(kReflectedAddSource), strlen(kReflectedAddSource)));
+    EXPECT_EQ(4u, shader->GetKernelResources(0).threadGroupSize[0]);
+    ASSERT_EQ(1u, shader->GetKernelUniforms(0).uniforms.size());
+
+    device->CreateComputeBuffer(40, 4, 4, 0);
+    const uint32_t add = 100, offset = 20;
+    shader->SetValueParam(kOther, 4, &add);
+    shader->SetValueParam(Varnith::MakeFastPropertyName("offset"), 4, &offset);
+    shader->SetBufferParam(0, kOutput, 40);
+    EXPECT_EQ(1, shader->Dispatch(0, 1, 1, 1));
+    std::vector<uint32_t> values(4, 0);
+    device->GetComputeBufferData(40, values.data(), 16, 0);
+    EXPECT_EQ(std::vector<uint32_t>({ 120, 121, 122, 123 }), values);
+    device->DestroyComputeBuffer(40);
 }
 }
