@@ -7,7 +7,7 @@ class PhysicsModule final : public IPhysics
 {
 public:
     Vector3f GetGravity() override;
-    // Colliders do not exist yet: nothing is stored.
+    // Nothing for a component of another class.
     void SetCapsuleHeight(Tarvo::Component& capsuleCollider, float height) override;
     // No script collision objects yet: null.
     ScriptingObjectPtr BuildScriptCollision(void* contact) override;
@@ -21,5 +21,5 @@ void RegisterPhysicsModule();
 void PhysicsModuleInitialize();
 void PhysicsModuleCleanup();
 
-// PhysicMaterial and PhysicsManager.
+// PhysicMaterial, PhysicsManager, the colliders and Rigidbody.
 void RegisterPhysicsClasses();

@@ -42,7 +42,7 @@ void PhysicsTestBody::CleanupBeforeDestroy()
 }
 
 PhysicsTestCollider::PhysicsTestCollider(MemoryLabel label, ObjectCreationMode mode)
-    : Tarvo::Component(label, mode)
+    : BoxCollider(label, mode)
 {
 }
 
@@ -65,7 +65,7 @@ void RegisterPhysicsTestClasses()
             },
             &TypeRecords::Vector3f);
     });
-    RegisterTestClass<PhysicsTestCollider>(PhysicsTestCollider::s_TypeRecord, TypeRecords::Collider, "PhysicsTestCollider", 90801, [] {
+    RegisterTestClass<PhysicsTestCollider>(PhysicsTestCollider::s_TypeRecord, TypeRecords::BoxCollider, "PhysicsTestCollider", 90801, [] {
         GetMessageHandler().RegisterMessageCallback(PhysicsTestCollider::s_TypeRecord, EngineMessages::OnTransformChanged,
             [](Object* receiver, int32_t, const MessageData&) { ++static_cast<PhysicsTestCollider*>(receiver)->transformMessages; },
             &TypeRecords::Int);

@@ -1,6 +1,6 @@
 #pragma once
 // Test support of the physics module: a body component whose record links
-// a real dynamic actor to its GameObject's Transform, a collider class that
+// a real dynamic actor to its GameObject's Transform, a box collider that
 // counts its transform messages, and a fixture with fresh time and physics
 // managers over a scene that is renewed after every case.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "Runtime/Objects/GameObject/Component.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/Colliders/BoxCollider.h"
 #include "Runtime/Physics/Library/Actors.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsRecords.h"
@@ -46,8 +47,8 @@ private:
     static TypeRecord s_TypeRecord;
 };
 
-// Class ID 90801, base Collider: counts its transform messages.
-class PhysicsTestCollider : public Tarvo::Component
+// Class ID 90801, a box collider that counts its transform messages.
+class PhysicsTestCollider : public BoxCollider
 {
 public:
     PhysicsTestCollider(MemoryLabel label, ObjectCreationMode mode);
