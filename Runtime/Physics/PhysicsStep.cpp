@@ -62,7 +62,7 @@ void ApplyRigidbodyConstraints(RigidbodyRecord& body, const Transform& transform
         {
             actor.setMassSpaceInertiaTensor(inertia);
             if (!body.m_IsKinematic)
-                actor.setAngularVelocity(PhysicsLib::RotateVector(inertiaFrame, angularVelocity), true);
+                actor.setAngularVelocity(PhysicsLib::RotateVector(inertiaFrame, angularVelocity), false);
         }
     }
     actor.setGlobalPose(PhysicsLib::Pose{ pose.q, centreOfMass - PhysicsLib::RotateVector(pose.q, massFrame.p) }, false);

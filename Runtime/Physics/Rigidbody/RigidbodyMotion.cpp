@@ -273,11 +273,14 @@ void Rigidbody::SetRotation(const Quaternionf& rotation)
     }
     if (actor == nullptr)
         return;
+    // The library takes unit rotations only; the tolerance above is the
+    // engine's.
+    const Quaternionf unit = Normalize(rotation);
     PhysicsLib::Pose pose = actor->getGlobalPose();
-    pose.q = rotation;
+    pose.q = unit;
     if (m_Record.m_IsKinematic)
     {
-        SetKinematicTargetRotation(rotation);
+        SetKinematicTargetRotation(unit);
         m_Record.stateBits &= ~kRigidbodyTransformHoldsPose;
     }
     else
@@ -297,14 +300,15 @@ void Rigidbody::MoveRotation(const Quaternionf& rotation)
     }
     if (actor == nullptr)
         return;
+    const Quaternionf unit = Normalize(rotation);
     if (m_Record.m_IsKinematic)
     {
-        SetKinematicTargetRotation(rotation);
+        SetKinematicTargetRotation(unit);
         m_Record.stateBits &= ~kRigidbodyTransformHoldsPose;
         return;
     }
     PhysicsLib::Pose pose = actor->getGlobalPose();
-    pose.q = rotation;
+    pose.q = unit;
     actor->setGlobalPose(pose, true);
 }
 
