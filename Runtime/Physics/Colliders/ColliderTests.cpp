@@ -25,11 +25,6 @@ uint32_t MessageBitOf(const MessageIdentifier& message)
     return 1u << message.messageIndex;
 }
 
-PhysicsLib::Pose ActorPoseOf(const BoxCollider& box)
-{
-    return box.GetShape()->getActor()->getGlobalPose();
-}
-
 void ExpectColliderNear(const Vector3f& expected, const Vector3f& actual)
 {
     for (int axis = 0; axis < 3; ++axis)

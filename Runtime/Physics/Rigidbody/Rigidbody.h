@@ -10,11 +10,11 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/GameObject/Component.h"
 #include "Runtime/Physics/Colliders/Collider.h"
+#include "Runtime/Physics/Library/Actors.h"
 #include "Runtime/Physics/PhysicsRecords.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
 struct RootMotionData;
-namespace PhysicsLib { class RigidDynamic; }
 
 // The script's force modes.
 enum EngineForceMode : int32_t
@@ -70,9 +70,17 @@ public:
     void SetInterpolation(int32_t mode);
     int32_t GetInterpolation() const { return m_Record.m_Interpolate; }
 
-    // Frozen position axes are zeroed; the actor wakes.
-    void SetVelocity(const Vector3f& velocity);
-    Vector3f GetVelocity() const;
+    // Frozen position axes are zeroed; the actor wakes. Inline, as the
+    // velocity read: a per-frame call.
+    void SetVelocity(const Vector3f& velocity)
+    {
+        const uint32_t frozen = m_Record.m_Constraints;
+        if (m_Record.actor != nullptr)
+            m_Record.actor->setLinearVelocity(Vector3f((frozen & kFreezePositionX) != 0 ? 0.0f : velocity.x,
+                (frozen & kFreezePositionY) != 0 ? 0.0f : velocity.y, (frozen & kFreezePositionZ) != 0 ? 0.0f : velocity.z), true);
+    }
+    // Inline: the per-frame read costs one call, the library's.
+    Vector3f GetVelocity() const { return m_Record.actor != nullptr ? m_Record.actor->getLinearVelocity() : Vector3f(0.0f, 0.0f, 0.0f); }
     // Frozen rotation axes are zeroed; the actor wakes.
     void SetAngularVelocity(const Vector3f& velocity);
     Vector3f GetAngularVelocity() const;
@@ -115,6 +123,10 @@ private:
     void SetKinematicTargetPosition(const Vector3f& position);
     void SetKinematicTargetRotation(const Quaternionf& rotation);
     void MarkMovedThisFrame();
+    // A teleport (a kinematic body also targets the rotation) or, without
+    // teleport, a move: a kinematic body's target only, a dynamic body's
+    // pose without marking it moved.
+    void ApplyRotation(const Quaternionf& rotation, bool teleport);
     void PushProperties();
     void SetStoredDefaults();
 

@@ -69,22 +69,6 @@ bool IsValidRotation(const Quaternionf& q)
     return std::fabs(Magnitude(q) - 1.0f) < kMotionRotationTolerance;
 }
 
-void Rigidbody::SetVelocity(const Vector3f& velocity)
-{
-    if (m_Record.actor == nullptr)
-        return;
-    Vector3f masked = velocity;
-    for (int axis = 0; axis < 3; ++axis)
-        if ((m_Record.m_Constraints & (kFreezePositionX << axis)) != 0)
-            masked[axis] = 0.0f;
-    m_Record.actor->setLinearVelocity(masked, true);
-}
-
-Vector3f Rigidbody::GetVelocity() const
-{
-    return m_Record.actor != nullptr ? m_Record.actor->getLinearVelocity() : Vector3f(0.0f, 0.0f, 0.0f);
-}
-
 void Rigidbody::SetAngularVelocity(const Vector3f& velocity)
 {
     if (m_Record.actor == nullptr)
@@ -265,6 +249,16 @@ void Rigidbody::SetPosition(const Vector3f& position)
 
 void Rigidbody::SetRotation(const Quaternionf& rotation)
 {
+    ApplyRotation(rotation, true);
+}
+
+void Rigidbody::MoveRotation(const Quaternionf& rotation)
+{
+    ApplyRotation(rotation, false);
+}
+
+void Rigidbody::ApplyRotation(const Quaternionf& rotation, bool teleport)
+{
     PhysicsLib::RigidDynamic* actor = m_Record.actor;
     if (!IsValidRotation(rotation))
     {
@@ -276,36 +270,16 @@ void Rigidbody::SetRotation(const Quaternionf& rotation)
     // The library takes unit rotations only; the tolerance above is the
     // engine's.
     const Quaternionf unit = Normalize(rotation);
-    PhysicsLib::Pose pose = actor->getGlobalPose();
-    pose.q = unit;
     if (m_Record.m_IsKinematic)
     {
         SetKinematicTargetRotation(unit);
         m_Record.stateBits &= ~kRigidbodyTransformHoldsPose;
+        if (!teleport)
+            return;
     }
-    else
+    else if (teleport)
     {
         MarkMovedThisFrame();
-    }
-    actor->setGlobalPose(pose, true);
-}
-
-void Rigidbody::MoveRotation(const Quaternionf& rotation)
-{
-    PhysicsLib::RigidDynamic* actor = m_Record.actor;
-    if (!IsValidRotation(rotation))
-    {
-        ErrorString("Rotation quaternions must be unit length.", GetInstanceID());
-        return;
-    }
-    if (actor == nullptr)
-        return;
-    const Quaternionf unit = Normalize(rotation);
-    if (m_Record.m_IsKinematic)
-    {
-        SetKinematicTargetRotation(unit);
-        m_Record.stateBits &= ~kRigidbodyTransformHoldsPose;
-        return;
     }
     PhysicsLib::Pose pose = actor->getGlobalPose();
     pose.q = unit;

@@ -225,6 +225,32 @@ TEST_F(RigidbodyTest, TransformMovesFollowTheBodyKind)
     EXPECT_EQ(Vector3f(10, 4, 0), transform.GetPosition());
 }
 
+// Deactivation moves the body to an actor outside the scene that keeps its
+// settings; activation brings it and its colliders' shapes back.
+TEST_F(RigidbodyTest, DeactivationKeepsTheBodysStateOnAnActorOutsideTheScene)
+{
+    Rigidbody& body = AddBoxBody("Body", Vector3f(0, 0, 0));
+    GameObject& holder = *body.GetGameObject();
+    body.SetMass(4.0f);
+    body.SetDrag(0.3f);
+    body.SetCenterOfMass(Vector3f(0, 1, 0));
+    body.SetCollisionDetectionMode(1);
+    holder.SetActive(false);
+    ASSERT_NE(nullptr, body.GetActor());
+    EXPECT_FALSE(body.IsInScene());
+    EXPECT_EQ(nullptr, body.GetActor()->getScene());
+    EXPECT_EQ(0u, body.GetActor()->getNbShapes());
+    holder.SetActive(true);
+    EXPECT_TRUE(body.IsInScene());
+    const PhysicsLib::RigidDynamic& actor = *body.GetActor();
+    EXPECT_EQ(1u, actor.getNbShapes());
+    EXPECT_EQ(4.0f, actor.getMass());
+    EXPECT_EQ(0.3f, actor.getLinearDamping());
+    EXPECT_EQ(Vector3f(0, 1, 0), actor.getCMassLocalPose().p);
+    EXPECT_NE(0u, actor.getRigidBodyFlags() & PhysicsLib::kRigidBodyContinuous);
+    EXPECT_EQ(0x6u, ComponentOf<BoxCollider>(holder).GetShape()->getSimulationFilterData().word2);
+}
+
 // A teleport marks an interpolated body as moved until the next step.
 TEST_F(RigidbodyTest, TeleportsMarkTheInterpolationRecord)
 {
