@@ -16,6 +16,8 @@
 #include "Runtime/Physics/PhysicsTestSupport.h"
 #include "Runtime/Physics/PhysicsWorld.h"
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
+#include "Runtime/Player/UnusedAssets/GarbageCollector.h"
+#include "Runtime/Player/UnusedAssets/UnusedAssetScanFunctions.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -320,5 +322,39 @@ TEST_F(ColliderTest, AMaterialReferenceToAnotherClassGivesTheDefaultMaterial)
     EXPECT_TRUE(capture.GetMessages().empty());
     box.SetMaterial(PPtr<PhysicMaterial>());
     DestroySingleObject(material);
+}
+
+// The scan follows a loaded box's GameObject and every box's material.
+TEST_F(ColliderTest, TheUnusedAssetScanFollowsALoadedBoxsGameObjectAndItsMaterial)
+{
+    for (const bool loaded : { true, false })
+    {
+        SCOPED_TRACE(loaded);
+        GameObject& holder = AddGameObject("Holder", { "Transform", "BoxCollider" });
+        BoxCollider& box = ComponentOf<BoxCollider>(holder);
+        PhysicMaterial* material = static_cast<PhysicMaterial*>(Object::Produce(&TypeRecords::PhysicMaterial, 0, kMemBaseObject, kCreateObjectDefault));
+        box.SetMaterial(PPtr<PhysicMaterial>(material));
+        Object* assets[] = { &holder, &box, material };
+        for (Object* asset : assets)
+            asset->SetIsPersistent(asset != &box || loaded);
+        GenericSlowGarbageCollector collector(false);
+        collector.FindLiveObjects();
+        collector.CreateObjectMapping();
+        UnusedAssetScanFunction scan = FindUnusedAssetScanFunction(box.GetTypeRecord());
+        ASSERT_NE(nullptr, scan);
+        scan(box, collector);
+        auto marked = [&](const Object* object) {
+            for (const GenericSlowGarbageCollector::Entry& entry : collector.GetObjects())
+                if (entry.object == object)
+                    return (entry.flags & GenericSlowGarbageCollector::kMarked) != 0;
+            return false;
+        };
+        EXPECT_EQ(loaded, marked(&holder));
+        EXPECT_TRUE(marked(material));
+        for (Object* asset : assets)
+            asset->SetIsPersistent(false);
+        box.SetMaterial(PPtr<PhysicMaterial>());
+        DestroySingleObject(material);
+    }
 }
 }
