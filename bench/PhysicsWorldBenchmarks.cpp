@@ -20,7 +20,7 @@
 #include "Runtime/Physics/PhysicsWorld.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Player/Time/TimeManager.h"
-#include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkPhysicsWorld.h"
 #include "bench/Support/RawBulletFloorScene.h"
 
 namespace
@@ -148,20 +148,11 @@ void BM_RawBulletStepAndCopy(benchmark::State& state) { StepWorld<RawWorld>(stat
 BENCHMARK(BM_WorldStepAndInterpolation)->Arg(500)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletStepAndCopy)->Arg(500)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-void NoRegistrations() {}
-
-// Only the physics classes join the object model's own.
-const RegistrationLists kPhysicsOnlyLists = { &NoRegistrations, &NoRegistrations, &RegisterPhysicsClasses };
 }
 
 int main(int argc, char** argv)
 {
-    SetRegistrationLists(&kPhysicsOnlyLists);
-    StartObjectModelBenchmark(argc, argv, nullptr);
-    TimeManager* time = ProduceResetObject<TimeManager>();
-    SetManager(kTimeManagerSlot, time);
-    PhysicsManager* manager = ProduceResetObject<PhysicsManager>();
-    SetManager(kPhysicsManagerSlot, manager);
+    StartPhysicsWorldBenchmark(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

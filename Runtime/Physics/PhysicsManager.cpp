@@ -9,6 +9,7 @@
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
+#include "Runtime/Physics/Colliders/Collider.h"
 #include "Runtime/Physics/Library/Physics.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsWorld.h"
@@ -163,10 +164,21 @@ bool PhysicsManager::GetIgnoreLayerCollision(int32_t layer1, int32_t layer2) con
     return (m_LayerCollisionMatrix[layer1] & (1u << layer2)) == 0;
 }
 
-bool PhysicsManager::IsPairIgnored(const PhysicsLib::FilterData&, const PhysicsLib::FilterData&) const
+bool PhysicsManager::IsPairIgnored(const PhysicsLib::FilterData& data0, const PhysicsLib::FilterData& data1) const
 {
-    // Only colliders keep ignore lists, and no shape names its collider yet.
-    return false;
+    if ((data0.word1 == 0 && data0.word3 == 0) || (data1.word1 == 0 && data1.word3 == 0))
+        return false;
+    return Collider::FromFilterData(data0)->IsIgnoring(*Collider::FromFilterData(data1));
+}
+
+void PostDeferredPhysicsWarning(DeferredPhysicsWarning& warning, const char* message, Object* context, bool isWarning)
+{
+    warning.RemoveFromList();
+    warning.message = message;
+    warning.context = context;
+    warning.isWarning = isWarning;
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->AddDeferredWarning(warning);
 }
 
 void PhysicsManager::SetDefaultContactOffset(float offset)

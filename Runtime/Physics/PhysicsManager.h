@@ -17,6 +17,7 @@
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
 class PhysicMaterial;
+class Transform;
 
 enum : int32_t
 {
@@ -132,6 +133,16 @@ private:
     IntrusiveList<RigidbodyRecord> m_DepthLists[kRigidbodyDepthListCount];
     IntrusiveList<DeferredPhysicsWarning> m_DeferredWarnings;
 };
+
+// For a body with frozen axes: the centre of mass is held on the frozen
+// position axes at the transform's value (the velocity on them zeroed), and
+// frozen rotation axes lose their inertia and their angular velocity.
+void ApplyRigidbodyConstraints(RigidbodyRecord& body, const Transform& transform);
+
+// Unlinks the record, fills it and links it at the front of the manager's
+// pending warnings, logged by the next fixed step; without a manager the
+// record stays unlinked.
+void PostDeferredPhysicsWarning(DeferredPhysicsWarning& warning, const char* message, Object* context, bool isWarning);
 
 // The manager of slot 9; null before the global managers are loaded.
 PhysicsManager* GetPhysicsManagerPtr();

@@ -1,8 +1,12 @@
 #include "Runtime/Physics/PhysicsModule.h"
 
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Physics/Colliders/BoxCollider.h"
+#include "Runtime/Physics/Colliders/CapsuleCollider.h"
+#include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody/Rigidbody.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 
 Vector3f PhysicsModule::GetGravity()
@@ -11,8 +15,10 @@ Vector3f PhysicsModule::GetGravity()
     return manager != nullptr ? manager->m_Gravity : Vector3f(0.0f, -9.81f, 0.0f);
 }
 
-void PhysicsModule::SetCapsuleHeight(Tarvo::Component&, float)
+void PhysicsModule::SetCapsuleHeight(Tarvo::Component& capsuleCollider, float height)
 {
+    if (capsuleCollider.IsDerivedFrom(&TypeRecords::CapsuleCollider))
+        static_cast<CapsuleCollider&>(capsuleCollider).SetHeight(height);
 }
 
 ScriptingObjectPtr PhysicsModule::BuildScriptCollision(void*)
@@ -61,4 +67,9 @@ void RegisterPhysicsClasses()
 {
     RegisterPhysicMaterialClass();
     RegisterPhysicsManagerClass();
+    RegisterColliderClass();
+    RegisterBoxColliderClass();
+    RegisterSphereColliderClass();
+    RegisterCapsuleColliderClass();
+    RegisterRigidbodyClass();
 }

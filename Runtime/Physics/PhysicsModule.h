@@ -7,11 +7,21 @@ class PhysicsModule final : public IPhysics
 {
 public:
     Vector3f GetGravity() override;
-    // Colliders do not exist yet: nothing is stored.
+    // Nothing for a component of another class.
     void SetCapsuleHeight(Tarvo::Component& capsuleCollider, float height) override;
     // No script collision objects yet: null.
     ScriptingObjectPtr BuildScriptCollision(void* contact) override;
     void FreeModuleMemory(void* block) override;
+    // Box, sphere and capsule; false for other classes.
+    bool GetColliderShape(Tarvo::Component& collider, ColliderShapeRecord& out) override;
+    void GetColliders(GameObject& gameObject, bool includeInactive, dynamic_array<Tarvo::Component*>& out) override;
+    // Position, rotation, velocity and angular velocity through the body's
+    // setters, in that order.
+    void SetRigidbodyState(Tarvo::Component& rigidbody, const RigidbodyStateRecord& state) override;
+    void GetRigidbodyState(Tarvo::Component& rigidbody, RigidbodyStateRecord& out) override;
+    Vector3f GetRigidbodyVelocity(Tarvo::Component& rigidbody) override;
+    bool IsRigidbodyKinematic(Tarvo::Component& rigidbody) override;
+    int32_t GetColliderMaterial(Tarvo::Component& collider) override;
 };
 
 // Adds the module's initialise, per-module and cleanup callbacks to the
@@ -21,5 +31,5 @@ void RegisterPhysicsModule();
 void PhysicsModuleInitialize();
 void PhysicsModuleCleanup();
 
-// PhysicMaterial and PhysicsManager.
+// PhysicMaterial, PhysicsManager, the colliders and Rigidbody.
 void RegisterPhysicsClasses();

@@ -18,11 +18,8 @@
 namespace
 {
 const uint32_t kFrozenRotationBits = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ;
+}
 
-// After a step, for an awake body with frozen axes: the centre of mass is
-// held on the frozen position axes at the transform's value (the velocity
-// on them zeroed), and frozen rotation axes lose their inertia and their
-// angular velocity.
 void ApplyRigidbodyConstraints(RigidbodyRecord& body, const Transform& transform)
 {
     PhysicsLib::RigidDynamic& actor = *body.actor;
@@ -65,11 +62,10 @@ void ApplyRigidbodyConstraints(RigidbodyRecord& body, const Transform& transform
         {
             actor.setMassSpaceInertiaTensor(inertia);
             if (!body.m_IsKinematic)
-                actor.setAngularVelocity(PhysicsLib::RotateVector(inertiaFrame, angularVelocity), true);
+                actor.setAngularVelocity(PhysicsLib::RotateVector(inertiaFrame, angularVelocity), false);
         }
     }
     actor.setGlobalPose(PhysicsLib::Pose{ pose.q, centreOfMass - PhysicsLib::RotateVector(pose.q, massFrame.p) }, false);
-}
 }
 
 void PhysicsManager::LogDeferredWarnings()

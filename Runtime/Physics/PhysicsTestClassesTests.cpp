@@ -17,7 +17,19 @@
 
 TypeRecord PhysicsTestBody::s_TypeRecord = MakeUnregisteredTypeRecord();
 TypeRecord PhysicsTestCollider::s_TypeRecord = MakeUnregisteredTypeRecord();
+TypeRecord PhysicsTestListener::s_TypeRecord = MakeUnregisteredTypeRecord();
+TypeRecord PhysicsTestRenderer::s_TypeRecord = MakeUnregisteredTypeRecord();
 std::vector<PhysicsTestBody*> PhysicsTestBody::s_MessageOrder;
+
+Matrix4x4f PhysicsTestRendererModule::GetTransformInfo(Tarvo::Component& renderer)
+{
+    return GetProbeAnchorTransform(renderer).GetLocalToWorldMatrix();
+}
+
+Transform& PhysicsTestRendererModule::GetProbeAnchorTransform(Tarvo::Component& renderer)
+{
+    return *renderer.GetGameObject()->FindTransform();
+}
 
 PhysicsTestBody::PhysicsTestBody(MemoryLabel label, ObjectCreationMode mode)
     : Tarvo::Component(label, mode)
@@ -42,12 +54,14 @@ void PhysicsTestBody::CleanupBeforeDestroy()
 }
 
 PhysicsTestCollider::PhysicsTestCollider(MemoryLabel label, ObjectCreationMode mode)
-    : Tarvo::Component(label, mode)
+    : BoxCollider(label, mode)
 {
 }
 
 void RegisterPhysicsTestClasses()
 {
+    RegisterTestClass<PhysicsTestListener>(PhysicsTestListener::s_TypeRecord, TypeRecords::Component, "PhysicsTestListener", 90802);
+    RegisterTestClass<PhysicsTestRenderer>(PhysicsTestRenderer::s_TypeRecord, TypeRecords::Renderer, "PhysicsTestRenderer", 90803);
     RegisterTestClass<PhysicsTestBody>(PhysicsTestBody::s_TypeRecord, TypeRecords::Component, "PhysicsTestBody", 90800, [] {
         MessageHandler& handler = GetMessageHandler();
         handler.RegisterMessageCallback(PhysicsTestBody::s_TypeRecord, EngineMessages::OnTransformChanged,
@@ -65,7 +79,7 @@ void RegisterPhysicsTestClasses()
             },
             &TypeRecords::Vector3f);
     });
-    RegisterTestClass<PhysicsTestCollider>(PhysicsTestCollider::s_TypeRecord, TypeRecords::Collider, "PhysicsTestCollider", 90801, [] {
+    RegisterTestClass<PhysicsTestCollider>(PhysicsTestCollider::s_TypeRecord, TypeRecords::BoxCollider, "PhysicsTestCollider", 90801, [] {
         GetMessageHandler().RegisterMessageCallback(PhysicsTestCollider::s_TypeRecord, EngineMessages::OnTransformChanged,
             [](Object* receiver, int32_t, const MessageData&) { ++static_cast<PhysicsTestCollider*>(receiver)->transformMessages; },
             &TypeRecords::Int);
@@ -129,6 +143,23 @@ PhysicsLib::RigidStatic& PhysicsWorldTest::AddStaticBox(const Vector3f& position
     GetPhysicsScene()->addActor(*actor);
     actors.push_back(actor);
     return *actor;
+}
+
+GameObject& PhysicsWorldTest::AddGameObject(const char* name, std::initializer_list<const char*> classNames, GameObject* parent,
+    const Vector3f& position)
+{
+    GameObject* gameObject = CreateGameObject(name, classNames);
+    gameObjects.push_back(gameObject);
+    Transform& transform = *gameObject->FindTransform();
+    if (parent != nullptr)
+        transform.SetParent(parent->FindTransform(), kWorldPositionStays);
+    transform.SetPosition(position);
+    return *gameObject;
+}
+
+Tarvo::Component* PhysicsWorldTest::FindComponent(const GameObject& gameObject, const TypeRecord* type)
+{
+    return gameObject.FindComponentOfType(type);
 }
 
 Transform& PhysicsWorldTest::TransformOf(PhysicsTestBody& body)

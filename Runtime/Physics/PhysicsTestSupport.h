@@ -1,14 +1,17 @@
 #pragma once
 // Test support of the physics module: a body component whose record links
-// a real dynamic actor to its GameObject's Transform, a collider class that
+// a real dynamic actor to its GameObject's Transform, a box collider that
 // counts its transform messages, and a fixture with fresh time and physics
 // managers over a scene that is renewed after every case.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "Runtime/Objects/GameObject/Component.h"
+#include "Runtime/Objects/Geometry/RendererBounds.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/Colliders/BoxCollider.h"
+#include "Runtime/Physics/Colliders/BoxCollider.h"
 #include "Runtime/Physics/Library/Actors.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsRecords.h"
@@ -46,8 +49,8 @@ private:
     static TypeRecord s_TypeRecord;
 };
 
-// Class ID 90801, base Collider: counts its transform messages.
-class PhysicsTestCollider : public Tarvo::Component
+// Class ID 90801, a box collider that counts its transform messages.
+class PhysicsTestCollider : public BoxCollider
 {
 public:
     PhysicsTestCollider(MemoryLabel label, ObjectCreationMode mode);
@@ -60,6 +63,54 @@ public:
 private:
     friend void RegisterPhysicsTestClasses();
     static TypeRecord s_TypeRecord;
+};
+
+// Class ID 90802, base Component: adds the message bits it is given to its
+// GameObject's supported-message mask.
+class PhysicsTestListener : public Tarvo::Component
+{
+public:
+    PhysicsTestListener(MemoryLabel label, ObjectCreationMode mode) : Tarvo::Component(label, mode) {}
+
+    const TypeRecord* GetTypeRecord() const override { return GetStaticTypeRecord(); }
+    static const TypeRecord* GetStaticTypeRecord() { return &s_TypeRecord; }
+    uint32_t GetMessageMask() const override { return messageMask; }
+
+    uint32_t messageMask = 0;
+
+private:
+    friend void RegisterPhysicsTestClasses();
+    static TypeRecord s_TypeRecord;
+};
+
+// Class ID 90803, base Renderer: local bounds and a static-batch flag that
+// PhysicsTestRendererModule answers with while it lives.
+class PhysicsTestRenderer : public Tarvo::Component
+{
+public:
+    PhysicsTestRenderer(MemoryLabel label, ObjectCreationMode mode) : Tarvo::Component(label, mode) {}
+
+    const TypeRecord* GetTypeRecord() const override { return GetStaticTypeRecord(); }
+    static const TypeRecord* GetStaticTypeRecord() { return &s_TypeRecord; }
+
+    AABB localBounds;
+    bool staticBatch = false;
+
+private:
+    friend void RegisterPhysicsTestClasses();
+    static TypeRecord s_TypeRecord;
+};
+
+class PhysicsTestRendererModule : public RendererBoundsModule
+{
+public:
+    PhysicsTestRendererModule() { SetRendererBoundsModule(this); }
+    ~PhysicsTestRendererModule() override { SetRendererBoundsModule(nullptr); }
+
+    AABB GetLocalBounds(Tarvo::Component& renderer) override { return static_cast<PhysicsTestRenderer&>(renderer).localBounds; }
+    Matrix4x4f GetTransformInfo(Tarvo::Component& renderer) override;
+    Transform& GetProbeAnchorTransform(Tarvo::Component& renderer) override;
+    bool IsPartOfStaticBatch(Tarvo::Component& renderer) override { return static_cast<PhysicsTestRenderer&>(renderer).staticBatch; }
 };
 
 void RegisterPhysicsTestClasses();
@@ -84,6 +135,13 @@ protected:
     void Interpolate(PhysicsTestBody& body, int32_t mode);
     PhysicsLib::RigidStatic& AddStaticBox(const Vector3f& position, const Vector3f& halfExtents);
     Transform& TransformOf(PhysicsTestBody& body);
+    // A GameObject with the classes' components (a child of parent when
+    // given) moved to position; destroyed after the case.
+    GameObject& AddGameObject(const char* name, std::initializer_list<const char*> classNames, GameObject* parent = nullptr,
+        const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f));
+    template<class T>
+    static T& ComponentOf(const GameObject& gameObject) { return *static_cast<T*>(FindComponent(gameObject, T::GetStaticTypeRecord())); }
+    static Tarvo::Component* FindComponent(const GameObject& gameObject, const TypeRecord* type);
     // Reset time at clock 0 and run frames to frame and fixed time 0.02.
     void StartClock();
 

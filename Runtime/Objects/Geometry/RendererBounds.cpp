@@ -31,3 +31,9 @@ bool GetRendererBoundsInAnchorSpace(const GameObject& gameObject, AABB& out)
     TransformAABB(localBounds, localToAnchor, out);
     return true;
 }
+
+bool IsRendererPartOfStaticBatch(const GameObject& gameObject)
+{
+    Tarvo::Component* renderer = gameObject.FindComponentOfType(&TypeRecords::Renderer);
+    return s_RendererBoundsModule != nullptr && renderer != nullptr && s_RendererBoundsModule->IsPartOfStaticBatch(*renderer);
+}

@@ -25,6 +25,9 @@ public:
     // The Transform the renderer's probe lookups use: its own when no probe
     // anchor is set. Never null.
     virtual Transform& GetProbeAnchorTransform(Tarvo::Component& renderer) = 0;
+    // Whether the renderer draws as part of a static batch (its static-batch
+    // sub-mesh count is not 0).
+    virtual bool IsPartOfStaticBatch(Tarvo::Component& renderer) = 0;
 };
 
 // Null until the renderer module installs itself.
@@ -37,3 +40,6 @@ void SetRendererBoundsModule(RendererBoundsModule* module);
 // renderer's local bounds have zero extent, or no renderer module is
 // installed.
 bool GetRendererBoundsInAnchorSpace(const GameObject& gameObject, AABB& out);
+// Whether the GameObject's renderer is part of a static batch; false without
+// a renderer or a renderer module.
+bool IsRendererPartOfStaticBatch(const GameObject& gameObject);

@@ -35,6 +35,7 @@ public:
     AABB GetLocalBounds(Tarvo::Component& renderer) override;
     Matrix4x4f GetTransformInfo(Tarvo::Component& renderer) override;
     Transform& GetProbeAnchorTransform(Tarvo::Component& renderer) override;
+    bool IsPartOfStaticBatch(Tarvo::Component&) override { return false; }
 };
 
 void RegisterRendererBoundsTestClasses();

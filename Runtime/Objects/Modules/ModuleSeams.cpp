@@ -57,6 +57,13 @@ IPlayerPreferences* s_PlayerPreferences = nullptr;
 
 IPhysics* GetIPhysics() { return s_Physics; }
 void SetIPhysics(IPhysics* physics) { s_Physics = physics; }
+bool IPhysics::GetColliderShape(Tarvo::Component&, ColliderShapeRecord&) { return false; }
+void IPhysics::GetColliders(GameObject&, bool, dynamic_array<Tarvo::Component*>& out) { out.clear(); }
+void IPhysics::SetRigidbodyState(Tarvo::Component&, const RigidbodyStateRecord&) {}
+void IPhysics::GetRigidbodyState(Tarvo::Component&, RigidbodyStateRecord& out) { out = RigidbodyStateRecord(); }
+Vector3f IPhysics::GetRigidbodyVelocity(Tarvo::Component&) { return Vector3f(0.0f, 0.0f, 0.0f); }
+bool IPhysics::IsRigidbodyKinematic(Tarvo::Component&) { return false; }
+int32_t IPhysics::GetColliderMaterial(Tarvo::Component&) { return 0; }
 
 IBuiltinResourceManager* GetBuiltinResourceManager() { return s_BuiltinResourceManager; }
 void SetBuiltinResourceManager(IBuiltinResourceManager* manager) { s_BuiltinResourceManager = manager; }

@@ -2,10 +2,34 @@
 // The seam to the 3D physics module: the operations the object model asks of
 // physics components. Until the physics module installs itself there is no
 // physics and callers skip the step.
+#include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
 
+class GameObject;
 namespace Tarvo { class Component; }
+
+// A collider's world-space shape: kind 0 mesh, 1 box, 2 sphere, 3 capsule.
+struct ColliderShapeRecord
+{
+    Tarvo::Component* collider = nullptr;
+    int32_t kind = 0;
+    Vector3f center;
+    Quaternionf rotation;
+    Vector3f size;
+    // The mesh's instance ID (kind 0).
+    int32_t mesh = 0;
+};
+
+struct RigidbodyStateRecord
+{
+    Vector3f position;
+    Quaternionf rotation;
+    Vector3f velocity;
+    Vector3f angularVelocity;
+};
 
 class IPhysics
 {
@@ -22,6 +46,21 @@ public:
     virtual ScriptingObjectPtr BuildScriptCollision(void* contact) = 0;
     // Frees a block the module handed out; nothing for null.
     virtual void FreeModuleMemory(void* block) = 0;
+
+    // The operations below reach rigid bodies (class Rigidbody) and
+    // colliders (classes derived from Collider); their defaults answer as if
+    // neither existed.
+    // The collider's world-space shape; false for a class without one.
+    virtual bool GetColliderShape(Tarvo::Component& collider, ColliderShapeRecord& out);
+    // The colliders of the GameObject and its descendants; without
+    // includeInactive only enabled ones of active GameObjects.
+    virtual void GetColliders(GameObject& gameObject, bool includeInactive, dynamic_array<Tarvo::Component*>& out);
+    virtual void SetRigidbodyState(Tarvo::Component& rigidbody, const RigidbodyStateRecord& state);
+    virtual void GetRigidbodyState(Tarvo::Component& rigidbody, RigidbodyStateRecord& out);
+    virtual Vector3f GetRigidbodyVelocity(Tarvo::Component& rigidbody);
+    virtual bool IsRigidbodyKinematic(Tarvo::Component& rigidbody);
+    // The material's instance ID; 0 for none.
+    virtual int32_t GetColliderMaterial(Tarvo::Component& collider);
 };
 
 // Null until the physics module installs itself.

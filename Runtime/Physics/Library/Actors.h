@@ -18,6 +18,9 @@ class Shape
 {
 public:
     Geometry getGeometry() const;
+    // Replaces the geometry by one of the same type; its pairs are found
+    // again. Refused (code 4) for an invalid geometry or another type.
+    void setGeometry(const Geometry& geometry);
     RigidActor* getActor() const;
     void setLocalPose(const Pose& pose);
     Pose getLocalPose() const;

@@ -132,6 +132,25 @@ void Shape::setFlags(uint32_t shapeFlags)
     BindShape(self);
 }
 
+void Shape::setGeometry(const Geometry& geometry)
+{
+    ShapeImpl& self = Impl(*this);
+    if (RefuseShapeChange(self, "setGeometry")
+        || !CheckValid(geometry.type == self.geometry.type && IsValidGeometry(geometry), "setGeometry"))
+        return;
+    SceneImpl* scene = self.actor->scene;
+    if (scene != nullptr)
+        scene->PurgeObjectPairs(const_cast<btCollisionObject*>(self.CollisionObject()));
+    UnbindShape(self);
+    btConvexShape* replaced = self.bulletShape;
+    self.geometry = geometry;
+    self.bulletShape = CreateBulletShape(geometry);
+    self.bulletShape->setUserPointer(&self);
+    delete replaced;
+    ++self.filterVersion;
+    BindShape(self);
+}
+
 void Shape::setContactOffset(float offset)
 {
     ShapeImpl& self = Impl(*this);

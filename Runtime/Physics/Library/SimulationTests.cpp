@@ -44,6 +44,28 @@ TEST_F(SimulationTest, DroppedBoxRestsSleepsAfterTheWakeCounterAndWakesWhenTheFl
     EXPECT_LT(box->getGlobalPose().p.y, 0.45f);
 }
 
+// A shape's geometry replaced in place takes effect at once, on the body's
+// compound and on its own collision object alike; another type is refused.
+TEST_F(SimulationTest, AGeometryReplacedInPlaceCollidesAtItsNewSize)
+{
+    RigidStatic* floor = nullptr;
+    RigidDynamic* box = DropBox(floor);
+    Shape& shape = *FirstShape(*box);
+    shape.setGeometry(Geometry::Box(Vector3f(1.0f, 1.0f, 1.0f)));
+    EXPECT_EQ(Vector3f(1.0f, 1.0f, 1.0f), shape.getGeometry().halfExtents);
+    Shape& ground = *FirstShape(*floor);
+    ground.setGeometry(Geometry::Box(Vector3f(5.0f, 0.25f, 5.0f)));
+    Step(*scene, 100);
+    // The floor's top is now at -0.25, the box's half height 1.
+    EXPECT_NEAR(0.75f, box->getGlobalPose().p.y, 2e-2f);
+    EXPECT_TRUE(errors.codes.empty());
+    shape.setGeometry(Geometry::Sphere(1.0f));
+    shape.setGeometry(Geometry::Box(Vector3f(0.0f, 1.0f, 1.0f)));
+    EXPECT_EQ((std::vector<uint32_t>{ kErrorInvalidParameter, kErrorInvalidParameter }), errors.codes);
+    EXPECT_EQ(kGeometryBox, shape.getGeometry().type);
+    EXPECT_EQ(Vector3f(1.0f, 1.0f, 1.0f), shape.getGeometry().halfExtents);
+}
+
 TEST_F(SimulationTest, AKinematicBodySleepsAfterTheWakeCounterWithoutTargets)
 {
     RigidDynamic* mover = AddDynamic(*scene, kUnitBox, Vector3f(0, 5, 0));
