@@ -30,4 +30,5 @@ public:
     AABB GetLocalBounds(Tarvo::Component& renderer) override { return static_cast<Physics2DTestRenderer&>(renderer).localBounds; }
     Matrix4x4f GetTransformInfo(Tarvo::Component& renderer) override;
     Transform& GetProbeAnchorTransform(Tarvo::Component& renderer) override;
+    bool IsPartOfStaticBatch(Tarvo::Component&) override { return false; }
 };
