@@ -72,6 +72,16 @@ function(tarvo_test_executable name)
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0" TIMEOUT ${TARVO_TEST_TIMEOUT})
 endfunction()
 
+# Defines <definition> in <test> as the path of the program built by
+# <program>, taken from the test program's folder (resolved at run time by
+# Tests/Support/BuiltProgram.h). An absolute path would put the build folder
+# into the compile line and keep a second checkout from the compiler cache.
+function(tarvo_test_program_path test definition program)
+  add_dependencies(${test} ${program})
+  target_compile_definitions(${test} PRIVATE
+    ${definition}="$<PATH:RELATIVE_PATH,$<TARGET_FILE:${program}>,$<TARGET_FILE_DIR:${test}>>")
+endfunction()
+
 # A Google Benchmark executable.
 function(tarvo_benchmark name)
   tarvo_executable(${name} ${ARGN})

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/BridgeTestClasses.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Scripts/Engine/TarvoException.h"
+#include "Tests/Support/ScriptText.h"
 
 namespace
 {
@@ -31,8 +32,7 @@ namespace
         return caught;
     }
 
-    std::string Text(const Ref<String>& string) { return string.IsNull() ? "<null>" : ScriptStringToUTF8(string).c_str(); }
-    std::string MessageOf(const Ref<Exception>& exception) { return Text(exception->GetMessage()); }
+    std::string MessageOf(const Ref<Exception>& exception) { return ScriptText(exception->GetMessage()); }
 
     struct RaiseCase
     {
@@ -68,7 +68,7 @@ namespace
             EXPECT_EQ(c.message, MessageOf(exception)) << c.what;
         }
         Ref<Exception> argumentNull = Caught([] { Scripting::RaiseArgumentNullException("count"); });
-        EXPECT_EQ("count", Text(Cast<ArgumentNullException>(argumentNull)->GetParamName()));
+        EXPECT_EQ("count", ScriptText(Cast<ArgumentNullException>(argumentNull)->GetParamName()));
         Ref<Exception> engine = Caught([] { Scripting::RaiseTarvoException("x"); });
         EXPECT_EQ(TarvoEngine::TarvoException::StaticClass(), engine->GetClass());
         EXPECT_EQ(TarvoEngine::kTarvoExceptionResult, engine->GetHResult());

@@ -290,7 +290,9 @@ IMPLEMENT_OBJECT_SERIALIZE(PhysicsManager)
 
 PhysicsManager* GetPhysicsManagerPtr()
 {
-    return static_cast<PhysicsManager*>(GetGlobalManager(kPhysicsManagerSlot));
+    // The slot holds whatever object a loaded scene or a caller put there.
+    Object* manager = GetGlobalManager(kPhysicsManagerSlot);
+    return manager != nullptr && manager->IsDerivedFrom(&TypeRecords::PhysicsManager) ? static_cast<PhysicsManager*>(manager) : nullptr;
 }
 
 void RegisterPhysicsManagerClass()

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Physics/Library/Physics.h"
 #include "Runtime/Physics/Library/Scene.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
@@ -276,5 +277,20 @@ TEST(PhysicsManagerSettings, AwakeGivesTheSceneGravityAndThresholdUnlessTheyAreN
     EXPECT_EQ(1.5f, scene.getBounceThresholdVelocity());
     manager->Reset();
     manager->AwakeAfterLoad(kDidLoadFromDisk);
+}
+}
+
+namespace
+{
+// A scene or a caller may leave an object of another class in the physics
+// slot; the accessor answers only for a physics manager.
+TEST(PhysicsManagerSettings, TheAccessorAnswersNullForAnotherClassInItsSlot)
+{
+    {
+        ScopedGlobalManager<TagManager> other(kPhysicsManagerSlot, &TypeRecords::TagManager);
+        EXPECT_EQ(nullptr, GetPhysicsManagerPtr());
+    }
+    ScopedPhysicsManager manager;
+    EXPECT_EQ(&*manager, GetPhysicsManagerPtr());
 }
 }

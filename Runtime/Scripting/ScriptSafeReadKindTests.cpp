@@ -123,7 +123,7 @@ namespace
             StreamBytes().String("old").Int(12).bytes);
         EXPECT_EQ(12, sample->count);
         ASSERT_TRUE(sample->part != nullptr);
-        EXPECT_EQ("old", Text(sample->part->label));
+        EXPECT_EQ("old", ScriptText(sample->part->label));
 
         // The enclosing field's name is back once the script fields are read.
         TypeTree tree;
@@ -190,7 +190,7 @@ namespace
         EXPECT_EQ(9, (*reshaped->numbers)[2]);
         ASSERT_TRUE(reshaped->part != nullptr);
         EXPECT_EQ(4, reshaped->part->weight);
-        EXPECT_EQ("four", Text(reshaped->part->label));
+        EXPECT_EQ("four", ScriptText(reshaped->part->label));
         EXPECT_EQ((std::vector<std::string>{ "3 three", "7 " }), PartTexts(reshaped->parts));
         EXPECT_EQ((std::vector<std::string>{ "1,2" }), SpotTexts(reshaped->spots));
     }

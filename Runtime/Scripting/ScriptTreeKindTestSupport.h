@@ -21,6 +21,7 @@
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/SerializationCallbackReceiver.h"
 #include "Tests/Support/LogSink.h"
+#include "Tests/Support/ScriptText.h"
 
 namespace ScriptTreeKindTests
 {
@@ -132,8 +133,6 @@ namespace ScriptTreeKindTests
         return part;
     }
 
-    inline std::string Text(const Ref<String>& text) { return text == nullptr ? "<null>" : ScriptStringToUTF8(text).c_str(); }
-
     // "x,y" per element.
     inline std::vector<std::string> SpotTexts(const Ref<List<Spot>>& spots)
     {
@@ -150,7 +149,7 @@ namespace ScriptTreeKindTests
         for (int32_t i = 0; parts != nullptr && i < parts->GetLength(); ++i)
         {
             const Ref<Part> part = parts->Get(i);
-            texts.push_back(part == nullptr ? "<null>" : std::to_string(part->weight) + " " + Text(part->label));
+            texts.push_back(part == nullptr ? "<null>" : std::to_string(part->weight) + " " + ScriptText(part->label));
         }
         return texts;
     }

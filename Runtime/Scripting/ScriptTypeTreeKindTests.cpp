@@ -110,7 +110,7 @@ namespace
         EXPECT_EQ((std::vector<std::string>{ "1,2" }), SpotTexts(copy->spots));
         EXPECT_EQ(6, copy->spot.y);
         ASSERT_TRUE(copy->part != nullptr);
-        EXPECT_EQ("four", Text(copy->part->label));
+        EXPECT_EQ("four", ScriptText(copy->part->label));
     }
 
     // Every binary kind's table holds the 27 built-in types and its own

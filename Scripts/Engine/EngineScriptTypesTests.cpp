@@ -34,12 +34,12 @@
 #include "Scripts/Engine/SetupCoroutine.h"
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
+#include "Tests/Support/ScriptText.h"
 
 namespace
 {
     using namespace TarvoEngine;
 
-    std::string Text(const Ref<String>& text) { return text.IsNull() ? "<null>" : ScriptStringToUTF8(text).c_str(); }
 
     // The class of what body raises; null when it raises nothing.
     template<class Body>
@@ -62,10 +62,10 @@ namespace
         ScriptFrameScope frame;
         Ref<TarvoException> engine = New<TarvoException>(String::NewFromUTF8("broken"));
         EXPECT_EQ(static_cast<int32_t>(0x80004003u), engine->GetHResult());
-        EXPECT_EQ("broken", Text(engine->GetMessage()));
+        EXPECT_EQ("broken", ScriptText(engine->GetMessage()));
         EXPECT_EQ(static_cast<int32_t>(0x80004003u), New<DestroyedObjectException>()->GetHResult());
         EXPECT_FALSE(New<DestroyedObjectException>()->GetMessage().IsNull());
-        EXPECT_EQ("gone", Text(New<DestroyedObjectException>(String::NewFromUTF8("gone"))->GetMessage()));
+        EXPECT_EQ("gone", ScriptText(New<DestroyedObjectException>(String::NewFromUTF8("gone"))->GetMessage()));
     }
 
     TEST(EngineScriptTypes, TheDisplayListStartsWithOneMainDisplayAndNativeCodeReplacesIt)
@@ -109,7 +109,7 @@ namespace
         EXPECT_EQ(42, number);
         Ref<String> text;
         EXPECT_TRUE(manifest->TryGetValue(String::NewFromUTF8("number"), text));
-        EXPECT_EQ("42", Text(text));
+        EXPECT_EQ("42", ScriptText(text));
         // Absent, or a text that is no number: false and the default.
         number = -1;
         EXPECT_FALSE(manifest->TryGetValue(String::NewFromUTF8("absent"), number));
@@ -159,7 +159,7 @@ namespace
             catch (MissingMethodException* exception)
             {
                 HandledScriptException handled;
-                message = Text(exception->GetMessage());
+                message = ScriptText(exception->GetMessage());
             }
             EXPECT_NE(std::string::npos, message.find(c.call)) << message;
         }
@@ -214,12 +214,12 @@ namespace
         EXPECT_EQ(std::ldexp(1.0f, -126), FloatLimits::GetMinNormal());
         EXPECT_EQ(std::ldexp(1.0f, -149), FloatLimits::GetMinDenormal());
         EXPECT_TRUE(FloatLimits::IsFlushToZeroEnabled());
-        EXPECT_EQ("ArrayOfTypeOfFirstArgument", Text(New<ResultTypeRuleAttribute>(TypeInferenceRule::ArrayOfTypeOfFirstArgument)->ToString()));
-        EXPECT_EQ("custom", Text(New<ResultTypeRuleAttribute>(String::NewFromUTF8("custom"))->ToString()));
+        EXPECT_EQ("ArrayOfTypeOfFirstArgument", ScriptText(New<ResultTypeRuleAttribute>(TypeInferenceRule::ArrayOfTypeOfFirstArgument)->ToString()));
+        EXPECT_EQ("custom", ScriptText(New<ResultTypeRuleAttribute>(String::NewFromUTF8("custom"))->ToString()));
         Ref<ScriptObjectStack> stack = New<ScriptObjectStack>();
         stack->Push(String::NewFromUTF8("a"));
         stack->Push(String::NewFromUTF8("b"));
-        EXPECT_EQ("b", Text(Cast<String>(stack->Pop())));
+        EXPECT_EQ("b", ScriptText(Cast<String>(stack->Pop())));
         EXPECT_EQ(NullReferenceException::StaticClass(), RaisedClass([] { DelegateUtility::GetMethodOf(Ref<Delegate>()); }));
     }
 }

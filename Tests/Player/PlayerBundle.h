@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <vector>
 #include "Runtime/Files/FileTestSupport.h"
+#include "Tests/Support/BuiltProgram.h"
 #include "Tests/Support/ChildProcess.h"
 
 class PlayerBundle
@@ -33,10 +34,10 @@ public:
     // build of the child finds leaks (the tests' own setting turns that
     // off) and keeps locals on the real stack, which the script collector
     // scans. Without "-frames" a run ends only by itself or at the
-    // timeout.
+    // timeout. The program is named from the test program's folder.
     ChildProcessResult RunWithArguments(const char* program, const std::vector<std::string>& arguments) const
     {
-        return RunChildProcess(program, arguments,
+        return RunChildProcess(BuiltProgramPath(program), arguments,
             { { "TARVO_HOME_OVERRIDE", m_Home.Path() }, { "LP_NUM_THREADS", "0" }, { "MESA_SHADER_CACHE_DISABLE", "true" },
               { "ASAN_OPTIONS", "detect_leaks=1:detect_stack_use_after_return=0" }, { "LSAN_OPTIONS", "suppressions=" + m_LeakSuppressions } },
             kTimeoutSeconds);

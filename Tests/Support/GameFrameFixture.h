@@ -4,10 +4,13 @@
 // (deferred destruction) and a tag manager of their own, and GameObjects
 // made through the script API that are destroyed with the fixture.
 #include <gtest/gtest.h>
+#include <vector>
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Managers/TagManager.h"
@@ -31,6 +34,17 @@ namespace GameTests
 
         GameFrameTest() : m_Tags(kTagManagerSlot, &TypeRecords::TagManager), m_Calls(kDelayedCallManagerSlot, &TypeRecords::DelayedCallManager) {}
 
+        // Each root goes as a whole tree, the way the engine destroys one,
+        // while the managers are still up: a GameObject freed alone leaves
+        // its Transform and children alive and linked to freed memory, which
+        // a destruction still pending in the delayed calls then walks.
+        ~GameFrameTest() override
+        {
+            for (auto it = m_Roots.rbegin(); it != m_Roots.rend(); ++it)
+                if (Object* root = FindObjectInMemory(*it))
+                    DestroyObjectImmediate(root);
+        }
+
         void SetUp() override
         {
             EnsureEngineScriptRegistry();
@@ -51,7 +65,7 @@ namespace GameTests
         Ref<TarvoEngine::GameObject> MakeGameObject(const char* name)
         {
             Ref<TarvoEngine::GameObject> gameObject = New<TarvoEngine::GameObject>(Text(name));
-            m_Objects.Keep(Scripting::GetWrapperNativePtr(ToScriptingObject(gameObject.GetObject())));
+            m_Roots.push_back(Scripting::GetWrapperNativePtr(ToScriptingObject(gameObject.GetObject()))->GetInstanceID());
             return gameObject;
         }
 
@@ -67,6 +81,6 @@ namespace GameTests
         ScopedGlobalManager<TagManager> m_Tags;
         ScopedGlobalManager<DelayedCallManager> m_Calls;
         ScopedPlayerLoopState m_Loop;
-        TestGameObjects m_Objects;
+        std::vector<int32_t> m_Roots;
     };
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include "Tests/Support/LogSink.h"
+#include "Tests/Support/ScriptText.h"
 #include <string>
 
 namespace
@@ -27,7 +28,6 @@ namespace
         return caught;
     }
 
-    std::string Text(const Ref<String>& string) { return ScriptStringToUTF8(string).c_str(); }
 }
 
 TEST_F(ScriptExceptionTest, RaiseByNameMakesTheNamedClassWithMessageAndResultCode)
@@ -51,14 +51,14 @@ TEST_F(ScriptExceptionTest, RaiseByNameMakesTheNamedClassWithMessageAndResultCod
         Ref<Exception> exception = Caught([&] { RaiseExceptionByName("System", c.name, "the message"); });
         ASSERT_FALSE(exception.IsNull()) << c.name;
         EXPECT_EQ(c.klass, exception->GetClass()) << c.name;
-        EXPECT_EQ("the message", Text(exception->GetMessage())) << c.name;
+        EXPECT_EQ("the message", ScriptText(exception->GetMessage())) << c.name;
         EXPECT_EQ(static_cast<int32_t>(c.hresult), exception->GetHResult()) << c.name;
     }
     // An unknown name still raises, as a plain exception, and says why.
     LogCapture log;
     Ref<Exception> unknown = Caught([] { RaiseExceptionByName("Nowhere", "NoSuchException", "kept"); });
     EXPECT_EQ(Exception::StaticClass(), unknown->GetClass());
-    EXPECT_EQ("kept", Text(unknown->GetMessage()));
+    EXPECT_EQ("kept", ScriptText(unknown->GetMessage()));
     log.ExpectMessage("No exception class Nowhere.NoSuchException", kLogTypeError);
 }
 
@@ -67,8 +67,8 @@ TEST_F(ScriptExceptionTest, ArgumentNullNamesTheParameter)
     ScriptFrameScope frame;
     Ref<Exception> exception = Caught([] { RaiseArgumentNullException("target"); });
     ASSERT_TRUE(Is<ArgumentNullException>(exception));
-    EXPECT_EQ("target", Text(Cast<ArgumentNullException>(exception)->GetParamName()));
-    EXPECT_EQ("Value cannot be null.\nParameter name: target", Text(exception->GetMessage()));
+    EXPECT_EQ("target", ScriptText(Cast<ArgumentNullException>(exception)->GetParamName()));
+    EXPECT_EQ("Value cannot be null.\nParameter name: target", ScriptText(exception->GetMessage()));
     EXPECT_EQ(static_cast<int32_t>(0x80004003u), exception->GetHResult());
 }
 
@@ -95,9 +95,9 @@ TEST_F(ScriptExceptionTest, AnExceptionTwoInvocationsDeepListsBothFramesWithFile
         ASSERT_NE(nullptr, trace->GetMethod(i));
         EXPECT_STREQ(expected[i].method, trace->GetMethod(i)->name);
         EXPECT_EQ(TraceTarget::StaticClass(), trace->GetMethod(i)->declaringClass);
-        EXPECT_NE(std::string::npos, Text(trace->GetFileName(i)).find("InvocationTestClasses.h")) << i;
+        EXPECT_NE(std::string::npos, ScriptText(trace->GetFileName(i)).find("InvocationTestClasses.h")) << i;
         EXPECT_EQ(expected[i].line, trace->GetFileLineNumber(i)) << i;
-        EXPECT_NE(std::string::npos, Text(trace->GetFunctionName(i)).find(expected[i].method)) << i;
+        EXPECT_NE(std::string::npos, ScriptText(trace->GetFunctionName(i)).find(expected[i].method)) << i;
     }
     EXPECT_TRUE(Raises<IndexOutOfRangeException>([&] { trace->GetFileLineNumber(2); }));
 }
@@ -122,6 +122,6 @@ TEST_F(ScriptExceptionTest, ARaiseOutsideMarkedFramesRecordsItsThrowSite)
     Ref<StackTrace> trace = New<StackTrace>(exception);
     ASSERT_EQ(1, trace->GetFrameCount());
     EXPECT_EQ(line, trace->GetFileLineNumber(0));
-    EXPECT_NE(std::string::npos, Text(trace->GetFileName(0)).find("ScriptExceptionTests.cpp"));
+    EXPECT_NE(std::string::npos, ScriptText(trace->GetFileName(0)).find("ScriptExceptionTests.cpp"));
     EXPECT_EQ(0, New<StackTrace>(New<Exception>())->GetFrameCount()) << "never raised";
 }

@@ -4,6 +4,7 @@
 #include "Platform/ScriptRuntime/Metadata/MetadataTestClasses.h"
 #include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
 #include "Tests/Support/LogSink.h"
+#include "Tests/Support/ScriptText.h"
 
 using namespace MetadataFixture;
 
@@ -27,7 +28,6 @@ namespace
         return static_cast<int32_t>(static_cast<const char*>(member) - reinterpret_cast<const char*>(object.GetObject()));
     }
 
-    std::string Text(const Ref<String>& string) { return ScriptStringToUTF8(string).c_str(); }
 
     const ScriptClass* PoolOfUnits() { return Pool<Ref<Unit>>::StaticClass(); }
     const ScriptClass* FactionClass() { return ScriptTypeTraits<Faction>::Class(); }
@@ -220,7 +220,7 @@ TEST_F(ScriptMetadataTest, FieldsKeepDeclarationOrderOffsetsAttributesAndFormerN
     EXPECT_EQ(SerializeFieldAttribute::StaticClass(), GetScriptAttributeObject(*muzzle->customAttributes[0])->GetClass());
     ScriptObject* former = GetScriptAttributeObject(*muzzle->customAttributes[1]);
     EXPECT_EQ(former, GetScriptAttributeObject(*muzzle->customAttributes[1]));
-    EXPECT_EQ("gun", Text(static_cast<FormerlySerializedAsAttribute*>(former)->get_oldName()));
+    EXPECT_EQ("gun", ScriptText(static_cast<FormerlySerializedAsAttribute*>(former)->get_oldName()));
 }
 
 TEST_F(ScriptMetadataTest, MethodsKeepDeclarationOrderAndSignatures)

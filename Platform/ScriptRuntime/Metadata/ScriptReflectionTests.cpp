@@ -2,6 +2,7 @@
 #include "Platform/ScriptRuntime/Exceptions/StackTrace.h"
 #include "Platform/ScriptRuntime/Metadata/MetadataTestClasses.h"
 #include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
+#include "Tests/Support/ScriptText.h"
 
 using namespace MetadataFixture;
 
@@ -17,7 +18,6 @@ namespace
         }
     };
 
-    std::string Text(const Ref<String>& string) { return ScriptStringToUTF8(string).c_str(); }
     Ref<String> Str(const char* text) { return String::NewFromUTF8(text); }
 
     Ref<Array<Ref<Type>>> Types(std::initializer_list<const ScriptClass*> classes)
@@ -68,7 +68,7 @@ TEST_F(ScriptReflectionTest, GetTypeRoundTripsEveryAssemblyQualifiedName)
     {
         SCOPED_TRACE(c.name);
         Ref<Type> type = Type::Of(c.klass);
-        EXPECT_EQ(c.name, Text(type->get_AssemblyQualifiedName()));
+        EXPECT_EQ(c.name, ScriptText(type->get_AssemblyQualifiedName()));
         Ref<Type> found = Type::GetType(type->get_AssemblyQualifiedName());
         EXPECT_EQ(type.GetObject(), found.GetObject());
     }
@@ -131,7 +131,7 @@ TEST_F(ScriptReflectionTest, GetMethodByNameBindingFlagsAndParameterTypes)
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, c.found.IsNull() ? nullptr : c.found->GetScriptMethod()) << c.what;
     Ref<MethodInfo> heal = cases[3].found;
-    EXPECT_EQ("Heal", Text(heal->get_Name()));
+    EXPECT_EQ("Heal", ScriptText(heal->get_Name()));
     EXPECT_EQ(Type::Of(Unit::StaticClass()).GetObject(), heal->get_DeclaringType().GetObject());
     EXPECT_EQ(Type::Of(GetVoidClass()).GetObject(), heal->get_ReturnType().GetObject());
     EXPECT_EQ(1, heal->GetCustomAttributes(false)->GetLength());
@@ -257,7 +257,7 @@ TEST_F(ScriptReflectionTest, MakeGenericTypeRecordsItsArguments)
     Ref<Array<Ref<Type>>> arguments = made->GetGenericArguments();
     ASSERT_EQ(1, arguments->GetLength());
     EXPECT_EQ(Type::Of(Turret::StaticClass()).GetObject(), arguments->Get(0).GetObject());
-    EXPECT_EQ(std::string("Game.Pool`1[[Game.Turret") + kDetails + "]]" + kDetails, Text(made->get_AssemblyQualifiedName()));
+    EXPECT_EQ(std::string("Game.Pool`1[[Game.Turret") + kDetails + "]]" + kDetails, ScriptText(made->get_AssemblyQualifiedName()));
     EXPECT_EQ(made.GetObject(), Type::GetType(made->get_AssemblyQualifiedName()).GetObject());
     // It runs the shared implementation.
     Ref<ScriptObject> pool = Activator::CreateInstance(made);

@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 #include "Runtime/Core/Memory/DebugAllocator.h"
+#include "Tests/Support/BuiltProgram.h"
 
 namespace
 {
@@ -68,7 +69,8 @@ namespace
     // Runs the probe process with "-debugallocator" and the mode, if any.
     [[noreturn]] void RunProbe(const char* action, const char* mode)
     {
-        const char* arguments[] = {TARVO_DEBUG_ALLOCATOR_PROBE, action, "-debugallocator", mode, nullptr};
+        const std::string probe = BuiltProgramPath(TARVO_DEBUG_ALLOCATOR_PROBE);
+        const char* arguments[] = {probe.c_str(), action, "-debugallocator", mode, nullptr};
         // Under a sanitizer the fault must reach the process as a signal.
         const char* environment[] = {"ASAN_OPTIONS=handle_segv=0:allocator_may_return_null=1:detect_leaks=0",
             "TSAN_OPTIONS=handle_segv=0:allocator_may_return_null=1", nullptr};

@@ -8,6 +8,7 @@
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Tests/Support/EngineScriptRegistry.h"
 #include "Tests/Support/LogSink.h"
+#include "Tests/Support/ScriptText.h"
 
 namespace
 {
@@ -36,7 +37,6 @@ namespace
         Ref<Array<Ref<ScriptObject>>> lastArgs;
     };
 
-    std::string Text(const Ref<String>& text) { return text.IsNull() ? "<null>" : ScriptStringToUTF8(text).c_str(); }
 
     struct FilterCase
     {
@@ -87,11 +87,11 @@ namespace
         EXPECT_EQ(ScriptLogType::Log, logger->get_filterLogType());
         logger->Log(ScriptLogType::Warning, AsObject(42));
         EXPECT_EQ(ScriptLogType::Warning, handler->lastType);
-        EXPECT_EQ("{0}", Text(handler->lastFormat));
+        EXPECT_EQ("{0}", ScriptText(handler->lastFormat));
         ASSERT_EQ(1, handler->lastArgs->GetLength());
-        EXPECT_EQ("42", Text(Cast<String>(handler->lastArgs->Get(0))));
+        EXPECT_EQ("42", ScriptText(Cast<String>(handler->lastArgs->Get(0))));
         logger->Log(ScriptLogType::Log, Ref<ScriptObject>());
-        EXPECT_EQ("Null", Text(Cast<String>(handler->lastArgs->Get(0))));
+        EXPECT_EQ("Null", ScriptText(Cast<String>(handler->lastArgs->Get(0))));
     }
 
     Ref<Array<Ref<ScriptObject>>> TwoArguments()

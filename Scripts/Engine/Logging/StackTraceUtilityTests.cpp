@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptInvocation.h"
 #include "Tests/Support/EngineScriptRegistry.h"
 #include "Tests/Support/LogSink.h"
+#include "Tests/Support/ScriptText.h"
 
 namespace
 {
@@ -19,7 +20,6 @@ namespace
 
     constexpr const char* kThisFile = "Scripts/Engine/Logging/StackTraceUtilityTests.cpp";
 
-    std::string Text(const Ref<String>& text) { return text.IsNull() ? "<null>" : ScriptStringToUTF8(text).c_str(); }
     std::string At(int line) { return std::string(" (at ") + kThisFile + ":" + std::to_string(line) + ")"; }
 
     // Script methods that native code invokes; each notes the line its frame reports.
@@ -187,10 +187,10 @@ namespace
         };
         for (const CleanCase& c : cases)
         {
-            EXPECT_EQ(c.stripped, Text(StackTraceUtility::PostprocessStacktrace(String::NewFromUTF8(c.text), true))) << c.what;
-            EXPECT_EQ(c.kept, Text(StackTraceUtility::PostprocessStacktrace(String::NewFromUTF8(c.text), false))) << c.what;
+            EXPECT_EQ(c.stripped, ScriptText(StackTraceUtility::PostprocessStacktrace(String::NewFromUTF8(c.text), true))) << c.what;
+            EXPECT_EQ(c.kept, ScriptText(StackTraceUtility::PostprocessStacktrace(String::NewFromUTF8(c.text), false))) << c.what;
         }
-        EXPECT_EQ("", Text(StackTraceUtility::PostprocessStacktrace(Ref<String>(), true)));
+        EXPECT_EQ("", ScriptText(StackTraceUtility::PostprocessStacktrace(Ref<String>(), true)));
     }
 
     TEST(StackTraceUtility, TheProjectFolderIsLeftOutOfPaths)
@@ -198,7 +198,7 @@ namespace
         ScriptFrameScope frame;
         StackTraceUtility::SetProjectFolder(String::NewFromUTF8("C:\\work\\game\\"));
         EXPECT_EQ("Game.E:F() (at Assets/e.cpp:4)\n",
-            Text(StackTraceUtility::PostprocessStacktrace(String::NewFromUTF8("Game.E:F() in <C:\\work\\game\\Assets\\e.cpp:4>"), true)));
+            ScriptText(StackTraceUtility::PostprocessStacktrace(String::NewFromUTF8("Game.E:F() in <C:\\work\\game\\Assets\\e.cpp:4>"), true)));
         StackTraceUtility::SetProjectFolder(String::NewFromUTF8("Scripts/Engine/"));
         ScriptInvocation invocation(Probe("Extract"));
         EXPECT_EQ("Tests.TraceProbe:Extract() in <Logging/StackTraceUtilityTests.cpp:" + std::to_string(TraceProbe::s_Line) + ">\n",

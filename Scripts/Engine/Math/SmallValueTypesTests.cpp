@@ -16,6 +16,7 @@
 #include "Scripts/Engine/Math/Rect.h"
 #include "Scripts/Engine/Math/ValueTypeTestSupport.h"
 #include "Scripts/Engine/Math/Vector4.h"
+#include "Tests/Support/ScriptText.h"
 
 namespace
 {
@@ -26,7 +27,6 @@ namespace
 
     const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-    std::string Text(const Ref<String>& text) { return ScriptStringToUTF8(text).c_str(); }
 
     TEST(Color32, ConvertsFromColorByClampingAndTruncating)
     {
@@ -62,8 +62,8 @@ namespace
         EXPECT_TRUE(Same(Color(0.5f, 0, 0, 0.5f), Color::op_Multiply(red, 0.5f)));
         EXPECT_EQ(235.0f / 255.0f, Color::get_yellow().g);
         EXPECT_EQ(4.0f / 255.0f, Color::get_yellow().b);
-        EXPECT_EQ("(r 1.000, g 0.000, b 0.000, a 1.000)", Text(ObjectToString(AsObject(red))));
-        EXPECT_EQ("(r 127, g 255, b 0, a 9)", Text(ObjectToString(AsObject(Color32(127, 255, 0, 9)))));
+        EXPECT_EQ("(r 1.000, g 0.000, b 0.000, a 1.000)", ScriptText(ObjectToString(AsObject(red))));
+        EXPECT_EQ("(r 127, g 255, b 0, a 9)", ScriptText(ObjectToString(AsObject(Color32(127, 255, 0, 9)))));
     }
 
     TEST(Bounds, EncapsulateGrowsJustEnoughAndEqualityIsTolerantPerVector)
@@ -88,7 +88,7 @@ namespace
         EXPECT_TRUE(box.Equals(AsObject(box)));
         const int32_t expectedHash = box.m_Center.GetHashCode() ^ static_cast<int32_t>(static_cast<uint32_t>(box.m_Extents.GetHashCode()) << 2);
         EXPECT_EQ(expectedHash, ObjectGetHashCode(AsObject(box)));
-        EXPECT_EQ("(center (1.00, 0.00, 0.00), extents (2.00, 1.00, 1.00))", Text(ObjectToString(AsObject(box))));
+        EXPECT_EQ("(center (1.00, 0.00, 0.00), extents (2.00, 1.00, 1.00))", ScriptText(ObjectToString(AsObject(box))));
     }
 
     TEST(Rect, ContainsTheMinimumEdgesButNotTheMaximumOnes)
@@ -169,7 +169,7 @@ namespace
         const int32_t h1 = 0x3F800000, h2 = 0x40000000;
         EXPECT_EQ(h1 ^ (h2 << 2) ^ (0 >> 2) ^ (0 >> 1), Rect(1, 0, 2, 0).GetHashCode());
         EXPECT_EQ(0 ^ (0 << 2) ^ (h2 >> 2) ^ (h1 >> 1), Rect(0, 2, 0, 1).GetHashCode());
-        EXPECT_EQ("(x 1.00, y 2.00, width 3.00, height 4.00)", Text(ObjectToString(AsObject(Rect(1, 2, 3, 4)))));
+        EXPECT_EQ("(x 1.00, y 2.00, width 3.00, height 4.00)", ScriptText(ObjectToString(AsObject(Rect(1, 2, 3, 4)))));
     }
 
     TEST(Plane, RaycastGivesTheCrossingAheadOnly)
@@ -204,7 +204,7 @@ namespace
         EXPECT_TRUE(Same(Vector3(0, 0, 1), ray.get_direction()));
         EXPECT_TRUE(Same(Vector3(1, 2, 5.5f), ray.GetPoint(2.5f)));
         EXPECT_TRUE(Same(Vector3(0, 0, 0), Ray(Vector3(1, 2, 3), Vector3(0, 0, 0)).get_direction()));
-        EXPECT_EQ("(origin (1.00, 2.00, 3.00), direction (0.00, 0.00, 1.00))", Text(ray.ToString()));
+        EXPECT_EQ("(origin (1.00, 2.00, 3.00), direction (0.00, 0.00, 1.00))", ScriptText(ray.ToString()));
     }
 
     TEST(RangeInt, EndIsStartPlusLengthWrapping)

@@ -11,6 +11,7 @@
 #include "Scripts/Engine/Math/ValueTypeTestSupport.h"
 #include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/Engine/Math/Vector4.h"
+#include "Tests/Support/ScriptText.h"
 
 namespace
 {
@@ -20,7 +21,6 @@ namespace
 
     const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-    std::string Text(const Ref<String>& text) { return ScriptStringToUTF8(text).c_str(); }
 
     TEST(Vector2, NormalizeChangesTheReceiverAndCutsOffShortAndNaNVectors)
     {
@@ -71,7 +71,7 @@ namespace
         EXPECT_EQ(7, found);
         // h(x) ^ (h(y) << 2): -2 = 0xC0000000, -0.5 = 0xBF000000.
         EXPECT_EQ(static_cast<int32_t>(0xC0000000u ^ (0xBF000000u << 2)), Vector2(-2, -0.5f).GetHashCode());
-        EXPECT_EQ("(0.60, -0.80)", Text(Vector2(0.6f, -0.8f).ToString()));
+        EXPECT_EQ("(0.60, -0.80)", ScriptText(Vector2(0.6f, -0.8f).ToString()));
     }
 
     TEST(Vector4, SharesTheVectorRules)
@@ -87,7 +87,7 @@ namespace
         const int32_t h1 = 0x3F800000, hMinus1 = static_cast<int32_t>(0xBF800000u);
         EXPECT_EQ(h1 ^ static_cast<int32_t>(0x3F800000u << 2) ^ (hMinus1 >> 2) ^ (hMinus1 >> 1), Vector4(1, 1, -1, -1).GetHashCode());
         EXPECT_TRUE(Vector4(0.0f, 0, 0, kNaN).Equals(AsObject(Vector4(-0.0f, 0, 0, kNaN))));
-        EXPECT_EQ("(1.000, -2.000, 0.500, 0.000)", Text(ObjectToString(AsObject(Vector4(1, -2, 0.5f, 0)))));
+        EXPECT_EQ("(1.000, -2.000, 0.500, 0.000)", ScriptText(ObjectToString(AsObject(Vector4(1, -2, 0.5f, 0)))));
     }
 
     TEST(Vector2, IndexingOutsideTheComponentsRaisesAndLeavesTheVector)

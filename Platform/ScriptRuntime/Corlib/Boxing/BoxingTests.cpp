@@ -10,6 +10,7 @@
 #include "Platform/ScriptRuntime/Corlib/Text/FormatException.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
+#include "Tests/Support/ScriptText.h"
 
 namespace
 {
@@ -63,8 +64,7 @@ namespace
         ScriptFrameScope m_Frame;
     };
 
-    std::string BoxingText(const Ref<String>& s) { return ScriptStringToUTF8(s).c_str(); }
-    std::string Print(const Ref<ScriptObject>& o) { return BoxingText(ObjectToString(o)); }
+    std::string Print(const Ref<ScriptObject>& o) { return ScriptText(ObjectToString(o)); }
 
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 }
@@ -188,9 +188,9 @@ TEST_F(BoxingTest, EnumParseNamesAndValues)
     // Ordered by the values as unsigned numbers: -2 comes last.
     Ref<Array<Ref<String>>> names = Enum::GetNames(weather);
     ASSERT_EQ(3, names->GetLength());
-    EXPECT_EQ("Clear", BoxingText(names->Get(0)));
-    EXPECT_EQ("Rain", BoxingText(names->Get(1)));
-    EXPECT_EQ("Storm", BoxingText(names->Get(2)));
+    EXPECT_EQ("Clear", ScriptText(names->Get(0)));
+    EXPECT_EQ("Rain", ScriptText(names->Get(1)));
+    EXPECT_EQ("Storm", ScriptText(names->Get(2)));
     Ref<ArrayBase> values = Enum::GetValues(weather);
     ASSERT_EQ(ScriptEnumClass<Weather>(), values->GetClass()->elementClass);
     EXPECT_EQ(Weather::Storm, reinterpret_cast<Weather*>(values->GetElements())[2]);
@@ -206,7 +206,7 @@ TEST_F(BoxingTest, ChangeTypeConvertsBetweenPrimitivesAndText)
     EXPECT_TRUE(Unbox<bool>(change(String::NewFromUTF8("true"), GetPrimitiveClass<bool>())));
     EXPECT_TRUE(Unbox<bool>(change(AsObject(5), GetPrimitiveClass<bool>())));
     EXPECT_EQ(3, Unbox<int32_t>(change(AsObject(Weather::Rain), GetPrimitiveClass<int32_t>())));
-    EXPECT_EQ("1.5", BoxingText(Ref<String>::FromObject(change(AsObject(1.5f), String::StaticClass()).GetObject())));
+    EXPECT_EQ("1.5", ScriptText(Ref<String>::FromObject(change(AsObject(1.5f), String::StaticClass()).GetObject())));
     Ref<ScriptObject> same = AsObject(9);
     EXPECT_EQ(same.GetObject(), change(same, GetPrimitiveClass<int32_t>()).GetObject());
     EXPECT_TRUE(change(Ref<ScriptObject>(), String::StaticClass()).IsNull());

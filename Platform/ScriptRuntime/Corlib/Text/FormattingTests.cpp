@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
+#include "Tests/Support/ScriptText.h"
 
 namespace
 {
@@ -16,13 +17,12 @@ namespace
         ScriptFrameScope m_Frame;
     };
 
-    std::string FormattedText(const Ref<String>& s) { return ScriptStringToUTF8(s).c_str(); }
     Ref<String> S(const char* text) { return String::NewFromUTF8(text); }
 
     template<class T>
     std::string FormatOne(const char* format, T value)
     {
-        return FormattedText(Strings::Format(S(format), value));
+        return ScriptText(Strings::Format(S(format), value));
     }
 }
 
@@ -63,8 +63,8 @@ TEST_F(FormattingTest, CompositeItemsWithAlignmentAndStandardFormats)
         {FormatOne("}}{0}{{", 1), "}1{"},
         {FormatOne("{0:D2} }}", 5), "05 }"},
         {FormatOne("{0}", Ref<String>()), ""},
-        {FormattedText(Strings::Format(S("{1}-{0}-{1}"), S("a"), 2.5f)), "2.5-a-2.5"},
-        {FormattedText(Strings::Format(S("{0} {1}"), true, u'c')), "True c"},
+        {ScriptText(Strings::Format(S("{1}-{0}-{1}"), S("a"), 2.5f)), "2.5-a-2.5"},
+        {ScriptText(Strings::Format(S("{0} {1}"), true, u'c')), "True c"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, c.actual);
@@ -138,14 +138,14 @@ TEST_F(FormattingTest, StringBuilderAppendsInsertsAndRemoves)
 {
     Ref<StringBuilder> builder = New<StringBuilder>(2);
     builder->Append(S("ab"))->Append(u'c')->Append(12)->Append(1.5f)->Append(false)->Append(Ref<String>());
-    EXPECT_EQ("abc121.5False", FormattedText(builder->ToString()));
+    EXPECT_EQ("abc121.5False", ScriptText(builder->ToString()));
     builder->Clear()->AppendFormat(S("{0:D2}/{1}"), 3, S("x"))->AppendLine()->Insert(0, S(">"))->Remove(1, 1);
-    EXPECT_EQ(">3/x\n", FormattedText(builder->ToString()));
+    EXPECT_EQ(">3/x\n", ScriptText(builder->ToString()));
     EXPECT_EQ(5, builder->get_Length());
     builder->set_Chars(0, u'<');
     EXPECT_EQ(u'<', builder->get_Chars(0));
     builder->set_Length(2);
-    EXPECT_EQ("<3", FormattedText(builder->ToString()));
+    EXPECT_EQ("<3", ScriptText(builder->ToString()));
     EXPECT_TRUE(Raises<IndexOutOfRangeException>([&] { builder->get_Chars(2); }));
     EXPECT_TRUE(Raises<ArgumentOutOfRangeException>([&] { builder->Insert(3, S("x")); }));
     EXPECT_TRUE(Raises<ArgumentOutOfRangeException>([&] { builder->Remove(1, 2); }));

@@ -4,6 +4,7 @@
 
 #include <string>
 #include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
+#include "Tests/Support/ScriptText.h"
 
 namespace
 {
@@ -13,7 +14,6 @@ namespace
         ScriptFrameScope m_Frame;
     };
 
-    std::string Text(const Ref<String>& s) { return ScriptStringToUTF8(s).c_str(); }
     Ref<String> S(const char* text) { return String::NewFromUTF8(text); }
 
     Ref<Array<char16_t>> Chars(std::u16string units)
@@ -28,7 +28,7 @@ namespace
     {
         std::string text;
         for (int32_t i = 0; i < pieces->GetLength(); ++i)
-            text += (i > 0 ? "|" : "") + Text(pieces->Get(i));
+            text += (i > 0 ? "|" : "") + ScriptText(pieces->Get(i));
         return text;
     }
 }
@@ -40,27 +40,27 @@ TEST_F(StringMembersTest, MembersGiveTheTextTheLanguageGives)
         std::string actual;
         const char* expected;
     } cases[] = {
-        {Text(Strings::Concat(S("ab"), Ref<String>(), S("c"))), "abc"},
-        {Text(Strings::Join(S(", "), Strings::Split(S("a b"), u' '))), "a, b"},
-        {Text(Strings::Substring(S("hello"), 1)), "ello"},
-        {Text(Strings::Substring(S("hello"), 1, 3)), "ell"},
-        {Text(Strings::Substring(S("hello"), 5)), ""},
+        {ScriptText(Strings::Concat(S("ab"), Ref<String>(), S("c"))), "abc"},
+        {ScriptText(Strings::Join(S(", "), Strings::Split(S("a b"), u' '))), "a, b"},
+        {ScriptText(Strings::Substring(S("hello"), 1)), "ello"},
+        {ScriptText(Strings::Substring(S("hello"), 1, 3)), "ell"},
+        {ScriptText(Strings::Substring(S("hello"), 5)), ""},
         // Unicode white space: no-break space, ideographic space, line separator.
-        {Text(Strings::Trim(S("\xC2\xA0\t x y \xE3\x80\x80\xE2\x80\xA8"))), "x y"},
-        {Text(Strings::TrimStart(S("  x  "))), "x  "},
-        {Text(Strings::TrimEnd(S("  x  "))), "  x"},
-        {Text(Strings::Trim(S("--x-"), Chars(u"-"))), "x"},
-        {Text(Strings::Replace(S("a.b.c"), u'.', u'/')), "a/b/c"},
-        {Text(Strings::Replace(S("aaa"), S("aa"), S("b"))), "ba"},
-        {Text(Strings::Replace(S("a-b-"), S("-"), Ref<String>())), "ab"},
-        {Text(Strings::ToUpperInvariant(S("stra\xC3\x9F" "e \xC3\xA9\xCF\x80"))), "STRA\xC3\x9F" "E \xC3\x89\xCE\xA0"},
-        {Text(Strings::ToLowerInvariant(S("\xC3\x89TAT \xCE\xA3"))), "\xC3\xA9tat \xCF\x83"},
+        {ScriptText(Strings::Trim(S("\xC2\xA0\t x y \xE3\x80\x80\xE2\x80\xA8"))), "x y"},
+        {ScriptText(Strings::TrimStart(S("  x  "))), "x  "},
+        {ScriptText(Strings::TrimEnd(S("  x  "))), "  x"},
+        {ScriptText(Strings::Trim(S("--x-"), Chars(u"-"))), "x"},
+        {ScriptText(Strings::Replace(S("a.b.c"), u'.', u'/')), "a/b/c"},
+        {ScriptText(Strings::Replace(S("aaa"), S("aa"), S("b"))), "ba"},
+        {ScriptText(Strings::Replace(S("a-b-"), S("-"), Ref<String>())), "ab"},
+        {ScriptText(Strings::ToUpperInvariant(S("stra\xC3\x9F" "e \xC3\xA9\xCF\x80"))), "STRA\xC3\x9F" "E \xC3\x89\xCE\xA0"},
+        {ScriptText(Strings::ToLowerInvariant(S("\xC3\x89TAT \xCE\xA3"))), "\xC3\xA9tat \xCF\x83"},
         {Joined(Strings::Split(S("a,,b,"), u',')), "a||b|"},
         {Joined(Strings::Split(S("a,,b,"), u',', StringSplitOptions::RemoveEmptyEntries)), "a|b"},
         {Joined(Strings::Split(S("a;b,c"), Chars(u";,"))), "a|b|c"},
         {Joined(Strings::Split(S(" a\tb\xE2\x80\x83" "c"), Ref<Array<char16_t>>(), StringSplitOptions::RemoveEmptyEntries)), "a|b|c"},
         {Joined(Strings::Split(S(""), u',')), ""},
-        {Text(Environment::get_NewLine()), "\n"},
+        {ScriptText(Environment::get_NewLine()), "\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, c.actual);
