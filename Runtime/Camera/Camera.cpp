@@ -77,8 +77,20 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     , m_DepthTexture(nullptr)
     , m_DepthNormalsTexture(nullptr)
     , m_RenderLoop(CreateRenderLoop())
+    , m_InAllCameras(false)
 {
+    // The array is the main thread's: a camera made by a loading thread
+    // joins it when it wakes up there.
+    if (mode != kCreateObjectFromNonMainThread)
+        JoinAllCameras();
+}
+
+void Camera::JoinAllCameras()
+{
+    if (m_InAllCameras)
+        return;
     AllCamerasArray().push_back(this);
+    m_InAllCameras = true;
 }
 
 Camera::~Camera()
@@ -130,6 +142,7 @@ void Camera::CheckConsistency()
 void Camera::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Behaviour::AwakeAfterLoad(mode);
+    JoinAllCameras();
     if ((mode & 1) == 0 && IsAddedToManager())
         ReRegisterWithManager();
     MarkAllMatricesDirty();
@@ -175,6 +188,7 @@ void Camera::CleanupBeforeDestroy()
         *found = cameras.back();
         cameras.pop_back();
     }
+    m_InAllCameras = false;
     Behaviour::CleanupBeforeDestroy();
 }
 

@@ -228,6 +228,7 @@ private:
     void RecomputeImplicitAspect();
     Matrix4x4f CalculateImplicitProjection() const;
     void ReRegisterWithManager();
+    void JoinAllCameras();
 
     // Serialized.
     uint32_t m_ClearFlags;
@@ -279,6 +280,7 @@ private:
     RenderTexture* m_DepthTexture;
     RenderTexture* m_DepthNormalsTexture;
     RenderLoop* m_RenderLoop;
+    bool m_InAllCameras;
 };
 
 // The camera's float screen viewport, or the whole screen without a camera.

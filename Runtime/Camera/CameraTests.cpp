@@ -1,5 +1,6 @@
 // The camera's stored form, settings checks, matrix cache, conversions and
 // rendering-path choice.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -66,6 +67,22 @@ TEST(CameraStored, ConstructorAndResetDefaults)
     EXPECT_TRUE(camera->GetAllowMSAA());
     EXPECT_TRUE(camera->IsMatrixDirty(kCameraProjection));
     DestroySingleObject(camera);
+}
+
+TEST(CameraStored, TheArrayOfAllCamerasIsKeptOnTheMainThread)
+{
+    const dynamic_array<Camera*>& all = Camera::GetAllCameras();
+    Camera* first = MakeLooseCamera();
+    Camera* loaded = static_cast<Camera*>(Object::Produce(Camera::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectFromNonMainThread));
+    EXPECT_EQ(first, all.back());
+    loaded->AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_EQ(loaded, all.back());
+    const size_t count = all.size();
+    DestroySingleObject(first);
+    EXPECT_EQ(count - 1, all.size());
+    EXPECT_EQ(all.end(), std::find(all.begin(), all.end(), first));
+    EXPECT_NE(all.end(), std::find(all.begin(), all.end(), loaded));
+    DestroySingleObject(loaded);
 }
 
 TEST(CameraStored, EveryKindReadsEveryFieldInOrder)
