@@ -48,6 +48,11 @@ void PoolFrame(benchmark::State& state)
         {
             RenderTextureDesc desc = Description(request % kDescriptions);
             held[request] = pool.GetTempBufferFromDesc(desc);
+            if (held[request] == nullptr)
+            {
+                state.SkipWithError("the pool refused a request");
+                return;
+            }
         }
         for (RenderTexture* texture : held)
             pool.ReleaseTempBuffer(texture);
@@ -159,7 +164,7 @@ int main(int argc, char** argv)
     printf("\nRatio of time (lower is faster):\n");
     PrintTimeRatio(reporter, "PoolFrame", "UnorderedMapFrame");
     benchmark::Shutdown();
-    GetRenderBufferManager()->Cleanup();
-    CameraModuleCleanup();
+    // The pooled textures and their null-device surfaces stay until the
+    // process ends.
     return 0;
 }

@@ -18,20 +18,6 @@ const uint32_t kDescSRGB = RenderTexture::kFlagSRGB;
 const uint32_t kDescRandomWrite = RenderTexture::kFlagRandomWrite;
 const uint32_t kDescDepthSurfaceHint = RenderTexture::kFlagDepthSurfaceHint;
 
-// The list and map nodes come from two process-wide pools made on first
-// use; they outlive every pool instance.
-NodePool& TempBufferListNodes()
-{
-    static NodePool s_Nodes(kMemPoolAlloc);
-    return s_Nodes;
-}
-
-NodePool& TempBufferMapNodes()
-{
-    static NodePool s_Nodes(kMemPoolAlloc);
-    return s_Nodes;
-}
-
 RenderTexture* ResolveTempTexture(int32_t textureID)
 {
     return PPtr<RenderTexture>(textureID);
@@ -90,8 +76,10 @@ bool ResolveTempBufferSize(RenderTextureDesc& desc)
 }
 
 RenderBufferManager::RenderBufferManager()
-    : m_FreeList(PoolNodeAllocator<FreeEntry>(TempBufferListNodes()))
-    , m_InUse(std::less<int32_t>(), PoolNodeAllocator<std::pair<const int32_t, RenderTextureDesc>>(TempBufferMapNodes()))
+    : m_ListNodes(kMemPoolAlloc)
+    , m_MapNodes(kMemPoolAlloc)
+    , m_FreeList(PoolNodeAllocator<FreeEntry>(m_ListNodes))
+    , m_InUse(std::less<int32_t>(), PoolNodeAllocator<std::pair<const int32_t, RenderTextureDesc>>(m_MapNodes))
     , m_CurrentStereoUsage(0)
     , m_CreatedCount(0)
     , m_FrameCounter(0)

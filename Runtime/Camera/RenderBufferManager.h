@@ -85,6 +85,10 @@ private:
     RenderTexture* ReuseFreeTexture(FreeList::iterator entry, const RenderTextureDesc& request);
     RenderTexture* CreateTexture(const RenderTextureDesc& desc);
 
+    // List and map nodes come from two fixed-size node pools, made on first
+    // use and gone with the pool, after the containers.
+    NodePool m_ListNodes;
+    NodePool m_MapNodes;
     FreeList m_FreeList;
     InUseMap m_InUse;
     int32_t m_CurrentStereoUsage;
