@@ -133,6 +133,29 @@ TEST_F(CameraTargetTest, DestroyingAnEnabledCamerasTargetTextureIsReported)
     EXPECT_EQ((std::vector<Camera*>{ &camera }), Resolve(GetRenderManager().GetOnscreenCameras()));
 }
 
+// A screen showing stereoscopic output: cameras on it render in stereo,
+// those with a target texture do not.
+class TarvoStereoScreen : public TarvoFixedScreen
+{
+public:
+    bool GetStereoscopicOutput() const override { return true; }
+};
+
+TEST_F(CameraTargetTest, OnlyScreenCamerasFollowStereoscopicOutput)
+{
+    Camera& camera = AddCamera();
+    EXPECT_FALSE(camera.GetStereoEnabled());
+    TarvoStereoScreen stereo;
+    SetScreenManager(&stereo);
+    EXPECT_TRUE(camera.GetStereoEnabled());
+    RenderTexture* texture = MakeTexture(16, 16);
+    camera.SetTargetTexture(texture);
+    EXPECT_FALSE(camera.GetStereoEnabled());
+    camera.SetTargetTexture(nullptr);
+    SetScreenManager(&m_Screen);
+    DestroySingleObject(texture);
+}
+
 TEST_F(CameraTargetTest, ReleasingAnExplicitTargetBufferIsReported)
 {
     Camera& camera = AddCamera();
