@@ -69,6 +69,32 @@ TEST_F(CameraTest, MotionVectorsAndAspects)
     EXPECT_FLOAT_EQ(2.0f, camera.GetAspect());
 }
 
+std::vector<Behaviour*> s_StartedGUIBehaviours;
+Behaviour* s_LeavesWhenStarted = nullptr;
+void StartGUIBehaviourForTest(Behaviour& behaviour)
+{
+    s_StartedGUIBehaviours.push_back(&behaviour);
+    if (s_LeavesWhenStarted != nullptr)
+        GetRenderManager().RemoveGUIBehaviour(s_LeavesWhenStarted);
+}
+
+TEST_F(CameraTest, GUIBehavioursStartInOrderAndOnlyWhileListed)
+{
+    RenderManager& manager = GetRenderManager();
+    Camera& a = AddCamera();
+    Camera& b = AddCamera();
+    Camera& c = AddCamera();
+    for (Behaviour* behaviour : { static_cast<Behaviour*>(&a), static_cast<Behaviour*>(&b), static_cast<Behaviour*>(&c) })
+        manager.AddGUIBehaviour(behaviour);
+    s_StartedGUIBehaviours.clear();
+    s_LeavesWhenStarted = &b;
+    manager.EnsureGUIBehavioursStarted(&StartGUIBehaviourForTest);
+    EXPECT_EQ((std::vector<Behaviour*>{ &a, &c }), s_StartedGUIBehaviours);
+    s_LeavesWhenStarted = nullptr;
+    manager.RemoveGUIBehaviour(&a);
+    manager.RemoveGUIBehaviour(&c);
+}
+
 class CameraTargetTest : public CameraTest
 {
 protected:
