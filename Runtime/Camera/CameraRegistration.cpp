@@ -1,4 +1,5 @@
 #include "Runtime/Camera/CameraRegistration.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
 
@@ -6,4 +7,5 @@ void RegisterCameraClasses()
 {
     RegisterGraphicsSettingsClass();
     RegisterQualitySettingsClass();
+    RegisterCameraClass();
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Modules/LightModule.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
@@ -167,4 +168,6 @@ GraphicsSettings& GetGraphicsSettings()
 void RegisterGraphicsSettingsClass()
 {
     SetClassFactory(TypeRecords::GraphicsSettings, &ObjectFactoryOf<GraphicsSettings>, sizeof(GraphicsSettings));
+    // The class's life brackets the render manager's.
+    SetClassHooks(TypeRecords::GraphicsSettings, &CreateRenderManager, nullptr, &DestroyRenderManager);
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/ScreenManager.h"
 
+#include "Runtime/Graphics/LowerResBlitTexture.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 
 static ScreenManager* s_ScreenManager = nullptr;
@@ -106,4 +107,18 @@ void ScreenManager::ApplyDefaultOrientation(int32_t setting)
     static const int32_t kOrientationOfSetting[] = { kPortrait, kPortraitUpsideDown, kLandscapeRight, kLandscapeLeft };
     if (setting >= 0 && setting < 4)
         SetRequestedOrientation(kOrientationOfSetting[setting]);
+}
+
+LowerResBlitTexture* ScreenManager::GetLowerResBlitTexture()
+{
+    if (LowerResBlitTexture* texture = m_LowerResBlitTexture)
+        return texture;
+    Object* made = Object::Produce(LowerResBlitTexture::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault);
+    LowerResBlitTexture* texture = static_cast<LowerResBlitTexture*>(made);
+    if (texture == nullptr)
+        return nullptr;
+    texture->Reset();
+    texture->SetHideFlags(61);
+    m_LowerResBlitTexture = PPtr<LowerResBlitTexture>(texture);
+    return texture;
 }

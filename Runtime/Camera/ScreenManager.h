@@ -6,6 +6,9 @@
 // supplies the screen size and the platform effects. One instance exists,
 // installed by the platform's start-up.
 #include <cstdint>
+#include "Runtime/Objects/BaseClasses/PPtr.h"
+
+class LowerResBlitTexture;
 
 struct Resolution
 {
@@ -64,6 +67,8 @@ public:
     virtual void RequestCurrentResolution();
     virtual float GetDPI() const { return 0.0f; }
     virtual bool GetIsFullscreen() const { return m_IsFullscreen; }
+    // Whether the display shows stereoscopic output; this one never does.
+    virtual bool GetStereoscopicOutput() const { return false; }
     virtual void SetRequestedOrientation(int32_t orientation) { m_RequestedOrientation = orientation; }
     int32_t GetRequestedOrientation() const { return m_RequestedOrientation; }
     virtual int32_t GetScreenOrientation() const { return m_ScreenOrientation; }
@@ -85,6 +90,10 @@ public:
     // nothing.
     void ApplyDefaultOrientation(int32_t setting);
 
+    // The texture standing for the display's lower-resolution buffer, made
+    // (hide flags 61) on the first call; later calls return the same one.
+    LowerResBlitTexture* GetLowerResBlitTexture();
+
 protected:
     int32_t m_RequestedWidth = -1;
     int32_t m_RequestedHeight = -1;
@@ -97,6 +106,8 @@ protected:
     uint32_t m_AllowedAutorotation = 0;
     int32_t m_ScreenOrientation = kPortrait;
     int32_t m_RequestedOrientation = kScreenOrientationUnknown;
+    // By instance ID: the texture goes with every other object at shutdown.
+    PPtr<LowerResBlitTexture> m_LowerResBlitTexture;
 };
 
 // Null until the platform installs its manager.

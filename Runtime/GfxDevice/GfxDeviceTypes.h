@@ -6,6 +6,7 @@
 // declared.
 #include <cstddef>
 #include <cstdint>
+#include "Runtime/Core/Math/Rect.h"
 
 typedef uint32_t TextureID;
 typedef uint32_t ComputeBufferID;
@@ -34,11 +35,6 @@ enum GfxClearFlags : uint32_t
     kGfxClearColor = 1,
     kGfxClearDepth = 2,
     kGfxClearStencil = 4
-};
-
-struct RectInt
-{
-    int32_t x, y, width, height;
 };
 
 // The common head of every device's render-surface record; the rest of the

@@ -2,6 +2,7 @@
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadInstallation.h"
 #include "Runtime/Graphics/Cubemap/Cubemap.h"
+#include "Runtime/Graphics/LowerResBlitTexture.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
@@ -58,5 +59,6 @@ void RegisterGraphicsClasses()
     RegisterCubemapClass();
     RegisterTexture2DArrayClass();
     RegisterTexture3DClass();
+    RegisterLowerResBlitTextureClass();
     RegisterMeshClass();
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/PlayerPrefsBindings.h"
+#include "Runtime/Camera/CameraModule.h"
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Mono/DebugLogBindings.h"
@@ -48,6 +49,7 @@ public:
 void RegisterStaticallyLinkedModules()
 {
     RegisterJsonSerializeModule();
+    RegisterCameraModule();
     RegisterPhysics2DModule();
     RegisterPhysicsModule();
 }

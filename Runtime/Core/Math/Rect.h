@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // An axis-aligned rectangle: its lower-left corner and its size.
 struct Rectf
@@ -10,3 +11,13 @@ struct Rectf
 
     friend constexpr bool operator==(const Rectf&, const Rectf&) = default;
 };
+
+// A rectangle of whole pixels.
+struct RectInt
+{
+    int32_t x, y, width, height;
+};
+
+// Rounds both corners to the nearest pixel, so the far edge lands where the
+// rounded float edge does: width = floor(x + width + 0.5) - floor(x + 0.5).
+RectInt RoundRectfToRectInt(const Rectf& rect);

@@ -22,6 +22,9 @@ struct RenderTextureDesc
     int32_t shadowSamplingMode;
     int32_t bindingFlags;
     uint32_t flags;
+    // Which eyes a pooled texture serves (0 none); the temporary pool keys
+    // its textures by it, the texture itself does not keep it.
+    int32_t stereoUsage = 0;
 };
 
 class RenderTexture : public Texture

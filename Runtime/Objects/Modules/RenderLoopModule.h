@@ -16,6 +16,9 @@ public:
     // Releases the pooled temporary render textures unused for that many
     // frames (0: every one).
     virtual void GarbageCollectRenderBuffers(int32_t frames) = 0;
+    // Destroys every pooled temporary render texture, in use or not
+    // (shutdown, while objects are destroyed).
+    virtual void CleanupRenderBuffers() {}
     // Brings every renderer's per-type state and bounds up to date.
     virtual void UpdateAllRenderers() = 0;
     // The renderer scene's begin-frame bookkeeping and end-of-frame pass.

@@ -121,7 +121,7 @@ void CleanupAllObjects()
     if (TextRendering::ITextRendering* text = GetITextRendering())
         text->ReleaseFontData();
     if (IRenderLoop* renderLoop = GetRenderLoop())
-        renderLoop->GarbageCollectRenderBuffers(0);
+        renderLoop->CleanupRenderBuffers();
     DestroyObjectsWhere([](const Object& object) { return IsKeptAcrossScenes(object) || IsGameManager(object); });
     GetGlobalCallbacks().afterSceneObjectsDestroyed.Invoke();
     DestroyObjectsWhere([](const Object& object) { return IsGameManager(object); });

@@ -1,0 +1,289 @@
+#pragma once
+// Camera (class 20): the component that looks at the scene. It keeps the
+// view settings scenes store and the state rendering derives from them:
+// matrices recomputed lazily behind dirty and implicit flags, the aspect,
+// the pixel viewport and the render targets. Every camera is also kept in a
+// process-wide array; enabled ones are registered with the render manager.
+#include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
+#include "Runtime/Objects/GameObject/Behaviour.h"
+#include "Runtime/Serialization/Transfer/SerializeMacros.h"
+
+class RenderTexture;
+struct RenderLoop;
+struct RenderSurfaceBase;
+struct Ray;
+
+enum CameraClearFlags : uint32_t
+{
+    kCameraClearSkybox = 1,
+    kCameraClearSolidColor = 2,
+    kCameraClearDepthOnly = 3,
+    kCameraClearNothing = 4
+};
+
+enum RenderingPath : int32_t
+{
+    kRenderPathUseGraphicsSettings = -1,
+    kRenderPathVertexLit = 0,
+    kRenderPathForward = 1,
+    kRenderPathLegacyDeferred = 2,
+    kRenderPathDeferred = 3
+};
+
+// The matrices the camera caches, for the dirty-flag queries.
+enum CameraMatrixKind : int32_t
+{
+    kCameraWorldToCamera = 0,
+    kCameraProjection = 1,
+    kCameraWorldToClip = 2,
+    kCameraNonJitteredProjection = 3
+};
+
+// What SaveMatrixState keeps and RestoreMatrixState brings back.
+struct CameraMatrixState
+{
+    Matrix4x4f worldToCamera;
+    Matrix4x4f projection;
+    Matrix4x4f nonJitteredProjection;
+    bool implicitWorldToCamera;
+    bool implicitProjection;
+    bool implicitNonJitteredProjection;
+};
+
+struct CameraRay
+{
+    Vector3f origin;
+    Vector3f direction;
+};
+
+class Camera : public Behaviour
+{
+public:
+    enum { kMaxTargetBuffers = 8 };
+
+    Camera(MemoryLabel label, ObjectCreationMode mode);
+    ~Camera() override;
+
+    const TypeRecord* GetTypeRecord() const override;
+    static const TypeRecord* GetStaticTypeRecord();
+
+    // Releases the target texture's surfaces and the temporaries of the
+    // last render, then leaves the array of all cameras.
+    void CleanupBeforeDestroy() override;
+    // Bit 0 clear: a registered camera is re-sorted; all matrices dirty; an
+    // implicit aspect recomputed.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    // Rendering path into -1..3; a perspective near of at least 0.01; far at
+    // least near + 0.01.
+    void CheckConsistency() override;
+    void Reset() override;
+    // Version 2; "orthographic" was once stored as "is ortho graphic".
+    DECLARE_OBJECT_SERIALIZE()
+
+    void RegisterWithManager() override;
+    void UnregisterFromManager() override;
+
+    // Gives the temporary textures of the last render back to the pool.
+    void CleanupAfterRendering();
+
+    // Matrices, recomputed on demand.
+    const Matrix4x4f& GetWorldToCameraMatrix() const;
+    Matrix4x4f GetCameraToWorldMatrix() const;
+    const Matrix4x4f& GetProjectionMatrix() const;
+    const Matrix4x4f& GetWorldToClipMatrix() const;
+    // The non-jittered projection with its depth range moved to (near2, far).
+    void GetNonJitteredProjectionMatrix(Matrix4x4f& out, float near2) const;
+    const Matrix4x4f& GetCullingMatrix() const { return GetWorldToClipMatrix(); }
+    void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
+    // Without an oblique near plane the matrix also becomes the
+    // non-jittered projection.
+    void SetProjectionMatrix(const Matrix4x4f& matrix);
+    void ResetProjectionMatrix();
+    bool IsMatrixDirty(CameraMatrixKind kind) const { return m_Dirty[kind]; }
+    bool IsProjectionImplicit() const { return m_ImplicitProjection; }
+    bool IsNonJitteredProjectionImplicit() const { return m_ImplicitNonJitteredProjection; }
+    // The clip planes a projection set explicitly stands for; the stored
+    // ones for an implicit or skewed projection or a degenerate plane.
+    float GetProjectionNear() const;
+    float GetProjectionFar() const;
+    void SaveMatrixState(CameraMatrixState& state) const;
+    void RestoreMatrixState(const CameraMatrixState& state);
+    // The device form of the projection times world-to-camera.
+    void StorePreviousViewProjection();
+    const Matrix4x4f& GetPreviousViewProjection() const { return m_PreviousViewProjection; }
+
+    // Settings. The projection setters mark the projection, world-to-clip
+    // and non-jittered matrices dirty.
+    float GetNear() const { return m_NearClip; }
+    float GetFar() const { return m_FarClip; }
+    float GetFov() const { return m_FieldOfView; }
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    bool GetOrthographic() const { return m_Orthographic; }
+    float GetAspect() const { return m_Aspect; }
+    bool IsAspectImplicit() const { return m_ImplicitAspect; }
+    void SetNear(float value);
+    void SetFar(float value);
+    void SetFov(float value);
+    void SetOrthographicSize(float value);
+    void SetOrthographic(bool value);
+    // An explicit aspect, kept until ResetAspect.
+    void SetAspect(float aspect);
+    // Pixel width over height of the viewport (1 for height 0), implicit.
+    void ResetAspect();
+    uint32_t GetClearFlags() const { return m_ClearFlags; }
+    void SetClearFlags(uint32_t flags) { m_ClearFlags = flags; }
+    const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
+    void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
+    uint32_t GetCullingMask() const { return m_CullingMask; }
+    void SetCullingMask(uint32_t mask) { m_CullingMask = mask; }
+    uint32_t GetEventMask() const { return m_EventMask; }
+    float GetDepth() const { return m_Depth; }
+    // Stored; the render manager re-sorts on the next registration.
+    void SetDepth(float depth) { m_Depth = depth; }
+    int32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
+    void SetDepthTextureMode(int32_t mode) { m_DepthTextureMode = mode; }
+    bool GetOcclusionCulling() const { return m_OcclusionCulling; }
+    float GetStereoConvergence() const { return m_StereoConvergence; }
+    float GetStereoSeparation() const { return m_StereoSeparation; }
+    bool GetHDR() const { return m_HDR; }
+    bool GetAllowMSAA() const { return m_AllowMSAA; }
+    int32_t GetTargetDisplay() const { return m_TargetDisplay; }
+    int32_t GetTargetEye() const { return m_TargetEye; }
+    int32_t GetStoredRenderingPath() const { return m_RenderingPath; }
+    void SetRenderingPath(int32_t path) { m_RenderingPath = path; }
+    // The path rendering takes: the tier's for -1, forward where the
+    // deferred paths cannot run.
+    int32_t GetRenderingPath() const;
+    bool GetStereoEnabled() const;
+    bool IsRendering() const { return m_IsRendering; }
+    Vector3f GetPosition() const;
+    const Vector3f& GetVelocity() const { return m_Velocity; }
+    // Velocity from the move since the last update over the frame time.
+    void UpdateVelocity();
+
+    // Viewport.
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
+    void SetNormalizedViewportRect(const Rectf& rect);
+    // The size of what the camera renders into, origin 0.
+    Rectf GetCameraTargetRect(bool stereo) const;
+    Rectf GetScreenViewportRect() const;
+    RectInt GetScreenViewportRectInt() const;
+    void SetScreenViewportRect(const Rectf& pixels);
+    // The whole current target while rendering into a texture that is not
+    // the camera's own, else the screen viewport.
+    Rectf GetRenderRectangle() const;
+    // False (silently) for settings that cannot render.
+    bool IsValidToRender() const;
+
+    // Conversions between screen (pixels), viewport (0..1) and world space.
+    Vector3f WorldToScreenPoint(const Vector3f& point, bool* success = nullptr) const;
+    Vector3f ScreenToWorldPoint(const Vector3f& point, bool* success = nullptr) const;
+    Vector3f WorldToViewportPoint(const Vector3f& point) const;
+    Vector3f ScreenToViewportPoint(const Vector3f& point) const;
+    Vector3f ViewportToWorldPoint(const Vector3f& point) const;
+    CameraRay ScreenPointToRay(const Vector3f& point) const;
+    CameraRay ViewportPointToRay(const Vector3f& point) const;
+    Vector3f ViewportToCameraPoint(const Vector3f& point) const;
+    float GetFrustumWidthAtFar() const;
+
+    // Targets.
+    RenderTexture* GetTargetTexture() const;
+    void SetTargetTexture(RenderTexture* texture);
+    void SetTargetBuffers(RenderTexture* texture, int32_t count, RenderSurfaceBase* const* colorSurfaces, RenderSurfaceBase* depthSurface,
+        RenderTexture* const* colorTextures);
+    RenderSurfaceBase* GetTargetColorBuffer(int32_t index) const { return m_TargetColorBuffer[index]; }
+    RenderSurfaceBase* GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
+    int32_t GetTargetColorBufferCount() const { return m_TargetColorBufferCount; }
+    RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    // Camera rendering sets these around a render.
+    void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
+    void SetIsRendering(bool rendering) { m_IsRendering = rendering; }
+    // The temporaries of the last render, returned by CleanupAfterRendering.
+    void SetDepthTextures(RenderTexture* depth, RenderTexture* depthNormals);
+
+    // A render texture's surfaces went away: every camera holding one as a
+    // target falls back to none.
+    static void OnRenderTextureSurfacesReleased(RenderSurfaceBase* surface, RenderTexture* texture);
+    // Every camera targeting the texture targets the screen again.
+    static void OnRenderTextureDestroyed(RenderTexture* texture);
+
+    RenderLoop* GetRenderLoop() const { return m_RenderLoop; }
+
+    // Every camera in creation order (cleaned-up ones swap the last in).
+    static const dynamic_array<Camera*>& GetAllCameras();
+
+    // Transform moves: world-to-camera and world-to-clip become dirty.
+    void OnTransformChanged();
+    static void InitializeClass();
+
+private:
+    void MarkProjectionDirty();
+    void MarkAllMatricesDirty();
+    void RecomputeImplicitAspect();
+    Matrix4x4f CalculateImplicitProjection() const;
+    void ReRegisterWithManager();
+    void JoinAllCameras();
+
+    // Serialized.
+    uint32_t m_ClearFlags;
+    ColorRGBAf m_BackGroundColor;
+    Rectf m_NormalizedViewPortRect;
+    float m_NearClip;
+    float m_FarClip;
+    float m_FieldOfView;
+    bool m_Orthographic;
+    float m_OrthographicSize;
+    float m_Depth;
+    uint32_t m_CullingMask;
+    int32_t m_RenderingPath;
+    PPtr<RenderTexture> m_TargetTexture;
+    int32_t m_TargetDisplay;
+    int32_t m_TargetEye;
+    bool m_HDR;
+    bool m_AllowMSAA;
+    bool m_ForceIntoRT;
+    bool m_OcclusionCulling;
+    float m_StereoConvergence;
+    float m_StereoSeparation;
+    bool m_StereoMirrorMode;
+
+    // Derived, recomputed by the const getters.
+    mutable Matrix4x4f m_WorldToCameraMatrix;
+    mutable Matrix4x4f m_ProjectionMatrix;
+    mutable Matrix4x4f m_WorldToClipMatrix;
+    mutable Matrix4x4f m_NonJitteredProjectionMatrix;
+    Matrix4x4f m_PreviousViewProjection;
+    mutable bool m_Dirty[4];
+    bool m_ImplicitWorldToCamera;
+    bool m_ImplicitProjection;
+    bool m_ImplicitNonJitteredProjection;
+    bool m_ImplicitAspect;
+    float m_Aspect;
+    uint32_t m_EventMask;
+    int32_t m_DepthTextureMode;
+    Vector3f m_Velocity;
+    Vector3f m_LastPosition;
+
+    RenderSurfaceBase* m_TargetColorBuffer[kMaxTargetBuffers];
+    RenderTexture* m_TargetBufferTextures[kMaxTargetBuffers];
+    RenderSurfaceBase* m_TargetDepthBuffer;
+    int32_t m_TargetColorBufferCount;
+    bool m_ExplicitTargetBuffers;
+    bool m_IsRendering;
+    RenderTexture* m_CurrentTargetTexture;
+    RenderTexture* m_DepthTexture;
+    RenderTexture* m_DepthNormalsTexture;
+    RenderLoop* m_RenderLoop;
+    bool m_InAllCameras;
+};
+
+// The camera's float screen viewport, or the whole screen without a camera.
+Rectf GetCameraScreenRect(const Camera* camera);
+
+void RegisterCameraClass();

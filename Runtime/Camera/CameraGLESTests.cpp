@@ -1,0 +1,72 @@
+// A camera rendering into a temporary texture on the OpenGL ES device over a
+// headless context: its target, viewport and clear colour reach real pixels.
+#include <cstdlib>
+#include <vector>
+#include <gtest/gtest.h>
+#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
+#include "Runtime/Graphics/Image/ImageReference.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/Graphics/RenderTexture/RenderTexture.h"
+
+namespace
+{
+class CameraOnGLES : public GfxDeviceGLESTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, CreateDevice(5));
+        SetGfxDevice(device);
+        SetScreenManager(&m_Screen);
+        CameraModuleInitialize();
+    }
+    void TearDown() override
+    {
+        RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
+        if (m_GameObject != nullptr)
+            DestroyObjectImmediate(m_GameObject);
+        GetRenderManager().SetCurrentCamera(nullptr, nullptr);
+        GetRenderBufferManager()->Cleanup();
+        CameraModuleCleanup();
+        SetScreenManager(nullptr);
+        SetGfxDevice(nullptr);
+        GfxDeviceGLESTest::TearDown();
+    }
+
+    TarvoFixedScreen m_Screen;
+    GameObject* m_GameObject = nullptr;
+};
+}
+
+TEST_F(CameraOnGLES, TheBackgroundColourFillsTheTemporaryTarget)
+{
+    m_GameObject = CreateGameObject("Camera", { "Transform", "Camera" });
+    Camera& camera = *static_cast<Camera*>(m_GameObject->FindComponentOfType(Camera::GetStaticTypeRecord()));
+    RenderTexture* target = GetRenderBufferManager()->GetTempBuffer(64, 64, 0, RenderTexture::kFormatDefault, 0, kTempBufferReadWriteLinear, 0, 1);
+    ASSERT_NE(nullptr, target);
+    camera.SetTargetTexture(target);
+    camera.SetBackgroundColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    GetRenderManager().SetCurrentCamera(&camera, nullptr);
+
+    ASSERT_TRUE(RenderTexture::SetActive(camera.GetTargetTexture(), 0, -1, 0, 0));
+    EXPECT_EQ(target, RenderTexture::GetActive(0));
+    const RectInt viewport = camera.GetScreenViewportRectInt();
+    EXPECT_EQ(64, viewport.width);
+    EXPECT_EQ(64, viewport.height);
+    device->SetViewport(viewport);
+    device->Clear(kGfxClearColor | kGfxClearDepth, camera.GetBackgroundColor(), 1.0f, 0);
+
+    std::vector<uint8_t> pixels(64 * 64 * 4);
+    ImageReference image(64, 64, 64 * 4, kTexFormatRGBA32, pixels.data());
+    ASSERT_TRUE(device->ReadTargetIntoImage(RectInt{ 0, 0, 64, 64 }, image, 0, 0));
+    const int expected[4] = { 64, 128, 191, 255 };
+    for (size_t pixel = 0; pixel < pixels.size(); pixel += 4)
+    {
+        for (int channel = 0; channel < 4; ++channel)
+            ASSERT_LE(std::abs(int(pixels[pixel + channel]) - expected[channel]), 1) << "pixel " << pixel / 4 << " channel " << channel;
+    }
+    GetRenderBufferManager()->ReleaseTempBuffer(target);
+}

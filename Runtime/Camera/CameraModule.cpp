@@ -1,0 +1,87 @@
+#include "Runtime/Camera/CameraModule.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/ScreenManager.h"
+#include "Runtime/Objects/Modules/RenderLoopModule.h"
+#include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
+
+namespace
+{
+class CameraRenderLoop : public IRenderLoop
+{
+public:
+    void GarbageCollectRenderBuffers(int32_t frames) override
+    {
+        if (RenderBufferManager* pool = GetRenderBufferManager())
+            pool->GarbageCollect(frames);
+    }
+    void CleanupRenderBuffers() override
+    {
+        if (RenderBufferManager* pool = GetRenderBufferManager())
+            pool->Cleanup();
+    }
+    // The renderers' updates arrive with the renderer module.
+    void UpdateAllRenderers() override {}
+    void ForgetCameraRenderSurface(RenderSurfaceBase* surface, RenderTexture* texture) override { Camera::OnRenderTextureSurfacesReleased(surface, texture); }
+    void ReleaseCameraTargetTexture(RenderTexture* texture) override { Camera::OnRenderTextureDestroyed(texture); }
+    RenderTexture* GetCurrentTargetTexture() override
+    {
+        Camera* camera = CurrentCamera();
+        return camera != nullptr ? camera->GetCurrentTargetTexture() : nullptr;
+    }
+    void ClearCurrentTargetTexture() override
+    {
+        if (Camera* camera = CurrentCamera())
+            camera->SetCurrentTargetTexture(nullptr);
+    }
+    bool GetRenderingCameraViewport(RectInt& viewport) override
+    {
+        Camera* camera = CurrentCamera();
+        if (camera == nullptr || !camera->IsRendering())
+            return false;
+        viewport = camera->GetScreenViewportRectInt();
+        return true;
+    }
+    void GetScreenSize(int32_t& width, int32_t& height) override
+    {
+        const ScreenManager* screen = GetScreenManagerPtr();
+        width = screen != nullptr ? screen->GetWidth() : 0;
+        height = screen != nullptr ? screen->GetHeight() : 0;
+    }
+
+private:
+    static Camera* CurrentCamera()
+    {
+        const RenderManager* manager = GetRenderManagerPtr();
+        return manager != nullptr ? manager->GetCurrentCameraPtr() : nullptr;
+    }
+};
+
+CameraRenderLoop s_CameraRenderLoop;
+
+// The module has no per-module step.
+void CameraModuleNoStep() {}
+}
+
+void CameraModuleInitialize()
+{
+    InitializeRenderBufferManager();
+    SetRenderLoop(&s_CameraRenderLoop);
+}
+
+void CameraModuleCleanup()
+{
+    if (GetRenderLoop() == &s_CameraRenderLoop)
+        SetRenderLoop(nullptr);
+    CleanupRenderBufferManager();
+}
+
+void RegisterCameraModule()
+{
+    ModuleCallbackRegistry& registry = GetModuleCallbackRegistry();
+    registry.initialize.Register(&CameraModuleInitialize);
+    registry.perModule.Register(&CameraModuleNoStep);
+    registry.cleanup.Register(&CameraModuleCleanup);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// RenderManager: the registry of enabled cameras, on-screen ones (no target
+// texture) apart from off-screen ones, each list ascending by depth (equal
+// depths keep their order of addition). While cameras render, additions and
+// removals wait until the pass ends, removals first. It also remembers the
+// camera being rendered and the behaviours of the immediate-mode GUI pass.
+// Created by the graphics settings' class initialisation; main thread only.
+#include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
+
+class Camera;
+class Behaviour;
+struct CameraStackState;
+
+class RenderManager
+{
+public:
+    typedef dynamic_array<int32_t> CameraList;
+    // Runs a behaviour's pending start step; null: nothing runs.
+    typedef void (*StartBehaviourFunction)(Behaviour& behaviour);
+
+    RenderManager();
+    ~RenderManager();
+    RenderManager(const RenderManager&) = delete;
+    RenderManager& operator=(const RenderManager&) = delete;
+
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    void ApplyPendingCameraChanges();
+
+    Camera* GetCurrentCameraPtr() const;
+    Camera& GetCurrentCamera() const { return *GetCurrentCameraPtr(); }
+    void SetCurrentCamera(Camera* camera, CameraStackState* stackState);
+    CameraStackState* GetCurrentStackState() const { return m_CurrentStackState; }
+
+    // Brackets a render pass (the camera rendering steps set it).
+    void SetInsideRendering(bool inside) { m_InsideRendering = inside; }
+    bool IsInsideRendering() const { return m_InsideRendering; }
+
+    const CameraList& GetOnscreenCameras() const { return m_OnscreenCameras; }
+    const CameraList& GetOffscreenCameras() const { return m_OffscreenCameras; }
+
+    // Every resolving camera of both lists recomputes its matrices.
+    void UpdateCameraMatrices();
+    // Whether an enabled camera asks for motion vectors (depth-texture
+    // mode bit 2).
+    bool AnyCameraNeedsMotionVectors() const;
+    // Every on-screen camera with an automatic aspect recomputes it.
+    void ResetCameraAspects();
+
+    // The immediate-mode GUI's behaviours, in the order they joined; each
+    // leaves before it is destroyed. Ensuring runs every pending start step
+    // once, in order.
+    void AddGUIBehaviour(Behaviour* behaviour);
+    void RemoveGUIBehaviour(Behaviour* behaviour);
+    void EnsureGUIBehavioursStarted(StartBehaviourFunction start);
+
+private:
+    static void RemoveFrom(CameraList& list, int32_t id);
+    void InsertByDepth(CameraList& list, Camera& camera);
+
+    PPtr<Camera> m_CurrentCamera;
+    CameraStackState* m_CurrentStackState;
+    CameraList m_OnscreenCameras;
+    CameraList m_OffscreenCameras;
+    CameraList m_CamerasToAdd;
+    CameraList m_CamerasToRemove;
+    dynamic_array<Behaviour*> m_GUIBehaviours;
+    bool m_InsideRendering;
+};
+
+// Null before the graphics settings class is initialised and after its
+// clean-up.
+RenderManager* GetRenderManagerPtr();
+RenderManager& GetRenderManager();
+// The class hooks of the graphics settings: create and destroy the manager.
+void CreateRenderManager();
+void DestroyRenderManager();
