@@ -7,9 +7,11 @@
 #include <zlib.h>
 #include <tinyexr.h>
 #include <cstdlib>
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Graphics/Image/ImageEncoders.h"
+#include "Runtime/Graphics/Image/PixelAccess.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 
 namespace
@@ -24,6 +26,26 @@ int ExrCompressionFromFlags(uint32_t flags)
         return TINYEXR_COMPRESSIONTYPE_PIZ;
     return TINYEXR_COMPRESSIONTYPE_NONE;
 }
+
+// The blitter has no shared-exponent converter: such an image expands to
+// RGB floats pixel by pixel.
+const ImageReference& ExpandSharedExponentImage(const ImageReference& image, Image& converted)
+{
+    converted.Reallocate(image.GetWidth(), image.GetHeight(), kTexFormatRGBFloat, true);
+    if (converted.GetImageData() == nullptr || image.GetImageData() == nullptr)
+        return converted;
+    for (int32_t y = 0; y < image.GetHeight(); ++y)
+    {
+        float* target = reinterpret_cast<float*>(converted.GetRowPtr(y));
+        for (int32_t x = 0; x < image.GetWidth(); ++x, target += 3)
+        {
+            ColorRGBAf color;
+            ReadPixelAsColor(image.GetRowPtr(y) + x * 4, kTexFormatRGB9e5Float, color);
+            target[0] = color.r, target[1] = color.g, target[2] = color.b;
+        }
+    }
+    return converted;
+}
 }
 
 bool EncodeImageToEXR(const ImageReference& image, dynamic_array<uint8_t>& out, uint32_t flags)
@@ -32,7 +54,8 @@ bool EncodeImageToEXR(const ImageReference& image, dynamic_array<uint8_t>& out, 
     const bool keepsFormat = imageFormat == kTexFormatRGBAFloat || imageFormat == kTexFormatRGBFloat;
     const int32_t format = keepsFormat ? imageFormat : (HasAlphaTextureFormat(imageFormat) ? kTexFormatRGBAFloat : kTexFormatRGBFloat);
     Image converted;
-    const ImageReference& source = ImageInEncoderFormat(image, format, converted);
+    const ImageReference& source = imageFormat == kTexFormatRGB9e5Float ? ExpandSharedExponentImage(image, converted)
+                                                                         : ImageInEncoderFormat(image, format, converted);
     const int32_t width = source.GetWidth(), height = source.GetHeight();
     if (source.GetImageData() == nullptr || width <= 0 || height <= 0)
         return false;

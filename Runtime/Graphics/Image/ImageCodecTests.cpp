@@ -37,11 +37,24 @@ struct TarvoDecoded
     uint32_t width, height;
     std::vector<uint8_t> pixels;
 };
+struct TarvoByteSource
+{
+    const std::vector<uint8_t>* bytes;
+    size_t position;
+};
+size_t ReadTarvoByteSource(void* userData, void* destination, size_t byteCount)
+{
+    TarvoByteSource& source = *static_cast<TarvoByteSource*>(userData);
+    const size_t count = std::min(byteCount, source.bytes->size() - source.position);
+    std::memcpy(destination, source.bytes->data() + source.position, count);
+    source.position += count;
+    return count;
+}
 TarvoDecoded DecodeWith(ImageDecoder& decoder, const std::vector<uint8_t>& bytes, int32_t format, bool flip = false)
 {
-    decoder.SetMemorySource(bytes.data(), bytes.size());
+    TarvoByteSource source = { &bytes, 0 };
     TarvoDecoded result = { false, 0, 0, {} };
-    if (!decoder.ReadHeader())
+    if (!decoder.Open(&source, ReadTarvoByteSource))
         return result;
     const int32_t rowBytes = int32_t(decoder.GetWidth()) * GetBytesFromTextureFormat(format);
     result.pixels.assign(size_t(rowBytes) * decoder.GetHeight(), 0xEE);
@@ -275,6 +288,16 @@ TEST(ImageCodecs, ExrFlagsChooseChannelTypesAndCompression)
     const char* error = nullptr;
     ASSERT_EQ(TINYEXR_SUCCESS, LoadEXRFromMemory(&rgbaOut, &width, &height, bytes.data(), bytes.size(), &error));
     EXPECT_EQ(std::vector<float>({ 4.0f, 5.0f, 6.0f, 7.0f, 0.5f, 1.5f, 2.5f, 3.5f }), std::vector<float>(rgbaOut, rgbaOut + 8));
+    free(rgbaOut);
+
+    // Shared-exponent pixels expand to their floats (alpha 1).
+    Image shared(1, 1, kTexFormatRGB9e5Float);
+    const uint32_t word = 256u | 128u << 9 | 64u << 18 | 16u << 27;
+    std::memcpy(shared.GetImageData(), &word, sizeof(word));
+    dynamic_array<uint8_t> sharedBytes;
+    ASSERT_TRUE(EncodeImageToEXR(shared, sharedBytes, 0));
+    ASSERT_EQ(TINYEXR_SUCCESS, LoadEXRFromMemory(&rgbaOut, &width, &height, sharedBytes.data(), sharedBytes.size(), &error));
+    EXPECT_EQ(std::vector<float>({ 1.0f, 0.5f, 0.25f, 1.0f }), std::vector<float>(rgbaOut, rgbaOut + 4));
     free(rgbaOut);
 }
 

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Image/PixelAccess.h"
+#include <cmath>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Graphics/Image/ImageReference.h"

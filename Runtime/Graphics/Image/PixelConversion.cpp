@@ -129,7 +129,8 @@ void WriteColor32ToPixel(uint8_t* p, const ColorRGBA32& c, int32_t format)
         case kPixelFormatABGR32: WriteBytes(p, c.a, c.b, c.g, c.r); return;
         default: break;
     }
-    if (!WriteToFloatPixel(p, ToFloatColor(c), format))
+    // 8-bit colours have no ARGB float layout (float colours do).
+    if (format == kTexFormatARGBFloat || !WriteToFloatPixel(p, ToFloatColor(c), format))
         ErrorString(kPixelWriteFormatMessage);
 }
 
