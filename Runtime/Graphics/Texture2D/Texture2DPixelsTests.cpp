@@ -283,6 +283,19 @@ TEST_F(Texture2DPixels, LoadImageIntoTextureDecodesOrShowsThePlaceholder)
     EXPECT_EQ(1u, device.uploads.size());
     EXPECT_TRUE(texture->GetIsReadable());
 
+    // A JPEG lands as RGB24, upright too (flat rows survive the loss).
+    Image stripes(16, 16, kTexFormatRGB24);
+    for (int32_t y = 0; y < 16; ++y)
+        std::memset(stripes.GetRowPtr(y), y < 8 ? 40 : 220, 48);
+    dynamic_array<uint8_t> jpeg;
+    ASSERT_TRUE(EncodeImageToJPG(stripes, jpeg, 90));
+    Texture2D* photo = Make();
+    ASSERT_TRUE(LoadImageIntoTexture(*photo, jpeg.data(), jpeg.size(), false, false));
+    EXPECT_EQ(kTexFormatRGB24, photo->GetTextureFormat());
+    const std::vector<uint8_t> photoBytes = StoredBytes(*photo);
+    EXPECT_NEAR(40, photoBytes[0], 4);
+    EXPECT_NEAR(220, photoBytes[15 * 48], 4);
+
     // Bytes that start like a JPEG but are none: the question mark.
     std::vector<uint8_t> noise(40, 0x33);
     noise[0] = 0xFF;
