@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 #include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Image/PixelAccess.h"
 #include "Runtime/Graphics/Image/TextureDecompression.h"
@@ -256,6 +257,23 @@ TEST(PixelAccess, CompressedRectanglesDecodeOnlyTheirBlocksAndMatchAWholeDecode)
         const ColorRGBAf single = GetImagePixel(c.data.data(), c.width, c.height, c.format, true, c.x, c.y);
         EXPECT_NEAR(whole[size_t(c.y) * size_t(c.width) + size_t(c.x)].r / 255.0f, single.r, 1e-6f) << c.format;
     }
+
+    // Only the blocks under the rectangle are decoded: (5, 3) to (11, 8) of
+    // 4 x 4 blocks is the region from (4, 0), 8 pixels wide; of 6 x 6 ASTC
+    // blocks, (7, 5) to (10, 7) is the region from (6, 0), 6 wide.
+    const DecompressedImageRegion etcRegion = DecompressImageRegion(cases[0].data.data(), 16, 12, kTexFormatETC_RGB4, 5, 3, 7, 6);
+    ASSERT_NE(nullptr, etcRegion.buffer);
+    EXPECT_EQ(4, etcRegion.x0);
+    EXPECT_EQ(0, etcRegion.y0);
+    EXPECT_EQ(8, etcRegion.decodedWidth);
+    FreeWithLabel(etcRegion.buffer, kMemTempAlloc);
+    const DecompressedImageRegion astcRegion = DecompressImageRegion(astc.data(), 18, 12, kTexFormatASTC_RGB_6x6, 7, 5, 4, 3);
+    ASSERT_NE(nullptr, astcRegion.buffer);
+    EXPECT_EQ(6, astcRegion.x0);
+    EXPECT_EQ(0, astcRegion.y0);
+    EXPECT_EQ(6, astcRegion.decodedWidth);
+    EXPECT_EQ(6, astcRegion.alignment);
+    FreeWithLabel(astcRegion.buffer, kMemTempAlloc);
 }
 
 TEST(PixelAccess, FormatsWithoutPartialDecodingAreRefused)
