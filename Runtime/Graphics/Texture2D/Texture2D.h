@@ -5,8 +5,11 @@
 // alternative where the device cannot take the stored size), uploads, keeps
 // or drops its memory copy by m_IsReadable, and re-creates its device copy
 // on demand. Cube maps derive from it.
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Graphics/Texture.h"
 
+struct ColorRGBA32;
+struct ColorRGBAf;
 class GfxDevice;
 class ImageReference;
 class SharedTextureData;
@@ -85,7 +88,35 @@ public:
     // Releases the storage, then deletes the device textures.
     void DestroyTexture();
 
+    // Pixel access (main thread). Every refusal logs an error naming the
+    // texture and leaves texture and output unchanged; writes reach the
+    // device only through Apply. Images index the texture's images (0 for a
+    // plain 2D texture); `m_WrapMode` decides how SetPixel and
+    // GetPixelBilinear address coordinates outside the texture.
+    // True when the memory copy can be read; else logs why, once per texture.
+    bool ValidateScriptAccess(int32_t unused = 0) const;
+    void SetPixel(int32_t image, int32_t x, int32_t y, const ColorRGBAf& color);
+    // White on any failure.
+    ColorRGBAf GetPixelBilinear(int32_t image, float u, float v) const;
+    void SetPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colorCount, const ColorRGBAf* colors, int32_t mip, int32_t image);
+    bool GetPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mip, ColorRGBAf* out, int32_t image) const;
+    bool GetPixels32Block(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mip, ColorRGBA32* out, int32_t image) const;
+    // The whole mip of image 0 (compressed formats at least their smallest
+    // decodable size); capacity counts colours.
+    bool GetPixels32(int32_t mip, ColorRGBA32* out, int32_t capacity) const;
+    // Nothing unless count is exactly the mip's pixel count.
+    void SetPixels32(int32_t mip, const ColorRGBA32* colors, int32_t count);
+    // Copies a rectangle of the current render target into (destinationX,
+    // destinationY) of the image. flags bits 0-7: flip the written rectangle
+    // vertically; bits 8-15: rebuild the mips afterwards.
+    void ReadPixels(int32_t image, int32_t sourceX, int32_t sourceY, int32_t width, int32_t height, int32_t destinationX, int32_t destinationY,
+        uint16_t flags);
+    // Mip 0 of image 0 appended to out as type 0 PNG, 1 JPG (flags: quality)
+    // or 2 EXR (flags: ExrEncodeFlags).
+    bool EncodeTo(dynamic_array<uint8_t>& out, int32_t type, int32_t flags);
+
     SharedTextureData* GetSharedTextureData() const { return m_TexData; }
+    int32_t GetCreationFlags() const { return m_CreationFlags; }
     int32_t GetImageCount() const { return m_ImageCount; }
     int32_t GetCompleteImageSize() const { return m_CompleteImageSize; }
     bool IsAlternativeTextureInUse() const { return m_AlternativeInUse; }
@@ -93,6 +124,13 @@ public:
     bool IsUploaded() const { return m_Uploaded; }
     bool IsNoLongerReloadable() const { return m_NoLongerReloadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    // Not readable and no longer reloadable: the memory copy goes with the
+    // next upload, for good.
+    void MarkNoLongerReadable()
+    {
+        m_IsReadable = false;
+        m_NoLongerReloadable = true;
+    }
 
 protected:
     void InitTextureInternal(int32_t width, int32_t height, int32_t format, int32_t imageSize, int32_t flags, int32_t imageCount, int32_t mipCount);
