@@ -44,7 +44,9 @@ TEST(PhysicsErrorStream, CodesDecideWhatIsLoggedAndHow)
         }
         // The error line carries the library's file and line.
         if (!c.types.empty())
+        {
             EXPECT_NE(std::string::npos, console.Text().find("Filename: ShapeGeometry.cpp Line: 42")) << console.Text();
+        }
     }
 }
 

@@ -230,7 +230,9 @@ TEST(PhysicsManagerSettings, TheFilterShaderDecidesEachPair)
         uint32_t pairFlags = 0;
         EXPECT_EQ(c.result, PhysicsFilterShader(c.attributes0, c.data0, c.attributes1, c.data1, pairFlags, nullptr, 0));
         if (c.result == PhysicsLib::kFilterDefault)
+        {
             EXPECT_EQ(c.pairFlags, pairFlags);
+        }
     }
 }
 

@@ -281,7 +281,9 @@ namespace LevelTests
         {
             EXPECT_EQ(i % 2 == 0 ? "message 1" : "message ", messages[i].what) << i;
             if (i > 2)
+            {
                 EXPECT_NEAR(messages[i].time - messages[i - 1].time, 0.02f, 0.021f) << i;
+            }
         }
         EXPECT_NEAR(messages[2].time, spawnTimes[0], 0.001f) << "the flashing starts with the spawns";
         EXPECT_EQ(1u, Record().Texts("start sound play").size());
