@@ -97,6 +97,11 @@ bool AddFittingArgument(ScriptInvocation& invocation, const ScriptClass* paramet
 
 bool MonoBehaviour::CallMethod(ScriptingMethod method)
 {
+    return CallMethodOn(GetInstance(), method);
+}
+
+bool MonoBehaviour::CallMethodOn(ScriptingObjectPtr instance, ScriptingMethod method)
+{
     // Called every frame for every behaviour: straight to the runtime, with
     // no argument record to build.
     // The runtime's invoker is reached directly, not through the thin
@@ -104,7 +109,7 @@ bool MonoBehaviour::CallMethod(ScriptingMethod method)
     if (method.IsNull() || method.method->GetParameterCount() != 0)
         return true;
     ScriptObject* exception = nullptr;
-    ScriptRuntime::InvokeMethod(method.method, GetInstance(), nullptr, &exception);
+    ScriptRuntime::InvokeMethod(method.method, instance, nullptr, &exception);
     if (exception == nullptr)
         return true;
     Scripting::LogException(ToScriptingObject(exception), GetInstanceID());
