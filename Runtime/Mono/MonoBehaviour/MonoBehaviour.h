@@ -74,7 +74,8 @@ public:
 
     int32_t GetScriptInstanceID() const { return m_Script; }
     MonoScriptCache* GetScriptCache() const { return m_ScriptCache; }
-    const ScriptClass* GetScriptClass() const;
+    // Inline: component queries ask it of every script component they pass.
+    const ScriptClass* GetScriptClass() const { return m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr; }
     // From the loaded MonoScript, else the cached class; "" without both.
     core::string GetScriptClassName() const;
     core::string GetScriptFullClassName() const;

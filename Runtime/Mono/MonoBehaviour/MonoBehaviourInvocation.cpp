@@ -121,12 +121,19 @@ ScriptingObjectPtr MonoBehaviour::InvokeMethodWithArgument(ScriptingMethod metho
     *exception = nullptr;
     if (method.IsNull())
         return nullptr;
+    const int32_t parameterCount = Scripting::GetMethodParamCount(method.method);
+    if (parameterCount == 0)
+    {
+        // Most messages: the argument is dropped, so no argument record is
+        // built and the runtime is called directly.
+        ScriptObject* thrown = nullptr;
+        ScriptObject* result = ScriptRuntime::InvokeMethod(method.method, GetInstance(), nullptr, &thrown);
+        *exception = ToScriptingObject(thrown);
+        return thrown == nullptr ? ToScriptingObject(result) : nullptr;
+    }
     ScriptInvocation invocation(GetInstance(), method.method);
     invocation.contextInstanceID = GetInstanceID();
     invocation.logException = false;
-    const int32_t parameterCount = Scripting::GetMethodParamCount(method.method);
-    if (parameterCount == 0)
-        return invocation.Invoke(exception);
     const char* name = Scripting::GetMethodName(method.method);
     if (argument == nullptr || parameterCount > 1)
     {
