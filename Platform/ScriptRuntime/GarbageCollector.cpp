@@ -34,10 +34,6 @@ namespace
         return stress != nullptr && strcmp(stress, "1") == 0;
     }
 
-    // Every invocation reads it: a plain flag, apart from the collector's
-    // state, so that the read is one load.
-    bool s_StressMode = StressModeFromEnvironment();
-
     CollectorState& Collector()
     {
         static CollectorState* s_State = NewWithLabel<CollectorState>(kMemGarbageCollector);
@@ -158,6 +154,10 @@ namespace
 
 namespace ScriptRuntime
 {
+    // Every invocation reads it: a plain flag, apart from the collector's
+    // state, so that the read is one load.
+    bool g_StressMode = StressModeFromEnvironment();
+
     void FullGarbageCollect() { Collect(true); }
     void FullGarbageCollectExact() { Collect(ScriptFrameScope::IsOpenOnCurrentThread()); }
     void CollectGarbageFromScript() { Collect(true); }
@@ -166,12 +166,11 @@ namespace ScriptRuntime
     {
         CollectorState& collector = Collector();
         const size_t trigger = collector.liveBytes > kMinimumTrigger ? collector.liveBytes : kMinimumTrigger;
-        if (s_StressMode || collector.requested || ScriptHeap::GetBytesAllocatedSinceSweep() > trigger)
+        if (g_StressMode || collector.requested || ScriptHeap::GetBytesAllocatedSinceSweep() > trigger)
             Collect(true);
     }
 
-    void SetStressMode(bool enabled) { s_StressMode = enabled; }
-    bool IsStressMode() { return s_StressMode; }
+    void SetStressMode(bool enabled) { g_StressMode = enabled; }
     uint64_t GetCollectionCount() { return Collector().collectionCount.load(); }
     size_t GetBytesInUse() { return ScriptHeap::GetBytesInUse(); }
     bool IsCollectionWaiting() { return ScriptSafepoint::Lock().GetWriterCount() > 0; }

@@ -26,7 +26,9 @@ namespace ScriptRuntime
     // Stress mode: every safepoint collects. The environment variable
     // TARVO_SCRIPT_GC_STRESS=1 turns it on at start.
     void SetStressMode(bool enabled);
-    bool IsStressMode();
+    // Inline: every invocation asks.
+    extern bool g_StressMode;
+    inline bool IsStressMode() { return g_StressMode; }
 
     uint64_t GetCollectionCount();
     size_t GetBytesInUse();

@@ -53,10 +53,9 @@ Ref<ArrayBase> ArrayBase::New(const ScriptClass* elementClass, int64_t length)
     return Ref<ArrayBase>::FromObject(array);
 }
 
-void ArrayBase::CheckIndex(int64_t index) const
+void ArrayBase::RaiseIndexOutOfRange()
 {
-    if (index < 0 || static_cast<uint64_t>(index) >= m_Length)
-        RaiseIndexOutOfRangeException();
+    RaiseIndexOutOfRangeException();
 }
 
 void ArrayBase::CheckStore(const ScriptObject* value) const

@@ -18,12 +18,19 @@ public:
 
     int32_t GetLength() const { return static_cast<int32_t>(m_Length); }
     char* GetElements() { return reinterpret_cast<char*>(this) + 32; }
-    // Raises IndexOutOfRangeException outside [0, length).
-    void CheckIndex(int64_t index) const;
+    // Raises IndexOutOfRangeException outside [0, length). Inline: every
+    // element access pays for it, while the raise stays out of line.
+    void CheckIndex(int64_t index) const
+    {
+        if (__builtin_expect(static_cast<uint64_t>(index) >= m_Length, 0))
+            RaiseIndexOutOfRange();
+    }
     // Raises ArrayTypeMismatchException when value is not an element class object.
     void CheckStore(const ScriptObject* value) const;
 
 private:
+    [[noreturn, gnu::cold]] static void RaiseIndexOutOfRange();
+
     void* m_Bounds;
     uint64_t m_Length;
 };

@@ -22,6 +22,14 @@ ScriptClass* NewScriptClass(const char* name, const char* nameSpace, const char*
     klass->image = image;
     klass->parent = parent;
     klass->flags = flags;
+    const uint32_t depth = parent != nullptr ? parent->m_Depth + 1 : 0;
+    if (depth < ScriptClass::kAncestorDisplay)
+    {
+        for (uint32_t i = 0; i < depth; ++i)
+            klass->m_Ancestors[i] = parent->m_Ancestors[i];
+        klass->m_Ancestors[depth] = klass;
+        klass->m_Depth = depth;
+    }
     if (parent != nullptr)
     {
         // What a subclass inherits: finalization, destruction, the null rule
@@ -34,7 +42,7 @@ ScriptClass* NewScriptClass(const char* name, const char* nameSpace, const char*
     return klass;
 }
 
-bool ScriptClass::IsSubclassOf(const ScriptClass* other, bool withInterfaces) const
+bool ScriptClass::IsSubclassOfSlow(const ScriptClass* other, bool withInterfaces) const
 {
     if (other == nullptr)
         return false;

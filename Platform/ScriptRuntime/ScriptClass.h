@@ -76,7 +76,15 @@ public:
 
     // True when this class is other or derives from it; with interfaces also
     // when it implements other. Arrays of references are covariant.
-    bool IsSubclassOf(const ScriptClass* other, bool withInterfaces = true) const;
+    bool IsSubclassOf(const ScriptClass* other, bool withInterfaces = true) const
+    {
+        // Component queries and argument checks ask this for every candidate:
+        // a class of a shallow hierarchy answers with one comparison against
+        // its ancestor at other's depth, the rest walk the parents.
+        if (other != nullptr && other->m_Depth < kAncestorDisplay && m_Depth < kAncestorDisplay && !other->IsInterface() && !IsArray())
+            return m_Depth >= other->m_Depth && m_Ancestors[other->m_Depth] == other;
+        return IsSubclassOfSlow(other, withInterfaces);
+    }
     // -1 when the class does not implement the interface.
     int32_t FindInterfaceOffset(const ScriptClass* interfaceClass) const
     {
@@ -90,6 +98,18 @@ public:
     const ScriptClass* GetArrayClass() const;
 
 private:
+    friend ScriptClass* NewScriptClass(const char*, const char*, const char*, const ScriptClass*, uint32_t);
+
+    bool IsSubclassOfSlow(const ScriptClass* other, bool withInterfaces) const;
+
+    static constexpr uint32_t kAncestorDisplay = 8;
+    // The number of parents above the class, set when it is made with its
+    // parent; kAncestorDisplay or more (a deep hierarchy, or a class made
+    // otherwise) leaves the display unused.
+    uint32_t m_Depth = kAncestorDisplay;
+    // The class's ancestors by depth, the root first and the class itself at
+    // m_Depth.
+    const ScriptClass* m_Ancestors[kAncestorDisplay] = {};
     mutable std::atomic<const ScriptClass*> m_ArrayClass;
 };
 

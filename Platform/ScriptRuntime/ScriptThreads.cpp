@@ -24,7 +24,6 @@ namespace
     }
 
     thread_local ScriptThread* t_Thread = nullptr;
-    thread_local int t_FrameDepth = 0;
     // Scopes nest; only the outermost takes the lock, since a waiting
     // collection keeps new shared holders out.
     thread_local int t_AccessDepth = 0;
@@ -149,9 +148,7 @@ ScriptAccessScope::~ScriptAccessScope()
     }
 }
 
-ScriptFrameScope::ScriptFrameScope() { ++t_FrameDepth; }
-ScriptFrameScope::~ScriptFrameScope() { --t_FrameDepth; }
-bool ScriptFrameScope::IsOpenOnCurrentThread() { return t_FrameDepth > 0; }
+__thread int ScriptFrameScope::t_Depth = 0;
 
 namespace ScriptThreads
 {

@@ -56,16 +56,22 @@ private:
 };
 
 // Marks script frames on the main thread's stack: while one is open, a
-// collection also scans that stack and its registers conservatively.
+// collection also scans that stack and its registers conservatively. Every
+// invocation opens one, so it is a counter kept inline.
 class ScriptFrameScope
 {
 public:
-    ScriptFrameScope();
-    ~ScriptFrameScope();
+    ScriptFrameScope() { ++t_Depth; }
+    ~ScriptFrameScope() { --t_Depth; }
     ScriptFrameScope(const ScriptFrameScope&) = delete;
     ScriptFrameScope& operator=(const ScriptFrameScope&) = delete;
 
-    static bool IsOpenOnCurrentThread();
+    static bool IsOpenOnCurrentThread() { return t_Depth > 0; }
+
+private:
+    // __thread rather than thread_local: a plain word needs no
+    // initialisation wrapper around each access.
+    static __thread int t_Depth;
 };
 
 namespace ScriptThreads

@@ -27,8 +27,9 @@ namespace
     class ComponentMatcher
     {
     public:
-        explicit ComponentMatcher(const ScriptClass* klass)
-            : m_Class(klass), m_NativeType(Scripting::FindNativeTypeForClass(klass)), m_IsInterface(Scripting::ClassIsInterface(klass))
+        // nativeType: the engine type that stands for klass, null when none.
+        ComponentMatcher(const ScriptClass* klass, const TypeRecord* nativeType)
+            : m_Class(klass), m_NativeType(nativeType), m_IsInterface(Scripting::ClassIsInterface(klass))
         {
         }
 
@@ -55,7 +56,11 @@ namespace
     class ComponentSearch
     {
     public:
-        ComponentSearch(const ComponentMatcher& matcher, bool firstOnly) : m_Matcher(matcher), m_FirstOnly(firstOnly) { m_Found.reserve(10); }
+        ComponentSearch(const ComponentMatcher& matcher, bool firstOnly) : m_Matcher(matcher), m_FirstOnly(firstOnly)
+        {
+            if (!firstOnly)
+                m_Found.reserve(10);
+        }
 
         // Whether the search is over (first only, and found).
         bool Visit(const GameObject& gameObject)
@@ -65,9 +70,14 @@ namespace
                 Tarvo::Component* component = gameObject.GetComponentAt(i);
                 if (component == nullptr || !m_Matcher.Matches(*component))
                     continue;
-                m_Found.push_back(component);
+                // GetComponent's search ends here: kept apart from the list,
+                // it allocates nothing.
                 if (m_FirstOnly)
+                {
+                    m_First = component;
                     return true;
+                }
+                m_Found.push_back(component);
             }
             return false;
         }
@@ -104,11 +114,15 @@ namespace
             }
         }
 
+        // A search for all.
         const ComponentList& GetFound() const { return m_Found; }
+        // A first-only search; null when none matched.
+        Tarvo::Component* GetFirst() const { return m_First; }
 
     private:
         const ComponentMatcher& m_Matcher;
         bool m_FirstOnly;
+        Tarvo::Component* m_First = nullptr;
         ComponentList m_Found{ kMemTempAlloc };
     };
 
@@ -134,6 +148,28 @@ namespace
             Scripting::SetArrayObjectElement(ToScriptingObject(items.GetObject()), i, WrapperOf(found[i]));
         ListView::SetContents(list, items, count);
     }
+
+    // The search with the searched class and its engine type (null when a
+    // script class or interface) already known.
+    ScriptingObjectPtr FindComponentsOfClass(const ComponentQuery& query, const ScriptClass* klass, const TypeRecord* nativeType)
+    {
+        const ComponentMatcher matcher(klass, nativeType);
+        ComponentSearch search(matcher, query.firstOnly);
+        if (!query.recursive)
+            search.Visit(*query.gameObject);
+        else if (query.direction == kQueryTowardsParents)
+            search.VisitUp(*query.gameObject, query.includeInactive);
+        else
+            search.VisitDown(*query.gameObject, query.includeInactive);
+
+        if (query.firstOnly)
+            return search.GetFirst() != nullptr ? WrapperOf(search.GetFirst()) : nullptr;
+        const ComponentList& found = search.GetFound();
+        if (query.resultList == nullptr)
+            return NewResultArray(query.elementTypeIsSearchType ? klass : Scripting::ScriptClassOfNativeType(&TypeRecords::Component), found);
+        RefillList(ToScriptObject(query.resultList), found);
+        return nullptr;
+    }
 }
 
 namespace Scripting
@@ -143,35 +179,24 @@ namespace Scripting
         const ScriptClass* klass = ClassFromSystemType(query.scriptType);
         if (klass == nullptr)
             RaiseArgumentException("Type cannot be null.");
-        const ComponentMatcher matcher(klass);
-        ComponentSearch search(matcher, query.firstOnly);
-        if (!query.recursive)
-            search.Visit(*query.gameObject);
-        else if (query.direction == kQueryTowardsParents)
-            search.VisitUp(*query.gameObject, query.includeInactive);
-        else
-            search.VisitDown(*query.gameObject, query.includeInactive);
-
-        const ComponentList& found = search.GetFound();
-        if (query.firstOnly)
-            return found.empty() ? nullptr : WrapperOf(found[0]);
-        if (query.resultList == nullptr)
-            return NewResultArray(query.elementTypeIsSearchType ? klass : ScriptClassOfNativeType(&TypeRecords::Component), found);
-        RefillList(ToScriptObject(query.resultList), found);
-        return nullptr;
+        return FindComponentsOfClass(query, klass, FindNativeTypeForClass(klass));
     }
 
     ScriptingObjectPtr GetComponentFastPath(GameObject& gameObject, ScriptingObjectPtr scriptType)
     {
-        if (const TypeRecord* native = FindNativeTypeForClass(ClassFromSystemType(scriptType)))
+        const ScriptClass* klass = ClassFromSystemType(scriptType);
+        const TypeRecord* native = FindNativeTypeForClass(klass);
+        if (native != nullptr)
             return WrapperOf(gameObject.FindComponentOfType(native));
+        if (klass == nullptr)
+            RaiseArgumentException("Type cannot be null.");
         ComponentQuery query;
         query.gameObject = &gameObject;
         query.scriptType = scriptType;
         query.firstOnly = true;
         query.includeInactive = true;
         query.elementTypeIsSearchType = true;
-        return GetComponentsOfType(query);
+        return FindComponentsOfClass(query, klass, nullptr);
     }
 
     ScriptingObjectPtr GetComponentByName(GameObject& gameObject, const char* name)

@@ -12,12 +12,13 @@
 
 namespace
 {
-    // Through the main thread's lookup cache while it exists.
-    ScriptingMethod FindMessageMethod(const MonoBehaviour& behaviour, const char* methodName)
+    // Through the main thread's lookup cache while it exists; the name's
+    // hash is worked out once for all the components.
+    ScriptingMethod FindMessageMethod(const MonoBehaviour& behaviour, const ScriptMethodLookupCache::Name& methodName)
     {
         if (ScriptMethodLookupCache* cache = GetScriptMethodLookupCache())
             return cache->FindMethod(behaviour.GetScriptClass(), methodName);
-        return behaviour.FindMethod(methodName);
+        return behaviour.FindMethod(methodName.text);
     }
 
     // The behaviour at index, when it is exactly a script behaviour with a
@@ -43,13 +44,14 @@ namespace Scripting
         const int32_t instanceID = gameObject.GetInstanceID();
         GameObject* current = &gameObject;
         bool received = false;
+        const ScriptMethodLookupCache::Name name(methodName);
         // A handler may add or remove components: the count is read anew.
         for (int32_t i = 0; i < current->GetComponentCount(); ++i)
         {
             MonoBehaviour* behaviour = ScriptBehaviourAt(*current, i);
             if (behaviour == nullptr)
                 continue;
-            const ScriptingMethod method = FindMessageMethod(*behaviour, methodName);
+            const ScriptingMethod method = FindMessageMethod(*behaviour, name);
             if (method.IsNull())
                 continue;
             behaviour->CallMethodOrStartCoroutine(method, value);

@@ -1,42 +1,17 @@
 #include "Platform/ScriptRuntime/Exceptions/ShadowStack.h"
 
-namespace
-{
-    // Plain pointers to frames on this thread's own stack: no script object.
-    thread_local ScriptShadowFrame* t_Top = nullptr;
-}
-
-namespace ScriptShadowStack
-{
-    const ScriptShadowFrame* GetTop() { return t_Top; }
-
-    void Push(ScriptShadowFrame& frame)
-    {
-        frame.previous = t_Top;
-        t_Top = &frame;
-    }
-
-    void Pop(const ScriptShadowFrame& frame)
-    {
-        t_Top = frame.previous;
-    }
-}
-
-ScriptInvocationFrame::ScriptInvocationFrame(const ScriptMethodInfo* method, const char* methodName)
-    : m_Frame{method, methodName, nullptr, 0, nullptr}
-{
-    ScriptShadowStack::Push(m_Frame);
-}
+__thread ScriptShadowFrame* ScriptShadowStack::t_Top = nullptr;
 
 ScriptFunctionFrame::ScriptFunctionFrame(const std::source_location& site)
     : m_Frame{nullptr, site.function_name(), site.file_name(), static_cast<uint32_t>(site.line()), nullptr}
     , m_Completed(nullptr)
 {
-    if (t_Top != nullptr && t_Top->method != nullptr && t_Top->file == nullptr)
+    ScriptShadowFrame* const top = ScriptShadowStack::t_Top;
+    if (top != nullptr && top->method != nullptr && top->file == nullptr)
     {
         // The invoked method's own body: the invocation frame gains its place.
         // Its script method name waits in m_Frame until the body ends.
-        m_Completed = t_Top;
+        m_Completed = top;
         const char* methodName = m_Completed->function;
         m_Completed->function = m_Frame.function;
         m_Completed->file = m_Frame.file;

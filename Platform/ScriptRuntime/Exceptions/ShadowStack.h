@@ -20,20 +20,33 @@ struct ScriptShadowFrame
     ScriptShadowFrame* previous;
 };
 
+// Inline: every invocation pushes and pops a frame.
 namespace ScriptShadowStack
 {
+    // Plain pointers to frames on this thread's own stack: no script object.
+    // __thread: a plain word needs no initialisation wrapper.
+    extern __thread ScriptShadowFrame* t_Top;
+
     // The innermost frame of the calling thread, or null.
-    const ScriptShadowFrame* GetTop();
-    void Push(ScriptShadowFrame& frame);
+    inline const ScriptShadowFrame* GetTop() { return t_Top; }
+    inline void Push(ScriptShadowFrame& frame)
+    {
+        frame.previous = t_Top;
+        t_Top = &frame;
+    }
     // Pops frame and every frame above it (left there by an exception).
-    void Pop(const ScriptShadowFrame& frame);
+    inline void Pop(const ScriptShadowFrame& frame) { t_Top = frame.previous; }
 }
 
 // Pushes the frame of an invoked method for the scope's lifetime.
 class ScriptInvocationFrame
 {
 public:
-    ScriptInvocationFrame(const ScriptMethodInfo* method, const char* methodName);
+    ScriptInvocationFrame(const ScriptMethodInfo* method, const char* methodName)
+        : m_Frame{ method, methodName, nullptr, 0, nullptr }
+    {
+        ScriptShadowStack::Push(m_Frame);
+    }
     ~ScriptInvocationFrame() { ScriptShadowStack::Pop(m_Frame); }
     ScriptInvocationFrame(const ScriptInvocationFrame&) = delete;
     ScriptInvocationFrame& operator=(const ScriptInvocationFrame&) = delete;

@@ -38,13 +38,31 @@ namespace
 
     size_t ValueSize(const ScriptClass* klass) { return static_cast<size_t>(klass->instanceSize) - 16; }
 
-    ScriptObject* CallAndBox(const ScriptMethodInfo* method, void* target, void** args)
+    [[noreturn, gnu::cold]] void RaiseNoInvoker(const ScriptMethodInfo* method)
     {
-        if (method->invoker == nullptr)
-        {
-            const core::string message = core::string("Method has no invoker: ") + method->declaringClass->name + "::" + method->name;
-            Raise(New<MissingMethodException>(String::NewFromUTF8(message.c_str())));
-        }
+        const core::string message = core::string("Method has no invoker: ") + method->declaringClass->name + "::" + method->name;
+        Raise(New<MissingMethodException>(String::NewFromUTF8(message.c_str())));
+    }
+
+    // Out of line: the result buffer would otherwise enlarge the frame of
+    // every call, most of which return nothing or a reference.
+    __attribute__((noinline)) ScriptObject* CallAndBoxValue(const ScriptMethodInfo* method, void* target, void** args)
+    {
+        // Boxing allocates but never collects: the value's references stay
+        // valid in the buffer until they are copied into the box.
+        const ScriptClass* returnType = method->returnType;
+        const size_t size = ValueSize(returnType);
+        ResultBuffer buffer(size);
+        method->invoker(target, args, buffer.Get());
+        ScriptObject* box = NewObjectWithoutConstructor(returnType);
+        memcpy(reinterpret_cast<char*>(box) + 16, buffer.Get(), size);
+        return box;
+    }
+
+    inline ScriptObject* CallAndBox(const ScriptMethodInfo* method, void* target, void** args)
+    {
+        if (__builtin_expect(method->invoker == nullptr, 0))
+            RaiseNoInvoker(method);
         const ScriptClass* returnType = method->returnType;
         // Kept here: the class's own getter is a call on every invocation.
         static const ScriptClass* const s_VoidClass = GetVoidClass();
@@ -59,14 +77,7 @@ namespace
             method->invoker(target, args, &result);
             return result;
         }
-        // Boxing allocates but never collects: the value's references stay
-        // valid in the buffer until they are copied into the box.
-        const size_t size = ValueSize(returnType);
-        ResultBuffer buffer(size);
-        method->invoker(target, args, buffer.Get());
-        ScriptObject* box = NewObjectWithoutConstructor(returnType);
-        memcpy(reinterpret_cast<char*>(box) + 16, buffer.Get(), size);
-        return box;
+        return CallAndBoxValue(method, target, args);
     }
 
     // Only under the collector's stress mode, checked by the caller: every

@@ -211,6 +211,9 @@ struct ScriptClassMetadata
     void (*defaultConstructor)(ScriptObject* object);
     // The System.Type of the class, made on first use; a strong handle.
     mutable std::atomic<ScriptHandle> systemType;
+    // The same object, read without the handle table's lock: the strong
+    // handle keeps it for the runtime's life and the heap never moves it.
+    mutable std::atomic<ScriptObject*> systemTypeObject;
 };
 
 // The metadata of a class; null for a class nobody registered.

@@ -111,6 +111,10 @@ Ref<Type> Type::Of(const ScriptClass* klass)
     const ScriptClassMetadata* metadata = GetMetadata(klass);
     if (metadata == nullptr)
         return TypeOfUnregistered(klass);
+    // Every typed component query asks: the object once known is read
+    // without the handle table.
+    if (ScriptObject* known = metadata->systemTypeObject.load(std::memory_order_acquire))
+        return Ref<Type>::FromObject(known);
     ScriptHandle handle = metadata->systemType.load(std::memory_order_acquire);
     if (handle == kNoScriptHandle)
     {
@@ -118,10 +122,15 @@ Ref<Type> Type::Of(const ScriptClass* klass)
         const ScriptHandle mine = NewTypeHandle(klass, made);
         // Another thread may have made one first: everybody keeps the first.
         if (metadata->systemType.compare_exchange_strong(handle, mine, std::memory_order_acq_rel))
+        {
+            metadata->systemTypeObject.store(made.GetObject(), std::memory_order_release);
             return made;
+        }
         ScriptRuntime::FreeHandle(mine);
     }
-    return Ref<Type>::FromObject(ScriptRuntime::GetHandleTarget(handle));
+    Ref<Type> kept = Ref<Type>::FromObject(ScriptRuntime::GetHandleTarget(handle));
+    metadata->systemTypeObject.store(kept.GetObject(), std::memory_order_release);
+    return kept;
 }
 
 Ref<Type> Type::GetType(const Ref<String>& typeName)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Half.h"
+#include "Runtime/Core/Math/HalfElements.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 
 namespace
@@ -80,11 +81,21 @@ template<uint8_t From, uint8_t To>
 void ConvertChannel(const ChannelWalk& walk, uint32_t vertexCount)
 {
     const uint32_t shared = walk.sourceDimension < walk.destDimension ? walk.sourceDimension : walk.destDimension;
+    uint32_t first = 0;
+    if constexpr (From == kChannelFormatFloat32 && To == kChannelFormatFloat16)
+    {
+        // Narrowing to halves runs in bulk, on the processor's conversion
+        // instructions where it has them; the loop below only fills the rest.
+        HalfConversion::FloatElementsToHalves(walk.source, walk.sourceStride, walk.dest, walk.destStride, shared, vertexCount);
+        first = shared;
+        if (first == walk.destDimension)
+            return;
+    }
     const uint8_t* source = walk.source;
     uint8_t* dest = walk.dest;
     for (uint32_t vertex = 0; vertex < vertexCount; ++vertex, source += walk.sourceStride, dest += walk.destStride)
     {
-        uint32_t component = 0;
+        uint32_t component = first;
         for (; component < shared; ++component)
             WriteComponent<To>(dest, component, ReadComponent<From>(source, component));
         for (; component < walk.destDimension; ++component)

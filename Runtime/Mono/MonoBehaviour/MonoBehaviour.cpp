@@ -25,16 +25,16 @@ constexpr int32_t kAwakeModeAnimationApplied = 0x10;
 MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode)
     , m_Script(0)
-    , m_Name(kMemString)
-    , m_ScriptCache(nullptr)
-    , m_Methods(nullptr)
-    , m_UpdateNode(this)
-    , m_FixedUpdateNode(this)
-    , m_LateUpdateNode(this)
     , m_DidAwake(false)
     , m_DidStart(false)
     , m_UseGUILayout(true)
     , m_IsDestroying(false)
+    , m_Methods(nullptr)
+    , m_UpdateNode(this)
+    , m_ScriptCache(nullptr)
+    , m_Name(kMemString)
+    , m_FixedUpdateNode(this)
+    , m_LateUpdateNode(this)
 {
 }
 
@@ -144,20 +144,24 @@ void MonoBehaviour::CallDelayedStartIfNeeded()
         CallMethodOrStartCoroutine(GetMethod(kStartSlot));
 }
 
-void MonoBehaviour::CallUpdateMethod(int32_t slot)
+inline void MonoBehaviour::CallUpdateMethod(int32_t slot)
 {
-    if (GetInstance() == nullptr)
+    // Every behaviour every frame: the script object is read once, and
+    // again only after Start, which may have replaced it.
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
         return;
-    if (!m_DidStart)
+    if (__builtin_expect(!m_DidStart, 0))
     {
         const int32_t instanceID = GetInstanceID();
         CallDelayedStartIfNeeded();
         if (!IsAliveAfterCall(this, instanceID))
             return;
+        instance = GetInstance();
     }
     const ScriptingMethod method = GetMethod(slot);
     if (!method.IsNull() && HasActiveGameObject())
-        CallMethod(method);
+        CallMethodOn(instance, method);
 }
 
 void MonoBehaviour::Update()

@@ -74,7 +74,8 @@ public:
 
     int32_t GetScriptInstanceID() const { return m_Script; }
     MonoScriptCache* GetScriptCache() const { return m_ScriptCache; }
-    const ScriptClass* GetScriptClass() const;
+    // Inline: component queries ask it of every script component they pass.
+    const ScriptClass* GetScriptClass() const { return m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr; }
     // From the loaded MonoScript, else the cached class; "" without both.
     core::string GetScriptClassName() const;
     core::string GetScriptFullClassName() const;
@@ -166,6 +167,8 @@ private:
     ScriptingMethod GetMethod(int32_t slot) const;
     bool HasMethod(int32_t slot) const { return !GetMethod(slot).IsNull(); }
     bool HasActiveGameObject() const;
+    // CallMethod on the script object already read.
+    bool CallMethodOn(ScriptingObjectPtr instance, ScriptingMethod method);
     // Whether the behaviour of that ID is still the given one and its script
     // object still links to it. Static: a call may have destroyed the
     // behaviour, and then no member of it may run.
@@ -185,19 +188,21 @@ private:
     static int DelayedStartCall(Object* object, void* userData);
     static int DelayedInvokeCallback(Object* object, void* userData);
 
+    // What an update pass reads comes first, so that a call touches the
+    // cache line of the base fields and the one after it only.
     int32_t m_Script;
-    core::string m_Name;
-    MonoScriptCache* m_ScriptCache;
-    const dynamic_array<ScriptingMethod>* m_Methods;
-    BehaviourListNode m_UpdateNode;
-    BehaviourListNode m_FixedUpdateNode;
-    BehaviourListNode m_LateUpdateNode;
-    // Newest first.
-    IntrusiveList<Coroutine> m_ActiveCoroutines;
     bool m_DidAwake;
     bool m_DidStart;
     bool m_UseGUILayout;
     bool m_IsDestroying;
+    const dynamic_array<ScriptingMethod>* m_Methods;
+    BehaviourListNode m_UpdateNode;
+    MonoScriptCache* m_ScriptCache;
+    core::string m_Name;
+    BehaviourListNode m_FixedUpdateNode;
+    BehaviourListNode m_LateUpdateNode;
+    // Newest first.
+    IntrusiveList<Coroutine> m_ActiveCoroutines;
 };
 
 // Attaches the class's factory and its class hooks (the "m_Enabled"

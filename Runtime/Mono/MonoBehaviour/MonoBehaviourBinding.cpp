@@ -43,11 +43,6 @@ core::string FullClassName(const ScriptClass* klass)
 }
 }
 
-const ScriptClass* MonoBehaviour::GetScriptClass() const
-{
-    return m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr;
-}
-
 core::string MonoBehaviour::GetScriptClassName() const
 {
     if (const MonoScript* script = FindLoadedMonoScript(m_Script))

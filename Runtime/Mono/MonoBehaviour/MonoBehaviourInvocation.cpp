@@ -97,6 +97,11 @@ bool AddFittingArgument(ScriptInvocation& invocation, const ScriptClass* paramet
 
 bool MonoBehaviour::CallMethod(ScriptingMethod method)
 {
+    return CallMethodOn(GetInstance(), method);
+}
+
+bool MonoBehaviour::CallMethodOn(ScriptingObjectPtr instance, ScriptingMethod method)
+{
     // Called every frame for every behaviour: straight to the runtime, with
     // no argument record to build.
     // The runtime's invoker is reached directly, not through the thin
@@ -104,7 +109,7 @@ bool MonoBehaviour::CallMethod(ScriptingMethod method)
     if (method.IsNull() || method.method->GetParameterCount() != 0)
         return true;
     ScriptObject* exception = nullptr;
-    ScriptRuntime::InvokeMethod(method.method, GetInstance(), nullptr, &exception);
+    ScriptRuntime::InvokeMethod(method.method, instance, nullptr, &exception);
     if (exception == nullptr)
         return true;
     Scripting::LogException(ToScriptingObject(exception), GetInstanceID());
@@ -116,12 +121,19 @@ ScriptingObjectPtr MonoBehaviour::InvokeMethodWithArgument(ScriptingMethod metho
     *exception = nullptr;
     if (method.IsNull())
         return nullptr;
+    const int32_t parameterCount = Scripting::GetMethodParamCount(method.method);
+    if (parameterCount == 0)
+    {
+        // Most messages: the argument is dropped, so no argument record is
+        // built and the runtime is called directly.
+        ScriptObject* thrown = nullptr;
+        ScriptObject* result = ScriptRuntime::InvokeMethod(method.method, GetInstance(), nullptr, &thrown);
+        *exception = ToScriptingObject(thrown);
+        return thrown == nullptr ? ToScriptingObject(result) : nullptr;
+    }
     ScriptInvocation invocation(GetInstance(), method.method);
     invocation.contextInstanceID = GetInstanceID();
     invocation.logException = false;
-    const int32_t parameterCount = Scripting::GetMethodParamCount(method.method);
-    if (parameterCount == 0)
-        return invocation.Invoke(exception);
     const char* name = Scripting::GetMethodName(method.method);
     if (argument == nullptr || parameterCount > 1)
     {

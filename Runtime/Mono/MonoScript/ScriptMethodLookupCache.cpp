@@ -81,20 +81,34 @@ ScriptMethodLookupCache::~ScriptMethodLookupCache()
 
 uint32_t ScriptMethodLookupCache::HashName(const char* name)
 {
-    return XXH32(name, strlen(name), kNameHashSeed);
+    return Name(name).hash;
+}
+
+ScriptMethodLookupCache::Name::Name(const char* text_)
+    : text(text_), length(text_ != nullptr ? strlen(text_) : 0), hash(text_ != nullptr ? XXH32(text_, length, kNameHashSeed) : 0)
+{
 }
 
 ScriptingMethod ScriptMethodLookupCache::FindMethod(const ScriptClass* klass, const char* name)
 {
-    if (klass == nullptr || name == nullptr)
+    return FindMethod(klass, Name(name));
+}
+
+ScriptingMethod ScriptMethodLookupCache::FindMethod(const ScriptClass* klass, const Name& name)
+{
+    if (klass == nullptr || name.text == nullptr)
         return ScriptingMethod();
-    const LookupKey key = { klass, HashName(name) };
+    const LookupKey key = { klass, name.hash };
     Table::Map::const_iterator found = m_Table->map.find(key);
     if (found != m_Table->map.end())
-        return strcmp(found->second.name.c_str(), name) == 0 ? found->second.method : LookUp(klass, name);
+    {
+        const core::string& kept = found->second.name;
+        const bool same = kept.size() == name.length && memcmp(kept.c_str(), name.text, name.length) == 0;
+        return same ? found->second.method : LookUp(klass, name.text);
+    }
     LookupResult result;
-    result.name = name;
-    result.method = LookUp(klass, name);
+    result.name = name.text;
+    result.method = LookUp(klass, name.text);
     m_Table->map.insert(std::make_pair(key, result));
     return result.method;
 }

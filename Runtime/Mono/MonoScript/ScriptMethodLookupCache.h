@@ -12,6 +12,17 @@
 class ScriptMethodLookupCache
 {
 public:
+    // A name with its length and hash, worked out once for a lookup in
+    // several classes (a message sent to every component).
+    struct Name
+    {
+        explicit Name(const char* text);
+
+        const char* text;
+        size_t length;
+        uint32_t hash;
+    };
+
     // 32 buckets.
     ScriptMethodLookupCache();
     ~ScriptMethodLookupCache();
@@ -22,6 +33,7 @@ public:
     // or its bases (any parameter count), stored with flag 1 before it is
     // returned.
     ScriptingMethod FindMethod(const ScriptClass* klass, const char* name);
+    ScriptingMethod FindMethod(const ScriptClass* klass, const Name& name);
     // Back to 32 empty buckets.
     void Clear();
 

@@ -12,13 +12,6 @@ void SetScriptingBridge(ScriptingBridge* bridge)
     s_ScriptingBridge = bridge;
 }
 
-ScriptingObjectPtr ScriptingObjectHandle::GetTarget() const
-{
-    if (kind == kScriptingHandleStrong)
-        return object;
-    return Scripting::GetHandleTarget(handle);
-}
-
 void ScriptingObjectHandle::Acquire(ScriptingObjectPtr target, int32_t handleKind)
 {
     if (s_ScriptingBridge == nullptr)

@@ -52,7 +52,8 @@ struct ScriptingObjectHandle
 
     bool HasHandle() const { return handle != kScriptingHandleInvalid; }
     // The cached object of a strong handle, else the handle's target (null
-    // once collected, or when there is no handle).
+    // once collected, or when there is no handle). Inline: every script call
+    // on a native object reads its script object through here.
     ScriptingObjectPtr GetTarget() const;
 
     // Kind 1 takes a weak handle and keeps no pointer; any other kind a
@@ -349,4 +350,9 @@ namespace Scripting
     bool GetScriptClassName(Object& behaviour, core::string& name);
     // Null without a bridge.
     Object* GetNativeObjectFromWrapper(ScriptingObjectPtr wrapper);
+}
+
+inline ScriptingObjectPtr ScriptingObjectHandle::GetTarget() const
+{
+    return kind == kScriptingHandleStrong ? object : Scripting::GetHandleTarget(handle);
 }

@@ -93,7 +93,10 @@ void DelayedCallManager::CallDelayed(DelayedCallFunction callback, int32_t objec
     call.objectID = objectID;
     call.mode = mode;
     call.timeStamp = m_TimeStamp;
-    m_CallObjects.insert(call);
+    // Most calls are due no earlier than every call already waiting (the
+    // next frame's): the hint at the end places those without a search, and
+    // any other lands where the plain insert would put it, after its equals.
+    m_CallObjects.insert(m_CallObjects.end(), call);
 }
 
 void DelayedCallManager::Remove(Container::iterator it)
