@@ -12,6 +12,7 @@
 #include "Runtime/Physics/Reports/PhysicsReports.h"
 #include "Runtime/Physics/Reports/ReportTestSupport.h"
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
+#include "Tests/Support/LogSink.h"
 
 namespace
 {
@@ -239,4 +240,104 @@ TEST_F(PhysicsReportsTest, AStayPairWhoseColliderChangedShapeEndsSilently)
     DeliverTriggerEvents({}, trigger, other);
     EXPECT_TRUE(TakeTriggerLog().empty());
     EXPECT_TRUE(manager->GetReportBook().triggerStayPairs.pairs.empty());
+}
+
+// A body whose two child boxes rest on a wall: one record per shape pair,
+// both sides told with their own flipped value, a static side on its
+// collider's object; stays while touching; a lost touch has no points.
+TEST_F(PhysicsReportsTest, CollisionsGiveOneRecordPerShapePairToBothSides)
+{
+    GameObject& wall = AddHandledCollider("Wall", Vector3f(0, 0, 0), false, AllReportTestMessages());
+    ComponentOf<BoxCollider>(wall).SetSize(Vector3f(6, 1, 6));
+    GameObject& body = AddHandledBody("Body", Vector3f(0, 0.99f, 0), AllReportTestMessages());
+    AddGameObject("Left", { "Transform", "BoxCollider" }, &body, Vector3f(-1, 0.99f, 0));
+    AddGameObject("Right", { "Transform", "BoxCollider" }, &body, Vector3f(1, 0.99f, 0));
+
+    struct Expected
+    {
+        const MessageIdentifier* message;
+        size_t count;
+    };
+    const struct
+    {
+        const char* name;
+        Vector3f moveTo;
+        Expected expected;
+    } steps[] = {
+        { "first touch", Vector3f(0, 0.99f, 0), { &EngineMessages::OnCollisionEnter, 2 } },
+        { "still touching", Vector3f(0, 0.99f, 0), { &EngineMessages::OnCollisionStay, 2 } },
+        { "lifted away", Vector3f(0, 10, 0), { &EngineMessages::OnCollisionExit, 2 } },
+    };
+    Rigidbody& rigidbody = ComponentOf<Rigidbody>(body);
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        rigidbody.SetVelocity(Vector3f(0, 0, 0));
+        rigidbody.SetPosition(step.moveTo);
+        manager->StepSimulation();
+        size_t atBody = 0, atWall = 0;
+        for (const PhysicsTestMessage& entry : PhysicsTestHandler::s_Log)
+        {
+            EXPECT_EQ(step.expected.message, entry.message);
+            // The wall is the older shape: side A.
+            EXPECT_EQ(entry.receiver == &wall ? 0 : 1, entry.flipped);
+            if (step.expected.message == &EngineMessages::OnCollisionExit)
+            {
+                EXPECT_EQ(0u, entry.contacts);
+                EXPECT_EQ(Vector3f(0, 0, 0), entry.impulse);
+            }
+            else
+                EXPECT_LT(0u, entry.contacts);
+            atBody += entry.receiver == &body;
+            atWall += entry.receiver == &wall;
+        }
+        EXPECT_EQ(step.expected.count, atBody);
+        EXPECT_EQ(step.expected.count, atWall);
+        PhysicsTestHandler::s_Log.clear();
+    }
+}
+
+// Immediate destruction is refused from inside a report message and
+// allowed again after the step; a breaking joint hears of it with the
+// force and is gone in the same step.
+TEST_F(PhysicsReportsTest, JointsBreakAndDestructionWaitsForTheProcessing)
+{
+    LogCapture capture(LogCapture::kAllowErrors);
+    GameObject& trigger = AddHandledCollider("Trigger", Vector3f(0, 0, 0), true, ReportTestBit(EngineMessages::OnTriggerEnter));
+    ComponentOf<Rigidbody>(AddGameObject("Visitor", { "Transform", "Rigidbody", "BoxCollider" })).SetUseGravity(false);
+    GameObject& spare = AddGameObject("Spare", { "Transform", "PhysicsTestListener" });
+    ComponentOf<PhysicsTestHandler>(trigger).destroyTarget = &ComponentOf<PhysicsTestListener>(spare);
+
+    GameObject& hanging = AddGameObject("Hanging", { "Transform", "Rigidbody", "PhysicsTestJoint", "PhysicsTestHandler" }, nullptr, Vector3f(30, 0, 0));
+    SetHandledMessages(hanging, ReportTestBit(EngineMessages::OnJointBreak));
+    ComponentOf<PhysicsTestHandler>(hanging).destroyTarget = &ComponentOf<PhysicsTestListener>(spare);
+    PhysicsTestJoint& joint = ComponentOf<PhysicsTestJoint>(hanging);
+    joint.Connect(nullptr, Vector3f(30, 0, 0), ComponentOf<Rigidbody>(hanging).GetActor(), 1.0f);
+    const int32_t jointID = joint.GetInstanceID();
+
+    std::vector<PhysicsTestMessage> breaks;
+    size_t refusals = 0;
+    for (int step = 0; step < 5 && breaks.empty(); ++step)
+    {
+        manager->StepSimulation();
+        EXPECT_EQ(0, IsImmediateDestructionDisabled());
+        for (const PhysicsTestMessage& entry : PhysicsTestHandler::s_Log)
+        {
+            EXPECT_FALSE(entry.destroyed) << "destroyed from inside a message";
+            refusals += entry.message == &EngineMessages::OnTriggerEnter || entry.message == &EngineMessages::OnJointBreak;
+            if (entry.message == &EngineMessages::OnJointBreak)
+                breaks.push_back(entry);
+        }
+        PhysicsTestHandler::s_Log.clear();
+    }
+    ASSERT_EQ(1u, breaks.size());
+    EXPECT_EQ(&hanging, breaks[0].receiver);
+    EXPECT_GE(breaks[0].force, 1.0f);
+    EXPECT_EQ(2u, refusals);
+    size_t refusalsLogged = 0;
+    for (const CapturedLogMessage& message : capture.GetMessages())
+        refusalsLogged += message.message.find("Destroying components immediately is not permitted") == 0;
+    EXPECT_EQ(2u, refusalsLogged);
+    EXPECT_EQ(nullptr, FindObjectInMemory(jointID));
+    EXPECT_NE(nullptr, FindComponent(spare, PhysicsTestListener::GetStaticTypeRecord()));
 }
