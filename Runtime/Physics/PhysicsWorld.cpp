@@ -9,6 +9,7 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsLibraryServices.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Queries/PhysicsQueries.h"
 #include "Runtime/Player/PlayerLoop/PlayerLoop.h"
 #include "Runtime/Player/Time/TimeManager.h"
 
@@ -108,6 +109,7 @@ void InitializePhysics()
     }
     SetPhysicsLoopSteps(true);
     GetGlobalCallbacks().didUnloadScenes.Register(&RecreatePhysicsSceneAfterUnload);
+    CreatePhysicsQueryBuffers();
     world.initialized = true;
 }
 
@@ -120,6 +122,7 @@ void CleanupPhysics()
         GetGlobalCallbacks().didUnloadScenes.Unregister(&RecreatePhysicsSceneAfterUnload);
     }
     world.initialized = false;
+    ReleasePhysicsQueryBuffers();
     ReleasePhysicsLibraryObjects();
     world.dispatcher.SetJobQueue(nullptr);
 }
