@@ -10,6 +10,7 @@
 #include "Runtime/Physics/PhysicsLibraryServices.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Queries/PhysicsQueries.h"
+#include "Runtime/Physics/Queries/PhysicsRaycast.h"
 #include "Runtime/Player/PlayerLoop/PlayerLoop.h"
 #include "Runtime/Player/Time/TimeManager.h"
 
@@ -110,6 +111,7 @@ void InitializePhysics()
     SetPhysicsLoopSteps(true);
     GetGlobalCallbacks().didUnloadScenes.Register(&RecreatePhysicsSceneAfterUnload);
     CreatePhysicsQueryBuffers();
+    CreatePhysicsRaycast();
     world.initialized = true;
 }
 
@@ -122,6 +124,7 @@ void CleanupPhysics()
         GetGlobalCallbacks().didUnloadScenes.Unregister(&RecreatePhysicsSceneAfterUnload);
     }
     world.initialized = false;
+    ReleasePhysicsRaycast();
     ReleasePhysicsQueryBuffers();
     ReleasePhysicsLibraryObjects();
     world.dispatcher.SetJobQueue(nullptr);
