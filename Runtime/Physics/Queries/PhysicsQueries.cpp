@@ -19,20 +19,6 @@ const uint32_t kQueryBothKinds = PhysicsLib::kQueryStatic | PhysicsLib::kQueryDy
 
 PhysicsQueryBuffers* s_PhysicsQueryBuffers = nullptr;
 
-float LibraryQueryDistance(float maxDistance)
-{
-    return maxDistance == INFINITY ? FLT_MAX : maxDistance;
-}
-
-uint32_t RaycastHitFlags()
-{
-    const PhysicsManager* manager = GetPhysicsManagerPtr();
-    uint32_t flags = PhysicsLib::kHitPosition | PhysicsLib::kHitNormal | PhysicsLib::kHitDistance | PhysicsLib::kHitUV;
-    if (manager != nullptr && manager->m_QueriesHitBackfaces)
-        flags |= PhysicsLib::kHitMeshBothSides;
-    return flags;
-}
-
 bool QueriesHitTriggers(int32_t triggerInteraction)
 {
     if (triggerInteraction == kQueryTriggerCollide)
@@ -102,6 +88,20 @@ private:
     OverlapCollectorFunction m_Collector;
     void* m_Context;
 };
+}
+
+float LibraryQueryDistance(float maxDistance)
+{
+    return maxDistance == INFINITY ? FLT_MAX : maxDistance;
+}
+
+uint32_t RaycastHitFlags()
+{
+    const PhysicsManager* manager = GetPhysicsManagerPtr();
+    uint32_t flags = PhysicsLib::kHitPosition | PhysicsLib::kHitNormal | PhysicsLib::kHitDistance | PhysicsLib::kHitUV;
+    if (manager != nullptr && manager->m_QueriesHitBackfaces)
+        flags |= PhysicsLib::kHitMeshBothSides;
+    return flags;
 }
 
 CastFilter::CastFilter(PhysicsLib::QueryHitType hitType, int32_t layerMask, int32_t triggerInteraction)

@@ -62,6 +62,12 @@ void ReleasePhysicsQueryBuffers();
 // Null while the physics world does not run.
 PhysicsQueryBuffers* GetPhysicsQueryBuffers();
 
+// +infinity as the largest float, other distances unchanged.
+float LibraryQueryDistance(float maxDistance);
+// Position, normal, distance and UV; mesh back faces too when the settings'
+// m_QueriesHitBackfaces is on.
+uint32_t RaycastHitFlags();
+
 // Point, normal, distance, UV and collider (the shape's user data); face ID
 // -1 (every shape is a primitive).
 void ConvertRaycastHit(const PhysicsLib::RaycastHit& hit, RaycastHit& out);

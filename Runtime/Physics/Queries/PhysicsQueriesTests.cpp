@@ -7,6 +7,7 @@
 #include "Runtime/Physics/Colliders/BoxCollider.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
 #include "Runtime/Physics/Queries/PhysicsQueries.h"
+#include "Runtime/Core/Geometry/Ray.h"
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
 
 namespace
@@ -113,4 +114,35 @@ TEST_F(PhysicsQueriesTest, RaycastAllReturnsEveryHitAndDistancesLimitTheRay)
     RaycastHit hit = {};
     EXPECT_FALSE(RaycastClosest(Vector3f(0, 0, 0), Vector3f(1, 0, 0), hit, -1, kQueryTriggerUseGlobal, 1.0f));
     EXPECT_FALSE(RaycastAny(Vector3f(0, 0, 0), Vector3f(-1, 0, 0), -1, kQueryTriggerUseGlobal, INFINITY));
+}
+
+// Only the collider itself counts, and only ahead of the origin.
+TEST_F(PhysicsQueriesTest, AColliderRaycastHitsThatColliderOnly)
+{
+    AddBox("Nearer", Vector3f(2, 0, 0));
+    BoxCollider& target = AddBox("Target", Vector3f(5, 0, 0));
+    const struct
+    {
+        const char* name;
+        Vector3f origin;
+        float maxDistance;
+        bool hits;
+    } rows[] = {
+        { "through the nearer box", Vector3f(0, 0, 0), INFINITY, true },
+        { "too short", Vector3f(0, 0, 0), 4.0f, false },
+        { "distance 0", Vector3f(4.5f, 0, 0), 0.0f, false },
+        { "from inside", Vector3f(5, 0, 0), 10.0f, false },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RaycastHit hit = {};
+        EXPECT_EQ(row.hits, target.Raycast(Ray{ row.origin, Vector3f(1, 0, 0) }, hit, row.maxDistance));
+        if (row.hits)
+        {
+            EXPECT_EQ(&target, hit.m_Collider);
+            EXPECT_NEAR(4.5f, hit.m_Distance, 1e-4f);
+            EXPECT_NEAR(-1.0f, hit.m_Normal.x, 1e-4f);
+        }
+    }
 }
