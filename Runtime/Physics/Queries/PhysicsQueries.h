@@ -84,7 +84,8 @@ const dynamic_array<RaycastHit>& RaycastAllInto(const Vector3f& origin, const Ve
 // clamped to 9.2233715e18.
 const dynamic_array<Collider*>& OverlapSphereInto(const Vector3f& centre, float radius, int32_t layerMask, int32_t triggerInteraction);
 
-typedef void (*OverlapCollectorFunction)(Collider& collider, void* context);
+namespace Tarvo { class Component; }
+typedef void (*OverlapCollectorFunction)(Tarvo::Component& collider, void* context);
 // Hands every collider overlapping the box (mask and trigger rule applied)
 // to the collector; the library keeps nothing.
 void OverlapBoxWithCollector(const Vector3f& centre, const Vector3f& halfExtents, const Quaternionf& rotation, int32_t layerMask,

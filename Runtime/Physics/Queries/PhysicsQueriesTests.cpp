@@ -5,6 +5,7 @@
 #include <set>
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Physics/Colliders/BoxCollider.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
 #include "Runtime/Physics/Queries/PhysicsQueries.h"
 #include "Runtime/Core/Geometry/Ray.h"
@@ -21,9 +22,9 @@ protected:
     }
 };
 
-void CollectQueriedCollider(Collider& collider, void* context)
+void CollectQueriedCollider(Tarvo::Component& collider, void* context)
 {
-    static_cast<std::set<Collider*>*>(context)->insert(&collider);
+    static_cast<std::set<Collider*>*>(context)->insert(static_cast<Collider*>(&collider));
 }
 }
 
@@ -93,7 +94,7 @@ TEST_F(PhysicsQueriesTest, TheFilterRulesDecideWhichColliderTheRayHitsFirst)
         const dynamic_array<Collider*>& overlaps = OverlapSphereInto(Vector3f(3, 0, z), 0.6f, row.mask, row.interaction);
         EXPECT_EQ(row.hitsMiddle ? 1u : 0u, overlaps.size());
         std::set<Collider*> collected;
-        OverlapBoxWithCollector(Vector3f(3, 0, z), Vector3f(0.6f, 0.6f, 0.6f), Quaternionf(), row.mask, row.interaction, &CollectQueriedCollider, &collected);
+        PhysicsModule().OverlapBox(Vector3f(3, 0, z), Vector3f(0.6f, 0.6f, 0.6f), Quaternionf(), row.mask, row.interaction, &CollectQueriedCollider, &collected);
         EXPECT_EQ(row.hitsMiddle ? 1u : 0u, collected.size());
         EXPECT_EQ(row.hitsMiddle, collected.count(&middle) == 1);
         z += 10.0f;
