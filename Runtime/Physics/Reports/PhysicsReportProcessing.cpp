@@ -124,7 +124,8 @@ void PhysicsManager::SendCollisionMessages()
             {
                 collision.flipped = side;
                 const Rigidbody* body = collision.rigidbody[side];
-                GameObject* receiver = body != nullptr ? body->GetGameObject() : collision.collider[side]->GetGameObject();
+                const Collider* collider = collision.collider[side];
+                GameObject* receiver = body != nullptr ? body->GetGameObject() : collider != nullptr ? collider->GetGameObject() : nullptr;
                 SendReportMessage(receiver, *row.message, &collision);
             }
         }
