@@ -142,13 +142,7 @@ void BM_RawBulletRaycastClosest(benchmark::State& state)
     RawWorld world(0);
     for (auto _ : state)
         for (int i = 0; i < kRays; ++i)
-        {
-            const Vector3f o = RayOrigin(i);
-            const btVector3 from(o.x, o.y, o.z), to(o.x, o.y - 10.0f, o.z);
-            btCollisionWorld::ClosestRayResultCallback hit(from, to);
-            world.world.rayTest(from, to, hit);
-            benchmark::DoNotOptimize(hit.hasHit());
-        }
+            benchmark::DoNotOptimize(RawRaycastClosest(world, RayOrigin(i), RayOrigin(i) - Vector3f(0, 10.0f, 0)));
 }
 
 // All hits along a row of tiles, through a buffer of 16.
@@ -189,13 +183,7 @@ void BM_RawBulletRaycastAll(benchmark::State& state)
     RawWorld world(0);
     for (auto _ : state)
         for (int i = 0; i < kRays / 8; ++i)
-        {
-            const Vector3f o = RowOrigin(i);
-            const btVector3 from(o.x, o.y, o.z), to(o.x + 62.0f, o.y, o.z);
-            btCollisionWorld::AllHitsRayResultCallback hits(from, to);
-            world.world.rayTest(from, to, hits);
-            benchmark::DoNotOptimize(hits.m_collisionObjects.size());
-        }
+            benchmark::DoNotOptimize(RawRaycastAll(world, RowOrigin(i), RowOrigin(i) + Vector3f(62.0f, 0, 0)));
 }
 
 void BM_LayerOverlapSphere(benchmark::State& state)
@@ -213,16 +201,6 @@ void BM_LayerOverlapSphere(benchmark::State& state)
         }
 }
 
-struct CountingContacts final : btCollisionWorld::ContactResultCallback
-{
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int, int) override
-    {
-        ++count;
-        return 0;
-    }
-    int count = 0;
-};
-
 void BM_RawBulletContactTestSphere(benchmark::State& state)
 {
     RawWorld world(0);
@@ -231,13 +209,7 @@ void BM_RawBulletContactTestSphere(benchmark::State& state)
     probe.setCollisionShape(&sphere);
     for (auto _ : state)
         for (int i = 0; i < kRays; ++i)
-        {
-            const Vector3f centre = RayOrigin(i);
-            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(centre.x, 0.0f, centre.z)));
-            CountingContacts contacts;
-            world.world.contactTest(&probe, contacts);
-            benchmark::DoNotOptimize(contacts.count);
-        }
+            benchmark::DoNotOptimize(RawContactTestSphere(world, probe, Vector3f(RayOrigin(i).x, 0.0f, RayOrigin(i).z)));
 }
 
 BENCHMARK(BM_LayerStep)->Arg(500)->Arg(50)->Arg(0)->UseRealTime();

@@ -55,23 +55,12 @@ struct EngineWorld
 {
     explicit EngineWorld(int awake) : awakeCount(awake)
     {
-        PhysicsLib::Physics& physics = *GetPhysicsSDK();
-        PhysicsLib::Scene& scene = *GetPhysicsScene();
-        PhysicsLib::Material& material = *GetDefaultPhysicsMaterial();
         for (int i = 0; i < RawBulletFloor::kTilesX * RawBulletFloor::kTilesZ; ++i)
-        {
-            PhysicsLib::RigidStatic* tile = physics.createRigidStatic(PhysicsLib::Pose{ Quaternionf(), TilePosition(i) });
-            tile->createShape(PhysicsLib::Geometry::Box(Vector3f(0.5f, 0.5f, 0.5f)), material);
-            scene.addActor(*tile);
-            actors.push_back(tile);
-        }
+            actors.push_back(AddBenchmarkBoxActor(TilePosition(i), 0.5f, false));
         PhysicsManager& manager = *GetPhysicsManagerPtr();
         for (int i = 0; i < kBodyCount; ++i)
         {
-            PhysicsLib::RigidDynamic* actor = physics.createRigidDynamic(PhysicsLib::Pose{ Quaternionf(), BodyPosition(i) });
-            actor->createShape(PhysicsLib::Geometry::Box(Vector3f(0.25f, 0.25f, 0.25f)), material);
-            PhysicsLib::RigidBodyExt::setMassAndUpdateInertia(*actor, 1.0f);
-            scene.addActor(*actor);
+            PhysicsLib::RigidDynamic* actor = static_cast<PhysicsLib::RigidDynamic*>(AddBenchmarkBoxActor(BodyPosition(i), 0.25f, true));
             actors.push_back(actor);
             RigidbodyRecord& record = records.emplace_back();
             RigidbodyInterpolationInfo& info = infos.emplace_back();

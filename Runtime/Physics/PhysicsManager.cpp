@@ -13,6 +13,7 @@
 #include "Runtime/Physics/Library/Physics.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsWorld.h"
+#include "Runtime/Physics/Reports/PhysicsReports.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/ValueTypes/MathSerialization.h"
 
@@ -35,6 +36,7 @@ PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
     , m_ColliderTypeIndices(label)
     , m_ColliderTransformMessagesEnabled(true)
     , m_InterpolationEnabled(false)
+    , m_Reports(NewWithLabel<PhysicsReportBook>(kMemPhysics))
 {
     SetDefaults();
     PhysicsLib::Scene* scene = GetPhysicsScene();
@@ -50,7 +52,10 @@ PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
     m_InterpolationEnabled = true;
 }
 
-PhysicsManager::~PhysicsManager() = default;
+PhysicsManager::~PhysicsManager()
+{
+    DeleteWithLabel(m_Reports, kMemPhysics);
+}
 
 const TypeRecord* PhysicsManager::GetTypeRecord() const
 {
@@ -82,6 +87,7 @@ void PhysicsManager::SetDefaults()
 void PhysicsManager::Reset()
 {
     GlobalGameManager::Reset();
+    ClearTriggerPairs();
     if (!IsPhysicsInitialized())
         return;
     SetDefaults();
@@ -112,23 +118,11 @@ void PhysicsManager::CleanupBeforeDestroy()
     GlobalGameManager::CleanupBeforeDestroy();
 }
 
-void PhysicsManager::onConstraintBreak(PhysicsLib::ConstraintInfo*, uint32_t)
-{
-}
-
 void PhysicsManager::onWake(PhysicsLib::RigidActor**, uint32_t)
 {
 }
 
 void PhysicsManager::onSleep(PhysicsLib::RigidActor**, uint32_t)
-{
-}
-
-void PhysicsManager::onContact(const PhysicsLib::ContactPairHeader&, const PhysicsLib::ContactPair*, uint32_t)
-{
-}
-
-void PhysicsManager::onTrigger(PhysicsLib::TriggerPair*, uint32_t)
 {
 }
 
@@ -224,6 +218,7 @@ void PhysicsManager::RecreateSceneIfEmpty()
     scene->fetchResults(true);
     if (scene->getNbActors(PhysicsLib::kActorTypeStatic | PhysicsLib::kActorTypeDynamic) != 0)
         return;
+    ClearTriggerPairs();
     ReleaseAllPhysicMaterials();
     scene->setSimulationEventCallback(nullptr);
     ReleasePhysicsScene();

@@ -16,8 +16,12 @@
 #include "Runtime/Physics/PhysicsRecords.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
+class Collider;
 class PhysicMaterial;
+class Rigidbody;
 class Transform;
+struct MessageIdentifier;
+struct PhysicsReportBook;
 
 enum : int32_t
 {
@@ -53,8 +57,8 @@ public:
     // the setters when read.
     DECLARE_OBJECT_SERIALIZE()
 
-    // The scene's reports. Wake and sleep need nothing; contact, trigger
-    // and joint-break reports are not turned into messages yet.
+    // The scene's reports, recorded during the step's fetch for
+    // ProcessPhysicsReports. Wake and sleep need nothing.
     void onConstraintBreak(PhysicsLib::ConstraintInfo* constraints, uint32_t count) override;
     void onWake(PhysicsLib::RigidActor** actors, uint32_t count) override;
     void onSleep(PhysicsLib::RigidActor** actors, uint32_t count) override;
@@ -100,8 +104,28 @@ public:
     void UpdateInterpolation();
 
     // After a level's objects are gone: a scene without actors is replaced
-    // by one with the loaded scene flags.
+    // by one with the loaded scene flags (and the trigger pairs forgotten).
     void RecreateSceneIfEmpty();
+
+    // After a step's write-back: trigger messages, stay messages, collision
+    // messages and broken joints, with immediate destruction refused while
+    // messages go out.
+    void ProcessPhysicsReports();
+    // Erases the trigger pairs marked removed during the step.
+    void PurgeTriggerPairs();
+    // Copies the live pairs of the collider (or of the colliders on the
+    // body) into the stay map: its GameObject now handles the stay message.
+    void RefreshTriggerStayForCollider(const Collider& collider);
+    void RefreshTriggerStayForRigidbody(const Rigidbody& body);
+    // Ends the live pairs of the collider (or of the colliders on the body)
+    // without an exit message.
+    void RemoveTriggerPairsOfCollider(const Collider& collider);
+    void RemoveTriggerPairsOfRigidbody(const Rigidbody& body);
+    // To the trigger's GameObject, the other collider's body (or collider),
+    // the other collider's own GameObject when it is a trigger on another
+    // GameObject than its body, and the trigger's body's GameObject.
+    void SendTriggerMessage(Collider& trigger, Collider& other, const MessageIdentifier& message);
+    const PhysicsReportBook& GetReportBook() const { return *m_Reports; }
 
     Vector3f m_Gravity;
     PPtr<PhysicMaterial> m_DefaultMaterial;
@@ -123,6 +147,11 @@ private:
     void LogDeferredWarnings();
     // The write-back of one awake body after a step.
     void WriteBackBody(RigidbodyRecord& body);
+    void ProcessTriggerEvents();
+    void SendTriggerStayMessages();
+    void SendCollisionMessages();
+    void BreakJoints();
+    void ClearTriggerPairs();
 
     float m_DefaultContactOffset;
     PPtr<PhysicMaterial> m_ResolvedDefaultMaterial;
@@ -132,6 +161,7 @@ private:
     IntrusiveList<RigidbodyInterpolationInfo> m_InterpolationInfos;
     IntrusiveList<RigidbodyRecord> m_DepthLists[kRigidbodyDepthListCount];
     IntrusiveList<DeferredPhysicsWarning> m_DeferredWarnings;
+    PhysicsReportBook* m_Reports;
 };
 
 // For a body with frozen axes: the centre of mass is held on the frozen

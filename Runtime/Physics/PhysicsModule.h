@@ -22,6 +22,8 @@ public:
     Vector3f GetRigidbodyVelocity(Tarvo::Component& rigidbody) override;
     bool IsRigidbodyKinematic(Tarvo::Component& rigidbody) override;
     int32_t GetColliderMaterial(Tarvo::Component& collider) override;
+    void OverlapBox(const Vector3f& centre, const Vector3f& halfExtents, const Quaternionf& rotation, int32_t layerMask, int32_t triggerInteraction,
+        void (*collector)(Tarvo::Component& collider, void* context), void* context) override;
 };
 
 // Adds the module's initialise, per-module and cleanup callbacks to the

@@ -9,6 +9,7 @@
 #include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Runtime/Physics/Library/Actors.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Queries/PhysicsQueries.h"
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
 
 namespace
@@ -133,4 +134,10 @@ bool PhysicsModule::IsRigidbodyKinematic(Tarvo::Component& rigidbody)
 int32_t PhysicsModule::GetColliderMaterial(Tarvo::Component& collider)
 {
     return collider.IsDerivedFrom(&TypeRecords::Collider) ? static_cast<Collider&>(collider).GetMaterial().GetInstanceID() : 0;
+}
+
+void PhysicsModule::OverlapBox(const Vector3f& centre, const Vector3f& halfExtents, const Quaternionf& rotation, int32_t layerMask, int32_t triggerInteraction,
+    void (*collector)(Tarvo::Component& collider, void* context), void* context)
+{
+    OverlapBoxWithCollector(centre, halfExtents, rotation, layerMask, triggerInteraction, collector, context);
 }

@@ -148,4 +148,6 @@ void PhysicsManager::StepSimulation()
         for (RigidbodyRecord& body : list)
             WriteBackBody(body);
     SetColliderTransformMessagesEnabled(true);
+    ProcessPhysicsReports();
+    PurgeTriggerPairs();
 }

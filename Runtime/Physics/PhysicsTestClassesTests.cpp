@@ -14,6 +14,7 @@
 #include "Runtime/Physics/Library/Scene.h"
 #include "Runtime/Physics/PhysicsLibraryServices.h"
 #include "Runtime/Physics/PhysicsWorld.h"
+#include "Runtime/Physics/Reports/ReportTestSupport.h"
 
 TypeRecord PhysicsTestBody::s_TypeRecord = MakeUnregisteredTypeRecord();
 TypeRecord PhysicsTestCollider::s_TypeRecord = MakeUnregisteredTypeRecord();
@@ -90,6 +91,7 @@ void RegisterPhysicsTestClasses()
 void RegisterTestClasses()
 {
     RegisterPhysicsTestClasses();
+    RegisterReportTestClasses();
 }
 
 void PhysicsWorldTest::SetUp()

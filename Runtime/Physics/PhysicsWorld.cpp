@@ -9,6 +9,8 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsLibraryServices.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Queries/PhysicsQueries.h"
+#include "Runtime/Physics/Queries/PhysicsRaycast.h"
 #include "Runtime/Player/PlayerLoop/PlayerLoop.h"
 #include "Runtime/Player/Time/TimeManager.h"
 
@@ -108,6 +110,8 @@ void InitializePhysics()
     }
     SetPhysicsLoopSteps(true);
     GetGlobalCallbacks().didUnloadScenes.Register(&RecreatePhysicsSceneAfterUnload);
+    CreatePhysicsQueryBuffers();
+    CreatePhysicsRaycast();
     world.initialized = true;
 }
 
@@ -120,6 +124,8 @@ void CleanupPhysics()
         GetGlobalCallbacks().didUnloadScenes.Unregister(&RecreatePhysicsSceneAfterUnload);
     }
     world.initialized = false;
+    ReleasePhysicsRaycast();
+    ReleasePhysicsQueryBuffers();
     ReleasePhysicsLibraryObjects();
     world.dispatcher.SetJobQueue(nullptr);
 }

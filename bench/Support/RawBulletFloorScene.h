@@ -82,4 +82,40 @@ struct FloorScene
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     int awakeCount = kBodies;
 };
+
+// The reference queries on the raw scene: the closest hit down a ray, every
+// hit along a ray, and the contacts of a sphere probe.
+inline bool RawRaycastClosest(FloorScene& scene, const Vector3f& origin, const Vector3f& end)
+{
+    const btVector3 from(origin.x, origin.y, origin.z), to(end.x, end.y, end.z);
+    btCollisionWorld::ClosestRayResultCallback hit(from, to);
+    scene.world.rayTest(from, to, hit);
+    return hit.hasHit();
+}
+
+inline int RawRaycastAll(FloorScene& scene, const Vector3f& origin, const Vector3f& end)
+{
+    const btVector3 from(origin.x, origin.y, origin.z), to(end.x, end.y, end.z);
+    btCollisionWorld::AllHitsRayResultCallback hits(from, to);
+    scene.world.rayTest(from, to, hits);
+    return hits.m_collisionObjects.size();
+}
+
+struct RawContactCounter final : btCollisionWorld::ContactResultCallback
+{
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int, int) override
+    {
+        ++count;
+        return 0;
+    }
+    int count = 0;
+};
+
+inline int RawContactTestSphere(FloorScene& scene, btCollisionObject& probe, const Vector3f& centre)
+{
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(centre.x, centre.y, centre.z)));
+    RawContactCounter contacts;
+    scene.world.contactTest(&probe, contacts);
+    return contacts.count;
+}
 }

@@ -64,6 +64,7 @@ void IPhysics::GetRigidbodyState(Tarvo::Component&, RigidbodyStateRecord& out) {
 Vector3f IPhysics::GetRigidbodyVelocity(Tarvo::Component&) { return Vector3f(0.0f, 0.0f, 0.0f); }
 bool IPhysics::IsRigidbodyKinematic(Tarvo::Component&) { return false; }
 int32_t IPhysics::GetColliderMaterial(Tarvo::Component&) { return 0; }
+void IPhysics::OverlapBox(const Vector3f&, const Vector3f&, const Quaternionf&, int32_t, int32_t, void (*)(Tarvo::Component&, void*), void*) {}
 
 IBuiltinResourceManager* GetBuiltinResourceManager() { return s_BuiltinResourceManager; }
 void SetBuiltinResourceManager(IBuiltinResourceManager* manager) { s_BuiltinResourceManager = manager; }

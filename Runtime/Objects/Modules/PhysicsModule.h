@@ -61,6 +61,11 @@ public:
     virtual bool IsRigidbodyKinematic(Tarvo::Component& rigidbody);
     // The material's instance ID; 0 for none.
     virtual int32_t GetColliderMaterial(Tarvo::Component& collider);
+    // Hands every collider a box (centre, half extents, rotation) overlaps
+    // to the collector: layer mask, trigger interaction 0 the settings', 1
+    // no triggers, 2 triggers too.
+    virtual void OverlapBox(const Vector3f& centre, const Vector3f& halfExtents, const Quaternionf& rotation, int32_t layerMask,
+        int32_t triggerInteraction, void (*collector)(Tarvo::Component& collider, void* context), void* context);
 };
 
 // Null until the physics module installs itself.

@@ -115,6 +115,8 @@ void Collider::AwakeAfterLoad(AwakeFromLoadMode mode)
 void Collider::Deactivate(DeactivateMode mode)
 {
     Tarvo::Component::Deactivate(mode);
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->RemoveTriggerPairsOfCollider(*this);
     ReleaseShape();
 }
 
@@ -123,6 +125,9 @@ void Collider::SetEnabled(bool enabled)
     if (m_Enabled == enabled)
         return;
     m_Enabled = enabled;
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (!enabled && manager != nullptr)
+        manager->RemoveTriggerPairsOfCollider(*this);
     ReleaseShape();
     CreateShapeIfActive();
 }
@@ -412,6 +417,9 @@ void Collider::OnMessageMaskChanged(uint32_t mask)
         return;
     PhysicsLib::FilterData data = m_Shape->getSimulationFilterData();
     data.word0 = ReportFlagsForMask(mask) | (data.word0 & kColliderLayerByte);
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if ((mask & MessageBit(EngineMessages::OnTriggerStay)) != 0 && manager != nullptr)
+        manager->RefreshTriggerStayForCollider(*this);
     m_Shape->setSimulationFilterData(data);
 }
 

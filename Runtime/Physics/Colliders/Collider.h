@@ -17,6 +17,8 @@
 class PhysicMaterial;
 class Rigidbody;
 class Transform;
+struct Ray;
+struct RaycastHit;
 namespace PhysicsLib { class RigidActor; class Shape; }
 
 class Collider;
@@ -67,6 +69,9 @@ public:
     // The shape's world bounds; without a shape the transform's position
     // with extent 0.
     virtual AABB GetBounds() const;
+    // This collider's own hit along the ray at a distance above 0; false
+    // without a shape. +infinity acts as the largest float.
+    bool Raycast(const Ray& ray, RaycastHit& out, float maxDistance) const;
     // Builds the shape (releasing an old one first), never on ignore.
     virtual void Create(const Rigidbody* ignore) = 0;
     // Refreshes the geometry from the world scale.

@@ -149,6 +149,8 @@ void Rigidbody::OnMessageMaskChanged(uint32_t mask)
 void Rigidbody::Deactivate(DeactivateMode mode)
 {
     Tarvo::Component::Deactivate(mode);
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->RemoveTriggerPairsOfRigidbody(*this);
     if (mode != kWillDestroyGameObjectDeactivate)
         CreateActor(false);
     m_Record.RemoveFromList();
@@ -490,6 +492,9 @@ void Rigidbody::UpdateContactReportFlags(uint32_t mask)
     if (actor == nullptr)
         return;
     const uint32_t flags = Collider::ReportFlagsForMask(mask);
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if ((mask & (1u << EngineMessages::OnTriggerStay.messageIndex)) != 0 && manager != nullptr)
+        manager->RefreshTriggerStayForRigidbody(*this);
     PhysicsLib::Shape* batch[kRigidbodyShapeBatch];
     const uint32_t count = actor->getNbShapes();
     for (uint32_t start = 0; start < count; start += kRigidbodyShapeBatch)
