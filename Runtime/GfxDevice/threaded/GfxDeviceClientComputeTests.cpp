@@ -7,10 +7,12 @@
 #include <vector>
 #include "Runtime/Core/Threads/ThreadTestUtilities.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/GfxDevice/threaded/ComputeSetPayload.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/Shaders/Compute/ComputeShader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -116,6 +118,58 @@ TEST(ComputeSetPayload, EveryFieldArrivesAtEitherAlignmentAndEachKindKeepsThirty
     EXPECT_EQ(0, payload.set.textureCount);
     EXPECT_EQ(0, payload.set.bufferCount);
     EXPECT_EQ(2, payload.set.targetCount);
+}
+
+// Notes the constant buffers an update reaches the back end with.
+class TarvoConstantBufferNotingDevice : public TestGfxDevice
+{
+public:
+    void UpdateComputeConstantBuffers(int32_t count, const ComputeBufferID* ids, uint32_t dirtyMask, const uint8_t*, const uint32_t*, const uint32_t*,
+        const int32_t*) override
+    {
+        updatedIDs.assign(ids, ids + count);
+        updatedMask = dirtyMask;
+    }
+    std::vector<ComputeBufferID> updatedIDs;
+    uint32_t updatedMask = 0;
+};
+
+// The worker takes each handle's back-end id and writes no buffer whose
+// bytes lie past the values block it was given.
+TEST(GfxDeviceWorkerCompute, AnUpdateNamesBackEndBuffersAndSkipsValuesOutsideItsBlock)
+{
+    ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeRing, 64 * 1024, kMemGfxThread);
+    GfxDeviceWorker* worker = CreateGfxDeviceWorker(4, &stream);
+    TarvoConstantBufferNotingDevice* backend = NewWithLabel<TarvoConstantBufferNotingDevice>(kMemGfxDevice);
+    ASSERT_EQ(backend, worker->StartWith(backend, false));
+    ClientConstantBufferHandle handle;
+    handle.backendBuffer = 77;
+    handle.size = 16;
+    GfxCommandWriter writer(stream, false);
+    writer.WriteCommand(kGfxCommandUpdateComputeConstantBuffers);
+    writer.WriteInt(2);
+    writer.WriteInt(3);
+    const struct
+    {
+        const ClientConstantBufferHandle* handle;
+        int32_t size, offset, binding;
+    } buffers[] = { { &handle, 16, 0, 0 }, { nullptr, 16, 16, 1 } };
+    for (const auto& buffer : buffers)
+    {
+        writer.WritePointer(buffer.handle);
+        writer.WriteInt(buffer.size);
+        writer.WriteInt(buffer.offset);
+        writer.WriteInt(buffer.binding);
+    }
+    const uint8_t values[20] = {};
+    writer.WriteStreamedData(values, sizeof(values));
+    writer.Publish();
+    LogCapture log;
+    worker->RunCommand();
+    EXPECT_TRUE(log.ExpectMessage("GfxDeviceWorker: compute constant-buffer values lie outside their block; the buffer is not written", kLogTypeError));
+    EXPECT_EQ(std::vector<ComputeBufferID>({ 77, 0 }), backend->updatedIDs);
+    EXPECT_EQ(1u, backend->updatedMask);
+    DestroyGfxDeviceWorker(worker);
 }
 
 // Each invocation writes its input plus the constant-buffer value.
