@@ -112,6 +112,9 @@ public:
     void SetLevel(int32_t level) { m_Level = level; }
     const GLTranslationTables& GetTranslation() const { return *m_Translation; }
     GLTranslationTables& GetWritableTranslation() { return *m_Translation; }
+    // The texture formats (bit format & 63) whose missing software decoder
+    // this device has reported: each is said once per device.
+    uint64_t& MissingDecoderReports() { return m_MissingDecoderReports; }
 
     // ---- The state cache ----
     bool IsCacheEnabled() const { return m_CacheEnabled; }
@@ -290,6 +293,7 @@ private:
 
     GLTranslationTables* m_Translation;
     int32_t m_Level;
+    uint64_t m_MissingDecoderReports = 0;
     GLProcLookup m_PrimaryLookup;
     GLProcLookup m_SecondaryLookup;
 

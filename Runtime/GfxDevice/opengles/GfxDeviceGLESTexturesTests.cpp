@@ -194,6 +194,17 @@ TEST_F(GfxDeviceGLESTextures, UnsupportedCompressedFormatsUploadTheSoftwareDecod
     const std::vector<uint8_t> zero(size * size * 4, 0);
     ExpectTexels(ReadTextureLevel(NameOf(9402), 0, size, size), zero.data(), kTexFormatRGBA32, kBitExact[0].rule, "DXT mip 0");
     ExpectTexels(ReadTextureLevel(NameOf(9402), 1, size / 2, size / 2), zero.data(), kTexFormatRGBA32, kBitExact[0].rule, "DXT mip 1");
+
+    // Another device says it again, once.
+    DestroyDevice();
+    ASSERT_NE(nullptr, CreateDevice());
+    GetGraphicsCaps().supportsTextureFormat[kTexFormatDXT5] = 0;
+    ConsoleCapture nextConsole;
+    device->UploadTexture2D(9401, 2, dxt.data(), dxt.size(), size, size, kTexFormatDXT5, 2, 0, 0);
+    device->UploadTexture2D(9402, 2, dxt.data(), dxt.size(), size, size, kTexFormatDXT5, 2, 0, 0);
+    const std::string nextText = nextConsole.Text();
+    EXPECT_NE(std::string::npos, nextText.find(failure)) << "a new device";
+    EXPECT_EQ(nextText.find(failure), nextText.rfind(failure)) << nextText;
 }
 
 TEST_F(GfxDeviceGLESTextures, RefusedUploadsTouchNothing)

@@ -27,14 +27,13 @@ bool NeedsDecompression(int32_t format)
 }
 
 // A format without a software decoder uploads blank levels; said once per
-// format so a texture with many levels does not flood the console.
-void ReportMissingDecoder(int32_t format)
+// format and device so a texture with many levels does not flood the console.
+void ReportMissingDecoder(uint64_t& reported, int32_t format)
 {
-    static uint64_t s_Reported = 0;
     const uint64_t bit = uint64_t(1) << (format & 63);
-    if ((s_Reported & bit) != 0)
+    if ((reported & bit) != 0)
         return;
-    s_Reported |= bit;
+    reported |= bit;
     ErrorString(Format("Texture format %d cannot be decompressed on this device: its levels are uploaded blank", format).c_str());
 }
 
@@ -50,7 +49,7 @@ void ReversePixelBytes(uint8_t* pixels, size_t count)
 
 // One level of `format` data converted or decompressed into `destination`,
 // width x height x depth pixels of the upload format.
-void PrepareLevel(int32_t format, int32_t uploadFormat, const uint8_t* source, int32_t width, int32_t height, int32_t depth, uint8_t* destination)
+void PrepareLevel(GLFunctionTable& table, int32_t format, int32_t uploadFormat, const uint8_t* source, int32_t width, int32_t height, int32_t depth, uint8_t* destination)
 {
     if (!NeedsDecompression(format))
     {
@@ -69,7 +68,7 @@ void PrepareLevel(int32_t format, int32_t uploadFormat, const uint8_t* source, i
         if (!DecompressNativeTextureFormat(format, uploadFormat, width, height, source + slice * sourceSlice, width, height, out))
         {
             std::memset(out, 0, destinationSlice);
-            ReportMissingDecoder(format);
+            ReportMissingDecoder(table.MissingDecoderReports(), format);
         }
         else if (format == kTexFormatDXT3 || format == kTexFormatDXT5)
             ReversePixelBytes(out, size_t(width) * size_t(height));
@@ -198,7 +197,7 @@ size_t UploadTextureGLES(GLFunctionTable& table, TextureRecordGLES& texture, con
             const size_t uploadSize = CalculateImageSize(width, height, uploadFormat) * size_t(depth);
             if (scratch.IsNeeded())
             {
-                PrepareLevel(format, uploadFormat, level, width, height, depth, scratch.Data());
+                PrepareLevel(table, format, uploadFormat, level, width, height, depth, scratch.Data());
                 level = scratch.Data();
             }
             table.UploadImage(texture.name, texture.target, face, row, mip, width, height, depth, uploadSize, level);
@@ -227,7 +226,7 @@ void UploadTextureSubImageGLES(GLFunctionTable& table, TextureRecordGLES& textur
     const uint8_t* pixels = desc.data;
     if (scratch.IsNeeded())
     {
-        PrepareLevel(format, uploadFormat, desc.data, desc.width, desc.height, 1, scratch.Data());
+        PrepareLevel(table, format, uploadFormat, desc.data, desc.width, desc.height, 1, scratch.Data());
         pixels = scratch.Data();
     }
     table.UploadSubImage(texture.name, texture.target, row, mip, x, y, 0, desc.width, desc.height, 1, uploadSize, pixels);

@@ -66,6 +66,15 @@ struct ClientComputeProgramHandle
     ComputeProgramHandle* backendProgram = nullptr;
 };
 
+// A compute constant buffer handed out by the client under an id of its own:
+// the back end's id for it, filled by whichever side makes it, and the size
+// it is made with.
+struct ClientConstantBufferHandle
+{
+    ComputeBufferID backendBuffer = 0;
+    uint32_t size = 0;
+};
+
 inline ThreadedGPUSkinPoseBuffer* AsSkinPoseProxy(GpuSkinPoseBuffer* buffer)
 {
     return reinterpret_cast<ThreadedGPUSkinPoseBuffer*>(buffer);

@@ -116,6 +116,10 @@ GfxDeviceClient::~GfxDeviceClient()
     m_CurrentLevel = nullptr;
     DestroyGfxDeviceWorker(m_Worker);
     m_Worker = nullptr;
+    // Constant buffers still alive go with the back end; their handles here.
+    for (const auto& entry : m_ConstantBuffers)
+        DeleteWithLabel(entry.second, kMemGfxThread);
+    m_ConstantBuffers.clear();
     FreeWithLabel(m_BackBufferColorSurface, kMemNewDelete);
     FreeWithLabel(m_BackBufferDepthSurface, kMemNewDelete);
     FreeStateRecords(m_BlendStates);

@@ -154,6 +154,10 @@ private:
     bool HasRenderThread() const;
     void WaitForCompletion();
     bool RecordsEither() const { return m_Threaded || m_Serialize; }
+    // The handle behind a constant-buffer id the client handed out; null for
+    // an id it does not know. Take also forgets the id.
+    ClientConstantBufferHandle* FindConstantBufferHandle(ComputeBufferID id) const;
+    ClientConstantBufferHandle* TakeConstantBufferHandle(ComputeBufferID id);
     // Asks the back end while holding its API context.
     template<class Ask, class Answer = std::invoke_result_t<Ask, GfxDevice&> >
     Answer HandOver(Ask ask)
@@ -222,6 +226,8 @@ private:
     RenderSurfaceBase* m_ActiveDepth;
     int32_t m_ActiveColorCount;
     bool m_RandomWriteTargetBound;
+    std::map<ComputeBufferID, ClientConstantBufferHandle*, std::less<ComputeBufferID>,
+        stl_allocator<std::pair<const ComputeBufferID, ClientConstantBufferHandle*>, kMemGfxThread> > m_ConstantBuffers;
     int32_t m_ApiContextNesting;
     uint32_t m_LastCPUFence;
     uint32_t m_DeviceCacheKey;

@@ -1,27 +1,25 @@
-// The client's compute programs, compute buffers, random-write targets and
-// draws without vertex buffers (serialize kind). Program handles are handed
-// out at once; their back-end program is filled by whichever side runs the
-// creating command.
+// The client's compute programs, constant buffers, kernel bindings, compute
+// buffers, random-write targets and draws without vertex buffers (serialize
+// kind). Program and constant-buffer handles are handed out at once; their
+// back-end object is filled by whichever side runs the creating command.
+#include <algorithm>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/threaded/ComputeSetPayload.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 
 namespace
 {
 enum { kMaxForwardedConstantBuffers = 16 };
 
-// A forwarded call carries at most 16 constant buffers.
-bool CanForwardConstantBuffers(const GfxDevice* backend, int32_t count)
+// One call carries at most 16 constant buffers, forwarded or recorded.
+bool ConstantBufferCountFits(int32_t count)
 {
-    if (backend == nullptr)
-        return false;
-    if (count > kMaxForwardedConstantBuffers)
-    {
-        ErrorString("GfxDeviceClient: more than 16 compute constant buffers at once");
-        return false;
-    }
-    return true;
+    if (count <= kMaxForwardedConstantBuffers)
+        return true;
+    ErrorString("GfxDeviceClient: more than 16 compute constant buffers at once");
+    return false;
 }
 
 ComputeProgramHandle* BackendProgramOf(ComputeProgramHandle* program)
@@ -122,24 +120,56 @@ void GfxDeviceClient::DestroyComputeProgram(ComputeProgramHandle* program)
     DeleteWithLabel(AsComputeProgramProxy(program), kMemGfxThread);
 }
 
+ClientConstantBufferHandle* GfxDeviceClient::FindConstantBufferHandle(ComputeBufferID id) const
+{
+    const auto found = m_ConstantBuffers.find(id);
+    return found != m_ConstantBuffers.end() ? found->second : nullptr;
+}
+
+ClientConstantBufferHandle* GfxDeviceClient::TakeConstantBufferHandle(ComputeBufferID id)
+{
+    const auto found = m_ConstantBuffers.find(id);
+    if (found == m_ConstantBuffers.end())
+        return nullptr;
+    ClientConstantBufferHandle* handle = found->second;
+    m_ConstantBuffers.erase(found);
+    return handle;
+}
+
+// The caller gets ids of the client's own, each naming a handle; the back
+// end's buffer is filled into the handle by whichever side makes it, so an id
+// works the same whether later calls are recorded or forwarded.
 void GfxDeviceClient::CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, ComputeBufferID* idsOut)
 {
     if (count <= 0 || sizes == nullptr || idsOut == nullptr)
         return;
+    ComputeBufferID made[kMaxForwardedConstantBuffers] = {};
     if (m_Serialize)
     {
-        // The client names the buffers; the worker makes them under those ids.
         WriteCommand(kGfxCommandCreateComputeConstantBuffers);
         m_Writer.WriteInt(count);
-        for (int32_t i = 0; i < count; ++i)
-        {
-            idsOut[i] = CreateComputeBufferID();
-            m_Writer.WriteRecord(GfxTwoIntRecord{ (int32_t)idsOut[i], (int32_t)sizes[i] });
-        }
+    }
+    else if (m_RealDevice == nullptr || !ConstantBufferCountFits(count))
+    {
+        std::fill(idsOut, idsOut + count, 0u);
         return;
     }
-    if (CanForwardConstantBuffers(m_RealDevice, count))
-        m_RealDevice->CreateComputeConstantBuffers(count, sizes, idsOut);
+    else
+        m_RealDevice->CreateComputeConstantBuffers(count, sizes, made);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        ClientConstantBufferHandle* handle = m_Serialize || made[i] != 0 ? NewWithLabel<ClientConstantBufferHandle>(kMemGfxThread) : nullptr;
+        idsOut[i] = 0;
+        if (handle != nullptr)
+        {
+            handle->backendBuffer = made[i];
+            handle->size = sizes[i];
+            idsOut[i] = CreateComputeBufferID();
+            m_ConstantBuffers[idsOut[i]] = handle;
+        }
+        if (m_Serialize)
+            m_Writer.WritePointer(handle);
+    }
 }
 
 void GfxDeviceClient::DestroyComputeConstantBuffers(int32_t count, const ComputeBufferID* ids)
@@ -148,14 +178,24 @@ void GfxDeviceClient::DestroyComputeConstantBuffers(int32_t count, const Compute
         return;
     if (m_Serialize)
     {
+        // The worker destroys the back end's buffers and frees the handles.
         WriteCommand(kGfxCommandDestroyComputeConstantBuffers);
         m_Writer.WriteInt(count);
-        if (void* target = m_Writer.GetWritePointer(count * sizeof(ComputeBufferID), false))
-            memcpy(target, ids, count * sizeof(ComputeBufferID));
+        for (int32_t i = 0; i < count; ++i)
+            m_Writer.WritePointer(TakeConstantBufferHandle(ids[i]));
         return;
     }
-    if (CanForwardConstantBuffers(m_RealDevice, count))
-        m_RealDevice->DestroyComputeConstantBuffers(count, ids);
+    const bool forward = m_RealDevice != nullptr && ConstantBufferCountFits(count);
+    ComputeBufferID backendIDs[kMaxForwardedConstantBuffers] = {};
+    for (int32_t i = 0; i < count; ++i)
+    {
+        ClientConstantBufferHandle* handle = TakeConstantBufferHandle(ids[i]);
+        if (handle != nullptr && i < kMaxForwardedConstantBuffers)
+            backendIDs[i] = handle->backendBuffer;
+        DeleteWithLabel(handle, kMemGfxThread);
+    }
+    if (forward)
+        m_RealDevice->DestroyComputeConstantBuffers(count, backendIDs);
 }
 
 void GfxDeviceClient::CreateComputeBuffer(ComputeBufferID buffer, size_t count, size_t stride, uint32_t flags)
@@ -207,38 +247,59 @@ void GfxDeviceClient::DispatchComputeProgramIndirect(ComputeProgramHandle* progr
     }, [&](GfxDevice& backend) { backend.DispatchComputeProgramIndirect(BackendProgramOf(program), argsBuffer, argsOffset); });
 }
 
-// The kernel's binding tables and the resource set are laid out by the
-// compute module, which does not exist yet: they are forwarded, and while
-// recording keep the base behaviour.
-
+// The worker fills the caller's binding tables before it signals.
 void GfxDeviceClient::BindComputeKernelResources(ComputeProgramHandle* program, ComputeKernelResources* kernel, ComputeConstantBufferList* constantBuffers,
     ComputeUniformList* uniforms, bool update)
 {
     if (program == nullptr)
         return;
-    if (m_Serialize)
-        GfxDevice::BindComputeKernelResources(program, kernel, constantBuffers, uniforms, update);
-    else if (m_RealDevice != nullptr)
-        m_RealDevice->BindComputeKernelResources(BackendProgramOf(program), kernel, constantBuffers, uniforms, update);
+    RoundTrip(kGfxCommandBindComputeKernelResources, [&](GfxCommandWriter& writer) {
+        writer.WriteRecord(GfxKernelResourcesRecord{ program, { (uint64_t)(uintptr_t)kernel, (uint64_t)(uintptr_t)constantBuffers, (uint64_t)(uintptr_t)uniforms }, update, {} });
+    }, [&](GfxDevice& backend) { backend.BindComputeKernelResources(BackendProgramOf(program), kernel, constantBuffers, uniforms, update); });
 }
 
+// Each buffer travels as its handle with its size, offset and binding; the
+// values block follows streamed, up to the end of the last dirty buffer.
 void GfxDeviceClient::UpdateComputeConstantBuffers(int32_t count, const ComputeBufferID* ids, uint32_t dirtyMask, const uint8_t* data, const uint32_t* sizes,
     const uint32_t* offsets, const int32_t* bindings)
 {
     if (count == 0)
         return;
+    if (count < 0 || ids == nullptr || sizes == nullptr || offsets == nullptr || bindings == nullptr || !ConstantBufferCountFits(count))
+        return;
     if (m_Serialize)
-        GfxDevice::UpdateComputeConstantBuffers(count, ids, dirtyMask, data, sizes, offsets, bindings);
-    else if (m_RealDevice != nullptr)
-        m_RealDevice->UpdateComputeConstantBuffers(count, ids, dirtyMask, data, sizes, offsets, bindings);
+    {
+        WriteCommand(kGfxCommandUpdateComputeConstantBuffers);
+        m_Writer.WriteInt(count);
+        m_Writer.WriteInt((int32_t)dirtyMask);
+        uint64_t length = 0;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            m_Writer.WritePointer(FindConstantBufferHandle(ids[i]));
+            m_Writer.WriteInt((int32_t)sizes[i]);
+            m_Writer.WriteInt((int32_t)offsets[i]);
+            m_Writer.WriteInt(bindings[i]);
+            if (data != nullptr && (dirtyMask & (1u << i)) != 0)
+                length = std::max(length, (uint64_t)offsets[i] + sizes[i]);
+        }
+        m_Writer.WriteStreamedData(data, (size_t)length);
+        return;
+    }
+    if (m_RealDevice == nullptr)
+        return;
+    ComputeBufferID backendIDs[kMaxForwardedConstantBuffers];
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const ClientConstantBufferHandle* handle = FindConstantBufferHandle(ids[i]);
+        backendIDs[i] = handle != nullptr ? handle->backendBuffer : 0;
+    }
+    m_RealDevice->UpdateComputeConstantBuffers(count, backendIDs, dirtyMask, data, sizes, offsets, bindings);
 }
 
 void GfxDeviceClient::UpdateComputeResources(const ComputeBufferSet& resources)
 {
-    if (m_Serialize)
-        GfxDevice::UpdateComputeResources(resources);
-    else if (m_RealDevice != nullptr)
-        m_RealDevice->UpdateComputeResources(resources);
+    Handle(m_Serialize, kGfxCommandUpdateComputeResources, [&](GfxCommandWriter& writer) { WriteComputeSetPayload(writer, resources); },
+        [&](GfxDevice& backend) { backend.UpdateComputeResources(resources); });
 }
 
 // Draws without vertex buffers

@@ -19,6 +19,9 @@ bool IsOneTimeCommand(GfxCommand id)
         case kGfxCommandCopyTexture: case kGfxCommandCopyTextureElement: case kGfxCommandCopyTextureRegion: case kGfxCommandCreateSparseTexture:
         case kGfxCommandUploadSparseTextureTile: case kGfxCommandSetComputeBufferData: case kGfxCommandCreateComputeProgram: case kGfxCommandSetTextureName:
         case kGfxCommandSetRenderSurfaceName: case kGfxCommandSetBufferName: case kGfxCommandSetGpuProgramName:
+        // The worker frees (or refills) the client's handle: played again it
+        // would free it twice or lose the first back-end object.
+        case kGfxCommandDestroyComputeProgram: case kGfxCommandCreateComputeConstantBuffers: case kGfxCommandDestroyComputeConstantBuffers:
             return true;
         default:
             return false;

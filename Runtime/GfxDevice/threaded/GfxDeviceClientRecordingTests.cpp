@@ -32,6 +32,21 @@ public:
         TestGfxDevice::SetViewport(rect);
         viewports.push_back(rect);
     }
+    // Compute programs and constant buffers, only noted: any non-null
+    // program and a fresh id each.
+    ComputeProgramHandle* CreateComputeProgram(const uint8_t*, size_t) override
+    {
+        calls.push_back("CreateComputeProgram");
+        return reinterpret_cast<ComputeProgramHandle*>(this);
+    }
+    void DestroyComputeProgram(ComputeProgramHandle*) override { calls.push_back("DestroyComputeProgram"); }
+    void CreateComputeConstantBuffers(int32_t count, const uint32_t*, ComputeBufferID* idsOut) override
+    {
+        calls.push_back("CreateComputeConstantBuffers");
+        for (int32_t i = 0; i < count; ++i)
+            idsOut[i] = CreateComputeBufferID();
+    }
+    void DestroyComputeConstantBuffers(int32_t, const ComputeBufferID*) override { calls.push_back("DestroyComputeConstantBuffers"); }
     GpuProgram* CreateGpuProgram(int32_t, const void*, size_t, GpuProgramCreationRecord*) override
     {
         GpuProgram* program = NewWithLabel<GpuProgram>(kMemGfxDevice);
@@ -134,16 +149,47 @@ TEST_P(RecordingClientTest, AnEmptyRecordingHoldsOnlyItsEnd)
     list->Release(kMemGfxDevice);
 }
 
-TEST_P(RecordingClientTest, AnUploadIsPlayedOnceAndItsListDropped)
+// Uploads, and commands after which the worker frees or refills a client
+// handle, run once and leave no list.
+TEST_P(RecordingClientTest, OneTimeCommandsArePlayedOnceAndTheirListDropped)
 {
-    ThreadedDisplayList* list = Record([](GfxDeviceClient& device, ThreadedDisplayList*) {
-        static const uint8_t pixels[16] = {};
-        device.UploadTexture2D(1, 2, pixels, sizeof(pixels), 2, 2, 4, 1, 0, 0);
-        device.SetViewport(RectInt{ 0, 0, 8, 8 });
-    });
-    EXPECT_EQ(nullptr, list);
-    EXPECT_EQ(1, Count("UploadTexture2D"));
-    EXPECT_EQ(1, Count("SetViewport"));
+    static ComputeProgramHandle* s_Program;
+    static ComputeBufferID s_ConstantBuffer;
+    static void (*s_OneTimeBody)(GfxDeviceClient&);
+    static const uint32_t kSize = 16;
+    const struct
+    {
+        const char* call;
+        void (*body)(GfxDeviceClient&);
+    } cases[] = {
+        { "UploadTexture2D",
+            [](GfxDeviceClient& device) {
+                static const uint8_t pixels[16] = {};
+                device.UploadTexture2D(1, 2, pixels, sizeof(pixels), 2, 2, 4, 1, 0, 0);
+            } },
+        { "DestroyComputeProgram", [](GfxDeviceClient& device) { device.DestroyComputeProgram(s_Program); } },
+        { "CreateComputeConstantBuffers",
+            [](GfxDeviceClient& device) {
+                ComputeBufferID made = 0;
+                device.CreateComputeConstantBuffers(1, &kSize, &made);
+            } },
+        { "DestroyComputeConstantBuffers", [](GfxDeviceClient& device) { device.DestroyComputeConstantBuffers(1, &s_ConstantBuffer); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        s_Program = client->CreateComputeProgram(reinterpret_cast<const uint8_t*>("k"), 1);
+        client->CreateComputeConstantBuffers(1, &kSize, &s_ConstantBuffer);
+        const int before = Count(c.call);
+        s_OneTimeBody = c.body;
+        ThreadedDisplayList* list = Record([](GfxDeviceClient& device, ThreadedDisplayList*) {
+            s_OneTimeBody(device);
+            device.SetViewport(RectInt{ 0, 0, 8, 8 });
+        });
+        EXPECT_EQ(nullptr, list);
+        EXPECT_EQ(before + 1, Count(c.call));
+    }
+    EXPECT_EQ(4, Count("SetViewport"));
 }
 
 TEST_P(RecordingClientTest, ASecondBeginRecordingIsRefusedAndTheOpenOneKept)

@@ -1,10 +1,12 @@
-// The worker's handlers for compute programs and buffers, random-write
-// targets and draws without vertex buffers. Program handles are the
-// client's: the worker fills and finally frees them.
+// The worker's handlers for compute programs, constant buffers, kernel
+// bindings and buffers, random-write targets and draws without vertex
+// buffers. Program and constant-buffer handles are the client's: the worker
+// fills and finally frees them.
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/threaded/ClientProxies.h"
+#include "Runtime/GfxDevice/threaded/ComputeSetPayload.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 
 namespace
@@ -86,34 +88,93 @@ bool GfxDeviceWorker::RunDestroyComputeProgram()
     return true;
 }
 
-// The client names each buffer by the id it handed out; the back end makes
-// the buffers of the given sizes.
+// The back end makes each buffer at the handle's size and the handle takes
+// its id; destroying frees the handles the client let go of.
 bool GfxDeviceWorker::RunCreateComputeConstantBuffers()
 {
     const int32_t count = m_Reader.ReadInt();
-    uint32_t sizes[kWorkerMaxConstantBuffers];
-    ComputeBufferID made[kWorkerMaxConstantBuffers];
     for (int32_t i = 0; i < count; ++i)
     {
-        const GfxTwoIntRecord entry = m_Reader.ReadRecord<GfxTwoIntRecord>();
-        if (i < kWorkerMaxConstantBuffers)
-            sizes[i] = (uint32_t)entry.second;
+        ClientConstantBufferHandle* handle = static_cast<ClientConstantBufferHandle*>(m_Reader.ReadPointer());
+        if (handle == nullptr)
+            continue;
+        const uint32_t size = handle->size;
+        m_RealDevice->CreateComputeConstantBuffers(1, &size, &handle->backendBuffer);
     }
-    if (count > kWorkerMaxConstantBuffers)
-        ErrorString("GfxDeviceWorker: more than 16 compute constant buffers at once are not made");
-    else if (count > 0)
-        m_RealDevice->CreateComputeConstantBuffers(count, sizes, made);
     return true;
 }
 
 bool GfxDeviceWorker::RunDestroyComputeConstantBuffers()
 {
     const int32_t count = m_Reader.ReadInt();
-    const ComputeBufferID* ids = static_cast<const ComputeBufferID*>(count > 0 ? m_Reader.GetReadPointer(count * sizeof(ComputeBufferID), false) : nullptr);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        ClientConstantBufferHandle* handle = static_cast<ClientConstantBufferHandle*>(m_Reader.ReadPointer());
+        if (handle == nullptr)
+            continue;
+        if (handle->backendBuffer != 0)
+            m_RealDevice->DestroyComputeConstantBuffers(1, &handle->backendBuffer);
+        DeleteWithLabel(handle, kMemGfxThread);
+    }
+    return true;
+}
+
+// The client waits until the caller's tables are filled.
+bool GfxDeviceWorker::RunBindComputeKernelResources()
+{
+    const GfxKernelResourcesRecord record = m_Reader.ReadRecord<GfxKernelResourcesRecord>();
+    m_RealDevice->BindComputeKernelResources(WorkerProgramOf(const_cast<void*>(record.program)), reinterpret_cast<ComputeKernelResources*>(record.tables[0]),
+        reinterpret_cast<ComputeConstantBufferList*>(record.tables[1]), reinterpret_cast<ComputeUniformList*>(record.tables[2]), record.flag);
+    m_CompletionSemaphore.Signal();
+    return true;
+}
+
+// Buffers arrive as handles with their size, offset and binding, the values
+// block after them; a dirty buffer whose bytes lie outside the block is not
+// written.
+bool GfxDeviceWorker::RunUpdateComputeConstantBuffers()
+{
+    const int32_t count = m_Reader.ReadInt();
+    uint32_t dirtyMask = (uint32_t)m_Reader.ReadInt();
+    ComputeBufferID ids[kWorkerMaxConstantBuffers];
+    uint32_t sizes[kWorkerMaxConstantBuffers], offsets[kWorkerMaxConstantBuffers];
+    int32_t bindings[kWorkerMaxConstantBuffers];
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const ClientConstantBufferHandle* handle = static_cast<const ClientConstantBufferHandle*>(m_Reader.ReadPointer());
+        const uint32_t size = (uint32_t)m_Reader.ReadInt();
+        const uint32_t offset = (uint32_t)m_Reader.ReadInt();
+        const int32_t binding = m_Reader.ReadInt();
+        if (i >= kWorkerMaxConstantBuffers)
+            continue;
+        ids[i] = handle != nullptr ? handle->backendBuffer : 0;
+        sizes[i] = size;
+        offsets[i] = offset;
+        bindings[i] = binding;
+    }
+    uint64_t length = 0;
+    const uint8_t* data = static_cast<const uint8_t*>(ReadStreamedBlock(length));
     if (count > kWorkerMaxConstantBuffers)
-        ErrorString("GfxDeviceWorker: more than 16 compute constant buffers at once are not destroyed");
-    else if (ids != nullptr)
-        m_RealDevice->DestroyComputeConstantBuffers(count, ids);
+        ErrorString("GfxDeviceWorker: more than 16 compute constant buffers at once are not updated");
+    else if (count > 0)
+    {
+        for (int32_t i = 0; i < count && data != nullptr; ++i)
+            if ((dirtyMask & (1u << i)) != 0 && (uint64_t)offsets[i] + sizes[i] > length)
+            {
+                ErrorString("GfxDeviceWorker: compute constant-buffer values lie outside their block; the buffer is not written");
+                dirtyMask &= ~(1u << i);
+            }
+        m_RealDevice->UpdateComputeConstantBuffers(count, ids, dirtyMask, data, sizes, offsets, bindings);
+    }
+    EndDataBlock();
+    return true;
+}
+
+bool GfxDeviceWorker::RunUpdateComputeResources()
+{
+    ComputeSetPayload payload;
+    ReadComputeSetPayload(m_Reader, payload);
+    m_RealDevice->UpdateComputeResources(payload.set);
     return true;
 }
 

@@ -1,7 +1,6 @@
 // Commands of the table that the client does not write yet (their payloads
-// belong to the fill jobs, mesh batches, skinning, compute kernels and the
-// threaded dynamic vertex buffer): each is reported as
-// not handled.
+// belong to the fill jobs, mesh batches, skinning and the threaded dynamic
+// vertex buffer): each is reported as not handled.
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 
 #define GFX_WORKER_NOT_RUN_YET(name) \
@@ -12,7 +11,4 @@ GFX_WORKER_NOT_RUN_YET(AppendDynamicMeshBatch)
 GFX_WORKER_NOT_RUN_YET(SkinMeshOnGpu)
 GFX_WORKER_NOT_RUN_YET(DynamicChunkData)
 GFX_WORKER_NOT_RUN_YET(DynamicChunkDraw)
-GFX_WORKER_NOT_RUN_YET(BindComputeKernelResources)
-GFX_WORKER_NOT_RUN_YET(UpdateComputeConstantBuffers)
-GFX_WORKER_NOT_RUN_YET(UpdateComputeResources)
 #undef GFX_WORKER_NOT_RUN_YET
