@@ -9,28 +9,33 @@
 
 static const uint32_t kLargestPosition = 0x7FFFFFFF;
 
-static uint64_t AlignUp(uint64_t value, uint32_t alignment)
-{
-    return (value + alignment - 1) & ~(uint64_t)(alignment - 1);
-}
-
-static bool IsPowerOfTwo(uint32_t value)
-{
-    return value != 0 && (value & (value - 1)) == 0;
-}
-
+// The wake-up protocol is a store then a load on each side, all sequentially
+// consistent: a side going to sleep raises its flag, then reads the other's
+// total again; a side publishing stores its total, then reads the other's
+// flag. Of two such pairs at least one sees the other's store, so a sleeper
+// is never missed. The published store also releases the bytes written (or
+// the room read) before it, and the loads acquire them. On x86 this costs one
+// locked exchange per publish, on ARM a store-release and a load-acquire.
 static uint32_t LoadTotal(const uint32_t* total)
 {
     return __atomic_load_n(total, __ATOMIC_SEQ_CST);
 }
 
-// Full barriers on both sides of the store: everything the side wrote or
-// read before is settled before the other side sees the new total.
 static void PublishTotal(uint32_t* total, uint32_t value)
 {
-    MemoryBarrier();
     __atomic_store_n(total, value, __ATOMIC_SEQ_CST);
-    MemoryBarrier();
+}
+
+static bool IsSleeping(const int32_t* flag)
+{
+    return __atomic_load_n(flag, __ATOMIC_SEQ_CST) != 0;
+}
+
+// Raises a side's flag before it sleeps; its re-read of the other's total
+// follows.
+static void RaiseSleepingFlag(int32_t* flag)
+{
+    __atomic_store_n(flag, 1, __ATOMIC_SEQ_CST);
 }
 
 ThreadedStreamBuffer::ThreadedStreamBuffer()
@@ -133,7 +138,7 @@ void ThreadedStreamBuffer::ResetPositions()
 
 bool ThreadedStreamBuffer::IsPieceValid(uint32_t size, uint32_t alignment, bool writing) const
 {
-    if (!IsPowerOfTwo(alignment))
+    if (!IsStreamAlignmentValid(alignment))
     {
         ErrorString("ThreadedStreamBuffer: the alignment must be a power of two");
         return false;
@@ -152,11 +157,11 @@ bool ThreadedStreamBuffer::IsPieceValid(uint32_t size, uint32_t alignment, bool 
     return true;
 }
 
-void* ThreadedStreamBuffer::GetWritePointer(uint32_t size, uint32_t alignment)
+void* ThreadedStreamBuffer::CheckedWritePointer(uint32_t size, uint32_t alignment)
 {
     if (!IsPieceValid(size, alignment, true))
         return nullptr;
-    const uint64_t pos = AlignUp(m_Writer.pos, alignment);
+    const uint64_t pos = AlignStreamPosition(m_Writer.pos, alignment);
     return ReserveWrite(pos, pos + size);
 }
 
@@ -227,8 +232,7 @@ void ThreadedStreamBuffer::WaitForWriteSpace(uint64_t end)
         }
         else
         {
-            AtomicAdd32(&m_WriterSleeping, 1);
-            MemoryBarrier();
+            RaiseSleepingFlag(&m_WriterSleeping);
             if (LoadTotal(&m_ReadPublished.value) != seen)
                 WakeWriter();
             // The reader must not sleep while the writer does.
@@ -263,23 +267,27 @@ void ThreadedStreamBuffer::ReleaseReads()
     WakeWriter();
 }
 
+// The flag is read before it is swapped: a locked swap on every publish
+// would cost as much as the publish itself and pull the flag's line away
+// from the sleeping side. Whoever lowers a raised flag signals once, so
+// each sleep takes exactly one signal.
 void ThreadedStreamBuffer::WakeReader()
 {
-    if (AtomicCompareAndSwap32(&m_ReaderSleeping, 1, 0))
+    if (IsSleeping(&m_ReaderSleeping) && AtomicCompareAndSwap32(&m_ReaderSleeping, 1, 0))
         m_ReaderSemaphore->Signal();
 }
 
 void ThreadedStreamBuffer::WakeWriter()
 {
-    if (AtomicCompareAndSwap32(&m_WriterSleeping, 1, 0))
+    if (IsSleeping(&m_WriterSleeping) && AtomicCompareAndSwap32(&m_WriterSleeping, 1, 0))
         m_WriterSemaphore->Signal();
 }
 
-const void* ThreadedStreamBuffer::GetReadPointer(uint32_t size, uint32_t alignment)
+const void* ThreadedStreamBuffer::CheckedReadPointer(uint32_t size, uint32_t alignment)
 {
     if (!IsPieceValid(size, alignment, false))
         return nullptr;
-    const uint64_t pos = AlignUp(m_Reader.pos, alignment);
+    const uint64_t pos = AlignStreamPosition(m_Reader.pos, alignment);
     return ReserveRead(pos, pos + size);
 }
 
@@ -333,8 +341,7 @@ void ThreadedStreamBuffer::WaitForReadData(uint64_t end)
             ++spins;
             continue;
         }
-        AtomicAdd32(&m_ReaderSleeping, 1);
-        MemoryBarrier();
+        RaiseSleepingFlag(&m_ReaderSleeping);
         if (LoadTotal(&m_WritePublished.value) != seen)
             WakeReader();
         // The writer must not sleep while the reader does.
@@ -353,14 +360,14 @@ bool ThreadedStreamBuffer::CanStream(uint32_t size, uint32_t alignment, uint32_t
         return false;
     }
     const uint32_t granularity = std::max<uint32_t>(alignment, 4);
-    const uint64_t piece = AlignUp(std::min(chunkSize, size), granularity);
+    const uint64_t piece = AlignStreamPosition(std::min(chunkSize, size), granularity);
     return IsPieceValid(piece > kLargestPosition ? kLargestPosition : (uint32_t)piece, alignment, writing);
 }
 
 // Where a streamed chunk starts: as the data is, or at its own alignment.
 static uint64_t ChunkStart(uint32_t position, uint32_t alignment)
 {
-    return alignment <= 4 ? position : AlignUp(position, alignment);
+    return alignment <= 4 ? position : AlignStreamPosition(position, alignment);
 }
 
 void ThreadedStreamBuffer::WriteStreamingData(const void* data, uint32_t size, uint32_t alignment, uint32_t chunkSize)
@@ -374,7 +381,7 @@ void ThreadedStreamBuffer::WriteStreamingData(const void* data, uint32_t size, u
     {
         const uint32_t length = std::min(chunkSize, size - offset);
         const uint64_t pos = ChunkStart(m_Writer.pos, alignment);
-        void* target = ReserveWrite(pos, pos + AlignUp(length, granularity));
+        void* target = ReserveWrite(pos, pos + AlignStreamPosition(length, granularity));
         if (target == nullptr)
             return;
         memcpy(target, source + offset, length);
@@ -397,7 +404,7 @@ void ThreadedStreamBuffer::ReadStreamingData(void* destination, uint32_t size, u
     {
         const uint32_t length = std::min(chunkSize, size - offset);
         const uint64_t pos = ChunkStart(m_Reader.pos, alignment);
-        const void* source = ReserveRead(pos, pos + AlignUp(length, granularity));
+        const void* source = ReserveRead(pos, pos + AlignStreamPosition(length, granularity));
         if (source == nullptr)
             return;
         if (target != nullptr)

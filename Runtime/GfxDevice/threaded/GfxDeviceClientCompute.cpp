@@ -150,8 +150,7 @@ void GfxDeviceClient::DestroyComputeConstantBuffers(int32_t count, const Compute
     {
         WriteCommand(kGfxCommandDestroyComputeConstantBuffers);
         m_Writer.WriteInt(count);
-        if (void* target = m_Writer.GetWritePointer(count * sizeof(ComputeBufferID), false))
-            memcpy(target, ids, count * sizeof(ComputeBufferID));
+        m_Writer.WriteBytes(ids, count * sizeof(ComputeBufferID), false);
         return;
     }
     if (CanForwardConstantBuffers(m_RealDevice, count))
