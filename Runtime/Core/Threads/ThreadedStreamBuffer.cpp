@@ -6,36 +6,77 @@
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/AbsoluteTime.h"
+#if defined(__linux__)
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 static const uint32_t kLargestPosition = 0x7FFFFFFF;
 
-// The wake-up protocol is a store then a load on each side, all sequentially
-// consistent: a side going to sleep raises its flag, then reads the other's
-// total again; a side publishing stores its total, then reads the other's
-// flag. Of two such pairs at least one sees the other's store, so a sleeper
-// is never missed. The published store also releases the bytes written (or
-// the room read) before it, and the loads acquire them. On x86 this costs one
-// locked exchange per publish, on ARM a store-release and a load-acquire.
-static uint32_t LoadTotal(const uint32_t* total)
+// The wake-up protocol is a store then a load on each side: a side going to
+// sleep raises its flag, then reads the other's total again; a side
+// publishing stores its total, then reads the other's flag. With a full
+// barrier between the store and the load on both sides, at least one side
+// sees the other's store, so a sleeper is never missed. Publishing happens on
+// every draw and sleeping rarely, so the barrier is made lopsided: the
+// sleeping side has the kernel run a full barrier on every running thread of
+// the process, and the publishing side then only has to keep its store and
+// load in program order. Where the kernel cannot, both sides fence.
+// Published totals release the bytes written (or the room read) before them;
+// the loads of totals acquire them.
+static bool HasProcessWideStreamBarrier()
 {
-    return __atomic_load_n(total, __ATOMIC_SEQ_CST);
+#if defined(__linux__) && defined(__NR_membarrier)
+    static const bool registered = syscall(__NR_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+    return registered;
+#else
+    return false;
+#endif
 }
 
-static void PublishTotal(uint32_t* total, uint32_t value)
+// Between a sleeping side's raised flag and its read of the other's total:
+// a full barrier of its own where the publisher fences, else one on every
+// running thread (registered, the command cannot fail).
+static void FenceStreamSleep(bool publishFences)
 {
-    __atomic_store_n(total, value, __ATOMIC_SEQ_CST);
+#if defined(__linux__) && defined(__NR_membarrier)
+    if (!publishFences)
+    {
+        syscall(__NR_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+        return;
+    }
+#endif
+    MemoryBarrier();
+}
+
+static uint32_t LoadTotal(const uint32_t* total)
+{
+    return __atomic_load_n(total, __ATOMIC_ACQUIRE);
+}
+
+// The store, then what must stand between it and the read of the other
+// side's flag.
+static void PublishTotal(uint32_t* total, uint32_t value, bool fence)
+{
+    __atomic_store_n(total, value, __ATOMIC_RELEASE);
+    if (fence)
+        MemoryBarrier();
+    else
+        std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
 static bool IsSleeping(const int32_t* flag)
 {
-    return __atomic_load_n(flag, __ATOMIC_SEQ_CST) != 0;
+    return __atomic_load_n(flag, __ATOMIC_RELAXED) != 0;
 }
 
 // Raises a side's flag before it sleeps; its re-read of the other's total
 // follows.
-static void RaiseSleepingFlag(int32_t* flag)
+static void RaiseSleepingFlag(int32_t* flag, bool publishFences)
 {
-    __atomic_store_n(flag, 1, __ATOMIC_SEQ_CST);
+    __atomic_store_n(flag, 1, __ATOMIC_RELAXED);
+    FenceStreamSleep(publishFences);
 }
 
 ThreadedStreamBuffer::ThreadedStreamBuffer()
@@ -68,6 +109,7 @@ void ThreadedStreamBuffer::ResetState()
     m_ReaderSemaphore = nullptr;
     m_WriterSleeping = 0;
     m_ReaderSleeping = 0;
+    m_PublishFences = true;
     m_ReaderWaitSeconds = 0.0;
     m_WriterWaitSeconds = 0.0;
     m_ReadPublished.value = 0;
@@ -86,6 +128,8 @@ void ThreadedStreamBuffer::Create(Mode mode, uint32_t size, MemoryLabel label)
         return;
     }
     m_Mode = mode;
+    // Decided before either side runs: both must use the same barriers.
+    m_PublishFences = !HasProcessWideStreamBarrier();
     m_Label = label;
     m_BufferLabel = label;
     if (size != 0)
@@ -232,7 +276,7 @@ void ThreadedStreamBuffer::WaitForWriteSpace(uint64_t end)
         }
         else
         {
-            RaiseSleepingFlag(&m_WriterSleeping);
+            RaiseSleepingFlag(&m_WriterSleeping, m_PublishFences);
             if (LoadTotal(&m_ReadPublished.value) != seen)
                 WakeWriter();
             // The reader must not sleep while the writer does.
@@ -257,13 +301,13 @@ void ThreadedStreamBuffer::SleepOn(PaddedSemaphore* semaphore, WaitCallback call
 
 void ThreadedStreamBuffer::SubmitWrites()
 {
-    PublishTotal(&m_WritePublished.value, m_Writer.base + m_Writer.pos);
+    PublishTotal(&m_WritePublished.value, m_Writer.base + m_Writer.pos, m_PublishFences);
     WakeReader();
 }
 
 void ThreadedStreamBuffer::ReleaseReads()
 {
-    PublishTotal(&m_ReadPublished.value, m_Reader.base + m_Reader.pos);
+    PublishTotal(&m_ReadPublished.value, m_Reader.base + m_Reader.pos, m_PublishFences);
     WakeWriter();
 }
 
@@ -341,7 +385,7 @@ void ThreadedStreamBuffer::WaitForReadData(uint64_t end)
             ++spins;
             continue;
         }
-        RaiseSleepingFlag(&m_ReaderSleeping);
+        RaiseSleepingFlag(&m_ReaderSleeping, m_PublishFences);
         if (LoadTotal(&m_WritePublished.value) != seen)
             WakeReader();
         // The writer must not sleep while the reader does.

@@ -210,6 +210,8 @@ private:
     // 1 while that side sleeps or is about to; lowered by whoever wakes it.
     int32_t m_WriterSleeping;
     int32_t m_ReaderSleeping;
+    // False where a sleeping side makes every thread fence for the publisher.
+    bool m_PublishFences;
     double m_ReaderWaitSeconds;
     double m_WriterWaitSeconds;
     // Written only by their own side.
