@@ -145,6 +145,8 @@ public:
     // keeps free below the write limit; both 0 after creation.
     void SetSize(uint32_t size) { m_SizeField = size; }
     void SetReserve(uint32_t reserve) { m_Reserve = reserve; }
+    // How many times a side polls before it sleeps.
+    void SetSpinCount(uint32_t spinCount) { m_SpinCount = spinCount; }
     void SetReaderWaitCallback(WaitCallback callback) { m_Callbacks.readerWait = callback; }
     void SetWriterWaitCallback(WaitCallback callback) { m_Callbacks.writerWait = callback; }
     void SetReaderIdleCallback(IdleCallback callback) { m_Callbacks.readerIdle = callback; }
