@@ -224,6 +224,8 @@ private:
     bool m_RandomWriteTargetBound;
     int32_t m_ApiContextNesting;
     uint32_t m_LastCPUFence;
+    // Where the stream stood just after the last fence was written.
+    uint32_t m_LastFenceWritePosition = 0;
     uint32_t m_DeviceCacheKey;
     int32_t m_PresentCount;
     bool m_PresentPending;
