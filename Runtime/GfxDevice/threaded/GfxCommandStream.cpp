@@ -32,16 +32,6 @@ void* GfxCommandWriter::GetWritePointer(size_t size, bool align8)
     return target;
 }
 
-void GfxCommandWriter::WriteBytes(const void* data, size_t size, bool align8)
-{
-    uint8_t* target = static_cast<uint8_t*>(Reserve(size, align8));
-    if (target == nullptr)
-        return;
-    memcpy(target, data, size);
-    for (size_t i = size; i < RoundUpToGfxSlot(size); ++i)
-        target[i] = 0;
-}
-
 void GfxCommandWriter::WriteInlineData(const void* data, size_t length)
 {
     if (length != 0)

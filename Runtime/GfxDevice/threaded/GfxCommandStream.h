@@ -52,7 +52,15 @@ public:
     // Reserves size bytes (rounded up to 4), zeroed, for the caller to fill.
     void* GetWritePointer(size_t size, bool align8);
     // Copies size bytes and zeroes the rounding after them.
-    void WriteBytes(const void* data, size_t size, bool align8);
+    void WriteBytes(const void* data, size_t size, bool align8)
+    {
+        uint8_t* target = static_cast<uint8_t*>(Reserve(size, align8));
+        if (target == nullptr)
+            return;
+        memcpy(target, data, size);
+        for (size_t i = size; i < RoundUpToGfxSlot(size); ++i)
+            target[i] = 0;
+    }
 
     // A data block: by reference (the pointer only), else streamed on a live
     // queue or in line while recording.
