@@ -6,31 +6,77 @@
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/AbsoluteTime.h"
+#if defined(__linux__)
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 static const uint32_t kLargestPosition = 0x7FFFFFFF;
 
-static uint64_t AlignUp(uint64_t value, uint32_t alignment)
+// The wake-up protocol is a store then a load on each side: a side going to
+// sleep raises its flag, then reads the other's total again; a side
+// publishing stores its total, then reads the other's flag. With a full
+// barrier between the store and the load on both sides, at least one side
+// sees the other's store, so a sleeper is never missed. Publishing happens on
+// every draw and sleeping rarely, so the barrier is made lopsided: the
+// sleeping side has the kernel run a full barrier on every running thread of
+// the process, and the publishing side then only has to keep its store and
+// load in program order. Where the kernel cannot, both sides fence.
+// Published totals release the bytes written (or the room read) before them;
+// the loads of totals acquire them.
+static bool HasProcessWideStreamBarrier()
 {
-    return (value + alignment - 1) & ~(uint64_t)(alignment - 1);
+#if defined(__linux__) && defined(__NR_membarrier)
+    static const bool registered = syscall(__NR_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+    return registered;
+#else
+    return false;
+#endif
 }
 
-static bool IsPowerOfTwo(uint32_t value)
+// Between a sleeping side's raised flag and its read of the other's total:
+// a full barrier of its own where the publisher fences, else one on every
+// running thread (registered, the command cannot fail).
+static void FenceStreamSleep(bool publishFences)
 {
-    return value != 0 && (value & (value - 1)) == 0;
+#if defined(__linux__) && defined(__NR_membarrier)
+    if (!publishFences)
+    {
+        syscall(__NR_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+        return;
+    }
+#endif
+    MemoryBarrier();
 }
 
 static uint32_t LoadTotal(const uint32_t* total)
 {
-    return __atomic_load_n(total, __ATOMIC_SEQ_CST);
+    return __atomic_load_n(total, __ATOMIC_ACQUIRE);
 }
 
-// Full barriers on both sides of the store: everything the side wrote or
-// read before is settled before the other side sees the new total.
-static void PublishTotal(uint32_t* total, uint32_t value)
+// The store, then what must stand between it and the read of the other
+// side's flag.
+static void PublishTotal(uint32_t* total, uint32_t value, bool fence)
 {
-    MemoryBarrier();
-    __atomic_store_n(total, value, __ATOMIC_SEQ_CST);
-    MemoryBarrier();
+    __atomic_store_n(total, value, __ATOMIC_RELEASE);
+    if (fence)
+        MemoryBarrier();
+    else
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+static bool IsSleeping(const int32_t* flag)
+{
+    return __atomic_load_n(flag, __ATOMIC_RELAXED) != 0;
+}
+
+// Raises a side's flag before it sleeps; its re-read of the other's total
+// follows.
+static void RaiseSleepingFlag(int32_t* flag, bool publishFences)
+{
+    __atomic_store_n(flag, 1, __ATOMIC_RELAXED);
+    FenceStreamSleep(publishFences);
 }
 
 ThreadedStreamBuffer::ThreadedStreamBuffer()
@@ -63,6 +109,7 @@ void ThreadedStreamBuffer::ResetState()
     m_ReaderSemaphore = nullptr;
     m_WriterSleeping = 0;
     m_ReaderSleeping = 0;
+    m_PublishFences = true;
     m_ReaderWaitSeconds = 0.0;
     m_WriterWaitSeconds = 0.0;
     m_ReadPublished.value = 0;
@@ -81,6 +128,8 @@ void ThreadedStreamBuffer::Create(Mode mode, uint32_t size, MemoryLabel label)
         return;
     }
     m_Mode = mode;
+    // Decided before either side runs: both must use the same barriers.
+    m_PublishFences = !HasProcessWideStreamBarrier();
     m_Label = label;
     m_BufferLabel = label;
     if (size != 0)
@@ -133,7 +182,7 @@ void ThreadedStreamBuffer::ResetPositions()
 
 bool ThreadedStreamBuffer::IsPieceValid(uint32_t size, uint32_t alignment, bool writing) const
 {
-    if (!IsPowerOfTwo(alignment))
+    if (!IsStreamAlignmentValid(alignment))
     {
         ErrorString("ThreadedStreamBuffer: the alignment must be a power of two");
         return false;
@@ -152,11 +201,11 @@ bool ThreadedStreamBuffer::IsPieceValid(uint32_t size, uint32_t alignment, bool 
     return true;
 }
 
-void* ThreadedStreamBuffer::GetWritePointer(uint32_t size, uint32_t alignment)
+void* ThreadedStreamBuffer::CheckedWritePointer(uint32_t size, uint32_t alignment)
 {
     if (!IsPieceValid(size, alignment, true))
         return nullptr;
-    const uint64_t pos = AlignUp(m_Writer.pos, alignment);
+    const uint64_t pos = AlignStreamPosition(m_Writer.pos, alignment);
     return ReserveWrite(pos, pos + size);
 }
 
@@ -227,8 +276,7 @@ void ThreadedStreamBuffer::WaitForWriteSpace(uint64_t end)
         }
         else
         {
-            AtomicAdd32(&m_WriterSleeping, 1);
-            MemoryBarrier();
+            RaiseSleepingFlag(&m_WriterSleeping, m_PublishFences);
             if (LoadTotal(&m_ReadPublished.value) != seen)
                 WakeWriter();
             // The reader must not sleep while the writer does.
@@ -253,33 +301,37 @@ void ThreadedStreamBuffer::SleepOn(PaddedSemaphore* semaphore, WaitCallback call
 
 void ThreadedStreamBuffer::SubmitWrites()
 {
-    PublishTotal(&m_WritePublished.value, m_Writer.base + m_Writer.pos);
+    PublishTotal(&m_WritePublished.value, m_Writer.base + m_Writer.pos, m_PublishFences);
     WakeReader();
 }
 
 void ThreadedStreamBuffer::ReleaseReads()
 {
-    PublishTotal(&m_ReadPublished.value, m_Reader.base + m_Reader.pos);
+    PublishTotal(&m_ReadPublished.value, m_Reader.base + m_Reader.pos, m_PublishFences);
     WakeWriter();
 }
 
+// The flag is read before it is swapped: a locked swap on every publish
+// would cost as much as the publish itself and pull the flag's line away
+// from the sleeping side. Whoever lowers a raised flag signals once, so
+// each sleep takes exactly one signal.
 void ThreadedStreamBuffer::WakeReader()
 {
-    if (AtomicCompareAndSwap32(&m_ReaderSleeping, 1, 0))
+    if (IsSleeping(&m_ReaderSleeping) && AtomicCompareAndSwap32(&m_ReaderSleeping, 1, 0))
         m_ReaderSemaphore->Signal();
 }
 
 void ThreadedStreamBuffer::WakeWriter()
 {
-    if (AtomicCompareAndSwap32(&m_WriterSleeping, 1, 0))
+    if (IsSleeping(&m_WriterSleeping) && AtomicCompareAndSwap32(&m_WriterSleeping, 1, 0))
         m_WriterSemaphore->Signal();
 }
 
-const void* ThreadedStreamBuffer::GetReadPointer(uint32_t size, uint32_t alignment)
+const void* ThreadedStreamBuffer::CheckedReadPointer(uint32_t size, uint32_t alignment)
 {
     if (!IsPieceValid(size, alignment, false))
         return nullptr;
-    const uint64_t pos = AlignUp(m_Reader.pos, alignment);
+    const uint64_t pos = AlignStreamPosition(m_Reader.pos, alignment);
     return ReserveRead(pos, pos + size);
 }
 
@@ -333,8 +385,7 @@ void ThreadedStreamBuffer::WaitForReadData(uint64_t end)
             ++spins;
             continue;
         }
-        AtomicAdd32(&m_ReaderSleeping, 1);
-        MemoryBarrier();
+        RaiseSleepingFlag(&m_ReaderSleeping, m_PublishFences);
         if (LoadTotal(&m_WritePublished.value) != seen)
             WakeReader();
         // The writer must not sleep while the reader does.
@@ -353,14 +404,14 @@ bool ThreadedStreamBuffer::CanStream(uint32_t size, uint32_t alignment, uint32_t
         return false;
     }
     const uint32_t granularity = std::max<uint32_t>(alignment, 4);
-    const uint64_t piece = AlignUp(std::min(chunkSize, size), granularity);
+    const uint64_t piece = AlignStreamPosition(std::min(chunkSize, size), granularity);
     return IsPieceValid(piece > kLargestPosition ? kLargestPosition : (uint32_t)piece, alignment, writing);
 }
 
 // Where a streamed chunk starts: as the data is, or at its own alignment.
 static uint64_t ChunkStart(uint32_t position, uint32_t alignment)
 {
-    return alignment <= 4 ? position : AlignUp(position, alignment);
+    return alignment <= 4 ? position : AlignStreamPosition(position, alignment);
 }
 
 void ThreadedStreamBuffer::WriteStreamingData(const void* data, uint32_t size, uint32_t alignment, uint32_t chunkSize)
@@ -374,7 +425,7 @@ void ThreadedStreamBuffer::WriteStreamingData(const void* data, uint32_t size, u
     {
         const uint32_t length = std::min(chunkSize, size - offset);
         const uint64_t pos = ChunkStart(m_Writer.pos, alignment);
-        void* target = ReserveWrite(pos, pos + AlignUp(length, granularity));
+        void* target = ReserveWrite(pos, pos + AlignStreamPosition(length, granularity));
         if (target == nullptr)
             return;
         memcpy(target, source + offset, length);
@@ -397,7 +448,7 @@ void ThreadedStreamBuffer::ReadStreamingData(void* destination, uint32_t size, u
     {
         const uint32_t length = std::min(chunkSize, size - offset);
         const uint64_t pos = ChunkStart(m_Reader.pos, alignment);
-        const void* source = ReserveRead(pos, pos + AlignUp(length, granularity));
+        const void* source = ReserveRead(pos, pos + AlignStreamPosition(length, granularity));
         if (source == nullptr)
             return;
         if (target != nullptr)

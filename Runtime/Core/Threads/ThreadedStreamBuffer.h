@@ -33,6 +33,18 @@ inline uint32_t RingReadLimit(uint32_t writePublished, uint32_t readerBase, uint
     return available <= 0 ? 0 : (available >= size ? size : (uint32_t)available);
 }
 
+// Alignments are powers of two; positions are aligned in 64 bits so that a
+// large alignment cannot wrap them.
+inline bool IsStreamAlignmentValid(uint32_t alignment)
+{
+    return alignment != 0 && (alignment & (alignment - 1)) == 0;
+}
+
+inline uint64_t AlignStreamPosition(uint64_t value, uint32_t alignment)
+{
+    return (value + alignment - 1) & ~(uint64_t)(alignment - 1);
+}
+
 class alignas(64) ThreadedStreamBuffer
 {
 public:
@@ -70,7 +82,19 @@ public:
     // Writer side. The room for a piece of size bytes at the alignment (a
     // power of two); null, with an error logged, for a piece that can never
     // be written (larger than the ring, or into a read-only stream).
-    void* GetWritePointer(uint32_t size, uint32_t alignment);
+    void* GetWritePointer(uint32_t size, uint32_t alignment)
+    {
+        // Inline for a piece that fits below the limit, the case of nearly
+        // every write; zero sizes and the rest take the checked path.
+        const uint64_t pos = AlignStreamPosition(m_Writer.pos, alignment);
+        const uint64_t end = pos + size;
+        if (IsStreamAlignmentValid(alignment) && size != 0 && end + m_Reserve <= m_Writer.limit)
+        {
+            m_Writer.pos = (uint32_t)end;
+            return m_Writer.buffer + pos;
+        }
+        return CheckedWritePointer(size, alignment);
+    }
     template<class T> void WriteValue(const T& value)
     {
         if (void* target = GetWritePointer(sizeof(T), alignof(T)))
@@ -84,7 +108,17 @@ public:
     // Reader side, mirroring the writes. Null, with an error logged, for a
     // piece that can never be read (larger than the ring, or past the end of
     // a read-only or growable stream's data).
-    const void* GetReadPointer(uint32_t size, uint32_t alignment);
+    const void* GetReadPointer(uint32_t size, uint32_t alignment)
+    {
+        const uint64_t pos = AlignStreamPosition(m_Reader.pos, alignment);
+        const uint64_t end = pos + size;
+        if (IsStreamAlignmentValid(alignment) && size != 0 && end <= m_Reader.limit)
+        {
+            m_Reader.pos = (uint32_t)end;
+            return m_Reader.buffer + pos;
+        }
+        return CheckedReadPointer(size, alignment);
+    }
     template<class T> T ReadValue()
     {
         T value{};
@@ -111,6 +145,8 @@ public:
     // keeps free below the write limit; both 0 after creation.
     void SetSize(uint32_t size) { m_SizeField = size; }
     void SetReserve(uint32_t reserve) { m_Reserve = reserve; }
+    // How many times a side polls before it sleeps.
+    void SetSpinCount(uint32_t spinCount) { m_SpinCount = spinCount; }
     void SetReaderWaitCallback(WaitCallback callback) { m_Callbacks.readerWait = callback; }
     void SetWriterWaitCallback(WaitCallback callback) { m_Callbacks.writerWait = callback; }
     void SetReaderIdleCallback(IdleCallback callback) { m_Callbacks.readerIdle = callback; }
@@ -147,6 +183,8 @@ private:
         IdleCallback readerIdle;
     };
 
+    void* CheckedWritePointer(uint32_t size, uint32_t alignment);
+    const void* CheckedReadPointer(uint32_t size, uint32_t alignment);
     bool IsPieceValid(uint32_t size, uint32_t alignment, bool writing) const;
     bool CanStream(uint32_t size, uint32_t alignment, uint32_t chunkSize, bool writing) const;
     void* ReserveWrite(uint64_t pos, uint64_t end);
@@ -171,11 +209,14 @@ private:
     uint32_t m_SpinCount;
     PaddedSemaphore* m_WriterSemaphore;
     PaddedSemaphore* m_ReaderSemaphore;
+    // 1 while that side sleeps or is about to; lowered by whoever wakes it.
     int32_t m_WriterSleeping;
     int32_t m_ReaderSleeping;
+    // False where a sleeping side makes every thread fence for the publisher.
+    bool m_PublishFences;
     double m_ReaderWaitSeconds;
     double m_WriterWaitSeconds;
-    // Written only by their own side, between full barriers.
+    // Written only by their own side.
     PublishedTotal m_ReadPublished;
     PublishedTotal m_WritePublished;
     SideState m_Reader;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
+#include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/ThreadTestUtilities.h"
 #include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
 #include "Tests/Support/LogSink.h"
@@ -185,6 +186,47 @@ TEST(ThreadedStreamBufferRing, TwoThreadsPassCommandsAndStreamedPayloadsIntact)
     });
     EXPECT_EQ(0u, badCommands);
     EXPECT_EQ(0u, badPayloads);
+}
+
+// Without polling, both sides sleep in the stream at every piece, and each
+// piece fills the whole ring. Between those sleeps the two sides wait for
+// each other only on their own semaphores, never in the stream, so nothing
+// but the publish a sleeping side waits for can wake it: a missed wake-up
+// hangs the test.
+TEST(ThreadedStreamBufferRing, EveryPublishWakesTheSideSleepingOnIt)
+{
+    const uint32_t kRounds = 3000;
+    const uint32_t kRing = 64;
+    ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeRing, kRing, kMemDefault);
+    stream.SetSpinCount(0);
+    Semaphore pieceRead;
+    Semaphore roomTaken;
+    uint32_t badPieces = 0;
+    FinishWithin(60, "two sides that sleep at every piece", [&] {
+        RunOnThreads(2, [&](int side) {
+            for (uint32_t round = 0; round < kRounds; ++round)
+            {
+                if (side == 0)
+                {
+                    // Sleeps until the reader releases the previous piece.
+                    uint8_t* target = static_cast<uint8_t*>(stream.GetWritePointer(kRing, 4));
+                    roomTaken.Signal();
+                    memset(target, (int)(round & 0xFF), kRing);
+                    stream.SubmitWrites();
+                    pieceRead.WaitForSignal();
+                    continue;
+                }
+                roomTaken.WaitForSignal();
+                // Sleeps until the writer publishes this piece.
+                const uint8_t* source = static_cast<const uint8_t*>(stream.GetReadPointer(kRing, 4));
+                if (source[0] != (uint8_t)round || source[kRing - 1] != (uint8_t)round)
+                    ++badPieces;
+                pieceRead.Signal();
+                stream.ReleaseReads();
+            }
+        });
+    });
+    EXPECT_EQ(0u, badPieces);
 }
 
 TEST(ThreadedStreamBufferRing, SkippingAStreamedPayloadStillReleasesItsRoom)

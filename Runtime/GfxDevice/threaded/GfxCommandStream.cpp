@@ -4,11 +4,6 @@
 
 namespace
 {
-size_t RoundUp4(size_t size)
-{
-    return (size + 3) & ~(size_t)3;
-}
-
 bool FitsChunkedLength(size_t length)
 {
     if (length <= 0xFFFFFFFFu)
@@ -18,49 +13,29 @@ bool FitsChunkedLength(size_t length)
 }
 }
 
-void GfxCommandWriter::Write4(const void* value)
-{
-    if (void* target = m_Stream->GetWritePointer(4, 4))
-        memcpy(target, value, 4);
-}
-
 void GfxCommandWriter::WriteBool(bool value)
 {
     const uint32_t slot = value ? 1u : 0u;
     Write4(&slot);
 }
 
-void GfxCommandWriter::PadTo8()
-{
-    if (m_Stream->GetWritePosition() % 8 != 0)
-        WriteInt(0);
-}
-
 void GfxCommandWriter::WriteU64(uint64_t value)
 {
-    if (void* target = GetWritePointer(8, true))
-        memcpy(target, &value, 8);
+    WriteBytes(&value, 8, true);
 }
 
 void* GfxCommandWriter::GetWritePointer(size_t size, bool align8)
 {
-    if (align8)
-        PadTo8();
-    const size_t rounded = RoundUp4(size);
-    if (rounded > 0xFFFFFFFFu)
-        return nullptr;
-    void* target = m_Stream->GetWritePointer((uint32_t)rounded, align8 ? 8 : 4);
+    void* target = Reserve(size, align8);
     if (target != nullptr)
-        memset(target, 0, rounded);
+        memset(target, 0, RoundUpToGfxSlot(size));
     return target;
 }
 
 void GfxCommandWriter::WriteInlineData(const void* data, size_t length)
 {
-    if (length == 0)
-        return;
-    if (void* target = GetWritePointer(length, false))
-        memcpy(target, data, length);
+    if (length != 0)
+        WriteBytes(data, length, false);
 }
 
 void GfxCommandWriter::WriteChunked(const void* data, size_t length)
@@ -99,23 +74,11 @@ void GfxCommandWriter::WriteStringBytes(const char* text, size_t length)
         memcpy(target, text, length);
 }
 
-void GfxCommandReader::Read4(void* value)
-{
-    if (const void* source = m_Stream->GetReadPointer(4, 4))
-        memcpy(value, source, 4);
-}
-
 bool GfxCommandReader::ReadBool()
 {
     uint32_t slot = 0;
     Read4(&slot);
     return (slot & 0xFF) != 0;
-}
-
-void GfxCommandReader::SkipPadTo8()
-{
-    if (m_Stream->GetReadPosition() % 8 != 0)
-        ReadInt();
 }
 
 uint64_t GfxCommandReader::ReadU64()
@@ -132,16 +95,6 @@ uint64_t GfxCommandReader::ReadU64Unaligned()
     if (const void* source = GetReadPointer(8, false))
         memcpy(&value, source, 8);
     return value;
-}
-
-const void* GfxCommandReader::GetReadPointer(size_t size, bool align8)
-{
-    if (align8)
-        SkipPadTo8();
-    const size_t rounded = RoundUp4(size);
-    if (rounded > 0xFFFFFFFFu)
-        return nullptr;
-    return m_Stream->GetReadPointer((uint32_t)rounded, align8 ? 8 : 4);
 }
 
 void GfxCommandReader::ReadChunked(void* destination, size_t length)

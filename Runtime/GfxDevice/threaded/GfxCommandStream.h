@@ -17,6 +17,12 @@ enum : uint32_t
     kGfxLiveQueueSize = 0x800000
 };
 
+// Every piece fills whole 4-byte slots.
+inline size_t RoundUpToGfxSlot(size_t size)
+{
+    return (size + 3) & ~(size_t)3;
+}
+
 class GfxCommandWriter
 {
 public:
@@ -35,16 +41,26 @@ public:
     void WritePointer(const void* pointer) { WriteU64((uint64_t)(uintptr_t)pointer); }
     void WriteU64(uint64_t value);
     // An 8-byte value at the cursor, without rounding up to 8.
-    void WriteU64Unaligned(uint64_t value) { if (void* target = GetWritePointer(8, false)) memcpy(target, &value, 8); }
+    void WriteU64Unaligned(uint64_t value) { WriteBytes(&value, 8, false); }
 
     template<class T> void WriteRecord(const T& record)
     {
         static_assert(sizeof(T) % 4 == 0, "records fill whole 4-byte slots");
-        if (void* target = GetWritePointer(sizeof(T), alignof(T) >= 8))
+        if (void* target = Reserve(sizeof(T), alignof(T) >= 8))
             memcpy(target, &record, sizeof(T));
     }
     // Reserves size bytes (rounded up to 4), zeroed, for the caller to fill.
     void* GetWritePointer(size_t size, bool align8);
+    // Copies size bytes and zeroes the rounding after them.
+    void WriteBytes(const void* data, size_t size, bool align8)
+    {
+        uint8_t* target = static_cast<uint8_t*>(Reserve(size, align8));
+        if (target == nullptr)
+            return;
+        memcpy(target, data, size);
+        for (size_t i = size; i < RoundUpToGfxSlot(size); ++i)
+            target[i] = 0;
+    }
 
     // A data block: by reference (the pointer only), else streamed on a live
     // queue or in line while recording.
@@ -60,8 +76,20 @@ public:
     void Publish() { m_Stream->SubmitWrites(); }
 
 private:
-    void Write4(const void* value);
-    void PadTo8();
+    // Every write goes through here, the draws' several times each: inline,
+    // and the bytes are left for the caller to fill.
+    void* Reserve(size_t size, bool align8)
+    {
+        if (align8 && m_Stream->GetWritePosition() % 8 != 0)
+            WriteInt(0);
+        const size_t rounded = RoundUpToGfxSlot(size);
+        return rounded > 0xFFFFFFFFu ? nullptr : m_Stream->GetWritePointer((uint32_t)rounded, align8 ? 8 : 4);
+    }
+    void Write4(const void* value)
+    {
+        if (void* target = m_Stream->GetWritePointer(4, 4))
+            memcpy(target, value, 4);
+    }
     void WriteChunked(const void* data, size_t length);
 
     ThreadedStreamBuffer* m_Stream;
@@ -92,7 +120,13 @@ public:
         return record;
     }
     // Valid until the reader releases its reads.
-    const void* GetReadPointer(size_t size, bool align8);
+    const void* GetReadPointer(size_t size, bool align8)
+    {
+        if (align8 && m_Stream->GetReadPosition() % 8 != 0)
+            ReadInt();
+        const size_t rounded = RoundUpToGfxSlot(size);
+        return rounded > 0xFFFFFFFFu ? nullptr : m_Stream->GetReadPointer((uint32_t)rounded, align8 ? 8 : 4);
+    }
 
     // Mirrors WriteBufferData. A streamed block is copied into destination
     // (skipped when null); the others are returned in place.
@@ -110,8 +144,11 @@ public:
     void ReleaseReads() { m_Stream->ReleaseReads(); }
 
 private:
-    void Read4(void* value);
-    void SkipPadTo8();
+    void Read4(void* value)
+    {
+        if (const void* source = m_Stream->GetReadPointer(4, 4))
+            memcpy(value, source, 4);
+    }
 
     ThreadedStreamBuffer* m_Stream;
     bool m_Inline;

@@ -79,7 +79,14 @@ const EncodingCase kCases[] = {
         } },
     { "DrawIndexedStreams with 2 streams and 3 ranges",
         [](GfxCommandWriter& w) {
-            const VertexStreamSource streams[2] = { { (GfxBuffer*)&g_Targets[0], 12 }, { (GfxBuffer*)&g_Targets[2], 20 } };
+            // Set field by field over zeroes: the sources' tail padding is
+            // copied as it is, and the recordings are compared byte for byte.
+            VertexStreamSource streams[2];
+            memset(streams, 0, sizeof(streams));
+            streams[0].buffer = (GfxBuffer*)&g_Targets[0];
+            streams[0].stride = 12;
+            streams[1].buffer = (GfxBuffer*)&g_Targets[2];
+            streams[1].stride = 20;
             DrawBuffersRange ranges[3] = {};
             for (int i = 0; i < 3; ++i)
                 ranges[i].indexCount = 6u * (i + 1);

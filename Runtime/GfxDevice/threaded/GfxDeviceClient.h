@@ -230,6 +230,8 @@ private:
         stl_allocator<std::pair<const ComputeBufferID, ClientConstantBufferHandle*>, kMemGfxThread> > m_ConstantBuffers;
     int32_t m_ApiContextNesting;
     uint32_t m_LastCPUFence;
+    // Where the stream stood just after the last fence was written.
+    uint32_t m_LastFenceWritePosition = 0;
     uint32_t m_DeviceCacheKey;
     int32_t m_PresentCount;
     bool m_PresentPending;

@@ -97,6 +97,7 @@ uint32_t GfxDeviceClient::InsertCPUFence()
         return 0;
     WriteCommand(kGfxCommandInsertCPUFence);
     m_Writer.Publish();
+    m_LastFenceWritePosition = m_Writer.GetStream().GetWritePosition();
     m_LastCPUFence = GfxNextCPUFence(m_LastCPUFence);
     return m_LastCPUFence;
 }
@@ -115,8 +116,12 @@ void GfxDeviceClient::WaitOnCPUFence(uint32_t fence)
     if (!HasRenderThread())
         return;
     // A fence the worker is about to reach is caught by a short spin: going
-    // to sleep and being woken costs more than the whole round trip.
-    for (int32_t spin = 0; spin < kFenceSpinCount && (int32_t)(fence - m_Worker->GetExecutedFences()) > 0; ++spin)
+    // to sleep and being woken costs more than the whole round trip. Only the
+    // newest fence with nothing written after it is that close; before any
+    // other the worker has commands to run, and spinning would only burn the
+    // main thread's time.
+    const bool aboutToBeReached = fence == m_LastCPUFence && m_Writer.GetStream().GetWritePosition() == m_LastFenceWritePosition;
+    for (int32_t spin = 0; aboutToBeReached && spin < kFenceSpinCount && (int32_t)(fence - m_Worker->GetExecutedFences()) > 0; ++spin)
         CpuYield();
     while ((int32_t)(fence - m_Worker->GetExecutedFences()) > 0)
         m_Worker->GetFenceSemaphore().WaitForSignal();

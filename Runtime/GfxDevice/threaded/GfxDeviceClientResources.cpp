@@ -123,8 +123,7 @@ void GfxDeviceClient::SetTextures(int32_t shaderStage, int32_t count, const GfxT
     WriteCommand(kGfxCommandSetTextures);
     m_Writer.WriteRecord(GfxSetTexturesRecord{ shaderStage, count });
     if (count > 0)
-        if (void* target = m_Writer.GetWritePointer(count * sizeof(GfxTextureParam), false))
-            memcpy(target, textures, count * sizeof(GfxTextureParam));
+        m_Writer.WriteBytes(textures, count * sizeof(GfxTextureParam), false);
 }
 
 void GfxDeviceClient::ApplySamplerSettings(TextureID texture, const GfxSamplerSettings& settings)
@@ -389,8 +388,7 @@ VertexDeclaration* GfxDeviceClient::BackendDeclaration(VertexDeclaration* declar
 void GfxDeviceClient::WriteStreams(const VertexStreamSource* streams, int32_t count)
 {
     if (count > 0)
-        if (void* target = m_Writer.GetWritePointer(count * sizeof(VertexStreamSource), true))
-            memcpy(target, streams, count * sizeof(VertexStreamSource));
+        m_Writer.WriteBytes(streams, count * sizeof(VertexStreamSource), true);
 }
 
 void GfxDeviceClient::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges,
@@ -410,8 +408,7 @@ void GfxDeviceClient::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStr
         m_Writer.WriteRecord(GfxDrawIndexedRecord{ indexBuffer, streamCount, rangeCount, declaration, channelMask, 0 });
         WriteStreams(streams, streamCount);
         if (rangeCount > 0)
-            if (void* target = m_Writer.GetWritePointer(rangeCount * sizeof(DrawBuffersRange), false))
-                memcpy(target, ranges, rangeCount * sizeof(DrawBuffersRange));
+            m_Writer.WriteBytes(ranges, rangeCount * sizeof(DrawBuffersRange), false);
         m_Writer.Publish();
         return;
     }
