@@ -74,15 +74,22 @@ uint8_t* SharedTextureData::GetImageData(int32_t image) const
 int32_t SharedTextureData::GetMipWidth(int32_t mip) const { return std::max(m_Width >> mip, 1); }
 int32_t SharedTextureData::GetMipHeight(int32_t mip) const { return std::max(m_Height >> mip, 1); }
 
-bool SharedTextureData::GetMipReference(int32_t image, int32_t mip, ImageReference& reference) const
+bool SharedTextureData::GetImageReference(int32_t image, int32_t mip, ImageReference& reference) const
 {
     uint8_t* imageData = GetImageData(image);
-    if (imageData == nullptr || mip < 0 || mip >= m_MipCount)
+    if (imageData == nullptr || mip < 0 || mip >= m_MipCount || IsCompressedTextureFormat(m_Format))
         return false;
     const int32_t width = GetMipWidth(mip);
     reference = ImageReference(width, GetMipHeight(mip), GetRowBytesFromWidthAndFormat(width, m_Format), uint32_t(m_Format),
         imageData + CalculateMipMapsSize(m_Width, m_Height, m_Format, mip));
     return true;
+}
+
+ImageReference SharedTextureData::GetImageReference(int32_t image, int32_t mip) const
+{
+    ImageReference reference;
+    GetImageReference(image, mip, reference);
+    return reference;
 }
 
 namespace
@@ -129,19 +136,25 @@ bool ConvertStoredMip(int32_t format, const uint8_t* mipData, int32_t width, int
 
 void SharedTextureData::CopyMipInto(SharedTextureData& destination, int32_t image, int32_t mip, bool padding) const
 {
-    ImageReference target;
-    if (!destination.GetMipReference(image, mip, target))
-        return;
     if (!padding || !IsCompressedTextureFormat(m_Format))
     {
-        ExtractImage(target, padding ? kImageBlitCopy : kImageBlitBilinear, true, image);
+        ImageReference target;
+        if (destination.GetImageReference(image, mip, target))
+            ExtractImage(target, padding ? kImageBlitCopy : kImageBlitBilinear, true, image);
         return;
     }
-    const int32_t sourceMip = BestSourceMip(*this, target.GetWidth(), target.GetHeight());
+    // Compressed padding copies blocks: no image reference, only the level's
+    // place in the destination.
+    uint8_t* destinationImage = destination.GetImageData(image);
+    uint8_t* sourceImage = GetImageData(image);
+    if (destinationImage == nullptr || sourceImage == nullptr || mip < 0 || mip >= destination.m_MipCount)
+        return;
+    const int32_t targetWidth = destination.GetMipWidth(mip), targetHeight = destination.GetMipHeight(mip);
+    const int32_t sourceMip = BestSourceMip(*this, targetWidth, targetHeight);
     const int32_t width = GetMipWidth(sourceMip);
     // A source mip taller than the target contributes only the rows that fit.
-    const int32_t height = std::min(GetMipHeight(sourceMip), target.GetHeight());
-    uint8_t* destinationData = destination.GetImageData(image) + CalculateMipMapsSize(destination.m_Width, destination.m_Height, m_Format, mip);
-    PadCompressedImage(m_Format, GetImageData(image) + CalculateMipMapsSize(m_Width, m_Height, m_Format, sourceMip), width, height, destinationData,
-        target.GetWidth(), target.GetHeight(), true);
+    const int32_t height = std::min(GetMipHeight(sourceMip), targetHeight);
+    uint8_t* destinationData = destinationImage + CalculateMipMapsSize(destination.m_Width, destination.m_Height, m_Format, mip);
+    PadCompressedImage(m_Format, sourceImage + CalculateMipMapsSize(m_Width, m_Height, m_Format, sourceMip), width, height, destinationData,
+        targetWidth, targetHeight, true);
 }

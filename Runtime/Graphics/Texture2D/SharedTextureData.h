@@ -46,9 +46,12 @@ public:
     size_t GetAllocatedSize() const { return m_AllocatedSize; }
     // The first byte of an image, null without pixels or out of range.
     uint8_t* GetImageData(int32_t image) const;
-    // Mip level `mip` of image `image` as a reference; false out of range or
-    // without pixels.
-    bool GetMipReference(int32_t image, int32_t mip, ImageReference& reference) const;
+    // Mip level `mip` of image `image` as a reference; false without pixels,
+    // out of range, or for a compressed format (its blocks have no rows a
+    // reference could address).
+    bool GetImageReference(int32_t image, int32_t mip, ImageReference& reference) const;
+    // The same; an empty reference on failure.
+    ImageReference GetImageReference(int32_t image, int32_t mip) const;
     // The data size of mip level `mip` (at least 1 × 1).
     int32_t GetMipWidth(int32_t mip) const;
     int32_t GetMipHeight(int32_t mip) const;

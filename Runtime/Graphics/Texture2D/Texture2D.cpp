@@ -229,7 +229,7 @@ bool Texture2D::GetWriteImageReference(int32_t image, int32_t mip, ImageReferenc
     if (m_TexData == nullptr)
         return false;
     UnshareTextureData();
-    return m_TexData->GetMipReference(image, mip, reference);
+    return m_TexData->GetImageReference(image, mip, reference);
 }
 
 int32_t Texture2D::CountDataMipmaps() const

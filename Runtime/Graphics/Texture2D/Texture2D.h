@@ -79,8 +79,8 @@ public:
     void Apply(bool updateMipmaps, bool makeNoLongerReadable);
     // Copy-on-write: a storage another holder shares is copied first.
     void UnshareTextureData();
-    // The writable view of (image, mip); false without pixels or out of
-    // range. Unshares first.
+    // The writable view of (image, mip); false without pixels, out of range
+    // or for a compressed format. Unshares first.
     bool GetWriteImageReference(int32_t image, int32_t mip, ImageReference& reference);
     // 1 without mipmaps, else the levels of a full chain of the data size.
     int32_t CountDataMipmaps() const;

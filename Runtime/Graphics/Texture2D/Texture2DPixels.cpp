@@ -155,8 +155,8 @@ bool Texture2D::GetPixels32(int32_t mip, ColorRGBA32* out, int32_t capacity) con
         ErrorString(FormatString("GetPixels32 failed: insufficent pixel buffer size (%d), must be at least %d x %d", capacity, w, h).c_str());
         return false;
     };
-    ImageReference source;
-    if (m_TexData->GetMipReference(0, mip, source) && source.GetImageData() != nullptr)
+    const ImageReference source = m_TexData->GetImageReference(0, mip);
+    if (source.GetImageData() != nullptr)
     {
         const int32_t w = source.GetWidth(), h = source.GetHeight();
         if (!capacityHolds(w, h))
