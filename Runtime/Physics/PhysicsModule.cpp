@@ -1,6 +1,7 @@
 #include "Runtime/Physics/PhysicsModule.h"
 
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Physics/Colliders/BoxCollider.h"
 #include "Runtime/Physics/Colliders/CapsuleCollider.h"
 #include "Runtime/Physics/Colliders/SphereCollider.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include "Runtime/Objects/GameObject/GameObjectQueries.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Physics/Colliders/BoxCollider.h"
 #include "Runtime/Physics/Colliders/CapsuleCollider.h"
 #include "Runtime/Physics/Colliders/SphereCollider.h"

@@ -19,6 +19,7 @@
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/Serialization/ValueTypes/Vector2Serialization.h"
 
 namespace
 {
