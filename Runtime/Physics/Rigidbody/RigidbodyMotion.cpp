@@ -204,14 +204,25 @@ void Rigidbody::MarkMovedThisFrame()
         m_Record.interpolation->movedThisFrame = 1;
 }
 
+namespace
+{
+// The pose a kinematic target change starts from: the pending target, else
+// where the body is now.
+PhysicsLib::Pose RigidbodyKinematicTargetBase(PhysicsLib::RigidDynamic& actor)
+{
+    PhysicsLib::Pose target;
+    if (!actor.getKinematicTarget(target))
+        target = actor.getGlobalPose();
+    return target;
+}
+}
+
 void Rigidbody::SetKinematicTargetPosition(const Vector3f& position)
 {
     PhysicsLib::RigidDynamic* actor = m_Record.actor;
     if (!m_InScene || actor == nullptr)
         return;
-    PhysicsLib::Pose target;
-    if (!actor->getKinematicTarget(target))
-        target = actor->getGlobalPose();
+    PhysicsLib::Pose target = RigidbodyKinematicTargetBase(*actor);
     target.p = position;
     actor->setKinematicTarget(target);
 }
@@ -221,9 +232,7 @@ void Rigidbody::SetKinematicTargetRotation(const Quaternionf& rotation)
     PhysicsLib::RigidDynamic* actor = m_Record.actor;
     if (!m_InScene || actor == nullptr)
         return;
-    PhysicsLib::Pose target;
-    if (!actor->getKinematicTarget(target))
-        target = actor->getGlobalPose();
+    PhysicsLib::Pose target = RigidbodyKinematicTargetBase(*actor);
     target.q = rotation;
     actor->setKinematicTarget(target);
 }
