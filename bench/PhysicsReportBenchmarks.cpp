@@ -97,7 +97,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const char* const pairs[][2] = { { "BM_WorldStepWithCollisionHandlers/real_time", "BM_RawBulletRestingStep/real_time" },
-        { "BM_WorldStepWithoutHandlers/real_time", "BM_RawBulletRestingStep/real_time" } };
+        { "BM_WorldStepWithoutHandlers/real_time", "BM_RawBulletRestingStep/real_time" },
+        { "BM_WorldStepWithCollisionHandlers/real_time", "BM_WorldStepWithoutHandlers/real_time" } };
     reporter.PrintPairs("world step / raw Bullet step", pairs);
     benchmark::Shutdown();
     return 0;
