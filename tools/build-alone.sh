@@ -12,6 +12,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TARVO_BUILD_DIR:-$root/build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 cd "$root"
+if [ ! -f "$build/compile_commands.json" ]; then
+  echo "build-alone: $build is not configured (run tools/build.sh first)" >&2
+  exit 1
+fi
 
 base="${TARVO_ALONE_BASE:-main}"
 if ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
