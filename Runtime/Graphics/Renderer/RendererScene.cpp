@@ -199,7 +199,8 @@ void RendererScene::OnCullingOutput(const int32_t* staticVisible, int32_t static
     Lock(true);
     for (size_t i = 0; i < m_Nodes.size(); ++i)
     {
-        if (m_Visibility[i] != kSeenThisFrame || m_Nodes[i].renderer == nullptr)
+        // A node waiting for its removal may name a renderer already gone.
+        if (m_Visibility[i] != kSeenThisFrame || m_Nodes[i].renderer == nullptr || m_Nodes[i].IsRemoved())
             continue;
         m_Nodes[i].renderer->RendererBecameVisible();
         m_Visibility[i] |= kBecameVisibleSent;
@@ -212,7 +213,7 @@ void RendererScene::BeginFrame()
     Lock(true);
     for (size_t i = 0; i < m_Nodes.size(); ++i)
     {
-        if (m_Visibility[i] == kSeenLastFrame && m_Nodes[i].renderer != nullptr)
+        if (m_Visibility[i] == kSeenLastFrame && m_Nodes[i].renderer != nullptr && !m_Nodes[i].IsRemoved())
             m_Nodes[i].renderer->RendererBecameInvisible();
     }
     for (uint8_t& visibility : m_Visibility)
@@ -225,7 +226,7 @@ void RendererScene::StorePreviousFrameData(int32_t frame)
 {
     for (const RendererSceneEntry& node : m_Nodes)
     {
-        if (node.renderer != nullptr && node.renderer->GetLastMovedFrame() == frame)
+        if (node.renderer != nullptr && !node.IsRemoved() && node.renderer->GetLastMovedFrame() == frame)
             node.renderer->StorePreviousFrameData();
     }
 }
