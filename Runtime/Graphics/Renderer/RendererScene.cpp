@@ -298,12 +298,8 @@ void RendererScene::RebuildStatic()
         const int32_t index = occlusion->GetRendererIndex(data, i);
         if (index < 0 || static_cast<size_t>(index) >= table.size())
             continue;
-        Renderer* renderer = nullptr;
-        if (Object* object = FindObjectInMemory(table[static_cast<size_t>(index)]))
-        {
-            if (object->IsDerivedFrom(Renderer::GetStaticTypeRecord()))
-                renderer = static_cast<Renderer*>(object);
-        }
+        Object* object = FindObjectInMemory(table[static_cast<size_t>(index)]);
+        Renderer* renderer = dynamic_cast<Renderer*>(object);
         const int32_t handle = renderer != nullptr ? renderer->GetSceneHandle() : -1;
         if (handle >= 0 && handle < GetNodeCount() && m_Nodes[static_cast<size_t>(handle)].renderer == renderer)
             m_Nodes[static_cast<size_t>(handle)].staticIndex = i;

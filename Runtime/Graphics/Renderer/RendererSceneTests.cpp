@@ -47,7 +47,9 @@ void ExpectHandlesConsistent(const RendererScene& scene)
     for (int32_t i = 0; i < scene.GetNodeCount(); ++i)
     {
         if (const BaseRenderer* renderer = scene.GetNodes()[i].renderer)
+        {
             EXPECT_EQ(i, static_cast<const Renderer*>(renderer)->GetSceneHandle()) << i;
+        }
     }
 }
 }
