@@ -171,8 +171,10 @@ TEST_F(RendererTest, ChangesWhileLockedApplyAfterwards)
     TarvoTestRenderer& removedTwice = AddRenderer("RemovedTwice");
     TarvoTestRenderer& added = AddRenderer("Added");
     TarvoTestRenderer& withdrawn = AddRenderer("Withdrawn");
+    TarvoTestRenderer& disabledAgain = AddRenderer("DisabledAgain");
     added.SetEnabled(false);
     withdrawn.SetEnabled(false);
+    disabledAgain.SetEnabled(false);
 
     scene.Lock(true);
     toggled.SetEnabled(false);
@@ -186,6 +188,8 @@ TEST_F(RendererTest, ChangesWhileLockedApplyAfterwards)
     EXPECT_EQ(-1, added.GetSceneHandle());
     withdrawn.SetEnabled(true);
     withdrawn.GetGameObject()->SetActive(false);
+    disabledAgain.SetEnabled(true);
+    disabledAgain.SetEnabled(false);
     scene.Lock(false);
     scene.ApplyPendingChanges();
 
@@ -194,6 +198,8 @@ TEST_F(RendererTest, ChangesWhileLockedApplyAfterwards)
     EXPECT_EQ(1, NodesOf(added));
     EXPECT_NE(-1, added.GetSceneHandle());
     EXPECT_EQ(0, NodesOf(withdrawn));
+    EXPECT_EQ(0, NodesOf(disabledAgain));
+    EXPECT_FALSE(disabledAgain.IsInScene());
     for (int32_t i = 0; i < scene.GetNodeCount(); ++i)
         EXPECT_EQ(i, static_cast<Renderer*>(scene.GetNodes()[i].renderer)->GetSceneHandle());
     // The renderer whose node was dropped behind its back.
