@@ -3,6 +3,7 @@
 #include "Runtime/Graphics/Renderer/RendererTestSupport.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformHierarchyChangeDispatch.h"
+#include "Runtime/Serialization/Remapping/PPtrRemapper.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
@@ -89,6 +90,29 @@ TEST_F(RendererTest, StreamedFormKeepsBitFieldsAsSingleBytesAndOtherFlagBits)
         EXPECT_EQ(-7, target.GetSortingOrder());
     }
     target.SetFlagBits(kRendererVisibleBit, false);
+}
+
+TEST_F(RendererTest, RemappingVisitsEveryReference)
+{
+    TarvoTestRenderer& source = AddRenderer("Source");
+    source.SetMaterialCount(2);
+    source.SetMaterial(PPtr<Material>(40), 0);
+    source.SetMaterial(PPtr<Material>(50), 1);
+    source.SetStaticBatchRoot(PPtr<Transform>(60));
+    source.SetProbeAnchor(PPtr<Transform>(70));
+    struct ShiftIDs : GenerateIDFunctor
+    {
+        int32_t MapInstanceID(int32_t instanceID, uint32_t) override { return instanceID != 0 ? instanceID + 1 : 0; }
+    } shift;
+    PPtrRemapper remapper(0, true);
+    remapper.SetGenerateIDFunctor(&shift);
+    source.SerializeRemapPPtrs(remapper);
+    EXPECT_EQ(41, source.GetMaterial(0));
+    EXPECT_EQ(51, source.GetMaterial(1));
+    EXPECT_EQ(71, source.GetProbeAnchor().GetInstanceID());
+    source.SetStaticBatchRoot(PPtr<Transform>());
+    source.SetMaterialCount(0);
+    source.SetProbeAnchor(PPtr<Transform>());
 }
 
 TEST_F(RendererTest, AOneBitFieldReadsBackWithItsWidth)
