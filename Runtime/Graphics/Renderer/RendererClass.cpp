@@ -157,6 +157,7 @@ void Renderer::CleanupClass()
     SetRendererMaterials(nullptr);
     delete s_RendererMemberCounts;
     s_RendererMemberCounts = nullptr;
+    s_RendererHierarchySystem = -1;
     DestroyRendererScene();
     DestroyRendererUpdateTable();
 }
