@@ -1,8 +1,12 @@
 #include <algorithm>
+#include <cstring>
 #include "Runtime/Graphics/Renderer/RendererSceneMembers.h"
 #include "Runtime/Graphics/Renderer/RendererTestSupport.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformHierarchyChangeDispatch.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
+#include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Serialization/Remapping/PPtrRemapper.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
@@ -49,6 +53,59 @@ TEST_F(RendererTest, SortingKeysAndLayerIDs)
     EXPECT_EQ(0, renderer.GetSortingLayer());
     EXPECT_EQ(0x80008005u, renderer.GetPackedData().sortingKey);
     EXPECT_EQ(0, renderer.GetStoredSortingLayerID());
+}
+
+namespace
+{
+// A tag manager's streamed form: no tags, 32 empty layers, then the sorting
+// layers "Back" (id 7), "Default" and "Front" (id 9).
+Bytes TarvoSortingLayerData()
+{
+    Bytes bytes;
+    auto word = [&bytes](uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    auto text = [&](const char* name) {
+        const size_t length = strlen(name);
+        word(static_cast<uint32_t>(length));
+        bytes.insert(bytes.end(), name, name + length);
+        while (bytes.size() % 4 != 0)
+            bytes.push_back(0);
+    };
+    word(0);
+    word(32);
+    for (int i = 0; i < 32; ++i)
+        text("");
+    word(3);
+    text("Back");
+    word(7);
+    text("Default");
+    word(0);
+    text("Front");
+    word(9);
+    return bytes;
+}
+}
+
+TEST_F(RendererTest, KnownSortingLayersSetTheValueAndKeepTheStoredID)
+{
+    ScopedGlobalManager<TagManager> tags(kTagManagerSlot, &TypeRecords::TagManager);
+    ReadWith<StreamedReader>(TarvoSortingLayerData(), [&](StreamedReader& reader) { tags->SerializeStreamedRead(reader); });
+    ASSERT_EQ(3u, tags->GetSortingLayerCount());
+    TarvoTestRenderer& renderer = AddRenderer();
+    renderer.SetSortingLayerID(9);
+    EXPECT_EQ(1, renderer.GetSortingLayer());
+    EXPECT_EQ(0x80018000u, renderer.GetPackedData().sortingKey);
+    EXPECT_EQ(0, renderer.GetStoredSortingLayerID());
+    EXPECT_EQ(9, renderer.GetSortingLayerID());
+    EXPECT_STREQ("Front", renderer.GetSortingLayerName().c_str());
+    renderer.SetSortingLayerName("Back");
+    EXPECT_EQ(-1, renderer.GetSortingLayer());
+    EXPECT_EQ(0x7FFF8000u, renderer.GetPackedData().sortingKey);
+    // An absent name is the default layer.
+    renderer.SetSortingLayerName("Nowhere");
+    EXPECT_EQ(0, renderer.GetSortingLayer());
 }
 
 TEST_F(RendererTest, StreamedFormKeepsBitFieldsAsSingleBytesAndOtherFlagBits)
