@@ -48,6 +48,31 @@ void ClearRunningCache()
         s_Cache->Clear();
 }
 
+// Two names of the same length; those of 4 to 16 bytes (most method names)
+// as two overlapping word compares, without a call.
+bool LookupNamesEqual(const char* a, const char* b, size_t length)
+{
+    if (length >= 8 && length <= 16)
+    {
+        uint64_t a0, b0, a1, b1;
+        memcpy(&a0, a, 8);
+        memcpy(&b0, b, 8);
+        memcpy(&a1, a + length - 8, 8);
+        memcpy(&b1, b + length - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (length >= 4 && length < 8)
+    {
+        uint32_t a0, b0, a1, b1;
+        memcpy(&a0, a, 4);
+        memcpy(&b0, b, 4);
+        memcpy(&a1, a + length - 4, 4);
+        memcpy(&b1, b + length - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    return memcmp(a, b, length) == 0;
+}
+
 ScriptingMethod LookUp(const ScriptClass* klass, const char* name)
 {
     const ScriptMethodInfo* method = Scripting::GetMethodByNameWithFlags(klass, name, -1, kInstanceMethodsOnly);
@@ -103,7 +128,7 @@ ScriptingMethod ScriptMethodLookupCache::FindMethod(const ScriptClass* klass, co
     if (found != m_Table->map.end())
     {
         const core::string& kept = found->second.name;
-        const bool same = kept.size() == name.length && memcmp(kept.c_str(), name.text, name.length) == 0;
+        const bool same = kept.size() == name.length && LookupNamesEqual(kept.c_str(), name.text, name.length);
         return same ? found->second.method : LookUp(klass, name.text);
     }
     LookupResult result;
