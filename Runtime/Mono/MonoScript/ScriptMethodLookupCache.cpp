@@ -48,28 +48,27 @@ void ClearRunningCache()
         s_Cache->Clear();
 }
 
+// The first and the last Word of two runs of `length` bytes (at least one
+// Word long) are equal; together they cover every byte up to two Words.
+template<class Word>
+bool LookupEdgeWordsEqual(const char* a, const char* b, size_t length)
+{
+    Word a0, b0, a1, b1;
+    memcpy(&a0, a, sizeof(Word));
+    memcpy(&b0, b, sizeof(Word));
+    memcpy(&a1, a + length - sizeof(Word), sizeof(Word));
+    memcpy(&b1, b + length - sizeof(Word), sizeof(Word));
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 // Two names of the same length; those of 4 to 16 bytes (most method names)
-// as two overlapping word compares, without a call.
+// without a call.
 bool LookupNamesEqual(const char* a, const char* b, size_t length)
 {
     if (length >= 8 && length <= 16)
-    {
-        uint64_t a0, b0, a1, b1;
-        memcpy(&a0, a, 8);
-        memcpy(&b0, b, 8);
-        memcpy(&a1, a + length - 8, 8);
-        memcpy(&b1, b + length - 8, 8);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-    }
+        return LookupEdgeWordsEqual<uint64_t>(a, b, length);
     if (length >= 4 && length < 8)
-    {
-        uint32_t a0, b0, a1, b1;
-        memcpy(&a0, a, 4);
-        memcpy(&b0, b, 4);
-        memcpy(&a1, a + length - 4, 4);
-        memcpy(&b1, b + length - 4, 4);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-    }
+        return LookupEdgeWordsEqual<uint32_t>(a, b, length);
     return memcmp(a, b, length) == 0;
 }
 
