@@ -1,5 +1,5 @@
 // Labelled allocation beside the C heap and beside mimalloc, and TempAlloc
-// beside a bare bump pointer. Each pair runs in this binary; the ratios are
+// beside a bare nested stack. Each pair runs in this binary; the ratios are
 // printed at the end. mimalloc is loaded at run time with its symbols kept
 // local, so it replaces neither the process's C heap nor anything the engine
 // uses; without it its reference is left out.
@@ -107,21 +107,68 @@ namespace
         state.SetItemsProcessed(state.iterations() * 2);
     }
 
-    // The floor: a bump pointer with the same 16-byte header and alignment.
-    void BumpPointerNested(benchmark::State& state)
+    // The floor: the least a nested stack of scratch blocks does. Like the
+    // engine's, it is reached through a thread-local pointer, checks that a
+    // block fits, writes the same 16-byte header (the block below, the size,
+    // the gap back to the free start) and pops the top by reading it back;
+    // it keeps no statistics and never overflows elsewhere.
+    struct BareNestedStack
+    {
+        struct Header
+        {
+            char* previous;
+            uint32_t size;
+            uint32_t gap;
+        };
+        // The top and the free start apart, so the compiler does not pair
+        // their stores into one wide store that the next push reads in halves.
+        char* top = nullptr;
+        char* end = nullptr;
+        char* freeStart = nullptr;
+
+        void* Push(size_t size)
+        {
+            if (size + sizeof(Header) > size_t(end - freeStart))
+                return nullptr;
+            char* data = freeStart + sizeof(Header);
+            Header* header = reinterpret_cast<Header*>(freeStart);
+            header->previous = top;
+            header->size = uint32_t(size);
+            header->gap = sizeof(Header);
+            top = data;
+            freeStart = data + ((size + 15) & ~size_t(15));
+            return data;
+        }
+        void Pop(void* data)
+        {
+            if (data == nullptr || data != top)
+                return;
+            const Header* header = reinterpret_cast<const Header*>(top - sizeof(Header));
+            freeStart = top - header->gap;
+            top = header->previous;
+        }
+    };
+    constinit thread_local BareNestedStack* t_BareNestedStack = nullptr;
+
+    void BareStackNested(benchmark::State& state)
     {
         alignas(16) static char buffer[16384];
+        BareNestedStack stack;
+        stack.freeStart = buffer;
+        stack.end = buffer + sizeof(buffer);
+        t_BareNestedStack = &stack;
         size_t i = 0;
         for (auto _ : state)
         {
-            size_t top = 16;
-            char* outer = buffer + top;
-            top += (s_Mix.sizes[i % SizeMix::kCount] + 31) & ~size_t(15);
-            char* inner = buffer + top;
+            void* outer = t_BareNestedStack->Push(s_Mix.sizes[i % SizeMix::kCount]);
+            void* inner = t_BareNestedStack->Push(s_Mix.sizes[(i + 1) % SizeMix::kCount]);
             benchmark::DoNotOptimize(outer);
             benchmark::DoNotOptimize(inner);
+            t_BareNestedStack->Pop(inner);
+            t_BareNestedStack->Pop(outer);
             ++i;
         }
+        t_BareNestedStack = nullptr;
         state.SetItemsProcessed(state.iterations() * 2);
     }
 
@@ -152,7 +199,7 @@ int main(int argc, char** argv)
     if (s_Mimalloc.Loaded())
         benchmark::RegisterBenchmark("MimallocMallocFree", MimallocMallocFree)->UseRealTime()->Threads(1)->Threads(4);
     // TempAlloc is served by the calling thread's stack: the main thread's.
-    benchmark::RegisterBenchmark("BumpPointerNested", BumpPointerNested)->UseRealTime()->Threads(1);
+    benchmark::RegisterBenchmark("BareStackNested", BareStackNested)->UseRealTime()->Threads(1);
     benchmark::RegisterBenchmark("TempAllocNested", TempAllocNested)->UseRealTime()->Threads(1);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -160,7 +207,7 @@ int main(int argc, char** argv)
         {"LabelledDefault", "SystemMallocFree"},
         {"LabelledNewDelete", "SystemMallocFree"},
         {"LabelledDefault", "MimallocMallocFree"},
-        {"TempAllocNested", "BumpPointerNested"},
+        {"TempAllocNested", "BareStackNested"},
     };
     PrintRatios(reporter, pairs, sizeof(pairs) / sizeof(pairs[0]));
     benchmark::Shutdown();

@@ -72,6 +72,34 @@ void NativeTypeClassMaps::Build()
         if (kept == 0 || m_TypeOfClass[kept - 1].klass != m_TypeOfClass[i].klass)
             m_TypeOfClass[kept++] = m_TypeOfClass[i];
     m_TypeOfClass.resize_uninitialized(kept);
+    HashTypeOfClass();
+}
+
+size_t NativeTypeClassMaps::SlotOfClass(const ScriptClass* klass) const
+{
+    // Classes are at least 16-byte aligned; the multiply spreads the rest.
+    const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(klass) >> 4) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(bits >> 32) & (m_TypeOfClass.size() - 1);
+}
+
+void NativeTypeClassMaps::HashTypeOfClass()
+{
+    dynamic_array<ClassTypePair> pairs(kMemTempAlloc);
+    pairs.reserve(m_TypeOfClass.size());
+    for (const ClassTypePair& pair : m_TypeOfClass)
+        pairs.push_back(pair);
+    size_t slots = 16;
+    while (slots < 2 * pairs.size())
+        slots *= 2;
+    m_TypeOfClass.clear();
+    m_TypeOfClass.resize_initialized(slots, ClassTypePair{ nullptr, nullptr });
+    for (const ClassTypePair& pair : pairs)
+    {
+        size_t slot = SlotOfClass(pair.klass);
+        while (m_TypeOfClass[slot].klass != nullptr)
+            slot = (slot + 1) & (slots - 1);
+        m_TypeOfClass[slot] = pair;
+    }
 }
 
 const ScriptClass* NativeTypeClassMaps::ClassOfType(const TypeRecord* type) const
@@ -81,9 +109,16 @@ const ScriptClass* NativeTypeClassMaps::ClassOfType(const TypeRecord* type) cons
 
 const TypeRecord* NativeTypeClassMaps::TypeOfClass(const ScriptClass* klass) const
 {
-    const ClassTypePair* found = std::lower_bound(m_TypeOfClass.begin(), m_TypeOfClass.end(), klass,
-        [](const ClassTypePair& pair, const ScriptClass* key) { return std::less<const ScriptClass*>()(pair.klass, key); });
-    return found != m_TypeOfClass.end() && found->klass == klass ? found->type : nullptr;
+    if (klass == nullptr || m_TypeOfClass.empty())
+        return nullptr;
+    for (size_t slot = SlotOfClass(klass);; slot = (slot + 1) & (m_TypeOfClass.size() - 1))
+    {
+        const ClassTypePair& pair = m_TypeOfClass[slot];
+        if (pair.klass == klass)
+            return pair.type;
+        if (pair.klass == nullptr)
+            return nullptr;
+    }
 }
 
 namespace Scripting

@@ -1,7 +1,7 @@
 #pragma once
 // The two maps between engine types and the script classes that stand for
 // them: per runtime type index the class of the type or of its nearest base
-// that has one, and the reverse pairs sorted by class. The scripting manager
+// that has one, and the reverse pairs in a table hashed by class. The scripting manager
 // owns them; the lookups below answer null while there is none.
 #include "Runtime/Core/Containers/DynamicArray.h"
 
@@ -28,8 +28,15 @@ private:
     };
 
     void AddPair(const ScriptClass* klass, const TypeRecord* type);
+    // Places the reverse pairs (one per class) in the open table.
+    void HashTypeOfClass();
+    size_t SlotOfClass(const ScriptClass* klass) const;
 
     dynamic_array<const ScriptClass*> m_ClassOfType;
+    // Gathered pairs while building; then the table: a power-of-two count of
+    // slots at most half full, each pair at or after its class's slot, an
+    // empty slot (null class) ending every search. Every component query by
+    // type asks it, so a lookup is one or two probes.
     dynamic_array<ClassTypePair> m_TypeOfClass;
 };
 

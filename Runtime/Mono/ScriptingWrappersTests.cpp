@@ -59,6 +59,8 @@ namespace
         EXPECT_EQ(TypeNamed("bool"), Scripting::FindNativeTypeForClass(GetPrimitiveClass<bool>()));
         EXPECT_EQ(TypeNamed("int"), Scripting::FindNativeTypeForClass(GetPrimitiveClass<int32_t>()));
         EXPECT_EQ(TypeNamed("float"), Scripting::FindNativeTypeForClass(GetPrimitiveClass<float>()));
+        EXPECT_EQ(nullptr, Scripting::FindNativeTypeForClass(Settings::StaticClass())) << "a script class of no engine type";
+        EXPECT_EQ(nullptr, Scripting::FindNativeTypeForClass(nullptr));
 
         EXPECT_EQ(TypeNamed("MonoBehaviour"), Scripting::NativeTypeOfScriptClass(Settings::StaticClass()));
         EXPECT_EQ(TypeNamed("GameObject"), Scripting::NativeTypeOfScriptClass(TarvoEngine::GameObject::StaticClass()));

@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptRuntime/Corlib/Collections/ListView.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Platform/ScriptRuntime/ScriptClass.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/NativeTypeClassMaps.h"
@@ -39,7 +40,11 @@ namespace
                 return component.IsDerivedFrom(m_NativeType);
             const bool script = IsExactlyScriptBehaviour(component);
             if (!m_IsInterface)
-                return script && Scripting::HasParent(static_cast<const MonoBehaviour&>(component).GetScriptClass(), m_Class);
+            {
+                // Inline: asked of every component a script class is searched in.
+                const ScriptClass* componentClass = script ? static_cast<const MonoBehaviour&>(component).GetScriptClass() : nullptr;
+                return componentClass != nullptr && componentClass->IsSubclassOf(m_Class, false);
+            }
             const ScriptClass* componentClass = script ? static_cast<const MonoBehaviour&>(component).GetScriptClass()
                                                        : Scripting::ScriptClassOfNativeType(component.GetTypeRecord());
             return Scripting::IsSubclassOf(componentClass, m_Class);

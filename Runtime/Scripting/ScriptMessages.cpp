@@ -45,17 +45,30 @@ namespace Scripting
         GameObject* current = &gameObject;
         bool received = false;
         const ScriptMethodLookupCache::Name name(methodName);
+        // Behaviours of one class next to each other find the same method:
+        // the last class's answer is kept for the next.
+        const ScriptClass* lastClass = nullptr;
+        ScriptingMethod method;
         // A handler may add or remove components: the count is read anew.
         for (int32_t i = 0; i < current->GetComponentCount(); ++i)
         {
             MonoBehaviour* behaviour = ScriptBehaviourAt(*current, i);
             if (behaviour == nullptr)
                 continue;
-            const ScriptingMethod method = FindMessageMethod(*behaviour, name);
+            if (behaviour->GetScriptClass() != lastClass || lastClass == nullptr)
+            {
+                lastClass = behaviour->GetScriptClass();
+                method = FindMessageMethod(*behaviour, name);
+            }
             if (method.IsNull())
                 continue;
+            const uint64_t destructions = ObjectDestructionCount();
             behaviour->CallMethodOrStartCoroutine(method, value);
             received = true;
+            // The handler may have destroyed the GameObject; while nothing
+            // was destroyed it is still there without looking it up.
+            if (ObjectDestructionCount() == destructions)
+                continue;
             current = static_cast<GameObject*>(FindObjectInMemory(instanceID));
             if (current == nullptr)
                 return true;

@@ -20,16 +20,6 @@ namespace
     }
 }
 
-void* GetScriptFieldAddress(const ScriptDataTarget& target, int32_t fieldOffset)
-{
-    char* base = reinterpret_cast<char*>(target.base);
-    if (base == nullptr)
-        return nullptr;
-    if (target.isObject)
-        return base + fieldOffset;
-    return base + target.embeddedOffset + fieldOffset - kScriptObjectHeaderSize;
-}
-
 ScriptingObjectPtr GetScriptFieldReference(const ScriptDataTarget& target, int32_t fieldOffset)
 {
     if (target.base == nullptr)
@@ -125,10 +115,8 @@ void ReadScriptArrayCommand(const ScriptTransferCommand& command, ScriptTransfer
 void RunNestedScriptTransferCommands(const ScriptTransferCommand* first, uint32_t count, const ScriptDataTarget& target, TransferBase& transfer)
 {
     ScriptTransferIterator iterator;
-    iterator.first = first;
     iterator.current = first;
     iterator.end = first + count;
-    iterator.length = static_cast<int32_t>(count);
     ScriptTransferState state;
     state.target = target;
     state.iterator = &iterator;
@@ -136,7 +124,6 @@ void RunNestedScriptTransferCommands(const ScriptTransferCommand* first, uint32_
     while (iterator.current < iterator.end)
     {
         const ScriptTransferCommand& command = *iterator.current++;
-        iterator.commandsLeft = static_cast<int32_t>(iterator.end - iterator.current);
         if (command.transfer != nullptr)
             command.transfer(command, state);
     }
@@ -154,7 +141,6 @@ const ScriptTransferCommand* TakeScriptSubCommands(const ScriptTransferCommand& 
     count = header.descriptor.subCommandCount < available ? header.descriptor.subCommandCount : available;
     const ScriptTransferCommand* first = count != 0 ? iterator.current : nullptr;
     iterator.current += count;
-    iterator.commandsLeft = static_cast<int32_t>(iterator.end - iterator.current);
     return first;
 }
 

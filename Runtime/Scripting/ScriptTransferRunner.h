@@ -42,21 +42,27 @@ inline ScriptDataTarget MakeScriptObjectTarget(ScriptingObjectPtr object, const 
 
 // Field offsets count the 16-byte object header, also for value types: an
 // embedded value's field lies at base + embedded offset + field offset - 16.
-// Null without a base: the transfer then works on a temporary.
-void* GetScriptFieldAddress(const ScriptDataTarget& target, int32_t fieldOffset);
+// Null without a base: the transfer then works on a temporary. Inline: every
+// field of every object read or written asks it.
+inline void* GetScriptFieldAddress(const ScriptDataTarget& target, int32_t fieldOffset)
+{
+    constexpr int32_t kObjectHeaderSize = 16;
+    char* base = reinterpret_cast<char*>(target.base);
+    if (base == nullptr)
+        return nullptr;
+    if (target.isObject)
+        return base + fieldOffset;
+    return base + target.embeddedOffset + fieldOffset - kObjectHeaderSize;
+}
 // The reference stored in the field (null without a base).
 ScriptingObjectPtr GetScriptFieldReference(const ScriptDataTarget& target, int32_t fieldOffset);
 void SetScriptFieldReference(const ScriptDataTarget& target, int32_t fieldOffset, ScriptingObjectPtr value);
 
 struct ScriptTransferIterator
 {
-    const ScriptTransferCommand* first = nullptr;
     // The next command to run.
     const ScriptTransferCommand* current = nullptr;
     const ScriptTransferCommand* end = nullptr;
-    // Commands left after the one running.
-    int32_t commandsLeft = 0;
-    int32_t length = 0;
 };
 
 // A script array and its length; -1 when there is no array (the field held

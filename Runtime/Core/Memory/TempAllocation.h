@@ -30,7 +30,12 @@ class ScopedTempAlloc
 {
 public:
     ScopedTempAlloc() = default;
-    ~ScopedTempAlloc() { FreeWithLabel(m_Pointer, m_Label); }
+    // Stack memory (most requests) has nothing to free and skips the routing.
+    ~ScopedTempAlloc()
+    {
+        if (m_Pointer != nullptr)
+            FreeWithLabel(m_Pointer, m_Label);
+    }
     ScopedTempAlloc(const ScopedTempAlloc&) = delete;
     ScopedTempAlloc& operator=(const ScopedTempAlloc&) = delete;
 

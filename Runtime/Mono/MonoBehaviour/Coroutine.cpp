@@ -281,7 +281,7 @@ void Coroutine::Schedule(uint32_t mode, float delay)
         Release(this);
         return;
     }
-    calls->CallDelayed(&ContinueCoroutine, m_Behaviour->GetInstanceID(), this, &ReleaseCallback, mode, delay, 0.0f);
+    calls->CallDelayedOn(*m_Behaviour, &ContinueCoroutine, this, &ReleaseCallback, mode, delay, 0.0f);
 }
 
 void Coroutine::OnAsyncOperationDone(Object* owner, void* userData)

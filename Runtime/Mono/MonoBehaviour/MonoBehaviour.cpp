@@ -4,6 +4,7 @@
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
@@ -90,6 +91,15 @@ bool MonoBehaviour::IsAliveAfterCall(const MonoBehaviour* behaviour, int32_t ins
     const Object* found = FindObjectInMemory(instanceID);
     if (found == nullptr || !found->IsDerivedFrom(&TypeRecords::MonoBehaviour) || static_cast<const MonoBehaviour*>(found) != behaviour)
         return false;
+    ScriptingObjectPtr instance = behaviour->GetInstance();
+    return instance != nullptr && Scripting::GetWrapperNativePtr(instance) == behaviour;
+}
+
+bool MonoBehaviour::IsAliveAfterCall(const MonoBehaviour* behaviour, int32_t instanceID, uint64_t destructionsBefore)
+{
+    if (ObjectDestructionCount() != destructionsBefore)
+        return IsAliveAfterCall(behaviour, instanceID);
+    // The script may still have replaced or released the script object.
     ScriptingObjectPtr instance = behaviour->GetInstance();
     return instance != nullptr && Scripting::GetWrapperNativePtr(instance) == behaviour;
 }

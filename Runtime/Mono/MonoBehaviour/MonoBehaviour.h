@@ -173,6 +173,10 @@ private:
     // object still links to it. Static: a call may have destroyed the
     // behaviour, and then no member of it may run.
     static bool IsAliveAfterCall(const MonoBehaviour* behaviour, int32_t instanceID);
+    // The same for a call on every message: when no object was destroyed
+    // since the count was noted (before the call, with the behaviour alive),
+    // the behaviour is still mapped to its ID and the look-up is skipped.
+    static bool IsAliveAfterCall(const MonoBehaviour* behaviour, int32_t instanceID, uint64_t destructionsBefore);
     void CallDelayedStartIfNeeded();
     void CallAwake();
     // OnDisable, then OnDisableINTERNAL; false once the behaviour is gone.

@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 
 namespace
 {
@@ -159,6 +160,7 @@ ScriptingObjectPtr MonoBehaviour::InvokeMethodWithArgument(ScriptingMethod metho
 Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethod method, ScriptingObjectPtr argument)
 {
     const int32_t instanceID = GetInstanceID();
+    const uint64_t destructions = ObjectDestructionCount();
     ScriptingObjectPtr exception = nullptr;
     ScriptingObjectPtr result = InvokeMethodWithArgument(method, argument, &exception);
     if (exception != nullptr)
@@ -167,7 +169,7 @@ Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethod method, Scr
         return nullptr;
     }
     // The method may have destroyed its own behaviour.
-    return IsAliveAfterCall(this, instanceID) ? TryStartCoroutineFromResult(method, result) : nullptr;
+    return IsAliveAfterCall(this, instanceID, destructions) ? TryStartCoroutineFromResult(method, result) : nullptr;
 }
 
 bool MonoBehaviour::CallMethodByName(const char* name)

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Modules/Physics2DModule.h"
 #include "Runtime/Objects/Modules/PhysicsModule.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -83,9 +84,10 @@ void MonoBehaviour::HandleNotificationMessage(int32_t messageIndex, const Messag
     // A method without parameters does not receive the argument.
     invocation.ClampArgumentCount();
     const int32_t instanceID = GetInstanceID();
+    const uint64_t destructions = ObjectDestructionCount();
     ScriptingObjectPtr exception = nullptr;
     ScriptingObjectPtr result = invocation.InvokeChecked(&exception);
-    if (exception == nullptr && IsAliveAfterCall(this, instanceID))
+    if (exception == nullptr && IsAliveAfterCall(this, instanceID, destructions))
         TryStartCoroutineFromResult(method, result);
 }
 

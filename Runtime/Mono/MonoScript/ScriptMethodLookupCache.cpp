@@ -48,6 +48,30 @@ void ClearRunningCache()
         s_Cache->Clear();
 }
 
+// The first and the last Word of two runs of `length` bytes (at least one
+// Word long) are equal; together they cover every byte up to two Words.
+template<class Word>
+bool LookupEdgeWordsEqual(const char* a, const char* b, size_t length)
+{
+    Word a0, b0, a1, b1;
+    memcpy(&a0, a, sizeof(Word));
+    memcpy(&b0, b, sizeof(Word));
+    memcpy(&a1, a + length - sizeof(Word), sizeof(Word));
+    memcpy(&b1, b + length - sizeof(Word), sizeof(Word));
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+// Two names of the same length; those of 4 to 16 bytes (most method names)
+// without a call.
+bool LookupNamesEqual(const char* a, const char* b, size_t length)
+{
+    if (length >= 8 && length <= 16)
+        return LookupEdgeWordsEqual<uint64_t>(a, b, length);
+    if (length >= 4 && length < 8)
+        return LookupEdgeWordsEqual<uint32_t>(a, b, length);
+    return memcmp(a, b, length) == 0;
+}
+
 ScriptingMethod LookUp(const ScriptClass* klass, const char* name)
 {
     const ScriptMethodInfo* method = Scripting::GetMethodByNameWithFlags(klass, name, -1, kInstanceMethodsOnly);
@@ -103,7 +127,7 @@ ScriptingMethod ScriptMethodLookupCache::FindMethod(const ScriptClass* klass, co
     if (found != m_Table->map.end())
     {
         const core::string& kept = found->second.name;
-        const bool same = kept.size() == name.length && memcmp(kept.c_str(), name.text, name.length) == 0;
+        const bool same = kept.size() == name.length && LookupNamesEqual(kept.c_str(), name.text, name.length);
         return same ? found->second.method : LookUp(klass, name.text);
     }
     LookupResult result;

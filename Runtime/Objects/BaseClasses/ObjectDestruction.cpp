@@ -4,9 +4,13 @@
 #include "Runtime/Serialization/PersistentManager.h"
 
 static int32_t s_DisableImmediateDestruction = 0;
+uint64_t g_ObjectDestructionCount = 0;
 
 void Object::PreDestroy(Object* object)
 {
+    // Counted before anything of the object goes, so a reader that sees the
+    // old count after its call knows the object was untouched.
+    __atomic_fetch_add(&g_ObjectDestructionCount, 1, __ATOMIC_ACQ_REL);
     if (object->m_EventList != nullptr)
     {
         object->InvokeEvent(kObjectWillBeDestroyed);

@@ -28,6 +28,17 @@ enum DisableImmediateDestruction : int32_t
     kAwakeFromLoadInProgress = 4
 };
 
+// How many objects have begun destruction (pre-destruction) so far, on any
+// thread. Code that calls out (into scripts) and must then know whether an
+// object it holds survived notes this first: when it has not moved, no
+// object was destroyed and every object mapped to its ID still is, so the
+// look-up under the instance-ID lock can be skipped.
+extern uint64_t g_ObjectDestructionCount;
+inline uint64_t ObjectDestructionCount()
+{
+    return __atomic_load_n(&g_ObjectDestructionCount, __ATOMIC_ACQUIRE);
+}
+
 int32_t IsImmediateDestructionDisabled();
 // Returns the previous word.
 int32_t SetDisableImmediateDestruction(int32_t word);

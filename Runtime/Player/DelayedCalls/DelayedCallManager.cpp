@@ -3,6 +3,7 @@
 #include <limits>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
@@ -73,6 +74,25 @@ double DelayedCallManager::SanitizeTime(double time)
 void DelayedCallManager::CallDelayed(DelayedCallFunction callback, int32_t objectID, void* userData, DelayedCallCleanup cleanup,
     uint32_t mode, float delay, float repeatRate)
 {
+    Schedule(callback, objectID, nullptr, userData, cleanup, mode, delay, repeatRate);
+}
+
+void DelayedCallManager::CallDelayedOn(Object& object, DelayedCallFunction callback, void* userData, DelayedCallCleanup cleanup,
+    uint32_t mode, float delay, float repeatRate)
+{
+    Schedule(callback, object.GetInstanceID(), &object, userData, cleanup, mode, delay, repeatRate);
+}
+
+Object* DelayedCallManager::ObjectOf(const DelayedCall& call)
+{
+    if (call.knownObject != nullptr && call.destructionsWhenKnown == ObjectDestructionCount())
+        return call.knownObject;
+    return FindObjectInMemory(call.objectID);
+}
+
+void DelayedCallManager::Schedule(DelayedCallFunction callback, int32_t objectID, Object* knownObject, void* userData,
+    DelayedCallCleanup cleanup, uint32_t mode, float delay, float repeatRate)
+{
     const Clocks clocks;
     double base = std::numeric_limits<double>::max();
     if ((mode & kDelayedCallFixedStep) != 0)
@@ -93,6 +113,8 @@ void DelayedCallManager::CallDelayed(DelayedCallFunction callback, int32_t objec
     call.objectID = objectID;
     call.mode = mode;
     call.timeStamp = m_TimeStamp;
+    call.knownObject = knownObject;
+    call.destructionsWhenKnown = ObjectDestructionCount();
     // Most calls are due no earlier than every call already waiting (the
     // next frame's): the hint at the end places those without a search, and
     // any other lands where the plain insert would put it, after its equals.
@@ -123,7 +145,7 @@ void DelayedCallManager::Update(uint32_t mask)
         const bool waits = (call.mode & mask) == 0 || call.timeStamp == m_TimeStamp || call.frame > frame;
         if (!waits)
         {
-            Object* object = FindObjectInMemory(call.objectID);
+            Object* object = ObjectOf(call);
             if (object == nullptr)
             {
                 Remove(it);

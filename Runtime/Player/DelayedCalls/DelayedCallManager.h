@@ -55,6 +55,10 @@ public:
     // clean-up is given.
     void CallDelayed(DelayedCallFunction callback, int32_t objectID, void* userData, DelayedCallCleanup cleanup, uint32_t mode,
         float delay, float repeatRate);
+    // The same for a live object at hand (a coroutine's behaviour): while no
+    // object is destroyed, the pass finds it without the look-up by ID.
+    void CallDelayedOn(Object& object, DelayedCallFunction callback, void* userData, DelayedCallCleanup cleanup, uint32_t mode,
+        float delay, float repeatRate);
     // One pass over the due calls with a bit of mask. Callbacks may schedule,
     // cancel or check any calls meanwhile.
     virtual void Update(uint32_t mask);
@@ -85,6 +89,11 @@ private:
         uint32_t mode;
         // The pass stamp when it was scheduled.
         int32_t timeStamp;
+        // The object of the ID when it was at hand, and the count of
+        // destroyed objects then: while that count holds, it is the object
+        // the ID finds.
+        Object* knownObject;
+        uint64_t destructionsWhenKnown;
     };
     struct EarlierTime
     {
@@ -102,6 +111,11 @@ private:
     // Stores a time that is not a number as +infinity: a NaN key would break
     // the set's ordering.
     static double SanitizeTime(double time);
+    // The object of a due call, null when it is gone.
+    static Object* ObjectOf(const DelayedCall& call);
+    // Schedules the call; knownObject as in DelayedCall.
+    void Schedule(DelayedCallFunction callback, int32_t objectID, Object* knownObject, void* userData, DelayedCallCleanup cleanup,
+        uint32_t mode, float delay, float repeatRate);
 
     NodePool m_CallNodes;
     Container m_CallObjects;

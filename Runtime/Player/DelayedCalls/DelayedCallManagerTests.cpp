@@ -45,6 +45,8 @@ struct Schedule
     // Run by the callback after logging, and by the clean-up.
     void (*onRun)(DelayedCallScene& scene) = nullptr;
     void (*onCleanup)(DelayedCallScene& scene) = nullptr;
+    // Scheduled with the object at hand rather than by ID alone.
+    bool known = false;
 };
 
 struct Probe
@@ -70,8 +72,12 @@ public:
     void Add(const Schedule& schedule)
     {
         m_Probes.push_back(Probe{ this, schedule });
-        m_Calls->CallDelayed(&Run, schedule.onOther ? m_OtherID : m_ObjectID, &m_Probes.back(), schedule.withCleanup ? &Cleanup : nullptr,
-            schedule.mode, schedule.delay, schedule.repeatRate);
+        const int32_t objectID = schedule.onOther ? m_OtherID : m_ObjectID;
+        DelayedCallCleanup cleanup = schedule.withCleanup ? &Cleanup : nullptr;
+        if (schedule.known)
+            m_Calls->CallDelayedOn(*InstanceIDToObject(objectID), &Run, &m_Probes.back(), cleanup, schedule.mode, schedule.delay, schedule.repeatRate);
+        else
+            m_Calls->CallDelayed(&Run, objectID, &m_Probes.back(), cleanup, schedule.mode, schedule.delay, schedule.repeatRate);
     }
 
     // Cancels the calls of the tag (bound to the first object).
@@ -198,6 +204,10 @@ TEST(DelayedCalls, PassesRunEachCallWhereItsModeTimeAndFrameSay)
         { "a destroyed object's call is dropped with its clean-up",
             { { "A", 2, 0, 0, 0, false, false, [](DelayedCallScene& t) { t.DestroyOther(); } }, { "B", 2, 0, 0, 1, true, true } }, 1,
             { "A@f1.update", "B.cleanup@f1.update" } },
+        { "so is one scheduled with its object at hand, while another object at hand still runs",
+            { { "A", 2, 0, 0, 0, false, false, [](DelayedCallScene& t) { t.DestroyOther(); } },
+                { "B", 2, 0, 0, 1, true, true, nullptr, nullptr, true }, { "C", 2, 0, 0, 1, true, false, nullptr, nullptr, true } },
+            1, { "A@f1.update", "B.cleanup@f1.update", "C@f1.update", "C.cleanup@f1.update" } },
         { "a NaN delay or repeat time never runs and keeps the order of the others",
             { { "never", 2, kNaN }, { "late", 2, 0, 0, 1 }, { "early", 2, -1, 0, 1 }, { "repeat", 2, 0, kNaN } }, 3,
             { "early@f1.update", "early.cleanup@f1.update", "late@f1.update", "late.cleanup@f1.update", "repeat@f1.update",

@@ -32,6 +32,26 @@ namespace Bindings
     inline core::string ToUTF8(ScriptObject* string) { return Scripting::StringToUTF8(ToScriptingObject(string)); }
     inline ScriptObject* NewString(const char* utf8) { return ToScriptObject(Scripting::NewString(utf8)); }
 
+    // A script string as UTF-8 for the length of one call, for names looked
+    // up on every call (messages): up to kShortUnits units convert into this
+    // object's own buffer, without a string or a scratch block; longer text
+    // goes through ToUTF8. Null gives "".
+    class NameUTF8
+    {
+    public:
+        explicit NameUTF8(ScriptObject* string);
+        NameUTF8(const NameUTF8&) = delete;
+        NameUTF8& operator=(const NameUTF8&) = delete;
+
+        const char* c_str() const { return m_Long.empty() ? m_Short : m_Long.c_str(); }
+
+    private:
+        static constexpr size_t kShortUnits = 63;
+        // Four bytes for every unit and the terminator.
+        char m_Short[kShortUnits * 4 + 1];
+        core::string m_Long;
+    };
+
     // The generic component getter: the caller passes the address of its
     // record's second word and the result goes into the first, written
     // before the receiver's NullReferenceException when there is no

@@ -60,7 +60,7 @@ namespace
     void SendThroughGameObject(ScriptObject* self, ScriptObject* methodName, ScriptObject* value, int32_t)
     {
         if (GameObject* gameObject = GameObjectOf(self))
-            Send(*gameObject, ToUTF8(methodName).c_str(), ToScriptingObject(value));
+            Send(*gameObject, NameUTF8(methodName).c_str(), ToScriptingObject(value));
     }
 }
 

@@ -155,13 +155,13 @@ namespace
     void SendMessage(ScriptObject* self, ScriptObject* methodName, ScriptObject* value, int32_t)
     {
         GameObject* gameObject = Self(self);
-        Scripting::SendMessage(*gameObject, ToUTF8(methodName).c_str(), ToScriptingObject(value));
+        Scripting::SendMessage(*gameObject, NameUTF8(methodName).c_str(), ToScriptingObject(value));
     }
 
     void BroadcastMessage(ScriptObject* self, ScriptObject* methodName, ScriptObject* value, int32_t)
     {
         GameObject* gameObject = Self(self);
-        Scripting::BroadcastMessage(*gameObject, ToUTF8(methodName).c_str(), ToScriptingObject(value));
+        Scripting::BroadcastMessage(*gameObject, NameUTF8(methodName).c_str(), ToScriptingObject(value));
     }
 
     ScriptObject* AddComponentWithType(ScriptObject* self, ScriptObject* type) { return ToScriptObject(ScriptAddComponent(*Self(self), ToScriptingObject(type))); }

@@ -17,10 +17,8 @@ namespace TarvoEngine::Events
         return Object::op_Implicit(Ref<Object>::FromObject(target.GetObject()));
     }
 
-    void ListenerCall::CheckArgumentType(const Ref<ScriptObject>& value, const ScriptClass* type)
+    void ListenerCall::CheckArgumentTypeOfOtherClass(const Ref<ScriptObject>& value, const ScriptClass* type)
     {
-        if (value.IsNull())
-            return;
         const ScriptClass* valueClass = value->GetClass();
         if (type->IsValueType() ? CanUnboxAs(valueClass, type) : valueClass->IsSubclassOf(type, true))
             return;

@@ -31,8 +31,14 @@ namespace TarvoEngine::Events
         // target that is no engine object; otherwise the null rule decides.
         static bool IsTargetAlive(const Ref<Delegate>& action);
         // Null and instances of type (or of classes derived from it) pass;
-        // anything else raises ArgumentException naming both types.
-        static void CheckArgumentType(const Ref<ScriptObject>& value, const ScriptClass* type);
+        // anything else raises ArgumentException naming both types. Every
+        // argument of every call is checked: an argument of exactly the
+        // parameter's class passes inline.
+        static void CheckArgumentType(const Ref<ScriptObject>& value, const ScriptClass* type)
+        {
+            if (!value.IsNull() && value->GetClass() != type)
+                CheckArgumentTypeOfOtherClass(value, type);
+        }
 
     protected:
         // The checks of the (target, method) constructor: ArgumentNullException
@@ -49,6 +55,9 @@ namespace TarvoEngine::Events
         static const ScriptClass* ParameterClassFor(const ScriptClass* callClass, int32_t index, const ScriptClass* declared);
         static bool SameMethod(const Ref<MethodInfo>& a, const Ref<MethodInfo>& b);
         [[noreturn]] static void RaiseWrongArgumentCount(int32_t expected);
+    private:
+        // CheckArgumentType for a value of another class than type.
+        static void CheckArgumentTypeOfOtherClass(const Ref<ScriptObject>& value, const ScriptClass* type);
     };
 
     template<class... T>
