@@ -1,6 +1,8 @@
 #include "Runtime/Camera/CameraModule.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Immediate/MatrixStack.h"
+#include "Runtime/Camera/Immediate/ScriptPassState.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ScreenManager.h"
@@ -69,10 +71,13 @@ void CameraModuleInitialize()
 {
     InitializeRenderBufferManager();
     SetRenderLoop(&s_CameraRenderLoop);
+    InitializeGLMatrixStacks();
+    InstallScriptPassState();
 }
 
 void CameraModuleCleanup()
 {
+    RemoveScriptPassState();
     if (GetRenderLoop() == &s_CameraRenderLoop)
         SetRenderLoop(nullptr);
     CleanupRenderBufferManager();
