@@ -12,7 +12,7 @@
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/TextureArrays/Texture2DArray.h"
 #include "Runtime/Graphics/TextureArrays/Texture3D.h"
-#include "Runtime/Objects/BaseClasses/PPtr.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 
 namespace
 {
@@ -57,7 +57,9 @@ const int32_t kColorSpaceColorData = 1;
 struct BuiltinTextureState
 {
     bool created = false;
-    PPtr<Texture> textures[kSlotCount];
+    // Instance IDs: a cube-map array has no runtime type a typed reference
+    // could check.
+    int32_t textureIDs[kSlotCount] = {};
     TextureID defaultIDs[kBuiltinDefaultDimensionCount] = {};
     BuiltinTexEnv defaultTexEnvs[kBuiltinDefaultDimensionCount];
     BuiltinRandomRotationState random;
@@ -76,7 +78,7 @@ T* ProduceBuiltinTexture(BuiltinTextureSlot slot, uint32_t hideFlags)
     texture->Reset();
     texture->SetName(kBuiltinTextureNames[slot]);
     texture->SetHideFlags(hideFlags);
-    GetBuiltinTextureState().textures[slot] = PPtr<Texture>(texture);
+    GetBuiltinTextureState().textureIDs[slot] = texture->GetInstanceID();
     return texture;
 }
 
@@ -207,7 +209,7 @@ void CreateBuiltinTextures()
 
 Texture* GetSlotTexture(BuiltinTextureSlot slot)
 {
-    return GetBuiltinTextureState().textures[slot];
+    return static_cast<Texture*>(InstanceIDToObject(GetBuiltinTextureState().textureIDs[slot]));
 }
 
 BuiltinTexEnv SlotTexEnv(BuiltinTextureSlot slot)
