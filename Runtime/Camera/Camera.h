@@ -153,6 +153,13 @@ public:
     float GetStereoSeparation() const { return m_StereoSeparation; }
     bool GetHDR() const { return m_HDR; }
     bool GetAllowMSAA() const { return m_AllowMSAA; }
+    bool GetForceIntoRT() const { return m_ForceIntoRT; }
+    void SetForceIntoRT(bool force) { m_ForceIntoRT = force; }
+    void SetHDR(bool hdr) { m_HDR = hdr; }
+    void SetAllowMSAA(bool allow) { m_AllowMSAA = allow; }
+    bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
+    // The render loop has image filters on the opaque or the final image.
+    bool HasImageFilters() const;
     int32_t GetTargetDisplay() const { return m_TargetDisplay; }
     int32_t GetTargetEye() const { return m_TargetEye; }
     int32_t GetStoredRenderingPath() const { return m_RenderingPath; }
