@@ -14,8 +14,10 @@
 #include "Runtime/Objects/GameObject/Behaviour.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
+class Material;
 class RenderTexture;
 struct RenderLoop;
+struct ShaderPassContext;
 struct RenderSurfaceBase;
 struct Ray;
 
@@ -55,6 +57,18 @@ struct CameraMatrixState
     bool implicitProjection;
     bool implicitNonJitteredProjection;
 };
+
+// What a render loads into the device: world-to-camera, projection and the
+// camera position.
+struct CameraViewParams
+{
+    Matrix4x4f worldToCamera;
+    Matrix4x4f projection;
+    Vector3f position;
+};
+
+// SetupRender flag: set the viewport and target too.
+enum : uint32_t { kCameraSetupViewport = 4 };
 
 struct CameraRay
 {
@@ -222,6 +236,25 @@ public:
 
     RenderLoop* GetRenderLoop() const { return m_RenderLoop; }
 
+    // Render setup: device matrices, viewport, target and the shader
+    // constants that describe the camera (CameraRenderSetup.cpp).
+    CameraViewParams GetViewParams() const;
+    void SetupRender(ShaderPassContext& context, const CameraViewParams& params, uint32_t flags);
+    void SetupRenderFresh(ShaderPassContext& context, uint32_t flags);
+    // The temporary pool's stereo mode: 0 without stereo, 2 for single-pass
+    // stereo, else 1.
+    void SetupTemporaryStereoMode() const;
+    void SetViewportForRender();
+    // Makes the camera's targets active; true when the first colour target
+    // is the back buffer.
+    bool SetActiveTargetForRender();
+    void SetCameraShaderConstants(ShaderPassContext& context, const CameraViewParams& params) const;
+    bool GetCurrentTargetIsHDR() const { return m_CurrentTargetIsHDR; }
+    // Clears the render rectangle by the clear flags (CameraClear.cpp).
+    void Clear(bool colorOnly);
+    Material* GetSkyboxMaterial() const;
+    void RenderSkybox(ShaderPassContext& context);
+
     // Every camera in creation order (cleaned-up ones swap the last in).
     static const dynamic_array<Camera*>& GetAllCameras();
 
@@ -287,10 +320,15 @@ private:
     RenderTexture* m_DepthTexture;
     RenderTexture* m_DepthNormalsTexture;
     RenderLoop* m_RenderLoop;
+    bool m_CurrentTargetIsHDR = false;
     bool m_InAllCameras;
 };
 
 // The camera's float screen viewport, or the whole screen without a camera.
 Rectf GetCameraScreenRect(const Camera* camera);
+
+// Clears the rectangle (scissored) by clear type 1-4; colourOnly keeps depth
+// and stencil. The time it takes goes into the device's frame statistics.
+void ClearCameraTarget(uint32_t clearType, const ColorRGBAf& color, bool hasSkyboxMaterial, bool colorOnly, const Rectf& rect);
 
 void RegisterCameraClass();

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/Immediate/ScriptPassState.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Setup/BillboardParams.h"
 #include "Runtime/Camera/ScreenManager.h"
 #include "Runtime/Objects/Modules/RenderLoopModule.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
@@ -73,6 +74,7 @@ void CameraModuleInitialize()
     SetRenderLoop(&s_CameraRenderLoop);
     InitializeGLMatrixStacks();
     InstallScriptPassState();
+    InitializeBillboardParams();
 }
 
 void CameraModuleCleanup()
