@@ -47,6 +47,7 @@ void InitializeTextureClass()
 void CleanupTextureClass()
 {
     GetGlobalCallbacks().afterEngineGraphicsInitialized.Unregister(&InitializeBuiltinTextures);
+    CleanupBuiltinTextures();
     UninstallAsyncUploadManager();
     GetGfxDeviceHooks().reuploadAllTextures = nullptr;
     SetGlobalPropertySheetProvider(nullptr);

@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/TextureArrays/Texture2DArray.h"
 #include "Runtime/Graphics/TextureArrays/Texture3D.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 
 namespace
 {
@@ -264,6 +265,20 @@ void BindBuiltinTextures()
         entry.textureID = int32_t(env.textureID);
         entry.dimension = env.dimension;
     }
+}
+
+void CleanupBuiltinTextures()
+{
+    BuiltinTextureState& state = GetBuiltinTextureState();
+    for (int32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        if (Object* texture = InstanceIDToObject(state.textureIDs[slot]))
+            DestroySingleObject(texture);
+    }
+    // The random-rotation generator keeps its state for the process.
+    const BuiltinRandomRotationState random = state.random;
+    state = BuiltinTextureState();
+    state.random = random;
 }
 
 Texture2D* GetWhiteTexture() { return static_cast<Texture2D*>(GetSlotTexture(kSlotWhite)); }

@@ -25,6 +25,9 @@ void InitializeBuiltinTextures();
 // The device's built-in texture properties 0-20 get their textures' IDs
 // and dimensions.
 void BindBuiltinTextures();
+// Destroys the textures still alive and forgets them; the next
+// initialisation makes them again (texture-class clean-up).
+void CleanupBuiltinTextures();
 
 Texture2D* GetWhiteTexture();
 Texture2D* GetBlackTexture();

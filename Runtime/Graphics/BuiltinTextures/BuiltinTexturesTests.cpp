@@ -87,6 +87,7 @@ protected:
         caps->maxCubeMapSize = 16384;
         caps->maxTextureArrayLayers = 2048;
     }
+    ~BuiltinTexturesTest() override { CleanupBuiltinTextures(); }
 };
 }
 
