@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
@@ -20,17 +21,6 @@ namespace
 {
 // The built-in keyword index of TARVO_HDR_ON.
 const int32_t kCameraHDRKeyword = 22;
-
-bool IsHighRangeTargetFormat(int32_t format)
-{
-    switch (format)
-    {
-    case 1: case 2: case 3: case 11: case 12: case 13: case 14: case 15: case 22:
-        return true;
-    default:
-        return false;
-    }
-}
 
 Vector4f& CameraBuiltinVector(GfxDevice& device, const char* name)
 {
@@ -69,7 +59,7 @@ void Camera::SetupRenderFresh(ShaderPassContext& context, uint32_t flags)
 void Camera::SetupRender(ShaderPassContext& context, const CameraViewParams& params, uint32_t flags)
 {
     SetupTemporaryStereoMode();
-    m_CurrentTargetIsHDR = m_CurrentTargetTexture != nullptr && IsHighRangeTargetFormat(m_CurrentTargetTexture->GetColorFormat());
+    m_CurrentTargetIsHDR = m_CurrentTargetTexture != nullptr && IsHighPrecisionRenderTextureFormat(m_CurrentTargetTexture->GetColorFormat());
     if (m_CurrentTargetIsHDR)
         context.keywords.Enable(kCameraHDRKeyword);
     else

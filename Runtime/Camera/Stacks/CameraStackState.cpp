@@ -10,6 +10,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Objects/Modules/AbsentModules.h"
 #include "Runtime/Objects/Modules/VRDevice.h"
@@ -22,17 +23,6 @@ const uint32_t kStackResolvedFlags = 390;
 const uint32_t kStackVerticalFlipFlag = 0x80;
 const int32_t kStackIntermediateDepthFormat = 2;
 const int32_t kStackIntermediateShadowSampling = 2;
-
-bool IsHighRangeOrDepthFormat(int32_t format)
-{
-    switch (format)
-    {
-    case 1: case 2: case 3: case 11: case 12: case 13: case 14: case 15: case 22:
-        return true;
-    default:
-        return false;
-    }
-}
 
 int32_t ScaledEyeSize(int32_t eyeSize, float viewportSize)
 {
@@ -111,7 +101,7 @@ int32_t CameraStackState::ChooseTargetType() const
     if (RenderTexture* target = key.targetTexture)
     {
         const int32_t format = target->GetColorFormat();
-        if (hdr && !IsHighRangeOrDepthFormat(format) && format != RenderTexture::kFormatDefaultHDR)
+        if (hdr && !IsHighPrecisionRenderTextureFormat(format) && format != RenderTexture::kFormatDefaultHDR)
             return kCameraTargetIntermediate;
         if (deferred && target->GetAntiAliasing() > 1)
             return kCameraTargetIntermediate;
