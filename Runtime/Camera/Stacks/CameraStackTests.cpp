@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
+#include "Runtime/Objects/Modules/VRDevice.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -49,6 +50,27 @@ protected:
 };
 
 void NoFilter(Behaviour*, RenderTexture*, RenderTexture*) {}
+
+// A VR device for the stereo paths: eye textures and their description as
+// the test sets them, the finished cameras and frame ends it is told.
+class TarvoTestVRDevice : public IVRDevice
+{
+public:
+    TarvoTestVRDevice() { SetIVRDevice(this); }
+    ~TarvoTestVRDevice() override { SetIVRDevice(nullptr); }
+
+    int32_t GetStereoRenderingMode() const override { return mode; }
+    RenderTexture* GetEyeTexture(int32_t eye) override { return eyes[eye]; }
+    void GetEyeTextureDesc(RenderTextureDesc& desc) override { desc = eyeDesc; }
+    void FinishCamera(Camera* camera) override { finished.push_back(camera); }
+    void EndFrame() override { ++frameEnds; }
+
+    int32_t mode = 1;
+    RenderTexture* eyes[2] = {};
+    RenderTextureDesc eyeDesc = {};
+    std::vector<Camera*> finished;
+    int frameEnds = 0;
+};
 }
 
 TEST_F(CameraStackTest, NeighboursWithEqualKeysShareAStack)
@@ -201,4 +223,80 @@ TEST_F(CameraStackTest, TemporariesComeBackToThePoolAndTheScopeRestoresTheCurren
     EXPECT_EQ(&outerState, GetRenderManager().GetCurrentStackState());
     GetRenderManager().SetCurrentCamera(nullptr, nullptr);
     EXPECT_EQ(nullptr, GetBuiltinRenderTexture(camera, 3));
+}
+
+TEST_F(CameraStackTest, StereoStacksRenderIntoTheEyeTexturesOrIntermediatesOfTheEyeSize)
+{
+    caps->npotRenderTextureSupport = 2;
+    TarvoTestVRDevice vr;
+    vr.eyeDesc.width = 200;
+    vr.eyeDesc.height = 100;
+    vr.eyeDesc.antiAliasing = 1;
+    vr.eyeDesc.volumeDepth = 1;
+    vr.eyeDesc.dimension = 2;
+    // Eye textures without the vertical-flip option.
+    for (RenderTexture*& eye : vr.eyes)
+    {
+        eye = MakeTexture(0, 1);
+        eye->SetRenderTextureDesc(vr.eyeDesc);
+    }
+    ScopedGlobalManager<QualitySettings> quality(kQualitySettingsSlot, &TypeRecords::QualitySettings);
+    quality->GetLevels().resize(1);
+    quality->SetCurrentIndex(0);
+    quality->GetLevels()[0].antiAliasing = 4;
+    Camera& camera = AddCamera();
+
+    struct Case
+    {
+        const char* name;
+        int32_t mode;
+        bool msaa, multiviewMsaa, first;
+        int32_t expected;
+    } cases[] = {
+        { "plain first stack", 1, false, false, true, kCameraTargetStereoEyeTextures },
+        { "multisampled instanced without multiview MSAA", 5, true, false, true, kCameraTargetStereoResolved },
+        { "multisampled instanced with multiview MSAA", 5, true, true, true, kCameraTargetStereoEyeTextures },
+        { "not the first stack", 1, false, false, false, kCameraTargetStereoIntermediate },
+    };
+    for (const Case& c : cases)
+    {
+        vr.mode = c.mode;
+        caps->hasMultiviewMsaa = c.multiviewMsaa;
+        CameraStack stack;
+        stack.cameraIDs.push_back(camera.GetInstanceID());
+        stack.key.viewport = Rectf(0.0f, 0.0f, 1.0f, 0.5f);
+        stack.key.stereoEnabled = true;
+        stack.msaa = c.msaa;
+        CameraStackState state;
+        state.InitFromStack(stack, c.first);
+        state.SetCurrentCamera(&camera);
+        // A viewport short of the whole eye always needs the intermediate.
+        EXPECT_EQ(kCameraTargetStereoIntermediate, state.targetType) << c.name;
+        stack.key.viewport = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+        state.InitFromStack(stack, c.first);
+        EXPECT_EQ(c.expected, state.targetType) << c.name;
+        state.currentEye = 1;
+        EXPECT_EQ(vr.eyes[1], state.GetFinalTarget()) << c.name;
+        RenderTexture* target = state.GetCurrentTarget();
+        if (c.expected == kCameraTargetStereoEyeTextures)
+            EXPECT_EQ(vr.eyes[1], target) << c.name;
+        else
+        {
+            ASSERT_NE(nullptr, target) << c.name;
+            EXPECT_EQ(200, target->GetWidth()) << c.name;
+            EXPECT_EQ(100, target->GetHeight()) << c.name;
+            EXPECT_EQ(c.msaa ? 4 : 1, target->GetAntiAliasing()) << c.name;
+            // The resolved kind drops the vertical-flip option the eye
+            // texture does not have.
+            if (c.expected == kCameraTargetStereoResolved)
+                EXPECT_EQ(0u, target->GetFlags() & 0x80u) << c.name;
+        }
+        const size_t finished = vr.finished.size();
+        state.EndStereo();
+        EXPECT_EQ(finished + 1, vr.finished.size()) << c.name;
+        EXPECT_EQ(&camera, vr.finished.back()) << c.name;
+        state.ReleaseTemporaries();
+    }
+    EXPECT_EQ(4, vr.frameEnds);
+    EXPECT_EQ(0u, GetRenderBufferManager()->GetInUseCount());
 }
