@@ -125,8 +125,10 @@ private:
 // current stack state null; type 1 the active render texture; other types
 // the current stack's slot (possibly empty).
 RenderTexture* GetBuiltinRenderTexture(const Camera& camera, int32_t type);
-// The intermediate colour format for the HDR and deferred wishes; options
-// bit 0 set keeps the 8-bit-per-channel linear format out.
+// The intermediate colour format for the HDR and deferred wishes: a
+// high-range format the tier's HDR mode and the device allow, else format 8
+// where the device renders it (unless options bit 0 is set), else the VR eye
+// texture's format or the default (7).
 int32_t GetCameraTargetColorFormat(bool hdr, bool deferred, int32_t options);
 // 1 without multisampled render textures, else the quality level's
 // anti-aliasing within 1..8.

@@ -289,7 +289,9 @@ TEST_F(CameraStackTest, StereoStacksRenderIntoTheEyeTexturesOrIntermediatesOfThe
             // The resolved kind drops the vertical-flip option the eye
             // texture does not have.
             if (c.expected == kCameraTargetStereoResolved)
+            {
                 EXPECT_EQ(0u, target->GetFlags() & 0x80u) << c.name;
+            }
         }
         const size_t finished = vr.finished.size();
         state.EndStereo();

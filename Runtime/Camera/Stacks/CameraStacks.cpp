@@ -20,8 +20,7 @@ enum : int32_t
 {
     kStackFormatARGBHalf = 2,
     kStackFormatRGB111110 = 22,
-    kStackFormatLinear8 = 8,
-    kStackGLES2Renderer = 8
+    kStackFormatPreferredLDR = 8
 };
 
 bool DeviceRendersFormat(int32_t format)
@@ -102,7 +101,7 @@ int32_t GetCameraTargetColorFormat(bool hdr, bool deferred, int32_t options)
     const GraphicsSettings* settings = GetGraphicsSettingsPtr();
     const GraphicsCaps& caps = GetGraphicsCaps();
     GfxDevice* device = GetGfxDeviceUnchecked();
-    const bool gles2 = device != nullptr && device->GetRenderer() == kStackGLES2Renderer;
+    const bool gles2 = device != nullptr && device->GetRenderer() == kGfxRendererOpenGLES20;
     if (settings != nullptr && hdr && !(gles2 && deferred))
     {
         const TierGraphicsSettings& tier = settings->GetTierSettings(caps.activeTier);
@@ -116,8 +115,8 @@ int32_t GetCameraTargetColorFormat(bool hdr, bool deferred, int32_t options)
                 return kStackFormatARGBHalf;
         }
     }
-    if ((options & 1) == 0 && DeviceRendersFormat(kStackFormatLinear8))
-        return kStackFormatLinear8;
+    if ((options & 1) == 0 && DeviceRendersFormat(kStackFormatPreferredLDR))
+        return kStackFormatPreferredLDR;
     IVRDevice* vr = GetIVRDevice();
     RenderTexture* eye = vr != nullptr ? vr->GetEyeTexture(0) : nullptr;
     return eye != nullptr ? eye->GetColorFormat() : RenderTexture::kFormatDefault;
