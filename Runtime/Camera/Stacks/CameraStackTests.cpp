@@ -19,6 +19,7 @@ protected:
     {
         caps->hasMsaaRenderTargets = true;
         caps->hasDeferredShading = true;
+        caps->npotRenderTextureSupport = 2;
         for (int32_t format = 0; format < kRenderTextureFormatCount; ++format)
             caps->supportsRenderTextureFormat[format] = 1;
         Texture::TextureIdMap::Initialize();
@@ -227,7 +228,6 @@ TEST_F(CameraStackTest, TemporariesComeBackToThePoolAndTheScopeRestoresTheCurren
 
 TEST_F(CameraStackTest, StereoStacksRenderIntoTheEyeTexturesOrIntermediatesOfTheEyeSize)
 {
-    caps->npotRenderTextureSupport = 2;
     TarvoTestVRDevice vr;
     vr.eyeDesc.width = 200;
     vr.eyeDesc.height = 100;
@@ -301,4 +301,75 @@ TEST_F(CameraStackTest, StereoStacksRenderIntoTheEyeTexturesOrIntermediatesOfThe
     }
     EXPECT_EQ(4, vr.frameEnds);
     EXPECT_EQ(0u, GetRenderBufferManager()->GetInUseCount());
+}
+
+TEST_F(CameraStackTest, IntermediateColourFormats)
+{
+    ScopedGlobalManager<GraphicsSettings> settings(kGraphicsSettingsSlot, &TypeRecords::GraphicsSettings);
+    struct Case
+    {
+        const char* name;
+        bool tierHDR;
+        int32_t hdrMode;
+        bool hdr, deferred;
+        int32_t options;
+        bool renders22;
+        int32_t expected;
+    } cases[] = {
+        { "HDR mode 1", true, 1, true, false, 1, true, 2 },
+        { "HDR mode 2", true, 2, true, false, 1, true, 22 },
+        { "HDR mode 2 without format 22", true, 2, true, false, 1, false, 2 },
+        { "no HDR wanted", true, 1, false, false, 0, true, 8 },
+        { "tier without HDR", false, 1, true, false, 0, true, 8 },
+        { "option bit 0", false, 1, true, false, 1, true, 7 },
+    };
+    for (const Case& c : cases)
+    {
+        settings->m_TierSettings_Tier1 = settings->m_TierSettings_Tier2 = settings->m_TierSettings_Tier3 = TierGraphicsSettings();
+        for (TierGraphicsSettings* tier : { &settings->m_TierSettings_Tier1, &settings->m_TierSettings_Tier2, &settings->m_TierSettings_Tier3 })
+        {
+            tier->useHDR = c.tierHDR;
+            tier->hdrMode = c.hdrMode;
+        }
+        caps->supportsRenderTextureFormat[22] = c.renders22 ? 1 : 0;
+        EXPECT_EQ(c.expected, GetCameraTargetColorFormat(c.hdr, c.deferred, c.options)) << c.name;
+    }
+}
+
+TEST_F(CameraStackTest, ImageFilterTargetsOfAnIntermediateStack)
+{
+    Camera& first = AddCamera(0.0f);
+    Camera& last = AddCamera(1.0f);
+    RenderTexture* final = MakeTexture(0, 1);
+    final->SetWidth(64);
+    final->SetHeight(64);
+    for (Camera* camera : { &first, &last })
+    {
+        camera->SetRenderingPath(kRenderPathForward);
+        camera->SetForceIntoRT(true);
+    }
+    CameraStacks stacks;
+    BuildCameraStacks(GetRenderManager().GetOnscreenCameras(), stacks);
+    ASSERT_EQ(1u, stacks.size());
+    CameraStackScope scope(first);
+    CameraStackState& state = scope.GetState();
+    state.InitFromStack(stacks[0], true);
+    ASSERT_EQ(kCameraTargetIntermediate, state.targetType);
+    state.SetCurrentCamera(&first);
+    RenderTexture* intermediate = state.GetTargetFor(1);
+    ASSERT_NE(nullptr, intermediate);
+    EXPECT_EQ(intermediate, state.GetTargetFor(0));
+    EXPECT_EQ(intermediate, state.GetCurrentTarget());
+    // The last camera's filters write to its own target: here the screen.
+    state.SetCurrentCamera(&last);
+    EXPECT_EQ(intermediate, state.GetTargetFor(1));
+    EXPECT_EQ(nullptr, state.GetTargetFor(0));
+    EXPECT_EQ(nullptr, state.GetFinalTarget());
+
+    state.targetType = kCameraTargetBackBuffer;
+    EXPECT_EQ(nullptr, state.GetTargetFor(1));
+    state.targetType = kCameraTargetTexture;
+    state.SetKeyTargetTexture(final);
+    EXPECT_EQ(final, state.GetTargetFor(0));
+    EXPECT_EQ(final, state.GetCurrentTarget());
 }
