@@ -170,3 +170,52 @@ TEST_F(CameraSetupTest, SetupWithTheViewportFlagActivatesTheTargetAndResetsTheSt
     EXPECT_EQ(0, GetRenderBufferManager()->GetCurrentStereoUsage());
     EXPECT_TRUE(CompareApproximately(camera.GetWorldToCameraMatrix(), device.GetViewMatrix(), 0.0f));
 }
+
+TEST_F(CameraSetupTest, TargetsForTheRender)
+{
+    caps->maxRenderTextureSize = 4096;
+    caps->npotRenderTextureSupport = 2;
+    for (int32_t format = 0; format < kRenderTextureFormatCount; ++format)
+        caps->supportsRenderTextureFormat[format] = 1;
+    Texture::TextureIdMap::Initialize();
+    Camera& camera = AddCamera();
+    std::vector<RenderTexture*> textures;
+    auto make = [&textures](bool create) {
+        RenderTexture* texture = static_cast<RenderTexture*>(Object::Produce(RenderTexture::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+        texture->Reset();
+        texture->SetWidth(64);
+        texture->SetHeight(32);
+        texture->SetDepthFormat(2);
+        if (create)
+            texture->Create();
+        textures.push_back(texture);
+        return texture;
+    };
+
+    // A current target without surfaces is dropped: the camera renders to
+    // the screen viewport.
+    camera.SetCurrentTargetTexture(make(false));
+    camera.SetViewportForRender();
+    EXPECT_EQ(nullptr, camera.GetCurrentTargetTexture());
+    EXPECT_EQ(1136, device.viewports.back().width);
+
+    // Explicit buffers: one texture's colour with another's depth become
+    // the targets as they are.
+    RenderTexture* color = make(true);
+    RenderTexture* depth = make(true);
+    RenderSurfaceBase* colorSurface = color->GetColorSurface();
+    camera.SetTargetBuffers(nullptr, 1, &colorSurface, depth->GetDepthSurface(), &color);
+    camera.SetCurrentTargetTexture(nullptr);
+    EXPECT_FALSE(camera.SetActiveTargetForRender());
+    EXPECT_EQ(colorSurface, device.active.color[0]);
+    EXPECT_EQ(depth->GetDepthSurface(), device.active.depth);
+
+    // A target texture goes through its own activation.
+    camera.SetTargetTexture(color);
+    EXPECT_FALSE(camera.SetActiveTargetForRender());
+    EXPECT_EQ(color->GetDepthSurface(), device.active.depth);
+    camera.SetTargetTexture(nullptr);
+    RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
+    for (RenderTexture* texture : textures)
+        DestroySingleObject(texture);
+}
