@@ -36,9 +36,9 @@ Matrix4x4f& CameraBuiltinMatrix(GfxDevice& device, const char* name)
     return device.GetBuiltinParamValues().GetWritableMatrix(index);
 }
 
-bool CameraIsBackBuffer(const RenderSurfaceBase* surface, const GfxDevice& device)
+bool CameraIsBackBuffer(const RenderSurfaceBase* surface, GfxDevice& device)
 {
-    return surface == nullptr || surface->backBuffer || surface == const_cast<GfxDevice&>(device).GetBackBufferColorSurface();
+    return surface == nullptr || surface->backBuffer || surface == device.GetBackBufferColorSurface();
 }
 }
 
