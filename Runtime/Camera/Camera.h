@@ -169,8 +169,6 @@ public:
     bool GetAllowMSAA() const { return m_AllowMSAA; }
     bool GetForceIntoRT() const { return m_ForceIntoRT; }
     void SetForceIntoRT(bool force) { m_ForceIntoRT = force; }
-    void SetHDR(bool hdr) { m_HDR = hdr; }
-    void SetAllowMSAA(bool allow) { m_AllowMSAA = allow; }
     bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
     // The render loop has image filters on the opaque or the final image.
     bool HasImageFilters() const;

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Setup/BillboardParams.h"
+#include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/Camera/ScreenManager.h"
 #include "Runtime/Objects/Modules/RenderLoopModule.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
@@ -28,7 +29,15 @@ public:
     // The renderers' updates arrive with the renderer module.
     void UpdateAllRenderers() override {}
     void ForgetCameraRenderSurface(RenderSurfaceBase* surface, RenderTexture* texture) override { Camera::OnRenderTextureSurfacesReleased(surface, texture); }
-    void ReleaseCameraTargetTexture(RenderTexture* texture) override { Camera::OnRenderTextureDestroyed(texture); }
+    void ReleaseCameraTargetTexture(RenderTexture* texture) override
+    {
+        Camera::OnRenderTextureDestroyed(texture);
+        // The stack rendering now must not keep the texture as its target.
+        const RenderManager* manager = GetRenderManagerPtr();
+        CameraStackState* state = manager != nullptr ? manager->GetCurrentStackState() : nullptr;
+        if (state != nullptr && texture != nullptr && state->key.targetTexture == texture)
+            state->SetKeyTargetTexture(nullptr);
+    }
     RenderTexture* GetCurrentTargetTexture() override
     {
         Camera* camera = CurrentCamera();

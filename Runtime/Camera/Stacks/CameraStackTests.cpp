@@ -373,3 +373,15 @@ TEST_F(CameraStackTest, ImageFilterTargetsOfAnIntermediateStack)
     EXPECT_EQ(final, state.GetTargetFor(0));
     EXPECT_EQ(final, state.GetCurrentTarget());
 }
+
+TEST_F(CameraStackTest, ADestroyedTargetLeavesTheCurrentStacksKey)
+{
+    RenderTexture* target = MakeTexture(0, 1);
+    CameraStackState state;
+    state.SetKeyTargetTexture(target);
+    GetRenderManager().SetCurrentCamera(nullptr, &state);
+    m_Textures.clear();
+    DestroySingleObject(target);
+    EXPECT_EQ(nullptr, state.key.targetTexture);
+    GetRenderManager().SetCurrentCamera(nullptr, nullptr);
+}
