@@ -209,6 +209,12 @@ void Camera::CleanupAfterRendering()
     }
 }
 
+bool Camera::HasImageFilters() const
+{
+    const ImageFilters& filters = m_RenderLoop->GetImageEffects();
+    return !filters.opaque.empty() || !filters.final.empty();
+}
+
 const dynamic_array<Camera*>& Camera::GetAllCameras()
 {
     return AllCamerasArray();

@@ -15,8 +15,10 @@
 #include "Runtime/Objects/GameObject/Behaviour.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
+class Material;
 class RenderTexture;
 struct RenderLoop;
+struct ShaderPassContext;
 struct RenderSurfaceBase;
 struct Ray;
 
@@ -56,6 +58,18 @@ struct CameraMatrixState
     bool implicitProjection;
     bool implicitNonJitteredProjection;
 };
+
+// What a render loads into the device: world-to-camera, projection and the
+// camera position.
+struct CameraViewParams
+{
+    Matrix4x4f worldToCamera;
+    Matrix4x4f projection;
+    Vector3f position;
+};
+
+// SetupRender flag: set the viewport and target too.
+enum : uint32_t { kCameraSetupViewport = 4 };
 
 struct CameraRay
 {
@@ -154,6 +168,11 @@ public:
     float GetStereoSeparation() const { return m_StereoSeparation; }
     bool GetHDR() const { return m_HDR; }
     bool GetAllowMSAA() const { return m_AllowMSAA; }
+    bool GetForceIntoRT() const { return m_ForceIntoRT; }
+    void SetForceIntoRT(bool force) { m_ForceIntoRT = force; }
+    bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
+    // The render loop has image filters on the opaque or the final image.
+    bool HasImageFilters() const;
     int32_t GetTargetDisplay() const { return m_TargetDisplay; }
     int32_t GetTargetEye() const { return m_TargetEye; }
     int32_t GetStoredRenderingPath() const { return m_RenderingPath; }
@@ -220,6 +239,25 @@ public:
     // the camera has rendered.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     void ClearIntermediateRenderers() { m_IntermediateRenderers.Clear(0); }
+
+    // Render setup: device matrices, viewport, target and the shader
+    // constants that describe the camera (CameraRenderSetup.cpp).
+    CameraViewParams GetViewParams() const;
+    void SetupRender(ShaderPassContext& context, const CameraViewParams& params, uint32_t flags);
+    void SetupRenderFresh(ShaderPassContext& context, uint32_t flags);
+    // The temporary pool's stereo mode: 0 without stereo, 2 for single-pass
+    // stereo, else 1.
+    void SetupTemporaryStereoMode() const;
+    void SetViewportForRender();
+    // Makes the camera's targets active; true when the first colour target
+    // is the back buffer.
+    bool SetActiveTargetForRender();
+    void SetCameraShaderConstants(ShaderPassContext& context, const CameraViewParams& params) const;
+    bool GetCurrentTargetIsHDR() const { return m_CurrentTargetIsHDR; }
+    // Clears the render rectangle by the clear flags (CameraClear.cpp).
+    void Clear(bool colorOnly);
+    Material* GetSkyboxMaterial() const;
+    void RenderSkybox(ShaderPassContext& context);
 
     // Every camera in creation order (cleaned-up ones swap the last in).
     static const dynamic_array<Camera*>& GetAllCameras();
@@ -288,10 +326,15 @@ private:
     RenderTexture* m_DepthTexture;
     RenderTexture* m_DepthNormalsTexture;
     RenderLoop* m_RenderLoop;
+    bool m_CurrentTargetIsHDR = false;
     bool m_InAllCameras;
 };
 
 // The camera's float screen viewport, or the whole screen without a camera.
 Rectf GetCameraScreenRect(const Camera* camera);
+
+// Clears the rectangle (scissored) by clear type 1-4; colourOnly keeps depth
+// and stencil. The time it takes goes into the device's frame statistics.
+void ClearCameraTarget(uint32_t clearType, const ColorRGBAf& color, bool hasSkyboxMaterial, bool colorOnly, const Rectf& rect);
 
 void RegisterCameraClass();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
@@ -36,9 +37,55 @@ protected:
         GfxDeviceGLESTest::TearDown();
     }
 
+    // The camera's clear into a 64 x 64 linear temporary target, read back
+    // as bytes.
+    std::vector<uint8_t> ClearIntoTexture(const ColorRGBAf& background)
+    {
+        m_GameObject = CreateGameObject("Camera", { "Transform", "Camera" });
+        Camera& camera = *static_cast<Camera*>(m_GameObject->FindComponentOfType(Camera::GetStaticTypeRecord()));
+        RenderTexture* target = GetRenderBufferManager()->GetTempBuffer(64, 64, 2, RenderTexture::kFormatDefault, 0, kTempBufferReadWriteLinear, 0, 1);
+        EXPECT_NE(nullptr, target);
+        camera.SetTargetTexture(target);
+        camera.SetClearFlags(kCameraClearSolidColor);
+        camera.SetBackgroundColor(background);
+        GetRenderManager().SetCurrentCamera(&camera, nullptr);
+        camera.SetViewportForRender();
+        camera.Clear(false);
+        std::vector<uint8_t> pixels(64 * 64 * 4);
+        ImageReference image(64, 64, 64 * 4, kTexFormatRGBA32, pixels.data());
+        EXPECT_TRUE(device->ReadTargetIntoImage(RectInt{ 0, 0, 64, 64 }, image, 0, 0));
+        RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
+        camera.SetTargetTexture(nullptr);
+        GetRenderBufferManager()->ReleaseTempBuffer(target);
+        return pixels;
+    }
+
+    static void ExpectEveryPixel(const std::vector<uint8_t>& pixels, const int expected[4])
+    {
+        for (size_t pixel = 0; pixel < pixels.size(); pixel += 4)
+        {
+            for (int channel = 0; channel < 4; ++channel)
+                ASSERT_LE(std::abs(int(pixels[pixel + channel]) - expected[channel]), 1) << "pixel " << pixel / 4 << " channel " << channel;
+        }
+    }
+
     TarvoFixedScreen m_Screen;
     GameObject* m_GameObject = nullptr;
 };
+}
+
+TEST_F(CameraOnGLES, CameraClearFillsTheTargetWithTheBackground)
+{
+    const int gamma[4] = { 64, 128, 191, 255 };
+    ExpectEveryPixel(ClearIntoTexture(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f)), gamma);
+}
+
+TEST_F(CameraOnGLES, CameraClearInLinearSpaceWritesTheLinearBackground)
+{
+    ScopedActiveColorSpace linear(kLinearColorSpace);
+    // 0.5 in gamma is 0.214 linear: 55 of 255; alpha stays 0.6 → 153.
+    const int converted[4] = { 55, 55, 55, 153 };
+    ExpectEveryPixel(ClearIntoTexture(ColorRGBAf(0.5f, 0.5f, 0.5f, 0.6f)), converted);
 }
 
 TEST_F(CameraOnGLES, TheBackgroundColourFillsTheTemporaryTarget)

@@ -1,8 +1,12 @@
 #include "Runtime/Camera/CameraModule.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Immediate/MatrixStack.h"
+#include "Runtime/Camera/Immediate/ScriptPassState.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Setup/BillboardParams.h"
+#include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/Camera/ScreenManager.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
@@ -41,7 +45,15 @@ public:
             scene->EndFrame();
     }
     void ForgetCameraRenderSurface(RenderSurfaceBase* surface, RenderTexture* texture) override { Camera::OnRenderTextureSurfacesReleased(surface, texture); }
-    void ReleaseCameraTargetTexture(RenderTexture* texture) override { Camera::OnRenderTextureDestroyed(texture); }
+    void ReleaseCameraTargetTexture(RenderTexture* texture) override
+    {
+        Camera::OnRenderTextureDestroyed(texture);
+        // The stack rendering now must not keep the texture as its target.
+        const RenderManager* manager = GetRenderManagerPtr();
+        CameraStackState* state = manager != nullptr ? manager->GetCurrentStackState() : nullptr;
+        if (state != nullptr && texture != nullptr && state->key.targetTexture == texture)
+            state->SetKeyTargetTexture(nullptr);
+    }
     RenderTexture* GetCurrentTargetTexture() override
     {
         Camera* camera = CurrentCamera();
@@ -85,10 +97,14 @@ void CameraModuleInitialize()
 {
     InitializeRenderBufferManager();
     SetRenderLoop(&s_CameraRenderLoop);
+    InitializeGLMatrixStacks();
+    InstallScriptPassState();
+    InitializeBillboardParams();
 }
 
 void CameraModuleCleanup()
 {
+    RemoveScriptPassState();
     if (GetRenderLoop() == &s_CameraRenderLoop)
         SetRenderLoop(nullptr);
     CleanupRenderBufferManager();

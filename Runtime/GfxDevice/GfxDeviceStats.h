@@ -26,6 +26,8 @@ public:
         int64_t dynamicBatchingTicks;
         int64_t dynamicVertexUploadBytes;
         int64_t dynamicIndexUploadBytes;
+        // Time spent clearing camera targets, in absolute-time ticks.
+        int64_t clearTicks;
     };
 
     GfxDeviceStats();

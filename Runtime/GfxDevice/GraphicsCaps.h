@@ -129,6 +129,12 @@ struct GraphicsCaps
     // Clip-space depth runs -w..w (the projection is left as given).
     bool usesOpenGLClipSpace = false;
     bool usesReverseZ = false;
+    // Clears: whether the device's clear stays inside the viewport, whether
+    // every clear must be drawn as a quad, and whether colour is cleared
+    // before a skybox is drawn over it.
+    bool clearHonorsViewport = false;
+    bool needsDrawnClears = false;
+    bool clearColorBeforeSkybox = false;
     bool hasTextureUsageFlags = false;
     bool hasDepthMultisampleResolve = false;
     // Non-zero per engine texture format the device samples, per

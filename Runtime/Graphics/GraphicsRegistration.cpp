@@ -1,6 +1,8 @@
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadInstallation.h"
+#include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/Cubemap/Cubemap.h"
 #include "Runtime/Graphics/LowerResBlitTexture.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -39,10 +41,13 @@ void InitializeTextureClass()
     // The global pass context's sheet, while graphics run.
     SetGlobalPropertySheetProvider(&GetGlobalShaderPropertySheet);
     InstallAsyncUploadManager();
+    GetGlobalCallbacks().afterEngineGraphicsInitialized.Register(&InitializeBuiltinTextures);
 }
 
 void CleanupTextureClass()
 {
+    GetGlobalCallbacks().afterEngineGraphicsInitialized.Unregister(&InitializeBuiltinTextures);
+    CleanupBuiltinTextures();
     UninstallAsyncUploadManager();
     GetGfxDeviceHooks().reuploadAllTextures = nullptr;
     SetGlobalPropertySheetProvider(nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // Interfaces of modules this system does not have: terrain, occlusion
-// culling and VR devices. Their getters always answer null and callers skip
-// the work.
+// culling and VR devices. Their getters answer null (a VR device only when
+// one is installed, see VRDevice.h) and callers skip the work.
 class ITerrainManager;
 class IOcclusionCulling;
 class IVRDevice;

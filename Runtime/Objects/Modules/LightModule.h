@@ -1,13 +1,16 @@
 #pragma once
 // The seam to the lights: what the graphics settings ask of every loaded
-// light when the intensity interpretation changes, and what render-node
+// light when the intensity interpretation changes, what render-node
 // packing asks of the lighting (ambient probe, light probes, lightmaps mode,
-// reflection probes, proxy volumes). Until the lighting module installs
-// itself callers skip the step: zero ambient, no light probes, no
-// reflection probe, no proxy volume.
+// reflection probes, proxy volumes), and the skybox cameras draw. Until the
+// lighting module installs itself callers skip the step: zero ambient, no
+// light probes, no reflection probe, no proxy volume, no skybox.
 #include <cstdint>
 
 class BaseRenderer;
+class Camera;
+class GameObject;
+class Material;
 class Transform;
 struct Vector3f;
 
@@ -72,6 +75,12 @@ public:
     // The index of the proxy volume of the renderer (on its own game object
     // or on its probe anchor's override object); -1 for none.
     virtual int32_t FindProxyVolumeIndex(const BaseRenderer& renderer) { (void)renderer; return -1; }
+
+    // The material of an enabled skybox component on the camera's game
+    // object, else the render settings' skybox material; may be null.
+    virtual Material* GetSkyboxMaterial(const GameObject* cameraObject) { (void)cameraObject; return nullptr; }
+    // Draws the skybox with the material for the camera.
+    virtual void RenderSkybox(Material& material, Camera& camera) { (void)material, (void)camera; }
 };
 
 // Null until the lighting module installs itself.

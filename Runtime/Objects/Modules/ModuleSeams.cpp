@@ -1,5 +1,6 @@
 // The process-wide pointers behind the module seams the object model calls.
 #include "Runtime/Objects/Modules/AbsentModules.h"
+#include "Runtime/Objects/Modules/VRDevice.h"
 #include "Runtime/Objects/Modules/AnimationStateNetworkProvider.h"
 #include "Runtime/Objects/Modules/AudioModule.h"
 #include "Runtime/Objects/Modules/BuiltinResources.h"
@@ -155,4 +156,9 @@ void SetPlayerPreferences(IPlayerPreferences* preferences) { s_PlayerPreferences
 
 ITerrainManager* GetITerrainManager() { return nullptr; }
 IOcclusionCulling* GetIOcclusionCulling() { return nullptr; }
-IVRDevice* GetIVRDevice() { return nullptr; }
+namespace
+{
+IVRDevice* s_VRDevice = nullptr;
+}
+IVRDevice* GetIVRDevice() { return s_VRDevice; }
+void SetIVRDevice(IVRDevice* device) { s_VRDevice = device; }
