@@ -4,6 +4,7 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Physics/Colliders/BoxCollider.h"
 #include "Runtime/Physics/Colliders/CapsuleCollider.h"
+#include "Runtime/Physics/Colliders/MeshCollider.h"
 #include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -72,5 +73,6 @@ void RegisterPhysicsClasses()
     RegisterBoxColliderClass();
     RegisterSphereColliderClass();
     RegisterCapsuleColliderClass();
+    RegisterMeshColliderClass();
     RegisterRigidbodyClass();
 }

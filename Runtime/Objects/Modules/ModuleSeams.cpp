@@ -75,6 +75,7 @@ void* IPhysics::CreateMeshFromCookedBytes(bool, const uint8_t*, uint32_t) { retu
 IBuiltinResourceManager* GetBuiltinResourceManager() { return s_BuiltinResourceManager; }
 void SetBuiltinResourceManager(IBuiltinResourceManager* manager) { s_BuiltinResourceManager = manager; }
 
+int32_t IMeshModule::GetMeshInstanceID(Tarvo::Component&) { return 0; }
 IMeshModule* GetMeshModule() { return s_MeshModule; }
 void SetMeshModule(IMeshModule* module) { s_MeshModule = module; }
 

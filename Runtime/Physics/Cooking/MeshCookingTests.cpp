@@ -7,8 +7,6 @@
 #include <vector>
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Physics/Cooking/MemoryStream.h"
@@ -18,28 +16,13 @@
 #include "Runtime/Physics/Library/Physics.h"
 #include "Runtime/Physics/Library/Scene.h"
 #include "Runtime/Physics/Library/SceneQuery.h"
+#include "Runtime/Physics/PhysicsMeshTestSupport.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
 #include "Runtime/Physics/PhysicsWorld.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
 {
-// A mesh destroyed at the end of the case.
-struct TarvoTestMesh
-{
-    explicit TarvoTestMesh(const char* name = "tarvo_mesh")
-        : mesh(static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault)))
-    {
-        mesh->Reset();
-        mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
-        mesh->SetName(name);
-    }
-    ~TarvoTestMesh() { DestroySingleObject(mesh); }
-    Mesh* operator->() const { return mesh; }
-    Mesh& operator*() const { return *mesh; }
-    Mesh* mesh;
-};
-
 // A 4 x 4 square at y = 0 facing up: corners 0-3 and a duplicate of
 // corner 0 (vertex 4) used by the second triangle.
 void MakeFloor(Mesh& mesh)
