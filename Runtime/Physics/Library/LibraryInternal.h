@@ -63,6 +63,9 @@ void RemoveKeepingOrder(btAlignedObjectArray<T>& array, const T& value)
     array.pop_back();
 }
 
+// The physics object while one exists.
+Physics* GetPhysicsObject();
+
 // Installs Bullet's memory hooks (once per process) and checks that the
 // Bullet library agrees with the layer's view of its types.
 bool PrepareBullet();
