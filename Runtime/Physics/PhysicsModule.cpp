@@ -5,6 +5,7 @@
 #include "Runtime/Physics/Colliders/BoxCollider.h"
 #include "Runtime/Physics/Colliders/CapsuleCollider.h"
 #include "Runtime/Physics/Colliders/MeshCollider.h"
+#include "Runtime/Physics/Controller/CharacterController.h"
 #include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -74,5 +75,6 @@ void RegisterPhysicsClasses()
     RegisterSphereColliderClass();
     RegisterCapsuleColliderClass();
     RegisterMeshColliderClass();
+    RegisterCharacterControllerClass();
     RegisterRigidbodyClass();
 }
