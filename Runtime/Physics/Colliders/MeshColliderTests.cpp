@@ -16,6 +16,9 @@
 #include "Runtime/Physics/PhysicsTestSupport.h"
 #include "Runtime/Physics/PhysicsWorld.h"
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
+#include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
+#include "Runtime/Player/SettingsTestSupport.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -258,6 +261,18 @@ TEST_F(MeshColliderTest, FaceIndicesCountTrianglesAcrossSubmeshesAndStrips)
     ASSERT_TRUE(hit.hasBlock);
     EXPECT_EQ(3u, hit.block.faceIndex);
     collider.ReleaseShape();
+}
+
+TEST(MeshColliderStored, VersionTwoFieldsAndTheMeshReference)
+{
+    MeshCollider* collider = ProduceForTest<MeshCollider>();
+    TypeTree tree;
+    GenerateTypeTree(*collider, tree, 0);
+    EXPECT_EQ(2, tree.Root().GetNode().m_Version);
+    const std::vector<std::string> fields = {"m_GameObject", "m_Material", "m_IsTrigger", "m_Enabled", "m_Convex", "m_InflateMesh", "m_SkinWidth", "m_Mesh"};
+    EXPECT_EQ(fields, TypeTreeChildNames(tree.Root()));
+    EXPECT_EQ(std::string("PPtr<Mesh>"), FindTypeTreeChild(tree.Root(), "m_Mesh").Type());
+    DestroySingleObject(collider);
 }
 
 }

@@ -13,6 +13,10 @@
 #include "Runtime/Physics/Library/Actors.h"
 #include "Runtime/Physics/Library/Controller.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
+#include "Runtime/Player/SettingsTestSupport.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -196,6 +200,32 @@ TEST_F(CharacterControllerTest, OwnChildrenAndIgnoredCollidersAreNotHit)
     for (int i = 0; i < 40; ++i)
         controller.Move(Vector3f(0.25f, -0.01f, 0));
     EXPECT_NEAR(10.0f - 0.5f - 0.6f, PositionOf(controller).x, 1e-2f);
+}
+
+// Version 2's fields; version 1 data has its slope limit cut to 45 degrees.
+TEST(CharacterControllerStored, TheLayoutAndOldSlopeLimits)
+{
+    CharacterController* source = ProduceForTest<CharacterController>();
+    source->Reset();
+    source->m_SlopeLimit = 60.0f;
+    TypeTree tree;
+    GenerateTypeTree(*source, tree, 0);
+    EXPECT_EQ(2, tree.Root().GetNode().m_Version);
+    const std::vector<std::string> fields = {"m_GameObject", "m_Material", "m_IsTrigger", "m_Enabled", "m_Height", "m_Radius", "m_SlopeLimit",
+        "m_StepOffset", "m_SkinWidth", "m_MinMoveDistance", "m_Center"};
+    EXPECT_EQ(fields, TypeTreeChildNames(tree.Root()));
+    dynamic_array<uint8_t> written;
+    WriteObjectToBuffer(*source, written, 0);
+    for (int16_t version : {2, 1})
+    {
+        tree.m_Nodes[0].m_Version = version;
+        CharacterController* read = ProduceForTest<CharacterController>();
+        read->Reset();
+        SafeReadWith(tree, ToBytes(written), [&](SafeReader& reader) { read->SerializeSafeRead(reader); });
+        EXPECT_EQ(version == 1 ? 45.0f : 60.0f, read->m_SlopeLimit) << version;
+        DestroySingleObject(read);
+    }
+    DestroySingleObject(source);
 }
 
 }
