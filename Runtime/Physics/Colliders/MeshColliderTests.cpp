@@ -263,6 +263,30 @@ TEST_F(MeshColliderTest, FaceIndicesCountTrianglesAcrossSubmeshesAndStrips)
     collider.ReleaseShape();
 }
 
+TEST_F(MeshColliderTest, SkinWidthsStayWithinTheirRange)
+{
+    MeshCollider& collider = AddCollider(Vector3f(1, 1, 1), nullptr, {}, true);
+    const struct
+    {
+        float given, kept;
+    } rows[] = {{0.5f, 0.5f}, {0.0f, 1e-20f}, {-1.0f, 1e-20f}, {NAN, 1e-20f}, {INFINITY, 3.4028233e38f}};
+    for (const auto& row : rows)
+    {
+        collider.SetSkinWidth(row.given);
+        EXPECT_EQ(row.kept, collider.GetSkinWidth()) << row.given;
+        collider.m_SkinWidth = row.given;
+        collider.CheckConsistency();
+        EXPECT_EQ(row.kept, collider.GetSkinWidth()) << row.given;
+    }
+    // An inflated hull cooks again for a new skin width.
+    collider.m_InflateMesh = true;
+    collider.SetSkinWidth(0.05f);
+    collider.SetConvex(true);
+    const float thin = collider.GetBounds().m_Extent.x;
+    collider.SetSkinWidth(0.1f);
+    EXPECT_GT(collider.GetBounds().m_Extent.x, thin + 0.04f);
+}
+
 TEST(MeshColliderStored, VersionTwoFieldsAndTheMeshReference)
 {
     MeshCollider* collider = ProduceForTest<MeshCollider>();
