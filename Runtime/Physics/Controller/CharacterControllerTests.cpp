@@ -240,6 +240,19 @@ TEST_F(CharacterControllerTest, BodiesBlockTriggersDoNotAndBothSidesHearTheTrigg
     PhysicsTestHandler::s_Log.clear();
 }
 
+// Hit records are kept only for a GameObject that would receive them.
+TEST_F(CharacterControllerTest, HitsOfAGameObjectWithoutAReceiverAreNotRecorded)
+{
+    CharacterController& controller = AddController();
+    ControllerHitReport& report = GetControllerHitReport();
+    report.Records().clear();
+    PhysicsLib::ControllerShapeHit hit;
+    hit.controller = controller.GetLibraryController();
+    hit.shape = controller.GetShape();
+    report.onShapeHit(hit);
+    EXPECT_TRUE(report.Records().empty());
+}
+
 // Version 2's fields; version 1 data has its slope limit cut to 45 degrees.
 TEST(CharacterControllerStored, TheLayoutAndOldSlopeLimits)
 {
