@@ -160,8 +160,11 @@ void CharacterController::Create(const Rigidbody*)
     desc.climbingMode = PhysicsLib::kClimbingConstrained;
 
     ReleaseShape();
+    // Without physics there is nothing to build and nothing to explain.
     PhysicsLib::ControllerManager* manager = GetControllerManager();
-    if (manager != nullptr && desc.isValid())
+    if (manager == nullptr)
+        return;
+    if (desc.isValid())
         m_Controller = manager->createController(desc);
     if (m_Controller == nullptr)
     {

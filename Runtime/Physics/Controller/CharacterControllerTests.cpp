@@ -6,6 +6,7 @@
 #include <string>
 #include "Runtime/Objects/Animation/RootMotionData.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics/Colliders/BoxCollider.h"
@@ -251,6 +252,21 @@ TEST_F(CharacterControllerTest, HitsOfAGameObjectWithoutAReceiverAreNotRecorded)
     hit.shape = controller.GetShape();
     report.onShapeHit(hit);
     EXPECT_TRUE(report.Records().empty());
+}
+
+TEST_F(CharacterControllerTest, DisablingAndDestroyingReleaseTheLibraryController)
+{
+    CharacterController& controller = AddController();
+    PhysicsLib::ControllerManager& libraryManager = *GetControllerManager();
+    EXPECT_EQ(1u, libraryManager.getNbControllers());
+    controller.SetEnabled(false);
+    EXPECT_EQ(0u, libraryManager.getNbControllers());
+    EXPECT_EQ(0, controller.Move(Vector3f(1, 0, 0)));
+    controller.SetEnabled(true);
+    EXPECT_EQ(1u, libraryManager.getNbControllers());
+    DestroyGameObject(*controller.GetGameObject());
+    gameObjects.pop_back();
+    EXPECT_EQ(0u, libraryManager.getNbControllers());
 }
 
 // Version 2's fields; version 1 data has its slope limit cut to 45 degrees.
