@@ -1,10 +1,13 @@
 #pragma once
 // The layer's objects over Bullet. Only the layer's own sources include
 // this header: it brings in Bullet.
+#include <algorithm>
 #include <atomic>
 #include <new>
 #include <utility>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btConvexPointCloudShape.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include "Runtime/Physics/Library/Actors.h"
 #include "Runtime/Physics/Library/FixedConstraint.h"
 #include "Runtime/Physics/Library/Foundation.h"
@@ -63,6 +66,9 @@ void RemoveKeepingOrder(btAlignedObjectArray<T>& array, const T& value)
     array.pop_back();
 }
 
+// The physics object while one exists.
+Physics* GetPhysicsObject();
+
 // Installs Bullet's memory hooks (once per process) and checks that the
 // Bullet library agrees with the layer's view of its types.
 bool PrepareBullet();
@@ -89,7 +95,7 @@ struct ShapeImpl final : Shape
     uint64_t id = 0;  // creation order: the older shape of a pair comes first
     ActorImpl* actor = nullptr;
     Geometry geometry;
-    btConvexShape* bulletShape = nullptr;  // owned; its user pointer is this shape
+    btCollisionShape* bulletShape = nullptr;  // owned; its user pointer is this shape
     // Own collision object of a static actor's shape and of every trigger or
     // query-only shape; null for a simulation shape of a dynamic actor (a
     // child of its body's compound).
@@ -304,35 +310,48 @@ void DestroyPairFilter(btOverlapFilterCallback* filter);
 btNearCallback GetNearCallback();
 
 // Geometry (ShapeGeometry.cpp).
-btConvexShape* CreateBulletShape(const Geometry& geometry);
+// A heap shape for a geometry; null for an invalid geometry.
+btCollisionShape* CreateBulletShape(const Geometry& geometry);
+// Null for a geometry that is not convex (a triangle mesh or height field).
+btConvexShape* CreateConvexBulletShape(const Geometry& geometry);
 // Room for any shape the layer builds from a geometry.
-constexpr size_t kBulletShapeStorage =
-    sizeof(btBoxShape) > sizeof(btCapsuleShapeX) ? (sizeof(btBoxShape) > sizeof(btSphereShape) ? sizeof(btBoxShape) : sizeof(btSphereShape))
-                                                 : (sizeof(btCapsuleShapeX) > sizeof(btSphereShape) ? sizeof(btCapsuleShapeX) : sizeof(btSphereShape));
-// Builds the geometry's shape in `storage` (kBulletShapeStorage bytes,
-// 16-aligned); null for an unknown geometry type.
-btConvexShape* PlaceBulletShape(const Geometry& geometry, void* storage);
+constexpr size_t kBulletShapeStorage = std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShapeX),
+    sizeof(btConvexPointCloudShape), sizeof(btScaledBvhTriangleMeshShape)});
+// Build the geometry's shape in `storage` (kBulletShapeStorage bytes,
+// 16-aligned); null for an unknown geometry type, or, for the convex form,
+// for a surface of triangles.
+btCollisionShape* PlaceBulletShape(const Geometry& geometry, void* storage);
+btConvexShape* PlaceConvexBulletShape(const Geometry& geometry, void* storage);
+
 // A query's own shape, built on the stack: the query allocates nothing for
-// it.
-class LocalBulletShape
+// it. Callers build from a validated geometry only.
+template <class Shape, Shape* (*Place)(const Geometry&, void*)>
+class LocalShape
 {
 public:
-    explicit LocalBulletShape(const Geometry& geometry) : m_Shape(PlaceBulletShape(geometry, m_Storage)) {}
-    ~LocalBulletShape()
+    explicit LocalShape(const Geometry& geometry) : m_Shape(Place(geometry, m_Storage)) {}
+    ~LocalShape()
     {
         if (m_Shape != nullptr)
-            m_Shape->~btConvexShape();
+            m_Shape->~Shape();
     }
-    LocalBulletShape(const LocalBulletShape&) = delete;
-    LocalBulletShape& operator=(const LocalBulletShape&) = delete;
-    // Callers build from a validated geometry only.
-    const btConvexShape& Get() const { return *m_Shape; }
+    LocalShape(const LocalShape&) = delete;
+    LocalShape& operator=(const LocalShape&) = delete;
+    const Shape& Get() const { return *m_Shape; }
 
 private:
     alignas(16) unsigned char m_Storage[kBulletShapeStorage];
-    btConvexShape* m_Shape;
+    Shape* m_Shape;
 };
+using LocalBulletShape = LocalShape<btCollisionShape, PlaceBulletShape>;
+using LocalConvexBulletShape = LocalShape<btConvexShape, PlaceConvexBulletShape>;
 bool IsValidGeometry(const Geometry& geometry);
+// A valid geometry a query may sweep or overlap with: not a surface of
+// triangles.
+inline bool IsValidConvexGeometry(const Geometry& geometry)
+{
+    return geometry.type != kGeometryTriangleMesh && geometry.type != kGeometryHeightField && IsValidGeometry(geometry);
+}
 Bounds ComputeWorldBounds(const Geometry& geometry, const Pose& pose, float inflation);
 
 }

@@ -63,4 +63,33 @@ Geometry Geometry::Capsule(float radius, float halfHeight)
     return geometry;
 }
 
+Geometry Geometry::Convex(ConvexMesh* mesh, const Vector3f& scale)
+{
+    Geometry geometry;
+    geometry.type = kGeometryConvexMesh;
+    geometry.convexMesh = mesh;
+    geometry.meshScale = scale;
+    return geometry;
+}
+
+Geometry Geometry::Triangles(TriangleMesh* mesh, const Vector3f& scale)
+{
+    Geometry geometry;
+    geometry.type = kGeometryTriangleMesh;
+    geometry.triangleMesh = mesh;
+    geometry.meshScale = scale;
+    return geometry;
+}
+
+Geometry Geometry::Heights(HeightField* field, float heightScale, float rowScale, float columnScale)
+{
+    Geometry geometry;
+    geometry.type = kGeometryHeightField;
+    geometry.heightField = field;
+    geometry.heightScale = heightScale;
+    geometry.rowScale = rowScale;
+    geometry.columnScale = columnScale;
+    return geometry;
+}
+
 }

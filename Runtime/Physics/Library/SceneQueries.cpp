@@ -2,7 +2,7 @@
 // stacks of the query's own, so queries from several threads between steps
 // share nothing they write.
 #include "Runtime/Physics/Library/BroadphaseWalk.h"
-#include "Runtime/Physics/Library/ConvexQueries.h"
+#include "Runtime/Physics/Library/MeshInternal.h"
 #include "Runtime/Physics/Library/ShapeBinding.h"
 
 namespace PhysicsLib
@@ -136,7 +136,7 @@ bool Scene::raycast(const Vector3f& origin, const Vector3f& unitDirection, float
         if (type == kQueryHitNone)
             return;
         RaycastHit hit;
-        if (RaycastShape(*shape.bulletShape, ShapeWorldTransform(shape), from, direction, gatherer.maxDistance, hit))
+        if (RaycastTarget(*shape.bulletShape, shape.geometry, ShapeWorldTransform(shape), from, direction, gatherer.maxDistance, flags, hit))
         {
             hit.flags = flags & (kHitPosition | kHitNormal | kHitDistance | kHitUV);
             gatherer.Add(hit, shape, type);
@@ -152,10 +152,10 @@ bool Scene::sweep(const Geometry& geometry, const Pose& pose, const Vector3f& un
     const SceneImpl& self = Impl(*this);
     hits.hasBlock = false;
     hits.nbTouches = 0;
-    if (RefuseQuery(self, IsValidGeometry(geometry) && IsFinite(pose) && IsFinite(unitDirection) && distance >= 0.0f && distance <= 1e18f,
+    if (RefuseQuery(self, IsValidConvexGeometry(geometry) && IsFinite(pose) && IsFinite(unitDirection) && distance >= 0.0f && distance <= 1e18f,
             "Scene::sweep"))
         return false;
-    const LocalBulletShape swept(geometry);
+    const LocalConvexBulletShape swept(geometry);
     const btTransform start = ToBullet(pose);
     const btVector3 direction = ToBullet(unitDirection);
     HitGatherer<SweepHit> gatherer(hits, filterData, filterCallback, distance);
@@ -165,7 +165,7 @@ bool Scene::sweep(const Geometry& geometry, const Pose& pose, const Vector3f& un
         if (type == kQueryHitNone)
             return;
         SweepHit hit;
-        if (SweepShape(swept.Get(), start, direction, gatherer.maxDistance, *shape.bulletShape, ShapeWorldTransform(shape), flags, hit))
+        if (SweepTarget(swept.Get(), start, direction, gatherer.maxDistance, *shape.bulletShape, shape.geometry, ShapeWorldTransform(shape), flags, hit))
         {
             hit.flags = flags & (kHitPosition | kHitNormal | kHitDistance | kHitMinimumTranslation);
             gatherer.Add(hit, shape, type);
@@ -186,9 +186,9 @@ bool Scene::overlap(const Geometry& geometry, const Pose& pose, OverlapCallback&
     const SceneImpl& self = Impl(*this);
     hits.hasBlock = false;
     hits.nbTouches = 0;
-    if (RefuseQuery(self, IsValidGeometry(geometry) && IsFinite(pose), "Scene::overlap"))
+    if (RefuseQuery(self, IsValidConvexGeometry(geometry) && IsFinite(pose), "Scene::overlap"))
         return false;
-    const LocalBulletShape query(geometry);
+    const LocalConvexBulletShape query(geometry);
     const btTransform transform = ToBullet(pose);
     // An overlap has no distance: every hit is a touch, a block only ends an any-hit query.
     QueryFilterData touchData = filterData;
@@ -197,7 +197,7 @@ bool Scene::overlap(const Geometry& geometry, const Pose& pose, OverlapCallback&
     auto visit = [&](const ShapeImpl& shape) {
         uint32_t flags = 0;
         const QueryHitType type = gatherer.Prefilter(shape, flags);
-        if (type == kQueryHitNone || !OverlapShapes(query.Get(), transform, *shape.bulletShape, ShapeWorldTransform(shape)))
+        if (type == kQueryHitNone || !OverlapTarget(query.Get(), transform, *shape.bulletShape, shape.geometry, ShapeWorldTransform(shape)))
             return;
         OverlapHit hit;
         gatherer.Add(hit, shape, type);
@@ -218,7 +218,7 @@ uint32_t GeometryQuery::raycast(const Vector3f& origin, const Vector3f& unitDire
         return 0;
     const LocalBulletShape shape(geometry);
     RaycastHit hit;
-    const bool found = RaycastShape(shape.Get(), ToBullet(pose), ToBullet(origin), ToBullet(unitDirection), btMin(maxDistance, 1e18f), hit);
+    const bool found = RaycastTarget(shape.Get(), geometry, ToBullet(pose), ToBullet(origin), ToBullet(unitDirection), btMin(maxDistance, 1e18f), hitFlags, hit);
     if (!found)
         return 0;
     hit.flags = hitFlags & (kHitPosition | kHitNormal | kHitDistance | kHitUV);
@@ -229,21 +229,21 @@ uint32_t GeometryQuery::raycast(const Vector3f& origin, const Vector3f& unitDire
 bool GeometryQuery::sweep(const Vector3f& unitDirection, float distance, const Geometry& geometry0, const Pose& pose0,
     const Geometry& geometry1, const Pose& pose1, SweepHit& hit, uint32_t hitFlags)
 {
-    if (!IsValidGeometry(geometry0) || !IsValidGeometry(geometry1) || !IsFinite(pose0) || !IsFinite(pose1) || !IsFinite(unitDirection)
+    if (!IsValidConvexGeometry(geometry0) || !IsValidGeometry(geometry1) || !IsFinite(pose0) || !IsFinite(pose1) || !IsFinite(unitDirection)
         || !(distance >= 0.0f) || distance > 1e18f)
         return false;
-    const LocalBulletShape swept(geometry0);
+    const LocalConvexBulletShape swept(geometry0);
     const LocalBulletShape target(geometry1);
-    return SweepShape(swept.Get(), ToBullet(pose0), ToBullet(unitDirection), distance, target.Get(), ToBullet(pose1), hitFlags, hit);
+    return SweepTarget(swept.Get(), ToBullet(pose0), ToBullet(unitDirection), distance, target.Get(), geometry1, ToBullet(pose1), hitFlags, hit);
 }
 
 bool GeometryQuery::overlap(const Geometry& geometry0, const Pose& pose0, const Geometry& geometry1, const Pose& pose1)
 {
-    if (!IsValidGeometry(geometry0) || !IsValidGeometry(geometry1) || !IsFinite(pose0) || !IsFinite(pose1))
+    if (!IsValidConvexGeometry(geometry0) || !IsValidGeometry(geometry1) || !IsFinite(pose0) || !IsFinite(pose1))
         return false;
-    const LocalBulletShape a(geometry0);
+    const LocalConvexBulletShape a(geometry0);
     const LocalBulletShape b(geometry1);
-    return OverlapShapes(a.Get(), ToBullet(pose0), b.Get(), ToBullet(pose1));
+    return OverlapTarget(a.Get(), ToBullet(pose0), b.Get(), geometry1, ToBullet(pose1));
 }
 
 Bounds GeometryQuery::getWorldBounds(const Geometry& geometry, const Pose& pose, float inflation)

@@ -1,5 +1,7 @@
 #include <cmath>
-#include "Runtime/Physics/Library/LibraryInternal.h"
+#include <BulletCollision/CollisionShapes/btConvexPointCloudShape.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include "Runtime/Physics/Library/MeshInternal.h"
 
 namespace PhysicsLib
 {
@@ -14,6 +16,24 @@ bool IsPositiveFinite(float value)
 {
     return std::isfinite(value) && value > 0.0f;
 }
+
+bool IsValidMeshScale(const Vector3f& scale)
+{
+    return IsFinite(scale) && scale.x != 0.0f && scale.y != 0.0f && scale.z != 0.0f;
+}
+
+// A mesh's local bounds scaled along its axes.
+void ScaledMeshBounds(const Geometry& geometry, btVector3& minimum, btVector3& maximum)
+{
+    const bool convex = geometry.type == kGeometryConvexMesh;
+    const btVector3 scale = convex ? ToBullet(geometry.meshScale) : SurfaceScale(geometry);
+    const btVector3 a = (convex ? Impl(*geometry.convexMesh).localMinimum : SurfaceMesh(geometry).localMinimum) * scale;
+    const btVector3 b = (convex ? Impl(*geometry.convexMesh).localMaximum : SurfaceMesh(geometry).localMaximum) * scale;
+    minimum = a;
+    minimum.setMin(b);
+    maximum = a;
+    maximum.setMax(b);
+}
 }
 
 bool IsValidGeometry(const Geometry& geometry)
@@ -26,11 +46,17 @@ bool IsValidGeometry(const Geometry& geometry)
             return IsPositiveFinite(geometry.radius);
         case kGeometryCapsule:
             return IsPositiveFinite(geometry.radius) && std::isfinite(geometry.halfHeight) && geometry.halfHeight >= 0.0f;
+        case kGeometryConvexMesh:
+            return geometry.convexMesh != nullptr && IsValidMeshScale(geometry.meshScale);
+        case kGeometryTriangleMesh:
+            return geometry.triangleMesh != nullptr && IsValidMeshScale(geometry.meshScale);
+        case kGeometryHeightField:
+            return geometry.heightField != nullptr && IsValidMeshScale(Vector3f(geometry.rowScale, geometry.heightScale, geometry.columnScale));
     }
     return false;
 }
 
-btConvexShape* PlaceBulletShape(const Geometry& geometry, void* storage)
+btConvexShape* PlaceConvexBulletShape(const Geometry& geometry, void* storage)
 {
     switch (geometry.type)
     {
@@ -46,18 +72,52 @@ btConvexShape* PlaceBulletShape(const Geometry& geometry, void* storage)
         case kGeometryCapsule:
             // Bullet takes the cylinder's whole length.
             return new (storage) btCapsuleShapeX(geometry.radius, 2.0f * geometry.halfHeight);
+        case kGeometryConvexMesh:
+        {
+            // The hull's points are shared; each shape scales them itself.
+            ConvexMeshImpl& mesh = Impl(*geometry.convexMesh);
+            btConvexPointCloudShape* hull =
+                new (storage) btConvexPointCloudShape(&mesh.points[0], mesh.points.size(), ToBullet(geometry.meshScale), false);
+            hull->setMargin(0.0f);
+            hull->recalcLocalAabb();
+            return hull;
+        }
+        case kGeometryTriangleMesh:
+        case kGeometryHeightField:
+            break;
     }
     return nullptr;
 }
 
-btConvexShape* CreateBulletShape(const Geometry& geometry)
+btCollisionShape* PlaceBulletShape(const Geometry& geometry, void* storage)
 {
-    // Bullet's shapes free themselves with btAlignedFree on delete.
+    if (IsSurfaceGeometry(geometry))
+        return new (storage) btScaledBvhTriangleMeshShape(SurfaceMesh(geometry).shape, SurfaceScale(geometry));
+    return PlaceConvexBulletShape(geometry, storage);
+}
+
+namespace
+{
+// Bullet's shapes free themselves with btAlignedFree on delete.
+template <class Shape, Shape* (*Place)(const Geometry&, void*)>
+Shape* CreateHeapShape(const Geometry& geometry)
+{
     void* storage = btAlignedAlloc(kBulletShapeStorage, 16);
-    btConvexShape* shape = storage != nullptr ? PlaceBulletShape(geometry, storage) : nullptr;
+    Shape* shape = storage != nullptr ? Place(geometry, storage) : nullptr;
     if (shape == nullptr)
         btAlignedFree(storage);
     return shape;
+}
+}
+
+btCollisionShape* CreateBulletShape(const Geometry& geometry)
+{
+    return CreateHeapShape<btCollisionShape, PlaceBulletShape>(geometry);
+}
+
+btConvexShape* CreateConvexBulletShape(const Geometry& geometry)
+{
+    return CreateHeapShape<btConvexShape, PlaceConvexBulletShape>(geometry);
 }
 
 Bounds ComputeWorldBounds(const Geometry& geometry, const Pose& pose, float inflation)
@@ -83,6 +143,18 @@ Bounds ComputeWorldBounds(const Geometry& geometry, const Pose& pose, float infl
             for (int i = 0; i < 3; ++i)
                 extent[i] = std::fabs(axis[i]) + geometry.radius;
             break;
+        }
+        case kGeometryConvexMesh:
+        case kGeometryTriangleMesh:
+        case kGeometryHeightField:
+        {
+            btVector3 minimum, maximum;
+            ScaledMeshBounds(geometry, minimum, maximum);
+            const btVector3 halfExtent = (maximum - minimum) * 0.5f;
+            const btMatrix3x3 rotation(ToBullet(pose.q));
+            const Vector3f centre = pose.p + FromBullet(rotation * ((minimum + maximum) * 0.5f));
+            extent = FromBullet(rotation.absolute() * halfExtent) * inflation;
+            return Bounds{centre - extent, centre + extent};
         }
     }
     extent *= inflation;
