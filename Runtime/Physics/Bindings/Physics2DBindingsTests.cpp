@@ -5,6 +5,7 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
 #include "Scripts/Engine/Physics/Physics2DClasses.h"
 
 namespace PhysicsBindingTests
@@ -100,6 +101,39 @@ namespace PhysicsBindingTests
             EXPECT_TRUE(TE::Physics2D::GetRigidbodyFromInstanceID(id).IsNull()) << id;
         for (int32_t id : { 0, transformID, unknownID, body.GetInstanceID() })
             EXPECT_TRUE(TE::Physics2D::GetColliderFromInstanceID(id).IsNull()) << id;
+    }
+
+    // Stands in for the files: one stored collider, made when first asked
+    // for.
+    class StoredColliderManager : public LoadLoggingManager
+    {
+    public:
+        static constexpr int32_t kStoredID = 0x7ffff000;
+
+        Object* LoadObject(int32_t instanceID) override
+        {
+            LoadLoggingManager::LoadObject(instanceID);
+            if (instanceID != kStoredID)
+                return nullptr;
+            Object* collider = Object::Produce(&TypeRecords::BoxCollider2D, instanceID, kMemBaseObject, kCreateObjectDefault);
+            collider->Reset();
+            return collider;
+        }
+    };
+
+    TEST_F(Physics2DBindingsTest, AStoredColliderNotInMemoryIsLoaded)
+    {
+        StoredColliderManager files;
+        ScopedPersistentManager installed(files);
+        Ref<TE::Collider2D> loaded = TE::Physics2D::GetColliderFromInstanceID(StoredColliderManager::kStoredID);
+        ASSERT_FALSE(loaded.IsNull());
+        EXPECT_TRUE(Is<TE::BoxCollider2D>(loaded));
+        EXPECT_EQ(StoredColliderManager::kStoredID, loaded->GetInstanceID());
+        EXPECT_EQ(std::vector<int32_t>{ StoredColliderManager::kStoredID }, files.requests);
+        // In memory now: no second load.
+        EXPECT_EQ(loaded, TE::Physics2D::GetColliderFromInstanceID(StoredColliderManager::kStoredID));
+        EXPECT_EQ(1u, files.requests.size());
+        DestroySingleObject(FindObjectInMemory(StoredColliderManager::kStoredID));
     }
 
     TEST_F(Physics2DBindingsTest, DeadReceiversRaiseNullReference)

@@ -1,5 +1,6 @@
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 
+#include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 
 namespace TarvoEngine
