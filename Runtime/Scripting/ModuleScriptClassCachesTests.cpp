@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <string>
+#include "Runtime/Mono/NativeTypeClassMaps.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Scripting/ModuleScriptClassCaches.h"
 #include "Scripts/Engine/Physics/Physics2DClasses.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
@@ -85,5 +87,14 @@ namespace
         {
             EXPECT_EQ(kMissing, firstUse);
         }
+    }
+}
+
+namespace
+{
+    // The collision message's parameter type finds its script class.
+    TEST(ModuleScriptClassCaches, TheCollisionClassStandsForTheCollisionRecord)
+    {
+        EXPECT_EQ(&TypeRecords::Collision, Scripting::FindNativeTypeForClass(TarvoEngine::Collision::StaticClass()));
     }
 }
