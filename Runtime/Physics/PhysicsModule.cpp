@@ -4,6 +4,8 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Physics/Colliders/BoxCollider.h"
 #include "Runtime/Physics/Colliders/CapsuleCollider.h"
+#include "Runtime/Physics/Colliders/MeshCollider.h"
+#include "Runtime/Physics/Controller/CharacterController.h"
 #include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -74,5 +76,7 @@ void RegisterPhysicsClasses()
     RegisterBoxColliderClass();
     RegisterSphereColliderClass();
     RegisterCapsuleColliderClass();
+    RegisterMeshColliderClass();
+    RegisterCharacterControllerClass();
     RegisterRigidbodyClass();
 }

@@ -12,7 +12,7 @@ public:
     // The receiver's script Collision of the manager's collision record.
     ScriptingObjectPtr BuildScriptCollision(void* contact) override;
     void FreeModuleMemory(void* block) override;
-    // Box, sphere and capsule; false for other classes.
+    // Mesh (with a mesh), box, sphere and capsule; false for other classes.
     bool GetColliderShape(Tarvo::Component& collider, ColliderShapeRecord& out) override;
     void GetColliders(GameObject& gameObject, bool includeInactive, dynamic_array<Tarvo::Component*>& out) override;
     // Position, rotation, velocity and angular velocity through the body's
@@ -24,6 +24,13 @@ public:
     int32_t GetColliderMaterial(Tarvo::Component& collider) override;
     void OverlapBox(const Vector3f& centre, const Vector3f& halfExtents, const Quaternionf& rotation, int32_t layerMask, int32_t triggerInteraction,
         void (*collector)(Tarvo::Component& collider, void* context), void* context) override;
+    int32_t GetMeshColliderMesh(Tarvo::Component& collider) override;
+    void* CreatePhysicsMeshFromSource(Mesh& mesh, bool convex, bool inflate, const Matrix4x4f& transform, uint32_t transformType, float skinWidth) override;
+    void CookMeshToBytes(Mesh& mesh, bool convex, bool inflate, bool platformFlag, dynamic_array<uint8_t>& bytes) override;
+    // The library's meshes go with their last shape.
+    void ReleaseTriangleMesh(PhysicsLib::TriangleMesh* mesh) override;
+    void ReleaseConvexMesh(PhysicsLib::ConvexMesh* mesh) override;
+    void* CreateMeshFromCookedBytes(bool convex, const uint8_t* bytes, uint32_t length) override;
 };
 
 // Adds the module's initialise, per-module and cleanup callbacks to the

@@ -2,11 +2,13 @@
 // subsystems that do not depend on the physics classes.
 #include <algorithm>
 #include <cmath>
+#include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Objects/GameObject/GameObjectQueries.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Physics/Colliders/BoxCollider.h"
 #include "Runtime/Physics/Colliders/CapsuleCollider.h"
+#include "Runtime/Physics/Colliders/MeshCollider.h"
 #include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Runtime/Physics/Library/Actors.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -37,6 +39,11 @@ Quaternionf CapsuleAxisFromY(int32_t direction)
 }
 }
 
+int32_t PhysicsModule::GetMeshColliderMesh(Tarvo::Component& collider)
+{
+    return collider.IsDerivedFrom(&TypeRecords::MeshCollider) ? static_cast<MeshCollider&>(collider).GetSharedMeshID() : 0;
+}
+
 bool PhysicsModule::GetColliderShape(Tarvo::Component& collider, ColliderShapeRecord& out)
 {
     const Transform* transform = GetTransformOf(&collider);
@@ -46,6 +53,18 @@ bool PhysicsModule::GetColliderShape(Tarvo::Component& collider, ColliderShapeRe
     out.collider = &collider;
     out.rotation = transform->GetRotation();
     out.mesh = 0;
+    if (collider.IsDerivedFrom(&TypeRecords::MeshCollider))
+    {
+        const int32_t mesh = static_cast<MeshCollider&>(collider).GetSharedMeshID();
+        if (mesh == 0)
+            return false;
+        const Matrix3x3f scale = transform->GetWorldScale();
+        out.kind = 0;
+        out.center = transform->GetPosition();
+        out.size = Vector3f(scale.Get(0, 0), scale.Get(1, 1), scale.Get(2, 2));
+        out.mesh = mesh;
+        return true;
+    }
     if (collider.IsDerivedFrom(&TypeRecords::BoxCollider))
     {
         BoxCollider& box = static_cast<BoxCollider&>(collider);

@@ -2,12 +2,15 @@
 // of frozen axes and the write-back of the simulated poses, parents first.
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Logging/LogMessageOnce.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectQueries.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageData.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
+#include "Runtime/Physics/Colliders/MeshCollider.h"
 #include "Runtime/Physics/Library/Actors.h"
 #include "Runtime/Physics/Library/Scene.h"
 #include "Runtime/Physics/PhysicsLibraryServices.h"
@@ -17,6 +20,14 @@
 
 namespace
 {
+// Joins a part to a warning's text; the separator only between non-empty sides.
+void AppendDeferredWarningText(core::string& text, const core::string& part, const char* separator)
+{
+    if (!text.empty() && !part.empty())
+        text += separator;
+    text += part;
+}
+
 const uint32_t kFrozenRotationBits = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ;
 }
 
@@ -73,10 +84,14 @@ void PhysicsManager::LogDeferredWarnings()
     for (DeferredPhysicsWarning& warning : m_DeferredWarnings)
     {
         core::string text = warning.message;
-        const core::string path = GetHierarchyPathText(warning.context);
-        if (!text.empty() && !path.empty())
-            text += " ";
-        text += path;
+        AppendDeferredWarningText(text, GetHierarchyPathText(warning.context), " ");
+        // A mesh collider's warning also names its mesh (the player keeps no
+        // asset paths, so the asset path text is empty).
+        const Mesh* mesh = warning.context != nullptr && warning.context->IsDerivedFrom(&TypeRecords::MeshCollider)
+            ? static_cast<const MeshCollider*>(warning.context)->GetSharedMesh()
+            : nullptr;
+        if (mesh != nullptr)
+            AppendDeferredWarningText(text, Format("Mesh name \"%s\"", mesh->GetName()), " ");
         LogMessageOnce(text, warning.isWarning ? kLogModeWarning : kLogModeError, warning.context != nullptr ? warning.context->GetInstanceID() : 0);
     }
     m_DeferredWarnings.clear();

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Physics/Controller/ControllerCallbacks.h"
 #include "Runtime/Physics/Library/Physics.h"
 #include "Runtime/Physics/Library/Scene.h"
 #include "Runtime/Physics/PhysicMaterial.h"
@@ -153,6 +154,7 @@ void CreatePhysicsScene(bool adaptiveForce, bool persistentContactManifold)
     if (world.scene == nullptr)
         return;
     world.scene->setGravity(kInitialSceneGravity);
+    CreateControllerManager();
     if (world.defaultMaterial == nullptr)
     {
         world.defaultMaterial = world.physics->createMaterial(1.0f, 1.0f, 0.01f);
@@ -166,6 +168,7 @@ void CreatePhysicsScene(bool adaptiveForce, bool persistentContactManifold)
 void ReleasePhysicsScene()
 {
     PhysicsWorldState& world = World();
+    ReleaseControllerManager();
     if (world.scene != nullptr)
         world.scene->release();
     world.scene = nullptr;

@@ -6,6 +6,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Modules/PhysicsScriptRecords.h"
 #include "Runtime/Physics/Colliders/Collider.h"
+#include "Runtime/Physics/Controller/ControllerCallbacks.h"
 #include "Runtime/Physics/Reports/PhysicsReports.h"
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
 #include "Runtime/Scripting/ModuleScriptClassCaches.h"
@@ -52,5 +53,26 @@ ScriptingObjectPtr BuildScriptCollision(const Collision& record)
     fields.rigidbody = rigidbody;
     fields.collider = collider;
     fields.contacts = contacts;
+    return object;
+}
+
+ScriptingObjectPtr BuildScriptControllerColliderHit(Collider& controller, const ControllerHitRecord& record)
+{
+    const ScriptClass* hitClass = GetPhysicsScriptClasses().controllerColliderHit;
+    if (hitClass == nullptr)
+        return nullptr;
+    ScriptingObjectPtr controllerObject = Scripting::GetScriptingWrapper(&controller);
+    ScriptingObjectPtr colliderObject = Scripting::GetScriptingWrapper(record.collider);
+    ScriptingObjectPtr object = Scripting::NewObject(hitClass);
+    if (object == nullptr)
+        return nullptr;
+    ScriptControllerColliderHitRecord& fields = *reinterpret_cast<ScriptControllerColliderHitRecord*>(object);
+    fields.controller = controllerObject;
+    fields.collider = colliderObject;
+    fields.point = record.point;
+    fields.normal = record.normal;
+    fields.moveDirection = record.moveDirection;
+    fields.moveLength = record.moveLength;
+    fields.push = false;
     return object;
 }

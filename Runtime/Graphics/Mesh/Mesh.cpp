@@ -94,10 +94,13 @@ void Mesh::Notify(const MessageIdentifier& message)
 }
 
 // What every geometry change ends with: the state bits for the next upload,
-// the collision data and bone bounds cache made stale, and the users told.
+// the collision data (for index changes; position setters mark it
+// themselves) and bone bounds cache made stale, and the users told.
 void Mesh::GeometryChanged(uint8_t stateFlags)
 {
     m_StateFlags |= stateFlags;
+    if ((stateFlags & kIndicesChanged) != 0)
+        m_CollisionData.MarkDirty();
     Notify(EngineMessages::OnDidModifyMesh);
 }
 
@@ -117,9 +120,16 @@ void Mesh::AwakeAfterLoad(AwakeFromLoadMode mode)
         m_UniqueID = GetMeshUniqueIDGenerator().AllocateIndex();
 }
 
+void Mesh::AwakeAfterLoadThreaded()
+{
+    NamedObject::AwakeAfterLoadThreaded();
+    m_CollisionData.Prebake(*this, m_MeshUsageFlags);
+}
+
 void Mesh::CleanupBeforeDestroy()
 {
     Notify(EngineMessages::OnDidModifyMeshDelete);
+    m_CollisionData.Release();
     m_ObjectUsers.clear();
     m_BoundsListeners.clear();
     m_StateFlags |= kVerticesChanged | kIndicesChanged;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include "Runtime/Core/Containers/IntrusiveList.h"
 #include "Runtime/Core/Math/Color.h"
+#include "Runtime/Graphics/Mesh/MeshCollisionData.h"
 #include "Runtime/Graphics/Mesh/MeshData.h"
 #include "Runtime/Objects/NamedObject/NamedObject.h"
 
@@ -45,6 +46,8 @@ public:
 
     void CleanupBeforeDestroy() override;
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    // Prebakes the physics meshes the usage flags ask for.
+    void AwakeAfterLoadThreaded() override;
     bool ShouldIgnoreInUnusedAssetScan() const override { return true; }
     DECLARE_OBJECT_SERIALIZE()
 
@@ -113,6 +116,9 @@ public:
     // The upload step clears what it uploaded.
     void ClearStateFlags(uint8_t flags) { m_StateFlags &= uint8_t(~flags); }
     uint32_t GetUniqueID() const { return m_UniqueID; }
+    MeshCollisionData& GetCollisionData() { return m_CollisionData; }
+    int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
+    void SetMeshUsageFlags(int32_t flags) { m_MeshUsageFlags = flags; }
     int32_t GetOwnerFilter() const { return m_OwnerFilter; }
 
 private:
@@ -141,6 +147,7 @@ private:
     int32_t m_OwnerFilter;
     IntrusiveList<IntrusiveListOwnedNode<Tarvo::Component> > m_ObjectUsers;
     IntrusiveList<MeshBoundsListener> m_BoundsListeners;
+    MeshCollisionData m_CollisionData;
 };
 
 // The class factory (alignment 16), the unique-ID generator and the class

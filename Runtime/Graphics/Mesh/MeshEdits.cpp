@@ -180,6 +180,7 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
     m_StateFlags = uint8_t((m_StateFlags & ~kVertexColorsSwizzled) | (source.m_StateFlags & kVertexColorsSwizzled));
     m_LocalAABB = source.m_LocalAABB;
     ReleaseSkinCaches();
+    m_CollisionData.MarkDirty();
     m_StateFlags |= kVerticesChanged | kIndicesChanged;
 }
 

@@ -112,6 +112,7 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
     }
     SetChannelData(kVertexChannelVertex, formats[kVertexChannelVertex], positions, count);
     m_SharedData->ClearDerivedBoneArrays();
+    m_CollisionData.MarkDirty();
     GeometryChanged(kVerticesChanged);
     if (count != oldCount)
         RecalculateBounds();

@@ -65,10 +65,17 @@ Vector3f IPhysics::GetRigidbodyVelocity(Tarvo::Component&) { return Vector3f(0.0
 bool IPhysics::IsRigidbodyKinematic(Tarvo::Component&) { return false; }
 int32_t IPhysics::GetColliderMaterial(Tarvo::Component&) { return 0; }
 void IPhysics::OverlapBox(const Vector3f&, const Vector3f&, const Quaternionf&, int32_t, int32_t, void (*)(Tarvo::Component&, void*), void*) {}
+int32_t IPhysics::GetMeshColliderMesh(Tarvo::Component&) { return 0; }
+void* IPhysics::CreatePhysicsMeshFromSource(Mesh&, bool, bool, const Matrix4x4f&, uint32_t, float) { return nullptr; }
+void IPhysics::CookMeshToBytes(Mesh&, bool, bool, bool, dynamic_array<uint8_t>& bytes) { bytes.clear(); }
+void IPhysics::ReleaseTriangleMesh(PhysicsLib::TriangleMesh*) {}
+void IPhysics::ReleaseConvexMesh(PhysicsLib::ConvexMesh*) {}
+void* IPhysics::CreateMeshFromCookedBytes(bool, const uint8_t*, uint32_t) { return nullptr; }
 
 IBuiltinResourceManager* GetBuiltinResourceManager() { return s_BuiltinResourceManager; }
 void SetBuiltinResourceManager(IBuiltinResourceManager* manager) { s_BuiltinResourceManager = manager; }
 
+int32_t IMeshModule::GetMeshInstanceID(Tarvo::Component&) { return 0; }
 IMeshModule* GetMeshModule() { return s_MeshModule; }
 void SetMeshModule(IMeshModule* module) { s_MeshModule = module; }
 

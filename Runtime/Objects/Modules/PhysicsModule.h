@@ -9,7 +9,14 @@
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
 
 class GameObject;
+class Mesh;
+class Matrix4x4f;
 namespace Tarvo { class Component; }
+namespace PhysicsLib
+{
+class ConvexMesh;
+class TriangleMesh;
+}
 
 // A collider's world-space shape: kind 0 mesh, 1 box, 2 sphere, 3 capsule.
 struct ColliderShapeRecord
@@ -66,6 +73,19 @@ public:
     // no triggers, 2 triggers too.
     virtual void OverlapBox(const Vector3f& centre, const Vector3f& halfExtents, const Quaternionf& rotation, int32_t layerMask,
         int32_t triggerInteraction, void (*collector)(Tarvo::Component& collider, void* context), void* context);
+
+    // Physics meshes: a PhysicsLib::ConvexMesh when convex, else a
+    // PhysicsLib::TriangleMesh; creation answers null without physics.
+    // The MeshCollider's mesh instance ID; 0 for another class.
+    virtual int32_t GetMeshColliderMesh(Tarvo::Component& collider);
+    // Cooks the mesh (its vertices through the transform's 3x3 part unless
+    // transformType is 0) with the skin width and makes the physics mesh.
+    virtual void* CreatePhysicsMeshFromSource(Mesh& mesh, bool convex, bool inflate, const Matrix4x4f& transform, uint32_t transformType, float skinWidth);
+    // The cooked bytes; empty on failure.
+    virtual void CookMeshToBytes(Mesh& mesh, bool convex, bool inflate, bool platformFlag, dynamic_array<uint8_t>& bytes);
+    virtual void ReleaseTriangleMesh(PhysicsLib::TriangleMesh* mesh);
+    virtual void ReleaseConvexMesh(PhysicsLib::ConvexMesh* mesh);
+    virtual void* CreateMeshFromCookedBytes(bool convex, const uint8_t* bytes, uint32_t length);
 };
 
 // Null until the physics module installs itself.

@@ -72,6 +72,7 @@ namespace
 void RegisterPhysicsInternalCalls()
 {
     RegisterPhysicsQueryInternalCalls();
+    RegisterCharacterControllerInternalCalls();
     RegisterInternalCall("TarvoEngine.Rigidbody::INTERNAL_get_velocity", &GetVelocity);
     RegisterInternalCall("TarvoEngine.Rigidbody::INTERNAL_set_velocity", &SetVelocity);
     RegisterInternalCall("TarvoEngine.Rigidbody::INTERNAL_set_angularVelocity", &SetAngularVelocity);

@@ -63,6 +63,13 @@ namespace
             Row<void(O, Vector3f*)>("TarvoEngine.BoxCollider::INTERNAL_set_size(TarvoEngine.Vector3&)"),
             Row<void(O, float)>("TarvoEngine.SphereCollider::set_radius(System.Single)"),
             Row<void(O, float)>("TarvoEngine.CapsuleCollider::set_radius(System.Single)"),
+            Row<int32_t(O, Vector3f*)>("TarvoEngine.CharacterController::INTERNAL_CALL_Move(TarvoEngine.CharacterController,TarvoEngine.Vector3&)"),
+            Row<void(O, Vector3f*)>("TarvoEngine.CharacterController::INTERNAL_get_velocity(TarvoEngine.Vector3&)"),
+            Row<float(O)>("TarvoEngine.CharacterController::get_radius()"),
+            Row<float(O)>("TarvoEngine.CharacterController::get_height()"),
+            Row<void(O, Vector3f*)>("TarvoEngine.CharacterController::INTERNAL_get_center(TarvoEngine.Vector3&)"),
+            Row<float(O)>("TarvoEngine.CharacterController::get_slopeLimit()"),
+            Row<float(O)>("TarvoEngine.CharacterController::get_stepOffset()"),
             Row<bool()>("TarvoEngine.Physics2D::get_queriesHitTriggers()"),
             Row<O(int32_t)>("TarvoEngine.Physics2D::GetRigidbodyFromInstanceID(System.Int32)"),
             Row<O(int32_t)>("TarvoEngine.Physics2D::GetColliderFromInstanceID(System.Int32)"),
@@ -111,19 +118,20 @@ namespace
     }
 
     // A missing call raises on every use, naming the call; only a found one
-    // is kept (the controller's calls are registered by its module, which
-    // this build does not have yet).
+    // is kept. The missing one is a name this module does not register.
     TEST(PhysicsBindingNames, OnlySuccessfulLookupsAreKept)
     {
         ScriptFrameScope frame;
-        Ref<TarvoEngine::CharacterController> controller = New<TarvoEngine::CharacterController>();
+        static ICall<void(Vector3f*)> s_Missing{ "TarvoEngine.Physics::INTERNAL_get_missingGravity(TarvoEngine.Vector3&)" };
+        Vector3f unused;
         for (int attempt = 0; attempt < 2; ++attempt)
         {
             const uint64_t before = InternalCalls::GetResolutionCount();
-            const std::string message = MissingMethodMessage([&] { controller->get_radius(); });
-            EXPECT_NE(std::string::npos, message.find("TarvoEngine.CharacterController::get_radius()")) << message;
+            const std::string message = MissingMethodMessage([&] { s_Missing(&unused); });
+            EXPECT_NE(std::string::npos, message.find("TarvoEngine.Physics::INTERNAL_get_missingGravity(TarvoEngine.Vector3&)")) << message;
             EXPECT_EQ(before + 1, InternalCalls::GetResolutionCount()) << "looked up again on attempt " << attempt;
         }
+        // The script members' own slots: looked up on the first call only.
         const uint64_t before = InternalCalls::GetResolutionCount();
         TarvoEngine::Physics::get_gravity();
         TarvoEngine::Physics::get_gravity();

@@ -5,5 +5,6 @@
 // Registers them; the start-up registration lists call both.
 void RegisterPhysicsInternalCalls();
 void RegisterPhysics2DInternalCalls();
-// The Physics class's part of RegisterPhysicsInternalCalls.
+// The Physics and CharacterController parts of RegisterPhysicsInternalCalls.
 void RegisterPhysicsQueryInternalCalls();
+void RegisterCharacterControllerInternalCalls();

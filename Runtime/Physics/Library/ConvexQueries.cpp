@@ -51,10 +51,24 @@ bool SweepShape(const btConvexShape& swept, const btTransform& start, const btVe
         hit.distance = 0.0f;
         hit.normal = FromBullet(-direction);
         hit.position = FromBullet(penetration.witnesses[1]);
-        if ((hitFlags & kHitMinimumTranslation) != 0 && penetration.distance < 0.0f)
+        if ((hitFlags & kHitMinimumTranslation) == 0)
+            return true;
+        // The translation that separates the swept shape: its depth along
+        // the normal pointing away from the target. Shapes that overlap by
+        // their margins only take it from their cores' distance, which GJK
+        // finds reliably whatever the shapes' sizes.
+        btGjkEpaSolver2::sResults cores;
+        if (btGjkEpaSolver2::Distance(&swept, start, &target, targetPose, direction, cores))
         {
-            // The translation that separates the swept shape: its depth along
-            // the normal pointing away from the target.
+            const btVector3 apart = cores.witnesses[0] - cores.witnesses[1];
+            if (apart.length2() > 0.0f)
+            {
+                hit.distance = btMin(0.0f, cores.distance - swept.getMargin() - target.getMargin());
+                hit.normal = FromBullet(apart.normalized());
+            }
+        }
+        else if (penetration.distance < 0.0f)
+        {
             hit.distance = penetration.distance;
             hit.normal = FromBullet(penetration.normal);
         }

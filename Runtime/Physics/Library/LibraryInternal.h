@@ -63,6 +63,9 @@ void RemoveKeepingOrder(btAlignedObjectArray<T>& array, const T& value)
     array.pop_back();
 }
 
+// The physics object while one exists.
+Physics* GetPhysicsObject();
+
 // Installs Bullet's memory hooks (once per process) and checks that the
 // Bullet library agrees with the layer's view of its types.
 bool PrepareBullet();
@@ -89,7 +92,7 @@ struct ShapeImpl final : Shape
     uint64_t id = 0;  // creation order: the older shape of a pair comes first
     ActorImpl* actor = nullptr;
     Geometry geometry;
-    btConvexShape* bulletShape = nullptr;  // owned; its user pointer is this shape
+    btCollisionShape* bulletShape = nullptr;  // owned; its user pointer is this shape
     // Own collision object of a static actor's shape and of every trigger or
     // query-only shape; null for a simulation shape of a dynamic actor (a
     // child of its body's compound).
@@ -304,8 +307,12 @@ void DestroyPairFilter(btOverlapFilterCallback* filter);
 btNearCallback GetNearCallback();
 
 // Geometry (ShapeGeometry.cpp).
-btConvexShape* CreateBulletShape(const Geometry& geometry);
+btCollisionShape* CreateBulletShape(const Geometry& geometry);
+// Null for a geometry that is not convex (a triangle mesh).
+btConvexShape* CreateConvexBulletShape(const Geometry& geometry);
 bool IsValidGeometry(const Geometry& geometry);
+// A valid geometry a query may sweep or overlap with: not a triangle mesh.
+inline bool IsValidConvexGeometry(const Geometry& geometry) { return geometry.type != kGeometryTriangleMesh && IsValidGeometry(geometry); }
 Bounds ComputeWorldBounds(const Geometry& geometry, const Pose& pose, float inflation);
 
 }

@@ -1,6 +1,6 @@
 #include "Runtime/Physics/Library/LibraryWorld.h"
 #include "Runtime/Physics/Library/BroadphaseWalk.h"
-#include "Runtime/Physics/Library/ConvexQueries.h"
+#include "Runtime/Physics/Library/MeshInternal.h"
 
 namespace PhysicsLib
 {
@@ -161,14 +161,15 @@ void LibraryWorld::StopAtFirstContinuousHit(ActorImpl& actor, const btTransform&
         for (int c = 0; c < actor.compound->getNumChildShapes(); ++c)
         {
             ShapeImpl& own = *ShapeOf(actor.compound->getChildShape(c));
-            if (!m_Scene.AllowPair(&own, &other))
+            if (!own.bulletShape->isConvex() || !m_Scene.AllowPair(&own, &other))
                 continue;
             const PairEntry* pair = m_Scene.FindPair(&own, &other);
             if (pair == nullptr || (pair->pairFlags & kPairContinuous) == 0)
                 continue;
             SweepHit hit;
             const btTransform childStart = start * actor.compound->getChildTransform(c);
-            if (SweepShape(*own.bulletShape, childStart, direction, nearest, *other.bulletShape, ToBullet(other.WorldPose()), 0, hit)
+            if (SweepTarget(static_cast<const btConvexShape&>(*own.bulletShape), childStart, direction, nearest, *other.bulletShape, other.geometry,
+                    ToBullet(other.WorldPose()), 0, hit)
                 && hit.distance > 0.0f)
                 nearest = btMin(nearest, hit.distance);
         }

@@ -1,8 +1,9 @@
-// Exact mass properties of the primitive shapes, combined over an actor's
+// Exact mass properties of the primitive shapes and convex meshes (a
+// triangle mesh has no volume), combined over an actor's
 // simulation shapes with their poses (parallel axes) and turned into a mass
 // frame along the principal axes.
 #include <cmath>
-#include "Runtime/Physics/Library/LibraryInternal.h"
+#include "Runtime/Physics/Library/MeshInternal.h"
 
 namespace PhysicsLib
 {
@@ -13,10 +14,16 @@ const float kPi = 3.14159265358979f;
 struct ShapeMass
 {
     float volume;
-    btVector3 inertiaPerMass;  // diagonal, about the shape's centre, local axes
+    btMatrix3x3 inertiaPerMass;  // about the shape's centre of mass, local axes
+    btVector3 centre = btVector3(0, 0, 0);  // local
 };
 
-ShapeMass PrimitiveMass(const Geometry& geometry)
+btMatrix3x3 DiagonalOf(const btVector3& d)
+{
+    return btMatrix3x3(d.x(), 0, 0, 0, d.y(), 0, 0, 0, d.z());
+}
+
+ShapeMass ShapeMassOf(const Geometry& geometry)
 {
     switch (geometry.type)
     {
@@ -24,13 +31,13 @@ ShapeMass PrimitiveMass(const Geometry& geometry)
         {
             const Vector3f& h = geometry.halfExtents;
             return ShapeMass{8.0f * h.x * h.y * h.z,
-                btVector3(h.y * h.y + h.z * h.z, h.x * h.x + h.z * h.z, h.x * h.x + h.y * h.y) / 3.0f};
+                DiagonalOf(btVector3(h.y * h.y + h.z * h.z, h.x * h.x + h.z * h.z, h.x * h.x + h.y * h.y) / 3.0f)};
         }
         case kGeometrySphere:
         {
             const float r = geometry.radius;
             const float i = 0.4f * r * r;
-            return ShapeMass{4.0f / 3.0f * kPi * r * r * r, btVector3(i, i, i)};
+            return ShapeMass{4.0f / 3.0f * kPi * r * r * r, DiagonalOf(btVector3(i, i, i))};
         }
         case kGeometryCapsule:
         {
@@ -43,10 +50,20 @@ ShapeMass PrimitiveMass(const Geometry& geometry)
             const float axial = cylinder * 0.5f * r * r + spheres * 0.4f * r * r;
             const float across = cylinder * (r * r / 4.0f + (2.0f * h) * (2.0f * h) / 12.0f)
                 + spheres * (0.4f * r * r + h * h + 0.75f * h * r);
-            return ShapeMass{volume, btVector3(axial, across, across) / volume};
+            return ShapeMass{volume, DiagonalOf(btVector3(axial, across, across) / volume)};
         }
+        case kGeometryConvexMesh:
+        {
+            const ConvexMeshImpl& mesh = Impl(*geometry.convexMesh);
+            const SolidMass solid = ComputeSolidMass(mesh.vertices, mesh.triangles, ToBullet(geometry.meshScale));
+            if (!(solid.volume > 0.0f))
+                break;
+            return ShapeMass{solid.volume, solid.inertia * (1.0f / solid.volume), solid.centre};
+        }
+        case kGeometryTriangleMesh:
+            break;
     }
-    return ShapeMass{0.0f, btVector3(0, 0, 0)};
+    return ShapeMass{0.0f, DiagonalOf(btVector3(0, 0, 0))};
 }
 
 // The tensor of a point mass m at offset d about the origin.
@@ -78,9 +95,9 @@ bool RigidBodyExt::setMassAndUpdateInertia(RigidDynamic& body, float mass, const
         const ShapeImpl& shape = *self.shapes[i];
         if ((shape.flags & kShapeSimulation) == 0)
             continue;
-        const float volume = PrimitiveMass(shape.geometry).volume;
-        totalVolume += volume;
-        weightedCentre += ToBullet(shape.localPose.p) * volume;
+        const ShapeMass shapeMass = ShapeMassOf(shape.geometry);
+        totalVolume += shapeMass.volume;
+        weightedCentre += ToBullet(TransformPoint(shape.localPose, FromBullet(shapeMass.centre))) * shapeMass.volume;
     }
 
     Pose massPose;
@@ -95,13 +112,11 @@ bool RigidBodyExt::setMassAndUpdateInertia(RigidDynamic& body, float mass, const
             const ShapeImpl& shape = *self.shapes[i];
             if ((shape.flags & kShapeSimulation) == 0)
                 continue;
-            const ShapeMass shapeMass = PrimitiveMass(shape.geometry);
+            const ShapeMass shapeMass = ShapeMassOf(shape.geometry);
             const float m = density * shapeMass.volume;
             const btMatrix3x3 rotation(ToBullet(shape.localPose.q));
-            const btVector3 local = shapeMass.inertiaPerMass * m;
-            const btMatrix3x3 diagonal(local.x(), 0, 0, 0, local.y(), 0, 0, 0, local.z());
-            tensor += rotation * diagonal * rotation.transpose();
-            tensor += ParallelAxis(m, ToBullet(shape.localPose.p) - centre);
+            tensor += rotation * (shapeMass.inertiaPerMass * m) * rotation.transpose();
+            tensor += ParallelAxis(m, ToBullet(TransformPoint(shape.localPose, FromBullet(shapeMass.centre))) - centre);
         }
         btMatrix3x3 axes;
         axes.setIdentity();

@@ -48,12 +48,22 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// The shape of a wrapper: a mesh's triangles are wrapped inside the
+// wrapper of the shape they belong to.
+const ShapeImpl* ShapeOfWrapper(const btCollisionObjectWrapper* wrapper)
+{
+    for (; wrapper != nullptr; wrapper = wrapper->m_parent)
+        if (const ShapeImpl* shape = ShapeOf(wrapper->getCollisionShape()))
+            return shape;
+    return nullptr;
+}
+
 // Each new contact point learns its shape pair from the shapes Bullet
 // hands over, never from the point's part or index numbers.
 bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int, const btCollisionObjectWrapper* wrapper1, int, int)
 {
-    const ShapeImpl* a = ShapeOf(wrapper0->getCollisionShape());
-    const ShapeImpl* b = ShapeOf(wrapper1->getCollisionShape());
+    const ShapeImpl* a = ShapeOfWrapper(wrapper0);
+    const ShapeImpl* b = ShapeOfWrapper(wrapper1);
     point.m_userPersistentData = a != nullptr && b != nullptr ? a->actor->scene->FindPair(a, b) : nullptr;
     return true;
 }

@@ -36,6 +36,11 @@ struct CookingImpl final : Cooking
 };
 }
 
+Physics* GetPhysicsObject()
+{
+    return s_Physics;
+}
+
 Physics* CreatePhysics(Foundation& foundation, const TolerancesScale& scale)
 {
     if (s_Physics != nullptr || GetFoundation() != &foundation)

@@ -16,6 +16,12 @@ class RigidActor;
 class RigidStatic;
 class RigidDynamic;
 class FixedConstraint;
+class TriangleMesh;
+class ConvexMesh;
+class InputStream;
+class OutputStream;
+struct TriangleMeshDesc;
+struct ConvexMeshDesc;
 
 struct TolerancesScale
 {
@@ -41,6 +47,10 @@ public:
     // localFrame0; both actors must be in the same scene, actor0 may be null
     // (the world).
     FixedConstraint* createFixedConstraint(RigidActor* actor0, const Pose& localFrame0, RigidActor* actor1, const Pose& localFrame1);
+    // Meshes from cooked data (the BVH is built here); null, with an error,
+    // for data that is not a whole, valid mesh of the kind.
+    TriangleMesh* createTriangleMesh(InputStream& stream);
+    ConvexMesh* createConvexMesh(InputStream& stream);
 
     const TolerancesScale& getTolerancesScale() const;
     // Releases the physics object; its scenes, actors and materials must be
@@ -55,8 +65,9 @@ protected:
 // Null when the foundation is missing or a physics object exists.
 Physics* CreatePhysics(Foundation& foundation, const TolerancesScale& scale);
 
-// Mesh cooking parameters; the cooking object holds them until meshes join
-// the layer.
+// Mesh cooking parameters. The skin width is the distance inflation moves
+// a convex hull's faces out by; the target platform is written into the
+// cooked data's header.
 struct CookingParams
 {
     explicit CookingParams(const TolerancesScale& scale);
@@ -74,6 +85,12 @@ class Cooking
 public:
     const CookingParams& getParams() const;
     void setParams(const CookingParams& params);
+    // Cooks into the stream: a triangle mesh drops its degenerate triangles
+    // (remembering each kept triangle's source index) and reverses the
+    // winding when asked; a convex mesh is the hull of the points within
+    // the vertex limit. False for an invalid description or a failed hull.
+    bool cookTriangleMesh(const TriangleMeshDesc& desc, OutputStream& stream) const;
+    bool cookConvexMesh(const ConvexMeshDesc& desc, OutputStream& stream) const;
     void release();
 
 protected:

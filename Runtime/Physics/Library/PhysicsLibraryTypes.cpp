@@ -63,4 +63,22 @@ Geometry Geometry::Capsule(float radius, float halfHeight)
     return geometry;
 }
 
+Geometry Geometry::Convex(ConvexMesh* mesh, const Vector3f& scale)
+{
+    Geometry geometry;
+    geometry.type = kGeometryConvexMesh;
+    geometry.convexMesh = mesh;
+    geometry.meshScale = scale;
+    return geometry;
+}
+
+Geometry Geometry::Triangles(TriangleMesh* mesh, const Vector3f& scale)
+{
+    Geometry geometry;
+    geometry.type = kGeometryTriangleMesh;
+    geometry.triangleMesh = mesh;
+    geometry.meshScale = scale;
+    return geometry;
+}
+
 }

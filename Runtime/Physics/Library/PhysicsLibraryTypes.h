@@ -53,21 +53,32 @@ enum GeometryType : int32_t
 {
     kGeometrySphere = 0,
     kGeometryCapsule = 2,
-    kGeometryBox = 3
+    kGeometryBox = 3,
+    kGeometryConvexMesh = 4,
+    kGeometryTriangleMesh = 5
 };
 
-// A primitive geometry. A capsule lies along its local X axis: a cylinder of
-// 2 x halfHeight between two hemispheres of the radius.
+class ConvexMesh;
+class TriangleMesh;
+
+// A geometry. A capsule lies along its local X axis: a cylinder of
+// 2 x halfHeight between two hemispheres of the radius. Meshes are scaled
+// along the shape's axes (each axis finite and not zero).
 struct Geometry
 {
     GeometryType type = kGeometrySphere;
     Vector3f halfExtents;
     float radius = 0.0f;
     float halfHeight = 0.0f;
+    Vector3f meshScale = Vector3f(1.0f, 1.0f, 1.0f);
+    ConvexMesh* convexMesh = nullptr;
+    TriangleMesh* triangleMesh = nullptr;
 
     static Geometry Box(const Vector3f& halfExtents);
     static Geometry Sphere(float radius);
     static Geometry Capsule(float radius, float halfHeight);
+    static Geometry Convex(ConvexMesh* mesh, const Vector3f& scale);
+    static Geometry Triangles(TriangleMesh* mesh, const Vector3f& scale);
 };
 
 enum ShapeFlag : uint32_t

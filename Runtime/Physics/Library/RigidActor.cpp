@@ -1,3 +1,4 @@
+#include "Runtime/Physics/Library/MeshInternal.h"
 #include "Runtime/Physics/Library/ShapeBinding.h"
 
 namespace PhysicsLib
@@ -31,6 +32,7 @@ void DestroyShape(ShapeImpl& shape)
     UnbindShape(shape);
     RemoveMaterialReference(shape.material);
     delete shape.bulletShape;
+    RemoveMeshReference(shape.geometry);
     DeleteObject(&shape);
 }
 }
@@ -204,6 +206,7 @@ Shape* RigidActor::createShape(const Geometry& geometry, Material& material, uin
     shape->flags = shapeFlags;
     shape->material = static_cast<MaterialImpl*>(&material);
     AddMaterialReference(shape->material);
+    AddMeshReference(geometry);
     shape->bulletShape = CreateBulletShape(geometry);
     shape->bulletShape->setUserPointer(shape);
     self.shapes.push_back(shape);

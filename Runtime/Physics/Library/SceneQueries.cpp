@@ -2,7 +2,7 @@
 // stacks of the query's own, so queries from several threads between steps
 // share nothing they write.
 #include "Runtime/Physics/Library/BroadphaseWalk.h"
-#include "Runtime/Physics/Library/ConvexQueries.h"
+#include "Runtime/Physics/Library/MeshInternal.h"
 #include "Runtime/Physics/Library/ShapeBinding.h"
 
 namespace PhysicsLib
@@ -131,7 +131,7 @@ bool Scene::raycast(const Vector3f& origin, const Vector3f& unitDirection, float
         if (type == kQueryHitNone)
             return;
         RaycastHit hit;
-        if (RaycastShape(*shape.bulletShape, ShapeWorldTransform(shape), from, direction, gatherer.maxDistance, hit))
+        if (RaycastTarget(*shape.bulletShape, shape.geometry, ShapeWorldTransform(shape), from, direction, gatherer.maxDistance, flags, hit))
         {
             hit.flags = flags & (kHitPosition | kHitNormal | kHitDistance | kHitUV);
             gatherer.Add(hit, shape, type);
@@ -147,10 +147,10 @@ bool Scene::sweep(const Geometry& geometry, const Pose& pose, const Vector3f& un
     const SceneImpl& self = Impl(*this);
     hits.hasBlock = false;
     hits.nbTouches = 0;
-    if (RefuseQuery(self, IsValidGeometry(geometry) && IsFinite(pose) && IsFinite(unitDirection) && distance >= 0.0f && distance <= 1e18f,
+    if (RefuseQuery(self, IsValidConvexGeometry(geometry) && IsFinite(pose) && IsFinite(unitDirection) && distance >= 0.0f && distance <= 1e18f,
             "Scene::sweep"))
         return false;
-    btConvexShape* swept = CreateBulletShape(geometry);
+    btConvexShape* swept = CreateConvexBulletShape(geometry);
     const btTransform start = ToBullet(pose);
     const btVector3 direction = ToBullet(unitDirection);
     HitGatherer<SweepHit> gatherer(hits, filterData, filterCallback, distance);
@@ -160,7 +160,7 @@ bool Scene::sweep(const Geometry& geometry, const Pose& pose, const Vector3f& un
         if (type == kQueryHitNone)
             return;
         SweepHit hit;
-        if (SweepShape(*swept, start, direction, gatherer.maxDistance, *shape.bulletShape, ShapeWorldTransform(shape), flags, hit))
+        if (SweepTarget(*swept, start, direction, gatherer.maxDistance, *shape.bulletShape, shape.geometry, ShapeWorldTransform(shape), flags, hit))
         {
             hit.flags = flags & (kHitPosition | kHitNormal | kHitDistance | kHitMinimumTranslation);
             gatherer.Add(hit, shape, type);
@@ -182,9 +182,9 @@ bool Scene::overlap(const Geometry& geometry, const Pose& pose, OverlapCallback&
     const SceneImpl& self = Impl(*this);
     hits.hasBlock = false;
     hits.nbTouches = 0;
-    if (RefuseQuery(self, IsValidGeometry(geometry) && IsFinite(pose), "Scene::overlap"))
+    if (RefuseQuery(self, IsValidConvexGeometry(geometry) && IsFinite(pose), "Scene::overlap"))
         return false;
-    btConvexShape* query = CreateBulletShape(geometry);
+    btConvexShape* query = CreateConvexBulletShape(geometry);
     const btTransform transform = ToBullet(pose);
     // An overlap has no distance: every hit is a touch, a block only ends an any-hit query.
     QueryFilterData touchData = filterData;
@@ -193,7 +193,7 @@ bool Scene::overlap(const Geometry& geometry, const Pose& pose, OverlapCallback&
     auto visit = [&](const ShapeImpl& shape) {
         uint32_t flags = 0;
         const QueryHitType type = gatherer.Prefilter(shape, flags);
-        if (type == kQueryHitNone || !OverlapShapes(*query, transform, *shape.bulletShape, ShapeWorldTransform(shape)))
+        if (type == kQueryHitNone || !OverlapTarget(*query, transform, *shape.bulletShape, shape.geometry, ShapeWorldTransform(shape)))
             return;
         OverlapHit hit;
         gatherer.Add(hit, shape, type);
@@ -213,9 +213,9 @@ uint32_t GeometryQuery::raycast(const Vector3f& origin, const Vector3f& unitDire
     if (maxHits == 0 || hits == nullptr || !IsValidGeometry(geometry) || !IsFinite(pose) || !IsFinite(origin) || !IsFinite(unitDirection)
         || !(maxDistance >= 0.0f))
         return 0;
-    btConvexShape* shape = CreateBulletShape(geometry);
+    btCollisionShape* shape = CreateBulletShape(geometry);
     RaycastHit hit;
-    const bool found = RaycastShape(*shape, ToBullet(pose), ToBullet(origin), ToBullet(unitDirection), btMin(maxDistance, 1e18f), hit);
+    const bool found = RaycastTarget(*shape, geometry, ToBullet(pose), ToBullet(origin), ToBullet(unitDirection), btMin(maxDistance, 1e18f), hitFlags, hit);
     delete shape;
     if (!found)
         return 0;
@@ -227,12 +227,12 @@ uint32_t GeometryQuery::raycast(const Vector3f& origin, const Vector3f& unitDire
 bool GeometryQuery::sweep(const Vector3f& unitDirection, float distance, const Geometry& geometry0, const Pose& pose0,
     const Geometry& geometry1, const Pose& pose1, SweepHit& hit, uint32_t hitFlags)
 {
-    if (!IsValidGeometry(geometry0) || !IsValidGeometry(geometry1) || !IsFinite(pose0) || !IsFinite(pose1) || !IsFinite(unitDirection)
+    if (!IsValidConvexGeometry(geometry0) || !IsValidGeometry(geometry1) || !IsFinite(pose0) || !IsFinite(pose1) || !IsFinite(unitDirection)
         || !(distance >= 0.0f) || distance > 1e18f)
         return false;
-    btConvexShape* swept = CreateBulletShape(geometry0);
-    btConvexShape* target = CreateBulletShape(geometry1);
-    const bool found = SweepShape(*swept, ToBullet(pose0), ToBullet(unitDirection), distance, *target, ToBullet(pose1), hitFlags, hit);
+    btConvexShape* swept = CreateConvexBulletShape(geometry0);
+    btCollisionShape* target = CreateBulletShape(geometry1);
+    const bool found = SweepTarget(*swept, ToBullet(pose0), ToBullet(unitDirection), distance, *target, geometry1, ToBullet(pose1), hitFlags, hit);
     delete swept;
     delete target;
     return found;
@@ -240,11 +240,11 @@ bool GeometryQuery::sweep(const Vector3f& unitDirection, float distance, const G
 
 bool GeometryQuery::overlap(const Geometry& geometry0, const Pose& pose0, const Geometry& geometry1, const Pose& pose1)
 {
-    if (!IsValidGeometry(geometry0) || !IsValidGeometry(geometry1) || !IsFinite(pose0) || !IsFinite(pose1))
+    if (!IsValidConvexGeometry(geometry0) || !IsValidGeometry(geometry1) || !IsFinite(pose0) || !IsFinite(pose1))
         return false;
-    btConvexShape* a = CreateBulletShape(geometry0);
-    btConvexShape* b = CreateBulletShape(geometry1);
-    const bool result = OverlapShapes(*a, ToBullet(pose0), *b, ToBullet(pose1));
+    btConvexShape* a = CreateConvexBulletShape(geometry0);
+    btCollisionShape* b = CreateBulletShape(geometry1);
+    const bool result = OverlapTarget(*a, ToBullet(pose0), *b, geometry1, ToBullet(pose1));
     delete a;
     delete b;
     return result;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include "Runtime/Physics/Library/MeshInternal.h"
 #include "Runtime/Physics/Library/ShapeBinding.h"
 
 namespace PhysicsLib
@@ -142,11 +143,14 @@ void Shape::setGeometry(const Geometry& geometry)
     if (scene != nullptr)
         scene->PurgeObjectPairs(const_cast<btCollisionObject*>(self.CollisionObject()));
     UnbindShape(self);
-    btConvexShape* replaced = self.bulletShape;
+    btCollisionShape* replaced = self.bulletShape;
+    const Geometry replacedGeometry = self.geometry;
+    AddMeshReference(geometry);
     self.geometry = geometry;
     self.bulletShape = CreateBulletShape(geometry);
     self.bulletShape->setUserPointer(&self);
     delete replaced;
+    RemoveMeshReference(replacedGeometry);
     ++self.filterVersion;
     BindShape(self);
 }

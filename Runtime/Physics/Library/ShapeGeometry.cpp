@@ -1,5 +1,7 @@
 #include <cmath>
-#include "Runtime/Physics/Library/LibraryInternal.h"
+#include <BulletCollision/CollisionShapes/btConvexPointCloudShape.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include "Runtime/Physics/Library/MeshInternal.h"
 
 namespace PhysicsLib
 {
@@ -14,6 +16,24 @@ bool IsPositiveFinite(float value)
 {
     return std::isfinite(value) && value > 0.0f;
 }
+
+bool IsValidMeshScale(const Vector3f& scale)
+{
+    return IsFinite(scale) && scale.x != 0.0f && scale.y != 0.0f && scale.z != 0.0f;
+}
+
+// A mesh's local bounds scaled along its axes.
+void ScaledMeshBounds(const Geometry& geometry, btVector3& minimum, btVector3& maximum)
+{
+    const bool convex = geometry.type == kGeometryConvexMesh;
+    const btVector3 scale = ToBullet(geometry.meshScale);
+    const btVector3 a = (convex ? Impl(*geometry.convexMesh).localMinimum : Impl(*geometry.triangleMesh).localMinimum) * scale;
+    const btVector3 b = (convex ? Impl(*geometry.convexMesh).localMaximum : Impl(*geometry.triangleMesh).localMaximum) * scale;
+    minimum = a;
+    minimum.setMin(b);
+    maximum = a;
+    maximum.setMax(b);
+}
 }
 
 bool IsValidGeometry(const Geometry& geometry)
@@ -26,11 +46,22 @@ bool IsValidGeometry(const Geometry& geometry)
             return IsPositiveFinite(geometry.radius);
         case kGeometryCapsule:
             return IsPositiveFinite(geometry.radius) && std::isfinite(geometry.halfHeight) && geometry.halfHeight >= 0.0f;
+        case kGeometryConvexMesh:
+            return geometry.convexMesh != nullptr && IsValidMeshScale(geometry.meshScale);
+        case kGeometryTriangleMesh:
+            return geometry.triangleMesh != nullptr && IsValidMeshScale(geometry.meshScale);
     }
     return false;
 }
 
-btConvexShape* CreateBulletShape(const Geometry& geometry)
+btCollisionShape* CreateBulletShape(const Geometry& geometry)
+{
+    if (geometry.type == kGeometryTriangleMesh)
+        return new btScaledBvhTriangleMeshShape(Impl(*geometry.triangleMesh).shape, ToBullet(geometry.meshScale));
+    return CreateConvexBulletShape(geometry);
+}
+
+btConvexShape* CreateConvexBulletShape(const Geometry& geometry)
 {
     switch (geometry.type)
     {
@@ -46,6 +77,17 @@ btConvexShape* CreateBulletShape(const Geometry& geometry)
         case kGeometryCapsule:
             // Bullet takes the cylinder's whole length.
             return new btCapsuleShapeX(geometry.radius, 2.0f * geometry.halfHeight);
+        case kGeometryConvexMesh:
+        {
+            // The hull's points are shared; each shape scales them itself.
+            ConvexMeshImpl& mesh = Impl(*geometry.convexMesh);
+            btConvexPointCloudShape* hull = new btConvexPointCloudShape(&mesh.points[0], mesh.points.size(), ToBullet(geometry.meshScale), false);
+            hull->setMargin(0.0f);
+            hull->recalcLocalAabb();
+            return hull;
+        }
+        case kGeometryTriangleMesh:
+            break;
     }
     return nullptr;
 }
@@ -73,6 +115,17 @@ Bounds ComputeWorldBounds(const Geometry& geometry, const Pose& pose, float infl
             for (int i = 0; i < 3; ++i)
                 extent[i] = std::fabs(axis[i]) + geometry.radius;
             break;
+        }
+        case kGeometryConvexMesh:
+        case kGeometryTriangleMesh:
+        {
+            btVector3 minimum, maximum;
+            ScaledMeshBounds(geometry, minimum, maximum);
+            const btVector3 halfExtent = (maximum - minimum) * 0.5f;
+            const btMatrix3x3 rotation(ToBullet(pose.q));
+            const Vector3f centre = pose.p + FromBullet(rotation * ((minimum + maximum) * 0.5f));
+            extent = FromBullet(rotation.absolute() * halfExtent) * inflation;
+            return Bounds{centre - extent, centre + extent};
         }
     }
     extent *= inflation;
