@@ -28,6 +28,8 @@ public:
     void* CreatePhysicsMeshFromSource(Mesh& mesh, bool convex, bool inflate, const Matrix4x4f& transform, uint32_t transformType, float skinWidth) override;
     void CookMeshToBytes(Mesh& mesh, bool convex, bool inflate, bool platformFlag, dynamic_array<uint8_t>& bytes) override;
     // The library's meshes go with their last shape.
+    void ReleaseHeightField(PhysicsLib::HeightField* field) override;
+    PhysicsLib::HeightField* CreateHeightField(const PhysicsLib::HeightFieldDesc& desc) override;
     void ReleaseTriangleMesh(PhysicsLib::TriangleMesh* mesh) override;
     void ReleaseConvexMesh(PhysicsLib::ConvexMesh* mesh) override;
     void* CreateMeshFromCookedBytes(bool convex, const uint8_t* bytes, uint32_t length) override;

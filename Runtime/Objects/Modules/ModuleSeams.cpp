@@ -68,6 +68,8 @@ void IPhysics::OverlapBox(const Vector3f&, const Vector3f&, const Quaternionf&, 
 int32_t IPhysics::GetMeshColliderMesh(Tarvo::Component&) { return 0; }
 void* IPhysics::CreatePhysicsMeshFromSource(Mesh&, bool, bool, const Matrix4x4f&, uint32_t, float) { return nullptr; }
 void IPhysics::CookMeshToBytes(Mesh&, bool, bool, bool, dynamic_array<uint8_t>& bytes) { bytes.clear(); }
+void IPhysics::ReleaseHeightField(PhysicsLib::HeightField*) {}
+PhysicsLib::HeightField* IPhysics::CreateHeightField(const PhysicsLib::HeightFieldDesc&) { return nullptr; }
 void IPhysics::ReleaseTriangleMesh(PhysicsLib::TriangleMesh*) {}
 void IPhysics::ReleaseConvexMesh(PhysicsLib::ConvexMesh*) {}
 void* IPhysics::CreateMeshFromCookedBytes(bool, const uint8_t*, uint32_t) { return nullptr; }

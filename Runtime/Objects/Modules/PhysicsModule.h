@@ -16,6 +16,8 @@ namespace PhysicsLib
 {
 class ConvexMesh;
 class TriangleMesh;
+class HeightField;
+struct HeightFieldDesc;
 }
 
 // A collider's world-space shape: kind 0 mesh, 1 box, 2 sphere, 3 capsule.
@@ -83,6 +85,9 @@ public:
     virtual void* CreatePhysicsMeshFromSource(Mesh& mesh, bool convex, bool inflate, const Matrix4x4f& transform, uint32_t transformType, float skinWidth);
     // The cooked bytes; empty on failure.
     virtual void CookMeshToBytes(Mesh& mesh, bool convex, bool inflate, bool platformFlag, dynamic_array<uint8_t>& bytes);
+    virtual void ReleaseHeightField(PhysicsLib::HeightField* field);
+    // Null without physics or for an invalid description.
+    virtual PhysicsLib::HeightField* CreateHeightField(const PhysicsLib::HeightFieldDesc& desc);
     virtual void ReleaseTriangleMesh(PhysicsLib::TriangleMesh* mesh);
     virtual void ReleaseConvexMesh(PhysicsLib::ConvexMesh* mesh);
     virtual void* CreateMeshFromCookedBytes(bool convex, const uint8_t* bytes, uint32_t length);

@@ -16,6 +16,9 @@
 #include "Runtime/Physics/PhysicsTestSupport.h"
 #include "Runtime/Physics/PhysicsWorld.h"
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
+#include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
+#include "Runtime/Player/SettingsTestSupport.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -258,6 +261,42 @@ TEST_F(MeshColliderTest, FaceIndicesCountTrianglesAcrossSubmeshesAndStrips)
     ASSERT_TRUE(hit.hasBlock);
     EXPECT_EQ(3u, hit.block.faceIndex);
     collider.ReleaseShape();
+}
+
+TEST_F(MeshColliderTest, SkinWidthsStayWithinTheirRange)
+{
+    MeshCollider& collider = AddCollider(Vector3f(1, 1, 1), nullptr, {}, true);
+    const struct
+    {
+        float given, kept;
+    } rows[] = {{0.5f, 0.5f}, {0.0f, 1e-20f}, {-1.0f, 1e-20f}, {NAN, 1e-20f}, {INFINITY, 3.4028233e38f}};
+    for (const auto& row : rows)
+    {
+        collider.SetSkinWidth(row.given);
+        EXPECT_EQ(row.kept, collider.GetSkinWidth()) << row.given;
+        collider.m_SkinWidth = row.given;
+        collider.CheckConsistency();
+        EXPECT_EQ(row.kept, collider.GetSkinWidth()) << row.given;
+    }
+    // An inflated hull cooks again for a new skin width.
+    collider.m_InflateMesh = true;
+    collider.SetSkinWidth(0.05f);
+    collider.SetConvex(true);
+    const float thin = collider.GetBounds().m_Extent.x;
+    collider.SetSkinWidth(0.1f);
+    EXPECT_GT(collider.GetBounds().m_Extent.x, thin + 0.04f);
+}
+
+TEST(MeshColliderStored, VersionTwoFieldsAndTheMeshReference)
+{
+    MeshCollider* collider = ProduceForTest<MeshCollider>();
+    TypeTree tree;
+    GenerateTypeTree(*collider, tree, 0);
+    EXPECT_EQ(2, tree.Root().GetNode().m_Version);
+    const std::vector<std::string> fields = {"m_GameObject", "m_Material", "m_IsTrigger", "m_Enabled", "m_Convex", "m_InflateMesh", "m_SkinWidth", "m_Mesh"};
+    EXPECT_EQ(fields, TypeTreeChildNames(tree.Root()));
+    EXPECT_EQ(std::string("PPtr<Mesh>"), FindTypeTreeChild(tree.Root(), "m_Mesh").Type());
+    DestroySingleObject(collider);
 }
 
 }

@@ -29,7 +29,6 @@ public:
     // Version 2; older data has its slope limit cut to 45 degrees.
     DECLARE_OBJECT_SERIALIZE()
 
-    bool SupportsIsTrigger() const override { return false; }
     // Refused with an error: the flag stays false.
     void SetIsTrigger(bool trigger) override;
     AABB GetBounds() const override;

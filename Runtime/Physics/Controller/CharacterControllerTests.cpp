@@ -12,7 +12,14 @@
 #include "Runtime/Physics/Controller/CharacterController.h"
 #include "Runtime/Physics/Library/Actors.h"
 #include "Runtime/Physics/Library/Controller.h"
+#include "Runtime/Objects/Messages/EngineMessages.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
+#include "Runtime/Physics/Reports/ReportTestSupport.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
+#include "Runtime/Player/SettingsTestSupport.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -196,6 +203,80 @@ TEST_F(CharacterControllerTest, OwnChildrenAndIgnoredCollidersAreNotHit)
     for (int i = 0; i < 40; ++i)
         controller.Move(Vector3f(0.25f, -0.01f, 0));
     EXPECT_NEAR(10.0f - 0.5f - 0.6f, PositionOf(controller).x, 1e-2f);
+}
+
+// A dynamic box blocks (and is not pushed); a trigger does not, and both
+// GameObjects hear of the overlap.
+TEST_F(CharacterControllerTest, BodiesBlockTriggersDoNotAndBothSidesHearTheTrigger)
+{
+    const uint32_t enter = 1u << EngineMessages::OnTriggerEnter.messageIndex;
+    GameObject& walker = AddGameObject("tarvo_walker", {"Transform", "PhysicsTestHandler"}, nullptr, Vector3f(0, 1.1f, 0));
+    ComponentOf<PhysicsTestHandler>(walker).messageMask = enter;
+    CharacterController& controller = AddController(0.0f, &walker);
+    GameObject& box = AddGameObject("tarvo_box", {"Transform", "BoxCollider", "Rigidbody"}, nullptr, Vector3f(3, 0.5f, 0));
+    GameObject& trigger = AddGameObject("tarvo_trigger", {"Transform", "BoxCollider", "PhysicsTestHandler"}, nullptr, Vector3f(-3, 1, 0));
+    ComponentOf<BoxCollider>(trigger).SetIsTrigger(true);
+    ComponentOf<PhysicsTestHandler>(trigger).messageMask = enter;
+    PhysicsTestHandler::s_Log.clear();
+
+    EXPECT_NE(0, controller.Move(Vector3f(5, -0.01f, 0)) & PhysicsLib::kControllerCollisionSides);
+    EXPECT_NEAR(2.5f - 0.6f, PositionOf(controller).x, 1e-2f);
+    for (int i = 0; i < 5; ++i)
+        manager->StepSimulation();
+    EXPECT_NEAR(3.0f, box.FindTransform()->GetPosition().x, 1e-3f);
+
+    EXPECT_EQ(0, controller.Move(Vector3f(-5, -0.01f, 0)) & PhysicsLib::kControllerCollisionSides);
+    EXPECT_NEAR(2.5f - 0.6f - 5.0f, PositionOf(controller).x, 1e-2f);
+    manager->StepSimulation();
+    manager->StepSimulation();
+    bool walkerHeard = false, triggerHeard = false;
+    for (const PhysicsTestMessage& entry : PhysicsTestHandler::s_Log)
+    {
+        walkerHeard |= entry.message == &EngineMessages::OnTriggerEnter && entry.receiver == &walker;
+        triggerHeard |= entry.message == &EngineMessages::OnTriggerEnter && entry.receiver == &trigger;
+    }
+    EXPECT_TRUE(walkerHeard);
+    EXPECT_TRUE(triggerHeard);
+    PhysicsTestHandler::s_Log.clear();
+}
+
+// Hit records are kept only for a GameObject that would receive them.
+TEST_F(CharacterControllerTest, HitsOfAGameObjectWithoutAReceiverAreNotRecorded)
+{
+    CharacterController& controller = AddController();
+    ControllerHitReport& report = GetControllerHitReport();
+    report.Records().clear();
+    PhysicsLib::ControllerShapeHit hit;
+    hit.controller = controller.GetLibraryController();
+    hit.shape = controller.GetShape();
+    report.onShapeHit(hit);
+    EXPECT_TRUE(report.Records().empty());
+}
+
+// Version 2's fields; version 1 data has its slope limit cut to 45 degrees.
+TEST(CharacterControllerStored, TheLayoutAndOldSlopeLimits)
+{
+    CharacterController* source = ProduceForTest<CharacterController>();
+    source->Reset();
+    source->m_SlopeLimit = 60.0f;
+    TypeTree tree;
+    GenerateTypeTree(*source, tree, 0);
+    EXPECT_EQ(2, tree.Root().GetNode().m_Version);
+    const std::vector<std::string> fields = {"m_GameObject", "m_Material", "m_IsTrigger", "m_Enabled", "m_Height", "m_Radius", "m_SlopeLimit",
+        "m_StepOffset", "m_SkinWidth", "m_MinMoveDistance", "m_Center"};
+    EXPECT_EQ(fields, TypeTreeChildNames(tree.Root()));
+    dynamic_array<uint8_t> written;
+    WriteObjectToBuffer(*source, written, 0);
+    for (int16_t version : {2, 1})
+    {
+        tree.m_Nodes[0].m_Version = version;
+        CharacterController* read = ProduceForTest<CharacterController>();
+        read->Reset();
+        SafeReadWith(tree, ToBytes(written), [&](SafeReader& reader) { read->SerializeSafeRead(reader); });
+        EXPECT_EQ(version == 1 ? 45.0f : 60.0f, read->m_SlopeLimit) << version;
+        DestroySingleObject(read);
+    }
+    DestroySingleObject(source);
 }
 
 }

@@ -47,7 +47,7 @@ void MakeSphereCloud(Mesh& mesh, int count)
     mesh.SetIndices(triangle, 3, 0, kPrimitiveTriangles);
 }
 
-Matrix4x4f Identity()
+Matrix4x4f IdentityMatrix()
 {
     Matrix4x4f identity;
     identity.SetIdentity();
@@ -197,7 +197,7 @@ TEST_F(MeshCookingTest, ConvexCookingFailsOverTheVertexLimitUnlessInflated)
     MakeSphereCloud(*mesh, 1000);
     {
         LogCapture capture(LogCapture::kAllowErrors);
-        EXPECT_EQ(nullptr, CreatePhysicsMeshFromSource(*mesh, true, false, Identity(), 0, 0.01f));
+        EXPECT_EQ(nullptr, CreatePhysicsMeshFromSource(*mesh, true, false, IdentityMatrix(), 0, 0.01f));
         EXPECT_TRUE(capture.ExpectMessage("Failed to create Convex Mesh from source mesh \"tarvo_ball\". Source mesh is likely have too many smooth "
                                           "surface regions. Please reduce the surface smoothness of the source mesh. Alternatively turn on Inflate "
                                           "Mesh and increase the Skin Width sufficiently for this mesh.",
@@ -205,7 +205,7 @@ TEST_F(MeshCookingTest, ConvexCookingFailsOverTheVertexLimitUnlessInflated)
         EXPECT_EQ(1u, capture.GetMessages().size());
     }
     const float skinBefore = GetPhysicsCooking()->getParams().skinWidth;
-    PhysicsLib::ConvexMesh* inflated = static_cast<PhysicsLib::ConvexMesh*>(CreatePhysicsMeshFromSource(*mesh, true, true, Identity(), 0, 0.05f));
+    PhysicsLib::ConvexMesh* inflated = static_cast<PhysicsLib::ConvexMesh*>(CreatePhysicsMeshFromSource(*mesh, true, true, IdentityMatrix(), 0, 0.05f));
     ASSERT_NE(nullptr, inflated);
     EXPECT_LE(inflated->getNbVertices(), 256u);
     EXPECT_EQ(skinBefore, GetPhysicsCooking()->getParams().skinWidth);
@@ -231,7 +231,7 @@ TEST_F(MeshCookingTest, CookedBytesGiveTheSameMeshAsCookingAndCarryThePlatform)
         differing += arm[i] != other[i];
     EXPECT_EQ(1, differing);
 
-    AddFloorActor(CreatePhysicsMeshFromSource(*mesh, false, false, Identity(), 0, 0.0f), Vector3f(0, 0, 0));
+    AddFloorActor(CreatePhysicsMeshFromSource(*mesh, false, false, IdentityMatrix(), 0, 0.0f), Vector3f(0, 0, 0));
     AddFloorActor(CreatePhysicsMeshFromCookedBytes(false, arm.data(), uint32_t(arm.size())), Vector3f(0, 0, 10));
     for (const Vector3f& at : {Vector3f(1.5f, 5, -1.5f), Vector3f(-1.5f, 5, 1.5f), Vector3f(2.5f, 5, 0)})
     {
@@ -252,7 +252,7 @@ TEST_F(MeshCookingTest, AMirroredCookKeepsTheFacesOutward)
 {
     TarvoTestMesh mesh;
     MakeFloor(*mesh);
-    Matrix4x4f mirror = Identity();
+    Matrix4x4f mirror = IdentityMatrix();
     mirror.Get(0, 0) = -2.0f;
     AddFloorActor(CreatePhysicsMeshFromSource(*mesh, false, false, mirror, kScaleNonUniform | kScaleOddNegative, 0.0f), Vector3f(0, 0, 0));
     // Mirrored without reversing, the floor would face down and a ray from

@@ -9,7 +9,7 @@ namespace
 // Turns the layer's X-axis capsule upright.
 const Quaternionf kUprightCapsule(0.0f, 0.0f, 0.70710678f, 0.70710678f);
 
-bool IsNonNegativeFinite(float value)
+bool IsControllerValueNonNegative(float value)
 {
     return std::isfinite(value) && value >= 0.0f;
 }
@@ -50,8 +50,8 @@ bool ControllerManagerImpl::IsProxy(const Shape* shape) const
 
 bool CapsuleControllerDesc::isValid() const
 {
-    return IsNonNegativeFinite(scaleCoeff) && std::isfinite(volumeGrowth) && volumeGrowth >= 1.0f && IsNonNegativeFinite(density)
-        && IsNonNegativeFinite(slopeLimit) && IsNonNegativeFinite(stepOffset) && std::isfinite(contactOffset) && contactOffset > 0.0f
+    return IsControllerValueNonNegative(scaleCoeff) && std::isfinite(volumeGrowth) && volumeGrowth >= 1.0f && IsControllerValueNonNegative(density)
+        && IsControllerValueNonNegative(slopeLimit) && IsControllerValueNonNegative(stepOffset) && std::isfinite(contactOffset) && contactOffset > 0.0f
         && material != nullptr && std::isfinite(radius) && radius > 0.0f && std::isfinite(height) && height > 0.0f
         && stepOffset <= height + 2.0f * radius && std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z);
 }

@@ -27,7 +27,7 @@ const Vector3f kControllerUp(0.0f, 1.0f, 0.0f);
 // Rises within this of the allowed one count as allowed.
 const float kStepTolerance = 1e-4f;
 
-ExtendedVec3 Offset(const ExtendedVec3& at, const Vector3f& direction, float distance)
+ExtendedVec3 OffsetPosition(const ExtendedVec3& at, const Vector3f& direction, float distance)
 {
     return ExtendedVec3{at.x + double(direction.x) * distance, at.y + double(direction.y) * distance, at.z + double(direction.z) * distance};
 }
@@ -224,11 +224,11 @@ private:
         }
         if (!found)
         {
-            m_Position = Offset(m_Position, direction, distance);
+            m_Position = OffsetPosition(m_Position, direction, distance);
             return distance;
         }
         const float moved = std::max(best.distance, 0.0f);
-        m_Position = Offset(m_Position, direction, moved);
+        m_Position = OffsetPosition(m_Position, direction, moved);
         hit.hit = best;
         hit.other = other;
         hit.direction = direction;

@@ -21,7 +21,7 @@ struct TarvoRefuseControllers final : ControllerFilterCallback
     bool collide = true;
 };
 
-const float kPi = 3.14159265f;
+const float kControllerTestPi = 3.14159265f;
 
 class ControllerTest : public PhysicsLibraryTest
 {
@@ -49,7 +49,7 @@ protected:
         desc.height = 1.0f;
         desc.contactOffset = 0.3f;
         desc.stepOffset = 0.3f;
-        desc.slopeLimit = std::cos(45.0f * kPi / 180.0f);
+        desc.slopeLimit = std::cos(45.0f * kControllerTestPi / 180.0f);
         desc.climbingMode = kClimbingConstrained;
         desc.material = material;
         desc.reportCallback = &hits;
@@ -123,7 +123,7 @@ TEST_F(ControllerTest, RampsUpToTheSlopeLimitAreClimbed)
         z += 10.0f;
         Controller* controller = MakeController(0.0f, z);
         // A long thin slab tilted about Z, its surface rising along +X from x = 2.
-        const float angle = row.degrees * kPi / 180.0f;
+        const float angle = row.degrees * kControllerTestPi / 180.0f;
         const Quaternionf tilt(0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
         const Vector3f along(std::cos(angle), std::sin(angle), 0.0f), up(-std::sin(angle), std::cos(angle), 0.0f);
         AddStatic(*scene, Geometry::Box(Vector3f(10, 0.1f, 2)), Vector3f(2, 0, z) + along * 10.0f - up * 0.1f, tilt);

@@ -27,20 +27,20 @@ const uint32_t kMostCookedTriangles = 1u << 26;
 const uint32_t kMostConvexVertices = 256;
 const uint32_t kCookedReadChunk = 1u << 16;
 
-void PutU16(uint8_t* out, uint16_t value)
+void PutCookedU16(uint8_t* out, uint16_t value)
 {
     out[0] = static_cast<uint8_t>(value);
     out[1] = static_cast<uint8_t>(value >> 8);
 }
 
-void PutU32(uint8_t* out, uint32_t value)
+void PutCookedU32(uint8_t* out, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-uint16_t GetU16(const uint8_t* in) { return static_cast<uint16_t>(in[0] | (in[1] << 8)); }
-uint32_t GetU32(const uint8_t* in) { return in[0] | (in[1] << 8) | (in[2] << 16) | (static_cast<uint32_t>(in[3]) << 24); }
+uint16_t GetCookedU16(const uint8_t* in) { return static_cast<uint16_t>(in[0] | (in[1] << 8)); }
+uint32_t GetCookedU32(const uint8_t* in) { return in[0] | (in[1] << 8) | (in[2] << 16) | (static_cast<uint32_t>(in[3]) << 24); }
 
 struct CookedHeader
 {
@@ -52,7 +52,7 @@ struct CookedHeader
     uint32_t sourceTriangles = 0;
 };
 
-bool WriteAll(OutputStream& stream, const void* data, uint32_t size)
+bool WriteCookedBytes(OutputStream& stream, const void* data, uint32_t size)
 {
     return size == 0 || stream.write(data, size) == size;
 }
@@ -61,14 +61,14 @@ bool WriteHeader(OutputStream& stream, const CookedHeader& header)
 {
     uint8_t bytes[kCookedHeaderSize] = {};
     std::memcpy(bytes, kCookedMagic, 4);
-    PutU16(bytes + 4, kCookedVersion);
+    PutCookedU16(bytes + 4, kCookedVersion);
     bytes[6] = header.kind;
     bytes[7] = header.flags;
     bytes[8] = header.targetPlatform;
-    PutU32(bytes + 12, header.vertexCount);
-    PutU32(bytes + 16, header.triangleCount);
-    PutU32(bytes + 20, header.sourceTriangles);
-    return WriteAll(stream, bytes, kCookedHeaderSize);
+    PutCookedU32(bytes + 12, header.vertexCount);
+    PutCookedU32(bytes + 16, header.triangleCount);
+    PutCookedU32(bytes + 20, header.sourceTriangles);
+    return WriteCookedBytes(stream, bytes, kCookedHeaderSize);
 }
 
 bool WriteVertices(OutputStream& stream, const btAlignedObjectArray<Vector3f>& vertices)
@@ -80,9 +80,9 @@ bool WriteVertices(OutputStream& stream, const btAlignedObjectArray<Vector3f>& v
         {
             uint32_t bits;
             std::memcpy(&bits, &vertices[i][axis], 4);
-            PutU32(bytes + 4 * axis, bits);
+            PutCookedU32(bytes + 4 * axis, bits);
         }
-        if (!WriteAll(stream, bytes, sizeof(bytes)))
+        if (!WriteCookedBytes(stream, bytes, sizeof(bytes)))
             return false;
     }
     return true;
@@ -93,14 +93,14 @@ bool WriteIndices(OutputStream& stream, const btAlignedObjectArray<uint16_t>& in
     for (int i = 0; i < indices.size(); ++i)
     {
         uint8_t bytes[2];
-        PutU16(bytes, indices[i]);
-        if (!WriteAll(stream, bytes, 2))
+        PutCookedU16(bytes, indices[i]);
+        if (!WriteCookedBytes(stream, bytes, 2))
             return false;
     }
     return true;
 }
 
-bool ReadFailed(const char* what)
+bool CookedReadFailed(const char* what)
 {
     ReportError(kErrorInvalidParameter, __FILE__, __LINE__, "Cooked mesh data is not valid: %s.", what);
     return false;
@@ -117,7 +117,7 @@ bool ReadRecords(InputStream& stream, uint32_t count, uint32_t recordSize, btAli
         const uint32_t chunk = static_cast<uint32_t>(btMin<uint64_t>(kCookedReadChunk, total - done));
         bytes.resize(static_cast<int>(done + chunk));
         if (stream.read(&bytes[static_cast<int>(done)], chunk) != chunk)
-            return ReadFailed("the data ends early");
+            return CookedReadFailed("the data ends early");
         done += chunk;
     }
     return true;
@@ -127,17 +127,17 @@ bool ReadHeader(InputStream& stream, uint8_t kind, CookedHeader& header)
 {
     uint8_t bytes[kCookedHeaderSize];
     if (stream.read(bytes, kCookedHeaderSize) != kCookedHeaderSize)
-        return ReadFailed("the header is cut short");
-    if (std::memcmp(bytes, kCookedMagic, 4) != 0 || GetU16(bytes + 4) != kCookedVersion)
-        return ReadFailed("unknown format or version");
+        return CookedReadFailed("the header is cut short");
+    if (std::memcmp(bytes, kCookedMagic, 4) != 0 || GetCookedU16(bytes + 4) != kCookedVersion)
+        return CookedReadFailed("unknown format or version");
     header.kind = bytes[6];
     header.flags = bytes[7];
     header.targetPlatform = bytes[8];
-    header.vertexCount = GetU32(bytes + 12);
-    header.triangleCount = GetU32(bytes + 16);
-    header.sourceTriangles = GetU32(bytes + 20);
+    header.vertexCount = GetCookedU32(bytes + 12);
+    header.triangleCount = GetCookedU32(bytes + 16);
+    header.sourceTriangles = GetCookedU32(bytes + 20);
     if (header.kind != kind || header.flags != kCooked16BitIndices)
-        return ReadFailed("another kind of mesh");
+        return CookedReadFailed("another kind of mesh");
     return true;
 }
 
@@ -151,11 +151,11 @@ bool ReadVertices(InputStream& stream, uint32_t count, btAlignedObjectArray<Vect
     {
         for (int axis = 0; axis < 3; ++axis)
         {
-            const uint32_t bits = GetU32(&bytes[static_cast<int>(i * 12 + axis * 4)]);
+            const uint32_t bits = GetCookedU32(&bytes[static_cast<int>(i * 12 + axis * 4)]);
             float value;
             std::memcpy(&value, &bits, 4);
             if (!(std::fabs(value) <= kLargestCookedCoordinate))
-                return ReadFailed("a vertex is not finite");
+                return CookedReadFailed("a vertex is not finite");
             vertices[static_cast<int>(i)][axis] = value;
         }
     }
@@ -170,9 +170,9 @@ bool ReadTriangles(InputStream& stream, uint32_t triangleCount, uint32_t vertexC
     indices.resize(static_cast<int>(triangleCount * 3));
     for (int i = 0; i < indices.size(); ++i)
     {
-        indices[i] = GetU16(&bytes[2 * i]);
+        indices[i] = GetCookedU16(&bytes[2 * i]);
         if (indices[i] >= vertexCount)
-            return ReadFailed("a triangle index is out of range");
+            return CookedReadFailed("a triangle index is out of range");
     }
     return true;
 }
@@ -192,8 +192,8 @@ bool WriteCookedTriangles(OutputStream& stream, const TriangleMeshImpl& mesh, ui
     for (int i = 0; i < mesh.remap.size(); ++i)
     {
         uint8_t bytes[4];
-        PutU32(bytes, mesh.remap[i]);
-        if (!WriteAll(stream, bytes, 4))
+        PutCookedU32(bytes, mesh.remap[i]);
+        if (!WriteCookedBytes(stream, bytes, 4))
             return false;
     }
     return true;
@@ -218,7 +218,7 @@ TriangleMeshImpl* ReadCookedTriangles(InputStream& stream)
     if (header.vertexCount < 3 || header.vertexCount > 65536 || header.triangleCount == 0 || header.triangleCount > kMostCookedTriangles
         || header.sourceTriangles < header.triangleCount)
     {
-        ReadFailed("a count is out of range");
+        CookedReadFailed("a count is out of range");
         return nullptr;
     }
     TriangleMeshImpl* mesh = NewObject<TriangleMeshImpl>("TriangleMesh");
@@ -233,8 +233,8 @@ TriangleMeshImpl* ReadCookedTriangles(InputStream& stream)
         mesh->remap.resize(static_cast<int>(header.triangleCount));
         for (int i = 0; i < mesh->remap.size() && valid; ++i)
         {
-            mesh->remap[i] = GetU32(&bytes[4 * i]);
-            valid = mesh->remap[i] < header.sourceTriangles || ReadFailed("a source triangle index is out of range");
+            mesh->remap[i] = GetCookedU32(&bytes[4 * i]);
+            valid = mesh->remap[i] < header.sourceTriangles || CookedReadFailed("a source triangle index is out of range");
         }
     }
     if (!valid)
@@ -253,7 +253,7 @@ ConvexMeshImpl* ReadCookedConvex(InputStream& stream)
     if (header.vertexCount < 3 || header.vertexCount > kMostConvexVertices || header.triangleCount < 2
         || header.triangleCount > 2 * kMostConvexVertices || header.sourceTriangles != 0)
     {
-        ReadFailed("a count is out of range");
+        CookedReadFailed("a count is out of range");
         return nullptr;
     }
     ConvexMeshImpl* mesh = NewObject<ConvexMeshImpl>("ConvexMesh");

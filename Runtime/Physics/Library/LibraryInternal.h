@@ -308,11 +308,15 @@ btNearCallback GetNearCallback();
 
 // Geometry (ShapeGeometry.cpp).
 btCollisionShape* CreateBulletShape(const Geometry& geometry);
-// Null for a geometry that is not convex (a triangle mesh).
+// Null for a geometry that is not convex (a triangle mesh or height field).
 btConvexShape* CreateConvexBulletShape(const Geometry& geometry);
 bool IsValidGeometry(const Geometry& geometry);
-// A valid geometry a query may sweep or overlap with: not a triangle mesh.
-inline bool IsValidConvexGeometry(const Geometry& geometry) { return geometry.type != kGeometryTriangleMesh && IsValidGeometry(geometry); }
+// A valid geometry a query may sweep or overlap with: not a surface of
+// triangles.
+inline bool IsValidConvexGeometry(const Geometry& geometry)
+{
+    return geometry.type != kGeometryTriangleMesh && geometry.type != kGeometryHeightField && IsValidGeometry(geometry);
+}
 Bounds ComputeWorldBounds(const Geometry& geometry, const Pose& pose, float inflation);
 
 }

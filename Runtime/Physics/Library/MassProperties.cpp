@@ -61,6 +61,7 @@ ShapeMass ShapeMassOf(const Geometry& geometry)
             return ShapeMass{solid.volume, solid.inertia * (1.0f / solid.volume), solid.centre};
         }
         case kGeometryTriangleMesh:
+        case kGeometryHeightField:
             break;
     }
     return ShapeMass{0.0f, DiagonalOf(btVector3(0, 0, 0))};

@@ -42,10 +42,37 @@ struct ConvexMeshImpl final : ConvexMesh
     std::atomic<uint32_t> references{1};
 };
 
+// A height field keeps its surface as a triangle mesh of its own.
+struct HeightFieldImpl final : HeightField
+{
+    ~HeightFieldImpl();
+    uint32_t rows = 0, columns = 0;
+    btAlignedObjectArray<int16_t> heights;
+    TriangleMeshImpl* surface = nullptr;
+    std::atomic<uint32_t> references{1};
+};
+
 inline TriangleMeshImpl& Impl(TriangleMesh& mesh) { return static_cast<TriangleMeshImpl&>(mesh); }
 inline const TriangleMeshImpl& Impl(const TriangleMesh& mesh) { return static_cast<const TriangleMeshImpl&>(mesh); }
 inline ConvexMeshImpl& Impl(ConvexMesh& mesh) { return static_cast<ConvexMeshImpl&>(mesh); }
 inline const ConvexMeshImpl& Impl(const ConvexMesh& mesh) { return static_cast<const ConvexMeshImpl&>(mesh); }
+inline HeightFieldImpl& Impl(HeightField& field) { return static_cast<HeightFieldImpl&>(field); }
+inline const HeightFieldImpl& Impl(const HeightField& field) { return static_cast<const HeightFieldImpl&>(field); }
+
+// Triangle meshes and height fields: surfaces of triangles, queried alike.
+inline bool IsSurfaceGeometry(const Geometry& geometry)
+{
+    return geometry.type == kGeometryTriangleMesh || geometry.type == kGeometryHeightField;
+}
+inline const TriangleMeshImpl& SurfaceMesh(const Geometry& geometry)
+{
+    return geometry.type == kGeometryHeightField ? *Impl(*geometry.heightField).surface : Impl(*geometry.triangleMesh);
+}
+inline btVector3 SurfaceScale(const Geometry& geometry)
+{
+    return geometry.type == kGeometryHeightField ? btVector3(geometry.rowScale, geometry.heightScale, geometry.columnScale)
+                                                 : ToBullet(geometry.meshScale);
+}
 
 // A shape's reference on the mesh of its geometry (nothing for primitives).
 void AddMeshReference(const Geometry& geometry);

@@ -1,5 +1,6 @@
 // Triangle and convex meshes: their accessors, references and Bullet
 // objects, and their creation from cooked data.
+#include <cstring>
 #include "Runtime/Physics/Library/MeshInternal.h"
 
 namespace PhysicsLib
@@ -62,7 +63,9 @@ ConvexMeshImpl* FinishConvexMesh(ConvexMeshImpl* mesh)
 
 void AddMeshReference(const Geometry& geometry)
 {
-    if (geometry.type == kGeometryTriangleMesh)
+    if (geometry.type == kGeometryHeightField)
+        Impl(*geometry.heightField).references.fetch_add(1, std::memory_order_relaxed);
+    else if (geometry.type == kGeometryTriangleMesh)
         Impl(*geometry.triangleMesh).references.fetch_add(1, std::memory_order_relaxed);
     else if (geometry.type == kGeometryConvexMesh)
         Impl(*geometry.convexMesh).references.fetch_add(1, std::memory_order_relaxed);
@@ -70,7 +73,9 @@ void AddMeshReference(const Geometry& geometry)
 
 void RemoveMeshReference(const Geometry& geometry)
 {
-    if (geometry.type == kGeometryTriangleMesh)
+    if (geometry.type == kGeometryHeightField)
+        DropMeshReference(Impl(*geometry.heightField));
+    else if (geometry.type == kGeometryTriangleMesh)
         DropMeshReference(Impl(*geometry.triangleMesh));
     else if (geometry.type == kGeometryConvexMesh)
         DropMeshReference(Impl(*geometry.convexMesh));
@@ -111,6 +116,69 @@ ConvexMesh* Physics::createConvexMesh(InputStream& stream)
 {
     ConvexMeshImpl* mesh = ReadCookedConvex(stream);
     return mesh != nullptr ? FinishConvexMesh(mesh) : nullptr;
+}
+
+HeightFieldImpl::~HeightFieldImpl()
+{
+    DeleteObject(surface);
+}
+
+HeightField* Physics::createHeightField(const HeightFieldDesc& desc)
+{
+    const uint64_t samples = uint64_t(desc.nbRows) * desc.nbColumns;
+    if (desc.samples == nullptr || desc.nbRows < 2 || desc.nbColumns < 2 || samples > 65536 || desc.sampleStride < sizeof(HeightFieldSample))
+    {
+        ReportError(kErrorInvalidParameter, __FILE__, __LINE__, "Physics::createHeightField: invalid description.");
+        return nullptr;
+    }
+    HeightFieldImpl* field = NewObject<HeightFieldImpl>("HeightField");
+    TriangleMeshImpl* surface = NewObject<TriangleMeshImpl>("TriangleMesh");
+    if (field == nullptr || surface == nullptr)
+    {
+        DeleteObject(surface);
+        DeleteObject(field);
+        return nullptr;
+    }
+    field->rows = desc.nbRows;
+    field->columns = desc.nbColumns;
+    field->surface = surface;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(desc.samples);
+    for (uint32_t row = 0; row < desc.nbRows; ++row)
+    {
+        for (uint32_t column = 0; column < desc.nbColumns; ++column)
+        {
+            HeightFieldSample sample;
+            std::memcpy(&sample, bytes + size_t(row * desc.nbColumns + column) * desc.sampleStride, sizeof(sample));
+            field->heights.push_back(sample.height);
+            surface->vertices.push_back(Vector3f(float(row), float(sample.height), float(column)));
+        }
+    }
+    uint32_t triangle = 0;
+    for (uint32_t row = 0; row + 1 < desc.nbRows; ++row)
+    {
+        for (uint32_t column = 0; column + 1 < desc.nbColumns; ++column)
+        {
+            const uint16_t a = uint16_t(row * desc.nbColumns + column), b = uint16_t(a + desc.nbColumns), c = uint16_t(a + 1), d = uint16_t(b + 1);
+            const uint16_t corners[6] = {a, c, b, b, c, d};
+            for (uint16_t corner : corners)
+                surface->indices.push_back(corner);
+            surface->remap.push_back(triangle++);
+            surface->remap.push_back(triangle++);
+        }
+    }
+    FinishTriangleMesh(surface);
+    return field;
+}
+
+uint32_t HeightField::getNbRows() const { return Impl(*this).rows; }
+uint32_t HeightField::getNbColumns() const { return Impl(*this).columns; }
+uint32_t HeightField::getReferenceCount() const { return Impl(*this).references.load(std::memory_order_relaxed); }
+void HeightField::release() { DropMeshReference(Impl(*this)); }
+
+float HeightField::getHeight(uint32_t row, uint32_t column) const
+{
+    const HeightFieldImpl& self = Impl(*this);
+    return row < self.rows && column < self.columns ? float(self.heights[int(row * self.columns + column)]) : 0.0f;
 }
 
 }

@@ -1,5 +1,5 @@
 // Queries against one shape of any geometry. Convex targets go to the GJK
-// queries; a triangle mesh is tested triangle by triangle, visiting only the
+// queries; a triangle mesh (or a height field's surface) is tested triangle by triangle, visiting only the
 // triangles its BVH finds in the query's bounds, and names a hit's triangle
 // by its index among the cooked source's triangles. Back faces (seen from
 // the ray or the sweep's direction) count only with kHitMeshBothSides.
@@ -29,7 +29,7 @@ struct MeshTriangleVisitor final : btTriangleCallback
 template<class Visit>
 void VisitMeshTriangles(const btCollisionShape& target, const Geometry& geometry, const btVector3& minimum, const btVector3& maximum, Visit visit)
 {
-    MeshTriangleVisitor<Visit> visitor(visit, Impl(*geometry.triangleMesh));
+    MeshTriangleVisitor<Visit> visitor(visit, SurfaceMesh(geometry));
     static_cast<const btConcaveShape&>(target).processAllTriangles(&visitor, minimum, maximum);
 }
 
@@ -173,7 +173,7 @@ bool OverlapMesh(const btConvexShape& query, const btTransform& queryPose, const
 bool RaycastTarget(const btCollisionShape& target, const Geometry& geometry, const btTransform& pose, const btVector3& origin,
     const btVector3& direction, float maxDistance, uint32_t hitFlags, RaycastHit& hit)
 {
-    if (geometry.type == kGeometryTriangleMesh)
+    if (IsSurfaceGeometry(geometry))
         return RaycastMesh(target, geometry, pose, origin, direction, maxDistance, hitFlags, hit);
     return RaycastShape(static_cast<const btConvexShape&>(target), pose, origin, direction, maxDistance, hit);
 }
@@ -181,7 +181,7 @@ bool RaycastTarget(const btCollisionShape& target, const Geometry& geometry, con
 bool SweepTarget(const btConvexShape& swept, const btTransform& start, const btVector3& direction, float distance,
     const btCollisionShape& target, const Geometry& geometry, const btTransform& targetPose, uint32_t hitFlags, SweepHit& hit)
 {
-    if (geometry.type == kGeometryTriangleMesh)
+    if (IsSurfaceGeometry(geometry))
         return SweepMesh(swept, start, direction, distance, target, geometry, targetPose, hitFlags, hit);
     return SweepShape(swept, start, direction, distance, static_cast<const btConvexShape&>(target), targetPose, hitFlags, hit);
 }
@@ -189,7 +189,7 @@ bool SweepTarget(const btConvexShape& swept, const btTransform& start, const btV
 bool OverlapTarget(const btConvexShape& query, const btTransform& queryPose, const btCollisionShape& target, const Geometry& geometry,
     const btTransform& targetPose)
 {
-    if (geometry.type == kGeometryTriangleMesh)
+    if (IsSurfaceGeometry(geometry))
         return OverlapMesh(query, queryPose, target, geometry, targetPose);
     return OverlapShapes(query, queryPose, static_cast<const btConvexShape&>(target), targetPose);
 }

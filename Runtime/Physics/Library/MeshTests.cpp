@@ -338,5 +338,34 @@ TEST_F(MeshTest, DamagedCookedDataGivesNoMesh)
     EXPECT_EQ(nullptr, physics->createConvexMesh(wrongKind));
 }
 
+
+TEST_F(MeshTest, HeightFieldsAreSurfacesOverTheirSamples)
+{
+    // 3 x 3 samples: 0 everywhere but 2 in the middle.
+    HeightFieldSample samples[9];
+    samples[4].height = 2;
+    HeightFieldDesc desc;
+    desc.nbRows = 3;
+    desc.nbColumns = 3;
+    desc.samples = samples;
+    HeightField* field = physics->createHeightField(desc);
+    ASSERT_NE(nullptr, field);
+    EXPECT_EQ(2.0f, field->getHeight(1, 1));
+    AddStatic(*scene, Geometry::Heights(field, 0.5f, 2.0f, 3.0f), Vector3f(0, 0, 0));
+    field->release();
+    // Rows along X 2 apart, columns along Z 3 apart, heights halved.
+    RaycastBuffer top = CastDown(Vector3f(2.0f, 5, 3.0f));
+    ASSERT_TRUE(top.hasBlock);
+    EXPECT_NEAR(4.0f, top.block.distance, 1e-4f);
+    RaycastBuffer corner = CastDown(Vector3f(3.9f, 5, 5.9f));
+    ASSERT_TRUE(corner.hasBlock);
+    EXPECT_EQ(7u, corner.block.faceIndex);  // cell (1, 1), its second triangle
+    EXPECT_GT(corner.block.normal.y, 0.0f);
+    EXPECT_FALSE(CastDown(Vector3f(4.5f, 5, 1.0f)).hasBlock);
+    HeightFieldDesc tooSmall = desc;
+    tooSmall.nbRows = 1;
+    EXPECT_EQ(nullptr, physics->createHeightField(tooSmall));
+}
+
 }
 }

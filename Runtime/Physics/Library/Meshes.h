@@ -1,5 +1,5 @@
 #pragma once
-// Mesh data of the layer: triangle meshes and convex meshes,
+// Mesh data of the layer: triangle meshes, convex meshes and height fields,
 // the streams cooking writes to and mesh creation reads from, and the
 // descriptions cooking takes. Meshes are shared: each shape that uses one
 // holds a reference, and release() drops the caller's; the mesh goes with
@@ -97,6 +97,45 @@ public:
 protected:
     ConvexMesh() = default;
     ~ConvexMesh() = default;
+};
+
+// One height sample: a signed height and its cell's two triangle materials
+// (kept, not used: shapes have one material).
+struct HeightFieldSample
+{
+    int16_t height = 0;
+    uint8_t materialIndex0 = 0;
+    uint8_t materialIndex1 = 0;
+};
+
+// Samples row by row; rows run along X, columns along Z, from the shape's
+// origin. At least 2 x 2 and at most 65,536 samples.
+struct HeightFieldDesc
+{
+    uint32_t nbRows = 0;
+    uint32_t nbColumns = 0;
+    const HeightFieldSample* samples = nullptr;
+    uint32_t sampleStride = sizeof(HeightFieldSample);
+    float thickness = -1.0f;
+    float convexEdgeThreshold = 0.0f;
+    uint32_t flags = 0;
+};
+
+// A height field: the surface over its samples, two triangles a cell
+// (triangle 2 x (row x (columns - 1) + column) and the next), facing +Y.
+class HeightField
+{
+public:
+    uint32_t getNbRows() const;
+    uint32_t getNbColumns() const;
+    // The unscaled height of a sample; 0 outside the field.
+    float getHeight(uint32_t row, uint32_t column) const;
+    uint32_t getReferenceCount() const;
+    void release();
+
+protected:
+    HeightField() = default;
+    ~HeightField() = default;
 };
 
 }

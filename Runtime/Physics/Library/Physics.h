@@ -18,6 +18,8 @@ class RigidDynamic;
 class FixedConstraint;
 class TriangleMesh;
 class ConvexMesh;
+class HeightField;
+struct HeightFieldDesc;
 class InputStream;
 class OutputStream;
 struct TriangleMeshDesc;
@@ -51,6 +53,9 @@ public:
     // for data that is not a whole, valid mesh of the kind.
     TriangleMesh* createTriangleMesh(InputStream& stream);
     ConvexMesh* createConvexMesh(InputStream& stream);
+    // Null (code 4) for fewer than 2 rows or columns or more than 65,536
+    // samples.
+    HeightField* createHeightField(const HeightFieldDesc& desc);
 
     const TolerancesScale& getTolerancesScale() const;
     // Releases the physics object; its scenes, actors and materials must be

@@ -81,4 +81,15 @@ Geometry Geometry::Triangles(TriangleMesh* mesh, const Vector3f& scale)
     return geometry;
 }
 
+Geometry Geometry::Heights(HeightField* field, float heightScale, float rowScale, float columnScale)
+{
+    Geometry geometry;
+    geometry.type = kGeometryHeightField;
+    geometry.heightField = field;
+    geometry.heightScale = heightScale;
+    geometry.rowScale = rowScale;
+    geometry.columnScale = columnScale;
+    return geometry;
+}
+
 }

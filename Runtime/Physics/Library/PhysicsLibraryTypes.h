@@ -55,15 +55,19 @@ enum GeometryType : int32_t
     kGeometryCapsule = 2,
     kGeometryBox = 3,
     kGeometryConvexMesh = 4,
-    kGeometryTriangleMesh = 5
+    kGeometryTriangleMesh = 5,
+    kGeometryHeightField = 6
 };
 
 class ConvexMesh;
 class TriangleMesh;
+class HeightField;
 
 // A geometry. A capsule lies along its local X axis: a cylinder of
 // 2 x halfHeight between two hemispheres of the radius. Meshes are scaled
-// along the shape's axes (each axis finite and not zero).
+// along the shape's axes (each axis finite and not zero); a height field's
+// samples lie rowScale apart along X and columnScale along Z, their heights
+// scaled by heightScale (each finite and not zero).
 struct Geometry
 {
     GeometryType type = kGeometrySphere;
@@ -73,12 +77,17 @@ struct Geometry
     Vector3f meshScale = Vector3f(1.0f, 1.0f, 1.0f);
     ConvexMesh* convexMesh = nullptr;
     TriangleMesh* triangleMesh = nullptr;
+    HeightField* heightField = nullptr;
+    float heightScale = 1.0f;
+    float rowScale = 1.0f;
+    float columnScale = 1.0f;
 
     static Geometry Box(const Vector3f& halfExtents);
     static Geometry Sphere(float radius);
     static Geometry Capsule(float radius, float halfHeight);
     static Geometry Convex(ConvexMesh* mesh, const Vector3f& scale);
     static Geometry Triangles(TriangleMesh* mesh, const Vector3f& scale);
+    static Geometry Heights(HeightField* field, float heightScale, float rowScale, float columnScale);
 };
 
 enum ShapeFlag : uint32_t

@@ -26,9 +26,9 @@ bool IsValidMeshScale(const Vector3f& scale)
 void ScaledMeshBounds(const Geometry& geometry, btVector3& minimum, btVector3& maximum)
 {
     const bool convex = geometry.type == kGeometryConvexMesh;
-    const btVector3 scale = ToBullet(geometry.meshScale);
-    const btVector3 a = (convex ? Impl(*geometry.convexMesh).localMinimum : Impl(*geometry.triangleMesh).localMinimum) * scale;
-    const btVector3 b = (convex ? Impl(*geometry.convexMesh).localMaximum : Impl(*geometry.triangleMesh).localMaximum) * scale;
+    const btVector3 scale = convex ? ToBullet(geometry.meshScale) : SurfaceScale(geometry);
+    const btVector3 a = (convex ? Impl(*geometry.convexMesh).localMinimum : SurfaceMesh(geometry).localMinimum) * scale;
+    const btVector3 b = (convex ? Impl(*geometry.convexMesh).localMaximum : SurfaceMesh(geometry).localMaximum) * scale;
     minimum = a;
     minimum.setMin(b);
     maximum = a;
@@ -50,14 +50,16 @@ bool IsValidGeometry(const Geometry& geometry)
             return geometry.convexMesh != nullptr && IsValidMeshScale(geometry.meshScale);
         case kGeometryTriangleMesh:
             return geometry.triangleMesh != nullptr && IsValidMeshScale(geometry.meshScale);
+        case kGeometryHeightField:
+            return geometry.heightField != nullptr && IsValidMeshScale(Vector3f(geometry.rowScale, geometry.heightScale, geometry.columnScale));
     }
     return false;
 }
 
 btCollisionShape* CreateBulletShape(const Geometry& geometry)
 {
-    if (geometry.type == kGeometryTriangleMesh)
-        return new btScaledBvhTriangleMeshShape(Impl(*geometry.triangleMesh).shape, ToBullet(geometry.meshScale));
+    if (IsSurfaceGeometry(geometry))
+        return new btScaledBvhTriangleMeshShape(SurfaceMesh(geometry).shape, SurfaceScale(geometry));
     return CreateConvexBulletShape(geometry);
 }
 
@@ -87,6 +89,7 @@ btConvexShape* CreateConvexBulletShape(const Geometry& geometry)
             return hull;
         }
         case kGeometryTriangleMesh:
+        case kGeometryHeightField:
             break;
     }
     return nullptr;
@@ -118,6 +121,7 @@ Bounds ComputeWorldBounds(const Geometry& geometry, const Pose& pose, float infl
         }
         case kGeometryConvexMesh:
         case kGeometryTriangleMesh:
+        case kGeometryHeightField:
         {
             btVector3 minimum, maximum;
             ScaledMeshBounds(geometry, minimum, maximum);
