@@ -177,8 +177,16 @@ bool InitializeScriptRuntime(const char* configFolder, const char* dataFolder, i
     return ScriptRuntime::IsInitialized();
 }
 
+void ReleaseScriptClassCaches()
+{
+    CacheState& state = State();
+    for (int i = 0; i < state.release.count; ++i)
+        state.release.callbacks[i]();
+}
+
 void ShutdownScriptRuntime()
 {
     SetStackTraceProvider(nullptr);
+    ReleaseScriptClassCaches();
     ScriptRuntime::Shutdown();
 }

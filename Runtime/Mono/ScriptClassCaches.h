@@ -82,8 +82,11 @@ const ScriptMethodInfo* FindEngineScriptMethod(const char* className, const char
 // Runs the rebuild callbacks, then fills the corlib classes (building the
 // engine registry on first use); the scripting manager's awake step.
 void InitScriptClassCaches(CorlibScriptClasses& corlib);
+// Runs the release callbacks: the script domain is going away.
+void ReleaseScriptClassCaches();
 
 // The script runtime's start with the command line and folders (the shell
 // passes the data folder's Managed folder for both); false when it failed.
 bool InitializeScriptRuntime(const char* configFolder, const char* dataFolder, int argumentCount, const char* const* arguments);
+// Releases the class caches, then stops the runtime.
 void ShutdownScriptRuntime();

@@ -9,7 +9,9 @@
 #include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Reports/PhysicsReports.h"
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
+#include "Runtime/Physics/ScriptCollision.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 
 Vector3f PhysicsModule::GetGravity()
@@ -24,9 +26,9 @@ void PhysicsModule::SetCapsuleHeight(Tarvo::Component& capsuleCollider, float he
         static_cast<CapsuleCollider&>(capsuleCollider).SetHeight(height);
 }
 
-ScriptingObjectPtr PhysicsModule::BuildScriptCollision(void*)
+ScriptingObjectPtr PhysicsModule::BuildScriptCollision(void* contact)
 {
-    return nullptr;
+    return contact != nullptr ? ::BuildScriptCollision(*static_cast<const Collision*>(contact)) : nullptr;
 }
 
 void PhysicsModule::FreeModuleMemory(void* block)

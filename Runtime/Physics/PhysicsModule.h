@@ -9,7 +9,7 @@ public:
     Vector3f GetGravity() override;
     // Nothing for a component of another class.
     void SetCapsuleHeight(Tarvo::Component& capsuleCollider, float height) override;
-    // No script collision objects yet: null.
+    // The receiver's script Collision of the manager's collision record.
     ScriptingObjectPtr BuildScriptCollision(void* contact) override;
     void FreeModuleMemory(void* block) override;
     // Mesh (with a mesh), box, sphere and capsule; false for other classes.

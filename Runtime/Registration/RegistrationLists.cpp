@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
+#include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
@@ -85,6 +86,8 @@ void RegisterAllInternalCalls()
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();
     RegisterLayerMaskBindings();
+    RegisterPhysicsInternalCalls();
+    RegisterPhysics2DInternalCalls();
 }
 
 void RegisterLibraryClasses()

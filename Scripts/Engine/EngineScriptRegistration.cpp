@@ -22,6 +22,8 @@
 #include "Scripts/Engine/Mesh/MeshRegistration.h"
 #include "Scripts/Engine/NativeValues/NativeValueRegistration.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
+#include "Scripts/Engine/Physics/Physics2DClasses.h"
+#include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
@@ -74,6 +76,8 @@ int32_t RegisterEngineScriptClasses()
     RegisterCameraScriptClasses(r);
     RegisterSendMouseEventsScriptClasses(r);
     RegisterAudioScriptClasses(r);
+    RegisterPhysicsScriptClasses(r);
+    RegisterPhysics2DScriptClasses(r);
     RegisterParticleScriptClasses(r);
     RegisterRenderingScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")

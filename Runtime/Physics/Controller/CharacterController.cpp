@@ -5,7 +5,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/Animation/RootMotionData.h"
-#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/BaseClasses/DisallowImmediateDestroyScope.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectQueries.h"
 #include "Runtime/Objects/Geometry/RendererBounds.h"
@@ -17,6 +17,7 @@
 #include "Runtime/Physics/Library/Actors.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsWorld.h"
+#include "Runtime/Physics/ScriptCollision.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/ValueTypes/MathSerialization.h"
@@ -268,6 +269,27 @@ void CharacterController::TransformChanged(uint32_t mask)
     }
 }
 
+bool CharacterController::SendControllerColliderHits()
+{
+    // Taken whole: a handler's own move records into the emptied list.
+    dynamic_array<ControllerHitRecord> records(kMemTempAlloc);
+    records = GetControllerHitReport().Records();
+    GetControllerHitReport().Records().clear();
+    DisallowImmediateDestroyScope disallow;
+    for (const ControllerHitRecord& record : records)
+    {
+        MessageData data = {};
+        data.type = EngineMessages::OnControllerColliderHit.parameterType;
+        data.scriptObject = BuildScriptControllerColliderHit(*this, record);
+        if (GameObject* gameObject = GetGameObject())
+            gameObject->SendComponentMessage(EngineMessages::OnControllerColliderHit, data);
+        // A handler disabled or destroyed the controller: the rest is dropped.
+        if (m_Controller == nullptr)
+            return false;
+    }
+    return true;
+}
+
 uint8_t CharacterController::Move(const Vector3f& displacement)
 {
     if (m_Controller == nullptr)
@@ -286,12 +308,7 @@ uint8_t CharacterController::Move(const Vector3f& displacement)
     m_LastMoveTime = now;
     const uint8_t flags = m_Controller->move(displacement, m_MinMoveDistance, elapsed, filters);
 
-    // The hits reach scripts once their hit class exists; until then they
-    // are taken and dropped, with immediate destruction refused meanwhile.
-    const int32_t previous = SetDisableImmediateDestruction(IsImmediateDestructionDisabled() | kDisableImmediateDestruction);
-    GetControllerHitReport().Records().clear();
-    SetDisableImmediateDestruction(previous);
-    if (m_Controller == nullptr)
+    if (!SendControllerColliderHits())
         return flags;
 
     m_CollisionFlags = flags;

@@ -70,6 +70,10 @@ public:
     bool m_DetectCollisions;
 
 private:
+    // Step 7 of a move: one script ControllerColliderHit per recorded hit,
+    // sent as "OnControllerColliderHit" with immediate destruction refused;
+    // false once a handler left the component without a library controller.
+    bool SendControllerColliderHits();
     Vector3f GetWorldCenter() const;
     void ResizeController();
 

@@ -12,7 +12,6 @@
 #include "Scripts/Engine/Math/Quaternion.h"
 #include "Scripts/Engine/Math/RangeInt.h"
 #include "Scripts/Engine/Math/Ray.h"
-#include "Scripts/Engine/Math/RaycastHit.h"
 #include "Scripts/Engine/Math/Rect.h"
 #include "Scripts/Engine/Math/SmallTypeMemberRegistration.h"
 #include "Scripts/Engine/Math/Vector2.h"
@@ -76,14 +75,6 @@ void RegisterEngineValueTypes(ScriptRegistration& r)
     using Plane = TarvoEngine::Plane;
     RegisterRayMembers(r.Class<Ray>("TarvoEngine", "Ray").TARVO_FIELD(Ray, m_Origin, kFieldPrivate).TARVO_FIELD(Ray, m_Direction, kFieldPrivate));
     RegisterPlaneMembers(r.Class<Plane>("TarvoEngine", "Plane").TARVO_FIELD(Plane, m_Normal, kFieldPrivate).TARVO_FIELD(Plane, m_Distance, kFieldPrivate));
-    r.Class<RaycastHit>("TarvoEngine", "RaycastHit")
-        .TARVO_FIELD(RaycastHit, m_Point, kFieldPrivate)
-        .TARVO_FIELD(RaycastHit, m_Normal, kFieldPrivate)
-        .TARVO_FIELD(RaycastHit, m_FaceID, kFieldPrivate)
-        .TARVO_FIELD(RaycastHit, m_Distance, kFieldPrivate)
-        .TARVO_FIELD(RaycastHit, m_UV, kFieldPrivate)
-        .TARVO_FIELD(RaycastHit, m_Collider, kFieldPrivate)
-        .Method<&RaycastHit::get_point>("get_point");
     r.Class<RangeInt>("TarvoEngine", "RangeInt")
         .TARVO_FIELD(RangeInt, start, kFieldPublic)
         .TARVO_FIELD(RangeInt, length, kFieldPublic)
