@@ -87,6 +87,9 @@ void Mesh::UploadVertexStreams(const SharedMeshData& data, const GfxBufferDesc& 
 {
     GfxDevice& device = GetGfxDevice();
     const VertexData& vertices = data.m_VertexData;
+    // Vertices that live only on the device keep their buffers.
+    if (vertices.GetDataPtr() == nullptr && vertices.GetVertexCount() != 0)
+        return;
     for (int32_t stream = 0; stream < kVertexStreamCount; ++stream)
     {
         const StreamInfo& info = vertices.GetStream(stream);
@@ -217,10 +220,7 @@ void Mesh::DropCpuCopiesAfterLoad()
         return;
     UnshareMeshData();
     if (!m_KeepVertices)
-    {
-        VertexData empty(m_SharedData->m_VertexData.GetMemoryLabel());
-        m_SharedData->m_VertexData.Swap(empty);
-    }
+        m_SharedData->m_VertexData.FreeVertexBytes();
     if (!m_KeepIndices)
         m_SharedData->m_IndexBuffer.clear_dealloc();
 }
