@@ -77,7 +77,10 @@ uint32_t MeshVertexFormat::GetStreamCount() const
 
 VertexDeclaration* MeshVertexFormat::GetVertexDeclaration(uint32_t channels, const MeshVertexFormat* second, bool floatNormals)
 {
-    channels &= m_ChannelMask | GetGraphicsCaps().supportedVertexChannels | kTexCoordChannelsMask;
+    // A second format's channels count as present: without them its streams
+    // would be bound but never read.
+    const uint32_t secondMask = second != nullptr ? second->m_ChannelMask : 0;
+    channels &= m_ChannelMask | secondMask | GetGraphicsCaps().supportedVertexChannels | kTexCoordChannelsMask;
     const uint64_t key = uint64_t(channels) | (floatNormals ? uint64_t(1) << 24 : 0) | (second != nullptr ? uint64_t(second->m_ID) << 32 : 0);
     size_t low = 0;
     size_t high = m_Declarations.size();

@@ -28,11 +28,11 @@ public:
     size_t GetCachedDeclarationCount() const { return m_Declarations.size(); }
 
     // The declaration for the requested channels, with second's channels in
-    // the streams after this format's when given. Channels neither present
-    // nor defaultable stay absent; a missing texture coordinate reuses the
-    // last present lower one; other defaultable channels read the device's
-    // default streams, the normal and tangent ones from the float kind when
-    // floatNormals is set.
+    // the streams after this format's when given (and taking precedence).
+    // A channel present in neither format and not defaultable stays absent;
+    // a missing texture coordinate reuses the last present lower one; other
+    // defaultable channels read the device's default streams, the normal and
+    // tangent ones from the float kind when floatNormals is set.
     VertexDeclaration* GetVertexDeclaration(uint32_t channels, const MeshVertexFormat* second = nullptr, bool floatNormals = false);
 
 private:
