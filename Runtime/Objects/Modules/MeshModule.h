@@ -1,5 +1,6 @@
 #pragma once
-// The seam to the mesh module: what the object model asks of mesh filters.
+// The seam to the mesh module: what the object model asks of mesh filters,
+// and the mesh module's step in the engine's graphics start-up.
 // Until the module installs itself callers skip the step.
 #include <cstdint>
 
@@ -14,6 +15,10 @@ public:
     // takes the mesh of the instance ID (0: none), hands it to a renderer on
     // its GameObject and tells the GameObject's components.
     virtual void SetSharedMesh(Tarvo::Component& meshFilter, int32_t meshInstanceID) = 0;
+
+    // Engine graphics start-up, once the built-in resources are available:
+    // the shared vertex formats of the engine's fixed layouts.
+    virtual void CreateStaticVertexFormats() = 0;
 };
 
 // Null until the mesh module installs itself.
