@@ -8,9 +8,6 @@
 
 namespace
 {
-// Texture coordinates are always kept in a request: a missing set reuses a
-// lower one.
-constexpr uint32_t kTexCoordChannelsMask = 0x78;
 constexpr uint32_t kNormalTangentMask = (1u << kVertexChannelNormal) | (1u << kVertexChannelTangent);
 
 bool IsTexCoordChannel(int32_t channel)
@@ -75,33 +72,15 @@ uint32_t MeshVertexFormat::GetStreamCount() const
     return count;
 }
 
-VertexDeclaration* MeshVertexFormat::GetVertexDeclaration(uint32_t channels, const MeshVertexFormat* second, bool floatNormals)
+VertexDeclaration* MeshVertexFormat::AddDeclaration(size_t position, uint64_t key, uint32_t channels, const MeshVertexFormat* second, bool floatNormals)
 {
-    // A second format's channels count as present: without them its streams
-    // would be bound but never read.
-    const uint32_t secondMask = second != nullptr ? second->m_ChannelMask : 0;
-    channels &= m_ChannelMask | secondMask | GetGraphicsCaps().supportedVertexChannels | kTexCoordChannelsMask;
-    const uint64_t key = uint64_t(channels) | (floatNormals ? uint64_t(1) << 24 : 0) | (second != nullptr ? uint64_t(second->m_ID) << 32 : 0);
-    size_t low = 0;
-    size_t high = m_Declarations.size();
-    while (low < high)
-    {
-        const size_t middle = low + (high - low) / 2;
-        if (m_Declarations[middle].key < key)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    if (low < m_Declarations.size() && m_Declarations[low].key == key)
-        return m_Declarations[low].declaration;
-
     VertexDeclaration* declaration = BuildDeclaration(channels, second, floatNormals);
     const size_t count = m_Declarations.size();
     m_Declarations.resize_uninitialized(count + 1);
     if (m_Declarations.size() != count + 1)
         return declaration;
-    std::memmove(m_Declarations.data() + low + 1, m_Declarations.data() + low, (count - low) * sizeof(CachedDeclaration));
-    m_Declarations[low] = CachedDeclaration{ key, declaration };
+    std::memmove(m_Declarations.data() + position + 1, m_Declarations.data() + position, (count - position) * sizeof(CachedDeclaration));
+    m_Declarations[position] = CachedDeclaration{ key, declaration };
     return declaration;
 }
 

@@ -7,6 +7,7 @@
 // halving search.
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 
 class GfxDevice;
@@ -33,7 +34,32 @@ public:
     // a missing texture coordinate reuses the last present lower one; other
     // defaultable channels read the device's default streams, the normal and
     // tangent ones from the float kind when floatNormals is set.
-    VertexDeclaration* GetVertexDeclaration(uint32_t channels, const MeshVertexFormat* second = nullptr, bool floatNormals = false);
+    // Inline: a draw's hit is one key and one halving search.
+    VertexDeclaration* GetVertexDeclaration(uint32_t channels, const MeshVertexFormat* second = nullptr, bool floatNormals = false)
+    {
+        // A second format's channels count as present (without them its
+        // streams would be bound but never read); texture coordinates are
+        // always kept, a missing set reusing a lower one.
+        const uint32_t secondMask = second != nullptr ? second->m_ChannelMask : 0;
+        channels &= m_ChannelMask | secondMask | GetGraphicsCaps().supportedVertexChannels | 0x78u;
+        const uint64_t key = uint64_t(channels) | (floatNormals ? uint64_t(1) << 24 : 0) | (second != nullptr ? uint64_t(second->m_ID) << 32 : 0);
+        // Halving a fixed number of times for a size, so the loop's branch
+        // never depends on the keys.
+        const CachedDeclaration* first = m_Declarations.data();
+        size_t size = m_Declarations.size();
+        if (size == 0)
+            return AddDeclaration(0, key, channels, second, floatNormals);
+        while (size > 1)
+        {
+            const size_t half = size / 2;
+            first = first[half].key <= key ? first + half : first;
+            size -= half;
+        }
+        if (first->key == key)
+            return first->declaration;
+        const size_t position = size_t(first - m_Declarations.data()) + (first->key < key ? 1 : 0);
+        return AddDeclaration(position, key, channels, second, floatNormals);
+    }
 
 private:
     struct CachedDeclaration
@@ -42,6 +68,8 @@ private:
         VertexDeclaration* declaration;
     };
 
+    // The miss: built, then inserted at position.
+    VertexDeclaration* AddDeclaration(size_t position, uint64_t key, uint32_t channels, const MeshVertexFormat* second, bool floatNormals);
     VertexDeclaration* BuildDeclaration(uint32_t channels, const MeshVertexFormat* second, bool floatNormals) const;
 
     uint32_t m_ID;

@@ -117,6 +117,18 @@ TEST(MeshVertexFormat, DeclarationsAreCachedPerChannelsSecondFormatAndFlag)
     EXPECT_EQ(3u, copy.GetCachedDeclarationCount());
     EXPECT_EQ(alone, copy.GetVertexDeclaration(0x3));
     EXPECT_EQ(3u, device.requestedLayouts.size());
+
+    // Keys arriving in descending order all land where a search finds them.
+    caps->supportedVertexChannels = 0xFF;
+    MeshVertexFormat many(202, LayoutOf({ { 0, { 0, 0, kF32, 3 } } }), false);
+    std::vector<VertexDeclaration*> made;
+    for (uint32_t channels = 0xFF; channels > 0; --channels)
+        made.push_back(many.GetVertexDeclaration(channels));
+    const size_t requests = device.requestedLayouts.size();
+    for (uint32_t channels = 1; channels <= 0xFF; ++channels)
+        EXPECT_EQ(made[0xFF - channels], many.GetVertexDeclaration(channels));
+    EXPECT_EQ(requests, device.requestedLayouts.size());
+    EXPECT_EQ(255u, many.GetCachedDeclarationCount());
 }
 
 TEST(MeshVertexFormat, StaticFormatsResolveToTheirInterleavedLayouts)
