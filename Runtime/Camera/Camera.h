@@ -10,6 +10,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Graphics/Renderer/IntermediateRenderers.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/GameObject/Behaviour.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
@@ -215,6 +216,11 @@ public:
 
     RenderLoop* GetRenderLoop() const { return m_RenderLoop; }
 
+    // Renderers drawn by this camera only, for one frame; destroyed after
+    // the camera has rendered.
+    IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    void ClearIntermediateRenderers() { m_IntermediateRenderers.Clear(0); }
+
     // Every camera in creation order (cleaned-up ones swap the last in).
     static const dynamic_array<Camera*>& GetAllCameras();
 
@@ -252,6 +258,8 @@ private:
     float m_StereoConvergence;
     float m_StereoSeparation;
     bool m_StereoMirrorMode;
+
+    IntermediateRenderers m_IntermediateRenderers;
 
     // Derived, recomputed by the const getters.
     mutable Matrix4x4f m_WorldToCameraMatrix;

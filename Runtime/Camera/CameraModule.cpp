@@ -4,6 +4,8 @@
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ScreenManager.h"
+#include "Runtime/Graphics/Renderer/RendererScene.h"
+#include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
 #include "Runtime/Objects/Modules/RenderLoopModule.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 
@@ -22,8 +24,13 @@ public:
         if (RenderBufferManager* pool = GetRenderBufferManager())
             pool->Cleanup();
     }
-    // The renderers' updates arrive with the renderer module.
-    void UpdateAllRenderers() override {}
+    void UpdateAllRenderers() override { ::UpdateAllRenderers(); }
+    void RendererSceneBeginFrame() override { GetRendererScene().BeginFrame(); }
+    void RendererSceneEndFrame() override
+    {
+        if (RendererScene* scene = GetRendererScenePtr())
+            scene->EndFrame();
+    }
     void ForgetCameraRenderSurface(RenderSurfaceBase* surface, RenderTexture* texture) override { Camera::OnRenderTextureSurfacesReleased(surface, texture); }
     void ReleaseCameraTargetTexture(RenderTexture* texture) override { Camera::OnRenderTextureDestroyed(texture); }
     RenderTexture* GetCurrentTargetTexture() override

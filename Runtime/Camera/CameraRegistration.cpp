@@ -2,10 +2,12 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
 
 void RegisterCameraClasses()
 {
     RegisterGraphicsSettingsClass();
     RegisterQualitySettingsClass();
     RegisterCameraClass();
+    RegisterRendererClass();
 }

@@ -1,4 +1,4 @@
 #pragma once
 // The class registrations of the camera library (graphics and quality
-// settings, cameras), for the program's registration unit.
+// settings, cameras, the renderer base), for the program's registration unit.
 void RegisterCameraClasses();

@@ -138,6 +138,18 @@ void RenderManager::ResetCameraAspects()
     }
 }
 
+void RenderManager::ClearCameraIntermediateRenderers()
+{
+    for (const CameraList* list : { &m_OffscreenCameras, &m_OnscreenCameras })
+    {
+        for (int32_t id : *list)
+        {
+            if (Camera* camera = ResolveRenderManagerCamera(id))
+                camera->ClearIntermediateRenderers();
+        }
+    }
+}
+
 void RenderManager::AddGUIBehaviour(Behaviour* behaviour)
 {
     m_GUIBehaviours.push_back(behaviour);

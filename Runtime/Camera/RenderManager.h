@@ -48,6 +48,9 @@ public:
     bool AnyCameraNeedsMotionVectors() const;
     // Every on-screen camera with an automatic aspect recomputes it.
     void ResetCameraAspects();
+    // Every camera of the off-screen, then the on-screen list destroys its
+    // intermediate renderers (frames that are not rendered).
+    void ClearCameraIntermediateRenderers();
 
     // The immediate-mode GUI's behaviours, in the order they joined; each
     // leaves before it is destroyed. Ensuring runs every pending start step

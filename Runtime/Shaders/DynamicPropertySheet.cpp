@@ -1,9 +1,51 @@
 #include "Runtime/Shaders/DynamicPropertySheet.h"
 #include <cstring>
+#include "Runtime/Core/Math/ColorUtility.h"
+#include "Runtime/Shaders/ColorSpaceConversion.h"
 
 DynamicPropertySheet::DynamicPropertySheet(MemoryLabel label)
     : ShaderPropertySheet(label), m_Pending(label)
 {
+}
+
+void DynamicPropertySheet::SetVector(int32_t nameID, const Vector4f& value, uint32_t flags)
+{
+    uint32_t* descriptor = nullptr;
+    if ((flags & kAppendFlag) == 0)
+    {
+        const int32_t index = FindProperty(nameID, kVector);
+        if (index >= 0)
+            descriptor = &m_Descriptors[static_cast<size_t>(index)];
+        for (size_t i = 0; descriptor == nullptr && i < m_Pending.size(); ++i)
+        {
+            if (m_Pending[i].type == kVector && m_Pending[i].nameID == nameID)
+                descriptor = &m_Pending[i].descriptor;
+        }
+    }
+    if (descriptor != nullptr)
+    {
+        if ((flags & kColorFlag) != 0)
+            *descriptor |= kColorBit;
+    }
+    else
+    {
+        const size_t offset = m_Data.size();
+        if (offset + sizeof(Vector4f) > static_cast<size_t>(kMaxDataBytes))
+            return;
+        m_Data.resize_initialized(offset + sizeof(Vector4f), 0);
+        if (m_Data.size() != offset + sizeof(Vector4f))
+            return;
+        const uint32_t colorBit = (flags & kColorFlag) != 0 ? static_cast<uint32_t>(kColorBit) : 0u;
+        m_Pending.push_back(PendingProperty{ kVector, nameID, colorBit | static_cast<uint32_t>(offset) | (1u << kArraySizeShift) });
+        descriptor = &m_Pending.back().descriptor;
+    }
+    Vector4f stored = value;
+    if ((*descriptor & kColorBit) != 0 && GetActiveColorSpace() == kLinearColorSpace)
+    {
+        for (int i = 0; i < 3; ++i)
+            stored[i] = GammaToLinearSpace(stored[i]);
+    }
+    memcpy(m_Data.data() + GetDescriptorOffset(*descriptor), &stored, sizeof(stored));
 }
 
 bool DynamicPropertySheet::MergePending()

@@ -15,7 +15,18 @@ public:
         uint32_t descriptor; // already addresses the value in the data
     };
 
+    // Flags of SetVector: kColorFlag, and append without looking up.
+    enum : uint32_t { kAppendFlag = 1u << 2 };
+
     explicit DynamicPropertySheet(MemoryLabel label = kMemShader);
+
+    // Render code's per-object vectors. Unless kAppendFlag is set, a vector
+    // of the id (merged or pending) is overwritten in place, kColorFlag
+    // marking it a colour; otherwise a pending entry is appended with the
+    // value after the data. A colour's red, green and blue are stored linear
+    // when the project renders in linear space. Nothing when the data would
+    // pass 1 MiB.
+    void SetVector(int32_t nameID, const Vector4f& value, uint32_t flags);
 
     // Inserts the pending entries, each at the end of its type in list order,
     // and empties the list: the layout that adding them one by one would

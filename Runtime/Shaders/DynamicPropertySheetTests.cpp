@@ -1,6 +1,9 @@
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Runtime/Core/Math/ColorSpaceTestSupport.h"
+#include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/Shaders/DynamicPropertySheet.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 
@@ -93,5 +96,37 @@ TEST(DynamicPropertySheet, MergePendingGivesTheLayoutOfOneByOneInsertion)
         for (int32_t i = 0; i < merged.GetPropertyCount(); ++i)
             EXPECT_EQ(oneByOne.GetDescriptor(i), merged.GetDescriptor(i)) << i;
     }
+}
+
+TEST(DynamicPropertySheet, VectorSetAppendsWithTheFlagAndOverwritesWithout)
+{
+    const int32_t tint = Varnith::MakeFastPropertyName("_DynamicTint");
+    const int32_t offset = Varnith::MakeFastPropertyName("_DynamicOffset");
+    DynamicPropertySheet sheet;
+    sheet.SetVector(offset, Vector4f(1, 2, 3, 4), 0);
+    sheet.SetVector(offset, Vector4f(5, 6, 7, 8), 0);
+    EXPECT_EQ(1u, sheet.GetPendingCount());
+    EXPECT_EQ(16u, sheet.GetDataSize());
+    sheet.SetVector(offset, Vector4f(9, 9, 9, 9), DynamicPropertySheet::kAppendFlag);
+    EXPECT_EQ(2u, sheet.GetPendingCount());
+    ASSERT_TRUE(sheet.MergePending());
+    ASSERT_EQ(2, sheet.GetPropertyCount());
+    EXPECT_EQ(Vector4f(5, 6, 7, 8), sheet.GetVector(0));
+    // Merged entries are found and overwritten in place.
+    sheet.SetVector(offset, Vector4f(0, 1, 0, 1), 0);
+    EXPECT_EQ(Vector4f(0, 1, 0, 1), sheet.GetVector(0));
+    EXPECT_EQ(0u, sheet.GetPendingCount());
+
+    ScopedActiveColorSpace linear(kLinearColorSpace);
+    sheet.SetVector(tint, Vector4f(0.5f, 0.5f, 0.5f, 0.5f), Sheet::kColorFlag);
+    ASSERT_TRUE(sheet.MergePending());
+    const int32_t index = sheet.FindProperty(tint, Sheet::kVector);
+    ASSERT_GE(index, 0);
+    EXPECT_NE(0u, sheet.GetDescriptor(index) & Sheet::kColorBit);
+    float stored[4];
+    memcpy(stored, sheet.GetData() + Sheet::GetDescriptorOffset(sheet.GetDescriptor(index)), sizeof(stored));
+    EXPECT_NEAR(0.214f, stored[0], 0.001f);
+    EXPECT_NEAR(0.214f, stored[2], 0.001f);
+    EXPECT_EQ(0.5f, stored[3]);
 }
 }

@@ -1,0 +1,144 @@
+#pragma once
+// RenderNodeQueue: the flat array of render nodes the draw loops consume,
+// filled once per camera render or shadow pass from the visible scene nodes.
+// Filling runs as parallel jobs over at most 16 ranges; each job calls, for
+// every visible node, the prepare callback registered for the node's
+// renderer type. What cannot be prepared in a job is deferred and finished
+// on the calling thread; a combine job closes the gaps skipped nodes leave,
+// so the finished queue is dense. Per-node variable data lives in the
+// queue's pages and is released as a whole.
+#include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Jobs/JobFence.h"
+#include "Runtime/Core/Jobs/WorkSplitting.h"
+#include "Runtime/Core/Memory/PageAllocator.h"
+#include "Runtime/Graphics/Renderer/LightProbeContext.h"
+#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Graphics/Renderer/RendererScene.h"
+
+class JobBatch;
+struct RenderNodeQueuePrepareData;
+
+// One visible list: indices of scene nodes of one scene part.
+struct RenderNodeVisibleList
+{
+    const int32_t* indices;
+    int32_t count;
+    int32_t tag;
+};
+
+class RenderNodeQueue
+{
+public:
+    explicit RenderNodeQueue(MemoryLabel label);
+    // Cleanup, then every page and the node array freed.
+    ~RenderNodeQueue();
+    RenderNodeQueue(const RenderNodeQueue&) = delete;
+    RenderNodeQueue& operator=(const RenderNodeQueue&) = delete;
+
+    // Every node's clean-up callback, then its references (mesh data,
+    // property sheet, materials) released once; the node array freed.
+    void Cleanup();
+
+    // Per-node data of size bytes from the cursor's pages (at least 32768
+    // bytes each); null when the page allocator refuses a page.
+    static void* AllocateNodeData(PageAllocationCursor& cursor, uint32_t size) { return cursor.Allocate(size); }
+
+    RenderNode* GetNodes() { return m_Nodes.data(); }
+    const RenderNode* GetNodes() const { return m_Nodes.data(); }
+    int32_t GetNodeCount() const { return static_cast<int32_t>(m_Nodes.size()); }
+    int32_t GetPreparedCount() const { return m_PreparedCount; }
+    int32_t GetAppendedCount() const { return m_AppendedCount; }
+    PageAllocator& GetAllocator() { return m_Allocator; }
+
+    // The preparation's access: the array sized before the jobs write by
+    // index, and the counts after them.
+    dynamic_array<RenderNode>& GetNodeArrayInternal() { return m_Nodes; }
+    void SetPreparedCountInternal(int32_t count) { m_PreparedCount = count; }
+    void SetAppendedCountInternal(int32_t count) { m_AppendedCount = count; }
+
+private:
+    dynamic_array<RenderNode> m_Nodes;
+    PageAllocator m_Allocator;
+    int32_t m_PreparedCount;
+    int32_t m_AppendedCount;
+};
+
+struct RenderNodeDeferredEntry
+{
+    int32_t listIndex;
+    int32_t position;
+};
+
+// One preparation job's state; the argument of every prepare callback.
+struct RenderNodeQueuePrepareContext
+{
+    RenderNode* nodes;
+    // The next node slot this job writes.
+    int32_t nodeIndex;
+    int32_t listIndex;
+    // Index into the current visible list; callbacks advance it.
+    int32_t position;
+    PageAllocationCursor cursor;
+    const int32_t* visibleIndices;
+    // Position limit for this job in the current list.
+    int32_t end;
+    int32_t listTag;
+    RendererScenePart scenePart;
+    dynamic_array<RenderNodeDeferredEntry> deferred;
+    RenderNodeQueuePrepareData* prepareData;
+
+    RenderNodeQueuePrepareContext();
+
+    // The current visible entry is prepared later on the calling thread.
+    void DeferCurrentNode() { deferred.push_back(RenderNodeDeferredEntry{ listIndex, position }); }
+    const RendererSceneEntry& GetSceneNode(int32_t at) const { return scenePart.nodes[visibleIndices[at]]; }
+    const RendererSceneEntry& GetCurrentSceneNode() const { return GetSceneNode(position); }
+    // Per-node data from this job's cursor.
+    void* AllocateNodeData(uint32_t size) { return RenderNodeQueue::AllocateNodeData(cursor, size); }
+    // The frame's light-probe context and the type's user data.
+    const LightProbeContext& GetLightProbeContext() const;
+    void* GetUserData(uint32_t rendererType) const;
+};
+
+// Prepare flags.
+enum RenderNodeQueuePrepareFlags : uint32_t
+{
+    kPrepareAppendProjectors = 1u << 0,
+    kPrepareFillProbeData = 1u << 1
+};
+
+typedef void (*RenderNodePrepareCallback)(RenderNodeQueuePrepareContext& context);
+typedef void* (*RenderNodeCreateUserData)();
+typedef void (*RenderNodeDestroyUserData)(void* userData);
+
+struct RenderNodeQueuePrepareData
+{
+    RenderNodeQueue* queue;
+    int32_t preparedCountAtBegin;
+    RendererScenePart sceneParts[kScenePartCount];
+    RenderNodeVisibleList visibleLists[kScenePartCount];
+    int32_t jobCount;
+    RenderNodeQueuePrepareContext contexts[kMaxJobRangeCount];
+    JobFence fence;
+    JobRange ranges[kMaxJobRangeCount];
+    uint32_t flags;
+    void* userData[kRendererTypeTableSize];
+    LightProbeContext lightProbeContext;
+};
+
+// Stores the four functions of the type's table entry; renderer modules at
+// start-up. Types from 16 on are refused.
+void RegisterRenderNodePrepareCallbacks(uint32_t rendererType, RenderNodePrepareCallback prepareMainThread, RenderNodePrepareCallback prepareJob,
+    RenderNodeCreateUserData createUserData, RenderNodeDestroyUserData destroyUserData);
+
+// Starts the preparation jobs (into batch when given); null, changing
+// nothing, when the lists hold no index (or memory ran out).
+RenderNodeQueuePrepareData* BeginRenderNodeQueuePrepare(RenderNodeQueue& queue, const RendererScenePart (&sceneParts)[kScenePartCount],
+    const RenderNodeVisibleList (&visibleLists)[kScenePartCount], uint32_t flags, JobBatch* batch);
+// Waits, prepares the deferred nodes and frees the data; false for null,
+// else whether the node count changed.
+bool EndRenderNodeQueuePrepare(RenderNodeQueuePrepareData* prepareData);
+// Begin then End.
+bool PrepareRenderNodeQueue(RenderNodeQueue& queue, const RendererScenePart (&sceneParts)[kScenePartCount],
+    const RenderNodeVisibleList (&visibleLists)[kScenePartCount], uint32_t flags);

@@ -1,0 +1,40 @@
+#pragma once
+// A concrete renderer for the renderer tests (class ID 90400, base Renderer,
+// renderer type 8), registered from the camera test executable's
+// RegisterTestClasses. It counts the visibility messages it hears and the
+// times the update table recomputes its transform data.
+#include <atomic>
+#include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
+
+class TarvoTestRenderer : public Renderer
+{
+public:
+    static constexpr uint32_t kType = kRendererTypeLastComponent;
+
+    TarvoTestRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kType, label, mode) {}
+
+    const TypeRecord* GetTypeRecord() const override { return GetStaticTypeRecord(); }
+    static const TypeRecord* GetStaticTypeRecord() { return &s_TypeRecord; }
+
+    void SetLocalBounds(const AABB& bounds) { m_TransformInfo.localBounds = bounds; }
+
+    int32_t becameVisibleMessages = 0;
+    int32_t becameInvisibleMessages = 0;
+    std::atomic<int32_t> recomputations{ 0 };
+
+    // The update-table functions of the type: world matrix, transform type
+    // and world bounds from the Transform, the scene bounds written through
+    // the job data.
+    static RendererUpdateJobData* CreateBatch(RendererScene& scene, MemoryLabel label);
+    static RendererUpdateJobData* CreateSingle(RendererScene& scene, BaseRenderer& renderer, MemoryLabel label);
+    static void Finish(RendererUpdateJobData* data, MemoryLabel label);
+    static void Job(RendererUpdateJobData* data, uint32_t jobIndex, const TransformAccess* transforms, uint32_t count);
+
+private:
+    friend void RegisterRendererTestClasses();
+    static void InitializeClass();
+    static TypeRecord s_TypeRecord;
+};
+
+void RegisterRendererTestClasses();
