@@ -70,6 +70,17 @@ ComponentAddingTest::ComponentAddingTest()
         m_SavedFactories.push_back(SavedFactory{ entry.record, entry.record->factory });
         entry.record->factory = entry.factory;
     }
+#define TARVO_LIST_ENGINE_MESSAGE(name, ...) &EngineMessages::name,
+    const MessageIdentifier* const messages[] = { TARVO_ENGINE_MESSAGE_LIST(TARVO_LIST_ENGINE_MESSAGE) };
+#undef TARVO_LIST_ENGINE_MESSAGE
+    MessageHandler& handler = GetMessageHandler();
+    for (const TypeRecord* built : { &TypeRecords::MeshFilter, &TypeRecords::MeshRenderer })
+        for (const MessageIdentifier* message : messages)
+            if (handler.HasMessageCallback(built->runtimeTypeIndex, *message))
+            {
+                handler.SetMessageCallbackEnabled(built->runtimeTypeIndex, *message, false);
+                m_SilencedHandlers.push_back(SilencedHandler{ built->runtimeTypeIndex, message });
+            }
     GetComponentEventLog().clear();
 }
 
@@ -87,6 +98,8 @@ ComponentAddingTest::~ComponentAddingTest()
     }
     for (const SavedFactory& saved : m_SavedFactories)
         saved.record->factory = saved.factory;
+    for (const SilencedHandler& silenced : m_SilencedHandlers)
+        GetMessageHandler().SetMessageCallbackEnabled(silenced.typeIndex, *silenced.message, true);
     GetComponentEventLog().clear();
 }
 

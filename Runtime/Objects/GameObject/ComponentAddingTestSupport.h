@@ -16,6 +16,8 @@
 #include "Runtime/Objects/Scripting/ScriptingBridgeTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 
+struct MessageIdentifier;
+
 // What happened to the components of a case, in order: "Reset MeshFilter",
 // "ContextualReset MeshFilter", "Awake8 MeshFilter", "Added MeshFilter" (the
 // recorder saw "OnDidAddComponent"), "Destroying Recorder".
@@ -95,7 +97,15 @@ private:
         TypeRecord* record;
         ObjectFactory factory;
     };
+    // The handlers of built classes whose records the stand-ins wear: off
+    // while they are lent (a stand-in is no object of that class).
+    struct SilencedHandler
+    {
+        uint32_t typeIndex;
+        const MessageIdentifier* message;
+    };
     std::vector<SavedFactory> m_SavedFactories;
+    std::vector<SilencedHandler> m_SilencedHandlers;
     std::vector<int32_t> m_GameObjects;
 };
 
