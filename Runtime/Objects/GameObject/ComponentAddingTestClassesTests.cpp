@@ -6,6 +6,8 @@
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Objects/Modules/MeshModule.h"
+#include "Runtime/Objects/Modules/RendererMaterials.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 
@@ -51,7 +53,11 @@ void RegisterComponentAddingTestClasses()
 }
 
 ComponentAddingTest::ComponentAddingTest()
+    : m_SavedMeshModule(GetMeshModule())
+    , m_SavedRendererMaterials(GetRendererMaterials())
 {
+    SetMeshModule(nullptr);
+    SetRendererMaterials(nullptr);
     const SavedFactory lent[] = {
         { &TypeRecords::MeshFilter, &ObjectFactoryOf<StandIn<TypeRecords::MeshFilter> > },
         { &TypeRecords::MeshRenderer, &ObjectFactoryOf<StandIn<TypeRecords::MeshRenderer> > },
@@ -100,6 +106,8 @@ ComponentAddingTest::~ComponentAddingTest()
         saved.record->factory = saved.factory;
     for (const SilencedHandler& silenced : m_SilencedHandlers)
         GetMessageHandler().SetMessageCallbackEnabled(silenced.typeIndex, *silenced.message, true);
+    SetMeshModule(m_SavedMeshModule);
+    SetRendererMaterials(m_SavedRendererMaterials);
     GetComponentEventLog().clear();
 }
 

@@ -16,6 +16,8 @@
 #include "Runtime/Objects/Scripting/ScriptingBridgeTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 
+class IMeshModule;
+class IRendererMaterials;
 struct MessageIdentifier;
 
 // What happened to the components of a case, in order: "Reset MeshFilter",
@@ -106,6 +108,10 @@ private:
     };
     std::vector<SavedFactory> m_SavedFactories;
     std::vector<SilencedHandler> m_SilencedHandlers;
+    // The modules of those classes, which would take a stand-in for theirs:
+    // out while the stand-ins are lent.
+    IMeshModule* m_SavedMeshModule;
+    IRendererMaterials* m_SavedRendererMaterials;
     std::vector<int32_t> m_GameObjects;
 };
 
