@@ -40,8 +40,10 @@ public:
         // A second format's channels count as present (without them its
         // streams would be bound but never read); texture coordinates are
         // always kept, a missing set reusing a lower one.
-        const uint32_t secondMask = second != nullptr ? second->m_ChannelMask : 0;
-        channels &= m_ChannelMask | secondMask | GetGraphicsCaps().supportedVertexChannels | 0x78u;
+        const uint32_t kept = m_ChannelMask | (second != nullptr ? second->m_ChannelMask : 0) | 0x78u;
+        // Only channels outside the formats ask the device's defaultable ones.
+        if ((channels & ~kept) != 0)
+            channels &= kept | GetGraphicsCaps().supportedVertexChannels;
         const uint64_t key = uint64_t(channels) | (floatNormals ? uint64_t(1) << 24 : 0) | (second != nullptr ? uint64_t(second->m_ID) << 32 : 0);
         // Halving a fixed number of times for a size, so the loop's branch
         // never depends on the keys.
