@@ -2,6 +2,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
+#include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 
 void RegisterCameraClasses()
@@ -10,4 +12,6 @@ void RegisterCameraClasses()
     RegisterQualitySettingsClass();
     RegisterCameraClass();
     RegisterRendererClass();
+    RegisterMeshFilterClass();
+    RegisterMeshRendererClass();
 }

@@ -172,6 +172,9 @@ struct GraphicsCaps
     bool hasMsaaRenderTargets = false, hasMultisampledRenderToTexture = false;
     bool hasStereo = false;
     bool hasHalfVertexFormat = false;
+    // Signed normalised bytes as vertex input; no initialiser of this
+    // program sets it, so meshes convert such channels to floats.
+    bool hasSignedByteVertexFormat = false;
     // 32-bit vertex colours are taken in swapped byte order; no initialiser
     // of this program sets it.
     bool needsSwappedVertexColors = false;

@@ -1,6 +1,8 @@
 // The mesh's life: construction, sharing, notifications, load and clean-up.
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshUniqueIDGenerator.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Objects/GameObject/Component.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
@@ -12,6 +14,7 @@
 Mesh::Mesh(MemoryLabel label, ObjectCreationMode mode)
     : NamedObject(label, mode)
     , m_SharedData(NewWithLabel<SharedMeshData>(label, label))
+    , m_RenderingData(NewWithLabel<SharedMeshRenderingData>(label, label))
     , m_MeshCompression(0)
     , m_IsReadable(true)
     , m_KeepVertices(false)
@@ -38,6 +41,8 @@ Mesh::~Mesh()
     // Normally released by the clean-up already.
     if (m_SharedData != nullptr)
         m_SharedData->Release();
+    if (m_RenderingData != nullptr)
+        m_RenderingData->Release();
 }
 
 const TypeRecord* Mesh::GetTypeRecord() const
@@ -65,6 +70,12 @@ SharedMeshData* Mesh::AcquireSharedMeshData()
 {
     m_SharedData->Retain();
     return m_SharedData;
+}
+
+SharedMeshRenderingData* Mesh::AcquireRenderingData()
+{
+    m_RenderingData->Retain();
+    return m_RenderingData;
 }
 
 void Mesh::AddObjectUser(IntrusiveListOwnedNode<Tarvo::Component>& node)
@@ -113,9 +124,12 @@ void Mesh::ReleaseSkinCaches()
 void Mesh::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     NamedObject::AwakeAfterLoad(mode);
-    m_LargestBoneIndex = -1;
-    // The device upload joins here; until then the CPU copies are kept (dropping
-    // them without an upload would lose the geometry).
+    ReleaseSkinCaches();
+    ReleaseSkinGpuBuffers();
+    FormatVerticesForDevice();
+    if ((m_StateFlags & (kVerticesChanged | kIndicesChanged)) != 0)
+        UploadMeshData();
+    DropCpuCopiesAfterLoad();
     if (m_UniqueID == 0)
         m_UniqueID = GetMeshUniqueIDGenerator().AllocateIndex();
 }
@@ -132,10 +146,13 @@ void Mesh::CleanupBeforeDestroy()
     m_CollisionData.Release();
     m_ObjectUsers.clear();
     m_BoundsListeners.clear();
-    m_StateFlags |= kVerticesChanged | kIndicesChanged;
+    ReleaseGpuData();
     if (m_SharedData != nullptr)
         m_SharedData->Release();
     m_SharedData = nullptr;
+    if (m_RenderingData != nullptr)
+        m_RenderingData->Release();
+    m_RenderingData = nullptr;
     if (m_UniqueID != 0)
         GetMeshUniqueIDGenerator().FreeIndex(m_UniqueID);
     m_UniqueID = 0;
@@ -155,4 +172,5 @@ void RegisterMeshClass()
 {
     SetClassFactory(TypeRecords::Mesh, &ObjectFactoryOf<Mesh>, sizeof(Mesh));
     RegisterMeshUniqueIDGenerator();
+    RegisterMeshVertexFormatManager();
 }

@@ -14,6 +14,9 @@
 
 namespace Tarvo { class Component; }
 class Mesh;
+class SharedMeshRenderingData;
+struct DrawBuffersRange;
+struct MeshBuffers;
 struct MessageIdentifier;
 
 // Called after the mesh's bounds were recalculated.
@@ -56,6 +59,24 @@ public:
     SharedMeshData* AcquireSharedMeshData();
     const SharedMeshData& GetSharedMeshData() const { return *m_SharedData; }
     const VertexData& GetVertexData() const { return m_SharedData->m_VertexData; }
+
+    // The device buffers, refreshed lazily: changes only set state bits 0
+    // and 1; the upload runs when the mesh is drawn, prepared for a render
+    // node or loaded. Records handed to render nodes keep the buffers they
+    // saw: the mesh makes its record private before changing any buffer.
+    void UploadMeshData();
+    // Channels in formats the device cannot read become floats.
+    void FormatVerticesForDevice();
+    // The buffers of a draw of the wanted channels (uploading first when the
+    // CPU copies are there to upload), with an additional-streams mesh's
+    // streams after the mesh's. False without buffers.
+    bool GetMeshBuffers(MeshBuffers& buffers, uint32_t wantedChannels, const Mesh* additionalStreams = nullptr, bool append = false);
+    // subMesh must be valid; tessellation when a hull or domain program is
+    // bound (it takes quads but not strips).
+    DrawBuffersRange GetSubMeshDrawRange(uint32_t subMesh, bool tessellation) const;
+    void UnshareRenderingData();
+    const SharedMeshRenderingData& GetRenderingData() const { return *m_RenderingData; }
+    SharedMeshRenderingData* AcquireRenderingData();
 
     // Users and listeners; a user leaves by removing its node.
     void AddObjectUser(IntrusiveListOwnedNode<Tarvo::Component>& node);
@@ -130,8 +151,17 @@ private:
     bool SetIndicesImpl(const Index* indices, uint32_t count, uint32_t subMesh, int32_t topology, bool calculateBounds);
     uint32_t GetMaxIndex() const;
     void ReleaseSkinCaches();
+    // The GPU skin buffers: none exist yet, so nothing to release.
+    void ReleaseSkinGpuBuffers() {}
+    void ReleaseGpuData();
+    void DropCpuCopiesAfterLoad();
+    bool HasAbnormalBounds();
+    void UploadVertexStreams(const SharedMeshData& data, const GfxBufferDesc& descWords);
+    void UploadIndices(const SharedMeshData& data, const dynamic_array<uint16_t>& triangleLists, const GfxBufferDesc& descWords);
+    bool BuildTriangleListCopies(dynamic_array<uint16_t>& indices);
 
     SharedMeshData* m_SharedData;
+    SharedMeshRenderingData* m_RenderingData;
     uint8_t m_MeshCompression;
     bool m_IsReadable;
     bool m_KeepVertices;

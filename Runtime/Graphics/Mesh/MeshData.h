@@ -16,7 +16,10 @@
 
 struct SubMesh
 {
-    uint64_t reserved = 0;
+    // Strips and quads: where the upload put their triangle-list copy in the
+    // device's index buffer.
+    uint32_t triangleListFirstByte = 0;
+    uint32_t triangleListIndexCount = 0;
     uint32_t firstByte = 0;
     uint32_t indexCount = 0;
     int32_t topology = kPrimitiveTriangles;

@@ -63,16 +63,8 @@ void Mesh::AppendSubMeshTriangles(dynamic_array<uint32_t>& out, uint32_t subMesh
     {
         const size_t start = out.size();
         out.resize_uninitialized(start + count / 4 * 6);
-        uint32_t* dest = out.data() + start;
-        for (uint32_t q = 0; q + 3 < count && out.size() > start; q += 4, dest += 6)
-        {
-            dest[0] = indices[q];
-            dest[1] = indices[q + 1];
-            dest[2] = indices[q + 2];
-            dest[3] = indices[q];
-            dest[4] = indices[q + 2];
-            dest[5] = indices[q + 3];
-        }
+        if (out.size() > start)
+            QuadsToTriangleList(indices, count, out.data() + start);
         break;
     }
     case kPrimitiveTriangleStrip:

@@ -58,6 +58,9 @@ public:
     // BuildLayout, then the buffer made to match, keeping surviving vertices.
     void Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t removeChannels, const uint32_t streamMasks[kVertexStreamCount], const ChannelFormat formats[kVertexChannelCount]);
     void Swap(VertexData& other);
+    // Frees the bytes, keeping the layout and vertex count: what is left of
+    // vertices that live only on the device.
+    void FreeVertexBytes() { FreeData(); }
     // Turns a reset record into a one-channel view over an outside array,
     // which the view does not own.
     void WrapChannelArray(void* data, uint32_t vertexCount, int32_t channel, uint8_t format, uint8_t dimension);

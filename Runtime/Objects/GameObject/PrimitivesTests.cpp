@@ -65,6 +65,7 @@ public:
     {
         calls.push_back("SetSharedMesh " + std::string(meshFilter.GetTypeRecord()->className) + (meshInstanceID == 0 ? " none" : meshInstanceID == mesh->GetInstanceID() ? " mesh" : " other"));
     }
+    void CreateStaticVertexFormats() override { calls.push_back("CreateStaticVertexFormats"); }
     Object* GetDefaultMaterial() override { return material; }
     void SetMaterial(Component& renderer, int32_t materialInstanceID, int32_t slot) override
     {

@@ -1,5 +1,6 @@
 #pragma once
-// The seam to the mesh module: what the object model asks of mesh filters.
+// The seam to the mesh module: what the object model asks of mesh filters,
+// and the mesh module's step in the engine's graphics start-up.
 // Until the module installs itself callers skip the step.
 #include <cstdint>
 
@@ -17,6 +18,10 @@ public:
     // The instance ID of the filter's mesh; 0 for none (the answer while
     // the module has no mesh filter).
     virtual int32_t GetMeshInstanceID(Tarvo::Component& meshFilter);
+
+    // Engine graphics start-up, once the built-in resources are available:
+    // the shared vertex formats of the engine's fixed layouts.
+    virtual void CreateStaticVertexFormats() = 0;
 };
 
 // Null until the mesh module installs itself.

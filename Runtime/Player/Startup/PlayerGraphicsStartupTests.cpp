@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Runtime/Objects/GameObject/Component.h"
+#include "Runtime/Objects/Modules/MeshModule.h"
 #include "Runtime/Objects/Modules/ShaderModule.h"
 #include "Runtime/Player/Startup/PlayerStartup.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -27,16 +29,31 @@ public:
     std::vector<std::string> steps;
 };
 
+// Records the mesh module's start-up step among the shader steps.
+class StepRecordingMeshModule : public IMeshModule
+{
+public:
+    explicit StepRecordingMeshModule(std::vector<std::string>& steps) : m_Steps(steps) {}
+    void SetSharedMesh(Tarvo::Component&, int32_t) override {}
+    void CreateStaticVertexFormats() override { m_Steps.push_back("vertex formats"); }
+
+private:
+    std::vector<std::string>& m_Steps;
+};
+
 TEST(PlayerGraphicsStartup, AGpuTheShadersCannotRunStopsTheGraphicsStart)
 {
     RefusingShaderModule module;
+    StepRecordingMeshModule meshes(module.steps);
     SetShaderModule(&module);
+    SetMeshModule(&meshes);
     ConsoleCapture console;
     EXPECT_FALSE(PlayerInitEngineGraphics());
     EXPECT_NE(std::string::npos, console.Text().find("PlayerInitEngineGraphics: GPU not supported; Your GPU (Test GPU) or driver doesn't support OpenGL ES 3\n"))
         << console.Text();
     CleanupEngineGraphics();
     SetShaderModule(nullptr);
-    EXPECT_EQ((std::vector<std::string>{ "runtime", "context", "error shader", "check", "unload", "destroy context" }), module.steps);
+    SetMeshModule(nullptr);
+    EXPECT_EQ((std::vector<std::string>{ "runtime", "context", "vertex formats", "error shader", "check", "unload", "destroy context" }), module.steps);
 }
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Modules/MeshModule.h"
 #include "Runtime/Objects/Modules/ShaderModule.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
@@ -132,8 +133,7 @@ bool InitializeEngineGraphics()
     if (s_EngineGraphicsInitialized)
         return true;
     PrintToConsole("Initialize engine version: %s\n", kEngineVersionString);
-    // The job system is made by the core's start-up callback; the shared
-    // vertex formats belong to the mesh module.
+    // The job system is made by the core's start-up callback.
     IShaderModule* shaders = GetShaderModule();
     if (shaders != nullptr)
     {
@@ -142,6 +142,8 @@ bool InitializeEngineGraphics()
     }
     PostInitializeObjectModel();
     InitializeBuiltinResources();
+    if (IMeshModule* meshes = GetMeshModule())
+        meshes->CreateStaticVertexFormats();
     // The error shader comes first: every shader parsed later falls back to it.
     if (shaders != nullptr)
         shaders->LoadErrorShader();

@@ -1,0 +1,136 @@
+#pragma once
+// Shared descriptions of vertex layouts. Every distinct layout the engine
+// draws with is one MeshVertexFormat, owned by the manager for the whole run;
+// meshes and other geometry hold pointers to it and ask it for the device's
+// vertex declaration of a set of shader channels. Each format caches the
+// declarations it built in a vector sorted by key, so a draw costs one
+// halving search.
+#include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Mesh/VertexFormat.h"
+
+class GfxDevice;
+struct DrawBuffersRange;
+struct VertexStreamSource;
+
+class MeshVertexFormat
+{
+public:
+    // backendDevice: declarations come from the device under the threaded
+    // client instead of the current device.
+    MeshVertexFormat(uint32_t id, const ChannelLayout& layout, bool backendDevice);
+
+    uint32_t GetID() const { return m_ID; }
+    uint32_t GetChannelMask() const { return m_ChannelMask; }
+    const ChannelLayout& GetLayout() const { return m_Layout; }
+    // 1 + the highest stream of a present channel (1 without channels).
+    uint32_t GetStreamCount() const;
+    size_t GetCachedDeclarationCount() const { return m_Declarations.size(); }
+
+    // The declaration for the requested channels, with second's channels in
+    // the streams after this format's when given (and taking precedence).
+    // A channel present in neither format and not defaultable stays absent;
+    // a missing texture coordinate reuses the last present lower one; other
+    // defaultable channels read the device's default streams, the normal and
+    // tangent ones from the float kind when floatNormals is set.
+    // Inline: a draw's hit is one key and one halving search.
+    VertexDeclaration* GetVertexDeclaration(uint32_t channels, const MeshVertexFormat* second = nullptr, bool floatNormals = false)
+    {
+        // A second format's channels count as present (without them its
+        // streams would be bound but never read); texture coordinates are
+        // always kept, a missing set reusing a lower one.
+        const uint32_t kept = m_ChannelMask | (second != nullptr ? second->m_ChannelMask : 0) | 0x78u;
+        // Only channels outside the formats ask the device's defaultable ones.
+        if ((channels & ~kept) != 0)
+            channels &= kept | GetGraphicsCaps().supportedVertexChannels;
+        const uint64_t key = uint64_t(channels) | (floatNormals ? uint64_t(1) << 24 : 0) | (second != nullptr ? uint64_t(second->m_ID) << 32 : 0);
+        // Halving a fixed number of times for a size, so the loop's branch
+        // never depends on the keys.
+        const CachedDeclaration* first = m_Declarations.data();
+        size_t size = m_Declarations.size();
+        if (size == 0)
+            return AddDeclaration(0, key, channels, second, floatNormals);
+        while (size > 1)
+        {
+            const size_t half = size / 2;
+            first = first[half].key <= key ? first + half : first;
+            size -= half;
+        }
+        if (first->key == key)
+            return first->declaration;
+        const size_t position = size_t(first - m_Declarations.data()) + (first->key < key ? 1 : 0);
+        return AddDeclaration(position, key, channels, second, floatNormals);
+    }
+
+private:
+    struct CachedDeclaration
+    {
+        uint64_t key;
+        VertexDeclaration* declaration;
+    };
+
+    // The miss: built, then inserted at position.
+    VertexDeclaration* AddDeclaration(size_t position, uint64_t key, uint32_t channels, const MeshVertexFormat* second, bool floatNormals);
+    VertexDeclaration* BuildDeclaration(uint32_t channels, const MeshVertexFormat* second, bool floatNormals) const;
+
+    uint32_t m_ID;
+    uint32_t m_ChannelMask;
+    ChannelLayout m_Layout;
+    dynamic_array<CachedDeclaration> m_Declarations;
+    uint8_t m_BackendDevice;
+};
+
+// The channel mask of the present channels of a layout.
+uint32_t GetChannelMaskOfLayout(const ChannelLayout& layout);
+
+class MeshVertexFormatManager;
+// Created at start-up ("MeshVertexFormatManager", area "Managers"); its
+// formats live until shut-down.
+MeshVertexFormatManager& GetMeshVertexFormatManager();
+void RegisterMeshVertexFormatManager();
+
+class MeshVertexFormatManager
+{
+public:
+    MeshVertexFormatManager();
+    ~MeshVertexFormatManager();
+    MeshVertexFormatManager(const MeshVertexFormatManager&) = delete;
+    MeshVertexFormatManager& operator=(const MeshVertexFormatManager&) = delete;
+
+    // The shared format of the layout, made on first request (ids from 1).
+    MeshVertexFormat* GetMeshVertexFormat(const ChannelLayout& layout);
+    size_t GetFormatCount() const;
+
+private:
+    struct Formats;
+    Formats* m_Formats;
+    uint32_t m_LastID;
+};
+
+// The engine's fixed layouts, each its channels interleaved in stream 0 in
+// their default formats. Null until ResolveStaticMeshVertexFormats ran.
+enum StaticMeshVertexFormatSlot : uint32_t
+{
+    kStaticFormatPositionNormalColorUV = 0,
+    // Six users share the position-colour-uv layout.
+    kStaticFormatPositionColorUVFirst = 1,
+    kStaticFormatNormalOnly = 7,
+    kStaticFormatWithUV1AndTangent = 8,
+    kStaticFormatWithTangent = 9,
+    kStaticMeshVertexFormatCount = 10
+};
+MeshVertexFormat* GetStaticMeshVertexFormat(StaticMeshVertexFormatSlot slot);
+uint32_t GetStaticMeshVertexFormatMask(StaticMeshVertexFormatSlot slot);
+// Once the manager exists (engine graphics start-up), in table order.
+void ResolveStaticMeshVertexFormats();
+
+// The vertex count a draw's default streams must cover: every index the
+// range can reach.
+uint32_t GetDefaultStreamVertexCount(const DrawBuffersRange& range);
+
+// Appends to streams (count streamCount, room capacity) the device's default
+// buffers for the requested channels that are neither available nor outside
+// the device's defaultable mask: kind 1 for normal and tangent, kind 0 for
+// the others, each kind at most once, sized for vertexCount.
+void AddDefaultVertexStreams(GfxDevice& device, VertexStreamSource* streams, int32_t& streamCount, int32_t capacity, uint32_t vertexCount, uint32_t requested, uint32_t available);
