@@ -25,6 +25,15 @@ public:
             pool->Cleanup();
     }
     void UpdateAllRenderers() override { ::UpdateAllRenderers(); }
+    void UpdateMotionVectorFrame() override
+    {
+        RenderManager* manager = GetRenderManagerPtr();
+        if (manager == nullptr || !manager->AnyCameraNeedsMotionVectors())
+            return;
+        if (RendererUpdateTable* table = GetRendererUpdateTable())
+            table->IncrementMotionVectorFrame();
+        manager->UpdateCameraMatrices();
+    }
     void RendererSceneBeginFrame() override { GetRendererScene().BeginFrame(); }
     void RendererSceneEndFrame() override
     {

@@ -29,7 +29,7 @@ struct UploadTestMesh
     Mesh* mesh;
 };
 
-void SetRow(Mesh& mesh, uint32_t count, float y = 0.0f)
+void SetUploadTestRow(Mesh& mesh, uint32_t count, float y = 0.0f)
 {
     std::vector<Vector3f> points(count);
     for (uint32_t i = 0; i < count; ++i)
@@ -106,7 +106,7 @@ TEST(MeshUpload, StripsAndQuadsGetTriangleListCopies)
         SCOPED_TRACE(c.name);
         MeshTestDevice device;
         UploadTestMesh mesh;
-        SetRow(*mesh, 6);
+        SetUploadTestRow(*mesh, 6);
         ASSERT_TRUE(mesh->SetIndices(c.indices.data(), uint32_t(c.indices.size()), 0, c.topology));
         mesh->UploadMeshData();
 
@@ -135,7 +135,7 @@ TEST(MeshUpload, DynamicMeshesUpdateInPlaceAndStaticOnesRecreate)
         UploadTestMesh mesh;
         if (dynamic)
             mesh->MarkDynamic();
-        SetRow(*mesh, 4);
+        SetUploadTestRow(*mesh, 4);
         const uint16_t indices[6] = { 0, 1, 2, 0, 2, 3 };
         ASSERT_TRUE(mesh->SetIndices(indices, 6, 0, kPrimitiveTriangles));
         mesh->UploadMeshData();
@@ -148,7 +148,7 @@ TEST(MeshUpload, DynamicMeshesUpdateInPlaceAndStaticOnesRecreate)
         ASSERT_EQ(2u, device.names.size());
         EXPECT_EQ("tarvo_mesh", device.names[0].second);
 
-        SetRow(*mesh, 4, 5.0f);
+        SetUploadTestRow(*mesh, 4, 5.0f);
         mesh->UploadMeshData();
         EXPECT_EQ(dynamic ? 2 : 3, device.createdBuffers);
         EXPECT_EQ(dynamic ? 1 : 0, device.updatedBuffers);
@@ -174,7 +174,7 @@ TEST(MeshUpload, EmptyMeshesAndIndexBuffersGoAway)
     EXPECT_EQ(nullptr, buffers.indexBuffer);
     EXPECT_EQ(0, device.createdBuffers);
 
-    SetRow(*mesh, 3);
+    SetUploadTestRow(*mesh, 3);
     const uint16_t triangle[3] = { 0, 1, 2 };
     ASSERT_TRUE(mesh->SetIndices(triangle, 3, 0, kPrimitiveTriangles));
     EXPECT_TRUE(mesh->GetMeshBuffers(buffers, 0x1));
@@ -194,14 +194,14 @@ TEST(MeshUpload, ThreadedDeviceKeepsTheUploadedDataAlive)
     MeshTestDevice device;
     UploadTestMesh mesh;
     device.holdReleases = true;
-    SetRow(*mesh, 3);
+    SetUploadTestRow(*mesh, 3);
     const SharedMeshData* uploaded = &mesh->GetSharedMeshData();
     mesh->UploadMeshData();
     ASSERT_EQ(1u, device.held.size());
     EXPECT_EQ(static_cast<const ThreadSharedObject*>(uploaded), device.held[0].object);
     EXPECT_EQ(2, uploaded->GetRefCount());
 
-    SetRow(*mesh, 3, 7.0f);
+    SetUploadTestRow(*mesh, 3, 7.0f);
     EXPECT_NE(uploaded, &mesh->GetSharedMeshData());
     EXPECT_EQ(1, uploaded->GetRefCount());
     EXPECT_EQ(0.0f, uploaded->m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelVertex)[2].y);
@@ -215,11 +215,11 @@ TEST(MeshUpload, HeldRenderingDataIsUnsharedBeforeBuffersChange)
     MeshTestDevice device;
     UploadTestMesh mesh;
     mesh->MarkDynamic();
-    SetRow(*mesh, 3);
+    SetUploadTestRow(*mesh, 3);
     mesh->UploadMeshData();
     SharedMeshRenderingData* held = mesh->AcquireRenderingData();
     GfxBuffer* before = held->m_VertexStreams[0].buffer;
-    SetRow(*mesh, 4);
+    SetUploadTestRow(*mesh, 4);
     mesh->UploadMeshData();
     EXPECT_NE(held, &mesh->GetRenderingData());
     EXPECT_EQ(before, held->m_VertexStreams[0].buffer);
@@ -250,7 +250,7 @@ TEST(MeshUpload, FormatsTheDeviceCannotReadBecomeFloats)
         caps->hasHalfVertexFormat = c.deviceReadsIt;
         caps->hasSignedByteVertexFormat = c.deviceReadsIt;
         UploadTestMesh mesh;
-        SetRow(*mesh, 2);
+        SetUploadTestRow(*mesh, 2);
         mesh->SetChannelFormat(c.channel, c.stored);
         mesh->FormatVerticesForDevice();
         const ChannelInfo& info = mesh->GetVertexData().GetChannel(c.channel);
@@ -266,7 +266,7 @@ TEST(MeshUpload, FormatsTheDeviceCannotReadBecomeFloats)
             ScopedGraphicsCaps caps;
             caps->needsSwappedVertexColors = swapped;
             UploadTestMesh mesh;
-            SetRow(*mesh, 2);
+            SetUploadTestRow(*mesh, 2);
             if (bytes)
                 mesh->SetColors32(colors, 2);
             else
@@ -283,8 +283,8 @@ TEST(MeshUpload, AdditionalStreamsFollowTheMeshAndDefaultsComeLast)
     caps->supportedVertexChannels = 0xFF;
     UploadTestMesh mesh;
     UploadTestMesh extra;
-    SetRow(*mesh, 3);
-    SetRow(*extra, 3);
+    SetUploadTestRow(*mesh, 3);
+    SetUploadTestRow(*extra, 3);
     const float uv1[6] = { 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f };
     extra->SetUVs(1, uv1, 2, 3);
     extra->UploadMeshData();
@@ -310,7 +310,7 @@ TEST(MeshUpload, NonReadableMeshesDropTheirCopiesOnlyAfterAnUpload)
         SCOPED_TRACE(withDevice ? "with a device" : "without a device");
         std::unique_ptr<MeshTestDevice> device(withDevice ? new MeshTestDevice() : nullptr);
         UploadTestMesh mesh;
-        SetRow(*mesh, 3);
+        SetUploadTestRow(*mesh, 3);
         const uint16_t triangle[3] = { 0, 1, 2 };
         ASSERT_TRUE(mesh->SetIndices(triangle, 3, 0, kPrimitiveTriangles));
         mesh->SetIsReadable(false);

@@ -11,7 +11,7 @@ namespace
 {
 constexpr uint32_t kNormalTangentMask = (1u << kVertexChannelNormal) | (1u << kVertexChannelTangent);
 
-bool IsTexCoordChannel(int32_t channel)
+bool IsMeshFormatTexCoord(int32_t channel)
 {
     return channel >= kVertexChannelTexCoord0 && channel <= kVertexChannelTexCoord3;
 }
@@ -110,7 +110,7 @@ VertexDeclaration* MeshVertexFormat::BuildDeclaration(uint32_t channels, const M
         const bool requested = (channels & (1u << channel)) != 0;
         if (requested && source.IsValid())
             result.channels[channel] = source;
-        else if (requested && IsTexCoordChannel(channel) && lastTexCoord != nullptr)
+        else if (requested && IsMeshFormatTexCoord(channel) && lastTexCoord != nullptr)
             result.channels[channel] = *lastTexCoord;
         else if (requested && (defaultable & (1u << channel)) != 0)
         {
@@ -119,7 +119,7 @@ VertexDeclaration* MeshVertexFormat::BuildDeclaration(uint32_t channels, const M
                 slotStreams[slot] = int32_t(nextStream++);
             result.channels[channel] = MeshFormatDefaultChannel(channel, uint8_t(slotStreams[slot]), floatNormals);
         }
-        if (IsTexCoordChannel(channel) && source.IsValid())
+        if (IsMeshFormatTexCoord(channel) && source.IsValid())
             lastTexCoord = &source;
     }
 

@@ -10,7 +10,7 @@ constexpr uint8_t kF32 = kChannelFormatFloat32;
 constexpr uint8_t kU8 = kChannelFormatUNorm8;
 constexpr ChannelInfo kAbsent = { 0, 0, 0, 0 };
 
-ChannelLayout LayoutOf(std::initializer_list<std::pair<int32_t, ChannelInfo> > channels)
+ChannelLayout FormatTestLayout(std::initializer_list<std::pair<int32_t, ChannelInfo> > channels)
 {
     ChannelLayout layout = {};
     for (const auto& entry : channels)
@@ -18,7 +18,7 @@ ChannelLayout LayoutOf(std::initializer_list<std::pair<int32_t, ChannelInfo> > c
     return layout;
 }
 
-bool SameChannel(const VertexChannelPlacement& placed, const ChannelInfo& expected)
+bool IsPlacedAs(const VertexChannelPlacement& placed, const ChannelInfo& expected)
 {
     return placed.stream == expected.stream && placed.offset == expected.offset && placed.format == expected.format && placed.dimension == expected.dimension;
 }
@@ -27,8 +27,8 @@ bool SameChannel(const VertexChannelPlacement& placed, const ChannelInfo& expect
 TEST(MeshVertexFormat, LayoutsDifferingInOneOffsetAreTwoFormats)
 {
     MeshVertexFormatManager& manager = GetMeshVertexFormatManager();
-    const ChannelLayout a = LayoutOf({ { kVertexChannelVertex, { 0, 0, kF32, 3 } }, { kVertexChannelTexCoord0, { 0, 12, kF32, 2 } } });
-    const ChannelLayout b = LayoutOf({ { kVertexChannelVertex, { 0, 0, kF32, 3 } }, { kVertexChannelTexCoord0, { 0, 16, kF32, 2 } } });
+    const ChannelLayout a = FormatTestLayout({ { kVertexChannelVertex, { 0, 0, kF32, 3 } }, { kVertexChannelTexCoord0, { 0, 12, kF32, 2 } } });
+    const ChannelLayout b = FormatTestLayout({ { kVertexChannelVertex, { 0, 0, kF32, 3 } }, { kVertexChannelTexCoord0, { 0, 16, kF32, 2 } } });
     MeshVertexFormat* first = manager.GetMeshVertexFormat(a);
     MeshVertexFormat* second = manager.GetMeshVertexFormat(b);
     ASSERT_NE(nullptr, first);
@@ -38,7 +38,7 @@ TEST(MeshVertexFormat, LayoutsDifferingInOneOffsetAreTwoFormats)
     EXPECT_EQ(first, manager.GetMeshVertexFormat(a));
     EXPECT_EQ(0x9u, first->GetChannelMask());
 
-    const MeshVertexFormat streams(7, LayoutOf({ { kVertexChannelVertex, { 0, 0, kF32, 3 } }, { kVertexChannelColor, { 2, 0, kU8, 4 } } }), false);
+    const MeshVertexFormat streams(7, FormatTestLayout({ { kVertexChannelVertex, { 0, 0, kF32, 3 } }, { kVertexChannelColor, { 2, 0, kU8, 4 } } }), false);
     EXPECT_EQ(3u, streams.GetStreamCount());
     EXPECT_EQ(1u, MeshVertexFormat(8, ChannelLayout{}, false).GetStreamCount());
 }
@@ -62,17 +62,17 @@ TEST(MeshVertexFormat, DeclarationLayoutsFollowTheChannelRules)
     const ChannelInfo position = { 0, 0, kF32, 3 };
     const ChannelInfo uv0 = { 0, 12, kF32, 3 };
     const std::vector<Case> cases = {
-        { "missing texcoord2 reuses texcoord0", LayoutOf({ { 0, position }, { 3, uv0 } }), false, {}, 0x21, false, 0,
+        { "missing texcoord2 reuses texcoord0", FormatTestLayout({ { 0, position }, { 3, uv0 } }), false, {}, 0x21, false, 0,
             { { 0, position }, { 3, kAbsent }, { 5, uv0 } } },
-        { "a channel neither present, texcoord nor defaultable stays absent", LayoutOf({ { 0, position } }), false, {}, 0x87, false, 0x04,
+        { "a channel neither present, texcoord nor defaultable stays absent", FormatTestLayout({ { 0, position } }), false, {}, 0x87, false, 0x04,
             { { 1, kAbsent }, { 2, { 1, 0, kU8, 4 } }, { 7, kAbsent } } },
-        { "packed normal and tangent defaults share slot 1", LayoutOf({ { 0, position } }), false, {}, 0x87, false, 0xFF,
+        { "packed normal and tangent defaults share slot 1", FormatTestLayout({ { 0, position } }), false, {}, 0x87, false, 0xFF,
             { { 1, { 1, 0, kU8, 4 } }, { 2, { 2, 0, kU8, 4 } }, { 7, { 1, 4, kU8, 4 } } } },
-        { "float normal and tangent defaults come from slot 2", LayoutOf({ { 0, position } }), false, {}, 0x87, true, 0xFF,
+        { "float normal and tangent defaults come from slot 2", FormatTestLayout({ { 0, position } }), false, {}, 0x87, true, 0xFF,
             { { 1, { 1, 0, kF32, 3 } }, { 2, { 2, 0, kU8, 4 } }, { 7, { 1, 12, kF32, 4 } } } },
-        { "other defaults read offset 4 of slot 0", LayoutOf({ { 0, position } }), false, {}, 0x0D, false, 0xFF,
+        { "other defaults read offset 4 of slot 0", FormatTestLayout({ { 0, position } }), false, {}, 0x0D, false, 0xFF,
             { { 2, { 1, 0, kU8, 4 } }, { 3, { 1, 4, kU8, 4 } } } },
-        { "a second format's channels follow in later streams", LayoutOf({ { 0, position } }), true, LayoutOf({ { 1, { 0, 0, kF32, 3 } } }), 0x83, false, 0xFF,
+        { "a second format's channels follow in later streams", FormatTestLayout({ { 0, position } }), true, FormatTestLayout({ { 1, { 0, 0, kF32, 3 } } }), 0x83, false, 0xFF,
             { { 0, position }, { 1, { 1, 0, kF32, 3 } }, { 7, { 2, 4, kU8, 4 } } } },
     };
     ScopedGraphicsCaps caps;
@@ -87,7 +87,7 @@ TEST(MeshVertexFormat, DeclarationLayoutsFollowTheChannelRules)
         EXPECT_NE(nullptr, format.GetVertexDeclaration(c.channels, c.withSecond ? &second : nullptr, c.floatNormals));
         ASSERT_EQ(1u, device.requestedLayouts.size());
         for (const auto& expected : c.expected)
-            EXPECT_TRUE(SameChannel(device.requestedLayouts[0].channels[expected.first], expected.second)) << "channel " << expected.first;
+            EXPECT_TRUE(IsPlacedAs(device.requestedLayouts[0].channels[expected.first], expected.second)) << "channel " << expected.first;
     }
 }
 
@@ -96,8 +96,8 @@ TEST(MeshVertexFormat, DeclarationsAreCachedPerChannelsSecondFormatAndFlag)
     MeshTestDevice device;
     ScopedGraphicsCaps caps;
     caps->supportedVertexChannels = 0;
-    MeshVertexFormat format(200, LayoutOf({ { 0, { 0, 0, kF32, 3 } } }), false);
-    MeshVertexFormat second(201, LayoutOf({ { 1, { 0, 0, kF32, 3 } } }), false);
+    MeshVertexFormat format(200, FormatTestLayout({ { 0, { 0, 0, kF32, 3 } } }), false);
+    MeshVertexFormat second(201, FormatTestLayout({ { 1, { 0, 0, kF32, 3 } } }), false);
     VertexDeclaration* alone = format.GetVertexDeclaration(0x3);
     VertexDeclaration* withSecond = format.GetVertexDeclaration(0x3, &second);
     VertexDeclaration* floats = format.GetVertexDeclaration(0x3, nullptr, true);
@@ -120,7 +120,7 @@ TEST(MeshVertexFormat, DeclarationsAreCachedPerChannelsSecondFormatAndFlag)
 
     // Keys arriving in descending order all land where a search finds them.
     caps->supportedVertexChannels = 0xFF;
-    MeshVertexFormat many(202, LayoutOf({ { 0, { 0, 0, kF32, 3 } } }), false);
+    MeshVertexFormat many(202, FormatTestLayout({ { 0, { 0, 0, kF32, 3 } } }), false);
     std::vector<VertexDeclaration*> made;
     for (uint32_t channels = 0xFF; channels > 0; --channels)
         made.push_back(many.GetVertexDeclaration(channels));

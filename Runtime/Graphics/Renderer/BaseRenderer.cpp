@@ -126,7 +126,9 @@ void BaseRenderer::PackBasicData(const BaseRenderer& renderer, const RenderNodeP
 void BaseRenderer::PackProbeData(BaseRenderer& renderer, const RendererTransformInfo& transform, const LightProbeContext& context, RenderNode& node)
 {
     Transform* anchor = nullptr;
-    if (Object* object = FindObjectInMemory(renderer.m_ProbeAnchor.GetInstanceID()))
+    // Most renderers have no anchor: no lookup under the instance-ID lock.
+    const int32_t anchorID = renderer.m_ProbeAnchor.GetInstanceID();
+    if (Object* object = anchorID != 0 ? FindObjectInMemory(anchorID) : nullptr)
     {
         if (object->IsDerivedFrom(Transform::GetStaticTypeRecord()))
             anchor = static_cast<Transform*>(object);

@@ -136,6 +136,14 @@ int32_t Renderer::GetSubsetIndex(int32_t materialIndex) const
 void Renderer::UpdateSceneMembership()
 {
     const bool wanted = m_Enabled != 0 && GetGameObject() != nullptr && IsActive();
+    if (!wanted && !IsInScene())
+    {
+        // An addition queued while the scene was locked must not outlive
+        // the reason for it.
+        if (RendererScene* scene = GetRendererScenePtr())
+            scene->CancelPendingAdd(*this);
+        return;
+    }
     if (wanted == IsInScene())
         return;
     if (wanted)

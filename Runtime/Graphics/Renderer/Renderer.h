@@ -117,9 +117,9 @@ public:
 
     // Class hooks and the engine messages of the unit.
     static void InitializeClass();
-    static void PostInitializeClass();
     static void CleanupClass();
-    // The internal identity transform (null outside the class's life).
+    // The internal identity transform, a hidden GameObject made on first
+    // use (null outside the class's life).
     static Transform* GetInternalIdentityTransform();
 
 protected:

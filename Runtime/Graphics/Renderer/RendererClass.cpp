@@ -24,6 +24,14 @@
 
 namespace
 {
+// Objects of classes registered under Renderer's record need not be
+// Renderer objects (class records can be given stand-in factories), so the
+// object itself is asked.
+Renderer* AsRenderer(Object& object)
+{
+    return dynamic_cast<Renderer*>(&object);
+}
+
 typedef std::unordered_map<int32_t, int32_t, std::hash<int32_t>, std::equal_to<int32_t>,
     stl_allocator<std::pair<const int32_t, int32_t>, kMemRenderer> > RendererMemberCounts;
 
@@ -54,22 +62,17 @@ void OnRendererHierarchyChanged(const TransformAccess* nodes, uint32_t count)
         for (int32_t c = 0; c < gameObject->GetComponentCount(); ++c)
         {
             Tarvo::Component* component = gameObject->GetComponentAt(c);
-            if (component != nullptr && component->IsDerivedFrom(Renderer::GetStaticTypeRecord()))
-                SortingGroup::UpdateRendererGroup(*static_cast<Renderer*>(component));
+            if (Renderer* renderer = component != nullptr ? AsRenderer(*component) : nullptr)
+                SortingGroup::UpdateRendererGroup(*renderer);
         }
     }
 }
 
 void HandleRendererLayersChanged(Object* receiver, int32_t, const MessageData&)
 {
-    Renderer& renderer = *static_cast<Renderer*>(receiver);
-    if (renderer.IsInScene())
-        GetRendererScene().GetNodes()[renderer.GetSceneHandle()].layer = renderer.GetLayer();
-}
-
-Renderer* AsRenderer(Tarvo::Component& component)
-{
-    return component.IsDerivedFrom(Renderer::GetStaticTypeRecord()) ? static_cast<Renderer*>(&component) : nullptr;
+    Renderer* renderer = AsRenderer(*receiver);
+    if (renderer != nullptr && renderer->IsInScene())
+        GetRendererScene().GetNodes()[renderer->GetSceneHandle()].layer = renderer->GetLayer();
 }
 
 class RendererMaterialSlots : public IRendererMaterials
@@ -147,12 +150,6 @@ void Renderer::InitializeClass()
     SetRendererMaterials(&s_RendererMaterialSlots);
 }
 
-void Renderer::PostInitializeClass()
-{
-    GameObject* gameObject = CreateGameObjectWithHideFlags("InternalIdentityTransform", true, 125, { "Transform" });
-    s_InternalIdentityObject = PPtr<GameObject>(gameObject);
-}
-
 void Renderer::CleanupClass()
 {
     s_InternalIdentityObject = PPtr<GameObject>();
@@ -160,13 +157,21 @@ void Renderer::CleanupClass()
     SetRendererMaterials(nullptr);
     delete s_RendererMemberCounts;
     s_RendererMemberCounts = nullptr;
+    s_RendererHierarchySystem = -1;
     DestroyRendererScene();
     DestroyRendererUpdateTable();
 }
 
 Transform* Renderer::GetInternalIdentityTransform()
 {
+    // Made on first use rather than at start-up, so that start-up hands out
+    // no runtime instance ID.
     GameObject* gameObject = s_InternalIdentityObject;
+    if (gameObject == nullptr && s_RendererMemberCounts != nullptr)
+    {
+        gameObject = CreateGameObjectWithHideFlags("InternalIdentityTransform", true, 125, { "Transform" });
+        s_InternalIdentityObject = PPtr<GameObject>(gameObject);
+    }
     return gameObject != nullptr ? gameObject->FindTransform() : nullptr;
 }
 
@@ -176,7 +181,7 @@ const TypeRecord* Renderer::GetTypeRecord() const { return &TypeRecords::Rendere
 void RegisterRendererClass()
 {
     SetClassFactory(TypeRecords::Renderer, &AbstractObjectFactory, sizeof(Renderer));
-    SetClassHooks(TypeRecords::Renderer, &Renderer::InitializeClass, &Renderer::PostInitializeClass, &Renderer::CleanupClass);
+    SetClassHooks(TypeRecords::Renderer, &Renderer::InitializeClass, nullptr, &Renderer::CleanupClass);
     // Renderer types register their update entries from their own class
     // hooks, some of which run before this class's.
     CreateRendererUpdateTable();

@@ -199,7 +199,8 @@ void RendererScene::OnCullingOutput(const int32_t* staticVisible, int32_t static
     Lock(true);
     for (size_t i = 0; i < m_Nodes.size(); ++i)
     {
-        if (m_Visibility[i] != kSeenThisFrame || m_Nodes[i].renderer == nullptr)
+        // A node waiting for its removal may name a renderer already gone.
+        if (m_Visibility[i] != kSeenThisFrame || m_Nodes[i].renderer == nullptr || m_Nodes[i].IsRemoved())
             continue;
         m_Nodes[i].renderer->RendererBecameVisible();
         m_Visibility[i] |= kBecameVisibleSent;
@@ -212,7 +213,7 @@ void RendererScene::BeginFrame()
     Lock(true);
     for (size_t i = 0; i < m_Nodes.size(); ++i)
     {
-        if (m_Visibility[i] == kSeenLastFrame && m_Nodes[i].renderer != nullptr)
+        if (m_Visibility[i] == kSeenLastFrame && m_Nodes[i].renderer != nullptr && !m_Nodes[i].IsRemoved())
             m_Nodes[i].renderer->RendererBecameInvisible();
     }
     for (uint8_t& visibility : m_Visibility)
@@ -225,7 +226,7 @@ void RendererScene::StorePreviousFrameData(int32_t frame)
 {
     for (const RendererSceneEntry& node : m_Nodes)
     {
-        if (node.renderer != nullptr && node.renderer->GetLastMovedFrame() == frame)
+        if (node.renderer != nullptr && !node.IsRemoved() && node.renderer->GetLastMovedFrame() == frame)
             node.renderer->StorePreviousFrameData();
     }
 }
@@ -297,12 +298,8 @@ void RendererScene::RebuildStatic()
         const int32_t index = occlusion->GetRendererIndex(data, i);
         if (index < 0 || static_cast<size_t>(index) >= table.size())
             continue;
-        Renderer* renderer = nullptr;
-        if (Object* object = FindObjectInMemory(table[static_cast<size_t>(index)]))
-        {
-            if (object->IsDerivedFrom(Renderer::GetStaticTypeRecord()))
-                renderer = static_cast<Renderer*>(object);
-        }
+        Object* object = FindObjectInMemory(table[static_cast<size_t>(index)]);
+        Renderer* renderer = dynamic_cast<Renderer*>(object);
         const int32_t handle = renderer != nullptr ? renderer->GetSceneHandle() : -1;
         if (handle >= 0 && handle < GetNodeCount() && m_Nodes[static_cast<size_t>(handle)].renderer == renderer)
             m_Nodes[static_cast<size_t>(handle)].staticIndex = i;

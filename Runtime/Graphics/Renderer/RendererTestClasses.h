@@ -18,6 +18,10 @@ public:
     static const TypeRecord* GetStaticTypeRecord() { return &s_TypeRecord; }
 
     void SetLocalBounds(const AABB& bounds) { m_TransformInfo.localBounds = bounds; }
+    uint32_t GetMessageMask() const override { return Renderer::GetMessageMask() | messageMask; }
+
+    // Message bits the test renderer wants for its GameObject.
+    uint32_t messageMask = 0;
 
     int32_t becameVisibleMessages = 0;
     int32_t becameInvisibleMessages = 0;

@@ -3,6 +3,7 @@
 #include "Runtime/Graphics/Renderer/RendererTestSupport.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformHierarchyChangeDispatch.h"
+#include "Runtime/Serialization/Remapping/PPtrRemapper.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
@@ -91,6 +92,29 @@ TEST_F(RendererTest, StreamedFormKeepsBitFieldsAsSingleBytesAndOtherFlagBits)
     target.SetFlagBits(kRendererVisibleBit, false);
 }
 
+TEST_F(RendererTest, RemappingVisitsEveryReference)
+{
+    TarvoTestRenderer& source = AddRenderer("Source");
+    source.SetMaterialCount(2);
+    source.SetMaterial(PPtr<Material>(40), 0);
+    source.SetMaterial(PPtr<Material>(50), 1);
+    source.SetStaticBatchRoot(PPtr<Transform>(60));
+    source.SetProbeAnchor(PPtr<Transform>(70));
+    struct ShiftIDs : GenerateIDFunctor
+    {
+        int32_t MapInstanceID(int32_t instanceID, uint32_t) override { return instanceID != 0 ? instanceID + 1 : 0; }
+    } shift;
+    PPtrRemapper remapper(0, true);
+    remapper.SetGenerateIDFunctor(&shift);
+    source.SerializeRemapPPtrs(remapper);
+    EXPECT_EQ(41, source.GetMaterial(0));
+    EXPECT_EQ(51, source.GetMaterial(1));
+    EXPECT_EQ(71, source.GetProbeAnchor().GetInstanceID());
+    source.SetStaticBatchRoot(PPtr<Transform>());
+    source.SetMaterialCount(0);
+    source.SetProbeAnchor(PPtr<Transform>());
+}
+
 TEST_F(RendererTest, AOneBitFieldReadsBackWithItsWidth)
 {
     TarvoTestRenderer& source = AddRenderer("Source");
@@ -171,8 +195,10 @@ TEST_F(RendererTest, ChangesWhileLockedApplyAfterwards)
     TarvoTestRenderer& removedTwice = AddRenderer("RemovedTwice");
     TarvoTestRenderer& added = AddRenderer("Added");
     TarvoTestRenderer& withdrawn = AddRenderer("Withdrawn");
+    TarvoTestRenderer& disabledAgain = AddRenderer("DisabledAgain");
     added.SetEnabled(false);
     withdrawn.SetEnabled(false);
+    disabledAgain.SetEnabled(false);
 
     scene.Lock(true);
     toggled.SetEnabled(false);
@@ -186,6 +212,8 @@ TEST_F(RendererTest, ChangesWhileLockedApplyAfterwards)
     EXPECT_EQ(-1, added.GetSceneHandle());
     withdrawn.SetEnabled(true);
     withdrawn.GetGameObject()->SetActive(false);
+    disabledAgain.SetEnabled(true);
+    disabledAgain.SetEnabled(false);
     scene.Lock(false);
     scene.ApplyPendingChanges();
 
@@ -194,6 +222,8 @@ TEST_F(RendererTest, ChangesWhileLockedApplyAfterwards)
     EXPECT_EQ(1, NodesOf(added));
     EXPECT_NE(-1, added.GetSceneHandle());
     EXPECT_EQ(0, NodesOf(withdrawn));
+    EXPECT_EQ(0, NodesOf(disabledAgain));
+    EXPECT_FALSE(disabledAgain.IsInScene());
     for (int32_t i = 0; i < scene.GetNodeCount(); ++i)
         EXPECT_EQ(i, static_cast<Renderer*>(scene.GetNodes()[i].renderer)->GetSceneHandle());
     // The renderer whose node was dropped behind its back.

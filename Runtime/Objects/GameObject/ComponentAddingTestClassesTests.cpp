@@ -6,6 +6,8 @@
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Objects/Modules/MeshModule.h"
+#include "Runtime/Objects/Modules/RendererMaterials.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 
@@ -51,7 +53,11 @@ void RegisterComponentAddingTestClasses()
 }
 
 ComponentAddingTest::ComponentAddingTest()
+    : m_SavedMeshModule(GetMeshModule())
+    , m_SavedRendererMaterials(GetRendererMaterials())
 {
+    SetMeshModule(nullptr);
+    SetRendererMaterials(nullptr);
     const SavedFactory lent[] = {
         { &TypeRecords::MeshFilter, &ObjectFactoryOf<StandIn<TypeRecords::MeshFilter> > },
         { &TypeRecords::MeshRenderer, &ObjectFactoryOf<StandIn<TypeRecords::MeshRenderer> > },
@@ -70,6 +76,17 @@ ComponentAddingTest::ComponentAddingTest()
         m_SavedFactories.push_back(SavedFactory{ entry.record, entry.record->factory });
         entry.record->factory = entry.factory;
     }
+#define TARVO_LIST_ENGINE_MESSAGE(name, ...) &EngineMessages::name,
+    const MessageIdentifier* const messages[] = { TARVO_ENGINE_MESSAGE_LIST(TARVO_LIST_ENGINE_MESSAGE) };
+#undef TARVO_LIST_ENGINE_MESSAGE
+    MessageHandler& handler = GetMessageHandler();
+    for (const TypeRecord* built : { &TypeRecords::MeshFilter, &TypeRecords::MeshRenderer })
+        for (const MessageIdentifier* message : messages)
+            if (handler.HasMessageCallback(built->runtimeTypeIndex, *message))
+            {
+                handler.SetMessageCallbackEnabled(built->runtimeTypeIndex, *message, false);
+                m_SilencedHandlers.push_back(SilencedHandler{ built->runtimeTypeIndex, message });
+            }
     GetComponentEventLog().clear();
 }
 
@@ -87,6 +104,10 @@ ComponentAddingTest::~ComponentAddingTest()
     }
     for (const SavedFactory& saved : m_SavedFactories)
         saved.record->factory = saved.factory;
+    for (const SilencedHandler& silenced : m_SilencedHandlers)
+        GetMessageHandler().SetMessageCallbackEnabled(silenced.typeIndex, *silenced.message, true);
+    SetMeshModule(m_SavedMeshModule);
+    SetRendererMaterials(m_SavedRendererMaterials);
     GetComponentEventLog().clear();
 }
 

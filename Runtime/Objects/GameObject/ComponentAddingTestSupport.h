@@ -16,6 +16,10 @@
 #include "Runtime/Objects/Scripting/ScriptingBridgeTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 
+class IMeshModule;
+class IRendererMaterials;
+struct MessageIdentifier;
+
 // What happened to the components of a case, in order: "Reset MeshFilter",
 // "ContextualReset MeshFilter", "Awake8 MeshFilter", "Added MeshFilter" (the
 // recorder saw "OnDidAddComponent"), "Destroying Recorder".
@@ -95,7 +99,19 @@ private:
         TypeRecord* record;
         ObjectFactory factory;
     };
+    // The handlers of built classes whose records the stand-ins wear: off
+    // while they are lent (a stand-in is no object of that class).
+    struct SilencedHandler
+    {
+        uint32_t typeIndex;
+        const MessageIdentifier* message;
+    };
     std::vector<SavedFactory> m_SavedFactories;
+    std::vector<SilencedHandler> m_SilencedHandlers;
+    // The modules of those classes, which would take a stand-in for theirs:
+    // out while the stand-ins are lent.
+    IMeshModule* m_SavedMeshModule;
+    IRendererMaterials* m_SavedRendererMaterials;
     std::vector<int32_t> m_GameObjects;
 };
 

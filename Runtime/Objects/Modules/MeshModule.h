@@ -15,6 +15,9 @@ public:
     // takes the mesh of the instance ID (0: none), hands it to a renderer on
     // its GameObject and tells the GameObject's components.
     virtual void SetSharedMesh(Tarvo::Component& meshFilter, int32_t meshInstanceID) = 0;
+    // The instance ID of the filter's mesh; 0 for none (the answer while
+    // the module has no mesh filter).
+    virtual int32_t GetMeshInstanceID(Tarvo::Component& meshFilter);
 
     // Engine graphics start-up, once the built-in resources are available:
     // the shared vertex formats of the engine's fixed layouts.

@@ -69,6 +69,7 @@ void IPhysics::OverlapBox(const Vector3f&, const Vector3f&, const Quaternionf&, 
 IBuiltinResourceManager* GetBuiltinResourceManager() { return s_BuiltinResourceManager; }
 void SetBuiltinResourceManager(IBuiltinResourceManager* manager) { s_BuiltinResourceManager = manager; }
 
+int32_t IMeshModule::GetMeshInstanceID(Tarvo::Component&) { return 0; }
 IMeshModule* GetMeshModule() { return s_MeshModule; }
 void SetMeshModule(IMeshModule* module) { s_MeshModule = module; }
 

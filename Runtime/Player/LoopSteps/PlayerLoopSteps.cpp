@@ -46,7 +46,8 @@ static bool IsDeviceUsableNow()
 
 static void PlayerLoopTimeUpdate()
 {
-    // Motion vectors need cameras, which the render module brings.
+    if (IRenderLoop* renderLoop = GetRenderLoop())
+        renderLoop->UpdateMotionVectorFrame();
     if (TimeManager* time = GetTimeManager())
         time->Update();
 }

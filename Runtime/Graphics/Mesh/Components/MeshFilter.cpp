@@ -22,6 +22,10 @@ public:
         if (meshFilter.IsDerivedFrom(MeshFilter::GetStaticTypeRecord()))
             static_cast<MeshFilter&>(meshFilter).SetSharedMesh(meshInstanceID);
     }
+    int32_t GetMeshInstanceID(Tarvo::Component& meshFilter) override
+    {
+        return meshFilter.IsDerivedFrom(MeshFilter::GetStaticTypeRecord()) ? static_cast<MeshFilter&>(meshFilter).GetSharedMesh() : 0;
+    }
     void CreateStaticVertexFormats() override { ResolveStaticMeshVertexFormats(); }
 };
 

@@ -9,6 +9,8 @@
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Graphics/Renderer/RendererTestSupport.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/ComponentAdding.h"
+#include "Runtime/Objects/Modules/MeshModule.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
@@ -94,8 +96,19 @@ TEST_F(MeshRendererTest, TheFiltersMeshReachesTheRendererAndItsBoundsFollow)
     RenderNode node;
     EXPECT_EQ(-1, renderer.AppendRenderNode(&node, RenderNodePrepareRecord{ &renderer, 0.0f, 0, &cursor }));
 
-    // Removing the filter clears the renderer's mesh.
+    // A renderer added beside a filter takes the filter's mesh; the object
+    // model reaches the filter through the mesh module.
     Mesh& other = MakeMesh("tarvo_other");
+    GameObject* late = CreateGameObject("tarvo_late", { "Transform", "MeshFilter" });
+    m_Objects.push_back(late->GetInstanceID());
+    ASSERT_NE(nullptr, GetMeshModule());
+    GetMeshModule()->SetSharedMesh(FilterOf(*late), other.GetInstanceID());
+    EXPECT_EQ(other.GetInstanceID(), GetMeshModule()->GetMeshInstanceID(FilterOf(*late)));
+    EXPECT_EQ(0, GetMeshModule()->GetMeshInstanceID(*late->FindTransform()));
+    ASSERT_NE(nullptr, AddComponentByName(*late, "MeshRenderer", nullptr));
+    EXPECT_EQ(&other, RendererOf(*late).GetCachedMesh());
+
+    // Removing the filter clears the renderer's mesh.
     FilterOf(object).SetSharedMesh(other.GetInstanceID());
     EXPECT_EQ(&other, renderer.GetCachedMesh());
     DestroyObjectImmediate(&FilterOf(object));
