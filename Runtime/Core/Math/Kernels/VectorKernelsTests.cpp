@@ -254,6 +254,10 @@ TEST_F(VectorKernels, RowZeroFusesOnlyItsFirstStepAndTheOtherRowsNestAllThree)
             EXPECT_EQ(c.expectedRow0, out[0]);
             kernels.vertexTransform[kTransformPositionsNormals][0](vertex, vertex + 6, nullptr, matrix, out, 24, nullptr);
             EXPECT_EQ(c.expectedNested, out[0]);
+            const float tangent[6] = { 1, 0, 0, -1, 0, 0 };
+            float withTangent[10];
+            kernels.vertexTransform[kTransformPositionsNormalsTangents][0](vertex, vertex + 6, nullptr, matrix, withTangent, 24, tangent);
+            EXPECT_EQ(c.expectedNested, withTangent[0]);
             float sprite[5] = { vertex[0], vertex[1], vertex[2], 0, 0 };
             float spriteOut[6];
             kernels.sprite[0](sprite, sprite + 5, matrix, spriteOut, 0);
