@@ -343,3 +343,18 @@ TEST_F(GenericDynamicVBOTest, DefaultStreamsCoverTheLargestVertexReached)
     ASSERT_EQ(2u, device.draws.back().streams.size());
     EXPECT_EQ(12u, device.draws.back().streams[0].stride);
 }
+
+TEST_F(GenericDynamicVBOTest, AReleaseCountsNoMoreThanWasReserved)
+{
+    GenericDynamicVBO vbo(device, GenericDynamicVBO::kSharedBuffers, 0, 0);
+    EndFrame(vbo);
+    DynamicVBOChunkHandle handle;
+    ASSERT_TRUE(vbo.GetChunk(12, 4, 6, kPrimitiveTriangles, &handle));
+    vbo.ReleaseChunk(handle, 100, 600);
+    const DynamicVBOChunk& record = *vbo.GetChunkRecord(handle, false);
+    EXPECT_EQ(4u, record.vertexCount);
+    EXPECT_EQ(6u, record.indexCount);
+    ASSERT_EQ(2u, device.ends.size());
+    EXPECT_EQ(48u, device.ends[0].bytes);
+    EXPECT_EQ(12u, device.ends[1].bytes);
+}
