@@ -17,17 +17,6 @@
 
 class GfxDevice;
 
-// The per-frame vertex buffer of a device. Only what the device itself calls
-// is declared here; the buffer's chunks belong to the mesh code. A device's
-// CreateDynamicVBO allocates it under the device's memory label.
-class DynamicVBO
-{
-public:
-    virtual ~DynamicVBO() {}
-    // Later chunk handles carry frame tag frameNumber + 1.
-    virtual void AdvanceFrame(uint32_t frameNumber) = 0;
-};
-
 // One record of ExecuteAsync: the device is stored into it before the
 // function runs, and its completion operation runs after.
 struct GfxDeviceAsyncCommandArgs

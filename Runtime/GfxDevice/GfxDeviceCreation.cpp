@@ -8,6 +8,7 @@
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/ProcessorCount.h"
+#include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -164,7 +165,6 @@ void PlayerLoopGfxEndFrameWithoutRendering()
     GfxDevice* device = GetGfxDeviceUnchecked();
     if (device == nullptr || device->AreGraphicsJobsDisabled())
         return;
-    // The dynamic vertex buffer's frame counter belongs to the mesh code;
-    // until it exists the step ends after the render jobs.
     device->WaitAsyncRenderJobs();
+    EndDynamicVBOFrame(*device);
 }

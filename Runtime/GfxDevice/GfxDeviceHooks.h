@@ -27,6 +27,10 @@ struct GfxDeviceHooks
     void (*setBackBufferActive)() = nullptr;
     // The shell, told that graphics are initialised.
     void (*gfxInited)() = nullptr;
+    // The mesh code: appends the device's default streams for the channels
+    // a draw wants but its vertices lack, sized for vertexCount vertices.
+    void (*addDefaultVertexStreams)(GfxDevice& device, VertexStreamSource* streams, int32_t& streamCount, int32_t capacity, uint32_t vertexCount,
+        uint32_t requested, uint32_t available) = nullptr;
     // The back ends' program factories.
     GpuProgram* (*createGlslProgram)(int32_t programType, const void* code, size_t codeSize, GpuProgramCreationRecord* record) = nullptr;
     GpuProgram* (*createMetalProgram)(int32_t programType, const void* code, size_t codeSize, GpuProgramCreationRecord* record) = nullptr;

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
+#include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/SparseTexturesGLES.h"
@@ -61,6 +62,8 @@ public:
     void ResetFrameStats(IGfxDevice& device) override { Of(device).ResetFrameStats(); }
     void SetActiveDisplay(IGfxDevice& device, int32_t displayIndex) override { Of(device).SetActiveDisplay(displayIndex); }
     void FinishBufferFillJobs(IGfxDevice& device) override { Of(device).FinishBufferFillJobs(); }
+    bool AreGraphicsJobsDisabled(IGfxDevice& device) override { return Of(device).AreGraphicsJobsDisabled(); }
+    void EndDynamicVBOFrame(IGfxDevice& device) override { ::EndDynamicVBOFrame(Of(device)); }
     bool GetSRGBWrite(IGfxDevice& device) override { return Of(device).GetSRGBWrite(); }
     void SetSRGBWrite(IGfxDevice& device, bool enable) override { Of(device).SetSRGBWrite(enable); }
     void FinishRendering(IGfxDevice& device) override { Of(device).FinishRendering(); }

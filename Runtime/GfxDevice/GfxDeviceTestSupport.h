@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 #pragma GCC diagnostic push
@@ -57,11 +58,18 @@ struct TestGfxBuffer : GfxBuffer
     std::vector<uint8_t> data;
 };
 
+// Records the frame it was told ended; reserves nothing.
 class TestDynamicVBO : public DynamicVBO
 {
 public:
     void AdvanceFrame(uint32_t frameNumber) override { lastFrame = frameNumber; }
     uint32_t lastFrame = 0;
+
+protected:
+    void* AllocateVertices(size_t, DynamicVBOChunkHandle&) override { return nullptr; }
+    void* AllocateIndices(size_t, DynamicVBOChunkHandle&) override { return nullptr; }
+    void DrawBuffers(const DynamicVBOChunkHandle&, uint32_t, uint32_t, VertexDeclaration*, DrawBuffersRange*, int32_t, uint32_t) override {}
+    void CommitChunk(const DynamicVBOChunkHandle&, uint32_t, uint32_t) override {}
 };
 
 class TestGfxDevice : public RecordingGfxDevice

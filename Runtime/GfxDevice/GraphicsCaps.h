@@ -178,6 +178,12 @@ struct GraphicsCaps
     // 32-bit vertex colours are taken in swapped byte order; no initialiser
     // of this program sets it.
     bool needsSwappedVertexColors = false;
+    // Quads drawn as a primitive of their own, and large shared dynamic
+    // vertex buffers; no initialiser of this program sets either, so dynamic
+    // quads become triangles and the dynamic buffer takes one buffer per
+    // chunk.
+    bool hasNativeQuads = false;
+    bool hasLargeDynamicBuffers = false;
     bool hasBlendMinMax = false, hasPerTargetBlend = false, hasAdvancedBlend = false, hasAdvancedBlendCoherent = false;
     // Alpha factors and operation apart from the colour ones; the subtract
     // and reverse-subtract operations; logical operations (blend ops 5-20).

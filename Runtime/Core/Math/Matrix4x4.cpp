@@ -1,7 +1,5 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 
-#include <xmmintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -207,28 +205,6 @@ Matrix4x4f& Matrix4x4f::AdjustDepthRange(float currentNear, float newNear, float
     const float hy = (m_Data[9] + 1.0f) / 2.0f;
     const float k = newNear / currentNear;
     return SetFrustum(k * width * (hx - 1.0f), k * width * hx, k * height * hy, k * height * (hy - 1.0f), newNear, newFar);
-}
-
-void MultiplyMatrices4x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
-{
-    // Each result column is a's columns weighted by one column of b. Every lane
-    // evaluates ((a0 b0 + a1 b1) + a2 b2) + a3 b3, the same as the scalar sum.
-    const __m128 a0 = _mm_loadu_ps(a.m_Data + 0);
-    const __m128 a1 = _mm_loadu_ps(a.m_Data + 4);
-    const __m128 a2 = _mm_loadu_ps(a.m_Data + 8);
-    const __m128 a3 = _mm_loadu_ps(a.m_Data + 12);
-    __m128 columns[4];
-    for (int c = 0; c < 4; ++c)
-    {
-        const float* bc = b.m_Data + 4 * c;
-        __m128 sum = _mm_mul_ps(a0, _mm_set1_ps(bc[0]));
-        sum = _mm_add_ps(sum, _mm_mul_ps(a1, _mm_set1_ps(bc[1])));
-        sum = _mm_add_ps(sum, _mm_mul_ps(a2, _mm_set1_ps(bc[2])));
-        sum = _mm_add_ps(sum, _mm_mul_ps(a3, _mm_set1_ps(bc[3])));
-        columns[c] = sum;
-    }
-    for (int c = 0; c < 4; ++c)
-        _mm_storeu_ps(out.m_Data + 4 * c, columns[c]);
 }
 
 void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)

@@ -80,7 +80,10 @@ inline constexpr Matrix4x4f Matrix4x4f::identity(
     Vector4f(1.0f, 0.0f, 0.0f, 0.0f), Vector4f(0.0f, 1.0f, 0.0f, 0.0f),
     Vector4f(0.0f, 0.0f, 1.0f, 0.0f), Vector4f(0.0f, 0.0f, 0.0f, 1.0f));
 
-// out = a * b. All inputs are read before out is written, so out may be a or b.
+// out = a * b with the vector kernels' fixed arithmetic: each column of out
+// is one product and three fused multiply-adds,
+// fma(a.col3, b[3], fma(a.col2, b[2], fma(a.col1, b[1], a.col0 * b[0]))).
+// All inputs are read before out is written, so out may be a or b.
 void MultiplyMatrices4x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out);
 // out = a * b for affine matrices: rows 0-2 computed, row 3 set to (0, 0, 0, 1).
 // out may be a or b.

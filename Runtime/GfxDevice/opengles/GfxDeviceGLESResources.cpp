@@ -3,6 +3,7 @@
 // GLES form comes with the program, draw, surface and texture code.
 #include <cstdint>
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/GfxDevice/DynamicVBO/GenericDynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdRegistry.h"
@@ -126,5 +127,11 @@ void GfxDeviceGLES::DestroySubProgram(Varnith::SubProgram* subProgram)
 
 // Operations whose GLES form is not built yet keep the interface's neutral
 // answer.
-DynamicVBO* GfxDeviceGLES::CreateDynamicVBO() { return nullptr; }
+DynamicVBO* GfxDeviceGLES::CreateDynamicVBO()
+{
+    // Large shared buffers only where the device handles them well.
+    if (GetGraphicsCaps().hasLargeDynamicBuffers)
+        return NewWithLabel<GenericDynamicVBO>(GetMemoryLabel(), *this, GenericDynamicVBO::kSharedBuffers, 0x100000u, 0x10000u);
+    return NewWithLabel<GenericDynamicVBO>(GetMemoryLabel(), *this, GenericDynamicVBO::kBufferPerChunk, 0u, 0u);
+}
 void GfxDeviceGLES::OnDeviceCreated(bool) {}

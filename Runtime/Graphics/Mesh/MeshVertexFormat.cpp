@@ -4,6 +4,7 @@
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
 namespace
@@ -175,6 +176,8 @@ MeshVertexFormatManager& GetMeshVertexFormatManager()
 void RegisterMeshVertexFormatManager()
 {
     s_MeshVertexFormatManager.Register("MeshVertexFormatManager", "Managers", true, 0);
+    // The device's dynamic vertex buffer draws with the same default streams.
+    GetGfxDeviceHooks().addDefaultVertexStreams = &AddDefaultVertexStreams;
 }
 
 MeshVertexFormat* GetStaticMeshVertexFormat(StaticMeshVertexFormatSlot slot)

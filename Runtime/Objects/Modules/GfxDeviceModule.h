@@ -63,6 +63,9 @@ public:
     virtual void ResetFrameStats(IGfxDevice& device) = 0;
     virtual void SetActiveDisplay(IGfxDevice& device, int32_t displayIndex) = 0;
     virtual void FinishBufferFillJobs(IGfxDevice& device) = 0;
+    virtual bool AreGraphicsJobsDisabled(IGfxDevice& device) = 0;
+    // Ends the main thread's dynamic-geometry frame and tells the device.
+    virtual void EndDynamicVBOFrame(IGfxDevice& device) = 0;
     virtual bool GetSRGBWrite(IGfxDevice& device) = 0;
     virtual void SetSRGBWrite(IGfxDevice& device, bool enable) = 0;
     // Waits until the device has executed everything it was given.

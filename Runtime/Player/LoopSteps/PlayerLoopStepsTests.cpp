@@ -141,6 +141,13 @@ TEST_F(PlayerLoopStepsTest, RenderingSetsPresentPendingAndDrawsOverlaysWithSRGBO
     EXPECT_FALSE(IsPresentPending());
     PlayerRenderAllDisplays(false);
     EXPECT_TRUE(IsPresentPending());
+    device.TakeLog();
+
+    // Without graphics jobs the rendering ends the dynamic-geometry frame
+    // before its end of frame (the frame begun above is still open).
+    device.graphicsJobsDisabled = true;
+    PlayerRenderAllDisplays(true);
+    EXPECT_EQ((Log{ "dynamic frame end", "end", "present" }), device.TakeLog());
 }
 
 // Batch mode and rendering are set together before the loop: the frame

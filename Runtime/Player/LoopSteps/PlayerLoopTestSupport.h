@@ -46,6 +46,8 @@ public:
     void ResetFrameStats(IGfxDevice&) override { log.push_back("stats"); }
     void SetActiveDisplay(IGfxDevice&, int32_t) override {}
     void FinishBufferFillJobs(IGfxDevice&) override {}
+    bool AreGraphicsJobsDisabled(IGfxDevice&) override { return graphicsJobsDisabled; }
+    void EndDynamicVBOFrame(IGfxDevice&) override { log.push_back("dynamic frame end"); }
     bool GetSRGBWrite(IGfxDevice&) override { return sRGBWrite; }
     void SetSRGBWrite(IGfxDevice&, bool enable) override { sRGBWrite = enable; }
     void FinishRendering(IGfxDevice&) override {}
@@ -61,6 +63,8 @@ public:
     bool presentsAtLoopEnd = true;
     bool insideFrame = false;
     bool usable = true;
+    // Off: the rendering step leaves the dynamic-geometry frame end alone.
+    bool graphicsJobsDisabled = false;
     bool sRGBWrite = true;
     std::vector<std::string> log;
 

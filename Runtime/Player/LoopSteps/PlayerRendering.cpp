@@ -45,10 +45,14 @@ void PlayerRenderAllDisplays(bool presentImmediately)
             callbacks.renderDisplayOverlayCanvases(display);
         RenderDisplayOverlays(display);
     }
-    // The dynamic-geometry frame number comes from the mesh module, which
-    // does not exist yet; the device's buffer fills finish either way.
     if (gfx)
+    {
         gfx.operations->FinishBufferFillJobs(*gfx.device);
+        // With graphics jobs on, the frame-end step after the render jobs
+        // ends the dynamic-geometry frame instead.
+        if (gfx.operations->AreGraphicsJobsDisabled(*gfx.device))
+            gfx.operations->EndDynamicVBOFrame(*gfx.device);
+    }
     s_PresentPending = true;
     if (presentImmediately)
     {
