@@ -4,6 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/bootstrap.sh"
 "$root/tools/build.sh"
+# Sources this branch changed must also build outside their jumbo batches.
+"$root/tools/build-alone.sh"
 build="${TARVO_BUILD_DIR:-$root/build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 cd "$build"

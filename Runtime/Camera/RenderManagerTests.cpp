@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
 #include "Tests/Support/LogSink.h"
 
 namespace

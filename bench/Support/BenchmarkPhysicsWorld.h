@@ -14,12 +14,13 @@
 
 inline void NoPhysicsBenchmarkRegistrations() {}
 
-inline void StartPhysicsWorldBenchmark(int argc, char** argv)
+// `registerExtraClasses` (may be null) adds the benchmark's own classes.
+inline void StartPhysicsWorldBenchmark(int argc, char** argv, void (*registerExtraClasses)() = nullptr)
 {
     static const RegistrationLists kPhysicsOnlyLists = { &NoPhysicsBenchmarkRegistrations, &NoPhysicsBenchmarkRegistrations,
         &RegisterPhysicsClasses };
     SetRegistrationLists(&kPhysicsOnlyLists);
-    StartObjectModelBenchmark(argc, argv, nullptr);
+    StartObjectModelBenchmark(argc, argv, registerExtraClasses);
     SetManager(kTimeManagerSlot, ProduceResetObject<TimeManager>());
     SetManager(kPhysicsManagerSlot, ProduceResetObject<PhysicsManager>());
 }

@@ -32,6 +32,18 @@ struct LeafVisitor final : btDbvt::ICollide
     Visit& visit;
 };
 
+// A walk's node stack, kept on the query's own stack: Bullet grows it (and
+// only then allocates) for trees deeper than DOUBLE_STACKSIZE levels.
+struct WalkStack
+{
+    WalkStack() { nodes.initializeFromBuffer(storage, 0, btDbvt::DOUBLE_STACKSIZE); }
+    WalkStack(const WalkStack&) = delete;
+    WalkStack& operator=(const WalkStack&) = delete;
+
+    const btDbvtNode* storage[btDbvt::DOUBLE_STACKSIZE];
+    btNodeStack nodes;
+};
+
 template<class Visit>
 void VisitAlongRay(const SceneImpl& scene, const btVector3& from, const btVector3& to, Visit& visit)
 {
@@ -47,10 +59,11 @@ void VisitAlongRay(const SceneImpl& scene, const btVector3& from, const btVector
         signs[i] = inverse[i] < 0.0f;
     }
     LeafVisitor<Visit> leaves(visit);
-    btAlignedObjectArray<const btDbvtNode*> stack;
+    WalkStack stack;
     for (int set = 0; set < 2; ++set)
         if (const btDbvtNode* root = scene.broadphase->m_sets[set].m_root)
-            scene.broadphase->m_sets[set].rayTestInternal(root, from, to, inverse, signs, length, btVector3(0, 0, 0), btVector3(0, 0, 0), stack, leaves);
+            scene.broadphase->m_sets[set].rayTestInternal(root, from, to, inverse, signs, length, btVector3(0, 0, 0), btVector3(0, 0, 0),
+                stack.nodes, leaves);
 }
 
 template<class Visit>
@@ -58,9 +71,10 @@ void VisitInBounds(const SceneImpl& scene, const btVector3& minimum, const btVec
 {
     LeafVisitor<Visit> leaves(visit);
     const btDbvtVolume volume = btDbvtVolume::FromMM(minimum, maximum);
+    WalkStack stack;
     for (int set = 0; set < 2; ++set)
         if (const btDbvtNode* root = scene.broadphase->m_sets[set].m_root)
-            scene.broadphase->m_sets[set].collideTV(root, volume, leaves);
+            scene.broadphase->m_sets[set].collideTVNoStackAlloc(root, volume, stack.nodes, leaves);
 }
 
 }

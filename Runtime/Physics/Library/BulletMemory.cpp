@@ -4,11 +4,10 @@
 // allocator it came from.
 #include <mutex>
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Physics/Library/BulletMemory.h"
 #include "Runtime/Physics/Library/LibraryInternal.h"
 
 namespace PhysicsLib
-{
-namespace
 {
 void* AllocateBulletBlock(size_t size, int alignment)
 {
@@ -22,6 +21,8 @@ void FreeBulletBlock(void* pointer)
         FreeWithLabel(pointer, kMemPhysics);
 }
 
+namespace
+{
 // Asks Bullet's compiled code (not an inline of its headers) for a box's
 // bounds: a library built with another scalar or vector layout gives
 // something else.

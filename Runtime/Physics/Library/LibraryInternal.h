@@ -305,6 +305,33 @@ btNearCallback GetNearCallback();
 
 // Geometry (ShapeGeometry.cpp).
 btConvexShape* CreateBulletShape(const Geometry& geometry);
+// Room for any shape the layer builds from a geometry.
+constexpr size_t kBulletShapeStorage =
+    sizeof(btBoxShape) > sizeof(btCapsuleShapeX) ? (sizeof(btBoxShape) > sizeof(btSphereShape) ? sizeof(btBoxShape) : sizeof(btSphereShape))
+                                                 : (sizeof(btCapsuleShapeX) > sizeof(btSphereShape) ? sizeof(btCapsuleShapeX) : sizeof(btSphereShape));
+// Builds the geometry's shape in `storage` (kBulletShapeStorage bytes,
+// 16-aligned); null for an unknown geometry type.
+btConvexShape* PlaceBulletShape(const Geometry& geometry, void* storage);
+// A query's own shape, built on the stack: the query allocates nothing for
+// it.
+class LocalBulletShape
+{
+public:
+    explicit LocalBulletShape(const Geometry& geometry) : m_Shape(PlaceBulletShape(geometry, m_Storage)) {}
+    ~LocalBulletShape()
+    {
+        if (m_Shape != nullptr)
+            m_Shape->~btConvexShape();
+    }
+    LocalBulletShape(const LocalBulletShape&) = delete;
+    LocalBulletShape& operator=(const LocalBulletShape&) = delete;
+    // Callers build from a validated geometry only.
+    const btConvexShape& Get() const { return *m_Shape; }
+
+private:
+    alignas(16) unsigned char m_Storage[kBulletShapeStorage];
+    btConvexShape* m_Shape;
+};
 bool IsValidGeometry(const Geometry& geometry);
 Bounds ComputeWorldBounds(const Geometry& geometry, const Pose& pose, float inflation);
 

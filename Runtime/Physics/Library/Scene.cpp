@@ -133,11 +133,16 @@ void Scene::removeActor(RigidActor& actor, bool wakeOnLostTouch)
 
 uint32_t Scene::getNbActors(uint32_t actorTypes) const
 {
+    // Counted from the two lists: the step asks every time, and walking
+    // thousands of static actors for it costs more than the step of a
+    // sleeping scene.
     const SceneImpl& self = Impl(*this);
+    const uint32_t dynamicCount = static_cast<uint32_t>(self.dynamicActors.size());
     uint32_t count = 0;
-    for (int i = 0; i < self.actors.size(); ++i)
-        if ((actorTypes & (self.actors[i]->dynamic ? kActorTypeDynamic : kActorTypeStatic)) != 0)
-            ++count;
+    if ((actorTypes & kActorTypeDynamic) != 0)
+        count += dynamicCount;
+    if ((actorTypes & kActorTypeStatic) != 0)
+        count += static_cast<uint32_t>(self.actors.size()) - dynamicCount;
     return count;
 }
 

@@ -27,6 +27,11 @@ struct HitGatherer
     HitGatherer(HitCallback<Hit>& inOut, const QueryFilterData& inFilterData, QueryFilterCallback* inFilter, float inDistance)
         : out(inOut), filterData(inFilterData), filter(inFilter), maxDistance(inDistance)
     {
+        // Touches gather in the caller's touch buffer while they fit (Finish
+        // only ever moves one to a lower index), so a query allocates nothing
+        // until the caller's buffer is full.
+        if (out.touches != nullptr && out.maxNbTouches > 0)
+            touches.initializeFromBuffer(out.touches, 0, static_cast<int>(out.maxNbTouches));
     }
 
     // The pre-filter's answer for a candidate shape; none skips it.
@@ -150,7 +155,7 @@ bool Scene::sweep(const Geometry& geometry, const Pose& pose, const Vector3f& un
     if (RefuseQuery(self, IsValidGeometry(geometry) && IsFinite(pose) && IsFinite(unitDirection) && distance >= 0.0f && distance <= 1e18f,
             "Scene::sweep"))
         return false;
-    btConvexShape* swept = CreateBulletShape(geometry);
+    const LocalBulletShape swept(geometry);
     const btTransform start = ToBullet(pose);
     const btVector3 direction = ToBullet(unitDirection);
     HitGatherer<SweepHit> gatherer(hits, filterData, filterCallback, distance);
@@ -160,7 +165,7 @@ bool Scene::sweep(const Geometry& geometry, const Pose& pose, const Vector3f& un
         if (type == kQueryHitNone)
             return;
         SweepHit hit;
-        if (SweepShape(*swept, start, direction, gatherer.maxDistance, *shape.bulletShape, ShapeWorldTransform(shape), flags, hit))
+        if (SweepShape(swept.Get(), start, direction, gatherer.maxDistance, *shape.bulletShape, ShapeWorldTransform(shape), flags, hit))
         {
             hit.flags = flags & (kHitPosition | kHitNormal | kHitDistance | kHitMinimumTranslation);
             gatherer.Add(hit, shape, type);
@@ -172,7 +177,6 @@ bool Scene::sweep(const Geometry& geometry, const Pose& pose, const Vector3f& un
     minimum.setMin(minimum + ToBullet(travel));
     maximum.setMax(maximum + ToBullet(travel));
     VisitInBounds(self, minimum, maximum, visit);
-    delete swept;
     return gatherer.Finish();
 }
 
@@ -184,7 +188,7 @@ bool Scene::overlap(const Geometry& geometry, const Pose& pose, OverlapCallback&
     hits.nbTouches = 0;
     if (RefuseQuery(self, IsValidGeometry(geometry) && IsFinite(pose), "Scene::overlap"))
         return false;
-    btConvexShape* query = CreateBulletShape(geometry);
+    const LocalBulletShape query(geometry);
     const btTransform transform = ToBullet(pose);
     // An overlap has no distance: every hit is a touch, a block only ends an any-hit query.
     QueryFilterData touchData = filterData;
@@ -193,7 +197,7 @@ bool Scene::overlap(const Geometry& geometry, const Pose& pose, OverlapCallback&
     auto visit = [&](const ShapeImpl& shape) {
         uint32_t flags = 0;
         const QueryHitType type = gatherer.Prefilter(shape, flags);
-        if (type == kQueryHitNone || !OverlapShapes(*query, transform, *shape.bulletShape, ShapeWorldTransform(shape)))
+        if (type == kQueryHitNone || !OverlapShapes(query.Get(), transform, *shape.bulletShape, ShapeWorldTransform(shape)))
             return;
         OverlapHit hit;
         gatherer.Add(hit, shape, type);
@@ -201,7 +205,6 @@ bool Scene::overlap(const Geometry& geometry, const Pose& pose, OverlapCallback&
     };
     const Bounds bounds = ComputeWorldBounds(geometry, pose, 1.0f);
     VisitInBounds(self, ToBullet(bounds.minimum), ToBullet(bounds.maximum), visit);
-    delete query;
     return gatherer.Finish();
 }
 
@@ -213,10 +216,9 @@ uint32_t GeometryQuery::raycast(const Vector3f& origin, const Vector3f& unitDire
     if (maxHits == 0 || hits == nullptr || !IsValidGeometry(geometry) || !IsFinite(pose) || !IsFinite(origin) || !IsFinite(unitDirection)
         || !(maxDistance >= 0.0f))
         return 0;
-    btConvexShape* shape = CreateBulletShape(geometry);
+    const LocalBulletShape shape(geometry);
     RaycastHit hit;
-    const bool found = RaycastShape(*shape, ToBullet(pose), ToBullet(origin), ToBullet(unitDirection), btMin(maxDistance, 1e18f), hit);
-    delete shape;
+    const bool found = RaycastShape(shape.Get(), ToBullet(pose), ToBullet(origin), ToBullet(unitDirection), btMin(maxDistance, 1e18f), hit);
     if (!found)
         return 0;
     hit.flags = hitFlags & (kHitPosition | kHitNormal | kHitDistance | kHitUV);
@@ -230,24 +232,18 @@ bool GeometryQuery::sweep(const Vector3f& unitDirection, float distance, const G
     if (!IsValidGeometry(geometry0) || !IsValidGeometry(geometry1) || !IsFinite(pose0) || !IsFinite(pose1) || !IsFinite(unitDirection)
         || !(distance >= 0.0f) || distance > 1e18f)
         return false;
-    btConvexShape* swept = CreateBulletShape(geometry0);
-    btConvexShape* target = CreateBulletShape(geometry1);
-    const bool found = SweepShape(*swept, ToBullet(pose0), ToBullet(unitDirection), distance, *target, ToBullet(pose1), hitFlags, hit);
-    delete swept;
-    delete target;
-    return found;
+    const LocalBulletShape swept(geometry0);
+    const LocalBulletShape target(geometry1);
+    return SweepShape(swept.Get(), ToBullet(pose0), ToBullet(unitDirection), distance, target.Get(), ToBullet(pose1), hitFlags, hit);
 }
 
 bool GeometryQuery::overlap(const Geometry& geometry0, const Pose& pose0, const Geometry& geometry1, const Pose& pose1)
 {
     if (!IsValidGeometry(geometry0) || !IsValidGeometry(geometry1) || !IsFinite(pose0) || !IsFinite(pose1))
         return false;
-    btConvexShape* a = CreateBulletShape(geometry0);
-    btConvexShape* b = CreateBulletShape(geometry1);
-    const bool result = OverlapShapes(*a, ToBullet(pose0), *b, ToBullet(pose1));
-    delete a;
-    delete b;
-    return result;
+    const LocalBulletShape a(geometry0);
+    const LocalBulletShape b(geometry1);
+    return OverlapShapes(a.Get(), ToBullet(pose0), b.Get(), ToBullet(pose1));
 }
 
 Bounds GeometryQuery::getWorldBounds(const Geometry& geometry, const Pose& pose, float inflation)

@@ -30,24 +30,34 @@ bool IsValidGeometry(const Geometry& geometry)
     return false;
 }
 
-btConvexShape* CreateBulletShape(const Geometry& geometry)
+btConvexShape* PlaceBulletShape(const Geometry& geometry, void* storage)
 {
     switch (geometry.type)
     {
         case kGeometryBox:
         {
-            btBoxShape* box = new btBoxShape(ToBullet(geometry.halfExtents));
+            btBoxShape* box = new (storage) btBoxShape(ToBullet(geometry.halfExtents));
             const Vector3f& h = geometry.halfExtents;
             box->setMargin(btMin(kBoxMargin, btMin(h.x, btMin(h.y, h.z))));
             return box;
         }
         case kGeometrySphere:
-            return new btSphereShape(geometry.radius);
+            return new (storage) btSphereShape(geometry.radius);
         case kGeometryCapsule:
             // Bullet takes the cylinder's whole length.
-            return new btCapsuleShapeX(geometry.radius, 2.0f * geometry.halfHeight);
+            return new (storage) btCapsuleShapeX(geometry.radius, 2.0f * geometry.halfHeight);
     }
     return nullptr;
+}
+
+btConvexShape* CreateBulletShape(const Geometry& geometry)
+{
+    // Bullet's shapes free themselves with btAlignedFree on delete.
+    void* storage = btAlignedAlloc(kBulletShapeStorage, 16);
+    btConvexShape* shape = storage != nullptr ? PlaceBulletShape(geometry, storage) : nullptr;
+    if (shape == nullptr)
+        btAlignedFree(storage);
+    return shape;
 }
 
 Bounds ComputeWorldBounds(const Geometry& geometry, const Pose& pose, float inflation)

@@ -5,6 +5,7 @@
 #include <set>
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Physics/Colliders/BoxCollider.h"
+#include "Runtime/Physics/Library/BulletBlockCounter.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
 #include "Runtime/Physics/Queries/PhysicsQueries.h"
@@ -25,6 +26,11 @@ protected:
 void CollectQueriedCollider(Tarvo::Component& collider, void* context)
 {
     static_cast<std::set<Collider*>*>(context)->insert(static_cast<Collider*>(&collider));
+}
+
+void CountQueriedCollider(Tarvo::Component&, void* context)
+{
+    ++*static_cast<size_t*>(context);
 }
 }
 
@@ -115,6 +121,64 @@ TEST_F(PhysicsQueriesTest, RaycastAllReturnsEveryHitAndDistancesLimitTheRay)
     RaycastHit hit = {};
     EXPECT_FALSE(RaycastClosest(Vector3f(0, 0, 0), Vector3f(1, 0, 0), hit, -1, kQueryTriggerUseGlobal, 1.0f));
     EXPECT_FALSE(RaycastAny(Vector3f(0, 0, 0), Vector3f(-1, 0, 0), -1, kQueryTriggerUseGlobal, INFINITY));
+}
+
+// A row of 128 boxes fills the shared lists and the library's touch buffers
+// exactly: no query allocates a block on this thread (workers' blocks do not
+// count), and the lists keep their storage.
+TEST_F(PhysicsQueriesTest, QueriesOfUpTo128HitsAllocateNothing)
+{
+    BoxCollider* last = nullptr;
+    for (int i = 0; i < 128; ++i)
+        last = &AddBox("Box", Vector3f(2.0f * static_cast<float>(i + 1), 0, 0));
+    const PhysicsQueryBuffers& buffers = *GetPhysicsQueryBuffers();
+    const RaycastHit* const hitStorage = buffers.raycastHits.data();
+    Collider* const* const colliderStorage = buffers.colliders.data();
+    const Vector3f origin(0, 0, 0), along(1, 0, 0), middle(129, 0, 0);
+    const struct
+    {
+        const char* name;
+        size_t (*query)(const Vector3f& origin, const Vector3f& along, const Vector3f& middle, Collider& last);
+        size_t hits;
+    } rows[] = {
+        { "closest", [](const Vector3f& o, const Vector3f& d, const Vector3f&, Collider&) -> size_t {
+             RaycastHit hit;
+             return RaycastClosest(o, d, hit, -1, kQueryTriggerUseGlobal, INFINITY) ? 1 : 0;
+         }, 1 },
+        { "any", [](const Vector3f& o, const Vector3f& d, const Vector3f&, Collider&) -> size_t {
+             return RaycastAny(o, d, -1, kQueryTriggerUseGlobal, INFINITY) ? 1 : 0;
+         }, 1 },
+        { "all", [](const Vector3f& o, const Vector3f& d, const Vector3f&, Collider&) -> size_t {
+             return RaycastAllInto(o, d, -1, kQueryTriggerUseGlobal, INFINITY).size();
+         }, 128 },
+        { "sphere overlap", [](const Vector3f&, const Vector3f&, const Vector3f& c, Collider&) -> size_t {
+             return OverlapSphereInto(c, 130.0f, -1, kQueryTriggerUseGlobal).size();
+         }, 128 },
+        { "box overlap", [](const Vector3f&, const Vector3f&, const Vector3f& c, Collider&) -> size_t {
+             size_t count = 0;
+             OverlapBoxWithCollector(c, Vector3f(130, 1, 1), Quaternionf(), -1, kQueryTriggerUseGlobal, &CountQueriedCollider, &count);
+             return count;
+         }, 128 },
+        { "collider raycast", [](const Vector3f& o, const Vector3f& d, const Vector3f&, Collider& collider) -> size_t {
+             RaycastHit hit;
+             return collider.Raycast(Ray{ o, d }, hit, INFINITY) ? 1 : 0;
+         }, 1 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        PhysicsLib::BulletBlockCounter blocks;
+        EXPECT_EQ(row.hits, row.query(origin, along, middle, *last));
+        EXPECT_EQ(0u, blocks.Blocks());
+    }
+    EXPECT_EQ(hitStorage, buffers.raycastHits.data());
+    EXPECT_EQ(colliderStorage, buffers.colliders.data());
+    // The count sees a query that does allocate: past 128 touches the
+    // library grows its list.
+    AddBox("Box", Vector3f(2.0f * 129.0f, 0, 0));
+    PhysicsLib::BulletBlockCounter blocks;
+    EXPECT_EQ(129u, RaycastAllInto(origin, along, -1, kQueryTriggerUseGlobal, INFINITY).size());
+    EXPECT_LT(0u, blocks.Blocks());
 }
 
 // Only the collider itself counts, and only ahead of the origin.

@@ -7,6 +7,7 @@
 #include "Runtime/Physics/Colliders/BoxCollider.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
 #include "Runtime/Physics/Queries/PhysicsQueries.h"
+#include "Runtime/Physics/Reports/ReportTestSupport.h"
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
 
 namespace
@@ -122,4 +123,30 @@ TEST_F(PhysicsRaycastTest, BatchSphereCastAnyWritesEveryLaneOfPacketsNearTheColl
     GetIRaycast()->BatchSphereCastAny(packets, 2, colliders, 2);
     EXPECT_EQ((std::vector<int32_t>{ 1, 0, 1, 0 }), std::vector<int32_t>(packets[0].result, packets[0].result + 4));
     EXPECT_EQ((std::vector<int32_t>{ 7, 7, 7, 7 }), std::vector<int32_t>(packets[1].result, packets[1].result + 4));
+}
+
+// A component ahead of the collider casts from its own deactivation: the
+// GameObject is inactive while the collider still has its shape, and the
+// collider counts for nothing.
+TEST_F(PhysicsRaycastTest, BatchSphereCastAnyIgnoresACollidersInactiveGameObject)
+{
+    GameObject& leaving = AddGameObject("Leaving", { "Transform", "PhysicsTestHandler", "BoxCollider" }, nullptr, Vector3f(5, 0, 0));
+    BoxCollider& box = ComponentOf<BoxCollider>(leaving);
+    Collider* colliders[] = { &box };
+    RayPacketWithResults packet = {};
+    for (int lane = 0; lane < 4; ++lane)
+        SetRayLane(packet.rays, lane, lane, Vector3f(0, 0, 0), Vector3f(10, 0, 0), 0.1f);
+    GetIRaycast()->BatchSphereCastAny(&packet, 1, colliders, 1);
+    ASSERT_EQ((std::vector<int32_t>{ 1, 1, 1, 1 }), std::vector<int32_t>(packet.result, packet.result + 4)) << "while active";
+
+    bool hadShape = false;
+    ComponentOf<PhysicsTestHandler>(leaving).onDeactivate = [&] {
+        hadShape = box.GetShape() != nullptr;
+        for (int32_t& result : packet.result)
+            result = 7;
+        GetIRaycast()->BatchSphereCastAny(&packet, 1, colliders, 1);
+    };
+    leaving.SetActive(false);
+    ASSERT_TRUE(hadShape);
+    EXPECT_EQ((std::vector<int32_t>{ 7, 7, 7, 7 }), std::vector<int32_t>(packet.result, packet.result + 4));
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Physics/Colliders/BoxCollider.h"
 #include "Runtime/Physics/Library/Actors.h"
 #include "Runtime/Physics/Library/Scene.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
+#include "Runtime/Physics/PhysicsWorld.h"
 #include "Runtime/Physics/Reports/PhysicsReports.h"
 #include "Runtime/Physics/Reports/ReportTestSupport.h"
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
@@ -295,6 +297,68 @@ TEST_F(PhysicsReportsTest, CollisionsGiveOneRecordPerShapePairToBothSides)
         EXPECT_EQ(step.expected.count, atWall);
         PhysicsTestHandler::s_Log.clear();
     }
+}
+
+// The library's step alone (no processing yet) shows the records: none
+// while the objects handle no collision message (trigger handlers do not
+// count), some once a collision handler is added.
+TEST_F(PhysicsReportsTest, CollisionRecordsOnlyForObjectsThatHandleCollisionMessages)
+{
+    GameObject& wall = AddGameObject("Wall", { "Transform", "BoxCollider" });
+    ComponentOf<BoxCollider>(wall).SetSize(Vector3f(6, 1, 6));
+    GameObject& body = AddHandledBody("Body", Vector3f(0, 0.99f, 0), 0);
+    AddGameObject("Box", { "Transform", "BoxCollider" }, &body, Vector3f(0, 0.99f, 0));
+    const uint32_t triggers =
+        ReportTestBit(EngineMessages::OnTriggerEnter) | ReportTestBit(EngineMessages::OnTriggerStay) | ReportTestBit(EngineMessages::OnTriggerExit);
+    const struct
+    {
+        const char* name;
+        uint32_t mask;
+        bool records;
+    } rows[] = {
+        { "no handler", 0, false },
+        { "trigger handlers", triggers, false },
+        { "a stay handler added", ReportTestBit(EngineMessages::OnCollisionStay), true },
+    };
+    Rigidbody& rigidbody = ComponentOf<Rigidbody>(body);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        SetHandledMessages(body, row.mask);
+        rigidbody.SetVelocity(Vector3f(0, 0, 0));
+        rigidbody.SetPosition(Vector3f(0, 0.99f, 0));
+        PhysicsLib::Scene& scene = *GetPhysicsScene();
+        ASSERT_TRUE(scene.simulate(0.02f));
+        ASSERT_TRUE(scene.fetchResults(true));
+        EXPECT_EQ(row.records, !manager->GetReportBook().collisions.empty());
+        manager->ProcessPhysicsReports();
+        manager->PurgeTriggerPairs();
+    }
+}
+
+// A body that goes away under its collider (the collider stays, its shape
+// moved to a static actor) ends the collider's trigger pairs without an
+// exit: the library's lost event finds no live entry.
+TEST_F(PhysicsReportsTest, ABodyLeavingEndsItsCollidersTriggerPairsWithoutExit)
+{
+    const uint32_t enterExit = ReportTestBit(EngineMessages::OnTriggerEnter) | ReportTestBit(EngineMessages::OnTriggerExit);
+    AddHandledCollider("Trigger", Vector3f(0, 0, 0), true, enterExit);
+    GameObject& body = AddHandledBody("Body", Vector3f(0, 0, 0), enterExit);
+    BoxCollider& box = ComponentOf<BoxCollider>(AddGameObject("Box", { "Transform", "BoxCollider" }, &body));
+    manager->StepSimulation();
+    ASSERT_EQ(2u, TakeTriggerLog().size());
+    ASSERT_EQ(1u, manager->GetReportBook().triggerPairs.pairs.size());
+
+    DestroyObjectImmediate(&ComponentOf<Rigidbody>(body));
+    ASSERT_NE(nullptr, box.GetShape());
+    // The trigger pair now needs a moving side: a second body keeps the
+    // scene stepping.
+    ComponentOf<Rigidbody>(AddGameObject("Elsewhere", { "Transform", "Rigidbody" }, nullptr, Vector3f(50, 0, 0))).SetUseGravity(false);
+    for (int step = 0; step < 2; ++step)
+        manager->StepSimulation();
+    for (const TriggerLogEntry& entry : TakeTriggerLog())
+        EXPECT_NE(&EngineMessages::OnTriggerExit, std::get<0>(entry));
+    EXPECT_TRUE(manager->GetReportBook().triggerPairs.pairs.empty());
 }
 
 // Immediate destruction is refused from inside a report message and

@@ -50,6 +50,13 @@ void LogReportTestMessage(Object* receiver, int32_t messageIndex, const MessageD
 }
 }
 
+void PhysicsTestHandler::Deactivate(DeactivateMode mode)
+{
+    if (onDeactivate)
+        onDeactivate();
+    Tarvo::Component::Deactivate(mode);
+}
+
 void PhysicsTestJoint::Connect(PhysicsLib::RigidActor* actor0, const Vector3f& anchor0, PhysicsLib::RigidActor* actor1, float breakForce)
 {
     constraint = GetPhysicsSDK()->createFixedConstraint(actor0, PhysicsLib::Pose{ Quaternionf(), anchor0 }, actor1, PhysicsLib::Pose());

@@ -4,6 +4,7 @@
 // object from inside one), and a joint component over the library's fixed
 // constraint that names itself by instance ID.
 #include <cstdint>
+#include <functional>
 #include <vector>
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/GameObject/Component.h"
@@ -38,10 +39,14 @@ public:
     const TypeRecord* GetTypeRecord() const override { return GetStaticTypeRecord(); }
     static const TypeRecord* GetStaticTypeRecord() { return &s_TypeRecord; }
     uint32_t GetMessageMask() const override { return messageMask; }
+    void Deactivate(DeactivateMode mode) override;
 
     uint32_t messageMask = 0;
     // Destroyed immediately from inside the next message when set.
     Object* destroyTarget = nullptr;
+    // Called from this component's deactivation, while the components after
+    // it on its GameObject are still active.
+    std::function<void()> onDeactivate;
     static std::vector<PhysicsTestMessage> s_Log;
 
 private:

@@ -1,6 +1,9 @@
 #include "Scripts/Game/Level/LevelRegistration.h"
 
+#include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Engine/Animation/Animator.h"
+#include "Scripts/Engine/Audio/AudioSource.h"
 #include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/LevelManager.h"
 
