@@ -16,6 +16,8 @@
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
 class RenderTexture;
+struct CullingParameters;
+struct Plane;
 struct RenderLoop;
 struct RenderSurfaceBase;
 struct Ray;
@@ -221,6 +223,18 @@ public:
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     void ClearIntermediateRenderers() { m_IntermediateRenderers.Clear(0); }
 
+    // Culling (CameraCulling.cpp). Layer distances: 0 means the far plane;
+    // spherical ones are radii around the camera, 0 without limit.
+    float GetLayerCullDistance(int32_t layer) const { return layer >= 0 && layer < 32 ? m_LayerCullDistances[layer] : 0.0f; }
+    void SetLayerCullDistances(const float (&distances)[32]);
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    void CalculateCullingParameters(CullingParameters& parameters) const;
+    // planes[6] from the matrix; near and far replaced by planes along the
+    // view axis unless the world-to-camera matrix was set explicitly and
+    // force is false. outFarDistance: the far plane's term minus far.
+    void CalculateNearFarCullingPlanes(Plane* planes, const Matrix4x4f& worldToClip, float& outFarDistance, bool force, float far) const;
+
     // Every camera in creation order (cleaned-up ones swap the last in).
     static const dynamic_array<Camera*>& GetAllCameras();
 
@@ -255,6 +269,8 @@ private:
     bool m_AllowMSAA;
     bool m_ForceIntoRT;
     bool m_OcclusionCulling;
+    bool m_LayerCullSpherical = false;
+    float m_LayerCullDistances[32] = {};
     float m_StereoConvergence;
     float m_StereoSeparation;
     bool m_StereoMirrorMode;
