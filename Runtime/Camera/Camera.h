@@ -15,7 +15,10 @@
 #include "Runtime/Objects/GameObject/Behaviour.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
+class CullResults;
 class RenderTexture;
+class Shader;
+struct CameraCullRequest;
 struct CullingParameters;
 struct Plane;
 struct RenderLoop;
@@ -234,6 +237,18 @@ public:
     // view axis unless the world-to-camera matrix was set explicitly and
     // force is false. outFarDistance: the far plane's term minus far.
     void CalculateNearFarCullingPlanes(Plane* planes, const Matrix4x4f& worldToClip, float& outFarDistance, bool force, float far) const;
+    // Culls for the render manager (flags 0), the stereo and the cubemap
+    // renderers: shadow casters always, occlusion when switched on.
+    void Cull(CullResults& results, int32_t flags);
+    // Culls for an explicit render, also while disabled; the tag is
+    // interned when a shader is given.
+    void StandaloneCull(Shader* replacementShader, const char* replacementTag, CullResults& results);
+    void CullWithRequest(const CameraCullRequest& request, CullResults& results);
+    // The scene's arrays, the camera's own renderers and the visible lists.
+    void PrepareSceneCullingArrays(CullResults& results);
+    // Schedules and waits for the culling jobs, then notifies.
+    void FinishCulling(CullResults& results, int32_t flags);
+    bool IsCulling() const { return m_IsCulling; }
 
     // Every camera in creation order (cleaned-up ones swap the last in).
     static const dynamic_array<Camera*>& GetAllCameras();
@@ -270,6 +285,7 @@ private:
     bool m_ForceIntoRT;
     bool m_OcclusionCulling;
     bool m_LayerCullSpherical = false;
+    bool m_IsCulling = false;
     float m_LayerCullDistances[32] = {};
     float m_StereoConvergence;
     float m_StereoSeparation;
