@@ -11,10 +11,12 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Graphics/Renderer/BaseRenderer.h"
+#include "Runtime/Graphics/Renderer/LODGroupManager.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageData.h"
+#include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Core/Geometry/PlaneCulling.h"
 
 void Camera::SetLayerCullDistances(const float (&distances)[32])
@@ -163,8 +165,22 @@ void Camera::PrepareSceneCullingArrays(CullResults& results)
     parameters.cameraIntermediate = &m_IntermediateRenderers;
     if (!results.AllocateVisibleLists())
         ErrorString("Culling could not allocate its visible lists");
-    // No LOD group manager answers for cameras yet: no node is in an LOD
-    // group, so no data sets are needed.
+    dynamic_array<LODGroupManager*> managers(kMemTempAlloc);
+    LODGroupManager::GetManagersForCamera(this, managers);
+    const TimeManager* time = GetTimeManager();
+    const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    const double now = time != nullptr ? time->GetRealtimeSinceStartup() : 0.0;
+    for (LODGroupManager* manager : managers)
+    {
+        if (manager == nullptr)
+        {
+            results.lodDataSets.push_back(LODDataSet());
+            continue;
+        }
+        const LODMaskResult masks = manager->CalculateLODMasks(parameters.lodParameters, this, deltaTime, now);
+        results.lodDataSets.push_back(LODDataSet{ masks.masks, static_cast<uint32_t>(masks.count) });
+        manager->GarbageCollectCameraRecords(now);
+    }
     parameters.lodDataSets = results.lodDataSets.data();
     parameters.lodDataSetCount = static_cast<uint32_t>(results.lodDataSets.size());
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ScreenManager.h"
+#include "Runtime/Graphics/Renderer/LODGroupManager.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
 #include "Runtime/Objects/Modules/RenderLoopModule.h"
@@ -76,12 +77,14 @@ void CameraModuleInitialize()
 {
     InitializeRenderBufferManager();
     SetRenderLoop(&s_CameraRenderLoop);
+    CreateLODGroupManager();
 }
 
 void CameraModuleCleanup()
 {
     if (GetRenderLoop() == &s_CameraRenderLoop)
         SetRenderLoop(nullptr);
+    DestroyLODGroupManager();
     CleanupRenderBufferManager();
 }
 
