@@ -14,6 +14,7 @@
 class BaseRenderer;
 class Camera;
 class Shader;
+class SharedRendererScene;
 
 enum CameraCullFlags : int32_t
 {
@@ -55,6 +56,9 @@ public:
     // One index list per scene part with room for the part's count; false
     // when memory ran out (the lists that could not be made stay empty).
     bool AllocateVisibleLists();
+    // The render's snapshot, made and filled on the first request (the
+    // results keep one reference); null when memory ran out.
+    SharedRendererScene* GetSharedRendererScene();
 
     SceneCullingParameters sceneCullParameters;
     CullingOutput output;
@@ -69,4 +73,7 @@ public:
     bool hasVisibleLights = false;
     bool hasShadowedLights = false;
     bool isCulled = false;
+
+private:
+    SharedRendererScene* m_SharedScene = nullptr;
 };
