@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Culling/CullingTestClasses.h"
 #include "Runtime/Graphics/Renderer/RendererTestClasses.h"
 #include "Tests/Support/LogSink.h"
 
@@ -41,9 +42,10 @@ protected:
         GetRendererScene().ApplyPendingChanges();
     }
 
-    TarvoTestRenderer& AddCulledRenderer(uint32_t layer, const Vector3f& position, const Vector3f& extent)
+    TarvoTestRenderer& AddCulledRenderer(uint32_t layer, const Vector3f& position, const Vector3f& extent, bool countsWillRender = false)
     {
-        GameObject* gameObject = CreateGameObject("Culled", { "Transform", "TarvoTestRenderer" });
+        GameObject* gameObject = countsWillRender ? CreateGameObject("Culled", { "Transform", "TarvoTestRenderer", "TarvoWillRenderCounter" })
+                                                  : CreateGameObject("Culled", { "Transform", "TarvoTestRenderer" });
         m_Renderers.push_back(gameObject->GetInstanceID());
         gameObject->SetLayer(layer);
         TarvoTestRenderer& renderer = *static_cast<TarvoTestRenderer*>(gameObject->FindComponentOfType(TarvoTestRenderer::GetStaticTypeRecord()));
@@ -111,6 +113,27 @@ TEST_F(CameraCullTest, TheTypeListHoldsExactlyTheRenderersInsideOrAcrossTheFrust
             EXPECT_EQ(Sorted(s_TarvoCulledTestRenderers), Sorted(expected));
             EXPECT_EQ(Sorted(std::vector<BaseRenderer*>(results.visibleRenderersByType[TarvoTestRenderer::kType].begin(), results.visibleRenderersByType[TarvoTestRenderer::kType].end())), Sorted(expected));
         }
+    }
+}
+
+TEST_F(CameraCullTest, OnWillRenderObjectReachesEachVisibleHandlerOncePerCull)
+{
+    Camera& camera = AddCamera();
+    const Vector3f ahead = Normalize(camera.ViewportPointToRay(Vector3f(0.5f, 0.5f, 0.0f)).direction);
+    TarvoTestRenderer& visibleHandler = AddCulledRenderer(0, ahead * 10.0f, Vector3f(1, 1, 1), true);
+    AddCulledRenderer(0, ahead * 10.0f, Vector3f(1, 1, 1));
+    TarvoTestRenderer& hiddenHandler = AddCulledRenderer(0, ahead * -10.0f, Vector3f(1, 1, 1), true);
+    const auto counter = [](TarvoTestRenderer& renderer) -> TarvoWillRenderCounter& {
+        return *static_cast<TarvoWillRenderCounter*>(renderer.GetGameObject()->FindComponentOfType(TarvoWillRenderCounter::GetStaticTypeRecord()));
+    };
+    for (int32_t cull = 1; cull <= 2; ++cull)
+    {
+        CullResults results;
+        camera.Cull(results, 0);
+        ASSERT_EQ(results.willRenderObjectRenderers.size(), 1u);
+        EXPECT_EQ(results.willRenderObjectRenderers[0], &visibleHandler);
+        EXPECT_EQ(counter(visibleHandler).willRenderObjectMessages, cull);
+        EXPECT_EQ(counter(hiddenHandler).willRenderObjectMessages, 0);
     }
 }
 
