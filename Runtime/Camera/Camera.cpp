@@ -6,6 +6,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
+#include "Runtime/Graphics/Renderer/LODGroupManager.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -181,6 +182,8 @@ void Camera::CleanupBeforeDestroy()
     if (RenderTexture* target = GetTargetTexture())
         target->Release();
     CleanupAfterRendering();
+    if (LODGroupManager* lods = GetLODGroupManagerInstance())
+        lods->RemoveCamera(this);
     dynamic_array<Camera*>& cameras = AllCamerasArray();
     auto found = std::find(cameras.begin(), cameras.end(), this);
     if (found != cameras.end())

@@ -16,7 +16,12 @@
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
 class Material;
+class CullResults;
 class RenderTexture;
+class Shader;
+struct CameraCullRequest;
+struct CullingParameters;
+struct Plane;
 struct RenderLoop;
 struct ShaderPassContext;
 struct RenderSurfaceBase;
@@ -259,6 +264,30 @@ public:
     Material* GetSkyboxMaterial() const;
     void RenderSkybox(ShaderPassContext& context);
 
+    // Culling (CameraCulling.cpp). Layer distances: 0 means the far plane;
+    // spherical ones are radii around the camera, 0 without limit.
+    float GetLayerCullDistance(int32_t layer) const { return layer >= 0 && layer < 32 ? m_LayerCullDistances[layer] : 0.0f; }
+    void SetLayerCullDistances(const float (&distances)[32]);
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    void CalculateCullingParameters(CullingParameters& parameters) const;
+    // planes[6] from the matrix; near and far replaced by planes along the
+    // view axis unless the world-to-camera matrix was set explicitly and
+    // force is false. outFarDistance: the far plane's term minus far.
+    void CalculateNearFarCullingPlanes(Plane* planes, const Matrix4x4f& worldToClip, float& outFarDistance, bool force, float far) const;
+    // Culls for the render manager (flags 0), the stereo and the cubemap
+    // renderers: shadow casters always, occlusion when switched on.
+    void Cull(CullResults& results, int32_t flags);
+    // Culls for an explicit render, also while disabled; the tag is
+    // interned when a shader is given.
+    void StandaloneCull(Shader* replacementShader, const char* replacementTag, CullResults& results);
+    void CullWithRequest(const CameraCullRequest& request, CullResults& results);
+    // The scene's arrays, the camera's own renderers and the visible lists.
+    void PrepareSceneCullingArrays(CullResults& results);
+    // Schedules and waits for the culling jobs, then notifies.
+    void FinishCulling(CullResults& results, int32_t flags);
+    bool IsCulling() const { return m_IsCulling; }
+
     // Every camera in creation order (cleaned-up ones swap the last in).
     static const dynamic_array<Camera*>& GetAllCameras();
 
@@ -293,6 +322,9 @@ private:
     bool m_AllowMSAA;
     bool m_ForceIntoRT;
     bool m_OcclusionCulling;
+    bool m_LayerCullSpherical = false;
+    bool m_IsCulling = false;
+    float m_LayerCullDistances[32] = {};
     float m_StereoConvergence;
     float m_StereoSeparation;
     bool m_StereoMirrorMode;

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/Setup/BillboardParams.h"
 #include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/Camera/ScreenManager.h"
+#include "Runtime/Graphics/Renderer/LODGroupManager.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
 #include "Runtime/Objects/Modules/RenderLoopModule.h"
@@ -100,6 +101,7 @@ void CameraModuleInitialize()
     InitializeGLMatrixStacks();
     InstallScriptPassState();
     InitializeBillboardParams();
+    CreateLODGroupManager();
 }
 
 void CameraModuleCleanup()
@@ -107,6 +109,7 @@ void CameraModuleCleanup()
     RemoveScriptPassState();
     if (GetRenderLoop() == &s_CameraRenderLoop)
         SetRenderLoop(nullptr);
+    DestroyLODGroupManager();
     CleanupRenderBufferManager();
 }
 

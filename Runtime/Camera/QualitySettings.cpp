@@ -355,3 +355,10 @@ void RegisterQualitySettingsClass()
 {
     SetClassFactory(TypeRecords::QualitySettings, &ObjectFactoryOf<QualitySettings>, sizeof(QualitySettings));
 }
+
+float GetCurrentShadowDistance()
+{
+    const QualitySettings* settings = GetQualitySettingsPtr();
+    const QualitySetting* level = settings != nullptr ? settings->GetCurrent() : nullptr;
+    return level != nullptr ? level->shadowDistance : 0.0f;
+}

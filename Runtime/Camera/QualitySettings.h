@@ -132,5 +132,8 @@ private:
 // The manager of slot 11; null before the global managers are loaded.
 QualitySettings* GetQualitySettingsPtr();
 QualitySettings& GetQualitySettings();
+// The current level's shadow distance; 0 without quality settings or a
+// current level.
+float GetCurrentShadowDistance();
 
 void RegisterQualitySettingsClass();

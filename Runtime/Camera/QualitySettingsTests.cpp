@@ -142,6 +142,18 @@ namespace
         EXPECT_EQ(1, settings->GetLevels()[0].textureQuality);
     }
 
+    TEST(QualitySettings, TheCurrentShadowDistanceFollowsTheCurrentLevel)
+    {
+        ScopedQualitySettings settings;
+        EXPECT_EQ(0.0f, GetCurrentShadowDistance());
+        settings->Reset();
+        settings->SetCurrentIndex(3);
+        EXPECT_EQ(40.0f, GetCurrentShadowDistance());
+        settings->SetCurrentIndex(0);
+        EXPECT_EQ(settings->GetLevels()[0].shadowDistance, GetCurrentShadowDistance());
+        EXPECT_NE(40.0f, GetCurrentShadowDistance());
+    }
+
     TEST(QualitySettings, EveryKindReadsTheLevelsAndIndices)
     {
         ScopedQualitySettings source;

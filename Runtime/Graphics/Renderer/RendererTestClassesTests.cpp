@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Renderer/RendererTestClasses.h"
 #include <gtest/gtest.h>
+#include "Runtime/Camera/Culling/CullingTestClasses.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
@@ -68,5 +69,6 @@ void RegisterRendererTestClasses()
 void RegisterTestClasses()
 {
     RegisterRendererTestClasses();
+    RegisterCullingTestClasses();
 }
 

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <vector>
+#include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Culling/CullingTestClasses.h"
+#include "Runtime/Graphics/Renderer/RendererTestClasses.h"
+#include "Tests/Support/LogSink.h"
+
+namespace
+{
+std::vector<BaseRenderer*> s_TarvoCulledTestRenderers;
+int32_t s_TarvoCulledTestRendererCalls = 0;
+
+void RecordTarvoTestRenderers(SceneCullingParameters*, RendererNodeList* list)
+{
+    ++s_TarvoCulledTestRendererCalls;
+    s_TarvoCulledTestRenderers.assign(list->renderers, list->renderers + list->count);
+}
+
+// Renderers of the test type on their own game objects, destroyed with the
+// fixture, and a visible-renderer callback for the type.
+class CameraCullTest : public CameraTest
+{
+protected:
+    CameraCullTest()
+    {
+        GetGlobalCallbacks().rendererKindCulling[TarvoTestRenderer::kType].Register(&RecordTarvoTestRenderers);
+        s_TarvoCulledTestRenderers.clear();
+        s_TarvoCulledTestRendererCalls = 0;
+    }
+    ~CameraCullTest() override
+    {
+        GetGlobalCallbacks().rendererKindCulling[TarvoTestRenderer::kType].Unregister(&RecordTarvoTestRenderers);
+        SetCameraPreCullScriptHook(nullptr);
+        for (auto it = m_Renderers.rbegin(); it != m_Renderers.rend(); ++it)
+        {
+            if (Object* object = InstanceIDToObject(*it))
+                DestroyObjectImmediate(object);
+        }
+        GetRendererScene().ApplyPendingChanges();
+    }
+
+    TarvoTestRenderer& AddCulledRenderer(uint32_t layer, const Vector3f& position, const Vector3f& extent, bool countsWillRender = false)
+    {
+        GameObject* gameObject = countsWillRender ? CreateGameObject("Culled", { "Transform", "TarvoTestRenderer", "TarvoWillRenderCounter" })
+                                                  : CreateGameObject("Culled", { "Transform", "TarvoTestRenderer" });
+        m_Renderers.push_back(gameObject->GetInstanceID());
+        gameObject->SetLayer(layer);
+        TarvoTestRenderer& renderer = *static_cast<TarvoTestRenderer*>(gameObject->FindComponentOfType(TarvoTestRenderer::GetStaticTypeRecord()));
+        renderer.SetEnabled(false);
+        renderer.SetEnabled(true);
+        renderer.SetLocalBounds(AABB(Vector3f(0, 0, 0), extent));
+        renderer.BoundsChanged();
+        gameObject->FindTransform()->SetPosition(position);
+        return renderer;
+    }
+
+    static std::vector<BaseRenderer*> Sorted(std::vector<BaseRenderer*> renderers)
+    {
+        std::sort(renderers.begin(), renderers.end());
+        return renderers;
+    }
+
+private:
+    std::vector<int32_t> m_Renderers;
+};
+}
+
+TEST_F(CameraCullTest, TheTypeListHoldsExactlyTheRenderersInsideOrAcrossTheFrustumOnCulledLayers)
+{
+    Camera& camera = AddCamera(0.0f, Vector3f(0, 0, 0));
+    camera.SetNear(0.5f);
+    camera.SetFar(50.0f);
+    const Vector3f ahead = Normalize(camera.ViewportPointToRay(Vector3f(0.5f, 0.5f, 0.0f)).direction);
+    struct Placement
+    {
+        const char* name;
+        float distance;
+        bool visible;
+    };
+    // Across: the box reaches over the far plane.
+    const Placement placements[] = {{"inside", 10.0f, true}, {"across", 50.5f, true}, {"outside", -10.0f, false}};
+    const uint32_t layers[] = {0, 3, 8};
+    std::vector<BaseRenderer*> visibleByLayer[3];
+    for (int32_t l = 0; l < 3; ++l)
+        for (const Placement& placement : placements)
+        {
+            TarvoTestRenderer& renderer = AddCulledRenderer(layers[l], ahead * placement.distance, Vector3f(1, 1, 1));
+            if (placement.visible)
+                visibleByLayer[l].push_back(&renderer);
+        }
+
+    for (const bool orthographic : {false, true})
+    {
+        for (const uint32_t mask : {0xFFFFFFFFu, ~(1u << 3)})
+        {
+            SCOPED_TRACE(testing::Message() << "orthographic " << orthographic << " mask " << std::hex << mask);
+            camera.SetOrthographic(orthographic);
+            camera.SetOrthographicSize(5.0f);
+            camera.SetCullingMask(mask);
+            std::vector<BaseRenderer*> expected;
+            for (int32_t l = 0; l < 3; ++l)
+                if ((mask & (1u << layers[l])) != 0)
+                    expected.insert(expected.end(), visibleByLayer[l].begin(), visibleByLayer[l].end());
+            s_TarvoCulledTestRendererCalls = 0;
+            CullResults results;
+            camera.Cull(results, 0);
+            EXPECT_TRUE(results.isCulled);
+            EXPECT_FALSE(camera.IsCulling());
+            EXPECT_EQ(s_TarvoCulledTestRendererCalls, 1);
+            EXPECT_EQ(Sorted(s_TarvoCulledTestRenderers), Sorted(expected));
+            EXPECT_EQ(Sorted(std::vector<BaseRenderer*>(results.visibleRenderersByType[TarvoTestRenderer::kType].begin(), results.visibleRenderersByType[TarvoTestRenderer::kType].end())), Sorted(expected));
+        }
+    }
+}
+
+TEST_F(CameraCullTest, OnWillRenderObjectReachesEachVisibleHandlerOncePerCull)
+{
+    Camera& camera = AddCamera();
+    const Vector3f ahead = Normalize(camera.ViewportPointToRay(Vector3f(0.5f, 0.5f, 0.0f)).direction);
+    TarvoTestRenderer& visibleHandler = AddCulledRenderer(0, ahead * 10.0f, Vector3f(1, 1, 1), true);
+    AddCulledRenderer(0, ahead * 10.0f, Vector3f(1, 1, 1));
+    TarvoTestRenderer& hiddenHandler = AddCulledRenderer(0, ahead * -10.0f, Vector3f(1, 1, 1), true);
+    const auto counter = [](TarvoTestRenderer& renderer) -> TarvoWillRenderCounter& {
+        return *static_cast<TarvoWillRenderCounter*>(renderer.GetGameObject()->FindComponentOfType(TarvoWillRenderCounter::GetStaticTypeRecord()));
+    };
+    for (int32_t cull = 1; cull <= 2; ++cull)
+    {
+        CullResults results;
+        camera.Cull(results, 0);
+        ASSERT_EQ(results.willRenderObjectRenderers.size(), 1u);
+        EXPECT_EQ(results.willRenderObjectRenderers[0], &visibleHandler);
+        EXPECT_EQ(counter(visibleHandler).willRenderObjectMessages, cull);
+        EXPECT_EQ(counter(hiddenHandler).willRenderObjectMessages, 0);
+    }
+}
+
+namespace
+{
+Camera* s_TarvoRecursiveCullCamera = nullptr;
+int32_t s_TarvoRecursiveCulls = 0;
+
+void CullTheSameCameraAgain(SceneCullingParameters*, CullingOutput*)
+{
+    ++s_TarvoRecursiveCulls;
+    CullResults inner;
+    s_TarvoRecursiveCullCamera->Cull(inner, 0);
+    EXPECT_FALSE(inner.isCulled);
+}
+
+void DisableTheCulledCamera(Camera& camera)
+{
+    camera.SetEnabled(false);
+}
+}
+
+TEST_F(CameraCullTest, CullingTheSameCameraDuringItsCullIsRefusedAndTheOuterCullCompletes)
+{
+    Camera& camera = AddCamera();
+    AddCulledRenderer(0, Normalize(camera.ViewportPointToRay(Vector3f(0.5f, 0.5f, 0.0f)).direction) * 10.0f, Vector3f(1, 1, 1));
+    s_TarvoRecursiveCullCamera = &camera;
+    s_TarvoRecursiveCulls = 0;
+    GetGlobalCallbacks().cullingPass.Register(&CullTheSameCameraAgain);
+    CullResults results;
+    {
+        LogCapture capture;
+        camera.Cull(results, 0);
+        capture.ExpectMessage("Recursive culling with the same camera is not possible.", kLogTypeError);
+    }
+    GetGlobalCallbacks().cullingPass.Unregister(&CullTheSameCameraAgain);
+    EXPECT_EQ(s_TarvoRecursiveCulls, 1);
+    EXPECT_TRUE(results.isCulled);
+    EXPECT_EQ(s_TarvoCulledTestRenderers.size(), 1u);
+}
+
+TEST_F(CameraCullTest, ACameraDisabledBeforeCullingIsCulledOnlyOnExplicitRequest)
+{
+    Camera& camera = AddCamera();
+    SetCameraPreCullScriptHook(&DisableTheCulledCamera);
+    for (const int32_t flags : {0, int32_t(kCullFlagForceEvenIfCameraIsNotActive)})
+    {
+        SCOPED_TRACE(flags);
+        camera.SetEnabled(true);
+        CullResults results;
+        camera.Cull(results, flags);
+        EXPECT_EQ(results.isCulled, flags != 0);
+        EXPECT_FALSE(camera.IsCulling());
+    }
+}

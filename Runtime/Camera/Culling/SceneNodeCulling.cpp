@@ -1,0 +1,137 @@
+#include "Runtime/Camera/Culling/SceneNodeCulling.h"
+#include <cmath>
+#include "Runtime/Camera/Culling/ShadowCullData.h"
+#include "Runtime/Core/Geometry/BoundsIntersection.h"
+#include "Runtime/Core/Geometry/PlaneCulling.h"
+
+static const uint32_t kShadowsOnlyBits = kSceneEntryShadowCastingMask;
+
+static bool IsShadowsOnlyNode(const RendererSceneEntry& node)
+{
+    return (node.bits & kShadowsOnlyBits) == kShadowsOnlyBits;
+}
+
+static bool IsAABBInFrontOfPlane(const AABB& box, const Plane& plane)
+{
+    const Vector3f& n = plane.normal;
+    const Vector3f& e = box.m_Extent;
+    return Dot(n, box.m_Center) + plane.distance + std::fabs(n.x) * e.x + std::fabs(n.y) * e.y + std::fabs(n.z) * e.z >= 0.0f;
+}
+
+bool IsNodeLayerAndLodVisible(const RendererSceneEntry& node, const SceneCullingParameters& parameters)
+{
+    const uint32_t layer = static_cast<uint32_t>(node.layer);
+    if (layer >= kCullingLayerCount || (parameters.cullingMask & (1u << layer)) == 0)
+        return false;
+    if (node.renderer == nullptr || (node.bits & kSceneEntryRemoved) != 0)
+        return false;
+    const uint32_t group = node.bits & kSceneEntryLODGroupMask;
+    if (group == 0)
+        return true;
+    if (node.lodDataIndex >= parameters.lodDataSetCount)
+        return false;
+    const LODDataSet& set = parameters.lodDataSets[node.lodDataIndex];
+    if (group >= set.groupCount || set.activeLODMasks == nullptr)
+        return false;
+    return (set.activeLODMasks[group] & node.lodMask) != 0;
+}
+
+bool IsNodeWithinCullDistance(const AABB& bounds, const RendererSceneEntry& node, const CullingParameters& parameters)
+{
+    const uint32_t layer = static_cast<uint32_t>(node.layer);
+    if (layer >= kCullingLayerCount)
+        return true;
+    const float distance = parameters.layerFarCullDistances[layer];
+    if (parameters.layerCullMode == kLayerCullSpherical)
+        return distance == 0.0f || SqrMagnitude(bounds.m_Center - parameters.position) <= distance * distance;
+    if (parameters.layerCullMode == kLayerCullPlanar)
+        return IsAABBInFrontOfPlane(bounds, Plane(parameters.cullingPlanes[5].normal, distance));
+    return true;
+}
+
+// The planes transposed once per call for the four-wide test.
+struct SceneNodePlaneBlocks
+{
+    PlaneBlock blocks[GetPlaneBlockCount(kMaxCullingPlanes)];
+    int paddedCount;
+
+    explicit SceneNodePlaneBlocks(const CullingParameters& parameters)
+        : paddedCount(PrepareOptimizedPlanes(parameters.cullingPlanes, parameters.cullingPlaneCount, blocks)) {}
+};
+
+void CullNodeRangeByPlanes(const CullingParameters& parameters, const AABB* bounds, int32_t first, int32_t end, CullingIndexList& list)
+{
+    const SceneNodePlaneBlocks planes(parameters);
+    int32_t kept = 0;
+    for (int32_t i = first; i < end; ++i)
+        if (IntersectAABBPlaneBoundsOptimized(bounds[i], planes.blocks, planes.paddedCount))
+            list.indices[kept++] = i;
+    list.count = kept;
+}
+
+// Keeps the listed nodes that pass keep(index), in order.
+template <typename Keep>
+static void CompactNodeList(CullingIndexList& list, Keep keep)
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < list.count; ++i)
+    {
+        const int32_t index = list.indices[i];
+        if (keep(index))
+            list.indices[kept++] = index;
+    }
+    list.count = kept;
+}
+
+void FilterNodesByPlanes(const CullingParameters& parameters, const AABB* bounds, CullingIndexList& list)
+{
+    const SceneNodePlaneBlocks planes(parameters);
+    CompactNodeList(list, [&](int32_t i) { return IntersectAABBPlaneBoundsOptimized(bounds[i], planes.blocks, planes.paddedCount); });
+}
+
+void CullNodeRangeByLayerAndLod(const SceneCullingParameters& parameters, const RendererSceneEntry* nodes, int32_t first, int32_t end, CullingIndexList& list)
+{
+    int32_t kept = 0;
+    for (int32_t i = first; i < end; ++i)
+        if (IsNodeLayerAndLodVisible(nodes[i], parameters) && !IsShadowsOnlyNode(nodes[i]))
+            list.indices[kept++] = i;
+    list.count = kept;
+}
+
+void FilterNodesByCullDistance(const CullingParameters& parameters, const RendererSceneEntry* nodes, const AABB* bounds, CullingIndexList& list)
+{
+    CompactNodeList(list, [&](int32_t i) { return IsNodeWithinCullDistance(bounds[i], nodes[i], parameters); });
+}
+
+void FilterNodesVisibleAndWithinDistance(const SceneCullingParameters& parameters, const RendererSceneEntry* nodes, const AABB* bounds, CullingIndexList& list)
+{
+    CompactNodeList(list, [&](int32_t i) {
+        return !IsShadowsOnlyNode(nodes[i]) && IsNodeLayerAndLodVisible(nodes[i], parameters) && IsNodeWithinCullDistance(bounds[i], nodes[i], parameters);
+    });
+}
+
+void FilterNodesByLayerLodAndDistance(const SceneCullingParameters& parameters, const RendererSceneEntry* nodes, const AABB* bounds, CullingIndexList& list)
+{
+    CompactNodeList(list, [&](int32_t i) { return IsNodeLayerAndLodVisible(nodes[i], parameters) && IsNodeWithinCullDistance(bounds[i], nodes[i], parameters); });
+}
+
+MinMaxAABB ComputeNodeListBounds(const AABB* bounds, const CullingIndexList& list)
+{
+    MinMaxAABB result;
+    for (int32_t i = 0; i < list.count; ++i)
+    {
+        const AABB& box = bounds[list.indices[i]];
+        result.Encapsulate(box.GetMin());
+        result.Encapsulate(box.GetMax());
+    }
+    return result;
+}
+
+bool IsBoundsWithinShadowDistance(const ShadowCullData& shadow, const AABB& bounds)
+{
+    if (!shadow.useFadeSphere)
+        return IsAABBInFrontOfPlane(bounds, shadow.shadowFarPlane);
+    if (SqrMagnitude(bounds.m_Center - shadow.fadeCentre) < shadow.fadeRadiusSquared)
+        return true;
+    return IntersectAABBSphere(bounds, Vector4f(shadow.fadeCentre.x, shadow.fadeCentre.y, shadow.fadeCentre.z, shadow.fadeRadius));
+}
