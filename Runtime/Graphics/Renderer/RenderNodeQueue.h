@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/Renderer/RenderNode.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 
+class CullResults;
 class JobBatch;
 struct RenderNodeQueuePrepareData;
 
@@ -142,3 +143,5 @@ bool EndRenderNodeQueuePrepare(RenderNodeQueuePrepareData* prepareData);
 // Begin then End.
 bool PrepareRenderNodeQueue(RenderNodeQueue& queue, const RendererScenePart (&sceneParts)[kScenePartCount],
     const RenderNodeVisibleList (&visibleLists)[kScenePartCount], uint32_t flags);
+// Begin then End over a camera's cull: its scene parts and visible lists.
+bool PrepareRenderNodeQueue(const CullResults& results, uint32_t flags, RenderNodeQueue& queue);

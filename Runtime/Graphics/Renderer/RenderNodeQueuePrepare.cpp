@@ -2,6 +2,7 @@
 // combine job that compacts their output, and the deferred nodes prepared
 // on the calling thread after the fence.
 #include <new>
+#include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Core/Jobs/JobBatch.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/Memory.h"
@@ -273,4 +274,12 @@ bool PrepareRenderNodeQueue(RenderNodeQueue& queue, const RendererScenePart (&sc
     const RenderNodeVisibleList (&visibleLists)[kScenePartCount], uint32_t flags)
 {
     return EndRenderNodeQueuePrepare(BeginRenderNodeQueuePrepare(queue, sceneParts, visibleLists, flags, nullptr));
+}
+
+bool PrepareRenderNodeQueue(const CullResults& results, uint32_t flags, RenderNodeQueue& queue)
+{
+    RenderNodeVisibleList lists[kScenePartCount];
+    for (int32_t p = 0; p < kScenePartCount; ++p)
+        lists[p] = RenderNodeVisibleList{ results.output.visible[p].indices, results.output.visible[p].count, results.output.visible[p].tag };
+    return PrepareRenderNodeQueue(queue, results.sceneCullParameters.parts, lists, flags);
 }
