@@ -178,7 +178,7 @@ void Camera::PrepareSceneCullingArrays(CullResults& results)
             continue;
         }
         const LODMaskResult masks = manager->CalculateLODMasks(parameters.lodParameters, this, deltaTime, now);
-        results.lodDataSets.push_back(LODDataSet{ masks.masks, static_cast<uint32_t>(masks.count) });
+        results.lodDataSets.push_back(LODDataSet{ masks.masks, static_cast<uint32_t>(masks.count), masks.fades });
         manager->GarbageCollectCameraRecords(now);
     }
     parameters.lodDataSets = results.lodDataSets.data();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <array>
 #include <vector>
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Culling/CullingTestClasses.h"
+#include "Runtime/Camera/Culling/SharedRendererScene.h"
 #include "Runtime/Graphics/Renderer/RendererTestClasses.h"
 #include "Tests/Support/LogSink.h"
 
@@ -12,11 +14,24 @@ namespace
 {
 std::vector<BaseRenderer*> s_TarvoCulledTestRenderers;
 int32_t s_TarvoCulledTestRendererCalls = 0;
+Camera* s_TarvoCulledTestCamera = nullptr;
+std::array<float, 16> s_TarvoCulledTestWorldToCamera = {};
+bool s_TarvoCulledTestHadParameters = false;
 
-void RecordTarvoTestRenderers(SceneCullingParameters*, RendererNodeList* list)
+void RecordTarvoTestRenderers(SceneCullingParameters* parameters, RendererNodeList* list)
 {
     ++s_TarvoCulledTestRendererCalls;
     s_TarvoCulledTestRenderers.assign(list->renderers, list->renderers + list->count);
+    s_TarvoCulledTestCamera = list->camera;
+    std::copy(list->worldToCamera->m_Data, list->worldToCamera->m_Data + 16, s_TarvoCulledTestWorldToCamera.begin());
+    s_TarvoCulledTestHadParameters = parameters != nullptr;
+}
+
+std::array<float, 16> TarvoMatrixValues(const Matrix4x4f& matrix)
+{
+    std::array<float, 16> values;
+    std::copy(matrix.m_Data, matrix.m_Data + 16, values.begin());
+    return values;
 }
 
 // Renderers of the test type on their own game objects, destroyed with the
@@ -188,4 +203,75 @@ TEST_F(CameraCullTest, ACameraDisabledBeforeCullingIsCulledOnlyOnExplicitRequest
         EXPECT_EQ(results.isCulled, flags != 0);
         EXPECT_FALSE(camera.IsCulling());
     }
+}
+
+TEST_F(CameraCullTest, ASingleRendererReachesOnlyItsTypesCallbacksWithTheCurrentCamera)
+{
+    TarvoTestRenderer& renderer = AddCulledRenderer(0, Vector3f(0, 0, 10), Vector3f(1, 1, 1));
+    Camera& camera = AddCamera(0.0f, Vector3f(1, 2, 3));
+    ASSERT_NE(TarvoMatrixValues(camera.GetWorldToCameraMatrix()), TarvoMatrixValues(Matrix4x4f::identity));
+    // A recorder in another type's array hears nothing of this renderer.
+    const uint32_t otherType = TarvoTestRenderer::kType - 1;
+    GetGlobalCallbacks().rendererKindCulling[otherType].Register(&RecordTarvoTestRenderers);
+    struct Case
+    {
+        Camera* current;
+        Matrix4x4f expectedWorldToCamera;
+    };
+    const Case cases[] = { { nullptr, Matrix4x4f::identity }, { &camera, camera.GetWorldToCameraMatrix() } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.current != nullptr ? "current camera" : "no current camera");
+        GetRenderManager().SetCurrentCamera(c.current, nullptr);
+        s_TarvoCulledTestRendererCalls = 0;
+        renderer.InvokeVisibleCallbacks();
+        EXPECT_EQ(1, s_TarvoCulledTestRendererCalls);
+        EXPECT_EQ(std::vector<BaseRenderer*>{ &renderer }, s_TarvoCulledTestRenderers);
+        EXPECT_EQ(c.current, s_TarvoCulledTestCamera);
+        EXPECT_EQ(TarvoMatrixValues(c.expectedWorldToCamera), s_TarvoCulledTestWorldToCamera);
+        EXPECT_FALSE(s_TarvoCulledTestHadParameters);
+    }
+    GetGlobalCallbacks().rendererKindCulling[otherType].Unregister(&RecordTarvoTestRenderers);
+    EXPECT_EQ(0, renderer.GetReservedQueryValue());
+}
+
+TEST_F(CameraCullTest, ACullSendsBecameVisibleOncePerFrameToWhatItSaw)
+{
+    Camera& camera = AddCamera();
+    const Vector3f ahead = Normalize(camera.ViewportPointToRay(Vector3f(0.5f, 0.5f, 0.0f)).direction);
+    TarvoTestRenderer& seen = AddCulledRenderer(0, ahead * 10.0f, Vector3f(1, 1, 1));
+    TarvoTestRenderer& behind = AddCulledRenderer(0, ahead * -10.0f, Vector3f(1, 1, 1));
+    GetRendererScene().BeginFrame();
+    for (int32_t cull = 0; cull < 2; ++cull)
+    {
+        CullResults results;
+        camera.Cull(results, 0);
+    }
+    EXPECT_EQ(1, seen.becameVisibleMessages);
+    EXPECT_TRUE(seen.IsVisibleInScene());
+    EXPECT_EQ(0, behind.becameVisibleMessages);
+}
+
+TEST_F(CameraCullTest, AQueuePreparedFromACullHoldsOneNodePerVisibleRenderer)
+{
+    Camera& camera = AddCamera();
+    const Vector3f ahead = Normalize(camera.ViewportPointToRay(Vector3f(0.5f, 0.5f, 0.0f)).direction);
+    TarvoTestRenderer& nearer = AddCulledRenderer(0, ahead * 10.0f, Vector3f(1, 1, 1));
+    TarvoTestRenderer& farther = AddCulledRenderer(0, ahead * 20.0f, Vector3f(1, 1, 1));
+    AddCulledRenderer(0, ahead * -10.0f, Vector3f(1, 1, 1));
+    CullResults results;
+    camera.Cull(results, 0);
+    RenderNodeQueue queue(kMemTempJobAlloc);
+    EXPECT_TRUE(PrepareRenderNodeQueue(results, 0, queue));
+    const auto renderersOf = [](const RenderNodeQueue& nodes) {
+        std::vector<BaseRenderer*> renderers;
+        for (int32_t i = 0; i < nodes.GetNodeCount(); ++i)
+            renderers.push_back(nodes.GetNodes()[i].renderer);
+        return Sorted(renderers);
+    };
+    const std::vector<BaseRenderer*> expected = Sorted({ &nearer, &farther });
+    EXPECT_EQ(expected, renderersOf(queue));
+    SharedRendererScene* shared = results.GetSharedRendererScene();
+    ASSERT_NE(nullptr, shared);
+    EXPECT_EQ(expected, renderersOf(shared->nodeQueue));
 }

@@ -52,10 +52,7 @@ SharedRendererScene* CullResults::GetSharedRendererScene()
     if (memory == nullptr)
         return nullptr;
     m_SharedScene = new (memory) SharedRendererScene(kMemTempJobAlloc);
-    RenderNodeVisibleList lists[kScenePartCount];
-    for (int32_t p = 0; p < kScenePartCount; ++p)
-        lists[p] = RenderNodeVisibleList{ output.visible[p].indices, output.visible[p].count, output.visible[p].tag };
-    PrepareRenderNodeQueue(m_SharedScene->nodeQueue, sceneCullParameters.parts, lists, kPrepareFillProbeData);
+    PrepareRenderNodeQueue(*this, kPrepareFillProbeData, m_SharedScene->nodeQueue);
     // Without a lighting module the cull found no lights: no per-node light
     // job starts and the probe data is the empty context.
     m_SharedScene->lightProbeContext.Init();

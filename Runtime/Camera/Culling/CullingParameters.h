@@ -52,11 +52,12 @@ struct CullingParameters
 };
 
 // One LOD group manager's answer for a camera: per LOD group, the mask of
-// its active levels.
+// its active levels and how far their cross-fade has gone.
 struct LODDataSet
 {
     const uint8_t* activeLODMasks = nullptr;
     uint32_t groupCount = 0;
+    const float* activeLODFades = nullptr;
 };
 
 // A dense list of node indices within one scene part.

@@ -1,5 +1,9 @@
 #include "Runtime/Graphics/Renderer/BaseRenderer.h"
 #include <cstring>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Memory/PageAllocator.h"
 #include "Runtime/Graphics/Renderer/LightProbeContext.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
@@ -207,4 +211,17 @@ void BaseRenderer::ClearProbeUsage(RenderNode& node)
     node.data.SetFlags(node.data.GetFlags() & ~(kRendererReflectionProbeUsageMask | kRendererLightProbeUsageMask));
     node.proxyVolumeIndex = 0xFFFF;
     node.reflectionProbeIndices[0] = 0xFFFF;
+}
+
+void BaseRenderer::InvokeVisibleCallbacks()
+{
+    const uint32_t type = GetRendererType();
+    if (type >= kRendererKindCount || !GetGlobalCallbacks().rendererKindCulling[type].AnyRegistered())
+        return;
+    RenderManager* renderManager = GetRenderManagerPtr();
+    Camera* camera = renderManager != nullptr ? renderManager->GetCurrentCameraPtr() : nullptr;
+    const Matrix4x4f worldToCamera = camera != nullptr ? camera->GetWorldToCameraMatrix() : Matrix4x4f::identity;
+    BaseRenderer* self = this;
+    RendererNodeList list{ &self, 1, camera, &worldToCamera };
+    GetGlobalCallbacks().rendererKindCulling[type].Invoke(nullptr, &list);
 }

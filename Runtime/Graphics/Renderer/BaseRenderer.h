@@ -34,6 +34,11 @@ public:
     // Fills nodes[record.nodeIndex] with the three packing steps; the index,
     // or -1 when no node was written.
     virtual int32_t AppendRenderNode(RenderNode* nodes, const RenderNodePrepareRecord& record);
+    // Runs the visible-renderer callbacks of this renderer's type for this
+    // renderer alone, as if culling had found it: the render manager's
+    // current camera (or none) with its world-to-camera matrix (identity
+    // without a camera), and no culling parameters.
+    virtual void InvokeVisibleCallbacks();
     virtual void RendererBecameVisible() { SetFlagBits(kRendererVisibleBit, true); }
     virtual void RendererBecameInvisible() { SetFlagBits(kRendererVisibleBit, false); }
     virtual int32_t GetLayer() const = 0;
@@ -41,6 +46,8 @@ public:
     // The material's instance id at index.
     virtual int32_t GetMaterial(int32_t index) const = 0;
     virtual int32_t GetSubsetIndex(int32_t materialIndex) const { return materialIndex; }
+    // A query every renderer of this engine answers 0.
+    virtual int32_t GetReservedQueryValue() const { return 0; }
     // Copies the world matrix into the previous world matrix.
     virtual void StorePreviousFrameData() { m_TransformInfo.previousWorldMatrix = m_TransformInfo.worldMatrix; }
     // The component's instance id for types up to 8, else 0.

@@ -16,7 +16,9 @@
 #include "Runtime/Graphics/Renderer/RenderNode.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 
+class CullResults;
 class JobBatch;
+struct LODDataSet;
 struct RenderNodeQueuePrepareData;
 
 // One visible list: indices of scene nodes of one scene part.
@@ -25,6 +27,13 @@ struct RenderNodeVisibleList
     const int32_t* indices;
     int32_t count;
     int32_t tag;
+};
+
+// The cull's LOD data: the set a scene node's LOD data index names.
+struct RenderNodeLODData
+{
+    const LODDataSet* sets;
+    uint32_t count;
 };
 
 class RenderNodeQueue
@@ -118,6 +127,7 @@ struct RenderNodeQueuePrepareData
     int32_t preparedCountAtBegin;
     RendererScenePart sceneParts[kScenePartCount];
     RenderNodeVisibleList visibleLists[kScenePartCount];
+    RenderNodeLODData lodData;
     int32_t jobCount;
     RenderNodeQueuePrepareContext contexts[kMaxJobRangeCount];
     JobFence fence;
@@ -133,12 +143,16 @@ void RegisterRenderNodePrepareCallbacks(uint32_t rendererType, RenderNodePrepare
     RenderNodeCreateUserData createUserData, RenderNodeDestroyUserData destroyUserData);
 
 // Starts the preparation jobs (into batch when given); null, changing
-// nothing, when the lists hold no index (or memory ran out).
+// nothing, when the lists hold no index (or memory ran out). The LOD data
+// gives the fades of nodes the renderers' own AppendRenderNode writes.
 RenderNodeQueuePrepareData* BeginRenderNodeQueuePrepare(RenderNodeQueue& queue, const RendererScenePart (&sceneParts)[kScenePartCount],
-    const RenderNodeVisibleList (&visibleLists)[kScenePartCount], uint32_t flags, JobBatch* batch);
+    const RenderNodeVisibleList (&visibleLists)[kScenePartCount], const RenderNodeLODData& lodData, uint32_t flags, JobBatch* batch);
 // Waits, prepares the deferred nodes and frees the data; false for null,
 // else whether the node count changed.
 bool EndRenderNodeQueuePrepare(RenderNodeQueuePrepareData* prepareData);
-// Begin then End.
+// Begin then End, without LOD data (every node fully faded in).
 bool PrepareRenderNodeQueue(RenderNodeQueue& queue, const RendererScenePart (&sceneParts)[kScenePartCount],
     const RenderNodeVisibleList (&visibleLists)[kScenePartCount], uint32_t flags);
+// Begin then End over a camera's cull: its scene parts, visible lists and
+// LOD data.
+bool PrepareRenderNodeQueue(const CullResults& results, uint32_t flags, RenderNodeQueue& queue);

@@ -2,10 +2,12 @@
 // combine job that compacts their output, and the deferred nodes prepared
 // on the calling thread after the fence.
 #include <new>
+#include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Core/Jobs/JobBatch.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Graphics/Renderer/BaseRenderer.h"
+#include "Runtime/Graphics/Renderer/LODGroupManager.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 
 namespace
@@ -50,12 +52,24 @@ void DeferRenderNodeRun(RenderNodeQueuePrepareContext& context)
     ForEachNodeOfRun(context, [&context](const RendererSceneEntry&) { context.DeferCurrentNode(); });
 }
 
+// 0 for a node in no LOD group or outside the LOD data.
+float SceneNodeLODFade(const RenderNodeLODData& lodData, const RendererSceneEntry& entry)
+{
+    const uint32_t group = entry.bits & kSceneEntryLODGroupMask;
+    if (group == 0 || entry.lodMask == 0 || entry.lodDataIndex >= lodData.count)
+        return 0.0f;
+    const LODDataSet& set = lodData.sets[entry.lodDataIndex];
+    if (set.activeLODMasks == nullptr || set.activeLODFades == nullptr || group >= set.groupCount)
+        return 0.0f;
+    return LODGroupManager::ComputeLODFade(entry.lodMask, set.activeLODMasks[group], set.activeLODFades[group]);
+}
+
 // The main-thread default: the renderer's own AppendRenderNode.
 void AppendRenderNodeRun(RenderNodeQueuePrepareContext& context)
 {
     ForEachNodeOfRun(context, [&context](const RendererSceneEntry& entry) {
-        // No LOD group manager exists: every node is fully faded in.
-        const RenderNodePrepareRecord record = { entry.renderer, 0.0f, static_cast<uint32_t>(context.nodeIndex), &context.cursor };
+        const float lodFade = SceneNodeLODFade(context.prepareData->lodData, entry);
+        const RenderNodePrepareRecord record = { entry.renderer, lodFade, static_cast<uint32_t>(context.nodeIndex), &context.cursor };
         const int32_t written = entry.renderer->AppendRenderNode(context.nodes, record);
         if (written != -1)
             context.nodeIndex = written + 1;
@@ -189,7 +203,7 @@ void RegisterRenderNodePrepareCallbacks(uint32_t rendererType, RenderNodePrepare
 }
 
 RenderNodeQueuePrepareData* BeginRenderNodeQueuePrepare(RenderNodeQueue& queue, const RendererScenePart (&sceneParts)[kScenePartCount],
-    const RenderNodeVisibleList (&visibleLists)[kScenePartCount], uint32_t flags, JobBatch* batch)
+    const RenderNodeVisibleList (&visibleLists)[kScenePartCount], const RenderNodeLODData& lodData, uint32_t flags, JobBatch* batch)
 {
     int64_t total = 0;
     for (const RenderNodeVisibleList& list : visibleLists)
@@ -216,6 +230,7 @@ RenderNodeQueuePrepareData* BeginRenderNodeQueuePrepare(RenderNodeQueue& queue, 
         if (data->visibleLists[i].count < 0)
             data->visibleLists[i].count = 0;
     }
+    data->lodData = lodData.sets != nullptr ? lodData : RenderNodeLODData{ nullptr, 0 };
     data->flags = flags;
     // No projector exists, so the upper bound is the visible count; the
     // jobs write by index.
@@ -272,5 +287,14 @@ bool EndRenderNodeQueuePrepare(RenderNodeQueuePrepareData* data)
 bool PrepareRenderNodeQueue(RenderNodeQueue& queue, const RendererScenePart (&sceneParts)[kScenePartCount],
     const RenderNodeVisibleList (&visibleLists)[kScenePartCount], uint32_t flags)
 {
-    return EndRenderNodeQueuePrepare(BeginRenderNodeQueuePrepare(queue, sceneParts, visibleLists, flags, nullptr));
+    return EndRenderNodeQueuePrepare(BeginRenderNodeQueuePrepare(queue, sceneParts, visibleLists, RenderNodeLODData{ nullptr, 0 }, flags, nullptr));
+}
+
+bool PrepareRenderNodeQueue(const CullResults& results, uint32_t flags, RenderNodeQueue& queue)
+{
+    RenderNodeVisibleList lists[kScenePartCount];
+    for (int32_t p = 0; p < kScenePartCount; ++p)
+        lists[p] = RenderNodeVisibleList{ results.output.visible[p].indices, results.output.visible[p].count, results.output.visible[p].tag };
+    const RenderNodeLODData lodData = { results.sceneCullParameters.lodDataSets, results.sceneCullParameters.lodDataSetCount };
+    return EndRenderNodeQueuePrepare(BeginRenderNodeQueuePrepare(queue, results.sceneCullParameters.parts, lists, lodData, flags, nullptr));
 }

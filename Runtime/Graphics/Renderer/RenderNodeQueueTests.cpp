@@ -2,6 +2,7 @@
 #include <thread>
 #include <vector>
 #include <gtest/gtest.h>
+#include "Runtime/Camera/Culling/CullingParameters.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Graphics/Renderer/BaseRenderer.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
@@ -157,10 +158,50 @@ TEST_F(RenderNodeQueueTest, RemovedSceneNodesNeverBecomeNodes)
         EXPECT_NE(0, static_cast<TarvoQueueTestRenderer*>(renderer)->id % 3);
 }
 
+TEST_F(RenderNodeQueueTest, NodesTheRenderersWriteTakeTheirLODGroupsFade)
+{
+    // Groups 1 and 2 of one set: one level active (fading out by 0.3), and
+    // two levels cross-fading at 0.3 where the renderer is the lower one.
+    const uint8_t masks[] = { 0, 0x1, 0x3 };
+    const float fades[] = { 0.0f, 0.3f, 0.3f };
+    const LODDataSet set = { masks, 3, fades };
+    struct Case
+    {
+        uint32_t group;
+        uint8_t rendererMask;
+        uint16_t dataIndex;
+        float fade;
+    };
+    const Case cases[] = {
+        { 0, 0x1, 0, 0.0f },  // in no group
+        { 1, 0x1, 0, -0.3f }, // the group's one level
+        { 2, 0x1, 0, 0.3f },  // the lower of two levels
+        { 2, 0x0, 0, 0.0f },  // no LOD mask
+        { 3, 0x1, 0, 0.0f },  // a group past the set
+        { 1, 0x1, 1, 0.0f },  // a set past the data
+    };
+    const int32_t count = static_cast<int32_t>(sizeof(cases) / sizeof(cases[0]));
+    Build(count, &AllWithoutCallbacks);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        entries[i].bits = cases[i].group;
+        entries[i].lodMask = cases[i].rendererMask;
+        entries[i].lodDataIndex = cases[i].dataIndex;
+    }
+    RenderNodeQueue queue(kMemTempJobAlloc);
+    EXPECT_TRUE(EndRenderNodeQueuePrepare(BeginRenderNodeQueuePrepare(queue, parts, lists, RenderNodeLODData{ &set, 1 }, 0, nullptr)));
+    ASSERT_EQ(count, queue.GetNodeCount());
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const RenderNode& node = queue.GetNodes()[i];
+        EXPECT_FLOAT_EQ(cases[static_cast<TarvoQueueTestRenderer*>(node.renderer)->id].fade, node.lodFade) << static_cast<TarvoQueueTestRenderer*>(node.renderer)->id;
+    }
+}
+
 TEST_F(RenderNodeQueueTest, EmptyListsStartNothing)
 {
     RenderNodeQueue queue(kMemTempJobAlloc);
-    EXPECT_EQ(nullptr, BeginRenderNodeQueuePrepare(queue, parts, lists, 0, nullptr));
+    EXPECT_EQ(nullptr, BeginRenderNodeQueuePrepare(queue, parts, lists, RenderNodeLODData{ nullptr, 0 }, 0, nullptr));
     EXPECT_FALSE(EndRenderNodeQueuePrepare(nullptr));
     EXPECT_EQ(0, queue.GetNodeCount());
     queue.Cleanup();

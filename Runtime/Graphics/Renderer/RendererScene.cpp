@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include <algorithm>
+#include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
@@ -46,10 +48,12 @@ RendererScene::RendererScene()
       m_PendingAdds(kMemDynamicArray), m_PendingRemovals(kMemDynamicArray),
       m_OcclusionQueryData(nullptr), m_OcclusionData(nullptr), m_StaticCount(0), m_LockCount(0), m_RebuildStatic(false)
 {
+    GetGlobalCallbacks().cullingPass.Register(nullptr, &RendererScene::OnCullingPass, this);
 }
 
 RendererScene::~RendererScene()
 {
+    GetGlobalCallbacks().cullingPass.Unregister(&RendererScene::OnCullingPass, this);
     m_Intermediate.Clear(0);
     ResetStatic();
 }
@@ -182,20 +186,29 @@ void RendererScene::ApplyPendingChanges()
     m_PendingAdds.clear_dealloc();
 }
 
-void RendererScene::OnCullingOutput(const int32_t* staticVisible, int32_t staticCount, const int32_t* dynamicVisible, int32_t dynamicCount)
+void RendererScene::OnCullingPass(const void* scene, SceneCullingParameters*, CullingOutput* output)
 {
-    const int32_t nodeCount = GetNodeCount();
-    for (int32_t i = 0; i < staticCount; ++i)
+    if (output != nullptr)
+        static_cast<RendererScene*>(const_cast<void*>(scene))->OnCullingOutput(*output);
+}
+
+// Sets the seen bit of each listed node of the part that starts at handle
+// first and holds partCount nodes.
+void RendererScene::MarkSeen(const CullingIndexList& list, int32_t first, int32_t partCount)
+{
+    if (list.indices == nullptr)
+        return;
+    for (int32_t i = 0; i < list.count; ++i)
     {
-        if (staticVisible[i] >= 0 && staticVisible[i] < nodeCount)
-            m_Visibility[static_cast<size_t>(staticVisible[i])] |= kSeenThisFrame;
+        if (list.indices[i] >= 0 && list.indices[i] < partCount)
+            m_Visibility[static_cast<size_t>(list.indices[i] + first)] |= kSeenThisFrame;
     }
-    for (int32_t i = 0; i < dynamicCount; ++i)
-    {
-        const int32_t handle = dynamicVisible[i] + m_StaticCount;
-        if (dynamicVisible[i] >= 0 && handle < nodeCount)
-            m_Visibility[static_cast<size_t>(handle)] |= kSeenThisFrame;
-    }
+}
+
+void RendererScene::OnCullingOutput(const CullingOutput& output)
+{
+    MarkSeen(output.visible[kScenePartStatic], 0, m_StaticCount);
+    MarkSeen(output.visible[kScenePartDynamic], m_StaticCount, GetDynamicCount());
     Lock(true);
     for (size_t i = 0; i < m_Nodes.size(); ++i)
     {

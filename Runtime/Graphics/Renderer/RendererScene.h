@@ -14,6 +14,9 @@
 #include "Runtime/Graphics/Renderer/RendererSceneEntry.h"
 
 class Renderer;
+struct CullingIndexList;
+struct CullingOutput;
+struct SceneCullingParameters;
 
 // One part of the scene as culling and node preparation see it.
 struct RendererScenePart
@@ -85,9 +88,10 @@ public:
     // Applies the queued additions and removals; only while unlocked.
     void ApplyPendingChanges();
 
-    // After a camera's culling: marks the visible nodes and sends
-    // became-visible to those not seen before this frame.
-    void OnCullingOutput(const int32_t* staticVisible, int32_t staticCount, const int32_t* dynamicVisible, int32_t dynamicCount);
+    // After a camera's culling (the scene listens to the culling pass from
+    // construction to destruction): marks the visible static and dynamic
+    // nodes and sends became-visible to those not seen before this frame.
+    void OnCullingOutput(const CullingOutput& output);
     // Frame start: became-invisible to nodes seen only last frame, the
     // visibility moved on, then the pending changes applied.
     void BeginFrame();
@@ -123,6 +127,8 @@ private:
         bool add;
     };
 
+    static void OnCullingPass(const void* scene, SceneCullingParameters* parameters, CullingOutput* output);
+    void MarkSeen(const CullingIndexList& list, int32_t first, int32_t partCount);
     void RemoveUnlocked(int32_t handle);
     void ResetStatic();
     void RebuildStatic();

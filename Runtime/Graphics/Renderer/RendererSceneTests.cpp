@@ -74,6 +74,12 @@ TEST_F(RendererTest, TheStaticPartFollowsTheOcclusionData)
     EXPECT_EQ(&occlusion.queryData, scene.GetOcclusionQueryData());
     EXPECT_LE(3, c.GetSceneHandle());
     ExpectHandlesConsistent(scene);
+    // Static indices are handles; dynamic ones count from the static count.
+    scene.BeginFrame();
+    ReportCulled({ 0, 1 }, { c.GetSceneHandle() - 3 });
+    EXPECT_EQ(1, b.becameVisibleMessages);
+    EXPECT_EQ(1, c.becameVisibleMessages);
+    EXPECT_EQ(0, a.becameVisibleMessages);
 
     // A static renderer leaving keeps its slot.
     a.SetEnabled(false);
@@ -94,10 +100,10 @@ TEST_F(RendererTest, ANodeWaitingForRemovalHearsNoVisibility)
     RendererScene& scene = GetRendererScene();
     TarvoTestRenderer& renderer = AddRenderer();
     scene.BeginFrame();
-    const int32_t visible[] = { renderer.GetSceneHandle() - scene.GetStaticCount() };
+    const int32_t dynamicIndex = renderer.GetSceneHandle() - scene.GetStaticCount();
     scene.Lock(true);
     renderer.SetEnabled(false);
-    scene.OnCullingOutput(nullptr, 0, visible, 1);
+    ReportCulled({}, { dynamicIndex });
     scene.Lock(false);
     EXPECT_EQ(0, renderer.becameVisibleMessages);
     scene.ApplyPendingChanges();

@@ -4,6 +4,8 @@
 // tests.
 #include <vector>
 #include <gtest/gtest.h>
+#include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/Renderer/RendererTestClasses.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
@@ -42,6 +44,16 @@ protected:
         for (int32_t i = 0; i < scene.GetNodeCount(); ++i)
             count += scene.GetNodes()[i].renderer == &renderer ? 1 : 0;
         return count;
+    }
+
+    // A camera's cull as the scene hears it: the visible static and dynamic
+    // indices, sent through the culling pass.
+    static void ReportCulled(std::vector<int32_t> staticVisible, std::vector<int32_t> dynamicVisible)
+    {
+        CullingOutput output;
+        output.visible[kScenePartStatic] = CullingIndexList{ staticVisible.data(), static_cast<int32_t>(staticVisible.size()) };
+        output.visible[kScenePartDynamic] = CullingIndexList{ dynamicVisible.data(), static_cast<int32_t>(dynamicVisible.size()) };
+        GetGlobalCallbacks().cullingPass.Invoke(nullptr, &output);
     }
 
 private:

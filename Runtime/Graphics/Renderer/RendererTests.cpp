@@ -307,15 +307,15 @@ TEST_F(RendererTest, VisibilityMessagesOncePerChange)
     TarvoTestRenderer& seen = AddRenderer("Seen");
     TarvoTestRenderer& unseen = AddRenderer("Unseen");
     scene.BeginFrame();
-    const int32_t visible[] = { seen.GetSceneHandle() - scene.GetStaticCount() };
+    const std::vector<int32_t> visible = { seen.GetSceneHandle() - scene.GetStaticCount() };
     // Two cameras see it in one frame.
-    scene.OnCullingOutput(nullptr, 0, visible, 1);
-    scene.OnCullingOutput(nullptr, 0, visible, 1);
+    ReportCulled({}, visible);
+    ReportCulled({}, visible);
     EXPECT_EQ(1, seen.becameVisibleMessages);
     EXPECT_TRUE(seen.IsVisibleInScene());
     // Still seen next frame: nothing new.
     scene.BeginFrame();
-    scene.OnCullingOutput(nullptr, 0, visible, 1);
+    ReportCulled({}, visible);
     EXPECT_EQ(1, seen.becameVisibleMessages);
     EXPECT_EQ(0, seen.becameInvisibleMessages);
     // A frame nobody sees it: the call comes when that frame is over.
@@ -328,7 +328,7 @@ TEST_F(RendererTest, VisibilityMessagesOncePerChange)
     EXPECT_EQ(1, seen.becameInvisibleMessages);
 
     // Disabling: the visible one hears it once, the invisible one nothing.
-    scene.OnCullingOutput(nullptr, 0, visible, 1);
+    ReportCulled({}, visible);
     seen.SetEnabled(false);
     unseen.SetEnabled(false);
     EXPECT_EQ(2, seen.becameInvisibleMessages);
