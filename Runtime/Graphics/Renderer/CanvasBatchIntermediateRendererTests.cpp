@@ -294,3 +294,23 @@ TEST_F(CanvasBatchRendererTest, ARendererDestroyedFirstLeavesTheCanvasList)
     GetRendererScene().GetIntermediateRenderers().Clear(0);
     EXPECT_TRUE(canvas.IsEmpty());
 }
+
+TEST_F(CanvasBatchRendererTest, AVisibleBatchWithoutEntriesAddsNoNodeWhenTheQueueIsPrepared)
+{
+    Camera& camera = AddCamera();
+    CanvasBatchIntermediateRenderer& empty = *Make(&camera);
+    CanvasBatchIntermediateRenderer& drawn = *Make(&camera);
+    ASSERT_TRUE(CanvasBatchIntermediateRenderer::AddDrawEntry(drawn, CanvasRange(0), nullptr));
+    const IntermediateRenderers& list = camera.GetIntermediateRenderers();
+    RendererScenePart parts[kScenePartCount] = {};
+    RenderNodeVisibleList lists[kScenePartCount] = {};
+    const int32_t visible[] = { 0, 1 };
+    parts[kScenePartCameraIntermediate] = RendererScenePart{ list.GetBounds(), list.GetSceneNodes(), 2 };
+    lists[kScenePartCameraIntermediate] = RenderNodeVisibleList{ visible, 2, 0 };
+    ASSERT_TRUE(PrepareRenderNodeQueue(queue, parts, lists, 0));
+    ASSERT_EQ(1, queue.GetNodeCount());
+    EXPECT_EQ(&drawn, queue.GetNodes()[0].renderer);
+    EXPECT_NE(&empty, queue.GetNodes()[0].renderer);
+    queue.Cleanup();
+    camera.ClearIntermediateRenderers();
+}
