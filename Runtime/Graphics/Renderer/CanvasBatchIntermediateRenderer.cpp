@@ -13,18 +13,41 @@
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 static MemoryPool* s_CanvasBatchRendererPool = nullptr;
+// Renderers taken from the pool and not yet returned.
+static int32_t s_LiveCanvasBatchRenderers = 0;
+// Destruction was asked while renderers lived: the last one frees the pool.
+static bool s_CanvasBatchRendererPoolClosing = false;
+
+static void FreeCanvasBatchRendererPool()
+{
+    DeleteWithLabel(s_CanvasBatchRendererPool, kMemPoolAlloc);
+    s_CanvasBatchRendererPool = nullptr;
+    s_CanvasBatchRendererPoolClosing = false;
+}
 
 void CreateCanvasBatchRendererPool()
 {
+    s_CanvasBatchRendererPoolClosing = false;
     if (s_CanvasBatchRendererPool == nullptr)
         s_CanvasBatchRendererPool = NewWithLabel<MemoryPool>(kMemPoolAlloc, kMemPoolAlloc, 0, "CanvasBatchIntermediateRenderer",
             static_cast<uint32_t>(sizeof(CanvasBatchIntermediateRenderer)), 0x8000u, static_cast<uint32_t>(alignof(CanvasBatchIntermediateRenderer)));
 }
 
+MemoryPool* GetCanvasBatchRendererPool()
+{
+    return s_CanvasBatchRendererPool;
+}
+
 void DestroyCanvasBatchRendererPool()
 {
-    DeleteWithLabel(s_CanvasBatchRendererPool, kMemPoolAlloc);
-    s_CanvasBatchRendererPool = nullptr;
+    if (RendererScene* scene = GetRendererScenePtr())
+        scene->GetIntermediateRenderers().Clear(0);
+    // Renderers still in a camera's list keep their memory until that list
+    // lets them go.
+    if (s_LiveCanvasBatchRenderers > 0)
+        s_CanvasBatchRendererPoolClosing = true;
+    else
+        FreeCanvasBatchRendererPool();
 }
 
 // Drops a sheet reference with the sheet's own label and clears the pointer.
@@ -61,8 +84,12 @@ CanvasBatchIntermediateRenderer::~CanvasBatchIntermediateRenderer()
 
 void CanvasBatchIntermediateRenderer::operator delete(void* memory)
 {
-    if (s_CanvasBatchRendererPool != nullptr)
-        s_CanvasBatchRendererPool->Deallocate(memory);
+    if (s_CanvasBatchRendererPool == nullptr)
+        return;
+    s_CanvasBatchRendererPool->Deallocate(memory);
+    --s_LiveCanvasBatchRenderers;
+    if (s_CanvasBatchRendererPoolClosing && s_LiveCanvasBatchRenderers == 0)
+        FreeCanvasBatchRendererPool();
 }
 
 CanvasBatchIntermediateRenderer* CanvasBatchIntermediateRenderer::Create(AssetUserList* canvas, const CanvasBatchRendererSetup& setup, Camera* camera)
@@ -73,6 +100,7 @@ CanvasBatchIntermediateRenderer* CanvasBatchIntermediateRenderer::Create(AssetUs
         ErrorString("CanvasBatchIntermediateRenderer: no renderer could be taken from the pool");
         return nullptr;
     }
+    ++s_LiveCanvasBatchRenderers;
     CanvasBatchIntermediateRenderer* renderer = new (memory) CanvasBatchIntermediateRenderer();
     if (canvas != nullptr)
         canvas->PushFront(*renderer);

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Renderer/IntermediateRenderer.h"
 
 class Camera;
+class MemoryPool;
 class ShaderPropertySheet;
 class SharedGfxBuffer;
 class VertexDeclaration;
@@ -92,7 +93,9 @@ private:
     dynamic_array<CanvasBatchDrawEntry> m_DrawEntries;
 };
 
-// The renderers' pool, made and freed with the camera module. A renderer
-// destroyed after the pool leaves its memory to the pool's release.
+// The renderers' pool, made and freed with the camera module. Destroying it
+// empties the renderer scene's list; when renderers still live in a
+// camera's list the pool is freed with the last of them.
 void CreateCanvasBatchRendererPool();
 void DestroyCanvasBatchRendererPool();
+MemoryPool* GetCanvasBatchRendererPool();

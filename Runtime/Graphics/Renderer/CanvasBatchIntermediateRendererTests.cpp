@@ -314,3 +314,22 @@ TEST_F(CanvasBatchRendererTest, AVisibleBatchWithoutEntriesAddsNoNodeWhenTheQueu
     queue.Cleanup();
     camera.ClearIntermediateRenderers();
 }
+
+TEST_F(CanvasBatchRendererTest, ThePoolOutlivesRenderersStillInACameraList)
+{
+    Camera& camera = AddCamera();
+    Make(&camera);
+    Make(nullptr);
+    DestroyCanvasBatchRendererPool();
+    EXPECT_NE(nullptr, GetCanvasBatchRendererPool());
+    EXPECT_EQ(0u, GetRendererScene().GetIntermediateRenderers().GetCount());
+    EXPECT_EQ(2, vertexBuffer->GetRefCount());
+    // The camera's renderer is still whole and goes back to the closing pool.
+    ASSERT_EQ(1u, camera.GetIntermediateRenderers().GetCount());
+    EXPECT_EQ(7, static_cast<CanvasBatchIntermediateRenderer*>(camera.GetIntermediateRenderers().GetSceneNodes()[0].renderer)->GetCanvasBatchIndex());
+    camera.ClearIntermediateRenderers();
+    EXPECT_EQ(1, vertexBuffer->GetRefCount());
+    EXPECT_EQ(nullptr, GetCanvasBatchRendererPool());
+    CreateCanvasBatchRendererPool();
+    EXPECT_NE(nullptr, Make(nullptr));
+}
