@@ -8,6 +8,7 @@
 #include "Runtime/Camera/Setup/BillboardParams.h"
 #include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/Camera/ScreenManager.h"
+#include "Runtime/Graphics/Renderer/CanvasBatchIntermediateRenderer.h"
 #include "Runtime/Graphics/Renderer/LODGroupManager.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
@@ -102,6 +103,7 @@ void CameraModuleInitialize()
     InstallScriptPassState();
     InitializeBillboardParams();
     CreateLODGroupManager();
+    CreateCanvasBatchRendererPool();
 }
 
 void CameraModuleCleanup()
@@ -110,6 +112,7 @@ void CameraModuleCleanup()
     if (GetRenderLoop() == &s_CameraRenderLoop)
         SetRenderLoop(nullptr);
     DestroyLODGroupManager();
+    DestroyCanvasBatchRendererPool();
     CleanupRenderBufferManager();
 }
 
