@@ -13,28 +13,19 @@
 #include "Runtime/Physics/Library/Physics.h"
 #include "Runtime/Physics/Library/Scene.h"
 #include "bench/Support/BenchmarkRatios.h"
+#include "bench/Support/PhysicsLibraryCallbacks.h"
 #include "bench/Support/RawBulletFloorScene.h"
 
 namespace
 {
 using namespace PhysicsLib;
+using namespace PhysicsLibraryBench;
 
 using namespace RawBulletFloor;
 const int kRays = 64;
 
 Vector3f RayOrigin(int i) { return Vector3f(0.9f * i + 0.3f, 3.0f, 0.7f * i + 0.2f); }
 Vector3f RowOrigin(int i) { return Vector3f(-1.0f, -0.5f, static_cast<float>(i % kTilesZ) + 0.1f); }
-
-struct LabelAllocator final : AllocatorCallback
-{
-    void* allocate(size_t size, const char*, const char*, int) override { return MallocWithLabel(size, 16, kMemPhysics); }
-    void deallocate(void* pointer) override { FreeWithLabel(pointer, kMemPhysics); }
-};
-
-struct SilentErrors final : ErrorCallback
-{
-    void reportError(uint32_t, const char* message, const char*, int) override { fprintf(stderr, "physics: %s\n", message); }
-};
 
 struct CountingEvents final : SimulationEventCallback
 {
@@ -226,7 +217,7 @@ int main(int argc, char** argv)
 {
     StartBenchmarkEngine(argc, argv);
     LabelAllocator allocator;
-    SilentErrors errors;
+    PrintedErrors errors;
     Foundation* foundation = CreateFoundation(allocator, errors);
     g_Physics = CreatePhysics(*foundation, TolerancesScale());
     g_Material = g_Physics->createMaterial(0.6f, 0.6f, 0.0f);

@@ -17,28 +17,19 @@
 #include "Runtime/Physics/Library/Physics.h"
 #include "Runtime/Physics/Library/Scene.h"
 #include "bench/Support/BenchmarkRatios.h"
+#include "bench/Support/PhysicsLibraryCallbacks.h"
 #include "bench/Support/RawBulletFloorScene.h"
 
 namespace
 {
 using namespace PhysicsLib;
+using namespace PhysicsLibraryBench;
 using namespace RawBulletFloor;
 
 const int kGridSide = 71;  // 70 x 70 cells, two triangles each: 9,800 triangles
 const int kHullPoints = 1000;
 const int kMoves = 1000;
 const float kCapsuleRadius = 0.4f, kCapsuleHalfHeight = 0.5f, kContactOffset = 0.08f;
-
-struct LabelAllocator final : AllocatorCallback
-{
-    void* allocate(size_t size, const char*, const char*, int) override { return MallocWithLabel(size, 16, kMemPhysics); }
-    void deallocate(void* pointer) override { FreeWithLabel(pointer, kMemPhysics); }
-};
-
-struct PrintedErrors final : ErrorCallback
-{
-    void reportError(uint32_t, const char* message, const char*, int) override { fprintf(stderr, "physics: %s\n", message); }
-};
 
 struct ByteStream final : OutputStream, InputStream
 {

@@ -171,14 +171,5 @@ Transform& PhysicsWorldTest::TransformOf(PhysicsTestBody& body)
 
 void PhysicsWorldTest::StartClock()
 {
-    clock.Set(0.0);
-    time->ResetTime(true);
-    for (double now : { 0.0, 1.0 })
-    {
-        clock.Set(now);
-        time->Update();
-        while (time->StepFixedTime())
-        {
-        }
-    }
+    StartClockAndFixedSteps(clock, *time);
 }

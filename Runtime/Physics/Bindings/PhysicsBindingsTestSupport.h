@@ -63,16 +63,7 @@ namespace PhysicsBindingTests
         void SetUp() override
         {
             ASSERT_TRUE(IsPhysicsInitialized());
-            clock.Set(0.0);
-            time->ResetTime(true);
-            for (double now : { 0.0, 1.0 })
-            {
-                clock.Set(now);
-                time->Update();
-                while (time->StepFixedTime())
-                {
-                }
-            }
+            StartClockAndFixedSteps(clock, *time);
         }
 
         void TearDown() override

@@ -34,3 +34,19 @@ class ScopedTimeManager : public ScopedGlobalManager<TimeManager>
 public:
     ScopedTimeManager() : ScopedGlobalManager(kTimeManagerSlot, &TypeRecords::TimeManager) {}
 };
+
+// Resets time at clock 0 and runs two frames (clock 0 s, then 1 s) with
+// every fixed step they are due, so frame and fixed time have started.
+inline void StartClockAndFixedSteps(ManualClock& clock, TimeManager& time)
+{
+    clock.Set(0.0);
+    time.ResetTime(true);
+    for (double now : { 0.0, 1.0 })
+    {
+        clock.Set(now);
+        time.Update();
+        while (time.StepFixedTime())
+        {
+        }
+    }
+}
