@@ -60,6 +60,10 @@ size_t OutlineNext(size_t i, size_t count)
 // parameters in [0, 1].
 bool OutlineSegmentsCross(const OutlineVec& p, const OutlineVec& q, const OutlineVec& e, const OutlineVec& f)
 {
+    // Segments whose boxes are apart cannot meet.
+    if (std::max(p.x, q.x) < std::min(e.x, f.x) || std::max(e.x, f.x) < std::min(p.x, q.x) || std::max(p.y, q.y) < std::min(e.y, f.y)
+        || std::max(e.y, f.y) < std::min(p.y, q.y))
+        return false;
     auto same = [](const OutlineVec& a, const OutlineVec& b) { return a.x == b.x && a.y == b.y; };
     if (same(p, e) || same(p, f) || same(q, e) || same(q, f))
         return false;

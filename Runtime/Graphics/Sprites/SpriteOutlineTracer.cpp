@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Graphics/Sprites/SpriteOutlineGeometry.h"
 
 namespace
 {
-typedef std::vector<uint8_t, stl_allocator<uint8_t, kMemSprites> > SpriteMaskBytes;
+// Short-lived: the masks live for one tracing.
+typedef dynamic_array<uint8_t> SpriteMaskBytes;
 
 // The direction order of tracing and corner detection: (dx, dy) by index.
 const int32_t kTraceDirectionX[8] = { -1, -1, 0, 1, 1, 1, 0, -1 };
@@ -33,49 +36,87 @@ int32_t OutlineStepCode(const SpriteOutlinePoint& a, const SpriteOutlinePoint& b
 }
 
 // Every pixel within city-block distance extrude of a set pixel is set.
+// Distances beyond the extrude all decide the same, so they stop at
+// extrude + 1 (which also keeps an empty mask from growing) and fit a byte.
+// The city-block distance separates: along the columns first (rows after
+// rows, vectorised), then along each row (four rows' chains interleaved).
 void GrowSpriteMask(SpriteMaskBytes& mask, int32_t w, int32_t h, uint32_t extrude)
 {
-    // Without a set pixel every distance stays at its start value, which a
-    // small rectangle's extrude could reach: nothing grows from nothing.
-    if (std::find(mask.begin(), mask.end(), uint8_t(1)) == mask.end())
-        return;
-    std::vector<int32_t, stl_allocator<int32_t, kMemSprites> > distance(mask.size());
+    const uint8_t far = uint8_t(extrude + 1);
+    uint8_t* d = mask.data();
     for (size_t i = 0; i < mask.size(); ++i)
-        distance[i] = mask[i] != 0 ? 0 : w + h;
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x)
+        d[i] = d[i] != 0 ? 0 : far;
+    // Values never pass far, so n + 1 never overflows a byte.
+    auto fromNeighbourRow = [](uint8_t* __restrict row, const uint8_t* __restrict neighbour, int32_t count) {
+        for (int32_t x = 0; x < count; ++x)
+            row[x] = std::min<uint8_t>(row[x], uint8_t(neighbour[x] + 1));
+    };
+    for (int32_t y = 1; y < h; ++y)
+        fromNeighbourRow(d + size_t(y) * w, d + size_t(y - 1) * w, w);
+    for (int32_t y = h - 2; y >= 0; --y)
+        fromNeighbourRow(d + size_t(y) * w, d + size_t(y + 1) * w, w);
+    int32_t y = 0;
+    for (; y + 4 <= h; y += 4)
+    {
+        uint8_t* r0 = d + size_t(y) * w;
+        uint8_t* r1 = r0 + w;
+        uint8_t* r2 = r1 + w;
+        uint8_t* r3 = r2 + w;
+        uint8_t a = r0[0], b = r1[0], c = r2[0], e = r3[0];
+        for (int32_t x = 1; x < w; ++x)
         {
-            int32_t& d = distance[size_t(y) * w + x];
-            if (y > 0)
-                d = std::min(d, distance[size_t(y - 1) * w + x] + 1);
-            if (x > 0)
-                d = std::min(d, distance[size_t(y) * w + x - 1] + 1);
+            r0[x] = a = std::min<uint8_t>(r0[x], uint8_t(a + 1));
+            r1[x] = b = std::min<uint8_t>(r1[x], uint8_t(b + 1));
+            r2[x] = c = std::min<uint8_t>(r2[x], uint8_t(c + 1));
+            r3[x] = e = std::min<uint8_t>(r3[x], uint8_t(e + 1));
         }
-    for (int32_t y = h - 1; y >= 0; --y)
-        for (int32_t x = w - 1; x >= 0; --x)
+        a = r0[w - 1], b = r1[w - 1], c = r2[w - 1], e = r3[w - 1];
+        for (int32_t x = w - 2; x >= 0; --x)
         {
-            int32_t& d = distance[size_t(y) * w + x];
-            if (y < h - 1)
-                d = std::min(d, distance[size_t(y + 1) * w + x] + 1);
-            if (x < w - 1)
-                d = std::min(d, distance[size_t(y) * w + x + 1] + 1);
+            r0[x] = a = std::min<uint8_t>(r0[x], uint8_t(a + 1));
+            r1[x] = b = std::min<uint8_t>(r1[x], uint8_t(b + 1));
+            r2[x] = c = std::min<uint8_t>(r2[x], uint8_t(c + 1));
+            r3[x] = e = std::min<uint8_t>(r3[x], uint8_t(e + 1));
         }
+    }
+    for (; y < h; ++y)
+    {
+        uint8_t* row = d + size_t(y) * w;
+        uint8_t run = row[0];
+        for (int32_t x = 1; x < w; ++x)
+            row[x] = run = std::min<uint8_t>(row[x], uint8_t(run + 1));
+        run = row[w - 1];
+        for (int32_t x = w - 2; x >= 0; --x)
+            row[x] = run = std::min<uint8_t>(row[x], uint8_t(run + 1));
+    }
     for (size_t i = 0; i < mask.size(); ++i)
-        mask[i] = uint32_t(distance[i]) <= extrude ? 1 : 0;
+        d[i] = d[i] <= extrude ? 1 : 0;
 }
 
-// Corner (x, y) of (w + 1) x (h + 1) is set when a pixel touching it is.
+// Corner (x, y) of (w + 1) x (h + 1) is set when a pixel touching it is:
+// each pixel row ORed with itself shifted by one, then each corner row with
+// the pixel rows below and above it.
 void BuildSpriteCornerMask(const SpriteMaskBytes& mask, int32_t w, int32_t h, SpriteMaskBytes& corners)
 {
     const int32_t cw = w + 1;
-    corners.assign(size_t(cw) * (h + 1), 0);
+    corners.resize_uninitialized(size_t(cw) * (h + 1), true);
+    std::memset(corners.data(), 0, corners.size());
     for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x)
-            if (mask[size_t(y) * w + x] != 0)
-            {
-                uint8_t* corner = &corners[size_t(y) * cw + x];
-                corner[0] = corner[1] = corner[cw] = corner[cw + 1] = 1;
-            }
+    {
+        const uint8_t* __restrict pixels = mask.data() + size_t(y) * w;
+        uint8_t* __restrict below = corners.data() + size_t(y) * cw;
+        uint8_t* __restrict above = below + cw;
+        below[0] |= pixels[0];
+        above[0] |= pixels[0];
+        for (int32_t x = 1; x < w; ++x)
+        {
+            const uint8_t touching = uint8_t(pixels[x] | pixels[x - 1]);
+            below[x] |= touching;
+            above[x] = touching;
+        }
+        below[w] |= pixels[w - 1];
+        above[w] = pixels[w - 1];
+    }
 }
 
 // Moore tracing over the working corners from start; returns the signed
@@ -239,14 +280,16 @@ SpriteOutlineTracer::SpriteOutlineTracer(const ColorRGBA32* pixels, int32_t widt
 {
     if (width <= 0 || height <= 0)
         return;
-    SpriteMaskBytes mask(size_t(width) * height);
+    SpriteMaskBytes mask(kMemTempAlloc);
+    mask.resize_uninitialized(size_t(width) * height, true);
     for (size_t i = 0; i < mask.size(); ++i)
         mask[i] = pixels[i].a > 0 ? 1 : 0;
     GrowSpriteMask(mask, width, height, extrude);
 
-    SpriteMaskBytes reference;
+    SpriteMaskBytes reference(kMemTempAlloc);
     BuildSpriteCornerMask(mask, width, height, reference);
-    SpriteMaskBytes working = reference;
+    SpriteMaskBytes working(kMemTempAlloc);
+    working = reference;
     const int32_t cw = width + 1, ch = height + 1;
     const float holeLimit = float(width) * float(height) * 0.25f;
     SpriteOutlinePath path;
@@ -256,10 +299,11 @@ SpriteOutlineTracer::SpriteOutlineTracer(const ColorRGBA32* pixels, int32_t widt
     size_t scan = 0;
     for (;;)
     {
-        while (scan < working.size() && working[scan] == 0)
-            ++scan;
-        if (scan == working.size())
+        // Corners are 0 or 1.
+        const void* next = scan < working.size() ? std::memchr(working.data() + scan, 1, working.size() - scan) : nullptr;
+        if (next == nullptr)
             break;
+        scan = size_t(static_cast<const uint8_t*>(next) - working.data());
         path.sign = reference[scan] != 0 ? '+' : '-';
         const float area = TraceSpriteCornerPath(working, cw, ch, int32_t(scan % cw), int32_t(scan / cw), path.points);
         RemoveSpriteCornerPath(working, cw, path.points);

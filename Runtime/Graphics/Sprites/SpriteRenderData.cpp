@@ -168,23 +168,22 @@ void SpriteRenderData::UpdateUVs(bool force, const Vector2f& pivot, const Rectf&
         const float right = (textureRectOffset.x + textureRect.width + ox - rect.width * pivot.x) / width;
         const float bottom = (textureRectOffset.y + oy - rect.height * pivot.y) / height;
         const float top = (textureRectOffset.y + textureRect.height + oy - rect.height * pivot.y) / height;
-        const bool mirrorU = rotation == kSpritePackingRotationFlipHorizontal || rotation == kSpritePackingRotation180;
-        const bool mirrorV = rotation == kSpritePackingRotationFlipVertical || rotation == kSpritePackingRotation180;
         const uint32_t count = vertices.GetVertexCount();
-        for (uint32_t i = 0; i < count; ++i, ++position, ++uv)
+        if (rotation == kSpritePackingRotation90)
         {
-            const Vector3f& p = *position;
-            if (rotation == kSpritePackingRotation90)
-            {
-                *uv = Vector2f((p.y * sx + ox) / width, (p.x * sy + oy) / height);
-                continue;
-            }
-            Vector2f value((p.x * sx + ox) / width, (p.y * sy + oy) / height);
-            if (mirrorU)
-                value.x = left + right - value.x;
-            if (mirrorV)
-                value.y = bottom + top - value.y;
-            *uv = value;
+            for (uint32_t i = 0; i < count; ++i, ++position, ++uv)
+                *uv = Vector2f((position->y * sx + ox) / width, (position->x * sy + oy) / height);
+        }
+        else
+        {
+            // A mirror is u' = (left + right) - u: scale -1, offset the sum;
+            // no mirror is scale 1, offset 0, which leaves u as it is.
+            const bool mirrorU = rotation == kSpritePackingRotationFlipHorizontal || rotation == kSpritePackingRotation180;
+            const bool mirrorV = rotation == kSpritePackingRotationFlipVertical || rotation == kSpritePackingRotation180;
+            const float scaleU = mirrorU ? -1.0f : 1.0f, offsetU = mirrorU ? left + right : 0.0f;
+            const float scaleV = mirrorV ? -1.0f : 1.0f, offsetV = mirrorV ? bottom + top : 0.0f;
+            for (uint32_t i = 0; i < count; ++i, ++position, ++uv)
+                *uv = Vector2f(offsetU + scaleU * ((position->x * sx + ox) / width), offsetV + scaleV * ((position->y * sy + oy) / height));
         }
     }
     mesh->Release();
