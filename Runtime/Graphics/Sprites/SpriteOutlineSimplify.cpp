@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <set>
+#include <vector>
+#include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Graphics/Sprites/SpriteOutlineGeometry.h"
 
 namespace
@@ -82,14 +85,28 @@ bool OutlineSegmentsCross(const OutlineVec& p, const OutlineVec& q, const Outlin
 // (edges touching a vertex in `changed` are replaced by the new ones).
 bool OutlineNewEdgesCross(const SpriteOutlinePoints& points, const OutlineVec* chain, size_t chainCount, const size_t* changed, size_t changedCount)
 {
+    OutlineVec low = chain[0], high = chain[0];
+    for (size_t k = 1; k < chainCount; ++k)
+    {
+        low = OutlineVec{ std::min(low.x, chain[k].x), std::min(low.y, chain[k].y) };
+        high = OutlineVec{ std::max(high.x, chain[k].x), std::max(high.y, chain[k].y) };
+    }
+    auto isChanged = [&](size_t i) {
+        for (size_t c = 0; c < changedCount; ++c)
+            if (changed[c] == i)
+                return true;
+        return false;
+    };
     const size_t count = points.size();
     for (size_t i = 0; i < count; ++i)
     {
         const size_t j = OutlineNext(i, count);
-        if (std::find(changed, changed + changedCount, i) != changed + changedCount
-            || std::find(changed, changed + changedCount, j) != changed + changedCount)
-            continue;
         const OutlineVec e{ points[i].x, points[i].y }, f{ points[j].x, points[j].y };
+        // An edge outside the new chain's box crosses none of its edges.
+        if (std::max(e.x, f.x) < low.x || std::min(e.x, f.x) > high.x || std::max(e.y, f.y) < low.y || std::min(e.y, f.y) > high.y)
+            continue;
+        if (isChanged(i) || isChanged(j))
+            continue;
         for (size_t k = 0; k + 1 < chainCount; ++k)
             if (OutlineSegmentsCross(chain[k], chain[k + 1], e, f))
                 return true;
@@ -104,6 +121,44 @@ float OutlinePolygonArea(const OutlineVec* polygon, size_t count)
         twice += OutlineCross(polygon[i], polygon[(i + 1) % count]);
     return std::fabs(twice) * 0.5f;
 }
+
+// The removable vertices ordered by cost + accumulated cost, ties by place
+// along the path (ids keep the path's order through deletions, so the
+// first cheapest vertex comes first, as a scan from the start finds it).
+class OutlineRemovalQueue
+{
+public:
+    explicit OutlineRemovalQueue(size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            m_Ids.push_back(int32_t(i));
+    }
+    void Leave(const SpriteOutlinePoint& point, size_t position)
+    {
+        if (point.cost >= 0.0f)
+            m_Order.erase(Key(point, position));
+    }
+    void Enter(const SpriteOutlinePoint& point, size_t position)
+    {
+        if (point.cost >= 0.0f)
+            m_Order.insert(Key(point, position));
+    }
+    // The cheapest vertex's place, or count when none can go.
+    size_t Cheapest(size_t count) const
+    {
+        if (m_Order.empty())
+            return count;
+        return size_t(std::lower_bound(m_Ids.begin(), m_Ids.end(), m_Order.begin()->second) - m_Ids.begin());
+    }
+    void Erase(size_t position) { m_Ids.erase(m_Ids.begin() + ptrdiff_t(position)); }
+
+private:
+    typedef std::pair<float, int32_t> OrderKey;
+    OrderKey Key(const SpriteOutlinePoint& point, size_t position) const { return OrderKey(point.cost + point.accumulatedCost, m_Ids[position]); }
+
+    std::set<OrderKey, std::less<OrderKey>, stl_allocator<OrderKey, kMemSprites> > m_Order;
+    std::vector<int32_t, stl_allocator<int32_t, kMemSprites> > m_Ids;
+};
 
 // The turn sign of the vertex and the cost of removing it (-1: it cannot go).
 void RecomputeOutlineVertexCost(SpriteOutlinePoints& points, size_t i)
@@ -162,16 +217,13 @@ void RecomputeOutlineVertexCost(SpriteOutlinePoints& points, size_t i)
 
 // Removes the cheapest vertex whose removal crosses no edge; false when
 // none can go.
-bool RemoveCheapestOutlineVertex(SpriteOutlinePath& path)
+bool RemoveCheapestOutlineVertex(SpriteOutlinePath& path, OutlineRemovalQueue& queue)
 {
     SpriteOutlinePoints& points = path.points;
     const size_t count = points.size();
     for (size_t attempt = 0; attempt < count; ++attempt)
     {
-        size_t best = count;
-        for (size_t i = 0; i < count; ++i)
-            if (points[i].cost >= 0.0f && (best == count || points[i].cost + points[i].accumulatedCost < points[best].cost + points[best].accumulatedCost))
-                best = i;
+        const size_t best = queue.Cheapest(count);
         if (best == count)
             return false;
         const size_t pi = OutlinePrevious(best, count), ni = OutlineNext(best, count);
@@ -195,6 +247,7 @@ bool RemoveCheapestOutlineVertex(SpriteOutlinePath& path)
         }
         if (crosses)
         {
+            queue.Leave(v, best);
             v.cost = -1.0f;
             continue;
         }
@@ -205,10 +258,16 @@ bool RemoveCheapestOutlineVertex(SpriteOutlinePath& path)
             points[ni].x = movedN.x;
             points[ni].y = movedN.y;
         }
-        points[pi].accumulatedCost += v.cost;
-        points[ni].accumulatedCost += v.cost;
+        for (size_t neighbour : { pi, ni })
+        {
+            queue.Leave(points[neighbour], neighbour);
+            points[neighbour].accumulatedCost += v.cost;
+            queue.Enter(points[neighbour], neighbour);
+        }
         size_t marked[4] = { pi, ni, ppi, nni };
         const size_t markedCount = movesNeighbours ? 4 : 2;
+        queue.Leave(v, best);
+        queue.Erase(best);
         points.erase(points.begin() + ptrdiff_t(best));
         for (size_t m = 0; m < markedCount; ++m)
             path.recompute.push_back(int32_t(marked[m] > best ? marked[m] - 1 : marked[m]));
@@ -286,7 +345,12 @@ void SimplifySpriteOutlinePath(SpriteOutlinePath& path, float keepFraction)
         const size_t target = std::max<size_t>(5, size_t(keepFraction * float(points.size())));
         path.recompute.clear();
         for (size_t i = 0; i < points.size(); ++i)
+        {
             path.recompute.push_back(int32_t(i));
+            // Nothing is queued before its first cost.
+            points[i].cost = -1.0f;
+        }
+        OutlineRemovalQueue queue(points.size());
         for (;;)
         {
             const size_t before = points.size();
@@ -294,9 +358,13 @@ void SimplifySpriteOutlinePath(SpriteOutlinePath& path, float keepFraction)
             for (int32_t i : path.recompute)
                 UpdateSpriteOutlineVertexNormal(points, size_t(i));
             for (int32_t i : path.recompute)
+            {
+                queue.Leave(points[size_t(i)], size_t(i));
                 RecomputeOutlineVertexCost(points, size_t(i));
+                queue.Enter(points[size_t(i)], size_t(i));
+            }
             path.recompute.clear();
-            if (!RemoveCheapestOutlineVertex(path) || before <= target)
+            if (!RemoveCheapestOutlineVertex(path, queue) || before <= target)
                 break;
         }
         path.recompute.clear();
