@@ -1,6 +1,7 @@
 // The render data's life, copy-on-write, mesh generation, texture
 // coordinates and device buffers.
 #include "Runtime/Graphics/Sprites/SpriteRenderData.h"
+#include <algorithm>
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"

@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/Mesh/MeshData.h"
 #include "Runtime/Graphics/Sprites/SpriteMesh.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderData.h"
+#include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
 #include "Runtime/Serialization/ValueTypes/MathSerialization.h"
