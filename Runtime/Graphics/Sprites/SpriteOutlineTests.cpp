@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <algorithm>
 #include "Runtime/Graphics/Sprites/SpriteOutlineTracer.h"
 #include "Runtime/Graphics/Sprites/SpriteTessellation.h"
@@ -199,4 +200,16 @@ TEST(SpriteOutlineTessellation, WithoutPathsTheOutputsStay)
     TessellateSpriteOutlines(SpriteOutlinePaths(), vertices, indices, true);
     EXPECT_EQ(1u, vertices.size());
     EXPECT_EQ(1u, indices.size());
+}
+
+// GLU opened for the tessellation keeps its desktop GL dependency out of
+// the lookup by name that the GL ES function table uses.
+TEST(SpriteOutlineTessellation, DesktopGLEntryPointsStayOutOfTheProcessLookup)
+{
+    const TarvoSpriteImage image = MakeTarvoSpriteImage(16, 16, [](float x, float y) { return x > 4 && x < 12 && y > 4 && y < 12; });
+    dynamic_array<Vector2f> vertices;
+    dynamic_array<uint16_t> indices;
+    TessellateSpriteOutlines(TraceTarvoImage(image, 1).GetPaths(), vertices, indices, true);
+    ASSERT_FALSE(indices.empty());
+    EXPECT_EQ(nullptr, dlsym(RTLD_DEFAULT, "glDrawBuffer"));
 }

@@ -1,14 +1,76 @@
 // The tessellation runs on GLU's tessellator: edge flags are asked for so
 // that it emits independent triangles only, and every coordinate it is given
 // or makes stays alive until the polygon ends.
+//
+// GLU is opened at run time with local symbols: linking it would bring the
+// desktop GL dispatch library into the process, whose entry points the GL ES
+// loader's lookup by name would then find.
 #include "Runtime/Graphics/Sprites/SpriteTessellation.h"
 #include <GL/glu.h>
+#include <dlfcn.h>
 #include <cmath>
 #include <deque>
 #include "Runtime/Core/Containers/STLAllocator.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 
 namespace
 {
+// The tessellator's entry points, resolved once; all null when GLU is
+// missing.
+struct GluTessellatorCalls
+{
+    decltype(&gluNewTess) newTess = nullptr;
+    decltype(&gluDeleteTess) deleteTess = nullptr;
+    decltype(&gluTessCallback) callback = nullptr;
+    decltype(&gluTessProperty) property = nullptr;
+    decltype(&gluTessNormal) normal = nullptr;
+    decltype(&gluTessBeginPolygon) beginPolygon = nullptr;
+    decltype(&gluTessBeginContour) beginContour = nullptr;
+    decltype(&gluTessVertex) vertex = nullptr;
+    decltype(&gluTessEndContour) endContour = nullptr;
+    decltype(&gluTessEndPolygon) endPolygon = nullptr;
+
+    bool IsComplete() const
+    {
+        return newTess != nullptr && deleteTess != nullptr && callback != nullptr && property != nullptr && normal != nullptr && beginPolygon != nullptr
+            && beginContour != nullptr && vertex != nullptr && endContour != nullptr && endPolygon != nullptr;
+    }
+};
+
+template<class Function>
+void ResolveGluCall(void* library, const char* name, Function& out)
+{
+    out = reinterpret_cast<Function>(dlsym(library, name));
+}
+
+const GluTessellatorCalls& GetGluTessellatorCalls()
+{
+    static const GluTessellatorCalls s_Calls = [] {
+        GluTessellatorCalls calls;
+        void* library = dlopen("libGLU.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (library != nullptr)
+        {
+            ResolveGluCall(library, "gluNewTess", calls.newTess);
+            ResolveGluCall(library, "gluDeleteTess", calls.deleteTess);
+            ResolveGluCall(library, "gluTessCallback", calls.callback);
+            ResolveGluCall(library, "gluTessProperty", calls.property);
+            ResolveGluCall(library, "gluTessNormal", calls.normal);
+            ResolveGluCall(library, "gluTessBeginPolygon", calls.beginPolygon);
+            ResolveGluCall(library, "gluTessBeginContour", calls.beginContour);
+            ResolveGluCall(library, "gluTessVertex", calls.vertex);
+            ResolveGluCall(library, "gluTessEndContour", calls.endContour);
+            ResolveGluCall(library, "gluTessEndPolygon", calls.endPolygon);
+        }
+        if (!calls.IsComplete())
+        {
+            ErrorString("Sprite outline tessellation is unavailable: libGLU.so.1 could not be loaded");
+            calls = GluTessellatorCalls();
+        }
+        return calls;
+    }();
+    return s_Calls;
+}
+
 struct TessellatorVertex
 {
     GLdouble coords[3];
@@ -54,7 +116,7 @@ _GLUfuncptr TessellatorCallback(Callback callback)
     return reinterpret_cast<_GLUfuncptr>(callback);
 }
 
-float PointSegmentDistance(const SpriteOutlinePoint& p, const SpriteOutlinePoint& a, const SpriteOutlinePoint& b)
+float SpriteOutlinePointSegmentDistance(const SpriteOutlinePoint& p, const SpriteOutlinePoint& a, const SpriteOutlinePoint& b)
 {
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float lengthSquared = dx * dx + dy * dy;
@@ -75,7 +137,7 @@ void DropStraightOutlinePoints(SpriteOutlinePoints& points)
         for (size_t i = 0; i < points.size() && points.size() >= 3; ++i)
         {
             const size_t count = points.size();
-            if (PointSegmentDistance(points[i], points[(i + count - 1) % count], points[(i + 1) % count]) < 1e-4f)
+            if (SpriteOutlinePointSegmentDistance(points[i], points[(i + count - 1) % count], points[(i + 1) % count]) < 1e-4f)
             {
                 points.erase(points.begin() + ptrdiff_t(i));
                 removed = true;
@@ -110,34 +172,35 @@ void TessellateSpriteOutlines(const SpriteOutlinePaths& paths, dynamic_array<Vec
         return;
     vertices.clear();
     indices.clear();
-    GLUtesselator* tessellator = gluNewTess();
+    const GluTessellatorCalls& glu = GetGluTessellatorCalls();
+    GLUtesselator* tessellator = glu.newTess != nullptr ? glu.newTess() : nullptr;
     if (tessellator == nullptr)
         return;
     TessellatorOutput output;
-    gluTessCallback(tessellator, GLU_TESS_BEGIN_DATA, TessellatorCallback(&TessellatorBegin));
-    gluTessCallback(tessellator, GLU_TESS_VERTEX_DATA, TessellatorCallback(&TessellatorVertexOut));
-    gluTessCallback(tessellator, GLU_TESS_EDGE_FLAG_DATA, TessellatorCallback(&TessellatorEdgeFlag));
-    gluTessCallback(tessellator, GLU_TESS_COMBINE_DATA, TessellatorCallback(&TessellatorCombine));
-    gluTessCallback(tessellator, GLU_TESS_ERROR_DATA, TessellatorCallback(&TessellatorError));
-    gluTessProperty(tessellator, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
-    gluTessNormal(tessellator, 0.0, 0.0, 1.0);
-    gluTessBeginPolygon(tessellator, &output);
+    glu.callback(tessellator, GLU_TESS_BEGIN_DATA, TessellatorCallback(&TessellatorBegin));
+    glu.callback(tessellator, GLU_TESS_VERTEX_DATA, TessellatorCallback(&TessellatorVertexOut));
+    glu.callback(tessellator, GLU_TESS_EDGE_FLAG_DATA, TessellatorCallback(&TessellatorEdgeFlag));
+    glu.callback(tessellator, GLU_TESS_COMBINE_DATA, TessellatorCallback(&TessellatorCombine));
+    glu.callback(tessellator, GLU_TESS_ERROR_DATA, TessellatorCallback(&TessellatorError));
+    glu.property(tessellator, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+    glu.normal(tessellator, 0.0, 0.0, 1.0);
+    glu.beginPolygon(tessellator, &output);
     for (const SpriteOutlinePath& path : paths)
     {
         SpriteOutlinePoints points = path.points;
         DropStraightOutlinePoints(points);
         if (points.size() < 3)
             continue;
-        gluTessBeginContour(tessellator);
+        glu.beginContour(tessellator);
         for (const SpriteOutlinePoint& point : points)
         {
             output.vertices.push_back(TessellatorVertex{ { point.x, point.y, 0.0 } });
-            gluTessVertex(tessellator, output.vertices.back().coords, &output.vertices.back());
+            glu.vertex(tessellator, output.vertices.back().coords, &output.vertices.back());
         }
-        gluTessEndContour(tessellator);
+        glu.endContour(tessellator);
     }
-    gluTessEndPolygon(tessellator);
-    gluDeleteTess(tessellator);
+    glu.endPolygon(tessellator);
+    glu.deleteTess(tessellator);
 
     if (output.failed || output.corners.size() % 3 != 0 || !AppendDeduplicatedCorners(output.corners, vertices, indices))
     {
