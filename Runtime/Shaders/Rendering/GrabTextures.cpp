@@ -28,7 +28,9 @@ enum : int32_t { kGrabFilterBilinear = 1 };
 RenderTexture* TakeGrabTexture(Camera& camera, const RectInt& rect)
 {
     RenderBufferManager* pool = GetRenderBufferManager();
-    if (pool == nullptr)
+    // An empty rectangle has nothing to grab (the pool would read a zero
+    // size as the screen's).
+    if (pool == nullptr || rect.width <= 0 || rect.height <= 0)
         return nullptr;
     const int32_t format = GetCameraTargetColorFormat(camera.GetHDR(), false, 0);
     RenderTexture* texture = pool->GetTempBuffer(rect.width, rect.height, 0, format, 0, kTempBufferReadWriteDefault, 0, 1);
@@ -52,7 +54,6 @@ Camera* GetRenderingCamera()
     const RenderManager* manager = GetRenderManagerPtr();
     return manager != nullptr ? manager->GetCurrentCameraPtr() : nullptr;
 }
-
 }
 
 RenderTexture* GrabTextureNow(int32_t nameID, bool isDefaultName)

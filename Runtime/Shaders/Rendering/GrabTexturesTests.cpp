@@ -113,13 +113,16 @@ TEST_F(GrabTextureTest, TheGrabRectangleIsTheActiveTextureOrTheViewport)
         bool activeTexture;
         bool camera;
         bool colorSurfaces;
+        float viewportWidth;
         bool grabs;
         RectInt expected;
     } cases[] = {
-        { "viewport", false, true, true, true, RectInt{ 0, 0, 1136, 640 } },
-        { "whole active texture", true, true, true, true, RectInt{ 0, 0, 300, 200 } },
-        { "no camera", false, false, true, false, RectInt{} },
-        { "texture without colour surface", false, true, false, false, RectInt{} },
+        { "viewport", false, true, true, 1.0f, true, RectInt{ 0, 0, 1136, 640 } },
+        { "half viewport", false, true, true, 0.5f, true, RectInt{ 0, 0, 568, 640 } },
+        { "whole active texture", true, true, true, 0.5f, true, RectInt{ 0, 0, 300, 200 } },
+        { "empty viewport", false, true, true, 0.0f, false, RectInt{} },
+        { "no camera", false, false, true, 1.0f, false, RectInt{} },
+        { "texture without colour surface", false, true, false, 1.0f, false, RectInt{} },
     };
     for (const auto& c : cases)
     {
@@ -127,6 +130,7 @@ TEST_F(GrabTextureTest, TheGrabRectangleIsTheActiveTextureOrTheViewport)
         if (c.activeTexture)
             MakeActiveTexture(300, 200);
         GetRenderManager().SetCurrentCamera(c.camera ? camera : nullptr, nullptr);
+        camera->SetNormalizedViewportRect(Rectf(0.0f, 0.0f, c.viewportWidth, 1.0f));
         // Textures made before had their surfaces.
         Pool().Cleanup();
         device.failColor = !c.colorSurfaces;
@@ -142,6 +146,8 @@ TEST_F(GrabTextureTest, TheGrabRectangleIsTheActiveTextureOrTheViewport)
             EXPECT_EQ(c.expected.height, device.copies[0].source.height);
         }
         ReleaseGrabTextures();
+        if (c.activeTexture)
+            RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
     }
 }
 

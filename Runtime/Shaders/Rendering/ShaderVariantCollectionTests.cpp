@@ -197,4 +197,16 @@ TEST_F(VariantWarmUp, TheDeviceDecidesWhetherAnythingIsDrawn)
         EXPECT_TRUE(collection.warmedUp);
     }
 }
+
+TEST_F(VariantWarmUp, APassWhoseApplicationBindsNoVertexProgramDrawsNothing)
+{
+    TarvoWarmUpDevice& warm = Use(kGfxRendererOpenGLES3x, false);
+    Varnith::PassState& second = shader->GetRuntimeShader()->subShaders[1]->passes[0]->state;
+    second.programs[1]->ReleaseProgram();
+    second.programs[1] = nullptr;
+    ShaderVariantCollection collection = Collection({ { ShaderKeywordSet(), Varnith::kLightModeForwardBase } });
+    collection.WarmUp();
+    ASSERT_NE(nullptr, warm.vbo);
+    EXPECT_EQ(1u, warm.vbo->draws.size());
+}
 }
