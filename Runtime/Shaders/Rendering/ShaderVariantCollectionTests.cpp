@@ -7,7 +7,9 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
+#include "Runtime/Objects/Modules/ShaderModule.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
+#include "Runtime/Shaders/Rendering/ShaderRenderingModule.h"
 #include "Runtime/Shaders/Rendering/ShaderVariantCollection.h"
 
 namespace
@@ -208,5 +210,21 @@ TEST_F(VariantWarmUp, APassWhoseApplicationBindsNoVertexProgramDrawsNothing)
     collection.WarmUp();
     ASSERT_NE(nullptr, warm.vbo);
     EXPECT_EQ(1u, warm.vbo->draws.size());
+}
+
+TEST_F(VariantWarmUp, TheShaderModuleSeamWarmsThroughTheCameraLibrary)
+{
+    ASSERT_NE(nullptr, GetShaderModule());
+    TarvoWarmUpDevice& warm = Use(kGfxRendererOpenGLES3x, false);
+    ShaderVariantCollection collection = Collection({ { ShaderKeywordSet(), Varnith::kLightModeForwardBase } });
+    // Without the camera library's services nothing is warmed.
+    GetShaderModule()->WarmUpVariantCollection(collection);
+    EXPECT_FALSE(collection.warmedUp);
+    ShaderRenderingModuleInitialize();
+    GetShaderModule()->WarmUpVariantCollection(collection);
+    ShaderRenderingModuleCleanup();
+    EXPECT_TRUE(collection.warmedUp);
+    ASSERT_NE(nullptr, warm.vbo);
+    EXPECT_EQ(2u, warm.vbo->draws.size());
 }
 }
