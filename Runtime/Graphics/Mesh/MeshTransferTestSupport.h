@@ -86,6 +86,18 @@ inline Bytes WriteMesh(Mesh& mesh, uint32_t flags = 0)
     return WriteWith([&](StreamedWriter& writer) { mesh.SerializeStreamedWrite(writer); }, flags);
 }
 
+// The bytes the mesh would store at a compression level: its stored form
+// with the level set, read back as a copy (the raw geometry whatever the
+// level) and written again by a mesh.
+inline Bytes WriteMeshAtCompression(Mesh& mesh, uint8_t level, uint32_t flags = 0)
+{
+    StoredMesh stored = StoredMesh::Parse(WriteMesh(mesh, flags));
+    stored.compression = level;
+    ScopedMesh copy;
+    ReadWith<StreamedReader>(stored.Write(), [&](StreamedReader& reader) { copy->SerializeStreamedRead(reader); }, kTransferCopyObjectState);
+    return WriteMesh(*copy, flags);
+}
+
 // Four vertices in two sub-meshes, with normals, colours, a skin, two bind
 // poses, bone hashes and one blend-shape channel of two frames.
 inline void FillStoredLayoutMesh(Mesh& mesh)

@@ -27,19 +27,14 @@ Bytes WriteFullMesh(uint8_t compression, bool bigEndianRawData, uint32_t flags =
         shared->Release();
     }
     StoredMesh stored = StoredMesh::Parse(WriteMesh(*mesh, flags));
-    stored.compression = compression;
     stored.boneNameHashes.push_back(0xA1B2C3D4u);
     stored.boneNameHashes.push_back(7);
     stored.rootBoneNameHash = 0xA1B2C3D4u;
-    if (compression != 0 && (flags & kTransferCopyObjectState) == 0)
-    {
-        // Read as a copy (raw geometry whatever the level), then written
-        // by the mesh so that the packed record is filled.
-        ScopedMesh reread;
-        ReadWith<StreamedReader>(stored.Write(), [&](StreamedReader& reader) { reread->SerializeStreamedRead(reader); }, kTransferCopyObjectState);
-        return WriteMesh(*reread, flags);
-    }
-    return stored.Write();
+    if (compression == 0)
+        return stored.Write();
+    ScopedMesh withHashes;
+    ReadWith<StreamedReader>(stored.Write(), [&](StreamedReader& reader) { withHashes->SerializeStreamedRead(reader); });
+    return WriteMeshAtCompression(*withHashes, compression, flags);
 }
 
 TypeTree MeshTree()
