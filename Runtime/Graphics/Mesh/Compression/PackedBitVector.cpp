@@ -1,9 +1,13 @@
 #include "Runtime/Graphics/Mesh/Compression/PackedBitVector.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+// Stored values are read as little-endian words.
+static_assert(std::endian::native == std::endian::little, "packed vectors are read on little-endian machines");
 
 namespace
 {
@@ -73,6 +77,34 @@ bool UnpackIntegers(const PackedBitVectorInt& vector, Integer* out)
     for (uint32_t i = 0; i < vector.m_NumItems; ++i, position += vector.m_BitSize)
         out[i] = vector.m_BitSize == 0 ? Integer(0) : Integer(PackedBitsRead(vector.m_Data.data(), vector.m_Data.size(), position, vector.m_BitSize));
     return true;
+}
+
+// Float unpacking of chunks; Width is the code's byte count when codes lie
+// on byte boundaries (the common 8-, 16- and 24-bit vectors: one load per
+// value), else 0 for the general bit walk.
+template<uint32_t Width>
+void UnpackFloatCodes(const PackedBitVectorFloat& vector, float* out, int32_t itemsPerChunk, int32_t chunkStride, int32_t firstItem, int32_t chunkCount)
+{
+    const uint32_t bits = vector.m_BitSize;
+    const double scale = bits == 0 ? double(vector.m_Range) : double(vector.m_Range) / double((uint64_t(1) << bits) - 1);
+    const double start = vector.m_Start;
+    const uint8_t* data = vector.m_Data.data();
+    const size_t size = vector.m_Data.size();
+    uint64_t position = uint64_t(firstItem) * bits;
+    uint8_t* chunkOut = reinterpret_cast<uint8_t*>(out);
+    for (int32_t chunk = 0; chunk < chunkCount; ++chunk, chunkOut += chunkStride)
+    {
+        float* values = reinterpret_cast<float*>(chunkOut);
+        for (int32_t i = 0; i < itemsPerChunk; ++i, position += bits)
+        {
+            uint32_t code = 0;
+            if constexpr (Width != 0)
+                std::memcpy(&code, data + (position >> 3), Width);
+            else if (bits != 0)
+                code = PackedBitsRead(data, size, position, bits);
+            values[i] = float(scale * double(code) + start);
+        }
+    }
 }
 
 // Quaternion components: 9 bits for the one after the largest, else 10.
@@ -151,18 +183,12 @@ bool PackedBitVectorFloat::Unpack(float* out, int32_t itemsPerChunk, int32_t chu
         chunkCount = itemsPerChunk == 0 ? 0 : int32_t(m_NumItems / uint32_t(itemsPerChunk));
     if (uint64_t(firstItem) + uint64_t(chunkCount) * uint64_t(itemsPerChunk) > m_NumItems)
         return false;
-    const double scale = m_BitSize == 0 ? double(m_Range) : double(m_Range) / double((uint64_t(1) << m_BitSize) - 1);
-    const double start = m_Start;
-    uint64_t position = uint64_t(firstItem) * m_BitSize;
-    uint8_t* chunkOut = reinterpret_cast<uint8_t*>(out);
-    for (int32_t chunk = 0; chunk < chunkCount; ++chunk, chunkOut += chunkStride)
+    switch (m_BitSize)
     {
-        float* values = reinterpret_cast<float*>(chunkOut);
-        for (int32_t i = 0; i < itemsPerChunk; ++i, position += m_BitSize)
-        {
-            const uint32_t code = m_BitSize == 0 ? 0 : PackedBitsRead(m_Data.data(), m_Data.size(), position, m_BitSize);
-            values[i] = float(scale * double(code) + start);
-        }
+    case 8: UnpackFloatCodes<1>(*this, out, itemsPerChunk, chunkStride, firstItem, chunkCount); break;
+    case 16: UnpackFloatCodes<2>(*this, out, itemsPerChunk, chunkStride, firstItem, chunkCount); break;
+    case 24: UnpackFloatCodes<3>(*this, out, itemsPerChunk, chunkStride, firstItem, chunkCount); break;
+    default: UnpackFloatCodes<0>(*this, out, itemsPerChunk, chunkStride, firstItem, chunkCount); break;
     }
     return true;
 }
