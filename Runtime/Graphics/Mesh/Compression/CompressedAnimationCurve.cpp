@@ -73,13 +73,15 @@ bool CompressedAnimationCurve::DecompressQuatCurve(AnimationCurveQuat& curve, co
     times.resize_uninitialized(size_t(keyCount));
     dynamic_array<float> values(kMemTempAlloc);
     values.resize_uninitialized(size_t(keyCount) * 4);
+    // The in-slopes, and the out-slopes after them when all are stored.
+    const bool hasOutSlopes = m_Slopes.m_NumItems == keyCount * 8;
+    const size_t slopeCount = size_t(keyCount) * (hasOutSlopes ? 8 : 4);
     dynamic_array<float> slopes(kMemTempAlloc);
-    slopes.resize_uninitialized(m_Slopes.m_NumItems);
+    slopes.resize_uninitialized(slopeCount);
     m_Times.Unpack(times.data());
     m_Values.Unpack(values.data());
-    m_Slopes.Unpack(slopes.data(), 1, sizeof(float));
+    m_Slopes.Unpack(slopes.data(), 1, sizeof(float), 0, int32_t(slopeCount));
 
-    const bool hasOutSlopes = m_Slopes.m_NumItems == keyCount * 8;
     dynamic_array<KeyframeTpl<Quaternionf> > keys(kMemTempAlloc);
     keys.resize_uninitialized(size_t(keyCount));
     uint32_t tick = 0;

@@ -122,7 +122,7 @@ bool CompressedMesh::IsValid() const
     if (m_Vertices.m_NumItems % 3 != 0)
         return false;
     const uint64_t n = m_Vertices.m_NumItems / 3;
-    if (n > kMaxVertexCount)
+    if (n > kMaxVertexCount || m_Triangles.m_NumItems > kMaxIndexCount)
         return false;
     if (!m_Normals.IsEmpty() && (m_Normals.m_NumItems != 2 * n || m_NormalSigns.m_NumItems != n))
         return false;
@@ -142,6 +142,9 @@ bool CompressedMesh::IsValid() const
 
     if (m_Weights.IsEmpty())
         return true;
+    // A vertex takes at most three stored weights and four bone indices.
+    if (m_Weights.m_NumItems > 3 * n || m_BoneIndices.m_NumItems > 4 * n)
+        return false;
     dynamic_array<uint32_t> weights(kMemTempAlloc);
     weights.resize_uninitialized(m_Weights.m_NumItems);
     m_Weights.Unpack(weights.data());
@@ -158,8 +161,13 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     }
     mesh.UnshareMeshData();
     SharedMeshData& shared = *mesh.m_SharedData;
-    shared.m_IndexBuffer.clear();
-    shared.m_IndexBuffer.resize_uninitialized(size_t(m_Triangles.m_NumItems) * 2);
+    const size_t indexBytes = size_t(m_Triangles.m_NumItems) * 2;
+    if (!shared.m_IndexBuffer.reserve(indexBytes))
+    {
+        ErrorString("Corrupt compressed mesh: no memory for its indices", mesh.GetInstanceID());
+        return false;
+    }
+    shared.m_IndexBuffer.resize_uninitialized(indexBytes);
     m_Triangles.Unpack(shared.GetIndices());
 
     const uint32_t n = m_Vertices.m_NumItems / 3;

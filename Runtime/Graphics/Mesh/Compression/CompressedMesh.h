@@ -26,6 +26,10 @@ public:
     // The most vertices a stored record may decode to (what the mesh itself
     // accepts).
     static constexpr uint32_t kMaxVertexCount = 65535;
+    // The most indices a stored record may decode to: a vector whose codes
+    // take no bits stores any count in no bytes, so the count alone must be
+    // bounded before the index buffer is sized from it.
+    static constexpr uint32_t kMaxIndexCount = 1u << 24;
     // Stored skin weights are in 31sts; a vertex's weights sum to 31.
     static constexpr uint32_t kWeightTotal = 31;
 

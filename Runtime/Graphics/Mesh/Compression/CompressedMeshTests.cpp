@@ -199,6 +199,22 @@ TEST(CompressedMesh, CorruptRecordsLeaveTheMeshUnchanged)
              c.m_Weights.Pack(w, 5);
          } },
         { "a vector with a bit size past 32", [](CompressedMesh& c) { c.m_Triangles.m_BitSize = 40; } },
+        // Codes of no bits store any count in no bytes: counts are bounded
+        // before anything is sized from them.
+        { "four billion weights of no bits", [](CompressedMesh& c) {
+             c.m_Weights.m_NumItems = 0xFFFFFFF0u;
+             c.m_Weights.m_BitSize = 0;
+             c.m_Weights.m_Data.clear();
+         } },
+        { "more bone indices than four per vertex", [](CompressedMesh& c) {
+             const uint32_t b[17] = {};
+             c.m_BoneIndices.Pack(b, 17);
+         } },
+        { "more indices than a record may hold", [](CompressedMesh& c) {
+             c.m_Triangles.m_NumItems = CompressedMesh::kMaxIndexCount + 1;
+             c.m_Triangles.m_BitSize = 0;
+             c.m_Triangles.m_Data.clear();
+         } },
         { "more vertices than a mesh holds", [](CompressedMesh& c) {
              c = CompressedMesh();
              c.m_Vertices.m_NumItems = 3 * 70000;
