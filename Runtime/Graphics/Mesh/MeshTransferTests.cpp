@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/MeshTransferTestSupport.h"
 #include "Runtime/Objects/Modules/PhysicsModule.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
@@ -205,6 +206,28 @@ TEST(MeshLayout, CompressedMeshesReadInTheStreamedAndSafeKinds)
         EXPECT_EQ(12u, again.indexBuffer.size());
         EXPECT_EQ(2u, again.boneNameHashes.size());
     }
+}
+
+TEST(MeshLayout, DeviceColourOrderIsKeptAcrossPasses)
+{
+    // Device order is the stored order's bytes here: the flag is taken off
+    // for the pass and put back, the bytes are the same either way.
+    GetGraphicsCaps().needsSwappedVertexColors = true;
+    ScopedMesh mesh;
+    FillStoredLayoutMesh(*mesh);
+    EXPECT_NE(0, mesh->GetStateFlags() & Mesh::kVertexColorsSwizzled);
+    const Bytes swizzled = WriteMesh(*mesh);
+    EXPECT_NE(0, mesh->GetStateFlags() & Mesh::kVertexColorsSwizzled);
+    // A compressed read sets it from the capability with byte colours.
+    ScopedMesh decoded;
+    ReadWith<StreamedReader>(WriteMeshAtCompression(*mesh, 1), [&](StreamedReader& reader) { decoded->SerializeStreamedRead(reader); });
+    EXPECT_NE(0, decoded->GetStateFlags() & Mesh::kVertexColorsSwizzled);
+    GetGraphicsCaps().needsSwappedVertexColors = false;
+    mesh->SetColors32(nullptr, 0);
+    const ColorRGBA32 colors[] = { ColorRGBA32(1, 2, 3, 4), ColorRGBA32(5, 6, 7, 8), ColorRGBA32(9, 10, 11, 12), ColorRGBA32(13, 14, 15, 16) };
+    mesh->SetColors32(colors, 4);
+    EXPECT_EQ(0, mesh->GetStateFlags() & Mesh::kVertexColorsSwizzled);
+    EXPECT_EQ(swizzled, WriteMesh(*mesh));
 }
 
 TEST(MeshLayout, TypeTreeRecordsTheFieldsInFileOrder)
