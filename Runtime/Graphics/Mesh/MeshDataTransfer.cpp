@@ -5,13 +5,13 @@
 
 namespace
 {
-constexpr int32_t kSubMeshVersion = 2;
+constexpr int32_t kStoredSubMeshVersion = 2;
 }
 
 template<class TransferFunction>
 void SerializeTraits<SubMesh>::Transfer(SubMesh& data, TransferFunction& transfer)
 {
-    transfer.SetVersion(kSubMeshVersion);
+    transfer.SetVersion(kStoredSubMeshVersion);
     transfer.Transfer(data.firstByte, "firstByte");
     transfer.Transfer(data.indexCount, "indexCount");
     transfer.Transfer(data.topology, "topology");

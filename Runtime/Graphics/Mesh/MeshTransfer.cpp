@@ -20,10 +20,10 @@
 
 namespace
 {
-constexpr int32_t kMeshVersion = 8;
+constexpr int32_t kMeshLayoutVersion = 8;
 constexpr int32_t kLastMeshVersionWithVertexArrays = 5;
 // Every field of the layout carries meta flag 1.
-constexpr uint32_t kMeshFieldFlags = 1;
+constexpr uint32_t kMeshLayoutFieldFlags = 1;
 
 // Whether the field just transferred was there: the safe reader skips
 // fields the stored data lacks; every other kind moves them all.
@@ -58,12 +58,12 @@ void ReadOlderVertexArrays(TransferFunction& transfer, Mesh& mesh, VertexData& v
     dynamic_array<Vector4f> tangents(kMemTempAlloc);
     dynamic_array<Vector3f> normals(kMemTempAlloc);
     dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
-    transfer.Transfer(positions, "m_Vertices", kMeshFieldFlags);
-    transfer.Transfer(uv, "m_UV", kMeshFieldFlags);
-    transfer.Transfer(uv1, "m_UV1", kMeshFieldFlags);
-    transfer.Transfer(tangents, "m_Tangents", kMeshFieldFlags);
-    transfer.Transfer(normals, "m_Normals", kMeshFieldFlags);
-    transfer.Transfer(colors, "m_Colors", kMeshFieldFlags);
+    transfer.Transfer(positions, "m_Vertices", kMeshLayoutFieldFlags);
+    transfer.Transfer(uv, "m_UV", kMeshLayoutFieldFlags);
+    transfer.Transfer(uv1, "m_UV1", kMeshLayoutFieldFlags);
+    transfer.Transfer(tangents, "m_Tangents", kMeshLayoutFieldFlags);
+    transfer.Transfer(normals, "m_Normals", kMeshLayoutFieldFlags);
+    transfer.Transfer(colors, "m_Colors", kMeshLayoutFieldFlags);
 
     const auto bit = [](bool present, int32_t channel) { return present ? 1u << channel : 0u; };
     const uint32_t channels = bit(!positions.empty(), kVertexChannelVertex) | bit(!normals.empty(), kVertexChannelNormal)
@@ -90,7 +90,7 @@ void ReadOlderVertexArrays(TransferFunction& transfer, Mesh& mesh, VertexData& v
 template<class TransferFunction>
 void TransferRawGeometry(TransferFunction& transfer, Mesh& mesh, SharedMeshData& shared)
 {
-    transfer.Transfer(shared.m_IndexBuffer, "m_IndexBuffer", kMeshFieldFlags);
+    transfer.Transfer(shared.m_IndexBuffer, "m_IndexBuffer", kMeshLayoutFieldFlags);
     transfer.Align();
     if constexpr (TransferFunction::kIsReading)
         if (transfer.ConvertEndianess() && MeshFieldWasTransferred(transfer))
@@ -99,14 +99,14 @@ void TransferRawGeometry(TransferFunction& transfer, Mesh& mesh, SharedMeshData&
             for (uint32_t i = 0; i < shared.GetIndexCount(); ++i)
                 indices[i] = __builtin_bswap16(indices[i]);
         }
-    transfer.Transfer(shared.m_Skin, "m_Skin", kMeshFieldFlags);
+    transfer.Transfer(shared.m_Skin, "m_Skin", kMeshLayoutFieldFlags);
     if constexpr (TransferFunction::kIsReading)
         if (transfer.IsVersionSmallerOrEqual(kLastMeshVersionWithVertexArrays))
         {
             ReadOlderVertexArrays(transfer, mesh, shared.m_VertexData);
             return;
         }
-    transfer.Transfer(shared.m_VertexData, "m_VertexData", kMeshFieldFlags);
+    transfer.Transfer(shared.m_VertexData, "m_VertexData", kMeshLayoutFieldFlags);
     if constexpr (TransferFunction::kIsReading)
         if (transfer.ConvertEndianess() && MeshFieldWasTransferred(transfer))
             shared.m_VertexData.SwapEndianness();
@@ -120,10 +120,10 @@ void TransferEmptyRawGeometry(TransferFunction& transfer)
     dynamic_array<uint8_t> indices(kMemTempAlloc);
     dynamic_array<BoneInfluence, 16> skin(kMemTempAlloc);
     VertexData vertices(kMemTempAlloc);
-    transfer.Transfer(indices, "m_IndexBuffer", kMeshFieldFlags);
+    transfer.Transfer(indices, "m_IndexBuffer", kMeshLayoutFieldFlags);
     transfer.Align();
-    transfer.Transfer(skin, "m_Skin", kMeshFieldFlags);
-    transfer.Transfer(vertices, "m_VertexData", kMeshFieldFlags);
+    transfer.Transfer(skin, "m_Skin", kMeshLayoutFieldFlags);
+    transfer.Transfer(vertices, "m_VertexData", kMeshLayoutFieldFlags);
 }
 
 // Written empty; read arrays become the mesh's physics meshes through the
@@ -133,9 +133,9 @@ void TransferBakedCollisionMeshes(TransferFunction& transfer, MeshCollisionData&
 {
     dynamic_array<uint8_t> convex(kMemTempAlloc);
     dynamic_array<uint8_t> triangles(kMemTempAlloc);
-    transfer.Transfer(convex, "m_BakedConvexCollisionMesh", kMeshFieldFlags);
+    transfer.Transfer(convex, "m_BakedConvexCollisionMesh", kMeshLayoutFieldFlags);
     transfer.Align();
-    transfer.Transfer(triangles, "m_BakedTriangleCollisionMesh", kMeshFieldFlags);
+    transfer.Transfer(triangles, "m_BakedTriangleCollisionMesh", kMeshLayoutFieldFlags);
     transfer.Align();
     if constexpr (TransferFunction::kIsReading)
     {
@@ -159,7 +159,7 @@ template<class TransferFunction>
 void Mesh::Transfer(TransferFunction& transfer)
 {
     NamedObject::Transfer(transfer);
-    transfer.SetVersion(kMeshVersion);
+    transfer.SetVersion(kMeshLayoutVersion);
     UnshareMeshData();
     // Colours move in stored order. Here the device's order is the same
     // bytes, so only the flag is taken off for the pass and put back after.
@@ -174,15 +174,15 @@ void Mesh::Transfer(TransferFunction& transfer)
     }
 
     SharedMeshData& shared = *m_SharedData;
-    transfer.Transfer(shared.m_SubMeshes, "m_SubMeshes", kMeshFieldFlags);
-    transfer.Transfer(m_Shapes, "m_Shapes", kMeshFieldFlags);
-    transfer.Transfer(shared.m_BindPose, "m_BindPose", kMeshFieldFlags);
-    transfer.Transfer(m_BoneNameHashes, "m_BoneNameHashes", kMeshFieldFlags);
-    transfer.Transfer(m_RootBoneNameHash, "m_RootBoneNameHash", kMeshFieldFlags);
-    transfer.Transfer(m_MeshCompression, "m_MeshCompression", kMeshFieldFlags);
-    transfer.Transfer(m_IsReadable, "m_IsReadable", kMeshFieldFlags);
-    transfer.Transfer(m_KeepVertices, "m_KeepVertices", kMeshFieldFlags);
-    transfer.Transfer(m_KeepIndices, "m_KeepIndices", kMeshFieldFlags);
+    transfer.Transfer(shared.m_SubMeshes, "m_SubMeshes", kMeshLayoutFieldFlags);
+    transfer.Transfer(m_Shapes, "m_Shapes", kMeshLayoutFieldFlags);
+    transfer.Transfer(shared.m_BindPose, "m_BindPose", kMeshLayoutFieldFlags);
+    transfer.Transfer(m_BoneNameHashes, "m_BoneNameHashes", kMeshLayoutFieldFlags);
+    transfer.Transfer(m_RootBoneNameHash, "m_RootBoneNameHash", kMeshLayoutFieldFlags);
+    transfer.Transfer(m_MeshCompression, "m_MeshCompression", kMeshLayoutFieldFlags);
+    transfer.Transfer(m_IsReadable, "m_IsReadable", kMeshLayoutFieldFlags);
+    transfer.Transfer(m_KeepVertices, "m_KeepVertices", kMeshLayoutFieldFlags);
+    transfer.Transfer(m_KeepIndices, "m_KeepIndices", kMeshLayoutFieldFlags);
     transfer.Align();
 
     // Copies of an object's state always carry the raw geometry.
@@ -198,15 +198,15 @@ void Mesh::Transfer(TransferFunction& transfer)
         if (compressed)
             if (const MeshCompressionBits* bits = GetMeshCompressionBits(m_MeshCompression))
                 packed.Compress(*this, *bits);
-    transfer.Transfer(packed, "m_CompressedMesh", kMeshFieldFlags);
+    transfer.Transfer(packed, "m_CompressedMesh", kMeshLayoutFieldFlags);
     if constexpr (TransferFunction::kIsReading)
         if (compressed && MeshFieldWasTransferred(transfer))
             packed.Decompress(*this);
     if (deviceColorOrder)
         m_StateFlags |= kVertexColorsSwizzled;
 
-    transfer.Transfer(m_LocalAABB, "m_LocalAABB", kMeshFieldFlags);
-    transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags", kMeshFieldFlags);
+    transfer.Transfer(m_LocalAABB, "m_LocalAABB", kMeshLayoutFieldFlags);
+    transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags", kMeshLayoutFieldFlags);
     TransferBakedCollisionMeshes(transfer, m_CollisionData);
 
     if constexpr (TransferFunction::kIsReading)
