@@ -26,12 +26,6 @@ struct SubMesh
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
     AABB localAABB;
-
-    // "SubMesh" at version 2: firstByte, indexCount, topology, firstVertex,
-    // vertexCount, localAABB.
-    static const char* GetTypeString() { return "SubMesh"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
 };
 
 struct BoneInfluence

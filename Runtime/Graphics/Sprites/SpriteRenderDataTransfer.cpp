@@ -1,7 +1,7 @@
 // The serialized form of the render data (version 2), and the vertex and
 // index arrays of the oldest form, read into the current mesh.
 #include <algorithm>
-#include "Runtime/Graphics/Mesh/MeshData.h"
+#include "Runtime/Graphics/Mesh/MeshDataTransfer.h"
 #include "Runtime/Graphics/Sprites/SpriteMesh.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
