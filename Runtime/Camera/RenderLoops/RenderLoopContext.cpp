@@ -141,12 +141,6 @@ int32_t FindReplacementSubShader(const ReplacementShaderRecord& replacement, con
         value = material.m_Shader->GetRuntimeShader()->GetTag(replacement.tag, true);
     return replacement.shader->FindSubShaderWithTag(replacement.tag, value);
 }
-
-int32_t ShaderQueue(const Shader* shader)
-{
-    const Varnith::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
-    return runtime != nullptr ? runtime->renderQueue : kGeometryRenderQueue;
-}
 }
 
 void BuildRenderObjectLists(RenderLoopContext& context, const ReplacementShaderRecord& replacement)
@@ -183,18 +177,22 @@ void BuildRenderObjectLists(RenderLoopContext& context, const ReplacementShaderR
                 continue;
             Shader* shader = material->m_Shader;
             int32_t subShader = -1;
-            int32_t queue = ShaderQueue(shader);
             if (replacement.shader != nullptr)
             {
                 subShader = FindReplacementSubShader(replacement, *material);
                 if (subShader < 0)
                     continue;
                 shader = replacement.shader;
-                const Varnith::RuntimeShader* runtime = shader->GetRuntimeShader();
-                queue = runtime != nullptr ? runtime->GetSubShaderQueue(subShader) : kGeometryRenderQueue;
             }
-            if (slot.customRenderQueue >= 0)
-                queue = slot.customRenderQueue;
+            int32_t queue = slot.customRenderQueue;
+            if (queue < 0)
+            {
+                const Varnith::RuntimeShader* runtime = shader->GetRuntimeShader();
+                if (runtime == nullptr)
+                    queue = kGeometryRenderQueue;
+                else
+                    queue = subShader >= 0 ? runtime->GetSubShaderQueue(subShader) : runtime->renderQueue;
+            }
             RenderObjectData record;
             record.shader = shader;
             record.batchKey = MakeRenderObjectBatchKey(MaterialBatchingID(*material), node.meshBatchValue);
