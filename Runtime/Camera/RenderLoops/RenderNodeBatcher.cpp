@@ -100,14 +100,19 @@ void RenderNodeBatcher::ApplyPass(ShaderPassContext& context, const SharedMateri
         else
             context.keywords.Disable(kKeywordProceduralInstancingOn);
     }
-    m_Channels = ApplyNodeMaterialPass(context, material, shader, pass);
+    const int32_t channels = ApplyNodeMaterialPass(context, material, shader, pass);
     const Varnith::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
     const uint32_t mode = runtime != nullptr ? static_cast<uint32_t>(runtime->disableBatching) & 3u : 0u;
-    m_StateBits = (m_Channels != -1 ? kStatePassApplied : 0u) | ((callerFlags & kBatcherPassMultiPass) != 0 ? kStateCallerFlag : 0u)
-        | (mode << kStateBatchingModeShift);
+    RecordAppliedPass(channels, callerFlags, mode, channels != -1 && context.keywords.IsEnabled(kKeywordInstancingOn));
+}
+
+void RenderNodeBatcher::RecordAppliedPass(int32_t channels, uint32_t callerFlags, uint32_t batchingMode, bool instanced)
+{
+    m_Channels = channels;
+    m_StateBits = (channels != -1 ? kStatePassApplied : 0u) | ((callerFlags & kBatcherPassMultiPass) != 0 ? kStateCallerFlag : 0u)
+        | ((batchingMode & 3u) << kStateBatchingModeShift);
     // No instancing buffer exists on this device: instanced passes draw
     // their batches through the batched callback without one.
-    const bool instanced = m_Channels != -1 && context.keywords.IsEnabled(kKeywordInstancingOn);
     m_FlagBits = (m_FlagBits & ~kFlagInstancing) | (instanced ? kFlagInstancing : 0u);
 }
 

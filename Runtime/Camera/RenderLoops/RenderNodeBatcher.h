@@ -102,6 +102,9 @@ public:
     // and records its channels (-1 when it failed) and batching mode.
     void ApplyPass(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass, int32_t passIndex,
         uint32_t callerFlags);
+    // What applying a pass leaves: its channels (-1 failed), the caller's
+    // flags, the shader's batching mode and whether it draws instanced.
+    void RecordAppliedPass(int32_t channels, uint32_t callerFlags, uint32_t batchingMode, bool instanced);
     // Adds the draw to the pending list, or draws the node at once when it
     // may not be batched.
     void AddNode(const RenderNodeBatchItem& item);
