@@ -27,6 +27,13 @@ void DrawMeshSubMesh(GfxDevice& device, uint32_t channels, Mesh& mesh, int32_t s
 void DrawMeshAtMatrix(GfxDevice& device, uint32_t channels, Mesh& mesh, int32_t subMesh, const Matrix4x4f& matrix, int32_t transformType);
 // The same with transform type 1 (uniform scale).
 void DrawMeshAtMatrix(GfxDevice& device, uint32_t channels, Mesh& mesh, int32_t subMesh, const Matrix4x4f& matrix);
+// A mesh whose data lives on the CPU side. On the Metal device (and renderer
+// id 18) its vertices, in their own layout and stride, and its indices go
+// through a chunk of the dynamic vertex buffer drawn with the mesh's own
+// declaration (wanted channels it lacks from the device's defaults); other
+// devices draw sub-mesh 0 from the mesh's buffers. Nothing without CPU
+// indices, or for vertices split over several streams.
+void DrawMeshRaw(GfxDevice& device, uint32_t channels, Mesh& mesh);
 
 // The mesh renderers' node draw: the node's mesh record, the sub-mesh's
 // range, the node's own property sheet when it has one.
