@@ -69,6 +69,10 @@ RenderLoopContext* CreateRenderLoopContext(Camera* camera, SharedRendererScene& 
 // loop's reference on its context is released.
 void CleanupRenderLoop(RenderLoop& loop);
 
+// The graphics settings' transparency sort mode and axis; unchanged while
+// there are no settings.
+void GetTransparencySortSettings(int32_t& mode, Vector3f& axis);
+
 // The camera's view, position and viewport, and the sort mode: the default
 // becomes orthographic for orthographic cameras, perspective otherwise.
 void SetupCameraSortData(RenderLoopContext& context, const Matrix4x4f& viewMatrix, const Vector3f& cameraPosition, const int32_t viewport[4],
