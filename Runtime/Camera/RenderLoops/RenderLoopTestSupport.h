@@ -79,6 +79,15 @@ public:
         scene->nodeQueue.SetPreparedCountInternal(int32_t(nodes.size()));
         return uint32_t(nodes.size() - 1);
     }
+    // A render-queue callback node after the regular ones.
+    void AddQueueCallbackNode(int32_t queue, RenderQueueNodeCallback callback)
+    {
+        RenderNode node{};
+        node.nodeKind = kRenderNodeQueueCallback;
+        node.layer = queue;
+        node.queueCallback = callback;
+        scene->nodeQueue.GetNodeArrayInternal().push_back(node);
+    }
     RenderNode& Node(uint32_t index) { return scene->nodeQueue.GetNodes()[index]; }
 
     SharedRendererScene* scene;
