@@ -239,6 +239,10 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     state.device = &device;
     state.batcher = &batcher;
     SetSphericalHarmonics(state, state.sh);
+    // No probe code blends reflection probes or finds proxy volumes for
+    // nodes yet: every node draws with the defaults, set once per job.
+    SetProbeVolume(state, GetDisabledProbeVolume());
+    SetReflectionProbes(state, ReflectionProbeSetup{});
     SetBuiltinVector(device, GetRenderLoopBuiltins().lightmapST, Vector4f(1, 1, 0, 0));
     SetBuiltinVector(device, GetRenderLoopBuiltins().dynamicLightmapST, Vector4f(1, 1, 0, 0));
     ILightModule* lights = GetLightModule();

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPngTestSupport.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
@@ -17,6 +19,8 @@
 
 namespace
 {
+int s_ForwardGLESDraws = 0;
+
 // A full-target quad at a clip-space depth, drawn by its node's callback.
 struct ForwardGLESQuad
 {
@@ -31,7 +35,48 @@ void DrawForwardGLESQuad(const RenderNodeQueue& queue, uint32_t nodeIndex, uint3
     const VertexStreamSource stream{ quad.vertices, 12 };
     const DrawBuffersRange range{ kPrimitiveTriangles, 0, 6, 0, 0, 4, 1 };
     GetGfxDevice().DrawIndexedStreams(quad.indices, &stream, 1, &range, 1, quad.declaration, channels);
+    ++s_ForwardGLESDraws;
 }
+
+void DrawForwardGLESBatch(const RenderNodeQueue& queue, const RenderNodeBatch& batch, uint32_t channels)
+{
+    for (uint32_t i = 0; i < batch.count; ++i)
+        DrawForwardGLESQuad(queue, batch.items[i].nodeIndex, channels, 0);
+}
+
+// Lights as the lighting seam hands them to the loop: nodes on layer 2 get
+// three additional lights (the middle one directional), other nodes a main
+// light per layer. Point lights scissor to the left quarter.
+class ForwardGLESLights : public ILightModule
+{
+public:
+    void RefreshAllLights() override {}
+    void BuildForwardLightsBlock(const RenderNode& node, int32_t, float, ForwardLightBlock& block) override
+    {
+        block.mainLight = &mainLights[node.layer & 1];
+        if (node.layer == 2)
+        {
+            block.pixelLightCount = 3;
+            for (int i = 0; i < 3; ++i)
+            {
+                block.lights[i] = &lights[i];
+                block.fades[i] = 1.0f;
+            }
+            block.lastLightBlend[0] = 1.0f;
+        }
+    }
+    void SetupForwardAddLight(GfxDevice&, ShaderPassContext&, const ForwardLightBlock&, int32_t index, float) override { added.push_back(index); }
+    bool GetLightScissorRect(const void* light, const RectInt&, RectInt& rect) override
+    {
+        if (light == &lights[1])
+            return false;
+        rect = RectInt{ 0, 0, 16, 64 };
+        return true;
+    }
+    int mainLights[2] = {};
+    int lights[3] = {};
+    std::vector<int32_t> added;
+};
 
 class ForwardLoopOnGLES : public ShaderDrawingGLESTest
 {
@@ -60,12 +105,24 @@ protected:
         ShaderDrawingGLESTest::TearDown();
     }
 
-    // One pass of the solid-colour program with the depth and blend state.
-    Shader* MakeShader(const char* name, bool transparent)
+    // One pass of the solid-colour program with the depth and blend state;
+    // with lit, a FORWARDBASE pass and an additive FORWARDADD one.
+    Shader* MakeShader(const char* name, bool transparent, bool lit = false)
     {
         SerializedShader form;
         const float white[4] = { 1, 1, 1, 1 };
         BuildOnePassShaderForm(form, name, "P", 4, kNoProgramBlobIndex, white);
+        if (lit)
+        {
+            const int32_t lightMode = Varnith::GetShaderTagID("LIGHTMODE");
+            SerializedPass add = form.m_SubShaders[0].m_Passes[0];
+            form.m_SubShaders[0].m_Passes[0].m_State.m_Tags.tags[lightMode] = Varnith::GetShaderTagID("FORWARDBASE");
+            add.m_State.m_Tags.tags[lightMode] = Varnith::GetShaderTagID("FORWARDADD");
+            add.m_State.rtBlend[0].srcBlend = SerializedShaderFloatValue(1.0f);
+            add.m_State.rtBlend[0].destBlend = SerializedShaderFloatValue(1.0f);
+            add.m_State.zTest = SerializedShaderFloatValue(4.0f);
+            form.m_SubShaders[0].m_Passes.push_back(add);
+        }
         SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
         state.zTest = SerializedShaderFloatValue(transparent ? 8.0f : 4.0f);
         state.zWrite = SerializedShaderFloatValue(transparent ? 0.0f : 1.0f);
@@ -188,4 +245,67 @@ TEST_F(ForwardLoopOnGLES, TransparentQuadsBlendBackToFrontUnlessTheirSortingOrde
         ExpectEveryPixel(pixels, c.r, c.g, c.b, 2);
         EXPECT_TRUE(WriteTestPng(testing::TempDir() + "tarvo_forward_transparent.png", pixels, 64, 64));
     }
+}
+
+TEST_F(ForwardLoopOnGLES, AdditiveLightsDrawOncePerLightInTheirScissor)
+{
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    ForwardGLESLights lights;
+    SetLightModule(&lights);
+    Shader* shader = MakeShader("Fixture/ForwardLit", false, true);
+    ASSERT_TRUE(shader->IsSupported());
+    // Both passes draw the material's quarter green: the base once, the
+    // additive pass once per light.
+    RenderNode& lit = AddQuad(shader, ColorRGBAf(0, 0.25f, 0, 1), 2000, 1.0f, 0.0f);
+    lit.layer = 2;
+    s_ForwardGLESDraws = 0;
+    const std::vector<uint8_t> pixels = Render();
+    SetLightModule(nullptr);
+    EXPECT_EQ((std::vector<int32_t>{ 0, 1, 2 }), lights.added);
+    // One base draw, three additive ones.
+    EXPECT_EQ(4, s_ForwardGLESDraws);
+    EXPECT_FALSE(device->IsScissorEnabled());
+    // Left quarter: base + three lights; the rest: base + the directional.
+    EXPECT_NEAR(255, pixels[(32 * 64 + 4) * 4 + 1], 2);
+    EXPECT_NEAR(128, pixels[(32 * 64 + 40) * 4 + 1], 2);
+}
+
+TEST_F(ForwardLoopOnGLES, APassIsSetUpAgainOnlyWhenTheLightBlocksDiffer)
+{
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    ForwardGLESLights lights;
+    SetLightModule(&lights);
+    // Lit passes: a subshader without lights builds no blocks.
+    Shader* shader = MakeShader("Fixture/ForwardBlocks", false, true);
+    ASSERT_TRUE(shader->IsSupported());
+    struct Case
+    {
+        const char* name;
+        int32_t secondLayer;
+        int32_t setups;
+    };
+    const Case cases[] = { { "equal blocks: one setup, one batch", 0, 1 }, { "another main light: set up again", 1, 2 } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (m_Quads.empty())
+        {
+            AddQuad(shader, ColorRGBAf(1, 1, 1, 1), 2000, 2.0f, 0.0f);
+            AddQuad(shader, ColorRGBAf(1, 1, 1, 1), 2000, 1.0f, 0.0f);
+            for (uint32_t i = 0; i < 2; ++i)
+            {
+                m_Scene.Node(i).batchedDrawCallback = &DrawForwardGLESBatch;
+                m_Scene.Node(i).batchKey[0] = kBatchKeyBatchable;
+            }
+            // One material for both, as a batch needs.
+            m_Scene.Node(1).materials[0].sharedMaterialData->Release(kMemMaterial);
+            m_Scene.Node(1).materials[0].sharedMaterialData = m_Scene.Node(0).materials[0].sharedMaterialData;
+            m_Scene.Node(1).materials[0].sharedMaterialData->Retain();
+        }
+        m_Scene.Node(1).layer = c.secondLayer;
+        const int32_t before = device->GetFrameStats().counters.passSetups;
+        Render();
+        EXPECT_EQ(c.setups, device->GetFrameStats().counters.passSetups - before);
+    }
+    SetLightModule(nullptr);
 }
