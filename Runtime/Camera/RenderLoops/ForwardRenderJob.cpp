@@ -206,6 +206,16 @@ int32_t RunQueueCallbacks(const RenderNodeQueue& queue, int32_t next, int32_t li
     return next;
 }
 
+enum { kForwardRecordPrefetch = 32, kForwardNodePrefetch = 16, kForwardMaterialPrefetch = 4 };
+
+// Every cache line of a node the job reads.
+void PrefetchForwardNode(const RenderNode& node)
+{
+    const char* bytes = reinterpret_cast<const char*>(&node);
+    for (size_t offset = 0; offset < sizeof(RenderNode); offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
 uint32_t DrawFlagsOf(const RenderObjectData& record, const RenderNode& node)
 {
     uint32_t flags = static_cast<uint16_t>(record.subShaderIndex) & kDrawFlagsSubShaderMask;
@@ -259,6 +269,22 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         const ForwardPassEntry& entry = loop.passes[p];
         const RenderObjectData& record = loop.objects[entry.objectIndex];
         const RenderNode& node = nodes[record.nodeIndex];
+        // Sorted entries reach their records and nodes out of order: fetch
+        // the records of far entries ahead, their nodes nearer, and the
+        // material lists and light blocks of the nearest ones.
+        if (p + kForwardRecordPrefetch < scratch.endPass)
+            __builtin_prefetch(&loop.objects[loop.passes[p + kForwardRecordPrefetch].objectIndex]);
+        if (p + kForwardNodePrefetch < scratch.endPass)
+            PrefetchForwardNode(nodes[loop.objects[loop.passes[p + kForwardNodePrefetch].objectIndex].nodeIndex]);
+        if (p + kForwardMaterialPrefetch < scratch.endPass)
+        {
+            const uint32_t object = loop.passes[p + kForwardMaterialPrefetch].objectIndex;
+            const RenderObjectData& ahead = loop.objects[object];
+            __builtin_prefetch(&nodes[ahead.nodeIndex].materials[ahead.materialIndex]);
+            const char* block = reinterpret_cast<const char*>(&loop.lightBlocks[object]);
+            for (size_t offset = 0; offset < sizeof(ForwardLightBlock); offset += 64)
+                __builtin_prefetch(block + offset);
+        }
         if (record.queue > currentQueue)
         {
             batcher.Flush();
