@@ -127,8 +127,10 @@ int32_t RenderNodeBatcher::CanAddNode(const RenderNode& node, uint32_t batchingF
 {
     if (m_Pending.empty())
         return kBatchBreakNoBatchOpen;
+    // A caller that cleared the dynamic-batching bit compares without it.
+    const uint32_t compared = (batchingFlags & kBatchKeyDynamicBatchable) != 0 ? ~0u : ~uint32_t(kBatchKeyDynamicBatchable);
     if ((batchingFlags & kBatchKeyBatchable) == 0 || node.drawCallback != m_DrawCallback || node.batchedDrawCallback != m_BatchedDrawCallback
-        || batchingFlags != m_BatchKey[0] || node.batchKey[1] != m_BatchKey[1])
+        || (batchingFlags & compared) != (m_BatchKey[0] & compared) || node.batchKey[1] != m_BatchKey[1])
         return kBatchBreakIncompatible;
     const RenderNode& first = m_Nodes[m_Pending[0].nodeIndex];
     if (first.propertySheetHash != node.propertySheetHash)
