@@ -9,6 +9,7 @@
 #include "Runtime/Objects/Modules/Physics2DModule.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
+class Collider2D;
 struct TypeRecord;
 
 class Physics2DManager : public IPhysics2D
@@ -27,8 +28,8 @@ public:
     void Update() override;
     // The post-step's work, elapsed seconds after the last fixed step.
     void InterpolatePoses(double elapsed);
-    // No contact reports exist yet: null.
-    ScriptingObjectPtr ConvertContactToScript(void* contact) override;
+    // Null without the script classes.
+    ScriptingObjectPtr ConvertCollisionToScript(void* report) override;
     int32_t GetCollidersFromComponents(const int32_t* instanceIDs, int32_t count, Tarvo::Component** colliders) const override;
     Vector2f GetRigidbodyVelocity(const Rigidbody2D& body) const override;
     bool IsRigidbodyKinematic(const Rigidbody2D& body) const override;
@@ -38,6 +39,12 @@ public:
     void AddBody(Rigidbody2D& body);
     // Out of its depth list and the interpolation list.
     void RemoveBody(Rigidbody2D& body);
+    // The contact listener's work for one collider: report its pairs now
+    // (sending the messages when asked), forget them without messages, or
+    // hold them through a fixture rebuild.
+    void ReportColliderContacts(const Collider2D& collider, bool send);
+    void DropColliderContacts(const Collider2D& collider);
+    void EndColliderContacts(const Collider2D& collider);
     // Switches the OnTransformChanged handling of every collider class and
     // records the value for the bodies' own handling.
     void SetColliderTransformMessagesEnabled(bool enabled);

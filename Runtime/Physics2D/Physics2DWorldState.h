@@ -3,6 +3,7 @@
 // body (colliders without a rigid body sit on it). Created when the settings
 // class registers, destroyed at its cleanup; main thread only.
 #include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/WorldContactFilter2D.h"
 
 class b2Body;
@@ -13,7 +14,9 @@ struct Physics2DWorldState
 {
     b2World* world = nullptr;
     b2Body* groundBody = nullptr;
-    // Installed in every world this state creates.
+    // Both installed in every world this state creates; the listener's
+    // pairs go with the world.
+    CollisionListener2D listener;
     WorldContactFilter2D contactFilter;
 
     // A new world with the gravity and a static ground body at the origin.
@@ -34,6 +37,7 @@ void CleanupPhysics2DWorld();
 // Null outside InitializePhysics2DWorld ... CleanupPhysics2DWorld.
 b2World* GetPhysics2DWorld();
 b2Body* GetPhysics2DGroundBody();
+CollisionListener2D* GetPhysics2DCollisionListener();
 
 // The manager the module's initialise callback made; null outside the
 // module's life.

@@ -17,9 +17,9 @@ public:
     // After the fixed steps: interpolate or extrapolate the Transforms of
     // the interpolated bodies.
     virtual void Update() = 0;
-    // The script collision object of the native contact data a 2D
-    // collision message carries.
-    virtual ScriptingObjectPtr ConvertContactToScript(void* contact) = 0;
+    // The script "Collision2D" of the report a 2D collision message
+    // carries, oriented for the report's receiving collider.
+    virtual ScriptingObjectPtr ConvertCollisionToScript(void* report) = 0;
     // For each ID naming a live component (looked up, never loaded), the
     // first 2D collider on its game object; IDs without one are skipped.
     // The output has room for count entries; answers the number written.
