@@ -30,7 +30,12 @@ public:
     void InterpolatePoses(double elapsed);
     // Null without the script classes.
     ScriptingObjectPtr ConvertCollisionToScript(void* report) override;
+    bool GetRayIntersection(const Ray& ray, int32_t layerMask, RaycastHit2D& hit, float distance) override;
+    GameObject* GetHitGameObject(const RaycastHit2D& hit) override;
+    void ParticleCollisionQuery(const ParticleQueryGroup* groups, int32_t particleCount, int32_t layerMask, int32_t maxCandidates,
+        dynamic_array<ParticleCollisionRecord>& output) override;
     int32_t GetCollidersFromComponents(const int32_t* instanceIDs, int32_t count, Tarvo::Component** colliders) const override;
+    void ParticleTriggerQuery(ParticleTriggerQueryGroup* groups, int32_t particleCount, Collider2D* const* colliders, int32_t colliderCount) override;
     Vector2f GetRigidbodyVelocity(const Rigidbody2D& body) const override;
     bool IsRigidbodyKinematic(const Rigidbody2D& body) const override;
 

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
