@@ -296,7 +296,10 @@ void Collider2D::DestroyShapes(ColliderDestroyMode2D mode, bool sendNow)
         if (mode == kColliderRebuildInPlace2D && manager != nullptr)
             manager->EndColliderContacts(*this);
         for (b2Fixture* fixture : m_Fixtures)
+        {
+            EndSweptFixturePairs2D(fixture);
             body->DestroyFixture(fixture);
+        }
         if (Rigidbody2D* rigidbody = RigidbodyOfBody(body))
             rigidbody->ResetMassData();
         m_Fixtures.clear_dealloc();

@@ -295,4 +295,60 @@ TEST_F(ContactListener2D, APairFollowsItsColliderToANewBodyAndOutlivesTheOldOne)
     EXPECT_EQ(Names{ "OnCollisionStay2D" }, Received(&middle));
     EXPECT_TRUE(Received(former).empty());
 }
+
+TEST_F(ContactListener2D, KinematicBodiesTouchOnlyWhenEitherAsksForFullContacts)
+{
+    const struct
+    {
+        bool fullFirst;
+        bool fullSecond;
+        Names expected;
+    } rows[] = { { false, false, {} }, { true, false, { "OnCollisionEnter2D" } }, { false, true, { "OnCollisionEnter2D" } } };
+    for (const auto& row : rows)
+    {
+        BoxCollider2D& first = AddMover(0.0f);
+        BoxCollider2D& second = AddMover(kTouching);
+        first.GetAttachedRigidbody(false)->m_UseFullKinematicContacts = row.fullFirst;
+        second.GetAttachedRigidbody(false)->m_UseFullKinematicContacts = row.fullSecond;
+        first.GetAttachedRigidbody(false)->SetBodyType(kRigidbodyKinematic2D, false);
+        second.GetAttachedRigidbody(false)->SetBodyType(kRigidbodyKinematic2D, false);
+        ClearLog();
+        Manager().FixedUpdate();
+        EXPECT_EQ(row.expected, Received(first)) << row.fullFirst << row.fullSecond;
+        EXPECT_EQ(row.expected, Received(second)) << row.fullFirst << row.fullSecond;
+        DestroyObjectImmediate(first.GetGameObject());
+        DestroyObjectImmediate(second.GetGameObject());
+        EXPECT_EQ(0u, Listener().GetPairCount());
+    }
+}
+
+TEST_F(ContactListener2D, AKinematicTriggerAndAStaticColliderExchangeEnterAndExit)
+{
+    BoxCollider2D& wall = AddWall(0.0f);
+    BoxCollider2D& trigger = AddMover(kApart);
+    trigger.SetIsTrigger(true);
+    Rigidbody2D& body = *trigger.GetAttachedRigidbody(false);
+    body.SetBodyType(kRigidbodyKinematic2D, false);
+    Manager().FixedUpdate();
+    ASSERT_TRUE(Physics2DTestHandler::s_Log.empty());
+
+    Place(trigger, kTouching);
+    Manager().FixedUpdate();
+    Manager().FixedUpdate();
+    EXPECT_EQ((Names{ "OnTriggerEnter2D", "OnTriggerStay2D" }), Received(wall));
+    for (const Physics2DTestMessage& entry : Physics2DTestHandler::s_Log)
+        EXPECT_EQ(entry.receiver == wall.GetGameObject() ? static_cast<Object*>(&trigger) : &wall, entry.collider);
+    ClearLog();
+    Place(trigger, kApart);
+    Manager().FixedUpdate();
+    EXPECT_EQ(Names{ "OnTriggerExit2D" }, Received(wall));
+    EXPECT_EQ(Names{ "OnTriggerExit2D" }, Received(trigger));
+
+    // Back in, then the trigger goes: its pair ends with it.
+    Place(trigger, kTouching);
+    Manager().FixedUpdate();
+    DestroyObjectImmediate(trigger.GetGameObject());
+    Manager().FixedUpdate();
+    EXPECT_EQ(0u, Listener().GetPairCount());
+}
 }

@@ -121,6 +121,7 @@ void Physics2DManager::FixedUpdate()
 
     const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
     world->Step(dt, settings != nullptr ? settings->m_VelocityIterations : 8, settings != nullptr ? settings->m_PositionIterations : 3);
+    RunKinematicContactSweep2D();
 
     SetColliderTransformMessagesEnabled(false);
     const bool relink = m_ListsChanged;

@@ -38,6 +38,7 @@ void Physics2DWorldState::DestroyWorld()
     // Contacts ended by the teardown report to nobody.
     world->SetContactListener(nullptr);
     listener.Clear();
+    kinematicSweep.Clear();
     world->DestroyBody(groundBody);
     groundBody = nullptr;
     world->~b2World();
@@ -94,6 +95,18 @@ b2Body* GetPhysics2DGroundBody()
 CollisionListener2D* GetPhysics2DCollisionListener()
 {
     return s_WorldState != nullptr && s_WorldState->world != nullptr ? &s_WorldState->listener : nullptr;
+}
+
+void RunKinematicContactSweep2D()
+{
+    if (s_WorldState != nullptr && s_WorldState->world != nullptr)
+        s_WorldState->kinematicSweep.Run(*s_WorldState->world, s_WorldState->contactFilter, s_WorldState->listener);
+}
+
+void EndSweptFixturePairs2D(const b2Fixture* fixture)
+{
+    if (s_WorldState != nullptr && s_WorldState->world != nullptr)
+        s_WorldState->kinematicSweep.EndFixturePairs(fixture, s_WorldState->listener);
 }
 
 Physics2DManager* GetPhysics2DManager()

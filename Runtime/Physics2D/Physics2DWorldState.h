@@ -4,9 +4,11 @@
 // class registers, destroyed at its cleanup; main thread only.
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/KinematicContactSweep2D.h"
 #include "Runtime/Physics2D/WorldContactFilter2D.h"
 
 class b2Body;
+class b2Fixture;
 class b2World;
 class Physics2DManager;
 
@@ -15,9 +17,10 @@ struct Physics2DWorldState
     b2World* world = nullptr;
     b2Body* groundBody = nullptr;
     // Both installed in every world this state creates; the listener's
-    // pairs go with the world.
+    // pairs and the sweep's go with the world.
     CollisionListener2D listener;
     WorldContactFilter2D contactFilter;
+    KinematicContactSweep2D kinematicSweep;
 
     // A new world with the gravity and a static ground body at the origin.
     void CreateWorld(const Vector2f& gravity);
@@ -38,6 +41,10 @@ void CleanupPhysics2DWorld();
 b2World* GetPhysics2DWorld();
 b2Body* GetPhysics2DGroundBody();
 CollisionListener2D* GetPhysics2DCollisionListener();
+// The sweep of the contacts without a dynamic body, after a world step; and
+// the end of a fixture's swept pairs before it is destroyed.
+void RunKinematicContactSweep2D();
+void EndSweptFixturePairs2D(const b2Fixture* fixture);
 
 // The manager the module's initialise callback made; null outside the
 // module's life.
