@@ -7,6 +7,7 @@
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 

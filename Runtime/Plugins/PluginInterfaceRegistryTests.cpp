@@ -35,7 +35,8 @@ TEST(PluginInterfaceRegistry, TheFirstTableStaysAndBothLookupsAgree)
         static_cast<const PluginGraphicsInterface*>(registry->FindInterfaceByHalves(0x7CBA0A9CA4DDB544ull, 0x8C5AD4926EB17B11ull));
     ASSERT_NE(nullptr, graphics);
     EXPECT_EQ(graphics, registry->FindInterface(kPluginGraphicsInterfaceGUID));
-    EXPECT_EQ(GetRendererTypeForPlugins(), graphics->GetRendererKind());
+    // The plugins' renderer: 4 until the device's first initialize event.
+    EXPECT_EQ(&GetRendererTypeForPlugins, graphics->GetRendererKind);
 }
 
 TEST(PluginInterfaceRegistry, DeviceEventCallbacksKeepTheirOrderWhenOneLeaves)
