@@ -185,12 +185,12 @@ void Physics2DManager::ParticleCollisionQuery(const ParticleQueryGroup* groups, 
     b2World* world = GetPhysics2DWorld();
     if (world == nullptr || groups == nullptr || maxCandidates < 1 || particleCount <= 0)
         return;
-    const int32_t groupCount = (particleCount + 3) / 4;
+    const int64_t groupCount = (int64_t(particleCount) + 3) / 4;
     b2AABB all;
     all.lowerBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
     all.upperBound = -all.lowerBound;
     float largestRadius = 0.0f;
-    for (int32_t g = 0; g < groupCount; ++g)
+    for (int64_t g = 0; g < groupCount; ++g)
         for (int lane = 0; lane < 4; ++lane)
         {
             // Lanes without a particle may hold anything.
@@ -212,7 +212,7 @@ void Physics2DManager::ParticleCollisionQuery(const ParticleQueryGroup* groups, 
 
     dynamic_array<bool> overlaps(kMemTempAlloc);
     overlaps.resize_uninitialized(candidates.size() * 4);
-    for (int32_t g = 0; g < groupCount; ++g)
+    for (int64_t g = 0; g < groupCount; ++g)
     {
         const ParticleQueryGroup& group = groups[g];
         const float groupRadius = std::max(std::max(group.radius[0], group.radius[1]), std::max(group.radius[2], group.radius[3]));
@@ -247,8 +247,8 @@ void Physics2DManager::ParticleTriggerQuery(ParticleTriggerQueryGroup* groups, i
 {
     if (groups == nullptr || colliders == nullptr || particleCount <= 0 || colliderCount <= 0)
         return;
-    const int32_t groupCount = (particleCount + 3) / 4;
-    for (int32_t g = 0; g < groupCount; ++g)
+    const int64_t groupCount = (int64_t(particleCount) + 3) / 4;
+    for (int64_t g = 0; g < groupCount; ++g)
     {
         ParticleTriggerQueryGroup& group = groups[g];
         for (int lane = 0; lane < 4 && g * 4 + lane < particleCount; ++lane)
