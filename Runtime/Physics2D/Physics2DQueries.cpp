@@ -57,9 +57,24 @@ Vector2f NormalizedOrZero2D(const Vector2f& v)
     return length > 0.0f ? Vector2f(v.x / length, v.y / length) : Vector2f(0.0f, 0.0f);
 }
 
+struct DepthSortedCollider2D
+{
+    float depth;
+    Collider2D* collider;
+};
+
+// Each depth is read once, not per comparison.
 void SortCollidersByDepth(ColliderList2D& colliders)
 {
-    std::sort(colliders.begin(), colliders.end(), [](const Collider2D* a, const Collider2D* b) { return ColliderDepth2D(*a) < ColliderDepth2D(*b); });
+    if (colliders.size() < 2)
+        return;
+    dynamic_array<DepthSortedCollider2D> keyed(kMemTempAlloc);
+    keyed.resize_uninitialized(colliders.size());
+    for (size_t i = 0; i < colliders.size(); ++i)
+        keyed[i] = DepthSortedCollider2D{ ColliderDepth2D(*colliders[i]), colliders[i] };
+    std::sort(keyed.begin(), keyed.end(), [](const DepthSortedCollider2D& a, const DepthSortedCollider2D& b) { return a.depth < b.depth; });
+    for (size_t i = 0; i < colliders.size(); ++i)
+        colliders[i] = keyed[i].collider;
 }
 
 // Every fixture the segment meets; one hit per collider, its nearest.
