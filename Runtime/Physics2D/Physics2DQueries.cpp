@@ -81,7 +81,8 @@ void SortCollidersByDepth(ColliderList2D& colliders)
 class Raycast2DQuery : public b2RayCastCallback
 {
 public:
-    Raycast2DQuery(const ContactFilter2D& filter, const Vector2f& start, RaycastHitList2D& hits) : m_Filter(filter), m_Start(start), m_Hits(hits) {}
+    Raycast2DQuery(const ContactFilter2D& filter, const Vector2f& start, RaycastHitList2D& hits)
+        : m_Filter(filter), m_Start(start), m_Hits(hits), m_HeldBefore(!hits.empty()) {}
 
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override
     {
@@ -95,13 +96,19 @@ public:
         const Vector2f offset = hit.m_Point - m_Start;
         hit.m_Distance = fraction > 0.0f ? std::sqrt(offset.x * offset.x + offset.y * offset.y) : 0.0f;
         hit.m_Collider = ColliderOfQueryFixture(*fixture);
-        for (RaycastHit2D& held : m_Hits)
+        // Every fixture of a collider is in its list, and a one-child shape
+        // meets the ray once: only a collider of several fixtures, or one
+        // held from the start, can be listed already.
+        if (m_HeldBefore || hit.m_Collider->GetFixtures().size() > 1)
         {
-            if (held.m_Collider != hit.m_Collider)
-                continue;
-            if (fraction < held.m_Fraction)
-                held = hit;
-            return 1.0f;
+            for (RaycastHit2D& held : m_Hits)
+            {
+                if (held.m_Collider != hit.m_Collider)
+                    continue;
+                if (fraction < held.m_Fraction)
+                    held = hit;
+                return 1.0f;
+            }
         }
         m_Hits.push_back(hit);
         // Never clip: every fixture along the segment is reported.
@@ -112,6 +119,7 @@ private:
     const ContactFilter2D& m_Filter;
     Vector2f m_Start;
     RaycastHitList2D& m_Hits;
+    bool m_HeldBefore;
 };
 
 // The colliders whose shapes pass the subclass's test, once each.
@@ -125,7 +133,8 @@ public:
         if (!Physics2DFixturePassesFilter(*fixture, m_Filter, nullptr))
             return true;
         Collider2D* collider = ColliderOfQueryFixture(*fixture);
-        if (std::find(m_Colliders.begin(), m_Colliders.end(), collider) != m_Colliders.end())
+        // As for ray casts, only a collider of several fixtures comes twice.
+        if (collider->GetFixtures().size() > 1 && std::find(m_Colliders.begin(), m_Colliders.end(), collider) != m_Colliders.end())
             return true;
         if (TestFixture(*fixture))
             m_Colliders.push_back(collider);

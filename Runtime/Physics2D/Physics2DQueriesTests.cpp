@@ -6,14 +6,12 @@
 #include <memory>
 #include <vector>
 #include <gtest/gtest.h>
-#include <box2d/b2_body.h>
-#include <box2d/b2_fixture.h>
-#include <box2d/b2_polygon_shape.h>
 #include "Runtime/Core/Geometry/Ray.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Physics2D/Collider2DTestSupport.h"
 #include "Runtime/Physics2D/Physics2DQueries.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Physics2DTestClasses.h"
 
 namespace
 {
@@ -87,19 +85,14 @@ TEST_F(Physics2DQueryTest, RaycastsReportEachColliderOnceNearestFirst)
     EXPECT_EQ(&far, hits[0].m_Collider);
     EXPECT_TRUE(Cast(Vector2f(10.0f, 0.0f), Vector2f(-1.0f, 0.0f), 20.0f, AnyFilter(), 0).empty());
 
-    // A second fixture of one collider further along: still one hit, the
+    // A collider of two fixtures, the second further along: one hit, the
     // nearer fixture's.
-    Rigidbody2D& body = AddBody([](Rigidbody2D& r) { r.m_BodyType = kRigidbodyStatic2D; }, Vector3f(0.0f, 5.0f, 0.0f));
-    BoxCollider2D& twin = AddBox(*body.GetGameObject());
-    b2PolygonShape shape;
-    shape.SetAsBox(0.5f, 0.5f, b2Vec2(3.0f, 0.0f), 0.0f);
-    b2FixtureDef extra;
-    extra.shape = &shape;
-    extra.userData.pointer = reinterpret_cast<uintptr_t>(&twin);
-    b2Fixture* second = body.GetBody()->CreateFixture(&extra);
+    GameObject& twinObject = AddGameObject(Vector3f(0.0f, 5.0f, 0.0f));
+    Collider2D& twin = *static_cast<Collider2D*>(AddComponent(twinObject, Physics2DTestTwinBox::GetStaticTypeRecord(), nullptr, nullptr));
+    ASSERT_EQ(2u, twin.GetFixtures().size());
     hits = Cast(Vector2f(-5.0f, 5.0f), Vector2f(1.0f, 0.0f), 20.0f, AnyFilter());
-    body.GetBody()->DestroyFixture(second);
     ASSERT_EQ(1u, hits.size());
+    EXPECT_EQ(&twin, hits[0].m_Collider);
     EXPECT_NEAR(-0.5f, hits[0].m_Point.x, 1e-3f);
 }
 

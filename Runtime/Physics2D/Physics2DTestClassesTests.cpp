@@ -15,6 +15,7 @@
 
 TypeRecord Physics2DTestRenderer::s_TypeRecord = MakeUnregisteredTypeRecord();
 TypeRecord Physics2DTestHandler::s_TypeRecord = MakeUnregisteredTypeRecord();
+TypeRecord Physics2DTestTwinBox::s_TypeRecord = MakeUnregisteredTypeRecord();
 std::vector<Physics2DTestMessage> Physics2DTestHandler::s_Log;
 
 namespace
@@ -62,10 +63,23 @@ Transform& Physics2DTestRendererBounds::GetProbeAnchorTransform(Tarvo::Component
     return *renderer.GetGameObject()->FindTransform();
 }
 
+bool Physics2DTestTwinBox::GenerateShapes(ColliderShapeList2D& shapes, const Matrix4x4f& colliderToBody)
+{
+    if (!BoxCollider2D::GenerateShapes(shapes, colliderToBody) || shapes.empty())
+        return false;
+    TarvoPolygonShape twin = shapes.back();
+    for (int32 i = 0; i < twin.m_count; ++i)
+        twin.m_vertices[i].x += 3.0f;
+    twin.m_centroid.x += 3.0f;
+    shapes.push_back(twin);
+    return true;
+}
+
 // Called by the shared test start-up before the type table is built.
 void RegisterTestClasses()
 {
     RegisterTestClass<Physics2DTestRenderer>(Physics2DTestRenderer::s_TypeRecord, TypeRecords::Renderer, "Physics2DTestRenderer", 91100);
+    RegisterTestClass<Physics2DTestTwinBox>(Physics2DTestTwinBox::s_TypeRecord, TypeRecords::BoxCollider2D, "Physics2DTestTwinBox", 91102);
     RegisterTestClass<Physics2DTestHandler>(Physics2DTestHandler::s_TypeRecord, TypeRecords::Component, "Physics2DTestHandler", 91101, [] {
         MessageHandler& handler = GetMessageHandler();
         for (const MessageIdentifier* message : kLogged2DMessages)
