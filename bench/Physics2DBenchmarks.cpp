@@ -1,9 +1,11 @@
 // The 2D physics manager beside the bare library.
 //
 // Fixed step: 500 dynamic boxes (never sleeping) stacked in 25 columns on a
-// floor; IPhysics2D::FixedUpdate (step, then write-back of every body to its
-// Transform) beside b2World::Step on an identical world that has no
-// components. Both worlds evolve alike, so the runs step the same contacts.
+// floor; IPhysics2D::FixedUpdate (step with the contact listener recording,
+// the write-back of every body to its Transform, then the contact report
+// with a stay report per touching pair) beside b2World::Step on an identical
+// world that has no components and an empty listener. Both worlds evolve
+// alike, so the runs step the same contacts.
 //
 // Post-step: 500 interpolated bodies; InterpolatePoses halfway through a
 // step (lerp, slerp and one Transform write per body) beside a plain loop of
@@ -109,6 +111,8 @@ void BM_ManagerFixedUpdate(benchmark::State& state)
 void BM_BareWorldStep(benchmark::State& state)
 {
     b2World world(b2Vec2(0.0f, -9.81f));
+    b2ContactListener emptyListener;
+    world.SetContactListener(&emptyListener);
     b2BodyDef groundDefinition;
     AddFloor(*world.CreateBody(&groundDefinition));
     for (int i = 0; i < kBoxCount; ++i)

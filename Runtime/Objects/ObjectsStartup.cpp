@@ -27,6 +27,7 @@
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Time/TimeManager.h"
+#include "Runtime/Plugins/PluginInterfaceRegistry.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 #include "Runtime/Serialization/SafeReader/FieldRenames.h"
 
@@ -56,6 +57,7 @@ void RegisterObjectModelCallbacks()
     RegisterCursorRecordCallbacks();
     RegisterAssetBundleManagerCallbacks();
     RegisterNativePluginCallbacks();
+    RegisterPluginInterfaceCallbacks();
     RegisterRuntimeSceneManagerCallbacks();
 }
 

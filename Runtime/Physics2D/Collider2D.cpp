@@ -285,21 +285,32 @@ bool Collider2D::BuildShapes(const Rigidbody2D* excluded)
 
 void Collider2D::DestroyShapes(ColliderDestroyMode2D mode, bool sendNow)
 {
-    // The contact pairs' bookkeeping by mode and flag joins with the
-    // contact listener.
-    static_cast<void>(mode);
-    static_cast<void>(sendNow);
+    Physics2DManager* manager = GetPhysics2DManager();
     if (!m_Fixtures.empty())
     {
         b2Body* body = GetBody();
         // Inside the step the fixtures stay, still owned by this collider.
         if (body->GetWorld()->IsLocked())
             return;
+        // Pairs that still touch after the rebuild send no exit and enter.
+        if (mode == kColliderRebuildInPlace2D && manager != nullptr)
+            manager->EndColliderContacts(*this);
         for (b2Fixture* fixture : m_Fixtures)
+        {
+            EndSweptFixturePairs2D(fixture);
             body->DestroyFixture(fixture);
+        }
         if (Rigidbody2D* rigidbody = RigidbodyOfBody(body))
             rigidbody->ResetMassData();
         m_Fixtures.clear_dealloc();
+    }
+    if (mode != kColliderRebuildInPlace2D && manager != nullptr)
+    {
+        const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+        if (settings != nullptr && settings->m_CallbacksOnDisable)
+            manager->ReportColliderContacts(*this, sendNow);
+        else if (mode == kColliderDeactivated2D || mode == kColliderRebuildExcluding2D)
+            manager->DropColliderContacts(*this);
     }
     m_ShapeMatrix.SetIdentity();
 }

@@ -51,11 +51,6 @@ Physics2DManager::Physics2DManager()
 
 Physics2DManager::~Physics2DManager() = default;
 
-ScriptingObjectPtr Physics2DManager::ConvertContactToScript(void*)
-{
-    return nullptr;
-}
-
 int32_t Physics2DManager::GetCollidersFromComponents(const int32_t* instanceIDs, int32_t count, Tarvo::Component** colliders) const
 {
     int32_t written = 0;
@@ -126,6 +121,7 @@ void Physics2DManager::FixedUpdate()
 
     const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
     world->Step(dt, settings != nullptr ? settings->m_VelocityIterations : 8, settings != nullptr ? settings->m_PositionIterations : 3);
+    RunKinematicContactSweep2D();
 
     SetColliderTransformMessagesEnabled(false);
     const bool relink = m_ListsChanged;
@@ -149,6 +145,26 @@ void Physics2DManager::FixedUpdate()
     }
     m_ListsChanged = false;
     SetColliderTransformMessagesEnabled(true);
+    if (CollisionListener2D* listener = GetPhysics2DCollisionListener())
+        listener->ReportContacts(nullptr, true);
+}
+
+void Physics2DManager::ReportColliderContacts(const Collider2D& collider, bool send)
+{
+    if (CollisionListener2D* listener = GetPhysics2DCollisionListener())
+        listener->ReportContacts(&collider, send);
+}
+
+void Physics2DManager::DropColliderContacts(const Collider2D& collider)
+{
+    if (CollisionListener2D* listener = GetPhysics2DCollisionListener())
+        listener->RemoveColliderPairs(&collider);
+}
+
+void Physics2DManager::EndColliderContacts(const Collider2D& collider)
+{
+    if (CollisionListener2D* listener = GetPhysics2DCollisionListener())
+        listener->MarkColliderPairsRebuilding(&collider);
 }
 
 void Physics2DManager::WriteBodyPose(Rigidbody2D& body)

@@ -9,6 +9,7 @@
 #include "Runtime/Objects/Modules/Physics2DModule.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
+class Collider2D;
 struct TypeRecord;
 
 class Physics2DManager : public IPhysics2D
@@ -27,9 +28,14 @@ public:
     void Update() override;
     // The post-step's work, elapsed seconds after the last fixed step.
     void InterpolatePoses(double elapsed);
-    // No contact reports exist yet: null.
-    ScriptingObjectPtr ConvertContactToScript(void* contact) override;
+    // Null without the script classes.
+    ScriptingObjectPtr ConvertCollisionToScript(void* report) override;
+    bool GetRayIntersection(const Ray& ray, int32_t layerMask, RaycastHit2D& hit, float distance) override;
+    GameObject* GetHitGameObject(const RaycastHit2D& hit) override;
+    void ParticleCollisionQuery(const ParticleQueryGroup* groups, int32_t particleCount, int32_t layerMask, int32_t maxCandidates,
+        dynamic_array<ParticleCollisionRecord>& output) override;
     int32_t GetCollidersFromComponents(const int32_t* instanceIDs, int32_t count, Tarvo::Component** colliders) const override;
+    void ParticleTriggerQuery(ParticleTriggerQueryGroup* groups, int32_t particleCount, Collider2D* const* colliders, int32_t colliderCount) override;
     Vector2f GetRigidbodyVelocity(const Rigidbody2D& body) const override;
     bool IsRigidbodyKinematic(const Rigidbody2D& body) const override;
 
@@ -38,6 +44,12 @@ public:
     void AddBody(Rigidbody2D& body);
     // Out of its depth list and the interpolation list.
     void RemoveBody(Rigidbody2D& body);
+    // The contact listener's work for one collider: report its pairs now
+    // (sending the messages when asked), forget them without messages, or
+    // hold them through a fixture rebuild.
+    void ReportColliderContacts(const Collider2D& collider, bool send);
+    void DropColliderContacts(const Collider2D& collider);
+    void EndColliderContacts(const Collider2D& collider);
     // Switches the OnTransformChanged handling of every collider class and
     // records the value for the bodies' own handling.
     void SetColliderTransformMessagesEnabled(bool enabled);

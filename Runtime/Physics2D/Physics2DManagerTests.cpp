@@ -30,7 +30,7 @@ TEST_F(Physics2DManagerSteps, TheWorldStepsAreInstalledAndTheServicesAnswer)
     EXPECT_EQ(&PlayerLoopPhysics2DFixedUpdate, GetPlayerLoopCallbacks().steps[kPlayerLoopPhysics2DFixedUpdateSlot]);
     EXPECT_EQ(&PlayerLoopPhysics2DUpdate, GetPlayerLoopCallbacks().steps[kPlayerLoopPhysics2DUpdateSlot]);
     EXPECT_EQ(GetIPhysics2D(), static_cast<IPhysics2D*>(&Manager()));
-    EXPECT_EQ(nullptr, Manager().ConvertContactToScript(nullptr));
+    EXPECT_EQ(nullptr, Manager().ConvertCollisionToScript(nullptr));
 
     Rigidbody2D& fixed = AddBody([](Rigidbody2D& r) { r.m_BodyType = 2; });
     Rigidbody2D& kinematic = AddBody([](Rigidbody2D& r) { r.m_BodyType = 1; });

@@ -22,6 +22,7 @@ void Physics2DWorldState::CreateWorld(const Vector2f& gravity)
     void* memory = MallocWithLabel(sizeof(b2World), alignof(b2World), kMemPhysics, kAllocateOptionNone, __FILE__, __LINE__);
     world = new (memory) b2World(b2Vec2(gravity.x, gravity.y));
     world->SetContactFilter(&contactFilter);
+    world->SetContactListener(&listener);
     b2BodyDef ground;
     ground.type = b2_staticBody;
     ground.allowSleep = true;
@@ -34,6 +35,10 @@ void Physics2DWorldState::DestroyWorld()
 {
     if (world == nullptr)
         return;
+    // Contacts ended by the teardown report to nobody.
+    world->SetContactListener(nullptr);
+    listener.Clear();
+    kinematicSweep.Clear();
     world->DestroyBody(groundBody);
     groundBody = nullptr;
     world->~b2World();
@@ -85,6 +90,23 @@ b2World* GetPhysics2DWorld()
 b2Body* GetPhysics2DGroundBody()
 {
     return s_WorldState != nullptr ? s_WorldState->groundBody : nullptr;
+}
+
+CollisionListener2D* GetPhysics2DCollisionListener()
+{
+    return s_WorldState != nullptr && s_WorldState->world != nullptr ? &s_WorldState->listener : nullptr;
+}
+
+void RunKinematicContactSweep2D()
+{
+    if (s_WorldState != nullptr && s_WorldState->world != nullptr)
+        s_WorldState->kinematicSweep.Run(*s_WorldState->world, s_WorldState->contactFilter, s_WorldState->listener);
+}
+
+void EndSweptFixturePairs2D(const b2Fixture* fixture)
+{
+    if (s_WorldState != nullptr && s_WorldState->world != nullptr)
+        s_WorldState->kinematicSweep.EndFixturePairs(fixture, s_WorldState->listener);
 }
 
 Physics2DManager* GetPhysics2DManager()

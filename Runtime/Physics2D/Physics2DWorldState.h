@@ -3,9 +3,12 @@
 // body (colliders without a rigid body sit on it). Created when the settings
 // class registers, destroyed at its cleanup; main thread only.
 #include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/KinematicContactSweep2D.h"
 #include "Runtime/Physics2D/WorldContactFilter2D.h"
 
 class b2Body;
+class b2Fixture;
 class b2World;
 class Physics2DManager;
 
@@ -13,8 +16,11 @@ struct Physics2DWorldState
 {
     b2World* world = nullptr;
     b2Body* groundBody = nullptr;
-    // Installed in every world this state creates.
+    // Both installed in every world this state creates; the listener's
+    // pairs and the sweep's go with the world.
+    CollisionListener2D listener;
     WorldContactFilter2D contactFilter;
+    KinematicContactSweep2D kinematicSweep;
 
     // A new world with the gravity and a static ground body at the origin.
     void CreateWorld(const Vector2f& gravity);
@@ -34,6 +40,11 @@ void CleanupPhysics2DWorld();
 // Null outside InitializePhysics2DWorld ... CleanupPhysics2DWorld.
 b2World* GetPhysics2DWorld();
 b2Body* GetPhysics2DGroundBody();
+CollisionListener2D* GetPhysics2DCollisionListener();
+// The sweep of the contacts without a dynamic body, after a world step; and
+// the end of a fixture's swept pairs before it is destroyed.
+void RunKinematicContactSweep2D();
+void EndSweptFixturePairs2D(const b2Fixture* fixture);
 
 // The manager the module's initialise callback made; null outside the
 // module's life.

@@ -200,6 +200,9 @@ void Rigidbody2D::SetBodyType(int32_t type, bool force)
         return;
     dynamic_array<Collider2D*> colliders(kMemTempAlloc);
     GetAttachedColliders(colliders);
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        for (const Collider2D* collider : colliders)
+            manager->EndColliderContacts(*collider);
     for (Collider2D* collider : colliders)
         collider->CreateShapes(nullptr);
     // The library zeroes a static body's velocities and resets the mass data

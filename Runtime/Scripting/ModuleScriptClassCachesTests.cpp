@@ -20,13 +20,9 @@ namespace
         return messages;
     }
 
-    // What the engine image lacks today: the 2D contact classes, the 2D
-    // query methods and the audio callbacks; WebCamDevice and ContactPoint2D
-    // are optional and silent.
+    // What the engine image lacks today: the audio callbacks; WebCamDevice
+    // is optional and silent.
     const std::vector<std::string> kMissing = {
-        "Unable to find type [TarvoEngine.dll]TarvoEngine.Collision2D",
-        "Unable to find method Raycast in [TarvoEngine.dll]TarvoEngine.Physics2D",
-        "Unable to find method GetRayIntersectionAll in [TarvoEngine.dll]TarvoEngine.Physics2D",
         "Unable to find method InvokePCMReaderCallback_Internal in [TarvoEngine.dll]TarvoEngine.AudioClip",
         "Unable to find method InvokePCMSetPositionCallback_Internal in [TarvoEngine.dll]TarvoEngine.AudioClip",
         "Unable to find method InvokeOnAudioConfigurationChanged in [TarvoEngine.dll]TarvoEngine.AudioSettings",
@@ -58,8 +54,11 @@ namespace
         EXPECT_NE(nullptr, physics.raycast);
         EXPECT_NE(nullptr, physics.raycastAll);
         const Physics2DScriptClasses& physics2D = GetPhysics2DScriptClasses();
-        EXPECT_EQ(nullptr, physics2D.collision2D);
+        EXPECT_EQ(TarvoEngine::Collision2D::StaticClass(), physics2D.collision2D);
+        EXPECT_EQ(TarvoEngine::ContactPoint2D::StaticClass(), physics2D.contactPoint2D);
         EXPECT_EQ(TarvoEngine::RaycastHit2D::StaticClass(), physics2D.raycastHit2D);
+        EXPECT_NE(nullptr, physics2D.raycast);
+        EXPECT_NE(nullptr, physics2D.getRayIntersectionAll);
         EXPECT_EQ(nullptr, GetAudioScriptClasses().webCamDevice);
 
         {
@@ -92,9 +91,10 @@ namespace
 
 namespace
 {
-    // The collision message's parameter type finds its script class.
+    // The collision messages' parameter types find their script classes.
     TEST(ModuleScriptClassCaches, TheCollisionClassStandsForTheCollisionRecord)
     {
         EXPECT_EQ(&TypeRecords::Collision, Scripting::FindNativeTypeForClass(TarvoEngine::Collision::StaticClass()));
+        EXPECT_EQ(&TypeRecords::Collision2D, Scripting::FindNativeTypeForClass(TarvoEngine::Collision2D::StaticClass()));
     }
 }

@@ -26,8 +26,6 @@ const char* const kMissingEngineScriptEntries[] = {
     "Unable to find method FireOnPostRender in [TarvoEngine.dll]TarvoEngine.Camera",
     "Unable to find method FireOnPreCull in [TarvoEngine.dll]TarvoEngine.Camera",
     "Unable to find method FireOnPreRender in [TarvoEngine.dll]TarvoEngine.Camera",
-    // The context-menu attribute is not in the script image yet.
-    "Unable to find type [TarvoEngine.dll]TarvoEngine.ContextMenu",
     // Culling groups are not built.
     "Unable to find method SendEvents in [TarvoEngine.dll]TarvoEngine.CullingGroup",
     // The director's playables are not built.

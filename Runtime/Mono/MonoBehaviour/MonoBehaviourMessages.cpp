@@ -21,7 +21,7 @@ ScriptingObjectPtr CollisionObject(const MessageData& data)
 {
     if (data.type == &TypeRecords::Collision)
         return GetIPhysics() != nullptr ? GetIPhysics()->BuildScriptCollision(data.value.pointerValue) : nullptr;
-    return GetIPhysics2D() != nullptr ? GetIPhysics2D()->ConvertContactToScript(data.value.pointerValue) : nullptr;
+    return GetIPhysics2D() != nullptr ? GetIPhysics2D()->ConvertCollisionToScript(data.value.pointerValue) : nullptr;
 }
 
 // False when a passed-through script object does not fit the method's

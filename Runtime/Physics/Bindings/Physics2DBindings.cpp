@@ -70,4 +70,5 @@ void RegisterPhysics2DInternalCalls()
     RegisterInternalCall("TarvoEngine.Collider2D::set_sharedMaterial", &SetSharedMaterial2D);
     RegisterInternalCall("TarvoEngine.BoxCollider2D::INTERNAL_get_size", &GetBoxSize2D);
     RegisterInternalCall("TarvoEngine.BoxCollider2D::INTERNAL_set_size", &SetBoxSize2D);
+    RegisterPhysics2DQueryInternalCalls();
 }

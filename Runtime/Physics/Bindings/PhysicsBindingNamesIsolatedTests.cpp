@@ -10,6 +10,7 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Geometry/Ray.h"
+#include "Runtime/Objects/Modules/Physics2DScriptRecords.h"
 #include "Runtime/Objects/Modules/RaycastModule.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 
@@ -73,6 +74,10 @@ namespace
             Row<bool()>("TarvoEngine.Physics2D::get_queriesHitTriggers()"),
             Row<O(int32_t)>("TarvoEngine.Physics2D::GetRigidbodyFromInstanceID(System.Int32)"),
             Row<O(int32_t)>("TarvoEngine.Physics2D::GetColliderFromInstanceID(System.Int32)"),
+            Row<void(Vector2f*, Vector2f*, float, ContactFilter2D*, RaycastHit2D*)>("TarvoEngine.Physics2D::INTERNAL_CALL_Internal_Raycast(TarvoEngine.Vector2&,TarvoEngine.Vector2&,System.Single,TarvoEngine.ContactFilter2D&,TarvoEngine.RaycastHit2D&)"),
+            Row<int32_t(Vector2f*, Vector2f*, float, ContactFilter2D*, O)>("TarvoEngine.Physics2D::INTERNAL_CALL_Internal_RaycastNonAlloc(TarvoEngine.Vector2&,TarvoEngine.Vector2&,System.Single,TarvoEngine.ContactFilter2D&,TarvoEngine.RaycastHit2D[])"),
+            Row<O(Ray*, float, int32_t)>("TarvoEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionAll(TarvoEngine.Ray&,System.Single,System.Int32)"),
+            Row<O(Vector2f*, float, ContactFilter2D*)>("TarvoEngine.Physics2D::INTERNAL_CALL_Internal_OverlapCircle(TarvoEngine.Vector2&,System.Single,TarvoEngine.ContactFilter2D&)"),
             Row<void(O, Vector2f*)>("TarvoEngine.Rigidbody2D::INTERNAL_get_velocity(TarvoEngine.Vector2&)"),
             Row<void(O, Vector2f*)>("TarvoEngine.Rigidbody2D::INTERNAL_set_velocity(TarvoEngine.Vector2&)"),
             Row<bool(O)>("TarvoEngine.Collider2D::get_isTrigger()"),

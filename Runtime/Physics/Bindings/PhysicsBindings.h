@@ -8,3 +8,5 @@ void RegisterPhysics2DInternalCalls();
 // The Physics and CharacterController parts of RegisterPhysicsInternalCalls.
 void RegisterPhysicsQueryInternalCalls();
 void RegisterCharacterControllerInternalCalls();
+// The 2D query part of RegisterPhysics2DInternalCalls.
+void RegisterPhysics2DQueryInternalCalls();

@@ -3,6 +3,7 @@
 // replaced by the collider's script object.
 #include <cstdint>
 #include <cstddef>
+#include "Runtime/Objects/Modules/Physics2DScriptRecords.h"
 #include "Runtime/Objects/Modules/RaycastModule.h"
 
 class ScriptObject;
@@ -15,3 +16,7 @@ void ConvertRaycastHitCollider(RaycastHit& hit);
 // collider already converted, so no heap element ever holds a native
 // pointer. Null only without the RaycastHit script class.
 ScriptObject* BuildRaycastHitArray(const RaycastHit* hits, size_t count);
+
+// The same for the 2D hit record.
+void FixRaycastHit2DCollider(RaycastHit2D& hit);
+ScriptObject* BuildRaycastHit2DArray(const RaycastHit2D* hits, size_t count);

@@ -46,7 +46,7 @@ private:
     Physics2DTuning m_SavedTuning;
 };
 
-b2RayCastInput Ray(float x1, float y1, float x2, float y2, float maxFraction = 1.0f)
+b2RayCastInput SegmentInput(float x1, float y1, float x2, float y2, float maxFraction = 1.0f)
 {
     b2RayCastInput input;
     input.p1.Set(x1, y1);
@@ -68,7 +68,7 @@ TEST_F(Physics2DLibrary, AnUnroundedPolygonAnswersAsTheLibrary)
     const b2Transform xf = Pose(0.5f, -0.25f, 0.3f);
     for (const b2Vec2& point : { b2Vec2(0.0f, 0.0f), b2Vec2(1.45f, 0.0f), b2Vec2(1.6f, 0.2f), b2Vec2(0.5f, 0.74f), b2Vec2(-0.3f, -0.7f) })
         EXPECT_EQ(stock.TestPoint(xf, point), ours.TestPoint(xf, point)) << point.x << ", " << point.y;
-    for (const b2RayCastInput& ray : { Ray(-3.0f, 0.0f, 3.0f, 0.1f), Ray(3.0f, 3.0f, 0.0f, 0.0f), Ray(0.0f, 3.0f, 0.0f, 2.0f) })
+    for (const b2RayCastInput& ray : { SegmentInput(-3.0f, 0.0f, 3.0f, 0.1f), SegmentInput(3.0f, 3.0f, 0.0f, 0.0f), SegmentInput(0.0f, 3.0f, 0.0f, 2.0f) })
     {
         b2RayCastOutput stockHit = {};
         b2RayCastOutput ourHit = {};
@@ -142,16 +142,16 @@ TEST_F(Physics2DLibrary, RoundedPolygonRayCasts)
     const b2Transform xf = Pose(0.0f, 0.0f, 0.0f);
     b2RayCastOutput hit = {};
     // Starting within the right edge's round and leaving: no hit.
-    EXPECT_FALSE(box.RayCast(&hit, Ray(1.2f, 0.0f, 3.0f, 0.0f), xf, 0));
+    EXPECT_FALSE(box.RayCast(&hit, SegmentInput(1.2f, 0.0f, 3.0f, 0.0f), xf, 0));
 
-    ASSERT_TRUE(box.RayCast(&hit, Ray(3.0f, 3.0f, 0.0f, 0.0f), xf, 0));
+    ASSERT_TRUE(box.RayCast(&hit, SegmentInput(3.0f, 3.0f, 0.0f, 0.0f), xf, 0));
     const float corner = 1.0f + 0.5f / std::sqrt(2.0f);
     EXPECT_NEAR((3.0f - corner) / 3.0f, hit.fraction, 1e-5f);
     EXPECT_NEAR(1.0f / std::sqrt(2.0f), hit.normal.x, 1e-5f);
     EXPECT_NEAR(1.0f / std::sqrt(2.0f), hit.normal.y, 1e-5f);
 
     // Of several edges hit, the nearest.
-    ASSERT_TRUE(box.RayCast(&hit, Ray(-4.0f, 0.0f, 4.0f, 0.0f), xf, 0));
+    ASSERT_TRUE(box.RayCast(&hit, SegmentInput(-4.0f, 0.0f, 4.0f, 0.0f), xf, 0));
     EXPECT_NEAR(2.5f / 8.0f, hit.fraction, 1e-5f);
     EXPECT_NEAR(-1.0f, hit.normal.x, 1e-5f);
 }
@@ -174,7 +174,7 @@ TEST_F(Physics2DLibrary, RoundedPolygonRayCastIsTheNearestEdgeCapsuleHit)
                 const float b = 0.2618f * static_cast<float>(to) + 0.05f;
                 const float reach = 1.2f + 0.1f * static_cast<float>(to % 5);
                 const float start = from % 4 == 0 ? 0.3f : 2.5f;
-                const b2RayCastInput ray = Ray(0.5f + start * std::cos(a), -0.25f + start * std::sin(a),
+                const b2RayCastInput ray = SegmentInput(0.5f + start * std::cos(a), -0.25f + start * std::sin(a),
                     0.5f + reach * std::cos(b), -0.25f + reach * std::sin(b), maxFraction);
                 bool expectHit = false;
                 b2RayCastOutput expected = {};
@@ -215,15 +215,15 @@ TEST_F(Physics2DLibrary, CapsuleRayCasts)
         b2Vec2 normal;
     };
     const Case cases[] = {
-        { "side", Ray(0.0f, 2.0f, 0.0f, -2.0f), true, 0.375f, b2Vec2(0.0f, 1.0f) },
-        { "side from below", Ray(0.5f, -2.0f, 0.5f, 2.0f), true, 0.375f, b2Vec2(0.0f, -1.0f) },
-        { "nearer end circle first", Ray(3.0f, 0.0f, -3.0f, 0.0f), true, 0.25f, b2Vec2(1.0f, 0.0f) },
-        { "nearer end circle first, other side", Ray(-3.0f, 0.0f, 3.0f, 0.0f), true, 0.25f, b2Vec2(-1.0f, 0.0f) },
-        { "start inside", Ray(0.0f, 0.2f, 0.0f, 3.0f), false, 0.0f, b2Vec2() },
-        { "too short", Ray(3.0f, 0.0f, 3.0001f, 0.0f), false, 0.0f, b2Vec2() },
-        { "beyond max fraction", Ray(0.0f, 2.0f, 0.0f, -2.0f, 0.3f), false, 0.0f, b2Vec2() },
-        { "within max fraction", Ray(0.0f, 2.0f, 0.0f, -2.0f, 0.4f), true, 0.375f, b2Vec2(0.0f, 1.0f) },
-        { "pointing away", Ray(0.0f, 2.0f, 0.0f, 4.0f), false, 0.0f, b2Vec2() },
+        { "side", SegmentInput(0.0f, 2.0f, 0.0f, -2.0f), true, 0.375f, b2Vec2(0.0f, 1.0f) },
+        { "side from below", SegmentInput(0.5f, -2.0f, 0.5f, 2.0f), true, 0.375f, b2Vec2(0.0f, -1.0f) },
+        { "nearer end circle first", SegmentInput(3.0f, 0.0f, -3.0f, 0.0f), true, 0.25f, b2Vec2(1.0f, 0.0f) },
+        { "nearer end circle first, other side", SegmentInput(-3.0f, 0.0f, 3.0f, 0.0f), true, 0.25f, b2Vec2(-1.0f, 0.0f) },
+        { "start inside", SegmentInput(0.0f, 0.2f, 0.0f, 3.0f), false, 0.0f, b2Vec2() },
+        { "too short", SegmentInput(3.0f, 0.0f, 3.0001f, 0.0f), false, 0.0f, b2Vec2() },
+        { "beyond max fraction", SegmentInput(0.0f, 2.0f, 0.0f, -2.0f, 0.3f), false, 0.0f, b2Vec2() },
+        { "within max fraction", SegmentInput(0.0f, 2.0f, 0.0f, -2.0f, 0.4f), true, 0.375f, b2Vec2(0.0f, 1.0f) },
+        { "pointing away", SegmentInput(0.0f, 2.0f, 0.0f, 4.0f), false, 0.0f, b2Vec2() },
     };
     for (const Case& c : cases)
     {

@@ -21,8 +21,12 @@ TarvoPolygonContact::TarvoPolygonContact(b2Fixture* fixtureA, b2Fixture* fixture
 
 void TarvoPolygonContact::Evaluate(b2Manifold* manifold, const b2Transform& xfA, const b2Transform& xfB)
 {
-    const b2PolygonShape* polygonA = static_cast<const b2PolygonShape*>(m_fixtureA->GetShape());
-    const b2PolygonShape* polygonB = static_cast<const b2PolygonShape*>(m_fixtureB->GetShape());
+    CollidePolygons(manifold, static_cast<const b2PolygonShape*>(m_fixtureA->GetShape()), xfA, static_cast<const b2PolygonShape*>(m_fixtureB->GetShape()), xfB);
+}
+
+void TarvoPolygonContact::CollidePolygons(b2Manifold* manifold, const b2PolygonShape* polygonA, const b2Transform& xfA, const b2PolygonShape* polygonB,
+    const b2Transform& xfB)
+{
     if (IsRoundedPolygon2D(*polygonA) || IsRoundedPolygon2D(*polygonB))
         CollideRoundedPolygons2D(manifold, polygonA, xfA, polygonB, xfB);
     else

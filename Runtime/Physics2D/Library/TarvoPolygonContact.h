@@ -4,12 +4,17 @@
 // (polygon, polygon) entry of the library's process-wide contact table.
 #include <box2d/b2_contact.h>
 
+class b2PolygonShape;
+
 class TarvoPolygonContact : public b2Contact
 {
 public:
     TarvoPolygonContact(b2Fixture* fixtureA, b2Fixture* fixtureB);
 
     void Evaluate(b2Manifold* manifold, const b2Transform& xfA, const b2Transform& xfB) override;
+    // The manifold this contact evaluates, for two polygons at the poses.
+    static void CollidePolygons(b2Manifold* manifold, const b2PolygonShape* polygonA, const b2Transform& xfA, const b2PolygonShape* polygonB,
+        const b2Transform& xfB);
 
     // Puts this contact into the table's (polygon, polygon) entry, or the
     // library's own back. Contacts are destroyed through the table, so the

@@ -85,6 +85,13 @@ namespace
         r.Class<AssemblyIsEditorAssembly>("TarvoEngine", "AssemblyIsEditorAssembly");
         r.Class<PreferBinarySerialization>("TarvoEngine", "PreferBinarySerialization");
         r.Class<ComponentClassMarkAttribute>("TarvoEngine", "ComponentClassMarkAttribute");
+        r.Class<ContextMenu>("TarvoEngine", "ContextMenu")
+            .Field("menuItem", &ContextMenu::menuItem, kFieldPublic | kFieldNotSerialized)
+            .Field("validate", &ContextMenu::validate, kFieldPublic | kFieldNotSerialized)
+            .Field("priority", &ContextMenu::priority, kFieldPublic | kFieldNotSerialized)
+            .Method<static_cast<void (ContextMenu::*)(const Ref<String>&)>(&ContextMenu::Ctor)>(".ctor")
+            .Method<static_cast<void (ContextMenu::*)(const Ref<String>&, bool)>(&ContextMenu::Ctor)>(".ctor")
+            .Method<static_cast<void (ContextMenu::*)(const Ref<String>&, bool, int32_t)>(&ContextMenu::Ctor)>(".ctor");
     }
 }
 

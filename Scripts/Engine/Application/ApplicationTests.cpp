@@ -14,6 +14,7 @@
 #include "Platform/Host/UserDefaults.h"
 #include "Platform/ScriptRuntime/Exceptions/ScriptRaise.h"
 #include "Platform/ScriptRuntime/Invocation/ClassInitialization.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Platform/ScriptRuntime/ScriptHandles.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Camera/QualitySettings.h"
@@ -312,5 +313,24 @@ namespace
         EXPECT_EQ(DateTime::kUnixEpochTicks, UnixEpochClock::epoch.get_Ticks());
         EXPECT_EQ(DateTimeKind::Utc, UnixEpochClock::epoch.get_Kind());
         EXPECT_EQ(DateTimeKind::Local, UnixEpochClock::get_now().get_Kind());
+    }
+
+    TEST(EngineAttributes, AMenuEntryDefaultsToRunningLast)
+    {
+        ScriptFrameScope frame;
+        const Ref<String> text = String::NewFromUTF8("Reset Path");
+        const struct
+        {
+            Ref<ContextMenu> entry;
+            bool validate;
+            int32_t priority;
+        } rows[] = { { New<ContextMenu>(text), false, 1000000 }, { New<ContextMenu>(text, true), true, 1000000 }, { New<ContextMenu>(text, true, 7), true, 7 } };
+        for (const auto& row : rows)
+        {
+            EXPECT_EQ(text, row.entry->menuItem);
+            EXPECT_EQ(row.validate, row.entry->validate);
+            EXPECT_EQ(row.priority, row.entry->priority);
+        }
+        EXPECT_NE(nullptr, ScriptLookup::FindMethod(ContextMenu::StaticClass(), ".ctor", 3));
     }
 }

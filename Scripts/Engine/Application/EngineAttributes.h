@@ -1,8 +1,8 @@
 #pragma once
 // Attributes of the engine's script API: the base of field decorations with
-// its two value decorations, and three marks that carry nothing. The class
-// registry looks up AssemblyIsEditorAssembly and PreferBinarySerialization by
-// name.
+// its two value decorations, three marks that carry nothing, and the menu
+// entry of a method. The class registry looks up AssemblyIsEditorAssembly and
+// PreferBinarySerialization by name.
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 #include "Scripts/Engine/EngineObject.h"
 
@@ -61,5 +61,27 @@ namespace TarvoEngine
     class ComponentClassMarkAttribute : public Attribute
     {
         TARVO_CLASS_NAMED(ComponentClassMarkAttribute, Attribute, "ComponentClassMarkAttribute", "TarvoEngine", kEngineImage)
+    };
+
+    // A method's entry in a component's menu: its text, whether the method
+    // validates the entry rather than running it, and its place.
+    class ContextMenu : public Attribute
+    {
+        TARVO_CLASS_NAMED(ContextMenu, Attribute, "ContextMenu", "TarvoEngine", kEngineImage)
+    public:
+        static constexpr int32_t kDefaultPriority = 1000000;
+
+        void Ctor(const Ref<String>& itemName) { Ctor(itemName, false, kDefaultPriority); }
+        void Ctor(const Ref<String>& itemName, bool isValidateFunction) { Ctor(itemName, isValidateFunction, kDefaultPriority); }
+        void Ctor(const Ref<String>& itemName, bool isValidateFunction, int32_t itemPriority)
+        {
+            menuItem = itemName;
+            validate = isValidateFunction;
+            priority = itemPriority;
+        }
+
+        Ref<String> menuItem;
+        bool validate = false;
+        int32_t priority = 0;
     };
 }
