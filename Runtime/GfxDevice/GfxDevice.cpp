@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ImmediateModeBatcher.h"
 #include "Runtime/GfxDevice/TextureIdRegistry.h"
 #include "Runtime/Player/Plugins/NativePlugins.h"
 
@@ -45,12 +46,15 @@ GfxDevice::GfxDevice(MemoryLabel label)
         m_BufferListHead->registryPrevious = m_BufferListHead;
         m_BufferListHead->registryNext = m_BufferListHead;
     }
+    m_ImmediateBatcher = new (label, 16, __FILE__, __LINE__) ImmediateModeBatcher(*this);
 }
 
 GfxDevice::~GfxDevice()
 {
     // No fill job may still write into device memory.
     GfxDevice::FinishBufferFillJobs();
+    DeleteWithLabel(m_ImmediateBatcher, m_MemoryLabel);
+    m_ImmediateBatcher = nullptr;
     DestroyDeviceDynamicVBO(*this);
     DeleteWithLabel(m_BufferListHead, m_MemoryLabel);
     m_BufferListHead = nullptr;
@@ -62,6 +66,8 @@ void GfxDevice::InvalidateState()
 {
     m_UserWindingFlip = false;
     m_ForcedCullMode = -1;
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->ResetCurrentVertex();
 }
 
 void GfxDevice::BeginNativePluginCall() { InvalidateState(); }
@@ -285,16 +291,50 @@ void GfxDevice::WaitOnCPUFence(uint32_t) {}
 void GfxDevice::AcquireApiContext() {}
 void GfxDevice::ReleaseApiContext() {}
 
-// 12. Immediate mode: the batcher is not part of this library yet; the calls
-// are accepted and do nothing.
+// 12. Immediate mode, through the device's batcher (none after its helpers
+// were released).
 
-void GfxDevice::ImmediateVertex(float, float, float) {}
-void GfxDevice::ImmediateNormal(float, float, float) {}
-void GfxDevice::ImmediateColor(float, float, float, float) {}
-void GfxDevice::ImmediateTexCoordAll(float, float, float) {}
-void GfxDevice::ImmediateTexCoord(int32_t, float, float, float) {}
-void GfxDevice::ImmediateBegin(GfxPrimitiveType, uint32_t) {}
-void GfxDevice::ImmediateEnd() {}
+void GfxDevice::ImmediateVertex(float x, float y, float z)
+{
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->Vertex(x, y, z);
+}
+
+void GfxDevice::ImmediateNormal(float x, float y, float z)
+{
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->Normal(x, y, z);
+}
+
+void GfxDevice::ImmediateColor(float r, float g, float b, float a)
+{
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->Color(r, g, b, a);
+}
+
+void GfxDevice::ImmediateTexCoordAll(float x, float y, float z)
+{
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->TexCoordAll(x, y, z);
+}
+
+void GfxDevice::ImmediateTexCoord(int32_t unit, float x, float y, float z)
+{
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->TexCoord(unit, x, y, z);
+}
+
+void GfxDevice::ImmediateBegin(GfxPrimitiveType type, uint32_t channelMask)
+{
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->Begin(type, channelMask);
+}
+
+void GfxDevice::ImmediateEnd()
+{
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->End();
+}
 
 // 13. Draw hooks and contexts
 

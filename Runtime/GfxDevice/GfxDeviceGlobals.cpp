@@ -6,6 +6,7 @@
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
+#include "Runtime/GfxDevice/ImmediateModeBatcher.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdRegistry.h"
@@ -221,6 +222,8 @@ GfxBuffer* GetGfxBufferListHead(GfxDevice& device)
 
 void ReleaseDeviceHelpers(GfxDevice& device)
 {
+    DeleteWithLabel(device.m_ImmediateBatcher, device.GetMemoryLabel());
+    device.m_ImmediateBatcher = nullptr;
     for (GfxBuffer*& buffer : device.m_DefaultVertexBuffers)
     {
         if (buffer != nullptr)

@@ -91,6 +91,9 @@ protected:
     virtual void CommitChunk(const DynamicVBOChunkHandle& handle, uint32_t vertices, uint32_t indices) = 0;
 
     void NewChunkHandle(DynamicVBOChunkHandle& handle);
+    // Handles use the main thread's frame and counter whatever thread made
+    // the instance.
+    void UseMainThreadFrames() { m_OwnedByRenderThread = false; }
     // The frame number handles of this instance are tagged with.
     uint32_t GetCurrentFrame() const;
 

@@ -159,6 +159,16 @@ public:
             Keep(m_Programs, result);
         else if constexpr (std::is_same_v<R, GpuSkinPoseBuffer*>)
             Keep(m_Poses, result);
+        else if constexpr (std::is_same_v<R, DynamicVBO*>)
+        {
+            // The client's own buffer, made under the client's label.
+            if (result != nullptr)
+            {
+                void* memory = dynamic_cast<void*>(result);
+                result->~DynamicVBO();
+                FreeWithLabel(memory, kMemGfxDevice);
+            }
+        }
         else if constexpr (std::is_same_v<R, RenderSurfaceBase*>)
         {
             if (m_Operation == "AllocateHandleRecord")
@@ -358,9 +368,8 @@ TEST(GfxDeviceClientHandling, AForwardingClientForwardsExactlyWhatTheBackEndRuns
     // worker's statistics are the back end's own without a render thread.
     const std::set<std::string> notForwarded = { "PullWorkerStats", "InsertCPUFence", "GetNextCPUFence", "WaitOnCPUFence", "AcquireApiContext", "ReleaseApiContext",
         "ScheduleChunkFillJobs", "ReservedHook" };
-    // Answered from the back end without a render thread, or made by it
-    // until the threaded dynamic vertex buffer exists.
-    const std::set<std::string> askTheBackEnd = { "PresentsAtLoopEnd", "CreateDynamicVBO" };
+    // Answered from the back end without a render thread.
+    const std::set<std::string> askTheBackEnd = { "PresentsAtLoopEnd" };
     // A threadable back end takes the programs prepared.
     const std::map<std::string, std::string> forwardedAs = { { "SetShadersMainThread", "BindPreparedPrograms" } };
     LogCapture log(LogCapture::kAllowErrors);
