@@ -17,6 +17,7 @@
 
 class GfxDevice;
 class ImmediateModeBatcher;
+class GeometryJobTasks;
 
 // One record of ExecuteAsync: the device is stored into it before the
 // function runs, and its completion operation runs after.
@@ -77,6 +78,9 @@ public:
     int64_t GetRenderTextureMemory() const { return m_RenderTextureMemory; }
     // Null once the device's helpers are released.
     ImmediateModeBatcher* GetImmediateModeBatcher() const { return m_ImmediateBatcher; }
+    // The fill-job bookkeeping; callers take buffer fill job handles from
+    // its allocator.
+    GeometryJobTasks& GetGeometryJobTasks() { return *m_GeometryJobs; }
     void AddRenderTextureMemory(int64_t bytes) { m_RenderTextureMemory += bytes; }
 
 protected:
@@ -123,6 +127,7 @@ protected:
     bool m_InsideFrame;
     int64_t m_RenderTextureMemory = 0;
     ImmediateModeBatcher* m_ImmediateBatcher = nullptr;
+    GeometryJobTasks* m_GeometryJobs = nullptr;
 };
 
 // The base of the two back ends.

@@ -108,6 +108,8 @@ DynamicVBO& GetDynamicVBO(GfxDevice& device)
     if (vbo == nullptr)
     {
         vbo = device.CreateDynamicVBO();
+        if (vbo != nullptr)
+            vbo->SetGeometryJobTasks(device.m_GeometryJobs);
         device.m_DynamicVBO.store(vbo, std::memory_order_release);
     }
     return *vbo;

@@ -72,7 +72,8 @@ protected:
     void CommitChunk(const DynamicVBOChunkHandle&, uint32_t, uint32_t) override {}
 };
 
-// Keeps every chunk in plain memory by chunk id and notes each release and
+// Keeps every chunk in plain memory by chunk id (finishing the device's
+// pending fill jobs first, as every dynamic buffer does) and notes each release and
 // draw ("release V I", "draw WANTED AVAILABLE released|other
 // declaration|no-declaration ranges N V/I...").
 class ChunkKeepingDynamicVBO : public TestDynamicVBO
@@ -89,6 +90,7 @@ public:
 
     bool GetChunk(uint32_t stride, uint32_t maxVertices, uint32_t maxIndices, GfxPrimitiveType primitive, DynamicVBOChunkHandle* handle) override
     {
+        FinishPendingFills();
         *handle = MakeChunkHandle();
         if (failChunks)
             return false;
@@ -115,6 +117,7 @@ public:
     void DrawChunk(const DynamicVBOChunkHandle& handle, uint32_t wanted, uint32_t available, VertexDeclaration* declaration, const DynamicVBOSubRange* ranges,
         int32_t rangeCount) override
     {
+        FinishPendingFills();
         const bool sameChunk = handle.chunkID == released.chunkID && handle.frameTag == released.frameTag;
         std::string note = "draw " + std::to_string(wanted) + " " + std::to_string(available) + (sameChunk ? " released" : " other") +
             (declaration != nullptr && declaration == expectedDeclaration ? " declaration" : " no-declaration") + " ranges " + std::to_string(rangeCount);

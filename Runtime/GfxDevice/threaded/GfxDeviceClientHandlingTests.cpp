@@ -363,11 +363,11 @@ TEST(GfxDeviceClientHandling, ARecordingClientRecordsExactlyTheRecorders)
 TEST(GfxDeviceClientHandling, AForwardingClientForwardsExactlyWhatTheBackEndRuns)
 {
     // Fences and the API-context hand-over exist only with a render thread;
-    // chunks belong to the threaded dynamic vertex buffer; the reserved hook
+    // fill jobs are the client's own (their writes reach the back end); the reserved hook
     // asks the registered back end, which this test does not register; the
     // worker's statistics are the back end's own without a render thread.
     const std::set<std::string> notForwarded = { "PullWorkerStats", "InsertCPUFence", "GetNextCPUFence", "WaitOnCPUFence", "AcquireApiContext", "ReleaseApiContext",
-        "ScheduleChunkFillJobs", "ReservedHook" };
+        "ScheduleBufferFillJobs", "ScheduleChunkFillJobs", "ReservedHook" };
     // Answered from the back end without a render thread.
     const std::set<std::string> askTheBackEnd = { "PresentsAtLoopEnd" };
     // A threadable back end takes the programs prepared.

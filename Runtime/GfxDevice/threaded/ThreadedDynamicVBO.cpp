@@ -35,6 +35,8 @@ void ThreadedDynamicVBO::FreeStaging()
 
 bool ThreadedDynamicVBO::GetChunk(uint32_t stride, uint32_t maxVertices, uint32_t maxIndices, GfxPrimitiveType primitive, DynamicVBOChunkHandle* handle)
 {
+    // The client's own fill jobs may still be filling a chunk.
+    FinishPendingFills();
     if (!m_Client->IsThreaded())
     {
         DynamicVBO* backend = BackendVBO();
@@ -100,6 +102,7 @@ void ThreadedDynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, uint32_t ve
 void ThreadedDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& handle, uint32_t wantedChannels, uint32_t availableChannels, VertexDeclaration* declaration,
     const DynamicVBOSubRange* subRanges, int32_t subRangeCount)
 {
+    FinishPendingFills();
     if (!m_Client->IsThreaded())
     {
         DynamicVBO* backend = BackendVBO();
