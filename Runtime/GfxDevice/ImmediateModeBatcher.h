@@ -5,6 +5,7 @@
 // vertex buffer, which is drawn when the primitive ends or the chunk is full;
 // a triangle strip goes on across chunks.
 #include <cstdint>
+#include <cstring>
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 
@@ -38,10 +39,16 @@ public:
     {
         if (m_WritePointer == nullptr)
             return;
+        // The position goes to both places; the rest is copied from the
+        // current vertex without reading back the bytes just stored.
         m_Current.position[0] = x;
         m_Current.position[1] = y;
         m_Current.position[2] = z;
-        *m_WritePointer++ = m_Current;
+        ImmediateVertexData* out = m_WritePointer++;
+        out->position[0] = x;
+        out->position[1] = y;
+        out->position[2] = z;
+        std::memcpy(out->normal, m_Current.normal, sizeof(ImmediateVertexData) - sizeof(m_Current.position));
         ++m_VertexCount;
         if (m_VertexCount >= kVerticesPerChunk - 1)
             OnChunkNearlyFull();

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "Runtime/Core/Math/Kernels/VectorKernels.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Graphics/Mesh/MeshData.h"
 #include "Runtime/Graphics/Sprites/TransformVertices.h"
@@ -190,8 +191,24 @@ uint32_t TransformMeshVertices(void* destination, const Matrix4x4f& matrix, cons
     RequestedExtraBlock(layout, channelMask, extraStart, extraEnd);
     const uint64_t extraBytes = extraEnd - extraStart;
     const uint8_t* extraSource = extraBytes != 0 ? vertices + extraStart : vertices;
-    // Normal and tangent are read relative to the position.
+    // The vector kernels take normals right after positions and up to 20
+    // extra bytes; other layouts take the general routine.
     const int32_t positionOffset = layout.channels[kBatchPositionChannel].offset;
+    const bool kernelLayout = (!normal || int32_t(layout.channels[kBatchNormalChannel].offset) == positionOffset + 12) && extraBytes % 4 == 0 &&
+        extraBytes / 4 < kVertexTransformExtraColumns;
+    if (kernelLayout)
+    {
+        const uint32_t row = tangent ? (normal ? uint32_t(kTransformPositionsNormalsTangents) : 3u) : uint32_t(normal ? kTransformPositionsNormals : kTransformPositions);
+        if (row < kVertexTransformRowCount)
+        {
+            const uint8_t* positions = vertices + positionOffset;
+            const uint8_t* tangents = tangent ? vertices + layout.channels[kBatchTangentChannel].offset : nullptr;
+            GetVertexTransformKernelTable()[row][extraBytes / 4](positions, positions + size_t(vertexCount) * source.stride, extraSource, matrix, destination,
+                int32_t(source.stride), tangents);
+            return vertexCount;
+        }
+    }
+    // Normal and tangent are read relative to the position.
     TransformVertices(destination, matrix, int32_t(vertexCount), vertices + positionOffset,
         normal ? int32_t(layout.channels[kBatchNormalChannel].offset) - positionOffset : -1,
         tangent ? int32_t(layout.channels[kBatchTangentChannel].offset) - positionOffset : -1, int32_t(source.stride),

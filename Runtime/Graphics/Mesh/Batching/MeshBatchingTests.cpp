@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <utility>
 #include <vector>
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Graphics/Mesh/Batching/MeshBatching.h"
@@ -134,6 +135,7 @@ TEST(MeshBatching, VerticesAreTransformedIntoThePackedLayout)
         vertex[0] = float(v);
         vertex[1] = 2.0f;
         vertex[2] = 3.0f;
+        vertex[4] = 1.0f;
         const uint8_t colour[4] = { 1, 2, 3, 4 };
         std::memcpy(vertex + 6, colour, 4);
         vertex[7] = 0.25f;
@@ -152,4 +154,21 @@ TEST(MeshBatching, VerticesAreTransformedIntoThePackedLayout)
     EXPECT_EQ(4, colour[3]);
     EXPECT_EQ(0.25f, out[4]);
     EXPECT_EQ(0.5f, out[5]);
+
+    // With normals: the same vertex through the normal's rotation, on the
+    // kernels' layout and, with the normal moved past the colour, on the
+    // general routine; both write the same packed vertex.
+    ChannelLayout moved = source;
+    moved.channels[1].offset = 40;
+    std::vector<float> movedVertices = vertices;
+    for (int v = 0; v < 2; ++v)
+        std::swap(movedVertices[size_t(v) * 13 + 4], movedVertices[size_t(v) * 13 + 11]);
+    const MeshVertexSource sources[2] = { meshSource, { reinterpret_cast<const uint8_t*>(movedVertices.data()), 52, moved } };
+    for (const MeshVertexSource& withNormals : sources)
+    {
+        float packedOut[9] = {};
+        EXPECT_EQ(1u, TransformMeshVertices(packedOut, matrix, withNormals, 1, 1, 0x0Fu));
+        const float expected[9] = { 11.0f, 2.0f, 3.0f, 0.0f, 1.0f, 0.0f, out[3], 0.25f, 0.5f };
+        EXPECT_EQ(0, std::memcmp(expected, packedOut, sizeof(expected)));
+    }
 }
