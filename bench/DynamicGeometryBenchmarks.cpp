@@ -1,7 +1,9 @@
 // Dynamic geometry: 768 immediate-mode vertices into one chunk beside a
-// memcpy of the same 768 x 88 bytes, and a dynamic batch of 64 meshes of 100
+// memcpy of the same 768 x 88 bytes; a dynamic batch of 64 meshes of 100
 // vertices (vertices transformed, indices rebased) beside a memcpy of the
-// bytes it writes. Prints the time ratios.
+// bytes it writes; the instance data of 500 nodes (object-to-world and
+// world-to-object matrices) beside copying their 500 matrices. Prints the
+// time ratios.
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +11,10 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/ImmediateModeBatcher.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Graphics/Mesh/Batching/InstanceData.h"
 #include "Runtime/Graphics/Mesh/Batching/MeshBatching.h"
+#include "Runtime/Graphics/Renderer/RenderNode.h"
 #include "bench/Support/BenchmarkRatios.h"
 
 namespace
@@ -132,6 +137,58 @@ void DynamicBatchMemcpy(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
+
+// 500 nodes with distinct world matrices, and a layout reading both
+// built-in matrix arrays.
+struct InstanceScene
+{
+    InstanceScene() : nodes(500)
+    {
+        std::memset(static_cast<void*>(nodes.data()), 0, nodes.size() * sizeof(RenderNode));
+        for (size_t i = 0; i < nodes.size(); ++i)
+        {
+            nodes[i].transform.worldMatrix.SetIdentity();
+            nodes[i].transform.worldMatrix.m_Data[0] = 1.0f + float(i) * 0.01f;
+            nodes[i].transform.worldMatrix.m_Data[12] = float(i);
+            items.push_back(RenderNodeBatchItem{ uint32_t(i), 0 });
+        }
+        GpuProgramParameters params;
+        const int32_t buffer = params.AddConstantBuffer("TarvoDrawCallInfo", 65536, 0, 1);
+        params.AddMatrixParam("tarvo_ObjectToWorldArray", 0, 500, GpuProgramParameters::kFloat, 4, 4, buffer, 0);
+        params.AddMatrixParam("tarvo_WorldToObjectArray", 0, 500, GpuProgramParameters::kFloat, 4, 4, buffer, 0);
+        const GpuProgramParameters* programs[kShaderStageCount] = { nullptr, &params };
+        layout.Build(programs);
+        block.Prepare(layout, 500);
+    }
+
+    std::vector<RenderNode> nodes;
+    std::vector<RenderNodeBatchItem> items;
+    InstancingLayout layout;
+    InstanceDataBlock block;
+};
+
+void FillInstanceData500(benchmark::State& state)
+{
+    InstanceScene scene;
+    for (auto _ : state)
+    {
+        FillInstanceData(scene.layout, scene.block, 0, scene.items.data(), 500, scene.nodes.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void CopyMatrices500(benchmark::State& state)
+{
+    InstanceScene scene;
+    std::vector<Matrix4x4f> out(500);
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < scene.items.size(); ++i)
+            std::memcpy(out[i].m_Data, scene.nodes[scene.items[i].nodeIndex].transform.worldMatrix.m_Data, 64);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
 }
 
 int main(int argc, char** argv)
@@ -142,11 +199,14 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ImmediateMemcpy768", ImmediateMemcpy768);
     benchmark::RegisterBenchmark("DynamicBatch64Meshes", DynamicBatch64Meshes);
     benchmark::RegisterBenchmark("DynamicBatchMemcpy", DynamicBatchMemcpy);
+    benchmark::RegisterBenchmark("FillInstanceData500", FillInstanceData500);
+    benchmark::RegisterBenchmark("CopyMatrices500", CopyMatrices500);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("\nRatios of time (lower is faster):\n");
     PrintTimeRatio(reporter, "ImmediateVertices768", "ImmediateMemcpy768");
     PrintTimeRatio(reporter, "DynamicBatch64Meshes", "DynamicBatchMemcpy");
+    PrintTimeRatio(reporter, "FillInstanceData500", "CopyMatrices500");
     benchmark::Shutdown();
     return 0;
 }
