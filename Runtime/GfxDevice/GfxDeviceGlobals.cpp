@@ -6,6 +6,7 @@
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
+#include "Runtime/GfxDevice/GeometryJobTasks.h"
 #include "Runtime/GfxDevice/ImmediateModeBatcher.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -224,6 +225,10 @@ GfxBuffer* GetGfxBufferListHead(GfxDevice& device)
 
 void ReleaseDeviceHelpers(GfxDevice& device)
 {
+    // While the device is whole: no fill job may still write, and a pending
+    // chunk is released into a buffer that still exists.
+    if (device.m_GeometryJobs != nullptr)
+        device.m_GeometryJobs->FinishBufferFillJobs();
     DeleteWithLabel(device.m_ImmediateBatcher, device.GetMemoryLabel());
     device.m_ImmediateBatcher = nullptr;
     for (GfxBuffer*& buffer : device.m_DefaultVertexBuffers)

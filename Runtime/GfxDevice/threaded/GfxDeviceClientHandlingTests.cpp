@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
