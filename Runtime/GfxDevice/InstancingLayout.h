@@ -71,6 +71,30 @@ public:
     const ShaderPropertySheet* defaultValues = nullptr;
 };
 
+// Calls visit(nameID, kind) for every per-instance property of the layout:
+// the built-ins present (object-to-world, world-to-object, LOD fade, sprite
+// flip, sprite colour), then the pass's own in name order.
+template<class Visit>
+void ForEachPerInstanceProperty(const InstancingLayout& layout, Visit visit)
+{
+    const InstancingPropertyNames& names = GetInstancingPropertyNames();
+    if (layout.hasObjectToWorld)
+        visit(names.objectToWorldArray, int32_t(kInstancedMatrix));
+    if (layout.hasWorldToObject)
+        visit(names.worldToObjectArray, int32_t(kInstancedMatrix));
+    if (layout.hasLODFade)
+        visit(names.lodFadeArray, int32_t(kInstancedFloat));
+    if (layout.hasSpriteFlip)
+        visit(names.spriteFlipArray, int32_t(kInstancedVector));
+    if (layout.hasSpriteColor)
+        visit(names.spriteRendererColorArray, int32_t(kInstancedVector));
+    for (const InstancedProperty& property : layout.properties)
+    {
+        if (property.kind != kInstancedNotPerInstance)
+            visit(property.nameID, property.kind);
+    }
+}
+
 // A LOD fade value as the per-instance array holds it: a positive fade in
 // sixteenths (at most 15/16), a negative one made positive.
 float QuantizeInstancedLODFade(float fade);

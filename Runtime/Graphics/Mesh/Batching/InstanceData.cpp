@@ -76,22 +76,7 @@ void InstanceDataBlock::Prepare(const InstancingLayout& layout, int32_t capacity
     m_Offsets.clear();
     m_Bytes.clear();
     m_Capacity = capacity > 0 ? capacity : 0;
-    const InstancingPropertyNames& names = GetInstancingPropertyNames();
-    if (layout.hasObjectToWorld)
-        Add(names.objectToWorldArray, kInstancedMatrix);
-    if (layout.hasWorldToObject)
-        Add(names.worldToObjectArray, kInstancedMatrix);
-    if (layout.hasLODFade)
-        Add(names.lodFadeArray, kInstancedFloat);
-    if (layout.hasSpriteFlip)
-        Add(names.spriteFlipArray, kInstancedVector);
-    if (layout.hasSpriteColor)
-        Add(names.spriteRendererColorArray, kInstancedVector);
-    for (const InstancedProperty& property : layout.properties)
-    {
-        if (property.kind != kInstancedNotPerInstance)
-            Add(property.nameID, property.kind);
-    }
+    ForEachPerInstanceProperty(layout, [this](int32_t nameID, int32_t kind) { Add(nameID, kind); });
 }
 
 ShaderPropertySheet* InstanceDataBlock::CreateSheet(int32_t count) const
