@@ -6,8 +6,10 @@
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/GeometryJobTasks.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ImmediateModeBatcher.h"
 #include "Runtime/GfxDevice/TextureIdRegistry.h"
 #include "Runtime/Player/Plugins/NativePlugins.h"
 
@@ -45,12 +47,18 @@ GfxDevice::GfxDevice(MemoryLabel label)
         m_BufferListHead->registryPrevious = m_BufferListHead;
         m_BufferListHead->registryNext = m_BufferListHead;
     }
+    m_ImmediateBatcher = new (label, 16, __FILE__, __LINE__) ImmediateModeBatcher(*this);
+    m_GeometryJobs = NewWithLabel<GeometryJobTasks>(label, *this);
 }
 
 GfxDevice::~GfxDevice()
 {
     // No fill job may still write into device memory.
     GfxDevice::FinishBufferFillJobs();
+    DeleteWithLabel(m_GeometryJobs, m_MemoryLabel);
+    m_GeometryJobs = nullptr;
+    DeleteWithLabel(m_ImmediateBatcher, m_MemoryLabel);
+    m_ImmediateBatcher = nullptr;
     DestroyDeviceDynamicVBO(*this);
     DeleteWithLabel(m_BufferListHead, m_MemoryLabel);
     m_BufferListHead = nullptr;
@@ -62,6 +70,8 @@ void GfxDevice::InvalidateState()
 {
     m_UserWindingFlip = false;
     m_ForcedCullMode = -1;
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->ResetCurrentVertex();
 }
 
 void GfxDevice::BeginNativePluginCall() { InvalidateState(); }
@@ -95,20 +105,30 @@ VertexDeclaration* GfxDevice::GetVertexDeclaration(const VertexChannelLayout&) {
 void GfxDevice::DrawIndexedStreams(GfxBuffer*, const VertexStreamSource*, int32_t, const DrawBuffersRange*, int32_t, VertexDeclaration*, uint32_t) {}
 void GfxDevice::DrawIndexedStreamsIndirect(GfxBuffer*, const VertexStreamSource*, int32_t, GfxPrimitiveType, ComputeBufferID, uint32_t, VertexDeclaration*, uint32_t) {}
 
-// 7. Geometry jobs, dynamic batches and deferred releases. The geometry-job
-// table and the dynamic mesh batcher are not part of this library yet: the
+// 7. Geometry jobs (GeometryJobTasks), dynamic batches and deferred
+// releases. The dynamic mesh batcher is not part of this library yet: its
 // calls are accepted and do nothing.
 
-void GfxDevice::ScheduleBufferFillJobs(BufferFillFunction, BufferFillJob*, int32_t) {}
-
-void GfxDevice::ScheduleChunkFillJobs(ChunkFillFunction, ChunkCombineFunction, ChunkCompletionFunction, ChunkFillJob**, int32_t, GfxPrimitiveType, GeometryJobChunk*, JobFence* fenceOut)
+void GfxDevice::ScheduleBufferFillJobs(BufferFillFunction function, BufferFillJob* jobs, int32_t count)
 {
-    if (fenceOut != nullptr)
-        *fenceOut = JobFence();
+    m_GeometryJobs->ScheduleBufferFillJobs(function, jobs, count);
 }
 
-void GfxDevice::WaitBufferFillJob(uint32_t) {}
-void GfxDevice::FinishBufferFillJobs() {}
+void GfxDevice::ScheduleChunkFillJobs(ChunkFillFunction fill, ChunkCombineFunction combine, ChunkCompletionFunction completion, ChunkFillJob** jobs,
+    int32_t count, GfxPrimitiveType topology, DynamicVBOChunkHandle* chunk, JobFence* fenceOut)
+{
+    const JobFence fence = m_GeometryJobs->ScheduleChunkFillJobs(fill, combine, completion, jobs, count, topology, chunk);
+    if (fenceOut != nullptr)
+        *fenceOut = fence;
+}
+
+void GfxDevice::WaitBufferFillJob(uint32_t jobHandle) { m_GeometryJobs->WaitBufferFillJob(jobHandle); }
+
+void GfxDevice::FinishBufferFillJobs()
+{
+    if (m_GeometryJobs != nullptr)
+        m_GeometryJobs->FinishBufferFillJobs();
+}
 
 void GfxDevice::WaitAsyncRenderJobs()
 {
@@ -285,16 +305,50 @@ void GfxDevice::WaitOnCPUFence(uint32_t) {}
 void GfxDevice::AcquireApiContext() {}
 void GfxDevice::ReleaseApiContext() {}
 
-// 12. Immediate mode: the batcher is not part of this library yet; the calls
-// are accepted and do nothing.
+// 12. Immediate mode, through the device's batcher (none after its helpers
+// were released).
 
-void GfxDevice::ImmediateVertex(float, float, float) {}
-void GfxDevice::ImmediateNormal(float, float, float) {}
-void GfxDevice::ImmediateColor(float, float, float, float) {}
-void GfxDevice::ImmediateTexCoordAll(float, float, float) {}
-void GfxDevice::ImmediateTexCoord(int32_t, float, float, float) {}
-void GfxDevice::ImmediateBegin(GfxPrimitiveType, uint32_t) {}
-void GfxDevice::ImmediateEnd() {}
+void GfxDevice::ImmediateVertex(float x, float y, float z)
+{
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->Vertex(x, y, z);
+}
+
+void GfxDevice::ImmediateNormal(float x, float y, float z)
+{
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->Normal(x, y, z);
+}
+
+void GfxDevice::ImmediateColor(float r, float g, float b, float a)
+{
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->Color(r, g, b, a);
+}
+
+void GfxDevice::ImmediateTexCoordAll(float x, float y, float z)
+{
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->TexCoordAll(x, y, z);
+}
+
+void GfxDevice::ImmediateTexCoord(int32_t unit, float x, float y, float z)
+{
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->TexCoord(unit, x, y, z);
+}
+
+void GfxDevice::ImmediateBegin(GfxPrimitiveType type, uint32_t channelMask)
+{
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->Begin(type, channelMask);
+}
+
+void GfxDevice::ImmediateEnd()
+{
+    if (m_ImmediateBatcher != nullptr)
+        m_ImmediateBatcher->End();
+}
 
 // 13. Draw hooks and contexts
 

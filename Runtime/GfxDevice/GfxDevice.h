@@ -16,6 +16,8 @@
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
 
 class GfxDevice;
+class ImmediateModeBatcher;
+class GeometryJobTasks;
 
 // One record of ExecuteAsync: the device is stored into it before the
 // function runs, and its completion operation runs after.
@@ -74,6 +76,11 @@ public:
     int32_t GetBackendModeWord() const { return m_BackendModeWord; }
     // The bytes all render textures hold on the device.
     int64_t GetRenderTextureMemory() const { return m_RenderTextureMemory; }
+    // Null once the device's helpers are released.
+    ImmediateModeBatcher* GetImmediateModeBatcher() const { return m_ImmediateBatcher; }
+    // The fill-job bookkeeping; callers take buffer fill job handles from
+    // its allocator.
+    GeometryJobTasks& GetGeometryJobTasks() { return *m_GeometryJobs; }
     void AddRenderTextureMemory(int64_t bytes) { m_RenderTextureMemory += bytes; }
 
 protected:
@@ -119,6 +126,8 @@ protected:
     bool m_ThreadableBackend = false;
     bool m_InsideFrame;
     int64_t m_RenderTextureMemory = 0;
+    ImmediateModeBatcher* m_ImmediateBatcher = nullptr;
+    GeometryJobTasks* m_GeometryJobs = nullptr;
 };
 
 // The base of the two back ends.

@@ -6,6 +6,8 @@
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
+#include "Runtime/GfxDevice/GeometryJobTasks.h"
+#include "Runtime/GfxDevice/ImmediateModeBatcher.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdRegistry.h"
@@ -107,6 +109,8 @@ DynamicVBO& GetDynamicVBO(GfxDevice& device)
     if (vbo == nullptr)
     {
         vbo = device.CreateDynamicVBO();
+        if (vbo != nullptr)
+            vbo->SetGeometryJobTasks(device.m_GeometryJobs);
         device.m_DynamicVBO.store(vbo, std::memory_order_release);
     }
     return *vbo;
@@ -221,6 +225,12 @@ GfxBuffer* GetGfxBufferListHead(GfxDevice& device)
 
 void ReleaseDeviceHelpers(GfxDevice& device)
 {
+    // While the device is whole: no fill job may still write, and a pending
+    // chunk is released into a buffer that still exists.
+    if (device.m_GeometryJobs != nullptr)
+        device.m_GeometryJobs->FinishBufferFillJobs();
+    DeleteWithLabel(device.m_ImmediateBatcher, device.GetMemoryLabel());
+    device.m_ImmediateBatcher = nullptr;
     for (GfxBuffer*& buffer : device.m_DefaultVertexBuffers)
     {
         if (buffer != nullptr)

@@ -101,7 +101,7 @@ enum GfxClientHandling : int32_t
     BASE(void, DrawIndexedStreamsIndirect, (GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, GfxPrimitiveType topology, ComputeBufferID argsBuffer, uint32_t argsOffset, VertexDeclaration* declaration, uint32_t channelMask), Threaded) \
     /* 7. Geometry jobs, dynamic batches and deferred releases */ \
     BASE(void, ScheduleBufferFillJobs, (BufferFillFunction function, BufferFillJob* jobs, int32_t count), Threaded) \
-    BASE(void, ScheduleChunkFillJobs, (ChunkFillFunction fill, ChunkCombineFunction combine, ChunkCompletionFunction completion, ChunkFillJob** jobs, int32_t count, GfxPrimitiveType topology, GeometryJobChunk* chunk, JobFence* fenceOut), Threaded) \
+    BASE(void, ScheduleChunkFillJobs, (ChunkFillFunction fill, ChunkCombineFunction combine, ChunkCompletionFunction completion, ChunkFillJob** jobs, int32_t count, GfxPrimitiveType topology, DynamicVBOChunkHandle* chunk, JobFence* fenceOut), Threaded) \
     BASE(void, WaitBufferFillJob, (uint32_t jobHandle), Threaded) \
     BASE(void, FinishBufferFillJobs, (), Threaded) \
     BASE(void, WaitAsyncRenderJobs, (), Base) \

@@ -72,6 +72,67 @@ protected:
     void CommitChunk(const DynamicVBOChunkHandle&, uint32_t, uint32_t) override {}
 };
 
+// Keeps every chunk in plain memory by chunk id (finishing the device's
+// pending fill jobs first, as every dynamic buffer does) and notes each release and
+// draw ("release V I", "draw WANTED AVAILABLE released|other
+// declaration|no-declaration ranges N V/I...").
+class ChunkKeepingDynamicVBO : public TestDynamicVBO
+{
+public:
+    struct Chunk
+    {
+        std::vector<uint8_t> vertices;
+        std::vector<uint16_t> indices;
+        uint32_t releasedVertices = 0;
+        uint32_t releasedIndices = 0;
+        int32_t primitive = 0;
+    };
+
+    bool GetChunk(uint32_t stride, uint32_t maxVertices, uint32_t maxIndices, GfxPrimitiveType primitive, DynamicVBOChunkHandle* handle) override
+    {
+        FinishPendingFills();
+        *handle = MakeChunkHandle();
+        if (failChunks)
+            return false;
+        handle->chunkID = uint32_t(chunks.size());
+        chunks.emplace_back();
+        Chunk& chunk = chunks.back();
+        chunk.vertices.assign(size_t(stride) * maxVertices, 0);
+        chunk.indices.assign(maxIndices, 0);
+        chunk.primitive = primitive;
+        handle->vertexPointer = chunk.vertices.empty() ? nullptr : chunk.vertices.data();
+        handle->indexPointer = chunk.indices.empty() ? nullptr : chunk.indices.data();
+        return true;
+    }
+    void ReleaseChunk(DynamicVBOChunkHandle& handle, uint32_t vertexCount, uint32_t indexCount) override
+    {
+        released = handle;
+        if (handle.chunkID < chunks.size())
+        {
+            chunks[handle.chunkID].releasedVertices = vertexCount;
+            chunks[handle.chunkID].releasedIndices = indexCount;
+        }
+        notes.push_back("release " + std::to_string(vertexCount) + " " + std::to_string(indexCount));
+    }
+    void DrawChunk(const DynamicVBOChunkHandle& handle, uint32_t wanted, uint32_t available, VertexDeclaration* declaration, const DynamicVBOSubRange* ranges,
+        int32_t rangeCount) override
+    {
+        FinishPendingFills();
+        const bool sameChunk = handle.chunkID == released.chunkID && handle.frameTag == released.frameTag;
+        std::string note = "draw " + std::to_string(wanted) + " " + std::to_string(available) + (sameChunk ? " released" : " other") +
+            (declaration != nullptr && declaration == expectedDeclaration ? " declaration" : " no-declaration") + " ranges " + std::to_string(rangeCount);
+        for (int32_t i = 0; i < rangeCount; ++i)
+            note += " " + std::to_string(ranges[i].vertexCount) + "/" + std::to_string(ranges[i].indexCount);
+        notes.push_back(note);
+    }
+
+    std::vector<Chunk> chunks;
+    DynamicVBOChunkHandle released;
+    VertexDeclaration* expectedDeclaration = nullptr;
+    bool failChunks = false;
+    std::vector<std::string> notes;
+};
+
 class TestGfxDevice : public RecordingGfxDevice
 {
 public:

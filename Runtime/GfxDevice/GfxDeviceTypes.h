@@ -182,8 +182,9 @@ struct ComputeUniformList;
 struct ComputeBufferSet;
 struct ComputeUniformDesc;
 struct BufferFillJob;
+struct BufferFillJobOutput;
 struct ChunkFillJob;
-struct GeometryJobChunk;
+struct DynamicVBOChunkHandle;
 struct DynamicMeshBatchItem;
 struct ImageReference;
 struct GpuProgramCreationRecord;
@@ -207,10 +208,13 @@ namespace Varnith
 class SubProgram;
 }
 
-typedef void (*BufferFillFunction)(BufferFillJob* job);
+// Geometry fill jobs (GeometryJobTasks.h): a buffer fill job gets its output
+// record, a chunk fill job its own record; the combine step runs once after
+// all of a chunk's jobs, and the completion callback gets the chunk's fence.
+typedef void (*BufferFillFunction)(BufferFillJobOutput* output);
 typedef void (*ChunkFillFunction)(ChunkFillJob* job);
 typedef void (*ChunkCombineFunction)(ChunkFillJob** jobs, int32_t count);
-typedef void (*ChunkCompletionFunction)(GeometryJobChunk* chunk);
+typedef void (*ChunkCompletionFunction)(const JobFence& chunkFence);
 typedef void (*PluginRenderEventFunction)(int32_t eventID);
 typedef void (*GfxDeviceAsyncFunction)(GfxDeviceAsyncCommandArgs* args, void* userData);
 

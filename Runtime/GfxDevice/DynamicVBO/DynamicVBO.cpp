@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GeometryJobTasks.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
@@ -71,10 +72,15 @@ DynamicVBOChunkHandle DynamicVBO::MakeChunkHandle()
     return handle;
 }
 
+void DynamicVBO::FinishPendingFills()
+{
+    if (m_GeometryJobs != nullptr)
+        m_GeometryJobs->FinishChunk();
+}
+
 bool DynamicVBO::GetChunk(uint32_t stride, uint32_t maxVertices, uint32_t maxIndices, GfxPrimitiveType primitive, DynamicVBOChunkHandle* handle)
 {
-    // Chunks that geometry jobs fill would be finished here; no device
-    // schedules such jobs yet.
+    FinishPendingFills();
     if (!IsHandleCurrent(*handle))
         NewChunkHandle(*handle);
     handle->vertexPointer = nullptr;
@@ -183,6 +189,7 @@ void DynamicVBO::ConvertQuads(DynamicVBOChunkHandle& handle, DynamicVBOChunk& re
 void DynamicVBO::DrawChunk(const DynamicVBOChunkHandle& handle, uint32_t wantedChannels, uint32_t availableChannels, VertexDeclaration* declaration,
     const DynamicVBOSubRange* subRanges, int32_t subRangeCount)
 {
+    FinishPendingFills();
     const DynamicVBOChunk* record = GetChunkRecord(handle, false);
     if (record == nullptr || record->vertexCount == 0 || (record->indexed && record->indexCount == 0))
         return;

@@ -8,6 +8,8 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+class GeometryJobTasks;
+
 // The caller's handle on one chunk, usually a local. Current while its id is
 // not kInvalidChunkID and its frame tag (top bit masked off) is the frame
 // number its instance uses.
@@ -81,6 +83,9 @@ public:
     bool IsHandleCurrent(const DynamicVBOChunkHandle& handle) const;
     bool LastReservationSucceeded() const { return m_LastReservationSucceeded; }
     bool IsOwnedByRenderThread() const { return m_OwnedByRenderThread; }
+    // The device's fill jobs, whose pending chunk is finished before a chunk
+    // is taken or drawn.
+    void SetGeometryJobTasks(GeometryJobTasks* tasks) { m_GeometryJobs = tasks; }
 
 protected:
     virtual void* AllocateVertices(size_t bytes, DynamicVBOChunkHandle& handle) = 0;
@@ -91,13 +96,19 @@ protected:
     virtual void CommitChunk(const DynamicVBOChunkHandle& handle, uint32_t vertices, uint32_t indices) = 0;
 
     void NewChunkHandle(DynamicVBOChunkHandle& handle);
+    // Handles use the main thread's frame and counter whatever thread made
+    // the instance.
+    void UseMainThreadFrames() { m_OwnedByRenderThread = false; }
     // The frame number handles of this instance are tagged with.
     uint32_t GetCurrentFrame() const;
+    // Waits for and releases a chunk geometry jobs are still filling.
+    void FinishPendingFills();
 
 private:
     void ConvertQuads(DynamicVBOChunkHandle& handle, DynamicVBOChunk& record);
 
     dynamic_array<uint16_t> m_QuadScratch;
+    GeometryJobTasks* m_GeometryJobs = nullptr;
     bool m_LastReservationSucceeded;
     bool m_OwnedByRenderThread;
 };

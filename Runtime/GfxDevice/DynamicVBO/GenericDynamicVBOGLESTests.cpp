@@ -2,6 +2,7 @@
 // 2, headless) with a fixture material, one quadrant of the target each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -142,4 +143,32 @@ TEST_F(DynamicVBOOnGLES, ChunksOfEveryKindDrawTheirQuadrantsAndTheNextFrameReuse
         EXPECT_EQ(vertexBuffers, std::vector<GfxBuffer*>(vbo->GetVertexBuffers().begin(), vbo->GetVertexBuffers().begin() + vertexBuffers.size()));
         EXPECT_EQ(indexBuffers, std::vector<GfxBuffer*>(vbo->GetIndexBuffers().begin(), vbo->GetIndexBuffers().begin() + indexBuffers.size()));
     }
+}
+
+// Immediate mode writes into the device's own chunks: a strip of 1000
+// vertices is cut into chunks of 768 and 234. Its only visible triangles,
+// covering the lower half, are the two made of vertices 766 to 769 (the rest
+// are degenerate): they are drawn only because the strip carries 766 and 767
+// into the second chunk.
+TEST_F(DynamicVBOOnGLES, AnImmediateStripAcrossTwoChunksCoversItsBandWithoutAGap)
+{
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    QuadTargetGLES target(*device);
+    ShaderPassContext context;
+    context.CopyFrom(*ShaderPassContext::GetGlobal());
+    m_Material->SetPass(0, context);
+    device->ImmediateBegin(kPrimitiveTriangleStrip, 0xFFFFFFFFu);
+    for (int i = 0; i < 1000; ++i)
+    {
+        const int corner = std::min(std::max(i - 766, 0), 3);
+        device->ImmediateVertex((corner % 2) == 0 ? -1.0f : 1.0f, corner < 2 ? -1.0f : 0.0f, 0.0f);
+    }
+    device->ImmediateEnd();
+    const std::vector<uint8_t> pixels = target.Pixels();
+    int missing = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            missing += IsChunkColour(pixels, x, y) ? 0 : 1;
+    EXPECT_EQ(0, missing);
+    EXPECT_FALSE(IsChunkColour(pixels, 10, 40));
 }

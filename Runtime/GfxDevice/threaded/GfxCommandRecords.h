@@ -283,14 +283,34 @@ struct GfxDrawIndirectRecord
     int32_t arguments[4];
 };
 
-struct GfxChunkDataRecord
+// The 24 bytes of a dynamic vertex buffer's chunk handle, copied whole.
+struct GfxChunkHandleRecord
 {
-    uint64_t words[5];
+    void* vertexPointer;
+    void* indexPointer;
+    uint32_t chunkID;
+    uint32_t frameTag;
 };
 
+// A staged chunk's counts; its vertex and index bytes follow as blocks.
+struct GfxChunkDataRecord
+{
+    int32_t vertexStride;
+    int32_t vertexCount;
+    int32_t indexCount;
+    int32_t primitiveType;
+    GfxChunkHandleRecord chunk;
+};
+
+// A chunk draw; rangeCount sub-ranges of 20 bytes follow.
 struct GfxChunkDrawRecord
 {
-    uint64_t words[6];
+    uint32_t wantedChannels;
+    uint32_t availableChannels;
+    const void* declaration;
+    GfxChunkHandleRecord chunk;
+    int32_t rangeCount;
+    int32_t padding;
 };
 
 struct GfxKernelResourcesRecord

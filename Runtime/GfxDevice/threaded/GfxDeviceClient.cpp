@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDynamicVBO.h"
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Color.h"
@@ -527,5 +528,5 @@ bool GfxDeviceClient::RefuseRoundTripWhileRecording(GfxCommand id)
 
 DynamicVBO* GfxDeviceClient::CreateDynamicVBO()
 {
-    return m_RealDevice != nullptr ? m_RealDevice->CreateDynamicVBO() : nullptr;
+    return NewWithLabel<ThreadedDynamicVBO>(GetMemoryLabel(), *this);
 }

@@ -113,6 +113,9 @@ public:
     uint32_t GetLastCPUFence() const { return m_LastCPUFence; }
 
 private:
+    // Writes its chunk commands into the current stream.
+    friend class ThreadedDynamicVBO;
+
     // Records the command (its payload written by write, published when the
     // table says so) when record is set, else runs forward on the back end;
     // without a back end nothing happens.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Core/Math/Color.h"
+#include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxRenderStates.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
@@ -36,8 +37,9 @@ std::vector<uint8_t> ReadBound(GfxDeviceGLES& backend)
 // the back buffer, through device; backend is the device that owns the GL
 // context. With handOver, what the test does on the back end itself (making
 // and binding the program, reading pixels) runs while device lends it the
-// context. Returns both images.
-std::vector<std::vector<uint8_t> > DrawFirstPixelScene(GfxDevice& device, GfxDeviceGLES& backend, bool handOver = false)
+// context. throughChunks draws the quad once from a chunk of device's dynamic
+// vertex buffer instead. Returns both images.
+std::vector<std::vector<uint8_t> > DrawFirstPixelScene(GfxDevice& device, GfxDeviceGLES& backend, bool handOver = false, bool throughChunks = false)
 {
     auto onBackend = [&](auto step) {
         if (handOver)
@@ -70,6 +72,17 @@ std::vector<std::vector<uint8_t> > DrawFirstPixelScene(GfxDevice& device, GfxDev
         device.UpdateConstantBuffer(Varnith::MakeFastPropertyName("TarvoDrawCallInfo"), sizeof(kDrawCallInfo), kDrawCallInfo);
     };
     auto drawQuads = [&] {
+        if (throughChunks)
+        {
+            DynamicVBO& vbo = GetDynamicVBO(device);
+            DynamicVBOChunkHandle chunk;
+            ASSERT_TRUE(vbo.GetChunk(8, 4, 6, kPrimitiveTriangles, &chunk));
+            memcpy(chunk.vertexPointer, kPositions + 8, 32);
+            memcpy(chunk.indexPointer, kIndices, 12);
+            vbo.ReleaseChunk(chunk, 4, 6);
+            vbo.DrawChunk(chunk, 1, 1, declaration, nullptr, 0);
+            return;
+        }
         const VertexStreamSource stream{ vertices, 8 };
         const DrawBuffersRange range{ kPrimitiveTriangles, 0, 6, 4, 0, 4, 3 };
         device.DrawIndexedStreams(indices, &stream, 1, &range, 1, declaration, static_cast<uint32_t>(record.vertexChannels));
@@ -123,13 +136,13 @@ protected:
     // The first-pixel scene drawn by the direct device, which is then
     // destroyed, leaving a fresh context bridge, caps and texture IDs for the
     // client under test.
-    void DrawTheDirectSceneAndStartAfresh(std::vector<std::vector<uint8_t> >& expected)
+    void DrawTheDirectSceneAndStartAfresh(std::vector<std::vector<uint8_t> >& expected, bool throughChunks = false)
     {
         TestContextBridge::Get().api = 5;
         device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, kGfxClientDirect);
         GfxDeviceGLES* direct = dynamic_cast<GfxDeviceGLES*>(device);
         ASSERT_NE(nullptr, direct);
-        expected = DrawFirstPixelScene(*device, *direct);
+        expected = DrawFirstPixelScene(*device, *direct, false, throughChunks);
         DestroyDevice();
         GetGraphicsCaps() = GraphicsCaps();
         TestContextBridge::Install();
@@ -209,6 +222,37 @@ TEST_F(GfxDeviceClientGLESTest, TheFirstPixelSceneThroughTheClientGivesTheDirect
     EXPECT_EQ(255, expected[0][0]);
     EXPECT_TRUE(expected[0] == drawn[0]) << "render texture";
     EXPECT_TRUE(expected[1] == drawn[1]) << "back buffer";
+}
+
+TEST_F(GfxDeviceClientGLESTest, ChunkDrawsThroughTheClientGiveTheDirectDevicesBytes)
+{
+    ConsoleCapture console;
+    for (const uint32_t flags : { 0u, uint32_t(kGfxClientThreaded) })
+    {
+        SCOPED_TRACE(flags);
+        std::vector<std::vector<uint8_t> > expected;
+        ASSERT_NO_FATAL_FAILURE(DrawTheDirectSceneAndStartAfresh(expected, true));
+        // The red quad's corner pixel: the chunk was drawn.
+        EXPECT_EQ(255, expected[0][0]);
+        FinishWithin(60.0, "the chunk scene", [&] {
+            device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, flags);
+            GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(device);
+            ASSERT_NE(nullptr, client);
+            GfxDeviceGLES* backend = dynamic_cast<GfxDeviceGLES*>(client->GetRealDevice());
+            ASSERT_NE(nullptr, backend);
+            const std::vector<std::vector<uint8_t> > drawn = DrawFirstPixelScene(*client, *backend, flags != 0, true);
+            client->FinishRendering();
+            ASSERT_EQ(2u, drawn.size());
+            EXPECT_TRUE(expected[0] == drawn[0]) << "render texture";
+            EXPECT_TRUE(expected[1] == drawn[1]) << "back buffer";
+            DestroyDevice();
+        });
+        DestroyBackendGfxDevice();
+        SetGfxThreadingState(0);
+        GetGraphicsCaps() = GraphicsCaps();
+        TestContextBridge::Install();
+        TextureIdMap::Initialize();
+    }
 }
 
 // Whether the calling thread has a GL context current, noted by a plug-in

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
@@ -159,6 +160,16 @@ public:
             Keep(m_Programs, result);
         else if constexpr (std::is_same_v<R, GpuSkinPoseBuffer*>)
             Keep(m_Poses, result);
+        else if constexpr (std::is_same_v<R, DynamicVBO*>)
+        {
+            // The client's own buffer, made under the client's label.
+            if (result != nullptr)
+            {
+                void* memory = dynamic_cast<void*>(result);
+                result->~DynamicVBO();
+                FreeWithLabel(memory, kMemGfxDevice);
+            }
+        }
         else if constexpr (std::is_same_v<R, RenderSurfaceBase*>)
         {
             if (m_Operation == "AllocateHandleRecord")
@@ -353,14 +364,13 @@ TEST(GfxDeviceClientHandling, ARecordingClientRecordsExactlyTheRecorders)
 TEST(GfxDeviceClientHandling, AForwardingClientForwardsExactlyWhatTheBackEndRuns)
 {
     // Fences and the API-context hand-over exist only with a render thread;
-    // chunks belong to the threaded dynamic vertex buffer; the reserved hook
+    // fill jobs are the client's own (their writes reach the back end); the reserved hook
     // asks the registered back end, which this test does not register; the
     // worker's statistics are the back end's own without a render thread.
     const std::set<std::string> notForwarded = { "PullWorkerStats", "InsertCPUFence", "GetNextCPUFence", "WaitOnCPUFence", "AcquireApiContext", "ReleaseApiContext",
-        "ScheduleChunkFillJobs", "ReservedHook" };
-    // Answered from the back end without a render thread, or made by it
-    // until the threaded dynamic vertex buffer exists.
-    const std::set<std::string> askTheBackEnd = { "PresentsAtLoopEnd", "CreateDynamicVBO" };
+        "ScheduleBufferFillJobs", "ScheduleChunkFillJobs", "ReservedHook" };
+    // Answered from the back end without a render thread.
+    const std::set<std::string> askTheBackEnd = { "PresentsAtLoopEnd" };
     // A threadable back end takes the programs prepared.
     const std::map<std::string, std::string> forwardedAs = { { "SetShadersMainThread", "BindPreparedPrograms" } };
     LogCapture log(LogCapture::kAllowErrors);

@@ -7,34 +7,36 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 
-// The fill jobs' records, the mesh-batch items and the skinning records are
-// laid out by modules that do not exist yet: the calls carrying them are
+// Fill jobs are the client's own, threaded or not: buffer jobs write the
+// blocks its buffer writes hand out and chunk jobs its dynamic vertex buffer
+// (staged, or the back end's), and ending them ends those writes and
+// releases like any other caller's. So the job handles callers take from the
+// client are the ones it ends. Waits and finishes still reach the back end,
+// which ends whatever jobs of its own it runs. The mesh-batch items and the skinning records
+// are laid out by modules that do not exist yet: the calls carrying them are
 // forwarded, and on a threaded client keep the base behaviour.
 
 void GfxDeviceClient::ScheduleBufferFillJobs(BufferFillFunction function, BufferFillJob* jobs, int32_t count)
 {
-    if (m_Threaded)
-        GfxDevice::ScheduleBufferFillJobs(function, jobs, count);
-    else if (m_RealDevice != nullptr)
-        m_RealDevice->ScheduleBufferFillJobs(function, jobs, count);
+    GfxDevice::ScheduleBufferFillJobs(function, jobs, count);
 }
 
 void GfxDeviceClient::ScheduleChunkFillJobs(ChunkFillFunction fill, ChunkCombineFunction combine, ChunkCompletionFunction completion, ChunkFillJob** jobs,
-    int32_t count, GfxPrimitiveType topology, GeometryJobChunk* chunk, JobFence* fenceOut)
+    int32_t count, GfxPrimitiveType topology, DynamicVBOChunkHandle* chunk, JobFence* fenceOut)
 {
-    // Chunks belong to the client's own dynamic vertex buffer, which the
-    // threaded dynamic vertex buffer will provide; until then the base's.
     GfxDevice::ScheduleChunkFillJobs(fill, combine, completion, jobs, count, topology, chunk, fenceOut);
 }
 
 void GfxDeviceClient::WaitBufferFillJob(uint32_t jobHandle)
 {
+    GfxDevice::WaitBufferFillJob(jobHandle);
     Handle(m_Threaded, kGfxCommandWaitBufferFillJob, [&](GfxCommandWriter& writer) { writer.WriteInt((int32_t)(jobHandle & 0xFFFFFFu)); },
         [&](GfxDevice& backend) { backend.WaitBufferFillJob(jobHandle); });
 }
 
 void GfxDeviceClient::FinishBufferFillJobs()
 {
+    GfxDevice::FinishBufferFillJobs();
     Handle(m_Threaded, kGfxCommandFinishBufferFillJobs, [](GfxCommandWriter&) {}, [](GfxDevice& backend) { backend.FinishBufferFillJobs(); });
 }
 

@@ -377,12 +377,7 @@ bool GfxDeviceClient::BackendStreams(const VertexStreamSource* streams, int32_t 
 
 VertexDeclaration* GfxDeviceClient::BackendDeclaration(VertexDeclaration* declaration)
 {
-    if (declaration == nullptr)
-        return nullptr;
-    ThreadedVertexDeclaration* proxy = static_cast<ThreadedVertexDeclaration*>(declaration);
-    if (proxy->realDeclaration == nullptr)
-        proxy->realDeclaration = m_RealDevice->GetVertexDeclaration(proxy->layout);
-    return proxy->realDeclaration;
+    return m_RealDevice != nullptr ? ResolveThreadedVertexDeclaration(*m_RealDevice, declaration) : nullptr;
 }
 
 void GfxDeviceClient::WriteStreams(const VertexStreamSource* streams, int32_t count)

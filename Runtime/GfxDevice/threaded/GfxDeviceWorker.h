@@ -9,6 +9,7 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Semaphore.h"
+#include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandStream.h"
 
@@ -100,6 +101,8 @@ private:
     // A block the writer always streams (its 8-byte length, then the
     // chunks), assembled in the temp block buffer; null when empty.
     const void* ReadStreamedBlock(uint64_t& length);
+    // A block of a staged chunk read into destination; null drops it.
+    void ReadChunkBlock(void* destination, size_t length);
 
     // One handler per command of the table; false for a command this worker
     // does not run yet.
@@ -108,6 +111,9 @@ private:
 #undef GFX_WORKER_DECLARE_HANDLER
 
     dynamic_array<uint8_t> m_TempBlock;
+    // The chunk the last staged data went into on the back end's buffer:
+    // the next chunk draw draws it.
+    DynamicVBOChunkHandle m_LastDynamicChunk;
     Semaphore m_PresentSemaphore;
     Semaphore m_SpareSemaphores[2];
     Semaphore m_FenceSemaphore;

@@ -27,12 +27,7 @@ Record* WorkerStateRecord(void* pointer)
 
 VertexDeclaration* WorkerDeclarationOf(GfxDevice& device, void* proxy)
 {
-    if (proxy == nullptr)
-        return nullptr;
-    ThreadedVertexDeclaration* declaration = static_cast<ThreadedVertexDeclaration*>(proxy);
-    if (declaration->realDeclaration == nullptr)
-        declaration->realDeclaration = device.GetVertexDeclaration(declaration->layout);
-    return declaration->realDeclaration;
+    return ResolveThreadedVertexDeclaration(device, static_cast<VertexDeclaration*>(proxy));
 }
 }
 

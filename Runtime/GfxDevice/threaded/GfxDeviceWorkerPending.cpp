@@ -1,6 +1,5 @@
 // Commands of the table that the client does not write yet (their payloads
-// belong to the fill jobs, mesh batches, skinning and the threaded dynamic
-// vertex buffer): each is reported as not handled.
+// belong to the fill jobs, mesh batches and skinning): each is reported as not handled.
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 
 #define GFX_WORKER_NOT_RUN_YET(name) \
@@ -9,6 +8,4 @@ GFX_WORKER_NOT_RUN_YET(ScheduleBufferFillJobs)
 GFX_WORKER_NOT_RUN_YET(ScheduleChunkFillJobs)
 GFX_WORKER_NOT_RUN_YET(AppendDynamicMeshBatch)
 GFX_WORKER_NOT_RUN_YET(SkinMeshOnGpu)
-GFX_WORKER_NOT_RUN_YET(DynamicChunkData)
-GFX_WORKER_NOT_RUN_YET(DynamicChunkDraw)
 #undef GFX_WORKER_NOT_RUN_YET

@@ -1,4 +1,15 @@
 #include "Runtime/GfxDevice/threaded/ThreadedVertexDeclaration.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+VertexDeclaration* ResolveThreadedVertexDeclaration(GfxDevice& device, VertexDeclaration* proxy)
+{
+    if (proxy == nullptr)
+        return nullptr;
+    ThreadedVertexDeclaration* declaration = static_cast<ThreadedVertexDeclaration*>(proxy);
+    if (declaration->realDeclaration == nullptr)
+        declaration->realDeclaration = device.GetVertexDeclaration(declaration->layout);
+    return declaration->realDeclaration;
+}
 
 ThreadedVertexDeclarationCache::~ThreadedVertexDeclarationCache()
 {

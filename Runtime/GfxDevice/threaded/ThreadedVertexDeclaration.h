@@ -12,6 +12,11 @@ struct ThreadedVertexDeclaration : VertexDeclaration
     VertexChannelLayout layout;
 };
 
+class GfxDevice;
+// The real declaration behind a proxy, asked of device (the real device) on
+// first use and kept in the proxy; null for null.
+VertexDeclaration* ResolveThreadedVertexDeclaration(GfxDevice& device, VertexDeclaration* proxy);
+
 class ThreadedVertexDeclarationCache : public VertexDeclarationCache
 {
 public:
