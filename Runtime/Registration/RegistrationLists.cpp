@@ -29,6 +29,7 @@
 #include "Runtime/Scripting/Bindings/LayerMaskBindings.h"
 #include "Runtime/Scripting/Bindings/ObjectBindings.h"
 #include "Runtime/Scripting/Bindings/ProfilerBindings.h"
+#include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
 #include "Runtime/Scripting/Bindings/RandomBindings.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
@@ -86,6 +87,11 @@ void RegisterAllInternalCalls()
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();
     RegisterLayerMaskBindings();
+    RegisterMeshBindings();
+    RegisterMeshFilterBindings();
+    RegisterRendererBindings();
+    RegisterMaterialBindings();
+    RegisterTextureBindings();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
 }
