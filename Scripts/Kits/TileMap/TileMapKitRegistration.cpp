@@ -6,6 +6,7 @@
 #include "Scripts/Kits/TileMap/NeighbourMasks.h"
 #include "Scripts/Kits/TileMap/PaintTools.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
+#include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
 #include "Scripts/Kits/TileMap/Utilities/EditorHook.h"
 #include "Scripts/Kits/TileMap/Utilities/TileKitMath.h"
 #include "Scripts/Kits/TileMap/Utilities/TimingLog.h"
@@ -90,6 +91,60 @@ namespace TileMapKit
                 .TARVO_FIELD(TimingSection, start, kPublic)
                 .TARVO_FIELD(TimingSection, lines, kPublic);
             r.Class<TimingLog>(kNamespace, "TimingLog");
+        }
+
+        void RegisterTilesets(ScriptRegistration& r)
+        {
+            r.Class<TilesetMetrics>(kNamespace, "TilesetMetrics")
+                .TARVO_METHOD(TilesetMetrics, get_Metric1)
+                .TARVO_METHOD(TilesetMetrics, get_Metric2)
+                .TARVO_METHOD(TilesetMetrics, get_Metric3)
+                .TARVO_METHOD(TilesetMetrics, get_Columns)
+                .TARVO_METHOD(TilesetMetrics, get_Metric5)
+                .TARVO_METHOD(TilesetMetrics, get_Metric6)
+                .TARVO_METHOD(TilesetMetrics, get_TileIncrementX)
+                .TARVO_METHOD(TilesetMetrics, get_TileIncrementY)
+                .TARVO_METHOD(TilesetMetrics, get_Metric9)
+                .TARVO_METHOD(TilesetMetrics, get_Metric10)
+                .TARVO_METHOD(TilesetMetrics, get_TileUvWidth)
+                .TARVO_METHOD(TilesetMetrics, get_TileUvHeight)
+                .TARVO_METHOD(TilesetMetrics, get_Metric13)
+                .TARVO_METHOD(TilesetMetrics, get_UvOffsetX)
+                .TARVO_METHOD(TilesetMetrics, get_UvOffsetY)
+                .TARVO_METHOD(TilesetMetrics, get_Metric16)
+                .TARVO_METHOD(TilesetMetrics, get_UvInsetX)
+                .TARVO_METHOD(TilesetMetrics, get_UvInsetY);
+            r.Class<Tileset>(kNamespace, "Tileset")
+                .Implements<TilesetMetrics>()
+                .TARVO_FIELD(Tileset, metric1, kPublic)
+                .TARVO_FIELD(Tileset, metric2, kPublic)
+                .TARVO_FIELD(Tileset, metric3, kPublic)
+                .TARVO_FIELD(Tileset, columns, kPublic)
+                .TARVO_FIELD(Tileset, metric5, kPublic)
+                .TARVO_FIELD(Tileset, metric6, kPublic)
+                .TARVO_FIELD(Tileset, tileIncrementX, kPublic)
+                .TARVO_FIELD(Tileset, tileIncrementY, kPublic)
+                .TARVO_FIELD(Tileset, metric9, kPublic)
+                .TARVO_FIELD(Tileset, metric10, kPublic)
+                .TARVO_FIELD(Tileset, tileUvWidth, kPublic)
+                .TARVO_FIELD(Tileset, tileUvHeight, kPublic)
+                .TARVO_FIELD(Tileset, metric13, kPublic)
+                .TARVO_FIELD(Tileset, uvOffsetX, kPublic)
+                .TARVO_FIELD(Tileset, uvOffsetY, kPublic)
+                .TARVO_FIELD(Tileset, metric16, kPublic)
+                .TARVO_FIELD(Tileset, uvInsetX, kPublic)
+                .TARVO_FIELD(Tileset, uvInsetY, kPublic)
+                .TARVO_FIELD(Tileset, procedural, kPublic)
+                .TARVO_FIELD(Tileset, atlasMaterial, kPublic)
+                .TARVO_FIELD(Tileset, atlasTexture, kPublic)
+                .TARVO_FIELD(Tileset, editorReference, kPublic)
+                .TARVO_FIELD(Tileset, tileMeshes, kPublic)
+                .TARVO_METHOD(Tileset, GetTileTexCoords)
+                .TARVO_METHOD(Tileset, GetTileMesh)
+                .TARVO_METHOD(Tileset, GetTileMeshIfExists)
+                .TARVO_METHOD(Tileset, RefreshTileMesh)
+                .TARVO_METHOD(Tileset, SetAtlas)
+                .TARVO_METHOD(Tileset, SetMetricsFrom);
         }
 
         void RegisterTileSystem(ScriptRegistration& r)
@@ -206,6 +261,7 @@ int32_t RegisterTileMapKitClasses()
     ScriptRegistration r(KitTexts::kGameImage);
     TileMapKit::RegisterTileData(r);
     TileMapKit::RegisterUtilities(r);
+    TileMapKit::RegisterTilesets(r);
     TileMapKit::RegisterTileSystem(r);
     TileMapKit::RegisterBrushes(r);
     return r.GetErrorCount();
