@@ -3,6 +3,7 @@
 #include "Scripts/Kits/TileMap/Brushes/Brush.h"
 #include "Scripts/Kits/TileMap/Brushes/TileObjectFactory.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
+#include "Scripts/Kits/TileMap/ChunkMeshBuilder.h"
 #include "Scripts/Kits/TileMap/NeighbourMasks.h"
 #include "Scripts/Kits/TileMap/PaintTools.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
@@ -149,9 +150,32 @@ namespace TileMapKit
 
         void RegisterTileSystem(ScriptRegistration& r)
         {
+            r.Class<ChunkMesh>(kNamespace, "ChunkMesh")
+                .TARVO_FIELD(ChunkMesh, chunk, kCache)
+                .TARVO_FIELD(ChunkMesh, mesh, kPublic)
+                .TARVO_FIELD(ChunkMesh, meshRenderer, kPublic)
+                .TARVO_FIELD(ChunkMesh, meshFilter, kPublic)
+                .TARVO_FIELD(ChunkMesh, isBuilt, kPublic)
+                .TARVO_FIELD(ChunkMesh, exactBuffers, kPublic)
+                .TARVO_FIELD(ChunkMesh, persistentMesh, kPublic)
+                .TARVO_FIELD(ChunkMesh, hasNormals, kPublic)
+                .TARVO_METHOD(ChunkMesh, UpdateMesh)
+                .TARVO_METHOD(ChunkMesh, EnsureBuilt)
+                .TARVO_METHOD(ChunkMesh, UpdateUVs)
+                .MessageMethods();
+            r.Class<ChunkMeshBuilder>(kNamespace, "ChunkMeshBuilder")
+                .TARVO_FIELD(ChunkMeshBuilder, vertices, kPublic)
+                .TARVO_FIELD(ChunkMeshBuilder, uvs, kPublic)
+                .TARVO_FIELD(ChunkMeshBuilder, normals, kPublic)
+                .TARVO_FIELD(ChunkMeshBuilder, vertexCount, kPublic)
+                .TARVO_FIELD(ChunkMeshBuilder, materials, kPublic)
+                .TARVO_FIELD(ChunkMeshBuilder, triangleLists, kPublic)
+                .TARVO_FIELD(ChunkMeshBuilder, subMeshCount, kPublic)
+                .TARVO_FIELD(ChunkMeshBuilder, materialArray, kPublic);
             r.Class<Chunk>(kNamespace, "Chunk")
                 .TARVO_FIELD(Chunk, isInitialized, kCache)
                 .TARVO_FIELD(Chunk, tileSystem, kCache)
+                .TARVO_FIELD(Chunk, proceduralMesh, kCache)
                 .TARVO_FIELD(Chunk, firstRow, kPublic)
                 .TARVO_FIELD(Chunk, firstColumn, kPublic)
                 .TARVO_FIELD(Chunk, flags, kPublic)

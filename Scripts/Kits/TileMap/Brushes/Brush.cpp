@@ -185,10 +185,11 @@ namespace TileMapKit
             tile->set_Dirty(true);
             chunk->set_Dirty(true);
         }
-        // Making sure the chunk has its procedural mesh component joins with
-        // the chunk meshes; the mark is what they read.
         if (tile->get_Procedural())
+        {
             chunk->set_ProceduralDirty(true);
+            chunk->GetProceduralMesh(true);
+        }
     }
 
     void Brush::ReplaceTile(const Ref<TileContext>& context, const Ref<TileData>& existing, const Ref<TileData>& replacement, int32_t refreshFlags)
