@@ -91,6 +91,7 @@ void RegisterAllInternalCalls()
     RegisterMeshFilterBindings();
     RegisterRendererBindings();
     RegisterMaterialBindings();
+    RegisterShaderBindings();
     RegisterTextureBindings();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();

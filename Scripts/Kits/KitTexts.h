@@ -75,6 +75,9 @@ namespace KitTexts
     // Previews: the quad mesh's name, the two preview shaders, the fallback
     // and the messages when a preview shader is missing.
     constexpr const char* kPreviewQuadName = "Preview Quad";
+    // The preview quad's triangles over bottom-left, top-left, top-right and
+    // bottom-right: clockwise seen from -Z, as the chunk quads.
+    constexpr int32_t kPreviewQuadTriangles[6] = { 0, 1, 2, 2, 3, 0 };
     constexpr const char* kPreviewPrimaryShader = "Hidden/Tile Preview";
     constexpr const char* kPreviewSecondaryShader = "Hidden/Tile Preview Overlay";
     constexpr const char* kPreviewFallbackShader = "Unlit/Transparent";

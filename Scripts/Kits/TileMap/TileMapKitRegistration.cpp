@@ -2,6 +2,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Kits/TileMap/Brushes/Brush.h"
 #include "Scripts/Kits/TileMap/Brushes/TileObjectFactory.h"
+#include "Scripts/Kits/TileMap/Brushes/TilesetBrush.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
 #include "Scripts/Kits/TileMap/ChunkMeshBuilder.h"
 #include "Scripts/Kits/TileMap/NeighbourMasks.h"
@@ -9,6 +10,7 @@
 #include "Scripts/Kits/TileMap/TileSystem.h"
 #include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
 #include "Scripts/Kits/TileMap/Utilities/EditorHook.h"
+#include "Scripts/Kits/TileMap/Utilities/ImmediatePreview.h"
 #include "Scripts/Kits/TileMap/Utilities/TileKitMath.h"
 #include "Scripts/Kits/TileMap/Utilities/TimingLog.h"
 
@@ -92,6 +94,7 @@ namespace TileMapKit
                 .TARVO_FIELD(TimingSection, start, kPublic)
                 .TARVO_FIELD(TimingSection, lines, kPublic);
             r.Class<TimingLog>(kNamespace, "TimingLog");
+            r.Class<ImmediatePreview>(kNamespace, "ImmediatePreview");
         }
 
         void RegisterTilesets(ScriptRegistration& r)
@@ -269,6 +272,20 @@ namespace TileMapKit
                 .TARVO_FIELD(Brush, customScale, kPublic)
                 .TARVO_FIELD(Brush, tileFlags, kPublic)
                 .TARVO_FIELD(Brush, userFlagLabels, kPublic);
+            r.Class<MaterialMappings>(kNamespace, "MaterialMappings")
+                .TARVO_METHOD(MaterialMappings, get_SourceMaterials)
+                .TARVO_METHOD(MaterialMappings, get_TargetMaterials);
+            r.Class<TilesetBrush>(kNamespace, "TilesetBrush")
+                .TARVO_FIELD(TilesetBrush, tileset, kPublic)
+                .TARVO_FIELD(TilesetBrush, tileIndex, kPublic)
+                .TARVO_FIELD(TilesetBrush, proceduralMode, kPublic)
+                .TARVO_FIELD(TilesetBrush, addCollider, kPublic)
+                .TARVO_FIELD(TilesetBrush, colliderKind, kPublic)
+                .TARVO_FIELD(TilesetBrush, attachPrefab, kPublic)
+                .TARVO_FIELD(TilesetBrush, applyPaintedRotation, kPublic)
+                .TARVO_FIELD(TilesetBrush, alwaysAddContainer, kPublic)
+                .TARVO_METHOD(TilesetBrush, get_Tileset)
+                .TARVO_METHOD(TilesetBrush, set_Tileset);
             r.Class<TileObjectFactoryArgs>(kNamespace, "TileObjectFactoryArgs")
                 .TARVO_FIELD(TileObjectFactoryArgs, tileSystem, kPublic)
                 .TARVO_FIELD(TileObjectFactoryArgs, tile, kPublic);

@@ -1,6 +1,7 @@
-// The internal calls of the script Material and Texture: a material made
-// from a shader, its passes for immediate drawing, its textures by property
-// id, and a texture's size.
+// The internal calls of the script Material, Shader and Texture: a material
+// made from a shader, its passes for immediate drawing, its textures by
+// property id; shaders by name and interned property names; a texture's
+// size.
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
@@ -10,7 +11,9 @@
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
+#include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 
 using Bindings::NativeOrNull;
@@ -55,6 +58,21 @@ namespace
     ScriptObject* GetTextureImpl(ScriptObject* self, int32_t nameID) { return WrapperOf(MaterialOf(self).GetTexture(nameID)); }
     void SetTextureImpl(ScriptObject* self, int32_t nameID, ScriptObject* texture) { MaterialOf(self).SetTexture(nameID, NativeOrNull<Texture>(texture)); }
 
+    ScriptObject* FindShader(ScriptObject* name)
+    {
+        ScriptMapper* mapper = GetScriptMapper();
+        return mapper != nullptr && name != nullptr ? WrapperOf(mapper->FindShader(Bindings::ToUTF8(name))) : nullptr;
+    }
+
+    int32_t PropertyToID(ScriptObject* name)
+    {
+        if (name == nullptr)
+            return -1;
+        Varnith::FastPropertyName property;
+        property.Init(Bindings::ToUTF8(name).c_str());
+        return property.index;
+    }
+
     int32_t GetWidth(ScriptObject* texture) { return NativeOrRaise<Texture>(texture)->GetDataWidth(); }
     int32_t GetHeight(ScriptObject* texture) { return NativeOrRaise<Texture>(texture)->GetDataHeight(); }
 }
@@ -66,6 +84,12 @@ void RegisterMaterialBindings()
     RegisterInternalCall("TarvoEngine.Material::SetPass", &SetPass);
     RegisterInternalCall("TarvoEngine.Material::GetTextureImpl", &GetTextureImpl);
     RegisterInternalCall("TarvoEngine.Material::SetTextureImpl", &SetTextureImpl);
+}
+
+void RegisterShaderBindings()
+{
+    RegisterInternalCall("TarvoEngine.Shader::Find", &FindShader);
+    RegisterInternalCall("TarvoEngine.Shader::PropertyToID", &PropertyToID);
 }
 
 void RegisterTextureBindings()

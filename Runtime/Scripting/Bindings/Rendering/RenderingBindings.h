@@ -5,4 +5,5 @@ void RegisterMeshBindings();
 void RegisterMeshFilterBindings();
 void RegisterRendererBindings();
 void RegisterMaterialBindings();
+void RegisterShaderBindings();
 void RegisterTextureBindings();
