@@ -60,6 +60,12 @@ namespace TileMapKit
         return tile;
     }
 
+    Ref<List<Ref<Renderer>>> ImmediatePreview::get_Renderers()
+    {
+        EnsureClassInitialized<ImmediatePreview>();
+        return s_Renderers.Get();
+    }
+
     Ref<Material> ImmediatePreview::MakePreviewMaterial(const char* shaderName, const char* missingMessage)
     {
         Ref<Shader> shader = Shader::Find(String::NewFromUTF8(shaderName));

@@ -41,6 +41,8 @@ namespace TileMapKit
         static bool get_UseSecondaryMaterial() { return s_UseSecondaryMaterial; }
         static void set_UseSecondaryMaterial(bool value) { s_UseSecondaryMaterial = value; }
         static TarvoEngine::Matrix4x4 get_PreviewMatrix() { return s_PreviewMatrix; }
+        // The reusable renderer list of DrawHierarchy.
+        static Ref<List<Ref<TarvoEngine::Renderer>>> get_Renderers();
         static void set_PreviewMatrix(TarvoEngine::Matrix4x4 value) { s_PreviewMatrix = value; }
 
         static void DrawMesh(const Ref<TarvoEngine::Material>& material, const Ref<TarvoEngine::Mesh>& mesh, TarvoEngine::Matrix4x4 matrix);
