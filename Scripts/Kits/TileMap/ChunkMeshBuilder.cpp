@@ -40,8 +40,9 @@ namespace TileMapKit
         }
         vertexCount = 1;
         subMeshCount = 0;
+        // materialArray is kept: the next build reuses it when the count
+        // matches, so a warm rebuild makes no new array.
         materials->Clear();
-        materialArray = nullptr;
     }
 
     void ChunkMeshBuilder::AddTileUVs(const Ref<Tileset>& tileset, int32_t tileIndex, int32_t rotation)

@@ -31,7 +31,8 @@ namespace TileMapKit
         static void StaticCtor();
         static Ref<ChunkMeshBuilder> get_Shared();
 
-        // Allocates the buffers when missing and empties the build.
+        // Allocates the buffers when missing and empties the build (the
+        // material array stays cached).
         void Clear();
         // The quad of a tile whose top-left corner is (x, y), of size (w, h);
         // past kMaxQuads it raises IndexOutOfRangeException.

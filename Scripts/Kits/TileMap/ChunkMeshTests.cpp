@@ -3,6 +3,7 @@
 // system drives the rebuilds.
 #include <algorithm>
 #include <string>
+#include "Platform/ScriptRuntime/ScriptHeap.h"
 #include "Scripts/Kits/TileMap/ChunkMesh.h"
 #include "Scripts/Kits/TileMap/ChunkMeshBuilder.h"
 #include "Scripts/Kits/TileMap/TileMapTestSupport.h"
@@ -169,6 +170,25 @@ namespace
         for (int32_t i = 0; i < 9; ++i)
             EXPECT_EQ((*rebuilt)[i], (*rewritten)[i]) << i;
         EXPECT_NE((*uv)[5], (*rebuilt)[5]) << "the turned tile's corners moved";
+    }
+
+    TEST_F(ChunkMeshTest, AWarmSharedRebuildAllocatesOnlyTheRenderersMaterialAnswer)
+    {
+        Ref<Tileset> atlasA = MakeAtlas("A"), atlasB = MakeAtlas("B");
+        Ref<TileSystem> system = MakeSystem(32, 32, 32, 32);
+        for (int32_t row = 0; row < 32; ++row)
+            for (int32_t column = 0; column < 32; ++column)
+                PutProcedural(system, row, column, (row + column) % 2 == 0 ? atlasA : atlasB, row % 4);
+        Ref<ChunkMesh> chunkMesh = system->GetChunkFromTile(0, 0)->GetProceduralMesh(true);
+        chunkMesh->UpdateMesh(false);
+        size_t before = ScriptHeap::GetBytesAllocatedSinceSweep();
+        chunkMesh->UpdateMesh(false);
+        const size_t rebuild = ScriptHeap::GetBytesAllocatedSinceSweep() - before;
+        before = ScriptHeap::GetBytesAllocatedSinceSweep();
+        chunkMesh->meshRenderer->get_sharedMaterials();
+        const size_t materialRead = ScriptHeap::GetBytesAllocatedSinceSweep() - before;
+        EXPECT_EQ(materialRead, rebuild) << "buffers, triangle lists, pooled arrays and the material array are reused";
+        EXPECT_EQ(2, chunkMesh->mesh->get_subMeshCount());
     }
 
     TEST_F(ChunkMeshTest, TooManyTilesLogAndKeepTheMesh)
