@@ -175,7 +175,7 @@ namespace TileMapKit
         mesh->set_uv(builder->uvs);
         mesh->set_subMeshCount(builder->subMeshCount);
         for (int32_t i = 0; i < builder->subMeshCount; ++i)
-            mesh->SetTriangles(builder->PooledTriangles(builder->triangleLists->get_Item(i)), i);
+            mesh->SetTriangles(builder->PooledTriangles(builder->triangleLists->get_Item(i)), i, false);
         if (withNormals)
             mesh->set_normals(builder->GetSharedNormals());
     }
