@@ -147,9 +147,9 @@ namespace TileMapKit
             (*uvs)[i] = (*builder->uvs)[i];
         }
         mesh->Clear();
+        mesh->set_subMeshCount(builder->subMeshCount);
         mesh->set_vertices(vertices);
         mesh->set_uv(uvs);
-        mesh->set_subMeshCount(builder->subMeshCount);
         for (int32_t i = 0; i < builder->subMeshCount; ++i)
             mesh->SetTriangles(builder->triangleLists->get_Item(i)->ToArray(), i);
         if (withNormals)
@@ -171,9 +171,11 @@ namespace TileMapKit
             mesh->Clear(false);
         mesh->Clear();
         mesh->MarkDynamic();
+        // The submesh count goes in while the mesh has no vertices, so that
+        // its bounds are computed once, when the vertices arrive.
+        mesh->set_subMeshCount(builder->subMeshCount);
         mesh->set_vertices(builder->vertices);
         mesh->set_uv(builder->uvs);
-        mesh->set_subMeshCount(builder->subMeshCount);
         for (int32_t i = 0; i < builder->subMeshCount; ++i)
             mesh->SetTriangles(builder->PooledTriangles(builder->triangleLists->get_Item(i)), i, false);
         if (withNormals)
