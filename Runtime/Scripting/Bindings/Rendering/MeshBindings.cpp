@@ -6,6 +6,7 @@
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -73,13 +74,15 @@ namespace
     void PrintErrorBadSubmeshIndexIndices(ScriptObject* self) { ErrorString("Failed getting indices. Submesh index is out of bounds.", InstanceIDOrZero(self)); }
 
     // The element storage of a script array, null for a null array; count
-    // is checked against its length so a short array is never over-read.
+    // values of elementSize bytes are checked against the array's bytes, so
+    // a short array (or one of smaller elements) is never over-read.
     const void* ArrayStorage(ScriptObject* values, int32_t count, int32_t elementSize)
     {
         if (values == nullptr)
             return nullptr;
         const ScriptingObjectPtr array = ToScriptingObject(values);
-        if (count < 0 || count > Scripting::GetArrayLength(array))
+        const int64_t available = static_cast<int64_t>(Scripting::GetArrayLength(array)) * ScriptLookup::GetElementSize(values->GetClass());
+        if (count < 0 || static_cast<int64_t>(count) * elementSize > available)
         {
             ErrorString("The value count is larger than the array holding the values.");
             return nullptr;
