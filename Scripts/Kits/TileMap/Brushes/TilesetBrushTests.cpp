@@ -2,6 +2,7 @@
 // placement, colliders, tag and layer; and material remapping.
 #include "Scripts/Engine/Physics/Physics2DClasses.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
+#include "Scripts/Engine/Shader.h"
 #include "Scripts/Kits/TileMap/Brushes/TilesetBrush.h"
 #include "Scripts/Kits/TileMap/TileMapTestSupport.h"
 #include "Scripts/Kits/TileMap/Utilities/ImmediatePreview.h"
@@ -221,6 +222,12 @@ namespace
 
     TEST_F(TilesetBrushTest, PreviewsMapSpriteRectanglesAndEmptyTheirListWhenADrawFails)
     {
+        // Main textures go by interned property names.
+        const int32_t mainTexture = TE::Shader::PropertyToID(Text("_MainTex"));
+        EXPECT_NE(-1, mainTexture);
+        EXPECT_EQ(mainTexture, TE::Shader::PropertyToID(Text("_MainTex")));
+        EXPECT_NE(mainTexture, TE::Shader::PropertyToID(Text("_Color")));
+
         const TE::Rect uv = ImmediatePreview::UvRectOf(TE::Rect(32, 0, 16, 16), 64, 64);
         EXPECT_EQ(0.5f, uv.m_XMin);
         EXPECT_EQ(0.0f, uv.m_YMin);
