@@ -240,6 +240,21 @@ public:
 
     RenderLoop* GetRenderLoop() const { return m_RenderLoop; }
 
+    // Callbacks the render loop runs at fixed points of a render: id 1
+    // before the forward opaque objects, 0 before the transparent ones, 2
+    // after them.
+    typedef void (*RenderEventCallback)(Camera& camera, void* userData);
+    struct RenderEventEntry
+    {
+        RenderEventCallback callback;
+        void* userData;
+        int32_t id;
+    };
+    void AddRenderEventCallback(RenderEventCallback callback, void* userData, int32_t id);
+    void RemoveRenderEventCallback(RenderEventCallback callback, void* userData);
+    // Every entry of the id, in the order they were added.
+    void InvokeRenderEventCallbacks(int32_t id);
+
     // Renderers drawn by this camera only, for one frame; destroyed after
     // the camera has rendered.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
@@ -330,6 +345,7 @@ private:
     bool m_StereoMirrorMode;
 
     IntermediateRenderers m_IntermediateRenderers;
+    dynamic_array<RenderEventEntry> m_RenderEventCallbacks;
 
     // Derived, recomputed by the const getters.
     mutable Matrix4x4f m_WorldToCameraMatrix;

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Immediate/MatrixStack.h"
 #include "Runtime/Camera/Immediate/ScriptPassState.h"
 #include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopJobSettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Setup/BillboardParams.h"
 #include "Runtime/Camera/Stacks/CameraStack.h"
@@ -104,11 +105,13 @@ void CameraModuleInitialize()
     InitializeBillboardParams();
     CreateLODGroupManager();
     CreateCanvasBatchRendererPool();
+    InstallRenderLoopJobSettings();
 }
 
 void CameraModuleCleanup()
 {
     RemoveScriptPassState();
+    RemoveRenderLoopJobSettings();
     if (GetRenderLoop() == &s_CameraRenderLoop)
         SetRenderLoop(nullptr);
     DestroyLODGroupManager();

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 
+#include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Modules/LightModule.h"
@@ -170,4 +171,13 @@ void RegisterGraphicsSettingsClass()
     SetClassFactory(TypeRecords::GraphicsSettings, &ObjectFactoryOf<GraphicsSettings>, sizeof(GraphicsSettings));
     // The class's life brackets the render manager's.
     SetClassHooks(TypeRecords::GraphicsSettings, &CreateRenderManager, nullptr, &DestroyRenderManager);
+}
+
+void GetTransparencySortSettings(int32_t& mode, Vector3f& axis)
+{
+    if (const GraphicsSettings* settings = GetGraphicsSettingsPtr())
+    {
+        mode = settings->m_TransparencySortMode;
+        axis = settings->m_TransparencySortAxis;
+    }
 }

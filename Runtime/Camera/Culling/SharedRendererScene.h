@@ -7,6 +7,7 @@
 // light-list job before freeing.
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
 #include "Runtime/Graphics/Renderer/LightProbeContext.h"
@@ -18,6 +19,14 @@ struct SharedRendererSceneLight
 {
     int32_t lightIndex;
     float key;
+};
+
+// A sorting group as the render loops see it: its members sort by its
+// bounds and key instead of their own.
+struct SortingGroupRecord
+{
+    AABB worldBounds;
+    uint32_t sortingKey;
 };
 
 class SharedRendererScene : public ThreadSharedObject
@@ -34,4 +43,6 @@ public:
     // Per node: its run's start in bits 0-30, a flag in bit 31.
     dynamic_array<uint32_t> perNodeLightOffsets;
     LightProbeContext lightProbeContext;
+    // Indexed by a node's sorting-group index.
+    dynamic_array<SortingGroupRecord> sortingGroups;
 };

@@ -125,6 +125,9 @@ void BaseRenderer::PackBasicData(const BaseRenderer& renderer, const RenderNodeP
     node.batchedDrawUserData = nullptr;
     node.cleanupCallback = nullptr;
     node.cleanupUserData = nullptr;
+    node.batchKey[0] = 0;
+    node.batchKey[1] = 0;
+    node.queueCallback = nullptr;
 }
 
 void BaseRenderer::PackProbeData(BaseRenderer& renderer, const RendererTransformInfo& transform, const LightProbeContext& context, RenderNode& node)

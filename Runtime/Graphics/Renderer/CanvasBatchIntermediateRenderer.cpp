@@ -184,14 +184,13 @@ int32_t CanvasBatchIntermediateRenderer::AppendRenderNode(RenderNode* nodes, con
     return index;
 }
 
-void CanvasBatchIntermediateRenderer::DrawNode(const RenderNodeQueue& queue, uint32_t nodeIndex, void* extra)
+void CanvasBatchIntermediateRenderer::DrawNode(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channelMask, int32_t)
 {
     const CanvasBatchNodeRecord* data = static_cast<const CanvasBatchNodeRecord*>(queue.GetNodes()[nodeIndex].customData);
     if (data == nullptr || data->vertexBuffer == nullptr || data->indexBuffer == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
     const VertexStreamSource stream = { data->vertexBuffer->GetBuffer(), data->vertexStride };
-    const uint32_t channelMask = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(extra));
     for (uint32_t i = 0; i < data->entryCount; ++i)
     {
         const CanvasBatchDrawEntry& entry = data->entries[i];

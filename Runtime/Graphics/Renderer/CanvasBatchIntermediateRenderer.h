@@ -78,8 +78,8 @@ public:
     SharedGfxBuffer* GetIndexBuffer() const { return m_IndexBuffer; }
 
     // The node callbacks: the entries drawn in order, each after its sheet;
-    // extra is the channel mask, passed through unchanged.
-    static void DrawNode(const RenderNodeQueue& queue, uint32_t nodeIndex, void* extra);
+    // The channel mask is passed through unchanged; the node has one part.
+    static void DrawNode(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channelMask, int32_t subMesh);
     static void CleanupNode(RenderNodeQueue& queue, uint32_t nodeIndex);
 
 private:

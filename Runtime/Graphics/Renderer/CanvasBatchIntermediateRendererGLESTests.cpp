@@ -99,9 +99,9 @@ TEST_F(CanvasBatchOnGLES, ARedAndABlueEntryDrawTheirOwnHalves)
     QuadTargetGLES target(*device);
     ShaderPassContext context;
     context.CopyFrom(*ShaderPassContext::GetGlobal());
-    const uintptr_t channels = static_cast<uintptr_t>(m_Material->SetPass(0, context));
+    const uint32_t channels = static_cast<uint32_t>(m_Material->SetPass(0, context));
     const RenderNode& node = queue.GetNodes()[0];
-    node.drawCallback(queue, 0, reinterpret_cast<void*>(channels));
+    node.drawCallback(queue, 0, channels, 0);
     const std::vector<uint8_t> pixels = target.Pixels();
     queue.Cleanup();
 

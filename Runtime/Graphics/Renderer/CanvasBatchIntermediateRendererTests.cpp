@@ -247,7 +247,7 @@ TEST_F(CanvasBatchRendererTest, NodesDrawTheirEntriesAndKeepTheBuffersUntilClean
     EXPECT_EQ(2, indexBuffer->GetRefCount());
     EXPECT_EQ(3, sheet->GetRefCount());
 
-    node.drawCallback(queue, 0, reinterpret_cast<void*>(uintptr_t(0x83)));
+    node.drawCallback(queue, 0, 0x83u, 0);
     EXPECT_EQ((std::vector<std::string>{ "sheet", "draw 0 131", "draw 12 131", "sheet", "draw 24 131" }), device.events);
     EXPECT_EQ((std::vector<const ShaderPropertySheet*>{ sheet, sheet }), device.appliedSheets);
 

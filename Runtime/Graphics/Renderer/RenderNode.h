@@ -115,8 +115,49 @@ struct RenderNodeMaterial
     int32_t customRenderQueue;
 };
 
-typedef void (*RenderNodeDrawCallback)(const RenderNodeQueue& queue, uint32_t nodeIndex, void* extra);
+struct InstancingBuffer;
+struct ShaderPassContext;
+
+// One draw of a batch: the node and the sub-mesh to draw of it.
+struct RenderNodeBatchItem
+{
+    uint32_t nodeIndex;
+    uint32_t subMeshIndex;
+};
+
+// What a node's batched draw gets: consecutive nodes with equal callbacks
+// and batch key, whether they may be merged into dynamic batches, whether
+// the batch is drawn outside render jobs, and the instancing buffer when
+// the pass draws instanced (null otherwise).
+struct RenderNodeBatch
+{
+    const RenderNodeBatchItem* items;
+    uint32_t count;
+    bool dynamicBatching;
+    bool directDraw;
+    bool batcherFlag;
+    InstancingBuffer* instancing;
+};
+
+// A node's own draw with the channels the applied pass reads and the
+// sub-mesh to draw (renderers with one mesh part ignore it); the device's
+// world matrix is already the node's.
+typedef void (*RenderNodeDrawCallback)(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t subMesh);
+typedef void (*RenderNodeBatchedDrawCallback)(const RenderNodeQueue& queue, const RenderNodeBatch& batch, uint32_t channels);
 typedef void (*RenderNodeCleanupCallback)(RenderNodeQueue& queue, uint32_t nodeIndex);
+// What a render-queue callback node (kind 1) runs when the forward loop
+// reaches its queue.
+typedef void (*RenderQueueNodeCallback)(const RenderNodeQueue& queue, uint32_t nodeIndex, ShaderPassContext& context);
+
+// Bits of the first word of a node's batch key.
+enum RenderNodeBatchKeyBits : uint32_t
+{
+    // The node may be drawn together with neighbours of the same key.
+    kBatchKeyBatchable = 1u << 0,
+    // The node may be merged into dynamic batches (cleared by loops that
+    // draw lightmapped or probe-lit objects).
+    kBatchKeyDynamicBatchable = 1u << 1
+};
 
 // Node kinds.
 enum RenderNodeKind : int32_t
@@ -152,10 +193,16 @@ struct RenderNode
     // The three callback pairs: draw, batched draw, clean-up.
     RenderNodeDrawCallback drawCallback;
     void* drawUserData;
-    RenderNodeDrawCallback batchedDrawCallback;
+    RenderNodeBatchedDrawCallback batchedDrawCallback;
     void* batchedDrawUserData;
     RenderNodeCleanupCallback cleanupCallback;
     void* cleanupUserData;
+    // Consecutive nodes with equal callbacks and key may be drawn by one
+    // batched draw (word 0: RenderNodeBatchKeyBits, word 1: the renderer's
+    // own batch kind).
+    uint32_t batchKey[2];
+    // Kind 1 nodes: the function to run; their queue is the layer field.
+    RenderQueueNodeCallback queueCallback;
     // The Renderer's instance id for component renderers, else 0.
     int32_t rendererInstanceID;
     BaseRenderer* renderer;

@@ -9,6 +9,10 @@
 
 class BaseRenderer;
 class Camera;
+class GfxDevice;
+struct RenderNode;
+struct RectInt;
+struct ShaderPassContext;
 class GameObject;
 class Material;
 class Transform;
@@ -38,6 +42,25 @@ struct LightProbesView
     const void* arrays[3];
     int32_t probeCount;
     int32_t tetrahedronCount;
+};
+
+enum { kForwardLightBlockMaxLights = 8 };
+
+// The lights of one object for the forward passes: its ambient, its main
+// light, its additional per-pixel lights (the first pixelLightCount
+// entries of lights) and then its vertex lights, each with its fade
+// factor, and the blend factors of the lights shared between the pixel and
+// vertex sets. An empty block lights nothing.
+struct ForwardLightBlock
+{
+    float sh[27];
+    const void* mainLight;
+    float mainLightFade;
+    int32_t pixelLightCount;
+    int32_t vertexLightCount;
+    const void* lights[kForwardLightBlockMaxLights];
+    float fades[kForwardLightBlockMaxLights];
+    float lastLightBlend[2];
 };
 
 class ILightModule
@@ -81,6 +104,33 @@ public:
     virtual Material* GetSkyboxMaterial(const GameObject* cameraObject) { (void)cameraObject; return nullptr; }
     // Draws the skybox with the material for the camera.
     virtual void RenderSkybox(Material& material, Camera& camera) { (void)material, (void)camera; }
+
+    // The forward lights of a node, at most pixelLightCount of them per
+    // pixel; fade scales the shadow mask. Without lights the block stays
+    // as given (empty).
+    virtual void BuildForwardLightsBlock(const RenderNode& node, int32_t pixelLightCount, float fade, ForwardLightBlock& block)
+    {
+        (void)node, (void)pixelLightCount, (void)fade, (void)block;
+    }
+    // The block's main light and up to four vertex lights.
+    virtual void SetupForwardBaseLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block)
+    {
+        (void)device, (void)context, (void)block;
+    }
+    // Additional light index of the block, its colour scaled by fade.
+    virtual void SetupForwardAddLight(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block, int32_t index, float fade)
+    {
+        (void)device, (void)context, (void)block, (void)index, (void)fade;
+    }
+    // Up to eight vertex lights in view space.
+    virtual void SetupVertexLights(GfxDevice& device, const ForwardLightBlock& block) { (void)device, (void)block; }
+    // Lightmap textures and keywords by a node's lightmap index word.
+    virtual void SetupLightmaps(ShaderPassContext& context, uint32_t lightmapIndexWord) { (void)context, (void)lightmapIndexWord; }
+    // The screen rectangle a non-directional light touches within the
+    // viewport; false for lights that reach everything.
+    virtual bool GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect) { (void)light, (void)viewport, (void)rect; return false; }
+    // The scene's ambient and fog colours to the device.
+    virtual void ApplyAmbientAndFogColors(GfxDevice& device) { (void)device; }
 };
 
 // Null until the lighting module installs itself.

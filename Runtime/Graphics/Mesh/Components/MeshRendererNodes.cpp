@@ -2,6 +2,7 @@
 // preparations of renderer type 1 (main thread and jobs), and the update
 // table's transform job.
 #include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
+#include "Runtime/Camera/RenderLoops/MeshDraws.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
@@ -60,7 +61,7 @@ bool MeshRenderer::FillMeshNode(RenderNode& node, PageAllocationCursor& cursor)
     RenderNodeMeshData::Fill(*record, *m_CachedMesh, m_CachedAdditionalMesh, GetInstanceID());
     node.meshBatchValue = int32_t(m_CachedMesh->GetUniqueID());
     node.customData = record;
-    // The draws belong to the render loop; the clean-up is the record's.
+    node.drawCallback = &DrawMeshNode;
     node.cleanupCallback = &ReleaseMeshRenderNode;
     return true;
 }
@@ -108,6 +109,7 @@ bool MeshRenderer::PrepareNode(RenderNodeQueuePrepareContext& context, bool main
     RenderNodeMeshData::Fill(*meshData, *m_CachedMesh, m_CachedAdditionalMesh, GetInstanceID());
     node.meshBatchValue = int32_t(m_CachedMesh->GetUniqueID());
     node.customData = meshData;
+    node.drawCallback = &DrawMeshNode;
     node.cleanupCallback = &ReleaseMeshRenderNode;
     ++context.nodeIndex;
     return true;

@@ -1,0 +1,24 @@
+#include "Runtime/Camera/RenderLoops/CameraEvents.h"
+
+#include "Runtime/Camera/Camera.h"
+
+void FireCameraEvent(Camera* camera, int32_t event, ShaderPassContext& context, const RenderNodeQueue* queue)
+{
+    (void)context, (void)queue;
+    if (camera == nullptr)
+        return;
+    switch (event)
+    {
+        case kCameraEventBeforeForwardOpaque:
+            camera->InvokeRenderEventCallbacks(1);
+            break;
+        case kCameraEventBeforeForwardTransparent:
+            camera->InvokeRenderEventCallbacks(0);
+            break;
+        case kCameraEventAfterForwardTransparent:
+            camera->InvokeRenderEventCallbacks(2);
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,349 @@
+#include "Runtime/Camera/RenderLoops/ForwardRenderJob.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopBuiltins.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Math/SphericalHarmonics.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
+#include "Runtime/Shaders/Materials/SharedMaterialData.h"
+#include "Runtime/Shaders/Passes/Pass.h"
+#include "Runtime/Shaders/Passes/ShaderPassContext.h"
+
+namespace
+{
+const uint16_t kNoLightmap = 0xFFFE;
+
+Vector4f& BuiltinVector(GfxDevice& device, int32_t index)
+{
+    return device.GetBuiltinParamValues().GetWritableVector(index);
+}
+
+void SetBuiltinVector(GfxDevice& device, int32_t index, const Vector4f& value)
+{
+    BuiltinVector(device, index) = value;
+}
+
+bool HasLightmap(const RenderNode& node)
+{
+    return (node.data.lightmapIndex < kNoLightmap || node.data.dynamicLightmapIndex < kNoLightmap) && node.data.staticBatchSubMeshCount == 0;
+}
+
+int32_t LODFadeClass(float value)
+{
+    return value < 0.0f ? -1 : (value > 0.0f ? 1 : 0);
+}
+}
+
+void SetLightmapScaleOffset(ForwardDrawState& state, const RenderNode& node)
+{
+    const RenderLoopBuiltins& builtins = GetRenderLoopBuiltins();
+    if (!HasLightmap(node))
+    {
+        if (state.lightmapDefaultsSet)
+            return;
+        state.batcher->Flush();
+        SetBuiltinVector(*state.device, builtins.lightmapST, Vector4f(1, 1, 0, 0));
+        SetBuiltinVector(*state.device, builtins.dynamicLightmapST, Vector4f(1, 1, 0, 0));
+        state.lightmapDefaultsSet = true;
+        return;
+    }
+    state.batcher->Flush();
+    SetBuiltinVector(*state.device, builtins.lightmapST, node.data.lightmapScaleOffset);
+    SetBuiltinVector(*state.device, builtins.dynamicLightmapST, node.data.dynamicLightmapScaleOffset);
+    state.lightmapDefaultsSet = false;
+}
+
+void SetLightmapMatrix(ForwardDrawState& state, const RenderNode& node)
+{
+    const Vector4f scaleOffset = HasLightmap(node) ? node.data.lightmapScaleOffset : Vector4f(1, 1, 0, 0);
+    Matrix4x4f& matrix = state.device->GetBuiltinParamValues().GetWritableMatrix(GetRenderLoopBuiltins().lightmapMatrix);
+    state.batcher->Flush();
+    matrix.SetIdentity();
+    matrix.Get(0, 0) = scaleOffset.x;
+    matrix.Get(1, 1) = scaleOffset.y;
+    matrix.Get(0, 3) = scaleOffset.z;
+    matrix.Get(1, 3) = scaleOffset.w;
+}
+
+void SetLODFade(ForwardDrawState& state, float value)
+{
+    const float last = state.lodFade;
+    if (LODFadeClass(last) == LODFadeClass(value))
+    {
+        if (value == 0.0f)
+            return;
+        if (value < 0.0f && std::fabs(last - value) <= 1e-6f)
+            return;
+        if (value > 0.0f && std::floor(last * 16.0f) == std::floor(value * 16.0f))
+            return;
+    }
+    state.batcher->Flush();
+    state.lodFade = value;
+    const float magnitude = std::fabs(value);
+    const float step = std::fmin(std::floor(magnitude * 16.0f), 15.0f) / 16.0f;
+    SetBuiltinVector(*state.device, GetRenderLoopBuiltins().lodFade, Vector4f(magnitude, step, 0, 0));
+}
+
+void SetSphericalHarmonics(ForwardDrawState& state, const float* coefficients)
+{
+    state.batcher->Flush();
+    std::memcpy(state.sh, coefficients, sizeof(state.sh));
+    SphericalHarmonicsL2 sh;
+    std::memcpy(sh.coefficients, coefficients, sizeof(sh.coefficients));
+    Vector4f constants[SphericalHarmonicsL2::kShaderConstantCount];
+    sh.GetShaderConstants(constants);
+    const int32_t first = GetRenderLoopBuiltins().shFirst;
+    for (int32_t i = 0; i < SphericalHarmonicsL2::kShaderConstantCount; ++i)
+        SetBuiltinVector(*state.device, first + i, constants[i]);
+}
+
+ProbeVolumeRecord GetDisabledProbeVolume()
+{
+    ProbeVolumeRecord volume;
+    volume.enabled = false;
+    volume.worldSpace = true;
+    volume.texelSize = 1.0f;
+    volume.centre = Vector4f(0, 0, 0, 0);
+    const float infinity = std::numeric_limits<float>::infinity();
+    volume.halfSize = Vector4f(infinity, infinity, infinity, 0);
+    volume.worldToObject.SetIdentity();
+    volume.texture = GetDefaultTextureForDimension(3);
+    return volume;
+}
+
+void SetProbeVolume(ForwardDrawState& state, const ProbeVolumeRecord& volume)
+{
+    state.batcher->Flush();
+    GfxDevice& device = *state.device;
+    const RenderLoopBuiltins& builtins = GetRenderLoopBuiltins();
+    SetBuiltinVector(device, builtins.probeVolumeParams, Vector4f(volume.enabled ? 1.0f : 0.0f, volume.worldSpace ? 1.0f : 0.0f, volume.texelSize, 0));
+    const Vector4f& h = volume.halfSize;
+    const bool degenerate = h.x * h.x + h.y * h.y + h.z * h.z <= 1e-10f;
+    SetBuiltinVector(device, builtins.probeVolumeSizeInv,
+        !volume.enabled || degenerate ? Vector4f(1, 1, 1, 0) : Vector4f(0.5f / h.x, 0.5f / h.y, 0.5f / h.z, 0));
+    SetBuiltinVector(device, builtins.probeVolumeMin, Vector4f(volume.centre.x - h.x, volume.centre.y - h.y, volume.centre.z - h.z, 0));
+    device.GetBuiltinParamValues().GetWritableMatrix(builtins.probeVolumeWorldToObject) = volume.worldToObject;
+    BuiltinTextureEntry& texture = device.GetBuiltinParamValues().GetWritableTexture(builtins.probeVolumeSHTexture);
+    texture.textureID = volume.texture;
+    texture.dimension = 3;
+}
+
+void SetReflectionProbes(ForwardDrawState& state, const ReflectionProbeSetup& setup)
+{
+    state.batcher->Flush();
+    GfxDevice& device = *state.device;
+    const RenderLoopBuiltins& builtins = GetRenderLoopBuiltins();
+    const int32_t textures[2] = { builtins.specCube0Texture, builtins.specCube1Texture };
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        const ReflectionProbeRecord& probe = setup.probes[i];
+        const int32_t first = builtins.specCubeFirst + 4 * i;
+        const Vector4f& c = probe.boxCentre;
+        const Vector4f& e = probe.boxExtent;
+        SetBuiltinVector(device, first, probe.hdrDecode);
+        SetBuiltinVector(device, first + 1, Vector4f(c.x + e.x, c.y + e.y, c.z + e.z, 1));
+        SetBuiltinVector(device, first + 2, Vector4f(c.x - e.x, c.y - e.y, c.z - e.z, i == 0 ? setup.blend : 1.0f));
+        SetBuiltinVector(device, first + 3, probe.probePosition);
+        BuiltinTextureEntry& texture = device.GetBuiltinParamValues().GetWritableTexture(textures[i]);
+        texture.textureID = probe.texture;
+        texture.dimension = 4;
+    }
+}
+
+namespace
+{
+// The draw key of the previous draw and the object's light block.
+struct ForwardDrawKey
+{
+    BatchDrawState state;
+    const ForwardLightBlock* lights;
+};
+
+bool SameForwardLightBlock(const ForwardLightBlock* a, const ForwardLightBlock* b)
+{
+    if (a == nullptr || b == nullptr)
+        return false;
+    const auto close = [](float x, float y) { return std::fabs(x - y) <= 1e-6f; };
+    if (a->mainLight != b->mainLight || !close(a->mainLightFade, b->mainLightFade) || a->pixelLightCount != b->pixelLightCount
+        || a->vertexLightCount != b->vertexLightCount)
+        return false;
+    const int32_t count = a->pixelLightCount + a->vertexLightCount;
+    for (int32_t i = 0; i < count && i < kForwardLightBlockMaxLights; ++i)
+        if (a->lights[i] != b->lights[i] || !close(a->fades[i], b->fades[i]))
+            return false;
+    return close(a->lastLightBlend[0], b->lastLightBlend[0]) && close(a->lastLightBlend[1], b->lastLightBlend[1]);
+}
+
+int32_t CompareForwardDrawKeys(const ForwardDrawKey& a, const ForwardDrawKey& b)
+{
+    if (const int32_t reason = CompareBatchDrawState(a.state, b.state))
+        return reason;
+    return SameForwardLightBlock(a.lights, b.lights) ? kBatchBreakNone : kBatchBreakLightBlock;
+}
+
+// Runs the render-queue callback nodes from next while their queue is at
+// most limit (below it when exclusive); the next one to consider.
+int32_t RunQueueCallbacks(const RenderNodeQueue& queue, int32_t next, int32_t limit, bool exclusive, ShaderPassContext& context, bool& keyValid)
+{
+    const RenderNode* nodes = queue.GetNodes();
+    const int32_t count = queue.GetNodeCount();
+    for (; next < count; ++next)
+    {
+        const RenderNode& node = nodes[next];
+        if (node.layer > limit || (exclusive && node.layer == limit))
+            break;
+        context.keywords.Disable(kKeywordInstancingOn);
+        keyValid = false;
+        if (node.nodeKind == kRenderNodeQueueCallback && node.queueCallback != nullptr)
+            node.queueCallback(queue, static_cast<uint32_t>(next), context);
+    }
+    return next;
+}
+
+uint32_t DrawFlagsOf(const RenderObjectData& record, const RenderNode& node)
+{
+    uint32_t flags = static_cast<uint16_t>(record.subShaderIndex) & kDrawFlagsSubShaderMask;
+    if ((node.transform.transformType & 4) != 0)
+        flags |= kDrawFlagsMirrored;
+    if (node.lodFade != 0.0f)
+        flags |= kDrawFlagsLODFade;
+    if (node.lodFade < 0.0f)
+        flags |= kDrawFlagsLODFadeNegative;
+    return flags;
+}
+}
+
+void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
+{
+    ForwardShaderRenderLoopScratch& scratch = *static_cast<ForwardShaderRenderLoopScratch*>(args);
+    const ForwardShaderRenderLoop& loop = *static_cast<const ForwardShaderRenderLoop*>(userData);
+    GfxDevice& device = *scratch.device;
+    const RenderLoopContext& context = *loop.context;
+    const RenderNodeQueue& queue = *context.nodeQueue;
+    const RenderNode* nodes = queue.GetNodes();
+
+    const bool scissorWasOn = device.IsScissorEnabled();
+    const RectInt savedScissor = device.GetScissorRect();
+    ShaderPassContext passContext;
+    if (const ShaderPassContext* global = ShaderPassContext::GetGlobal())
+        passContext.CopyFrom(*global);
+    RenderNodeBatcher batcher(device, queue, nullptr, (loop.flags & kForwardLoopDynamicBatching) != 0, (loop.flags & kForwardLoopInstancing) != 0,
+        passContext.jobifiedRendering);
+    ForwardDrawState state;
+    state.device = &device;
+    state.batcher = &batcher;
+    SetSphericalHarmonics(state, state.sh);
+    // No probe code blends reflection probes or finds proxy volumes for
+    // nodes yet: every node draws with the defaults, set once per job.
+    SetProbeVolume(state, GetDisabledProbeVolume());
+    SetReflectionProbes(state, ReflectionProbeSetup{});
+    SetBuiltinVector(device, GetRenderLoopBuiltins().lightmapST, Vector4f(1, 1, 0, 0));
+    SetBuiltinVector(device, GetRenderLoopBuiltins().dynamicLightmapST, Vector4f(1, 1, 0, 0));
+    ILightModule* lights = GetLightModule();
+    const float zeroSH[27] = {};
+    const RectInt viewport = { context.viewport[0], context.viewport[1], context.viewport[2], context.viewport[3] };
+
+    ForwardDrawKey previous = {};
+    bool keyValid = false;
+    bool previousWasAdd = false;
+    int32_t currentQueue = scratch.startQueue;
+    int32_t nextCallback = scratch.firstCallback;
+    for (uint32_t p = scratch.firstPass; p < scratch.endPass; ++p)
+    {
+        const ForwardPassEntry& entry = loop.passes[p];
+        const RenderObjectData& record = loop.objects[entry.objectIndex];
+        const RenderNode& node = nodes[record.nodeIndex];
+        if (record.queue > currentQueue)
+        {
+            batcher.Flush();
+            if (!context.skipRenderQueueCallbacks)
+                nextCallback = RunQueueCallbacks(queue, nextCallback, record.queue, false, passContext, keyValid);
+            currentQueue = record.queue;
+        }
+        const SharedMaterialData* material = node.materials[record.materialIndex].sharedMaterialData;
+        const int32_t lightMode = entry.GetLightMode();
+        const ForwardLightBlock& block = loop.lightBlocks[entry.objectIndex];
+        const ForwardDrawKey key = { { material, record.shader, entry.pass, DrawFlagsOf(record, node), LightmapWordOf(node), 0 }, &block };
+        const uint32_t batchingFlags = node.batchKey[0] & ~((entry.passWord & kPassWordLightmappedOrProbeLit) != 0 ? uint32_t(kBatchKeyDynamicBatchable) : 0u);
+        const bool isAdd = lightMode == Varnith::kLightModeForwardAdd;
+        const bool setState = isAdd || previousWasAdd || !keyValid || CompareForwardDrawKeys(key, previous) != kBatchBreakNone
+            || batcher.CanAddNode(node, batchingFlags) != kBatchBreakNone;
+        previousWasAdd = isAdd;
+        if (setState)
+        {
+            batcher.Flush();
+            previous = key;
+            keyValid = true;
+            if (node.lodFade < 0.0f)
+                passContext.keywords.Enable(kKeywordLODFadePercentage);
+            else
+                passContext.keywords.Disable(kKeywordLODFadePercentage);
+            if (node.lodFade > 0.0f)
+                passContext.keywords.Enable(kKeywordLODFadeCrossfade);
+            else
+                passContext.keywords.Disable(kKeywordLODFadeCrossfade);
+            SetWorldTransformSign(device, (node.transform.transformType & 4) != 0);
+        }
+        SetLightmapScaleOffset(state, node);
+        if (lightMode == Varnith::kLightModeVertexLM || lightMode == Varnith::kLightModeVertexLMRGBM)
+            SetLightmapMatrix(state, node);
+        SetLODFade(state, node.lodFade);
+        const float* sh = lightMode == Varnith::kLightModeForwardBase ? block.sh : zeroSH;
+        if (std::memcmp(sh, state.sh, sizeof(state.sh)) != 0)
+            SetSphericalHarmonics(state, sh);
+        if (material == nullptr || entry.pass == nullptr)
+            continue;
+        const int32_t passIndex = static_cast<int32_t>(entry.GetPassIndex());
+        const RenderNodeBatchItem item = { record.nodeIndex, record.subsetIndex };
+        if (isAdd)
+        {
+            for (int32_t k = 0; k < block.pixelLightCount && k < kForwardLightBlockMaxLights; ++k)
+            {
+                const bool last = k == block.pixelLightCount - 1;
+                if (lights != nullptr)
+                    lights->SetupForwardAddLight(device, passContext, block, k, block.fades[k] * (last ? block.lastLightBlend[0] : 1.0f));
+                RectInt scissor;
+                const bool scissored = lights != nullptr && lights->GetLightScissorRect(block.lights[k], viewport, scissor);
+                if (scissored)
+                    device.SetScissorRect(scissor);
+                batcher.DrawNodeAlone(passContext, *material, record.shader, *entry.pass, passIndex, item);
+                if (scissored)
+                {
+                    if (scissorWasOn)
+                        device.SetScissorRect(savedScissor);
+                    else
+                        device.DisableScissor();
+                }
+            }
+            continue;
+        }
+        if (setState)
+        {
+            if (lights != nullptr)
+            {
+                if (lightMode >= Varnith::kLightModeVertex && lightMode <= Varnith::kLightModeVertexLMRGBM)
+                    lights->SetupVertexLights(device, block);
+                else if (lightMode == Varnith::kLightModeForwardBase)
+                    lights->SetupForwardBaseLights(device, passContext, block);
+                lights->SetupLightmaps(passContext, LightmapWordOf(node));
+            }
+            const uint32_t flags = kBatcherPassInstancing | ((entry.passWord & kPassWordMultiPass) != 0 ? uint32_t(kBatcherPassMultiPass) : 0u);
+            batcher.ApplyPass(passContext, *material, record.shader, *entry.pass, passIndex, flags);
+        }
+        batcher.AddNode(item);
+    }
+    batcher.Flush();
+    passContext.keywords.Disable(kKeywordInstancingOn);
+    if (scissorWasOn)
+        device.SetScissorRect(savedScissor);
+    else
+        device.DisableScissor();
+    if (scratch.lastJob && !context.skipRenderQueueCallbacks)
+        RunQueueCallbacks(queue, nextCallback, scratch.queueEnd, true, passContext, keyValid);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// ForwardRenderJob: draws one range of a forward loop's sorted passes. For
+// every entry it decides whether the previous draw's state can be kept,
+// sets the per-object values the forward passes read, hands the draw to
+// the batcher and runs the node queue's render-queue callbacks at their
+// queue. The per-draw setters change a value only when it differs from
+// what was set last, flushing pending draws first.
+#include <cstdint>
+#include "Runtime/Core/Math/Vector4.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+class RenderNodeBatcher;
+struct RenderNode;
+struct ShaderPassContext;
+
+// The job function ExecuteAsync runs once per scratch; the loop is the
+// user data.
+void ForwardRenderJob(GfxDeviceAsyncCommandArgs* scratch, void* loop);
+
+// What the setters compare against: the values last set by this job.
+struct ForwardDrawState
+{
+    GfxDevice* device;
+    RenderNodeBatcher* batcher;
+    // The unlightmapped scale-offsets are set and not set again until a
+    // lightmapped node was drawn.
+    bool lightmapDefaultsSet = false;
+    float lodFade = 0.0f;
+    float sh[27] = {};
+};
+
+// tarvo_LightmapST and tarvo_DynamicLightmapST from the node.
+void SetLightmapScaleOffset(ForwardDrawState& state, const RenderNode& node);
+// The device's lightmap matrix for vertex-lit lightmapped passes.
+void SetLightmapMatrix(ForwardDrawState& state, const RenderNode& node);
+// tarvo_LODFade = (|v|, its sixteenth step, 0, 0), unless v stays in the
+// same sign class and step as the value last set.
+void SetLODFade(ForwardDrawState& state, float value);
+// The seven ambient constants from 27 coefficients.
+void SetSphericalHarmonics(ForwardDrawState& state, const float* coefficients);
+
+// A light-probe proxy volume as the loop sets it.
+struct ProbeVolumeRecord
+{
+    bool enabled;
+    bool worldSpace;
+    float texelSize;
+    Vector4f centre;
+    Vector4f halfSize;
+    Matrix4x4f worldToObject;
+    TextureID texture;
+};
+// A disabled volume: the 3D default texture, texel size 1, world space,
+// centre 0 and an infinite half-size.
+ProbeVolumeRecord GetDisabledProbeVolume();
+void SetProbeVolume(ForwardDrawState& state, const ProbeVolumeRecord& volume);
+
+// One reflection probe as the loop sets it.
+struct ReflectionProbeRecord
+{
+    TextureID texture;
+    Vector4f hdrDecode;
+    Vector4f boxCentre;
+    Vector4f boxExtent;
+    Vector4f probePosition;
+};
+// The two probes of a node and how far the second blends in.
+struct ReflectionProbeSetup
+{
+    ReflectionProbeRecord probes[2];
+    float blend;
+};
+void SetReflectionProbes(ForwardDrawState& state, const ReflectionProbeSetup& setup);

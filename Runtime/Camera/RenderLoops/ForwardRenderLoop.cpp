@@ -1,0 +1,297 @@
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+
+#include <algorithm>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderLoops/CameraEvents.h"
+#include "Runtime/Camera/RenderLoops/ForwardPassSort.h"
+#include "Runtime/Camera/RenderLoops/ForwardRenderJob.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
+#include "Runtime/Camera/Culling/SharedRendererScene.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
+#include "Runtime/Player/Settings/BuildSettings.h"
+#include "Runtime/Shaders/Materials/SharedMaterialData.h"
+#include "Runtime/Shaders/Passes/Pass.h"
+#include "Runtime/Shaders/Passes/RuntimeShader.h"
+#include "Runtime/Shaders/Passes/ShaderPassContext.h"
+#include "Runtime/Shaders/Serialized/Shader.h"
+#include "Runtime/Shaders/ShaderTags.h"
+
+namespace
+{
+// Rendering-path slots of a runtime shader's subshader choice.
+enum { kPathVertexLit = 0, kPathVertexLitLightmapped = 1, kPathForward = 2 };
+// The camera's rendering path that makes every object vertex lit.
+enum { kRenderingPathVertexLit = 0 };
+// Object flags while preparing.
+enum : uint8_t
+{
+    kObjectLightmapped = 1u << 0,
+    kObjectVertexLit = 1u << 1,
+    kObjectLightProbes = 1u << 2,
+    kObjectNoAddPass = 1u << 3,
+    kObjectNoLights = 1u << 4
+};
+const uint16_t kNoLightmapIndex = 0xFFFE;
+const int32_t kOpaqueQueueEnd = 2501;
+const int32_t kTransparentQueueEnd = 5000;
+
+bool IsMaterialPassDisabled(const SharedMaterialData* material, int32_t lightMode)
+{
+    if (material == nullptr)
+        return false;
+    const ShaderTag tag = Varnith::GetLightModeTag(lightMode);
+    for (size_t i = 0; i < material->m_DisabledPasses.size(); ++i)
+        if (material->m_DisabledPasses[i] == tag)
+            return true;
+    return false;
+}
+
+uint8_t ObjectFlagsOf(const RenderNode& node, const LightProbeContext& probes)
+{
+    const bool lightmapped = node.data.lightmapIndex < kNoLightmapIndex;
+    const bool noLightmaps = node.data.lightmapIndex >= kNoLightmapIndex && node.data.dynamicLightmapIndex >= kNoLightmapIndex;
+    const uint32_t usage = node.data.GetFlagField(kRendererLightProbeUsageShift, kRendererLightProbeUsageMask);
+    const bool single = (node.data.GetFlags() & kRendererSingleProbeBit) != 0;
+    const bool probeLit = noLightmaps
+        && ((usage != kLightProbeUsageOff && (probes.flags & 2u) != 0) || (single && (probes.flags & 1u) != 0));
+    return static_cast<uint8_t>((lightmapped ? kObjectLightmapped : 0) | (probeLit ? kObjectLightProbes : 0));
+}
+
+// The subshader the object draws with, or -1 when it draws nothing.
+int32_t ChooseSubShader(const RenderObjectData& record, bool vertexLitPath, uint8_t& flags)
+{
+    const Varnith::RuntimeShader* runtime = record.shader != nullptr ? record.shader->GetRuntimeShader() : nullptr;
+    if (runtime == nullptr)
+        return -1;
+    int32_t index = record.subShaderIndex >= 0 ? record.subShaderIndex : runtime->pathSubShader[kPathForward];
+    if (vertexLitPath || index < 0)
+    {
+        index = runtime->pathSubShader[(flags & kObjectLightmapped) != 0 ? kPathVertexLitLightmapped : kPathVertexLit];
+        flags |= kObjectVertexLit;
+    }
+    if (index < 0 || static_cast<size_t>(index) >= runtime->subShaders.size())
+        return -1;
+    if ((flags & kObjectVertexLit) == 0)
+    {
+        const Varnith::SubShader& subShader = *runtime->subShaders[static_cast<size_t>(index)];
+        flags |= (subShader.hasForwardAdd ? 0 : kObjectNoAddPass) | (subShader.hasLightingPasses ? 0 : kObjectNoLights);
+    }
+    return index;
+}
+
+void AppendObjectPasses(ForwardShaderRenderLoop& loop, uint32_t objectIndex, const Varnith::SubShader& subShader, const SharedMaterialData* material,
+    uint8_t flags, bool softVegetation)
+{
+    const ForwardLightBlock& block = loop.lightBlocks[objectIndex];
+    ForwardPassQuery query = {};
+    query.softVegetation = softVegetation;
+    query.lightmapped = (flags & kObjectLightmapped) != 0;
+    // No device here reports RGBM-encoded lightmap passes.
+    query.rgbmCaps = false;
+    query.vertexLit = (flags & kObjectVertexLit) != 0;
+    query.hasAdditionalLights = block.pixelLightCount > 0;
+    query.material = material;
+    const size_t passCount = subShader.passes.size();
+    int32_t usable = 0;
+    for (size_t i = 0; i < passCount && usable < 2; ++i)
+    {
+        query.passFlags = subShader.passes[i]->flags;
+        query.lightMode = subShader.passes[i]->state.lightMode;
+        usable += ShouldUseForwardPass(query) ? 1 : 0;
+    }
+    bool first = true;
+    for (size_t i = 0; i < passCount; ++i)
+    {
+        Varnith::Pass* pass = subShader.passes[i];
+        query.passFlags = pass->flags;
+        query.lightMode = pass->state.lightMode;
+        if (!ShouldUseForwardPass(query))
+            continue;
+        uint32_t word = static_cast<uint32_t>(i) | (static_cast<uint32_t>(pass->state.lightMode) << kPassWordLightModeShift);
+        word |= first ? uint32_t(kPassWordFirstPass) : 0u;
+        word |= usable >= 2 ? uint32_t(kPassWordMultiPass) : 0u;
+        word |= (flags & (kObjectLightmapped | kObjectLightProbes)) != 0 ? uint32_t(kPassWordLightmappedOrProbeLit) : 0u;
+        // No grab-pass registry tells passes apart: every grab pass reads
+        // the frame.
+        if (pass->kind == Varnith::Pass::kGrab)
+        {
+            word |= kPassWordGrabPass;
+            loop.flags |= kForwardLoopGrabPass;
+        }
+        loop.passes.push_back(ForwardPassEntry{ pass, objectIndex, word });
+        first = false;
+    }
+}
+
+// Camera and target size of a run, read on the calling thread.
+void GetTargetSize(const RenderLoopContext& context, int32_t& width, int32_t& height)
+{
+    width = context.viewport[2];
+    height = context.viewport[3];
+}
+}
+
+bool ShouldUseForwardPass(const ForwardPassQuery& query)
+{
+    if ((query.passFlags & Varnith::Pass::kSoftVegetationFlag) != 0 && !query.softVegetation)
+        return false;
+    const int32_t mode = query.lightMode;
+    if (query.vertexLit)
+    {
+        if (mode > Varnith::kLightModeVertexLMRGBM)
+            return false;
+        if (mode == Varnith::kLightModeVertex && query.lightmapped)
+            return false;
+        if ((mode == Varnith::kLightModeVertexLM || mode == Varnith::kLightModeVertexLMRGBM) && !query.lightmapped)
+            return false;
+        if (mode == Varnith::kLightModeVertexLM && query.rgbmCaps)
+            return false;
+        if (mode == Varnith::kLightModeVertexLMRGBM && !query.rgbmCaps)
+            return false;
+    }
+    else
+    {
+        if (mode != Varnith::kLightModeAlways && mode != Varnith::kLightModeForwardBase && mode != Varnith::kLightModeForwardAdd)
+            return false;
+        if (mode == Varnith::kLightModeForwardAdd && !query.hasAdditionalLights)
+            return false;
+    }
+    return !IsMaterialPassDisabled(query.material, mode);
+}
+
+ForwardShaderRenderLoop::ForwardShaderRenderLoop(RenderLoopContext& loopContext)
+    : context(&loopContext)
+    , objects(kMemTempJobAlloc)
+    , lightBlocks(kMemTempJobAlloc)
+    , passes(kMemTempJobAlloc)
+    , shadowProjection(0)
+    , flags(0)
+{
+    loopContext.Retain();
+}
+
+ForwardShaderRenderLoop::~ForwardShaderRenderLoop()
+{
+    context->Release();
+}
+
+ForwardShaderRenderLoop* ForwardShaderRenderLoop::Create(RenderLoopContext& context)
+{
+    void* memory = MallocWithLabel(sizeof(ForwardShaderRenderLoop), 16, kMemTempJobAlloc);
+    return memory != nullptr ? new (memory) ForwardShaderRenderLoop(context) : nullptr;
+}
+
+void RenderForwardJobs(ForwardShaderRenderLoop& loop, bool opaque)
+{
+    GfxDevice& device = GetGfxDevice();
+    const RenderLoopContext& context = *loop.context;
+    const RenderNodeQueue& queue = *context.nodeQueue;
+    const uint32_t passCount = static_cast<uint32_t>(loop.passes.size());
+    const int32_t jobCount = (loop.flags & kForwardLoopGrabPass) != 0 ? 1 : std::max(device.GetRenderJobCount(), 1);
+    const uint32_t perJob = std::max(static_cast<uint32_t>(std::max(device.GetMinRenderJobItems(), 1)), passCount / static_cast<uint32_t>(jobCount) + 1);
+    const int32_t queueStart = opaque ? 0 : kOpaqueQueueEnd;
+    const int32_t queueEnd = opaque ? kOpaqueQueueEnd : kTransparentQueueEnd;
+    int32_t width = 0, height = 0;
+    GetTargetSize(context, width, height);
+
+    const uint32_t scratchCount = passCount == 0 ? 1 : (passCount + perJob - 1) / perJob;
+    ForwardShaderRenderLoopScratch* scratches =
+        static_cast<ForwardShaderRenderLoopScratch*>(MallocWithLabel(scratchCount * sizeof(ForwardShaderRenderLoopScratch), 16, kMemTempJobAlloc));
+    if (scratches == nullptr)
+        return;
+    dynamic_array<GfxDeviceAsyncCommandArgs*> args(kMemTempJobAlloc);
+    // Callback nodes follow the regular ones; a job starts with the first
+    // callback past the queue the previous job ended at, so each runs once.
+    const RenderNode* nodes = queue.GetNodes();
+    const int32_t regular = queue.GetPreparedCount();
+    int32_t callback = regular;
+    while (callback < queue.GetNodeCount() && nodes[callback].layer < queueStart)
+        ++callback;
+    int32_t startQueue = queueStart;
+    for (uint32_t j = 0; j < scratchCount; ++j)
+    {
+        ForwardShaderRenderLoopScratch& scratch = *new (&scratches[j]) ForwardShaderRenderLoopScratch();
+        scratch.firstPass = j * perJob;
+        scratch.endPass = std::min(passCount, (j + 1) * perJob);
+        scratch.queueStart = queueStart;
+        scratch.queueEnd = queueEnd;
+        scratch.targetWidth = width;
+        scratch.targetHeight = height;
+        scratch.lastJob = j + 1 == scratchCount;
+        scratch.shadowMaskMode = false;
+        scratch.startQueue = startQueue;
+        scratch.firstCallback = callback;
+        if (scratch.endPass > scratch.firstPass)
+        {
+            startQueue = std::max(startQueue, static_cast<int32_t>(loop.objects[loop.passes[scratch.endPass - 1].objectIndex].queue));
+            while (callback < queue.GetNodeCount() && nodes[callback].layer <= startQueue)
+                ++callback;
+        }
+        args.push_back(&scratches[j]);
+    }
+    device.ExecuteAsync(static_cast<int32_t>(scratchCount), &ForwardRenderJob, args.data(), &loop, JobFence());
+    for (uint32_t j = 0; j < scratchCount; ++j)
+        scratches[j].~ForwardShaderRenderLoopScratch();
+    FreeWithLabel(scratches, kMemTempJobAlloc);
+}
+
+void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<RenderObjectData>& objects, bool opaque, bool skipDynamicBatching,
+    bool clearCamera, uint32_t cameraSetupFlags)
+{
+    (void)cameraSetupFlags;
+    ForwardShaderRenderLoop* loop = ForwardShaderRenderLoop::Create(context);
+    if (loop == nullptr)
+        return;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const QualitySetting* level = quality != nullptr ? quality->GetCurrent() : nullptr;
+    const int32_t pixelLightCount = level != nullptr ? level->pixelLightCount : 0;
+    const bool softVegetation = level == nullptr || level->softVegetation;
+    loop->shadowProjection = level != nullptr ? level->shadowProjection : 0;
+    loop->objects = objects;
+    loop->lightBlocks.resize_uninitialized(objects.size(), true);
+    loop->passes.reserve(objects.size());
+    const bool vertexLitPath = context.camera != nullptr && context.camera->GetRenderingPath() == kRenderingPathVertexLit;
+    const RenderNode* nodes = context.nodeQueue->GetNodes();
+    const LightProbeContext& probes = context.scene->lightProbeContext;
+    ILightModule* lights = GetLightModule();
+    for (uint32_t i = 0; i < objects.size(); ++i)
+    {
+        const RenderObjectData& record = objects[i];
+        const RenderNode& node = nodes[record.nodeIndex];
+        ForwardLightBlock& block = loop->lightBlocks[i];
+        block = ForwardLightBlock{};
+        uint8_t flags = ObjectFlagsOf(node, probes);
+        const int32_t subShader = ChooseSubShader(record, vertexLitPath, flags);
+        if (subShader < 0)
+            continue;
+        if (lights != nullptr && (flags & kObjectNoLights) == 0)
+            lights->BuildForwardLightsBlock(node, vertexLitPath ? 0 : pixelLightCount, 1.0f, block);
+        const SharedMaterialData* material = node.materials[record.materialIndex].sharedMaterialData;
+        AppendObjectPasses(*loop, i, *record.shader->GetRuntimeShader()->subShaders[static_cast<size_t>(subShader)], material, flags, softVegetation);
+    }
+    const ForwardPassOrder order = { loop->objects.data(), nodes, true };
+    SortForwardPasses(loop->passes.data(), loop->passes.size(), order, opaque);
+
+    GfxDevice& device = GetGfxDevice();
+    ShaderPassContext* passContext = ShaderPassContext::GetGlobal();
+    device.SetViewMatrix(context.viewMatrix);
+    if (clearCamera && context.camera != nullptr)
+        context.camera->Clear(false);
+    if (lights != nullptr)
+        lights->ApplyAmbientAndFogColors(device);
+    ShaderPassContext scratchContext;
+    ShaderPassContext& eventContext = passContext != nullptr ? *passContext : scratchContext;
+    FireCameraEvent(context.camera, opaque ? kCameraEventBeforeForwardOpaque : kCameraEventBeforeForwardTransparent, eventContext,
+        context.commandBufferNodeQueue);
+    loop->flags |= kForwardLoopInstancing;
+    const BuildSettings* build = GetBuildSettingsPtr();
+    if (build != nullptr && build->enableDynamicBatching && !skipDynamicBatching)
+        loop->flags |= kForwardLoopDynamicBatching;
+    RenderForwardJobs(*loop, opaque);
+    device.SetViewMatrix(context.viewMatrix);
+    FireCameraEvent(context.camera, opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardTransparent, eventContext,
+        context.commandBufferNodeQueue);
+    device.ReleaseThreadSharedTempJob(loop);
+}

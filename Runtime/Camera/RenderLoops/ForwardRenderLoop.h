@@ -1,0 +1,117 @@
+#pragma once
+// The forward render loop: draws a list of records with the forward passes
+// of their shaders. For every object it chooses a subshader and passes and
+// gathers its lights; all passes of all objects are sorted into one draw
+// order and drawn by render jobs on the graphics device. Every sprite of a
+// 2D scene goes through it.
+#include <cstdint>
+#include "Runtime/Camera/RenderLoops/RenderObjectData.h"
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Utilities/ThreadSharedObject.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Objects/Modules/LightModule.h"
+
+class CullResults;
+class RenderLoopContext;
+class SharedMaterialData;
+namespace Varnith { class Pass; }
+
+// Bits of a pass entry's word.
+enum ForwardPassWordBits : uint32_t
+{
+    kPassWordIndexMask = 0xFFu,
+    kPassWordLightModeShift = 8,
+    kPassWordFirstPass = 1u << 24,
+    kPassWordMultiPass = 1u << 25,
+    kPassWordGrabPass = 1u << 26,
+    kPassWordLightmappedOrProbeLit = 1u << 27
+};
+
+struct ForwardPassEntry
+{
+    Varnith::Pass* pass;
+    uint32_t objectIndex;
+    uint32_t passWord;
+
+    uint32_t GetPassIndex() const { return passWord & kPassWordIndexMask; }
+    int32_t GetLightMode() const { return static_cast<int32_t>((passWord >> kPassWordLightModeShift) & 0xFFu); }
+};
+
+// Loop flags.
+enum ForwardLoopFlags : uint8_t
+{
+    kForwardLoopShadows = 1u << 0,
+    kForwardLoopDynamicBatching = 1u << 1,
+    kForwardLoopInstancing = 1u << 2,
+    kForwardLoopSoftShadows = 1u << 3,
+    kForwardLoopGrabPass = 1u << 4
+};
+
+// One run of the loop, shared by its render jobs.
+class ForwardShaderRenderLoop : public ThreadSharedObject
+{
+public:
+    // Under TempJobAlloc; holds a reference on the context.
+    static ForwardShaderRenderLoop* Create(RenderLoopContext& context);
+    void Release() { ThreadSharedObject::Release(kMemTempJobAlloc); }
+    ~ForwardShaderRenderLoop() override;
+
+    RenderLoopContext* context;
+    dynamic_array<RenderObjectData> objects;
+    // One block per object, in object order.
+    dynamic_array<ForwardLightBlock> lightBlocks;
+    dynamic_array<ForwardPassEntry> passes;
+    int32_t shadowProjection;
+    uint8_t flags;
+
+private:
+    explicit ForwardShaderRenderLoop(RenderLoopContext& context);
+};
+
+// The per-job state of one render job over a range of the loop's passes.
+struct ForwardShaderRenderLoopScratch : GfxDeviceAsyncCommandArgs
+{
+    uint32_t firstPass;
+    uint32_t endPass;
+    // The first render-queue callback node this job may run, and the queue
+    // it starts from: callbacks up to that queue ran in earlier jobs.
+    int32_t firstCallback;
+    int32_t startQueue;
+    // 0-2501 opaque, 2501-5000 transparent.
+    int32_t queueStart;
+    int32_t queueEnd;
+    int32_t targetWidth;
+    int32_t targetHeight;
+    bool lastJob;
+    bool shadowMaskMode;
+};
+
+// A node's lightmap index word: the static index, the dynamic one above.
+inline uint32_t LightmapWordOf(const RenderNode& node)
+{
+    return static_cast<uint32_t>(node.data.lightmapIndex) | (static_cast<uint32_t>(node.data.dynamicLightmapIndex) << 16);
+}
+
+// The pass filter of the forward loop.
+struct ForwardPassQuery
+{
+    bool softVegetation;
+    int32_t passFlags;
+    int32_t lightMode;
+    bool lightmapped;
+    // Shader level 3 or more and RGBM-encoded lightmap passes.
+    bool rgbmCaps;
+    bool vertexLit;
+    bool hasAdditionalLights;
+    const SharedMaterialData* material;
+};
+bool ShouldUseForwardPass(const ForwardPassQuery& query);
+
+// Prepares, sorts and draws objects; returns once the jobs are handed to
+// the device.
+void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<RenderObjectData>& objects, bool opaque, bool skipDynamicBatching,
+    bool clearCamera, uint32_t cameraSetupFlags);
+
+// Splits the sorted passes into jobs and runs them through the device.
+void RenderForwardJobs(ForwardShaderRenderLoop& loop, bool opaque);

@@ -1,0 +1,92 @@
+#include "Runtime/Camera/RenderLoops/RenderLoopDispatch.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/RenderLoops/CameraEvents.h"
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/Passes/ShaderPassContext.h"
+
+namespace
+{
+enum { kClearFlagsSkybox = 1, kLinearColorSpace = 1 };
+
+// Puts the device's wireframe flag back however the dispatcher leaves.
+class WireframeScope
+{
+public:
+    explicit WireframeScope(GfxDevice& device) : m_Device(device), m_Wireframe(device.GetWireframe()) {}
+    ~WireframeScope() { m_Device.SetWireframe(m_Wireframe); }
+    WireframeScope(const WireframeScope&) = delete;
+    WireframeScope& operator=(const WireframeScope&) = delete;
+
+private:
+    GfxDevice& m_Device;
+    bool m_Wireframe;
+};
+
+void CopyCameraIntoContext(RenderLoopContext& context, Camera& camera, const CullResults& results, void* shadowMapCache, bool skip)
+{
+    context.worldToCamera = camera.GetWorldToCameraMatrix();
+    context.projection = camera.GetProjectionMatrix();
+    if (camera.IsNonJitteredProjectionImplicit())
+        context.nonJitteredProjection = context.projection;
+    else
+        camera.GetNonJitteredProjectionMatrix(context.nonJitteredProjection, camera.GetNear());
+    context.cullingParameters = results.sceneCullParameters;
+    context.shadowMapCache = shadowMapCache;
+    const RectInt rect = camera.GetScreenViewportRectInt();
+    const int32_t viewport[4] = { rect.x, rect.y, rect.width, rect.height };
+    int32_t mode = kTransparencySortDefault;
+    Vector3f axis(0, 0, 1);
+    GetTransparencySortSettings(mode, axis);
+    SetupCameraSortData(context, context.worldToCamera, camera.GetPosition(), viewport, camera.GetOrthographic(), mode, axis);
+    context.skipRenderQueueCallbacks = skip;
+    context.hasReplacementShader = results.replacementShader != nullptr;
+}
+}
+
+void SetCameraMatricesForPass(Camera& camera, bool useJitteredProjection)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewMatrix(camera.GetWorldToCameraMatrix());
+    if (!useJitteredProjection && !camera.IsNonJitteredProjectionImplicit())
+    {
+        Matrix4x4f projection;
+        camera.GetNonJitteredProjectionMatrix(projection, camera.GetNear());
+        device.SetProjectionMatrix(projection);
+        return;
+    }
+    device.SetProjectionMatrix(camera.GetProjectionMatrix());
+}
+
+void DoRenderLoop(RenderLoop& loop, int32_t renderingPath, CullResults& results, void* shadowMapCache, bool skipRenderQueueCallbacks)
+{
+    (void)renderingPath;
+    RenderLoopContext* context = loop.context;
+    if (context == nullptr || context->camera == nullptr)
+        return;
+    Camera& camera = *context->camera;
+    GfxDevice& device = GetGfxDevice();
+    CopyCameraIntoContext(*context, camera, results, shadowMapCache, skipRenderQueueCallbacks);
+    WireframeScope wireframe(device);
+    BuildRenderObjectLists(*context, ReplacementShaderRecord{ results.replacementShader, results.replacementTag });
+    const PlayerSettings* player = GetPlayerSettingsPtr();
+    device.SetSRGBWrite(player != nullptr && player->GetActiveColorSpace() == kLinearColorSpace);
+
+    DoForwardShaderRenderLoop(*context, context->opaqueObjects, true, false, true, 0);
+
+    ShaderPassContext* passContext = ShaderPassContext::GetGlobal();
+    if (camera.GetClearFlags() == kClearFlagsSkybox && passContext != nullptr)
+    {
+        FireCameraEvent(&camera, kCameraEventBeforeSkybox, *passContext, context->commandBufferNodeQueue);
+        camera.RenderSkybox(*passContext);
+        FireCameraEvent(&camera, kCameraEventAfterSkybox, *passContext, context->commandBufferNodeQueue);
+    }
+    SetCameraMatricesForPass(camera, true);
+    DoForwardShaderRenderLoop(*context, context->transparentObjects, false, false, false, 0);
+    SetCameraMatricesForPass(camera, true);
+}

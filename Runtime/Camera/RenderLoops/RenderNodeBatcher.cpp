@@ -1,0 +1,217 @@
+#include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
+
+#include "Runtime/Camera/RenderLoops/RenderLoopBuiltins.h"
+#include "Runtime/Camera/RenderLoops/ObjectMatrix.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/SharedMaterialData.h"
+#include "Runtime/Shaders/Passes/Pass.h"
+#include "Runtime/Shaders/Passes/RuntimeShader.h"
+#include "Runtime/Shaders/Passes/ShaderPassContext.h"
+#include "Runtime/Shaders/Serialized/Shader.h"
+
+int32_t CompareBatchDrawState(const BatchDrawState& a, const BatchDrawState& b)
+{
+    if (a.material != b.material)
+        return kBatchBreakMaterial;
+    if (a.pass != b.pass || a.shader != b.shader)
+        return kBatchBreakPass;
+    if (a.drawFlags != b.drawFlags)
+    {
+        const uint32_t differ = a.drawFlags ^ b.drawFlags;
+        if ((differ & kDrawFlagsMirrored) != 0)
+            return kBatchBreakMirror;
+        if ((differ & kDrawFlagsShadowReceiver) != 0)
+            return kBatchBreakShadowReceiver;
+        return kBatchBreakDrawFlags;
+    }
+    if (a.lightmapWord != b.lightmapWord)
+        return kBatchBreakLightmap;
+    const uint32_t stencil = a.stencilRef ^ b.stencilRef;
+    if (stencil == 0)
+        return kBatchBreakNone;
+    if ((stencil & (1u << 5)) != 0)
+        return kBatchBreakStencilBit5;
+    if ((stencil & 0xFu) != 0)
+        return kBatchBreakStencilLowBits;
+    return kBatchBreakDrawFlags;
+}
+
+int32_t ApplyNodeMaterialPass(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass)
+{
+    return Material::SetPassWithSharedData(material, context, shader, pass, nullptr);
+}
+
+void SetWorldTransformSign(GfxDevice& device, bool negative)
+{
+    Vector4f& params = device.GetBuiltinParamValues().GetWritableVector(GetRenderLoopBuiltins().worldTransformParams);
+    params.w = negative ? -1.0f : 1.0f;
+}
+
+void FlushPropertySheet(GfxDevice& device, DynamicPropertySheet& sheet)
+{
+    sheet.MergePending();
+    device.ApplyPropertySheetCopy(sheet);
+    sheet.Clear(true);
+}
+
+RenderNodeBatcher::RenderNodeBatcher(GfxDevice& device, const RenderNodeQueue& queue, void* callerData, bool dynamicBatching, bool instancing, bool jobified)
+    : DynamicPropertySheet(kMemTempJobAlloc)
+    , m_Device(device)
+    , m_Pending(kMemTempJobAlloc)
+    , m_DynamicBatching(dynamicBatching)
+    , m_InstancingAllowed(instancing && GetGraphicsCaps().hasInstancing)
+    , m_Jobified(jobified)
+    , m_CallerData(callerData)
+    , m_Nodes(queue.GetNodes())
+    , m_Queue(queue)
+    , m_DrawCallback(nullptr)
+    , m_BatchedDrawCallback(nullptr)
+    , m_BatchKey{ 0, 0 }
+    , m_Channels(-1)
+    , m_StateBits(0)
+    , m_FlagBits(0)
+{
+    m_Pending.reserve(128);
+}
+
+RenderNodeBatcher::~RenderNodeBatcher()
+{
+    Flush();
+}
+
+void RenderNodeBatcher::ApplyPass(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass, int32_t passIndex,
+    uint32_t callerFlags)
+{
+    (void)passIndex;
+    const bool instancing = m_InstancingAllowed && material.IsInstancingEnabled() && pass.hasInstancingVariant;
+    if ((callerFlags & kBatcherPassInstancing) != 0 && instancing)
+    {
+        context.keywords.Enable(kKeywordInstancingOn);
+        context.keywords.Disable(kKeywordProceduralInstancingOn);
+    }
+    else
+    {
+        context.keywords.Disable(kKeywordInstancingOn);
+        if ((callerFlags & kBatcherPassProceduralInstancing) != 0)
+            context.keywords.Enable(kKeywordProceduralInstancingOn);
+        else
+            context.keywords.Disable(kKeywordProceduralInstancingOn);
+    }
+    const int32_t channels = ApplyNodeMaterialPass(context, material, shader, pass);
+    const Varnith::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+    const uint32_t mode = runtime != nullptr ? static_cast<uint32_t>(runtime->disableBatching) & 3u : 0u;
+    RecordAppliedPass(channels, callerFlags, mode, channels != -1 && context.keywords.IsEnabled(kKeywordInstancingOn));
+}
+
+void RenderNodeBatcher::RecordAppliedPass(int32_t channels, uint32_t callerFlags, uint32_t batchingMode, bool instanced)
+{
+    m_Channels = channels;
+    m_StateBits = (channels != -1 ? kStatePassApplied : 0u) | ((callerFlags & kBatcherPassMultiPass) != 0 ? kStateCallerFlag : 0u)
+        | ((batchingMode & 3u) << kStateBatchingModeShift);
+    // No instancing buffer exists on this device: instanced passes draw
+    // their batches through the batched callback without one.
+    m_FlagBits = (m_FlagBits & ~kFlagInstancing) | (instanced ? kFlagInstancing : 0u);
+}
+
+void RenderNodeBatcher::ApplyAndClearSheet()
+{
+    if (GetPropertyCount() == 0 && GetPendingCount() == 0)
+        return;
+    FlushPropertySheet(m_Device, *this);
+}
+
+int32_t RenderNodeBatcher::CanAddNode(const RenderNode& node, uint32_t batchingFlags) const
+{
+    if (m_Pending.empty())
+        return kBatchBreakNoBatchOpen;
+    if ((batchingFlags & kBatchKeyBatchable) == 0 || node.drawCallback != m_DrawCallback || node.batchedDrawCallback != m_BatchedDrawCallback
+        || batchingFlags != m_BatchKey[0] || node.batchKey[1] != m_BatchKey[1])
+        return kBatchBreakIncompatible;
+    const RenderNode& first = m_Nodes[m_Pending[0].nodeIndex];
+    if (first.propertySheetHash != node.propertySheetHash)
+        return IsInstancing() ? kBatchBreakDrawFlags : kBatchBreakIncompatible;
+    return kBatchBreakNone;
+}
+
+void RenderNodeBatcher::AddNode(const RenderNodeBatchItem& item)
+{
+    if (m_Channels == -1)
+    {
+        if (GetPropertyCount() != 0 || GetPendingCount() != 0)
+            Clear(true);
+        return;
+    }
+    ApplyAndClearSheet();
+    const RenderNode& node = m_Nodes[item.nodeIndex];
+    if (node.drawCallback != m_DrawCallback || node.batchedDrawCallback != m_BatchedDrawCallback || node.batchKey[0] != m_BatchKey[0]
+        || node.batchKey[1] != m_BatchKey[1])
+    {
+        Flush();
+        m_DrawCallback = node.drawCallback;
+        m_BatchedDrawCallback = node.batchedDrawCallback;
+        m_BatchKey[0] = node.batchKey[0];
+        m_BatchKey[1] = node.batchKey[1];
+    }
+    if (!IsInstancing())
+    {
+        const uint32_t mode = GetBatchingMode();
+        const bool batchable = (node.batchKey[0] & kBatchKeyBatchable) != 0 && mode != kShaderBatchingNever && node.batchedDrawCallback != nullptr;
+        if (!IsPassApplied() || !batchable || (mode == kShaderBatchingNotLODFaded && node.lodFade != 0.0f))
+        {
+            Flush();
+            DrawOne(item);
+            return;
+        }
+    }
+    else if (m_Pending.empty() && node.data.customProperties != nullptr)
+    {
+        // Without an instancing buffer no block fits: it goes to the device.
+        m_Device.ApplyPropertySheetShared(*node.data.customProperties);
+    }
+    m_Pending.push_back(item);
+}
+
+void RenderNodeBatcher::DrawOne(const RenderNodeBatchItem& item)
+{
+    const RenderNode& node = m_Nodes[item.nodeIndex];
+    if (node.drawCallback == nullptr)
+        return;
+    SetupObjectMatrix(m_Device, node.transform.worldMatrix, node.transform.transformType);
+    node.drawCallback(m_Queue, item.nodeIndex, static_cast<uint32_t>(m_Channels), static_cast<int32_t>(item.subMeshIndex));
+}
+
+void RenderNodeBatcher::Flush()
+{
+    const uint32_t count = GetPendingCount();
+    if (count == 0)
+        return;
+    if (count == 1 && !IsInstancing())
+        DrawOne(m_Pending[0]);
+    else if (m_BatchedDrawCallback != nullptr)
+    {
+        const bool callerFlag = (m_StateBits & kStateCallerFlag) != 0;
+        RenderNodeBatch batch;
+        batch.items = m_Pending.data();
+        batch.count = count;
+        batch.dynamicBatching = m_DynamicBatching && !callerFlag;
+        batch.directDraw = !m_Jobified && !callerFlag;
+        batch.batcherFlag = (m_FlagBits & kFlagBatcher) != 0;
+        batch.instancing = nullptr;
+        m_BatchedDrawCallback(m_Queue, batch, static_cast<uint32_t>(m_Channels));
+    }
+    m_Pending.clear();
+}
+
+void RenderNodeBatcher::DrawNodeAlone(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass,
+    int32_t passIndex, const RenderNodeBatchItem& item)
+{
+    Flush();
+    context.keywords.Disable(kKeywordInstancingOn);
+    ApplyPass(context, material, shader, pass, passIndex, 0);
+    ApplyAndClearSheet();
+    if (IsPassApplied())
+        DrawOne(item);
+}

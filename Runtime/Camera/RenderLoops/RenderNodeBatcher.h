@@ -1,0 +1,156 @@
+#pragma once
+// RenderNodeBatcher: how every render loop draws nodes pass by pass. It
+// applies a material pass with the instancing keywords, collects
+// consecutive nodes that share callbacks and batch key and hands them to
+// their batched draw, or draws a node alone through its own callback. Its
+// property sheet collects the values loops set between draws; they reach
+// the device before the next node.
+#include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Shaders/DynamicPropertySheet.h"
+
+class GfxDevice;
+class Shader;
+class SharedMaterialData;
+struct ShaderPassContext;
+namespace Varnith { class Pass; }
+
+// Builtin keyword indices the loops switch.
+enum RenderLoopKeyword : int32_t
+{
+    kKeywordLODFadePercentage = 23,
+    kKeywordLODFadeCrossfade = 24,
+    kKeywordInstancingOn = 25,
+    kKeywordProceduralInstancingOn = 26
+};
+
+// Bits of the per-node word of a draw state.
+enum BatchDrawFlags : uint32_t
+{
+    kDrawFlagsSubShaderMask = 0x7FFFu,
+    kDrawFlagsMirrored = 1u << 15,
+    kDrawFlagsLODFade = 1u << 16,
+    kDrawFlagsLODFadeNegative = 1u << 17,
+    kDrawFlagsShadowReceiver = 1u << 18
+};
+
+// Why one draw's state differs from the previous one.
+enum BatchBreakReason : int32_t
+{
+    kBatchBreakNone = 0,
+    kBatchBreakDrawFlags = 1,
+    kBatchBreakMaterial = 3,
+    kBatchBreakPass = 4,
+    kBatchBreakMirror = 5,
+    kBatchBreakShadowReceiver = 6,
+    kBatchBreakLightBlock = 7,
+    kBatchBreakStencilBit5 = 8,
+    kBatchBreakStencilLowBits = 9,
+    kBatchBreakNoBatchOpen = 13,
+    kBatchBreakIncompatible = 14,
+    kBatchBreakLightmap = 15
+};
+
+// The state of one draw, compared between consecutive draws.
+struct BatchDrawState
+{
+    const SharedMaterialData* material = nullptr;
+    const Shader* shader = nullptr;
+    const Varnith::Pass* pass = nullptr;
+    uint32_t drawFlags = 0;
+    uint32_t lightmapWord = 0;
+    uint32_t stencilRef = 0;
+};
+// The first reason that applies, kBatchBreakNone for equal states.
+int32_t CompareBatchDrawState(const BatchDrawState& a, const BatchDrawState& b);
+
+// Caller flags of ApplyPass.
+enum BatcherPassFlags : uint32_t
+{
+    // The pass is one of several of its object: not merged dynamically.
+    kBatcherPassMultiPass = 1u << 0,
+    kBatcherPassInstancing = 1u << 1,
+    kBatcherPassProceduralInstancing = 1u << 2
+};
+
+// Shader batching modes.
+enum ShaderBatchingMode : uint32_t
+{
+    kShaderBatchingOn = 0,
+    kShaderBatchingNever = 1,
+    kShaderBatchingNotLODFaded = 2
+};
+
+// A material pass for a node: applies it with the material's values,
+// the pass context's keywords; the channels the pass reads, -1 on failure.
+int32_t ApplyNodeMaterialPass(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass);
+
+// tarvo_WorldTransformParams.w: -1 for mirrored objects, else 1.
+void SetWorldTransformSign(GfxDevice& device, bool negative);
+// Hands the sheet's values to the device and empties it.
+void FlushPropertySheet(GfxDevice& device, DynamicPropertySheet& sheet);
+
+class RenderNodeBatcher : public DynamicPropertySheet
+{
+public:
+    RenderNodeBatcher(GfxDevice& device, const RenderNodeQueue& queue, void* callerData, bool dynamicBatching, bool instancing, bool jobified);
+    // Draws what is pending.
+    ~RenderNodeBatcher();
+
+    // Sets the instancing keywords of the context for the pass, applies it
+    // and records its channels (-1 when it failed) and batching mode.
+    void ApplyPass(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass, int32_t passIndex,
+        uint32_t callerFlags);
+    // What applying a pass leaves: its channels (-1 failed), the caller's
+    // flags, the shader's batching mode and whether it draws instanced.
+    void RecordAppliedPass(int32_t channels, uint32_t callerFlags, uint32_t batchingMode, bool instanced);
+    // Adds the draw to the pending list, or draws the node at once when it
+    // may not be batched.
+    void AddNode(const RenderNodeBatchItem& item);
+    // Draws the pending list and empties it.
+    void Flush();
+    // Applies the pass without instancing and draws the one node.
+    void DrawNodeAlone(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass, int32_t passIndex,
+        const RenderNodeBatchItem& item);
+    // kBatchBreakNone when the node would join the pending list with the
+    // batching flags given, else the reason it would not.
+    int32_t CanAddNode(const RenderNode& node, uint32_t batchingFlags) const;
+
+    int32_t GetChannels() const { return m_Channels; }
+    bool IsPassApplied() const { return (m_StateBits & kStatePassApplied) != 0; }
+    bool IsInstancing() const { return (m_FlagBits & kFlagInstancing) != 0; }
+    uint32_t GetPendingCount() const { return static_cast<uint32_t>(m_Pending.size()); }
+    GfxDevice& GetDevice() const { return m_Device; }
+    void* GetCallerData() const { return m_CallerData; }
+
+private:
+    enum : uint32_t
+    {
+        kStatePassApplied = 1u << 0,
+        kStateCallerFlag = 1u << 1,
+        kStateBatchingModeShift = 2,
+        kStateBatchingModeMask = 3u << 2,
+        kFlagInstancing = 1u << 0,
+        kFlagBatcher = 1u << 1
+    };
+
+    void ApplyAndClearSheet();
+    void DrawOne(const RenderNodeBatchItem& item);
+    uint32_t GetBatchingMode() const { return (m_StateBits & kStateBatchingModeMask) >> kStateBatchingModeShift; }
+
+    GfxDevice& m_Device;
+    dynamic_array<RenderNodeBatchItem> m_Pending;
+    bool m_DynamicBatching;
+    bool m_InstancingAllowed;
+    bool m_Jobified;
+    void* m_CallerData;
+    const RenderNode* m_Nodes;
+    const RenderNodeQueue& m_Queue;
+    RenderNodeDrawCallback m_DrawCallback;
+    RenderNodeBatchedDrawCallback m_BatchedDrawCallback;
+    uint32_t m_BatchKey[2];
+    int32_t m_Channels;
+    uint32_t m_StateBits;
+    uint32_t m_FlagBits;
+};
