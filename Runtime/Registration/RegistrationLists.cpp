@@ -93,6 +93,7 @@ void RegisterAllInternalCalls()
     RegisterMaterialBindings();
     RegisterShaderBindings();
     RegisterTextureBindings();
+    RegisterGraphicsBindings();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
 }

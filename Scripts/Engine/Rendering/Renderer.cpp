@@ -152,17 +152,17 @@ namespace TarvoEngine
 
     Rect Sprite::get_textureRect()
     {
-        static ICall<void(Ref<Sprite>, Rect*)> s_Call{ "TarvoEngine.Sprite::INTERNAL_get_textureRect(TarvoEngine.Rect&)" };
-        Rect rect;
+        static ICall<void(Ref<Sprite>, Rectf*)> s_Call{ "TarvoEngine.Sprite::INTERNAL_get_textureRect(TarvoEngine.Rect&)" };
+        Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
         s_Call(RefTo(this), &rect);
-        return rect;
+        return Rect(rect.x, rect.y, rect.width, rect.height);
     }
 
     Bounds Sprite::get_bounds()
     {
-        static ICall<void(Ref<Sprite>, Bounds*)> s_Call{ "TarvoEngine.Sprite::INTERNAL_get_bounds(TarvoEngine.Bounds&)" };
+        static ICall<void(Ref<Sprite>, AABB*)> s_Call{ "TarvoEngine.Sprite::INTERNAL_get_bounds(TarvoEngine.Bounds&)" };
         Bounds bounds;
-        s_Call(RefTo(this), &bounds);
+        s_Call(RefTo(this), reinterpret_cast<AABB*>(&bounds));
         return bounds;
     }
 
@@ -174,9 +174,10 @@ namespace TarvoEngine
 
     void Graphics::DrawMeshNow(const Ref<Mesh>& mesh, Matrix4x4 matrix, int32_t materialIndex)
     {
-        static ICall<void(Ref<Mesh>, int32_t, Matrix4x4*)> s_Call{
+        static ICall<void(Ref<Mesh>, int32_t, Matrix4x4f*)> s_Call{
             "TarvoEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshNow2(TarvoEngine.Mesh,System.Int32,TarvoEngine.Matrix4x4&)" };
-        s_Call(mesh, materialIndex, &matrix);
+        Matrix4x4f native = ToNative(matrix);
+        s_Call(mesh, materialIndex, &native);
     }
 }
 

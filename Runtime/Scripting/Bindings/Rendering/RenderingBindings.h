@@ -7,3 +7,4 @@ void RegisterRendererBindings();
 void RegisterMaterialBindings();
 void RegisterShaderBindings();
 void RegisterTextureBindings();
+void RegisterGraphicsBindings();

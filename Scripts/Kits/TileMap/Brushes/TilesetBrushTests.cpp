@@ -7,6 +7,7 @@
 #include "Scripts/Kits/TileMap/TileMapTestSupport.h"
 #include "Scripts/Kits/TileMap/Utilities/ImmediatePreview.h"
 #include "Scripts/Kits/TileMap/Utilities/TileKitMath.h"
+#include "Tests/Support/LogSink.h"
 
 namespace
 {
@@ -237,6 +238,12 @@ namespace
         Ref<Array<TE::Vector2>> uvs = quad->get_uv();
         EXPECT_EQ(TE::Vector2(0.5f, 0), (*uvs)[0]);
         EXPECT_EQ(TE::Vector2(0.75f, 0.25f), (*uvs)[2]);
+
+        {
+            LogCapture log(LogCapture::kAllowErrors);
+            TE::Graphics::DrawMeshNow(quad, TE::Matrix4x4::get_identity());
+            EXPECT_TRUE(log.ExpectMessage("DrawMesh requires material.SetPass before!", kLogTypeError)) << "no pass was activated";
+        }
 
         Ref<TE::GameObject> root = MakeGameObject("Root");
         root->AddComponent<TE::MeshFilter>()->set_sharedMesh(quad);
