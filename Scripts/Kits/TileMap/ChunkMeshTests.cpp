@@ -228,6 +228,23 @@ namespace
         EXPECT_FALSE(chunkMesh->hasNormals);
     }
 
+    TEST_F(ChunkMeshTest, TheMeshGoesWithItsComponentAtOnceInTheEditorAndDeferredWhilePlaying)
+    {
+        Ref<Tileset> atlasA = MakeAtlas("A");
+        for (const bool editor : { true, false })
+        {
+            KitPlayMode::Override(!editor, editor);
+            Ref<TileSystem> system = MakeSystem(8, 8);
+            PutProcedural(system, 0, 0, atlasA, 0);
+            Ref<ChunkMesh> chunkMesh = system->GetChunkFromTile(0, 0)->GetProceduralMesh(true);
+            Ref<TE::Mesh> mesh = chunkMesh->mesh;
+            TE::Object::DestroyImmediate(chunkMesh->get_gameObject(), false);
+            EXPECT_EQ(editor, !TE::Object::op_Implicit(mesh)) << (editor ? "in the editor" : "playing");
+            RunFrames(1);
+            EXPECT_FALSE(TE::Object::op_Implicit(mesh)) << "gone by the end of the frame";
+        }
+    }
+
     TEST_F(ChunkMeshTest, TheProceduralMeshObjectSitsAtTheBlocksCornerAndIsReported)
     {
         Ref<Tileset> atlasA = MakeAtlas("A");

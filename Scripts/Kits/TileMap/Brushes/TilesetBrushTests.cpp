@@ -1,5 +1,7 @@
 // Tileset brushes: which tiles are procedural, the objects tiles get, their
 // placement, colliders, tag and layer; and material remapping.
+#include "Runtime/Graphics/Texture2D/Texture2D.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Scripts/Engine/Physics/Physics2DClasses.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Shader.h"
@@ -219,6 +221,36 @@ namespace
         EXPECT_EQ(c.GetObject(), after->Get(2).GetObject());
         EXPECT_EQ(a.GetObject(), inactive->get_sharedMaterial().GetObject()) << "inactive children are left alone";
         EXPECT_EQ(0, ImmediatePreview::get_Renderers()->get_Count());
+    }
+
+    TEST_F(TilesetBrushTest, ThePreviewShowsTheTilesRectangleWithTheAtlasTexture)
+    {
+        Ref<TileSystem> system = MakeSystem(8, 8);
+        Ref<Tileset> tileset = MakeTileset(4, 0.25f, MakeMaterial("atlas"));
+        Ref<TilesetBrush> brush = MakeTilesetBrush(tileset, 6);
+        Ref<TileContext> context = New<TileContext>();
+        context->Set(brush, system, 1, 1);
+        Ref<TE::Material> preview = MakeMaterial("preview");
+        // As a preview shader would, the material declares a main texture.
+        ::Material* native = static_cast<::Material*>(Scripting::GetWrapperNativePtr(ToScriptingObject(preview.GetObject())));
+        native->GetWritableSavedProperties().m_TexEnvs[TE::Shader::PropertyToID(Text("_MainTex"))];
+        Ref<TileData> tile = ImmediatePreview::PreparePreviewTile(context, brush, 0);
+        EXPECT_EQ(6, tile->tileIndex);
+
+        brush->DrawPreview(context, tile, preview, brush);
+        EXPECT_TRUE(preview->get_mainTexture().IsNull()) << "no atlas texture, no preview";
+
+        ::Texture2D* texture = static_cast<::Texture2D*>(Object::Produce(::Texture2D::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+        texture->Reset();
+        texture->SetName("atlas");
+        tileset->atlasTexture = Cast<TE::Texture>(Ref<ScriptObject>::FromObject(Bindings::WrapperOf(texture)));
+        brush->DrawPreview(context, tile, preview, brush);
+        EXPECT_EQ(tileset->atlasTexture.GetObject(), preview->get_mainTexture().GetObject());
+        // Tile 6 of four columns: row 1, column 2.
+        Ref<Array<TE::Vector2>> uvs = ImmediatePreview::GetQuadMesh()->get_uv();
+        EXPECT_EQ(TE::Vector2(0.5f, 0.5f), (*uvs)[0]);
+        EXPECT_EQ(TE::Vector2(0.75f, 0.75f), (*uvs)[2]);
+        DestroySingleObject(texture);
     }
 
     TEST_F(TilesetBrushTest, PreviewsMapSpriteRectanglesAndEmptyTheirListWhenADrawFails)
