@@ -2,19 +2,30 @@
 // GetTileOrNull over every cell of a painted 256 x 256 map beside reading the
 // same records from a row-major script array; and painting 100 x 100 cells
 // with a brush that makes no object, inside one bulk edit with its closing
-// scan, beside storing 10,000 prepared records with SetTile. Ratios are
-// printed at the end.
+// scan, beside storing 10,000 prepared records with SetTile; rebuilding the
+// procedural mesh of a 32 x 32 chunk of two tilesets through the shared
+// buffers, and with exact arrays, beside copying the bytes the shared build
+// hands to the mesh. Ratios are printed at the end.
 #include <benchmark/benchmark.h>
+#include <cstring>
+#include <vector>
 #include "bench/Support/BenchmarkScriptComponents.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
+#include "Platform/ScriptRuntime/ScriptRuntime.h"
+#include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/Registration/RegistrationLists.h"
+#include "Runtime/Scripting/Bindings/BindingConversions.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Kits/KitPlayMode.h"
 #include "Scripts/Kits/TileMap/Brushes/Brush.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
+#include "Scripts/Kits/TileMap/ChunkMesh.h"
+#include "Scripts/Kits/TileMap/ChunkMeshBuilder.h"
 #include "Scripts/Kits/TileMap/TileMapKitRegistration.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
+#include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
 
 namespace
 {
@@ -38,6 +49,11 @@ namespace
     StaticRef<Array<Ref<TileData>>> s_ReadArray;
     StaticRef<TileSystem> s_PaintMap;
     StaticRef<PlainBrush> s_Brush;
+    StaticRef<ChunkMesh> s_ChunkMesh;
+
+    constexpr int32_t kMeshSide = 32;
+    // Two submeshes of 512 quads each, in the pooled class of 3,456 indices.
+    constexpr int32_t kPooledIndices = 1152 * 3;
 
     Ref<TileSystem> MakeMap(const char* name, int32_t side)
     {
@@ -104,20 +120,94 @@ namespace
         }
     }
 
+    void ChunkMeshSharedRebuild(benchmark::State& state)
+    {
+        const Ref<ChunkMesh> chunkMesh = s_ChunkMesh;
+        chunkMesh->exactBuffers = false;
+        for (auto _ : state)
+            chunkMesh->UpdateMesh(false);
+    }
+
+    void ChunkMeshExactRebuild(benchmark::State& state)
+    {
+        const Ref<ChunkMesh> chunkMesh = s_ChunkMesh;
+        chunkMesh->exactBuffers = true;
+        for (auto _ : state)
+        {
+            chunkMesh->UpdateMesh(false);
+            // The arrays a build drops are collected at the end of a frame
+            // in a game; here, outside the timing.
+            state.PauseTiming();
+            ScriptRuntime::FullGarbageCollect();
+            state.ResumeTiming();
+        }
+        chunkMesh->exactBuffers = false;
+    }
+
+    // The bytes a shared build hands to the mesh: 40,001 positions and
+    // texture coordinates and two pooled index arrays.
+    void ChunkMeshBytesMemcpy(benchmark::State& state)
+    {
+        const size_t vertexBytes = ChunkMeshBuilder::kVertexCapacity * (sizeof(TE::Vector3) + sizeof(TE::Vector2));
+        const size_t indexBytes = 2 * kPooledIndices * sizeof(int32_t);
+        std::vector<uint8_t> source(vertexBytes + indexBytes, 1), target(vertexBytes + indexBytes);
+        for (auto _ : state)
+        {
+            std::memcpy(target.data(), source.data(), source.size());
+            benchmark::DoNotOptimize(target.data());
+            benchmark::ClobberMemory();
+        }
+    }
+
+    Ref<TE::Material> NativeMaterial(const char* name)
+    {
+        ::Material* material = ::Material::CreateMaterial(nullptr, 0);
+        material->SetName(name);
+        return Cast<TE::Material>(Ref<ScriptObject>::FromObject(Bindings::WrapperOf(material)));
+    }
+
+    // A 32 x 32 chunk full of procedural tiles of two tilesets, alternating.
+    Ref<ChunkMesh> MakeProceduralChunk()
+    {
+        Ref<TileSystem> system = MakeMap("MeshMap", kMeshSide);
+        system->Reset(kMeshSide, kMeshSide, kMeshSide, kMeshSide, TE::Vector3(1, 1, 1));
+        Ref<Tileset> atlases[2];
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            atlases[i] = TE::ScriptableObject::CreateInstance<Tileset>();
+            atlases[i]->columns = 4;
+            atlases[i]->tileIncrementX = atlases[i]->tileIncrementY = atlases[i]->tileUvWidth = atlases[i]->tileUvHeight = 0.25f;
+            atlases[i]->atlasMaterial = NativeMaterial(i == 0 ? "A" : "B");
+        }
+        for (int32_t row = 0; row < kMeshSide; ++row)
+            for (int32_t column = 0; column < kMeshSide; ++column)
+            {
+                Ref<TileData> tile = New<TileData>();
+                tile->flags = TileFlag::kPainted | TileFlag::kProcedural;
+                tile->tileset = atlases[(row + column) % 2];
+                tile->tileIndex = (row * kMeshSide + column) % 16;
+                system->SetTile(row, column, tile);
+            }
+        return system->GetChunkFromTile(0, 0)->GetProceduralMesh(true);
+    }
+
     const char* const kPairs[][2] = {
         { "TileSystemGetTileOrNull", "ScriptArrayRead" },
         { "BulkPaint", "StorePreparedRecords" },
+        { "ChunkMeshSharedRebuild", "ChunkMeshBytesMemcpy" },
+        { "ChunkMeshExactRebuild", "ChunkMeshBytesMemcpy" },
     };
 }
 
 int main(int argc, char** argv)
 {
-    StartScriptComponentBenchmark(argc, argv, KitTexts::kGameImage);
+    InstallRegistrationLists();
+    StartScriptComponentBenchmark(argc, argv, KitTexts::kGameImage, &RegisterGfxDeviceModuleCallbacks);
     RegisterAllInternalCalls();
     RegisterTileMapKitClasses();
     ScriptRegistration r("TileMapBenchmarks.dll");
     r.Class<PlainBrush>("TileMapBenchmarks", "PlainBrush");
-    for (const ScriptClass* klass : { TileSystem::StaticClass(), Chunk::StaticClass(), PlainBrush::StaticClass() })
+    for (const ScriptClass* klass : { TileSystem::StaticClass(), Chunk::StaticClass(), ChunkMesh::StaticClass(), PlainBrush::StaticClass() })
         MonoScript::CreateForClass(klass);
     // Emptied chunks go at once, as outside play mode.
     KitPlayMode::Override(false, false);
@@ -132,12 +222,16 @@ int main(int argc, char** argv)
     s_ReadMap->EndBulkEdit();
     s_ReadArray = s_ReadMap->GetAllTiles();
     s_PaintMap = MakeMap("PaintMap", kPaintSide);
+    s_ChunkMesh = MakeProceduralChunk();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("TileSystemGetTileOrNull", TileSystemGetTileOrNull);
     benchmark::RegisterBenchmark("ScriptArrayRead", ScriptArrayRead);
     benchmark::RegisterBenchmark("BulkPaint", BulkPaint);
     benchmark::RegisterBenchmark("StorePreparedRecords", StorePreparedRecords);
+    benchmark::RegisterBenchmark("ChunkMeshSharedRebuild", ChunkMeshSharedRebuild);
+    benchmark::RegisterBenchmark("ChunkMeshExactRebuild", ChunkMeshExactRebuild);
+    benchmark::RegisterBenchmark("ChunkMeshBytesMemcpy", ChunkMeshBytesMemcpy);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintPairs("Ratios (lower is faster):", kPairs);

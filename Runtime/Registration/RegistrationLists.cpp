@@ -30,6 +30,7 @@
 #include "Runtime/Scripting/Bindings/LayerMaskBindings.h"
 #include "Runtime/Scripting/Bindings/ObjectBindings.h"
 #include "Runtime/Scripting/Bindings/ProfilerBindings.h"
+#include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
 #include "Runtime/Scripting/Bindings/RandomBindings.h"
 #include "Runtime/Scripting/Bindings/ResourcesBindings.h"
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
@@ -88,6 +89,13 @@ void RegisterAllInternalCalls()
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();
     RegisterLayerMaskBindings();
+    RegisterMeshBindings();
+    RegisterMeshFilterBindings();
+    RegisterRendererBindings();
+    RegisterMaterialBindings();
+    RegisterShaderBindings();
+    RegisterTextureBindings();
+    RegisterGraphicsBindings();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
 }

@@ -122,11 +122,11 @@ namespace
         EXPECT_EQ(ArgumentException::StaticClass(), RaisedClass([&] { manifest->GetValue<int32_t>(String::NewFromUTF8("word")); }));
     }
 
-    TEST(EngineScriptTypes, ShaderLookupsRaiseMissingMethodUntilTheShaderModuleRegistersThem)
+    TEST(EngineScriptTypes, ShaderLookupsAnswerNoShaderForAnUnknownNameAndNoIdForNoName)
     {
         ScriptFrameScope frame;
-        EXPECT_EQ(MissingMethodException::StaticClass(), RaisedClass([] { Shader::Find(String::NewFromUTF8("Sprites/Default")); }));
-        EXPECT_EQ(MissingMethodException::StaticClass(), RaisedClass([] { Shader::PropertyToID(String::NewFromUTF8("_MainTex")); }));
+        EXPECT_TRUE(Shader::Find(String::NewFromUTF8("Tarvo/No Such Shader")).IsNull());
+        EXPECT_EQ(-1, Shader::PropertyToID(nullptr));
     }
 
     TEST(EngineScriptTypes, EffectMembersRaiseMissingMethodNamingTheirCallUntilTheirModulesBindThem)

@@ -1,7 +1,9 @@
 #pragma once
-// The fixed texts of the kits' script code (object names, formats, messages,
-// progress titles), in one place so that what one class writes another can
+// The fixed texts and constant tables of the kits' script code (object
+// names, formats, messages, progress titles, the quad and size-class
+// tables), in one place so that what one class writes another can
 // recognise.
+#include <cstdint>
 
 namespace KitTexts
 {
@@ -42,4 +44,43 @@ namespace KitTexts
     constexpr const char* kTimingIndent = "    ";
     constexpr const char* kTimingLineBreak = "\n";
     constexpr const char* kTimingNoSection = "No timing section is open.";
+
+    // Tilesets: the display text's category, separator and type, and the
+    // refusals of SetAtlas and SetMetricsFrom.
+    constexpr const char* kTilesetCategory = "Tile map";
+    constexpr const char* kDisplaySeparator = "/";
+    constexpr const char* kTilesetTypeText = "Tileset";
+    constexpr const char* kTilesetAtlasFixed = "The tileset's atlas layout is fixed: its atlas cannot be replaced.";
+    constexpr const char* kTilesetMetricsFromItself = "A tileset cannot copy the metrics from itself.";
+    constexpr const char* kMissingArgument = "Value cannot be null.";
+    constexpr const char* kTileIndexNegative = "A tile index cannot be negative.";
+    // The tile quad's two triangles over its four corners (top-right,
+    // bottom-right, bottom-left, top-left), winding clockwise seen from +Z,
+    // the side from which the tile's texture is upright.
+    constexpr int32_t kTileQuadTriangles[6] = { 0, 3, 2, 2, 1, 0 };
+
+    // Chunk meshes: the mesh object's and the mesh's names, and the error
+    // when one chunk holds more than the shared builder takes.
+    constexpr const char* kChunkMeshObjectName = "Procedural Mesh";
+    constexpr const char* kChunkMeshName = "Chunk Mesh";
+    constexpr const char* kChunkMeshTooLarge = "The tile system '{0}' has a chunk with more procedural tiles than one mesh can hold; its mesh was left as it was.";
+    // The pooled triangle arrays' sixteen size classes, in triangles (each
+    // times 3 gives the index count); increasing.
+    constexpr int32_t kChunkMeshSizeClasses[16] = { 2, 8, 32, 72, 128, 200, 288, 512, 800, 1152, 2048, 3200, 4608, 8192, 12800, 20000 };
+
+    // Tileset brushes: the tile object's name and the kind's display text.
+    constexpr const char* kTileObjectName = "Tile";
+    constexpr const char* kTilesetBrushText = "Tileset Brush";
+
+    // Previews: the quad mesh's name, the two preview shaders, the fallback
+    // and the messages when a preview shader is missing.
+    constexpr const char* kPreviewQuadName = "Preview Quad";
+    // The preview quad's triangles over bottom-left, top-left, top-right and
+    // bottom-right: clockwise seen from -Z, as the chunk quads.
+    constexpr int32_t kPreviewQuadTriangles[6] = { 0, 1, 2, 2, 3, 0 };
+    constexpr const char* kPreviewPrimaryShader = "Hidden/Tile Preview";
+    constexpr const char* kPreviewSecondaryShader = "Hidden/Tile Preview Overlay";
+    constexpr const char* kPreviewFallbackShader = "Unlit/Transparent";
+    constexpr const char* kPreviewPrimaryShaderMissing = "The tile preview shader is missing; previews use a fallback shader.";
+    constexpr const char* kPreviewSecondaryShaderMissing = "The tile preview overlay shader is missing; previews use a fallback shader.";
 }

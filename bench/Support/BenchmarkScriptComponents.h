@@ -12,12 +12,14 @@
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Scripts/Engine/EngineScriptRegistration.h"
 
-inline void StartScriptComponentBenchmark(int argc, char** argv, const char* image)
+// registerModules (may be null) registers engine modules whose classes
+// must be known before the class table is built.
+inline void StartScriptComponentBenchmark(int argc, char** argv, const char* image, void (*registerModules)() = nullptr)
 {
     RegisterMonoManagerClass();
     RegisterScriptAssetClasses();
     RegisterMonoBehaviourClass();
-    StartObjectModelBenchmark(argc, argv, nullptr);
+    StartObjectModelBenchmark(argc, argv, nullptr, registerModules);
     ScriptRuntime::Initialize("Benchmarks");
     RegisterEngineScriptClasses();
     InstallScriptingBridge();

@@ -18,6 +18,126 @@ namespace TarvoEngine
         }
     }
 
+    void Mesh::Ctor()
+    {
+        static ICall<void(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::Internal_Create(TarvoEngine.Mesh)" };
+        s_Call(RefTo(this));
+    }
+
+    void Mesh::Clear(bool keepVertexLayout)
+    {
+        static ICall<void(Ref<Mesh>, bool)> s_Call{ "TarvoEngine.Mesh::Clear(System.Boolean)" };
+        s_Call(RefTo(this), keepVertexLayout);
+    }
+
+    void Mesh::MarkDynamic()
+    {
+        static ICall<void(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::MarkDynamic()" };
+        s_Call(RefTo(this));
+    }
+
+    void Mesh::RecalculateBounds()
+    {
+        static ICall<void(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::RecalculateBounds()" };
+        s_Call(RefTo(this));
+    }
+
+    void Mesh::RecalculateNormals()
+    {
+        static ICall<void(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::RecalculateNormals()" };
+        s_Call(RefTo(this));
+    }
+
+    int32_t Mesh::get_subMeshCount()
+    {
+        static ICall<int32_t(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::get_subMeshCount()" };
+        return s_Call(RefTo(this));
+    }
+
+    void Mesh::set_subMeshCount(int32_t value)
+    {
+        static ICall<void(Ref<Mesh>, int32_t)> s_Call{ "TarvoEngine.Mesh::set_subMeshCount(System.Int32)" };
+        s_Call(RefTo(this), value);
+    }
+
+    void Mesh::set_triangles(const Ref<Array<int32_t>>& triangles)
+    {
+        if (get_canAccess())
+            SetTrianglesImpl(-1, triangles, LengthOrZero(triangles), true);
+        else
+            PrintErrorCantAccessMeshForIndices();
+    }
+
+    void Mesh::SetTriangles(const Ref<Array<int32_t>>& triangles, int32_t submesh, bool calculateBounds)
+    {
+        if (CheckSubmesh(submesh, false))
+            SetTrianglesImpl(submesh, triangles, LengthOrZero(triangles), calculateBounds);
+    }
+
+    Ref<Array<int32_t>> Mesh::GetIndices(int32_t submesh)
+    {
+        return CheckSubmesh(submesh, true) ? GetIndicesImpl(submesh) : Array<int32_t>::New(0);
+    }
+
+    bool Mesh::CheckSubmesh(int32_t submesh, bool indicesForm)
+    {
+        if (!get_canAccess())
+        {
+            PrintErrorCantAccessMeshForIndices();
+            return false;
+        }
+        if (submesh >= 0 && submesh < get_subMeshCount())
+            return true;
+        if (indicesForm)
+            PrintErrorBadSubmeshIndexIndices();
+        else
+            PrintErrorBadSubmeshIndexTriangles();
+        return false;
+    }
+
+    bool Mesh::SetTrianglesImpl(int32_t submesh, const Ref<ArrayBase>& triangles, int32_t arraySize, bool calculateBounds)
+    {
+        static ICall<bool(Ref<Mesh>, int32_t, Ref<ArrayBase>, int32_t, bool)> s_Call{
+            "TarvoEngine.Mesh::SetTrianglesImpl(System.Int32,System.Array,System.Int32,System.Boolean)" };
+        return s_Call(RefTo(this), submesh, triangles, arraySize, calculateBounds);
+    }
+
+    Ref<Array<int32_t>> Mesh::GetIndicesImpl(int32_t submesh)
+    {
+        static ICall<Ref<Array<int32_t>>(Ref<Mesh>, int32_t)> s_Call{ "TarvoEngine.Mesh::GetIndicesImpl(System.Int32)" };
+        return s_Call(RefTo(this), submesh);
+    }
+
+    void Mesh::PrintErrorCantAccessMeshForIndices()
+    {
+        static ICall<void(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::PrintErrorCantAccessMeshForIndices()" };
+        s_Call(RefTo(this));
+    }
+
+    void Mesh::PrintErrorBadSubmeshIndexTriangles()
+    {
+        static ICall<void(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::PrintErrorBadSubmeshIndexTriangles()" };
+        s_Call(RefTo(this));
+    }
+
+    void Mesh::PrintErrorBadSubmeshIndexIndices()
+    {
+        static ICall<void(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::PrintErrorBadSubmeshIndexIndices()" };
+        s_Call(RefTo(this));
+    }
+
+    Ref<Mesh> MeshFilter::get_sharedMesh()
+    {
+        static ICall<Ref<Mesh>(Ref<MeshFilter>)> s_Call{ "TarvoEngine.MeshFilter::get_sharedMesh()" };
+        return s_Call(RefTo(this));
+    }
+
+    void MeshFilter::set_sharedMesh(const Ref<Mesh>& mesh)
+    {
+        static ICall<void(Ref<MeshFilter>, Ref<Mesh>)> s_Call{ "TarvoEngine.MeshFilter::set_sharedMesh(TarvoEngine.Mesh)" };
+        s_Call(RefTo(this), mesh);
+    }
+
     int32_t Mesh::DefaultComponentCount(InternalShaderChannel channel)
     {
         switch (channel)
@@ -96,8 +216,32 @@ namespace TarvoEngine
 void RegisterMeshScriptClasses(ScriptRegistration& r)
 {
     using TarvoEngine::Mesh;
+    using TarvoEngine::MeshFilter;
     using Channel = Mesh::InternalShaderChannel;
+    using Triangles = Ref<Array<int32_t>>;
     r.Class<Mesh>("TarvoEngine", "Mesh")
+        .Method<static_cast<void (Mesh::*)()>(&Mesh::Clear)>("Clear")
+        .Method<static_cast<void (Mesh::*)(bool)>(&Mesh::Clear)>("Clear")
+        .TARVO_METHOD(Mesh, MarkDynamic)
+        .TARVO_METHOD(Mesh, RecalculateBounds)
+        .TARVO_METHOD(Mesh, RecalculateNormals)
+        .TARVO_METHOD(Mesh, get_subMeshCount)
+        .TARVO_METHOD(Mesh, set_subMeshCount)
+        .TARVO_METHOD(Mesh, get_vertices)
+        .TARVO_METHOD(Mesh, set_vertices)
+        .TARVO_METHOD(Mesh, get_normals)
+        .TARVO_METHOD(Mesh, set_normals)
+        .TARVO_METHOD(Mesh, get_uv)
+        .TARVO_METHOD(Mesh, set_uv)
+        .TARVO_METHOD(Mesh, set_triangles)
+        .Method<static_cast<void (Mesh::*)(const Triangles&, int32_t)>(&Mesh::SetTriangles)>("SetTriangles")
+        .Method<static_cast<void (Mesh::*)(const Triangles&, int32_t, bool)>(&Mesh::SetTriangles)>("SetTriangles")
+        .TARVO_METHOD(Mesh, GetIndices)
+        .Method<&Mesh::SetTrianglesImpl>("SetTrianglesImpl", kMethodPrivate)
+        .Method<&Mesh::GetIndicesImpl>("GetIndicesImpl", kMethodPrivate)
+        .Method<&Mesh::PrintErrorCantAccessMeshForIndices>("PrintErrorCantAccessMeshForIndices", kMethodPrivate)
+        .Method<&Mesh::PrintErrorBadSubmeshIndexTriangles>("PrintErrorBadSubmeshIndexTriangles", kMethodPrivate)
+        .Method<&Mesh::PrintErrorBadSubmeshIndexIndices>("PrintErrorBadSubmeshIndexIndices", kMethodPrivate)
         .Method<&Mesh::DefaultComponentCount>("DefaultComponentCount", kMethodPrivate)
         .Method<&Mesh::TexCoordChannel>("TexCoordChannel", kMethodPrivate)
         .Method<&Mesh::LengthOrZero>("LengthOrZero", kMethodPrivate)
@@ -121,4 +265,5 @@ void RegisterMeshScriptClasses(ScriptRegistration& r)
     r.Class<Mesh::InternalVertexChannelType>("", "InternalVertexChannelType")
         .DeclaredIn<Mesh>()
         .Value("Float", Mesh::InternalVertexChannelType::Float);
+    r.Class<MeshFilter>("TarvoEngine", "MeshFilter").TARVO_METHOD(MeshFilter, get_sharedMesh).TARVO_METHOD(MeshFilter, set_sharedMesh);
 }

@@ -1,12 +1,16 @@
 #pragma once
-// "TarvoEngine.Mesh" as far as the script side moves per-vertex data: the
-// internal calls that read and write a native mesh's vertex channels, and
-// the generic forms over them, one body for every element type scripts pass
-// (vectors, colours, integers of triangle lists).
+// "TarvoEngine.Mesh": creating and clearing a native mesh, its triangle
+// lists per submesh, bounds, normals and the dynamic mark; the internal
+// calls that read and write its vertex channels, and the generic forms over
+// them, one body for every element type scripts pass (vectors, colours,
+// integers of triangle lists). "TarvoEngine.MeshFilter": the mesh a mesh
+// renderer draws.
 #include <cstdint>
 #include "Platform/ScriptRuntime/Corlib/Collections/List.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Vector2.h"
+#include "Scripts/Engine/Math/Vector3.h"
 
 namespace TarvoEngine
 {
@@ -34,6 +38,32 @@ namespace TarvoEngine
 
         // 3 for positions and normals, 4 for colours and tangents, 2 for
         // texture coordinates; any other channel raises ArgumentException.
+        // A new empty native mesh.
+        void Ctor();
+        // Removes vertex data and triangles, keeping the vertex layout.
+        void Clear() { Clear(true); }
+        void Clear(bool keepVertexLayout);
+        void MarkDynamic();
+        void RecalculateBounds();
+        void RecalculateNormals();
+        int32_t get_subMeshCount();
+        // A negative count is logged and changes nothing.
+        void set_subMeshCount(int32_t value);
+
+        Ref<Array<Vector3>> get_vertices() { return GetAllocArrayFromChannel<Vector3>(InternalShaderChannel::Vertex); }
+        void set_vertices(const Ref<Array<Vector3>>& value) { SetChannelFromArray(InternalShaderChannel::Vertex, value); }
+        Ref<Array<Vector3>> get_normals() { return GetAllocArrayFromChannel<Vector3>(InternalShaderChannel::Normal); }
+        void set_normals(const Ref<Array<Vector3>>& value) { SetChannelFromArray(InternalShaderChannel::Normal, value); }
+        Ref<Array<Vector2>> get_uv() { return GetAllocArrayFromChannel<Vector2>(InternalShaderChannel::TexCoord0); }
+        void set_uv(const Ref<Array<Vector2>>& value) { SetChannelFromArray(InternalShaderChannel::TexCoord0, value); }
+
+        // Submesh 0 after the submesh count is made 1.
+        void set_triangles(const Ref<Array<int32_t>>& triangles);
+        void SetTriangles(const Ref<Array<int32_t>>& triangles, int32_t submesh) { SetTriangles(triangles, submesh, true); }
+        void SetTriangles(const Ref<Array<int32_t>>& triangles, int32_t submesh, bool calculateBounds);
+        // An empty array when the submesh is out of range (logged).
+        Ref<Array<int32_t>> GetIndices(int32_t submesh);
+
         static int32_t DefaultComponentCount(InternalShaderChannel channel);
         // Texture coordinates 0 to 3; any other index raises ArgumentException.
         static InternalShaderChannel TexCoordChannel(int32_t uvIndex);
@@ -102,7 +132,25 @@ namespace TarvoEngine
             return Array<T>::New(0);
         }
 
+        // The internal calls of the triangle lists.
+        bool SetTrianglesImpl(int32_t submesh, const Ref<ArrayBase>& triangles, int32_t arraySize, bool calculateBounds);
+        Ref<Array<int32_t>> GetIndicesImpl(int32_t submesh);
+        void PrintErrorCantAccessMeshForIndices();
+        void PrintErrorBadSubmeshIndexTriangles();
+        void PrintErrorBadSubmeshIndexIndices();
+
     private:
         static void LogInvalidUVIndex();
+        // Readable and 0 <= submesh < subMeshCount; otherwise logged in the
+        // triangles or the indices form.
+        bool CheckSubmesh(int32_t submesh, bool indicesForm);
+    };
+
+    class MeshFilter : public Component
+    {
+        TARVO_CLASS_NAMED(MeshFilter, Component, "MeshFilter", "TarvoEngine", kEngineImage)
+    public:
+        Ref<Mesh> get_sharedMesh();
+        void set_sharedMesh(const Ref<Mesh>& mesh);
     };
 }

@@ -1,6 +1,6 @@
 // The generic channel members of Mesh over recording doubles of the mesh
-// module's internal calls. The doubles take the real calls' names, which the
-// mesh module registers in the player: this runs in a process of its own.
+// module's internal calls. The doubles take the real calls' full names,
+// which win over the module's: this runs in a process of its own.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -79,12 +79,18 @@ namespace
         {
             static const bool s_Registered = [] {
                 RegisterDebugLogBindings();
-                RegisterInternalCall("TarvoEngine.Mesh::SetArrayForChannelImpl", &SetArrayForChannelImpl);
-                RegisterInternalCall("TarvoEngine.Mesh::GetAllocArrayFromChannelImpl", &GetAllocArrayFromChannelImpl);
-                RegisterInternalCall("TarvoEngine.Mesh::HasChannel", &HasChannel);
-                RegisterInternalCall("TarvoEngine.Mesh::ExtractArrayFromList", &ExtractArrayFromList);
-                RegisterInternalCall("TarvoEngine.Mesh::get_canAccess", &GetCanAccess);
-                RegisterInternalCall("TarvoEngine.Mesh::PrintErrorCantAccessMesh", &PrintErrorCantAccessMesh);
+                // Under their full names, which calls resolve before the
+                // short names the start-up registers the mesh module's under.
+                RegisterInternalCall("TarvoEngine.Mesh::SetArrayForChannelImpl(TarvoEngine.Mesh/InternalShaderChannel,TarvoEngine.Mesh/"
+                                     "InternalVertexChannelType,System.Int32,System.Array,System.Int32)",
+                    &SetArrayForChannelImpl);
+                RegisterInternalCall("TarvoEngine.Mesh::GetAllocArrayFromChannelImpl(TarvoEngine.Mesh/InternalShaderChannel,TarvoEngine.Mesh/"
+                                     "InternalVertexChannelType,System.Int32)",
+                    &GetAllocArrayFromChannelImpl);
+                RegisterInternalCall("TarvoEngine.Mesh::HasChannel(TarvoEngine.Mesh/InternalShaderChannel)", &HasChannel);
+                RegisterInternalCall("TarvoEngine.Mesh::ExtractArrayFromList(System.Object)", &ExtractArrayFromList);
+                RegisterInternalCall("TarvoEngine.Mesh::get_canAccess()", &GetCanAccess);
+                RegisterInternalCall("TarvoEngine.Mesh::PrintErrorCantAccessMesh(TarvoEngine.Mesh/InternalShaderChannel)", &PrintErrorCantAccessMesh);
                 return true;
             }();
             (void)s_Registered;

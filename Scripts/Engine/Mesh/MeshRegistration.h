@@ -1,5 +1,6 @@
 #pragma once
-// Registers "TarvoEngine.Mesh" and its nested channel enums.
+// Registers "TarvoEngine.Mesh" with its nested channel enums and
+// "TarvoEngine.MeshFilter".
 class ScriptRegistration;
 
 void RegisterMeshScriptClasses(ScriptRegistration& r);

@@ -2,10 +2,26 @@
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Scripts/Engine/Mesh/Mesh.h"
+#include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Shader.h"
 
 namespace TarvoEngine
 {
+    namespace
+    {
+        constexpr const char* kMainTextureProperty = "_MainTex";
+    }
+
+    void Material::Ctor(const Ref<Shader>& shader) { Internal_CreateWithShader(RefTo(this), shader); }
+
+    void Material::Internal_CreateWithShader(const Ref<Material>& self, const Ref<Shader>& shader)
+    {
+        static ICall<void(Ref<Material>, Ref<Shader>)> s_Call{ "TarvoEngine.Material::Internal_CreateWithShader(TarvoEngine.Material,TarvoEngine.Shader)" };
+        s_Call(self, shader);
+    }
+
     void Material::SetColor(const Ref<String>& propertyName, Color color) { SetColor(Shader::PropertyToID(propertyName), color); }
 
     void Material::SetColor(int32_t nameID, Color color)
@@ -16,18 +32,193 @@ namespace TarvoEngine
         s_Call(RefTo(this), nameID, &value);
     }
 
+    int32_t Material::get_passCount()
+    {
+        static ICall<int32_t(Ref<Material>)> s_Call{ "TarvoEngine.Material::get_passCount()" };
+        return s_Call(RefTo(this));
+    }
+
+    bool Material::SetPass(int32_t pass)
+    {
+        static ICall<bool(Ref<Material>, int32_t)> s_Call{ "TarvoEngine.Material::SetPass(System.Int32)" };
+        return s_Call(RefTo(this), pass);
+    }
+
+    Ref<Texture> Material::get_mainTexture() { return GetTextureImpl(Shader::PropertyToID(String::NewFromUTF8(kMainTextureProperty))); }
+
+    void Material::set_mainTexture(const Ref<Texture>& texture) { SetTextureImpl(Shader::PropertyToID(String::NewFromUTF8(kMainTextureProperty)), texture); }
+
+    Ref<Texture> Material::GetTextureImpl(int32_t nameID)
+    {
+        static ICall<Ref<Texture>(Ref<Material>, int32_t)> s_Call{ "TarvoEngine.Material::GetTextureImpl(System.Int32)" };
+        return s_Call(RefTo(this), nameID);
+    }
+
+    void Material::SetTextureImpl(int32_t nameID, const Ref<Texture>& texture)
+    {
+        static ICall<void(Ref<Material>, int32_t, Ref<Texture>)> s_Call{ "TarvoEngine.Material::SetTextureImpl(System.Int32,TarvoEngine.Texture)" };
+        s_Call(RefTo(this), nameID, texture);
+    }
+
+    bool Renderer::get_enabled()
+    {
+        static ICall<bool(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_enabled()" };
+        return s_Call(RefTo(this));
+    }
+
+    void Renderer::set_enabled(bool value)
+    {
+        static ICall<void(Ref<Renderer>, bool)> s_Call{ "TarvoEngine.Renderer::set_enabled(System.Boolean)" };
+        s_Call(RefTo(this), value);
+    }
+
     Ref<Material> Renderer::get_material()
     {
         static ICall<Ref<Material>(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_material()" };
         return s_Call(RefTo(this));
+    }
+
+    Ref<Material> Renderer::get_sharedMaterial()
+    {
+        static ICall<Ref<Material>(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_sharedMaterial()" };
+        return s_Call(RefTo(this));
+    }
+
+    void Renderer::set_sharedMaterial(const Ref<Material>& material)
+    {
+        static ICall<void(Ref<Renderer>, Ref<Material>)> s_Call{ "TarvoEngine.Renderer::set_sharedMaterial(TarvoEngine.Material)" };
+        s_Call(RefTo(this), material);
+    }
+
+    Ref<Array<Ref<Material>>> Renderer::get_sharedMaterials()
+    {
+        static ICall<Ref<Array<Ref<Material>>>(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_sharedMaterials()" };
+        return s_Call(RefTo(this));
+    }
+
+    void Renderer::set_sharedMaterials(const Ref<Array<Ref<Material>>>& materials)
+    {
+        static ICall<void(Ref<Renderer>, Ref<Array<Ref<Material>>>)> s_Call{ "TarvoEngine.Renderer::set_sharedMaterials(TarvoEngine.Material[])" };
+        s_Call(RefTo(this), materials);
+    }
+
+    int32_t Renderer::get_sortingLayerID()
+    {
+        static ICall<int32_t(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_sortingLayerID()" };
+        return s_Call(RefTo(this));
+    }
+
+    void Renderer::set_sortingLayerID(int32_t id)
+    {
+        static ICall<void(Ref<Renderer>, int32_t)> s_Call{ "TarvoEngine.Renderer::set_sortingLayerID(System.Int32)" };
+        s_Call(RefTo(this), id);
+    }
+
+    int32_t Renderer::get_sortingOrder()
+    {
+        static ICall<int32_t(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_sortingOrder()" };
+        return s_Call(RefTo(this));
+    }
+
+    void Renderer::set_sortingOrder(int32_t order)
+    {
+        static ICall<void(Ref<Renderer>, int32_t)> s_Call{ "TarvoEngine.Renderer::set_sortingOrder(System.Int32)" };
+        s_Call(RefTo(this), order);
+    }
+
+    Ref<Mesh> SkinnedMeshRenderer::get_sharedMesh()
+    {
+        static ICall<Ref<Mesh>(Ref<SkinnedMeshRenderer>)> s_Call{ "TarvoEngine.SkinnedMeshRenderer::get_sharedMesh()" };
+        return s_Call(RefTo(this));
+    }
+
+    int32_t Texture::Internal_GetWidth(const Ref<Texture>& texture)
+    {
+        static ICall<int32_t(Ref<Texture>)> s_Call{ "TarvoEngine.Texture::Internal_GetWidth(TarvoEngine.Texture)" };
+        return s_Call(texture);
+    }
+
+    int32_t Texture::Internal_GetHeight(const Ref<Texture>& texture)
+    {
+        static ICall<int32_t(Ref<Texture>)> s_Call{ "TarvoEngine.Texture::Internal_GetHeight(TarvoEngine.Texture)" };
+        return s_Call(texture);
+    }
+
+    Ref<Texture2D> Sprite::get_texture()
+    {
+        static ICall<Ref<Texture2D>(Ref<Sprite>)> s_Call{ "TarvoEngine.Sprite::get_texture()" };
+        return s_Call(RefTo(this));
+    }
+
+    Rect Sprite::get_textureRect()
+    {
+        static ICall<void(Ref<Sprite>, Rectf*)> s_Call{ "TarvoEngine.Sprite::INTERNAL_get_textureRect(TarvoEngine.Rect&)" };
+        Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
+        s_Call(RefTo(this), &rect);
+        return Rect(rect.x, rect.y, rect.width, rect.height);
+    }
+
+    Bounds Sprite::get_bounds()
+    {
+        static ICall<void(Ref<Sprite>, AABB*)> s_Call{ "TarvoEngine.Sprite::INTERNAL_get_bounds(TarvoEngine.Bounds&)" };
+        Bounds bounds;
+        s_Call(RefTo(this), reinterpret_cast<AABB*>(&bounds));
+        return bounds;
+    }
+
+    Ref<Sprite> SpriteRenderer::GetSprite_INTERNAL()
+    {
+        static ICall<Ref<Sprite>(Ref<SpriteRenderer>)> s_Call{ "TarvoEngine.SpriteRenderer::GetSprite_INTERNAL()" };
+        return s_Call(RefTo(this));
+    }
+
+    void Graphics::DrawMeshNow(const Ref<Mesh>& mesh, Matrix4x4 matrix, int32_t materialIndex)
+    {
+        static ICall<void(Ref<Mesh>, int32_t, Matrix4x4f*)> s_Call{
+            "TarvoEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshNow2(TarvoEngine.Mesh,System.Int32,TarvoEngine.Matrix4x4&)" };
+        Matrix4x4f native = ToNative(matrix);
+        s_Call(mesh, materialIndex, &native);
     }
 }
 
 void RegisterRenderingScriptClasses(ScriptRegistration& r)
 {
     using namespace TarvoEngine;
+    r.Class<Texture>("TarvoEngine", "Texture")
+        .TARVO_METHOD(Texture, get_width)
+        .TARVO_METHOD(Texture, get_height)
+        .Method<&Texture::Internal_GetWidth>("Internal_GetWidth", kMethodPrivate)
+        .Method<&Texture::Internal_GetHeight>("Internal_GetHeight", kMethodPrivate);
+    r.Class<Texture2D>("TarvoEngine", "Texture2D");
     r.Class<Material>("TarvoEngine", "Material")
         .Method<static_cast<void (Material::*)(const Ref<String>&, Color)>(&Material::SetColor)>("SetColor")
-        .Method<static_cast<void (Material::*)(int32_t, Color)>(&Material::SetColor)>("SetColor");
-    r.Class<Renderer>("TarvoEngine", "Renderer").TARVO_METHOD(Renderer, get_material);
+        .Method<static_cast<void (Material::*)(int32_t, Color)>(&Material::SetColor)>("SetColor")
+        .TARVO_METHOD(Material, get_passCount)
+        .TARVO_METHOD(Material, SetPass)
+        .TARVO_METHOD(Material, get_mainTexture)
+        .TARVO_METHOD(Material, set_mainTexture)
+        .TARVO_METHOD(Material, GetTexture)
+        .TARVO_METHOD(Material, SetTexture)
+        .Method<&Material::Internal_CreateWithShader>("Internal_CreateWithShader", kMethodPrivate)
+        .Method<&Material::GetTextureImpl>("GetTextureImpl", kMethodPrivate)
+        .Method<&Material::SetTextureImpl>("SetTextureImpl", kMethodPrivate);
+    r.Class<Renderer>("TarvoEngine", "Renderer")
+        .TARVO_METHOD(Renderer, get_enabled)
+        .TARVO_METHOD(Renderer, set_enabled)
+        .TARVO_METHOD(Renderer, get_material)
+        .TARVO_METHOD(Renderer, get_sharedMaterial)
+        .TARVO_METHOD(Renderer, set_sharedMaterial)
+        .TARVO_METHOD(Renderer, get_sharedMaterials)
+        .TARVO_METHOD(Renderer, set_sharedMaterials)
+        .TARVO_METHOD(Renderer, get_sortingLayerID)
+        .TARVO_METHOD(Renderer, set_sortingLayerID)
+        .TARVO_METHOD(Renderer, get_sortingOrder)
+        .TARVO_METHOD(Renderer, set_sortingOrder);
+    r.Class<MeshRenderer>("TarvoEngine", "MeshRenderer");
+    r.Class<SkinnedMeshRenderer>("TarvoEngine", "SkinnedMeshRenderer").TARVO_METHOD(SkinnedMeshRenderer, get_sharedMesh);
+    r.Class<Sprite>("TarvoEngine", "Sprite").TARVO_METHOD(Sprite, get_texture).TARVO_METHOD(Sprite, get_textureRect).TARVO_METHOD(Sprite, get_bounds);
+    r.Class<SpriteRenderer>("TarvoEngine", "SpriteRenderer").TARVO_METHOD(SpriteRenderer, get_sprite).Method<&SpriteRenderer::GetSprite_INTERNAL>("GetSprite_INTERNAL", kMethodPrivate);
+    r.Class<Graphics>("TarvoEngine", "Graphics")
+        .Method<static_cast<void (*)(const Ref<Mesh>&, Matrix4x4)>(&Graphics::DrawMeshNow)>("DrawMeshNow")
+        .Method<static_cast<void (*)(const Ref<Mesh>&, Matrix4x4, int32_t)>(&Graphics::DrawMeshNow)>("DrawMeshNow");
 }

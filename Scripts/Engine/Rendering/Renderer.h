@@ -1,29 +1,78 @@
 #pragma once
-// "TarvoEngine.Renderer" and "TarvoEngine.Material": the members the spawn
-// pools call to tint a pooled effect. Their native side comes with the
-// renderer and material modules; until those register them they raise
-// MissingMethodException.
+// "TarvoEngine.Renderer" with "MeshRenderer" and "SkinnedMeshRenderer", and
+// "TarvoEngine.Material": whether a renderer draws, its shared materials
+// and 2D sorting, its own material; a material made from a shader, its
+// passes for immediate drawing, its textures and colours. Their native side
+// comes with the renderer and material modules; a member whose native side
+// is not registered raises MissingMethodException.
 #include <cstdint>
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Color.h"
 
+template<class T>
+class Array;
+
 namespace TarvoEngine
 {
+    class Mesh;
+    class Shader;
+    class Texture;
+
     class Material : public Object
     {
         TARVO_CLASS_NAMED(Material, Object, "Material", "TarvoEngine", kEngineImage)
     public:
+        // A new material drawing with the shader.
+        void Ctor(const Ref<Shader>& shader);
+
         // The by-name form interns the name with Shader.PropertyToID.
         void SetColor(const Ref<String>& propertyName, Color color);
         void SetColor(int32_t nameID, Color color);
+        int32_t get_passCount();
+        // Activates the pass for immediate drawing; false when it cannot be
+        // drawn (an out-of-range pass is logged).
+        bool SetPass(int32_t pass);
+        Ref<Texture> get_mainTexture();
+        void set_mainTexture(const Ref<Texture>& texture);
+        Ref<Texture> GetTexture(int32_t nameID) { return GetTextureImpl(nameID); }
+        void SetTexture(int32_t nameID, const Ref<Texture>& texture) { SetTextureImpl(nameID, texture); }
+
+        // The internal calls.
+        static void Internal_CreateWithShader(const Ref<Material>& self, const Ref<Shader>& shader);
+        Ref<Texture> GetTextureImpl(int32_t nameID);
+        void SetTextureImpl(int32_t nameID, const Ref<Texture>& texture);
     };
 
     class Renderer : public Component
     {
         TARVO_CLASS_NAMED(Renderer, Component, "Renderer", "TarvoEngine", kEngineImage)
     public:
+        bool get_enabled();
+        void set_enabled(bool value);
         // The renderer's own material in its first slot, made on first use.
         Ref<Material> get_material();
+        Ref<Material> get_sharedMaterial();
+        void set_sharedMaterial(const Ref<Material>& material);
+        // A new array, one entry per slot.
+        Ref<Array<Ref<Material>>> get_sharedMaterials();
+        // A null array raises NullReferenceException.
+        void set_sharedMaterials(const Ref<Array<Ref<Material>>>& materials);
+        int32_t get_sortingLayerID();
+        void set_sortingLayerID(int32_t id);
+        int32_t get_sortingOrder();
+        void set_sortingOrder(int32_t order);
+    };
+
+    class MeshRenderer : public Renderer
+    {
+        TARVO_CLASS_NAMED(MeshRenderer, Renderer, "MeshRenderer", "TarvoEngine", kEngineImage)
+    };
+
+    class SkinnedMeshRenderer : public Renderer
+    {
+        TARVO_CLASS_NAMED(SkinnedMeshRenderer, Renderer, "SkinnedMeshRenderer", "TarvoEngine", kEngineImage)
+    public:
+        Ref<Mesh> get_sharedMesh();
     };
 }
 

@@ -3,6 +3,7 @@
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
+#include "Scripts/Kits/TileMap/Utilities/EditorHook.h"
 
 namespace TileMapKit
 {
@@ -17,6 +18,50 @@ namespace TileMapKit
         isInitialized = true;
         Ref<Transform> parent = get_transform()->get_parent();
         tileSystem = Object::op_Implicit(parent) ? parent->GetComponent<TileSystem>() : nullptr;
+        proceduralMesh = FindProceduralMesh();
+    }
+
+    Ref<ChunkMesh> Chunk::FindProceduralMesh()
+    {
+        Ref<Transform> own = get_transform();
+        for (int32_t i = 0; i < own->get_childCount(); ++i)
+            if (Ref<ChunkMesh> found = own->GetChild(i)->GetComponent<ChunkMesh>())
+                return found;
+        return nullptr;
+    }
+
+    bool Chunk::HasProceduralMesh()
+    {
+        EnsureInitialized();
+        return Object::op_Implicit(proceduralMesh);
+    }
+
+    Ref<ChunkMesh> Chunk::GetProceduralMesh(bool create)
+    {
+        EnsureInitialized();
+        if (Object::op_Implicit(proceduralMesh))
+            return proceduralMesh;
+        Ref<ChunkMesh> found = FindProceduralMesh();
+        if (Object::op_Implicit(found) && Object::op_Implicit(found->mesh))
+        {
+            proceduralMesh = found;
+            return found;
+        }
+        if (!Object::op_Implicit(found))
+        {
+            if (!create)
+                return nullptr;
+            Ref<TarvoEngine::GameObject> meshObject = New<TarvoEngine::GameObject>(String::NewFromUTF8(KitTexts::kChunkMeshObjectName));
+            Ref<Transform> placed = meshObject->get_transform();
+            placed->SetParent(get_transform(), false);
+            const Vector3 size = Object::op_Implicit(tileSystem) ? tileSystem->tileSize : Vector3(1, 1, 1);
+            placed->set_localPosition(Vector3(static_cast<float>(firstColumn) * size.x, -(static_cast<float>(firstRow) * size.y), 0));
+            found = meshObject->AddComponent<ChunkMesh>();
+        }
+        proceduralMesh = found;
+        found->EnsureBuilt();
+        EditorHook::NotifyObjectCreated(found->get_gameObject());
+        return found;
     }
 
     Ref<TileSystem> Chunk::get_TileSystem()

@@ -5,6 +5,7 @@
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Vector3.h"
+#include "Scripts/Kits/TileMap/ChunkMesh.h"
 #include "Scripts/Kits/TileMap/TileData.h"
 #include "Scripts/Kits/TileMap/TileIndex.h"
 
@@ -26,6 +27,7 @@ namespace TileMapKit
     public:
         bool isInitialized = false;
         Ref<TileSystem> tileSystem;
+        Ref<ChunkMesh> proceduralMesh;
         int32_t firstRow = 0;
         int32_t firstColumn = 0;
         uint32_t flags = 0;
@@ -50,12 +52,16 @@ namespace TileMapKit
         bool get_ProceduralDirty() const { return (flags & ChunkFlag::kProceduralDirty) != 0; }
         void set_ProceduralDirty(bool value) { SetFlag(ChunkFlag::kProceduralDirty, value); }
 
-        // Whether the chunk has a live procedural mesh component. Chunks have
-        // none until the procedural chunk meshes exist.
-        bool HasProceduralMesh() const { return false; }
+        // Whether the chunk has a live procedural mesh component.
+        bool HasProceduralMesh();
+        // The chunk's procedural mesh component: the one found among its
+        // children, or (with create) a new mesh object at the block's
+        // top-left corner, built unless built; null without one and create.
+        Ref<ChunkMesh> GetProceduralMesh(bool create);
 
     private:
         void EnsureInitialized();
+        Ref<ChunkMesh> FindProceduralMesh();
         void SetFlag(uint32_t bit, bool value) { flags = value ? (flags | bit) : (flags & ~bit); }
     };
 }

@@ -2,11 +2,15 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Kits/TileMap/Brushes/Brush.h"
 #include "Scripts/Kits/TileMap/Brushes/TileObjectFactory.h"
+#include "Scripts/Kits/TileMap/Brushes/TilesetBrush.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
+#include "Scripts/Kits/TileMap/ChunkMeshBuilder.h"
 #include "Scripts/Kits/TileMap/NeighbourMasks.h"
 #include "Scripts/Kits/TileMap/PaintTools.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
+#include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
 #include "Scripts/Kits/TileMap/Utilities/EditorHook.h"
+#include "Scripts/Kits/TileMap/Utilities/ImmediatePreview.h"
 #include "Scripts/Kits/TileMap/Utilities/TileKitMath.h"
 #include "Scripts/Kits/TileMap/Utilities/TimingLog.h"
 
@@ -90,13 +94,91 @@ namespace TileMapKit
                 .TARVO_FIELD(TimingSection, start, kPublic)
                 .TARVO_FIELD(TimingSection, lines, kPublic);
             r.Class<TimingLog>(kNamespace, "TimingLog");
+            r.Class<ImmediatePreview>(kNamespace, "ImmediatePreview");
+        }
+
+        void RegisterTilesets(ScriptRegistration& r)
+        {
+            r.Class<TilesetMetrics>(kNamespace, "TilesetMetrics")
+                .TARVO_METHOD(TilesetMetrics, get_Metric1)
+                .TARVO_METHOD(TilesetMetrics, get_Metric2)
+                .TARVO_METHOD(TilesetMetrics, get_Metric3)
+                .TARVO_METHOD(TilesetMetrics, get_Columns)
+                .TARVO_METHOD(TilesetMetrics, get_Metric5)
+                .TARVO_METHOD(TilesetMetrics, get_Metric6)
+                .TARVO_METHOD(TilesetMetrics, get_TileIncrementX)
+                .TARVO_METHOD(TilesetMetrics, get_TileIncrementY)
+                .TARVO_METHOD(TilesetMetrics, get_Metric9)
+                .TARVO_METHOD(TilesetMetrics, get_Metric10)
+                .TARVO_METHOD(TilesetMetrics, get_TileUvWidth)
+                .TARVO_METHOD(TilesetMetrics, get_TileUvHeight)
+                .TARVO_METHOD(TilesetMetrics, get_Metric13)
+                .TARVO_METHOD(TilesetMetrics, get_UvOffsetX)
+                .TARVO_METHOD(TilesetMetrics, get_UvOffsetY)
+                .TARVO_METHOD(TilesetMetrics, get_Metric16)
+                .TARVO_METHOD(TilesetMetrics, get_UvInsetX)
+                .TARVO_METHOD(TilesetMetrics, get_UvInsetY);
+            r.Class<Tileset>(kNamespace, "Tileset")
+                .Implements<TilesetMetrics>()
+                .TARVO_FIELD(Tileset, metric1, kPublic)
+                .TARVO_FIELD(Tileset, metric2, kPublic)
+                .TARVO_FIELD(Tileset, metric3, kPublic)
+                .TARVO_FIELD(Tileset, columns, kPublic)
+                .TARVO_FIELD(Tileset, metric5, kPublic)
+                .TARVO_FIELD(Tileset, metric6, kPublic)
+                .TARVO_FIELD(Tileset, tileIncrementX, kPublic)
+                .TARVO_FIELD(Tileset, tileIncrementY, kPublic)
+                .TARVO_FIELD(Tileset, metric9, kPublic)
+                .TARVO_FIELD(Tileset, metric10, kPublic)
+                .TARVO_FIELD(Tileset, tileUvWidth, kPublic)
+                .TARVO_FIELD(Tileset, tileUvHeight, kPublic)
+                .TARVO_FIELD(Tileset, metric13, kPublic)
+                .TARVO_FIELD(Tileset, uvOffsetX, kPublic)
+                .TARVO_FIELD(Tileset, uvOffsetY, kPublic)
+                .TARVO_FIELD(Tileset, metric16, kPublic)
+                .TARVO_FIELD(Tileset, uvInsetX, kPublic)
+                .TARVO_FIELD(Tileset, uvInsetY, kPublic)
+                .TARVO_FIELD(Tileset, procedural, kPublic)
+                .TARVO_FIELD(Tileset, atlasMaterial, kPublic)
+                .TARVO_FIELD(Tileset, atlasTexture, kPublic)
+                .TARVO_FIELD(Tileset, editorReference, kPublic)
+                .TARVO_FIELD(Tileset, tileMeshes, kPublic)
+                .TARVO_METHOD(Tileset, GetTileTexCoords)
+                .TARVO_METHOD(Tileset, GetTileMesh)
+                .TARVO_METHOD(Tileset, GetTileMeshIfExists)
+                .TARVO_METHOD(Tileset, RefreshTileMesh)
+                .TARVO_METHOD(Tileset, SetAtlas)
+                .TARVO_METHOD(Tileset, SetMetricsFrom);
         }
 
         void RegisterTileSystem(ScriptRegistration& r)
         {
+            r.Class<ChunkMesh>(kNamespace, "ChunkMesh")
+                .TARVO_FIELD(ChunkMesh, chunk, kCache)
+                .TARVO_FIELD(ChunkMesh, mesh, kPublic)
+                .TARVO_FIELD(ChunkMesh, meshRenderer, kPublic)
+                .TARVO_FIELD(ChunkMesh, meshFilter, kPublic)
+                .TARVO_FIELD(ChunkMesh, isBuilt, kPublic)
+                .TARVO_FIELD(ChunkMesh, exactBuffers, kPublic)
+                .TARVO_FIELD(ChunkMesh, persistentMesh, kPublic)
+                .TARVO_FIELD(ChunkMesh, hasNormals, kPublic)
+                .TARVO_METHOD(ChunkMesh, UpdateMesh)
+                .TARVO_METHOD(ChunkMesh, EnsureBuilt)
+                .TARVO_METHOD(ChunkMesh, UpdateUVs)
+                .MessageMethods();
+            r.Class<ChunkMeshBuilder>(kNamespace, "ChunkMeshBuilder")
+                .TARVO_FIELD(ChunkMeshBuilder, vertices, kPublic)
+                .TARVO_FIELD(ChunkMeshBuilder, uvs, kPublic)
+                .TARVO_FIELD(ChunkMeshBuilder, normals, kPublic)
+                .TARVO_FIELD(ChunkMeshBuilder, vertexCount, kPublic)
+                .TARVO_FIELD(ChunkMeshBuilder, materials, kPublic)
+                .TARVO_FIELD(ChunkMeshBuilder, triangleLists, kPublic)
+                .TARVO_FIELD(ChunkMeshBuilder, subMeshCount, kPublic)
+                .TARVO_FIELD(ChunkMeshBuilder, materialArray, kPublic);
             r.Class<Chunk>(kNamespace, "Chunk")
                 .TARVO_FIELD(Chunk, isInitialized, kCache)
                 .TARVO_FIELD(Chunk, tileSystem, kCache)
+                .TARVO_FIELD(Chunk, proceduralMesh, kCache)
                 .TARVO_FIELD(Chunk, firstRow, kPublic)
                 .TARVO_FIELD(Chunk, firstColumn, kPublic)
                 .TARVO_FIELD(Chunk, flags, kPublic)
@@ -190,6 +272,20 @@ namespace TileMapKit
                 .TARVO_FIELD(Brush, customScale, kPublic)
                 .TARVO_FIELD(Brush, tileFlags, kPublic)
                 .TARVO_FIELD(Brush, userFlagLabels, kPublic);
+            r.Class<MaterialMappings>(kNamespace, "MaterialMappings")
+                .TARVO_METHOD(MaterialMappings, get_SourceMaterials)
+                .TARVO_METHOD(MaterialMappings, get_TargetMaterials);
+            r.Class<TilesetBrush>(kNamespace, "TilesetBrush")
+                .TARVO_FIELD(TilesetBrush, tileset, kPublic)
+                .TARVO_FIELD(TilesetBrush, tileIndex, kPublic)
+                .TARVO_FIELD(TilesetBrush, proceduralMode, kPublic)
+                .TARVO_FIELD(TilesetBrush, addCollider, kPublic)
+                .TARVO_FIELD(TilesetBrush, colliderKind, kPublic)
+                .TARVO_FIELD(TilesetBrush, attachPrefab, kPublic)
+                .TARVO_FIELD(TilesetBrush, applyPaintedRotation, kPublic)
+                .TARVO_FIELD(TilesetBrush, alwaysAddContainer, kPublic)
+                .TARVO_METHOD(TilesetBrush, get_Tileset)
+                .TARVO_METHOD(TilesetBrush, set_Tileset);
             r.Class<TileObjectFactoryArgs>(kNamespace, "TileObjectFactoryArgs")
                 .TARVO_FIELD(TileObjectFactoryArgs, tileSystem, kPublic)
                 .TARVO_FIELD(TileObjectFactoryArgs, tile, kPublic);
@@ -206,6 +302,7 @@ int32_t RegisterTileMapKitClasses()
     ScriptRegistration r(KitTexts::kGameImage);
     TileMapKit::RegisterTileData(r);
     TileMapKit::RegisterUtilities(r);
+    TileMapKit::RegisterTilesets(r);
     TileMapKit::RegisterTileSystem(r);
     TileMapKit::RegisterBrushes(r);
     return r.GetErrorCount();

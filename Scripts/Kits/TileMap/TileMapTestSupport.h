@@ -8,12 +8,15 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Scripting/Bindings/BindingConversions.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Kits/KitPlayMode.h"
 #include "Scripts/Kits/TileMap/Brushes/Brush.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
 #include "Scripts/Kits/TileMap/NeighbourMasks.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
+#include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
 #include "Tests/Support/GameFrameFixture.h"
 
 namespace TileMapTests
@@ -141,6 +144,26 @@ namespace TileMapTests
             Ref<TileSystem> system = MakeComponent<TileSystem>("Map");
             system->Initialize(rows, columns, chunkWidth, chunkHeight, tileSize);
             return system;
+        }
+
+        // A material made natively (no shader), through its script wrapper.
+        static Ref<TE::Material> MakeMaterial(const char* name)
+        {
+            ::Material* material = ::Material::CreateMaterial(nullptr, 0);
+            material->SetName(name);
+            return Cast<TE::Material>(Ref<ScriptObject>::FromObject(Bindings::WrapperOf(material)));
+        }
+
+        // An atlas of columns tiles a row, each a square of size in texture
+        // coordinates with no gap, offset or inset.
+        static Ref<Tileset> MakeTileset(int32_t columns, float size, const Ref<TE::Material>& material = nullptr)
+        {
+            Ref<Tileset> tileset = TE::ScriptableObject::CreateInstance<Tileset>();
+            tileset->columns = columns;
+            tileset->tileIncrementX = tileset->tileIncrementY = size;
+            tileset->tileUvWidth = tileset->tileUvHeight = size;
+            tileset->atlasMaterial = material;
+            return tileset;
         }
 
         static Ref<RecordingBrush> MakeBrush(int32_t flags = 0, bool makeObjects = false)

@@ -136,6 +136,9 @@ namespace TileMapKit
         // Only mark the scale cache stale.
         void MarkScaleCacheStale() { scaleCacheStale = true; }
         void OnValidate() { scaleCacheStale = true; }
+        // The start-up mesh pass: chunk meshes not built yet are built,
+        // unless both isBuilt and pregenerateProcedural are set.
+        void Start();
 
         // Traces (TileSystemTraces.cpp). No test: a Solid tile; a mask:
         // every bit set; a brush: that brush (null: the first empty cell);
@@ -216,6 +219,7 @@ namespace TileMapKit
         void RemoveChunkIfEmpty(const Ref<Chunk>& chunk);
         bool MayRemoveChunk(const Ref<Chunk>& chunk);
         void LowerProceduralDepth();
+        void ApplySortingToChunkMeshes();
         void ClearMap();
         void RebuildScaleCache();
         bool Trace(int32_t direction, TileIndex from, const Ref<Predicate<Ref<TileData>>>& test, TileTraceHit& hit);

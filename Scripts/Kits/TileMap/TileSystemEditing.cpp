@@ -7,6 +7,7 @@
 #include "Scripts/Kits/KitPlayMode.h"
 #include "Scripts/Kits/TileMap/Brushes/Brush.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
+#include "Scripts/Kits/TileMap/ChunkMesh.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
 #include "Scripts/Kits/TileMap/Utilities/EditorHook.h"
 
@@ -73,15 +74,36 @@ namespace TileMapKit
 
     void TileSystem::UpdateProceduralTiles(bool force)
     {
-        // While suspended, a forced update marks the chunks that have a
-        // procedural mesh component; chunks have none yet.
-        if (proceduralSuspendDepth > 0 || chunks.IsNull())
+        if (chunks.IsNull())
             return;
-        // A chunk without a procedural mesh component only drops its mark.
+        // While suspended, a forced update only marks the chunks with a mesh.
+        if (proceduralSuspendDepth > 0)
+        {
+            if (force)
+                for (int32_t i = 0; i < chunks->GetLength(); ++i)
+                    if (Ref<Chunk> chunk = LiveChunkAt(i); !chunk.IsNull() && chunk->HasProceduralMesh())
+                        chunk->set_ProceduralDirty(true);
+            return;
+        }
         for (int32_t i = 0; i < chunks->GetLength(); ++i)
-            if (Ref<Chunk> chunk = LiveChunkAt(i))
-                if (force || chunk->get_ProceduralDirty())
-                    chunk->set_ProceduralDirty(false);
+        {
+            Ref<Chunk> chunk = LiveChunkAt(i);
+            if (chunk.IsNull() || !(force || chunk->get_ProceduralDirty()))
+                continue;
+            if (chunk->HasProceduralMesh())
+                chunk->GetProceduralMesh(false)->UpdateMesh(false);
+            else
+                chunk->set_ProceduralDirty(false);
+        }
+    }
+
+    void TileSystem::Start()
+    {
+        if (chunks.IsNull() || !updateProceduralAtStart || (isBuilt && pregenerateProcedural))
+            return;
+        for (int32_t i = 0; i < chunks->GetLength(); ++i)
+            if (Ref<Chunk> chunk = LiveChunkAt(i); !chunk.IsNull() && chunk->HasProceduralMesh())
+                chunk->GetProceduralMesh(false)->EnsureBuilt();
     }
 
     Ref<TileData> TileSystem::RefreshTile(int32_t row, int32_t column, int32_t refreshFlags)

@@ -258,8 +258,34 @@ namespace TileMapKit
         EndBulkEdit();
     }
 
-    // Chunks have no procedural mesh renderer yet to hand the sorting to.
-    void TileSystem::set_SortingLayerID(int32_t value) { sortingLayerID = value; }
+    void TileSystem::set_SortingLayerID(int32_t value)
+    {
+        if (value == sortingLayerID)
+            return;
+        sortingLayerID = value;
+        ApplySortingToChunkMeshes();
+    }
 
-    void TileSystem::set_SortingOrder(int32_t value) { sortingOrder = value; }
+    void TileSystem::set_SortingOrder(int32_t value)
+    {
+        if (value == sortingOrder)
+            return;
+        sortingOrder = value;
+        ApplySortingToChunkMeshes();
+    }
+
+    void TileSystem::ApplySortingToChunkMeshes()
+    {
+        for (int32_t i = 0; !chunks.IsNull() && i < chunks->GetLength(); ++i)
+        {
+            Ref<Chunk> chunk = LiveChunkAt(i);
+            if (chunk.IsNull() || !chunk->HasProceduralMesh())
+                continue;
+            Ref<TarvoEngine::MeshRenderer> renderer = chunk->GetProceduralMesh(false)->meshRenderer;
+            if (!Object::op_Implicit(renderer))
+                continue;
+            renderer->set_sortingLayerID(sortingLayerID);
+            renderer->set_sortingOrder(sortingOrder);
+        }
+    }
 }

@@ -30,6 +30,7 @@ namespace TileMapKit
     {
         s_Context = New<TileContext>();
         s_ScratchTile = New<TileData>();
+        s_Renderers = New<List<Ref<TarvoEngine::Renderer>>>();
     }
 
     void Brush::Ctor() { tag = String::NewFromUTF8(KitTexts::kDefaultTag); }
@@ -55,7 +56,15 @@ namespace TileMapKit
         return tile;
     }
 
+    Ref<List<Ref<TarvoEngine::Renderer>>> Brush::SharedRenderers()
+    {
+        EnsureClassInitialized<Brush>();
+        return s_Renderers.Get();
+    }
+
     int32_t Brush::CountVariations(int32_t) { return 1; }
+
+    void Brush::DrawPreview(const Ref<ITileContext>&, const Ref<TileData>&, const Ref<TarvoEngine::Material>&, const Ref<Brush>&) {}
 
     int32_t Brush::PickRandomVariation(int32_t) { return 0; }
 
@@ -185,10 +194,11 @@ namespace TileMapKit
             tile->set_Dirty(true);
             chunk->set_Dirty(true);
         }
-        // Making sure the chunk has its procedural mesh component joins with
-        // the chunk meshes; the mark is what they read.
         if (tile->get_Procedural())
+        {
             chunk->set_ProceduralDirty(true);
+            chunk->GetProceduralMesh(true);
+        }
     }
 
     void Brush::ReplaceTile(const Ref<TileContext>& context, const Ref<TileData>& existing, const Ref<TileData>& replacement, int32_t refreshFlags)

@@ -8,12 +8,14 @@
 // Painting is not re-entrant: every paint call fills one shared context and
 // one shared scratch record; the stored record is always the chunk's own.
 #include <cstdint>
+#include "Platform/ScriptRuntime/Corlib/Collections/List.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Matrix4x4.h"
 #include "Scripts/Engine/Math/Quaternion.h"
 #include "Scripts/Engine/Math/Vector3.h"
+#include "Scripts/Kits/TileMap/Brushes/MaterialMappings.h"
 #include "Scripts/Kits/TileMap/Brushes/TileContext.h"
 #include "Scripts/Kits/TileMap/TileData.h"
 
@@ -67,6 +69,9 @@ namespace TileMapKit
         virtual void PostProcessTileObject(const Ref<ITileContext>& context, const Ref<TileData>& tile);
         virtual int32_t CountVariations(int32_t orientationMask);
         virtual int32_t PickRandomVariation(int32_t orientationMask);
+        // Draws an immediate preview of the tile; the base draws nothing.
+        virtual void DrawPreview(const Ref<ITileContext>& context, const Ref<TileData>& tile, const Ref<TarvoEngine::Material>& previewMaterial,
+            const Ref<Brush>& transformBrush);
 
         // Painting (Brush.cpp). Each returns the stored record, or null when
         // nothing changed.
@@ -109,6 +114,10 @@ namespace TileMapKit
         static Ref<TarvoEngine::GameObject> InstantiateTileObject(const Ref<TarvoEngine::GameObject>& prefab, const Ref<TileData>& tile,
             const Ref<TileSystem>& system);
         static void DestroyTileObject(const Ref<TileData>& tile, const Ref<TileSystem>& system);
+        // Replaces, pair by pair in order, every source material of the
+        // object's and its active children's renderers by its target
+        // (pairs chain: A to B then B to C turns A into C).
+        static void RemapMaterials(const Ref<TarvoEngine::GameObject>& object, const Ref<MaterialMappings>& mappings);
 
         // Settings, in order.
         Ref<String> category;
@@ -133,11 +142,14 @@ namespace TileMapKit
     protected:
         static Ref<TileContext> SharedContext();
         static Ref<TileData> SharedScratchTile();
+        // The renderer list material remapping fills and empties.
+        static Ref<List<Ref<TarvoEngine::Renderer>>> SharedRenderers();
 
     private:
         // The context and record every paint call reuses.
         static inline StaticRef<TileContext> s_Context;
         static inline StaticRef<TileData> s_ScratchTile;
+        static inline StaticRef<List<Ref<TarvoEngine::Renderer>>> s_Renderers;
 
         // Stores the new record into the cell, finishes it and re-applies the
         // hand-made offset and the kept flags as refreshFlags ask.

@@ -2,6 +2,8 @@
 // transform, scale, half turn, in that order), parenting and placing the
 // object, measuring a hand-made offset, creating and destroying objects
 // through the factory and the base post-processing.
+#include <algorithm>
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Kits/TileMap/Brushes/Brush.h"
 #include "Scripts/Kits/TileMap/Brushes/TileObjectFactory.h"
@@ -13,9 +15,11 @@
 namespace TileMapKit
 {
     using TarvoEngine::GameObject;
+    using TarvoEngine::Material;
     using TarvoEngine::Matrix4x4;
     using TarvoEngine::Object;
     using TarvoEngine::Quaternion;
+    using TarvoEngine::Renderer;
     using TarvoEngine::Transform;
     using TarvoEngine::Vector3;
 
@@ -37,13 +41,6 @@ namespace TileMapKit
             }
         }
 
-        void ScaleColumns(Matrix4x4& m, Vector3 s)
-        {
-            m.m00 *= s.x, m.m10 *= s.x, m.m20 *= s.x, m.m30 *= s.x;
-            m.m01 *= s.y, m.m11 *= s.y, m.m21 *= s.y, m.m31 *= s.y;
-            m.m02 *= s.z, m.m12 *= s.z, m.m22 *= s.z, m.m32 *= s.z;
-        }
-
         bool TurnsHalfAboutUp(const Ref<Brush>& brush, const Ref<TileSystem>& system) { return brush->alignToFacing && system->facing == 0; }
     }
 
@@ -55,7 +52,7 @@ namespace TileMapKit
             m = m * Matrix4x4::TRS(prefabTransform->get_localPosition(), prefabTransform->get_localRotation(), prefabTransform->get_localScale());
         Vector3 scale;
         if (PlacementScale(transformBrush, system, rotation, scale))
-            ScaleColumns(m, scale);
+            TileKitMath::ScaleColumns(m, scale);
         if (TurnsHalfAboutUp(transformBrush, system))
             m = m * TileKitMath::get_HalfTurnAboutUpMatrix();
         return m;
@@ -69,7 +66,7 @@ namespace TileMapKit
             matrix = matrix * TileKitMath::get_HalfTurnAboutUpMatrix();
         Vector3 placementScale;
         if (PlacementScale(brush, system, rotation, placementScale))
-            ScaleColumns(matrix, Vector3(1.0f / placementScale.x, 1.0f / placementScale.y, 1.0f / placementScale.z));
+            TileKitMath::ScaleColumns(matrix, Vector3(1.0f / placementScale.x, 1.0f / placementScale.y, 1.0f / placementScale.z));
         matrix = Matrix4x4::Inverse(system->GetCellMatrix(row, column, system->facing, rotation, true)) * matrix;
         position = TileKitMath::GetPosition(matrix);
         rotationOut = TileKitMath::GetRotation(matrix);
@@ -117,11 +114,42 @@ namespace TileMapKit
         Ref<GameObject> gameObject = tile->gameObject;
         if (!Object::op_Implicit(gameObject))
             return;
+        if (Ref<MaterialMappings> mappings = As<MaterialMappings>(RefTo(this)))
+            RemapMaterials(gameObject, mappings);
         if (overrideTag)
             gameObject->set_tag(tag);
         if (overrideLayer)
             gameObject->set_layer(layer);
         EditorHook::NotifyObjectCreated(gameObject);
+    }
+
+    void Brush::RemapMaterials(const Ref<GameObject>& object, const Ref<MaterialMappings>& mappings)
+    {
+        Ref<Array<Ref<Material>>> sources = mappings->get_SourceMaterials();
+        Ref<Array<Ref<Material>>> targets = mappings->get_TargetMaterials();
+        if (sources.IsNull() || targets.IsNull())
+            return;
+        const int32_t pairs = std::min(sources->GetLength(), targets->GetLength());
+        if (pairs == 0)
+            return;
+        Ref<List<Ref<Renderer>>> renderers = SharedRenderers();
+        // Emptied however the remapping ends.
+        struct ClearOnExit
+        {
+            Ref<List<Ref<Renderer>>> list;
+            ~ClearOnExit() { list->Clear(); }
+        } clear{ renderers };
+        object->GetComponentsInChildren<Renderer>(false, renderers);
+        for (int32_t r = 0; r < renderers->get_Count(); ++r)
+        {
+            Ref<Renderer> renderer = renderers->get_Item(r);
+            Ref<Array<Ref<Material>>> materials = renderer->get_sharedMaterials();
+            for (int32_t pair = 0; pair < pairs; ++pair)
+                for (int32_t slot = 0; slot < materials->GetLength(); ++slot)
+                    if (Object::op_Equality(materials->Get(slot), sources->Get(pair)))
+                        materials->Set(slot, targets->Get(pair));
+            renderer->set_sharedMaterials(materials);
+        }
     }
 
     Ref<GameObject> Brush::InstantiateTileObject(const Ref<GameObject>& prefab, const Ref<TileData>& tile, const Ref<TileSystem>& system)

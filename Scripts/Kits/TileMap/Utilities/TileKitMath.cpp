@@ -74,6 +74,13 @@ namespace TileMapKit
         return m;
     }
 
+    void TileKitMath::ScaleColumns(Matrix4x4& m, Vector3 s)
+    {
+        m.m00 *= s.x, m.m10 *= s.x, m.m20 *= s.x, m.m30 *= s.x;
+        m.m01 *= s.y, m.m11 *= s.y, m.m21 *= s.y, m.m31 *= s.y;
+        m.m02 *= s.z, m.m12 *= s.z, m.m22 *= s.z, m.m32 *= s.z;
+    }
+
     void TileKitMath::ScaleRows(Matrix4x4& m, float sx, float sy, float sz)
     {
         m.m00 *= sx, m.m01 *= sx, m.m02 *= sx, m.m03 *= sx;

@@ -46,6 +46,8 @@ namespace TileMapKit
         // The lengths of columns 0, 1 and 2.
         static TarvoEngine::Vector3 GetScale(const TarvoEngine::Matrix4x4& m);
         static TarvoEngine::Matrix4x4 TranslationMatrix(float x, float y, float z);
+        // Multiplies columns 0, 1 and 2 of m by s.x, s.y and s.z.
+        static void ScaleColumns(TarvoEngine::Matrix4x4& m, TarvoEngine::Vector3 s);
         // m = diag(sx, sy, sz, 1) x m.
         static void ScaleRows(TarvoEngine::Matrix4x4& m, float sx, float sy, float sz);
         static TarvoEngine::Vector2 Reciprocal(TarvoEngine::Vector2 v) { return TarvoEngine::Vector2(1.0f / v.x, 1.0f / v.y); }

@@ -1,0 +1,10 @@
+#pragma once
+// The native side of the script rendering classes' internal calls, one
+// registration per class; the start-up registration lists call them.
+void RegisterMeshBindings();
+void RegisterMeshFilterBindings();
+void RegisterRendererBindings();
+void RegisterMaterialBindings();
+void RegisterShaderBindings();
+void RegisterTextureBindings();
+void RegisterGraphicsBindings();

@@ -1,0 +1,139 @@
+// The shared builder of chunk meshes: quads, texture coordinates rotated per
+// tile, one triangle list per atlas material and the pooled index arrays.
+#include "Scripts/Kits/TileMap/ChunkMeshBuilder.h"
+#include <algorithm>
+#include "Platform/ScriptRuntime/Invocation/ClassInitialization.h"
+#include "Platform/ScriptRuntime/ScriptExceptions.h"
+#include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
+
+namespace TileMapKit
+{
+    using TarvoEngine::Material;
+    using TarvoEngine::Object;
+    using TarvoEngine::Vector2;
+    using TarvoEngine::Vector3;
+
+    void ChunkMeshBuilder::StaticCtor()
+    {
+        Ref<Array<int32_t>> sizes = Array<int32_t>::New(kSizeClassCount);
+        for (int32_t i = 0; i < kSizeClassCount; ++i)
+            (*sizes)[i] = KitTexts::kChunkMeshSizeClasses[i] * 3;
+        s_SizeClasses = sizes;
+        s_ClassArrays = Array<Ref<Array<int32_t>>>::New(kSizeClassCount);
+        s_Shared = New<ChunkMeshBuilder>();
+    }
+
+    Ref<ChunkMeshBuilder> ChunkMeshBuilder::get_Shared()
+    {
+        EnsureClassInitialized<ChunkMeshBuilder>();
+        return s_Shared.Get();
+    }
+
+    void ChunkMeshBuilder::Clear()
+    {
+        if (vertices.IsNull())
+        {
+            vertices = Array<Vector3>::New(kVertexCapacity);
+            uvs = Array<Vector2>::New(kVertexCapacity);
+            materials = New<List<Ref<Material>>>();
+            triangleLists = New<List<Ref<List<int32_t>>>>();
+        }
+        vertexCount = 1;
+        subMeshCount = 0;
+        // materialArray is kept: the next build reuses it when the count
+        // matches, so a warm rebuild makes no new array.
+        materials->Clear();
+    }
+
+    void ChunkMeshBuilder::AddTileUVs(const Ref<Tileset>& tileset, int32_t tileIndex, int32_t rotation)
+    {
+        const int32_t n = vertexCount;
+        // Checked before any write, so a full builder changes nothing.
+        if (n + 3 >= uvs->GetLength())
+            RaiseIndexOutOfRangeException();
+        vertexCount = n + 4;
+        Vector2 corners[4];
+        tileset->GetTileCorners(tileIndex, corners[0], corners[1], corners[2], corners[3]);
+        // Bottom-left, top-left, top-right, bottom-right from vertex n + v,
+        // wrapping from n + 3 to n: each step turns the image a quarter
+        // turn clockwise.
+        for (int32_t corner = 0; corner < 4; ++corner)
+            (*uvs)[n + ((corner + rotation) & 3)] = corners[corner];
+    }
+
+    void ChunkMeshBuilder::AddTile(const Ref<Tileset>& tileset, int32_t tileIndex, int32_t rotation, float x, float y, float w, float h)
+    {
+        const int32_t n = vertexCount;
+        AddTileUVs(tileset, tileIndex, rotation);
+        (*vertices)[n] = Vector3(x, y - h, 0);
+        (*vertices)[n + 1] = Vector3(x, y, 0);
+        (*vertices)[n + 2] = Vector3(x + w, y, 0);
+        (*vertices)[n + 3] = Vector3(x + w, y - h, 0);
+        Ref<List<int32_t>> triangles = triangleLists->get_Item(SubMeshOf(tileset->atlasMaterial));
+        // Clockwise seen from -Z.
+        triangles->Add(n);
+        triangles->Add(n + 1);
+        triangles->Add(n + 2);
+        triangles->Add(n + 2);
+        triangles->Add(n + 3);
+        triangles->Add(n);
+    }
+
+    int32_t ChunkMeshBuilder::SubMeshOf(const Ref<Material>& material)
+    {
+        const int32_t found = materials->IndexOf(material);
+        if (found >= 0)
+            return found;
+        materials->Add(material);
+        if (subMeshCount < triangleLists->get_Count())
+            triangleLists->get_Item(subMeshCount)->Clear();
+        else
+            triangleLists->Add(New<List<int32_t>>());
+        return subMeshCount++;
+    }
+
+    Ref<Array<Vector3>> ChunkMeshBuilder::GetSharedNormals()
+    {
+        if (normals.IsNull())
+        {
+            normals = Array<Vector3>::New(kVertexCapacity);
+            for (int32_t i = 0; i < kVertexCapacity; ++i)
+                (*normals)[i] = Vector3(0, 0, -1);
+        }
+        return normals;
+    }
+
+    Ref<Array<int32_t>> ChunkMeshBuilder::PooledTriangles(const Ref<List<int32_t>>& list)
+    {
+        EnsureClassInitialized<ChunkMeshBuilder>();
+        const int32_t count = list->get_Count();
+        Ref<Array<int32_t>> sizes = s_SizeClasses.Get();
+        int32_t sizeClass = 0;
+        while (sizeClass < kSizeClassCount && (*sizes)[sizeClass] < count)
+            ++sizeClass;
+        // Past the largest class this reads outside the table and raises.
+        const int32_t size = (*sizes)[sizeClass];
+        Ref<Array<Ref<Array<int32_t>>>> pool = s_ClassArrays.Get();
+        Ref<Array<int32_t>> indices = pool->Get(sizeClass);
+        if (indices.IsNull())
+        {
+            indices = Array<int32_t>::New(size);
+            pool->Set(sizeClass, indices);
+        }
+        for (int32_t i = 0; i < count; ++i)
+            (*indices)[i] = list->get_Item(i);
+        if (count < size)
+            std::fill(&(*indices)[count], &(*indices)[0] + size, 0);
+        return indices;
+    }
+
+    Ref<Array<Ref<Material>>> ChunkMeshBuilder::GetMaterialArray()
+    {
+        const int32_t count = materials->get_Count();
+        if (materialArray.IsNull() || materialArray->GetLength() != count)
+            materialArray = Array<Ref<Material>>::New(count);
+        for (int32_t i = 0; i < count; ++i)
+            materialArray->Set(i, materials->get_Item(i));
+        return materialArray;
+    }
+}
