@@ -67,6 +67,10 @@ function(tarvo_test_executable name)
   # Tests need line tables (sanitizer reports, stack traces), not the full
   # debug information that costs a test build most of its compile and link.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+  # Test code runs briefly and is checked, not timed: -Og compiles it about a
+  # third cheaper than -O2 and keeps the optimiser's warnings. The code under
+  # test is the libraries', which keep the build type's level.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
   # A hung case must fail, never stall the whole run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0" TIMEOUT ${TARVO_TEST_TIMEOUT})
