@@ -91,6 +91,9 @@ endfunction()
 function(tarvo_benchmark name)
   tarvo_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
+  # A profile of a benchmark needs symbols and line tables, not the full
+  # debug information that costs its compile about a sixth more.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
 endfunction()
 
 # tarvo_jumbo(<target> [<batch size>])
