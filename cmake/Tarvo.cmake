@@ -9,7 +9,8 @@
 # are compiled in jumbo batches (see tarvo_jumbo).
 
 option(TARVO_JUMBO "Compile each module's sources in jumbo batches; OFF compiles every source alone" ON)
-set(TARVO_JUMBO_BATCH_SIZE 8 CACHE STRING "Most sources of one folder a jumbo batch includes")
+set(TARVO_JUMBO_BATCH_SIZE 8 CACHE STRING "Most sources of one folder a jumbo batch of a library includes")
+set(TARVO_JUMBO_TEST_BATCH_SIZE 16 CACHE STRING "Most sources of one folder a jumbo batch of a test executable includes")
 
 # tarvo_module(NAME <lib> DIRS <folders...> [EXCLUDE <regex>] [DEPS <libs...>] [TEST_DEPS <libs...>])
 function(tarvo_module)
@@ -43,7 +44,7 @@ function(tarvo_module)
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} Threads::Threads)
   if(test_sources)
     tarvo_test_executable(${M_NAME}Tests ${test_sources})
-    tarvo_jumbo(${M_NAME}Tests)
+    tarvo_jumbo(${M_NAME}Tests ${TARVO_JUMBO_TEST_BATCH_SIZE})
     target_link_libraries(${M_NAME}Tests PRIVATE ${M_NAME} ${M_TEST_DEPS})
   endif()
   foreach(f IN LISTS isolated_sources)
@@ -67,6 +68,10 @@ function(tarvo_test_executable name)
   # Tests need line tables (sanitizer reports, stack traces), not the full
   # debug information that costs a test build most of its compile and link.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+  # Test code runs briefly and is checked, not timed: -Og compiles it about a
+  # third cheaper than -O2 and keeps the optimiser's warnings. The code under
+  # test is the libraries', which keep the build type's level.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
   # A hung case must fail, never stall the whole run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0" TIMEOUT ${TARVO_TEST_TIMEOUT})
@@ -86,28 +91,36 @@ endfunction()
 function(tarvo_benchmark name)
   tarvo_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
+  # A profile of a benchmark needs symbols and line tables, not the full
+  # debug information that costs its compile about a sixth more.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
 endfunction()
 
+# tarvo_jumbo(<target> [<batch size>])
 # Compiles the target's sources in jumbo batches: one generated source per
-# batch includes up to TARVO_JUMBO_BATCH_SIZE sources of one folder, in
-# sorted order, so a new file only moves the batches of its own folder after
-# it (the compiler cache keeps the rest); a source alone in its folder joins
-# its parent folder's batches. The batches are made when the
+# batch includes up to <batch size> (default TARVO_JUMBO_BATCH_SIZE) sources
+# of one folder, in sorted order, so a new file only moves the batches of its
+# own folder after it (the compiler cache keeps the rest); a source alone in
+# its folder joins its parent folder's batches. The batches are made when the
 # calling folder's CMakeLists.txt ends, so that per-source settings made
 # after the target was created are seen. A source with its own compile
 # options, definitions or include folders stays alone, and so does one that
 # cmake/jumbo-alone.txt lists (with the reason it cannot share a unit).
 function(tarvo_jumbo target)
+  set(size ${TARVO_JUMBO_BATCH_SIZE})
+  if(ARGC GREATER 1)
+    set(size ${ARGV1})
+  endif()
   if(TARVO_JUMBO)
-    # A deferred call reads its arguments when it runs: pass the name now.
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _tarvo_jumbo_batches [[${target}]])")
+    # A deferred call reads its arguments when it runs: pass them now.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _tarvo_jumbo_batches [[${target}]] ${size})")
   endif()
 endfunction()
 
 set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/jumbo-alone.txt")
 file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/jumbo-alone.txt" TARVO_JUMBO_ALONE REGEX "^[^#]")
 
-function(_tarvo_jumbo_batches target)
+function(_tarvo_jumbo_batches target size)
   get_target_property(sources ${target} SOURCES)
   set(folders "")
   foreach(f IN LISTS sources)
@@ -173,8 +186,8 @@ function(_tarvo_jumbo_batches target)
     set(batch 0)
     while(index LESS count)
       math(EXPR remaining "${count} - ${index}")
-      if(remaining GREATER TARVO_JUMBO_BATCH_SIZE)
-        set(remaining ${TARVO_JUMBO_BATCH_SIZE})
+      if(remaining GREATER size)
+        set(remaining ${size})
       endif()
       list(SUBLIST members_${key} ${index} ${remaining} members)
       math(EXPR index "${index} + ${remaining}")

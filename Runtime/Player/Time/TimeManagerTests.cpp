@@ -251,7 +251,7 @@ namespace
     }
 
     const Settings kDefaults = { 0.02f, 0.33333334f, 1.0f, 0.03f };
-    const Settings kStored = { 0.05f, 0.25f, 2.0f, 0.04f };
+    const Settings kStoredTimeSettings = { 0.05f, 0.25f, 2.0f, 0.04f };
 
     TEST_F(TimeManagerTest, SettingsAreFourFloatsInOrderInEveryKind)
     {
@@ -277,19 +277,19 @@ namespace
         {
             SCOPED_TRACE(swap ? "swapped" : "native");
             ScopedTimeManager copy;
-            const Bytes bytes = Encode(kStored, swap);
+            const Bytes bytes = Encode(kStoredTimeSettings, swap);
             const uint64_t end = swap
                 ? ReadWith<SwappedStreamedReader>(bytes, [&](SwappedStreamedReader& reader) { copy->SerializeStreamedReadSwapped(reader); })
                 : ReadWith<StreamedReader>(bytes, [&](StreamedReader& reader) { copy->SerializeStreamedRead(reader); });
             EXPECT_EQ(bytes.size(), end);
-            ExpectSettings(kStored, *copy);
+            ExpectSettings(kStoredTimeSettings, *copy);
         }
 
-        SafeReadWith(tree, Encode(kStored, false), [&](SafeReader& reader) { m_Time->SerializeSafeRead(reader); });
-        ExpectSettings(kStored, *m_Time);
+        SafeReadWith(tree, Encode(kStoredTimeSettings, false), [&](SafeReader& reader) { m_Time->SerializeSafeRead(reader); });
+        ExpectSettings(kStoredTimeSettings, *m_Time);
         dynamic_array<uint8_t> written;
         WriteObjectToBuffer(*m_Time, written, 0);
-        EXPECT_EQ(Encode(kStored, false), ToBytes(written));
+        EXPECT_EQ(Encode(kStoredTimeSettings, false), ToBytes(written));
 
         m_Time->Reset();
         ExpectSettings(kDefaults, *m_Time);
@@ -320,7 +320,7 @@ namespace
 
     TEST_F(TimeManagerTest, AwakeAfterLoadPreparesTheFixedClockForTheStoredTimestep)
     {
-        ReadWith<StreamedReader>(Encode(kStored, false), [&](StreamedReader& reader) { m_Time->SerializeStreamedRead(reader); });
+        ReadWith<StreamedReader>(Encode(kStoredTimeSettings, false), [&](StreamedReader& reader) { m_Time->SerializeStreamedRead(reader); });
         m_Time->AwakeAfterLoad(kDidLoadFromDisk);
         ASSERT_TRUE(m_Time->StepFixedTime());
         EXPECT_EQ(0.05f, m_Time->GetDeltaTime());
