@@ -101,9 +101,23 @@ void JobQueue::SetThreadPriority(int32_t priority)
         m_Workers[i].SetPriority(priority);
 }
 
+// Each wake of a sleeping worker is a system call on the waking thread. A
+// thread that schedules jobs wakes at most this many workers, and every
+// woken worker wakes up to as many more while jobs outnumber the awake
+// workers, so a burst of jobs costs its scheduler two wakes, not one per
+// worker, and the wakes spread over the workers in a tree.
+static const uint32_t kJobWakeFanOut = 2;
+
 void JobQueue::WakeWorkers(uint32_t runnableJobs)
 {
-    m_WakeSemaphore.Signal((int32_t)std::min<uint32_t>(runnableJobs, (uint32_t)m_WorkerCount));
+    m_WakeSemaphore.Signal((int32_t)std::min<uint32_t>(std::min<uint32_t>(runnableJobs, kJobWakeFanOut), (uint32_t)m_WorkerCount));
+}
+
+void JobQueue::WakeMoreWorkers()
+{
+    const int32_t waiting = AtomicLoad(&m_PendingJobs) - AtomicLoad(&m_ActiveWorkers);
+    if (waiting > 0)
+        WakeWorkers((uint32_t)waiting);
 }
 
 bool JobQueue::HasRealDependency(const JobGroup* group) const
@@ -374,6 +388,7 @@ void JobQueue::WorkerLoop()
             AtomicAdd32(&m_ActiveWorkers, -1);
             m_WakeSemaphore.WaitForSignal();
             AtomicAdd32(&m_ActiveWorkers, 1);
+            WakeMoreWorkers();
         }
         else
         {

@@ -79,6 +79,8 @@ private:
     // Waits for what the fence still names and clears it.
     void PrepareFence(JobFence& fence);
     void WakeWorkers(uint32_t runnableJobs);
+    // Called by a worker just woken: passes the wake on while jobs wait.
+    void WakeMoreWorkers();
 
     bool HasRealDependency(const JobGroup* group) const;
     void ChainBehindDependency(JobGroup* group, JobNode* first, JobNode* last);

@@ -14,6 +14,9 @@
 namespace
 {
 // Running min and max; comparisons with NaN fail, so NaN never enters.
+// Written as selects rather than branches so that each component compiles
+// to one min and one max instruction: bounds run over every vertex or
+// index of a mesh on each edit.
 struct MinMax
 {
     Vector3f min{ INFINITY, INFINITY, INFINITY };
@@ -22,13 +25,12 @@ struct MinMax
 
     void Add(const Vector3f& p)
     {
-        for (int i = 0; i < 3; ++i)
-        {
-            if (p[i] < min[i])
-                min[i] = p[i];
-            if (p[i] > max[i])
-                max[i] = p[i];
-        }
+        min.x = p.x < min.x ? p.x : min.x;
+        min.y = p.y < min.y ? p.y : min.y;
+        min.z = p.z < min.z ? p.z : min.z;
+        max.x = p.x > max.x ? p.x : max.x;
+        max.y = p.y > max.y ? p.y : max.y;
+        max.z = p.z > max.z ? p.z : max.z;
         any = true;
     }
     AABB ToAABB() const
@@ -52,15 +54,16 @@ void Mesh::RecalculateBounds()
     const VertexData& data = GetVertexData();
     StrideIterator<Vector3f> positions = data.GetChannelIterator<Vector3f>(kVertexChannelVertex, kChannelFormatFloat32, 3);
     MinMax bounds;
+    const uint32_t vertexCount = data.GetVertexCount();
     if (positions.GetPointer() != nullptr)
     {
-        for (uint32_t i = 0; i < data.GetVertexCount(); ++i)
+        for (uint32_t i = 0; i < vertexCount; ++i)
             bounds.Add(positions[i]);
         for (const BlendShapeVertex& shape : m_Shapes.vertices)
-            if (shape.index < data.GetVertexCount())
+            if (shape.index < vertexCount)
                 bounds.Add(positions[shape.index] + shape.vertex);
     }
-    m_LocalAABB = data.GetVertexCount() != 0 ? bounds.ToAABB() : AABB::zero;
+    m_LocalAABB = vertexCount != 0 ? bounds.ToAABB() : AABB::zero;
     for (uint32_t i = 0; i < GetSubMeshCount(); ++i)
         RecalculateSubMeshBounds(i);
     Notify(EngineMessages::OnDidModifyMeshBounds);
@@ -73,10 +76,11 @@ void Mesh::RecalculateSubMeshBounds(uint32_t subMesh)
     const uint16_t* indices = m_SharedData->GetSubMeshIndices(record, count);
     const VertexData& data = GetVertexData();
     StrideIterator<Vector3f> positions = data.GetChannelIterator<Vector3f>(kVertexChannelVertex, kChannelFormatFloat32, 3);
+    const uint32_t vertexCount = data.GetVertexCount();
     MinMax bounds;
     if (positions.GetPointer() != nullptr)
         for (uint32_t i = 0; i < count; ++i)
-            if (indices[i] < data.GetVertexCount())
+            if (indices[i] < vertexCount)
                 bounds.Add(positions[indices[i]]);
     record.localAABB = bounds.ToAABB();
     // A range outside the index buffer reads as empty.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -129,6 +130,48 @@ TEST(Mesh, ChannelSetters)
     mesh->GetStreamLayout(streams);
     EXPECT_EQ(streams[0], 0x83u);
     EXPECT_EQ(streams[1], 0x7Cu);
+}
+
+// Texture coordinates of every width, set into a stream shared with the
+// positions (strided copies that must leave the positions alone) and into a
+// stream of their own (one block).
+TEST(Mesh, ChannelValuesLandInSharedAndOwnStreams)
+{
+    const uint32_t kCount = 7;
+    const std::vector<Vector3f> points = Grid(kCount);
+    std::vector<float> values(kCount * 4);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = float(i) + 0.5f;
+    for (bool ownStream : { false, true })
+    {
+        for (int32_t dimension = 1; dimension <= 4; ++dimension)
+        {
+            SCOPED_TRACE(testing::Message() << "own stream " << ownStream << ", dimension " << dimension);
+            ScopedMesh mesh;
+            mesh->SetVertices(points.data(), kCount);
+            if (ownStream)
+            {
+                const uint32_t uv = 1u << kVertexChannelTexCoord0;
+                const uint32_t streams[kVertexStreamCount] = { 1u << kVertexChannelVertex, uv, 0, 0 };
+                ChannelFormat formats[kVertexChannelCount];
+                for (int32_t channel = 0; channel < kVertexChannelCount; ++channel)
+                    formats[channel] = kDefaultChannelFormats[channel];
+                formats[kVertexChannelTexCoord0] = ChannelFormat{ kChannelFormatFloat32, uint8_t(dimension) };
+                ASSERT_TRUE(mesh->ResizeVertices(kCount, (1u << kVertexChannelVertex) | uv, 0, formats, streams));
+            }
+            mesh->SetUVs(0, values.data(), dimension, kCount);
+            const StreamInfo& stream = mesh->GetVertexData().GetStream(mesh->GetVertexData().GetChannel(kVertexChannelTexCoord0).stream);
+            EXPECT_EQ(stream.stride == uint32_t(dimension) * 4, ownStream);
+
+            std::vector<float> read(kCount * uint32_t(dimension));
+            mesh->GetChannelAsFloats(kVertexChannelTexCoord0, dimension, read.data());
+            EXPECT_TRUE(std::equal(read.begin(), read.end(), values.begin()));
+            std::vector<Vector3f> positions(kCount);
+            mesh->GetVertices(positions.data());
+            for (uint32_t i = 0; i < kCount; ++i)
+                EXPECT_EQ(positions[i], points[i]) << i;
+        }
+    }
 }
 
 TEST(Mesh, SetIndicesRulesAndSubMeshRanges)

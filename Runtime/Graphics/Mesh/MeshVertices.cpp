@@ -18,6 +18,35 @@ ChannelFormat FloatChannel(int32_t dimension)
 {
     return ChannelFormat{ kChannelFormatFloat32, uint8_t(dimension) };
 }
+
+template<uint32_t kSize>
+void CopyFixedSizeElements(uint8_t* dest, uint32_t stride, const uint8_t* source, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i, dest += stride, source += kSize)
+        std::memcpy(dest, source, kSize);
+}
+
+// Copies packed elements into a channel of a stream. A channel alone in its
+// stream takes one block copy; the element sizes of the usual formats copy
+// with fixed-size moves the compiler inlines, not a call per vertex.
+void CopyChannelElements(uint8_t* dest, uint32_t stride, const uint8_t* source, uint32_t size, uint32_t count)
+{
+    if (stride == size)
+    {
+        std::memcpy(dest, source, size_t(size) * count);
+        return;
+    }
+    switch (size)
+    {
+    case 4: CopyFixedSizeElements<4>(dest, stride, source, count); return;
+    case 8: CopyFixedSizeElements<8>(dest, stride, source, count); return;
+    case 12: CopyFixedSizeElements<12>(dest, stride, source, count); return;
+    case 16: CopyFixedSizeElements<16>(dest, stride, source, count); return;
+    default: break;
+    }
+    for (uint32_t i = 0; i < count; ++i, dest += stride, source += size)
+        std::memcpy(dest, source, size);
+}
 }
 
 void Mesh::GetStreamLayout(uint32_t streamsOut[kVertexStreamCount]) const
@@ -130,9 +159,7 @@ void Mesh::SetChannelData(int32_t channel, ChannelFormat format, const void* val
     if (dest.data == nullptr || values == nullptr)
         return;
     const uint32_t size = GetVertexData().GetChannel(channel).GetElementSize();
-    const uint8_t* source = static_cast<const uint8_t*>(values);
-    for (uint32_t i = 0; i < copied; ++i, dest.data += dest.stride, source += size)
-        std::memcpy(dest.data, source, size);
+    CopyChannelElements(dest.data, dest.stride, static_cast<const uint8_t*>(values), size, copied);
 }
 
 // The common path of the channel setters: a null array or a count of 0
