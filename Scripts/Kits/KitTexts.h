@@ -42,4 +42,12 @@ namespace KitTexts
     constexpr const char* kTimingIndent = "    ";
     constexpr const char* kTimingLineBreak = "\n";
     constexpr const char* kTimingNoSection = "No timing section is open.";
+
+    // The camera kit.
+    constexpr const char* kInvalidPixelsPerUnit = "Pixels per unit must be greater than zero.";
+    constexpr const char* kPlayModeRequired = "This can only be done in play mode.";
+    constexpr const char* kDuplicatePositionConstraint = "More than one position constraint is enabled on this object; the first one is used.";
+    constexpr const char* kDuplicateZoomConstraint = "More than one zoom constraint is enabled on this object; the first one is used.";
+    constexpr const char* kNoPixelCameraToSnapTo = "No active pixel camera to snap to.";
+    constexpr const char* kSpriteParameter = "sprite";
 }
