@@ -1,4 +1,5 @@
 #include "Scripts/Engine/Rendering/Renderer.h"
+#include "Scripts/Engine/Rendering/Sprite.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
@@ -30,4 +31,6 @@ void RegisterRenderingScriptClasses(ScriptRegistration& r)
         .Method<static_cast<void (Material::*)(const Ref<String>&, Color)>(&Material::SetColor)>("SetColor")
         .Method<static_cast<void (Material::*)(int32_t, Color)>(&Material::SetColor)>("SetColor");
     r.Class<Renderer>("TarvoEngine", "Renderer").TARVO_METHOD(Renderer, get_material);
+    r.Class<Sprite>("TarvoEngine", "Sprite").TARVO_METHOD(Sprite, get_bounds);
+    r.Class<SpriteRenderer>("TarvoEngine", "SpriteRenderer").TARVO_METHOD(SpriteRenderer, get_sprite);
 }

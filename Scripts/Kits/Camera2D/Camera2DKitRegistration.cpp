@@ -3,6 +3,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Kits/Camera2D/CameraKitChecks.h"
 #include "Scripts/Kits/Camera2D/PixelCamera.h"
+#include "Scripts/Kits/Camera2D/PixelSnappers.h"
 #include "Scripts/Kits/Camera2D/PointerInputGate.h"
 
 namespace Camera2DKit
@@ -77,6 +78,26 @@ namespace Camera2DKit
                 .TARVO_METHOD(PixelCamera, RecalculateProjection)
                 .MessageMethods();
         }
+
+        void RegisterSnappers(ScriptRegistration& r)
+        {
+            r.Class<PixelSnapperBase>(kCameraKitNamespace, "PixelSnapperBase")
+                .TARVO_FIELD(PixelSnapperBase, transform, kCameraKitState)
+                .TARVO_FIELD(PixelSnapperBase, spriteRenderer, kCameraKitState)
+                .TARVO_FIELD(PixelSnapperBase, alignToSprite, kCameraKitSerialized)
+                .TARVO_METHOD(PixelSnapperBase, get_AlignToSprite)
+                .TARVO_METHOD(PixelSnapperBase, set_AlignToSprite)
+                .TARVO_METHOD(PixelSnapperBase, GetSpritePixelOffset)
+                .TARVO_METHOD(PixelSnapperBase, ComputeSnappedPosition);
+            r.Class<PixelSnapper>(kCameraKitNamespace, "PixelSnapper")
+                .TARVO_FIELD(PixelSnapper, editModeOnly, kCameraKitSerialized)
+                .TARVO_FIELD(PixelSnapper, snapEveryFrame, kCameraKitSerialized)
+                .TARVO_FIELD(PixelSnapper, removeInPlayMode, kCameraKitSerialized)
+                .MessageMethods();
+            r.Class<VisualPixelSnapper>(kCameraKitNamespace, "VisualPixelSnapper")
+                .TARVO_FIELD(VisualPixelSnapper, logicalPosition, kCameraKitState)
+                .MessageMethods();
+        }
     }
 }
 
@@ -85,5 +106,6 @@ int32_t RegisterCamera2DKitClasses()
     ScriptRegistration r(KitTexts::kGameImage);
     Camera2DKit::RegisterGateAndChecks(r);
     Camera2DKit::RegisterPixelCamera(r);
+    Camera2DKit::RegisterSnappers(r);
     return r.GetErrorCount();
 }

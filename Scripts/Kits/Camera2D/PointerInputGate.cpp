@@ -1,5 +1,6 @@
 #include "Scripts/Kits/Camera2D/PointerInputGate.h"
 
+#include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Scripts/Kits/Camera2D/CameraKitChecks.h"
 
