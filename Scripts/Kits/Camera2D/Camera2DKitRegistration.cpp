@@ -50,10 +50,14 @@ namespace Camera2DKit
                 .Value("None", PixelSnapMode::None)
                 .Value("ArtPixel", PixelSnapMode::ArtPixel)
                 .Value("ScreenPixel", PixelSnapMode::ScreenPixel);
+            r.Class<IPositionConstraint>(kCameraKitNamespace, "IPositionConstraint");
+            r.Class<IZoomConstraint>(kCameraKitNamespace, "IZoomConstraint");
             r.Class<PixelCamera>(kCameraKitNamespace, "PixelCamera")
                 .TARVO_FIELD(PixelCamera, transform, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, camera, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, savedViewportRect, kCameraKitState)
+                .TARVO_FIELD(PixelCamera, positionConstraint, kCameraKitState)
+                .TARVO_FIELD(PixelCamera, zoomConstraint, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, scaleMode, kCameraKitSerialized)
                 .TARVO_FIELD(PixelCamera, referenceWidth, kCameraKitSerialized)
                 .TARVO_FIELD(PixelCamera, referenceHeight, kCameraKitSerialized)
@@ -75,6 +79,10 @@ namespace Camera2DKit
                 .TARVO_METHOD(PixelCamera, get_WorldViewSize)
                 .TARVO_METHOD(PixelCamera, get_Position)
                 .TARVO_METHOD(PixelCamera, SetPosition)
+                .TARVO_METHOD(PixelCamera, get_PositionConstraint)
+                .TARVO_METHOD(PixelCamera, get_ZoomConstraint)
+                .TARVO_METHOD(PixelCamera, SetPositionConstraint)
+                .TARVO_METHOD(PixelCamera, SetZoomConstraint)
                 .TARVO_METHOD(PixelCamera, RecalculateProjection)
                 .MessageMethods();
         }

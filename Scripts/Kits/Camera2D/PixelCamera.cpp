@@ -114,6 +114,42 @@ namespace Camera2DKit
         }
     }
 
+    Ref<IPositionConstraint> PixelCamera::get_PositionConstraint()
+    {
+        return CameraKitChecks::IsNullOrDestroyed(As<ScriptObject>(positionConstraint)) ? nullptr : positionConstraint;
+    }
+
+    Ref<IZoomConstraint> PixelCamera::get_ZoomConstraint()
+    {
+        return CameraKitChecks::IsNullOrDestroyed(As<ScriptObject>(zoomConstraint)) ? nullptr : zoomConstraint;
+    }
+
+    void PixelCamera::SetPositionConstraint(const Ref<IPositionConstraint>& constraint)
+    {
+        Ref<ScriptObject> incoming = As<ScriptObject>(constraint);
+        Ref<ScriptObject> held = As<ScriptObject>(positionConstraint);
+        if (incoming == held)
+            return;
+        if (Ref<IZoomConstraint> both = As<IZoomConstraint>(incoming))
+            zoomConstraint = both;
+        else if (held && held == As<ScriptObject>(zoomConstraint))
+            zoomConstraint = nullptr;
+        positionConstraint = constraint;
+    }
+
+    void PixelCamera::SetZoomConstraint(const Ref<IZoomConstraint>& constraint)
+    {
+        Ref<ScriptObject> incoming = As<ScriptObject>(constraint);
+        Ref<ScriptObject> held = As<ScriptObject>(zoomConstraint);
+        if (incoming == held)
+            return;
+        if (Ref<IPositionConstraint> both = As<IPositionConstraint>(incoming))
+            positionConstraint = both;
+        else if (held && held == As<ScriptObject>(positionConstraint))
+            positionConstraint = nullptr;
+        zoomConstraint = constraint;
+    }
+
     TE::Rect PixelCamera::GetEvenPixelRect()
     {
         TE::Rect rect = camera->get_pixelRect();

@@ -12,6 +12,7 @@
 #include "Scripts/Engine/Math/Rect.h"
 #include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/Engine/Math/Vector3.h"
+#include "Scripts/Kits/Camera2D/CameraConstraints.h"
 #include "Scripts/Kits/KitTexts.h"
 
 namespace Camera2DKit
@@ -84,6 +85,15 @@ namespace Camera2DKit
         TarvoEngine::Vector3 SnapToScreenPixel(TarvoEngine::Vector3 point) const;
         TarvoEngine::Vector2 SnapToScreenPixel(TarvoEngine::Vector2 point) const;
 
+        // The slot's constraint, or null when empty or destroyed.
+        Ref<IPositionConstraint> get_PositionConstraint();
+        Ref<IZoomConstraint> get_ZoomConstraint();
+        // Installs c (null empties the slot). An object implementing both
+        // contracts fills both slots; one that replaces such an object in
+        // one slot without the other contract empties the other slot.
+        void SetPositionConstraint(const Ref<IPositionConstraint>& constraint);
+        void SetZoomConstraint(const Ref<IZoomConstraint>& constraint);
+
         void RecalculateProjection();
         TarvoEngine::Rect GetEvenPixelRect();
         void SetPixelRect(TarvoEngine::Rect rect);
@@ -97,6 +107,8 @@ namespace Camera2DKit
         Ref<TarvoEngine::Transform> transform;
         Ref<TarvoEngine::Camera> camera;
         TarvoEngine::Rect savedViewportRect;
+        Ref<IPositionConstraint> positionConstraint;
+        Ref<IZoomConstraint> zoomConstraint;
         PixelScaleMode scaleMode = PixelScaleMode::Unscaled;
         float referenceWidth = 640.0f;
         float referenceHeight = 480.0f;

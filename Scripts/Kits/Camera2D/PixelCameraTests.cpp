@@ -142,3 +142,42 @@ namespace
         EXPECT_EQ("edit", Raised<InvalidOperationException>([] { CameraKitChecks::RequirePlayMode(Text("edit")); }));
     }
 }
+
+namespace
+{
+    using namespace Camera2DTests;
+
+    class TarvoBothConstraints : public ScriptObject, public IPositionConstraint, public IZoomConstraint
+    {
+        TARVO_CLASS_NAMED(TarvoBothConstraints, ScriptObject, "TarvoBothConstraints", "Camera2DTests", "Camera2DTests.dll", IPositionConstraint, IZoomConstraint)
+    public:
+        TE::Vector3 ConstrainPosition(TE::Vector3 position) override { return position; }
+        float ConstrainZoom(float zoom) override { return zoom; }
+    };
+
+    class TarvoZoomOnly : public ScriptObject, public IZoomConstraint
+    {
+        TARVO_CLASS_NAMED(TarvoZoomOnly, ScriptObject, "TarvoZoomOnly", "Camera2DTests", "Camera2DTests.dll", IZoomConstraint)
+    public:
+        float ConstrainZoom(float zoom) override { return zoom; }
+    };
+
+    TEST_F(PixelCameraTest, AConstraintOfBothKindsFillsBothSlotsUntilReplacedInOne)
+    {
+        Ref<PixelCamera> camera = MakePixelCamera();
+        Ref<TarvoBothConstraints> both = New<TarvoBothConstraints>();
+        camera->SetPositionConstraint(both);
+        EXPECT_EQ(Ref<ScriptObject>(both), As<ScriptObject>(camera->get_ZoomConstraint()));
+        EXPECT_EQ(Ref<ScriptObject>(both), As<ScriptObject>(camera->get_PositionConstraint()));
+
+        Ref<TarvoZoomOnly> zoomOnly = New<TarvoZoomOnly>();
+        camera->SetZoomConstraint(zoomOnly);
+        EXPECT_EQ(Ref<ScriptObject>(zoomOnly), As<ScriptObject>(camera->get_ZoomConstraint()));
+        EXPECT_FALSE(camera->get_PositionConstraint());
+
+        camera->SetPositionConstraint(both);
+        camera->SetPositionConstraint(nullptr);
+        EXPECT_FALSE(camera->get_PositionConstraint());
+        EXPECT_FALSE(camera->get_ZoomConstraint());
+    }
+}
