@@ -50,4 +50,6 @@ namespace KitTexts
     constexpr const char* kDuplicateZoomConstraint = "More than one zoom constraint is enabled on this object; the first one is used.";
     constexpr const char* kNoPixelCameraToSnapTo = "No active pixel camera to snap to.";
     constexpr const char* kSpriteParameter = "sprite";
+    // A motion value's text form: x, y, zoom.
+    constexpr const char* kMotionValueFormat = "({0}, {1}, {2})";
 }

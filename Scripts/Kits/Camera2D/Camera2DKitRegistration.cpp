@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Kits/Camera2D/CameraKitChecks.h"
+#include "Scripts/Kits/Camera2D/MotionValue.h"
 #include "Scripts/Kits/Camera2D/PixelCamera.h"
 #include "Scripts/Kits/Camera2D/PixelSnappers.h"
 #include "Scripts/Kits/Camera2D/PointerInputGate.h"
@@ -50,6 +51,14 @@ namespace Camera2DKit
                 .Value("None", PixelSnapMode::None)
                 .Value("ArtPixel", PixelSnapMode::ArtPixel)
                 .Value("ScreenPixel", PixelSnapMode::ScreenPixel);
+            r.Class<MotionValue>(kCameraKitNamespace, "MotionValue")
+                .TARVO_FIELD(MotionValue, x, kFieldPublic)
+                .TARVO_FIELD(MotionValue, y, kFieldPublic)
+                .TARVO_FIELD(MotionValue, zoom, kFieldPublic)
+                .TARVO_METHOD(MotionValue, get_Zero)
+                .Method<static_cast<bool (MotionValue::*)(const Ref<ScriptObject>&) const>(&MotionValue::Equals)>("Equals")
+                .TARVO_METHOD(MotionValue, GetHashCode)
+                .TARVO_METHOD(MotionValue, ToString);
             r.Class<IPositionConstraint>(kCameraKitNamespace, "IPositionConstraint");
             r.Class<IZoomConstraint>(kCameraKitNamespace, "IZoomConstraint");
             r.Class<PixelCamera>(kCameraKitNamespace, "PixelCamera")

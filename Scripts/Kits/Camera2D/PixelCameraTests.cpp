@@ -1,5 +1,7 @@
 // The pixel camera's projection, settings, snapping and position keeping,
 // the pointer gate and the kit checks.
+#include <bit>
+#include "Scripts/Kits/Camera2D/MotionValue.h"
 #include "Scripts/Kits/Camera2D/PixelCameraTestSupport.h"
 
 namespace
@@ -179,5 +181,23 @@ namespace
         camera->SetPositionConstraint(nullptr);
         EXPECT_FALSE(camera->get_PositionConstraint());
         EXPECT_FALSE(camera->get_ZoomConstraint());
+    }
+}
+
+namespace
+{
+    using namespace Camera2DTests;
+
+    TEST_F(PixelCameraTest, MotionValuesCompareApproximatelyAndHashTheirBits)
+    {
+        const MotionValue value(1.5f, -2, 0.25f);
+        const uint32_t expected = 206839u + std::bit_cast<uint32_t>(1.5f) * 529u + std::bit_cast<uint32_t>(-2.0f) * 23u + std::bit_cast<uint32_t>(0.25f);
+        EXPECT_EQ(static_cast<int32_t>(expected), value.GetHashCode());
+        EXPECT_TRUE(value == MotionValue(1.5f, -2, 0.25f + 1e-8f));
+        EXPECT_FALSE(value == MotionValue(1.5f, -2, 0.3f));
+        EXPECT_TRUE(value.Equals(Box<MotionValue>::New(value)));
+        EXPECT_FALSE(value.Equals(Box<TE::Vector3>::New(TE::Vector3(1.5f, -2, 0.25f))));
+        EXPECT_TRUE(MotionValue::get_Zero() == value + -value);
+        EXPECT_EQ("(1.5, -2, 0.25)", value.ToString()->ToUTF8());
     }
 }
