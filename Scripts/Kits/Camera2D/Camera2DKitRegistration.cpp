@@ -88,6 +88,8 @@ namespace Camera2DKit
                 .TARVO_METHOD(PixelCamera, get_WorldViewSize)
                 .TARVO_METHOD(PixelCamera, get_Position)
                 .TARVO_METHOD(PixelCamera, SetPosition)
+                .TARVO_METHOD(PixelCamera, GetMotionValue)
+                .TARVO_METHOD(PixelCamera, ApplyMotionValue)
                 .TARVO_METHOD(PixelCamera, get_PositionConstraint)
                 .TARVO_METHOD(PixelCamera, get_ZoomConstraint)
                 .TARVO_METHOD(PixelCamera, SetPositionConstraint)

@@ -84,6 +84,18 @@ namespace Camera2DKit
         UpdateViewMetrics();
     }
 
+    MotionValue PixelCamera::GetMotionValue()
+    {
+        SyncFromTransform();
+        return MotionValue(logicalPosition.x, logicalPosition.y, zoom);
+    }
+
+    void PixelCamera::ApplyMotionValue(MotionValue value)
+    {
+        SetPosition(value.x, value.y, transform->get_position().z);
+        set_Zoom(value.zoom);
+    }
+
     TE::Vector3 PixelCamera::SnapToArtPixel(TE::Vector3 point) const
     {
         return TE::Vector3(SnapToPixelGrid(point.x, pixelsPerUnit), SnapToPixelGrid(point.y, pixelsPerUnit), point.z);

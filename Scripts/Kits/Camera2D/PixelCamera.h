@@ -13,6 +13,7 @@
 #include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/Engine/Math/Vector3.h"
 #include "Scripts/Kits/Camera2D/CameraConstraints.h"
+#include "Scripts/Kits/Camera2D/MotionValue.h"
 #include "Scripts/Kits/KitTexts.h"
 
 namespace Camera2DKit
@@ -79,6 +80,10 @@ namespace Camera2DKit
         // The logical (unsnapped) position, after taking in other code's moves.
         TarvoEngine::Vector3 get_Position();
         void SetPosition(float x, float y, float z);
+        // The logical position's x and y with the zoom.
+        MotionValue GetMotionValue();
+        // Moves to the value's x and y (keeping z) and sets its zoom.
+        void ApplyMotionValue(MotionValue value);
 
         TarvoEngine::Vector3 SnapToArtPixel(TarvoEngine::Vector3 point) const;
         TarvoEngine::Vector2 SnapToArtPixel(TarvoEngine::Vector2 point) const;

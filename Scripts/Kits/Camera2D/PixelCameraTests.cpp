@@ -99,6 +99,10 @@ namespace
             camera->RecalculateProjection();
         EXPECT_NEAR(2.004f, camera->get_Position().x, 1e-5f);
         EXPECT_EQ(TE::Vector3(2.0f, 2, -10), camera->get_transform()->get_position());
+
+        camera->ApplyMotionValue(MotionValue(3.004f, 1, 2));
+        EXPECT_EQ(TE::Vector3(3.0f, 1, -10), camera->get_transform()->get_position());
+        EXPECT_TRUE(MotionValue(3.004f, 1, 2) == camera->GetMotionValue());
     }
 
     TEST_F(PixelCameraTest, MainIgnoresADisabledCameraAndFindsANewOneAfterDestruction)
