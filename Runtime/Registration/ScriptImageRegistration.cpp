@@ -1,6 +1,7 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Scripts/Engine/EngineScriptRegistration.h"
 #include "Scripts/Game/GameScriptRegistration.h"
+#include "Scripts/Kits/Camera2D/Camera2DKitRegistration.h"
 #include "Scripts/Kits/TileMap/TileMapKitRegistration.h"
 
 int32_t RegisterScriptImages()
@@ -8,6 +9,7 @@ int32_t RegisterScriptImages()
     // The game's image builds on the engine's classes.
     int32_t refusals = RegisterEngineScriptClasses();
     refusals += RegisterTileMapKitClasses();
+    refusals += RegisterCamera2DKitClasses();
     // The game's classes build on the kits'.
     refusals += RegisterGameLevelClasses();
     return refusals;

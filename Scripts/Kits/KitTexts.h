@@ -83,4 +83,14 @@ namespace KitTexts
     constexpr const char* kPreviewFallbackShader = "Unlit/Transparent";
     constexpr const char* kPreviewPrimaryShaderMissing = "The tile preview shader is missing; previews use a fallback shader.";
     constexpr const char* kPreviewSecondaryShaderMissing = "The tile preview overlay shader is missing; previews use a fallback shader.";
+
+    // The camera kit.
+    constexpr const char* kInvalidPixelsPerUnit = "Pixels per unit must be greater than zero.";
+    constexpr const char* kPlayModeRequired = "This can only be done in play mode.";
+    constexpr const char* kDuplicatePositionConstraint = "More than one position constraint is enabled on this object; the first one is used.";
+    constexpr const char* kDuplicateZoomConstraint = "More than one zoom constraint is enabled on this object; the first one is used.";
+    constexpr const char* kNoPixelCameraToSnapTo = "No active pixel camera to snap to.";
+    constexpr const char* kSpriteParameter = "sprite";
+    // A motion value's text form: x, y, zoom.
+    constexpr const char* kMotionValueFormat = "({0}, {1}, {2})";
 }

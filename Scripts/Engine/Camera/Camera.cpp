@@ -14,6 +14,21 @@ namespace TarvoEngine
         {
             return call(RefTo(camera));
         }
+
+        typedef void RectCall(Ref<Camera>, Rectf*);
+
+        Rect ReadRect(const ICall<RectCall>& call, Camera* camera)
+        {
+            Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
+            call(RefTo(camera), &rect);
+            return Rect(rect.x, rect.y, rect.width, rect.height);
+        }
+
+        void WriteRect(const ICall<RectCall>& call, Camera* camera, Rect value)
+        {
+            Rectf rect(value.get_x(), value.get_y(), value.get_width(), value.get_height());
+            call(RefTo(camera), &rect);
+        }
     }
 
     Ref<Camera> Camera::get_main()
@@ -42,10 +57,44 @@ namespace TarvoEngine
 
     Rect Camera::get_pixelRect()
     {
-        static ICall<void(Ref<Camera>, Rectf*)> s_Call{ "TarvoEngine.Camera::INTERNAL_get_pixelRect(TarvoEngine.Rect&)" };
-        Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
-        s_Call(RefTo(this), &rect);
-        return Rect(rect.x, rect.y, rect.width, rect.height);
+        static ICall<RectCall> s_Call{ "TarvoEngine.Camera::INTERNAL_get_pixelRect(TarvoEngine.Rect&)" };
+        return ReadRect(s_Call, this);
+    }
+
+    void Camera::set_pixelRect(Rect value)
+    {
+        static ICall<RectCall> s_Call{ "TarvoEngine.Camera::INTERNAL_set_pixelRect(TarvoEngine.Rect&)" };
+        WriteRect(s_Call, this, value);
+    }
+
+    Rect Camera::get_rect()
+    {
+        static ICall<RectCall> s_Call{ "TarvoEngine.Camera::INTERNAL_get_rect(TarvoEngine.Rect&)" };
+        return ReadRect(s_Call, this);
+    }
+
+    void Camera::set_rect(Rect value)
+    {
+        static ICall<RectCall> s_Call{ "TarvoEngine.Camera::INTERNAL_set_rect(TarvoEngine.Rect&)" };
+        WriteRect(s_Call, this, value);
+    }
+
+    float Camera::get_orthographicSize()
+    {
+        static ICall<float(Ref<Camera>)> s_Call{ "TarvoEngine.Camera::get_orthographicSize()" };
+        return Read(s_Call, this);
+    }
+
+    void Camera::set_orthographicSize(float value)
+    {
+        static ICall<void(Ref<Camera>, float)> s_Call{ "TarvoEngine.Camera::set_orthographicSize(System.Single)" };
+        s_Call(RefTo(this), value);
+    }
+
+    void Camera::set_orthographic(bool value)
+    {
+        static ICall<void(Ref<Camera>, bool)> s_Call{ "TarvoEngine.Camera::set_orthographic(System.Boolean)" };
+        s_Call(RefTo(this), value);
     }
 
     int32_t Camera::get_eventMask()
@@ -124,6 +173,12 @@ void RegisterCameraScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(Camera, GetAllCameras)
         .TARVO_METHOD(Camera, get_targetTexture)
         .TARVO_METHOD(Camera, get_pixelRect)
+        .TARVO_METHOD(Camera, set_pixelRect)
+        .TARVO_METHOD(Camera, get_rect)
+        .TARVO_METHOD(Camera, set_rect)
+        .TARVO_METHOD(Camera, get_orthographicSize)
+        .TARVO_METHOD(Camera, set_orthographicSize)
+        .TARVO_METHOD(Camera, set_orthographic)
         .TARVO_METHOD(Camera, get_eventMask)
         .TARVO_METHOD(Camera, get_cullingMask)
         .TARVO_METHOD(Camera, get_nearClipPlane)

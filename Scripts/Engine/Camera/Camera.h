@@ -1,6 +1,6 @@
 #pragma once
 // "TarvoEngine.Camera", "TarvoEngine.GUILayer" and "TarvoEngine.GUIElement":
-// the members the mouse-event sender calls. Their native side comes with
+// the members the mouse-event sender and the pixel camera kit call. Their native side comes with
 // the camera module.
 #include <cstdint>
 #include "Platform/ScriptRuntime/ScriptArray.h"
@@ -32,6 +32,13 @@ namespace TarvoEngine
         // The render texture drawn into, or null for the screen.
         Ref<Object> get_targetTexture();
         Rect get_pixelRect();
+        void set_pixelRect(Rect value);
+        // The normalized viewport rectangle (0..1 of the target).
+        Rect get_rect();
+        void set_rect(Rect value);
+        float get_orthographicSize();
+        void set_orthographicSize(float value);
+        void set_orthographic(bool value);
         int32_t get_eventMask();
         int32_t get_cullingMask();
         float get_nearClipPlane();

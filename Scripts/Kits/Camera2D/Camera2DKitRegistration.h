@@ -1,0 +1,8 @@
+#pragma once
+// The pixel camera kit's script classes in "TarvoGame.dll". The registration
+// lists of the program and the test start-ups call it; kit code never
+// includes it.
+#include <cstdint>
+
+// Registers the kit's classes; returns the number of refusals.
+int32_t RegisterCamera2DKitClasses();
