@@ -2,8 +2,10 @@
 //   FindVariant answering from its cache beside std::unordered_map with an
 //   XXH32 hasher; FindBestVariant over 256 and 1024 variants beside a plain
 //   scoring loop; ApplyPass on a threadable device whose operations do
-//   nothing beside making the same device calls directly. Ratios are
-//   printed after the runs.
+//   nothing beside making the same device calls directly; a named grab
+//   pass applying its prepared, already-grabbed sheet beside binding the
+//   texture into the global sheet directly. Ratios are printed after the
+//   runs.
 #include <benchmark/benchmark.h>
 #include <xxhash.h>
 #include <climits>
@@ -13,9 +15,11 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Passes/GrabPasses.h"
 #include "Runtime/Shaders/Passes/Pass.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/Passes/SubProgram.h"
+#include "Runtime/Shaders/ShaderTexture.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/NoOpGfxDevice.h"
 
@@ -183,6 +187,78 @@ void DirectDeviceCalls(benchmark::State& state)
         device.SetStencilState(objects.stencil, 0);
     }
 }
+
+class BenchGrabTexture : public IShaderTexture
+{
+public:
+    uint32_t GetStoredTextureID() const override { return 31; }
+    uint32_t GetTextureID() const override { return 31; }
+    int32_t GetUsageMode() const override { return 0; }
+    int32_t GetStoredColorSpace() const override { return 0; }
+    float GetTexelSizeX() const override { return 1.0f / 1136.0f; }
+    float GetTexelSizeY() const override { return 1.0f / 640.0f; }
+    int32_t GetGpuWidth() const override { return 1136; }
+    int32_t GetGpuHeight() const override { return 640; }
+    int32_t GetDataWidth() const override { return 1136; }
+    int32_t GetDataHeight() const override { return 640; }
+    TextureDimension GetDimension() const override { return kTexDim2D; }
+    int32_t GetExtraBindingValue() const override { return 0; }
+};
+
+// A named grab pass whose sheet was grabbed already, in a map of four
+// names, with the context's global sheet holding a dozen values.
+struct BenchGrab
+{
+    BenchGrab()
+    {
+        pass = Varnith::Pass::Create();
+        pass->kind = Varnith::Pass::kGrab;
+        map = CreateGrabMap(kMemTempAlloc);
+        for (const char* name : { "_BenchGrabA", "_BenchGrabB", "_BenchGrabC", "_BenchGrabD" })
+        {
+            const int32_t id = Varnith::MakeFastPropertyName(name);
+            GrabPassSheet* sheet = NewWithLabel<GrabPassSheet>(kMemTempAlloc, kMemTempAlloc);
+            sheet->SetTextureWithScaleOffset(id, &texture, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
+            sheet->flags = GrabPassSheet::kGrabbed;
+            map->sheets[id] = sheet;
+            pass->grabTextureName = id;
+        }
+        for (int i = 0; i < 12; ++i)
+            context.globalProperties.SetVector(Varnith::MakeFastPropertyName(("_BenchGlobal" + std::to_string(i)).c_str()), Vector4f(1, 2, 3, 4));
+        pass->ApplyPreparedGrab(context, *map);
+    }
+    ~BenchGrab()
+    {
+        DestroyGrabMap(map);
+        pass->Release();
+    }
+
+    BenchGrabTexture texture;
+    Varnith::Pass* pass;
+    GrabPassMap* map;
+    ShaderPassContext context;
+};
+
+void ApplyPreparedGrabNamed(benchmark::State& state)
+{
+    BenchGrab bench;
+    for (auto _ : state)
+    {
+        bench.pass->ApplyPreparedGrab(bench.context, *bench.map);
+        benchmark::ClobberMemory();
+    }
+}
+
+void SetGrabTextureDirectly(benchmark::State& state)
+{
+    BenchGrab bench;
+    const int32_t name = bench.pass->grabTextureName;
+    for (auto _ : state)
+    {
+        bench.context.globalProperties.SetTextureWithScaleOffset(name, &bench.texture, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
+        benchmark::ClobberMemory();
+    }
+}
 }
 
 #pragma GCC diagnostic pop
@@ -203,6 +279,8 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("ApplyPassNoOpDevice", ApplyPassNoOpDevice);
     benchmark::RegisterBenchmark("DirectDeviceCalls", DirectDeviceCalls);
+    benchmark::RegisterBenchmark("ApplyPreparedGrabNamed", ApplyPreparedGrabNamed);
+    benchmark::RegisterBenchmark("SetGrabTextureDirectly", SetGrabTextureDirectly);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -211,6 +289,7 @@ int main(int argc, char** argv)
         { "FindBestVariant/256", "PlainScoringLoop/256" },
         { "FindBestVariant/1024", "PlainScoringLoop/1024" },
         { "ApplyPassNoOpDevice", "DirectDeviceCalls" },
+        { "ApplyPreparedGrabNamed", "SetGrabTextureDirectly" },
     };
     reporter.PrintPairs("Ratio of time (lower is faster):", pairs);
     benchmark::Shutdown();

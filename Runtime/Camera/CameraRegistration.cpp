@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 
 void RegisterCameraClasses()
 {
@@ -14,4 +15,5 @@ void RegisterCameraClasses()
     RegisterRendererClass();
     RegisterMeshFilterClass();
     RegisterMeshRendererClass();
+    RegisterSpriteClass();
 }

@@ -1,5 +1,5 @@
 #pragma once
 // The class registrations of the camera library (graphics and quality
-// settings, cameras, the renderer base, the mesh filter and renderer), for
-// the program's registration unit.
+// settings, cameras, the renderer base, the mesh filter and renderer, the
+// sprite), for the program's registration unit.
 void RegisterCameraClasses();

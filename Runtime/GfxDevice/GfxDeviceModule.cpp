@@ -9,12 +9,14 @@
 #include "Runtime/Shaders/Build/ShaderBuild.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Passes/GrabPasses.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderModule.h"
 #include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Shaders/TreeWind/TreeWindManager.h"
 
 namespace
 {
@@ -85,6 +87,8 @@ void CleanupShaderModule(void*)
 void RegisterGfxDeviceModuleCallbacks()
 {
     AddInitAndCleanupCallbacks(InitFastPropertyNames, CleanupFastPropertyNames, 0);
+    Varnith::InitDefaultGrabName();
+    RegisterTreeWindModule();
     RegisterGraphicsCaps();
     RegisterSparseTexturesGLES();
     RegisterTransformFeedbackSkinningGLES();

@@ -208,7 +208,7 @@ TEST_F(ProgramValues, TexturesResolveByDimensionAndFallBack)
 
     ShaderPropertySheet material, global;
     material.SetTextureById(MakeFastPropertyName("_Flat"), 5, kTexDim2D, 0);
-    const ShaderTextureDefault black = { "black", kTexDim3D };
+    const ShaderTextureDefault black = { 0, kTexDim3D, MakeFastPropertyName("black") };
     material.AddTextureEntry(MakeFastPropertyName("_Volume"), &black);
     material.SetTextureById(MakeFastPropertyName("_Volume"), 6, kTexDim2D, 0); // the wrong dimension, with a builtin default
     material.SetTextureById(MakeFastPropertyName("_Unset"), 0, kTexDimNone, 0);

@@ -16,6 +16,7 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Scripting/Json/JsonSerializeModule.h"
+#include "Runtime/Shaders/Rendering/ShaderRenderingModule.h"
 #include "Runtime/Scripting/NativeValueWrapperBindings.h"
 #include "Runtime/Scripting/Bindings/MathBindings.h"
 #include "Runtime/Scripting/Bindings/ApplicationBindings.h"
@@ -52,6 +53,7 @@ void RegisterStaticallyLinkedModules()
 {
     RegisterJsonSerializeModule();
     RegisterCameraModule();
+    RegisterShaderRenderingModule();
     RegisterPhysics2DModule();
     RegisterPhysicsModule();
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
+#include "Runtime/Shaders/ShaderRenderingHooks.h"
 #include "Runtime/Shaders/ShaderTimeValues.h"
 
 namespace
@@ -23,6 +24,11 @@ public:
     void DestroyGlobalPassContext() override { ShaderPassContext::DestroyGlobal(); }
     core::string CheckGpuRequirements() override { return ::CheckGpuRequirements(GetGraphicsCaps()); }
     void SetShaderTimeValues(float time) override { ::SetShaderTimeValues(time); }
+    void WarmUpVariantCollection(ShaderVariantCollection& collection) override
+    {
+        if (GetShaderRenderingHooks().warmUpVariantCollection != nullptr)
+            GetShaderRenderingHooks().warmUpVariantCollection(collection);
+    }
 };
 
 ShaderModule s_ShaderModule;

@@ -20,12 +20,14 @@
 
 class Matrix4x4f;
 
-// A shader property's texture default: its default texture's name and the
-// dimension the property declares.
+// The initial entry of a texture property in a default sheet: no texture,
+// the dimension the property declares and the property id of its default
+// texture's name.
 struct ShaderTextureDefault
 {
-    const char* defaultTextureName;
+    int32_t textureID;
     int32_t dimension;
+    int32_t defaultTextureName;
 };
 
 class ShaderPropertySheet : private ThreadSharedObject

@@ -221,7 +221,7 @@ TEST(ShaderPropertySheet, BindingATextureWritesItsSizesAndDecodeValues)
 TEST(ShaderPropertySheet, ADimensionMismatchIsLoggedAndTheTextureStaysBound)
 {
     Sheet sheet;
-    const ShaderTextureDefault def = { "white", kTexDim2D };
+    const ShaderTextureDefault def = { 0, kTexDim2D, Id("white") };
     const int32_t offset = sheet.AddTextureEntry(Id("_Detail"), &def);
     EXPECT_EQ(static_cast<int32_t>(0xC0000000u), sheet.GetTextureEntry(offset).defaultTextureName);
     FakeTexture volume;

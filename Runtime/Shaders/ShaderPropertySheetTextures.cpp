@@ -57,8 +57,9 @@ int32_t ShaderPropertySheet::AddTextureEntry(int32_t nameID, const ShaderTexture
     if (def != nullptr)
     {
         TextureProperty entry = GetTextureEntry(offset);
+        entry.textureID = def->textureID;
         entry.expectedDimension = def->dimension;
-        entry.defaultTextureName = Varnith::MakeFastPropertyName(def->defaultTextureName);
+        entry.defaultTextureName = def->defaultTextureName;
         WriteTextureEntry(offset, entry);
     }
     SetDerivedVector(offset, nameID, kScaleOffsetVector, kDefaultScaleOffset);

@@ -37,6 +37,9 @@
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Engine/Analytics/Analytics.h"
+#include "Scripts/Engine/Analytics/AnalyticsTracker.h"
+#include "Scripts/Engine/BuildManifest.h"
+#include "Scripts/Engine/Json/JsonText.h"
 #include "Scripts/Engine/Animation/Animator.h"
 
 int32_t RegisterEngineScriptClasses()
@@ -113,5 +116,8 @@ int32_t RegisterEngineScriptClasses()
         .Method<&ISerializationCallbackReceiver::OnAfterDeserialize>("OnAfterDeserialize");
     RegisterAnimatorScriptClasses(r);
     RegisterAnalyticsScriptClasses(r);
+    RegisterAnalyticsTrackerScriptClasses(r);
+    RegisterJsonTextScriptClasses(r);
+    RegisterBuildManifestScriptClasses(r);
     return r.GetErrorCount();
 }

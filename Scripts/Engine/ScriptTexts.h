@@ -63,4 +63,18 @@ namespace TarvoEngine::ScriptTexts
 
     // BuildManifestObject.GetValue of a key it cannot give.
     constexpr const char* kManifestValueMissing = "The build manifest has no value of the requested type for key: ";
+
+    // BuildManifest: where Load finds the asset, the text of no values, what
+    // a missing asset logs ({0}: the path), ToString's header and its line
+    // for each pair ({0}: key, {1}: value), and the message of a missing
+    // key ({0}: the key).
+    constexpr const char* kBuildManifestPath = "BuildManifest";
+    constexpr const char* kBuildManifestEmptyJson = "{}";
+    constexpr const char* kBuildManifestMissingFormat = "No build manifest was found in the resources at \"{0}\"; an empty one is used.";
+    constexpr const char* kBuildManifestHeader = "Build manifest:";
+    constexpr const char* kBuildManifestLineFormat = "{0}: {1}";
+    constexpr const char* kBuildManifestKeyMissingFormat = "The build manifest has no value for the key \"{0}\".";
+    // The two lookups without a type, kept for older callers.
+    constexpr const char* kBuildManifestObsoleteWithDefault = "Use GetValue<type>(string, object) instead.";
+    constexpr const char* kBuildManifestObsolete = "Use GetValue<type>(string) instead.";
 }

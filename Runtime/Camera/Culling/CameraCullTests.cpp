@@ -275,3 +275,32 @@ TEST_F(CameraCullTest, AQueuePreparedFromACullHoldsOneNodePerVisibleRenderer)
     ASSERT_NE(nullptr, shared);
     EXPECT_EQ(expected, renderersOf(shared->nodeQueue));
 }
+
+TEST_F(CameraCullTest, ListsOfManyRenderersCutIntoBatchesKeepEveryVisibleOneInSceneOrder)
+{
+    Camera& camera = AddCamera();
+    camera.SetFar(100.0f);
+    const Vector3f ahead = Normalize(camera.ViewportPointToRay(Vector3f(0.5f, 0.5f, 0.0f)).direction);
+    // 1,300 visible renderers between hidden ones: with workers the lists
+    // are cut into batch jobs of at least 500, whose kept indices must join
+    // up at the range edges without loss, repeat or reordering.
+    std::vector<BaseRenderer*> visible;
+    for (int32_t i = 0; i < 2600; ++i)
+    {
+        const bool inside = i % 2 == 0;
+        TarvoTestRenderer& renderer = AddCulledRenderer(0, ahead * (inside ? 10.0f + i * 0.01f : -10.0f), Vector3f(0.1f, 0.1f, 0.1f), inside && i % 3 == 0);
+        if (inside)
+            visible.push_back(&renderer);
+    }
+    GetRendererScene().ApplyPendingChanges();
+    std::vector<BaseRenderer*> expectedWillRender;
+    for (size_t i = 0; i < visible.size(); ++i)
+        if (i % 3 == 0)
+            expectedWillRender.push_back(visible[i]);
+    CullResults results;
+    camera.Cull(results, 0);
+    const auto& typeList = results.visibleRenderersByType[TarvoTestRenderer::kType];
+    EXPECT_EQ(visible, std::vector<BaseRenderer*>(typeList.begin(), typeList.end()));
+    EXPECT_EQ(visible, s_TarvoCulledTestRenderers);
+    EXPECT_EQ(expectedWillRender, std::vector<BaseRenderer*>(results.willRenderObjectRenderers.begin(), results.willRenderObjectRenderers.end()));
+}

@@ -57,7 +57,7 @@ void DrawClearQuad(uint32_t clearFlags, const ColorRGBAf& color, float, int32_t)
 {
     Shader* shader = Shader::GetClearShader();
     Varnith::Pass* pass = FindClearPass(shader, clearFlags);
-    const ShaderPassContext* context = ShaderPassContext::GetGlobal();
+    ShaderPassContext* context = ShaderPassContext::GetGlobal();
     if (pass == nullptr || context == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();

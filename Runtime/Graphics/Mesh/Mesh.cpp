@@ -9,7 +9,6 @@
 #include "Runtime/Objects/Messages/MessageData.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
-#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 Mesh::Mesh(MemoryLabel label, ObjectCreationMode mode)
     : NamedObject(label, mode)
@@ -158,15 +157,6 @@ void Mesh::CleanupBeforeDestroy()
     m_UniqueID = 0;
     NamedObject::CleanupBeforeDestroy();
 }
-
-template<class TransferFunction>
-void Mesh::Transfer(TransferFunction& transfer)
-{
-    // The geometry's serialized layout joins later; the name only for now.
-    NamedObject::Transfer(transfer);
-}
-
-IMPLEMENT_OBJECT_SERIALIZE(Mesh)
 
 void RegisterMeshClass()
 {

@@ -143,6 +143,9 @@ public:
     int32_t GetOwnerFilter() const { return m_OwnerFilter; }
 
 private:
+    // The decoder rebuilds the shared data and the colour-order flag.
+    friend class CompressedMesh;
+
     void Notify(const MessageIdentifier& message);
     void GeometryChanged(uint8_t stateFlags);
     void SetChannelData(int32_t channel, ChannelFormat format, const void* values, uint32_t count);

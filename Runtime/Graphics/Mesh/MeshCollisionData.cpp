@@ -44,6 +44,23 @@ void MeshCollisionData::Prebake(Mesh& mesh, int32_t usageFlags)
         GetSharedConvexMesh(mesh);
 }
 
+void MeshCollisionData::AdoptBakedMesh(bool convex, void* physicsMesh)
+{
+    IPhysics* physics = GetIPhysics();
+    if (convex)
+    {
+        if (physics != nullptr && m_SharedConvexMesh != nullptr)
+            physics->ReleaseConvexMesh(m_SharedConvexMesh);
+        m_SharedConvexMesh = static_cast<PhysicsLib::ConvexMesh*>(physicsMesh);
+    }
+    else
+    {
+        if (physics != nullptr && m_SharedTriangleMesh != nullptr)
+            physics->ReleaseTriangleMesh(m_SharedTriangleMesh);
+        m_SharedTriangleMesh = static_cast<PhysicsLib::TriangleMesh*>(physicsMesh);
+    }
+}
+
 void MeshCollisionData::Release()
 {
     IPhysics* physics = GetIPhysics();

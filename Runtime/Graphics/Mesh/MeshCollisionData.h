@@ -36,6 +36,9 @@ public:
     bool IsDirty() const { return m_Dirty != 0; }
     // Makes the meshes the usage flags ask for that do not exist yet.
     void Prebake(Mesh& mesh, int32_t usageFlags);
+    // Takes a physics mesh made from baked bytes as the shared one of its
+    // kind, releasing the one it replaces.
+    void AdoptBakedMesh(bool convex, void* physicsMesh);
     void Release();
 
 private:

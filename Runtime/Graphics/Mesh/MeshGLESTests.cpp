@@ -1,6 +1,7 @@
 // A tile-chunk-like mesh built through the C++ API on the OpenGL ES device
 // (level 2, headless): its buffers hold its vertices and indices, and its
-// render-node record draws it with a fixture material.
+// render-node record draws it with a fixture material; stored compressed and
+// loaded again it draws the same pixels.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshBuffers.h"
+#include "Runtime/Graphics/Mesh/MeshTransferTestSupport.h"
 #include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
 #include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
@@ -110,6 +112,16 @@ protected:
         RenderNodeMeshData::Release(record);
     }
 
+    // A new mesh of the tile grid at left.
+    void MakeTileMesh(float left)
+    {
+        m_Mesh = NewMesh();
+        const std::vector<Vector3f> corners = TileCorners(left);
+        const std::vector<uint16_t> triangles = TileTriangles();
+        m_Mesh->SetVertices(corners.data(), kTileVertexCount);
+        ASSERT_TRUE(m_Mesh->SetIndices(triangles.data(), uint32_t(triangles.size()), 0, kPrimitiveTriangles));
+    }
+
     Material* m_Material = nullptr;
     Mesh* m_Mesh = nullptr;
 };
@@ -148,5 +160,46 @@ TEST_F(MeshOnGLES, ATileGridUploadsItsDataAndDrawsThroughItsNode)
     device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
     DrawNode();
     EXPECT_EQ(HalfCovered(32), target.Pixels());
+}
+
+TEST_F(MeshOnGLES, ACompressedMeshLoadsAndDrawsWithinItsQuantisation)
+{
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    MakeMaterial();
+    // A grid off the pixel grid, so the stored positions' rounding could
+    // move edges.
+    MakeTileMesh(-0.73f);
+    // Normals too: the stored form packs them, and a layout of its own keeps
+    // this draw off the vertex declarations an earlier device cached for
+    // positions alone.
+    const std::vector<Vector3f> normals(kTileVertexCount, Vector3f(0.0f, 0.6f, -0.8f));
+    m_Mesh->SetNormals(normals.data(), kTileVertexCount);
+    MeshBuffers buffers;
+    ASSERT_TRUE(m_Mesh->GetMeshBuffers(buffers, 1));
+    QuadTargetGLES target(*device);
+    DrawNode();
+    const std::vector<uint8_t> original = target.Pixels();
+    EXPECT_NE(std::vector<uint8_t>(original.size(), 0), original);
+    const Bytes stored = WriteMeshAtCompression(*m_Mesh, 1);
+    DestroySingleObject(m_Mesh);
+
+    m_Mesh = static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Mesh->Reset();
+    ReadWith<StreamedReader>(stored, [&](StreamedReader& reader) { m_Mesh->SerializeStreamedRead(reader); });
+    m_Mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    // The load completion uploaded what was read.
+    EXPECT_EQ(0, m_Mesh->GetStateFlags() & (Mesh::kVerticesChanged | Mesh::kIndicesChanged));
+    ASSERT_EQ(kTileVertexCount, m_Mesh->GetVertexCount());
+    device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
+    DrawNode();
+    const std::vector<uint8_t> loaded = target.Pixels();
+    ASSERT_EQ(original.size(), loaded.size());
+    // 20-bit positions over two units move a vertex by about a millionth of
+    // the target: at most a pixel on an edge may flip.
+    size_t differing = 0;
+    for (size_t i = 0; i < original.size(); i += 4)
+        differing += std::memcmp(&original[i], &loaded[i], 4) != 0 ? 1 : 0;
+    EXPECT_LE(differing, 8u);
+    EXPECT_NE(std::vector<uint8_t>(original.size(), 0), loaded);
 }
 }

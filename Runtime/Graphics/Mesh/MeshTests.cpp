@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshTestClasses.h"
+#include "Runtime/Graphics/Mesh/MeshTestSupport.h"
 #include "Runtime/Graphics/Mesh/MeshUniqueIDGenerator.h"
 #include "Runtime/Graphics/Mesh/TriangleStrips.h"
 #include "Runtime/Graphics/Mesh/VertexNormals.h"
@@ -16,24 +17,6 @@
 
 namespace
 {
-Mesh* NewMesh()
-{
-    Mesh* mesh = static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
-    mesh->Reset();
-    mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
-    return mesh;
-}
-
-// A mesh destroyed at the end of the case.
-struct ScopedMesh
-{
-    ScopedMesh() : mesh(NewMesh()) {}
-    ~ScopedMesh() { DestroySingleObject(mesh); }
-    Mesh* operator->() const { return mesh; }
-    Mesh& operator*() const { return *mesh; }
-    Mesh* mesh;
-};
-
 std::vector<Vector3f> Grid(uint32_t count)
 {
     std::vector<Vector3f> points(count);

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Strings/CoreString.h"
 
 class Object;
+struct ShaderVariantCollection;
 
 class IShaderModule
 {
@@ -33,6 +34,8 @@ public:
     virtual core::string CheckGpuRequirements() { return core::string(); }
     // A negative time takes the time manager's.
     virtual void SetShaderTimeValues(float time) { (void)time; }
+    // Warms the collection's variants up (once per collection).
+    virtual void WarmUpVariantCollection(ShaderVariantCollection& collection) { (void)collection; }
 };
 
 // Null until the module installs itself.

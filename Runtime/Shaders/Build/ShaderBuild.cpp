@@ -62,7 +62,7 @@ ShaderPropertySheet* BuildDefaultProperties(const SerializedProperties& properti
                 break;
             case kPropertyTexture:
             {
-                const ShaderTextureDefault def = { property.m_DefTexture.m_DefaultName.c_str(), property.m_DefTexture.m_TexDim };
+                const ShaderTextureDefault def = MakeTextureDefault(property.m_DefTexture);
                 sheet->AddTextureEntry(nameID, &def);
                 break;
             }
@@ -138,6 +138,11 @@ void CopyPassState(const SerializedShaderState& form, PassState& state, UsedProp
     state.gpuProgramId = form.gpuProgramID;
     const ShaderPropertySheet* global = GetGlobalShaderPropertySheet();
     state.PrepareStateObjects(0, global, global);
+}
+
+ShaderTextureDefault MakeTextureDefault(const SerializedTextureProperty& property)
+{
+    return ShaderTextureDefault{ 0, property.m_TexDim, MakeFastPropertyName(property.m_DefaultName.c_str()) };
 }
 
 Pass* BuildGrabPass(const SerializedPass& form)

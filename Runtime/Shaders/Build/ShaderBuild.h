@@ -10,6 +10,8 @@
 #include "Runtime/Shaders/Serialized/ShaderReference.h"
 
 struct SerializedShader;
+struct SerializedTextureProperty;
+struct ShaderTextureDefault;
 struct SerializedSubShader;
 struct SerializedPass;
 struct SerializedShaderState;
@@ -35,6 +37,8 @@ typedef dynamic_array<int32_t> UsedPropertyList;
 // emptied first and refilled with the shaders found by name. shader (may be
 // null) names the messages and holds the unpacked program data.
 Varnith::RuntimeShader* BuildRuntimeShader(const SerializedShader& form, ShaderDependencyList& dependencies, bool baked, Shader* shader);
+// Texture id 0, the declared dimension and the id of the default's name.
+ShaderTextureDefault MakeTextureDefault(const SerializedTextureProperty& property);
 // Null when a use pass found nothing.
 Varnith::SubShader* BuildSubShader(const SerializedSubShader& form, ShaderDependencyList& dependencies, bool baked, Shader* shader);
 // Null for a deferred pass on a device without deferred shading.

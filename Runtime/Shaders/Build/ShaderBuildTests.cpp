@@ -96,6 +96,7 @@ TEST_F(ShaderBuild, TheDefaultSheetPlacesEachPropertyByItsKind)
     }
     EXPECT_FALSE(sheet.HasProperty(MakeFastPropertyName("_Unknown")));
     const ShaderPropertySheet::TextureProperty texture = sheet.GetTextureEntry(sheet.FindTextureOffset(MakeFastPropertyName("_Texture")));
+    EXPECT_EQ(0, texture.textureID);
     EXPECT_EQ(MakeFastPropertyName("grey"), texture.defaultTextureName);
     EXPECT_EQ(2, texture.expectedDimension);
     RuntimeShader::Destroy(shader);

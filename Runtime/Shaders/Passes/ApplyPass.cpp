@@ -29,8 +29,8 @@ void BindPrograms(GfxDevice& device, SubProgram* const chosen[kShaderStageCount]
 }
 }
 
-uint32_t Pass::ApplyPass(int32_t stateKey, const ShaderPropertySheet* properties, const ShaderPassContext& context, const Shader* shaderObject,
-    SubProgram* outSubPrograms[kShaderStageCount])
+uint32_t Pass::ApplyPass(int32_t stateKey, const ShaderPropertySheet* properties, ShaderPassContext& context, const Shader* shaderObject,
+    SubProgram* outSubPrograms[kShaderStageCount], GrabPassMap* grabTextures)
 {
     GfxDevice& device = GetGfxDevice();
     device.CountPassSetup();
@@ -41,6 +41,13 @@ uint32_t Pass::ApplyPass(int32_t stateKey, const ShaderPropertySheet* properties
     {
         for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
             outSubPrograms[stage] = chosen[stage];
+    }
+    if (kind == kGrab)
+    {
+        if (grabTextures != nullptr)
+            ApplyPreparedGrab(context, *grabTextures);
+        else
+            GrabNow(context);
     }
     if (kind != kNormal)
         return kNoVertexChannels;

@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/Passes/ShaderTagMap.h"
 
 class ShaderPropertySheet;
+struct GrabPassMap;
 struct ShaderPassContext;
 
 namespace Varnith
@@ -60,10 +61,22 @@ public:
 
     // Counts a pass setup; binds the chosen variants with their values and
     // the state objects of stateKey (made now when the state reads
-    // undeclared properties) for a normal pass. The vertex variant's channels,
-    // or kNoVertexChannels (always for other kinds, which bind nothing).
-    uint32_t ApplyPass(int32_t stateKey, const ShaderPropertySheet* properties, const ShaderPassContext& context, const Shader* shaderObject,
-        SubProgram* outSubPrograms[kShaderStageCount]);
+    // undeclared properties) for a normal pass; a grab pass grabs, from the
+    // prepared sheets when grabTextures is given, else at once. The vertex
+    // variant's channels, or kNoVertexChannels (always for other kinds,
+    // which bind nothing).
+    uint32_t ApplyPass(int32_t stateKey, const ShaderPropertySheet* properties, ShaderPassContext& context, const Shader* shaderObject,
+        SubProgram* outSubPrograms[kShaderStageCount], GrabPassMap* grabTextures = nullptr);
+    // The grab name: the pass's own, else "_GrabTexture".
+    int32_t GetGrabName() const;
+    // While a camera renders, copies its viewport (a whole active render
+    // texture) into the grab texture and binds it in the context's global
+    // sheet; otherwise nothing.
+    void GrabNow(ShaderPassContext& context) const;
+    // The prepared sheet of the grab name (none: nothing) copies the current
+    // target unless it is a named grab done already, and its texture goes
+    // into the context's global sheet.
+    void ApplyPreparedGrab(ShaderPassContext& context, GrabPassMap& grabMap) const;
     // XXH32 of this pass's address, the keywords and the prepared values of
     // the variant each stage chooses for them.
     uint32_t ComputeValuesHash(const ShaderKeywordSet& keywords, const ShaderPropertySheet* properties, const ShaderPassContext& context);

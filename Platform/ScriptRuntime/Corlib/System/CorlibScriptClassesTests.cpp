@@ -32,6 +32,7 @@ namespace
         { "System", "Boolean" },
         { "System", "MulticastDelegate" },
         { "System", "AttributeUsageAttribute" },
+        { "System", "ObsoleteAttribute" },
         { "System.Collections", "Hashtable" },
         { "System.Collections", "ArrayList" },
         { "System", "DateTime" },

@@ -5,10 +5,16 @@
 #include "Platform/ScriptRuntime/Corlib/System/AttributeUsageAttribute.h"
 #include "Platform/ScriptRuntime/Corlib/System/DateTime.h"
 #include "Platform/ScriptRuntime/Corlib/System/Interlocked.h"
+#include "Platform/ScriptRuntime/Corlib/System/ObsoleteAttribute.h"
 #include "Platform/ScriptRuntime/Corlib/System/ScriptArithmetic.h"
 #include "Platform/ScriptRuntime/Corlib/System/ScriptGC.h"
 #include "Platform/ScriptRuntime/Corlib/System/Stopwatch.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+
+void Obsolete::Initialise(ScriptObject* attribute, const ScriptAttributeRecord& record)
+{
+    static_cast<ObsoleteAttribute*>(attribute)->m_Message = String::NewFromUTF8(record.text);
+}
 
 namespace
 {
@@ -32,6 +38,10 @@ namespace
             .Method<&AttributeUsageAttribute::set_AllowMultiple>("set_AllowMultiple")
             .Method<&AttributeUsageAttribute::get_Inherited>("get_Inherited")
             .Method<&AttributeUsageAttribute::set_Inherited>("set_Inherited");
+        r.Class<ObsoleteAttribute>("System", "ObsoleteAttribute").Parent<Attribute>().Sealed()
+            .Field("_message", &ObsoleteAttribute::m_Message, kFieldPrivate)
+            .Method<&ObsoleteAttribute::Ctor>(".ctor")
+            .Method<&ObsoleteAttribute::get_Message>("get_Message");
     }
 
     void RegisterInterlocked(ScriptRegistration& r)

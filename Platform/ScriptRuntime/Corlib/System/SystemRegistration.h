@@ -2,7 +2,7 @@
 class ScriptRegistration;
 
 // The delegates, Math, Interlocked, Stopwatch, DateTime, GC, AppDomain,
-// AttributeUsageAttribute and the exceptions NotImplementedException and
-// DivideByZeroException, into "mscorlib.dll" (after the runtime's own
-// exceptions).
+// AttributeUsageAttribute, ObsoleteAttribute and the exceptions
+// NotImplementedException and DivideByZeroException, into "mscorlib.dll"
+// (after the runtime's own exceptions).
 void RegisterSystemScriptClasses(ScriptRegistration& r);

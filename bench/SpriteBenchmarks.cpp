@@ -1,0 +1,147 @@
+// Sprites: tracing and tessellating the outline of a 256 x 256 sprite with a
+// ragged alpha edge, beside tessellating the same traced contours alone; and
+// the texture coordinates of a 1,000-vertex tight mesh, beside a plain loop
+// applying the same transform over the same interleaved vertices. Ratios of
+// time follow.
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+#include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/NoOpGfxDevice.h"
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/GfxDeviceModule.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/Graphics/Mesh/MeshData.h"
+#include "Runtime/Graphics/Sprites/SpriteMesh.h"
+#include "Runtime/Graphics/Sprites/SpriteOutlineTracer.h"
+#include "Runtime/Graphics/Sprites/SpriteRenderData.h"
+#include "Runtime/Graphics/Sprites/SpriteTessellation.h"
+#include "Runtime/Graphics/Texture2D/Texture2D.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Registration/RegistrationLists.h"
+
+namespace
+{
+constexpr int32_t kOutlineSide = 256;
+constexpr uint32_t kUVVertexCount = 1000;
+
+// Opaque left of an edge that wanders and jitters from row to row.
+const std::vector<ColorRGBA32>& RaggedSprite()
+{
+    static std::vector<ColorRGBA32> s_Pixels;
+    if (!s_Pixels.empty())
+        return s_Pixels;
+    s_Pixels.resize(size_t(kOutlineSide) * kOutlineSide);
+    uint32_t seed = 12345;
+    for (int32_t y = 16; y < kOutlineSide - 16; ++y)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float edge = 128.0f + 60.0f * std::sin(float(y) * 0.05f) + float(seed >> 28);
+        for (int32_t x = 16; x < int32_t(edge); ++x)
+            s_Pixels[size_t(y) * kOutlineSide + x] = ColorRGBA32(255, 255, 255, uint8_t(1 + (x & 127)));
+    }
+    return s_Pixels;
+}
+
+void TraceAndTessellate(benchmark::State& state)
+{
+    const std::vector<ColorRGBA32>& pixels = RaggedSprite();
+    dynamic_array<Vector2f> vertices;
+    dynamic_array<uint16_t> indices;
+    for (auto _ : state)
+    {
+        const SpriteOutlineTracer tracer(pixels.data(), kOutlineSide, kOutlineSide, 1);
+        TessellateSpriteOutlines(tracer.GetPaths(), vertices, indices, true);
+        benchmark::DoNotOptimize(indices.data());
+    }
+    state.counters["triangles"] = double(indices.size() / 3);
+}
+
+void TessellateOnly(benchmark::State& state)
+{
+    const SpriteOutlineTracer tracer(RaggedSprite().data(), kOutlineSide, kOutlineSide, 1);
+    dynamic_array<Vector2f> vertices;
+    dynamic_array<uint16_t> indices;
+    for (auto _ : state)
+    {
+        TessellateSpriteOutlines(tracer.GetPaths(), vertices, indices, true);
+        benchmark::DoNotOptimize(indices.data());
+    }
+}
+
+Texture2D* s_UVTexture = nullptr;
+
+void FillUVMeshPositions(SharedMeshData& mesh)
+{
+    ResizeSpriteMesh(mesh, kUVVertexCount, kUVVertexCount);
+    StrideIterator<Vector3f> position = mesh.m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelVertex);
+    for (uint32_t i = 0; i < kUVVertexCount; ++i, ++position)
+        *position = Vector3f(float(i % 37) * 0.03f - 0.5f, float(i / 37) * 0.03f - 0.4f, 0.0f);
+}
+
+void UpdateUVs(benchmark::State& state)
+{
+    SpriteRenderData data;
+    data.texture = PPtr<Texture2D>(s_UVTexture);
+    data.textureRect = Rectf(0, 0, 128, 128);
+    data.uvTransform = Vector4f(100, 64, 100, 64);
+    SharedMeshData* mesh = data.AcquireUniqueSharedMeshData();
+    FillUVMeshPositions(*mesh);
+    mesh->Release();
+    for (auto _ : state)
+    {
+        data.UpdateUVs(true, Vector2f(0.5f, 0.5f), Rectf(0, 0, 128, 128));
+        benchmark::DoNotOptimize(data.GetSharedMeshData()->m_VertexData.GetDataPtr());
+    }
+}
+
+// The same transform over the same interleaved vertices, written straight.
+void PlainUVLoop(benchmark::State& state)
+{
+    SharedMeshData* mesh = NewWithLabel<SharedMeshData>(kMemSprites, kMemSprites);
+    FillUVMeshPositions(*mesh);
+    const float width = float(s_UVTexture->GetGpuWidth()), height = float(s_UVTexture->GetGpuHeight());
+    const Vector4f transform(100, 64, 100, 64);
+    for (auto _ : state)
+    {
+        StrideIterator<Vector3f> position = mesh->m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelVertex);
+        StrideIterator<Vector2f> uv = mesh->m_VertexData.MakeStrideIterator<Vector2f>(kVertexChannelTexCoord0);
+        for (uint32_t i = 0; i < kUVVertexCount; ++i, ++position, ++uv)
+            *uv = Vector2f((position->x * transform.x + transform.y) / width, (position->y * transform.z + transform.w) / height);
+        benchmark::DoNotOptimize(mesh->m_VertexData.GetDataPtr());
+    }
+    mesh->Release();
+}
+}
+
+int main(int argc, char** argv)
+{
+    InstallRegistrationLists();
+    StartObjectModelBenchmark(argc, argv, nullptr);
+    RegisterGfxDeviceModuleCallbacks();
+    ExecuteInitCallbacks();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.maxTextureSize = 16384;
+    caps.npotSupport = 2;
+    SetGfxDevice(NewWithLabel<NoOpDevice>(kMemGfxDevice));
+    s_UVTexture = ProduceResetObject<Texture2D>();
+    s_UVTexture->InitTexture(256, 256, kTexFormatRGBA32, 0, 1, 1, nullptr);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("SpriteOutline/TraceAndTessellate/256", TraceAndTessellate)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SpriteOutline/TessellateOnly/256", TessellateOnly)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SpriteUVs/UpdateUVs/1000", UpdateUVs)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SpriteUVs/PlainLoop/1000", PlainUVLoop)->Unit(benchmark::kMicrosecond);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printf("\nRatio of time (lower is faster):\n");
+    PrintTimeRatio(reporter, "SpriteOutline/TraceAndTessellate/256", "SpriteOutline/TessellateOnly/256");
+    PrintTimeRatio(reporter, "SpriteUVs/UpdateUVs/1000", "SpriteUVs/PlainLoop/1000");
+    DestroySingleObject(s_UVTexture);
+    benchmark::Shutdown();
+    return 0;
+}
