@@ -4,6 +4,7 @@
 #include <vector>
 #include "Runtime/Core/Math/Random.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Kits/TileMap/Brushes/AutoJoinBrush.h"
 #include "Scripts/Kits/TileMap/Brushes/OrientationBrush.h"
 #include "Scripts/Kits/TileMap/TileMapTestSupport.h"
 #include "Tests/Support/LogSink.h"
@@ -39,6 +40,25 @@ namespace
             for (int32_t i = 0; i < brush->get_Orientations()->GetLength(); ++i)
                 masks.push_back((*brush->get_Orientations())[i]->mask);
             return masks;
+        }
+
+        // A brush whose default orientation 0x00 has the given variations.
+        static Ref<OrientationBrush> MakeBrushWithDefault(std::initializer_list<Ref<TE::Object>> variations)
+        {
+            Ref<OrientationBrush> brush = MakeOrientationBrush();
+            Ref<TileOrientation> orientation = brush->AddOrientation(0x00);
+            for (const Ref<TE::Object>& variation : variations)
+                orientation->AddVariation(variation);
+            return brush;
+        }
+
+        static Ref<Array<Ref<TE::Material>>> MaterialList(std::initializer_list<Ref<TE::Material>> items)
+        {
+            Ref<Array<Ref<TE::Material>>> array = Array<Ref<TE::Material>>::New(static_cast<int64_t>(items.size()));
+            int32_t i = 0;
+            for (const Ref<TE::Material>& item : items)
+                array->Set(i++, item);
+            return array;
         }
 
     private:
@@ -146,5 +166,129 @@ namespace
                 EXPECT_EQ(c.expected, weighted->PickWeightedVariation()) << seed;
             }
         }
+    }
+
+    TEST_F(OrientationBrushTest, RotationalOrientationsTurnTheTile)
+    {
+        struct Case
+        {
+            const char* name;
+            int32_t paintedRotation;
+            int32_t neighbourRow, neighbourColumn;
+            int32_t expectedRotation;
+        } cases[] = {
+            { "neighbour above, unturned: 0x02", 0, 0, 1, 2 },
+            { "neighbour left, three turns: 0x02 in the brush's frame", 3, 1, 0, 1 },
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            Ref<TileSystem> system = MakeSystem(4, 4);
+            Ref<OrientationBrush> brush = MakeBrushWithDefault({ MakeGameObject("Post") });
+            brush->AddOrientation(0x02, true)->AddVariation(MakeGameObject("Wall"));
+            brush->SyncRotatedVariations(0x40);
+            brush->coalescingWithRotated = true;
+            brush->Paint(system, c.neighbourRow, c.neighbourColumn);
+            Ref<TileData> tile = brush->PaintRotated(system, 1, 1, c.paintedRotation);
+            ASSERT_FALSE(tile.IsNull());
+            EXPECT_EQ(0x02, tile->orientationMask);
+            EXPECT_EQ(c.expectedRotation, tile->get_Rotation());
+            EXPECT_EQ(c.paintedRotation, tile->get_PaintedRotation());
+        }
+    }
+
+    TEST_F(OrientationBrushTest, TheVariationIsChosenWhenABulkEditCloses)
+    {
+        Ref<TileSystem> system = MakeSystem(4, 4);
+        Ref<OrientationBrush> brush = MakeBrushWithDefault({ MakeGameObject("A"), MakeGameObject("B") });
+        GetGlobalRandom() = Rand(3);
+        system->BeginBulkEdit();
+        Ref<TileData> painted = brush->Paint(system, 2, 2);
+        ASSERT_FALSE(painted.IsNull());
+        EXPECT_EQ(Brush::kChooseVariation, painted->variationIndex);
+        system->EndBulkEdit();
+        Ref<TileData> stored = system->GetTile(2, 2);
+        EXPECT_LT(stored->variationIndex, 2);
+        EXPECT_TRUE(TE::Object::op_Implicit(stored->gameObject));
+        // Outside a bulk edit the choice is made at once; negative indices
+        // count from the end.
+        EXPECT_LT(brush->Paint(system, 0, 0)->variationIndex, 2);
+        EXPECT_EQ(1, brush->Paint(system, 3, 3, -1)->variationIndex);
+        EXPECT_EQ(0, brush->Paint(system, 3, 0, -7)->variationIndex);
+    }
+
+    TEST_F(OrientationBrushTest, AMaskWithoutOrientationWarnsAndLeavesTheRecord)
+    {
+        Ref<TileSystem> system = MakeSystem(4, 4);
+        Ref<OrientationBrush> brush = MakeOrientationBrush("Ledges");
+        brush->AddOrientation(0x5A)->AddVariation(MakeGameObject("Cross"));
+        brush->set_FallbackMode(OrientationFallback::DefaultOnly);
+        LogCapture log;
+        Ref<TileData> tile = brush->Paint(system, 1, 1, 1);
+        ASSERT_FALSE(tile.IsNull());
+        EXPECT_EQ(0, tile->orientationMask);
+        EXPECT_EQ(0, tile->variationIndex);
+        EXPECT_FALSE(TE::Object::op_Implicit(tile->gameObject));
+        EXPECT_TRUE(log.ExpectMessage("The orientation brush 'Ledges' has no orientation for the mask 00000000.", kLogTypeWarning));
+    }
+
+    TEST_F(OrientationBrushTest, ANestedBrushPreparesWithTheOuterBrushAndGivesItsFlags)
+    {
+        struct Case
+        {
+            const char* name;
+            CoalesceMode outerMode;
+            bool keepOwnFlags;
+            int32_t joinMask;
+            int32_t flags;
+        } cases[] = {
+            { "outer joins, nested flags", CoalesceMode::Own, false, 0x08, 0x2 | TileFlag::kSolid },
+            { "outer does not join", CoalesceMode::None, false, 0x00, 0x2 | TileFlag::kSolid },
+            { "own flags kept", CoalesceMode::Own, true, 0x08, 0x1 },
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            Ref<TileSystem> system = MakeSystem(4, 4);
+            Ref<AutoJoinTileset> atlas = TE::ScriptableObject::CreateInstance<AutoJoinTileset>();
+            atlas->columns = 8;
+            atlas->tileIncrementX = atlas->tileIncrementY = atlas->tileUvWidth = atlas->tileUvHeight = 0.125f;
+            Ref<AutoJoinBrush> nested = AutoJoinTileset::CreateAutoJoinBrush(atlas, Text("Inner"));
+            nested->tileFlags = 0x2 | TileFlag::kSolid;
+            nested->coalescing = CoalesceMode::Own;
+            Ref<OrientationBrush> outer = MakeBrushWithDefault({ nested });
+            outer->tileFlags = 0x1;
+            outer->coalescing = c.outerMode;
+            outer->keepOwnFlags = c.keepOwnFlags;
+            system->BeginBulkEdit();
+            outer->Paint(system, 1, 0);
+            outer->Paint(system, 1, 1);
+            system->EndBulkEdit();
+            Ref<TileData> tile = system->GetTile(1, 1);
+            EXPECT_EQ(AutoJoinTileset::IndexOfMask(c.joinMask), tile->tileIndex);
+            EXPECT_EQ(0x00, tile->orientationMask);
+            EXPECT_EQ(c.flags, tile->flags & (TileFlag::kUserFlags | TileFlag::kSolid));
+        }
+    }
+
+    TEST_F(OrientationBrushTest, TheNthMaterialListsTheDefaultPrefabsMaterialsOnce)
+    {
+        Ref<TE::Material> m1 = MakeMaterial("m1"), m2 = MakeMaterial("m2"), m3 = MakeMaterial("m3"), m4 = MakeMaterial("m4");
+        Ref<TE::GameObject> first = MakeGameObject("First");
+        first->AddComponent<TE::MeshRenderer>()->set_sharedMaterials(MaterialList({ m1, m2 }));
+        Ref<TE::GameObject> hidden = MakeGameObject("Hidden");
+        hidden->get_transform()->SetParent(first->get_transform(), false);
+        hidden->AddComponent<TE::MeshRenderer>()->set_sharedMaterials(MaterialList({ m2, m3 }));
+        hidden->SetActive(false);
+        Ref<TE::GameObject> second = MakeGameObject("Second");
+        second->AddComponent<TE::MeshRenderer>()->set_sharedMaterials(MaterialList({ m1, m4 }));
+        Ref<OrientationBrush> brush = MakeBrushWithDefault({ first, second });
+        ScriptObject* expected[] = { m1.GetObject(), m2.GetObject(), m3.GetObject(), m4.GetObject(), nullptr };
+        for (int32_t i = 0; i < 5; ++i)
+            EXPECT_EQ(expected[i], brush->GetNthMaterial(i).GetObject()) << i;
+
+        Ref<OrientationBrush> leadingNull = MakeBrushWithDefault({ nullptr, second });
+        EXPECT_TRUE(leadingNull->GetNthMaterial(0).IsNull());
+        EXPECT_TRUE(MakeOrientationBrush()->GetNthMaterial(0).IsNull());
     }
 }
