@@ -82,6 +82,10 @@ namespace KitTexts
     constexpr const char* kOrientationWithoutVariations = "The orientation of the brush '{0}' for the mask {1} has no variations.";
     constexpr const char* kOrientationExists = "The brush already has an orientation for this mask or one of its rotations.";
     constexpr const char* kOrientationToSyncMissing = "The brush has no orientation for this mask.";
+    // Painting tools: a flood fill from a tile without brush, and a flood
+    // fill output that already holds cells.
+    constexpr const char* kFloodFillStartWithoutBrush = "The flood fill's start tile has no brush; nothing was filled.";
+    constexpr const char* kFloodFillOutputNotEmpty = "The flood fill's output list must be empty.";
 
     // Previews: the quad mesh's name, the two preview shaders, the fallback
     // and the messages when a preview shader is missing.

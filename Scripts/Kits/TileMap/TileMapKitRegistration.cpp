@@ -86,7 +86,21 @@ namespace TileMapKit
                 .Method<&PaintTools::add_WillEraseTile>("add_WillEraseTile")
                 .Method<&PaintTools::remove_WillEraseTile>("remove_WillEraseTile")
                 .Method<&PaintTools::add_ChunkCreated>("add_ChunkCreated")
-                .Method<&PaintTools::remove_ChunkCreated>("remove_ChunkCreated");
+                .Method<&PaintTools::remove_ChunkCreated>("remove_ChunkCreated")
+                .TARVO_METHOD(PaintTools, get_FloodFillLimit)
+                .TARVO_METHOD(PaintTools, set_FloodFillLimit)
+                .TARVO_METHOD(PaintTools, EaseInCubic);
+            r.Class<PaintingArgs>(kNamespace, "PaintingArgs")
+                .TARVO_FIELD(PaintingArgs, brush, kPublic)
+                .TARVO_FIELD(PaintingArgs, variation, kPublic)
+                .TARVO_FIELD(PaintingArgs, variationShift, kPublic)
+                .TARVO_FIELD(PaintingArgs, rotation, kPublic)
+                .TARVO_FIELD(PaintingArgs, fillRatePercentage, kPublic)
+                .TARVO_FIELD(PaintingArgs, randomizeRotation, kPublic)
+                .TARVO_FIELD(PaintingArgs, paintAroundExistingTiles, kPublic)
+                .TARVO_METHOD(PaintingArgs, get_Default)
+                .TARVO_METHOD(PaintingArgs, GetDefaults)
+                .TARVO_METHOD(PaintingArgs, ResolveVariation);
         }
 
         void RegisterUtilities(ScriptRegistration& r)
