@@ -222,6 +222,19 @@ namespace
             PaintTools::FloodFill(system, TileIndex(1, 1), turned, output);
             EXPECT_EQ(0, output->get_Count());
         }
+        {
+            // A start tile without brush: a warning, nothing filled.
+            Ref<TileSystem> system = MakeSystem(4, 4);
+            Ref<TileData> bare = New<TileData>();
+            bare->flags = TileFlag::kPainted;
+            system->SetTile(1, 1, bare);
+            LogCapture log;
+            Ref<List<TileIndex>> output = New<List<TileIndex>>();
+            PaintTools::FloodFill(system, TileIndex(1, 1), PaintingArgs::GetDefaults(brush), output);
+            EXPECT_TRUE(log.ExpectMessage("The flood fill's start tile has no brush; nothing was filled.", kLogTypeWarning));
+            EXPECT_EQ(0, output->get_Count());
+            EXPECT_EQ(1, PaintedCount(system));
+        }
         PaintTools::set_FloodFillLimit(-4);
         EXPECT_EQ(0, PaintTools::get_FloodFillLimit());
     }
