@@ -13,12 +13,40 @@ namespace
 {
     using namespace TileMapTests;
 
+    // Remembers the transform brush its placement hooks are handed.
+    class TransformRecordingBrush : public RecordingBrush
+    {
+        TARVO_CLASS_NAMED(TransformRecordingBrush, RecordingBrush, "TransformRecordingBrush", "TileMapTests", "TileMapTests.dll")
+    public:
+        void ApplyObjectTransforms(const Ref<ITileContext>&, const Ref<TileData>&, const Ref<Brush>& transformBrush) override
+        {
+            placedWith = transformBrush;
+        }
+        bool CalculateManualOffset(const Ref<ITileContext>&, const Ref<TileData>&, const Ref<TE::Transform>&, TE::Vector3& position,
+            TE::Quaternion& rotation, TE::Vector3& scale, const Ref<Brush>& transformBrush) override
+        {
+            offsetWith = transformBrush;
+            return NeutralOffset(position, rotation, scale);
+        }
+        Ref<Brush> placedWith;
+        Ref<Brush> offsetWith;
+    };
+
     class OrientationBrushTest : public TileMapTest
     {
     protected:
         void SetUp() override
         {
             TileMapTest::SetUp();
+            static const int32_t s_Registered = [] {
+                ScriptRegistration r("TileMapTests.dll");
+                r.Class<TransformRecordingBrush>("TileMapTests", "TransformRecordingBrush")
+                    .TARVO_FIELD(TransformRecordingBrush, placedWith, kFieldPublic)
+                    .TARVO_FIELD(TransformRecordingBrush, offsetWith, kFieldPublic);
+                MonoScript::CreateForClass(TransformRecordingBrush::StaticClass());
+                return r.GetErrorCount();
+            }();
+            ASSERT_EQ(0, s_Registered);
             m_SavedRandom = GetGlobalRandom();
         }
         void TearDown() override
@@ -290,5 +318,51 @@ namespace
         Ref<OrientationBrush> leadingNull = MakeBrushWithDefault({ nullptr, second });
         EXPECT_TRUE(leadingNull->GetNthMaterial(0).IsNull());
         EXPECT_TRUE(MakeOrientationBrush()->GetNthMaterial(0).IsNull());
+    }
+
+    TEST_F(OrientationBrushTest, OnlyTheOuterCallPassesTheTransformBrushToANestedBrush)
+    {
+        struct Case
+        {
+            const char* name;
+            bool overrideTransforms;
+            bool nestedPlaces;
+        } cases[] = {
+            { "nested transforms", false, true },
+            { "overridden transforms", true, false },
+        };
+        Ref<TileSystem> system = MakeSystem(4, 4);
+        Ref<TileContext> context = New<TileContext>();
+        Ref<TileData> tile = New<TileData>();
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            Ref<TransformRecordingBrush> nested = TE::ScriptableObject::CreateInstance<TransformRecordingBrush>();
+            Ref<OrientationBrush> outer = MakeBrushWithDefault({ nested });
+            outer->overrideTransforms = c.overrideTransforms;
+            context->Set(outer, system, 1, 1);
+            outer->ApplyObjectTransforms(context, tile, outer);
+            TE::Vector3 position, scale;
+            TE::Quaternion rotation;
+            EXPECT_FALSE(outer->CalculateManualOffset(context, tile, MakeGameObject("Existing")->get_transform(), position, rotation, scale, outer));
+            ScriptObject* expected = c.nestedPlaces ? static_cast<ScriptObject*>(nested.GetObject()) : outer.GetObject();
+            EXPECT_EQ(expected, nested->placedWith.GetObject());
+            EXPECT_EQ(expected, nested->offsetWith.GetObject());
+        }
+        // A call from a brush further out passes its transform brush on to
+        // the offset and is not forwarded for placement.
+        Ref<TransformRecordingBrush> nested = TE::ScriptableObject::CreateInstance<TransformRecordingBrush>();
+        Ref<OrientationBrush> outer = MakeBrushWithDefault({ nested });
+        Ref<RecordingBrush> further = MakeBrush();
+        context->Set(outer, system, 1, 1);
+        TE::Vector3 position, scale;
+        TE::Quaternion rotation;
+        outer->CalculateManualOffset(context, tile, MakeGameObject("Existing")->get_transform(), position, rotation, scale, further);
+        EXPECT_EQ(further.GetObject(), nested->offsetWith.GetObject());
+        further->Paint(system, 1, 1); // the cell's chunk
+        tile->gameObject = MakeGameObject("Placed");
+        outer->ApplyObjectTransforms(context, tile, further);
+        EXPECT_EQ(system->GetChunkFromTile(1, 1)->get_transform().GetObject(), tile->gameObject->get_transform()->get_parent().GetObject());
+        EXPECT_TRUE(nested->placedWith.IsNull());
     }
 }
