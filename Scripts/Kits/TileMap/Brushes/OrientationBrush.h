@@ -90,8 +90,9 @@ namespace TileMapKit
         void Regroup();
         // The variation a tile's index picks (0 past the end), or null.
         Ref<TarvoEngine::Object> ChosenVariation(const Ref<TileOrientation>& orientation, int32_t variationIndex);
-        // The orientation of the tile's mask, warning when there is none.
-        Ref<TileOrientation> OrientationOrWarn(const Ref<TileData>& tile, const char* format);
+        // The orientation of the tile's mask, or null with a warning when
+        // there is none or it has no variations.
+        Ref<TileOrientation> OrientationWithVariationsOrWarn(const Ref<TileData>& tile);
         void WarnAboutMask(const char* format, int32_t mask);
     };
 }

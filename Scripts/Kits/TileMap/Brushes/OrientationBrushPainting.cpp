@@ -33,14 +33,14 @@ namespace TileMapKit
         TarvoEngine::Debug::LogWarningWithContext(Strings::Format(String::NewFromUTF8(format), get_name(), NeighbourMasks::MaskToText(mask)), RefTo(this));
     }
 
-    Ref<TileOrientation> OrientationBrush::OrientationOrWarn(const Ref<TileData>& tile, const char* format)
+    Ref<TileOrientation> OrientationBrush::OrientationWithVariationsOrWarn(const Ref<TileData>& tile)
     {
         Ref<TileOrientation> orientation = FindOrientation(tile->orientationMask);
         if (orientation.IsNull())
             WarnAboutMask(KitTexts::kOrientationMissing, tile->orientationMask);
-        else if (orientation->get_VariationCount() == 0 && format != nullptr)
+        else if (orientation->get_VariationCount() == 0)
         {
-            WarnAboutMask(format, tile->orientationMask);
+            WarnAboutMask(KitTexts::kOrientationWithoutVariations, tile->orientationMask);
             return nullptr;
         }
         return orientation;
@@ -88,7 +88,7 @@ namespace TileMapKit
 
     void OrientationBrush::CreateTileObject(const Ref<ITileContext>& context, const Ref<TileData>& tile)
     {
-        Ref<TileOrientation> orientation = OrientationOrWarn(tile, KitTexts::kOrientationWithoutVariations);
+        Ref<TileOrientation> orientation = OrientationWithVariationsOrWarn(tile);
         if (orientation.IsNull())
             return;
         Ref<Object> variation = ChosenVariation(orientation, tile->variationIndex);
