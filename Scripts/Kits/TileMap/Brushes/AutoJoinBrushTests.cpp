@@ -237,5 +237,6 @@ namespace
         const ScriptFieldInfo* cache = ScriptLookup::FindField(AutoJoinBrush::StaticClass(), "coalescingGroupSet");
         ASSERT_NE(nullptr, cache);
         EXPECT_NE(0u, cache->attributes & kFieldNotSerialized);
+        EXPECT_EQ(0, CheckSerializableReferenceMembers());
     }
 }
