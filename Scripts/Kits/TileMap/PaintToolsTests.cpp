@@ -73,6 +73,12 @@ namespace
         for (const auto& cell : ToCells(out))
             distinct.insert(cell);
         EXPECT_EQ((std::set<std::pair<int32_t, int32_t>>{ { 4, 5 }, { 5, 4 }, { 5, 5 }, { 5, 6 }, { 6, 5 } }), distinct);
+        PaintTools::CircleOutline(out, TileIndex(5, 5), 2);
+        std::set<std::pair<int32_t, int32_t>> ring;
+        for (const auto& cell : ToCells(out))
+            ring.insert(cell);
+        EXPECT_EQ((std::set<std::pair<int32_t, int32_t>>{ { 4, 5 }, { 5, 4 }, { 5, 6 }, { 6, 5 } }), ring);
+        EXPECT_EQ(std::make_pair(6, 5), ToCells(out).front());
 
         struct Case
         {
