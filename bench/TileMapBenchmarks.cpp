@@ -5,9 +5,12 @@
 // scan, beside storing 10,000 prepared records with SetTile; rebuilding the
 // procedural mesh of a 32 x 32 chunk of two tilesets through the shared
 // buffers, and with exact arrays, beside copying the bytes the shared build
-// hands to the mesh. Ratios are printed at the end.
+// hands to the mesh; flood-filling an empty 256 x 256 map without limit,
+// closing scan included, beside a breadth-first fill of a native bool grid
+// of the same size. Ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <deque>
 #include <vector>
 #include "bench/Support/BenchmarkScriptComponents.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
@@ -23,6 +26,7 @@
 #include "Scripts/Kits/TileMap/Chunk.h"
 #include "Scripts/Kits/TileMap/ChunkMesh.h"
 #include "Scripts/Kits/TileMap/ChunkMeshBuilder.h"
+#include "Scripts/Kits/TileMap/PaintTools.h"
 #include "Scripts/Kits/TileMap/TileMapKitRegistration.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
 #include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
@@ -48,6 +52,7 @@ namespace
     StaticRef<TileSystem> s_ReadMap;
     StaticRef<Array<Ref<TileData>>> s_ReadArray;
     StaticRef<TileSystem> s_PaintMap;
+    StaticRef<TileSystem> s_FillMap;
     StaticRef<PlainBrush> s_Brush;
     StaticRef<ChunkMesh> s_ChunkMesh;
 
@@ -191,11 +196,57 @@ namespace
         return system->GetChunkFromTile(0, 0)->GetProceduralMesh(true);
     }
 
+    void FloodFillEmptyMap(benchmark::State& state)
+    {
+        const Ref<TileSystem> system = s_FillMap;
+        const PaintingArgs args = PaintingArgs::GetDefaults(s_Brush.Get());
+        PaintTools::set_FloodFillLimit(0);
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            system->Reset(kReadSide, kReadSide, kChunkSide, kChunkSide, TE::Vector3(1, 1, 1));
+            state.ResumeTiming();
+            PaintTools::FloodFill(system, TileIndex(kReadSide / 2, kReadSide / 2), args);
+        }
+    }
+
+    // The same breadth-first order, queueing cells more than once, over a
+    // grid of filled marks.
+    void FloodFillBoolGrid(benchmark::State& state)
+    {
+        std::vector<bool> filled;
+        std::deque<std::pair<int32_t, int32_t>> queue;
+        for (auto _ : state)
+        {
+            filled.assign(static_cast<size_t>(kReadSide) * kReadSide, false);
+            queue.emplace_back(kReadSide / 2, kReadSide / 2);
+            while (!queue.empty())
+            {
+                const auto [row, column] = queue.front();
+                queue.pop_front();
+                const size_t cell = static_cast<size_t>(row) * kReadSide + column;
+                if (filled[cell])
+                    continue;
+                filled[cell] = true;
+                if (row > 0)
+                    queue.emplace_back(row - 1, column);
+                if (row < kReadSide - 1)
+                    queue.emplace_back(row + 1, column);
+                if (column > 0)
+                    queue.emplace_back(row, column - 1);
+                if (column < kReadSide - 1)
+                    queue.emplace_back(row, column + 1);
+            }
+            benchmark::DoNotOptimize(filled);
+        }
+    }
+
     const char* const kPairs[][2] = {
         { "TileSystemGetTileOrNull", "ScriptArrayRead" },
         { "BulkPaint", "StorePreparedRecords" },
         { "ChunkMeshSharedRebuild", "ChunkMeshBytesMemcpy" },
         { "ChunkMeshExactRebuild", "ChunkMeshBytesMemcpy" },
+        { "FloodFillEmptyMap", "FloodFillBoolGrid" },
     };
 }
 
@@ -222,6 +273,7 @@ int main(int argc, char** argv)
     s_ReadMap->EndBulkEdit();
     s_ReadArray = s_ReadMap->GetAllTiles();
     s_PaintMap = MakeMap("PaintMap", kPaintSide);
+    s_FillMap = MakeMap("FillMap", kReadSide);
     s_ChunkMesh = MakeProceduralChunk();
 
     benchmark::Initialize(&argc, argv);
@@ -232,6 +284,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ChunkMeshSharedRebuild", ChunkMeshSharedRebuild);
     benchmark::RegisterBenchmark("ChunkMeshExactRebuild", ChunkMeshExactRebuild);
     benchmark::RegisterBenchmark("ChunkMeshBytesMemcpy", ChunkMeshBytesMemcpy);
+    benchmark::RegisterBenchmark("FloodFillEmptyMap", FloodFillEmptyMap);
+    benchmark::RegisterBenchmark("FloodFillBoolGrid", FloodFillBoolGrid);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintPairs("Ratios (lower is faster):", kPairs);

@@ -71,6 +71,21 @@ namespace KitTexts
     // Tileset brushes: the tile object's name and the kind's display text.
     constexpr const char* kTileObjectName = "Tile";
     constexpr const char* kTilesetBrushText = "Tileset Brush";
+    // Auto-join tilesets and brushes: the kinds' display texts.
+    constexpr const char* kAutoJoinTilesetText = "Auto-Join Tileset";
+    constexpr const char* kAutoJoinBrushText = "Auto-Join Brush";
+    // Orientation brushes: the kind's display text, the warnings when a
+    // painted mask has no orientation or no variations ({0} the brush's
+    // name, {1} the mask as text) and the refusals of orientation edits.
+    constexpr const char* kOrientationBrushText = "Orientation Brush";
+    constexpr const char* kOrientationMissing = "The orientation brush '{0}' has no orientation for the mask {1}.";
+    constexpr const char* kOrientationWithoutVariations = "The orientation of the brush '{0}' for the mask {1} has no variations.";
+    constexpr const char* kOrientationExists = "The brush already has an orientation for this mask or one of its rotations.";
+    constexpr const char* kOrientationToSyncMissing = "The brush has no orientation for this mask.";
+    // Painting tools: a flood fill from a tile without brush, and a flood
+    // fill output that already holds cells.
+    constexpr const char* kFloodFillStartWithoutBrush = "The flood fill's start tile has no brush; nothing was filled.";
+    constexpr const char* kFloodFillOutputNotEmpty = "The flood fill's output list must be empty.";
 
     // Previews: the quad mesh's name, the two preview shaders, the fallback
     // and the messages when a preview shader is missing.

@@ -1,6 +1,9 @@
 #include "Scripts/Kits/TileMap/TileMapKitRegistration.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Kits/TileMap/Brushes/AutoJoinBrush.h"
 #include "Scripts/Kits/TileMap/Brushes/Brush.h"
+#include "Scripts/Kits/TileMap/Brushes/CustomTilePreview.h"
+#include "Scripts/Kits/TileMap/Brushes/OrientationBrush.h"
 #include "Scripts/Kits/TileMap/Brushes/TileObjectFactory.h"
 #include "Scripts/Kits/TileMap/Brushes/TilesetBrush.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
@@ -8,6 +11,7 @@
 #include "Scripts/Kits/TileMap/NeighbourMasks.h"
 #include "Scripts/Kits/TileMap/PaintTools.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
+#include "Scripts/Kits/TileMap/Tilesets/AutoJoinTileset.h"
 #include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
 #include "Scripts/Kits/TileMap/Utilities/EditorHook.h"
 #include "Scripts/Kits/TileMap/Utilities/ImmediatePreview.h"
@@ -82,7 +86,21 @@ namespace TileMapKit
                 .Method<&PaintTools::add_WillEraseTile>("add_WillEraseTile")
                 .Method<&PaintTools::remove_WillEraseTile>("remove_WillEraseTile")
                 .Method<&PaintTools::add_ChunkCreated>("add_ChunkCreated")
-                .Method<&PaintTools::remove_ChunkCreated>("remove_ChunkCreated");
+                .Method<&PaintTools::remove_ChunkCreated>("remove_ChunkCreated")
+                .TARVO_METHOD(PaintTools, get_FloodFillLimit)
+                .TARVO_METHOD(PaintTools, set_FloodFillLimit)
+                .TARVO_METHOD(PaintTools, EaseInCubic);
+            r.Class<PaintingArgs>(kNamespace, "PaintingArgs")
+                .TARVO_FIELD(PaintingArgs, brush, kPublic)
+                .TARVO_FIELD(PaintingArgs, variation, kPublic)
+                .TARVO_FIELD(PaintingArgs, variationShift, kPublic)
+                .TARVO_FIELD(PaintingArgs, rotation, kPublic)
+                .TARVO_FIELD(PaintingArgs, fillRatePercentage, kPublic)
+                .TARVO_FIELD(PaintingArgs, randomizeRotation, kPublic)
+                .TARVO_FIELD(PaintingArgs, paintAroundExistingTiles, kPublic)
+                .TARVO_METHOD(PaintingArgs, get_Default)
+                .TARVO_METHOD(PaintingArgs, GetDefaults)
+                .TARVO_METHOD(PaintingArgs, ResolveVariation);
         }
 
         void RegisterUtilities(ScriptRegistration& r)
@@ -149,6 +167,13 @@ namespace TileMapKit
                 .TARVO_METHOD(Tileset, RefreshTileMesh)
                 .TARVO_METHOD(Tileset, SetAtlas)
                 .TARVO_METHOD(Tileset, SetMetricsFrom);
+            r.Class<AutoJoinTileset>(kNamespace, "AutoJoinTileset")
+                .TARVO_FIELD(AutoJoinTileset, joinSetting, kPublic)
+                .TARVO_FIELD(AutoJoinTileset, option1, kPublic)
+                .TARVO_FIELD(AutoJoinTileset, option2, kPublic)
+                .TARVO_METHOD(AutoJoinTileset, GetMaskForIndex)
+                .TARVO_METHOD(AutoJoinTileset, FindJoinIndex)
+                .TARVO_METHOD(AutoJoinTileset, IndexOfMask);
         }
 
         void RegisterTileSystem(ScriptRegistration& r)
@@ -236,6 +261,19 @@ namespace TileMapKit
                 .MessageMethods();
         }
 
+        // The coalescing settings every coalescing brush kind stores, under
+        // their older keys too.
+        template<class B>
+        void RegisterCoalescingFields(ScriptClassBuilder<B>& builder)
+        {
+            builder.Field("coalescing", &B::coalescing, kPublic, FormerlySerializedAs{ "coalesce" })
+                .Field("coalescingWithRotated", &B::coalescingWithRotated, kPublic, FormerlySerializedAs{ "coalesceWithRotated" })
+                .Field("coalescingWithBorder", &B::coalescingWithBorder, kPublic)
+                .Field("legacyCoalescingGroup", &B::legacyCoalescingGroup, kPublic, FormerlySerializedAs{ "coalesceBrushGroup" })
+                .Field("coalescingGroups", &B::coalescingGroups, kPublic)
+                .Field("coalescingGroupSet", &B::coalescingGroupSet, kCache);
+        }
+
         void RegisterBrushes(ScriptRegistration& r)
         {
             r.Class<CoalesceMode>(kNamespace, "CoalesceMode")
@@ -286,6 +324,61 @@ namespace TileMapKit
                 .TARVO_FIELD(TilesetBrush, alwaysAddContainer, kPublic)
                 .TARVO_METHOD(TilesetBrush, get_Tileset)
                 .TARVO_METHOD(TilesetBrush, set_Tileset);
+            r.Class<TileOrientation>(kNamespace, "TileOrientation")
+                .Serializable()
+                .TARVO_FIELD(TileOrientation, mask, kPublic)
+                .TARVO_FIELD(TileOrientation, rotational, kPublic)
+                .TARVO_FIELD(TileOrientation, rotationOffset, kPublic)
+                .Field("variationObjects", &TileOrientation::variationObjects, kPublic, FormerlySerializedAs{ "variations" })
+                .TARVO_FIELD(TileOrientation, weights, kPublic)
+                .TARVO_METHOD(TileOrientation, get_VariationCount)
+                .TARVO_METHOD(TileOrientation, GetVariation)
+                .TARVO_METHOD(TileOrientation, SetVariation)
+                .TARVO_METHOD(TileOrientation, IndexOfVariation)
+                .TARVO_METHOD(TileOrientation, AddVariation)
+                .TARVO_METHOD(TileOrientation, InsertVariation)
+                .TARVO_METHOD(TileOrientation, RemoveVariationAt)
+                .TARVO_METHOD(TileOrientation, ClearVariations)
+                .TARVO_METHOD(TileOrientation, GetWeight)
+                .TARVO_METHOD(TileOrientation, SetWeight)
+                .TARVO_METHOD(TileOrientation, PickWeightedVariation)
+                .TARVO_METHOD(TileOrientation, CopyVariationsFrom)
+                .TARVO_METHOD(TileOrientation, GetGroupMasks);
+            r.Class<OrientationFallback>(kNamespace, "OrientationFallback")
+                .Value("BestMatch", OrientationFallback::BestMatch)
+                .Value("SidesMatch", OrientationFallback::SidesMatch)
+                .Value("DefaultOnly", OrientationFallback::DefaultOnly);
+            r.Class<CustomTilePreview>(kNamespace, "CustomTilePreview").TARVO_METHOD(CustomTilePreview, DrawTilePreview);
+            ScriptClassBuilder<OrientationBrush> orientation = r.Class<OrientationBrush>(kNamespace, "OrientationBrush")
+                .Implements<CoalescingSettings>()
+                .Implements<MaterialMappings>()
+                .Implements<TarvoEngine::ISerializationCallbackReceiver>()
+                .TARVO_FIELD(OrientationBrush, defaultOrientationMask, kPublic)
+                .TARVO_FIELD(OrientationBrush, defaultOrientation, kCache)
+                .TARVO_FIELD(OrientationBrush, fallbackMode, kPublic)
+                .TARVO_FIELD(OrientationBrush, keepOwnFlags, kPublic)
+                .TARVO_FIELD(OrientationBrush, orientations, kPublic)
+                .TARVO_FIELD(OrientationBrush, lookup, kCache)
+                .TARVO_FIELD(OrientationBrush, materialSources, kPublic)
+                .TARVO_FIELD(OrientationBrush, materialTargets, kPublic);
+            RegisterCoalescingFields(orientation);
+            orientation.TARVO_METHOD(OrientationBrush, FindOrientation)
+                .TARVO_METHOD(OrientationBrush, FindBestMask)
+                .TARVO_METHOD(OrientationBrush, FindClosestOrientation)
+                .TARVO_METHOD(OrientationBrush, AddOrientation)
+                .TARVO_METHOD(OrientationBrush, RemoveOrientation)
+                .TARVO_METHOD(OrientationBrush, SyncRotatedVariations)
+                .TARVO_METHOD(OrientationBrush, GetNthMaterial);
+            ScriptClassBuilder<AutoJoinBrush> autoJoin = r.Class<AutoJoinBrush>(kNamespace, "AutoJoinBrush")
+                .Implements<CoalescingSettings>()
+                .Implements<TarvoEngine::ISerializationCallbackReceiver>()
+                .MessageMethods()
+                .TARVO_FIELD(AutoJoinBrush, joinTileset, kPublic);
+            RegisterCoalescingFields(autoJoin);
+            autoJoin.TARVO_FIELD(AutoJoinBrush, innerTilesSolid, kPublic)
+                .TARVO_FIELD(AutoJoinBrush, innerTilesCollider, kPublic)
+                .TARVO_METHOD(AutoJoinBrush, get_JoinTileset)
+                .TARVO_METHOD(AutoJoinBrush, set_JoinTileset);
             r.Class<TileObjectFactoryArgs>(kNamespace, "TileObjectFactoryArgs")
                 .TARVO_FIELD(TileObjectFactoryArgs, tileSystem, kPublic)
                 .TARVO_FIELD(TileObjectFactoryArgs, tile, kPublic);

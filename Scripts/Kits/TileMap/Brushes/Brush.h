@@ -140,6 +140,11 @@ namespace TileMapKit
         Ref<String> userFlagLabels;
 
     protected:
+        // The offset of an existing object from the placement computed with
+        // the prefab's transform (none: the cell's placement alone).
+        static bool OffsetFromPlacement(const Ref<ITileContext>& context, const Ref<TileData>& tile, const Ref<TarvoEngine::Transform>& existingTransform,
+            TarvoEngine::Vector3& positionOffset, TarvoEngine::Quaternion& rotationOffset, TarvoEngine::Vector3& scaleFactor,
+            const Ref<Brush>& transformBrush, const Ref<TarvoEngine::Transform>& prefabTransform);
         static Ref<TileContext> SharedContext();
         static Ref<TileData> SharedScratchTile();
         // The renderer list material remapping fills and empties.

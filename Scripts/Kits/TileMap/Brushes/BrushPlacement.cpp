@@ -100,7 +100,14 @@ namespace TileMapKit
     bool Brush::CalculateManualOffset(const Ref<ITileContext>& context, const Ref<TileData>& tile, const Ref<Transform>& existingTransform,
         Vector3& positionOffset, Quaternion& rotationOffset, Vector3& scaleFactor, const Ref<Brush>& transformBrush)
     {
-        const Matrix4x4 placement = CalculatePlacement(transformBrush, context->get_TileSystem(), context->get_Row(), context->get_Column(), tile->get_Rotation(), nullptr);
+        return OffsetFromPlacement(context, tile, existingTransform, positionOffset, rotationOffset, scaleFactor, transformBrush, nullptr);
+    }
+
+    bool Brush::OffsetFromPlacement(const Ref<ITileContext>& context, const Ref<TileData>& tile, const Ref<Transform>& existingTransform,
+        Vector3& positionOffset, Quaternion& rotationOffset, Vector3& scaleFactor, const Ref<Brush>& transformBrush, const Ref<Transform>& prefabTransform)
+    {
+        const Matrix4x4 placement =
+            CalculatePlacement(transformBrush, context->get_TileSystem(), context->get_Row(), context->get_Column(), tile->get_Rotation(), prefabTransform);
         const Vector3 scale = TileKitMath::GetScale(placement);
         const Vector3 existingScale = existingTransform->get_localScale();
         positionOffset = existingTransform->get_localPosition() - TileKitMath::GetPosition(placement);
