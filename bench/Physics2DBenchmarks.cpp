@@ -18,6 +18,7 @@
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/Physics2DBenchmarkMain.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -27,7 +28,6 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DWorldState.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
-#include "Runtime/Player/Registration/RegistrationListsHook.h"
 
 namespace
 {
@@ -181,19 +181,6 @@ BENCHMARK(BM_PlainLerpAndSlerp);
 
 int main(int argc, char** argv)
 {
-    // The 2D classes' factories attach before the classes register.
-    static const RegistrationLists s_Lists = { nullptr, nullptr, &RegisterPhysics2DClasses };
-    SetRegistrationLists(&s_Lists);
-    StartObjectModelBenchmark(argc, argv, nullptr);
-    Physics2DModuleInitialize();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
     const char* const pairs[][2] = { { "BM_ManagerFixedUpdate", "BM_BareWorldStep" }, { "BM_ManagerPostStep", "BM_PlainLerpAndSlerp" } };
-    reporter.PrintPairs("2D physics manager / reference", pairs);
-    benchmark::Shutdown();
-    Physics2DModuleCleanup();
-    return 0;
+    return RunPhysics2DBenchmarks(argc, argv, "2D physics manager / reference", pairs);
 }

@@ -18,6 +18,7 @@
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/Physics2DBenchmarkMain.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -25,7 +26,6 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DQueries.h"
-#include "Runtime/Player/Registration/RegistrationListsHook.h"
 
 namespace
 {
@@ -198,18 +198,6 @@ BENCHMARK(BM_LibraryQueryAndTestOverlap);
 
 int main(int argc, char** argv)
 {
-    static const RegistrationLists s_Lists = { nullptr, nullptr, &RegisterPhysics2DClasses };
-    SetRegistrationLists(&s_Lists);
-    StartObjectModelBenchmark(argc, argv, nullptr);
-    Physics2DModuleInitialize();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
     const char* const pairs[][2] = { { "BM_EngineRaycast", "BM_LibraryRayCastAll" }, { "BM_EngineOverlapCircle", "BM_LibraryQueryAndTestOverlap" } };
-    reporter.PrintPairs("2D queries / library", pairs);
-    benchmark::Shutdown();
-    Physics2DModuleCleanup();
-    return 0;
+    return RunPhysics2DBenchmarks(argc, argv, "2D queries / library", pairs);
 }
