@@ -249,8 +249,9 @@ JobScene s_Job;
 
 void ForwardJob(benchmark::State& state)
 {
+    ShaderPassContext passContext;
     for (auto _ : state)
-        RenderForwardJobs(*s_Job.loop, false);
+        RenderForwardJobs(*s_Job.loop, JobFence(), false, passContext);
 }
 
 void DrawPerNode(benchmark::State& state)

@@ -240,9 +240,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
 
     const bool scissorWasOn = device.IsScissorEnabled();
     const RectInt savedScissor = device.GetScissorRect();
-    ShaderPassContext passContext;
-    if (const ShaderPassContext* global = ShaderPassContext::GetGlobal())
-        passContext.CopyFrom(*global);
+    ShaderPassContext& passContext = scratch.passContext;
     RenderNodeBatcher batcher(device, queue, nullptr, (loop.flags & kForwardLoopDynamicBatching) != 0, (loop.flags & kForwardLoopInstancing) != 0,
         passContext.jobifiedRendering);
     ForwardDrawState state;
@@ -263,7 +261,10 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     bool keyValid = false;
     bool previousWasAdd = false;
     int32_t currentQueue = scratch.startQueue;
+    // Callbacks below the queue this job starts at ran in earlier jobs.
     int32_t nextCallback = scratch.firstCallback;
+    while (nextCallback < queue.GetNodeCount() && nodes[nextCallback].layer < scratch.startQueue)
+        ++nextCallback;
     for (uint32_t p = scratch.firstPass; p < scratch.endPass; ++p)
     {
         const ForwardPassEntry& entry = loop.passes[p];
@@ -325,6 +326,16 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
             SetSphericalHarmonics(state, sh);
         if (material == nullptr || entry.pass == nullptr)
             continue;
+        if (entry.pass->kind == Varnith::Pass::kGrab)
+        {
+            // A grab draws nothing: what is drawn so far goes into the
+            // texture the camera prepared for it (none when it refused).
+            batcher.Flush();
+            if ((entry.passWord & kPassWordGrabPass) != 0 && loop.grabPasses != nullptr)
+                entry.pass->ApplyPreparedGrab(passContext, *loop.grabPasses);
+            keyValid = false;
+            continue;
+        }
         const int32_t passIndex = static_cast<int32_t>(entry.GetPassIndex());
         const RenderNodeBatchItem item = { record.nodeIndex, record.subsetIndex };
         if (isAdd)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 #include "Runtime/Camera/CameraTestSupport.h"
@@ -27,11 +28,14 @@ public:
     void ExecuteAsync(int32_t count, GfxDeviceAsyncFunction function, GfxDeviceAsyncCommandArgs** args, void* userData, const JobFence& dependency) override
     {
         jobCounts.push_back(count);
+        if (beforeJobs)
+            beforeJobs();
         GfxDevice::ExecuteAsync(count, function, args, userData, dependency);
     }
     void SetWireframe(bool on) override { wireframe = on; }
     bool GetWireframe() override { return wireframe; }
     std::vector<int32_t> jobCounts;
+    std::function<void()> beforeJobs;
     bool wireframe = false;
 };
 
@@ -41,6 +45,13 @@ int32_t s_WorkerCount = 1;
 void RecordForwardCallback(const RenderNodeQueue& queue, uint32_t nodeIndex, ShaderPassContext&)
 {
     s_ForwardCallbacks.push_back(queue.GetNodes()[nodeIndex].layer);
+}
+
+const int32_t kForwardTestKeyword = 7;
+
+void RecordForwardKeyword(const RenderNodeQueue&, uint32_t, ShaderPassContext& context)
+{
+    s_ForwardCallbacks.push_back(context.keywords.IsEnabled(kForwardTestKeyword) ? 1 : 0);
 }
 
 int32_t ForwardTestWorkers()
@@ -88,6 +99,7 @@ protected:
     RenderLoopTestScene scene;
     Varnith::Pass* pass = nullptr;
     SharedMaterialData* material = nullptr;
+    ShaderPassContext jobContext;
 };
 }
 
@@ -161,10 +173,11 @@ TEST_F(ForwardRenderLoopTest, QueueCallbacksRunOnceInOrderWhateverTheJobCount)
         RenderLoopTestScene runScene;
         std::swap(scene.context, runScene.context);
         std::swap(scene.scene, runScene.scene);
-        ForwardShaderRenderLoop* opaque = MakeLoop({ 500, 1500, 1500, 2400 });
+        // Handed over unsorted: the jobs wait for the sort job.
+        ForwardShaderRenderLoop* opaque = MakeLoop({ 2400, 1500, 500, 1500 });
         for (int32_t queue : { 1000, 2000, 3000 })
             scene.AddQueueCallbackNode(queue, &RecordForwardCallback);
-        RenderForwardJobs(*opaque, true);
+        RenderForwardJobs(*opaque, ScheduleForwardLoopSort(*opaque), true, jobContext);
         EXPECT_EQ((std::vector<int32_t>{ 1000, 2000 }), s_ForwardCallbacks);
         opaque->Release();
 
@@ -178,7 +191,7 @@ TEST_F(ForwardRenderLoopTest, QueueCallbacksRunOnceInOrderWhateverTheJobCount)
             transparent->objects.push_back(record);
             transparent->lightBlocks.push_back(ForwardLightBlock{});
         }
-        RenderForwardJobs(*transparent, false);
+        RenderForwardJobs(*transparent, JobFence(), false, jobContext);
         EXPECT_EQ((std::vector<int32_t>{ 1000, 2000, 3000 }), s_ForwardCallbacks);
         transparent->Release();
         // Items per job: passes / jobs + 1, so four workers split four passes
@@ -194,12 +207,23 @@ TEST_F(ForwardRenderLoopTest, AGrabPassForcesOneJob)
 {
     s_WorkerCount = 4;
     ForwardShaderRenderLoop* loop = MakeLoop({ 1000, 1100, 1200, 1300 });
-    RenderForwardJobs(*loop, true);
+    RenderForwardJobs(*loop, JobFence(), true, jobContext);
     loop->flags |= kForwardLoopGrabPass;
-    RenderForwardJobs(*loop, true);
+    RenderForwardJobs(*loop, JobFence(), true, jobContext);
     EXPECT_EQ((std::vector<int32_t>{ 2, 1 }), device.jobCounts);
     loop->Release();
     s_WorkerCount = 1;
+}
+
+TEST_F(ForwardRenderLoopTest, JobsKeepThePassContextAsItWasWhenTheyWereMade)
+{
+    ForwardShaderRenderLoop* loop = MakeLoop({ 1500 });
+    scene.AddQueueCallbackNode(1000, &RecordForwardKeyword);
+    jobContext.keywords.Enable(kForwardTestKeyword);
+    device.beforeJobs = [this] { jobContext.keywords.Disable(kForwardTestKeyword); };
+    RenderForwardJobs(*loop, JobFence(), true, jobContext);
+    EXPECT_EQ((std::vector<int32_t>{ 1 }), s_ForwardCallbacks);
+    loop->Release();
 }
 
 namespace
