@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include "Runtime/Camera/Culling/SharedRendererScene.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopBuiltins.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/SphericalHarmonics.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/Graphics/Renderer/LightProbeContext.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Shaders/Materials/SharedMaterialData.h"
 #include "Runtime/Shaders/Passes/Pass.h"
@@ -18,6 +20,7 @@
 namespace
 {
 const uint16_t kNoLightmap = 0xFFFE;
+const uint16_t kNoProxyVolume = 0xFFFF;
 
 Vector4f& BuiltinVector(GfxDevice& device, int32_t index)
 {
@@ -134,6 +137,17 @@ void SetProbeVolume(ForwardDrawState& state, const ProbeVolumeRecord& volume)
     texture.dimension = 3;
 }
 
+void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, const RenderNode& node)
+{
+    if (!sceneHasLightProbes)
+        return;
+    const int32_t index = node.proxyVolumeIndex == kNoProxyVolume ? -1 : static_cast<int32_t>(node.proxyVolumeIndex);
+    if (index == state.probeVolume)
+        return;
+    state.probeVolume = index;
+    SetProbeVolume(state, GetDisabledProbeVolume());
+}
+
 void SetReflectionProbes(ForwardDrawState& state, const ReflectionProbeSetup& setup)
 {
     state.batcher->Flush();
@@ -247,13 +261,15 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     state.device = &device;
     state.batcher = &batcher;
     SetSphericalHarmonics(state, state.sh);
-    // No probe code blends reflection probes or finds proxy volumes for
-    // nodes yet: every node draws with the defaults, set once per job.
+    // Both probe states start from their defaults. No probe code blends
+    // reflection probes yet, so every node draws with the defaults set
+    // here; proxy volumes change per node below.
     SetProbeVolume(state, GetDisabledProbeVolume());
     SetReflectionProbes(state, ReflectionProbeSetup{});
     SetBuiltinVector(device, GetRenderLoopBuiltins().lightmapST, Vector4f(1, 1, 0, 0));
     SetBuiltinVector(device, GetRenderLoopBuiltins().dynamicLightmapST, Vector4f(1, 1, 0, 0));
     ILightModule* lights = GetLightModule();
+    const bool sceneHasLightProbes = (context.scene->lightProbeContext.flags & LightProbeContext::kHasLightProbes) != 0;
     const float zeroSH[27] = {};
     const RectInt viewport = { context.viewport[0], context.viewport[1], context.viewport[2], context.viewport[3] };
 
@@ -324,6 +340,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         const float* sh = lightMode == Varnith::kLightModeForwardBase ? block.sh : zeroSH;
         if (std::memcmp(sh, state.sh, sizeof(state.sh)) != 0)
             SetSphericalHarmonics(state, sh);
+        UpdateProbeVolume(state, sceneHasLightProbes, node);
         if (material == nullptr || entry.pass == nullptr)
             continue;
         if (entry.pass->kind == Varnith::Pass::kGrab)

@@ -27,6 +27,8 @@ struct ForwardDrawState
     bool lightmapDefaultsSet = false;
     float lodFade = 0.0f;
     float sh[27] = {};
+    // The proxy volume set last, -1 for the disabled record.
+    int32_t probeVolume = -1;
 };
 
 // tarvo_LightmapST and tarvo_DynamicLightmapST from the node.
@@ -54,6 +56,10 @@ struct ProbeVolumeRecord
 // centre 0 and an infinite half-size.
 ProbeVolumeRecord GetDisabledProbeVolume();
 void SetProbeVolume(ForwardDrawState& state, const ProbeVolumeRecord& volume);
+// In a scene with light probes, the node's proxy volume when it is not the
+// one set last. No volume carries data of its own yet: each sets the
+// disabled record.
+void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, const RenderNode& node);
 
 // One reflection probe as the loop sets it.
 struct ReflectionProbeRecord

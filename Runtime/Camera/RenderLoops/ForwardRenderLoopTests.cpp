@@ -162,6 +162,31 @@ TEST_F(ForwardRenderLoopTest, LODFadeChangesOnlyAcrossSixteenthsOrSignClasses)
     }
 }
 
+TEST_F(ForwardRenderLoopTest, AProxyVolumeIsSetInProbeScenesOnlyWhenTheNodesVolumeChanges)
+{
+    RenderNodeBatcher batcher(device, scene.scene->nodeQueue, nullptr, false, false, false);
+    ForwardDrawState state;
+    state.device = &device;
+    state.batcher = &batcher;
+    RenderNode node{};
+    struct Step
+    {
+        bool sceneHasLightProbes;
+        uint16_t volume;
+        bool set;
+    };
+    const Step steps[] = { { false, 3, false }, { true, 0xFFFF, false }, { true, 3, true }, { true, 3, false }, { true, 4, true }, { true, 0xFFFF, true } };
+    Vector4f& params = device.GetBuiltinParamValues().GetWritableVector(GetRenderLoopBuiltins().probeVolumeParams);
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.volume);
+        params = Vector4f(9, 9, 9, 9);
+        node.proxyVolumeIndex = step.volume;
+        UpdateProbeVolume(state, step.sceneHasLightProbes, node);
+        EXPECT_EQ(step.set, params.x != 9.0f);
+    }
+}
+
 TEST_F(ForwardRenderLoopTest, QueueCallbacksRunOnceInOrderWhateverTheJobCount)
 {
     for (int32_t workers : { 1, 4 })
