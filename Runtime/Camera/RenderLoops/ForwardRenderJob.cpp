@@ -76,6 +76,8 @@ void SetLightmapMatrix(ForwardDrawState& state, const RenderNode& node)
 
 void SetLODFade(ForwardDrawState& state, float value)
 {
+    if (state.instanced)
+        return;
     const float last = state.lodFade;
     if (LODFadeClass(last) == LODFadeClass(value))
     {
@@ -336,6 +338,9 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         SetLightmapScaleOffset(state, node);
         if (lightMode == Varnith::kLightModeVertexLM || lightMode == Varnith::kLightModeVertexLMRGBM)
             SetLightmapMatrix(state, node);
+        // A new pass state flushed already: its fade is set whether the pass
+        // draws instanced or not.
+        state.instanced = !setState && batcher.IsInstancing();
         SetLODFade(state, node.lodFade);
         const float* sh = lightMode == Varnith::kLightModeForwardBase ? block.sh : zeroSH;
         if (std::memcmp(sh, state.sh, sizeof(state.sh)) != 0)

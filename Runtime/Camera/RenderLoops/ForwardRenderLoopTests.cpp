@@ -142,6 +142,7 @@ TEST(ForwardPassFilter, LightModesByPathLightmapsCapsAndMaterial)
 
 TEST_F(ForwardRenderLoopTest, LODFadeChangesOnlyAcrossSixteenthsOrSignClasses)
 {
+    const uint32_t node = scene.AddNode(Vector3f(0, 0, 0), {});
     RenderNodeBatcher batcher(device, scene.scene->nodeQueue, nullptr, false, false, false);
     ForwardDrawState state;
     state.device = &device;
@@ -160,6 +161,17 @@ TEST_F(ForwardRenderLoopTest, LODFadeChangesOnlyAcrossSixteenthsOrSignClasses)
         EXPECT_FLOAT_EQ(step.written, lodFade.x);
         EXPECT_FLOAT_EQ(std::min(std::floor(step.written * 16.0f), 15.0f) / 16.0f, lodFade.y);
     }
+    // Inside an instanced run the fade goes per instance: the run stays
+    // pending and the value is not touched.
+    InstancingLayout layout;
+    layout.maxInstances = 4;
+    batcher.RecordAppliedPass(9, 0, kShaderBatchingOn, &layout);
+    batcher.AddNode(RenderNodeBatchItem{ node, 0 });
+    state.instanced = true;
+    SetLODFade(state, 0.9f);
+    EXPECT_EQ(1u, batcher.GetPendingCount());
+    EXPECT_FLOAT_EQ(0.0f, device.GetBuiltinParamValues().GetVector(GetRenderLoopBuiltins().lodFade).x);
+    batcher.RecordAppliedPass(-1, 0, kShaderBatchingOn, nullptr);
 }
 
 TEST_F(ForwardRenderLoopTest, AProxyVolumeIsSetInProbeScenesOnlyWhenTheNodesVolumeChanges)
