@@ -222,26 +222,16 @@ int32_t RunQueueCallbacks(const RenderNodeQueue& queue, int32_t next, int32_t li
     return next;
 }
 
-enum { kForwardRecordPrefetch = 32, kForwardNodePrefetch = 16, kForwardMaterialPrefetch = 4 };
+enum { kForwardRecordPrefetch = 32, kForwardNodePrefetch = 16 };
 
-// Every cache line of a node the job reads.
+// The cache lines of a node the batcher reads when it adds the node: its
+// sheet hash, callbacks and batch key; the rest of what the job reads is in
+// the object's copy.
 void PrefetchForwardNode(const RenderNode& node)
 {
-    const char* bytes = reinterpret_cast<const char*>(&node);
-    for (size_t offset = 0; offset < sizeof(RenderNode); offset += 64)
-        __builtin_prefetch(bytes + offset);
-}
-
-uint32_t DrawFlagsOf(const RenderObjectData& record, const RenderNode& node)
-{
-    uint32_t flags = static_cast<uint16_t>(record.subShaderIndex) & kDrawFlagsSubShaderMask;
-    if ((node.transform.transformType & 4) != 0)
-        flags |= kDrawFlagsMirrored;
-    if (node.lodFade != 0.0f)
-        flags |= kDrawFlagsLODFade;
-    if (node.lodFade < 0.0f)
-        flags |= kDrawFlagsLODFadeNegative;
-    return flags;
+    __builtin_prefetch(&node.propertySheetHash);
+    __builtin_prefetch(&node.drawCallback);
+    __builtin_prefetch(&node.batchKey);
 }
 }
 
@@ -288,22 +278,18 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         const ForwardPassEntry& entry = loop.passes[p];
         const RenderObjectData& record = loop.objects[entry.objectIndex];
         const RenderNode& node = nodes[record.nodeIndex];
-        // Sorted entries reach their records and nodes out of order: fetch
-        // the records of far entries ahead, their nodes nearer, and the
-        // material lists and light blocks of the nearest ones.
+        // Sorted entries reach their objects and nodes out of order: fetch
+        // the records, copies and light-block heads of far entries ahead,
+        // and the nodes (which hang on the records) nearer.
         if (p + kForwardRecordPrefetch < scratch.endPass)
-            __builtin_prefetch(&loop.objects[loop.passes[p + kForwardRecordPrefetch].objectIndex]);
+        {
+            const uint32_t object = loop.passes[p + kForwardRecordPrefetch].objectIndex;
+            __builtin_prefetch(&loop.objects[object]);
+            __builtin_prefetch(&loop.objectNodes[object]);
+            __builtin_prefetch(&loop.lightBlocks[object]);
+        }
         if (p + kForwardNodePrefetch < scratch.endPass)
             PrefetchForwardNode(nodes[loop.objects[loop.passes[p + kForwardNodePrefetch].objectIndex].nodeIndex]);
-        if (p + kForwardMaterialPrefetch < scratch.endPass)
-        {
-            const uint32_t object = loop.passes[p + kForwardMaterialPrefetch].objectIndex;
-            const RenderObjectData& ahead = loop.objects[object];
-            __builtin_prefetch(&nodes[ahead.nodeIndex].materials[ahead.materialIndex]);
-            const char* block = reinterpret_cast<const char*>(&loop.lightBlocks[object]);
-            for (size_t offset = 0; offset < sizeof(ForwardLightBlock); offset += 64)
-                __builtin_prefetch(block + offset);
-        }
         if (record.queue > currentQueue)
         {
             batcher.Flush();
@@ -311,11 +297,12 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
                 nextCallback = RunQueueCallbacks(queue, nextCallback, record.queue, false, passContext, keyValid);
             currentQueue = record.queue;
         }
-        const SharedMaterialData* material = node.materials[record.materialIndex].sharedMaterialData;
+        const ForwardObjectNode& copy = loop.objectNodes[entry.objectIndex];
+        const SharedMaterialData* material = copy.material;
         const int32_t lightMode = entry.GetLightMode();
         const ForwardLightBlock& block = loop.lightBlocks[entry.objectIndex];
-        const ForwardDrawKey key = { { material, record.shader, entry.pass, DrawFlagsOf(record, node), LightmapWordOf(node), 0 }, &block };
-        const uint32_t batchingFlags = node.batchKey[0] & ~((entry.passWord & kPassWordLightmappedOrProbeLit) != 0 ? uint32_t(kBatchKeyDynamicBatchable) : 0u);
+        const ForwardDrawKey key = { { material, record.shader, entry.pass, copy.drawFlags, copy.lightmapWord, 0 }, &block };
+        const uint32_t batchingFlags = copy.batchingFlags & ~((entry.passWord & kPassWordLightmappedOrProbeLit) != 0 ? uint32_t(kBatchKeyDynamicBatchable) : 0u);
         const bool isAdd = lightMode == Varnith::kLightModeForwardAdd;
         const bool setState = isAdd || previousWasAdd || !keyValid || CompareForwardDrawKeys(key, previous) != kBatchBreakNone
             || batcher.CanAddNode(node, batchingFlags) != kBatchBreakNone;
@@ -325,23 +312,24 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
             batcher.Flush();
             previous = key;
             keyValid = true;
-            if (node.lodFade < 0.0f)
+            if (copy.lodFade < 0.0f)
                 passContext.keywords.Enable(kKeywordLODFadePercentage);
             else
                 passContext.keywords.Disable(kKeywordLODFadePercentage);
-            if (node.lodFade > 0.0f)
+            if (copy.lodFade > 0.0f)
                 passContext.keywords.Enable(kKeywordLODFadeCrossfade);
             else
                 passContext.keywords.Disable(kKeywordLODFadeCrossfade);
-            SetWorldTransformSign(device, (node.transform.transformType & 4) != 0);
+            SetWorldTransformSign(device, (copy.drawFlags & kDrawFlagsMirrored) != 0);
         }
-        SetLightmapScaleOffset(state, node);
+        if (copy.ownLightmap || !state.lightmapDefaultsSet)
+            SetLightmapScaleOffset(state, node);
         if (lightMode == Varnith::kLightModeVertexLM || lightMode == Varnith::kLightModeVertexLMRGBM)
             SetLightmapMatrix(state, node);
         // A new pass state flushed already: its fade is set whether the pass
         // draws instanced or not.
         state.instanced = !setState && batcher.IsInstancing();
-        SetLODFade(state, node.lodFade);
+        SetLODFade(state, copy.lodFade);
         const float* sh = lightMode == Varnith::kLightModeForwardBase ? block.sh : zeroSH;
         if (std::memcmp(sh, state.sh, sizeof(state.sh)) != 0)
             SetSphericalHarmonics(state, sh);
@@ -390,7 +378,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
                     lights->SetupVertexLights(device, block);
                 else if (lightMode == Varnith::kLightModeForwardBase)
                     lights->SetupForwardBaseLights(device, passContext, block);
-                lights->SetupLightmaps(passContext, LightmapWordOf(node));
+                lights->SetupLightmaps(passContext, copy.lightmapWord);
             }
             const uint32_t flags = kBatcherPassInstancing | ((entry.passWord & kPassWordMultiPass) != 0 ? uint32_t(kBatcherPassMultiPass) : 0u);
             batcher.ApplyPass(passContext, *material, record.shader, *entry.pass, passIndex, flags);

@@ -7,9 +7,11 @@
 #include "Runtime/Camera/RenderLoops/ForwardPassSort.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderJob.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/Culling/SharedRendererScene.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/Objects/Transform/TransformHierarchy.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Shaders/Materials/SharedMaterialData.h"
@@ -145,6 +147,24 @@ void GetTargetSize(const RenderLoopContext& context, int32_t& width, int32_t& he
 }
 }
 
+ForwardObjectNode MakeForwardObjectNode(const RenderObjectData& record, const RenderNode& node)
+{
+    ForwardObjectNode copy;
+    copy.material = record.materialIndex < node.materialCount ? node.materials[record.materialIndex].sharedMaterialData : nullptr;
+    copy.lightmapWord = LightmapWordOf(node);
+    copy.drawFlags = static_cast<uint16_t>(record.subShaderIndex) & kDrawFlagsSubShaderMask;
+    if ((node.transform.transformType & kScaleOddNegative) != 0)
+        copy.drawFlags |= kDrawFlagsMirrored;
+    if (node.lodFade != 0.0f)
+        copy.drawFlags |= kDrawFlagsLODFade;
+    if (node.lodFade < 0.0f)
+        copy.drawFlags |= kDrawFlagsLODFadeNegative;
+    copy.batchingFlags = node.batchKey[0];
+    copy.lodFade = node.lodFade;
+    copy.ownLightmap = (node.data.lightmapIndex < kNoLightmapIndex || node.data.dynamicLightmapIndex < kNoLightmapIndex) && node.data.staticBatchSubMeshCount == 0;
+    return copy;
+}
+
 bool ShouldUseForwardPass(const ForwardPassQuery& query)
 {
     if ((query.passFlags & Varnith::Pass::kSoftVegetationFlag) != 0 && !query.softVegetation)
@@ -176,6 +196,7 @@ bool ShouldUseForwardPass(const ForwardPassQuery& query)
 ForwardShaderRenderLoop::ForwardShaderRenderLoop(RenderLoopContext& loopContext)
     : context(&loopContext)
     , objects(kMemTempJobAlloc)
+    , objectNodes(kMemTempJobAlloc)
     , lightBlocks(kMemTempJobAlloc)
     , passes(kMemTempJobAlloc)
     , grabPasses(nullptr)
@@ -340,6 +361,7 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<R
     const bool softVegetation = level == nullptr || level->softVegetation;
     loop->shadowProjection = level != nullptr ? level->shadowProjection : 0;
     loop->objects = objects;
+    loop->objectNodes.resize_uninitialized(objects.size(), true);
     loop->lightBlocks.resize_uninitialized(objects.size(), true);
     loop->passes.reserve(objects.size());
     const bool vertexLitPath = context.camera != nullptr && context.camera->GetRenderingPath() == kRenderingPathVertexLit;
@@ -350,6 +372,7 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<R
     {
         const RenderObjectData& record = objects[i];
         const RenderNode& node = nodes[record.nodeIndex];
+        loop->objectNodes[i] = MakeForwardObjectNode(record, node);
         ForwardLightBlock& block = loop->lightBlocks[i];
         block = ForwardLightBlock{};
         uint8_t flags = ObjectFlagsOf(node, probes);

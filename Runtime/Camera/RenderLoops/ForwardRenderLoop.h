@@ -50,6 +50,24 @@ enum ForwardLoopFlags : uint8_t
     kForwardLoopGrabPass = 1u << 4
 };
 
+// What a render job reads of an object's node, copied while preparing so
+// that the jobs, which reach objects in sorted order, touch a few bytes per
+// object instead of the node's many cache lines.
+struct ForwardObjectNode
+{
+    const SharedMaterialData* material;
+    uint32_t lightmapWord;
+    // The draw key's per-node word: the record's subshader field, the
+    // mirror and LOD fade bits.
+    uint32_t drawFlags;
+    // The node's batching flags (first batch key word).
+    uint32_t batchingFlags;
+    float lodFade;
+    // Lightmapped and not statically batched: its scale-offsets are its own.
+    bool ownLightmap;
+};
+ForwardObjectNode MakeForwardObjectNode(const RenderObjectData& record, const RenderNode& node);
+
 // One run of the loop, shared by its render jobs.
 class ForwardShaderRenderLoop : public ThreadSharedObject
 {
@@ -61,6 +79,8 @@ public:
 
     RenderLoopContext* context;
     dynamic_array<RenderObjectData> objects;
+    // One per object, in object order.
+    dynamic_array<ForwardObjectNode> objectNodes;
     // One block per object, in object order.
     dynamic_array<ForwardLightBlock> lightBlocks;
     dynamic_array<ForwardPassEntry> passes;

@@ -89,6 +89,7 @@ protected:
             record.queue = queue;
             loop->passes.push_back(ForwardPassEntry{ pass, uint32_t(loop->objects.size()), kPassWordFirstPass });
             loop->objects.push_back(record);
+            loop->objectNodes.push_back(MakeForwardObjectNode(record, scene.Node(record.nodeIndex)));
             loop->lightBlocks.push_back(ForwardLightBlock{});
         }
         return loop;
@@ -226,6 +227,7 @@ TEST_F(ForwardRenderLoopTest, QueueCallbacksRunOnceInOrderWhateverTheJobCount)
             record.queue = queue;
             transparent->passes.push_back(ForwardPassEntry{ pass, uint32_t(transparent->objects.size()), 0 });
             transparent->objects.push_back(record);
+            transparent->objectNodes.push_back(MakeForwardObjectNode(record, scene.Node(0)));
             transparent->lightBlocks.push_back(ForwardLightBlock{});
         }
         RenderForwardJobs(*transparent, JobFence(), false, jobContext);
