@@ -293,6 +293,19 @@ void GLFunctionTable::DisableVertexAttribute(int32_t index)
     glDisableVertexAttribArray(static_cast<GLuint>(index));
 }
 
+void GLFunctionTable::DisableVertexAttributesExcept(uint32_t keep, int32_t count)
+{
+    if (count <= 1)
+        return;
+    const uint32_t below = count >= 32 ? ~0u : (1u << count) - 1u;
+    uint32_t off = below & ~keep & ~1u;
+    if (m_CacheEnabled)
+        off &= m_EnabledVertexArrays;
+    m_EnabledVertexArrays &= ~off;
+    for (; off != 0; off &= off - 1u)
+        glDisableVertexAttribArray(static_cast<GLuint>(__builtin_ctz(off)));
+}
+
 uint32_t GLFunctionTable::TopologyMode(int32_t topology) const
 {
     return m_Tessellation ? GL_PATCHES : GLTranslationTables::GetTopology(topology);
