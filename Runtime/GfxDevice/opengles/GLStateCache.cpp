@@ -326,11 +326,12 @@ void GLFunctionTable::DrawArrays(int32_t topology, int32_t first, int32_t count,
 void GLFunctionTable::DrawElements(int32_t topology, uint64_t byteOffset, int32_t count, int32_t baseVertex, int32_t instances)
 {
     const void* indices = reinterpret_cast<const void*>(static_cast<uintptr_t>(byteOffset));
-    const bool instanced = instances >= 2 && GetGraphicsCaps().hasInstancing;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const bool instanced = instances >= 2 && caps.hasInstancing;
     const GLenum mode = TopologyMode(topology);
     if (mode == kGLInvalidEnum)
         return;
-    if (baseVertex != 0 && Gles().hasBaseVertex)
+    if (baseVertex != 0 && caps.gles.hasBaseVertex)
     {
         if (instanced)
             glDrawElementsInstancedBaseVertex(mode, count, GL_UNSIGNED_SHORT, indices, instances, baseVertex);
