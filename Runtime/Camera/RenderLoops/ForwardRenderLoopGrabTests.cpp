@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Shaders/Passes/Pass.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Shaders/Rendering/ShaderRenderingModule.h"
