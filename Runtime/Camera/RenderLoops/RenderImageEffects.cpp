@@ -1,0 +1,36 @@
+#include "Runtime/Camera/RenderLoops/RenderImageEffects.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderPasses.h"
+#include "Runtime/Camera/RenderLoops/CameraEvents.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
+#include "Runtime/Shaders/Passes/ShaderPassContext.h"
+
+namespace
+{
+// The camera events around the two chains.
+enum : int32_t
+{
+    kImageEffectsEventBeforeOpaque = 12,
+    kImageEffectsEventAfterOpaque = 13,
+    kImageEffectsEventBefore = 18,
+    kImageEffectsEventAfter = 19
+};
+}
+
+void RenderImageEffects(RenderLoop& loop, bool opaque)
+{
+    ShaderPassContext* context = ShaderPassContext::GetGlobal();
+    Camera* camera = loop.context != nullptr ? loop.context->camera : nullptr;
+    if (context == nullptr || camera == nullptr)
+        return;
+    const RenderNodeQueue* queue = loop.context->commandBufferNodeQueue;
+    FireCameraEvent(camera, opaque ? kImageEffectsEventBeforeOpaque : kImageEffectsEventBefore, *context, queue);
+    if (const CameraRenderPasses* passes = GetCameraRenderPasses(); passes != nullptr && passes->runImageFilters != nullptr)
+    {
+        camera->SetCurrentTargetTexture(passes->runImageFilters(loop, opaque, *context));
+        camera->SetupRenderFresh(*context, kCameraSetupViewport);
+    }
+    FireCameraEvent(camera, opaque ? kImageEffectsEventAfterOpaque : kImageEffectsEventAfter, *context, queue);
+}
