@@ -4,7 +4,8 @@
 #include "Runtime/Camera/Camera.h"
 
 #include <algorithm>
-#include "Runtime/Camera/CameraRenderPasses.h"
+#include "Runtime/Camera/Blit/Blit.h"
+#include "Runtime/Camera/Blit/ImageFilterChain.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/ScreenManager.h"
@@ -56,9 +57,8 @@ void Camera::CopyPreviousContentsToTarget()
 {
     RenderTexture* finalTarget = GetTargetTexture();
     RenderTexture* intermediate = m_CurrentTargetTexture;
-    const CameraRenderPasses* passes = GetCameraRenderPasses();
     RenderBufferManager* pool = GetRenderBufferManager();
-    if (intermediate == nullptr || intermediate == finalTarget || passes == nullptr || passes->grabPixels == nullptr || pool == nullptr)
+    if (intermediate == nullptr || intermediate == finalTarget || pool == nullptr)
         return;
     RectInt rect = GetScreenViewportRectInt();
     int32_t finalWidth = 0;
@@ -88,15 +88,13 @@ void Camera::CopyPreviousContentsToTarget()
         }
     }
     RenderTexture::SetActive(finalTarget, 0, -1, 0, 0);
-    const RectInt grabbed{ rect.x, rect.y, std::min(finalWidth, rect.width), std::min(finalHeight, rect.height) };
-    passes->grabPixels(temporary != nullptr ? *temporary : *intermediate, grabbed);
+    RenderTexture& grabInto = temporary != nullptr ? *temporary : *intermediate;
+    grabInto.GrabPixels(rect.x, rect.y, std::min(finalWidth, rect.width), std::min(finalHeight, rect.height));
     if (temporary != nullptr)
     {
-        if (passes->blitTexture != nullptr)
-            passes->blitTexture(temporary, intermediate);
+        BlitTexture(temporary, intermediate, 0, false);
         pool->ReleaseTempBuffer(temporary);
     }
-    if (passes->useResolvedSurfaces != nullptr)
-        passes->useResolvedSurfaces(previous);
+    SetSurfacesUseResolvedBuffer(previous, true);
     RenderTexture::SetActive(previous, 0, -1, 0, 0);
 }

@@ -1,6 +1,8 @@
 // A camera's render: the order of its messages and callbacks, its re-entry
 // guards, the image filters and the render manager's frame.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "Runtime/Camera/CameraRenderPasses.h"
@@ -34,11 +36,14 @@ public:
     void operator()(Camera*, int32_t, CullResults*) override { RenderRecord().push_back("perform"); }
 };
 
-RenderTexture* RecordImageFilters(RenderLoop& loop, bool opaque, ShaderPassContext&)
+void RecordOpaqueImageFilter(Behaviour*, RenderTexture*, RenderTexture*)
 {
-    const ImageFilters& filters = loop.GetImageEffects();
-    RenderRecord().push_back(std::string(opaque ? "opaque chain " : "final chain ") + std::to_string(opaque ? filters.opaque.size() : filters.final.size()));
-    return nullptr;
+    RenderRecord().push_back("opaque filter");
+}
+
+void RecordFinalImageFilter(Behaviour*, RenderTexture*, RenderTexture*)
+{
+    RenderRecord().push_back("final filter");
 }
 
 void TarvoNoImageFilter(Behaviour*, RenderTexture*, RenderTexture*) {}
@@ -126,15 +131,21 @@ TEST_F(CameraRenderTest, AFrameSendsTheMessagesAndStageCallbacksInOrder)
     AddRecordedRenderer(camera);
     for (intptr_t id : { 1, 0, 2 })
         camera.AddRenderEventCallback(&RecordRenderCallback, reinterpret_cast<void*>(id), int32_t(id));
-    static const CameraRenderPasses passes = { &RecordImageFilters, nullptr, nullptr, nullptr, nullptr, nullptr };
-    SetCameraRenderPasses(&passes);
+    caps->npotRenderTextureSupport = 2;
+    std::fill(std::begin(caps->supportsRenderTextureFormat), std::end(caps->supportsRenderTextureFormat), uint8_t(1));
+    camera.AddImageFilter(ImageFilter{ &camera, &RecordFinalImageFilter, false }, false);
+    camera.AddImageFilter(ImageFilter{ &camera, &RecordOpaqueImageFilter, false }, true);
+    {
+        // No blit shader is loaded: the chains' copies report it and draw
+        // nothing.
+        LogCapture capture(LogCapture::kAllowErrors);
+        GetRenderManager().RenderCameras(0, nullptr);
+    }
 
-    GetRenderManager().RenderCameras(0, nullptr);
-
-    // The opaque filter chain runs between the opaque and the transparent
-    // objects, the final chain after the camera's loop.
-    EXPECT_EQ((std::vector<std::string>{ "OnPreCull Main", "OnWillRenderObject Quad", "OnPreRender Main", "callback 1", "opaque chain 0", "callback 0",
-                  "callback 2", "OnPostRender Main", "final chain 0" }),
+    // The opaque filters run between the opaque and the transparent
+    // objects, the final ones after the camera's loop.
+    EXPECT_EQ((std::vector<std::string>{ "OnPreCull Main", "OnWillRenderObject Quad", "OnPreRender Main", "callback 1", "opaque filter", "callback 0",
+                  "callback 2", "OnPostRender Main", "final filter" }),
         RenderRecord());
     EXPECT_FALSE(camera.IsRendering());
     EXPECT_EQ(nullptr, camera.GetRenderLoop()->context);

@@ -1,7 +1,7 @@
 #include "Runtime/Camera/RenderLoops/RenderImageEffects.h"
 
+#include "Runtime/Camera/Blit/ImageFilterChain.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRenderPasses.h"
 #include "Runtime/Camera/RenderLoops/CameraEvents.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
@@ -27,10 +27,8 @@ void RenderImageEffects(RenderLoop& loop, bool opaque)
         return;
     const RenderNodeQueue* queue = loop.context->commandBufferNodeQueue;
     FireCameraEvent(camera, opaque ? kImageEffectsEventBeforeOpaque : kImageEffectsEventBefore, *context, queue);
-    if (const CameraRenderPasses* passes = GetCameraRenderPasses(); passes != nullptr && passes->runImageFilters != nullptr)
-    {
-        camera->SetCurrentTargetTexture(passes->runImageFilters(loop, opaque, *context));
-        camera->SetupRenderFresh(*context, kCameraSetupViewport);
-    }
+    const ImageFilters& filters = loop.GetImageEffects();
+    camera->SetCurrentTargetTexture(opaque ? ImageFilterChain::RenderOpaqueFilters(filters.opaque) : ImageFilterChain::RenderFinalFilters(filters.final));
+    camera->SetupRenderFresh(*context, kCameraSetupViewport);
     FireCameraEvent(camera, opaque ? kImageEffectsEventAfterOpaque : kImageEffectsEventAfter, *context, queue);
 }
