@@ -264,3 +264,40 @@ TEST_F(CameraRenderTest, ImageFiltersAreOrderedByComponentIndexAndReplaceEqualEn
     EXPECT_EQ((std::vector<std::string>{ "2 a ldr" }), entries(filters.final));
     EXPECT_TRUE(filters.opaque.empty());
 }
+
+TEST_F(CameraRenderTest, ACameraEnabledWhileCamerasRenderJoinsAfterThePass)
+{
+    AddRecordedCamera("Main", 0.0f);
+    Camera& late = AddRecordedCamera("Late", 1.0f);
+    late.SetEnabled(false);
+    TarvoRenderMessageRecorder::PreRenderHook() = [&late](TarvoRenderMessageRecorder&) { late.SetEnabled(true); };
+    RenderManager& manager = GetRenderManager();
+    manager.RenderCameras(0, nullptr);
+    EXPECT_EQ((std::vector<std::string>{ "OnPreCull Main", "OnPreRender Main", "OnPostRender Main" }), RenderRecord());
+    EXPECT_EQ(2u, manager.GetOnscreenCameras().size());
+
+    RenderRecord().clear();
+    manager.RenderCameras(0, nullptr);
+    EXPECT_EQ((std::vector<std::string>{ "OnPreCull Main", "OnPreRender Main", "OnPostRender Main", "OnPreCull Late", "OnPreRender Late",
+                  "OnPostRender Late" }),
+        RenderRecord());
+    EXPECT_FALSE(manager.IsInsideRendering());
+}
+
+TEST_F(CameraRenderTest, AStacksTemporariesGoBackToThePoolAfterTheStack)
+{
+    AddRecordedCamera("Main", 0.0f);
+    RenderTexture* taken = nullptr;
+    TarvoRenderMessageRecorder::PreRenderHook() = [&taken](TarvoRenderMessageRecorder&) {
+        CameraStackState* state = GetRenderManager().GetCurrentStackState();
+        ASSERT_NE(nullptr, state);
+        taken = state->GetTemporary(5, 32, 16, 0, RenderTexture::kFormatDefault, 0, kTempBufferReadWriteLinear, 1);
+    };
+    GetRenderManager().RenderCameras(0, nullptr);
+    ASSERT_NE(nullptr, taken);
+    EXPECT_EQ(nullptr, GetRenderManager().GetCurrentStackState());
+    // Only a texture given back is handed out again.
+    RenderTexture* again = GetRenderBufferManager()->GetTempBuffer(32, 16, 0, RenderTexture::kFormatDefault, 0, kTempBufferReadWriteLinear, 0, 1);
+    EXPECT_EQ(taken, again);
+    GetRenderBufferManager()->ReleaseTempBuffer(again);
+}
