@@ -9,6 +9,8 @@
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/ScreenManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -24,6 +26,24 @@ int32_t ImageFilterComponentIndex(const ImageFilter& filter)
 {
     const GameObject* gameObject = filter.behaviour != nullptr ? filter.behaviour->GetGameObject() : nullptr;
     return gameObject != nullptr ? gameObject->GetComponentIndex(filter.behaviour) : -1;
+}
+
+// The rectangle of the active target, clipped to the target (width by
+// height) and to the texture, copied to the texture's origin: the copy's
+// corner is the rectangle's corner.
+void GrabTargetIntoTextureOrigin(RenderTexture& texture, const RectInt& rect, int32_t targetWidth, int32_t targetHeight)
+{
+    if (!texture.Create() || texture.GetColorSurface() == nullptr)
+        return;
+    const int32_t x0 = std::max(rect.x, 0);
+    const int32_t y0 = std::max(rect.y, 0);
+    const int32_t x1 = std::min({ rect.x + rect.width, targetWidth, rect.x + texture.GetWidth() });
+    const int32_t y1 = std::min({ rect.y + rect.height, targetHeight, rect.y + texture.GetHeight() });
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.CopyTargetToSurface(RectInt{ x0, y0, x1 - x0, y1 - y0 }, texture.GetColorSurface(), x0 - rect.x, y0 - rect.y);
+    ++device.GetFrameStats().counters.targetCopies;
 }
 
 void RemoveEqualImageFilters(dynamic_array<ImageFilter>& list, const ImageFilter& filter)
@@ -88,8 +108,7 @@ void Camera::CopyPreviousContentsToTarget()
         }
     }
     RenderTexture::SetActive(finalTarget, 0, -1, 0, 0);
-    RenderTexture& grabInto = temporary != nullptr ? *temporary : *intermediate;
-    grabInto.GrabPixels(rect.x, rect.y, std::min(finalWidth, rect.width), std::min(finalHeight, rect.height));
+    GrabTargetIntoTextureOrigin(temporary != nullptr ? *temporary : *intermediate, rect, finalWidth, finalHeight);
     if (temporary != nullptr)
     {
         BlitTexture(temporary, intermediate, 0, false);
