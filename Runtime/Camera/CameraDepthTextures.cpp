@@ -2,12 +2,13 @@
 // needs, and drawing the scene into them before the objects are drawn.
 #include "Runtime/Camera/Camera.h"
 
-#include "Runtime/Camera/CameraRenderPasses.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/Camera/RenderLoops/CameraDepthNormals.h"
 #include "Runtime/Camera/RenderLoops/CameraEvents.h"
+#include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -123,9 +124,7 @@ void Camera::RenderDepthTexture(CullResults& results, SharedRendererScene& scene
         return;
     SetupRenderFresh(context, 0);
     FireCameraEvent(this, kDepthTextureEventBefore, context, nullptr);
-    const CameraRenderPasses* passes = GetCameraRenderPasses();
-    if (passes != nullptr && passes->renderSceneDepth != nullptr)
-        passes->renderSceneDepth(scene, results.replacementShader, results.replacementTag, context);
+    RenderSceneDepth(scene, ReplacementShaderRecord{ results.replacementShader, results.replacementTag }, 0, context);
     GetGfxDevice().SetMirroredWinding(false);
     const DepthTextureNames& names = GetDepthTextureNames();
     SetCameraDepthGlobals(context, *texture, names.depth, names.lastDepth);
@@ -146,9 +145,7 @@ void Camera::RenderDepthNormalsTexture(CullResults& results, SharedRendererScene
         return;
     SetupRenderFresh(context, 0);
     FireCameraEvent(this, kDepthNormalsEventBefore, context, nullptr);
-    const CameraRenderPasses* passes = GetCameraRenderPasses();
-    if (passes != nullptr && passes->renderSceneReplacement != nullptr)
-        passes->renderSceneReplacement(scene, PPtr<Shader>(setting.m_Shader.GetInstanceID()), "RenderType", context);
+    RenderCameraDepthNormals(scene, PPtr<Shader>(setting.m_Shader.GetInstanceID()), context);
     GetGfxDevice().SetMirroredWinding(false);
     const DepthTextureNames& names = GetDepthTextureNames();
     SetCameraDepthGlobals(context, *texture, names.depthNormals, names.lastDepthNormals);

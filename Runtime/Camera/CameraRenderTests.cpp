@@ -5,7 +5,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "Runtime/Camera/CameraRenderPasses.h"
 #include "Runtime/Camera/CameraRenderTestClasses.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/RenderBufferManager.h"
@@ -75,7 +74,6 @@ protected:
     ~CameraRenderTest() override
     {
         TarvoRenderMessageRecorder::PreRenderHook() = nullptr;
-        SetCameraRenderPasses(nullptr);
         for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
             if (Object* object = InstanceIDToObject(*it))
                 DestroyObjectImmediate(object);
@@ -300,4 +298,53 @@ TEST_F(CameraRenderTest, AStacksTemporariesGoBackToThePoolAfterTheStack)
     RenderTexture* again = GetRenderBufferManager()->GetTempBuffer(32, 16, 0, RenderTexture::kFormatDefault, 0, kTempBufferReadWriteLinear, 0, 1);
     EXPECT_EQ(taken, again);
     GetRenderBufferManager()->ReleaseTempBuffer(again);
+}
+
+namespace
+{
+std::string s_TarvoDepthSeen;
+
+void RecordDepthTextureAtOpaque(Camera& camera, void*)
+{
+    const RenderTexture* depth = camera.GetDepthTexture();
+    s_TarvoDepthSeen = depth != nullptr ? depth->GetName() : "none";
+    const int32_t softParticles = GetKeywordIndex("SOFTPARTICLES_ON");
+    if (ShaderPassContext::GetGlobal()->keywords.IsEnabled(softParticles))
+        s_TarvoDepthSeen += " soft";
+}
+}
+
+TEST_F(CameraRenderTest, TheDepthTextureIsRenderedWhenAskedForAndGivenBackAfterTheRender)
+{
+    std::fill(std::begin(caps->supportsRenderTextureFormat), std::end(caps->supportsRenderTextureFormat), uint8_t(1));
+    caps->npotRenderTextureSupport = 2;
+    struct Case
+    {
+        const char* name;
+        int32_t mode;
+        bool deviceHasDepthTextures;
+        const char* seen;
+    };
+    // The soft-particle keyword set before the render is always cleared: an
+    // orthographic camera never wants soft particles.
+    const Case cases[] = {
+        { "not asked for", 0, true, "none" },
+        { "no depth textures on the device", kCameraDepthTextureDepth, false, "none" },
+        { "asked for", kCameraDepthTextureDepth, true, "Camera DepthTexture" },
+        { "depth-normals without their shader", kCameraDepthTextureDepthNormals, true, "none" },
+    };
+    Camera& camera = AddRecordedCamera("Main", 0.0f);
+    camera.SetOrthographic(true);
+    camera.AddRenderEventCallback(&RecordDepthTextureAtOpaque, nullptr, 1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        caps->hasDepthTextures = c.deviceHasDepthTextures;
+        camera.SetDepthTextureMode(c.mode);
+        ShaderPassContext::GetGlobal()->keywords.Enable(GetKeywordIndex("SOFTPARTICLES_ON"));
+        s_TarvoDepthSeen.clear();
+        GetRenderManager().RenderCameras(0, nullptr);
+        EXPECT_EQ(c.seen, s_TarvoDepthSeen);
+        EXPECT_EQ(nullptr, camera.GetDepthTexture());
+    }
 }
