@@ -13,6 +13,7 @@
 #include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/Renderer/RendererTestClasses.h"
+#include "Runtime/Objects/Modules/RenderLoopModule.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Tests/Support/LogSink.h"
 
@@ -347,4 +348,31 @@ TEST_F(CameraRenderTest, TheDepthTextureIsRenderedWhenAskedForAndGivenBackAfterT
         EXPECT_EQ(c.seen, s_TarvoDepthSeen);
         EXPECT_EQ(nullptr, camera.GetDepthTexture());
     }
+}
+
+TEST_F(CameraRenderTest, TextureCamerasRenderInTheOffscreenPassBeforeTheDisplaysCameras)
+{
+    std::fill(std::begin(caps->supportsRenderTextureFormat), std::end(caps->supportsRenderTextureFormat), uint8_t(1));
+    caps->npotRenderTextureSupport = 2;
+    AddRecordedCamera("Main", 0.0f);
+    Camera& textureCamera = AddRecordedCamera("Texture", 5.0f);
+    RenderTexture* target = GetRenderBufferManager()->GetTempBuffer(64, 64, 0, RenderTexture::kFormatDefault, 0, kTempBufferReadWriteLinear, 0, 1);
+    ASSERT_NE(nullptr, target);
+    textureCamera.SetTargetTexture(target);
+    textureCamera.SetEnabled(false);
+    textureCamera.SetEnabled(true);
+    ASSERT_EQ(1u, GetRenderManager().GetOffscreenCameras().size());
+
+    // The order of the player's frame.
+    IRenderLoop& loop = *GetRenderLoop();
+    loop.RenderOffscreenCameras();
+    loop.RenderDisplayCameras(0);
+    std::vector<std::string> preRenders;
+    for (const std::string& entry : RenderRecord())
+        if (entry.rfind("OnPreRender", 0) == 0)
+            preRenders.push_back(entry);
+    EXPECT_EQ((std::vector<std::string>{ "OnPreRender Texture", "OnPreRender Main" }), preRenders);
+
+    textureCamera.SetTargetTexture(nullptr);
+    GetRenderBufferManager()->ReleaseTempBuffer(target);
 }
