@@ -122,16 +122,16 @@ void Camera::StandaloneRenderWith(uint32_t flags, Shader* replacementShader, con
 void Camera::Render(CullResults& results, ShaderPassContext& context, const CameraViewParams* params, uint32_t flags, PerformRenderFunction& perform)
 {
     (void)params;
-    if (!IsValidToRender() || !results.isCulled)
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device == nullptr || !IsValidToRender() || !results.isCulled)
         return;
     if (m_IsRendering)
     {
         WarningString("Attempting to render from a camera that is currently rendering. Create a copy of the camera (Camera.CopyFrom) if you wish to do this.", GetInstanceID());
         return;
     }
-    GfxDevice& device = GetGfxDevice();
-    if (!device.IsInsideFrame())
-        device.BeginFrame();
+    if (!device->IsInsideFrame())
+        device->BeginFrame();
     m_IsRendering = true;
     GetGlobalCallbacks().cameraWillRender.Invoke(*this);
     if ((flags & kCameraRenderReplacement) == 0)
