@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
+#include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Tests/Support/EngineScriptRegistry.h"
 
@@ -35,11 +36,31 @@ public:
     }
 };
 
+// The same filter marked to run on the opaque image and to make it
+// low-range.
+class TarvoOpaqueFilterScript : public TarvoEngine::MonoBehaviour
+{
+    TARVO_CLASS_NAMED(TarvoOpaqueFilterScript, MonoBehaviour, "TarvoOpaqueFilterScript", "Tests", kImage)
+public:
+    void OnRenderImage(Ref<ScriptObject>, Ref<ScriptObject>) { FilterCalls().push_back("opaque OnRenderImage"); }
+};
+
+struct OpaqueTag
+{
+    static const ScriptClass* AttributeClass() { return TarvoEngine::ImageEffectOpaque::StaticClass(); }
+};
+struct ToLDRTag
+{
+    static const ScriptClass* AttributeClass() { return TarvoEngine::ImageEffectTransformsToLDR::StaticClass(); }
+};
+
 void EnsureFilterScriptRegistered()
 {
     static const bool s_Registered = [] {
         ScriptRegistration r(kImage);
         r.Class<TarvoFilterScript>("Tests", "TarvoFilterScript").MessageMethods();
+        r.Class<TarvoOpaqueFilterScript>("Tests", "TarvoOpaqueFilterScript")
+            .Method<&TarvoOpaqueFilterScript::OnRenderImage>("OnRenderImage", kMethodPublic, OpaqueTag{}, ToLDRTag{});
         return true;
     }();
     (void)s_Registered;
@@ -78,5 +99,14 @@ TEST(ScriptImageEffect, OnRenderImageIsTheCamerasFilterWhileTheComponentIsEnable
     behaviour->SetEnabled(false);
     EXPECT_TRUE(filters.final.empty());
     behaviour->SetEnabled(true);
+    EXPECT_EQ(1u, filters.final.size());
+
+    // The attributes on the method place the filter.
+    ::MonoBehaviour* opaque = static_cast<::MonoBehaviour*>(AddComponent(*gameObject, &TypeRecords::MonoBehaviour, TarvoOpaqueFilterScript::StaticClass(), &error));
+    ASSERT_NE(nullptr, opaque) << error.c_str();
+    objects.Keep(opaque);
+    ASSERT_EQ(1u, filters.opaque.size());
+    EXPECT_EQ(opaque, filters.opaque[0].behaviour);
+    EXPECT_TRUE(filters.opaque[0].transformsToLDR);
     EXPECT_EQ(1u, filters.final.size());
 }
