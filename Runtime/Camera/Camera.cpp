@@ -203,13 +203,7 @@ void Camera::SetDepthTextures(RenderTexture* depth, RenderTexture* depthNormals)
 
 void Camera::CleanupAfterRendering()
 {
-    RenderBufferManager* pool = GetRenderBufferManager();
-    for (RenderTexture** texture : { &m_DepthTexture, &m_DepthNormalsTexture })
-    {
-        if (*texture != nullptr && pool != nullptr)
-            pool->ReleaseTempBuffer(*texture);
-        *texture = nullptr;
-    }
+    ReleaseDepthTextures();
 }
 
 bool Camera::HasImageFilters() const

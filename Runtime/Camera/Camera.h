@@ -19,7 +19,9 @@ class Material;
 class CullResults;
 class RenderTexture;
 class Shader;
+class SharedRendererScene;
 struct CameraCullRequest;
+struct ImageFilter;
 struct CullingParameters;
 struct Plane;
 struct RenderLoop;
@@ -76,6 +78,25 @@ struct CameraViewParams
 // SetupRender flag: set the viewport and target too.
 enum : uint32_t { kCameraSetupViewport = 4 };
 
+// Flags of Camera::Render.
+enum CameraRenderFlags : uint32_t
+{
+    // An explicit render: the post-render steps run even while disabled.
+    kCameraRenderExplicit = 1,
+    kCameraRenderSetViewport = kCameraSetupViewport,
+    // A standalone render leaves the device state as the render left it.
+    kCameraRenderKeepDeviceState = 16,
+    // A replacement-shader render: no pre- and post-render messages.
+    kCameraRenderReplacement = 64
+};
+
+// The bits of the depth textures a camera renders before its objects.
+enum CameraDepthTextureBits : int32_t
+{
+    kCameraDepthTextureDepth = 1,
+    kCameraDepthTextureDepthNormals = 2
+};
+
 struct CameraRay
 {
     Vector3f origin;
@@ -111,6 +132,56 @@ public:
 
     // Gives the temporary textures of the last render back to the pool.
     void CleanupAfterRendering();
+
+    // What runs a camera's render loop once it is set up; callers that want
+    // another loop pass their own.
+    class PerformRenderFunction
+    {
+    public:
+        virtual ~PerformRenderFunction() = default;
+        virtual void operator()(Camera* camera, int32_t renderingPath, CullResults* results) = 0;
+    };
+    // The render-loop dispatcher with the camera's loop; nothing without a
+    // camera or results.
+    class DefaultPerformRenderFunction : public PerformRenderFunction
+    {
+    public:
+        void operator()(Camera* camera, int32_t renderingPath, CullResults* results) override;
+        static DefaultPerformRenderFunction& Instance();
+    };
+
+    // Rendering (CameraRender.cpp). Render is the step every path ends in;
+    // the view parameters have no effect.
+    void Render(CullResults& results, ShaderPassContext& context, const CameraViewParams* params, uint32_t flags, PerformRenderFunction& perform);
+    void RenderFromManager(CullResults& results, ShaderPassContext& context, uint32_t flags);
+    // An explicit render of this camera alone: culls, renders and puts the
+    // device state back (unless kCameraRenderKeepDeviceState).
+    void StandaloneRender(uint32_t flags, Shader* replacementShader, const char* replacementTag);
+    void StandaloneRenderWith(uint32_t flags, Shader* replacementShader, const char* replacementTag, PerformRenderFunction& perform);
+    void DoRender(CullResults& results, uint32_t flags, PerformRenderFunction& perform);
+    void RunRenderLoopPrologue(CullResults& results);
+    // The first camera of a stack that does not clear its colour starts from
+    // what the final target holds under its viewport.
+    void CopyPreviousContentsToTarget();
+    void PostRender(uint32_t flags);
+    bool IsStandaloneRendering() const { return m_IsStandaloneRendering; }
+
+    // Depth textures (CameraDepthTextures.cpp): rendered before the objects
+    // when the camera or the shadows need them, kept until the next depth
+    // render or the clean-up after rendering.
+    void UpdateDepthTextures(CullResults& results, SharedRendererScene& scene);
+    void RenderDepthTexture(CullResults& results, SharedRendererScene& scene, ShaderPassContext& context);
+    void RenderDepthNormalsTexture(CullResults& results, SharedRendererScene& scene, ShaderPassContext& context);
+    void ReleaseDepthTextures();
+    RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
+    RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
+
+    // Image filters (CameraImageFilters.cpp): one list for the effects on the
+    // opaque image, one for those on the final image, each ordered by the
+    // component's index on the GameObject. An equal entry (same behaviour and
+    // callback) is first removed from both lists.
+    void AddImageFilter(const ImageFilter& filter, bool opaque);
+    void RemoveImageFilter(const ImageFilter& filter);
 
     // Matrices, recomputed on demand.
     const Matrix4x4f& GetWorldToCameraMatrix() const;
@@ -370,6 +441,7 @@ private:
     int32_t m_TargetColorBufferCount;
     bool m_ExplicitTargetBuffers;
     bool m_IsRendering;
+    bool m_IsStandaloneRendering = false;
     RenderTexture* m_CurrentTargetTexture;
     RenderTexture* m_DepthTexture;
     RenderTexture* m_DepthNormalsTexture;

@@ -41,6 +41,21 @@ public:
             table->IncrementMotionVectorFrame();
         manager->UpdateCameraMatrices();
     }
+    void UpdateCamerasWithoutRendering() override
+    {
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->ClearCameraIntermediateRenderers();
+    }
+    void RenderOffscreenCameras() override
+    {
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->RenderOffscreenCameras();
+    }
+    void RenderDisplayCameras(int32_t displayIndex) override
+    {
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->RenderCameras(displayIndex, nullptr);
+    }
     void RendererSceneBeginFrame() override { GetRendererScene().BeginFrame(); }
     void RendererSceneEndFrame() override
     {

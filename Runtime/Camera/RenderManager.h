@@ -11,6 +11,8 @@
 
 class Camera;
 class Behaviour;
+class RendererScene;
+struct CameraStack;
 struct CameraStackState;
 
 class RenderManager
@@ -19,6 +21,8 @@ public:
     typedef dynamic_array<int32_t> CameraList;
     // Runs a behaviour's pending start step; null: nothing runs.
     typedef void (*StartBehaviourFunction)(Behaviour& behaviour);
+    // Called after each camera of a display has rendered.
+    typedef void (*PostRenderCallback)(RendererScene& scene);
 
     RenderManager();
     ~RenderManager();
@@ -41,6 +45,15 @@ public:
     const CameraList& GetOnscreenCameras() const { return m_OnscreenCameras; }
     const CameraList& GetOffscreenCameras() const { return m_OffscreenCameras; }
 
+    // One frame's camera rendering (RenderManagerCameras.cpp): the on-screen
+    // cameras of a display, stack by stack, each culled then rendered; the
+    // off-screen cameras once per frame before them. Changes to the camera
+    // lists made meanwhile apply after the pass.
+    void RenderCameras(int32_t displayIndex, PostRenderCallback postRender);
+    void RenderOffscreenCameras();
+    // The renderers' state brought up to date before culling and rendering.
+    void PrepareRendering();
+
     // Every resolving camera of both lists recomputes its matrices.
     void UpdateCameraMatrices();
     // Whether an enabled camera asks for motion vectors (depth-texture
@@ -62,6 +75,8 @@ public:
 private:
     static void RemoveFrom(CameraList& list, int32_t id);
     void InsertByDepth(CameraList& list, Camera& camera);
+    // displayIndex < 0: every display.
+    void RenderStack(const CameraStack& stack, bool first, int32_t displayIndex, PostRenderCallback postRender);
 
     PPtr<Camera> m_CurrentCamera;
     CameraStackState* m_CurrentStackState;

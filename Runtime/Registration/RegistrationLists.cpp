@@ -1,6 +1,7 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/PlayerPrefsBindings.h"
+#include "Runtime/Camera/Blit/BlitModule.h"
 #include "Runtime/Camera/CameraModule.h"
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Graphics/GraphicsRegistration.h"
@@ -53,6 +54,7 @@ void RegisterStaticallyLinkedModules()
 {
     RegisterJsonSerializeModule();
     RegisterCameraModule();
+    RegisterBlitModule();
     RegisterShaderRenderingModule();
     RegisterPhysics2DModule();
     RegisterPhysicsModule();

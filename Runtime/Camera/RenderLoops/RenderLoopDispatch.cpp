@@ -2,8 +2,10 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderLoops/CameraEvents.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderImageEffects.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
@@ -86,6 +88,10 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderingPath, CullResults& results,
         camera.RenderSkybox(*passContext);
         FireCameraEvent(&camera, kCameraEventAfterSkybox, *passContext, context->commandBufferNodeQueue);
     }
+    camera.SetupTemporaryStereoMode();
+    RenderImageEffects(loop, true);
+    if (RenderBufferManager* pool = GetRenderBufferManager())
+        pool->SetCurrentStereoUsage(0);
     SetCameraMatricesForPass(camera, true);
     DoForwardShaderRenderLoop(*context, context->transparentObjects, false, false, false, 0);
     SetCameraMatricesForPass(camera, true);

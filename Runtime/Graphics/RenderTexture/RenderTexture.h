@@ -110,6 +110,9 @@ public:
     void ResolveAntiAliasedSurface(RenderTexture* target);
     // Copies a rectangle of the active target into this texture.
     void CopyActiveTargetToTexture(int32_t x, int32_t y, int32_t width, int32_t height);
+    // Grabs a rectangle of the active target into the same place of this
+    // texture (clipped to it).
+    void GrabPixels(int32_t x, int32_t y, int32_t width, int32_t height) { CopyActiveTargetToTexture(x, y, width, height); }
     // Limits a rectangle to this texture; a negative corner shortens the side.
     void ClipRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const;
     bool IsRenderedFlipped() const;

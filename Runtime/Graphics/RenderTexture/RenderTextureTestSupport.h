@@ -79,22 +79,29 @@ public:
     std::vector<TargetCopy> copies;
 };
 
+// Caps under which every render texture kind, format and sample count of
+// 1, 2 or 4 can be made, up to 4096 pixels a side.
+inline void AllowEveryRenderTexture(ScopedGraphicsCaps& caps)
+{
+    caps->maxRenderTextureSize = 4096;
+    caps->npotRenderTextureSupport = 2;
+    caps->hasRenderToCubemap = caps->hasRenderTo3D = caps->has3DTextures = caps->has2DArrayTextures = true;
+    caps->hasMsaaRenderTargets = caps->hasMipMappedRenderTextures = caps->hasSampledDepthSurfaces = true;
+    for (int32_t format = 0; format < kRenderTextureFormatCount; ++format)
+    {
+        caps->supportsRenderTextureFormat[format] = 1;
+        caps->renderTextureSampleCounts[format] = caps->renderTextureSampleCountsSRGB[format] = 0x16;
+    }
+    for (uint32_t& counts : caps->depthSampleCounts)
+        counts = 0x16;
+}
+
 class RenderTextureTest : public testing::Test
 {
 protected:
     RenderTextureTest()
     {
-        caps->maxRenderTextureSize = 4096;
-        caps->npotRenderTextureSupport = 2;
-        caps->hasRenderToCubemap = caps->hasRenderTo3D = caps->has3DTextures = caps->has2DArrayTextures = true;
-        caps->hasMsaaRenderTargets = caps->hasMipMappedRenderTextures = caps->hasSampledDepthSurfaces = true;
-        for (int32_t format = 0; format < kRenderTextureFormatCount; ++format)
-        {
-            caps->supportsRenderTextureFormat[format] = 1;
-            caps->renderTextureSampleCounts[format] = caps->renderTextureSampleCountsSRGB[format] = 0x16;
-        }
-        for (uint32_t& counts : caps->depthSampleCounts)
-            counts = 0x16;
+        AllowEveryRenderTexture(caps);
         Texture::TextureIdMap::Initialize();
     }
     ~RenderTextureTest() override

@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Renderer/RendererTestClasses.h"
 #include <gtest/gtest.h>
+#include "Runtime/Camera/CameraRenderTestClasses.h"
 #include "Runtime/Camera/Culling/CullingTestClasses.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -70,5 +71,6 @@ void RegisterTestClasses()
 {
     RegisterRendererTestClasses();
     RegisterCullingTestClasses();
+    RegisterCameraRenderTestClasses();
 }
 

@@ -206,14 +206,6 @@ void MonoBehaviour::CallOnRenderObject()
         CallMethod(GetMethod(kRenderObjectSlot));
 }
 
-void MonoBehaviour::RenderImageFilter(Object*, Object*)
-{
-    // The camera's image effects, which would pass the two textures to
-    // OnRenderImage, are not built.
-    if (GetInstance() != nullptr)
-        CallDelayedStartIfNeeded();
-}
-
 int MonoBehaviour::DelayedStartCall(Object* object, void*)
 {
     if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(object))
@@ -261,12 +253,18 @@ void MonoBehaviour::RegisterWithManager()
             return;
     }
     if (HasMethod(kEnableSlot) && HasActiveGameObject())
+    {
         CallMethod(GetMethod(kEnableSlot));
+        if (!IsAliveAfterCall(this, instanceID) || !GetEnabled())
+            return;
+    }
+    AddImageEffect();
 }
 
 void MonoBehaviour::UnregisterFromManager()
 {
     UnlinkUpdateLists();
+    RemoveImageEffect();
     const int32_t instanceID = GetInstanceID();
     if (!IsAliveAfterCall(this, instanceID))
         return;

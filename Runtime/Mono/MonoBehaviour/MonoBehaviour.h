@@ -93,10 +93,12 @@ public:
     // Per-frame entry: the delayed Start once, then the slot's method while
     // the GameObject is active.
     void CallUpdateMethod(int32_t slot);
-    // The render loop's and the GUI module's entries; both modules are
-    // absent, so only the delayed Start runs before their message.
+    // The GUI module's and the render manager's entries; both are absent,
+    // so only the delayed Start runs before their message.
     void DoGUI();
     void CallOnRenderObject();
+    // The camera's image-filter callback: the delayed Start, then
+    // "OnRenderImage" with the two textures' script objects.
     void RenderImageFilter(Object* source, Object* destination);
     // Before the object is unloaded: OnDisable and OnDisableINTERNAL of a
     // ScriptableObject script. Returns whether it is still alive.
@@ -186,6 +188,10 @@ private:
     bool CallSlotIfPresent(int32_t slot, int32_t instanceID);
     void AddToUpdateLists();
     void UnlinkUpdateLists();
+    // The "OnRenderImage" handler registered with, or removed from, the
+    // camera on the same GameObject (MonoBehaviourImageEffects.cpp).
+    void AddImageEffect();
+    void RemoveImageEffect();
     void ReleaseScriptCache();
     void WarnMissingScript() const;
     void CreateScriptInstance(const ScriptClass* klass, ScriptingObjectPtr instance);

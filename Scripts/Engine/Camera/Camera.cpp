@@ -162,6 +162,8 @@ namespace TarvoEngine
 void RegisterCameraScriptClasses(ScriptRegistration& r)
 {
     using namespace TarvoEngine;
+    r.Class<ImageEffectOpaque>("TarvoEngine", "ImageEffectOpaque");
+    r.Class<ImageEffectTransformsToLDR>("TarvoEngine", "ImageEffectTransformsToLDR");
     r.Class<CameraClearFlags>("TarvoEngine", "CameraClearFlags")
         .Value("Skybox", CameraClearFlags::Skybox)
         .Value("SolidColor", CameraClearFlags::SolidColor)

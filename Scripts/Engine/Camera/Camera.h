@@ -1,8 +1,10 @@
 #pragma once
 // "TarvoEngine.Camera", "TarvoEngine.GUILayer" and "TarvoEngine.GUIElement":
-// the members the mouse-event sender and the pixel camera kit call. Their native side comes with
+// the members the mouse-event sender and the pixel camera kit call; and the
+// two attributes that place an image effect. Their native side comes with
 // the camera module.
 #include <cstdint>
+#include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Ray.h"
@@ -62,6 +64,20 @@ namespace TarvoEngine
     public:
         // The GUI element drawn at a screen position for the layer's camera.
         Ref<GUIElement> HitTest(Vector3 screenPosition);
+    };
+
+    // On an "OnRenderImage" method: the filter runs after the opaque objects
+    // instead of on the final image.
+    class ImageEffectOpaque : public Attribute
+    {
+        TARVO_CLASS_NAMED(ImageEffectOpaque, Attribute, "ImageEffectOpaque", "TarvoEngine", kEngineImage)
+    };
+
+    // On an "OnRenderImage" method: the filter turns a high-range image into
+    // a low-range one, so the filters after it get low-range textures.
+    class ImageEffectTransformsToLDR : public Attribute
+    {
+        TARVO_CLASS_NAMED(ImageEffectTransformsToLDR, Attribute, "ImageEffectTransformsToLDR", "TarvoEngine", kEngineImage)
     };
 }
 

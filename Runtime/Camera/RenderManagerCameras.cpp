@@ -1,0 +1,87 @@
+// The render manager's frame: camera stacks rendered one after another,
+// every camera culled then rendered with the stack's state current.
+#include "Runtime/Camera/RenderManager.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Stacks/CameraStack.h"
+#include "Runtime/Graphics/Renderer/RendererScene.h"
+#include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
+#include "Runtime/Shaders/Passes/ShaderPassContext.h"
+
+namespace
+{
+// The host has display 0 only.
+bool IsCameraDisplayActive(int32_t display)
+{
+    return display == 0;
+}
+}
+
+void RenderManager::PrepareRendering()
+{
+    // No particle or lighting module exists: the renderers alone update.
+    if (RendererUpdateTable* table = GetRendererUpdateTable())
+        table->UpdateAll(GetRendererScene());
+}
+
+void RenderManager::RenderStack(const CameraStack& stack, bool first, int32_t displayIndex, PostRenderCallback postRender)
+{
+    CameraStackState state;
+    m_CurrentStackState = &state;
+    state.InitFromStack(stack, first);
+    RendererScene& scene = GetRendererScene();
+    ShaderPassContext* context = ShaderPassContext::GetGlobal();
+    for (int32_t id : stack.cameraIDs)
+    {
+        Camera* camera = PPtr<Camera>(id);
+        if (camera == nullptr || !camera->IsActive() || !camera->GetEnabled())
+            continue;
+        if (displayIndex >= 0 && (camera->GetTargetDisplay() != displayIndex || !IsCameraDisplayActive(camera->GetTargetDisplay())))
+            continue;
+        scene.RebuildStaticIfNeeded();
+        state.SetCurrentCamera(camera);
+        SetCurrentCamera(camera, &state);
+        // No VR device module exists: no camera renders in stereo.
+        {
+            CullResults results;
+            camera->Cull(results, 0);
+            if (camera->GetEnabled() && context != nullptr)
+            {
+                camera->UpdateVelocity();
+                camera->RenderFromManager(results, *context, kCameraRenderSetViewport);
+            }
+        }
+        camera->ClearIntermediateRenderers();
+        scene.ApplyPendingChanges();
+        if (postRender != nullptr)
+            postRender(scene);
+    }
+    state.ReleaseTemporaries();
+    m_CurrentStackState = nullptr;
+}
+
+void RenderManager::RenderCameras(int32_t displayIndex, PostRenderCallback postRender)
+{
+    // A custom render pipeline is not consulted until the script-side
+    // pipeline exists.
+    m_InsideRendering = true;
+    CameraStacks stacks;
+    BuildCameraStacks(m_OnscreenCameras, stacks);
+    for (size_t i = 0; i < stacks.size(); ++i)
+        RenderStack(stacks[i], i == 0, displayIndex, postRender);
+    m_InsideRendering = false;
+    ApplyPendingCameraChanges();
+}
+
+void RenderManager::RenderOffscreenCameras()
+{
+    m_InsideRendering = true;
+    CameraStacks stacks;
+    BuildCameraStacks(m_OffscreenCameras, stacks);
+    for (size_t i = 0; i < stacks.size(); ++i)
+        RenderStack(stacks[i], i == 0, -1, nullptr);
+    // Reflection probes join here once their module exists.
+    m_InsideRendering = false;
+    ApplyPendingCameraChanges();
+}
