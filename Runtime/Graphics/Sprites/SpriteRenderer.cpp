@@ -235,7 +235,9 @@ AABB SpriteRenderer::GetLocalBounds(int32_t drawMode) const
     const float fx = m_FlipX != 0 ? -1.0f : 1.0f, fy = m_FlipY != 0 ? -1.0f : 1.0f;
     const Vector3f low(-fx * pivot.x * m_Size.x, -fy * pivot.y * m_Size.y, -0.1f);
     const Vector3f high(fx * (m_Size.x - pivot.x * m_Size.x), fy * (m_Size.y - pivot.y * m_Size.y), 0.1f);
-    return AABB((low + high) * 0.5f, (high - low) * 0.5f);
+    // A flip (or a negative size) swaps the two ends: extents stay positive.
+    const Vector3f half = (high - low) * 0.5f;
+    return AABB((low + high) * 0.5f, Vector3f(std::fabs(half.x), std::fabs(half.y), half.z));
 }
 
 void SpriteRenderer::RebuildMesh(bool adaptScale)
