@@ -109,6 +109,7 @@ void BaseRenderer::PackBasicData(const BaseRenderer& renderer, const RenderNodeP
         node.propertySheetLayoutHash = 0;
     }
     node.nodeKind = kRenderNodeRenderer;
+    node.instanceDataKey = 0;
     node.lodFade = lodFade;
     node.layer = renderer.GetLayer();
     node.rendererInstanceID = renderer.GetRendererType() <= kRendererTypeLastComponent ? renderer.GetRendererInstanceID() : 0;

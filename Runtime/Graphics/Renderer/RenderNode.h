@@ -184,6 +184,11 @@ struct RenderNode
     uint16_t reflectionProbeIndices[2];
     ReflectionProbeBlendInfo reflectionProbeBlend;
     LightProbePositionRecord probePosition;
+    // Nodes of an instanced run share an instance-data range only when
+    // their keys (and custom sheets) are equal: a renderer whose nodes take
+    // per-instance values from elsewhere than the fields here tells them
+    // apart by it; 0 otherwise.
+    uint64_t instanceDataKey;
     // materialCount entries in the queue's pages; null for none.
     RenderNodeMaterial* materials;
     // Mesh data a renderer draws, one reference held; null when none.

@@ -154,7 +154,7 @@ namespace
 {
 bool SameInstancedDraw(const InstancedItemKeys& a, const InstancedItemKeys& b)
 {
-    if (a.drawKey != b.drawKey || a.subMesh != b.subMesh)
+    if (a.drawKey != b.drawKey || a.drawKeyExtra != b.drawKeyExtra || a.subMesh != b.subMesh)
         return false;
     float distance = 0.0f;
     for (int32_t c = 0; c < 4; ++c)

@@ -33,7 +33,8 @@ struct SpriteDraw
 {
     const MeshBuffers* buffers;
     const SubMesh* subMesh;
-    const MeshVertexFormat* vertexFormat;
+    // Its declarations are built on demand, hence not const.
+    MeshVertexFormat* vertexFormat;
 };
 
 class ISpriteDrawSource
@@ -93,6 +94,8 @@ struct InstancedItemKeys
 {
     uint64_t instanceDataKey;
     uint64_t drawKey;
+    // A second draw word (a mesh node's extra vertex streams).
+    uint64_t drawKeyExtra;
     const void* sheet;
     uint32_t subMesh;
     float rect[4];

@@ -131,7 +131,7 @@ TEST(InstanceData, RunsAreCutIntoSheetsOfMaxInstancesAndDrawsByKey)
     dynamic_array<InstanceDataRange> data(kMemTempAlloc);
     dynamic_array<InstancedDrawRange> draws(kMemTempAlloc);
     // 1200 compatible nodes, 500 per sheet: three draws, each a fresh sheet.
-    std::vector<InstancedItemKeys> keys(1200, InstancedItemKeys{ 7, 9, nullptr, 0, { 0, 0, 1, 1 } });
+    std::vector<InstancedItemKeys> keys(1200, InstancedItemKeys{ 7, 9, 0, nullptr, 0, { 0, 0, 1, 1 } });
     BuildInstancedRanges(keys.data(), 1200, 500, data, draws);
     ASSERT_EQ(3u, draws.size());
     ASSERT_EQ(3u, data.size());
@@ -148,7 +148,7 @@ TEST(InstanceData, RunsAreCutIntoSheetsOfMaxInstancesAndDrawsByKey)
     // key: a new draw at the next base instance, its pass set up again.
     int sheetA = 0;
     int sheetB = 0;
-    std::vector<InstancedItemKeys> mixed(6, InstancedItemKeys{ 7, 9, &sheetA, 0, { 0, 0, 1, 1 } });
+    std::vector<InstancedItemKeys> mixed(6, InstancedItemKeys{ 7, 9, 0, &sheetA, 0, { 0, 0, 1, 1 } });
     mixed[2].sheet = &sheetB;
     mixed[3].sheet = &sheetB;
     mixed[4].drawKey = 10;
@@ -168,7 +168,7 @@ TEST(InstanceData, RunsAreCutIntoSheetsOfMaxInstancesAndDrawsByKey)
     // Sprite rectangles: a difference under 1e-5 shares the draw, 1e-4 not.
     for (const float delta : { 0.000005f, 0.0001f })
     {
-        std::vector<InstancedItemKeys> sprites(2, InstancedItemKeys{ 7, 9, nullptr, 0, { 0.25f, 0.25f, 0.5f, 0.5f } });
+        std::vector<InstancedItemKeys> sprites(2, InstancedItemKeys{ 7, 9, 0, nullptr, 0, { 0.25f, 0.25f, 0.5f, 0.5f } });
         sprites[1].rect[2] += delta;
         BuildInstancedRanges(sprites.data(), 2, 500, data, draws);
         EXPECT_EQ(delta < 0.00001f ? 1u : 2u, draws.size()) << delta;

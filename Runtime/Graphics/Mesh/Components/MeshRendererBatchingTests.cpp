@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "Runtime/GfxDevice/DynamicVBO/GenericDynamicVBO.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/InstancingLayout.h"
+#include "Runtime/Graphics/Mesh/Batching/InstancedDraws.h"
+#include "Runtime/Graphics/Mesh/Components/MeshRendererBatching.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshUploadTestSupport.h"
+#include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
+#include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+
+namespace
+{
+// Buffer writes land in the buffers' bytes; batch modes, draws (index
+// buffer and ranges) and the nodes' own draws are noted.
+class TarvoBatchingDevice : public MeshTestDevice
+{
+public:
+    struct Draw
+    {
+        GfxBuffer* indexBuffer;
+        GfxBuffer* vertexBuffer;
+        std::vector<DrawBuffersRange> ranges;
+    };
+
+    // The buffer's chunks live in this device's buffers: it goes first.
+    ~TarvoBatchingDevice() override { DestroyDeviceDynamicVBO(*this); }
+    DynamicVBO* CreateDynamicVBO() override { return NewWithLabel<GenericDynamicVBO>(GetMemoryLabel(), *this, GenericDynamicVBO::kSharedBuffers, 0, 0); }
+    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t) override
+    {
+        TestGfxBuffer* bytes = static_cast<TestGfxBuffer*>(buffer);
+        bytes->data.resize(bytes->desc.size);
+        return bytes->data.data() + offset;
+    }
+    void EndBufferWrite(GfxBuffer*, size_t) override {}
+    void NotifyBatchMode(int32_t mode) override { notes.push_back("mode " + std::to_string(mode)); }
+    void DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges, int32_t rangeCount,
+        VertexDeclaration*, uint32_t) override
+    {
+        draws.push_back(Draw{ indexBuffer, streamCount > 0 ? streams[0].buffer : nullptr, std::vector<DrawBuffersRange>(ranges, ranges + rangeCount) });
+        std::string note = "draw";
+        for (int32_t r = 0; r < rangeCount; ++r)
+            note += " " + std::to_string(ranges[r].indexCount) + "x" + std::to_string(ranges[r].instanceCount);
+        notes.push_back(note);
+    }
+
+    std::vector<std::string> notes;
+    std::vector<Draw> draws;
+};
+
+TarvoBatchingDevice* s_TarvoBatchingDevice = nullptr;
+
+void TarvoOwnDraw(const RenderNodeQueue&, uint32_t nodeIndex, uint32_t, int32_t subMesh)
+{
+    s_TarvoBatchingDevice->notes.push_back("own " + std::to_string(nodeIndex) + "/" + std::to_string(subMesh));
+}
+
+// A readable mesh of vertexCount points (x = index) whose sub-meshes hold
+// the index lists given.
+Mesh* NewTarvoBatchMesh(uint32_t vertexCount, const std::vector<std::vector<uint16_t> >& subMeshes)
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->Reset();
+    mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    std::vector<Vector3f> points;
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        points.push_back(Vector3f(float(i), 0.0f, 0.0f));
+    mesh->SetVertices(points.data(), vertexCount);
+    mesh->SetSubMeshCount(uint32_t(subMeshes.size()));
+    for (size_t s = 0; s < subMeshes.size(); ++s)
+        mesh->SetIndices(subMeshes[s].data(), uint32_t(subMeshes[s].size()), uint32_t(s), kPrimitiveTriangles);
+    mesh->UploadMeshData();
+    return mesh;
+}
+
+// A queue of mesh nodes, each translated along y by ten times its index.
+struct TarvoBatchRun
+{
+    RenderNodeQueue queue{ kMemTempJobAlloc };
+    std::vector<RenderNodeMeshData> records;
+    std::vector<RenderNodeBatchItem> items;
+
+    TarvoBatchRun(const std::vector<Mesh*>& meshes, const std::vector<uint32_t>& subMeshes, bool staticBatched) : records(meshes.size())
+    {
+        dynamic_array<RenderNode>& nodes = queue.GetNodeArrayInternal();
+        for (size_t i = 0; i < meshes.size(); ++i)
+        {
+            RenderNode node{};
+            node.transform.worldMatrix.SetIdentity();
+            node.transform.worldMatrix.m_Data[13] = 10.0f * float(i);
+            node.data.staticBatchSubMeshCount = staticBatched ? 1 : 0;
+            RenderNodeMeshData::Fill(records[i], *meshes[i], nullptr, 1);
+            node.customData = &records[i];
+            node.drawCallback = &TarvoOwnDraw;
+            node.batchKey[0] = kBatchKeyBatchable | kBatchKeyDynamicBatchable;
+            nodes.push_back(node);
+            items.push_back(RenderNodeBatchItem{ uint32_t(i), subMeshes[i] });
+        }
+        queue.SetPreparedCountInternal(int32_t(nodes.size()));
+    }
+    ~TarvoBatchRun()
+    {
+        for (RenderNodeMeshData& record : records)
+            RenderNodeMeshData::Release(record);
+    }
+    RenderNodeBatch Batch(bool dynamicBatching, InstancingBuffer* instancing = nullptr) const
+    {
+        return RenderNodeBatch{ items.data(), uint32_t(items.size()), dynamicBatching, true, false, instancing };
+    }
+};
+
+std::vector<uint16_t> TarvoTriangles(uint16_t count, uint16_t first)
+{
+    std::vector<uint16_t> indices;
+    for (uint16_t i = 0; i < count; ++i)
+        indices.push_back(uint16_t(first + i % 3));
+    return indices;
+}
+
+int32_t TarvoPassSetupSucceeds(const InstancingBuffer&, const RenderNode&, uint32_t)
+{
+    return 1;
+}
+}
+
+TEST(MeshRendererBatching, RunsDrawAsStaticRangesDynamicChunksOrOneByOne)
+{
+    TarvoBatchingDevice device;
+    s_TarvoBatchingDevice = &device;
+    // A combined mesh: 600 indices from byte 0, 300 from byte 1200, 300
+    // from 1800.
+    Mesh* combined = NewTarvoBatchMesh(3, { TarvoTriangles(600, 0), TarvoTriangles(300, 0), TarvoTriangles(300, 0) });
+    Mesh* small = NewTarvoBatchMesh(3, { { 0, 1, 2 } });
+    Mesh* large = NewTarvoBatchMesh(301, { { 0, 1, 300 } });
+    struct Case
+    {
+        const char* name;
+        std::vector<Mesh*> meshes;
+        std::vector<uint32_t> subMeshes;
+        bool staticBatched;
+        bool dynamicBatching;
+        std::vector<std::string> notes;
+    };
+    const std::vector<Case> cases = {
+        { "static sub-meshes that follow each other: one range", { combined, combined }, { 0, 1 }, true, true, { "mode 1", "draw 900x0", "mode 0" } },
+        { "a gap between them: two ranges", { combined, combined }, { 0, 2 }, true, true, { "mode 1", "draw 600x0 300x0", "mode 0" } },
+        { "small meshes: one chunk", { small, small, small }, { 0, 0, 0 }, false, true, { "mode 2", "draw 9x0", "mode 0" } },
+        { "one eligible item: its own draw", { small }, { 0 }, false, true, { "own 0/0" } },
+        { "dynamic batching off: own draws", { small, small }, { 0, 0 }, false, false, { "own 0/0", "own 1/0" } },
+        { "301 vertices: own draws", { large, large }, { 0, 0 }, false, true, { "own 0/0", "own 1/0" } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TarvoBatchRun run(c.meshes, c.subMeshes, c.staticBatched);
+        device.notes.clear();
+        device.draws.clear();
+        const int releases = device.sharedReleases;
+        DrawMeshNodesBatched(run.queue, run.Batch(c.dynamicBatching), 1);
+        EXPECT_EQ(c.notes, device.notes);
+        if (c.meshes[0] != small || c.meshes.size() != 3)
+            continue;
+        // The chunk holds the three triangles rebased one after another, at
+        // the nodes' translations; the one mesh data's extra reference is
+        // released through the device.
+        EXPECT_EQ(releases + 1, device.sharedReleases);
+        ASSERT_EQ(1u, device.draws.size());
+        const TarvoBatchingDevice::Draw& draw = device.draws[0];
+        const std::vector<uint8_t>& indexBytes = MeshTestDevice::Contents(draw.indexBuffer);
+        const std::vector<uint8_t>& vertexBytes = MeshTestDevice::Contents(draw.vertexBuffer);
+        const DrawBuffersRange& range = draw.ranges[0];
+        ASSERT_LE(range.firstIndexByte + 18u, indexBytes.size());
+        uint16_t indices[9];
+        std::memcpy(indices, indexBytes.data() + range.firstIndexByte, sizeof(indices));
+        for (uint16_t i = 0; i < 9; ++i)
+        {
+            EXPECT_EQ(i, indices[i]) << i;
+            float position[3];
+            ASSERT_LE((range.firstVertex + i + 1) * 12u, vertexBytes.size());
+            std::memcpy(position, vertexBytes.data() + (range.firstVertex + i) * 12u, 12);
+            EXPECT_EQ(float(i % 3), position[0]) << i;
+            EXPECT_EQ(10.0f * float(i / 3), position[1]) << i;
+        }
+    }
+
+    // An instanced pass takes the whole run.
+    GpuProgramParameters params;
+    const int32_t buffer = params.AddConstantBuffer("TarvoDrawCallInfo", 65536, 0, 1);
+    params.AddMatrixParam("tarvo_ObjectToWorldArray", 0, 100, GpuProgramParameters::kFloat, 4, 4, buffer, 0);
+    const GpuProgramParameters* programs[kShaderStageCount] = { nullptr, &params };
+    InstancingLayout layout;
+    layout.Build(programs);
+    InstancingBuffer instancing = { &layout, 1, 0, &TarvoPassSetupSucceeds, nullptr };
+    TarvoBatchRun run({ small, small, small }, { 0, 0, 0 }, false);
+    device.notes.clear();
+    DrawMeshNodesBatched(run.queue, run.Batch(true, &instancing), 1);
+    EXPECT_EQ(std::vector<std::string>{ "draw 3x3" }, device.notes);
+
+    s_TarvoBatchingDevice = nullptr;
+    DestroySingleObject(combined);
+    DestroySingleObject(small);
+    DestroySingleObject(large);
+}
