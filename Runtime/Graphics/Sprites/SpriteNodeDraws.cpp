@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/Graphics/Mesh/Batching/InstancedDraws.h"
 #include "Runtime/Graphics/Mesh/Batching/MeshBatching.h"
 #include "Runtime/Graphics/Mesh/MeshData.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
@@ -234,6 +235,13 @@ void DrawSpriteNodeBatch(const RenderNodeQueue& queue, const RenderNodeBatch& ba
         return;
     const RenderNode* nodes = queue.GetNodes();
     GfxDevice& device = GetGfxDevice();
+    if (batch.instancing != nullptr)
+    {
+        // Drawn from the render data's device buffers, colour and flips per
+        // instance.
+        DrawInstancedSprites(device, *batch.instancing, nodes, batch.items, int32_t(batch.count));
+        return;
+    }
     const RenderNode& firstNode = nodes[batch.items[0].nodeIndex];
     if (firstNode.data.customProperties != nullptr)
         device.ApplyPropertySheetShared(*firstNode.data.customProperties);

@@ -3,7 +3,8 @@
 // attach, the node's own draw (its vertices copied into a dynamic-buffer
 // chunk with the flips and colour written in), the batched draw (small
 // sprites merged into one chunk in world space, the rest drawn alone) and
-// the clean-up that drops the node's references.
+// the clean-up that drops the node's references. A batch the pass draws
+// instanced goes whole to the instanced sprite draw.
 #include <cstdint>
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector4.h"
