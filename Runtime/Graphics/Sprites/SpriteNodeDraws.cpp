@@ -158,16 +158,10 @@ uint32_t GetSpriteVertexFormatMask(uint32_t channels)
 
 MeshVertexFormat* GetSpriteVertexFormat(uint32_t channels)
 {
-    // Entry (tangent ? 2 : 0) + (normal ? 1 : 0): masks 13, 15, 141, 143.
-    static MeshVertexFormat* formats[4] = {};
-    const uint32_t entry = ((channels & kSpriteTangentBit) != 0 ? 2 : 0) + ((channels & kSpriteNormalBit) != 0 ? 1 : 0);
-    if (formats[entry] == nullptr)
-    {
-        ChannelLayout layout = {};
-        BuildInterleavedChannelLayout(GetSpriteVertexFormatMask(channels), kDefaultChannelFormats, layout);
-        formats[entry] = GetMeshVertexFormatManager().GetMeshVertexFormat(layout);
-    }
-    return formats[entry];
+    // Masks 13, 15, 141 and 143; the manager keeps each format once made.
+    ChannelLayout layout = {};
+    BuildInterleavedChannelLayout(GetSpriteVertexFormatMask(channels), kDefaultChannelFormats, layout);
+    return GetMeshVertexFormatManager().GetMeshVertexFormat(layout);
 }
 
 uint32_t FindSpriteBatchRunEnd(const RenderNode* nodes, const RenderNodeBatchItem* items, uint32_t count, uint32_t first, uint32_t channels,

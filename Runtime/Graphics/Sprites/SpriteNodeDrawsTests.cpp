@@ -114,6 +114,12 @@ struct TarvoSpriteDrawnVertex
 };
 static_assert(sizeof(TarvoSpriteDrawnVertex) == 24, "the sprite vertex of a pass without normals");
 
+// The shared vertex formats keep each declaration they made, for whatever
+// device was current: passes here also read the second texture
+// coordinates (a default stream), so no declaration made for this double
+// is handed to a real device's draws of the usual channels later.
+constexpr uint32_t kTarvoSpritePassChannels = 13 | (1u << kVertexChannelTexCoord1);
+
 const TarvoSpriteDrawnVertex& DrawnVertex(const ChunkKeepingDynamicVBO::Chunk& chunk, size_t index)
 {
     return reinterpret_cast<const TarvoSpriteDrawnVertex*>(chunk.vertices.data())[index];
@@ -141,10 +147,10 @@ TEST_F(SpriteNodeDrawTest, TheNodeDrawWritesItsFlipsAndColourIntoTheVertices)
         TarvoSpriteChunkDevice device;
         ScopedActiveColorSpace space(c.colorSpace);
         MakeNodes({ 4 }, ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f), c.flipX);
-        DrawSpriteNode(m_Queue, 0, 13, 0);
+        DrawSpriteNode(m_Queue, 0, kTarvoSpritePassChannels, 0);
         ASSERT_EQ(1u, device.Chunks().chunks.size());
         const ChunkKeepingDynamicVBO::Chunk& chunk = device.Chunks().chunks[0];
-        EXPECT_EQ((std::vector<std::string>{ "release 4 6", "draw 13 13 released no-declaration ranges 0" }), device.Chunks().notes);
+        EXPECT_EQ((std::vector<std::string>{ "release 4 6", "draw 29 13 released no-declaration ranges 0" }), device.Chunks().notes);
         EXPECT_EQ(0.0f, DrawnVertex(chunk, 0).position.x);
         EXPECT_NEAR(c.rightX, DrawnVertex(chunk, 1).position.x, 1e-6f);
         EXPECT_EQ(c.red, DrawnVertex(chunk, 1).color.r);
@@ -189,8 +195,8 @@ TEST_F(SpriteNodeDrawTest, TwoQuadsDrawAsOneBatchInWorldSpaceWithNeutralColourAn
     TarvoSpriteChunkDevice device;
     MakeNodes({ 4, 4 }, ColorRGBAf(1, 0, 0, 1), true);
     const RenderNodeBatch batch = { m_Items.data(), 2, true, true, false, nullptr };
-    DrawSpriteNodeBatch(m_Queue, batch, 13);
-    EXPECT_EQ((std::vector<std::string>{ "release 8 12", "draw 13 13 released no-declaration ranges 0" }), device.Chunks().notes);
+    DrawSpriteNodeBatch(m_Queue, batch, kTarvoSpritePassChannels);
+    EXPECT_EQ((std::vector<std::string>{ "release 8 12", "draw 29 13 released no-declaration ranges 0" }), device.Chunks().notes);
     EXPECT_EQ((std::vector<std::string>{ "_RendererColor 1 1 1 1", "_Flip 1 1 0 0" }), device.vectors);
     const ChunkKeepingDynamicVBO::Chunk& chunk = device.Chunks().chunks[0];
     // The second quad is moved by its matrix and flipped: x from 1 to 0.36.

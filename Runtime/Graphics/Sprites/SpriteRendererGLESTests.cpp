@@ -10,6 +10,8 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopPngTestSupport.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
+#include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
@@ -42,6 +44,8 @@ protected:
         InitRenderTargetSetup(setup, m_Colour, m_Depth);
         SetRenderTargets(*device, setup);
         device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        // Chunks of earlier cases' buffers must not carry into this frame.
+        GetDynamicVBO(*device).AdvanceFrame(DynamicVBO::EndMainThreadFrame());
         device->SetViewMatrix(Matrix4x4f::identity);
         device->SetProjectionMatrix(Matrix4x4f::identity);
         // An 8 x 8 texture whose left half is white, its right half black.
