@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Sprites/SpriteDrawSource.h"
 #include "Runtime/Graphics/Sprites/SpriteNodeDraws.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Graphics/Sprites/SpriteRendererSeams.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
@@ -187,9 +188,11 @@ void SpriteRenderer::InitializeClass()
         table->RegisterRendererType(kRendererTypeSprite, &UpdateTransforms, &CreateSpriteRendererUpdateData, &CreateSingleSpriteRendererUpdateData,
             &FinishSpriteRendererUpdateData);
     InstallSpriteDrawSource();
+    InstallSpriteRendererSeams();
 }
 
 void SpriteRenderer::CleanupClass()
 {
     RemoveSpriteDrawSource();
+    RemoveSpriteRendererSeams();
 }

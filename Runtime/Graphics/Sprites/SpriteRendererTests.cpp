@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Sprites/SpriteNodeDraws.h"
 #include "Runtime/Graphics/Sprites/SpriteRendererTestSupport.h"
 #include "Runtime/Graphics/Sprites/SpriteSlicing.h"
+#include "Runtime/Objects/Transform/SpriteTilingSeam.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Tests/Support/LogSink.h"
 
@@ -163,4 +164,31 @@ TEST_F(SpriteRendererTest, ClearingTheSpriteOfASlicedRendererReplacesItsOwnRende
     EXPECT_FALSE(renderer.GetWasSpriteAssigned());
     renderer.RebuildMesh(false);
     EXPECT_EQ(emptied, &renderer.GetOwnRenderData());
+}
+
+TEST_F(SpriteRendererTest, TheTilingRecordCarriesTheSpriteOnlyWhenThereIsOne)
+{
+    SpriteRenderer& renderer = MakeSpriteRenderer();
+    renderer.SetDrawMode(kSpriteDrawModeTiled);
+    renderer.SetSpriteTileMode(1);
+    renderer.SetAdaptiveModeThreshold(0.25f);
+    SpriteTilingInfo info;
+    ASSERT_TRUE(GetSpriteTilingServices().GetSpriteTilingProperty(*renderer.GetGameObject(), info));
+    EXPECT_EQ(kSpriteDrawModeTiled, info.drawMode);
+    EXPECT_FALSE(info.adaptiveTiling);
+    EXPECT_EQ(Vector2f(), info.newSize);
+
+    renderer.SetSprite(&MakeTarvoSprite(64, 100.0f, Vector4f(16, 8, 16, 8), Vector2f(0.25f, 0.5f)));
+    renderer.SetSize(Vector2f(2.0f, 1.0f));
+    renderer.RebuildMesh(false);
+    ASSERT_TRUE(GetSpriteTilingServices().GetSpriteTilingProperty(*renderer.GetGameObject(), info));
+    EXPECT_EQ(Vector4f(0.16f, 0.08f, 0.16f, 0.08f), info.border);
+    EXPECT_EQ(Vector2f(0.25f, 0.5f), info.pivot);
+    EXPECT_EQ(Vector2f(0.64f, 0.64f), info.oldSize);
+    EXPECT_EQ(Vector2f(2.0f, 1.0f), info.newSize);
+    EXPECT_TRUE(info.adaptiveTiling);
+    EXPECT_EQ(0.25f, info.adaptiveTilingThreshold);
+    AABB bounds;
+    ASSERT_TRUE(GetSpriteTilingServices().GetSpriteBounds(*renderer.GetGameObject(), bounds));
+    ExpectBoundsNear(Vector3f(-0.5f, -0.5f, -0.1f), Vector3f(1.5f, 0.5f, 0.1f), bounds);
 }
