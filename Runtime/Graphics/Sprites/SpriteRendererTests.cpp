@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/PageAllocator.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
@@ -7,6 +8,9 @@
 #include "Runtime/Graphics/Sprites/SpriteRendererTestSupport.h"
 #include "Runtime/Graphics/Sprites/SpriteSlicing.h"
 #include "Runtime/Objects/Transform/SpriteTilingSeam.h"
+#include "Runtime/Serialization/Transfer/ObjectBufferSerialization.h"
+#include "Runtime/Serialization/Transfer/TransferFlags.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Tests/Support/LogSink.h"
 
@@ -191,4 +195,47 @@ TEST_F(SpriteRendererTest, TheTilingRecordCarriesTheSpriteOnlyWhenThereIsOne)
     AABB bounds;
     ASSERT_TRUE(GetSpriteTilingServices().GetSpriteBounds(*renderer.GetGameObject(), bounds));
     ExpectBoundsNear(Vector3f(-0.5f, -0.5f, -0.1f), Vector3f(1.5f, 0.5f, 0.1f), bounds);
+}
+
+TEST_F(SpriteRendererTest, TheStoredFormFollowsTheRendererFieldsAndReadsBack)
+{
+    SpriteRenderer& source = MakeSpriteRenderer();
+    source.SetSprite(&MakeTarvoSprite(64, 100.0f, Vector4f(), Vector2f(0.5f, 0.5f)));
+    source.SetColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    source.SetFlipY(true);
+    source.SetDrawMode(kSpriteDrawModeTiled);
+    source.SetSize(Vector2f(3.0f, 2.0f));
+    source.SetSpriteTileMode(1);
+    source.SetAdaptiveModeThreshold(0.75f);
+    TypeTree tree;
+    GenerateTypeTree(source, tree, 0);
+    std::vector<std::string> fields;
+    uint32_t sizeMeta = 0, assignedMeta = 0;
+    for (const TypeTreeNode& node : tree.m_Nodes)
+    {
+        if (node.m_Depth != 1)
+            continue;
+        fields.push_back(std::string(tree.GetString(node.m_FieldNameOffset)) + ":" + tree.GetString(node.m_TypeNameOffset));
+        const std::string name = tree.GetString(node.m_FieldNameOffset);
+        sizeMeta = name == "m_Size" ? node.m_MetaFlag : sizeMeta;
+        assignedMeta = name == "m_WasSpriteAssigned" ? node.m_MetaFlag : assignedMeta;
+    }
+    const std::vector<std::string> own = { "m_Sprite:PPtr<Sprite>", "m_Color:ColorRGBA", "m_FlipX:bool", "m_FlipY:bool", "m_DrawMode:int",
+        "m_Size:Vector2f", "m_AdaptiveModeThreshold:float", "m_SpriteTileMode:int", "m_WasSpriteAssigned:bool" };
+    ASSERT_LE(own.size(), fields.size());
+    EXPECT_EQ(own, std::vector<std::string>(fields.end() - std::ptrdiff_t(own.size()), fields.end()));
+    EXPECT_EQ(uint32_t(kMetaVectorValue), sizeMeta & 0xFFFFFFu & ~uint32_t(kMetaAlignBytes | kMetaAnyChildAligned));
+    EXPECT_EQ(0x800001u, assignedMeta & ~uint32_t(kMetaAlignBytes | kMetaAnyChildAligned));
+
+    dynamic_array<uint8_t> written(kMemTempAlloc);
+    WriteObjectToBuffer(source, written, 0);
+    SpriteRenderer& read = MakeSpriteRenderer();
+    ReadObjectFromBuffer(read, written, 0);
+    EXPECT_EQ(source.GetSpriteReference(), read.GetSpriteReference());
+    EXPECT_EQ(source.GetColor(), read.GetColor());
+    EXPECT_FALSE(read.GetFlipX());
+    EXPECT_TRUE(read.GetFlipY());
+    EXPECT_EQ(kSpriteDrawModeTiled, read.GetDrawMode());
+    EXPECT_EQ(Vector2f(3.0f, 2.0f), read.GetSize());
+    EXPECT_TRUE(read.GetWasSpriteAssigned());
 }
