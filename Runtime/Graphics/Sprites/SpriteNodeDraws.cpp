@@ -99,7 +99,7 @@ bool IsSpriteBatchCandidate(const SpriteNodeData* data, uint32_t channelCount)
         && indexBytes < kSpriteBatchMaxIndexBytes;
 }
 
-uint32_t CountBits(uint32_t mask)
+uint32_t CountSpriteChannelBits(uint32_t mask)
 {
     uint32_t count = 0;
     for (; mask != 0; mask &= mask - 1)
@@ -168,7 +168,7 @@ uint32_t FindSpriteBatchRunEnd(const RenderNode* nodes, const RenderNodeBatchIte
     bool dynamicBatching)
 {
     const uint32_t filled = FillChannelMaskGaps(channels);
-    const uint32_t channelCount = CountBits(filled);
+    const uint32_t channelCount = CountSpriteChannelBits(filled);
     const SpriteNodeData* head = SpriteDataOf(nodes[items[first].nodeIndex]);
     if (!dynamicBatching || !IsSpriteBatchCandidate(head, channelCount))
         return first + 1;

@@ -62,7 +62,7 @@ void DeleteOwnSpriteRenderData(SpriteRenderData* renderData)
     DeleteWithLabel(renderData, kMemSprites);
 }
 
-bool IsFiniteBounds(const AABB& bounds)
+bool IsFiniteSpriteBounds(const AABB& bounds)
 {
     for (int32_t axis = 0; axis < 3; ++axis)
         if (!std::isfinite(bounds.m_Center[axis]) || !std::isfinite(bounds.m_Extent[axis]))
@@ -288,7 +288,7 @@ void SpriteRenderer::AdaptTransformScale()
     const AABB& current = m_TransformInfo.localBounds;
     GameObject* gameObject = GetGameObject();
     Transform* transform = gameObject != nullptr ? gameObject->FindTransform() : nullptr;
-    if (m_CachedSprite == nullptr || transform == nullptr || !IsFiniteBounds(current))
+    if (m_CachedSprite == nullptr || transform == nullptr || !IsFiniteSpriteBounds(current))
         return;
     const AABB next = GetLocalBounds(m_DrawMode);
     const Vector3f s = transform->GetLocalScale();

@@ -34,7 +34,7 @@ struct SpriteSliceSpan
     float rendered;
 };
 
-int32_t ClampToIntRange(double value)
+int32_t ClampSpriteCountToInt(double value)
 {
     if (!(value > 0.0))
         return 0;
@@ -90,7 +90,7 @@ void FillSpriteTiling(void* userData)
         if (double(quad) * 4.0 + wholeTiles * 4.0 > double(vertexCount) || double(written) + wholeTiles * 6.0 > double(indexCount))
         {
             ErrorString(FormatString("Only allocated %d,%d but needs %d, %d for Sprite tiling generation", int32_t(vertexCount), int32_t(indexCount),
-                            ClampToIntRange(double(quad) * 4.0 + wholeTiles * 4.0), ClampToIntRange(double(written) + wholeTiles * 6.0))
+                            ClampSpriteCountToInt(double(quad) * 4.0 + wholeTiles * 4.0), ClampSpriteCountToInt(double(written) + wholeTiles * 6.0))
                             .c_str());
             break;
         }
@@ -204,12 +204,12 @@ bool SpriteTilingGeometry::FitsOneMesh() const
 
 int32_t SpriteTilingGeometry::VertexCountClamped() const
 {
-    return ClampToIntRange(vertices);
+    return ClampSpriteCountToInt(vertices);
 }
 
 int32_t SpriteTilingGeometry::IndexCountClamped() const
 {
-    return ClampToIntRange(indices);
+    return ClampSpriteCountToInt(indices);
 }
 
 Vector2f CountSpriteTiles(const SpriteSliceCell& cell, bool adaptive, float threshold)
