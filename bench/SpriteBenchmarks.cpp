@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 #include "bench/Support/BenchmarkObjectModel.h"
 #include "bench/Support/NoOpGfxDevice.h"
@@ -173,7 +172,7 @@ struct SpriteBenchScene
         {
             data[i] = SpriteNodeData{ nullptr, mesh, Vector4f(), ColorRGBAf(1, 1, 1, 1), (i & 1) != 0, false };
             RenderNode& node = queue.GetNodes()[i];
-            std::memset(&node, 0, sizeof(node));
+            node = RenderNode{};
             node.customData = &data[i];
             node.transform.worldMatrix = Matrix4x4f::identity;
             node.transform.worldMatrix.Get(0, 3) = float(i % 71) * 0.1f;

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Sprites/SpriteNodeDraws.h"
+#include <algorithm>
 #include "Runtime/Camera/RenderLoops/ObjectMatrix.h"
 #include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/Core/Math/Matrix4x4.h"

@@ -2,7 +2,6 @@
 // every chunk, and prepared by both preparation callbacks.
 #include <gtest/gtest.h>
 #include <cstdio>
-#include <cstring>
 #include <list>
 #include <string>
 #include <vector>
@@ -90,7 +89,7 @@ protected:
         {
             m_Data[i] = SpriteNodeData{ nullptr, vertexCounts[i] != 0 ? MakeMesh(vertexCounts[i]) : nullptr, Vector4f(), color, flipX, false };
             RenderNode& node = m_Queue.GetNodes()[i];
-            std::memset(&node, 0, sizeof(node));
+            node = RenderNode{};
             node.customData = &m_Data[i];
             node.drawCallback = &DrawSpriteNode;
             node.transform.worldMatrix = Matrix4x4f::identity;

@@ -311,13 +311,16 @@ bool SpriteRenderer::IsGenerationPending() const
 
 SpriteRenderData* SpriteRenderer::GetRenderData()
 {
+    if (m_CachedSprite != nullptr && IsSlicedOrTiled() && !m_GenerationFence.IsEmpty())
+        WaitForJobFence(m_GenerationFence);
+    return GetDrawnRenderData();
+}
+
+SpriteRenderData* SpriteRenderer::GetDrawnRenderData() const
+{
     if (m_CachedSprite == nullptr)
         return nullptr;
-    if (!IsSlicedOrTiled())
-        return &m_CachedSprite->GetRenderData();
-    if (!m_GenerationFence.IsEmpty())
-        WaitForJobFence(m_GenerationFence);
-    return m_OwnRenderData;
+    return IsSlicedOrTiled() ? m_OwnRenderData : &m_CachedSprite->GetRenderData();
 }
 
 bool SpriteRenderer::PrepareForRendering(bool checkOnly)

@@ -93,6 +93,9 @@ public:
 
 private:
     bool IsSlicedOrTiled() const { return m_DrawMode != kDrawModeSimple; }
+    // GetRenderData without completing the generation: for callers that
+    // know it is complete (job threads never touch the fence).
+    SpriteRenderData* GetDrawnRenderData() const;
     // The size the sprite has in units.
     static Vector2f SpriteSizeInUnits(const Sprite& sprite);
     // The sprite's per-node record, callbacks and key word into node;

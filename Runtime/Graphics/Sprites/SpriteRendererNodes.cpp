@@ -105,9 +105,11 @@ int32_t SpriteRenderer::AppendRenderNode(RenderNode* nodes, const RenderNodePrep
 
 bool SpriteRenderer::PrepareNode(RenderNodeQueuePrepareContext& context, bool mainThread)
 {
+    // The main thread completes the generation here; a job goes on only
+    // when it is complete.
     if (!PrepareForRendering(!mainThread))
         return false;
-    SpriteRenderData* renderData = GetRenderData();
+    SpriteRenderData* renderData = GetDrawnRenderData();
     if (renderData == nullptr)
         return true;
     SharedMeshData* mesh = AcquireDrawableSpriteMesh(*renderData);

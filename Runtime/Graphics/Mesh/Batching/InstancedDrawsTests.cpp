@@ -235,13 +235,16 @@ TEST(InstancedDraws, SpritesSplitByRenderDataAndRectangle)
     }
     const InstancingBuffer instancing = { &layout, 1, 2, nullptr, nullptr };
 
-    // Without a source nothing is drawn.
+    // Without a source nothing is drawn (the sprite renderer class installs
+    // one while it lives).
+    ISpriteDrawSource* const installed = GetSpriteDrawSource();
+    SetSpriteDrawSource(nullptr);
     DrawInstancedSprites(device, instancing, nodes.data(), items.data(), 6);
     EXPECT_TRUE(device.notes.empty());
 
     SetSpriteDrawSource(&source);
     DrawInstancedSprites(device, instancing, nodes.data(), items.data(), 6);
-    SetSpriteDrawSource(nullptr);
+    SetSpriteDrawSource(installed);
     const std::vector<std::string> expected = { "plain", "sheet 6 @0", "base 0.50", "draw 2 of 3", "base 2.50", "draw 1 of 3", "base 5.50", "draw 1 of 6" };
     EXPECT_EQ(expected, device.notes);
 }
