@@ -4,6 +4,7 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/PageAllocator.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
+#include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
 #include "Runtime/Graphics/Sprites/SpriteNodeDraws.h"
 #include "Runtime/Graphics/Sprites/SpriteRendererTestSupport.h"
 #include "Runtime/Graphics/Sprites/SpriteSlicing.h"
@@ -238,4 +239,52 @@ TEST_F(SpriteRendererTest, TheStoredFormFollowsTheRendererFieldsAndReadsBack)
     EXPECT_EQ(kSpriteDrawModeTiled, read.GetDrawMode());
     EXPECT_EQ(Vector2f(3.0f, 2.0f), read.GetSize());
     EXPECT_TRUE(read.GetWasSpriteAssigned());
+}
+
+// (The default material comes from the graphics settings, whose header
+// cannot share a batch with the material's.)
+TEST_F(SpriteRendererTest, AContextualResetGivesOneMaterialSimpleModeAndTheSpritesSize)
+{
+    SpriteRenderer& renderer = MakeSpriteRenderer();
+    renderer.SetSprite(&MakeTarvoSprite(32, 100.0f, Vector4f(8, 8, 8, 8), Vector2f(0.5f, 0.5f)));
+    renderer.SetMaterialCount(3);
+    renderer.SetDrawMode(kSpriteDrawModeSliced);
+    renderer.SetSize(Vector2f(5.0f, 5.0f));
+    renderer.ContextualReset();
+    EXPECT_EQ(1, renderer.GetMaterialCount());
+    EXPECT_EQ(kSpriteDrawModeSimple, renderer.GetDrawMode());
+    EXPECT_EQ(Vector2f(0.32f, 0.32f), renderer.GetSize());
+}
+
+// The transform job writes world bounds into the scene's array and the
+// renderer, and starts the previous matrix at the first one.
+TEST_F(SpriteRendererTest, TheTransformJobWritesWorldBoundsAndKeepsThePreviousMatrixByFrame)
+{
+    SpriteRenderer& renderer = MakeSpriteRenderer();
+    renderer.SetSprite(&MakeTarvoSprite(64, 100.0f, Vector4f(), Vector2f(0.5f, 0.5f)));
+    Transform& transform = *renderer.GetGameObject()->FindTransform();
+    renderer.SetLastMovedFrame(-1);
+    GetRendererScene().ApplyPendingChanges();
+    ASSERT_TRUE(renderer.IsInScene());
+    RendererUpdateJobData data = { GetRendererScene().GetBounds(), 7, AABB::zero };
+    struct Step
+    {
+        float x;
+        int32_t frame;
+        float previousX;
+    };
+    const Step steps[] = { { 3.0f, 7, 3.0f }, { 5.0f, 8, 3.0f }, { 6.0f, 8, 3.0f } };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.x);
+        transform.SetPosition(Vector3f(step.x, 0.0f, 0.0f));
+        data.frame = step.frame;
+        const TransformAccess access = transform.GetTransformAccess();
+        SpriteRenderer::UpdateTransforms(&data, 0, &access, 1);
+        const RendererTransformInfo& info = renderer.GetTransformInfoRaw();
+        EXPECT_EQ(step.x, info.worldMatrix.Get(0, 3));
+        EXPECT_EQ(step.previousX, info.previousWorldMatrix.Get(0, 3));
+        EXPECT_EQ(Vector3f(step.x, 0.0f, 0.0f), info.worldBounds.m_Center);
+        EXPECT_EQ(info.worldBounds, GetRendererScene().GetBounds()[renderer.GetSceneHandle()]);
+    }
 }
