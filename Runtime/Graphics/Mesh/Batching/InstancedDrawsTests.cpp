@@ -79,7 +79,9 @@ InstancingLayout TarvoWorldMatrixLayout(int32_t instances)
     return layout;
 }
 
-// A mesh of one sub-mesh of indexCount triangle indices.
+// A mesh of one sub-mesh of indexCount triangle indices. Its layout (a
+// fourth texture coordinate of four floats) is one no device test draws:
+// formats keep the declarations this test device makes.
 Mesh* NewTarvoInstancedMesh(uint32_t indexCount)
 {
     Mesh* mesh = static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
@@ -87,6 +89,8 @@ Mesh* NewTarvoInstancedMesh(uint32_t indexCount)
     mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
     std::vector<Vector3f> points(64, Vector3f(1.0f, 2.0f, 3.0f));
     mesh->SetVertices(points.data(), uint32_t(points.size()));
+    const std::vector<float> uvs(points.size() * 4, 0.5f);
+    mesh->SetUVs(3, uvs.data(), 4, uint32_t(points.size()));
     std::vector<uint16_t> indices(indexCount, 0);
     mesh->SetIndices(indices.data(), indexCount, 0, kPrimitiveTriangles);
     mesh->UploadMeshData();

@@ -138,21 +138,12 @@ void FillMeshBatchJob(ChunkFillJob* chunkJob)
     uint16_t* indices = static_cast<uint16_t*>(job.chunk.indexPointer);
     if (vertices == nullptr || indices == nullptr)
         return;
-    const bool quads = job.topology == kPrimitiveQuads;
     dynamic_array<uint16_t> expanded(kMemTempAlloc);
     uint32_t baseVertex = job.baseVertex;
     for (uint32_t m = 0; m < job.meshCount; ++m)
     {
         const MeshBatchFillMesh& mesh = job.meshes[m];
-        const uint16_t* source = mesh.indices;
-        uint32_t count = mesh.indexCount;
-        if (quads)
-        {
-            expanded.resize_uninitialized(size_t(count / 4) * 6);
-            count = ExpandQuadIndices(expanded.data(), source, count);
-            source = expanded.data();
-        }
-        indices += CopyIndicesRebased(indices, source, count, mesh.firstVertex, baseVertex, job.topology == kPrimitiveTriangleStrip);
+        indices += AppendBatchIndices(indices, mesh.indices, mesh.indexCount, job.topology, mesh.firstVertex, baseVertex, expanded);
         vertices += size_t(TransformMeshVertices(vertices, mesh.matrix, mesh.source, mesh.firstVertex, mesh.vertexCount, job.channelMask)) * job.chunk.vertexStride;
         baseVertex += mesh.vertexCount;
     }

@@ -16,6 +16,9 @@
 
 namespace
 {
+// Positions and the fourth texture coordinate.
+const uint32_t kTarvoBatchChannels = 0x41;
+
 // Buffer writes land in the buffers' bytes; batch modes, draws (index
 // buffer and ranges) and the nodes' own draws are noted.
 class TarvoBatchingDevice : public MeshTestDevice
@@ -60,17 +63,24 @@ void TarvoOwnDraw(const RenderNodeQueue&, uint32_t nodeIndex, uint32_t, int32_t 
     s_TarvoBatchingDevice->notes.push_back("own " + std::to_string(nodeIndex) + "/" + std::to_string(subMesh));
 }
 
-// A readable mesh of vertexCount points (x = index) whose sub-meshes hold
-// the index lists given.
+// A readable mesh of vertexCount points (x = index) with a fourth texture
+// coordinate (index, 1, 2, 3) whose sub-meshes hold the index lists given.
+// No device test draws that layout: formats keep the declarations this test
+// device makes.
 Mesh* NewTarvoBatchMesh(uint32_t vertexCount, const std::vector<std::vector<uint16_t> >& subMeshes)
 {
     Mesh* mesh = static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
     mesh->Reset();
     mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
     std::vector<Vector3f> points;
+    std::vector<float> uvs;
     for (uint32_t i = 0; i < vertexCount; ++i)
+    {
         points.push_back(Vector3f(float(i), 0.0f, 0.0f));
+        uvs.insert(uvs.end(), { float(i), 1.0f, 2.0f, 3.0f });
+    }
     mesh->SetVertices(points.data(), vertexCount);
+    mesh->SetUVs(3, uvs.data(), 4, vertexCount);
     mesh->SetSubMeshCount(uint32_t(subMeshes.size()));
     for (size_t s = 0; s < subMeshes.size(); ++s)
         mesh->SetIndices(subMeshes[s].data(), uint32_t(subMeshes[s].size()), uint32_t(s), kPrimitiveTriangles);
@@ -161,13 +171,14 @@ TEST(MeshRendererBatching, RunsDrawAsStaticRangesDynamicChunksOrOneByOne)
         device.notes.clear();
         device.draws.clear();
         const int releases = device.sharedReleases;
-        DrawMeshNodesBatched(run.queue, run.Batch(c.dynamicBatching), 1);
+        DrawMeshNodesBatched(run.queue, run.Batch(c.dynamicBatching), kTarvoBatchChannels);
         EXPECT_EQ(c.notes, device.notes);
         if (c.meshes[0] != small || c.meshes.size() != 3)
             continue;
         // The chunk holds the three triangles rebased one after another, at
-        // the nodes' translations; the one mesh data's extra reference is
-        // released through the device.
+        // the nodes' translations, each vertex followed by its texture
+        // coordinate; the one mesh data's extra reference is released
+        // through the device.
         EXPECT_EQ(releases + 1, device.sharedReleases);
         ASSERT_EQ(1u, device.draws.size());
         const TarvoBatchingDevice::Draw& draw = device.draws[0];
@@ -180,11 +191,13 @@ TEST(MeshRendererBatching, RunsDrawAsStaticRangesDynamicChunksOrOneByOne)
         for (uint16_t i = 0; i < 9; ++i)
         {
             EXPECT_EQ(i, indices[i]) << i;
-            float position[3];
-            ASSERT_LE((range.firstVertex + i + 1) * 12u, vertexBytes.size());
-            std::memcpy(position, vertexBytes.data() + (range.firstVertex + i) * 12u, 12);
-            EXPECT_EQ(float(i % 3), position[0]) << i;
-            EXPECT_EQ(10.0f * float(i / 3), position[1]) << i;
+            float vertex[7];
+            ASSERT_LE((range.firstVertex + i + 1) * 28u, vertexBytes.size());
+            std::memcpy(vertex, vertexBytes.data() + (range.firstVertex + i) * 28u, 28);
+            EXPECT_EQ(float(i % 3), vertex[0]) << i;
+            EXPECT_EQ(10.0f * float(i / 3), vertex[1]) << i;
+            EXPECT_EQ(float(i % 3), vertex[3]) << i;
+            EXPECT_EQ(3.0f, vertex[6]) << i;
         }
     }
 
@@ -198,7 +211,7 @@ TEST(MeshRendererBatching, RunsDrawAsStaticRangesDynamicChunksOrOneByOne)
     InstancingBuffer instancing = { &layout, 1, 0, &TarvoPassSetupSucceeds, nullptr };
     TarvoBatchRun run({ small, small, small }, { 0, 0, 0 }, false);
     device.notes.clear();
-    DrawMeshNodesBatched(run.queue, run.Batch(true, &instancing), 1);
+    DrawMeshNodesBatched(run.queue, run.Batch(true, &instancing), kTarvoBatchChannels);
     EXPECT_EQ(std::vector<std::string>{ "draw 3x3" }, device.notes);
 
     s_TarvoBatchingDevice = nullptr;
