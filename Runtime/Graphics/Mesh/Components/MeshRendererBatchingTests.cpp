@@ -2,13 +2,12 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "Runtime/GfxDevice/DynamicVBO/GenericDynamicVBO.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/InstancingLayout.h"
+#include "Runtime/Graphics/Mesh/Batching/BatchingTestSupport.h"
 #include "Runtime/Graphics/Mesh/Batching/InstancedDraws.h"
 #include "Runtime/Graphics/Mesh/Components/MeshRendererBatching.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/Mesh/MeshUploadTestSupport.h"
 #include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
@@ -19,48 +18,11 @@ namespace
 // Positions and the fourth texture coordinate.
 const uint32_t kTarvoBatchChannels = 0x41;
 
-// Buffer writes land in the buffers' bytes; batch modes, draws (index
-// buffer and ranges) and the nodes' own draws are noted.
-class TarvoBatchingDevice : public MeshTestDevice
-{
-public:
-    struct Draw
-    {
-        GfxBuffer* indexBuffer;
-        GfxBuffer* vertexBuffer;
-        std::vector<DrawBuffersRange> ranges;
-    };
-
-    // The buffer's chunks live in this device's buffers: it goes first.
-    ~TarvoBatchingDevice() override { DestroyDeviceDynamicVBO(*this); }
-    DynamicVBO* CreateDynamicVBO() override { return NewWithLabel<GenericDynamicVBO>(GetMemoryLabel(), *this, GenericDynamicVBO::kSharedBuffers, 0, 0); }
-    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t) override
-    {
-        TestGfxBuffer* bytes = static_cast<TestGfxBuffer*>(buffer);
-        bytes->data.resize(bytes->desc.size);
-        return bytes->data.data() + offset;
-    }
-    void EndBufferWrite(GfxBuffer*, size_t) override {}
-    void NotifyBatchMode(int32_t mode) override { notes.push_back("mode " + std::to_string(mode)); }
-    void DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges, int32_t rangeCount,
-        VertexDeclaration*, uint32_t) override
-    {
-        draws.push_back(Draw{ indexBuffer, streamCount > 0 ? streams[0].buffer : nullptr, std::vector<DrawBuffersRange>(ranges, ranges + rangeCount) });
-        std::string note = "draw";
-        for (int32_t r = 0; r < rangeCount; ++r)
-            note += " " + std::to_string(ranges[r].indexCount) + "x" + std::to_string(ranges[r].instanceCount);
-        notes.push_back(note);
-    }
-
-    std::vector<std::string> notes;
-    std::vector<Draw> draws;
-};
-
-TarvoBatchingDevice* s_TarvoBatchingDevice = nullptr;
+TarvoBatchTestDevice* s_TarvoBatchTestDevice = nullptr;
 
 void TarvoOwnDraw(const RenderNodeQueue&, uint32_t nodeIndex, uint32_t, int32_t subMesh)
 {
-    s_TarvoBatchingDevice->notes.push_back("own " + std::to_string(nodeIndex) + "/" + std::to_string(subMesh));
+    s_TarvoBatchTestDevice->notes.push_back("own " + std::to_string(nodeIndex) + "/" + std::to_string(subMesh));
 }
 
 // A readable mesh of vertexCount points (x = index) with a fourth texture
@@ -140,8 +102,8 @@ int32_t TarvoPassSetupSucceeds(const InstancingBuffer&, const RenderNode&, uint3
 
 TEST(MeshRendererBatching, RunsDrawAsStaticRangesDynamicChunksOrOneByOne)
 {
-    TarvoBatchingDevice device;
-    s_TarvoBatchingDevice = &device;
+    TarvoBatchTestDevice device;
+    s_TarvoBatchTestDevice = &device;
     // A combined mesh: 600 indices from byte 0, 300 from byte 1200, 300
     // from 1800.
     Mesh* combined = NewTarvoBatchMesh(3, { TarvoTriangles(600, 0), TarvoTriangles(300, 0), TarvoTriangles(300, 0) });
@@ -181,23 +143,13 @@ TEST(MeshRendererBatching, RunsDrawAsStaticRangesDynamicChunksOrOneByOne)
         // through the device.
         EXPECT_EQ(releases + 1, device.sharedReleases);
         ASSERT_EQ(1u, device.draws.size());
-        const TarvoBatchingDevice::Draw& draw = device.draws[0];
-        const std::vector<uint8_t>& indexBytes = MeshTestDevice::Contents(draw.indexBuffer);
-        const std::vector<uint8_t>& vertexBytes = MeshTestDevice::Contents(draw.vertexBuffer);
-        const DrawBuffersRange& range = draw.ranges[0];
-        ASSERT_LE(range.firstIndexByte + 18u, indexBytes.size());
-        uint16_t indices[9];
-        std::memcpy(indices, indexBytes.data() + range.firstIndexByte, sizeof(indices));
+        const TarvoBatchTestDevice::Draw& draw = device.draws[0];
+        const std::vector<uint16_t> indices = device.DrawnIndices(draw);
         for (uint16_t i = 0; i < 9; ++i)
         {
             EXPECT_EQ(i, indices[i]) << i;
-            float vertex[7];
-            ASSERT_LE((range.firstVertex + i + 1) * 28u, vertexBytes.size());
-            std::memcpy(vertex, vertexBytes.data() + (range.firstVertex + i) * 28u, 28);
-            EXPECT_EQ(float(i % 3), vertex[0]) << i;
-            EXPECT_EQ(10.0f * float(i / 3), vertex[1]) << i;
-            EXPECT_EQ(float(i % 3), vertex[3]) << i;
-            EXPECT_EQ(3.0f, vertex[6]) << i;
+            const std::vector<float> expected = { float(i % 3), 10.0f * float(i / 3), 0.0f, float(i % 3), 1.0f, 2.0f, 3.0f };
+            EXPECT_EQ(expected, device.DrawnVertex(draw, i, 28)) << i;
         }
     }
 
@@ -214,7 +166,7 @@ TEST(MeshRendererBatching, RunsDrawAsStaticRangesDynamicChunksOrOneByOne)
     DrawMeshNodesBatched(run.queue, run.Batch(true, &instancing), kTarvoBatchChannels);
     EXPECT_EQ(std::vector<std::string>{ "draw 3x3" }, device.notes);
 
-    s_TarvoBatchingDevice = nullptr;
+    s_TarvoBatchTestDevice = nullptr;
     DestroySingleObject(combined);
     DestroySingleObject(small);
     DestroySingleObject(large);
