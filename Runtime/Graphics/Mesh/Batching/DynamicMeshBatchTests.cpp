@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/GfxDevice/DynamicMeshBatch.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/Graphics/Mesh/Batching/BatchingTestSupport.h"
 #include "Runtime/Graphics/Mesh/Batching/MeshBatching.h"
 
@@ -24,6 +25,13 @@ struct TarvoBatchPoints
 
 TEST(DynamicMeshBatch, MeshesAreCopiedIntoOneChunkAndCounted)
 {
+    // The mesh renderer's module hands the device this transform.
+    GfxDeviceHooks& hooks = GetGfxDeviceHooks();
+    const GfxDeviceHooks saved = hooks;
+    hooks.transformBatchVertices = [](void* destination, const DynamicMeshBatchItem& item, uint32_t channelMask) {
+        return TransformMeshVertices(destination, item.matrix, *static_cast<const MeshVertexSource*>(item.vertices), item.firstVertex, item.vertexCount,
+            channelMask);
+    };
     TarvoBatchTestDevice device;
     const TarvoBatchPoints points;
     struct Case
@@ -83,4 +91,5 @@ TEST(DynamicMeshBatch, MeshesAreCopiedIntoOneChunkAndCounted)
     device.EndDynamicMeshBatch(0);
     EXPECT_TRUE(device.draws.empty());
     EXPECT_EQ(0, device.GetFrameStats().counters.dynamicBatches);
+    hooks = saved;
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/RenderLoops/ObjectMatrix.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/GfxDevice/DynamicMeshBatch.h"
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GeometryJobTasks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -307,6 +308,11 @@ int32_t ExtendDynamicGroup(const dynamic_array<PreparedMeshItem>& items, int32_t
     }
     return end;
 }
+}
+
+uint32_t TransformBatchItemVertices(void* destination, const DynamicMeshBatchItem& item, uint32_t channelMask)
+{
+    return TransformMeshVertices(destination, item.matrix, *static_cast<const MeshVertexSource*>(item.vertices), item.firstVertex, item.vertexCount, channelMask);
 }
 
 void DrawMeshNodesBatched(const RenderNodeQueue& queue, const RenderNodeBatch& batch, uint32_t channels)

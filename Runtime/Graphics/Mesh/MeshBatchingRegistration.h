@@ -1,8 +1,10 @@
 #pragma once
 // What batching needs from start-up to shut-down: the instancing names
-// interned, the instancing-available flag kept with the graphics caps, the
-// dynamic mesh batch's vertex transform handed to the device, and the pools
-// of the intermediate renderers that draw a mesh many times.
+// interned, the instancing-available flag kept with the graphics caps and
+// the pools of the intermediate renderers that draw a mesh many times. (The
+// dynamic mesh batch's vertex transform reaches the device with the mesh
+// renderer's callbacks.) Kept out of Batching/, whose routines need the
+// camera library's vertex transform.
 #include <cstdint>
 
 class MemoryPool;

@@ -2,7 +2,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/Mesh/Batching/MeshBatchingRegistration.h"
+#include "Runtime/Graphics/Mesh/MeshBatchingRegistration.h"
 
 TEST(MeshBatchingRegistration, InstancingFollowsTheCapsOfEachDeviceCreation)
 {

@@ -1,12 +1,9 @@
-#include "Runtime/Graphics/Mesh/Batching/MeshBatchingRegistration.h"
+#include "Runtime/Graphics/Mesh/MeshBatchingRegistration.h"
 
 #include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
-#include "Runtime/GfxDevice/DynamicMeshBatch.h"
-#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/InstancingLayout.h"
-#include "Runtime/Graphics/Mesh/Batching/MeshBatching.h"
 #include "Runtime/Graphics/Renderer/IntermediateRenderer.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 
@@ -27,11 +24,6 @@ void CopyInstancingAvailable()
     s_InstancingAvailable = GetGraphicsCaps().hasInstancing;
 }
 
-uint32_t TransformBatchItemVertices(void* destination, const DynamicMeshBatchItem& item, uint32_t channelMask)
-{
-    return TransformMeshVertices(destination, item.matrix, *static_cast<const MeshVertexSource*>(item.vertices), item.firstVertex, item.vertexCount, channelMask);
-}
-
 MemoryPool* NewMeshIntermediateRendererPool(const char* name)
 {
     return NewWithLabel<MemoryPool>(kMemPoolAlloc, kMemPoolAlloc, 0, name, kMeshIntermediateRendererBytes, kMeshIntermediateRendererPoolBlock, 16u);
@@ -42,7 +34,6 @@ void InitMeshBatching(void*)
     GetInstancingPropertyNames();
     CopyInstancingAvailable();
     GetGlobalCallbacks().afterGfxDeviceCreated.Register(&CopyInstancingAvailable);
-    GetGfxDeviceHooks().transformBatchVertices = &TransformBatchItemVertices;
     s_InstancedMeshRendererPool = NewMeshIntermediateRendererPool("InstancedMeshIntermediateRenderer");
     s_IndirectMeshRendererPool = NewMeshIntermediateRendererPool("IndirectMeshIntermediateRenderer");
 }
@@ -50,7 +41,6 @@ void InitMeshBatching(void*)
 void CleanupMeshBatching(void*)
 {
     GetGlobalCallbacks().afterGfxDeviceCreated.Unregister(&CopyInstancingAvailable);
-    GetGfxDeviceHooks().transformBatchVertices = nullptr;
     DeleteWithLabel(s_InstancedMeshRendererPool, kMemPoolAlloc);
     DeleteWithLabel(s_IndirectMeshRendererPool, kMemPoolAlloc);
     s_InstancedMeshRendererPool = nullptr;
