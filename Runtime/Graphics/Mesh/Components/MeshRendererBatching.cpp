@@ -6,6 +6,7 @@
 #include "Runtime/Camera/RenderLoops/ObjectMatrix.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/GfxDevice/DynamicMeshBatch.h"
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GeometryJobTasks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -138,21 +139,12 @@ void FillMeshBatchJob(ChunkFillJob* chunkJob)
     uint16_t* indices = static_cast<uint16_t*>(job.chunk.indexPointer);
     if (vertices == nullptr || indices == nullptr)
         return;
-    const bool quads = job.topology == kPrimitiveQuads;
     dynamic_array<uint16_t> expanded(kMemTempAlloc);
     uint32_t baseVertex = job.baseVertex;
     for (uint32_t m = 0; m < job.meshCount; ++m)
     {
         const MeshBatchFillMesh& mesh = job.meshes[m];
-        const uint16_t* source = mesh.indices;
-        uint32_t count = mesh.indexCount;
-        if (quads)
-        {
-            expanded.resize_uninitialized(size_t(count / 4) * 6);
-            count = ExpandQuadIndices(expanded.data(), source, count);
-            source = expanded.data();
-        }
-        indices += CopyIndicesRebased(indices, source, count, mesh.firstVertex, baseVertex, job.topology == kPrimitiveTriangleStrip);
+        indices += AppendBatchIndices(indices, mesh.indices, mesh.indexCount, job.topology, mesh.firstVertex, baseVertex, expanded);
         vertices += size_t(TransformMeshVertices(vertices, mesh.matrix, mesh.source, mesh.firstVertex, mesh.vertexCount, job.channelMask)) * job.chunk.vertexStride;
         baseVertex += mesh.vertexCount;
     }
@@ -316,6 +308,11 @@ int32_t ExtendDynamicGroup(const dynamic_array<PreparedMeshItem>& items, int32_t
     }
     return end;
 }
+}
+
+uint32_t TransformBatchItemVertices(void* destination, const DynamicMeshBatchItem& item, uint32_t channelMask)
+{
+    return TransformMeshVertices(destination, item.matrix, *static_cast<const MeshVertexSource*>(item.vertices), item.firstVertex, item.vertexCount, channelMask);
 }
 
 void DrawMeshNodesBatched(const RenderNodeQueue& queue, const RenderNodeBatch& batch, uint32_t channels)

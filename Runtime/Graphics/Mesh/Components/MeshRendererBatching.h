@@ -7,6 +7,10 @@
 #include <cstdint>
 
 class RenderNodeQueue;
+struct DynamicMeshBatchItem;
 struct RenderNodeBatch;
 
 void DrawMeshNodesBatched(const RenderNodeQueue& queue, const RenderNodeBatch& batch, uint32_t channels);
+// The device's dynamic mesh batch transform (GfxDeviceHooks): the item's
+// vertices are a MeshVertexSource.
+uint32_t TransformBatchItemVertices(void* destination, const DynamicMeshBatchItem& item, uint32_t channelMask);

@@ -2,13 +2,12 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "Runtime/GfxDevice/DynamicVBO/GenericDynamicVBO.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/InstancingLayout.h"
+#include "Runtime/Graphics/Mesh/Batching/BatchingTestSupport.h"
 #include "Runtime/Graphics/Mesh/Batching/InstancedDraws.h"
 #include "Runtime/Graphics/Mesh/Components/MeshRendererBatching.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/Mesh/MeshUploadTestSupport.h"
 #include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
@@ -16,61 +15,34 @@
 
 namespace
 {
-// Buffer writes land in the buffers' bytes; batch modes, draws (index
-// buffer and ranges) and the nodes' own draws are noted.
-class TarvoBatchingDevice : public MeshTestDevice
-{
-public:
-    struct Draw
-    {
-        GfxBuffer* indexBuffer;
-        GfxBuffer* vertexBuffer;
-        std::vector<DrawBuffersRange> ranges;
-    };
+// Positions and the fourth texture coordinate.
+const uint32_t kTarvoBatchChannels = 0x41;
 
-    // The buffer's chunks live in this device's buffers: it goes first.
-    ~TarvoBatchingDevice() override { DestroyDeviceDynamicVBO(*this); }
-    DynamicVBO* CreateDynamicVBO() override { return NewWithLabel<GenericDynamicVBO>(GetMemoryLabel(), *this, GenericDynamicVBO::kSharedBuffers, 0, 0); }
-    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t) override
-    {
-        TestGfxBuffer* bytes = static_cast<TestGfxBuffer*>(buffer);
-        bytes->data.resize(bytes->desc.size);
-        return bytes->data.data() + offset;
-    }
-    void EndBufferWrite(GfxBuffer*, size_t) override {}
-    void NotifyBatchMode(int32_t mode) override { notes.push_back("mode " + std::to_string(mode)); }
-    void DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges, int32_t rangeCount,
-        VertexDeclaration*, uint32_t) override
-    {
-        draws.push_back(Draw{ indexBuffer, streamCount > 0 ? streams[0].buffer : nullptr, std::vector<DrawBuffersRange>(ranges, ranges + rangeCount) });
-        std::string note = "draw";
-        for (int32_t r = 0; r < rangeCount; ++r)
-            note += " " + std::to_string(ranges[r].indexCount) + "x" + std::to_string(ranges[r].instanceCount);
-        notes.push_back(note);
-    }
-
-    std::vector<std::string> notes;
-    std::vector<Draw> draws;
-};
-
-TarvoBatchingDevice* s_TarvoBatchingDevice = nullptr;
+TarvoBatchTestDevice* s_TarvoBatchTestDevice = nullptr;
 
 void TarvoOwnDraw(const RenderNodeQueue&, uint32_t nodeIndex, uint32_t, int32_t subMesh)
 {
-    s_TarvoBatchingDevice->notes.push_back("own " + std::to_string(nodeIndex) + "/" + std::to_string(subMesh));
+    s_TarvoBatchTestDevice->notes.push_back("own " + std::to_string(nodeIndex) + "/" + std::to_string(subMesh));
 }
 
-// A readable mesh of vertexCount points (x = index) whose sub-meshes hold
-// the index lists given.
+// A readable mesh of vertexCount points (x = index) with a fourth texture
+// coordinate (index, 1, 2, 3) whose sub-meshes hold the index lists given.
+// No device test draws that layout: formats keep the declarations this test
+// device makes.
 Mesh* NewTarvoBatchMesh(uint32_t vertexCount, const std::vector<std::vector<uint16_t> >& subMeshes)
 {
     Mesh* mesh = static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
     mesh->Reset();
     mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
     std::vector<Vector3f> points;
+    std::vector<float> uvs;
     for (uint32_t i = 0; i < vertexCount; ++i)
+    {
         points.push_back(Vector3f(float(i), 0.0f, 0.0f));
+        uvs.insert(uvs.end(), { float(i), 1.0f, 2.0f, 3.0f });
+    }
     mesh->SetVertices(points.data(), vertexCount);
+    mesh->SetUVs(3, uvs.data(), 4, vertexCount);
     mesh->SetSubMeshCount(uint32_t(subMeshes.size()));
     for (size_t s = 0; s < subMeshes.size(); ++s)
         mesh->SetIndices(subMeshes[s].data(), uint32_t(subMeshes[s].size()), uint32_t(s), kPrimitiveTriangles);
@@ -130,8 +102,8 @@ int32_t TarvoPassSetupSucceeds(const InstancingBuffer&, const RenderNode&, uint3
 
 TEST(MeshRendererBatching, RunsDrawAsStaticRangesDynamicChunksOrOneByOne)
 {
-    TarvoBatchingDevice device;
-    s_TarvoBatchingDevice = &device;
+    TarvoBatchTestDevice device;
+    s_TarvoBatchTestDevice = &device;
     // A combined mesh: 600 indices from byte 0, 300 from byte 1200, 300
     // from 1800.
     Mesh* combined = NewTarvoBatchMesh(3, { TarvoTriangles(600, 0), TarvoTriangles(300, 0), TarvoTriangles(300, 0) });
@@ -161,30 +133,23 @@ TEST(MeshRendererBatching, RunsDrawAsStaticRangesDynamicChunksOrOneByOne)
         device.notes.clear();
         device.draws.clear();
         const int releases = device.sharedReleases;
-        DrawMeshNodesBatched(run.queue, run.Batch(c.dynamicBatching), 1);
+        DrawMeshNodesBatched(run.queue, run.Batch(c.dynamicBatching), kTarvoBatchChannels);
         EXPECT_EQ(c.notes, device.notes);
         if (c.meshes[0] != small || c.meshes.size() != 3)
             continue;
         // The chunk holds the three triangles rebased one after another, at
-        // the nodes' translations; the one mesh data's extra reference is
-        // released through the device.
+        // the nodes' translations, each vertex followed by its texture
+        // coordinate; the one mesh data's extra reference is released
+        // through the device.
         EXPECT_EQ(releases + 1, device.sharedReleases);
         ASSERT_EQ(1u, device.draws.size());
-        const TarvoBatchingDevice::Draw& draw = device.draws[0];
-        const std::vector<uint8_t>& indexBytes = MeshTestDevice::Contents(draw.indexBuffer);
-        const std::vector<uint8_t>& vertexBytes = MeshTestDevice::Contents(draw.vertexBuffer);
-        const DrawBuffersRange& range = draw.ranges[0];
-        ASSERT_LE(range.firstIndexByte + 18u, indexBytes.size());
-        uint16_t indices[9];
-        std::memcpy(indices, indexBytes.data() + range.firstIndexByte, sizeof(indices));
+        const TarvoBatchTestDevice::Draw& draw = device.draws[0];
+        const std::vector<uint16_t> indices = device.DrawnIndices(draw);
         for (uint16_t i = 0; i < 9; ++i)
         {
             EXPECT_EQ(i, indices[i]) << i;
-            float position[3];
-            ASSERT_LE((range.firstVertex + i + 1) * 12u, vertexBytes.size());
-            std::memcpy(position, vertexBytes.data() + (range.firstVertex + i) * 12u, 12);
-            EXPECT_EQ(float(i % 3), position[0]) << i;
-            EXPECT_EQ(10.0f * float(i / 3), position[1]) << i;
+            const std::vector<float> expected = { float(i % 3), 10.0f * float(i / 3), 0.0f, float(i % 3), 1.0f, 2.0f, 3.0f };
+            EXPECT_EQ(expected, device.DrawnVertex(draw, i, 28)) << i;
         }
     }
 
@@ -198,10 +163,10 @@ TEST(MeshRendererBatching, RunsDrawAsStaticRangesDynamicChunksOrOneByOne)
     InstancingBuffer instancing = { &layout, 1, 0, &TarvoPassSetupSucceeds, nullptr };
     TarvoBatchRun run({ small, small, small }, { 0, 0, 0 }, false);
     device.notes.clear();
-    DrawMeshNodesBatched(run.queue, run.Batch(true, &instancing), 1);
+    DrawMeshNodesBatched(run.queue, run.Batch(true, &instancing), kTarvoBatchChannels);
     EXPECT_EQ(std::vector<std::string>{ "draw 3x3" }, device.notes);
 
-    s_TarvoBatchingDevice = nullptr;
+    s_TarvoBatchTestDevice = nullptr;
     DestroySingleObject(combined);
     DestroySingleObject(small);
     DestroySingleObject(large);

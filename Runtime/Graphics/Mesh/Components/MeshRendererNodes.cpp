@@ -3,6 +3,7 @@
 // table's transform job.
 #include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
 #include "Runtime/Camera/RenderLoops/MeshDraws.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/Graphics/Mesh/Components/MeshRendererBatching.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
@@ -176,6 +177,7 @@ void MeshRenderer::UpdateTransforms(RendererUpdateJobData* data, uint32_t, const
 
 void MeshRenderer::RegisterNodeCallbacks()
 {
+    GetGfxDeviceHooks().transformBatchVertices = &TransformBatchItemVertices;
     RegisterRenderNodePrepareCallbacks(kRendererTypeMesh, &PrepareRenderNodesMainThread, &PrepareRenderNodesJob, nullptr, nullptr);
     if (RendererUpdateTable* table = GetRendererUpdateTable())
         table->RegisterRendererType(kRendererTypeMesh, &UpdateTransforms, &CreateMeshRendererUpdateData, &CreateSingleMeshRendererUpdateData, &FinishMeshRendererUpdateData);
