@@ -1,8 +1,10 @@
 // Sprites: tracing and tessellating the outline of a 256 x 256 sprite with a
 // ragged alpha edge, beside tessellating the same traced contours alone; and
 // the texture coordinates of a 1,000-vertex tight mesh, beside a plain loop
-// applying the same transform over the same interleaved vertices. Ratios of
-// time follow.
+// applying the same transform over the same interleaved vertices; and 5,000
+// quad sprite nodes drawn as 50 batches (runs found, vertices transformed
+// into dynamic-buffer chunks, indices rebased) beside transforming the same
+// vertices with a plain loop into one buffer. Ratios of time follow.
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
@@ -10,13 +12,17 @@
 #include "bench/Support/BenchmarkObjectModel.h"
 #include "bench/Support/NoOpGfxDevice.h"
 #include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/Mesh/MeshData.h"
+#include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Graphics/Sprites/SpriteMesh.h"
+#include "Runtime/Graphics/Sprites/SpriteNodeDraws.h"
 #include "Runtime/Graphics/Sprites/SpriteOutlineTracer.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderData.h"
 #include "Runtime/Graphics/Sprites/SpriteTessellation.h"
@@ -118,6 +124,133 @@ void PlainUVLoop(benchmark::State& state)
 }
 }
 
+namespace
+{
+constexpr uint32_t kBatchedSprites = 5000;
+constexpr uint32_t kSpritesPerBatch = 100;
+
+// Chunks in plain memory, reused for every request.
+class SpriteBenchChunkVBO : public TestDynamicVBO
+{
+public:
+    bool GetChunk(uint32_t stride, uint32_t maxVertices, uint32_t maxIndices, GfxPrimitiveType, DynamicVBOChunkHandle* handle) override
+    {
+        vertices.resize(size_t(stride) * maxVertices);
+        indices.resize(maxIndices);
+        handle->vertexPointer = vertices.data();
+        handle->indexPointer = indices.data();
+        return true;
+    }
+    void ReleaseChunk(DynamicVBOChunkHandle&, uint32_t, uint32_t) override {}
+    void DrawChunk(const DynamicVBOChunkHandle&, uint32_t, uint32_t, VertexDeclaration*, const DynamicVBOSubRange*, int32_t) override {}
+
+    std::vector<uint8_t> vertices;
+    std::vector<uint16_t> indices;
+};
+
+class SpriteBenchDevice : public TestGfxDevice
+{
+public:
+    SpriteBenchDevice() : m_Previous(GetGfxDeviceUnchecked()) { SetGfxDevice(this); }
+    ~SpriteBenchDevice() override { SetGfxDevice(m_Previous); }
+    DynamicVBO* CreateDynamicVBO() override { return NewWithLabel<SpriteBenchChunkVBO>(GetMemoryLabel()); }
+
+private:
+    GfxDevice* m_Previous;
+};
+
+// Quad sprite nodes of one render data, each moved by its own matrix.
+struct SpriteBenchScene
+{
+    SpriteBenchScene()
+    {
+        renderData.GenerateQuadMesh(Rectf(0, 0, 32, 32), Vector2f(), 100.0f);
+        mesh = renderData.AcquireSharedMeshData();
+        data.resize(kBatchedSprites);
+        queue.GetNodeArrayInternal().resize_uninitialized(kBatchedSprites);
+        for (uint32_t i = 0; i < kBatchedSprites; ++i)
+        {
+            data[i] = SpriteNodeData{ nullptr, mesh, Vector4f(), ColorRGBAf(1, 1, 1, 1), (i & 1) != 0, false };
+            RenderNode& node = queue.GetNodes()[i];
+            node = RenderNode{};
+            node.customData = &data[i];
+            node.transform.worldMatrix = Matrix4x4f::identity;
+            node.transform.worldMatrix.Get(0, 3) = float(i % 71) * 0.1f;
+            node.transform.worldMatrix.Get(1, 3) = float(i / 71) * 0.1f;
+            items.push_back(RenderNodeBatchItem{ i, 0 });
+        }
+    }
+    ~SpriteBenchScene()
+    {
+        queue.GetNodeArrayInternal().clear();
+        mesh->Release();
+    }
+
+    SpriteRenderData renderData;
+    SharedMeshData* mesh;
+    std::vector<SpriteNodeData> data;
+    std::vector<RenderNodeBatchItem> items;
+    RenderNodeQueue queue{ kMemTempJobAlloc };
+};
+
+void SpriteBatches(benchmark::State& state)
+{
+    SpriteBenchDevice device;
+    SpriteBenchScene scene;
+    const uint32_t channels = 13;
+    for (auto _ : state)
+    {
+        for (uint32_t first = 0; first < kBatchedSprites; first += kSpritesPerBatch)
+        {
+            const RenderNodeBatch batch = { scene.items.data() + first, kSpritesPerBatch, true, true, false, nullptr };
+            DrawSpriteNodeBatch(scene.queue, batch, channels);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+// The same vertices written straight: positions through each matrix (x
+// mirrored for the flipped half), colour and texture coordinates copied,
+// indices rebased, into one buffer.
+void SpritePlainLoop(benchmark::State& state)
+{
+    SpriteBenchScene scene;
+    struct Vertex
+    {
+        Vector3f position;
+        uint32_t colour;
+        Vector2f uv;
+    };
+    std::vector<Vertex> vertices(size_t(kBatchedSprites) * 4);
+    std::vector<uint16_t> indices(size_t(kBatchedSprites) * 6);
+    const VertexData& source = scene.mesh->m_VertexData;
+    const uint16_t* sourceIndices = scene.mesh->GetIndices();
+    for (auto _ : state)
+    {
+        Vertex* out = vertices.data();
+        uint16_t* index = indices.data();
+        for (uint32_t i = 0; i < kBatchedSprites; ++i)
+        {
+            const RenderNode& node = scene.queue.GetNodes()[i];
+            const SpriteNodeData& data = scene.data[i];
+            StrideIterator<Vector3f> position = source.MakeStrideIterator<Vector3f>(kVertexChannelVertex);
+            StrideIterator<Vector2f> uv = source.MakeStrideIterator<Vector2f>(kVertexChannelTexCoord0);
+            const uint16_t base = uint16_t((i % kSpritesPerBatch) * 4);
+            for (uint32_t k = 0; k < 4; ++k, ++position, ++uv, ++out)
+            {
+                const Vector3f p(data.flipX ? -position->x : position->x, position->y, position->z);
+                *out = Vertex{ node.transform.worldMatrix.MultiplyPoint3(p), 0xFFFFFFFFu, *uv };
+            }
+            for (uint32_t k = 0; k < 6; ++k)
+                *index++ = uint16_t(sourceIndices[k] + base);
+        }
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::DoNotOptimize(indices.data());
+        benchmark::ClobberMemory();
+    }
+}
+}
+
 int main(int argc, char** argv)
 {
     InstallRegistrationLists();
@@ -136,11 +269,14 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("SpriteOutline/TessellateOnly/256", TessellateOnly)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SpriteUVs/UpdateUVs/1000", UpdateUVs)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SpriteUVs/PlainLoop/1000", PlainUVLoop)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SpriteBatches/5000", SpriteBatches)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SpriteBatches/PlainLoop/5000", SpritePlainLoop)->Unit(benchmark::kMicrosecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("\nRatio of time (lower is faster):\n");
     PrintTimeRatio(reporter, "SpriteOutline/TraceAndTessellate/256", "SpriteOutline/TessellateOnly/256");
     PrintTimeRatio(reporter, "SpriteUVs/UpdateUVs/1000", "SpriteUVs/PlainLoop/1000");
+    PrintTimeRatio(reporter, "SpriteBatches/5000", "SpriteBatches/PlainLoop/5000");
     DestroySingleObject(s_UVTexture);
     benchmark::Shutdown();
     return 0;

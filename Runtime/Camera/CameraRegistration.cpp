@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 
 void RegisterCameraClasses()
 {
@@ -16,4 +17,5 @@ void RegisterCameraClasses()
     RegisterMeshFilterClass();
     RegisterMeshRendererClass();
     RegisterSpriteClass();
+    RegisterSpriteRendererClass();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
+#include "Runtime/GfxDevice/DynamicMeshBatch.h"
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GeometryJobTasks.h"
@@ -59,6 +60,8 @@ GfxDevice::~GfxDevice()
     m_GeometryJobs = nullptr;
     DeleteWithLabel(m_ImmediateBatcher, m_MemoryLabel);
     m_ImmediateBatcher = nullptr;
+    DeleteWithLabel(m_DynamicMeshBatch, m_MemoryLabel);
+    m_DynamicMeshBatch = nullptr;
     DestroyDeviceDynamicVBO(*this);
     DeleteWithLabel(m_BufferListHead, m_MemoryLabel);
     m_BufferListHead = nullptr;
@@ -140,9 +143,6 @@ void GfxDevice::WaitAsyncRenderJobs()
         ClearVertexDeclarationCache();
 }
 
-bool GfxDevice::BeginDynamicMeshBatch(GfxPrimitiveType, uint32_t, int32_t, int32_t) { return false; }
-void GfxDevice::AppendDynamicMeshBatch(const DynamicMeshBatchItem&) {}
-void GfxDevice::EndDynamicMeshBatch() {}
 void GfxDevice::CountPassSetup() { ++m_Stats.counters.passSetups; }
 
 void GfxDevice::ReleaseThreadShared(ThreadSharedObject* object, int32_t memoryLabel)

@@ -18,6 +18,7 @@
 class GfxDevice;
 class ImmediateModeBatcher;
 class GeometryJobTasks;
+struct DynamicMeshBatchState;
 
 // One record of ExecuteAsync: the device is stored into it before the
 // function runs, and its completion operation runs after.
@@ -128,6 +129,8 @@ protected:
     int64_t m_RenderTextureMemory = 0;
     ImmediateModeBatcher* m_ImmediateBatcher = nullptr;
     GeometryJobTasks* m_GeometryJobs = nullptr;
+    // Made by the first BeginDynamicMeshBatch.
+    DynamicMeshBatchState* m_DynamicMeshBatch = nullptr;
 };
 
 // The base of the two back ends.

@@ -31,6 +31,10 @@ struct GfxDeviceHooks
     // a draw wants but its vertices lack, sized for vertexCount vertices.
     void (*addDefaultVertexStreams)(GfxDevice& device, VertexStreamSource* streams, int32_t& streamCount, int32_t capacity, uint32_t vertexCount,
         uint32_t requested, uint32_t available) = nullptr;
+    // The mesh code: writes the item's vertices at destination in a dynamic
+    // mesh batch's packed vertex for channelMask, moved by its matrix;
+    // returns the vertices written.
+    uint32_t (*transformBatchVertices)(void* destination, const DynamicMeshBatchItem& item, uint32_t channelMask) = nullptr;
     // The back ends' program factories.
     GpuProgram* (*createGlslProgram)(int32_t programType, const void* code, size_t codeSize, GpuProgramCreationRecord* record) = nullptr;
     GpuProgram* (*createMetalProgram)(int32_t programType, const void* code, size_t codeSize, GpuProgramCreationRecord* record) = nullptr;

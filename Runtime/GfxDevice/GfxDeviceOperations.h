@@ -105,9 +105,9 @@ enum GfxClientHandling : int32_t
     BASE(void, WaitBufferFillJob, (uint32_t jobHandle), Threaded) \
     BASE(void, FinishBufferFillJobs, (), Threaded) \
     BASE(void, WaitAsyncRenderJobs, (), Base) \
-    BASE(bool, BeginDynamicMeshBatch, (GfxPrimitiveType topology, uint32_t channelMask, int32_t maxVertices, int32_t maxIndices), Threaded) \
+    BASE(bool, BeginDynamicMeshBatch, (const DynamicMeshBatchSetup& setup), Threaded) \
     BASE(void, AppendDynamicMeshBatch, (const DynamicMeshBatchItem& item), Threaded) \
-    BASE(void, EndDynamicMeshBatch, (), Threaded) \
+    BASE(void, EndDynamicMeshBatch, (int32_t transformType), Threaded) \
     BASE(void, CountPassSetup, (), Threaded) \
     BASE(void, ReleaseThreadShared, (ThreadSharedObject* object, int32_t memoryLabel), Threaded) \
     BASE(void, ReleaseThreadSharedTexture, (ThreadSharedObject* object), Threaded) \

@@ -186,6 +186,7 @@ struct BufferFillJobOutput;
 struct ChunkFillJob;
 struct DynamicVBOChunkHandle;
 struct DynamicMeshBatchItem;
+struct DynamicMeshBatchSetup;
 struct ImageReference;
 struct GpuProgramCreationRecord;
 struct GfxDeviceStateRecord;

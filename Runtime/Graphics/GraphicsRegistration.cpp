@@ -5,6 +5,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/Cubemap/Cubemap.h"
 #include "Runtime/Graphics/LowerResBlitTexture.h"
+#include "Runtime/Graphics/Mesh/MeshBatchingRegistration.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
@@ -66,4 +67,5 @@ void RegisterGraphicsClasses()
     RegisterTexture3DClass();
     RegisterLowerResBlitTextureClass();
     RegisterMeshClass();
+    RegisterMeshBatching();
 }

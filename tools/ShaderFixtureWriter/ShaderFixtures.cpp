@@ -1,5 +1,6 @@
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 #include <cstring>
+#include <functional>
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 #include "Runtime/Shaders/ShaderTexture.h"
@@ -178,6 +179,15 @@ const char kMainTexGlslSource[] =
     "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin highp vec2 uv;\nout vec4 o;\n"
     "void main() { o = texture(_MainTex, uv); }\n#endif\n";
 
+const char kSpriteGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec4 in_COLOR0;\nin vec2 in_TEXCOORD0;\n"
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nuniform vec4 _RendererColor;\nuniform vec4 _Flip;\n"
+    "out lowp vec4 colour;\nout highp vec2 uv;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * vec4(in_POSITION0.xy * _Flip.xy, in_POSITION0.zw));\n"
+    "colour = in_COLOR0 * _RendererColor; uv = in_TEXCOORD0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin lowp vec4 colour;\nin highp vec2 uv;\n"
+    "out vec4 o;\nvoid main() { o = texture(_MainTex, uv) * colour; }\n#endif\n";
+
 namespace
 {
 void BuildOnePassForm(SerializedShader& form, const char* name, const char* passName, int32_t programType, uint32_t blobIndex,
@@ -231,4 +241,32 @@ void BuildMainTexShaderForm(SerializedShader& form, const char* name)
     property.m_DefTexture.m_TexDim = kTexDim2D;
     form.m_PropInfo.m_Props.push_back(property);
     BuildOnePassForm(form, name, "P", 4, kNoProgramBlobIndex, kMainTexGlslSource);
+}
+
+void BuildSpriteShaderForm(SerializedShader& form, const char* name)
+{
+    SerializedProperty texture;
+    texture.m_Name = "_MainTex";
+    texture.m_Type = 4;
+    texture.m_DefTexture.m_DefaultName = "white";
+    texture.m_DefTexture.m_TexDim = kTexDim2D;
+    form.m_PropInfo.m_Props.push_back(texture);
+    const float defaults[2][4] = { { 1, 1, 1, 1 }, { 1, 1, 0, 0 } };
+    const char* names[2] = { "_RendererColor", "_Flip" };
+    for (int i = 0; i < 2; ++i)
+    {
+        SerializedProperty vector;
+        vector.m_Name = names[i];
+        vector.m_Type = 1;
+        for (int k = 0; k < 4; ++k)
+            vector.m_DefValue[k] = defaults[i][k];
+        form.m_PropInfo.m_Props.push_back(vector);
+    }
+    BuildOnePassForm(form, name, "P", 4, kNoProgramBlobIndex, kSpriteGlslSource);
+    for (SerializedSubProgram& variant : { std::ref(form.m_SubShaders[0].m_Passes[0].m_Programs[1].m_SubPrograms[0]),
+             std::ref(form.m_SubShaders[0].m_Passes[0].m_Programs[2].m_SubPrograms[0]) })
+    {
+        variant.m_Channels.Bind(2, -1);
+        variant.m_Channels.Bind(3, 14);
+    }
 }

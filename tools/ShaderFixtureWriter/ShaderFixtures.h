@@ -32,3 +32,9 @@ extern const char kSolidColorGlslSource[];
 // attribute unchanged, sampling "_MainTex" (a 2D texture property, default
 // "white") where the position maps -1…1 onto 0…1.
 void BuildMainTexShaderForm(SerializedShader& form, const char* name);
+
+// The default sprite shader's work in one pass "P" of GLSL ES 3.0: position
+// (x, y scaled by "_Flip") through the object-to-world and view-projection
+// matrices; "_MainTex" at the first texture coordinates times the vertex
+// colour times "_RendererColor" (default white; "_Flip" default (1, 1, 0, 0)).
+void BuildSpriteShaderForm(SerializedShader& form, const char* name);

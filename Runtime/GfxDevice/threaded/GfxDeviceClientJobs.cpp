@@ -12,9 +12,14 @@
 // (staged, or the back end's), and ending them ends those writes and
 // releases like any other caller's. So the job handles callers take from the
 // client are the ones it ends. Waits and finishes still reach the back end,
-// which ends whatever jobs of its own it runs. The mesh-batch items and the skinning records
-// are laid out by modules that do not exist yet: the calls carrying them are
-// forwarded, and on a threaded client keep the base behaviour.
+// which ends whatever jobs of its own it runs. A threaded client builds a
+// dynamic mesh batch itself the same way: its meshes' vertices and indices
+// are read while the caller still holds them, and the chunk reaches the
+// render thread as the client's dynamic buffer streams it; a recorded batch
+// would leave pointers into the caller's meshes for the render thread to
+// read later. The skinning records are laid out by a module that does not
+// exist yet: the call carrying them is forwarded, and on a threaded client
+// keeps the base behaviour.
 
 void GfxDeviceClient::ScheduleBufferFillJobs(BufferFillFunction function, BufferFillJob* jobs, int32_t count)
 {
@@ -40,15 +45,11 @@ void GfxDeviceClient::FinishBufferFillJobs()
     Handle(m_Threaded, kGfxCommandFinishBufferFillJobs, [](GfxCommandWriter&) {}, [](GfxDevice& backend) { backend.FinishBufferFillJobs(); });
 }
 
-bool GfxDeviceClient::BeginDynamicMeshBatch(GfxPrimitiveType topology, uint32_t channelMask, int32_t maxVertices, int32_t maxIndices)
+bool GfxDeviceClient::BeginDynamicMeshBatch(const DynamicMeshBatchSetup& setup)
 {
     if (m_Threaded)
-    {
-        WriteCommand(kGfxCommandBeginDynamicMeshBatch);
-        m_Writer.WriteRecord(GfxBeginMeshBatchRecord{ topology, channelMask, maxVertices, 0, nullptr, nullptr, 0, maxIndices, 0 });
-        return true;
-    }
-    return m_RealDevice != nullptr && m_RealDevice->BeginDynamicMeshBatch(topology, channelMask, maxVertices, maxIndices);
+        return GfxDevice::BeginDynamicMeshBatch(setup);
+    return m_RealDevice != nullptr && m_RealDevice->BeginDynamicMeshBatch(setup);
 }
 
 void GfxDeviceClient::AppendDynamicMeshBatch(const DynamicMeshBatchItem& item)
@@ -59,10 +60,12 @@ void GfxDeviceClient::AppendDynamicMeshBatch(const DynamicMeshBatchItem& item)
         m_RealDevice->AppendDynamicMeshBatch(item);
 }
 
-void GfxDeviceClient::EndDynamicMeshBatch()
+void GfxDeviceClient::EndDynamicMeshBatch(int32_t transformType)
 {
-    Handle(m_Threaded, kGfxCommandEndDynamicMeshBatch, [](GfxCommandWriter& writer) { writer.WriteInt(0); },
-        [](GfxDevice& backend) { backend.EndDynamicMeshBatch(); });
+    if (m_Threaded)
+        GfxDevice::EndDynamicMeshBatch(transformType);
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->EndDynamicMeshBatch(transformType);
 }
 
 void GfxDeviceClient::CountPassSetup()

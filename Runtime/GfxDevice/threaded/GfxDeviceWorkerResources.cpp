@@ -292,20 +292,6 @@ bool GfxDeviceWorker::RunFinishBufferFillJobs()
     return true;
 }
 
-bool GfxDeviceWorker::RunBeginDynamicMeshBatch()
-{
-    const GfxBeginMeshBatchRecord r = m_Reader.ReadRecord<GfxBeginMeshBatchRecord>();
-    m_RealDevice->BeginDynamicMeshBatch((GfxPrimitiveType)r.topology, r.channelMask, r.maxVertices, r.maxIndices);
-    return true;
-}
-
-bool GfxDeviceWorker::RunEndDynamicMeshBatch()
-{
-    m_Reader.ReadInt();
-    m_RealDevice->EndDynamicMeshBatch();
-    return true;
-}
-
 bool GfxDeviceWorker::RunCountPassSetup()
 {
     m_RealDevice->CountPassSetup();

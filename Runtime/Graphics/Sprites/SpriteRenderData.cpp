@@ -149,43 +149,64 @@ Rectf SpriteRenderData::GenerateOutlineMesh(const Rectf& rect, const Vector2f& o
     return bounds;
 }
 
+bool SpriteUVMapping::Init(const SpriteRenderData& renderData, const Vector2f& pivot, const Rectf& rect)
+{
+    const Texture2D* resolved = renderData.texture;
+    if (resolved == nullptr || resolved->GetGpuWidth() <= 0 || resolved->GetGpuHeight() <= 0)
+        return false;
+    m_Width = float(resolved->GetGpuWidth());
+    m_Height = float(resolved->GetGpuHeight());
+    m_Rotation = renderData.GetPackingRotation();
+    const Vector4f& transform = renderData.uvTransform;
+    m_ScaleX = transform.x;
+    m_OffsetX = transform.y;
+    m_ScaleY = transform.z;
+    m_OffsetY = transform.w;
+    const Rectf& textureRect = renderData.textureRect;
+    const Vector2f& rectOffset = renderData.textureRectOffset;
+    const float left = (rectOffset.x + m_OffsetX - rect.width * pivot.x) / m_Width;
+    const float right = (rectOffset.x + textureRect.width + m_OffsetX - rect.width * pivot.x) / m_Width;
+    const float bottom = (rectOffset.y + m_OffsetY - rect.height * pivot.y) / m_Height;
+    const float top = (rectOffset.y + textureRect.height + m_OffsetY - rect.height * pivot.y) / m_Height;
+    // A mirror is u' = (left + right) - u: scale -1, offset the sum; no
+    // mirror is scale 1, offset 0, which leaves u as it is.
+    const bool mirrorU = m_Rotation == kSpritePackingRotationFlipHorizontal || m_Rotation == kSpritePackingRotation180;
+    const bool mirrorV = m_Rotation == kSpritePackingRotationFlipVertical || m_Rotation == kSpritePackingRotation180;
+    m_ScaleU = mirrorU ? -1.0f : 1.0f;
+    m_OffsetU = mirrorU ? left + right : 0.0f;
+    m_ScaleV = mirrorV ? -1.0f : 1.0f;
+    m_OffsetV = mirrorV ? bottom + top : 0.0f;
+    return true;
+}
+
+bool SpriteUVMapping::IsKnownRotation() const
+{
+    return m_Rotation <= kSpritePackingRotation90;
+}
+
+Vector2f SpriteUVMapping::Map(float x, float y) const
+{
+    if (m_Rotation == kSpritePackingRotation90)
+        return Vector2f((y * m_ScaleX + m_OffsetX) / m_Width, (x * m_ScaleY + m_OffsetY) / m_Height);
+    return Vector2f(m_OffsetU + m_ScaleU * ((x * m_ScaleX + m_OffsetX) / m_Width), m_OffsetV + m_ScaleV * ((y * m_ScaleY + m_OffsetY) / m_Height));
+}
+
 void SpriteRenderData::UpdateUVs(bool force, const Vector2f& pivot, const Rectf& rect)
 {
     if (!m_UVDirty && !force)
         return;
-    const Texture2D* resolved = texture;
-    if (resolved == nullptr || resolved->GetGpuWidth() <= 0 || resolved->GetGpuHeight() <= 0)
+    SpriteUVMapping mapping;
+    if (!mapping.Init(*this, pivot, rect))
         return;
     SharedMeshData* mesh = AcquireUniqueSharedMeshData();
-    const float width = float(resolved->GetGpuWidth()), height = float(resolved->GetGpuHeight());
-    const uint32_t rotation = GetPackingRotation();
     const VertexData& vertices = mesh->m_VertexData;
     StrideIterator<Vector3f> position = vertices.GetChannelIterator<Vector3f>(kVertexChannelVertex, kChannelFormatFloat32, 3);
     StrideIterator<Vector2f> uv = vertices.GetChannelIterator<Vector2f>(kVertexChannelTexCoord0, kChannelFormatFloat32, 2);
-    if (rotation <= kSpritePackingRotation90 && position.GetPointer() != nullptr && uv.GetPointer() != nullptr)
+    if (mapping.IsKnownRotation() && position.GetPointer() != nullptr && uv.GetPointer() != nullptr)
     {
-        const float sx = uvTransform.x, ox = uvTransform.y, sy = uvTransform.z, oy = uvTransform.w;
-        const float left = (textureRectOffset.x + ox - rect.width * pivot.x) / width;
-        const float right = (textureRectOffset.x + textureRect.width + ox - rect.width * pivot.x) / width;
-        const float bottom = (textureRectOffset.y + oy - rect.height * pivot.y) / height;
-        const float top = (textureRectOffset.y + textureRect.height + oy - rect.height * pivot.y) / height;
         const uint32_t count = vertices.GetVertexCount();
-        if (rotation == kSpritePackingRotation90)
-        {
-            for (uint32_t i = 0; i < count; ++i, ++position, ++uv)
-                *uv = Vector2f((position->y * sx + ox) / width, (position->x * sy + oy) / height);
-        }
-        else
-        {
-            // A mirror is u' = (left + right) - u: scale -1, offset the sum;
-            // no mirror is scale 1, offset 0, which leaves u as it is.
-            const bool mirrorU = rotation == kSpritePackingRotationFlipHorizontal || rotation == kSpritePackingRotation180;
-            const bool mirrorV = rotation == kSpritePackingRotationFlipVertical || rotation == kSpritePackingRotation180;
-            const float scaleU = mirrorU ? -1.0f : 1.0f, offsetU = mirrorU ? left + right : 0.0f;
-            const float scaleV = mirrorV ? -1.0f : 1.0f, offsetV = mirrorV ? bottom + top : 0.0f;
-            for (uint32_t i = 0; i < count; ++i, ++position, ++uv)
-                *uv = Vector2f(offsetU + scaleU * ((position->x * sx + ox) / width), offsetV + scaleV * ((position->y * sy + oy) / height));
-        }
+        for (uint32_t i = 0; i < count; ++i, ++position, ++uv)
+            *uv = mapping.Map(position->x, position->y);
     }
     mesh->Release();
     m_UVDirty = false;

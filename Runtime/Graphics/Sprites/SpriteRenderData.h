@@ -23,6 +23,27 @@ enum SpritePackingRotation : uint32_t
     kSpritePackingRotation90 = 4
 };
 
+class SpriteRenderData;
+
+// How the render data maps mesh positions to texture coordinates: the
+// texture's device size, the packing rotation and the pivot in the
+// rectangle. Set only with a texture that has a device size.
+class SpriteUVMapping
+{
+public:
+    // False (nothing set) without a resolved texture of device size.
+    bool Init(const SpriteRenderData& renderData, const Vector2f& pivot, const Rectf& rect);
+    // Rotations past 90 degrees leave coordinates alone.
+    bool IsKnownRotation() const;
+    Vector2f Map(float x, float y) const;
+
+private:
+    float m_Width = 0.0f, m_Height = 0.0f;
+    float m_ScaleX = 1.0f, m_OffsetX = 0.0f, m_ScaleY = 1.0f, m_OffsetY = 0.0f;
+    float m_ScaleU = 1.0f, m_OffsetU = 0.0f, m_ScaleV = 1.0f, m_OffsetV = 0.0f;
+    uint32_t m_Rotation = 0;
+};
+
 class SpriteRenderData
 {
 public:

@@ -60,7 +60,8 @@ bool SetUpSpriteRange(GfxDevice& device, const InstancingBuffer& instancing, con
 
 // The two-level cut of the run and its draws: a fresh sheet wherever a draw
 // starts at instance 0, filled from the data ranges it covers; the pass (or
-// sprite draw) set up again where the draw key changed.
+// sprite draw) set up again where the draw key changed, before the sheet is
+// applied.
 void DrawInstancedRanges(GfxDevice& device, const InstancingBuffer& instancing, const RenderNode* nodes, const RenderNodeBatchItem* items, int32_t count,
     const dynamic_array<InstancedItemKeys>& keys, SetUpInstancedRange setUp)
 {
@@ -79,9 +80,14 @@ void DrawInstancedRanges(GfxDevice& device, const InstancingBuffer& instancing, 
     InstancedRangeDraw draw = {};
     bool skipping = false;
     size_t nextData = 0;
+    // The sheet of the current instances, held until the next one: a pass
+    // set up again takes it anew, since binding a pass resets the values
+    // the device holds.
+    ShaderPropertySheet* sheet = nullptr;
     for (const InstancedDrawRange& range : drawRanges)
     {
-        if (range.baseInstance == 0)
+        const bool freshSheet = range.baseInstance == 0;
+        if (freshSheet)
         {
             const int32_t instances = std::min(perSheet, count - range.first);
             for (; nextData < dataRanges.size() && dataRanges[nextData].first < range.first + instances; ++nextData)
@@ -89,17 +95,17 @@ void DrawInstancedRanges(GfxDevice& device, const InstancingBuffer& instancing, 
                 const InstanceDataRange& data = dataRanges[nextData];
                 FillInstanceData(layout, block, data.offset, items + data.first, data.count, nodes);
             }
-            if (ShaderPropertySheet* sheet = block.CreateSheet(instances))
-            {
-                device.ApplyPropertySheetShared(*sheet);
+            if (sheet != nullptr)
                 sheet->Release(kMemTempJobAlloc);
-            }
+            sheet = block.CreateSheet(instances);
         }
         const RenderNodeBatchItem& first = items[range.first];
         if (range.setPass)
             skipping = !setUp(device, instancing, nodes[first.nodeIndex], first.subMeshIndex, draw);
         if (skipping || draw.range.indexCount == 0)
             continue;
+        if (sheet != nullptr && (freshSheet || range.setPass))
+            device.ApplyPropertySheetShared(*sheet);
         ShaderPropertySheet base(kMemTempAlloc);
         base.SetFloat(baseInstanceID, float(range.baseInstance) + 0.5f);
         device.ApplyPropertySheetCopy(base);
@@ -107,6 +113,8 @@ void DrawInstancedRanges(GfxDevice& device, const InstancingBuffer& instancing, 
         device.DrawIndexedStreams(draw.buffers.indexBuffer, draw.buffers.vertexStreams, draw.buffers.vertexStreamCount, &draw.range, 1,
             draw.buffers.vertexDeclaration, draw.channels);
     }
+    if (sheet != nullptr)
+        sheet->Release(kMemTempJobAlloc);
 }
 
 InstancedItemKeys MakeNodeKeys(const RenderNode& node, uint32_t subMesh)

@@ -79,7 +79,9 @@ InstancingLayout TarvoWorldMatrixLayout(int32_t instances)
     return layout;
 }
 
-// A mesh of one sub-mesh of indexCount triangle indices.
+// A mesh of one sub-mesh of indexCount triangle indices. Its layout (a
+// fourth texture coordinate of four floats) is one no device test draws:
+// formats keep the declarations this test device makes.
 Mesh* NewTarvoInstancedMesh(uint32_t indexCount)
 {
     Mesh* mesh = static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
@@ -87,6 +89,8 @@ Mesh* NewTarvoInstancedMesh(uint32_t indexCount)
     mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
     std::vector<Vector3f> points(64, Vector3f(1.0f, 2.0f, 3.0f));
     mesh->SetVertices(points.data(), uint32_t(points.size()));
+    const std::vector<float> uvs(points.size() * 4, 0.5f);
+    mesh->SetUVs(3, uvs.data(), 4, uint32_t(points.size()));
     std::vector<uint16_t> indices(indexCount, 0);
     mesh->SetIndices(indices.data(), indexCount, 0, kPrimitiveTriangles);
     mesh->UploadMeshData();
@@ -154,11 +158,12 @@ TEST(InstancedDraws, NodesDrawPerSheetAndPerMesh)
         { "1200 nodes of one mesh, 500 per sheet: three fresh sheets at base 0", 500, std::vector<Mesh*>(1200, meshA), false, false, 1,
             { "plain", "sheet 500 @0", "base 0.50", "draw 500 of 3", "sheet 500 @500", "base 0.50", "draw 500 of 3", "sheet 200 @1000", "base 0.50",
                 "draw 200 of 3" } },
+        // A pass set up again takes the sheet anew.
         { "another mesh continues the sheet at base 2 with its pass set up; a full sheet starts over", 4, { meshA, meshA, meshB, meshB, meshB, meshB },
             true, false, 2,
-            { "mirror", "sheet 4 @0", "base 0.50", "draw 2 of 3", "base 2.50", "draw 2 of 6", "sheet 2 @4", "base 0.50", "draw 2 of 6" } },
+            { "mirror", "sheet 4 @0", "base 0.50", "draw 2 of 3", "sheet 4 @0", "base 2.50", "draw 2 of 6", "sheet 2 @4", "base 0.50", "draw 2 of 6" } },
         { "a failed setup skips its draw and the following ones without a setup", 4, { meshA, meshA, meshB, meshB, meshB, meshB }, false, true, 2,
-            { "plain", "sheet 4 @0", "base 0.50", "draw 2 of 3", "sheet 2 @4" } },
+            { "plain", "sheet 4 @0", "base 0.50", "draw 2 of 3" } },
     };
     for (const Case& c : cases)
     {
@@ -235,13 +240,17 @@ TEST(InstancedDraws, SpritesSplitByRenderDataAndRectangle)
     }
     const InstancingBuffer instancing = { &layout, 1, 2, nullptr, nullptr };
 
-    // Without a source nothing is drawn.
+    // Without a source nothing is drawn (the sprite renderer class installs
+    // one while it lives).
+    ISpriteDrawSource* const installed = GetSpriteDrawSource();
+    SetSpriteDrawSource(nullptr);
     DrawInstancedSprites(device, instancing, nodes.data(), items.data(), 6);
     EXPECT_TRUE(device.notes.empty());
 
     SetSpriteDrawSource(&source);
     DrawInstancedSprites(device, instancing, nodes.data(), items.data(), 6);
-    SetSpriteDrawSource(nullptr);
-    const std::vector<std::string> expected = { "plain", "sheet 6 @0", "base 0.50", "draw 2 of 3", "base 2.50", "draw 1 of 3", "base 5.50", "draw 1 of 6" };
+    SetSpriteDrawSource(installed);
+    const std::vector<std::string> expected = { "plain", "sheet 6 @0", "base 0.50", "draw 2 of 3", "sheet 6 @0", "base 2.50", "draw 1 of 3", "sheet 6 @0",
+        "base 5.50", "draw 1 of 6" };
     EXPECT_EQ(expected, device.notes);
 }

@@ -6,6 +6,7 @@
 // renderer's batched draw and the other renderers that batch.
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/GfxDevice/BatchIndices.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 
@@ -47,16 +48,6 @@ uint32_t DynamicBatchIndexLimitPerJob(int32_t workerCount);
 // to even plus 2 stitching indices (not for the chunk's first mesh), quads 6
 // per 4, others the count.
 uint32_t DynamicBatchIndexCount(GfxPrimitiveType topology, uint32_t indexCount, bool firstInChunk);
-
-// Writes count indices made relative to baseVertex (index - firstVertex +
-// baseVertex). Strips after the first mesh (baseVertex above 0) are first
-// stitched with the previous last index and the first new one, and an odd
-// strip repeats its last index so the next mesh keeps the winding. Returns
-// the indices written.
-uint32_t CopyIndicesRebased(uint16_t* destination, const uint16_t* source, uint32_t count, uint32_t firstVertex, uint32_t baseVertex, bool strip);
-// Each quad of count indices as two triangles (0, 1, 2, 0, 2, 3); returns
-// the indices written (count / 4 x 6).
-uint32_t ExpandQuadIndices(uint16_t* destination, const uint16_t* source, uint32_t count);
 
 // One mesh's vertices as a dynamic batch reads them: one interleaved stream.
 struct MeshVertexSource

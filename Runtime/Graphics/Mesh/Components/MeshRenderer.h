@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Renderer/Renderer.h"
 
 class Mesh;
+struct RenderNodeMeshData;
 struct RenderNodeQueuePrepareContext;
 struct RendererUpdateJobData;
 struct TransformAccess;
@@ -62,6 +63,9 @@ private:
     // The record, callbacks and mesh value of a node packed for this
     // renderer; false when the queue's pages refused the record.
     bool FillMeshNode(RenderNode& node, PageAllocationCursor& cursor);
+    // Fills the node's mesh record (references on the meshes' data) and
+    // sets its mesh value, callbacks and batch key.
+    void FinishMeshNode(RenderNode& node, RenderNodeMeshData& record);
     // Whether a mesh of the node has changes to upload.
     bool NeedsUpload() const;
     // One node of the batched preparations; false when it must wait for the

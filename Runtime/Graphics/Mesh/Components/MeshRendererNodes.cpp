@@ -3,6 +3,8 @@
 // table's transform job.
 #include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
 #include "Runtime/Camera/RenderLoops/MeshDraws.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/Graphics/Mesh/Components/MeshRendererBatching.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
@@ -47,6 +49,17 @@ void FinishMeshRendererUpdateData(RendererUpdateJobData* data, MemoryLabel label
 }
 }
 
+void MeshRenderer::FinishMeshNode(RenderNode& node, RenderNodeMeshData& record)
+{
+    RenderNodeMeshData::Fill(record, *m_CachedMesh, m_CachedAdditionalMesh, GetInstanceID());
+    node.meshBatchValue = int32_t(m_CachedMesh->GetUniqueID());
+    node.customData = &record;
+    node.drawCallback = &DrawMeshNode;
+    node.batchedDrawCallback = &DrawMeshNodesBatched;
+    node.batchKey[0] = kBatchKeyBatchable | kBatchKeyDynamicBatchable;
+    node.cleanupCallback = &ReleaseMeshRenderNode;
+}
+
 bool MeshRenderer::NeedsUpload() const
 {
     return (m_CachedMesh->GetStateFlags() & kMeshUploadBits) != 0
@@ -58,11 +71,7 @@ bool MeshRenderer::FillMeshNode(RenderNode& node, PageAllocationCursor& cursor)
     RenderNodeMeshData* record = static_cast<RenderNodeMeshData*>(RenderNodeQueue::AllocateNodeData(cursor, sizeof(RenderNodeMeshData)));
     if (record == nullptr)
         return false;
-    RenderNodeMeshData::Fill(*record, *m_CachedMesh, m_CachedAdditionalMesh, GetInstanceID());
-    node.meshBatchValue = int32_t(m_CachedMesh->GetUniqueID());
-    node.customData = record;
-    node.drawCallback = &DrawMeshNode;
-    node.cleanupCallback = &ReleaseMeshRenderNode;
+    FinishMeshNode(node, *record);
     return true;
 }
 
@@ -106,11 +115,7 @@ bool MeshRenderer::PrepareNode(RenderNodeQueuePrepareContext& context, bool main
         // The main thread has no later pass: the node is dropped there.
         return mainThread;
     }
-    RenderNodeMeshData::Fill(*meshData, *m_CachedMesh, m_CachedAdditionalMesh, GetInstanceID());
-    node.meshBatchValue = int32_t(m_CachedMesh->GetUniqueID());
-    node.customData = meshData;
-    node.drawCallback = &DrawMeshNode;
-    node.cleanupCallback = &ReleaseMeshRenderNode;
+    FinishMeshNode(node, *meshData);
     ++context.nodeIndex;
     return true;
 }
@@ -172,6 +177,7 @@ void MeshRenderer::UpdateTransforms(RendererUpdateJobData* data, uint32_t, const
 
 void MeshRenderer::RegisterNodeCallbacks()
 {
+    GetGfxDeviceHooks().transformBatchVertices = &TransformBatchItemVertices;
     RegisterRenderNodePrepareCallbacks(kRendererTypeMesh, &PrepareRenderNodesMainThread, &PrepareRenderNodesJob, nullptr, nullptr);
     if (RendererUpdateTable* table = GetRendererUpdateTable())
         table->RegisterRendererType(kRendererTypeMesh, &UpdateTransforms, &CreateMeshRendererUpdateData, &CreateSingleMeshRendererUpdateData, &FinishMeshRendererUpdateData);

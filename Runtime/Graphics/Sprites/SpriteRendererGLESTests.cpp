@@ -1,0 +1,169 @@
+// Sprite renderers' nodes drawn by the forward loop on the OpenGL ES device
+// (headless, gamma space, 64 x 64, view and projection identity): tint and
+// flips reach the pixels, on the node's own draw and in a dynamic batch.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPngTestSupport.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
+#include "Runtime/Core/Math/ColorSpaceTestSupport.h"
+#include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
+#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Graphics/Texture2D/SharedTextureData.h"
+#include "Runtime/Graphics/Texture2D/Texture2D.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/GameObject/GameObjectCreation.h"
+#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Player/Settings/BuildSettings.h"
+#include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "tools/ShaderFixtureWriter/ShaderFixtures.h"
+
+namespace
+{
+class SpriteRenderersOnGLES : public ShaderDrawingGLESTest
+{
+protected:
+    void SetUp() override
+    {
+        ShaderDrawingGLESTest::SetUp();
+        m_Colour = device->CreateRenderColorSurface(device->CreateTextureID(), 64, 64, 1, 1, 2, 0, 0);
+        m_Depth = device->CreateRenderDepthSurface(device->CreateTextureID(), 64, 64, 1, 1, 2, 2, 0);
+        RenderTargetSetup setup;
+        InitRenderTargetSetup(setup, m_Colour, m_Depth);
+        SetRenderTargets(*device, setup);
+        device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        // Chunks of earlier cases' buffers must not carry into this frame.
+        GetDynamicVBO(*device).AdvanceFrame(DynamicVBO::EndMainThreadFrame());
+        device->SetViewMatrix(Matrix4x4f::identity);
+        device->SetProjectionMatrix(Matrix4x4f::identity);
+        // An 8 x 8 texture whose left half is white, its right half black.
+        m_Texture = static_cast<Texture2D*>(Object::Produce(Texture2D::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Texture->Reset();
+        ASSERT_TRUE(m_Texture->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, 1, nullptr));
+        uint8_t* pixels = m_Texture->GetSharedTextureData()->GetPixels();
+        for (int32_t i = 0; i < 64; ++i)
+            std::memset(pixels + i * 4, i % 8 < 4 ? 255 : 0, 3), pixels[i * 4 + 3] = 255;
+        m_Texture->Apply(false, false);
+        // One unit square around its centre: a quarter of the target.
+        m_Sprite = Sprite::CreateFromTexture(m_Texture, Rectf(0, 0, 8, 8), Vector2f(0.5f, 0.5f), 8.0f, 0, kSpriteMeshTypeFullRect, Vector4f());
+        SerializedShader form;
+        BuildSpriteShaderForm(form, "Fixture/Sprite");
+        m_Material = Material::CreateMaterial(objects.Load(form), 0);
+    }
+    void TearDown() override
+    {
+        m_Scene.reset();
+        for (int32_t id : m_GameObjects)
+            if (Object* object = InstanceIDToObject(id))
+                DestroyObjectImmediate(object);
+        for (Object* object : { static_cast<Object*>(m_Sprite), static_cast<Object*>(m_Material), static_cast<Object*>(m_Texture) })
+            if (object != nullptr)
+                DestroySingleObject(object);
+        device->DestroyRenderSurface(m_Colour);
+        device->DestroyRenderSurface(m_Depth);
+        ShaderDrawingGLESTest::TearDown();
+    }
+
+    // A sprite renderer at (x, y) whose node goes into the scene through the
+    // single-renderer path.
+    SpriteRenderer& AddSprite(float x, float y, const ColorRGBAf& tint, bool flipX)
+    {
+        GameObject* gameObject = CreateGameObject("tarvo_gles_sprite", { "Transform", "SpriteRenderer" });
+        m_GameObjects.push_back(gameObject->GetInstanceID());
+        SpriteRenderer& renderer = *static_cast<SpriteRenderer*>(gameObject->FindComponentOfType(SpriteRenderer::GetStaticTypeRecord()));
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterial(m_Material, 0);
+        renderer.SetSprite(m_Sprite);
+        renderer.SetColor(tint);
+        renderer.SetFlipX(flipX);
+        Transform& transform = *gameObject->FindTransform();
+        transform.SetPosition(Vector3f(x, y, 0.0f));
+        RendererUpdateJobData data = { &data.scratch, 0, AABB::zero };
+        const TransformAccess access = transform.GetTransformAccess();
+        SpriteRenderer::UpdateTransforms(&data, 0, &access, 1);
+        renderer.PrepareForRendering(false);
+        dynamic_array<RenderNode>& nodes = m_Scene->scene->nodeQueue.GetNodeArrayInternal();
+        nodes.push_back(RenderNode{});
+        PageAllocationCursor cursor(m_Scene->scene->nodeQueue.GetAllocator());
+        EXPECT_EQ(int32_t(nodes.size() - 1), renderer.AppendRenderNode(nodes.data(), RenderNodePrepareRecord{ &renderer, 0.0f, uint32_t(nodes.size() - 1), &cursor }));
+        m_Scene->scene->nodeQueue.SetPreparedCountInternal(int32_t(nodes.size()));
+        return renderer;
+    }
+
+    std::vector<uint8_t> Render(bool dynamicBatching)
+    {
+        const int32_t viewport[4] = { 0, 0, 64, 64 };
+        SetupCameraSortData(*m_Scene->context, Matrix4x4f::identity, Vector3f(0, 0, 0), viewport, true, kTransparencySortDefault, Vector3f(0, 0, 0));
+        BuildRenderObjectLists(*m_Scene->context, ReplacementShaderRecord{ nullptr, 0 });
+        device->GetFrameStats().ResetCounters();
+        device->GetFrameStats().BeginCollecting();
+        DoForwardShaderRenderLoop(*m_Scene->context, m_Scene->context->opaqueObjects, true, !dynamicBatching, false, 0);
+        device->GetFrameStats().EndCollecting();
+        const GLuint framebuffer = static_cast<GLuint>(GetActiveFramebufferManager(*device).GetBoundFramebuffer().name);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        std::vector<uint8_t> pixels(64 * 64 * 4, 0x11);
+        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    std::unique_ptr<RenderLoopTestScene> m_Scene = std::make_unique<RenderLoopTestScene>();
+    std::vector<int32_t> m_GameObjects;
+    Texture2D* m_Texture = nullptr;
+    Sprite* m_Sprite = nullptr;
+    Material* m_Material = nullptr;
+    RenderSurfaceBase* m_Colour = nullptr;
+    RenderSurfaceBase* m_Depth = nullptr;
+};
+
+// The pixel's colour as r g b.
+std::vector<int> TarvoPixelAt(const std::vector<uint8_t>& pixels, int32_t x, int32_t y)
+{
+    const uint8_t* p = &pixels[(size_t(y) * 64 + size_t(x)) * 4];
+    return { p[0], p[1], p[2] };
+}
+}
+
+TEST_F(SpriteRenderersOnGLES, TintAndFlipsReachThePixelsAloneAndBatched)
+{
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    ScopedGlobalManager<BuildSettings> build{ kBuildSettingsSlot, &TypeRecords::BuildSettings };
+    build->enableDynamicBatching = true;
+    ASSERT_NE(nullptr, m_Sprite);
+    ASSERT_TRUE(m_Material->GetShader()->IsSupported());
+    // Upper left: red, its white half on the left. Upper right: blue and
+    // flipped, its white half on the right.
+    AddSprite(-0.5f, 0.5f, ColorRGBAf(1, 0, 0, 1), false);
+    AddSprite(0.5f, 0.5f, ColorRGBAf(0, 0, 1, 1), true);
+    struct Case
+    {
+        const char* name;
+        bool dynamicBatching;
+        int32_t drawCalls;
+    };
+    const Case cases[] = { { "each node its own draw", false, 2 }, { "one dynamic batch", true, 1 } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        const std::vector<uint8_t> pixels = Render(c.dynamicBatching);
+        EXPECT_EQ(c.drawCalls, device->GetFrameStats().counters.drawCalls);
+        EXPECT_EQ((std::vector<int>{ 255, 0, 0 }), TarvoPixelAt(pixels, 8, 48));
+        EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), TarvoPixelAt(pixels, 24, 48));
+        EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), TarvoPixelAt(pixels, 40, 48));
+        EXPECT_EQ((std::vector<int>{ 0, 0, 255 }), TarvoPixelAt(pixels, 56, 48));
+        EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), TarvoPixelAt(pixels, 8, 16));
+        EXPECT_TRUE(WriteTestPng(testing::TempDir() + "tarvo_sprite_renderers.png", pixels, 64, 64));
+    }
+}
