@@ -3,6 +3,10 @@
 // coalescing brush kinds share.
 #include <algorithm>
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
+#include "Runtime/Mono/MonoManagerTestSupport.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Scripting/Json/JsonScriptTransferTestSupport.h"
+#include "Runtime/Scripting/Json/JsonSerializeModule.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Kits/TileMap/Brushes/AutoJoinBrush.h"
 #include "Scripts/Kits/TileMap/TileMapTestSupport.h"
@@ -234,6 +238,35 @@ namespace
             std::vector<std::string> formerNames(field->formerNames.begin(), field->formerNames.end());
             EXPECT_EQ(std::vector<std::string>{ c.formerName }, formerNames);
         }
+        // Stored data under the older keys loads into the fields (JSON, the
+        // stored form a read can be given as text); the newer key wins.
+        JsonModuleInitialize();
+        {
+            const RunningMonoManagerRestorer running;
+            MonoManager* manager = ProduceMonoManager({ "TarvoEngine.dll", KitTexts::kGameImage });
+            ASSERT_NE(nullptr, manager);
+            struct StoredCase
+            {
+                const char* text;
+                CoalesceMode mode;
+                bool withRotated;
+                int32_t legacyGroup;
+            } stored[] = {
+                { "{\"coalesce\": 4, \"coalesceWithRotated\": true, \"coalesceBrushGroup\": 7}", CoalesceMode::Groups, true, 7 },
+                { "{\"coalesce\": 4, \"coalescing\": 3, \"coalesceBrushGroup\": 7, \"legacyCoalescingGroup\": 2}", CoalesceMode::Any, false, 2 },
+            };
+            for (const StoredCase& c : stored)
+            {
+                Ref<AutoJoinBrush> brush = MakeJoinBrush();
+                JsonScriptTransferTests::ReadScriptObjectJson(c.text, ToScriptingObject(brush.GetObject()), AutoJoinBrush::StaticClass());
+                EXPECT_EQ(c.mode, brush->coalescing) << c.text;
+                EXPECT_EQ(c.withRotated, brush->coalescingWithRotated) << c.text;
+                EXPECT_EQ(c.legacyGroup, brush->legacyCoalescingGroup) << c.text;
+            }
+            DestroySingleObject(manager);
+        }
+        JsonModuleCleanup();
+
         const ScriptFieldInfo* cache = ScriptLookup::FindField(AutoJoinBrush::StaticClass(), "coalescingGroupSet");
         ASSERT_NE(nullptr, cache);
         EXPECT_NE(0u, cache->attributes & kFieldNotSerialized);
