@@ -154,6 +154,104 @@ namespace
         EXPECT_EQ("system", Raised<ArgumentNullException>([&] { PaintTools::PaintPoint(nullptr, TileIndex(3, 3), around); }));
     }
 
+    TEST_F(PaintToolsTest, ShapedPaintCallsPaintExactlyTheirShapes)
+    {
+        using PaintCall = void (*)(const Ref<TileSystem>&, const PaintingArgs&);
+        using ShapeCall = void (*)(const Ref<List<TileIndex>>&);
+        struct Case
+        {
+            const char* name;
+            PaintCall paint;
+            ShapeCall shape;
+        } cases[] = {
+            { "circle outline", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintCircleOutline(s, TileIndex(5, 5), 3, a); },
+                [](const Ref<List<TileIndex>>& out) { PaintTools::CircleOutline(out, TileIndex(5, 5), 3); } },
+            { "square outline", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintSquareOutline(s, TileIndex(5, 5), 4, a); },
+                [](const Ref<List<TileIndex>>& out) { PaintTools::SquareOutline(out, TileIndex(5, 5), 4); } },
+            { "circle nib", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintLineWithCircleNib(s, TileIndex(6, 7), TileIndex(2, 2), 2, a); },
+                [](const Ref<List<TileIndex>>& out) {
+                    Ref<List<TileIndex>> nib = New<List<TileIndex>>();
+                    PaintTools::FilledCircle(nib, TileIndex::zero, 2);
+                    PaintTools::LineWithNib(out, TileIndex(2, 2), TileIndex(6, 7), nib);
+                } },
+            { "square nib", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintLineWithSquareNib(s, TileIndex(2, 2), TileIndex(6, 7), 3, a); },
+                [](const Ref<List<TileIndex>>& out) {
+                    Ref<List<TileIndex>> nib = New<List<TileIndex>>();
+                    PaintTools::FilledSquare(nib, TileIndex::zero, 3);
+                    PaintTools::LineWithNib(out, TileIndex(2, 2), TileIndex(6, 7), nib);
+                } },
+            { "a one-cell nib paints the line", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintLineWithSquareNib(s, TileIndex(2, 2), TileIndex(6, 7), 0, a); },
+                [](const Ref<List<TileIndex>>& out) { PaintTools::Line(out, TileIndex(2, 2), TileIndex(6, 7)); } },
+            { "an empty nib paints nothing", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintLineWithNib(s, TileIndex(2, 2), TileIndex(6, 7), New<List<TileIndex>>(), a); },
+                [](const Ref<List<TileIndex>>& out) { out->Clear(); } },
+            { "unfilled rectangle", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintRectangle(s, TileIndex(3, 4), TileIndex(1, 1), false, a); },
+                [](const Ref<List<TileIndex>>& out) {
+                    out->Clear();
+                    for (int32_t column = 1; column <= 4; ++column)
+                    {
+                        out->Add(TileIndex(1, column));
+                        out->Add(TileIndex(3, column));
+                    }
+                    out->Add(TileIndex(2, 1));
+                    out->Add(TileIndex(2, 4));
+                } },
+            { "unfilled rectangle clamped to the map", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintRectangle(s, TileIndex(-3, 8), TileIndex(1, 14), false, a); },
+                [](const Ref<List<TileIndex>>& out) {
+                    out->Clear();
+                    for (int32_t row = 0; row <= 1; ++row)
+                        for (int32_t column = 8; column <= 9; ++column)
+                            out->Add(TileIndex(row, column));
+                } },
+        };
+        Ref<RecordingBrush> brush = MakeBrush();
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            Ref<TileSystem> system = MakeSystem(10, 10);
+            c.paint(system, PaintingArgs::GetDefaults(brush));
+            Ref<List<TileIndex>> shape = New<List<TileIndex>>();
+            c.shape(shape);
+            std::set<std::pair<int32_t, int32_t>> expected;
+            for (const auto& cell : ToCells(shape))
+                if (cell.first >= 0 && cell.first < 10 && cell.second >= 0 && cell.second < 10)
+                    expected.insert(cell);
+            std::set<std::pair<int32_t, int32_t>> painted;
+            for (int32_t row = 0; row < 10; ++row)
+                for (int32_t column = 0; column < 10; ++column)
+                    if (!system->GetTileOrNull(row, column).IsNull())
+                        painted.emplace(row, column);
+            EXPECT_EQ(expected, painted);
+            EXPECT_EQ(0, system->get_BulkEditDepth());
+        }
+    }
+
+    TEST_F(PaintToolsTest, RandomizedRotationsIgnoreThePaintedRotation)
+    {
+        // Sixteen cells all at rotation 1 by chance: 4^-16; the fixed seed
+        // decides it once and for all.
+        Ref<RecordingBrush> brush = MakeBrush();
+        PaintingArgs args = PaintingArgs::GetDefaults(brush);
+        args.rotation = 1;
+        for (const bool randomize : { false, true })
+        {
+            args.randomizeRotation = randomize;
+            Ref<TileSystem> lined = MakeSystem(4, 16);
+            PaintTools::PaintLine(lined, TileIndex(0, 0), TileIndex(0, 15), args);
+            Ref<TileSystem> filled = MakeSystem(4, 4);
+            PaintTools::FloodFill(filled, TileIndex(0, 0), args);
+            for (const Ref<TileSystem>& system : { lined, filled })
+            {
+                std::set<int32_t> rotations;
+                for (int32_t row = 0; row < system->get_Rows(); ++row)
+                    for (int32_t column = 0; column < system->get_Columns(); ++column)
+                        if (Ref<TileData> tile = system->GetTileOrNull(row, column))
+                            rotations.insert(tile->get_PaintedRotation());
+                EXPECT_EQ(randomize ? 4u : 1u, rotations.size()) << (randomize ? "randomized" : "as painted");
+                EXPECT_EQ(randomize ? 0 : 1, *rotations.begin());
+            }
+        }
+    }
+
     TEST_F(PaintToolsTest, LinesStartAtTheSmallerColumn)
     {
         Ref<TileSystem> system = MakeSystem(8, 8);
