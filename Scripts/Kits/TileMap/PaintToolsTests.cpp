@@ -2,6 +2,8 @@
 // bulk edit around every operation, and flood fills.
 #include <set>
 #include <vector>
+#include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Kits/TileMap/Brushes/AutoJoinBrush.h"
@@ -223,6 +225,32 @@ namespace
             EXPECT_EQ(expected, painted);
             EXPECT_EQ(0, system->get_BulkEditDepth());
         }
+    }
+
+    TEST_F(PaintToolsTest, ScriptsReachThePaintingOperationsByName)
+    {
+        const ScriptClass* klass = PaintTools::StaticClass();
+        const struct
+        {
+            const char* name;
+            int32_t parameters;
+        } methods[] = { { "Paint", 3 }, { "PaintPoint", 3 }, { "PaintLine", 4 }, { "PaintLineWithNib", 5 }, { "PaintLineWithCircleNib", 5 },
+            { "PaintLineWithSquareNib", 5 }, { "PaintCircle", 4 }, { "PaintCircleOutline", 4 }, { "PaintSquare", 4 }, { "PaintSquareOutline", 4 },
+            { "PaintRectangle", 5 }, { "FloodFill", 3 }, { "FloodFill", 4 }, { "ApplyVariations", 3 } };
+        for (const auto& method : methods)
+            EXPECT_NE(nullptr, ScriptLookup::FindOwnMethod(klass, method.name, method.parameters)) << method.name << " of " << method.parameters;
+
+        // Called as scripts call it: the arguments struct goes by value.
+        Ref<TileSystem> system = MakeSystem(6, 6);
+        PaintingArgs args = PaintingArgs::GetDefaults(MakeBrush());
+        TileIndex corner1(1, 1);
+        TileIndex corner2(2, 3);
+        bool filled = true;
+        void* arguments[] = { system.GetObject(), &corner1, &corner2, &filled, &args };
+        ScriptObject* exception = nullptr;
+        ScriptRuntime::InvokeMethod(ScriptLookup::FindOwnMethod(klass, "PaintRectangle", 5), nullptr, arguments, &exception);
+        EXPECT_EQ(nullptr, exception);
+        EXPECT_EQ(6, PaintedCount(system));
     }
 
     TEST_F(PaintToolsTest, RandomizedRotationsIgnoreThePaintedRotation)

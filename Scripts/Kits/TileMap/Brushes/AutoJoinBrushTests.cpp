@@ -3,7 +3,9 @@
 // coalescing brush kinds share.
 #include <algorithm>
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Scripting/Json/JsonScriptTransferTestSupport.h"
 #include "Runtime/Scripting/Json/JsonSerializeModule.h"
@@ -109,6 +111,16 @@ namespace
         join->set_Tileset(MakeTileset(4, 0.25f));
         join->Awake();
         EXPECT_TRUE(join->get_JoinTileset().IsNull());
+
+        // The engine wakes a brush asset when it loads: the join tileset
+        // comes from the loaded tileset reference.
+        ::MonoBehaviour* loaded = static_cast<::MonoBehaviour*>(Object::Produce(&TypeRecords::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+        loaded->SetScriptFromClass(AutoJoinBrush::StaticClass());
+        Ref<AutoJoinBrush> asset = Cast<AutoJoinBrush>(Ref<ScriptObject>::FromObject(ToScriptObject(loaded->GetInstance())));
+        asset->set_Tileset(tileset);
+        loaded->AwakeAfterLoad(kDidLoadFromDisk);
+        EXPECT_EQ(tileset.GetObject(), asset->get_JoinTileset().GetObject());
+        DestroyObjectImmediate(loaded);
     }
 
     TEST_F(AutoJoinBrushTest, PaintedTilesTakeTheirJoinTile)
