@@ -3,7 +3,9 @@
 #include "Scripts/Kits/TileMap/Brushes/AutoJoinBrush.h"
 #include "Scripts/Kits/TileMap/Brushes/Brush.h"
 #include "Scripts/Kits/TileMap/Brushes/CustomTilePreview.h"
+#include "Scripts/Kits/TileMap/Brushes/EmptyObjectBrush.h"
 #include "Scripts/Kits/TileMap/Brushes/OrientationBrush.h"
+#include "Scripts/Kits/TileMap/Brushes/ProxyBrush.h"
 #include "Scripts/Kits/TileMap/Brushes/TileObjectFactory.h"
 #include "Scripts/Kits/TileMap/Brushes/TilesetBrush.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
@@ -65,7 +67,11 @@ namespace TileMapKit
                 .TARVO_FIELD(TileData, tileset, kPublic)
                 .TARVO_FIELD(TileData, brush, kPublic)
                 .Method<static_cast<bool (TileData::*)(const Ref<ScriptObject>&) const>(&TileData::Equals)>("Equals")
-                .Method<&TileData::GetHashCode>("GetHashCode");
+                .Method<&TileData::GetHashCode>("GetHashCode")
+                .TARVO_METHOD(TileData, get_OrientationBrush)
+                .TARVO_METHOD(TileData, get_TilesetBrush)
+                .TARVO_METHOD(TileData, get_AutoJoinBrush)
+                .TARVO_METHOD(TileData, get_ProxyBrush);
             r.Class<TileTraceHit>(kNamespace, "TileTraceHit")
                 .TARVO_FIELD(TileTraceHit, row, kPublic)
                 .TARVO_FIELD(TileTraceHit, column, kPublic)
@@ -393,6 +399,26 @@ namespace TileMapKit
                 .TARVO_FIELD(AutoJoinBrush, innerTilesCollider, kPublic)
                 .TARVO_METHOD(AutoJoinBrush, get_JoinTileset)
                 .TARVO_METHOD(AutoJoinBrush, set_JoinTileset);
+            ScriptClassBuilder<ProxyBrush> proxy = r.Class<ProxyBrush>(kNamespace, "ProxyBrush")
+                .Implements<CoalescingSettings>()
+                .Implements<MaterialMappings>()
+                .Implements<TarvoEngine::ISerializationCallbackReceiver>()
+                .TARVO_FIELD(ProxyBrush, target, kPublic)
+                .TARVO_FIELD(ProxyBrush, overrideFlags, kPublic)
+                .TARVO_FIELD(ProxyBrush, materialSources, kPublic)
+                .TARVO_FIELD(ProxyBrush, materialTargets, kPublic);
+            RegisterCoalescingFields(proxy);
+            proxy.TARVO_FIELD(ProxyBrush, loopReported, kFieldPrivate | kFieldNotSerialized)
+                .TARVO_METHOD(ProxyBrush, get_Target)
+                .TARVO_METHOD(ProxyBrush, set_Target)
+                .TARVO_METHOD(ProxyBrush, RevertToTarget)
+                .TARVO_METHOD(ProxyBrush, CopyCoalescingFromTarget)
+                .TARVO_METHOD(ProxyBrush, set_SourceMaterials)
+                .TARVO_METHOD(ProxyBrush, set_TargetMaterials);
+            r.Class<EmptyObjectBrush>(kNamespace, "EmptyObjectBrush")
+                .TARVO_FIELD(EmptyObjectBrush, addCollider, kPublic)
+                .TARVO_FIELD(EmptyObjectBrush, colliderKind, kPublic)
+                .TARVO_FIELD(EmptyObjectBrush, alwaysCreate, kPublic);
             r.Class<TileObjectFactoryArgs>(kNamespace, "TileObjectFactoryArgs")
                 .TARVO_FIELD(TileObjectFactoryArgs, tileSystem, kPublic)
                 .TARVO_FIELD(TileObjectFactoryArgs, tile, kPublic);
