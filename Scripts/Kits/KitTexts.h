@@ -89,6 +89,8 @@ namespace KitTexts
     constexpr const char* kEmptyObjectBrushText = "Empty Object Brush";
     constexpr const char* kProxyTargetLoops = "A proxy brush cannot stand for a brush whose targets lead back to it.";
     constexpr const char* kProxyChainLoops = "The targets of the proxy brush '{0}' lead back to it; it paints as a brush without target.";
+    // Collider boxes: a corner index outside 0-7.
+    constexpr const char* kColliderCornerOutOfRange = "A box has eight corners, numbered 0 to 7.";
     // Painting tools: a flood fill from a tile without brush, and a flood
     // fill output that already holds cells.
     constexpr const char* kFloodFillStartWithoutBrush = "The flood fill's start tile has no brush; nothing was filled.";

@@ -9,6 +9,8 @@
 #include "Scripts/Kits/TileMap/Brushes/TileObjectFactory.h"
 #include "Scripts/Kits/TileMap/Brushes/TilesetBrush.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
+#include "Scripts/Kits/TileMap/Colliders/ColliderBox.h"
+#include "Scripts/Kits/TileMap/PloppedObject.h"
 #include "Scripts/Kits/TileMap/ChunkMeshBuilder.h"
 #include "Scripts/Kits/TileMap/NeighbourMasks.h"
 #include "Scripts/Kits/TileMap/PaintTools.h"
@@ -419,6 +421,21 @@ namespace TileMapKit
                 .TARVO_FIELD(EmptyObjectBrush, addCollider, kPublic)
                 .TARVO_FIELD(EmptyObjectBrush, colliderKind, kPublic)
                 .TARVO_FIELD(EmptyObjectBrush, alwaysCreate, kPublic);
+            r.Class<PloppedObject>(kNamespace, "PloppedObject")
+                .TARVO_FIELD(PloppedObject, owner, kPublic)
+                .TARVO_FIELD(PloppedObject, plopPoint, kPublic)
+                .TARVO_FIELD(PloppedObject, brush, kPublic)
+                .TARVO_FIELD(PloppedObject, packedState, kPublic)
+                .TARVO_METHOD(PloppedObject, GetOffsetFromPlopPoint)
+                .TARVO_METHOD(PloppedObject, ToTileData);
+            r.Class<ColliderBox>(kNamespace, "ColliderBox")
+                .TARVO_FIELD(ColliderBox, min, kFieldPrivate)
+                .TARVO_FIELD(ColliderBox, max, kFieldPrivate)
+                .TARVO_METHOD(ColliderBox, GetCorner)
+                .TARVO_METHOD(ColliderBox, PointsCoincide)
+                .TARVO_METHOD(ColliderBox, TryMerge)
+                .TARVO_METHOD(ColliderBox, get_Epsilon)
+                .TARVO_METHOD(ColliderBox, set_Epsilon);
             r.Class<TileObjectFactoryArgs>(kNamespace, "TileObjectFactoryArgs")
                 .TARVO_FIELD(TileObjectFactoryArgs, tileSystem, kPublic)
                 .TARVO_FIELD(TileObjectFactoryArgs, tile, kPublic);
