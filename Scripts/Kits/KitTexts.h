@@ -91,6 +91,9 @@ namespace KitTexts
     constexpr const char* kProxyChainLoops = "The targets of the proxy brush '{0}' lead back to it; it paints as a brush without target.";
     // Collider boxes: a corner index outside 0-7.
     constexpr const char* kColliderCornerOutOfRange = "A box has eight corners, numbered 0 to 7.";
+    // Stripping: an option or the custom word set while a preset other
+    // than the custom one is chosen.
+    constexpr const char* kStrippingNotCustom = "Stripping options can only be changed with the custom stripping preset.";
     // Painting tools: a flood fill from a tile without brush, and a flood
     // fill output that already holds cells.
     constexpr const char* kFloodFillStartWithoutBrush = "The flood fill's start tile has no brush; nothing was filled.";

@@ -15,6 +15,7 @@
 #include "Scripts/Kits/TileMap/NeighbourMasks.h"
 #include "Scripts/Kits/TileMap/PaintTools.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
+#include "Scripts/Kits/TileMap/TileSystemStripping.h"
 #include "Scripts/Kits/TileMap/Tilesets/AutoJoinTileset.h"
 #include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
 #include "Scripts/Kits/TileMap/Utilities/EditorHook.h"
@@ -280,7 +281,15 @@ namespace TileMapKit
                 .TARVO_FIELD(TileSystem, chunkMeshNormals, kPublic)
                 .TARVO_FIELD(TileSystem, dynamicChunkMeshes, kPublic)
                 .TARVO_FIELD(TileSystem, proceduralSuspendDepth, kCache)
-                .MessageMethods();
+                .MessageMethods()
+                .TARVO_METHOD(TileSystem, get_StrippingOptions)
+                .TARVO_METHOD(TileSystem, set_StrippingOptions)
+                .TARVO_METHOD(TileSystem, get_StrippingPreset)
+                .TARVO_METHOD(TileSystem, set_StrippingPreset)
+                .TARVO_METHOD(TileSystem, GetPresetOptions)
+                .TARVO_METHOD(TileSystem, ApplyImplications)
+                .TARVO_METHOD(TileSystem, GetStrippingOption)
+                .TARVO_METHOD(TileSystem, SetStrippingOption);
         }
 
         // The coalescing settings every coalescing brush kind stores, under
@@ -436,6 +445,9 @@ namespace TileMapKit
                 .TARVO_METHOD(ColliderBox, TryMerge)
                 .TARVO_METHOD(ColliderBox, get_Epsilon)
                 .TARVO_METHOD(ColliderBox, set_Epsilon);
+            r.Class<TileSystemStripping>(kNamespace, "TileSystemStripping")
+                .TARVO_METHOD(TileSystemStripping, ApplyStripping)
+                .TARVO_METHOD(TileSystemStripping, StripTileData);
             r.Class<TileObjectFactoryArgs>(kNamespace, "TileObjectFactoryArgs")
                 .TARVO_FIELD(TileObjectFactoryArgs, tileSystem, kPublic)
                 .TARVO_FIELD(TileObjectFactoryArgs, tile, kPublic);
