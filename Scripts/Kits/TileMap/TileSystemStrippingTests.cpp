@@ -90,7 +90,9 @@ namespace
             EXPECT_EQ(c.combineMethod == 1, TE::Object::op_Implicit(filledChunk));
             ASSERT_TRUE(TE::Object::op_Implicit(tileObject));
             if (c.combineMethod != 1)
+            {
                 EXPECT_EQ(systemTransform.GetObject(), tileObject->get_transform()->get_parent().GetObject());
+            }
         }
     }
 
