@@ -82,6 +82,18 @@ namespace KitTexts
     constexpr const char* kOrientationWithoutVariations = "The orientation of the brush '{0}' for the mask {1} has no variations.";
     constexpr const char* kOrientationExists = "The brush already has an orientation for this mask or one of its rotations.";
     constexpr const char* kOrientationToSyncMissing = "The brush has no orientation for this mask.";
+    // Proxy and empty-object brushes: the kinds' display texts, the refusal
+    // of a target whose proxy chain leads back, and the error of such a
+    // chain loaded from data ({0} the proxy's name).
+    constexpr const char* kProxyBrushText = "Proxy Brush";
+    constexpr const char* kEmptyObjectBrushText = "Empty Object Brush";
+    constexpr const char* kProxyTargetLoops = "A proxy brush cannot stand for a brush whose targets lead back to it.";
+    constexpr const char* kProxyChainLoops = "The targets of the proxy brush '{0}' lead back to it; it paints as a brush without target.";
+    // Collider boxes: a corner index outside 0-7.
+    constexpr const char* kColliderCornerOutOfRange = "A box has eight corners, numbered 0 to 7.";
+    // Stripping: an option or the custom word set while a preset other
+    // than the custom one is chosen.
+    constexpr const char* kStrippingNotCustom = "Stripping options can only be changed with the custom stripping preset.";
     // Painting tools: a flood fill from a tile without brush, and a flood
     // fill output that already holds cells.
     constexpr const char* kFloodFillStartWithoutBrush = "The flood fill's start tile has no brush; nothing was filled.";

@@ -1,5 +1,7 @@
 // Whole-mesh edits: bounds, normals, clearing, dynamic marking, transformed
 // copies and instancing for a mesh filter.
+#include <emmintrin.h>
+
 #include <cmath>
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Core/Strings/CoreString.h"
@@ -41,6 +43,46 @@ struct MinMax
     }
 };
 
+// Every position but the last goes in as four floats (x, y, z and what
+// follows, ignored), two at a time into two running boxes; minps and maxps
+// keep the running value when the position is NaN, as the selects above.
+// The last position, whose fourth float may lie past the buffer, goes in
+// alone.
+void AddPositions(MinMax& bounds, const StrideIterator<Vector3f>& positions, uint32_t count)
+{
+    if (count == 0)
+        return;
+    const uint8_t* p = positions.GetPointer();
+    const size_t stride = positions.GetStride();
+    __m128 min0 = _mm_set1_ps(INFINITY), min1 = min0;
+    __m128 max0 = _mm_set1_ps(-INFINITY), max1 = max0;
+    uint32_t i = 0;
+    for (; i + 2 < count; i += 2, p += 2 * stride)
+    {
+        const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(p));
+        const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(p + stride));
+        min0 = _mm_min_ps(a, min0);
+        max0 = _mm_max_ps(a, max0);
+        min1 = _mm_min_ps(b, min1);
+        max1 = _mm_max_ps(b, max1);
+    }
+    for (; i + 1 < count; ++i, p += stride)
+    {
+        const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(p));
+        min0 = _mm_min_ps(a, min0);
+        max0 = _mm_max_ps(a, max0);
+    }
+    float lows[4], highs[4];
+    _mm_storeu_ps(lows, _mm_min_ps(min1, min0));
+    _mm_storeu_ps(highs, _mm_max_ps(max1, max0));
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        bounds.min[axis] = lows[axis] < bounds.min[axis] ? lows[axis] : bounds.min[axis];
+        bounds.max[axis] = highs[axis] > bounds.max[axis] ? highs[axis] : bounds.max[axis];
+    }
+    bounds.Add(positions[count - 1]);
+}
+
 Vector3f NormalizeOrZero(const Vector3f& v)
 {
     const float length = Magnitude(v);
@@ -57,8 +99,7 @@ void Mesh::RecalculateBounds()
     const uint32_t vertexCount = data.GetVertexCount();
     if (positions.GetPointer() != nullptr)
     {
-        for (uint32_t i = 0; i < vertexCount; ++i)
-            bounds.Add(positions[i]);
+        AddPositions(bounds, positions, vertexCount);
         for (const BlendShapeVertex& shape : m_Shapes.vertices)
             if (shape.index < vertexCount)
                 bounds.Add(positions[shape.index] + shape.vertex);

@@ -303,6 +303,25 @@ TEST(Mesh, NormalsFromTriangles)
     EXPECT_EQ(read[3].y, 0.0f);
 }
 
+// Bounds take every position, whichever place it has among the vertices,
+// and skip NaN components in any place.
+TEST(Mesh, BoundsReachEveryPositionWhateverTheCount)
+{
+    for (uint32_t count = 2; count <= 7; ++count)
+    {
+        for (uint32_t far = 0; far < count; ++far)
+        {
+            ScopedMesh mesh;
+            std::vector<Vector3f> points(count, Vector3f(1, 1, 1));
+            points[far] = Vector3f(-8, 4, NAN);
+            mesh->SetVertices(points.data(), count);
+            const AABB bounds = mesh->GetLocalAABB();
+            EXPECT_EQ(Vector3f(-3.5f, 2.5f, 1), bounds.m_Center) << count << " vertices, far one at " << far;
+            EXPECT_EQ(Vector3f(4.5f, 1.5f, 0), bounds.m_Extent) << count << " vertices, far one at " << far;
+        }
+    }
+}
+
 TEST(Mesh, BoundsClearDynamicAndTransformedCopies)
 {
     ScopedMesh mesh;

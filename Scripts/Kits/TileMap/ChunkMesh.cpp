@@ -163,10 +163,10 @@ namespace TileMapKit
 
     void ChunkMesh::ApplyShared(const Ref<ChunkMeshBuilder>& builder, bool withNormals)
     {
-        // Every pooled array is taken before the mesh changes: a list past
-        // the largest size class raises while the mesh is still whole.
+        // Every list's size class is found before the mesh changes: a list
+        // past the largest class raises while the mesh is still whole.
         for (int32_t i = 0; i < builder->subMeshCount; ++i)
-            builder->PooledTriangles(builder->triangleLists->get_Item(i));
+            builder->SizeClassOf(builder->triangleLists->get_Item(i));
         if (hasNormals && !withNormals)
             mesh->Clear(false);
         mesh->Clear();

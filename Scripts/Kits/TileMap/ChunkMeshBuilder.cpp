@@ -81,9 +81,14 @@ namespace TileMapKit
 
     int32_t ChunkMeshBuilder::SubMeshOf(const Ref<Material>& material)
     {
-        const int32_t found = materials->IndexOf(material);
-        if (found >= 0)
-            return found;
+        // Engine objects compare as the same engine object; the same
+        // wrapper, the usual case, needs no further look.
+        for (int32_t i = 0, count = materials->get_Count(); i < count; ++i)
+        {
+            const Ref<Material> known = materials->get_Item(i);
+            if (known.GetObject() == material.GetObject() || Object::op_Equality(known, material))
+                return i;
+        }
         materials->Add(material);
         if (subMeshCount < triangleLists->get_Count())
             triangleLists->get_Item(subMeshCount)->Clear();
@@ -103,7 +108,7 @@ namespace TileMapKit
         return normals;
     }
 
-    Ref<Array<int32_t>> ChunkMeshBuilder::PooledTriangles(const Ref<List<int32_t>>& list)
+    int32_t ChunkMeshBuilder::SizeClassOf(const Ref<List<int32_t>>& list)
     {
         EnsureClassInitialized<ChunkMeshBuilder>();
         const int32_t count = list->get_Count();
@@ -111,8 +116,17 @@ namespace TileMapKit
         int32_t sizeClass = 0;
         while (sizeClass < kSizeClassCount && (*sizes)[sizeClass] < count)
             ++sizeClass;
-        // Past the largest class this reads outside the table and raises.
-        const int32_t size = (*sizes)[sizeClass];
+        // Past the largest class: as reading outside the table would.
+        if (sizeClass == kSizeClassCount)
+            RaiseIndexOutOfRangeException();
+        return sizeClass;
+    }
+
+    Ref<Array<int32_t>> ChunkMeshBuilder::PooledTriangles(const Ref<List<int32_t>>& list)
+    {
+        const int32_t sizeClass = SizeClassOf(list);
+        const int32_t count = list->get_Count();
+        const int32_t size = (*s_SizeClasses.Get())[sizeClass];
         Ref<Array<Ref<Array<int32_t>>>> pool = s_ClassArrays.Get();
         Ref<Array<int32_t>> indices = pool->Get(sizeClass);
         if (indices.IsNull())

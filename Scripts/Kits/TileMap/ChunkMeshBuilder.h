@@ -41,6 +41,9 @@ namespace TileMapKit
         void AddTileUVs(const Ref<Tileset>& tileset, int32_t tileIndex, int32_t rotation);
         // The shared normals, all (0, 0, -1), made on first request.
         Ref<Array<TarvoEngine::Vector3>> GetSharedNormals();
+        // The smallest size class holding the list; a list longer than the
+        // largest class raises IndexOutOfRangeException.
+        int32_t SizeClassOf(const Ref<List<int32_t>>& list);
         // The pooled index array of the smallest class holding count indices,
         // the list copied in and the rest zero; a list longer than the
         // largest class raises IndexOutOfRangeException.

@@ -2,6 +2,8 @@
 // bulk edit around every operation, and flood fills.
 #include <set>
 #include <vector>
+#include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Kits/TileMap/Brushes/AutoJoinBrush.h"
@@ -152,6 +154,130 @@ namespace
         EXPECT_NE("<none>", Raised<NullReferenceException>([&] { PaintTools::PaintPoint(system, TileIndex(3, 3), PaintingArgs::GetDefaults(failing)); }));
         EXPECT_EQ(0, system->get_BulkEditDepth());
         EXPECT_EQ("system", Raised<ArgumentNullException>([&] { PaintTools::PaintPoint(nullptr, TileIndex(3, 3), around); }));
+    }
+
+    TEST_F(PaintToolsTest, ShapedPaintCallsPaintExactlyTheirShapes)
+    {
+        using PaintCall = void (*)(const Ref<TileSystem>&, const PaintingArgs&);
+        using ShapeCall = void (*)(const Ref<List<TileIndex>>&);
+        struct Case
+        {
+            const char* name;
+            PaintCall paint;
+            ShapeCall shape;
+        } cases[] = {
+            { "circle outline", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintCircleOutline(s, TileIndex(5, 5), 3, a); },
+                [](const Ref<List<TileIndex>>& out) { PaintTools::CircleOutline(out, TileIndex(5, 5), 3); } },
+            { "square outline", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintSquareOutline(s, TileIndex(5, 5), 4, a); },
+                [](const Ref<List<TileIndex>>& out) { PaintTools::SquareOutline(out, TileIndex(5, 5), 4); } },
+            { "circle nib", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintLineWithCircleNib(s, TileIndex(6, 7), TileIndex(2, 2), 2, a); },
+                [](const Ref<List<TileIndex>>& out) {
+                    Ref<List<TileIndex>> nib = New<List<TileIndex>>();
+                    PaintTools::FilledCircle(nib, TileIndex::zero, 2);
+                    PaintTools::LineWithNib(out, TileIndex(2, 2), TileIndex(6, 7), nib);
+                } },
+            { "square nib", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintLineWithSquareNib(s, TileIndex(2, 2), TileIndex(6, 7), 3, a); },
+                [](const Ref<List<TileIndex>>& out) {
+                    Ref<List<TileIndex>> nib = New<List<TileIndex>>();
+                    PaintTools::FilledSquare(nib, TileIndex::zero, 3);
+                    PaintTools::LineWithNib(out, TileIndex(2, 2), TileIndex(6, 7), nib);
+                } },
+            { "a one-cell nib paints the line", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintLineWithSquareNib(s, TileIndex(2, 2), TileIndex(6, 7), 0, a); },
+                [](const Ref<List<TileIndex>>& out) { PaintTools::Line(out, TileIndex(2, 2), TileIndex(6, 7)); } },
+            { "an empty nib paints nothing", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintLineWithNib(s, TileIndex(2, 2), TileIndex(6, 7), New<List<TileIndex>>(), a); },
+                [](const Ref<List<TileIndex>>& out) { out->Clear(); } },
+            { "unfilled rectangle", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintRectangle(s, TileIndex(3, 4), TileIndex(1, 1), false, a); },
+                [](const Ref<List<TileIndex>>& out) {
+                    out->Clear();
+                    for (int32_t column = 1; column <= 4; ++column)
+                    {
+                        out->Add(TileIndex(1, column));
+                        out->Add(TileIndex(3, column));
+                    }
+                    out->Add(TileIndex(2, 1));
+                    out->Add(TileIndex(2, 4));
+                } },
+            { "unfilled rectangle clamped to the map", [](const Ref<TileSystem>& s, const PaintingArgs& a) { PaintTools::PaintRectangle(s, TileIndex(-3, 8), TileIndex(1, 14), false, a); },
+                [](const Ref<List<TileIndex>>& out) {
+                    out->Clear();
+                    for (int32_t row = 0; row <= 1; ++row)
+                        for (int32_t column = 8; column <= 9; ++column)
+                            out->Add(TileIndex(row, column));
+                } },
+        };
+        Ref<RecordingBrush> brush = MakeBrush();
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            Ref<TileSystem> system = MakeSystem(10, 10);
+            c.paint(system, PaintingArgs::GetDefaults(brush));
+            Ref<List<TileIndex>> shape = New<List<TileIndex>>();
+            c.shape(shape);
+            std::set<std::pair<int32_t, int32_t>> expected;
+            for (const auto& cell : ToCells(shape))
+                if (cell.first >= 0 && cell.first < 10 && cell.second >= 0 && cell.second < 10)
+                    expected.insert(cell);
+            std::set<std::pair<int32_t, int32_t>> painted;
+            for (int32_t row = 0; row < 10; ++row)
+                for (int32_t column = 0; column < 10; ++column)
+                    if (!system->GetTileOrNull(row, column).IsNull())
+                        painted.emplace(row, column);
+            EXPECT_EQ(expected, painted);
+            EXPECT_EQ(0, system->get_BulkEditDepth());
+        }
+    }
+
+    TEST_F(PaintToolsTest, ScriptsReachThePaintingOperationsByName)
+    {
+        const ScriptClass* klass = PaintTools::StaticClass();
+        const struct
+        {
+            const char* name;
+            int32_t parameters;
+        } methods[] = { { "Paint", 3 }, { "PaintPoint", 3 }, { "PaintLine", 4 }, { "PaintLineWithNib", 5 }, { "PaintLineWithCircleNib", 5 },
+            { "PaintLineWithSquareNib", 5 }, { "PaintCircle", 4 }, { "PaintCircleOutline", 4 }, { "PaintSquare", 4 }, { "PaintSquareOutline", 4 },
+            { "PaintRectangle", 5 }, { "FloodFill", 3 }, { "FloodFill", 4 }, { "ApplyVariations", 3 } };
+        for (const auto& method : methods)
+            EXPECT_NE(nullptr, ScriptLookup::FindOwnMethod(klass, method.name, method.parameters)) << method.name << " of " << method.parameters;
+
+        // Called as scripts call it: the arguments struct goes by value.
+        Ref<TileSystem> system = MakeSystem(6, 6);
+        PaintingArgs args = PaintingArgs::GetDefaults(MakeBrush());
+        TileIndex corner1(1, 1);
+        TileIndex corner2(2, 3);
+        bool filled = true;
+        void* arguments[] = { system.GetObject(), &corner1, &corner2, &filled, &args };
+        ScriptObject* exception = nullptr;
+        ScriptRuntime::InvokeMethod(ScriptLookup::FindOwnMethod(klass, "PaintRectangle", 5), nullptr, arguments, &exception);
+        EXPECT_EQ(nullptr, exception);
+        EXPECT_EQ(6, PaintedCount(system));
+    }
+
+    TEST_F(PaintToolsTest, RandomizedRotationsIgnoreThePaintedRotation)
+    {
+        // Sixteen cells all at rotation 1 by chance: 4^-16; the fixed seed
+        // decides it once and for all.
+        Ref<RecordingBrush> brush = MakeBrush();
+        PaintingArgs args = PaintingArgs::GetDefaults(brush);
+        args.rotation = 1;
+        for (const bool randomize : { false, true })
+        {
+            args.randomizeRotation = randomize;
+            Ref<TileSystem> lined = MakeSystem(4, 16);
+            PaintTools::PaintLine(lined, TileIndex(0, 0), TileIndex(0, 15), args);
+            Ref<TileSystem> filled = MakeSystem(4, 4);
+            PaintTools::FloodFill(filled, TileIndex(0, 0), args);
+            for (const Ref<TileSystem>& system : { lined, filled })
+            {
+                std::set<int32_t> rotations;
+                for (int32_t row = 0; row < system->get_Rows(); ++row)
+                    for (int32_t column = 0; column < system->get_Columns(); ++column)
+                        if (Ref<TileData> tile = system->GetTileOrNull(row, column))
+                            rotations.insert(tile->get_PaintedRotation());
+                EXPECT_EQ(randomize ? 4u : 1u, rotations.size()) << (randomize ? "randomized" : "as painted");
+                EXPECT_EQ(randomize ? 0 : 1, *rotations.begin());
+            }
+        }
     }
 
     TEST_F(PaintToolsTest, LinesStartAtTheSmallerColumn)

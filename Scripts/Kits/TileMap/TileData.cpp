@@ -2,7 +2,9 @@
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
-#include "Scripts/Kits/TileMap/Brushes/Brush.h"
+#include "Scripts/Kits/TileMap/Brushes/AutoJoinBrush.h"
+#include "Scripts/Kits/TileMap/Brushes/OrientationBrush.h"
+#include "Scripts/Kits/TileMap/Brushes/ProxyBrush.h"
 #include "Scripts/Kits/TileMap/TileIndex.h"
 #include "Platform/ScriptRuntime/Corlib/Boxing/ObjectMembers.h"
 #include "Platform/ScriptRuntime/Corlib/Text/Strings.h"
@@ -37,6 +39,17 @@ namespace TileMapKit
     {
         flags = (flags & ~TileFlag::kPaintedRotation) | (static_cast<int32_t>(static_cast<uint32_t>(value) << TileFlag::kPaintedRotationShift) & TileFlag::kPaintedRotation);
     }
+
+    Ref<OrientationBrush> TileData::get_OrientationBrush() const { return As<OrientationBrush>(brush); }
+
+    Ref<TilesetBrush> TileData::get_TilesetBrush() const
+    {
+        return !brush.IsNull() && brush->GetClass() == TilesetBrush::StaticClass() ? As<TilesetBrush>(brush) : Ref<TilesetBrush>();
+    }
+
+    Ref<AutoJoinBrush> TileData::get_AutoJoinBrush() const { return As<AutoJoinBrush>(brush); }
+
+    Ref<ProxyBrush> TileData::get_ProxyBrush() const { return As<ProxyBrush>(brush); }
 
     bool TileData::get_IsGameObjectMissing() const { return get_HasGameObject() && !Object::op_Implicit(gameObject); }
 

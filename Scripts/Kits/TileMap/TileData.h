@@ -12,7 +12,11 @@ class String;
 
 namespace TileMapKit
 {
+    class AutoJoinBrush;
     class Brush;
+    class OrientationBrush;
+    class ProxyBrush;
+    class TilesetBrush;
 
     // The flag word of a tile.
     namespace TileFlag
@@ -68,6 +72,14 @@ namespace TileMapKit
         bool GetUserFlag(int32_t number) const { return (static_cast<uint32_t>(flags) & TileFlag::UserFlagBit(number)) != 0; }
         void SetUserFlag(int32_t number, bool value) { SetBits(static_cast<int32_t>(TileFlag::UserFlagBit(number)), value); }
         void ToggleUserFlag(int32_t number) { flags = static_cast<int32_t>(static_cast<uint32_t>(flags) ^ TileFlag::UserFlagBit(number)); }
+
+        // The brush as one kind, or null: the orientation, auto-join and
+        // proxy views take subclasses too; the tileset view takes plain
+        // tileset brushes only (an auto-join brush has its own view).
+        Ref<OrientationBrush> get_OrientationBrush() const;
+        Ref<TilesetBrush> get_TilesetBrush() const;
+        Ref<AutoJoinBrush> get_AutoJoinBrush() const;
+        Ref<ProxyBrush> get_ProxyBrush() const;
 
         // HasGameObject is set but the object is null or destroyed.
         bool get_IsGameObjectMissing() const;

@@ -3,14 +3,19 @@
 #include "Scripts/Kits/TileMap/Brushes/AutoJoinBrush.h"
 #include "Scripts/Kits/TileMap/Brushes/Brush.h"
 #include "Scripts/Kits/TileMap/Brushes/CustomTilePreview.h"
+#include "Scripts/Kits/TileMap/Brushes/EmptyObjectBrush.h"
 #include "Scripts/Kits/TileMap/Brushes/OrientationBrush.h"
+#include "Scripts/Kits/TileMap/Brushes/ProxyBrush.h"
 #include "Scripts/Kits/TileMap/Brushes/TileObjectFactory.h"
 #include "Scripts/Kits/TileMap/Brushes/TilesetBrush.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
+#include "Scripts/Kits/TileMap/Colliders/ColliderBox.h"
+#include "Scripts/Kits/TileMap/PloppedObject.h"
 #include "Scripts/Kits/TileMap/ChunkMeshBuilder.h"
 #include "Scripts/Kits/TileMap/NeighbourMasks.h"
 #include "Scripts/Kits/TileMap/PaintTools.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
+#include "Scripts/Kits/TileMap/TileSystemStripping.h"
 #include "Scripts/Kits/TileMap/Tilesets/AutoJoinTileset.h"
 #include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
 #include "Scripts/Kits/TileMap/Utilities/EditorHook.h"
@@ -65,7 +70,11 @@ namespace TileMapKit
                 .TARVO_FIELD(TileData, tileset, kPublic)
                 .TARVO_FIELD(TileData, brush, kPublic)
                 .Method<static_cast<bool (TileData::*)(const Ref<ScriptObject>&) const>(&TileData::Equals)>("Equals")
-                .Method<&TileData::GetHashCode>("GetHashCode");
+                .Method<&TileData::GetHashCode>("GetHashCode")
+                .TARVO_METHOD(TileData, get_OrientationBrush)
+                .TARVO_METHOD(TileData, get_TilesetBrush)
+                .TARVO_METHOD(TileData, get_AutoJoinBrush)
+                .TARVO_METHOD(TileData, get_ProxyBrush);
             r.Class<TileTraceHit>(kNamespace, "TileTraceHit")
                 .TARVO_FIELD(TileTraceHit, row, kPublic)
                 .TARVO_FIELD(TileTraceHit, column, kPublic)
@@ -89,7 +98,21 @@ namespace TileMapKit
                 .Method<&PaintTools::remove_ChunkCreated>("remove_ChunkCreated")
                 .TARVO_METHOD(PaintTools, get_FloodFillLimit)
                 .TARVO_METHOD(PaintTools, set_FloodFillLimit)
-                .TARVO_METHOD(PaintTools, EaseInCubic);
+                .TARVO_METHOD(PaintTools, EaseInCubic)
+                .TARVO_METHOD(PaintTools, Paint)
+                .TARVO_METHOD(PaintTools, PaintPoint)
+                .TARVO_METHOD(PaintTools, PaintLine)
+                .TARVO_METHOD(PaintTools, PaintLineWithNib)
+                .TARVO_METHOD(PaintTools, PaintLineWithCircleNib)
+                .TARVO_METHOD(PaintTools, PaintLineWithSquareNib)
+                .TARVO_METHOD(PaintTools, PaintCircle)
+                .TARVO_METHOD(PaintTools, PaintCircleOutline)
+                .TARVO_METHOD(PaintTools, PaintSquare)
+                .TARVO_METHOD(PaintTools, PaintSquareOutline)
+                .TARVO_METHOD(PaintTools, PaintRectangle)
+                .Method<static_cast<void (*)(const Ref<TileSystem>&, TileIndex, const PaintingArgs&)>(&PaintTools::FloodFill)>("FloodFill")
+                .Method<static_cast<void (*)(const Ref<TileSystem>&, TileIndex, const PaintingArgs&, const Ref<List<TileIndex>>&)>(&PaintTools::FloodFill)>("FloodFill")
+                .TARVO_METHOD(PaintTools, ApplyVariations);
             r.Class<PaintingArgs>(kNamespace, "PaintingArgs")
                 .TARVO_FIELD(PaintingArgs, brush, kPublic)
                 .TARVO_FIELD(PaintingArgs, variation, kPublic)
@@ -258,7 +281,15 @@ namespace TileMapKit
                 .TARVO_FIELD(TileSystem, chunkMeshNormals, kPublic)
                 .TARVO_FIELD(TileSystem, dynamicChunkMeshes, kPublic)
                 .TARVO_FIELD(TileSystem, proceduralSuspendDepth, kCache)
-                .MessageMethods();
+                .MessageMethods()
+                .TARVO_METHOD(TileSystem, get_StrippingOptions)
+                .TARVO_METHOD(TileSystem, set_StrippingOptions)
+                .TARVO_METHOD(TileSystem, get_StrippingPreset)
+                .TARVO_METHOD(TileSystem, set_StrippingPreset)
+                .TARVO_METHOD(TileSystem, GetPresetOptions)
+                .TARVO_METHOD(TileSystem, ApplyImplications)
+                .TARVO_METHOD(TileSystem, GetStrippingOption)
+                .TARVO_METHOD(TileSystem, SetStrippingOption);
         }
 
         // The coalescing settings every coalescing brush kind stores, under
@@ -379,6 +410,44 @@ namespace TileMapKit
                 .TARVO_FIELD(AutoJoinBrush, innerTilesCollider, kPublic)
                 .TARVO_METHOD(AutoJoinBrush, get_JoinTileset)
                 .TARVO_METHOD(AutoJoinBrush, set_JoinTileset);
+            ScriptClassBuilder<ProxyBrush> proxy = r.Class<ProxyBrush>(kNamespace, "ProxyBrush")
+                .Implements<CoalescingSettings>()
+                .Implements<MaterialMappings>()
+                .Implements<TarvoEngine::ISerializationCallbackReceiver>()
+                .TARVO_FIELD(ProxyBrush, target, kPublic)
+                .TARVO_FIELD(ProxyBrush, overrideFlags, kPublic)
+                .TARVO_FIELD(ProxyBrush, materialSources, kPublic)
+                .TARVO_FIELD(ProxyBrush, materialTargets, kPublic);
+            RegisterCoalescingFields(proxy);
+            proxy.TARVO_FIELD(ProxyBrush, loopReported, kFieldPrivate | kFieldNotSerialized)
+                .TARVO_METHOD(ProxyBrush, get_Target)
+                .TARVO_METHOD(ProxyBrush, set_Target)
+                .TARVO_METHOD(ProxyBrush, RevertToTarget)
+                .TARVO_METHOD(ProxyBrush, CopyCoalescingFromTarget)
+                .TARVO_METHOD(ProxyBrush, set_SourceMaterials)
+                .TARVO_METHOD(ProxyBrush, set_TargetMaterials);
+            r.Class<EmptyObjectBrush>(kNamespace, "EmptyObjectBrush")
+                .TARVO_FIELD(EmptyObjectBrush, addCollider, kPublic)
+                .TARVO_FIELD(EmptyObjectBrush, colliderKind, kPublic)
+                .TARVO_FIELD(EmptyObjectBrush, alwaysCreate, kPublic);
+            r.Class<PloppedObject>(kNamespace, "PloppedObject")
+                .TARVO_FIELD(PloppedObject, owner, kPublic)
+                .TARVO_FIELD(PloppedObject, plopPoint, kPublic)
+                .TARVO_FIELD(PloppedObject, brush, kPublic)
+                .TARVO_FIELD(PloppedObject, packedState, kPublic)
+                .TARVO_METHOD(PloppedObject, GetOffsetFromPlopPoint)
+                .TARVO_METHOD(PloppedObject, ToTileData);
+            r.Class<ColliderBox>(kNamespace, "ColliderBox")
+                .TARVO_FIELD(ColliderBox, min, kFieldPrivate)
+                .TARVO_FIELD(ColliderBox, max, kFieldPrivate)
+                .TARVO_METHOD(ColliderBox, GetCorner)
+                .TARVO_METHOD(ColliderBox, PointsCoincide)
+                .TARVO_METHOD(ColliderBox, TryMerge)
+                .TARVO_METHOD(ColliderBox, get_Epsilon)
+                .TARVO_METHOD(ColliderBox, set_Epsilon);
+            r.Class<TileSystemStripping>(kNamespace, "TileSystemStripping")
+                .TARVO_METHOD(TileSystemStripping, ApplyStripping)
+                .TARVO_METHOD(TileSystemStripping, StripTileData);
             r.Class<TileObjectFactoryArgs>(kNamespace, "TileObjectFactoryArgs")
                 .TARVO_FIELD(TileObjectFactoryArgs, tileSystem, kPublic)
                 .TARVO_FIELD(TileObjectFactoryArgs, tile, kPublic);

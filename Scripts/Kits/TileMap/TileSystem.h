@@ -136,9 +136,28 @@ namespace TileMapKit
         // Only mark the scale cache stale.
         void MarkScaleCacheStale() { scaleCacheStale = true; }
         void OnValidate() { scaleCacheStale = true; }
-        // The start-up mesh pass: chunk meshes not built yet are built,
-        // unless both isBuilt and pregenerateProcedural are set.
+        // The start-up pass: chunk meshes not built yet are built, unless
+        // both isBuilt and pregenerateProcedural are set; then a pending
+        // runtime stripping runs once.
         void Start();
+
+        // Stripping options (TileSystemStripping.cpp): the effective word
+        // (the preset's, or the custom word under the custom preset), the
+        // presets, and the options each option brings.
+        enum : int32_t { kCustomStrippingPreset = 6 };
+        int32_t get_StrippingOptions() const;
+        // Only under the custom preset (else an error, nothing changes):
+        // stored with the options it brings.
+        void set_StrippingOptions(int32_t value);
+        static int32_t GetPresetOptions(int32_t preset);
+        static int32_t ApplyImplications(int32_t options);
+        int32_t get_StrippingPreset() const { return strippingPreset; }
+        // Choosing the custom preset starts it from the word in force.
+        void set_StrippingPreset(int32_t value);
+        bool GetStrippingOption(int32_t bit) const { return (get_StrippingOptions() & (1 << bit)) != 0; }
+        // Only under the custom preset (else an error, nothing changes): on
+        // also sets what the option brings, off clears its own bit.
+        void SetStrippingOption(int32_t bit, bool value);
 
         // Traces (TileSystemTraces.cpp). No test: a Solid tile; a mask:
         // every bit set; a brush: that brush (null: the first empty cell);
@@ -209,11 +228,13 @@ namespace TileMapKit
         bool dynamicChunkMeshes = true;
         int32_t proceduralSuspendDepth = 0;
 
+        // The chunk at that index of the chunk array when it is alive.
+        Ref<Chunk> LiveChunkAt(int32_t index) const;
+
     private:
         // Raises naming the row or the column; the row first or not.
         void CheckCell(int32_t row, int32_t column, bool rowFirst) const;
         int32_t ChunkIndexUnchecked(int32_t row, int32_t column) const { return column / chunkWidth + (row / chunkHeight) * chunkColumns; }
-        Ref<Chunk> LiveChunkAt(int32_t index) const;
         // Erases the record in the cell's slot; see TileSystemStorage.cpp.
         bool EraseSlot(const Ref<Chunk>& chunk, int32_t row, int32_t column, bool removeEmptyChunk);
         void RemoveChunkIfEmpty(const Ref<Chunk>& chunk);

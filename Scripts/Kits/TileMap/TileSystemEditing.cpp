@@ -9,6 +9,7 @@
 #include "Scripts/Kits/TileMap/Chunk.h"
 #include "Scripts/Kits/TileMap/ChunkMesh.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
+#include "Scripts/Kits/TileMap/TileSystemStripping.h"
 #include "Scripts/Kits/TileMap/Utilities/EditorHook.h"
 
 namespace TileMapKit
@@ -99,11 +100,14 @@ namespace TileMapKit
 
     void TileSystem::Start()
     {
-        if (chunks.IsNull() || !updateProceduralAtStart || (isBuilt && pregenerateProcedural))
-            return;
-        for (int32_t i = 0; i < chunks->GetLength(); ++i)
-            if (Ref<Chunk> chunk = LiveChunkAt(i); !chunk.IsNull() && chunk->HasProceduralMesh())
-                chunk->GetProceduralMesh(false)->EnsureBuilt();
+        if (!chunks.IsNull() && updateProceduralAtStart && !(isBuilt && pregenerateProcedural))
+        {
+            for (int32_t i = 0; i < chunks->GetLength(); ++i)
+                if (Ref<Chunk> chunk = LiveChunkAt(i); !chunk.IsNull() && chunk->HasProceduralMesh())
+                    chunk->GetProceduralMesh(false)->EnsureBuilt();
+        }
+        if (runtimeStrippingPending)
+            TileSystemStripping::StripTileData(RefTo(this));
     }
 
     Ref<TileData> TileSystem::RefreshTile(int32_t row, int32_t column, int32_t refreshFlags)

@@ -1,17 +1,20 @@
 // The internal calls of the script Material, Shader and Texture: a material
-// made from a shader, its passes for immediate drawing, its textures by
-// property id; shaders by name and interned property names; a texture's
-// size.
+// made from a shader, its passes for immediate drawing (those the quality
+// level allows), its textures by property id; shaders by name and interned
+// property names; a texture's size.
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Runtime/Camera/Immediate/ScriptPassState.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Passes/Pass.h"
+#include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
@@ -35,6 +38,21 @@ namespace
 
     int32_t GetPassCount(ScriptObject* self) { return MaterialOf(self).GetPassCount(); }
 
+    // A pass that needs soft vegetation is left out while the quality level
+    // has it off, as the forward loop leaves it out.
+    bool ShouldRenderPassForQuality(Material& material, int32_t passIndex)
+    {
+        const Shader* shader = material.GetShader();
+        const Varnith::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+        if (runtime == nullptr || runtime->subShaders.empty() || static_cast<size_t>(passIndex) >= runtime->subShaders[0]->passes.size())
+            return true;
+        if ((runtime->subShaders[0]->passes[static_cast<size_t>(passIndex)]->flags & Varnith::Pass::kSoftVegetationFlag) == 0)
+            return true;
+        const QualitySettings* quality = GetQualitySettingsPtr();
+        const QualitySetting* level = quality != nullptr ? quality->GetCurrent() : nullptr;
+        return level == nullptr || level->softVegetation;
+    }
+
     bool SetPass(ScriptObject* self, int32_t pass)
     {
         Material& material = MaterialOf(self);
@@ -45,6 +63,8 @@ namespace
                 material.GetInstanceID());
             return false;
         }
+        if (!ShouldRenderPassForQuality(material, pass))
+            return false;
         ShaderPassContext* context = ShaderPassContext::GetGlobal();
         if (context == nullptr)
             return false;

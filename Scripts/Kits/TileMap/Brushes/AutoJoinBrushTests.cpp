@@ -3,6 +3,12 @@
 // coalescing brush kinds share.
 #include <algorithm>
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManagerTestSupport.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Scripting/Json/JsonScriptTransferTestSupport.h"
+#include "Runtime/Scripting/Json/JsonSerializeModule.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Kits/TileMap/Brushes/AutoJoinBrush.h"
 #include "Scripts/Kits/TileMap/TileMapTestSupport.h"
@@ -105,6 +111,16 @@ namespace
         join->set_Tileset(MakeTileset(4, 0.25f));
         join->Awake();
         EXPECT_TRUE(join->get_JoinTileset().IsNull());
+
+        // The engine wakes a brush asset when it loads: the join tileset
+        // comes from the loaded tileset reference.
+        ::MonoBehaviour* loaded = static_cast<::MonoBehaviour*>(Object::Produce(&TypeRecords::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+        loaded->SetScriptFromClass(AutoJoinBrush::StaticClass());
+        Ref<AutoJoinBrush> asset = Cast<AutoJoinBrush>(Ref<ScriptObject>::FromObject(ToScriptObject(loaded->GetInstance())));
+        asset->set_Tileset(tileset);
+        loaded->AwakeAfterLoad(kDidLoadFromDisk);
+        EXPECT_EQ(tileset.GetObject(), asset->get_JoinTileset().GetObject());
+        DestroyObjectImmediate(loaded);
     }
 
     TEST_F(AutoJoinBrushTest, PaintedTilesTakeTheirJoinTile)
@@ -234,6 +250,35 @@ namespace
             std::vector<std::string> formerNames(field->formerNames.begin(), field->formerNames.end());
             EXPECT_EQ(std::vector<std::string>{ c.formerName }, formerNames);
         }
+        // Stored data under the older keys loads into the fields (JSON, the
+        // stored form a read can be given as text); the newer key wins.
+        JsonModuleInitialize();
+        {
+            const RunningMonoManagerRestorer running;
+            MonoManager* manager = ProduceMonoManager({ "TarvoEngine.dll", KitTexts::kGameImage });
+            ASSERT_NE(nullptr, manager);
+            struct StoredCase
+            {
+                const char* text;
+                CoalesceMode mode;
+                bool withRotated;
+                int32_t legacyGroup;
+            } stored[] = {
+                { "{\"coalesce\": 4, \"coalesceWithRotated\": true, \"coalesceBrushGroup\": 7}", CoalesceMode::Groups, true, 7 },
+                { "{\"coalesce\": 4, \"coalescing\": 3, \"coalesceBrushGroup\": 7, \"legacyCoalescingGroup\": 2}", CoalesceMode::Any, false, 2 },
+            };
+            for (const StoredCase& c : stored)
+            {
+                Ref<AutoJoinBrush> brush = MakeJoinBrush();
+                JsonScriptTransferTests::ReadScriptObjectJson(c.text, ToScriptingObject(brush.GetObject()), AutoJoinBrush::StaticClass());
+                EXPECT_EQ(c.mode, brush->coalescing) << c.text;
+                EXPECT_EQ(c.withRotated, brush->coalescingWithRotated) << c.text;
+                EXPECT_EQ(c.legacyGroup, brush->legacyCoalescingGroup) << c.text;
+            }
+            DestroySingleObject(manager);
+        }
+        JsonModuleCleanup();
+
         const ScriptFieldInfo* cache = ScriptLookup::FindField(AutoJoinBrush::StaticClass(), "coalescingGroupSet");
         ASSERT_NE(nullptr, cache);
         EXPECT_NE(0u, cache->attributes & kFieldNotSerialized);

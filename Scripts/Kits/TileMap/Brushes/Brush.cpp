@@ -68,6 +68,8 @@ namespace TileMapKit
 
     int32_t Brush::PickRandomVariation(int32_t) { return 0; }
 
+    Ref<TarvoEngine::Material> Brush::GetNthMaterial(int32_t) { return nullptr; }
+
     Ref<TileData> Brush::Paint(const Ref<TileSystem>& system, int32_t row, int32_t column, int32_t variationIndex)
     {
         return PaintTile(system, row, column, BeginPaint(system, row, column), variationIndex);

@@ -69,6 +69,9 @@ namespace TileMapKit
         virtual void PostProcessTileObject(const Ref<ITileContext>& context, const Ref<TileData>& tile);
         virtual int32_t CountVariations(int32_t orientationMask);
         virtual int32_t PickRandomVariation(int32_t orientationMask);
+        // A material the brush's objects use, for previews; the base has
+        // none.
+        virtual Ref<TarvoEngine::Material> GetNthMaterial(int32_t index);
         // Draws an immediate preview of the tile; the base draws nothing.
         virtual void DrawPreview(const Ref<ITileContext>& context, const Ref<TileData>& tile, const Ref<TarvoEngine::Material>& previewMaterial,
             const Ref<Brush>& transformBrush);
@@ -145,6 +148,10 @@ namespace TileMapKit
         static bool OffsetFromPlacement(const Ref<ITileContext>& context, const Ref<TileData>& tile, const Ref<TarvoEngine::Transform>& existingTransform,
             TarvoEngine::Vector3& positionOffset, TarvoEngine::Quaternion& rotationOffset, TarvoEngine::Vector3& scaleFactor,
             const Ref<Brush>& transformBrush, const Ref<TarvoEngine::Transform>& prefabTransform);
+        // Collider kinds of the brushes that add one: 1 a 3D box collider,
+        // 0 a 2D box collider, any other value none.
+        enum : int32_t { kBoxCollider2D = 0, kBoxCollider3D = 1 };
+        static void AddBoxCollider(const Ref<TarvoEngine::GameObject>& object, int32_t colliderKind);
         static Ref<TileContext> SharedContext();
         static Ref<TileData> SharedScratchTile();
         // The renderer list material remapping fills and empties.

@@ -4,6 +4,8 @@
 // through the factory and the base post-processing.
 #include <algorithm>
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Engine/Physics/Physics2DClasses.h"
+#include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Kits/TileMap/Brushes/Brush.h"
 #include "Scripts/Kits/TileMap/Brushes/TileObjectFactory.h"
@@ -114,6 +116,14 @@ namespace TileMapKit
         rotationOffset = Quaternion::Inverse(TileKitMath::GetRotation(placement)) * existingTransform->get_localRotation();
         scaleFactor = Vector3(existingScale.x / scale.x, existingScale.y / scale.y, existingScale.z / scale.z);
         return true;
+    }
+
+    void Brush::AddBoxCollider(const Ref<GameObject>& object, int32_t colliderKind)
+    {
+        if (colliderKind == kBoxCollider3D)
+            object->AddComponent<TarvoEngine::BoxCollider>();
+        else if (colliderKind == kBoxCollider2D)
+            object->AddComponent<TarvoEngine::BoxCollider2D>();
     }
 
     void Brush::PostProcessTileObject(const Ref<ITileContext>&, const Ref<TileData>& tile)

@@ -54,7 +54,7 @@ namespace TileMapKit
         int32_t PickRandomVariation(int32_t orientationMask) override;
         // The distinct shared materials of the default orientation's prefab
         // variations, in order of first appearance; null past them.
-        Ref<TarvoEngine::Material> GetNthMaterial(int32_t index);
+        Ref<TarvoEngine::Material> GetNthMaterial(int32_t index) override;
 
         // Painting (OrientationBrushPainting.cpp).
         void PrepareTileData(const Ref<ITileContext>& context, const Ref<TileData>& tile, int32_t variationIndex) override;

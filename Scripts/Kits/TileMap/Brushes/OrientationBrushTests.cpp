@@ -5,6 +5,7 @@
 #include "Runtime/Core/Math/Random.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Kits/TileMap/Brushes/AutoJoinBrush.h"
+#include "Scripts/Kits/TileMap/Brushes/CustomTilePreview.h"
 #include "Scripts/Kits/TileMap/Brushes/OrientationBrush.h"
 #include "Scripts/Kits/TileMap/TileMapTestSupport.h"
 #include "Tests/Support/LogSink.h"
@@ -32,6 +33,22 @@ namespace
         Ref<Brush> offsetWith;
     };
 
+    // Draws a prefab's preview itself when told to, remembering the call.
+    class TarvoPreviewRecorder : public TE::MonoBehaviour, public CustomTilePreview
+    {
+        TARVO_CLASS_NAMED(TarvoPreviewRecorder, TE::MonoBehaviour, "TarvoPreviewRecorder", "TileMapTests", "TileMapTests.dll", CustomTilePreview)
+    public:
+        bool DrawTilePreview(const Ref<ITileContext>&, const Ref<TileData>& tile, const Ref<TE::Material>& material, TE::Matrix4x4) override
+        {
+            drawnTile = tile;
+            drawnWith = material;
+            return handles;
+        }
+        bool handles = false;
+        Ref<TileData> drawnTile;
+        Ref<TE::Material> drawnWith;
+    };
+
     class OrientationBrushTest : public TileMapTest
     {
     protected:
@@ -44,6 +61,12 @@ namespace
                     .TARVO_FIELD(TransformRecordingBrush, placedWith, kFieldPublic)
                     .TARVO_FIELD(TransformRecordingBrush, offsetWith, kFieldPublic);
                 MonoScript::CreateForClass(TransformRecordingBrush::StaticClass());
+                r.Class<TarvoPreviewRecorder>("TileMapTests", "TarvoPreviewRecorder")
+                    .Implements<CustomTilePreview>()
+                    .TARVO_FIELD(TarvoPreviewRecorder, handles, kFieldPublic)
+                    .TARVO_FIELD(TarvoPreviewRecorder, drawnTile, kFieldPublic)
+                    .TARVO_FIELD(TarvoPreviewRecorder, drawnWith, kFieldPublic);
+                MonoScript::CreateForClass(TarvoPreviewRecorder::StaticClass());
                 return r.GetErrorCount();
             }();
             ASSERT_EQ(0, s_Registered);
@@ -364,5 +387,50 @@ namespace
         outer->ApplyObjectTransforms(context, tile, further);
         EXPECT_EQ(system->GetChunkFromTile(1, 1)->get_transform().GetObject(), tile->gameObject->get_transform()->get_parent().GetObject());
         EXPECT_TRUE(nested->placedWith.IsNull());
+    }
+
+    TEST_F(OrientationBrushTest, APrefabsOwnPreviewComponentDrawsItsPreviewWhenItAnswersHandled)
+    {
+        Ref<TileSystem> system = MakeSystem(4, 4);
+        Ref<TE::GameObject> prefab = MakeGameObject("Prefab");
+        // A renderer with an empty material slot: drawing the hierarchy
+        // fails, which shows that it was drawn.
+        prefab->AddComponent<TE::MeshFilter>()->set_sharedMesh(New<TE::Mesh>());
+        prefab->AddComponent<TE::MeshRenderer>()->set_sharedMaterials(Array<Ref<TE::Material>>::New(1));
+        Ref<TarvoPreviewRecorder> custom = prefab->AddComponent<TarvoPreviewRecorder>();
+        Ref<OrientationBrush> brush = MakeBrushWithDefault({ prefab });
+        Ref<TileContext> context = New<TileContext>();
+        context->Set(brush, system, 1, 1);
+        Ref<TileData> tile = New<TileData>();
+        Ref<TE::Material> preview = MakeMaterial("preview");
+        for (const bool handles : { true, false })
+        {
+            SCOPED_TRACE(handles ? "handled" : "left to the brush");
+            custom->handles = handles;
+            custom->drawnTile = nullptr;
+            const std::string raised = Raised<NullReferenceException>([&] { brush->DrawPreview(context, tile, preview, brush); });
+            EXPECT_EQ(tile.GetObject(), custom->drawnTile.GetObject());
+            EXPECT_EQ(preview.GetObject(), custom->drawnWith.GetObject());
+            EXPECT_EQ(handles, raised == "<none>") << "the hierarchy is drawn only when the component leaves it";
+        }
+    }
+
+    TEST_F(OrientationBrushTest, TheManualOffsetOfAPrefabTileIsNeutralWhereThePrefabPlacesIt)
+    {
+        Ref<TileSystem> system = MakeSystem(4, 4);
+        Ref<TE::GameObject> prefab = MakeGameObject("Prefab");
+        prefab->get_transform()->set_localPosition(TE::Vector3(0.25f, 0.5f, 0));
+        prefab->get_transform()->set_localScale(TE::Vector3(2, 2, 2));
+        Ref<OrientationBrush> brush = MakeBrushWithDefault({ prefab });
+        brush->Paint(system, 1, 2);
+        Ref<TileData> tile = system->GetTileOrNull(1, 2);
+        ASSERT_TRUE(TE::Object::op_Implicit(tile->gameObject));
+        Ref<TileContext> context = New<TileContext>();
+        context->Set(brush, system, 1, 2);
+        TE::Vector3 position, scale;
+        TE::Quaternion rotation;
+        EXPECT_TRUE(brush->CalculateManualOffset(context, tile, tile->gameObject->get_transform(), position, rotation, scale, brush));
+        EXPECT_EQ(TE::Vector3(0, 0, 0), position);
+        EXPECT_EQ(TE::Vector3(1, 1, 1), scale);
     }
 }

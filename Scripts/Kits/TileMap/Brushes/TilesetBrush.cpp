@@ -2,8 +2,6 @@
 // preview.
 #include "Scripts/Kits/TileMap/Brushes/TilesetBrush.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
-#include "Scripts/Engine/Physics/Physics2DClasses.h"
-#include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
@@ -85,10 +83,8 @@ namespace TileMapKit
     void TilesetBrush::AddColliderAndPrefab(const Ref<ITileContext>& context, const Ref<TileData>& tile, bool withCollider)
     {
         Ref<GameObject> object = tile->gameObject;
-        if (withCollider && colliderKind == kCollider3D)
-            object->AddComponent<TarvoEngine::BoxCollider>();
-        else if (withCollider && colliderKind == kCollider2D)
-            object->AddComponent<TarvoEngine::BoxCollider2D>();
+        if (withCollider)
+            AddBoxCollider(object, colliderKind);
         if (!Object::op_Implicit(attachPrefab))
             return;
         Ref<GameObject> copy = InstantiateTileObject(attachPrefab, tile, context->get_TileSystem());

@@ -17,7 +17,7 @@ namespace TileMapKit
         // as 0.
         enum : int32_t { kFollowTileset = 0, kProcedural = 1, kNotProcedural = 2 };
         // colliderKind: 1 a box collider, 0 a 2D box collider, others none.
-        enum : int32_t { kCollider2D = 0, kCollider3D = 1 };
+        enum : int32_t { kCollider2D = kBoxCollider2D, kCollider3D = kBoxCollider3D };
 
         virtual bool IsProcedural();
         void PrepareTileData(const Ref<ITileContext>& context, const Ref<TileData>& tile, int32_t variationIndex) override;
