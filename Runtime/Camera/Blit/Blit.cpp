@@ -63,7 +63,8 @@ void FillBlitSheet(ShaderPropertySheet& sheet, Texture* source, const SharedMate
     // an eye texture here.
     const float stereoScale = 1.0f;
     const Vector4f stereoScaleOffset(stereoScale, stereoScale, 0.0f, 0.0f);
-    if ((options & kBlitBindMainTex) != 0)
+    // Without a source the material's own _MainTex stays.
+    if ((options & kBlitBindMainTex) != 0 && source != nullptr)
     {
         static const int32_t mainTex = Varnith::MakeFastPropertyName("_MainTex");
         sheet.SetTextureWithScaleOffset(mainTex, source, scale, offset);
