@@ -59,3 +59,33 @@ TEST_F(ImageFilterChainTest, WithoutNonPowerOfTwoRenderTexturesNothingRuns)
     EXPECT_TRUE(RecordedFilterCalls().empty());
     EXPECT_TRUE(device.quads.empty());
 }
+
+TEST_F(ImageFilterChainTest, SurfacesOfMultisampledTargetsAreAskedToResolveAndPreparedTargetsDiscardColour)
+{
+    struct Case
+    {
+        int32_t antiAliasing;
+        size_t flagCalls;
+    } cases[] = { { 4, 2 }, { 1, 0 } };
+    for (const Case& c : cases)
+    {
+        RenderTexture* texture = MakeTexture();
+        texture->SetAntiAliasing(c.antiAliasing);
+        texture->SetDepthFormat(2);
+        ASSERT_TRUE(texture->Create());
+        device.surfaceFlags.clear();
+        SetSurfacesUseResolvedBuffer(texture, true);
+        SetSurfacesUseResolvedBuffer(texture, false);
+        ASSERT_EQ(c.flagCalls * 2, device.surfaceFlags.size()) << c.antiAliasing << " samples";
+        if (c.flagCalls != 0)
+        {
+            EXPECT_EQ(texture->GetColorSurface(), device.surfaceFlags[0].first);
+            EXPECT_EQ(4u, device.surfaceFlags[0].second);
+            EXPECT_EQ(texture->GetDepthSurface(), device.surfaceFlags[1].first);
+            EXPECT_EQ(0u, device.surfaceFlags[3].second);
+        }
+        device.discarded.clear();
+        ImageFilterChain::PrepareTargetForOverwrite(texture);
+        EXPECT_EQ(std::vector<RenderSurfaceBase*>{ texture->GetColorSurface() }, device.discarded) << c.antiAliasing << " samples";
+    }
+}
