@@ -32,7 +32,9 @@ TEST_F(ImageFilterChainTest, WithoutFiltersADifferentDestinationGetsOneCopy)
         ImageFilterChain::DoRender(source, c.destination, RecordingFilters({}));
         ASSERT_EQ(c.quads, device.quads.size());
         if (c.quads != 0)
+        {
             EXPECT_EQ(c.destination->GetColorSurface(), device.quads[0].target);
+        }
     }
 }
 

@@ -34,6 +34,21 @@ void CustomRenderTexture::CleanupBeforeDestroy()
     RenderTexture::CleanupBeforeDestroy();
 }
 
+Material* CustomRenderTexture::GetMaterial() const
+{
+    return m_Material;
+}
+
+Material* CustomRenderTexture::GetInitMaterial() const
+{
+    return m_InitMaterial;
+}
+
+Texture* CustomRenderTexture::GetInitTexture() const
+{
+    return m_InitTexture;
+}
+
 int32_t CustomRenderTexture::GetSliceCount() const
 {
     if (GetDimension() == kTexDimCube)

@@ -63,9 +63,10 @@ public:
     // the initialisation texture and both materials' textures.
     void RecordDependencies();
 
-    Material* GetMaterial() const { return m_Material; }
-    Material* GetInitMaterial() const { return m_InitMaterial; }
-    Texture* GetInitTexture() const { return m_InitTexture; }
+    // The materials and texture the references resolve to, or null.
+    Material* GetMaterial() const;
+    Material* GetInitMaterial() const;
+    Texture* GetInitTexture() const;
     RenderTexture* GetSecondBuffer() const { return m_SecondBuffer; }
     // Slices of the whole texture: 6 faces, the volume depth (none below 1)
     // or 1.
