@@ -154,6 +154,8 @@ void BlitCore(ShaderPassContext& context, Texture* source, RenderTexture* destin
     for (int32_t index = first; index < end; ++index)
     {
         const int32_t channels = Material::SetPassWithSharedData(material, context, shader, *subShader->passes[static_cast<size_t>(index)]);
+        if (channels < 0)
+            continue;
         device.ApplyPropertySheetCopy(sheet);
         GraphicsHelper::DrawBlitQuad(device, static_cast<uint32_t>(channels), flip, uv);
     }

@@ -122,12 +122,16 @@ void CustomRenderTextureManager::InitializeSlice(CustomRenderTexture& texture, i
     Material* initMaterial = texture.GetInitMaterial();
     Texture* initTexture = texture.GetInitTexture();
     const Vector2f one(1.0f, 1.0f), zero(0.0f, 0.0f);
-    // The slice is the active target already: the blits draw where they are.
+    // The slice is the active target already: the blits draw there, and name
+    // it for the case the active target must be set again.
+    RenderTexture* target = RenderTexture::GetActive(0);
+    const int32_t face = IsCube(texture) ? slice : -1;
+    const int32_t depthSlice = IsVolume(texture) ? slice : 0;
     if (texture.m_InitSource == kCustomRenderTextureInitFromMaterial && initMaterial != nullptr && context != nullptr)
     {
         initMaterial->SetVector(m_PropertyIDs[kParametersID], SliceParameters(texture, slice));
         initMaterial->SetVector(m_PropertyIDs[kInfoID], SliceInfo(texture, slice));
-        BlitWithMaterial(*context, nullptr, nullptr, 0, *initMaterial, 0, 0, -1, one, zero);
+        BlitWithMaterial(*context, nullptr, target, depthSlice, *initMaterial, 0, 0, face, one, zero);
     }
     else if (initTexture != nullptr && m_BlitMaterial != nullptr && context != nullptr)
     {
@@ -135,7 +139,7 @@ void CustomRenderTextureManager::InitializeSlice(CustomRenderTexture& texture, i
         static const int32_t mainTex = Varnith::MakeFastPropertyName("_MainTex");
         m_BlitMaterial->SetColor(color, texture.m_InitColor);
         m_BlitMaterial->SetTexture(mainTex, initTexture);
-        BlitWithMaterial(*context, nullptr, nullptr, 0, *m_BlitMaterial, -1, 0, -1, one, zero);
+        BlitWithMaterial(*context, nullptr, target, depthSlice, *m_BlitMaterial, -1, 0, face, one, zero);
     }
     else
         GetGfxDevice().Clear(kGfxClearColor, texture.m_InitColor, 1.0f, 0);

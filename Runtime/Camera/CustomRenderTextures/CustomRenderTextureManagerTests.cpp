@@ -140,3 +140,37 @@ TEST_F(CustomRenderTextureManagerTest, ATextureReadingAnotherUpdatesAfterIt)
     EXPECT_EQ(1u, reader->m_Dependencies.count(read->GetInstanceID()));
     EXPECT_EQ(1u, read->m_Dependents.count(reader->GetInstanceID()));
 }
+
+TEST_F(CustomRenderTextureManagerTest, InitialisationBlitsTheMaterialOrTheTextureElseClears)
+{
+    AddBlitShader("Hidden/BlitCopy");
+    Material* initMaterial = UpdateMaterial("Tarvo init");
+    RenderTexture* initTexture = MakeTexture();
+    struct Case
+    {
+        const char* name;
+        int32_t source;
+        bool material, texture;
+        size_t quads, clears;
+    } cases[] = {
+        { "material", kCustomRenderTextureInitFromMaterial, true, false, 1, 0 },
+        { "material missing", kCustomRenderTextureInitFromMaterial, false, false, 0, 1 },
+        { "texture", 0, false, true, 1, 0 },
+        { "colour", 0, false, false, 0, 1 },
+    };
+    for (const Case& c : cases)
+    {
+        device.quads.clear();
+        CustomRenderTexture* texture = MakeCustom(32, 32, [&](CustomRenderTexture& t) {
+            t.m_InitSource = c.source;
+            t.m_InitMaterial = c.material ? initMaterial : nullptr;
+            t.m_InitTexture = c.texture ? initTexture : nullptr;
+        });
+        Manager().Update(true);
+        size_t quads = 0;
+        for (const BlitRecordingDevice::Quad& quad : device.quads)
+            quads += quad.target == texture->GetColorSurface() ? 1 : 0;
+        EXPECT_EQ(c.quads, quads) << c.name;
+        EXPECT_EQ(c.clears, DrawsInto(*texture).size()) << c.name << ": no update material, so only a clear draws";
+    }
+}
