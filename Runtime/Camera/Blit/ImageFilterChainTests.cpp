@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Blit/ImageFilterChain.h"
 #include "Runtime/Camera/Blit/ImageFilterTestSupport.h"
 #include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/Camera/Stacks/CameraStack.h"
 
 namespace
 {
@@ -89,5 +90,57 @@ TEST_F(ImageFilterChainTest, SurfacesOfMultisampledTargetsAreAskedToResolveAndPr
         device.discarded.clear();
         ImageFilterChain::PrepareTargetForOverwrite(texture);
         EXPECT_EQ(std::vector<RenderSurfaceBase*>{ texture->GetColorSurface() }, device.discarded) << c.antiAliasing << " samples";
+    }
+}
+
+TEST_F(ImageFilterChainTest, TheStackChainsRunBetweenTheStackTargetsAndAnswerWhereTheCameraGoesOn)
+{
+    Camera& first = AddCamera(0.0f);
+    Camera& last = AddCamera(1.0f);
+    for (Camera* camera : { &first, &last })
+    {
+        camera->SetRenderingPath(kRenderPathForward);
+        camera->SetForceIntoRT(true);
+    }
+    CameraStacks stacks;
+    BuildCameraStacks(GetRenderManager().GetOnscreenCameras(), stacks);
+    ASSERT_EQ(1u, stacks.size());
+    CameraStackScope scope(first);
+    CameraStackState& state = scope.GetState();
+    state.InitFromStack(stacks[0], true);
+    ASSERT_EQ(kCameraTargetIntermediate, state.targetType);
+    RenderTexture* intermediate = state.GetCurrentTarget();
+    ASSERT_NE(nullptr, intermediate);
+    struct Case
+    {
+        const char* name;
+        Camera* current;
+        bool opaque;
+        bool throughTemporary;
+        RenderTexture* answer;
+    } cases[] = {
+        { "opaque chain", &first, true, true, intermediate },
+        { "final chain of a camera before the last", &first, false, true, intermediate },
+        { "final chain of the last camera", &last, false, false, nullptr },
+    };
+    for (const Case& c : cases)
+    {
+        RecordedFilterCalls().clear();
+        state.SetCurrentCamera(c.current);
+        const dynamic_array<ImageFilter> filters = RecordingFilters({ false });
+        RenderTexture* answer = c.opaque ? ImageFilterChain::RenderOpaqueFilters(filters) : ImageFilterChain::RenderFinalFilters(filters);
+        EXPECT_EQ(c.answer, answer) << c.name;
+        ASSERT_EQ(1u, RecordedFilterCalls().size()) << c.name;
+        EXPECT_EQ(intermediate, RecordedFilterCalls()[0].source) << c.name;
+        RenderTexture* written = RecordedFilterCalls()[0].destination;
+        if (c.throughTemporary)
+        {
+            EXPECT_NE(nullptr, written) << c.name;
+            EXPECT_NE(intermediate, written) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ(nullptr, written) << c.name << ": the screen";
+        }
     }
 }
