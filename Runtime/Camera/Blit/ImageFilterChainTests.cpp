@@ -3,7 +3,7 @@
 #include "Runtime/Camera/Blit/ImageFilterChain.h"
 #include "Runtime/Camera/Blit/ImageFilterTestSupport.h"
 #include "Runtime/Camera/RenderBufferManager.h"
-#include "Runtime/Camera/Stacks/CameraStack.h"
+#include "Runtime/Camera/Stacks/CameraStackTestSupport.h"
 
 namespace
 {
@@ -97,13 +97,7 @@ TEST_F(ImageFilterChainTest, TheStackChainsRunBetweenTheStackTargetsAndAnswerWhe
 {
     Camera& first = AddCamera(0.0f);
     Camera& last = AddCamera(1.0f);
-    for (Camera* camera : { &first, &last })
-    {
-        camera->SetRenderingPath(kRenderPathForward);
-        camera->SetForceIntoRT(true);
-    }
-    CameraStacks stacks;
-    BuildCameraStacks(GetRenderManager().GetOnscreenCameras(), stacks);
+    const CameraStacks stacks = BuildForcedIntermediateStacks({ &first, &last });
     ASSERT_EQ(1u, stacks.size());
     CameraStackScope scope(first);
     CameraStackState& state = scope.GetState();
