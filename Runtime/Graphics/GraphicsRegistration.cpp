@@ -24,6 +24,7 @@ class TextureModule : public ITextureModule
 public:
     void SetMasterTextureLimit(int32_t limit, bool reloadTextures) override { Texture::SetMasterTextureLimit(limit, reloadTextures); }
     void SetAnisotropicFilteringMode(int32_t mode, bool force) override { Texture::SetAnisotropicFilteringMode(mode, force); }
+    void UpdateCustomRenderTextures() override { RunCustomRenderTexturesUpdate(); }
 };
 
 TextureModule s_TextureModule;

@@ -5,6 +5,7 @@ namespace
 IAsyncUploadManager* s_AsyncUploadManager = nullptr;
 SpriteRenderDataRefresh s_SpriteRefresh = nullptr;
 GlobalPropertySheetProvider s_GlobalSheetProvider = nullptr;
+CustomRenderTexturesUpdate s_CustomRenderTexturesUpdate = nullptr;
 }
 
 IAsyncUploadManager* GetAsyncUploadManager() { return s_AsyncUploadManager; }
@@ -16,6 +17,14 @@ void RefreshSpriteRenderData()
 {
     if (s_SpriteRefresh != nullptr)
         s_SpriteRefresh();
+}
+
+void SetCustomRenderTexturesUpdate(CustomRenderTexturesUpdate update) { s_CustomRenderTexturesUpdate = update; }
+
+void RunCustomRenderTexturesUpdate()
+{
+    if (s_CustomRenderTexturesUpdate != nullptr)
+        s_CustomRenderTexturesUpdate();
 }
 
 void SetGlobalPropertySheetProvider(GlobalPropertySheetProvider provider) { s_GlobalSheetProvider = provider; }

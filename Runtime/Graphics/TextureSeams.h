@@ -1,8 +1,8 @@
 #pragma once
 // The neighbours textures call that do not exist yet, each null until its
 // module installs it, and skipped while null: the asynchronous upload
-// manager, the sprites' refresh after textures were reloaded, and the global
-// shader property sheet.
+// manager, the sprites' refresh after textures were reloaded, the custom
+// render textures' update and the global shader property sheet.
 #include <cstdint>
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -86,6 +86,13 @@ using SpriteRenderDataRefresh = void (*)();
 void SetSpriteRenderDataRefresh(SpriteRenderDataRefresh refresh);
 // Runs the installed refresh, if any.
 void RefreshSpriteRenderData();
+
+// The custom render textures' frame update; installed by the camera
+// library, which draws them.
+using CustomRenderTexturesUpdate = void (*)();
+void SetCustomRenderTexturesUpdate(CustomRenderTexturesUpdate update);
+// Runs the installed update, if any.
+void RunCustomRenderTexturesUpdate();
 
 // The global shader property sheet, or null while it does not exist.
 using GlobalPropertySheetProvider = ShaderPropertySheet* (*)();

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Blit/BlitModule.h"
 #include "Runtime/Camera/CameraModule.h"
 #include "Runtime/Camera/CameraRegistration.h"
+#include "Runtime/Camera/CustomRenderTextures/CustomRenderTextureModule.h"
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/Mono/DebugLogBindings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"
@@ -55,6 +56,7 @@ void RegisterStaticallyLinkedModules()
     RegisterJsonSerializeModule();
     RegisterCameraModule();
     RegisterBlitModule();
+    RegisterCustomRenderTextureModule();
     RegisterShaderRenderingModule();
     RegisterPhysics2DModule();
     RegisterPhysicsModule();

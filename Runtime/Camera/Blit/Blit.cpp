@@ -63,7 +63,8 @@ void FillBlitSheet(ShaderPropertySheet& sheet, Texture* source, const SharedMate
     // an eye texture here.
     const float stereoScale = 1.0f;
     const Vector4f stereoScaleOffset(stereoScale, stereoScale, 0.0f, 0.0f);
-    if ((options & kBlitBindMainTex) != 0)
+    // Without a source the material's own _MainTex stays.
+    if ((options & kBlitBindMainTex) != 0 && source != nullptr)
     {
         static const int32_t mainTex = Varnith::MakeFastPropertyName("_MainTex");
         sheet.SetTextureWithScaleOffset(mainTex, source, scale, offset);
@@ -153,6 +154,8 @@ void BlitCore(ShaderPassContext& context, Texture* source, RenderTexture* destin
     for (int32_t index = first; index < end; ++index)
     {
         const int32_t channels = Material::SetPassWithSharedData(material, context, shader, *subShader->passes[static_cast<size_t>(index)]);
+        if (channels < 0)
+            continue;
         device.ApplyPropertySheetCopy(sheet);
         GraphicsHelper::DrawBlitQuad(device, static_cast<uint32_t>(channels), flip, uv);
     }

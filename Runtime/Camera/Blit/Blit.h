@@ -19,8 +19,8 @@ enum BlitOptions : uint32_t
 {
     // The destination becomes the render target.
     kBlitSetRenderTarget = 1u << 0,
-    // The source is bound as _MainTex of the blit's own sheet, with the
-    // blit's scale and offset.
+    // The source (when there is one) is bound as _MainTex of the blit's own
+    // sheet, with the blit's scale and offset.
     kBlitBindMainTex = 1u << 1,
     // Passed on to the render-target switch (the viewport is left alone).
     kBlitKeepViewport = 1u << 2

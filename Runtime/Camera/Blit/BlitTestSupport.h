@@ -2,7 +2,8 @@
 // Test support for blits and the image-filter chain: a render-target
 // recording device that also keeps the immediate-mode quads (with the
 // channel mask of the pass drawn: pass i of a blit fixture shader answers
-// i + 1), the blit sheets' _MainTex and the surface flags; a camera fixture
+// i + 1), the blit sheets' _MainTex, the surface flags, procedural draws,
+// clears and texture copies; a camera fixture
 // whose textures go with the case (BlitShaderTestSupport.h adds shaders).
 #include <string>
 #include <vector>
@@ -58,7 +59,23 @@ public:
     void ImmediateColor(float, float, float, float) override {}
     void ImmediateEnd() override {}
     void SetSurfaceFlags(RenderSurfaceBase* surface, uint32_t flags) override { surfaceFlags.push_back({ surface, flags }); }
+    void DrawWithoutVertexBuffers(GfxPrimitiveType, int32_t vertexCount, int32_t) override
+    {
+        targetDraws.push_back(TargetDraw{ vertexCount, active.color[0], active.cubeFace });
+    }
+    void Clear(uint32_t, const ColorRGBAf&, float, int32_t) override { targetDraws.push_back(TargetDraw{ 0, active.color[0], active.cubeFace }); }
+    void CopyTexture(TextureID source, TextureID destination) override { textureCopies.push_back({ source, destination }); }
 
+    // Draws without vertex buffers (vertex count) and clears (0), with the
+    // target and cube face bound.
+    struct TargetDraw
+    {
+        int32_t vertexCount;
+        const RenderSurfaceBase* target;
+        int32_t cubeFace;
+    };
+    std::vector<TargetDraw> targetDraws;
+    std::vector<std::pair<TextureID, TextureID>> textureCopies;
     bool wireframe = true;
     std::vector<Quad> quads;
     std::vector<std::pair<RenderSurfaceBase*, uint32_t>> surfaceFlags;

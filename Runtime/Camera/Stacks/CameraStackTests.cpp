@@ -5,6 +5,7 @@
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/Stacks/CameraStack.h"
+#include "Runtime/Camera/Stacks/CameraStackTestSupport.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Modules/VRDevice.h"
@@ -343,13 +344,7 @@ TEST_F(CameraStackTest, ImageFilterTargetsOfAnIntermediateStack)
     RenderTexture* final = MakeTexture(0, 1);
     final->SetWidth(64);
     final->SetHeight(64);
-    for (Camera* camera : { &first, &last })
-    {
-        camera->SetRenderingPath(kRenderPathForward);
-        camera->SetForceIntoRT(true);
-    }
-    CameraStacks stacks;
-    BuildCameraStacks(GetRenderManager().GetOnscreenCameras(), stacks);
+    const CameraStacks stacks = BuildForcedIntermediateStacks({ &first, &last });
     ASSERT_EQ(1u, stacks.size());
     CameraStackScope scope(first);
     CameraStackState& state = scope.GetState();
