@@ -4,6 +4,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
+#include "Runtime/Graphics/Lines/LineRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 
@@ -16,4 +17,5 @@ void RegisterCameraClasses()
     RegisterMeshFilterClass();
     RegisterMeshRendererClass();
     RegisterSpriteClass();
+    RegisterLineRendererClass();
 }
