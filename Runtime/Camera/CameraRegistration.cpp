@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
 #include "Runtime/Graphics/Lines/LineRenderer.h"
+#include "Runtime/Graphics/Lines/TrailRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 
@@ -18,4 +19,5 @@ void RegisterCameraClasses()
     RegisterMeshRendererClass();
     RegisterSpriteClass();
     RegisterLineRendererClass();
+    RegisterTrailRendererClass();
 }
