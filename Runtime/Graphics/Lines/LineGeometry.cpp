@@ -39,11 +39,40 @@ float PushFromZero(float value)
     return std::fabs(value) >= kLineMinimumNormalComponent ? value : std::copysign(kLineMinimumNormalComponent, value);
 }
 
-Vector2f RotateLineVector(const Vector2f& v, float angle)
+// Polynomial arctangent of y / x over all four quadrants (error below
+// 1e-5 radians): the builder needs single precision, not the library's.
+float LineAtan2(float y, float x)
 {
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    return Vector2f(v.x * c - v.y * s, v.x * s + v.y * c);
+    const float ax = std::fabs(x);
+    const float ay = std::fabs(y);
+    const float big = ax > ay ? ax : ay;
+    if (big == 0.0f)
+        return 0.0f;
+    const float r = (ax < ay ? ax : ay) / big;
+    const float r2 = r * r;
+    float a = r * (0.99997726f + r2 * (-0.33262347f + r2 * (0.19354346f + r2 * (-0.11643287f + r2 * (0.05265332f + r2 * -0.01172120f)))));
+    if (ay > ax)
+        a = 0.5f * kLinePi - a;
+    if (x < 0.0f)
+        a = kLinePi - a;
+    return y < 0.0f ? -a : a;
+}
+
+// Polynomial sine and cosine for angles within [-pi, pi] (error near 1e-6):
+// the half angle's series, doubled.
+Vector2f LineCosSin(float angle)
+{
+    const float h = 0.5f * angle;
+    const float h2 = h * h;
+    const float s = h * (1.0f + h2 * (-1.0f / 6.0f + h2 * (1.0f / 120.0f + h2 * (-1.0f / 5040.0f + h2 * (1.0f / 362880.0f)))));
+    const float c = 1.0f + h2 * (-0.5f + h2 * (1.0f / 24.0f + h2 * (-1.0f / 720.0f + h2 * (1.0f / 40320.0f + h2 * (-1.0f / 3628800.0f)))));
+    return Vector2f(c * c - s * s, 2.0f * s * c);
+}
+
+// v turned by the angle whose cosine and sine are given.
+Vector2f RotateLineVector(const Vector2f& v, const Vector2f& cosSin)
+{
+    return Vector2f(v.x * cosSin.x - v.y * cosSin.y, v.x * cosSin.y + v.y * cosSin.x);
 }
 
 Vector4f OffsetInPlane(const Vector4f& point, const Vector2f& offset)
@@ -61,19 +90,48 @@ float Clamp01(float value)
     return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
 }
 
+// A matrix's columns held in registers for a run of vertices.
+struct LineVertexWriter
+{
+    explicit LineVertexWriter(const Matrix4x4f& m)
+        : c0(_mm_loadu_ps(&m.m_Data[0])), c1(_mm_loadu_ps(&m.m_Data[4])), c2(_mm_loadu_ps(&m.m_Data[8])), c3(_mm_loadu_ps(&m.m_Data[12]))
+    {
+    }
+
+    void Write(LineVertex*& cursor, const Vector4f& point, ColorRGBA32 color, float u, float v) const
+    {
+        __m128 r = _mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(point.x)), _mm_mul_ps(c1, _mm_set1_ps(point.y)));
+        r = _mm_add_ps(r, _mm_add_ps(_mm_mul_ps(c2, _mm_set1_ps(point.z)), c3));
+        float position[4];
+        _mm_storeu_ps(position, r);
+        LineVertex& vertex = *cursor++;
+        vertex.position = Vector3f(position[0], position[1], position[2]);
+        vertex.color = color;
+        vertex.u = u;
+        vertex.v = v;
+    }
+
+    __m128 c0, c1, c2, c3;
+};
+
 // What every vertex of one emitted point shares.
 struct LinePointStyle
 {
-    const Matrix4x4f* toWorld;
+    const LineVertexWriter* writer;
     ColorRGBA32 color;
     float u;
     float halfWidth;
 };
 
+void WriteLineStyled(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& point, float v)
+{
+    style.writer->Write(cursor, point, style.color, style.u, v);
+}
+
 void WriteLinePair(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& first, const Vector4f& second)
 {
-    WriteLineVertex(cursor, *style.toWorld, first, style.color, style.u, 1.0f);
-    WriteLineVertex(cursor, *style.toWorld, second, style.color, style.u, 0.0f);
+    WriteLineStyled(cursor, style, first, 1.0f);
+    WriteLineStyled(cursor, style, second, 0.0f);
 }
 
 // A rounded end: C + 2 pairs of a rim vertex and the centre, over the half
@@ -84,19 +142,22 @@ void EmitLineCap(LineVertex*& cursor, const LinePointStyle& style, const Vector4
     float step = kLinePi / float(capVertices + 1);
     if (flip)
         step = -step;
+    const Vector2f turn = LineCosSin(step);
+    Vector2f radius = normal * style.halfWidth;
     for (int32_t s = 0; s <= capVertices + 1; ++s)
     {
-        const Vector4f rim = OffsetInPlane(point, RotateLineVector(normal, float(s) * step) * style.halfWidth);
+        const Vector4f rim = OffsetInPlane(point, radius);
+        radius = RotateLineVector(radius, turn);
         const float rimV = float(s) / float(capVertices + 1);
         if (flip)
         {
-            WriteLineVertex(cursor, *style.toWorld, point, style.color, style.u, 0.5f);
-            WriteLineVertex(cursor, *style.toWorld, rim, style.color, style.u, rimV);
+            WriteLineStyled(cursor, style, point, 0.5f);
+            WriteLineStyled(cursor, style, rim, rimV);
         }
         else
         {
-            WriteLineVertex(cursor, *style.toWorld, rim, style.color, style.u, rimV);
-            WriteLineVertex(cursor, *style.toWorld, point, style.color, style.u, 0.5f);
+            WriteLineStyled(cursor, style, rim, rimV);
+            WriteLineStyled(cursor, style, point, 0.5f);
         }
     }
 }
@@ -108,20 +169,21 @@ void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const Line
     const Vector4f& point = scratch.positions[i];
     const Vector2f& na = scratch.normals[i];
     const Vector2f& nb = scratch.normals[i + 1];
-    float d = std::atan2(nb.y, nb.x) - std::atan2(na.y, na.x);
-    if (d < -kLinePi)
-        d += 2.0f * kLinePi;
-    else if (d > kLinePi)
-        d -= 2.0f * kLinePi;
+    // The turn from na to nb, within [-pi, pi].
+    const float d = LineAtan2(na.x * nb.y - na.y * nb.x, na.x * nb.x + na.y * nb.y);
     float side = d >= 0.0f ? -1.0f : 1.0f;
     if (point.z > 0.0f)
         side = -side;
     const float sh = side * style.halfWidth;
     const Vector4f inner = OffsetInPlane(point, scratch.miters[i - 1] * sh);
     const int32_t k = scratch.cornerCount;
+    // The arc's radius vector, turned by d / K a step.
+    const Vector2f turn = LineCosSin(d / float(k));
+    Vector2f radius = (onlyLast ? RotateLineVector(na, LineCosSin(d)) : na) * (2.0f * sh);
     for (int32_t j = onlyLast ? k : 0; j <= k; ++j)
     {
-        const Vector4f outer = OffsetInPlane(inner, RotateLineVector(na, float(j) * d / float(k)) * (2.0f * sh));
+        const Vector4f outer = OffsetInPlane(inner, radius);
+        radius = RotateLineVector(radius, turn);
         if (sh < 0.0f)
             WriteLinePair(cursor, style, outer, inner);
         else
@@ -252,11 +314,7 @@ float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGen
 
 void WriteLineVertex(LineVertex*& cursor, const Matrix4x4f& matrix, const Vector4f& point, ColorRGBA32 color, float u, float v)
 {
-    LineVertex& vertex = *cursor++;
-    vertex.position = matrix.MultiplyPoint3(Vector3f(point.x, point.y, point.z));
-    vertex.color = color;
-    vertex.u = u;
-    vertex.v = v;
+    LineVertexWriter(matrix).Write(cursor, point, color, u, v);
 }
 
 ColorRGBA32 EvaluateGradientColor32(const Gradient& gradient, float t)
@@ -273,12 +331,21 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     const int32_t n = loop ? count + 2 : count;
     if (count < 2)
         return;
+    // Per emitted point: t, u and colour; the colours are evaluated four at
+    // a time, so the arrays are padded to a multiple of four.
+    const size_t padded = (size_t(count) + 3) & ~size_t(3);
     LineBuildScratch scratch = {};
+    float* times = nullptr;
+    float* us = nullptr;
+    ColorRGBA32* colors = nullptr;
     CombinedAllocation allocation;
     allocation.Add(scratch.positions, size_t(n), 16);
     allocation.Add(scratch.segmentLengths, size_t(n));
     allocation.Add(scratch.normals, size_t(n));
     allocation.Add(scratch.miters, size_t(n - 2));
+    allocation.Add(times, padded);
+    allocation.Add(us, size_t(count));
+    allocation.Add(colors, padded);
     void* block = allocation.Commit(kMemTempAlloc);
     if (block == nullptr)
         return;
@@ -297,21 +364,31 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     float distance = 0.0f;
     for (int32_t slot = 0; slot < first; ++slot)
         distance += scratch.segmentLengths[slot];
-    LinePointStyle style = { &generationToWorld, ColorRGBA32(), 0.0f, 0.0f };
+    for (int32_t k = 0; k < count; ++k)
+    {
+        distance += scratch.segmentLengths[first + k];
+        const float t = byDistance ? distance / total : float(k) / float(count - 1);
+        times[k] = Clamp01(t);
+        switch (mode)
+        {
+            case kLineTextureTile: us[k] = t * total; break;
+            case kLineTextureRepeatPerSegment: us[k] = t * float(count - 1); break;
+            default: us[k] = t; break;
+        }
+    }
+    for (size_t k = size_t(count); k < padded; ++k)
+        times[k] = times[count - 1];
+    for (size_t k = 0; k < padded; k += 4)
+        parameters.colorGradient.EvaluateColor32x4(&times[k], &colors[k]);
+
+    const LineVertexWriter writer(generationToWorld);
+    LinePointStyle style = { &writer, ColorRGBA32(), 0.0f, 0.0f };
     for (int32_t k = 0; k < count; ++k)
     {
         const int32_t i = first + k;
-        distance += scratch.segmentLengths[i];
-        const float t = byDistance ? distance / total : float(k) / float(count - 1);
-        const float clamped = Clamp01(t);
-        switch (mode)
-        {
-            case kLineTextureTile: style.u = t * total; break;
-            case kLineTextureRepeatPerSegment: style.u = t * float(count - 1); break;
-            default: style.u = t; break;
-        }
-        style.halfWidth = parameters.widthCurve.EvaluateWithoutCache(clamped) * parameters.widthMultiplier * 0.5f;
-        style.color = EvaluateGradientColor32(parameters.colorGradient, clamped);
+        style.u = us[k];
+        style.color = colors[k];
+        style.halfWidth = parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
         if (!loop && (i == 0 || i == n - 1))
             EmitLineEnd(cursor, style, scratch, i);
         else if (scratch.cornerCount >= 1)
