@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Graphics/Lines/LineGeometry.h"
 #include "Runtime/Graphics/Lines/LineParameters.h"
 #include "Runtime/Graphics/Lines/LineRenderer.h"
 #include "Runtime/Graphics/Renderer/RendererTestSupport.h"
