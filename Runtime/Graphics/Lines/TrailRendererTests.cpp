@@ -14,6 +14,9 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Player/Time/TimeTestSupport.h"
+#include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
+#include "Runtime/Serialization/ValueTypes/MathSerialization.h"
 
 namespace
 {
@@ -72,6 +75,65 @@ protected:
     ScopedTimeManager m_Time;
     std::vector<int32_t> m_Objects;
 };
+
+// Trail data of version 1: two widths and five colours, no parameters.
+struct TarvoOldTrailColors
+{
+    ColorRGBA32 colors[5] = { ColorRGBA32(255, 0, 0, 255), ColorRGBA32(0, 255, 0, 204), ColorRGBA32(0, 0, 255, 153), ColorRGBA32(255, 255, 0, 102),
+        ColorRGBA32(0, 255, 255, 51) };
+    static const char* GetTypeString() { return "DeprecatedColors"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        const char* const names[5] = { "m_Color[0]", "m_Color[1]", "m_Color[2]", "m_Color[3]", "m_Color[4]" };
+        for (int i = 0; i < 5; ++i)
+            transfer.Transfer(colors[i], names[i]);
+    }
+};
+
+struct TarvoOldTrailRenderer
+{
+    float time = 2.0f;
+    bool autodestruct = false;
+    float startWidth = 0.5f;
+    float endWidth = 3.0f;
+    TarvoOldTrailColors colors;
+    static const char* GetTypeString() { return "TrailRenderer"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(1);
+        transfer.Transfer(time, "m_Time");
+        transfer.Transfer(autodestruct, "m_Autodestruct");
+        transfer.Transfer(startWidth, "m_StartWidth");
+        transfer.Transfer(endWidth, "m_EndWidth");
+        transfer.Transfer(colors, "m_Colors");
+    }
+};
+}
+
+TEST_F(TrailRendererTest, OlderTrailDataBecomesTheShapeSettings)
+{
+    TrailRenderer& trail = MakeTrail();
+    trail.SetAutodestruct(true);
+    trail.AddPoint(Vector3f(1, 0, 0));
+    trail.RemoveExpired(false);
+    ASSERT_TRUE(trail.HasHadPoints());
+    TarvoOldTrailRenderer stored;
+    TypeTree tree;
+    TypeTreeGenerator generator(tree, 0, nullptr, 0);
+    generator.TransferWithTypeName(stored, "Base", "TrailRenderer");
+    SafeReadObject(tree, WriteValue(stored), trail, "TrailRenderer");
+    EXPECT_EQ(2.0f, trail.GetTime());
+    // Reading autodestruct off disarms it.
+    EXPECT_FALSE(trail.HasHadPoints());
+    const LineParameters& parameters = trail.GetParameters();
+    EXPECT_EQ(3.0f, parameters.widthMultiplier);
+    ASSERT_EQ(2, parameters.widthCurve.GetKeyCount());
+    EXPECT_FLOAT_EQ(0.5f / 3.0f, parameters.widthCurve.GetKey(0).value);
+    EXPECT_EQ(1.0f, parameters.widthCurve.GetKey(1).value);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(stored.colors.colors[i], EvaluateGradientColor32(parameters.colorGradient, float(i) * 0.25f)) << i;
 }
 
 TEST_F(TrailRendererTest, APointIsAddedOnlyAfterAMoveBeyondTheMinimumDistance)
