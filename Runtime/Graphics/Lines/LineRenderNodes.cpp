@@ -81,7 +81,15 @@ void ScheduleLineJobBlock(LineJobBlock& block, int32_t count, ChunkFillFunction 
         byteOffset += job->vertexCount * kDynamicGeometryVertexStride;
     }
     DynamicVBOChunkHandle chunk;
-    GetGfxDevice().ScheduleChunkFillJobs(fill, &FreeLineJobsAfterFill, nullptr, block.jobs, count, kPrimitiveTriangleStrip, &chunk, nullptr);
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->ScheduleChunkFillJobs(fill, &FreeLineJobsAfterFill, nullptr, block.jobs, count, kPrimitiveTriangleStrip, &chunk, nullptr);
+    else
+    {
+        // No device, no chunk: the jobs only release their references.
+        for (int32_t i = 0; i < count; ++i)
+            fill(block.jobs[i]);
+        FreeLineJobBlock(block);
+    }
     for (int32_t i = 0; i < count; ++i)
         outputs[i]->chunk = chunk;
 }
