@@ -102,10 +102,9 @@ struct LineVertexWriter
     {
         __m128 r = _mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(point.x)), _mm_mul_ps(c1, _mm_set1_ps(point.y)));
         r = _mm_add_ps(r, _mm_add_ps(_mm_mul_ps(c2, _mm_set1_ps(point.z)), c3));
-        float position[4];
-        _mm_storeu_ps(position, r);
         LineVertex& vertex = *cursor++;
-        vertex.position = Vector3f(position[0], position[1], position[2]);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&vertex.position.x), r);
+        _mm_store_ss(&vertex.position.z, _mm_movehl_ps(r, r));
         vertex.color = color;
         vertex.u = u;
         vertex.v = v;
@@ -123,12 +122,12 @@ struct LinePointStyle
     float halfWidth;
 };
 
-void WriteLineStyled(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& point, float v)
+inline __attribute__((always_inline)) void WriteLineStyled(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& point, float v)
 {
     style.writer->Write(cursor, point, style.color, style.u, v);
 }
 
-void WriteLinePair(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& first, const Vector4f& second)
+inline __attribute__((always_inline)) void WriteLinePair(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& first, const Vector4f& second)
 {
     WriteLineStyled(cursor, style, first, 1.0f);
     WriteLineStyled(cursor, style, second, 0.0f);
