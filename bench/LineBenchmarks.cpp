@@ -85,6 +85,13 @@ void NaiveRibbon(benchmark::State& state)
     }
 }
 
+// Consecutive points a unit apart (the minimum distance never refuses one)
+// that stay exact however long the run.
+Vector3f BenchTrailPosition(uint32_t n)
+{
+    return Vector3f(float(n & 1023u), 0.0f, 0.0f);
+}
+
 // One frame on the manual clock.
 void NextBenchFrame(ManualClock& clock, TimeManager& time)
 {
@@ -100,20 +107,20 @@ void TrailAddPoint(benchmark::State& state)
     TrailRenderer* trail = ProduceResetObject<TrailRenderer>();
     trail->SetTime(kTrailLifetime);
     trail->SetMinVertexDistance(0.0f);
-    float x = 0.0f;
+    uint32_t n = 0;
     // Warm up to the steady state of 1,000 live points.
     for (int32_t frame = 0; frame < 20; ++frame)
     {
         NextBenchFrame(clock, *time);
         for (int32_t i = 0; i < kPointsPerFrame; ++i)
-            trail->AddPoint(Vector3f(x += 0.01f, 0.0f, 0.0f));
+            trail->AddPoint(BenchTrailPosition(n++));
         trail->RemoveExpired(true);
     }
     for (auto _ : state)
     {
         NextBenchFrame(clock, *time);
         for (int32_t i = 0; i < kPointsPerFrame; ++i)
-            trail->AddPoint(Vector3f(x += 0.01f, 0.0f, 0.0f));
+            trail->AddPoint(BenchTrailPosition(n++));
         trail->RemoveExpired(true);
         benchmark::DoNotOptimize(trail);
     }
@@ -130,7 +137,7 @@ void DoublingRingAppend(benchmark::State& state)
     time->ResetTime(true);
     std::vector<TrailRenderer::TrailPoint> ring(1);
     size_t oldest = 0, count = 0;
-    float x = 0.0f;
+    uint32_t n = 0;
     auto frame = [&] {
         NextBenchFrame(clock, *time);
         const float now = float(time->GetCurTime());
@@ -144,7 +151,7 @@ void DoublingRingAppend(benchmark::State& state)
                 ring.swap(larger);
                 oldest = 0;
             }
-            ring[(oldest + count) % ring.size()] = TrailRenderer::TrailPoint{ Vector3f(x += 0.01f, 0.0f, 0.0f), now };
+            ring[(oldest + count) % ring.size()] = TrailRenderer::TrailPoint{ BenchTrailPosition(n++), now };
             ++count;
         }
         while (count > 0 && now > ring[oldest].time + kTrailLifetime)
