@@ -70,6 +70,48 @@ struct TarvoOldLineParameters
     }
 };
 
+// A gradient of version 1: eight four-byte keys, red to blue half opaque.
+struct TarvoOldGradient
+{
+    ColorRGBA32 keys[8] = { ColorRGBA32(255, 0, 0, 255), ColorRGBA32(0, 0, 255, 128) };
+    uint16_t colorTimes[8] = { 0, 65535 };
+    uint16_t alphaTimes[8] = { 0, 65535 };
+    int32_t mode = 0;
+    uint8_t colorKeys = 2;
+    uint8_t alphaKeys = 2;
+    static const char* GetTypeString() { return "Gradient"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(1);
+        const char* const keyNames[8] = { "key0", "key1", "key2", "key3", "key4", "key5", "key6", "key7" };
+        const char* const colorNames[8] = { "ctime0", "ctime1", "ctime2", "ctime3", "ctime4", "ctime5", "ctime6", "ctime7" };
+        const char* const alphaNames[8] = { "atime0", "atime1", "atime2", "atime3", "atime4", "atime5", "atime6", "atime7" };
+        for (int i = 0; i < 8; ++i)
+            transfer.Transfer(keys[i], keyNames[i]);
+        for (int i = 0; i < 8; ++i)
+            transfer.Transfer(colorTimes[i], colorNames[i]);
+        for (int i = 0; i < 8; ++i)
+            transfer.Transfer(alphaTimes[i], alphaNames[i]);
+        transfer.Transfer(mode, "m_Mode");
+        transfer.Transfer(colorKeys, "m_NumColorKeys");
+        transfer.Transfer(alphaKeys, "m_NumAlphaKeys");
+        transfer.Align();
+    }
+};
+
+struct TarvoParametersWithOldGradient
+{
+    TarvoOldGradient colorGradient;
+    static const char* GetTypeString() { return "LineParameters"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(colorGradient, "colorGradient");
+    }
+};
+
 template<class Stored, class Read>
 void SafeReadTarvoLineRecord(Stored& stored, Read& read, const char* typeName)
 {
@@ -140,6 +182,13 @@ TEST_F(LineRendererTest, OlderDataReadsIntoTheCurrentFields)
     EXPECT_EQ(0.25f, parameters.widthCurve.GetKey(1).value);
     EXPECT_EQ(ColorRGBA32(255, 0, 0, 255), EvaluateGradientColor32(parameters.colorGradient, 0.0f));
     EXPECT_EQ(ColorRGBA32(0, 0, 255, 51), EvaluateGradientColor32(parameters.colorGradient, 1.0f));
+
+    // A gradient of version 1 keeps its keys as bytes.
+    TarvoParametersWithOldGradient oldGradient;
+    LineParameters withGradient(kMemDefault);
+    SafeReadTarvoLineRecord(oldGradient, withGradient, "LineParameters");
+    EXPECT_EQ(ColorRGBA32(255, 0, 0, 255), EvaluateGradientColor32(withGradient.colorGradient, 0.0f));
+    EXPECT_EQ(ColorRGBA32(0, 0, 255, 128), EvaluateGradientColor32(withGradient.colorGradient, 1.0f));
 }
 
 TEST_F(LineRendererTest, TheConsistencyCheckClampsWidthAndVertexCounts)
