@@ -382,6 +382,8 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
 
     const LineVertexWriter writer(generationToWorld);
     LinePointStyle style = { &writer, ColorRGBA32(), 0.0f, 0.0f };
+    // A local cursor: vertex stores cannot alias it, so it stays in a register.
+    LineVertex* out = cursor;
     for (int32_t k = 0; k < count; ++k)
     {
         const int32_t i = first + k;
@@ -389,11 +391,12 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
         style.color = colors[k];
         style.halfWidth = parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
         if (!loop && (i == 0 || i == n - 1))
-            EmitLineEnd(cursor, style, scratch, i);
+            EmitLineEnd(out, style, scratch, i);
         else if (scratch.cornerCount >= 1)
-            EmitLineCorner(cursor, style, scratch, i, loop && k == 0);
+            EmitLineCorner(out, style, scratch, i, loop && k == 0);
         else
-            EmitLineJoint(cursor, style, scratch, i);
+            EmitLineJoint(out, style, scratch, i);
     }
+    cursor = out;
     FreeWithLabel(block, kMemTempAlloc);
 }
