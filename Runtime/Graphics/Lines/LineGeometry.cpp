@@ -219,14 +219,26 @@ void EmitLineEnd(LineVertex*& cursor, const LinePointStyle& style, const LineBui
 }
 }
 
+namespace
+{
+// Settings straight from data may not have passed the owner's consistency
+// check yet: the count and the builder both keep them within [0, 90], so
+// the builder never writes past what was reserved.
+int32_t ClampLineExtraVertices(int32_t count)
+{
+    return std::clamp<int32_t>(count, 0, kMaxLineExtraVertices);
+}
+}
+
 uint32_t CalculateLineVertexCount(int32_t pointCount, bool loop, int32_t cornerVertices, int32_t capVertices)
 {
-    const int32_t n = pointCount;
-    const int32_t k = std::max(cornerVertices, 0);
-    int32_t count = 2 * (n + (loop ? 1 : 0));
+    const int64_t n = pointCount;
+    const int64_t k = ClampLineExtraVertices(cornerVertices);
+    const int64_t c = ClampLineExtraVertices(capVertices);
+    int64_t count = 2 * (n + (loop ? 1 : 0));
     count += loop ? 2 * k * n : 2 * k * (n - 2);
-    if (capVertices >= 1 && !loop)
-        count += 4 * capVertices + 8;
+    if (c >= 1 && !loop)
+        count += 4 * c + 8;
     return uint32_t(count);
 }
 
@@ -348,8 +360,8 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     void* block = allocation.Commit(kMemTempAlloc);
     if (block == nullptr)
         return;
-    scratch.cornerCount = parameters.numCornerVertices;
-    scratch.capCount = parameters.numCapVertices;
+    scratch.cornerCount = ClampLineExtraVertices(parameters.numCornerVertices);
+    scratch.capCount = ClampLineExtraVertices(parameters.numCapVertices);
     scratch.pointCount = n;
     scratch.alignment = parameters.alignment;
     scratch.loop = loop;

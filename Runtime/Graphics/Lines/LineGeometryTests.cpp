@@ -73,6 +73,9 @@ TEST(LineGeometry, TheVertexCountFormulaIsWhatTheBuilderWrites)
         { true, 0, 0, 10 },
         { true, 3, 0, 10 + 2 * 3 * 4 },
         { true, 90, 5, 10 + 2 * 90 * 4 }, // a loop never gets caps
+        // Settings not yet checked are kept within [0, 90].
+        { false, 200, 500, 8 + 2 * 90 * 2 + 4 * 90 + 8 },
+        { false, -4, -1, 8 },
     };
     for (const auto& c : cases)
     {
