@@ -239,7 +239,7 @@ uint32_t CalculateLineVertexCount(int32_t pointCount, bool loop, int32_t cornerV
     count += loop ? 2 * k * n : 2 * k * (n - 2);
     if (c >= 1 && !loop)
         count += 4 * c + 8;
-    return uint32_t(count);
+    return count > int64_t(UINT32_MAX) ? UINT32_MAX : uint32_t(count);
 }
 
 Vector2f ComputeMiterOffset(const Vector2f& a, const Vector2f& b)

@@ -44,8 +44,12 @@ struct LineBuildScratch
     bool loop;
 };
 
-// Vertices GenerateLineStrip writes for n points (schedulers reserve this).
+// Vertices GenerateLineStrip writes for n points (schedulers reserve this);
+// UINT32_MAX when that does not fit.
 uint32_t CalculateLineVertexCount(int32_t pointCount, bool loop, int32_t cornerVertices, int32_t capVertices);
+// Lines of more vertices are not scheduled: their bytes would not fit the
+// chunk's 32-bit offsets.
+enum : uint32_t { kMaxLineVertexCount = 1u << 26 };
 
 // Fills positions, segment lengths, normals and miters from the points
 // through matrix A (points to generation space); returns the total length,

@@ -55,8 +55,12 @@ void LineRenderer::ScheduleGeometryJobs(SceneCullingParameters*, RendererNodeLis
     {
         LineRenderer& line = *static_cast<LineRenderer*>(list->renderers[i]);
         const int32_t count = int32_t(line.m_Positions->Get().size());
-        if (count < 2)
+        const uint32_t vertices = line.CalculateVertexCount();
+        if (count < 2 || vertices > kMaxLineVertexCount)
+        {
+            line.m_Geometry = DynamicGeometryNodeData{ DynamicVBOChunkHandle(), 0, 0 };
             continue;
+        }
         LineRendererJob& record = *new (block.records + sizeof(LineRendererJob) * size_t(scheduled)) LineRendererJob();
         const Matrix4x4f& localToWorld = line.GetWorldMatrix();
         if (line.m_Parameters->alignment == kLineAlignmentView)
@@ -77,7 +81,7 @@ void LineRenderer::ScheduleGeometryJobs(SceneCullingParameters*, RendererNodeLis
         record.points = line.m_Positions;
         record.count = count + (line.m_Loop ? 1 : 0);
         record.loop = line.m_Loop;
-        record.job = ChunkFillJob{ nullptr, nullptr, line.CalculateVertexCount(), 0, kDynamicGeometryVertexStride };
+        record.job = ChunkFillJob{ nullptr, nullptr, vertices, 0, kDynamicGeometryVertexStride };
         outputs[scheduled++] = &line.m_Geometry;
     }
     ScheduleLineJobBlock(block, scheduled, &FillLineRendererJob, outputs);

@@ -152,18 +152,36 @@ TEST_F(LineRendererTest, SetPositionOutsideThePositionsLogsAndChangesNothing)
     EXPECT_EQ(Vector3f(5, 5, 5), line.GetPositions()[1]);
 }
 
-TEST_F(LineRendererTest, ALineOfOnePositionGetsNoNodeAndNoJob)
+TEST_F(LineRendererTest, LinesOfOnePositionOrTooManyVerticesGetNoJob)
 {
-    LineRenderer& line = MakeLine();
-    line.GetWritablePositions().resize_initialized(1);
-    BaseRenderer* renderers[1] = { &line };
-    RendererNodeList list{ renderers, 1, nullptr, &Matrix4x4f::identity };
-    // No line to schedule: the device is never asked for a chunk.
-    LineRenderer::ScheduleGeometryJobs(nullptr, &list);
-    EXPECT_EQ(0u, line.GetGeometry().vertexCount);
-    EXPECT_EQ(uint32_t(DynamicVBOChunkHandle::kInvalidChunkID), line.GetGeometry().chunk.chunkID);
+    const struct
+    {
+        const char* name;
+        size_t positions;
+        int32_t corners;
+    } cases[] = {
+        { "one position", 1, 0 },
+        { "more vertices than a chunk's offsets reach", 400000, 90 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LineRenderer& line = MakeLine();
+        line.GetWritablePositions().resize_initialized(c.positions);
+        line.GetWritableParameters().numCornerVertices = c.corners;
+        BaseRenderer* renderers[1] = { &line };
+        RendererNodeList list{ renderers, 1, nullptr, &Matrix4x4f::identity };
+        // No line to schedule: the device is never asked for a chunk and no
+        // job holds the records.
+        LineRenderer::ScheduleGeometryJobs(nullptr, &list);
+        EXPECT_EQ(0u, line.GetGeometry().vertexCount);
+        EXPECT_EQ(uint32_t(DynamicVBOChunkHandle::kInvalidChunkID), line.GetGeometry().chunk.chunkID);
+        EXPECT_EQ(1, line.GetParameters().GetRefCount());
+    }
+    LineRenderer& single = MakeLine();
+    single.GetWritablePositions().resize_initialized(1);
     RenderNode node = {};
-    EXPECT_EQ(-1, line.AppendRenderNode(&node, RenderNodePrepareRecord{ &line, 0.0f, 0, nullptr }));
+    EXPECT_EQ(-1, single.AppendRenderNode(&node, RenderNodePrepareRecord{ &single, 0.0f, 0, nullptr }));
 }
 
 TEST_F(LineRendererTest, OlderDataReadsIntoTheCurrentFields)

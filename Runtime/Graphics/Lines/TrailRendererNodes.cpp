@@ -68,8 +68,12 @@ void TrailRenderer::ScheduleGeometryJobs(SceneCullingParameters*, RendererNodeLi
     {
         TrailRenderer& trail = *static_cast<TrailRenderer*>(list->renderers[i]);
         trail.RemoveExpired(false);
-        if (trail.m_LiveCount == 0)
+        const uint32_t vertices = CalculateLineVertexCount(trail.m_LiveCount + 1, false, trail.m_Parameters->numCornerVertices, trail.m_Parameters->numCapVertices);
+        if (trail.m_LiveCount == 0 || vertices > kMaxLineVertexCount)
+        {
+            trail.m_Geometry = DynamicGeometryNodeData{ DynamicVBOChunkHandle(), 0, 0 };
             continue;
+        }
         TrailRendererJob& record = *new (block.records + sizeof(TrailRendererJob) * size_t(scheduled)) TrailRendererJob();
         const Matrix4x4f& localToWorld = trail.GetWorldMatrix();
         // Trail points are world positions.
@@ -90,7 +94,6 @@ void TrailRenderer::ScheduleGeometryJobs(SceneCullingParameters*, RendererNodeLi
         record.head = localToWorld.GetPosition();
         record.liveCount = trail.m_LiveCount;
         record.newestIndex = trail.m_NewestIndex;
-        const uint32_t vertices = CalculateLineVertexCount(trail.m_LiveCount + 1, false, trail.m_Parameters->numCornerVertices, trail.m_Parameters->numCapVertices);
         record.job = ChunkFillJob{ nullptr, nullptr, vertices, 0, kDynamicGeometryVertexStride };
         outputs[scheduled++] = &trail.m_Geometry;
     }
