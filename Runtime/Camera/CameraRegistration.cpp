@@ -4,6 +4,8 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
+#include "Runtime/Graphics/Lines/LineRenderer.h"
+#include "Runtime/Graphics/Lines/TrailRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
@@ -18,4 +20,6 @@ void RegisterCameraClasses()
     RegisterMeshRendererClass();
     RegisterSpriteClass();
     RegisterSpriteRendererClass();
+    RegisterLineRendererClass();
+    RegisterTrailRendererClass();
 }

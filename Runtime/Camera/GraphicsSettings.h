@@ -15,7 +15,7 @@
 
 enum : int32_t { kGraphicsSettingsSlot = 6 };
 
-typedef PPtr<ReferencedClass<TypeRecords::Shader> > ShaderReference;
+typedef PPtr<ReferencedClass<TypeRecords::Shader> > ShaderPPtr;
 typedef PPtr<ReferencedClass<TypeRecords::Material> > MaterialReference;
 typedef PPtr<ReferencedClass<TypeRecords::MonoBehaviour> > MonoBehaviourReference;
 
@@ -43,7 +43,7 @@ enum BuiltinShaderType : int32_t
 
 struct BuiltinShaderSettings
 {
-    ShaderReference m_Shader;
+    ShaderPPtr m_Shader;
     // 0 switches the feature off where its users test it.
     int32_t m_Mode = 1;
 
@@ -99,7 +99,7 @@ public:
     BuiltinShaderSettings m_DepthNormals;
     BuiltinShaderSettings m_LightHalo;
     BuiltinShaderSettings m_LensFlare;
-    dynamic_array<ShaderReference> m_AlwaysIncludedShaders;
+    dynamic_array<ShaderPPtr> m_AlwaysIncludedShaders;
     dynamic_array<ShaderVariantCollectionReference> m_PreloadedShaders;
     MaterialReference m_SpritesDefaultMaterial;
     MonoBehaviourReference m_CustomRenderPipeline;

@@ -51,7 +51,7 @@ namespace
             Features(settings, i)->m_Shader.SetInstanceID(int32_t(100 + i));
             Features(settings, i)->m_Mode = int32_t(i + 2);
         }
-        settings.m_AlwaysIncludedShaders.push_back(ShaderReference());
+        settings.m_AlwaysIncludedShaders.push_back(ShaderPPtr());
         settings.m_AlwaysIncludedShaders.back().SetInstanceID(200);
         settings.m_PreloadedShaders.push_back(ShaderVariantCollectionReference());
         settings.m_PreloadedShaders.back().SetInstanceID(300);

@@ -124,7 +124,7 @@ static void LoadAlwaysIncludedShaders()
     const GraphicsSettings* settings = GetGraphicsSettingsPtr();
     if (settings == nullptr)
         return;
-    for (const ShaderReference& shader : settings->m_AlwaysIncludedShaders)
+    for (const ShaderPPtr& shader : settings->m_AlwaysIncludedShaders)
         InstanceIDToObject(shader.GetInstanceID());
 }
 

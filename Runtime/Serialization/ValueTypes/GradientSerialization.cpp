@@ -18,8 +18,10 @@ namespace
             transfer.Transfer(keys[i], kKeyNames[i], kMetaInternalField);
     }
 
-    // JSON text without a version holds its keys as 8-bit colours.
-    void ReadColor32Keys(ColorRGBAf* keys, JsonTreeReader& reader)
+    // Gradients of version 1 (JSON text without a version, and older binary
+    // data read safely) hold their keys as 8-bit colours.
+    template<class Reader>
+    void ReadColor32Keys(ColorRGBAf* keys, Reader& reader)
     {
         for (int i = 0; i < Gradient::kMaxKeys; ++i)
         {
@@ -38,6 +40,13 @@ void SerializeTraits<Gradient>::Transfer(Gradient& data, TransferFunction& trans
     if constexpr (std::is_same_v<TransferFunction, JsonTreeReader>)
     {
         if (transfer.GetVersion() <= 1)
+            ReadColor32Keys(data.m_Keys, transfer);
+        else
+            TransferFloatKeys(data.m_Keys, transfer);
+    }
+    else if constexpr (std::is_same_v<TransferFunction, SafeReader>)
+    {
+        if (transfer.IsVersionSmallerOrEqual(1))
             ReadColor32Keys(data.m_Keys, transfer);
         else
             TransferFloatKeys(data.m_Keys, transfer);

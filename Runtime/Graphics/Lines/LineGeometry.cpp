@@ -1,0 +1,414 @@
+#include "Runtime/Graphics/Lines/LineGeometry.h"
+#include <emmintrin.h>
+#include <algorithm>
+#include <cmath>
+#include "Runtime/Core/Math/Gradient.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Memory/CombinedAllocation.h"
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Graphics/Lines/LineParameters.h"
+
+namespace
+{
+constexpr float kLineDegenerateLengthSq = 0.000001f;
+constexpr float kLineMinimumTotalLength = 0.000001f;
+constexpr float kLineMinimumNormalComponent = 0.01f;
+constexpr float kLinePi = 3.14159265358979323846f;
+
+// matrix x (p, 1), all four components.
+Vector4f TransformLinePoint(const Matrix4x4f& m, const Vector3f& p)
+{
+    __m128 r = _mm_mul_ps(_mm_loadu_ps(&m.m_Data[0]), _mm_set1_ps(p.x));
+    r = _mm_add_ps(r, _mm_mul_ps(_mm_loadu_ps(&m.m_Data[4]), _mm_set1_ps(p.y)));
+    r = _mm_add_ps(r, _mm_mul_ps(_mm_loadu_ps(&m.m_Data[8]), _mm_set1_ps(p.z)));
+    r = _mm_add_ps(r, _mm_loadu_ps(&m.m_Data[12]));
+    Vector4f out;
+    _mm_storeu_ps(&out.x, r);
+    return out;
+}
+
+float LineLengthSq(const Vector4f& v)
+{
+    return Dot(v, v);
+}
+
+// Keeps the sign (+0 counts as positive) and lifts the magnitude to 0.01:
+// a point at the camera's origin still gives a usable cross product.
+float PushFromZero(float value)
+{
+    return std::fabs(value) >= kLineMinimumNormalComponent ? value : std::copysign(kLineMinimumNormalComponent, value);
+}
+
+// Polynomial arctangent of y / x over all four quadrants (error below
+// 1e-5 radians): the builder needs single precision, not the library's.
+float LineAtan2(float y, float x)
+{
+    const float ax = std::fabs(x);
+    const float ay = std::fabs(y);
+    const float big = ax > ay ? ax : ay;
+    if (big == 0.0f)
+        return 0.0f;
+    const float r = (ax < ay ? ax : ay) / big;
+    const float r2 = r * r;
+    float a = r * (0.99997726f + r2 * (-0.33262347f + r2 * (0.19354346f + r2 * (-0.11643287f + r2 * (0.05265332f + r2 * -0.01172120f)))));
+    if (ay > ax)
+        a = 0.5f * kLinePi - a;
+    if (x < 0.0f)
+        a = kLinePi - a;
+    return y < 0.0f ? -a : a;
+}
+
+// Polynomial sine and cosine for angles within [-pi, pi] (error near 1e-6):
+// the half angle's series, doubled.
+Vector2f LineCosSin(float angle)
+{
+    const float h = 0.5f * angle;
+    const float h2 = h * h;
+    const float s = h * (1.0f + h2 * (-1.0f / 6.0f + h2 * (1.0f / 120.0f + h2 * (-1.0f / 5040.0f + h2 * (1.0f / 362880.0f)))));
+    const float c = 1.0f + h2 * (-0.5f + h2 * (1.0f / 24.0f + h2 * (-1.0f / 720.0f + h2 * (1.0f / 40320.0f + h2 * (-1.0f / 3628800.0f)))));
+    return Vector2f(c * c - s * s, 2.0f * s * c);
+}
+
+// v turned by the angle whose cosine and sine are given.
+Vector2f RotateLineVector(const Vector2f& v, const Vector2f& cosSin)
+{
+    return Vector2f(v.x * cosSin.x - v.y * cosSin.y, v.x * cosSin.y + v.y * cosSin.x);
+}
+
+Vector4f OffsetInPlane(const Vector4f& point, const Vector2f& offset)
+{
+    return Vector4f(point.x + offset.x, point.y + offset.y, point.z, point.w);
+}
+
+float ClampSlope(float slope)
+{
+    return slope < -100000.0f ? -100000.0f : (slope > 100000.0f ? 100000.0f : slope);
+}
+
+float Clamp01(float value)
+{
+    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
+
+// A matrix's columns held in registers for a run of vertices.
+struct LineVertexWriter
+{
+    explicit LineVertexWriter(const Matrix4x4f& m)
+        : c0(_mm_loadu_ps(&m.m_Data[0])), c1(_mm_loadu_ps(&m.m_Data[4])), c2(_mm_loadu_ps(&m.m_Data[8])), c3(_mm_loadu_ps(&m.m_Data[12]))
+    {
+    }
+
+    void Write(LineVertex*& cursor, const Vector4f& point, ColorRGBA32 color, float u, float v) const
+    {
+        __m128 r = _mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(point.x)), _mm_mul_ps(c1, _mm_set1_ps(point.y)));
+        r = _mm_add_ps(r, _mm_add_ps(_mm_mul_ps(c2, _mm_set1_ps(point.z)), c3));
+        LineVertex& vertex = *cursor++;
+        _mm_storel_pi(reinterpret_cast<__m64*>(&vertex.position.x), r);
+        _mm_store_ss(&vertex.position.z, _mm_movehl_ps(r, r));
+        vertex.color = color;
+        vertex.u = u;
+        vertex.v = v;
+    }
+
+    __m128 c0, c1, c2, c3;
+};
+
+// What every vertex of one emitted point shares.
+struct LinePointStyle
+{
+    const LineVertexWriter* writer;
+    ColorRGBA32 color;
+    float u;
+    float halfWidth;
+};
+
+inline __attribute__((always_inline)) void WriteLineStyled(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& point, float v)
+{
+    style.writer->Write(cursor, point, style.color, style.u, v);
+}
+
+inline __attribute__((always_inline)) void WriteLinePair(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& first, const Vector4f& second)
+{
+    WriteLineStyled(cursor, style, first, 1.0f);
+    WriteLineStyled(cursor, style, second, 0.0f);
+}
+
+// A rounded end: C + 2 pairs of a rim vertex and the centre, over the half
+// circle from P + h n to P - h n.
+void EmitLineCap(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& point, const Vector2f& normal, int32_t capVertices, bool isStartCap)
+{
+    const bool flip = point.z > 0.0f ? isStartCap : !isStartCap;
+    float step = kLinePi / float(capVertices + 1);
+    if (flip)
+        step = -step;
+    const Vector2f turn = LineCosSin(step);
+    Vector2f radius = normal * style.halfWidth;
+    for (int32_t s = 0; s <= capVertices + 1; ++s)
+    {
+        const Vector4f rim = OffsetInPlane(point, radius);
+        radius = RotateLineVector(radius, turn);
+        const float rimV = float(s) / float(capVertices + 1);
+        if (flip)
+        {
+            WriteLineStyled(cursor, style, point, 0.5f);
+            WriteLineStyled(cursor, style, rim, rimV);
+        }
+        else
+        {
+            WriteLineStyled(cursor, style, rim, rimV);
+            WriteLineStyled(cursor, style, point, 0.5f);
+        }
+    }
+}
+
+// A rounded bend at interior slot i: K + 1 pairs of the inner miter point
+// and an arc of radius 2h around it; onlyLast writes the final pair alone.
+void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, int32_t i, bool onlyLast)
+{
+    const Vector4f& point = scratch.positions[i];
+    const Vector2f& na = scratch.normals[i];
+    const Vector2f& nb = scratch.normals[i + 1];
+    // The turn from na to nb, within [-pi, pi].
+    const float d = LineAtan2(na.x * nb.y - na.y * nb.x, na.x * nb.x + na.y * nb.y);
+    float side = d >= 0.0f ? -1.0f : 1.0f;
+    if (point.z > 0.0f)
+        side = -side;
+    const float sh = side * style.halfWidth;
+    const Vector4f inner = OffsetInPlane(point, scratch.miters[i - 1] * sh);
+    const int32_t k = scratch.cornerCount;
+    // The arc's radius vector, turned by d / K a step.
+    const Vector2f turn = LineCosSin(d / float(k));
+    Vector2f radius = (onlyLast ? RotateLineVector(na, LineCosSin(d)) : na) * (2.0f * sh);
+    for (int32_t j = onlyLast ? k : 0; j <= k; ++j)
+    {
+        const Vector4f outer = OffsetInPlane(inner, radius);
+        radius = RotateLineVector(radius, turn);
+        if (sh < 0.0f)
+            WriteLinePair(cursor, style, outer, inner);
+        else
+            WriteLinePair(cursor, style, inner, outer);
+    }
+}
+
+// A sharp joint: the miter, averaged with the neighbouring one where the
+// half-width passes a short segment.
+void EmitLineJoint(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, int32_t i)
+{
+    const int32_t n = scratch.pointCount;
+    Vector2f miter = scratch.miters[i - 1];
+    const float h = style.halfWidth;
+    if (h > scratch.segmentLengths[i + 1] && i < n - 2)
+        miter = (scratch.miters[i - 1] + scratch.miters[i]) * 0.5f;
+    else if (i >= 2 && h > scratch.segmentLengths[i])
+        miter = (scratch.miters[i - 2] + scratch.miters[i - 1]) * 0.5f;
+    const Vector4f& point = scratch.positions[i];
+    WriteLinePair(cursor, style, OffsetInPlane(point, miter * h), OffsetInPlane(point, miter * -h));
+}
+
+void EmitLineEnd(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, int32_t i)
+{
+    const int32_t n = scratch.pointCount;
+    const Vector4f& point = scratch.positions[i];
+    const Vector2f edge = scratch.normals[std::min(i + 1, n - 1)] * style.halfWidth;
+    const bool caps = scratch.capCount >= 1;
+    if (caps && i == 0)
+        EmitLineCap(cursor, style, point, scratch.normals[i], scratch.capCount, true);
+    WriteLinePair(cursor, style, OffsetInPlane(point, -edge), OffsetInPlane(point, edge));
+    if (caps && i == n - 1)
+        EmitLineCap(cursor, style, point, scratch.normals[i], scratch.capCount, false);
+}
+}
+
+namespace
+{
+// Settings straight from data may not have passed the owner's consistency
+// check yet: the count and the builder both keep them within [0, 90], so
+// the builder never writes past what was reserved.
+int32_t ClampLineExtraVertices(int32_t count)
+{
+    return std::clamp<int32_t>(count, 0, kMaxLineExtraVertices);
+}
+}
+
+uint32_t CalculateLineVertexCount(int32_t pointCount, bool loop, int32_t cornerVertices, int32_t capVertices)
+{
+    const int64_t n = pointCount;
+    const int64_t k = ClampLineExtraVertices(cornerVertices);
+    const int64_t c = ClampLineExtraVertices(capVertices);
+    int64_t count = 2 * (n + (loop ? 1 : 0));
+    count += loop ? 2 * k * n : 2 * k * (n - 2);
+    if (c >= 1 && !loop)
+        count += 4 * c + 8;
+    return count > int64_t(UINT32_MAX) ? UINT32_MAX : uint32_t(count);
+}
+
+Vector2f ComputeMiterOffset(const Vector2f& a, const Vector2f& b)
+{
+    const float m1 = ClampSlope(a.x / -a.y);
+    const float m2 = ClampSlope(-b.x / b.y);
+    if (std::fabs(m1 - m2) < 0.00001f)
+        return a;
+    const float c1 = a.y - m1 * a.x;
+    const float c2 = b.y - m2 * b.x;
+    const float x = (c2 - c1) / (m1 - m2);
+    const Vector2f meet(x, m1 * x + c1);
+    const Vector2f diff = a - b;
+    const Vector2f sum = a + b;
+    const float weight = std::min(Clamp01(50.0f * Dot(diff, diff)), Clamp01(50.0f * Dot(sum, sum)));
+    Vector2f result = a + (meet - a) * weight;
+    const float lengthSq = Dot(result, result);
+    if (lengthSq > 16.0f)
+        result = result * (4.0f / std::sqrt(lengthSq));
+    return result;
+}
+
+float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
+{
+    const int32_t n = scratch.pointCount;
+    Vector4f* p = scratch.positions;
+    if (scratch.loop)
+    {
+        const int32_t count = n - 3;
+        for (int32_t i = 0; i < count; ++i)
+            p[i + 1] = TransformLinePoint(pointsToGeneration, points[i]);
+        p[0] = p[count];
+        p[count + 1] = p[1];
+        p[count + 2] = p[2];
+    }
+    else
+    {
+        for (int32_t i = 0; i < n; ++i)
+            p[i] = TransformLinePoint(pointsToGeneration, points[i]);
+    }
+
+    float total = 0.0f;
+    Vector4f lastValid(1.0f, 0.0f, 0.0f, 0.0f);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const int32_t j = std::max(i, 1);
+        Vector4f dir = p[j - 1] - p[j];
+        float lengthSq = LineLengthSq(dir);
+        const bool unmeasured = scratch.loop ? (i <= 1 || i == n - 1) : i == 0;
+        const float length = unmeasured ? 0.0f : std::sqrt(lengthSq);
+        scratch.segmentLengths[i] = length;
+        total += length;
+
+        if (lengthSq < kLineDegenerateLengthSq && j < n - 1)
+        {
+            dir = p[j] - p[j + 1];
+            lengthSq = LineLengthSq(dir);
+        }
+        if (lengthSq < kLineDegenerateLengthSq)
+            dir = lastValid;
+        else
+            lastValid = dir;
+
+        Vector2f normal;
+        if (scratch.alignment == kLineAlignmentTransform)
+            normal = Vector2f(dir.y, -dir.x);
+        else
+        {
+            const float vx = PushFromZero(p[i].x);
+            const float vy = PushFromZero(p[i].y);
+            const float vz = PushFromZero(p[i].z);
+            normal = Vector2f(vy * dir.z - vz * dir.y, vz * dir.x - vx * dir.z);
+        }
+        const float normalLengthSq = Dot(normal, normal);
+        // A direction along the generation z axis has no XY normal: the
+        // ribbon collapses there instead of turning into NaN.
+        scratch.normals[i] = normalLengthSq > 0.0f ? normal / std::sqrt(normalLengthSq) : Vector2f();
+    }
+    for (int32_t i = 0; i + 2 < n; ++i)
+        scratch.miters[i] = ComputeMiterOffset(-scratch.normals[i + 1], -scratch.normals[i + 2]);
+    return std::max(total, kLineMinimumTotalLength);
+}
+
+void WriteLineVertex(LineVertex*& cursor, const Matrix4x4f& matrix, const Vector4f& point, ColorRGBA32 color, float u, float v)
+{
+    LineVertexWriter(matrix).Write(cursor, point, color, u, v);
+}
+
+ColorRGBA32 EvaluateGradientColor32(const Gradient& gradient, float t)
+{
+    const float times[4] = { t, t, t, t };
+    ColorRGBA32 colors[4];
+    gradient.EvaluateColor32x4(times, colors);
+    return colors[0];
+}
+
+void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
+    const Vector3f* points, int32_t count, bool loop)
+{
+    const int32_t n = loop ? count + 2 : count;
+    if (count < 2)
+        return;
+    // Per emitted point: t, u and colour; the colours are evaluated four at
+    // a time, so the arrays are padded to a multiple of four.
+    const size_t padded = (size_t(count) + 3) & ~size_t(3);
+    LineBuildScratch scratch = {};
+    float* times = nullptr;
+    float* us = nullptr;
+    ColorRGBA32* colors = nullptr;
+    CombinedAllocation allocation;
+    allocation.Add(scratch.positions, size_t(n), 16);
+    allocation.Add(scratch.segmentLengths, size_t(n));
+    allocation.Add(scratch.normals, size_t(n));
+    allocation.Add(scratch.miters, size_t(n - 2));
+    allocation.Add(times, padded);
+    allocation.Add(us, size_t(count));
+    allocation.Add(colors, padded);
+    void* block = allocation.Commit(kMemTempAlloc);
+    if (block == nullptr)
+        return;
+    scratch.cornerCount = ClampLineExtraVertices(parameters.numCornerVertices);
+    scratch.capCount = ClampLineExtraVertices(parameters.numCapVertices);
+    scratch.pointCount = n;
+    scratch.alignment = parameters.alignment;
+    scratch.loop = loop;
+    const float total = PrepareLinePoints(scratch, pointsToGeneration, points);
+
+    // Emitted slots: 0 .. n - 1 open; 1 .. count for a loop (its points,
+    // then the first again). Either way count points are emitted.
+    const int32_t first = loop ? 1 : 0;
+    const int32_t mode = parameters.textureMode;
+    const bool byDistance = mode == kLineTextureStretch || mode == kLineTextureTile;
+    float distance = 0.0f;
+    for (int32_t slot = 0; slot < first; ++slot)
+        distance += scratch.segmentLengths[slot];
+    for (int32_t k = 0; k < count; ++k)
+    {
+        distance += scratch.segmentLengths[first + k];
+        const float t = byDistance ? distance / total : float(k) / float(count - 1);
+        times[k] = Clamp01(t);
+        switch (mode)
+        {
+            case kLineTextureTile: us[k] = t * total; break;
+            case kLineTextureRepeatPerSegment: us[k] = t * float(count - 1); break;
+            default: us[k] = t; break;
+        }
+    }
+    for (size_t k = size_t(count); k < padded; ++k)
+        times[k] = times[count - 1];
+    for (size_t k = 0; k < padded; k += 4)
+        parameters.colorGradient.EvaluateColor32x4(&times[k], &colors[k]);
+
+    const LineVertexWriter writer(generationToWorld);
+    LinePointStyle style = { &writer, ColorRGBA32(), 0.0f, 0.0f };
+    // A local cursor: vertex stores cannot alias it, so it stays in a register.
+    LineVertex* out = cursor;
+    for (int32_t k = 0; k < count; ++k)
+    {
+        const int32_t i = first + k;
+        style.u = us[k];
+        style.color = colors[k];
+        style.halfWidth = parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
+        if (!loop && (i == 0 || i == n - 1))
+            EmitLineEnd(out, style, scratch, i);
+        else if (scratch.cornerCount >= 1)
+            EmitLineCorner(out, style, scratch, i, loop && k == 0);
+        else
+            EmitLineJoint(out, style, scratch, i);
+    }
+    cursor = out;
+    FreeWithLabel(block, kMemTempAlloc);
+}

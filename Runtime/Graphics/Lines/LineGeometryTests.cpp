@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <vector>
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Graphics/Lines/LineGeometry.h"
+#include "Runtime/Graphics/Lines/LineParameters.h"
+
+namespace
+{
+struct TarvoLineShape
+{
+    int32_t corners = 0;
+    int32_t caps = 0;
+    int32_t textureMode = kLineTextureStretch;
+    float width = 1.0f;
+};
+
+// Builds a transform-facing line with identity matrices (generation space is
+// world space, normals are the directions turned by 90 degrees) into a
+// buffer with room to spare, and checks the builder wrote exactly the
+// formula's count.
+std::vector<LineVertex> BuildTarvoLine(const TarvoLineShape& shape, const std::vector<Vector3f>& points, bool loop)
+{
+    LineParameters parameters(kMemDefault);
+    parameters.alignment = kLineAlignmentTransform;
+    parameters.numCornerVertices = shape.corners;
+    parameters.numCapVertices = shape.caps;
+    parameters.textureMode = shape.textureMode;
+    parameters.widthMultiplier = shape.width;
+    const int32_t count = int32_t(points.size()) + (loop ? 1 : 0);
+    const uint32_t expected = CalculateLineVertexCount(int32_t(points.size()), loop, shape.corners, shape.caps);
+    std::vector<LineVertex> buffer(expected + 16);
+    LineVertex* cursor = buffer.data();
+    GenerateLineStrip(cursor, parameters, Matrix4x4f::identity, Matrix4x4f::identity, points.data(), count, loop);
+    EXPECT_EQ(expected, uint32_t(cursor - buffer.data()));
+    buffer.resize(size_t(cursor - buffer.data()));
+    return buffer;
+}
+
+bool AllFinite(const std::vector<LineVertex>& vertices)
+{
+    for (const LineVertex& v : vertices)
+        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) || !std::isfinite(v.position.z) || !std::isfinite(v.u))
+            return false;
+    return true;
+}
+
+void ExpectSamePosition(const Vector3f& expected, const Vector3f& actual, const char* what)
+{
+    EXPECT_NEAR(expected.x, actual.x, 1e-5f) << what;
+    EXPECT_NEAR(expected.y, actual.y, 1e-5f) << what;
+    EXPECT_NEAR(expected.z, actual.z, 1e-5f) << what;
+}
+
+const std::vector<Vector3f> kTarvoZigZag = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(2, 1, 0) };
+}
+
+TEST(LineGeometry, TheVertexCountFormulaIsWhatTheBuilderWrites)
+{
+    const struct
+    {
+        bool loop;
+        int32_t corners;
+        int32_t caps;
+        uint32_t vertices; // for the four zig-zag points
+    } cases[] = {
+        { false, 0, 0, 8 },
+        { false, 3, 0, 8 + 2 * 3 * 2 },
+        { false, 90, 0, 8 + 2 * 90 * 2 },
+        { false, 0, 1, 8 + 4 + 8 },
+        { false, 0, 5, 8 + 20 + 8 },
+        { false, 3, 5, 8 + 12 + 28 },
+        { true, 0, 0, 10 },
+        { true, 3, 0, 10 + 2 * 3 * 4 },
+        { true, 90, 5, 10 + 2 * 90 * 4 }, // a loop never gets caps
+        // Settings not yet checked are kept within [0, 90].
+        { false, 200, 500, 8 + 2 * 90 * 2 + 4 * 90 + 8 },
+        { false, -4, -1, 8 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "loop " << c.loop << " corners " << c.corners << " caps " << c.caps);
+        EXPECT_EQ(c.vertices, CalculateLineVertexCount(4, c.loop, c.corners, c.caps));
+        const std::vector<LineVertex> vertices = BuildTarvoLine({ c.corners, c.caps }, kTarvoZigZag, c.loop);
+        EXPECT_TRUE(AllFinite(vertices));
+    }
+}
+
+TEST(LineGeometry, TwoPointsGiveFourVerticesOffsetAlongOneNormal)
+{
+    const std::vector<LineVertex> v = BuildTarvoLine({ 0, 0, kLineTextureStretch, 2.0f }, { Vector3f(0, 0, 0), Vector3f(3, 0, 0) }, false);
+    ASSERT_EQ(4u, v.size());
+    // Direction backwards (-1, 0): normal (0, 1); the v = 1 edge is P - h n.
+    ExpectSamePosition(Vector3f(0, -1, 0), v[0].position, "start v1");
+    ExpectSamePosition(Vector3f(0, 1, 0), v[1].position, "start v0");
+    ExpectSamePosition(Vector3f(3, -1, 0), v[2].position, "end v1");
+    ExpectSamePosition(Vector3f(3, 1, 0), v[3].position, "end v0");
+    EXPECT_EQ(1.0f, v[0].v);
+    EXPECT_EQ(0.0f, v[1].v);
+    EXPECT_EQ(0.0f, v[0].u);
+    EXPECT_EQ(1.0f, v[3].u);
+    EXPECT_EQ(ColorRGBA32(255, 255, 255, 255), v[0].color);
+}
+
+TEST(LineGeometry, RepeatedPointsTakeANeighbouringDirection)
+{
+    const Vector3f a(0, 0, 0);
+    const Vector3f b(0, 2, 0);
+    const struct
+    {
+        const char* name;
+        std::vector<Vector3f> points;
+    } cases[] = {
+        { "repeated start takes the next segment", { a, a, b } },
+        { "repeated end takes the last valid direction", { a, b, b } },
+        { "all equal takes (1, 0, 0)", { a, a, a } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (const bool loop : { false, true })
+        {
+            const std::vector<LineVertex> vertices = BuildTarvoLine({ 2, 2 }, c.points, loop);
+            EXPECT_TRUE(AllFinite(vertices));
+        }
+    }
+    // A vertical line whose start repeats is still widened across x.
+    const std::vector<LineVertex> v = BuildTarvoLine({}, { a, a, b }, false);
+    EXPECT_NEAR(0.5f, std::fabs(v[0].position.x), 1e-5f);
+    // All equal: the fallback direction (1, 0, 0) widens along y.
+    const std::vector<LineVertex> same = BuildTarvoLine({}, { a, a }, false);
+    EXPECT_NEAR(0.5f, std::fabs(same[0].position.y), 1e-5f);
+}
+
+TEST(LineGeometry, MiterOffsetsStayWithinFourAndFallBackToThePlainOffset)
+{
+    const auto unit = [](float degrees) { return Vector2f(std::cos(degrees * 3.14159265f / 180.0f), std::sin(degrees * 3.14159265f / 180.0f)); };
+    const struct
+    {
+        float a;
+        float b;
+        bool plain;
+    } cases[] = {
+        { 90, 90, true },       // straight
+        { 90, 90.5f, true },    // nearly straight: weight 0
+        { 90, 270, true },      // reversed
+        { 90, 269.99f, true },  // nearly reversed: weight near 0
+        { 90, 0, false },       // right angle: the corner (1, 1)
+        { 0, 170, false },      // sharp: limited to 4
+        { 10, 178, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.b);
+        const Vector2f a = unit(c.a);
+        const Vector2f m = ComputeMiterOffset(a, unit(c.b));
+        EXPECT_LE(Dot(m, m), 16.0f + 1e-3f);
+        if (c.plain)
+        {
+            EXPECT_NEAR(a.x, m.x, 0.02f);
+            EXPECT_NEAR(a.y, m.y, 0.02f);
+        }
+        else
+            EXPECT_GT(Dot(m, m), 1.5f);
+        EXPECT_TRUE(std::isfinite(m.x) && std::isfinite(m.y));
+    }
+    const Vector2f corner = ComputeMiterOffset(unit(90), unit(0));
+    EXPECT_NEAR(1.0f, corner.x, 1e-4f);
+    EXPECT_NEAR(1.0f, corner.y, 1e-4f);
+}
+
+TEST(LineGeometry, AStraightLineWritesItsCornerPairsAtTheSameTwoPositions)
+{
+    const int32_t k = 4;
+    const std::vector<LineVertex> v = BuildTarvoLine({ k }, { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(2, 0, 0) }, false);
+    // End pair, K + 1 corner pairs, end pair.
+    ASSERT_EQ(size_t(2 * (k + 1) + 4), v.size());
+    for (int32_t j = 0; j <= k; ++j)
+    {
+        ExpectSamePosition(Vector3f(1, -0.5f, 0), v[2 + 2 * j].position, "v = 1 edge");
+        ExpectSamePosition(Vector3f(1, 0.5f, 0), v[3 + 2 * j].position, "v = 0 edge");
+        EXPECT_EQ(1.0f, v[2 + 2 * j].v);
+    }
+}
+
+TEST(LineGeometry, TextureModesLayUAlongTheLine)
+{
+    const std::vector<Vector3f> points = { Vector3f(0, 0, 0), Vector3f(2, 0, 0), Vector3f(2, 3, 0) };
+    const struct
+    {
+        int32_t mode;
+        std::vector<float> u;
+    } cases[] = {
+        { kLineTextureStretch, { 0, 0.4f, 1 } },
+        { kLineTextureTile, { 0, 2, 5 } },
+        { kLineTextureDistributePerSegment, { 0, 0.5f, 1 } },
+        { kLineTextureRepeatPerSegment, { 0, 1, 2 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        const std::vector<LineVertex> v = BuildTarvoLine({ 0, 0, c.mode }, points, false);
+        ASSERT_EQ(6u, v.size());
+        for (size_t k = 0; k < c.u.size(); ++k)
+        {
+            EXPECT_NEAR(c.u[k], v[2 * k].u, 1e-5f) << k;
+            EXPECT_EQ(v[2 * k].u, v[2 * k + 1].u) << k;
+        }
+    }
+}
+
+TEST(LineGeometry, ALoopClosesOnItsFirstPoint)
+{
+    const std::vector<Vector3f> square = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0) };
+    for (const int32_t k : { 0, 3 })
+    {
+        SCOPED_TRACE(k);
+        const std::vector<LineVertex> v = BuildTarvoLine({ k }, square, true);
+        ASSERT_EQ(size_t(2 * 5 + 2 * k * 4), v.size());
+        // The first emitted pair and the closing point's last pair coincide.
+        ExpectSamePosition(v[0].position, v[v.size() - 2].position, "first edge");
+        ExpectSamePosition(v[1].position, v[v.size() - 1].position, "second edge");
+        EXPECT_EQ(0.0f, v[0].u);
+        EXPECT_NEAR(1.0f, v.back().u, 1e-6f);
+    }
+}
+
+TEST(LineGeometry, AllPointsEqualGiveTZeroWhenMeasuredByDistance)
+{
+    const std::vector<Vector3f> points(3, Vector3f(1, 2, 3));
+    for (const int32_t mode : { kLineTextureStretch, kLineTextureTile })
+    {
+        SCOPED_TRACE(mode);
+        for (const LineVertex& vertex : BuildTarvoLine({ 0, 0, mode }, points, false))
+            EXPECT_EQ(0.0f, vertex.u);
+    }
+}
+
+TEST(LineGeometry, CapsRoundTheEndsAroundTheEndPoint)
+{
+    const int32_t caps = 3;
+    const std::vector<LineVertex> v = BuildTarvoLine({ 0, caps }, { Vector3f(0, 0, 0), Vector3f(4, 0, 0) }, false);
+    // The start cap: C + 2 pairs of rim and centre, every rim half a width
+    // from the end point and behind it.
+    for (int32_t s = 0; s <= caps + 1; ++s)
+    {
+        const LineVertex& rim = v[2 * s];
+        const LineVertex& centre = v[2 * s + 1];
+        ExpectSamePosition(Vector3f(0, 0, 0), centre.position, "centre");
+        EXPECT_EQ(0.5f, centre.v);
+        EXPECT_NEAR(0.5f, std::hypot(rim.position.x, rim.position.y), 1e-5f);
+        EXPECT_LE(rim.position.x, 1e-5f);
+        EXPECT_NEAR(float(s) / float(caps + 1), rim.v, 1e-6f);
+    }
+}
