@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Kits/Camera2D/CameraKitChecks.h"
+#include "Scripts/Kits/Camera2D/MotionComponent.h"
 #include "Scripts/Kits/Camera2D/MotionValue.h"
 #include "Scripts/Kits/Camera2D/PixelCamera.h"
 #include "Scripts/Kits/Camera2D/PixelSnappers.h"
@@ -65,8 +66,10 @@ namespace Camera2DKit
                 .TARVO_FIELD(PixelCamera, transform, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, camera, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, savedViewportRect, kCameraKitState)
+                .TARVO_FIELD(PixelCamera, motionStates, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, positionConstraint, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, zoomConstraint, kCameraKitState)
+                .TARVO_FIELD(PixelCamera, pipeline, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, scaleMode, kCameraKitSerialized)
                 .TARVO_FIELD(PixelCamera, referenceWidth, kCameraKitSerialized)
                 .TARVO_FIELD(PixelCamera, referenceHeight, kCameraKitSerialized)
@@ -94,8 +97,103 @@ namespace Camera2DKit
                 .TARVO_METHOD(PixelCamera, get_ZoomConstraint)
                 .TARVO_METHOD(PixelCamera, SetPositionConstraint)
                 .TARVO_METHOD(PixelCamera, SetZoomConstraint)
+                .TARVO_METHOD(PixelCamera, get_MotionStates)
+                .TARVO_METHOD(PixelCamera, get_Pipeline)
+                .TARVO_METHOD(PixelCamera, RefreshComponents)
+                .TARVO_METHOD(PixelCamera, ResetMotionStates)
                 .TARVO_METHOD(PixelCamera, RecalculateProjection)
                 .MessageMethods();
+        }
+
+        void RegisterMotionModel(ScriptRegistration& r)
+        {
+            r.Class<ICameraModule>(kCameraKitNamespace, "ICameraModule")
+                .TARVO_METHOD(ICameraModule, get_PixelCamera)
+                .TARVO_METHOD(ICameraModule, get_Enabled)
+                .TARVO_METHOD(ICameraModule, set_Enabled);
+            r.Class<IMotionComponent>(kCameraKitNamespace, "IMotionComponent")
+                .TARVO_METHOD(IMotionComponent, CreateState)
+                .TARVO_METHOD(IMotionComponent, BeginFrame)
+                .TARVO_METHOD(IMotionComponent, UpdateMotion);
+            r.Class<MotionState>(kCameraKitNamespace, "MotionState")
+                .TARVO_FIELD(MotionState, frozen, kCameraKitState)
+                .TARVO_FIELD(MotionState, additive, kCameraKitState)
+                .TARVO_FIELD(MotionState, delta, kCameraKitState)
+                .TARVO_FIELD(MotionState, offset, kCameraKitState)
+                .TARVO_FIELD(MotionState, owner, kCameraKitState)
+                .TARVO_FIELD(MotionState, source, kCameraKitState)
+                .TARVO_FIELD(MotionState, hasDelta, kCameraKitState)
+                .TARVO_FIELD(MotionState, hasOffset, kCameraKitState)
+                .TARVO_FIELD(MotionState, active, kCameraKitState)
+                .TARVO_FIELD(MotionState, allowOthers, kCameraKitState)
+                .TARVO_FIELD(MotionState, overrides, kCameraKitState)
+                .TARVO_METHOD(MotionState, get_Owner)
+                .TARVO_METHOD(MotionState, get_Source)
+                .TARVO_METHOD(MotionState, get_Delta)
+                .TARVO_METHOD(MotionState, set_Delta)
+                .TARVO_METHOD(MotionState, get_Offset)
+                .TARVO_METHOD(MotionState, set_Offset)
+                .TARVO_METHOD(MotionState, get_HasDelta)
+                .TARVO_METHOD(MotionState, set_HasDelta)
+                .TARVO_METHOD(MotionState, get_HasOffset)
+                .TARVO_METHOD(MotionState, set_HasOffset)
+                .TARVO_METHOD(MotionState, get_Active)
+                .TARVO_METHOD(MotionState, set_Active)
+                .TARVO_METHOD(MotionState, get_Additive)
+                .TARVO_METHOD(MotionState, set_Additive)
+                .TARVO_METHOD(MotionState, get_AllowOthers)
+                .TARVO_METHOD(MotionState, set_AllowOthers)
+                .TARVO_METHOD(MotionState, get_Overrides)
+                .TARVO_METHOD(MotionState, set_Overrides)
+                .TARVO_METHOD(MotionState, get_HasEffect)
+                .TARVO_METHOD(MotionState, Reset)
+                .TARVO_METHOD(MotionState, OnReset);
+            r.Class<IMotionStateCollection>(kCameraKitNamespace, "IMotionStateCollection");
+            r.Class<MotionStateCollection>(kCameraKitNamespace, "MotionStateCollection")
+                .Implements<IMotionStateCollection>()
+                .TARVO_FIELD(MotionStateCollection, owner, kCameraKitState)
+                .TARVO_FIELD(MotionStateCollection, states, kCameraKitState)
+                .TARVO_FIELD(MotionStateCollection, bySource, kCameraKitState)
+                .TARVO_METHOD(MotionStateCollection, get_Count)
+                .TARVO_METHOD(MotionStateCollection, get_Item)
+                .TARVO_METHOD(MotionStateCollection, get_IsReadOnly)
+                .TARVO_METHOD(MotionStateCollection, Contains)
+                .TARVO_METHOD(MotionStateCollection, IndexOf)
+                .TARVO_METHOD(MotionStateCollection, Lookup)
+                .TARVO_METHOD(MotionStateCollection, CopyTo)
+                .TARVO_METHOD(MotionStateCollection, Add)
+                .TARVO_METHOD(MotionStateCollection, Register)
+                .TARVO_METHOD(MotionStateCollection, Insert)
+                .TARVO_METHOD(MotionStateCollection, Remove)
+                .TARVO_METHOD(MotionStateCollection, RemoveAt)
+                .TARVO_METHOD(MotionStateCollection, Clear)
+                .Method<&MotionStateCollection::GetTypedEnumerator>("GetEnumerator");
+            r.Class<ReadOnlyMotionStateCollection>(kCameraKitNamespace, "ReadOnlyMotionStateCollection")
+                .Implements<IMotionStateCollection>()
+                .TARVO_FIELD(ReadOnlyMotionStateCollection, collection, kCameraKitState)
+                .TARVO_METHOD(ReadOnlyMotionStateCollection, get_Count)
+                .TARVO_METHOD(ReadOnlyMotionStateCollection, get_Item)
+                .TARVO_METHOD(ReadOnlyMotionStateCollection, get_IsReadOnly)
+                .TARVO_METHOD(ReadOnlyMotionStateCollection, Lookup)
+                .Method<&ReadOnlyMotionStateCollection::GetTypedEnumerator>("GetEnumerator");
+            r.Class<MotionPipeline>(kCameraKitNamespace, "MotionPipeline")
+                .TARVO_FIELD(MotionPipeline, winner, kCameraKitState)
+                .TARVO_FIELD(MotionPipeline, camera, kCameraKitState)
+                .TARVO_FIELD(MotionPipeline, baseValue, kCameraKitState)
+                .TARVO_FIELD(MotionPipeline, value, kCameraKitState)
+                .TARVO_FIELD(MotionPipeline, Changed, kCameraKitState)
+                .TARVO_METHOD(MotionPipeline, get_Camera)
+                .TARVO_METHOD(MotionPipeline, get_Winner)
+                .TARVO_METHOD(MotionPipeline, get_WinnerComponent)
+                .TARVO_METHOD(MotionPipeline, add_Changed)
+                .TARVO_METHOD(MotionPipeline, remove_Changed)
+                .TARVO_METHOD(MotionPipeline, Update);
+            r.Class<MotionComponent>(kCameraKitNamespace, "MotionComponent")
+                .Implements<ICameraModule>()
+                .TARVO_FIELD(MotionComponent, pixelCamera, kCameraKitState)
+                .TARVO_METHOD(MotionComponent, get_PixelCamera)
+                .TARVO_METHOD(MotionComponent, get_Enabled)
+                .TARVO_METHOD(MotionComponent, set_Enabled);
         }
 
         void RegisterSnappers(ScriptRegistration& r)
@@ -124,6 +222,7 @@ int32_t RegisterCamera2DKitClasses()
 {
     ScriptRegistration r(KitTexts::kGameImage);
     Camera2DKit::RegisterGateAndChecks(r);
+    Camera2DKit::RegisterMotionModel(r);
     Camera2DKit::RegisterPixelCamera(r);
     Camera2DKit::RegisterSnappers(r);
     return r.GetErrorCount();
