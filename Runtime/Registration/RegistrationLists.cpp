@@ -36,6 +36,7 @@
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
 #include "Runtime/Scripting/Bindings/ScreenBindings.h"
 #include "Runtime/Scripting/Bindings/TimeBindings.h"
+#include "Runtime/Scripting/Bindings/RectTransformBindings.h"
 #include "Runtime/Scripting/Bindings/TransformBindings.h"
 
 namespace
@@ -73,6 +74,7 @@ void RegisterAllInternalCalls()
     RegisterNativeValueWrapperBindings();
     RegisterMathBindings();
     RegisterTransformBindings();
+    RegisterRectTransformBindings();
     RegisterResourcesBindings();
     RegisterSceneBindings();
     RegisterInputBindings();

@@ -26,6 +26,7 @@
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
 #include "Scripts/Engine/Random/Random.h"
+#include "Scripts/Engine/RectTransform.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Resources/Resources.h"
 #include "Scripts/Engine/Scenes/SceneManager.h"
@@ -59,6 +60,7 @@ int32_t RegisterEngineScriptClasses()
         .Method<static_cast<bool (MonoBehaviour::*)(const Ref<String>&)>(&MonoBehaviour::IsInvoking)>("IsInvoking");
     RegisterMonoBehaviourCoroutineMethods(monoBehaviour);
     RegisterTransformScriptClasses(r);
+    RegisterRectTransformScriptClasses(r);
     RegisterEngineValueTypes(r);
     RegisterNativeValueScriptClasses(r);
     RegisterMeshScriptClasses(r);

@@ -121,4 +121,6 @@ namespace KitTexts
     constexpr const char* kMotionStatesReadOnly = "The motion state collection is read-only.";
     constexpr const char* kAdditiveWhileFrozen = "A motion state cannot change Additive while its component updates it.";
     constexpr const char* kNoTargets = "The list of targets is empty.";
+    // The smallest zoom a camera or a zoom range takes.
+    constexpr float kMinimumZoom = 0.0001f;
 }

@@ -1,7 +1,10 @@
 #include "Scripts/Kits/Camera2D/Camera2DKitRegistration.h"
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Kits/Camera2D/Boundaries.h"
 #include "Scripts/Kits/Camera2D/CameraKitChecks.h"
+#include "Scripts/Kits/Camera2D/ConstraintComponents.h"
+#include "Scripts/Kits/Camera2D/FollowTargets.h"
 #include "Scripts/Kits/Camera2D/MotionComponent.h"
 #include "Scripts/Kits/Camera2D/MotionValue.h"
 #include "Scripts/Kits/Camera2D/PixelCamera.h"
@@ -196,6 +199,58 @@ namespace Camera2DKit
                 .TARVO_METHOD(MotionComponent, set_Enabled);
         }
 
+        void RegisterComponentsAndBoundaries(ScriptRegistration& r)
+        {
+            r.Class<FollowTargets>(kCameraKitNamespace, "FollowTargets")
+                .Implements<IMotionComponent>()
+                .TARVO_FIELD(FollowTargets, overrides, kCameraKitSerialized)
+                .TARVO_FIELD(FollowTargets, targets, kCameraKitSerialized)
+                .TARVO_METHOD(FollowTargets, get_Overrides)
+                .TARVO_METHOD(FollowTargets, set_Overrides)
+                .TARVO_METHOD(FollowTargets, get_Targets)
+                .TARVO_METHOD(FollowTargets, get_Target)
+                .TARVO_METHOD(FollowTargets, set_Target)
+                .TARVO_METHOD(FollowTargets, RemoveDestroyedTargets)
+                .TARVO_METHOD(FollowTargets, AveragePosition)
+                .TARVO_METHOD(FollowTargets, CreateState)
+                .TARVO_METHOD(FollowTargets, BeginFrame)
+                .TARVO_METHOD(FollowTargets, UpdateMotion);
+            r.Class<ZoomRangeConstraint>(kCameraKitNamespace, "ZoomRangeConstraint")
+                .Implements<IZoomConstraint>()
+                .TARVO_FIELD(ZoomRangeConstraint, minZoom, kCameraKitSerialized)
+                .TARVO_FIELD(ZoomRangeConstraint, maxZoom, kCameraKitSerialized)
+                .TARVO_METHOD(ZoomRangeConstraint, get_MinZoom)
+                .TARVO_METHOD(ZoomRangeConstraint, set_MinZoom)
+                .TARVO_METHOD(ZoomRangeConstraint, get_MaxZoom)
+                .TARVO_METHOD(ZoomRangeConstraint, set_MaxZoom)
+                .TARVO_METHOD(ZoomRangeConstraint, ConstrainZoom);
+            r.Class<IBoundsSource>(kCameraKitNamespace, "IBoundsSource").TARVO_METHOD(IBoundsSource, GetWorldBounds);
+            r.Class<IBoundary>(kCameraKitNamespace, "IBoundary")
+                .TARVO_METHOD(IBoundary, ConstrainPoint)
+                .TARVO_METHOD(IBoundary, ConstrainCircle)
+                .TARVO_METHOD(IBoundary, ConstrainRect);
+            r.Class<RectBoundary>(kCameraKitNamespace, "RectBoundary")
+                .Implements<IBoundary>()
+                .TARVO_FIELD(RectBoundary, source, kCameraKitState)
+                .TARVO_METHOD(RectBoundary, get_Source)
+                .TARVO_METHOD(RectBoundary, set_Source);
+            r.Class<BoundaryComponent>(kCameraKitNamespace, "BoundaryComponent")
+                .Implements<IBoundsSource>()
+                .TARVO_FIELD(BoundaryComponent, gizmoColor, kCameraKitSerialized)
+                .TARVO_FIELD(BoundaryComponent, shape, kCameraKitState)
+                .TARVO_METHOD(BoundaryComponent, get_GizmoColor)
+                .TARVO_METHOD(BoundaryComponent, set_GizmoColor)
+                .TARVO_METHOD(BoundaryComponent, get_Shape)
+                .MessageMethods();
+            r.Class<BoxBoundary>(kCameraKitNamespace, "BoxBoundary").TARVO_METHOD(BoxBoundary, GetWorldBounds);
+            r.Class<BoundaryConstraint>(kCameraKitNamespace, "BoundaryConstraint")
+                .Implements<IPositionConstraint>()
+                .TARVO_FIELD(BoundaryConstraint, boundary, kCameraKitSerialized)
+                .TARVO_METHOD(BoundaryConstraint, get_Boundary)
+                .TARVO_METHOD(BoundaryConstraint, set_Boundary)
+                .TARVO_METHOD(BoundaryConstraint, ConstrainPosition);
+        }
+
         void RegisterSnappers(ScriptRegistration& r)
         {
             r.Class<PixelSnapperBase>(kCameraKitNamespace, "PixelSnapperBase")
@@ -224,6 +279,7 @@ int32_t RegisterCamera2DKitClasses()
     Camera2DKit::RegisterGateAndChecks(r);
     Camera2DKit::RegisterMotionModel(r);
     Camera2DKit::RegisterPixelCamera(r);
+    Camera2DKit::RegisterComponentsAndBoundaries(r);
     Camera2DKit::RegisterSnappers(r);
     return r.GetErrorCount();
 }

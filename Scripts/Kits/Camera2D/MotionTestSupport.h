@@ -1,9 +1,11 @@
 #pragma once
 // The motion pipeline's tests: a motion component whose proposal the test
-// sets (a delta, its flags, a raise), registered in "Camera2DTests.dll",
-// and a fixture that puts movers on a pixel camera.
+// sets (a delta, its flags, a raise), a constraint of both kinds and a
+// boundary of given bounds, registered in "Camera2DTests.dll", and a fixture
+// that puts modules on a pixel camera.
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Scripts/Kits/Camera2D/Boundaries.h"
 #include "Scripts/Kits/Camera2D/MotionComponent.h"
 #include "Scripts/Kits/Camera2D/PixelCameraTestSupport.h"
 
@@ -57,13 +59,25 @@ namespace Camera2DTests
         TE::Vector3 ConstrainPosition(TE::Vector3 position) override { return TE::Vector3(position.x + 10.0f, position.y, position.z); }
     };
 
+    // A boundary component whose world bounds the test sets.
+    class TarvoTestBoundary : public BoundaryComponent
+    {
+        TARVO_CLASS_NAMED(TarvoTestBoundary, BoundaryComponent, "TarvoTestBoundary", "Camera2DTests", "Camera2DTests.dll")
+    public:
+        TE::Rect GetWorldBounds() override { return bounds; }
+
+        TE::Rect bounds;
+    };
+
     inline void EnsureMotionTestClassesRegistered()
     {
         static const int32_t s_Errors = [] {
             ScriptRegistration r("Camera2DTests.dll");
             r.Class<TarvoTestMover>("Camera2DTests", "TarvoTestMover").Implements<IMotionComponent>();
             r.Class<TarvoTestConstraint>("Camera2DTests", "TarvoTestConstraint").Implements<IZoomConstraint>().Implements<IPositionConstraint>();
+            r.Class<TarvoTestBoundary>("Camera2DTests", "TarvoTestBoundary");
             MonoScript::CreateForClass(TarvoTestMover::StaticClass());
+            MonoScript::CreateForClass(TarvoTestBoundary::StaticClass());
             MonoScript::CreateForClass(TarvoTestConstraint::StaticClass());
             return r.GetErrorCount();
         }();

@@ -15,8 +15,6 @@ namespace Camera2DKit
 
     namespace
     {
-        constexpr float kMinimumZoom = 0.0001f;
-
         StaticRef<PixelCamera> s_MainPixelCamera;
         StaticRef<PixelCamera> s_RenderingPixelCamera;
 
@@ -72,7 +70,7 @@ namespace Camera2DKit
     {
         if (value == zoom)
             return;
-        zoom = std::max(kMinimumZoom, value);
+        zoom = std::max(KitTexts::kMinimumZoom, value);
         RecalculateProjection();
     }
 
