@@ -36,6 +36,7 @@
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
 #include "Runtime/Scripting/Bindings/ScreenBindings.h"
 #include "Runtime/Scripting/Bindings/TimeBindings.h"
+#include "Runtime/Scripting/Bindings/CameraBindings.h"
 #include "Runtime/Scripting/Bindings/RectTransformBindings.h"
 #include "Runtime/Scripting/Bindings/TransformBindings.h"
 
@@ -75,6 +76,7 @@ void RegisterAllInternalCalls()
     RegisterMathBindings();
     RegisterTransformBindings();
     RegisterRectTransformBindings();
+    RegisterCameraBindings();
     RegisterResourcesBindings();
     RegisterSceneBindings();
     RegisterInputBindings();

@@ -13,6 +13,8 @@
 
 namespace Camera2DKit
 {
+    namespace TE = TarvoEngine;
+
     namespace
     {
         constexpr const char* kCameraKitNamespace = "Camera2DKit";
@@ -82,16 +84,48 @@ namespace Camera2DKit
                 .TARVO_FIELD(PixelCamera, evenPixelRect, kCameraKitSerialized)
                 .TARVO_FIELD(PixelCamera, effectivePixelsPerUnit, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, effectiveUnitsPerPixel, kCameraKitState)
+                .TARVO_FIELD(PixelCamera, worldViewSize, kCameraKitState)
+                .TARVO_FIELD(PixelCamera, pixelViewSize, kCameraKitState)
+                .TARVO_FIELD(PixelCamera, artViewSize, kCameraKitState)
+                .TARVO_FIELD(PixelCamera, worldViewMin, kCameraKitState)
+                .TARVO_FIELD(PixelCamera, artViewMin, kCameraKitState)
+                .TARVO_FIELD(PixelCamera, effectiveViewMin, kCameraKitState)
+                .TARVO_FIELD(PixelCamera, worldViewRect, kCameraKitState)
+                .TARVO_FIELD(PixelCamera, artViewRect, kCameraKitState)
+                .TARVO_FIELD(PixelCamera, effectiveViewRect, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, logicalPosition, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, appliedPosition, kCameraKitState)
                 .TARVO_METHOD(PixelCamera, get_Main)
                 .TARVO_METHOD(PixelCamera, get_Rendering)
                 .TARVO_METHOD(PixelCamera, set_Rendering)
+                .TARVO_METHOD(PixelCamera, get_ScaleMode)
+                .TARVO_METHOD(PixelCamera, set_ScaleMode)
+                .TARVO_METHOD(PixelCamera, get_ReferenceWidth)
+                .TARVO_METHOD(PixelCamera, set_ReferenceWidth)
+                .TARVO_METHOD(PixelCamera, get_ReferenceHeight)
+                .TARVO_METHOD(PixelCamera, set_ReferenceHeight)
+                .TARVO_METHOD(PixelCamera, get_SnapMode)
+                .TARVO_METHOD(PixelCamera, set_SnapMode)
+                .TARVO_METHOD(PixelCamera, get_EvenPixelRect)
+                .TARVO_METHOD(PixelCamera, set_EvenPixelRect)
                 .TARVO_METHOD(PixelCamera, get_PixelsPerUnit)
                 .TARVO_METHOD(PixelCamera, set_PixelsPerUnit)
+                .TARVO_METHOD(PixelCamera, get_UnitsPerPixel)
+                .TARVO_METHOD(PixelCamera, set_UnitsPerPixel)
                 .TARVO_METHOD(PixelCamera, get_Zoom)
                 .TARVO_METHOD(PixelCamera, set_Zoom)
+                .TARVO_METHOD(PixelCamera, get_EffectivePixelsPerUnit)
+                .TARVO_METHOD(PixelCamera, get_EffectiveUnitsPerPixel)
                 .TARVO_METHOD(PixelCamera, get_WorldViewSize)
+                .TARVO_METHOD(PixelCamera, get_PixelViewSize)
+                .TARVO_METHOD(PixelCamera, get_ArtViewSize)
+                .TARVO_METHOD(PixelCamera, get_WorldViewMin)
+                .TARVO_METHOD(PixelCamera, get_ArtViewMin)
+                .TARVO_METHOD(PixelCamera, get_EffectiveViewMin)
+                .TARVO_METHOD(PixelCamera, get_WorldViewRect)
+                .TARVO_METHOD(PixelCamera, get_ArtViewRect)
+                .TARVO_METHOD(PixelCamera, get_EffectiveViewRect)
+                .TARVO_METHOD(PixelCamera, get_Camera)
                 .TARVO_METHOD(PixelCamera, get_Position)
                 .TARVO_METHOD(PixelCamera, SetPosition)
                 .TARVO_METHOD(PixelCamera, GetMotionValue)
@@ -105,6 +139,12 @@ namespace Camera2DKit
                 .TARVO_METHOD(PixelCamera, RefreshComponents)
                 .TARVO_METHOD(PixelCamera, ResetMotionStates)
                 .TARVO_METHOD(PixelCamera, RecalculateProjection)
+                .TARVO_METHOD(PixelCamera, GetEvenPixelRect)
+                .TARVO_METHOD(PixelCamera, SetPixelRect)
+                .Method<static_cast<TE::Vector3 (PixelCamera::*)(TE::Vector3) const>(&PixelCamera::SnapToArtPixel)>("SnapToArtPixel")
+                .Method<static_cast<TE::Vector2 (PixelCamera::*)(TE::Vector2) const>(&PixelCamera::SnapToArtPixel)>("SnapToArtPixel")
+                .Method<static_cast<TE::Vector3 (PixelCamera::*)(TE::Vector3) const>(&PixelCamera::SnapToScreenPixel)>("SnapToScreenPixel")
+                .Method<static_cast<TE::Vector2 (PixelCamera::*)(TE::Vector2) const>(&PixelCamera::SnapToScreenPixel)>("SnapToScreenPixel")
                 .MessageMethods();
         }
 
