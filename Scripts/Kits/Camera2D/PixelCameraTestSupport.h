@@ -1,7 +1,7 @@
 #pragma once
 // The camera kit's tests: pixel cameras on engine cameras that render to
 // a screen of the test's size, over the tile map's frame fixture.
-#include "Runtime/Camera/ScreenManager.h"
+#include "Runtime/Camera/CameraTestSupport.h"
 #include "Scripts/Kits/Camera2D/CameraKitChecks.h"
 #include "Scripts/Kits/Camera2D/PixelCamera.h"
 #include "Scripts/Kits/Camera2D/PointerInputGate.h"
@@ -13,17 +13,6 @@ namespace Camera2DTests
     namespace TE = TarvoEngine;
     using GameTests::Text;
     using TileMapTests::Raised;
-
-    // The screen the cameras render to, its size the test's.
-    class TarvoKitScreen : public ScreenManager
-    {
-    public:
-        int32_t GetWidth() const override { return width; }
-        int32_t GetHeight() const override { return height; }
-
-        int32_t width = 1280;
-        int32_t height = 720;
-    };
 
     inline Ref<ScriptObject> CurrentGate() { return As<ScriptObject>(PointerInputGate::get_Current()); }
 
@@ -55,7 +44,8 @@ namespace Camera2DTests
             return object->AddComponent<PixelCamera>();
         }
 
-        TarvoKitScreen m_Screen;
+        // The screen the cameras render to, its size the test's.
+        TarvoFixedScreen m_Screen;
         ScreenManager* m_PreviousScreen = nullptr;
     };
 }
