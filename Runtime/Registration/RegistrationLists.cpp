@@ -97,9 +97,11 @@ void RegisterAllInternalCalls()
     RegisterMeshFilterBindings();
     RegisterRendererBindings();
     RegisterMaterialBindings();
+    RegisterMaterialPropertyBindings();
     RegisterShaderBindings();
     RegisterTextureBindings();
     RegisterGraphicsBindings();
+    RegisterGLBindings();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
 }

@@ -27,6 +27,7 @@
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/RectTransform.h"
+#include "Scripts/Engine/Rendering/GL.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Resources/Resources.h"
 #include "Scripts/Engine/Scenes/SceneManager.h"
@@ -85,6 +86,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterPhysics2DScriptClasses(r);
     RegisterParticleScriptClasses(r);
     RegisterRenderingScriptClasses(r);
+    RegisterGLScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");

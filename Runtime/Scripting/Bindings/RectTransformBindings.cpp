@@ -6,7 +6,7 @@
 
 namespace
 {
-    void GetRect(ScriptObject* self, Rectf* out)
+    void RectTransformGetRect(ScriptObject* self, Rectf* out)
     {
         if (::RectTransform* transform = Bindings::NativeOrRaise<::RectTransform>(self))
             *out = transform->GetRect();
@@ -15,5 +15,5 @@ namespace
 
 void RegisterRectTransformBindings()
 {
-    RegisterInternalCall("TarvoEngine.RectTransform::INTERNAL_get_rect(TarvoEngine.Rect&)", &GetRect);
+    RegisterInternalCall("TarvoEngine.RectTransform::INTERNAL_get_rect(TarvoEngine.Rect&)", &RectTransformGetRect);
 }

@@ -8,6 +8,7 @@
 #include "Scripts/Kits/Camera2D/MotionComponent.h"
 #include "Scripts/Kits/Camera2D/MotionValue.h"
 #include "Scripts/Kits/Camera2D/PixelCamera.h"
+#include "Scripts/Kits/Camera2D/PixelCameraOverlay.h"
 #include "Scripts/Kits/Camera2D/PixelSnappers.h"
 #include "Scripts/Kits/Camera2D/PointerInputGate.h"
 
@@ -310,6 +311,34 @@ namespace Camera2DKit
                 .TARVO_FIELD(VisualPixelSnapper, logicalPosition, kCameraKitState)
                 .MessageMethods();
         }
+
+        void RegisterOverlay(ScriptRegistration& r)
+        {
+            r.Class<OverlayMode>(kCameraKitNamespace, "OverlayMode")
+                .Value("Off", OverlayMode::Off)
+                .Value("WithKeyword", OverlayMode::WithKeyword)
+                .Value("WithoutKeyword", OverlayMode::WithoutKeyword);
+            r.Class<OverlayRenderer>(kCameraKitNamespace, "OverlayRenderer")
+                .TARVO_METHOD(OverlayRenderer, SetKeyword)
+                .TARVO_METHOD(OverlayRenderer, SetParameters)
+                .TARVO_METHOD(OverlayRenderer, DrawQuad);
+            r.Class<PixelCameraOverlay>(kCameraKitNamespace, "PixelCameraOverlay")
+                .TARVO_FIELD(PixelCameraOverlay, camera, kCameraKitState)
+                .TARVO_FIELD(PixelCameraOverlay, pixelCamera, kCameraKitState)
+                .TARVO_FIELD(PixelCameraOverlay, material, kCameraKitState)
+                .TARVO_FIELD(PixelCameraOverlay, appliedMode, kCameraKitState)
+                .TARVO_FIELD(PixelCameraOverlay, cellSize, kCameraKitSerialized)
+                .TARVO_FIELD(PixelCameraOverlay, color, kCameraKitSerialized)
+                .TARVO_FIELD(PixelCameraOverlay, mode, kCameraKitSerialized)
+                .TARVO_METHOD(PixelCameraOverlay, get_CellSize)
+                .TARVO_METHOD(PixelCameraOverlay, set_CellSize)
+                .TARVO_METHOD(PixelCameraOverlay, get_Color)
+                .TARVO_METHOD(PixelCameraOverlay, set_Color)
+                .TARVO_METHOD(PixelCameraOverlay, get_Mode)
+                .TARVO_METHOD(PixelCameraOverlay, set_Mode)
+                .TARVO_METHOD(PixelCameraOverlay, ReleaseMaterial)
+                .MessageMethods();
+        }
     }
 }
 
@@ -321,5 +350,6 @@ int32_t RegisterCamera2DKitClasses()
     Camera2DKit::RegisterPixelCamera(r);
     Camera2DKit::RegisterComponentsAndBoundaries(r);
     Camera2DKit::RegisterSnappers(r);
+    Camera2DKit::RegisterOverlay(r);
     return r.GetErrorCount();
 }
