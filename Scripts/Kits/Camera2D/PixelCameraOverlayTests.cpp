@@ -1,5 +1,6 @@
 // The pixel camera overlay's draw step over engine cameras, with its
 // material from a resource table of the test's.
+#include <cctype>
 #include <limits>
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Player/Resources/ResourceManager.h"
@@ -20,7 +21,10 @@ namespace
 
     class PixelCameraOverlayTest : public PixelCameraTest
     {
-    protected:
+    public:
+        using PixelCameraTest::MakeComponent;
+        using PixelCameraTest::MakeGameObject;
+
         // The overlay's resource: a material asset under the overlay's path.
         Ref<TE::Material> AddOverlayResource()
         {
@@ -43,17 +47,24 @@ namespace
         struct Case
         {
             const char* name;
-            bool withCamera;
+            Ref<PixelCameraOverlay> (*make)(PixelCameraOverlayTest& test);
             const char* error;
         };
         const Case cases[] = {
-            { "no camera", false, KitTexts::kOverlayMissingCamera },
-            { "no resource material", true, KitTexts::kOverlayMissingMaterial },
+            { "no camera", [](PixelCameraOverlayTest& t) { return t.MakeComponent<PixelCameraOverlay>("Bare"); }, KitTexts::kOverlayMissingCamera },
+            { "no pixel camera",
+                [](PixelCameraOverlayTest& t) {
+                    Ref<TE::GameObject> object = t.MakeGameObject("Plain camera");
+                    object->AddComponent<TE::Camera>();
+                    return object->AddComponent<PixelCameraOverlay>();
+                },
+                KitTexts::kOverlayMissingCamera },
+            { "no resource material", [](PixelCameraOverlayTest& t) { return t.MakeOverlay(); }, KitTexts::kOverlayMissingMaterial },
         };
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name);
-            Ref<PixelCameraOverlay> overlay = c.withCamera ? MakeOverlay() : MakeComponent<PixelCameraOverlay>("Bare");
+            Ref<PixelCameraOverlay> overlay = c.make(*this);
             LogCapture log;
             overlay->OnPostRender();
             overlay->OnPostRender();
@@ -103,5 +114,21 @@ namespace
         overlay->set_enabled(false);
         EXPECT_FALSE(overlay->material);
         EXPECT_FALSE(TE::Object::op_Implicit(copy)) << "destroyed at once outside play mode";
+    }
+
+    TEST_F(PixelCameraOverlayTest, ANewCopyAfterAReleaseGetsTheModesKeywordAgain)
+    {
+        Ref<PixelCameraOverlay> overlay = MakeOverlay();
+        overlay->set_Mode(OverlayMode::WithoutKeyword);
+        for (int round = 0; round < 2; ++round)
+        {
+            SCOPED_TRACE(round);
+            NativeMaterial(AddOverlayResource()).EnableKeyword(KitTexts::kOverlayKeyword);
+            overlay->set_enabled(true);
+            overlay->OnPostRender();
+            ASSERT_TRUE(TE::Object::op_Implicit(overlay->material));
+            EXPECT_FALSE(HasOverlayKeyword(overlay->material));
+            overlay->set_enabled(false);
+        }
     }
 }
