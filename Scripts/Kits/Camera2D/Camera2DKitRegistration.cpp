@@ -66,8 +66,8 @@ namespace Camera2DKit
                 .Method<static_cast<bool (MotionValue::*)(const Ref<ScriptObject>&) const>(&MotionValue::Equals)>("Equals")
                 .TARVO_METHOD(MotionValue, GetHashCode)
                 .TARVO_METHOD(MotionValue, ToString);
-            r.Class<IPositionConstraint>(kCameraKitNamespace, "IPositionConstraint");
-            r.Class<IZoomConstraint>(kCameraKitNamespace, "IZoomConstraint");
+            r.Class<IPositionConstraint>(kCameraKitNamespace, "IPositionConstraint").TARVO_METHOD(IPositionConstraint, ConstrainPosition);
+            r.Class<IZoomConstraint>(kCameraKitNamespace, "IZoomConstraint").TARVO_METHOD(IZoomConstraint, ConstrainZoom);
             r.Class<PixelCamera>(kCameraKitNamespace, "PixelCamera")
                 .TARVO_FIELD(PixelCamera, transform, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, camera, kCameraKitState)
@@ -192,7 +192,20 @@ namespace Camera2DKit
                 .TARVO_METHOD(MotionState, get_HasEffect)
                 .TARVO_METHOD(MotionState, Reset)
                 .TARVO_METHOD(MotionState, OnReset);
-            r.Class<IMotionStateCollection>(kCameraKitNamespace, "IMotionStateCollection");
+            r.Class<IMotionStateCollection>(kCameraKitNamespace, "IMotionStateCollection")
+                .TARVO_METHOD(IMotionStateCollection, get_Count)
+                .TARVO_METHOD(IMotionStateCollection, get_Item)
+                .TARVO_METHOD(IMotionStateCollection, get_IsReadOnly)
+                .TARVO_METHOD(IMotionStateCollection, Contains)
+                .TARVO_METHOD(IMotionStateCollection, IndexOf)
+                .TARVO_METHOD(IMotionStateCollection, Lookup)
+                .TARVO_METHOD(IMotionStateCollection, CopyTo)
+                .TARVO_METHOD(IMotionStateCollection, Add)
+                .TARVO_METHOD(IMotionStateCollection, Register)
+                .TARVO_METHOD(IMotionStateCollection, Insert)
+                .TARVO_METHOD(IMotionStateCollection, Remove)
+                .TARVO_METHOD(IMotionStateCollection, RemoveAt)
+                .TARVO_METHOD(IMotionStateCollection, Clear);
             r.Class<MotionStateCollection>(kCameraKitNamespace, "MotionStateCollection")
                 .Implements<IMotionStateCollection>()
                 .TARVO_FIELD(MotionStateCollection, owner, kCameraKitState)
