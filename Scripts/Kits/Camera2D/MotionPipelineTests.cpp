@@ -82,6 +82,19 @@ namespace
         EXPECT_EQ(1, changed);
     }
 
+    TEST_F(MotionTest, TheFramesUpdateRunsThePipelineInPlayModeOnly)
+    {
+        Ref<PixelCamera> camera = MakePixelCamera();
+        Ref<TarvoTestMover> mover = AddModule<TarvoTestMover>(camera);
+        mover->delta = MotionValue(1, 0, 0);
+        camera->LateUpdate();
+        EXPECT_EQ(TE::Vector2(1, 0), PositionOf(camera));
+        KitPlayMode::Override(false, true);
+        camera->LateUpdate();
+        EXPECT_EQ(TE::Vector2(1, 0), PositionOf(camera));
+        EXPECT_EQ(1, mover->updates);
+    }
+
     TEST_F(MotionTest, AStandingOffsetStaysWithoutDriftAndADisabledOneIsNeitherAddedNorRemoved)
     {
         Ref<PixelCamera> camera = MakePixelCamera();
