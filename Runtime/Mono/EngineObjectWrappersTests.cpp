@@ -19,6 +19,7 @@
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/RectTransform.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 // Stands for a script behaviour: its runtime type is exactly MonoBehaviour.
@@ -115,7 +116,7 @@ namespace
         ASSERT_FALSE(ReapplyRecorder::s_Targets.empty());
         for (int32_t target : ReapplyRecorder::s_Targets)
             EXPECT_EQ(rect->GetInstanceID(), target);
-        EXPECT_EQ(TarvoEngine::Transform::StaticClass(), ToScriptObject(Scripting::GetScriptingWrapper(rect))->GetClass());
+        EXPECT_EQ(TarvoEngine::RectTransform::StaticClass(), ToScriptObject(Scripting::GetScriptingWrapper(rect))->GetClass());
         DestroyGameObject(*panel);
     }
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
+#include "Scripts/Engine/RectTransform.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Scripts/Engine/EngineObject.h"
 
@@ -45,7 +46,7 @@ namespace
         const NativeClassCase cases[] = {
             { "GameObject", &TarvoEngine::GameObject::StaticClass, true },
             { "Transform", &TarvoEngine::Transform::StaticClass, true },
-            { "RectTransform", &TarvoEngine::Transform::StaticClass, false }, // its nearest base's class
+            { "RectTransform", &TarvoEngine::RectTransform::StaticClass, true },
             { "Behaviour", &TarvoEngine::Behaviour::StaticClass, true },
             { "MonoBehaviour", &TarvoEngine::MonoBehaviour::StaticClass, true },
         };

@@ -38,6 +38,8 @@
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
 #include "Runtime/Scripting/Bindings/ScreenBindings.h"
 #include "Runtime/Scripting/Bindings/TimeBindings.h"
+#include "Runtime/Scripting/Bindings/CameraBindings.h"
+#include "Runtime/Scripting/Bindings/RectTransformBindings.h"
 #include "Runtime/Scripting/Bindings/TransformBindings.h"
 
 namespace
@@ -77,6 +79,8 @@ void RegisterAllInternalCalls()
     RegisterNativeValueWrapperBindings();
     RegisterMathBindings();
     RegisterTransformBindings();
+    RegisterRectTransformBindings();
+    RegisterCameraBindings();
     RegisterResourcesBindings();
     RegisterSceneBindings();
     RegisterInputBindings();
@@ -97,9 +101,11 @@ void RegisterAllInternalCalls()
     RegisterMeshFilterBindings();
     RegisterRendererBindings();
     RegisterMaterialBindings();
+    RegisterMaterialPropertyBindings();
     RegisterShaderBindings();
     RegisterTextureBindings();
     RegisterGraphicsBindings();
+    RegisterGLBindings();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
 }

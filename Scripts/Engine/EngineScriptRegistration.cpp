@@ -26,6 +26,8 @@
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
 #include "Scripts/Engine/Random/Random.h"
+#include "Scripts/Engine/RectTransform.h"
+#include "Scripts/Engine/Rendering/GL.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Resources/Resources.h"
 #include "Scripts/Engine/Scenes/SceneManager.h"
@@ -59,6 +61,7 @@ int32_t RegisterEngineScriptClasses()
         .Method<static_cast<bool (MonoBehaviour::*)(const Ref<String>&)>(&MonoBehaviour::IsInvoking)>("IsInvoking");
     RegisterMonoBehaviourCoroutineMethods(monoBehaviour);
     RegisterTransformScriptClasses(r);
+    RegisterRectTransformScriptClasses(r);
     RegisterEngineValueTypes(r);
     RegisterNativeValueScriptClasses(r);
     RegisterMeshScriptClasses(r);
@@ -83,6 +86,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterPhysics2DScriptClasses(r);
     RegisterParticleScriptClasses(r);
     RegisterRenderingScriptClasses(r);
+    RegisterGLScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");

@@ -147,7 +147,6 @@ namespace
             { "TarvoEngine.ParticleEmitter::get_particleCount()", [] { New<ParticleEmitter>()->get_particleCount(); } },
             { "TarvoEngine.ParticleAnimator::set_autodestruct(System.Boolean)", [] { New<ParticleAnimator>()->set_autodestruct(false); } },
             { "TarvoEngine.Renderer::get_material()", [] { New<Renderer>()->get_material(); } },
-            { "TarvoEngine.Material::INTERNAL_CALL_SetColorImpl(TarvoEngine.Material,System.Int32,TarvoEngine.Color&)", [] { New<Material>()->SetColor(3, Color::get_red()); } },
         };
         for (const Case& c : cases)
         {

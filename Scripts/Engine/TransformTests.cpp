@@ -6,6 +6,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
+#include "Scripts/Engine/RectTransform.h"
 #include "Scripts/Engine/TransformTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
@@ -67,22 +68,7 @@ namespace
         EXPECT_TRUE(VectorsNear(Vector3f(0.0f, 0.0f, 1.0f), Native(script->InverseTransformDirection(V3(1.0f, 0.0f, 0.0f))), kTolerance));
     }
 
-    // The UI's rect transform as far as the parent warning goes.
-    class RectTransform : public TarvoEngine::Transform
-    {
-        TARVO_CLASS_NAMED(RectTransform, TarvoEngine::Transform, "RectTransform", "TarvoEngine", TarvoEngine::kEngineImage)
-    };
-
-    const ScriptClass* RectTransformClass()
-    {
-        static const bool s_Registered = [] {
-            ScriptRegistration r(TarvoEngine::kEngineImage);
-            r.Class<RectTransform>("TarvoEngine", "RectTransform");
-            return true;
-        }();
-        (void)s_Registered;
-        return RectTransform::StaticClass();
-    }
+    const ScriptClass* RectTransformClass() { return TarvoEngine::RectTransform::StaticClass(); }
 
     struct ParentCase
     {

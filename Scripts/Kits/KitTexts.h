@@ -120,4 +120,29 @@ namespace KitTexts
     constexpr const char* kSpriteParameter = "sprite";
     // A motion value's text form: x, y, zoom.
     constexpr const char* kMotionValueFormat = "({0}, {1}, {2})";
+    // Motion states and their collection: parameter names and refusals.
+    constexpr const char* kOwnerParameter = "owner";
+    constexpr const char* kSourceParameter = "source";
+    constexpr const char* kComponentParameter = "component";
+    constexpr const char* kStateParameter = "state";
+    constexpr const char* kIndexParameter = "index";
+    constexpr const char* kListParameter = "list";
+    constexpr const char* kStateWithoutOwnerOrSource = "The motion state has no live owner or no source.";
+    constexpr const char* kStateIndexOutOfRange = "The index is outside the motion states.";
+    constexpr const char* kDuplicateMotionState = "The component already has a motion state in this collection.";
+    constexpr const char* kMotionStatesReadOnly = "The motion state collection is read-only.";
+    constexpr const char* kAdditiveWhileFrozen = "A motion state cannot change Additive while its component updates it.";
+    constexpr const char* kNoTargets = "The list of targets is empty.";
+    // The smallest zoom a camera or a zoom range takes.
+    constexpr float kMinimumZoom = 0.0001f;
+    // The pixel camera overlay: its material in the resources, the shader
+    // keyword its mode switches, the shader's two density properties (art
+    // pixels per world unit, art pixels per camera pixel; both per cell)
+    // and its errors.
+    constexpr const char* kOverlayMaterialPath = "Camera2D/PixelCameraOverlay";
+    constexpr const char* kOverlayKeyword = "PIXEL_OVERLAY_GRID";
+    constexpr const char* kOverlayDensityProperty = "_Density";
+    constexpr const char* kOverlayScreenDensityProperty = "_ScreenDensity";
+    constexpr const char* kOverlayMissingCamera = "The pixel camera overlay needs a Camera and a PixelCamera on its game object.";
+    constexpr const char* kOverlayMissingMaterial = "The pixel camera overlay's material is missing from the resources.";
 }

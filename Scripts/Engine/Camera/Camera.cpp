@@ -24,6 +24,16 @@ namespace TarvoEngine
             return Rect(rect.x, rect.y, rect.width, rect.height);
         }
 
+        typedef void MatrixCall(Ref<Camera>, Matrix4x4f*);
+
+        Matrix4x4 ReadMatrix(const ICall<MatrixCall>& call, Camera* camera)
+        {
+            Matrix4x4f matrix;
+            matrix.SetIdentity();
+            call(RefTo(camera), &matrix);
+            return std::bit_cast<Matrix4x4>(matrix);
+        }
+
         void WriteRect(const ICall<RectCall>& call, Camera* camera, Rect value)
         {
             Rectf rect(value.get_x(), value.get_y(), value.get_width(), value.get_height());
@@ -77,6 +87,40 @@ namespace TarvoEngine
     {
         static ICall<RectCall> s_Call{ "TarvoEngine.Camera::INTERNAL_set_rect(TarvoEngine.Rect&)" };
         WriteRect(s_Call, this, value);
+    }
+
+    int32_t Camera::get_pixelWidth()
+    {
+        static ICall<int32_t(Ref<Camera>)> s_Call{ "TarvoEngine.Camera::get_pixelWidth()" };
+        return Read(s_Call, this);
+    }
+
+    int32_t Camera::get_pixelHeight()
+    {
+        static ICall<int32_t(Ref<Camera>)> s_Call{ "TarvoEngine.Camera::get_pixelHeight()" };
+        return Read(s_Call, this);
+    }
+
+    Matrix4x4 Camera::get_worldToCameraMatrix()
+    {
+        static ICall<MatrixCall> s_Call{ "TarvoEngine.Camera::INTERNAL_get_worldToCameraMatrix(TarvoEngine.Matrix4x4&)" };
+        return ReadMatrix(s_Call, this);
+    }
+
+    Matrix4x4 Camera::get_projectionMatrix()
+    {
+        static ICall<MatrixCall> s_Call{ "TarvoEngine.Camera::INTERNAL_get_projectionMatrix(TarvoEngine.Matrix4x4&)" };
+        return ReadMatrix(s_Call, this);
+    }
+
+    Vector3 Camera::ScreenToWorldPoint(Vector3 position)
+    {
+        static ICall<void(Ref<Camera>, Vector3f*, Vector3f*)> s_Call{
+            "TarvoEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Vector3&)" };
+        Vector3f point = ToNative(position);
+        Vector3f world(0.0f, 0.0f, 0.0f);
+        s_Call(RefTo(this), &point, &world);
+        return FromNative(world);
     }
 
     float Camera::get_orthographicSize()
@@ -178,6 +222,11 @@ void RegisterCameraScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(Camera, set_pixelRect)
         .TARVO_METHOD(Camera, get_rect)
         .TARVO_METHOD(Camera, set_rect)
+        .TARVO_METHOD(Camera, get_pixelWidth)
+        .TARVO_METHOD(Camera, get_pixelHeight)
+        .TARVO_METHOD(Camera, get_worldToCameraMatrix)
+        .TARVO_METHOD(Camera, get_projectionMatrix)
+        .TARVO_METHOD(Camera, ScreenToWorldPoint)
         .TARVO_METHOD(Camera, get_orthographicSize)
         .TARVO_METHOD(Camera, set_orthographicSize)
         .TARVO_METHOD(Camera, set_orthographic)

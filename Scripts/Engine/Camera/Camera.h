@@ -1,12 +1,14 @@
 #pragma once
 // "TarvoEngine.Camera", "TarvoEngine.GUILayer" and "TarvoEngine.GUIElement":
-// the members the mouse-event sender and the pixel camera kit call; and the
-// two attributes that place an image effect. Their native side comes with
-// the camera module.
+// the members the mouse-event sender and the pixel camera kit call, and the
+// two attributes that place an image effect. The camera module binds those
+// of the pixel camera kit; the others' native side comes with the camera
+// module's script interface.
 #include <cstdint>
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Matrix4x4.h"
 #include "Scripts/Engine/Math/Ray.h"
 #include "Scripts/Engine/Math/Rect.h"
 #include "Scripts/Engine/Math/Vector3.h"
@@ -38,6 +40,13 @@ namespace TarvoEngine
         // The normalized viewport rectangle (0..1 of the target).
         Rect get_rect();
         void set_rect(Rect value);
+        // The viewport's size in whole pixels.
+        int32_t get_pixelWidth();
+        int32_t get_pixelHeight();
+        Matrix4x4 get_worldToCameraMatrix();
+        Matrix4x4 get_projectionMatrix();
+        // A screen point (pixels; z the distance from the camera) in world space.
+        Vector3 ScreenToWorldPoint(Vector3 position);
         float get_orthographicSize();
         void set_orthographicSize(float value);
         void set_orthographic(bool value);

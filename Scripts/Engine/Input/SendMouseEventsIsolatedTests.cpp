@@ -163,7 +163,6 @@ namespace
             RegisterInternalCall("TarvoEngine.Camera::get_allCamerasCount", &AllCamerasCount);
             RegisterInternalCall("TarvoEngine.Camera::GetAllCameras", &GetAllCameras);
             RegisterInternalCall("TarvoEngine.Camera::get_targetTexture", &TargetTexture);
-            RegisterInternalCall("TarvoEngine.Camera::INTERNAL_get_pixelRect", &PixelRect);
             RegisterInternalCall("TarvoEngine.Camera::get_eventMask", &EventMask);
             RegisterInternalCall("TarvoEngine.Camera::get_cullingMask", &CullingMask);
             RegisterInternalCall("TarvoEngine.Camera::get_nearClipPlane", &NearClip);
@@ -180,6 +179,10 @@ namespace
                 const_cast<InternalCallEntry*>(InternalCalls::Resolve("TarvoEngine.Component::GetComponentFastPath", InternalCallSignatureOf<FastPath>()));
             s_ComponentFastPath = entry->function;
             entry->function = reinterpret_cast<InternalCallFunction>(&ComponentFastPath);
+            // The camera module binds the pixel rectangle; the test cameras' are this test's.
+            InternalCallEntry* pixelRect = const_cast<InternalCallEntry*>(InternalCalls::Resolve(
+                "TarvoEngine.Camera::INTERNAL_get_pixelRect(TarvoEngine.Rect&)", InternalCallSignatureOf<void(ScriptObject*, Rectf*)>()));
+            pixelRect->function = reinterpret_cast<InternalCallFunction>(&PixelRect);
 
             s_CameraObjects = Array<Ref<Camera>>::New(kMaxCameras);
             s_LayerObjects = Array<Ref<TarvoEngine::GUILayer>>::New(kMaxCameras);

@@ -12,6 +12,7 @@ namespace TarvoEngine
     namespace
     {
         constexpr const char* kMainTextureProperty = "_MainTex";
+        constexpr const char* kMainColorProperty = "_Color";
     }
 
     void Material::Ctor(const Ref<Shader>& shader) { Internal_CreateWithShader(RefTo(this), shader); }
@@ -20,6 +21,34 @@ namespace TarvoEngine
     {
         static ICall<void(Ref<Material>, Ref<Shader>)> s_Call{ "TarvoEngine.Material::Internal_CreateWithShader(TarvoEngine.Material,TarvoEngine.Shader)" };
         s_Call(self, shader);
+    }
+
+    void Material::Ctor(const Ref<Material>& source) { Internal_CreateWithMaterial(RefTo(this), source); }
+
+    void Material::Internal_CreateWithMaterial(const Ref<Material>& self, const Ref<Material>& source)
+    {
+        static ICall<void(Ref<Material>, Ref<Material>)> s_Call{ "TarvoEngine.Material::Internal_CreateWithMaterial(TarvoEngine.Material,TarvoEngine.Material)" };
+        s_Call(self, source);
+    }
+
+    void Material::SetFloatImpl(int32_t nameID, float value)
+    {
+        static ICall<void(Ref<Material>, int32_t, float)> s_Call{ "TarvoEngine.Material::SetFloatImpl(System.Int32,System.Single)" };
+        s_Call(RefTo(this), nameID, value);
+    }
+
+    void Material::set_color(Color color) { SetColor(String::NewFromUTF8(kMainColorProperty), color); }
+
+    void Material::EnableKeyword(const Ref<String>& keyword)
+    {
+        static ICall<void(Ref<Material>, Ref<String>)> s_Call{ "TarvoEngine.Material::EnableKeyword(System.String)" };
+        s_Call(RefTo(this), keyword);
+    }
+
+    void Material::DisableKeyword(const Ref<String>& keyword)
+    {
+        static ICall<void(Ref<Material>, Ref<String>)> s_Call{ "TarvoEngine.Material::DisableKeyword(System.String)" };
+        s_Call(RefTo(this), keyword);
     }
 
     void Material::SetColor(const Ref<String>& propertyName, Color color) { SetColor(Shader::PropertyToID(propertyName), color); }
@@ -193,6 +222,10 @@ void RegisterRenderingScriptClasses(ScriptRegistration& r)
     r.Class<Material>("TarvoEngine", "Material")
         .Method<static_cast<void (Material::*)(const Ref<String>&, Color)>(&Material::SetColor)>("SetColor")
         .Method<static_cast<void (Material::*)(int32_t, Color)>(&Material::SetColor)>("SetColor")
+        .TARVO_METHOD(Material, SetFloat)
+        .TARVO_METHOD(Material, set_color)
+        .TARVO_METHOD(Material, EnableKeyword)
+        .TARVO_METHOD(Material, DisableKeyword)
         .TARVO_METHOD(Material, get_passCount)
         .TARVO_METHOD(Material, SetPass)
         .TARVO_METHOD(Material, get_mainTexture)
@@ -200,6 +233,8 @@ void RegisterRenderingScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(Material, GetTexture)
         .TARVO_METHOD(Material, SetTexture)
         .Method<&Material::Internal_CreateWithShader>("Internal_CreateWithShader", kMethodPrivate)
+        .Method<&Material::Internal_CreateWithMaterial>("Internal_CreateWithMaterial", kMethodPrivate)
+        .Method<&Material::SetFloatImpl>("SetFloatImpl", kMethodPrivate)
         .Method<&Material::GetTextureImpl>("GetTextureImpl", kMethodPrivate)
         .Method<&Material::SetTextureImpl>("SetTextureImpl", kMethodPrivate);
     r.Class<Renderer>("TarvoEngine", "Renderer")

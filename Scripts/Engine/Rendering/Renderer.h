@@ -24,6 +24,14 @@ namespace TarvoEngine
     public:
         // A new material drawing with the shader.
         void Ctor(const Ref<Shader>& shader);
+        // A copy of the source: its shader, properties and keywords.
+        void Ctor(const Ref<Material>& source);
+
+        void SetFloat(int32_t nameID, float value) { SetFloatImpl(nameID, value); }
+        // The main colour ("_Color").
+        void set_color(Color color);
+        void EnableKeyword(const Ref<String>& keyword);
+        void DisableKeyword(const Ref<String>& keyword);
 
         // The by-name form interns the name with Shader.PropertyToID.
         void SetColor(const Ref<String>& propertyName, Color color);
@@ -39,6 +47,8 @@ namespace TarvoEngine
 
         // The internal calls.
         static void Internal_CreateWithShader(const Ref<Material>& self, const Ref<Shader>& shader);
+        static void Internal_CreateWithMaterial(const Ref<Material>& self, const Ref<Material>& source);
+        void SetFloatImpl(int32_t nameID, float value);
         Ref<Texture> GetTextureImpl(int32_t nameID);
         void SetTextureImpl(int32_t nameID, const Ref<Texture>& texture);
     };

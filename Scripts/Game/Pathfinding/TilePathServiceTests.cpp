@@ -157,11 +157,9 @@ namespace
         EXPECT_EQ(Centre(1, 1), tester->get_transform()->get_position());
     }
 
-    // Until the camera module binds them, the main camera and its screen
-    // rays are natives of this test: a screen pixel is a tenth of a world
-    // unit, looking down the tile plane's normal.
-    StaticRef<TE::Camera> s_MainCamera;
-    Ref<TE::Camera> MainCamera() { return s_MainCamera.Get(); }
+    // Until the camera module binds them, screen rays are natives of this
+    // test: a screen pixel is a tenth of a world unit, looking down the tile
+    // plane's normal.
     void ScreenPointToRay(Ref<TE::Camera>, Vector3f* point, ::Ray* ray)
     {
         ray->origin = Vector3f(point->x / 10.0f, -point->y / 10.0f, -10.0f);
@@ -170,13 +168,12 @@ namespace
 
     TEST_F(PathTesterTest, AClickSendsTheObjectToTheCellUnderTheMainCamerasRay)
     {
-        static const bool s_Registered = [] {
-            RegisterInternalCall("TarvoEngine.Camera::get_main()", &MainCamera);
+        static const bool s_Registered =
             RegisterInternalCall("TarvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Ray&)", &ScreenPointToRay);
-            return true;
-        }();
         ASSERT_TRUE(s_Registered);
-        s_MainCamera = New<TE::Camera>();
+        Ref<TE::GameObject> mainCamera = MakeGameObject("Main Camera");
+        mainCamera->set_tag(String::NewFromUTF8("MainCamera"));
+        mainCamera->AddComponent<TE::Camera>();
         ScopedInputManager input;
         Ref<JumpPointPathTester> tester = MakeTester(Centre(0, 0));
         input->SetMousePosition(Vector2f(25.0f, 15.0f)); // world (2.5, -1.5): cell (1, 2)
@@ -184,6 +181,5 @@ namespace
         RunFrames(1);
         EXPECT_TRUE(tester->lastTarget == TileIndex(1, 2));
         EXPECT_EQ((Cells{ { 0, 0 }, { 1, 1 }, { 1, 2 } }), ToCells(tester->pathCells));
-        s_MainCamera = nullptr;
     }
 }

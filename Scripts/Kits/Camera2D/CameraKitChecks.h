@@ -1,6 +1,7 @@
 #pragma once
 // "Camera2DKit.CameraKitChecks": the reference and value checks the camera
 // kit's classes share.
+#include "Platform/ScriptRuntime/ScriptExceptions.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Kits/KitTexts.h"
@@ -21,4 +22,11 @@ namespace Camera2DKit
         // or the kit's default one when it is null or empty.
         static void RequirePlayMode(const Ref<String>& message);
     };
+
+    // Raises the argument error E with the kit's message, naming the parameter.
+    template<class E>
+    [[noreturn]] void RaiseKitArgumentError(const char* message, const char* parameter)
+    {
+        Raise(New<E>(String::NewFromUTF8(message), String::NewFromUTF8(parameter)));
+    }
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
+#include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Math/Mathf.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Kits/Camera2D/CameraKitChecks.h"
+#include "Scripts/Kits/KitPlayMode.h"
 
 namespace Camera2DKit
 {
@@ -13,8 +15,6 @@ namespace Camera2DKit
 
     namespace
     {
-        constexpr float kMinimumZoom = 0.0001f;
-
         StaticRef<PixelCamera> s_MainPixelCamera;
         StaticRef<PixelCamera> s_RenderingPixelCamera;
 
@@ -29,6 +29,12 @@ namespace Camera2DKit
     {
         const float product = value * density;
         return TE::Mathf::Round(product) / density;
+    }
+
+    void PixelCamera::Ctor()
+    {
+        motionStates = New<MotionStateCollection>(RefTo(this));
+        pipeline = New<MotionPipeline>(RefTo(this));
     }
 
     Ref<PixelCamera> PixelCamera::get_Main()
@@ -64,7 +70,7 @@ namespace Camera2DKit
     {
         if (value == zoom)
             return;
-        zoom = std::max(kMinimumZoom, value);
+        zoom = std::max(KitTexts::kMinimumZoom, value);
         RecalculateProjection();
     }
 
@@ -162,6 +168,60 @@ namespace Camera2DKit
         zoomConstraint = constraint;
     }
 
+    void PixelCamera::RefreshComponents()
+    {
+        motionStates->Clear();
+        positionConstraint = nullptr;
+        zoomConstraint = nullptr;
+        Ref<List<Ref<TE::MonoBehaviour>>> components = New<List<Ref<TE::MonoBehaviour>>>();
+        GetComponents(components);
+        for (Ref<TE::MonoBehaviour> component : components)
+            if (Ref<IMotionComponent> motion = As<IMotionComponent>(component); motion && TE::Object::op_Implicit(component))
+                motionStates->Register(motion);
+        components->Reverse();
+        for (Ref<TE::MonoBehaviour> component : components)
+            if (TE::Object::op_Implicit(component) && component->get_enabled())
+                InstallEnabledConstraint(component);
+        if (!get_ZoomConstraint())
+            for (Ref<TE::MonoBehaviour> component : components)
+                if (Ref<IZoomConstraint> zoom = As<IZoomConstraint>(component))
+                {
+                    SetZoomConstraint(zoom);
+                    break;
+                }
+        if (!get_PositionConstraint())
+            for (Ref<TE::MonoBehaviour> component : components)
+                if (Ref<IPositionConstraint> position = As<IPositionConstraint>(component))
+                {
+                    SetPositionConstraint(position);
+                    break;
+                }
+    }
+
+    void PixelCamera::InstallEnabledConstraint(const Ref<TE::MonoBehaviour>& component)
+    {
+        const auto warnWhenHeld = [&](bool held, const char* warning) {
+            if (held && KitPlayMode::IsPlaying())
+                TE::Debug::LogWarningWithContext(String::NewFromUTF8(warning), get_gameObject());
+        };
+        if (Ref<IPositionConstraint> position = As<IPositionConstraint>(component))
+        {
+            warnWhenHeld(bool(get_PositionConstraint()), KitTexts::kDuplicatePositionConstraint);
+            SetPositionConstraint(position);
+        }
+        else if (Ref<IZoomConstraint> zoom = As<IZoomConstraint>(component))
+        {
+            warnWhenHeld(bool(get_ZoomConstraint()), KitTexts::kDuplicateZoomConstraint);
+            SetZoomConstraint(zoom);
+        }
+    }
+
+    void PixelCamera::ResetMotionStates()
+    {
+        for (Ref<MotionState> state : motionStates)
+            state->Reset();
+    }
+
     TE::Rect PixelCamera::GetEvenPixelRect()
     {
         TE::Rect rect = camera->get_pixelRect();
@@ -252,11 +312,17 @@ namespace Camera2DKit
         if (!TE::Object::op_Implicit(camera))
             RaiseNullReferenceException();
         camera->set_orthographic(true);
+        RefreshComponents();
         InitPosition();
         RecalculateProjection();
     }
 
-    void PixelCamera::LateUpdate() { RecalculateProjection(); }
+    void PixelCamera::LateUpdate()
+    {
+        RecalculateProjection();
+        if (KitPlayMode::IsPlaying())
+            pipeline->Update();
+    }
 
     void PixelCamera::OnPreRender()
     {

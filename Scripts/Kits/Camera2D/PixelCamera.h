@@ -13,6 +13,8 @@
 #include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/Engine/Math/Vector3.h"
 #include "Scripts/Kits/Camera2D/CameraConstraints.h"
+#include "Scripts/Kits/Camera2D/MotionPipeline.h"
+#include "Scripts/Kits/Camera2D/MotionStateCollection.h"
 #include "Scripts/Kits/Camera2D/MotionValue.h"
 #include "Scripts/Kits/KitTexts.h"
 
@@ -39,6 +41,8 @@ namespace Camera2DKit
     {
         TARVO_CLASS_NAMED(PixelCamera, TarvoEngine::MonoBehaviour, "PixelCamera", "Camera2DKit", KitTexts::kGameImage)
     public:
+        void Ctor();
+
         // The active pixel camera: the main camera's, while enabled and active.
         static Ref<PixelCamera> get_Main();
         // The pixel camera whose camera renders right now, or null.
@@ -76,6 +80,8 @@ namespace Camera2DKit
         TarvoEngine::Rect get_ArtViewRect() const { return artViewRect; }
         TarvoEngine::Rect get_EffectiveViewRect() const { return effectiveViewRect; }
         Ref<TarvoEngine::Camera> get_Camera() const { return camera; }
+        Ref<MotionStateCollection> get_MotionStates() const { return motionStates; }
+        Ref<MotionPipeline> get_Pipeline() const { return pipeline; }
 
         // The logical (unsnapped) position, after taking in other code's moves.
         TarvoEngine::Vector3 get_Position();
@@ -98,6 +104,11 @@ namespace Camera2DKit
         // one slot without the other contract empties the other slot.
         void SetPositionConstraint(const Ref<IPositionConstraint>& constraint);
         void SetZoomConstraint(const Ref<IZoomConstraint>& constraint);
+        // Registers a motion state for every motion component in component
+        // order and installs the first enabled constraint of each kind
+        // (warning in play mode about further ones), else the first one.
+        void RefreshComponents();
+        void ResetMotionStates();
 
         void RecalculateProjection();
         TarvoEngine::Rect GetEvenPixelRect();
@@ -112,8 +123,10 @@ namespace Camera2DKit
         Ref<TarvoEngine::Transform> transform;
         Ref<TarvoEngine::Camera> camera;
         TarvoEngine::Rect savedViewportRect;
+        Ref<MotionStateCollection> motionStates;
         Ref<IPositionConstraint> positionConstraint;
         Ref<IZoomConstraint> zoomConstraint;
+        Ref<MotionPipeline> pipeline;
         PixelScaleMode scaleMode = PixelScaleMode::Unscaled;
         float referenceWidth = 640.0f;
         float referenceHeight = 480.0f;
@@ -136,6 +149,7 @@ namespace Camera2DKit
         TarvoEngine::Vector3 appliedPosition;
 
     private:
+        void InstallEnabledConstraint(const Ref<TarvoEngine::MonoBehaviour>& component);
         TarvoEngine::Vector3 SnapByMode(TarvoEngine::Vector3 value) const;
         void InitPosition();
         void SyncFromTransform();

@@ -13,7 +13,7 @@ namespace
         struct Case
         {
             const char* name;
-            float width, height;
+            int32_t width, height;
             PixelScaleMode mode;
             float size;
         };
@@ -32,7 +32,7 @@ namespace
             Ref<PixelCamera> camera = MakePixelCamera(c.width, c.height);
             camera->set_ScaleMode(c.mode);
             camera->RecalculateProjection();
-            EXPECT_NEAR(c.size, CameraState().orthographicSize, 1e-5f);
+            EXPECT_NEAR(c.size, camera->get_Camera()->get_orthographicSize(), 1e-5f);
             EXPECT_FLOAT_EQ(1.0f, camera->get_EffectivePixelsPerUnit() * camera->get_EffectiveUnitsPerPixel());
         }
         Ref<PixelCamera> plain = MakePixelCamera();
@@ -44,19 +44,20 @@ namespace
     TEST_F(PixelCameraTest, AnOddRectangleRendersEvenAndAnEmptyOneKeepsTheProjection)
     {
         Ref<PixelCamera> camera = MakePixelCamera(1281, 721);
-        EXPECT_NEAR(3.6f, CameraState().orthographicSize, 1e-5f);
+        Ref<TE::Camera> engineCamera = camera->get_Camera();
+        EXPECT_NEAR(3.6f, engineCamera->get_orthographicSize(), 1e-5f);
         camera->OnPreRender();
         EXPECT_EQ(camera, PixelCamera::get_Rendering());
-        EXPECT_FLOAT_EQ(1280.0f, CameraState().viewport.width * 1281.0f);
-        EXPECT_FLOAT_EQ(720.0f, CameraState().viewport.height * 721.0f);
+        EXPECT_FLOAT_EQ(1280.0f, engineCamera->get_pixelRect().get_width());
+        EXPECT_FLOAT_EQ(720.0f, engineCamera->get_pixelRect().get_height());
         camera->OnPostRender();
         EXPECT_FALSE(PixelCamera::get_Rendering());
-        EXPECT_FLOAT_EQ(1.0f, CameraState().viewport.width);
-        EXPECT_FLOAT_EQ(1.0f, CameraState().viewport.height);
+        EXPECT_FLOAT_EQ(1.0f, engineCamera->get_rect().get_width());
+        EXPECT_FLOAT_EQ(1.0f, engineCamera->get_rect().get_height());
 
-        CameraState().targetWidth = 0;
+        m_Screen.width = 0;
         camera->set_Zoom(2);
-        EXPECT_NEAR(3.6f, CameraState().orthographicSize, 1e-5f);
+        EXPECT_NEAR(3.6f, engineCamera->get_orthographicSize(), 1e-5f);
         EXPECT_NEAR(12.8f, camera->get_WorldViewSize().x, 1e-4f);
     }
 
@@ -77,10 +78,9 @@ namespace
             EXPECT_FLOAT_EQ(0.0001f, camera->get_Zoom());
             camera->set_Zoom(1);
         }
-        const int writes = CameraState().projectionWrites;
-        CameraState().orthographicSize = 9;
+        camera->get_Camera()->set_orthographicSize(9);
         camera->set_Zoom(1);
-        EXPECT_EQ(writes, CameraState().projectionWrites);
+        EXPECT_FLOAT_EQ(9.0f, camera->get_Camera()->get_orthographicSize()) << "the same zoom does not recompute";
     }
 
     TEST_F(PixelCameraTest, SnapsHalfToEvenAndCarriesOtherCodesMovesWithoutDrift)

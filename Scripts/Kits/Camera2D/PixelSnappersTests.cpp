@@ -2,6 +2,7 @@
 #include "Scripts/Kits/Camera2D/PixelCameraTestSupport.h"
 #include <cmath>
 #include "Scripts/Kits/Camera2D/PixelSnappers.h"
+#include "Tests/Support/LogSink.h"
 
 namespace
 {
@@ -65,5 +66,40 @@ namespace
             EXPECT_EQ(x, transform->get_position().x);
             EXPECT_EQ(changed, transform->get_hasChanged());
         }
+    }
+}
+
+namespace
+{
+    using namespace Camera2DTests;
+
+    TEST_F(PixelCameraTest, WithoutAPixelCameraASnapperWarnsAtEachAttemptInPlayModeOnly)
+    {
+        Ref<PixelSnapper> snapper = MakeComponent<PixelSnapper>("Alone");
+        snapper->set_SnapEveryFrame(true);
+        snapper->get_transform()->set_position(TE::Vector3(0.004f, 0, 0));
+        {
+            LogCapture log;
+            snapper->Start();
+            snapper->LateUpdate();
+            EXPECT_TRUE(log.ExpectMessage(KitTexts::kNoPixelCameraToSnapTo, kLogTypeWarning));
+            EXPECT_TRUE(log.ExpectMessage(KitTexts::kNoPixelCameraToSnapTo, kLogTypeWarning));
+            EXPECT_EQ(2u, log.GetMessages().size());
+        }
+        EXPECT_EQ(TE::Vector3(0.004f, 0, 0), snapper->get_transform()->get_position());
+        KitPlayMode::Override(false, true);
+        LogCapture quiet;
+        snapper->LateUpdate();
+        EXPECT_TRUE(quiet.GetMessages().empty());
+    }
+
+    TEST_F(PixelCameraTest, AVisualSnapperSwitchedOffBeforeItsFirstCaptureStaysWhereItWoke)
+    {
+        MakePixelCamera();
+        Ref<TE::GameObject> object = MakeGameObject("Woken");
+        object->get_transform()->set_position(TE::Vector3(3.004f, 4, 0));
+        Ref<VisualPixelSnapper> snapper = object->AddComponent<VisualPixelSnapper>();
+        snapper->set_enabled(false);
+        EXPECT_EQ(TE::Vector3(3.004f, 4, 0), object->get_transform()->get_position());
     }
 }

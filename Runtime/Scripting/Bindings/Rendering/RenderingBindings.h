@@ -5,6 +5,8 @@ void RegisterMeshBindings();
 void RegisterMeshFilterBindings();
 void RegisterRendererBindings();
 void RegisterMaterialBindings();
+void RegisterMaterialPropertyBindings();
 void RegisterShaderBindings();
 void RegisterTextureBindings();
 void RegisterGraphicsBindings();
+void RegisterGLBindings();
