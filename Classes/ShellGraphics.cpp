@@ -3,17 +3,17 @@
 #include <unistd.h>
 #include "Platform/Host/HostGLContext.h"
 
-static const ShellGraphicsModule* s_Module = nullptr;
-static HostGLContext* s_MasterContext = nullptr;
+static const ShellGraphicsModule* s_GraphicsModule = nullptr;
+static HostGLContext* s_ShellMasterContext = nullptr;
 
 const ShellGraphicsModule* GetShellGraphicsModule()
 {
-    return s_Module;
+    return s_GraphicsModule;
 }
 
 void SetShellGraphicsModule(const ShellGraphicsModule* module)
 {
-    s_Module = module;
+    s_GraphicsModule = module;
 }
 
 namespace
@@ -28,9 +28,9 @@ public:
         HostGLContext* context = HostGLContext::Create(api);
         if (context == nullptr)
             return false;
-        if (s_MasterContext != nullptr)
-            HostGLContext::Destroy(s_MasterContext);
-        s_MasterContext = context;
+        if (s_ShellMasterContext != nullptr)
+            HostGLContext::Destroy(s_ShellMasterContext);
+        s_ShellMasterContext = context;
         return true;
     }
     bool OpenMetalBundle() override { return access(kMetalBundlePath, R_OK) == 0; }
@@ -48,5 +48,5 @@ IRenderingAPIProbes& GetHostRenderingAPIProbes()
 
 HostGLContext* TarvoGetMasterEAGLContext()
 {
-    return s_MasterContext;
+    return s_ShellMasterContext;
 }

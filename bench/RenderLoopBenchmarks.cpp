@@ -228,6 +228,7 @@ struct JobScene
         for (uint32_t i = 0; i < loop->objects.size(); ++i)
         {
             loop->objects[i].shader = shader;
+            loop->objectNodes.push_back(MakeForwardObjectNode(loop->objects[i], nodes[loop->objects[i].nodeIndex]));
             loop->lightBlocks.push_back(ForwardLightBlock{});
             loop->passes.push_back(ForwardPassEntry{ pass, i, kPassWordFirstPass });
         }
@@ -249,8 +250,9 @@ JobScene s_Job;
 
 void ForwardJob(benchmark::State& state)
 {
+    ShaderPassContext passContext;
     for (auto _ : state)
-        RenderForwardJobs(*s_Job.loop, false);
+        RenderForwardJobs(*s_Job.loop, JobFence(), false, passContext);
 }
 
 void DrawPerNode(benchmark::State& state)

@@ -39,6 +39,10 @@ function(tarvo_module)
     return()
   endif()
   add_library(${M_NAME} STATIC ${lib_sources})
+  # Line tables only in RelWithDebInfo: profiles, sanitizer reports and stack
+  # traces need no more, and full debug information made each library unit
+  # about a fifth dearer to compile. Debug keeps it.
+  target_compile_options(${M_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   tarvo_jumbo(${M_NAME})
   target_include_directories(${M_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} Threads::Threads)

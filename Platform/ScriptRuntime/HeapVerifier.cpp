@@ -15,7 +15,7 @@ namespace
         return value != nullptr && strcmp(value, "1") == 0;
     }
 
-    bool s_Enabled = ReadEnvironment();
+    bool s_HeapVerificationEnabled = ReadEnvironment();
 
     bool IsReferenceOffset(const ScriptClass* klass, int32_t offset)
     {
@@ -47,15 +47,15 @@ namespace
 
 namespace ScriptRuntime
 {
-    void SetHeapVerification(bool enabled) { s_Enabled = enabled; }
-    bool IsHeapVerificationEnabled() { return s_Enabled; }
+    void SetHeapVerification(bool enabled) { s_HeapVerificationEnabled = enabled; }
+    bool IsHeapVerificationEnabled() { return s_HeapVerificationEnabled; }
 }
 
 namespace ScriptHeapVerifier
 {
     void VerifyMarkedObjects()
     {
-        if (s_Enabled)
+        if (s_HeapVerificationEnabled)
             ScriptHeap::ForEachMarked(&VerifyObject, nullptr);
     }
 }

@@ -23,13 +23,13 @@
 
 namespace
 {
-const char* const kCab = "CAB-0123";
-const char* const kLoadedFile = "archive:/CAB-0123/CAB-0123";
+const char* const kStreamCab = "CAB-0123";
+const char* const kStreamLoadedFile = "archive:/CAB-0123/CAB-0123";
 const char* const kEntryName = "stream-test-entry";
 
 // The bundle archive as a download delivers it: one LZ4 block holding the
 // serialized file under one node.
-std::vector<uint8_t> BuildBundleArchive(const std::vector<uint8_t>& file, uint32_t nodeFlags, const char* nodePath = kCab)
+std::vector<uint8_t> BuildBundleArchive(const std::vector<uint8_t>& file, uint32_t nodeFlags, const char* nodePath = kStreamCab)
 {
     TemporaryFolder folder;
     const std::string path = folder / "bundle";
@@ -227,7 +227,7 @@ TEST_F(StreamLoadTest, TheStreamedBundlesObjectsAreReachableAfterIntegration)
     EXPECT_EQ(1.0f, operation->GetProgress());
     AssetBundle* bundle = static_cast<AssetBundle*>(FindObjectInMemory(operation->GetAssetBundleInstanceID()));
     ASSERT_NE(nullptr, bundle);
-    const int32_t objectID = GetPersistentManager()->GetInstanceIDFromPathAndLocalID(kLoadedFile, 2);
+    const int32_t objectID = GetPersistentManager()->GetInstanceIDFromPathAndLocalID(kStreamLoadedFile, 2);
     SerializedFileTestObject* object = static_cast<SerializedFileTestObject*>(InstanceIDToObject(objectID));
     ASSERT_NE(nullptr, object);
     EXPECT_EQ(20, object->m_Value);

@@ -36,7 +36,7 @@ namespace
     void CountAnnouncement() { ++s_Announcements; }
 
     int s_RecordedTraces = 0;
-    void RecordingProvider(const core::string&, core::string&, core::string&, int32_t, core::string&, int32_t*, int32_t, int32_t)
+    void CountingTraceProvider(const core::string&, core::string&, core::string&, int32_t, core::string&, int32_t*, int32_t, int32_t)
     {
         ++s_RecordedTraces;
     }
@@ -88,7 +88,7 @@ namespace
             return r.GetErrorCount() == 0;
         }();
         ASSERT_TRUE(s_Registered);
-        SetStackTraceProvider(&RecordingProvider);
+        SetStackTraceProvider(&CountingTraceProvider);
         s_RecordedTraces = 0;
         {
             LogCapture log;
@@ -131,7 +131,7 @@ namespace
             log.ExpectMessage("with the hook", kLogTypeError);
         }
         EXPECT_EQ(0, s_RecordedTraces);
-        SetStackTraceProvider(&RecordingProvider);
+        SetStackTraceProvider(&CountingTraceProvider);
         DestroySingleObject(manager);
         EXPECT_EQ(nullptr, GetMonoManagerPtr());
         {

@@ -11,7 +11,7 @@
 
 namespace
 {
-    constexpr const char* kEngineAssembly = "TarvoEngine.dll";
+    constexpr const char* kLookupEngineAssembly = "TarvoEngine.dll";
     constexpr const char* kEngineNamespaces[] = { "TarvoEngine", "TarvoEngine.Audio", "TarvoEngine.Experimental.Director", "TarvoEngine.AI",
         "TarvoEngine.Profiling", "TarvoEngine.VR", "TarvoEngine.Rendering", "TarvoEngine.Video" };
 
@@ -129,7 +129,7 @@ namespace Scripting
     const ScriptClass* FindEngineClassByName(const char* name)
     {
         for (const char* nameSpace : kEngineNamespaces)
-            if (const ScriptClass* klass = FindClassInAssembly(kEngineAssembly, nameSpace, name))
+            if (const ScriptClass* klass = FindClassInAssembly(kLookupEngineAssembly, nameSpace, name))
                 return klass;
         return nullptr;
     }

@@ -15,7 +15,7 @@ namespace
 
     // Swaps the two objects' instance IDs and records every other ID it is
     // handed but 0.
-    class SwappingFunctor : public GenerateIDFunctor
+    class RemapSwappingFunctor : public GenerateIDFunctor
     {
     public:
         int32_t MapInstanceID(int32_t instanceID, uint32_t) override
@@ -62,7 +62,7 @@ namespace
         }
 
         GameObject* m_Objects[2] = { nullptr, nullptr };
-        SwappingFunctor m_Functor;
+        RemapSwappingFunctor m_Functor;
     };
 
     // OnBeforeSerialize stores the first object into the target: the

@@ -19,7 +19,7 @@ namespace
 {
 const uint32_t kVectorMeta = 0x200000;
 
-int32_t Id(const char* name)
+int32_t PropertyId(const char* name)
 {
     return MakeFastPropertyName(name);
 }
@@ -61,13 +61,13 @@ void ExpectSameSheet(const TarvoPropertySheet& expected, const TarvoPropertyShee
 TarvoPropertySheet FixtureSheet()
 {
     TarvoPropertySheet sheet;
-    sheet.m_TexEnvs[Id("_MainTex")] = TexEnv(7, 2.0f, 0.5f);
-    sheet.m_TexEnvs[Id("_BumpMap")] = TexEnv(0, 1.0f, 0.0f);
+    sheet.m_TexEnvs[PropertyId("_MainTex")] = TexEnv(7, 2.0f, 0.5f);
+    sheet.m_TexEnvs[PropertyId("_BumpMap")] = TexEnv(0, 1.0f, 0.0f);
     sheet.m_TexEnvs[-1] = TexEnv(9, 3.0f, 0.25f);
-    sheet.m_Floats[Id("_Glossiness")] = 0.75f;
-    sheet.m_Floats[Id("")] = -2.0f;
-    sheet.m_Colors[Id("_Color")] = ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f);
-    sheet.m_Colors[Id("_EmissionColor")] = ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f);
+    sheet.m_Floats[PropertyId("_Glossiness")] = 0.75f;
+    sheet.m_Floats[PropertyId("")] = -2.0f;
+    sheet.m_Colors[PropertyId("_Color")] = ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f);
+    sheet.m_Colors[PropertyId("_EmissionColor")] = ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f);
     return sheet;
 }
 
@@ -101,7 +101,7 @@ TEST(TarvoPropertySheet, ComesBackEqualFromEveryReadKind)
     ExpectSameSheet(source, swappedCopy);
 
     TarvoPropertySheet safe;
-    safe.m_Floats[Id("_Stale")] = 1.0f;
+    safe.m_Floats[PropertyId("_Stale")] = 1.0f;
     SafeReadObject(tree, bytes, safe, "TarvoPropertySheet");
     ExpectSameSheet(source, safe);
 }
@@ -157,9 +157,9 @@ TEST(TarvoPropertySheet, TypeTreeIsTheRecordsSubtreeDepthFirst)
 TEST(TarvoPropertySheet, WritesEachMapSortedByName)
 {
     TarvoPropertySheet sheet;
-    sheet.m_Floats[Id("_MainTex")] = 1.0f;
-    sheet.m_Floats[Id("_AlphaTex")] = 2.0f;
-    sheet.m_Floats[Id("_Color")] = 3.0f;
+    sheet.m_Floats[PropertyId("_MainTex")] = 1.0f;
+    sheet.m_Floats[PropertyId("_AlphaTex")] = 2.0f;
+    sheet.m_Floats[PropertyId("_Color")] = 3.0f;
     sheet.m_Colors[-1] = ColorRGBAf(1.0f, 2.0f, 3.0f, 4.0f);
     StreamBytes expected;
     expected.Int(0).Int(3).String("_AlphaTex").Float(2.0f).String("_Color").Float(3.0f).String("_MainTex").Float(1.0f);
@@ -177,14 +177,14 @@ TEST(TarvoPropertySheet, StreamedReadKeepsTheFirstOfEqualNamesAndMapsNoninitToMi
     stored.Int(2).String("_Twice").Float(1.0f).String("_Twice").Float(9.0f);
     stored.Int(0);
     TarvoPropertySheet sheet;
-    sheet.m_Colors[Id("_Color")] = ColorRGBAf();
+    sheet.m_Colors[PropertyId("_Color")] = ColorRGBAf();
     EXPECT_EQ(stored.bytes.size(), ReadWith<StreamedReader>(stored.bytes, [&](StreamedReader& reader) { sheet.SerializeStreamedRead(reader); }));
     ASSERT_EQ(1u, sheet.m_TexEnvs.size());
     ASSERT_NE(nullptr, sheet.FindTexEnv(-1));
     EXPECT_EQ(5, sheet.FindTexEnv(-1)->m_Texture);
     EXPECT_EQ(4.0f, sheet.FindTexEnv(-1)->m_Offset.x);
     ASSERT_EQ(1u, sheet.m_Floats.size());
-    EXPECT_EQ(1.0f, *sheet.FindFloat(Id("_Twice")));
+    EXPECT_EQ(1.0f, *sheet.FindFloat(PropertyId("_Twice")));
     EXPECT_TRUE(sheet.m_Colors.empty());
 }
 
@@ -193,7 +193,7 @@ TEST(TarvoPropertySheet, StreamedReadRefusesACountTheDataCannotHold)
     StreamBytes stored;
     stored.Int(0).Int(0x10000000).String("_A").Float(1.0f);
     TarvoPropertySheet sheet;
-    sheet.m_Floats[Id("_Old")] = 1.0f;
+    sheet.m_Floats[PropertyId("_Old")] = 1.0f;
     LogCapture log(LogCapture::kAllowErrors);
     ReadWith<StreamedReader>(stored.bytes, [&](StreamedReader& reader) { sheet.SerializeStreamedRead(reader); });
     EXPECT_TRUE(sheet.m_Floats.empty());
@@ -249,11 +249,11 @@ TEST(TarvoPropertySheet, SafeReadOfOlderKeysAndMissingFields)
         std::vector<std::pair<int32_t, float> > expected;
     };
     const Case cases[] = {
-        { "version 3", 3, false, true, true, full.bytes, { { Id("_Alpha"), 1.5f }, { Id("_Beta"), 2.5f } } },
-        { "version 2 name records", 2, true, true, true, full.bytes, { { Id("_Alpha"), 1.5f }, { Id("_Beta"), 2.5f } } },
+        { "version 3", 3, false, true, true, full.bytes, { { PropertyId("_Alpha"), 1.5f }, { PropertyId("_Beta"), 2.5f } } },
+        { "version 2 name records", 2, true, true, true, full.bytes, { { PropertyId("_Alpha"), 1.5f }, { PropertyId("_Beta"), 2.5f } } },
         // Every element lacks its key: all take the scratch key -1, the first wins.
         { "no first", 3, false, false, true, StreamBytes().Int(2).Float(1.5f).Float(2.5f).bytes, { { -1, 1.5f } } },
-        { "no second", 3, false, true, false, StreamBytes().Int(2).String("_Alpha").String("_Beta").bytes, { { Id("_Alpha"), 0.0f }, { Id("_Beta"), 0.0f } } },
+        { "no second", 3, false, true, false, StreamBytes().Int(2).String("_Alpha").String("_Beta").bytes, { { PropertyId("_Alpha"), 0.0f }, { PropertyId("_Beta"), 0.0f } } },
     };
     for (const Case& test : cases)
     {
@@ -261,8 +261,8 @@ TEST(TarvoPropertySheet, SafeReadOfOlderKeysAndMissingFields)
         TypeTree tree;
         BuildFloatMapTree(tree, test.version, test.nameRecordKeys, test.withFirst, test.withSecond);
         TarvoPropertySheet sheet;
-        sheet.m_Floats[Id("_Stale")] = 7.0f;
-        sheet.m_Colors[Id("_Kept")] = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+        sheet.m_Floats[PropertyId("_Stale")] = 7.0f;
+        sheet.m_Colors[PropertyId("_Kept")] = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
         SafeReadObject(tree, test.bytes, sheet, "TarvoPropertySheet");
         ASSERT_EQ(test.expected.size(), sheet.m_Floats.size());
         for (const auto& entry : test.expected)
@@ -305,13 +305,13 @@ TEST(TarvoPropertySheet, SafeReadOfAFloatMapWithoutArrayKeepsTheFloatsAndReplace
     stored.erase(stored.begin() + floatCountAt, stored.begin() + floatCountAt + 4);
 
     TarvoPropertySheet target;
-    target.m_TexEnvs[Id("_Stale")] = TexEnv(1, 1.0f, 1.0f);
-    target.m_Floats[Id("_Kept")] = 4.0f;
-    target.m_Colors[Id("_Stale")] = ColorRGBAf();
+    target.m_TexEnvs[PropertyId("_Stale")] = TexEnv(1, 1.0f, 1.0f);
+    target.m_Floats[PropertyId("_Kept")] = 4.0f;
+    target.m_Colors[PropertyId("_Stale")] = ColorRGBAf();
     EXPECT_EQ(stored.size(), SafeReadObject(tree, stored, target, "TarvoPropertySheet"));
     TarvoPropertySheet expected = source;
     expected.m_Floats.clear();
-    expected.m_Floats[Id("_Kept")] = 4.0f;
+    expected.m_Floats[PropertyId("_Kept")] = 4.0f;
     ExpectSameSheet(expected, target);
 }
 

@@ -4,6 +4,11 @@
 #include <string>
 #include "Platform/ScriptRuntime/ScriptString.h"
 
+namespace TarvoTestStrings
+{
+    inline Ref<String> S(const char* text) { return String::NewFromUTF8(text); }
+}
+
 inline std::string ScriptText(const Ref<String>& text)
 {
     return text.IsNull() ? "<null>" : ScriptStringToUTF8(text).c_str();

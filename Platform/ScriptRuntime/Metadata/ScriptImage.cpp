@@ -13,7 +13,7 @@ namespace
         dynamic_array<const ScriptImage*> images{ kMemScriptingNativeRuntime };
     };
 
-    ImageRegistry& GetRegistry()
+    ImageRegistry& GetImageRegistry()
     {
         // Never destroyed: classes outlive static destruction.
         static ImageRegistry* const s_Registry = NewWithLabel<ImageRegistry>(kMemScriptingNativeRuntime);
@@ -27,7 +27,7 @@ namespace
 
     const ScriptImage* FindImage(const char* name)
     {
-        for (const ScriptImage* image : GetRegistry().images)
+        for (const ScriptImage* image : GetImageRegistry().images)
             if (IsAssemblyNameMatch(name, image))
                 return image;
         return nullptr;
@@ -36,7 +36,7 @@ namespace
     ScriptImage* CreateImage(const char* fileName)
     {
         ScriptImage* image = NewWithLabel<ScriptImage>(kMemScriptingNativeRuntime, ScriptImages::Intern(fileName));
-        GetRegistry().images.push_back(image);
+        GetImageRegistry().images.push_back(image);
         return image;
     }
 }
@@ -71,7 +71,7 @@ namespace ScriptImages
                 // A generic instance made before the first request (a
                 // collection of strings, say) has registered into a corlib
                 // image already: the runtime's classes join it.
-                ScopedMutexLock lock(GetRegistry().lock);
+                ScopedMutexLock lock(GetImageRegistry().lock);
                 const ScriptImage* early = FindImage(kCorlibImageName);
                 corlib = early != nullptr ? const_cast<ScriptImage*>(early) : CreateImage(kCorlibImageName);
             }
@@ -86,7 +86,7 @@ namespace ScriptImages
         // Corlib's own registration asks for its image while it is being made.
         if (strcmp(fileName, kCorlibImageName) != 0)
             GetCorlib();
-        ScopedMutexLock lock(GetRegistry().lock);
+        ScopedMutexLock lock(GetImageRegistry().lock);
         if (const ScriptImage* image = FindImage(fileName))
             return const_cast<ScriptImage*>(image);
         return CreateImage(fileName);
@@ -101,7 +101,7 @@ namespace ScriptImages
     const dynamic_array<const ScriptImage*>& GetAll()
     {
         GetCorlib();
-        return GetRegistry().images;
+        return GetImageRegistry().images;
     }
 
     const char* Intern(const char* text)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include "Runtime/Camera/Culling/SharedRendererScene.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopBuiltins.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/SphericalHarmonics.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/Graphics/Renderer/LightProbeContext.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Shaders/Materials/SharedMaterialData.h"
 #include "Runtime/Shaders/Passes/Pass.h"
@@ -18,6 +20,7 @@
 namespace
 {
 const uint16_t kNoLightmap = 0xFFFE;
+const uint16_t kNoProxyVolume = 0xFFFF;
 
 Vector4f& BuiltinVector(GfxDevice& device, int32_t index)
 {
@@ -73,6 +76,8 @@ void SetLightmapMatrix(ForwardDrawState& state, const RenderNode& node)
 
 void SetLODFade(ForwardDrawState& state, float value)
 {
+    if (state.instanced)
+        return;
     const float last = state.lodFade;
     if (LODFadeClass(last) == LODFadeClass(value))
     {
@@ -132,6 +137,17 @@ void SetProbeVolume(ForwardDrawState& state, const ProbeVolumeRecord& volume)
     BuiltinTextureEntry& texture = device.GetBuiltinParamValues().GetWritableTexture(builtins.probeVolumeSHTexture);
     texture.textureID = volume.texture;
     texture.dimension = 3;
+}
+
+void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, const RenderNode& node)
+{
+    if (!sceneHasLightProbes)
+        return;
+    const int32_t index = node.proxyVolumeIndex == kNoProxyVolume ? -1 : static_cast<int32_t>(node.proxyVolumeIndex);
+    if (index == state.probeVolume)
+        return;
+    state.probeVolume = index;
+    SetProbeVolume(state, GetDisabledProbeVolume());
 }
 
 void SetReflectionProbes(ForwardDrawState& state, const ReflectionProbeSetup& setup)
@@ -206,26 +222,16 @@ int32_t RunQueueCallbacks(const RenderNodeQueue& queue, int32_t next, int32_t li
     return next;
 }
 
-enum { kForwardRecordPrefetch = 32, kForwardNodePrefetch = 16, kForwardMaterialPrefetch = 4 };
+enum { kForwardRecordPrefetch = 32, kForwardNodePrefetch = 16 };
 
-// Every cache line of a node the job reads.
+// The cache lines of a node the batcher reads when it adds the node: its
+// sheet hash, callbacks and batch key; the rest of what the job reads is in
+// the object's copy.
 void PrefetchForwardNode(const RenderNode& node)
 {
-    const char* bytes = reinterpret_cast<const char*>(&node);
-    for (size_t offset = 0; offset < sizeof(RenderNode); offset += 64)
-        __builtin_prefetch(bytes + offset);
-}
-
-uint32_t DrawFlagsOf(const RenderObjectData& record, const RenderNode& node)
-{
-    uint32_t flags = static_cast<uint16_t>(record.subShaderIndex) & kDrawFlagsSubShaderMask;
-    if ((node.transform.transformType & 4) != 0)
-        flags |= kDrawFlagsMirrored;
-    if (node.lodFade != 0.0f)
-        flags |= kDrawFlagsLODFade;
-    if (node.lodFade < 0.0f)
-        flags |= kDrawFlagsLODFadeNegative;
-    return flags;
+    __builtin_prefetch(&node.propertySheetHash);
+    __builtin_prefetch(&node.drawCallback);
+    __builtin_prefetch(&node.batchKey);
 }
 }
 
@@ -240,22 +246,22 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
 
     const bool scissorWasOn = device.IsScissorEnabled();
     const RectInt savedScissor = device.GetScissorRect();
-    ShaderPassContext passContext;
-    if (const ShaderPassContext* global = ShaderPassContext::GetGlobal())
-        passContext.CopyFrom(*global);
+    ShaderPassContext& passContext = scratch.passContext;
     RenderNodeBatcher batcher(device, queue, nullptr, (loop.flags & kForwardLoopDynamicBatching) != 0, (loop.flags & kForwardLoopInstancing) != 0,
         passContext.jobifiedRendering);
     ForwardDrawState state;
     state.device = &device;
     state.batcher = &batcher;
     SetSphericalHarmonics(state, state.sh);
-    // No probe code blends reflection probes or finds proxy volumes for
-    // nodes yet: every node draws with the defaults, set once per job.
+    // Both probe states start from their defaults. No probe code blends
+    // reflection probes yet, so every node draws with the defaults set
+    // here; proxy volumes change per node below.
     SetProbeVolume(state, GetDisabledProbeVolume());
     SetReflectionProbes(state, ReflectionProbeSetup{});
     SetBuiltinVector(device, GetRenderLoopBuiltins().lightmapST, Vector4f(1, 1, 0, 0));
     SetBuiltinVector(device, GetRenderLoopBuiltins().dynamicLightmapST, Vector4f(1, 1, 0, 0));
     ILightModule* lights = GetLightModule();
+    const bool sceneHasLightProbes = (context.scene->lightProbeContext.flags & LightProbeContext::kHasLightProbes) != 0;
     const float zeroSH[27] = {};
     const RectInt viewport = { context.viewport[0], context.viewport[1], context.viewport[2], context.viewport[3] };
 
@@ -263,28 +269,27 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     bool keyValid = false;
     bool previousWasAdd = false;
     int32_t currentQueue = scratch.startQueue;
+    // Callbacks below the queue this job starts at ran in earlier jobs.
     int32_t nextCallback = scratch.firstCallback;
+    while (nextCallback < queue.GetNodeCount() && nodes[nextCallback].layer < scratch.startQueue)
+        ++nextCallback;
     for (uint32_t p = scratch.firstPass; p < scratch.endPass; ++p)
     {
         const ForwardPassEntry& entry = loop.passes[p];
         const RenderObjectData& record = loop.objects[entry.objectIndex];
         const RenderNode& node = nodes[record.nodeIndex];
-        // Sorted entries reach their records and nodes out of order: fetch
-        // the records of far entries ahead, their nodes nearer, and the
-        // material lists and light blocks of the nearest ones.
+        // Sorted entries reach their objects and nodes out of order: fetch
+        // the records, copies and light-block heads of far entries ahead,
+        // and the nodes (which hang on the records) nearer.
         if (p + kForwardRecordPrefetch < scratch.endPass)
-            __builtin_prefetch(&loop.objects[loop.passes[p + kForwardRecordPrefetch].objectIndex]);
+        {
+            const uint32_t object = loop.passes[p + kForwardRecordPrefetch].objectIndex;
+            __builtin_prefetch(&loop.objects[object]);
+            __builtin_prefetch(&loop.objectNodes[object]);
+            __builtin_prefetch(&loop.lightBlocks[object]);
+        }
         if (p + kForwardNodePrefetch < scratch.endPass)
             PrefetchForwardNode(nodes[loop.objects[loop.passes[p + kForwardNodePrefetch].objectIndex].nodeIndex]);
-        if (p + kForwardMaterialPrefetch < scratch.endPass)
-        {
-            const uint32_t object = loop.passes[p + kForwardMaterialPrefetch].objectIndex;
-            const RenderObjectData& ahead = loop.objects[object];
-            __builtin_prefetch(&nodes[ahead.nodeIndex].materials[ahead.materialIndex]);
-            const char* block = reinterpret_cast<const char*>(&loop.lightBlocks[object]);
-            for (size_t offset = 0; offset < sizeof(ForwardLightBlock); offset += 64)
-                __builtin_prefetch(block + offset);
-        }
         if (record.queue > currentQueue)
         {
             batcher.Flush();
@@ -292,11 +297,12 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
                 nextCallback = RunQueueCallbacks(queue, nextCallback, record.queue, false, passContext, keyValid);
             currentQueue = record.queue;
         }
-        const SharedMaterialData* material = node.materials[record.materialIndex].sharedMaterialData;
+        const ForwardObjectNode& copy = loop.objectNodes[entry.objectIndex];
+        const SharedMaterialData* material = copy.material;
         const int32_t lightMode = entry.GetLightMode();
         const ForwardLightBlock& block = loop.lightBlocks[entry.objectIndex];
-        const ForwardDrawKey key = { { material, record.shader, entry.pass, DrawFlagsOf(record, node), LightmapWordOf(node), 0 }, &block };
-        const uint32_t batchingFlags = node.batchKey[0] & ~((entry.passWord & kPassWordLightmappedOrProbeLit) != 0 ? uint32_t(kBatchKeyDynamicBatchable) : 0u);
+        const ForwardDrawKey key = { { material, record.shader, entry.pass, copy.drawFlags, copy.lightmapWord, 0 }, &block };
+        const uint32_t batchingFlags = copy.batchingFlags & ~((entry.passWord & kPassWordLightmappedOrProbeLit) != 0 ? uint32_t(kBatchKeyDynamicBatchable) : 0u);
         const bool isAdd = lightMode == Varnith::kLightModeForwardAdd;
         const bool setState = isAdd || previousWasAdd || !keyValid || CompareForwardDrawKeys(key, previous) != kBatchBreakNone
             || batcher.CanAddNode(node, batchingFlags) != kBatchBreakNone;
@@ -306,25 +312,40 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
             batcher.Flush();
             previous = key;
             keyValid = true;
-            if (node.lodFade < 0.0f)
+            if (copy.lodFade < 0.0f)
                 passContext.keywords.Enable(kKeywordLODFadePercentage);
             else
                 passContext.keywords.Disable(kKeywordLODFadePercentage);
-            if (node.lodFade > 0.0f)
+            if (copy.lodFade > 0.0f)
                 passContext.keywords.Enable(kKeywordLODFadeCrossfade);
             else
                 passContext.keywords.Disable(kKeywordLODFadeCrossfade);
-            SetWorldTransformSign(device, (node.transform.transformType & 4) != 0);
+            SetWorldTransformSign(device, (copy.drawFlags & kDrawFlagsMirrored) != 0);
         }
-        SetLightmapScaleOffset(state, node);
+        if (copy.ownLightmap || !state.lightmapDefaultsSet)
+            SetLightmapScaleOffset(state, node);
         if (lightMode == Varnith::kLightModeVertexLM || lightMode == Varnith::kLightModeVertexLMRGBM)
             SetLightmapMatrix(state, node);
-        SetLODFade(state, node.lodFade);
+        // A new pass state flushed already: its fade is set whether the pass
+        // draws instanced or not.
+        state.instanced = !setState && batcher.IsInstancing();
+        SetLODFade(state, copy.lodFade);
         const float* sh = lightMode == Varnith::kLightModeForwardBase ? block.sh : zeroSH;
         if (std::memcmp(sh, state.sh, sizeof(state.sh)) != 0)
             SetSphericalHarmonics(state, sh);
+        UpdateProbeVolume(state, sceneHasLightProbes, node);
         if (material == nullptr || entry.pass == nullptr)
             continue;
+        if (entry.pass->kind == Varnith::Pass::kGrab)
+        {
+            // A grab draws nothing: what is drawn so far goes into the
+            // texture the camera prepared for it (none when it refused).
+            batcher.Flush();
+            if ((entry.passWord & kPassWordGrabPass) != 0 && loop.grabPasses != nullptr)
+                entry.pass->ApplyPreparedGrab(passContext, *loop.grabPasses);
+            keyValid = false;
+            continue;
+        }
         const int32_t passIndex = static_cast<int32_t>(entry.GetPassIndex());
         const RenderNodeBatchItem item = { record.nodeIndex, record.subsetIndex };
         if (isAdd)
@@ -357,7 +378,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
                     lights->SetupVertexLights(device, block);
                 else if (lightMode == Varnith::kLightModeForwardBase)
                     lights->SetupForwardBaseLights(device, passContext, block);
-                lights->SetupLightmaps(passContext, LightmapWordOf(node));
+                lights->SetupLightmaps(passContext, copy.lightmapWord);
             }
             const uint32_t flags = kBatcherPassInstancing | ((entry.passWord & kPassWordMultiPass) != 0 ? uint32_t(kBatcherPassMultiPass) : 0u);
             batcher.ApplyPass(passContext, *material, record.shader, *entry.pass, passIndex, flags);

@@ -26,7 +26,12 @@ struct ForwardDrawState
     // lightmapped node was drawn.
     bool lightmapDefaultsSet = false;
     float lodFade = 0.0f;
+    // The draw joins an instanced run: its LOD fade goes into the
+    // per-instance data.
+    bool instanced = false;
     float sh[27] = {};
+    // The proxy volume set last, -1 for the disabled record.
+    int32_t probeVolume = -1;
 };
 
 // tarvo_LightmapST and tarvo_DynamicLightmapST from the node.
@@ -34,7 +39,8 @@ void SetLightmapScaleOffset(ForwardDrawState& state, const RenderNode& node);
 // The device's lightmap matrix for vertex-lit lightmapped passes.
 void SetLightmapMatrix(ForwardDrawState& state, const RenderNode& node);
 // tarvo_LODFade = (|v|, its sixteenth step, 0, 0), unless v stays in the
-// same sign class and step as the value last set.
+// same sign class and step as the value last set; nothing for an instanced
+// draw, which neither flushes.
 void SetLODFade(ForwardDrawState& state, float value);
 // The seven ambient constants from 27 coefficients.
 void SetSphericalHarmonics(ForwardDrawState& state, const float* coefficients);
@@ -54,6 +60,10 @@ struct ProbeVolumeRecord
 // centre 0 and an infinite half-size.
 ProbeVolumeRecord GetDisabledProbeVolume();
 void SetProbeVolume(ForwardDrawState& state, const ProbeVolumeRecord& volume);
+// In a scene with light probes, the node's proxy volume when it is not the
+// one set last. No volume carries data of its own yet: each sets the
+// disabled record.
+void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, const RenderNode& node);
 
 // One reflection probe as the loop sets it.
 struct ReflectionProbeRecord

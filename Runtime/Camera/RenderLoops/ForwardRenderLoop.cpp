@@ -7,14 +7,18 @@
 #include "Runtime/Camera/RenderLoops/ForwardPassSort.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderJob.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/Culling/SharedRendererScene.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/Objects/Transform/TransformHierarchy.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Shaders/Materials/SharedMaterialData.h"
+#include "Runtime/Shaders/Passes/GrabPasses.h"
 #include "Runtime/Shaders/Passes/Pass.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
-#include "Runtime/Shaders/Passes/ShaderPassContext.h"
+#include "Runtime/Shaders/Rendering/GrabTextures.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Runtime/Shaders/ShaderTags.h"
 
@@ -81,6 +85,18 @@ int32_t ChooseSubShader(const RenderObjectData& record, bool vertexLitPath, uint
     return index;
 }
 
+// Whether the camera's grab-pass registry takes the pass: it prepares the
+// pass's texture, which then holds the frame as drawn up to the pass.
+bool AcceptGrabPass(ForwardShaderRenderLoop& loop, const Varnith::Pass& pass)
+{
+    Camera* camera = loop.context->camera;
+    if (camera == nullptr)
+        return false;
+    if (loop.grabPasses == nullptr)
+        loop.grabPasses = CreateGrabMap(kMemTempJobAlloc);
+    return PrepareGrabPass(*loop.grabPasses, pass, *camera);
+}
+
 void AppendObjectPasses(ForwardShaderRenderLoop& loop, uint32_t objectIndex, const Varnith::SubShader& subShader, const SharedMaterialData* material,
     uint8_t flags, bool softVegetation)
 {
@@ -113,9 +129,7 @@ void AppendObjectPasses(ForwardShaderRenderLoop& loop, uint32_t objectIndex, con
         word |= first ? uint32_t(kPassWordFirstPass) : 0u;
         word |= usable >= 2 ? uint32_t(kPassWordMultiPass) : 0u;
         word |= (flags & (kObjectLightmapped | kObjectLightProbes)) != 0 ? uint32_t(kPassWordLightmappedOrProbeLit) : 0u;
-        // No grab-pass registry tells passes apart: every grab pass reads
-        // the frame.
-        if (pass->kind == Varnith::Pass::kGrab)
+        if (pass->kind == Varnith::Pass::kGrab && AcceptGrabPass(loop, *pass))
         {
             word |= kPassWordGrabPass;
             loop.flags |= kForwardLoopGrabPass;
@@ -131,6 +145,24 @@ void GetTargetSize(const RenderLoopContext& context, int32_t& width, int32_t& he
     width = context.viewport[2];
     height = context.viewport[3];
 }
+}
+
+ForwardObjectNode MakeForwardObjectNode(const RenderObjectData& record, const RenderNode& node)
+{
+    ForwardObjectNode copy;
+    copy.material = record.materialIndex < node.materialCount ? node.materials[record.materialIndex].sharedMaterialData : nullptr;
+    copy.lightmapWord = LightmapWordOf(node);
+    copy.drawFlags = static_cast<uint16_t>(record.subShaderIndex) & kDrawFlagsSubShaderMask;
+    if ((node.transform.transformType & kScaleOddNegative) != 0)
+        copy.drawFlags |= kDrawFlagsMirrored;
+    if (node.lodFade != 0.0f)
+        copy.drawFlags |= kDrawFlagsLODFade;
+    if (node.lodFade < 0.0f)
+        copy.drawFlags |= kDrawFlagsLODFadeNegative;
+    copy.batchingFlags = node.batchKey[0];
+    copy.lodFade = node.lodFade;
+    copy.ownLightmap = (node.data.lightmapIndex < kNoLightmapIndex || node.data.dynamicLightmapIndex < kNoLightmapIndex) && node.data.staticBatchSubMeshCount == 0;
+    return copy;
 }
 
 bool ShouldUseForwardPass(const ForwardPassQuery& query)
@@ -164,17 +196,40 @@ bool ShouldUseForwardPass(const ForwardPassQuery& query)
 ForwardShaderRenderLoop::ForwardShaderRenderLoop(RenderLoopContext& loopContext)
     : context(&loopContext)
     , objects(kMemTempJobAlloc)
+    , objectNodes(kMemTempJobAlloc)
     , lightBlocks(kMemTempJobAlloc)
     , passes(kMemTempJobAlloc)
+    , grabPasses(nullptr)
     , shadowProjection(0)
     , flags(0)
+    , opaque(true)
 {
     loopContext.Retain();
 }
 
 ForwardShaderRenderLoop::~ForwardShaderRenderLoop()
 {
+    DestroyGrabMap(grabPasses);
     context->Release();
+}
+
+ForwardShaderRenderLoopScratch::ForwardShaderRenderLoopScratch(RenderLoopContext& renderContext, const ShaderPassContext& source)
+    : context(&renderContext)
+{
+    renderContext.Retain();
+    passContext.CopyFrom(source);
+}
+
+ForwardShaderRenderLoopScratch::~ForwardShaderRenderLoopScratch()
+{
+    Complete();
+}
+
+void ForwardShaderRenderLoopScratch::Complete()
+{
+    if (context != nullptr)
+        context->Release();
+    context = nullptr;
 }
 
 ForwardShaderRenderLoop* ForwardShaderRenderLoop::Create(RenderLoopContext& context)
@@ -183,16 +238,80 @@ ForwardShaderRenderLoop* ForwardShaderRenderLoop::Create(RenderLoopContext& cont
     return memory != nullptr ? new (memory) ForwardShaderRenderLoop(context) : nullptr;
 }
 
-void RenderForwardJobs(ForwardShaderRenderLoop& loop, bool opaque)
+namespace
+{
+void SortForwardLoopPassesJob(void* userData)
+{
+    ForwardShaderRenderLoop& loop = *static_cast<ForwardShaderRenderLoop*>(userData);
+    const ForwardPassOrder order = { loop.objects.data(), loop.context->nodeQueue->GetNodes(), true };
+    SortForwardPasses(loop.passes.data(), loop.passes.size(), order, loop.opaque);
+}
+
+// The jobs of one run, for the job that tells each where its callbacks
+// start.
+struct ForwardJobCallbackPlan
+{
+    const ForwardShaderRenderLoop* loop;
+    ForwardShaderRenderLoopScratch* scratches;
+    uint32_t count;
+};
+
+// Walks the sorted passes: a job starts with the first callback node past
+// the queue the jobs before it reached, as those ran everything up to it.
+void PlanForwardJobCallbacks(void* userData)
+{
+    const ForwardJobCallbackPlan& plan = *static_cast<const ForwardJobCallbackPlan*>(userData);
+    const ForwardShaderRenderLoop& loop = *plan.loop;
+    const RenderNodeQueue& queue = *loop.context->nodeQueue;
+    const RenderNode* nodes = queue.GetNodes();
+    int32_t callback = queue.GetPreparedCount();
+    int32_t reached = plan.scratches[0].startQueue;
+    for (uint32_t j = 0; j < plan.count; ++j)
+    {
+        ForwardShaderRenderLoopScratch& scratch = plan.scratches[j];
+        scratch.firstCallback = callback;
+        scratch.startQueue = reached;
+        if (scratch.endPass == scratch.firstPass)
+            continue;
+        reached = std::max(reached, static_cast<int32_t>(loop.objects[loop.passes[scratch.endPass - 1].objectIndex].queue));
+        while (callback < queue.GetNodeCount() && nodes[callback].layer <= reached)
+            ++callback;
+    }
+}
+
+// Runs job after dependency; inline without a job system.
+void ScheduleForwardLoopJob(JobFence& fence, JobFunction job, void* userData, const JobFence& dependency)
+{
+    if (GetJobQueue() == nullptr)
+    {
+        job(userData);
+        return;
+    }
+    ScheduleJobDepends(fence, job, userData, dependency);
+}
+
+void WaitForForwardLoopJob(JobFence& fence)
+{
+    if (!fence.IsEmpty())
+        WaitForJobFence(fence);
+}
+}
+
+JobFence ScheduleForwardLoopSort(ForwardShaderRenderLoop& loop)
+{
+    JobFence sorted;
+    ScheduleForwardLoopJob(sorted, &SortForwardLoopPassesJob, &loop, JobFence());
+    return sorted;
+}
+
+void RenderForwardJobs(ForwardShaderRenderLoop& loop, const JobFence& sorted, bool opaque, const ShaderPassContext& passContext)
 {
     GfxDevice& device = GetGfxDevice();
-    const RenderLoopContext& context = *loop.context;
+    RenderLoopContext& context = *loop.context;
     const RenderNodeQueue& queue = *context.nodeQueue;
     const uint32_t passCount = static_cast<uint32_t>(loop.passes.size());
     const int32_t jobCount = (loop.flags & kForwardLoopGrabPass) != 0 ? 1 : std::max(device.GetRenderJobCount(), 1);
     const uint32_t perJob = std::max(static_cast<uint32_t>(std::max(device.GetMinRenderJobItems(), 1)), passCount / static_cast<uint32_t>(jobCount) + 1);
-    const int32_t queueStart = opaque ? 0 : kOpaqueQueueEnd;
-    const int32_t queueEnd = opaque ? kOpaqueQueueEnd : kTransparentQueueEnd;
     int32_t width = 0, height = 0;
     GetTargetSize(context, width, height);
 
@@ -202,36 +321,28 @@ void RenderForwardJobs(ForwardShaderRenderLoop& loop, bool opaque)
     if (scratches == nullptr)
         return;
     dynamic_array<GfxDeviceAsyncCommandArgs*> args(kMemTempJobAlloc);
-    // Callback nodes follow the regular ones; a job starts with the first
-    // callback past the queue the previous job ended at, so each runs once.
-    const RenderNode* nodes = queue.GetNodes();
-    const int32_t regular = queue.GetPreparedCount();
-    int32_t callback = regular;
-    while (callback < queue.GetNodeCount() && nodes[callback].layer < queueStart)
-        ++callback;
-    int32_t startQueue = queueStart;
     for (uint32_t j = 0; j < scratchCount; ++j)
     {
-        ForwardShaderRenderLoopScratch& scratch = *new (&scratches[j]) ForwardShaderRenderLoopScratch();
+        ForwardShaderRenderLoopScratch& scratch = *new (&scratches[j]) ForwardShaderRenderLoopScratch(context, passContext);
         scratch.firstPass = j * perJob;
         scratch.endPass = std::min(passCount, (j + 1) * perJob);
-        scratch.queueStart = queueStart;
-        scratch.queueEnd = queueEnd;
+        scratch.queueStart = opaque ? 0 : kOpaqueQueueEnd;
+        scratch.queueEnd = opaque ? kOpaqueQueueEnd : kTransparentQueueEnd;
         scratch.targetWidth = width;
         scratch.targetHeight = height;
         scratch.lastJob = j + 1 == scratchCount;
         scratch.shadowMaskMode = false;
-        scratch.startQueue = startQueue;
-        scratch.firstCallback = callback;
-        if (scratch.endPass > scratch.firstPass)
-        {
-            startQueue = std::max(startQueue, static_cast<int32_t>(loop.objects[loop.passes[scratch.endPass - 1].objectIndex].queue));
-            while (callback < queue.GetNodeCount() && nodes[callback].layer <= startQueue)
-                ++callback;
-        }
+        scratch.firstCallback = queue.GetPreparedCount();
+        scratch.startQueue = scratch.queueStart;
         args.push_back(&scratches[j]);
     }
-    device.ExecuteAsync(static_cast<int32_t>(scratchCount), &ForwardRenderJob, args.data(), &loop, JobFence());
+    ForwardJobCallbackPlan plan = { &loop, scratches, scratchCount };
+    JobFence planned;
+    if (scratchCount > 1 && passCount > 0 && queue.GetNodeCount() > queue.GetPreparedCount())
+        ScheduleForwardLoopJob(planned, &PlanForwardJobCallbacks, &plan, sorted);
+    const JobFence& ready = planned.IsEmpty() ? sorted : planned;
+    device.ExecuteAsync(static_cast<int32_t>(scratchCount), &ForwardRenderJob, args.data(), &loop, ready);
+    WaitForForwardLoopJob(planned);
     for (uint32_t j = 0; j < scratchCount; ++j)
         scratches[j].~ForwardShaderRenderLoopScratch();
     FreeWithLabel(scratches, kMemTempJobAlloc);
@@ -250,6 +361,7 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<R
     const bool softVegetation = level == nullptr || level->softVegetation;
     loop->shadowProjection = level != nullptr ? level->shadowProjection : 0;
     loop->objects = objects;
+    loop->objectNodes.resize_uninitialized(objects.size(), true);
     loop->lightBlocks.resize_uninitialized(objects.size(), true);
     loop->passes.reserve(objects.size());
     const bool vertexLitPath = context.camera != nullptr && context.camera->GetRenderingPath() == kRenderingPathVertexLit;
@@ -260,6 +372,7 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<R
     {
         const RenderObjectData& record = objects[i];
         const RenderNode& node = nodes[record.nodeIndex];
+        loop->objectNodes[i] = MakeForwardObjectNode(record, node);
         ForwardLightBlock& block = loop->lightBlocks[i];
         block = ForwardLightBlock{};
         uint8_t flags = ObjectFlagsOf(node, probes);
@@ -271,8 +384,8 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<R
         const SharedMaterialData* material = node.materials[record.materialIndex].sharedMaterialData;
         AppendObjectPasses(*loop, i, *record.shader->GetRuntimeShader()->subShaders[static_cast<size_t>(subShader)], material, flags, softVegetation);
     }
-    const ForwardPassOrder order = { loop->objects.data(), nodes, true };
-    SortForwardPasses(loop->passes.data(), loop->passes.size(), order, opaque);
+    loop->opaque = opaque;
+    JobFence sorted = ScheduleForwardLoopSort(*loop);
 
     GfxDevice& device = GetGfxDevice();
     ShaderPassContext* passContext = ShaderPassContext::GetGlobal();
@@ -289,7 +402,8 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<R
     const BuildSettings* build = GetBuildSettingsPtr();
     if (build != nullptr && build->enableDynamicBatching && !skipDynamicBatching)
         loop->flags |= kForwardLoopDynamicBatching;
-    RenderForwardJobs(*loop, opaque);
+    RenderForwardJobs(*loop, sorted, opaque, eventContext);
+    WaitForForwardLoopJob(sorted);
     device.SetViewMatrix(context.viewMatrix);
     FireCameraEvent(context.camera, opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardTransparent, eventContext,
         context.commandBufferNodeQueue);

@@ -11,8 +11,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Renderer/RenderNode.h"
 #include "Runtime/Objects/Modules/LightModule.h"
+#include "Runtime/Shaders/Passes/ShaderPassContext.h"
 
 class CullResults;
+struct GrabPassMap;
 class RenderLoopContext;
 class SharedMaterialData;
 namespace Varnith { class Pass; }
@@ -48,6 +50,24 @@ enum ForwardLoopFlags : uint8_t
     kForwardLoopGrabPass = 1u << 4
 };
 
+// What a render job reads of an object's node, copied while preparing so
+// that the jobs, which reach objects in sorted order, touch a few bytes per
+// object instead of the node's many cache lines.
+struct ForwardObjectNode
+{
+    const SharedMaterialData* material;
+    uint32_t lightmapWord;
+    // The draw key's per-node word: the record's subshader field, the
+    // mirror and LOD fade bits.
+    uint32_t drawFlags;
+    // The node's batching flags (first batch key word).
+    uint32_t batchingFlags;
+    float lodFade;
+    // Lightmapped and not statically batched: its scale-offsets are its own.
+    bool ownLightmap;
+};
+ForwardObjectNode MakeForwardObjectNode(const RenderObjectData& record, const RenderNode& node);
+
 // One run of the loop, shared by its render jobs.
 class ForwardShaderRenderLoop : public ThreadSharedObject
 {
@@ -59,19 +79,37 @@ public:
 
     RenderLoopContext* context;
     dynamic_array<RenderObjectData> objects;
+    // One per object, in object order.
+    dynamic_array<ForwardObjectNode> objectNodes;
     // One block per object, in object order.
     dynamic_array<ForwardLightBlock> lightBlocks;
     dynamic_array<ForwardPassEntry> passes;
+    // The grab passes this camera accepted while preparing, each with its
+    // texture; null while there was none.
+    GrabPassMap* grabPasses;
     int32_t shadowProjection;
     uint8_t flags;
+    // Which order the passes sort by.
+    bool opaque;
 
 private:
     explicit ForwardShaderRenderLoop(RenderLoopContext& context);
 };
 
 // The per-job state of one render job over a range of the loop's passes.
+// Holds a reference on the render's context until the job completed.
 struct ForwardShaderRenderLoopScratch : GfxDeviceAsyncCommandArgs
 {
+    ForwardShaderRenderLoopScratch(RenderLoopContext& renderContext, const ShaderPassContext& source);
+    ~ForwardShaderRenderLoopScratch() override;
+    // Releases the context.
+    void Complete() override;
+
+    // The job's own keywords and property values for its draws, copied on
+    // the calling thread when the job is made: jobs never read the global
+    // context while it may change.
+    ShaderPassContext passContext;
+    RenderLoopContext* context;
     uint32_t firstPass;
     uint32_t endPass;
     // The first render-queue callback node this job may run, and the queue
@@ -113,5 +151,11 @@ bool ShouldUseForwardPass(const ForwardPassQuery& query);
 void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<RenderObjectData>& objects, bool opaque, bool skipDynamicBatching,
     bool clearCamera, uint32_t cameraSetupFlags);
 
-// Splits the sorted passes into jobs and runs them through the device.
-void RenderForwardJobs(ForwardShaderRenderLoop& loop, bool opaque);
+// Starts the job that sorts the loop's pass entries in place by its order
+// (at once without a job system); the fence of that job.
+JobFence ScheduleForwardLoopSort(ForwardShaderRenderLoop& loop);
+
+// Splits the passes into jobs and runs them through the device once the
+// sort behind sorted is done (an empty fence: sorted already). Each job
+// starts from a snapshot of passContext.
+void RenderForwardJobs(ForwardShaderRenderLoop& loop, const JobFence& sorted, bool opaque, const ShaderPassContext& passContext);

@@ -204,7 +204,7 @@ TEST_F(ForwardLoopOnGLES, AnOpaqueQuadBehindAnotherIsHiddenByTheDepthTest)
     AddQuad(shader, ColorRGBAf(0, 1, 0, 1), 2000, 1.0f, -0.5f);
     const std::vector<uint8_t> pixels = Render();
     ExpectEveryPixel(pixels, 0, 255, 0, 1);
-    const std::string path = testing::TempDir() + "tarvo_forward_opaque.png";
+    const std::string path = TestPngPath("tarvo_forward_opaque");
     ASSERT_TRUE(WriteTestPng(path, pixels, 64, 64));
     int32_t width = 0, height = 0;
     ReadTestPngSize(path, width, height);
@@ -243,7 +243,7 @@ TEST_F(ForwardLoopOnGLES, TransparentQuadsBlendBackToFrontUnlessTheirSortingOrde
         m_Scene.Node(1).data.sortingKey = c.whiteKey;
         const std::vector<uint8_t> pixels = Render();
         ExpectEveryPixel(pixels, c.r, c.g, c.b, 2);
-        EXPECT_TRUE(WriteTestPng(testing::TempDir() + "tarvo_forward_transparent.png", pixels, 64, 64));
+        EXPECT_TRUE(WriteTestPng(TestPngPath("tarvo_forward_transparent"), pixels, 64, 64));
     }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 #include "Runtime/Camera/CameraTestSupport.h"
@@ -27,11 +28,14 @@ public:
     void ExecuteAsync(int32_t count, GfxDeviceAsyncFunction function, GfxDeviceAsyncCommandArgs** args, void* userData, const JobFence& dependency) override
     {
         jobCounts.push_back(count);
+        if (beforeJobs)
+            beforeJobs();
         GfxDevice::ExecuteAsync(count, function, args, userData, dependency);
     }
     void SetWireframe(bool on) override { wireframe = on; }
     bool GetWireframe() override { return wireframe; }
     std::vector<int32_t> jobCounts;
+    std::function<void()> beforeJobs;
     bool wireframe = false;
 };
 
@@ -41,6 +45,13 @@ int32_t s_WorkerCount = 1;
 void RecordForwardCallback(const RenderNodeQueue& queue, uint32_t nodeIndex, ShaderPassContext&)
 {
     s_ForwardCallbacks.push_back(queue.GetNodes()[nodeIndex].layer);
+}
+
+const int32_t kForwardTestKeyword = 7;
+
+void RecordForwardKeyword(const RenderNodeQueue&, uint32_t, ShaderPassContext& context)
+{
+    s_ForwardCallbacks.push_back(context.keywords.IsEnabled(kForwardTestKeyword) ? 1 : 0);
 }
 
 int32_t ForwardTestWorkers()
@@ -78,6 +89,7 @@ protected:
             record.queue = queue;
             loop->passes.push_back(ForwardPassEntry{ pass, uint32_t(loop->objects.size()), kPassWordFirstPass });
             loop->objects.push_back(record);
+            loop->objectNodes.push_back(MakeForwardObjectNode(record, scene.Node(record.nodeIndex)));
             loop->lightBlocks.push_back(ForwardLightBlock{});
         }
         return loop;
@@ -88,6 +100,7 @@ protected:
     RenderLoopTestScene scene;
     Varnith::Pass* pass = nullptr;
     SharedMaterialData* material = nullptr;
+    ShaderPassContext jobContext;
 };
 }
 
@@ -130,6 +143,7 @@ TEST(ForwardPassFilter, LightModesByPathLightmapsCapsAndMaterial)
 
 TEST_F(ForwardRenderLoopTest, LODFadeChangesOnlyAcrossSixteenthsOrSignClasses)
 {
+    const uint32_t node = scene.AddNode(Vector3f(0, 0, 0), {});
     RenderNodeBatcher batcher(device, scene.scene->nodeQueue, nullptr, false, false, false);
     ForwardDrawState state;
     state.device = &device;
@@ -148,6 +162,42 @@ TEST_F(ForwardRenderLoopTest, LODFadeChangesOnlyAcrossSixteenthsOrSignClasses)
         EXPECT_FLOAT_EQ(step.written, lodFade.x);
         EXPECT_FLOAT_EQ(std::min(std::floor(step.written * 16.0f), 15.0f) / 16.0f, lodFade.y);
     }
+    // Inside an instanced run the fade goes per instance: the run stays
+    // pending and the value is not touched.
+    InstancingLayout layout;
+    layout.maxInstances = 4;
+    batcher.RecordAppliedPass(9, 0, kShaderBatchingOn, &layout);
+    batcher.AddNode(RenderNodeBatchItem{ node, 0 });
+    state.instanced = true;
+    SetLODFade(state, 0.9f);
+    EXPECT_EQ(1u, batcher.GetPendingCount());
+    EXPECT_FLOAT_EQ(0.0f, device.GetBuiltinParamValues().GetVector(GetRenderLoopBuiltins().lodFade).x);
+    batcher.RecordAppliedPass(-1, 0, kShaderBatchingOn, nullptr);
+}
+
+TEST_F(ForwardRenderLoopTest, AProxyVolumeIsSetInProbeScenesOnlyWhenTheNodesVolumeChanges)
+{
+    RenderNodeBatcher batcher(device, scene.scene->nodeQueue, nullptr, false, false, false);
+    ForwardDrawState state;
+    state.device = &device;
+    state.batcher = &batcher;
+    RenderNode node{};
+    struct Step
+    {
+        bool sceneHasLightProbes;
+        uint16_t volume;
+        bool set;
+    };
+    const Step steps[] = { { false, 3, false }, { true, 0xFFFF, false }, { true, 3, true }, { true, 3, false }, { true, 4, true }, { true, 0xFFFF, true } };
+    Vector4f& params = device.GetBuiltinParamValues().GetWritableVector(GetRenderLoopBuiltins().probeVolumeParams);
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.volume);
+        params = Vector4f(9, 9, 9, 9);
+        node.proxyVolumeIndex = step.volume;
+        UpdateProbeVolume(state, step.sceneHasLightProbes, node);
+        EXPECT_EQ(step.set, params.x != 9.0f);
+    }
 }
 
 TEST_F(ForwardRenderLoopTest, QueueCallbacksRunOnceInOrderWhateverTheJobCount)
@@ -161,10 +211,11 @@ TEST_F(ForwardRenderLoopTest, QueueCallbacksRunOnceInOrderWhateverTheJobCount)
         RenderLoopTestScene runScene;
         std::swap(scene.context, runScene.context);
         std::swap(scene.scene, runScene.scene);
-        ForwardShaderRenderLoop* opaque = MakeLoop({ 500, 1500, 1500, 2400 });
+        // Handed over unsorted: the jobs wait for the sort job.
+        ForwardShaderRenderLoop* opaque = MakeLoop({ 2400, 1500, 500, 1500 });
         for (int32_t queue : { 1000, 2000, 3000 })
             scene.AddQueueCallbackNode(queue, &RecordForwardCallback);
-        RenderForwardJobs(*opaque, true);
+        RenderForwardJobs(*opaque, ScheduleForwardLoopSort(*opaque), true, jobContext);
         EXPECT_EQ((std::vector<int32_t>{ 1000, 2000 }), s_ForwardCallbacks);
         opaque->Release();
 
@@ -176,9 +227,10 @@ TEST_F(ForwardRenderLoopTest, QueueCallbacksRunOnceInOrderWhateverTheJobCount)
             record.queue = queue;
             transparent->passes.push_back(ForwardPassEntry{ pass, uint32_t(transparent->objects.size()), 0 });
             transparent->objects.push_back(record);
+            transparent->objectNodes.push_back(MakeForwardObjectNode(record, scene.Node(0)));
             transparent->lightBlocks.push_back(ForwardLightBlock{});
         }
-        RenderForwardJobs(*transparent, false);
+        RenderForwardJobs(*transparent, JobFence(), false, jobContext);
         EXPECT_EQ((std::vector<int32_t>{ 1000, 2000, 3000 }), s_ForwardCallbacks);
         transparent->Release();
         // Items per job: passes / jobs + 1, so four workers split four passes
@@ -194,12 +246,23 @@ TEST_F(ForwardRenderLoopTest, AGrabPassForcesOneJob)
 {
     s_WorkerCount = 4;
     ForwardShaderRenderLoop* loop = MakeLoop({ 1000, 1100, 1200, 1300 });
-    RenderForwardJobs(*loop, true);
+    RenderForwardJobs(*loop, JobFence(), true, jobContext);
     loop->flags |= kForwardLoopGrabPass;
-    RenderForwardJobs(*loop, true);
+    RenderForwardJobs(*loop, JobFence(), true, jobContext);
     EXPECT_EQ((std::vector<int32_t>{ 2, 1 }), device.jobCounts);
     loop->Release();
     s_WorkerCount = 1;
+}
+
+TEST_F(ForwardRenderLoopTest, JobsKeepThePassContextAsItWasWhenTheyWereMade)
+{
+    ForwardShaderRenderLoop* loop = MakeLoop({ 1500 });
+    scene.AddQueueCallbackNode(1000, &RecordForwardKeyword);
+    jobContext.keywords.Enable(kForwardTestKeyword);
+    device.beforeJobs = [this] { jobContext.keywords.Disable(kForwardTestKeyword); };
+    RenderForwardJobs(*loop, JobFence(), true, jobContext);
+    EXPECT_EQ((std::vector<int32_t>{ 1 }), s_ForwardCallbacks);
+    loop->Release();
 }
 
 namespace

@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/Materials/SharedMaterialData.h"
 #include "Runtime/Shaders/Passes/RenderQueue.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
+#include "Runtime/Shaders/Rendering/GrabTextures.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 
 RenderLoopContext::RenderLoopContext()
@@ -67,7 +68,7 @@ RenderLoopContext* CreateRenderLoopContext(Camera* camera, SharedRendererScene& 
 
 void CleanupRenderLoop(RenderLoop& loop)
 {
-    // No grab pass keeps frame textures yet: only the context goes.
+    ReleaseGrabTextures();
     if (loop.context != nullptr)
         loop.context->Release();
     loop.context = nullptr;

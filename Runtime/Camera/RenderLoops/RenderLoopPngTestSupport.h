@@ -2,9 +2,18 @@
 // Writes a test's RGBA pixels (bottom row first, as GL reads them) to a
 // PNG file beside the other test output, so a failing picture can be seen.
 #include <png.h>
+#include <unistd.h>
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <gtest/gtest.h>
+
+// The test output folder's path for a picture: the process id keeps runs
+// of the same test in parallel from writing one file.
+inline std::string TestPngPath(const char* name)
+{
+    return testing::TempDir() + name + "_" + std::to_string(getpid()) + ".png";
+}
 
 // True when the file was written; the path is returned.
 inline bool WriteTestPng(const std::string& path, const std::vector<uint8_t>& pixels, int32_t width, int32_t height)

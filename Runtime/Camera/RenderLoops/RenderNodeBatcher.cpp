@@ -9,6 +9,7 @@
 #include "Runtime/Shaders/Materials/SharedMaterialData.h"
 #include "Runtime/Shaders/Passes/Pass.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
+#include "Runtime/Shaders/Passes/SubProgram.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 
@@ -39,9 +40,10 @@ int32_t CompareBatchDrawState(const BatchDrawState& a, const BatchDrawState& b)
     return kBatchBreakDrawFlags;
 }
 
-int32_t ApplyNodeMaterialPass(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass)
+int32_t ApplyNodeMaterialPass(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass,
+    Varnith::SubProgram** outSubPrograms)
 {
-    return Material::SetPassWithSharedData(material, context, shader, pass, nullptr);
+    return Material::SetPassWithSharedData(material, context, shader, pass, outSubPrograms);
 }
 
 void SetWorldTransformSign(GfxDevice& device, bool negative)
@@ -73,6 +75,12 @@ RenderNodeBatcher::RenderNodeBatcher(GfxDevice& device, const RenderNodeQueue& q
     , m_Channels(-1)
     , m_StateBits(0)
     , m_FlagBits(0)
+    , m_PassContext(nullptr)
+    , m_Material(nullptr)
+    , m_Shader(nullptr)
+    , m_Pass(nullptr)
+    , m_LayoutPrograms{}
+    , m_Instancing{ nullptr, 0, 0, &SetUpInstancedPass, this }
 {
     m_Pending.reserve(128);
 }
@@ -82,12 +90,42 @@ RenderNodeBatcher::~RenderNodeBatcher()
     Flush();
 }
 
+bool RenderNodeBatcher::WouldInstance(const SharedMaterialData& material, const Varnith::Pass& pass) const
+{
+    return m_InstancingAllowed && material.IsInstancingEnabled() && pass.hasInstancingVariant;
+}
+
+int32_t RenderNodeBatcher::SetUpInstancedPass(const InstancingBuffer& buffer, const RenderNode&, uint32_t)
+{
+    // A run shares its material and pass: every draw sets up the one the
+    // batcher applied.
+    RenderNodeBatcher& batcher = *static_cast<RenderNodeBatcher*>(buffer.userData);
+    return ApplyNodeMaterialPass(*batcher.m_PassContext, *batcher.m_Material, batcher.m_Shader, *batcher.m_Pass);
+}
+
+const InstancingLayout* RenderNodeBatcher::UpdateInstancingLayout(Varnith::SubProgram* const* subPrograms, const SharedMaterialData& material)
+{
+    const GpuProgramParameters* programs[kShaderStageCount];
+    bool changed = false;
+    for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        programs[stage] = subPrograms[stage] != nullptr ? &subPrograms[stage]->GetParameters() : nullptr;
+        changed |= programs[stage] != m_LayoutPrograms[stage];
+    }
+    if (changed)
+    {
+        m_InstancingLayout.Build(programs);
+        for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
+            m_LayoutPrograms[stage] = programs[stage];
+    }
+    m_InstancingLayout.defaultValues = &material.m_Properties;
+    return &m_InstancingLayout;
+}
+
 void RenderNodeBatcher::ApplyPass(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass, int32_t passIndex,
     uint32_t callerFlags)
 {
-    (void)passIndex;
-    const bool instancing = m_InstancingAllowed && material.IsInstancingEnabled() && pass.hasInstancingVariant;
-    if ((callerFlags & kBatcherPassInstancing) != 0 && instancing)
+    if ((callerFlags & kBatcherPassInstancing) != 0 && WouldInstance(material, pass))
     {
         context.keywords.Enable(kKeywordInstancingOn);
         context.keywords.Disable(kKeywordProceduralInstancingOn);
@@ -100,19 +138,27 @@ void RenderNodeBatcher::ApplyPass(ShaderPassContext& context, const SharedMateri
         else
             context.keywords.Disable(kKeywordProceduralInstancingOn);
     }
-    const int32_t channels = ApplyNodeMaterialPass(context, material, shader, pass);
+    Varnith::SubProgram* subPrograms[kShaderStageCount] = {};
+    const int32_t channels = ApplyNodeMaterialPass(context, material, shader, pass, subPrograms);
     const Varnith::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
     const uint32_t mode = runtime != nullptr ? static_cast<uint32_t>(runtime->disableBatching) & 3u : 0u;
-    RecordAppliedPass(channels, callerFlags, mode, channels != -1 && context.keywords.IsEnabled(kKeywordInstancingOn));
+    m_PassContext = &context;
+    m_Material = &material;
+    m_Shader = shader;
+    m_Pass = &pass;
+    m_Instancing.pass = passIndex;
+    const bool instanced = channels != -1 && context.keywords.IsEnabled(kKeywordInstancingOn);
+    RecordAppliedPass(channels, callerFlags, mode, instanced ? UpdateInstancingLayout(subPrograms, material) : nullptr);
 }
 
-void RenderNodeBatcher::RecordAppliedPass(int32_t channels, uint32_t callerFlags, uint32_t batchingMode, bool instanced)
+void RenderNodeBatcher::RecordAppliedPass(int32_t channels, uint32_t callerFlags, uint32_t batchingMode, const InstancingLayout* layout)
 {
     m_Channels = channels;
     m_StateBits = (channels != -1 ? kStatePassApplied : 0u) | ((callerFlags & kBatcherPassMultiPass) != 0 ? kStateCallerFlag : 0u)
         | ((batchingMode & 3u) << kStateBatchingModeShift);
-    // No instancing buffer exists on this device: instanced passes draw
-    // their batches through the batched callback without one.
+    const bool instanced = channels != -1 && layout != nullptr && layout->maxInstances > 0;
+    m_Instancing.layout = instanced ? layout : nullptr;
+    m_Instancing.channels = static_cast<uint32_t>(channels);
     m_FlagBits = (m_FlagBits & ~kFlagInstancing) | (instanced ? kFlagInstancing : 0u);
 }
 
@@ -168,9 +214,9 @@ void RenderNodeBatcher::AddNode(const RenderNodeBatchItem& item)
             return;
         }
     }
-    else if (m_Pending.empty() && node.data.customProperties != nullptr)
+    else if (m_Pending.empty() && node.data.customProperties != nullptr && !m_Instancing.layout->IsSheetCompatible(*node.data.customProperties))
     {
-        // Without an instancing buffer no block fits: it goes to the device.
+        // A block the per-instance data cannot hold goes to the device.
         m_Device.ApplyPropertySheetShared(*node.data.customProperties);
     }
     m_Pending.push_back(item);
@@ -201,7 +247,7 @@ void RenderNodeBatcher::Flush()
         batch.dynamicBatching = m_DynamicBatching && !callerFlag;
         batch.directDraw = !m_Jobified && !callerFlag;
         batch.batcherFlag = (m_FlagBits & kFlagBatcher) != 0;
-        batch.instancing = nullptr;
+        batch.instancing = IsInstancing() ? &m_Instancing : nullptr;
         m_BatchedDrawCallback(m_Queue, batch, static_cast<uint32_t>(m_Channels));
     }
     m_Pending.clear();

@@ -7,6 +7,8 @@
 // the device before the next node.
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/GfxDevice/InstancingLayout.h"
+#include "Runtime/Graphics/Mesh/Batching/InstancedDraws.h"
 #include "Runtime/Graphics/Renderer/RenderNode.h"
 #include "Runtime/Shaders/DynamicPropertySheet.h"
 
@@ -14,7 +16,7 @@ class GfxDevice;
 class Shader;
 class SharedMaterialData;
 struct ShaderPassContext;
-namespace Varnith { class Pass; }
+namespace Varnith { class Pass; class SubProgram; }
 
 // Builtin keyword indices the loops switch.
 enum RenderLoopKeyword : int32_t
@@ -84,7 +86,9 @@ enum ShaderBatchingMode : uint32_t
 
 // A material pass for a node: applies it with the material's values,
 // the pass context's keywords; the channels the pass reads, -1 on failure.
-int32_t ApplyNodeMaterialPass(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass);
+// The chosen variants go to outSubPrograms when given.
+int32_t ApplyNodeMaterialPass(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass,
+    Varnith::SubProgram** outSubPrograms = nullptr);
 
 // tarvo_WorldTransformParams.w: -1 for mirrored objects, else 1.
 void SetWorldTransformSign(GfxDevice& device, bool negative);
@@ -103,8 +107,10 @@ public:
     void ApplyPass(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass, int32_t passIndex,
         uint32_t callerFlags);
     // What applying a pass leaves: its channels (-1 failed), the caller's
-    // flags, the shader's batching mode and whether it draws instanced.
-    void RecordAppliedPass(int32_t channels, uint32_t callerFlags, uint32_t batchingMode, bool instanced);
+    // flags, the shader's batching mode and, when it draws instanced, its
+    // per-instance layout (null otherwise; a layout of no instances per
+    // batch does not draw instanced).
+    void RecordAppliedPass(int32_t channels, uint32_t callerFlags, uint32_t batchingMode, const InstancingLayout* layout);
     // Adds the draw to the pending list, or draws the node at once when it
     // may not be batched.
     void AddNode(const RenderNodeBatchItem& item);
@@ -120,6 +126,8 @@ public:
     int32_t GetChannels() const { return m_Channels; }
     bool IsPassApplied() const { return (m_StateBits & kStatePassApplied) != 0; }
     bool IsInstancing() const { return (m_FlagBits & kFlagInstancing) != 0; }
+    // Whether applying the material's pass would draw instanced.
+    bool WouldInstance(const SharedMaterialData& material, const Varnith::Pass& pass) const;
     uint32_t GetPendingCount() const { return static_cast<uint32_t>(m_Pending.size()); }
     GfxDevice& GetDevice() const { return m_Device; }
     void* GetCallerData() const { return m_CallerData; }
@@ -136,6 +144,11 @@ private:
     };
 
     void ApplyAndClearSheet();
+    // The instancing buffer's pass setup: the applied pass again.
+    static int32_t SetUpInstancedPass(const InstancingBuffer& buffer, const RenderNode& node, uint32_t subMesh);
+    // The layout of the variants just applied, rebuilt when they changed;
+    // null when they draw nothing instanced.
+    const InstancingLayout* UpdateInstancingLayout(Varnith::SubProgram* const* subPrograms, const SharedMaterialData& material);
     void DrawOne(const RenderNodeBatchItem& item);
     uint32_t GetBatchingMode() const { return (m_StateBits & kStateBatchingModeMask) >> kStateBatchingModeShift; }
 
@@ -153,4 +166,14 @@ private:
     int32_t m_Channels;
     uint32_t m_StateBits;
     uint32_t m_FlagBits;
+    // The pass applied last, for the instanced draws' pass setup.
+    ShaderPassContext* m_PassContext;
+    const SharedMaterialData* m_Material;
+    const Shader* m_Shader;
+    Varnith::Pass* m_Pass;
+    // The per-instance layout of the applied variants and the buffer the
+    // batched draws of an instanced pass get.
+    const GpuProgramParameters* m_LayoutPrograms[kShaderStageCount];
+    InstancingLayout m_InstancingLayout;
+    InstancingBuffer m_Instancing;
 };

@@ -23,8 +23,17 @@ void BatcherTestBatch(const RenderNodeQueue&, const RenderNodeBatch& batch, uint
     std::string text = "batch";
     for (uint32_t i = 0; i < batch.count; ++i)
         text += " " + std::to_string(batch.items[i].nodeIndex);
+    if (batch.instancing != nullptr)
+        text += " instanced by " + std::to_string(batch.instancing->layout->maxInstances) + " c" + std::to_string(batch.instancing->channels);
     s_BatcherDraws.push_back(text + " c" + std::to_string(channels) + (batch.dynamicBatching ? " dynamic" : ""));
 }
+
+// Records the node sheets handed to the device too.
+class BatcherTestDevice : public RecordingGfxDevice
+{
+public:
+    void ApplyPropertySheetShared(const ShaderPropertySheet&) override { calls.push_back("ApplyPropertySheetShared"); }
+};
 
 class RenderNodeBatcherTest : public testing::Test
 {
@@ -53,7 +62,7 @@ protected:
         return s_BatcherDraws;
     }
 
-    RecordingGfxDevice device;
+    BatcherTestDevice device;
     RenderLoopTestScene scene;
 };
 }
@@ -82,7 +91,7 @@ TEST_F(RenderNodeBatcherTest, BatchingModesDecideWhatJoinsOneBatchedCall)
         scene.Node(1).lodFade = c.lodFadeOfNode1;
         scene.Node(2).batchKey[1] = c.keyOfNode2;
         RenderNodeBatcher batcher(device, scene.scene->nodeQueue, nullptr, true, false, false);
-        batcher.RecordAppliedPass(9, 0, c.mode, false);
+        batcher.RecordAppliedPass(9, 0, c.mode, nullptr);
         EXPECT_EQ(c.draws, DrawAll(batcher));
     }
     // Under mode 2 the unfaded neighbours still batch: the list breaks
@@ -92,7 +101,7 @@ TEST_F(RenderNodeBatcherTest, BatchingModesDecideWhatJoinsOneBatchedCall)
     scene.Node(0).lodFade = 0.5f;
     scene.Node(2).batchKey[1] = 7;
     RenderNodeBatcher batcher(device, scene.scene->nodeQueue, nullptr, true, false, false);
-    batcher.RecordAppliedPass(9, kBatcherPassMultiPass, kShaderBatchingNotLODFaded, false);
+    batcher.RecordAppliedPass(9, kBatcherPassMultiPass, kShaderBatchingNotLODFaded, nullptr);
     EXPECT_EQ((std::vector<std::string>{ "draw 0/10 c9", "batch 1 2 c9" }), DrawAll(batcher));
 }
 
@@ -100,10 +109,47 @@ TEST_F(RenderNodeBatcherTest, AFailedPassDrawsNothingAndDropsTheSheetValues)
 {
     RenderNodeBatcher batcher(device, scene.scene->nodeQueue, nullptr, true, false, false);
     batcher.SetFloat(1, 2.0f);
-    batcher.RecordAppliedPass(-1, 0, kShaderBatchingOn, false);
+    batcher.RecordAppliedPass(-1, 0, kShaderBatchingOn, nullptr);
     EXPECT_TRUE(DrawAll(batcher).empty());
     EXPECT_EQ(0, batcher.GetPropertyCount());
     EXPECT_EQ(0, device.CountCalls("ApplyPropertySheetCopy"));
+}
+
+TEST_F(RenderNodeBatcherTest, AnInstancedPassHandsItsLayoutToTheRunAndSendsSheetsItCannotHoldToTheDevice)
+{
+    // Property 5 is a constant the pass reads but not per instance: a node
+    // sheet holding it cannot go into the per-instance data.
+    ShaderPropertySheet fits(kMemTempAlloc), doesNotFit(kMemTempAlloc);
+    fits.SetFloat(6, 1.0f);
+    doesNotFit.SetFloat(5, 1.0f);
+    struct Case
+    {
+        const char* name;
+        int32_t maxInstances;
+        const ShaderPropertySheet* firstSheet;
+        int32_t appliedSheets;
+        std::string draw;
+    };
+    const Case cases[] = {
+        { "a sheet the layout holds stays with the node", 4, &fits, 0, "batch 0 1 2 instanced by 4 c9 c9 dynamic" },
+        { "a sheet it cannot hold goes to the device", 4, &doesNotFit, 1, "batch 0 1 2 instanced by 4 c9 c9 dynamic" },
+        { "no instances per batch: not instanced", 0, nullptr, 0, "batch 0 1 2 c9 dynamic" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        s_BatcherDraws.clear();
+        device.calls.clear();
+        InstancingLayout layout;
+        layout.maxInstances = c.maxInstances;
+        layout.properties.push_back(InstancedProperty{ 5, kInstancedNotPerInstance });
+        scene.Node(0).data.customProperties = const_cast<ShaderPropertySheet*>(c.firstSheet);
+        RenderNodeBatcher batcher(device, scene.scene->nodeQueue, nullptr, true, true, false);
+        batcher.RecordAppliedPass(9, 0, kShaderBatchingOn, &layout);
+        EXPECT_EQ(std::vector<std::string>{ c.draw }, DrawAll(batcher));
+        EXPECT_EQ(c.appliedSheets, device.CountCalls("ApplyPropertySheetShared"));
+    }
+    scene.Node(0).data.customProperties = nullptr;
 }
 
 TEST_F(RenderNodeBatcherTest, ApplyPassSetsTheInstancingKeywordsByTheCallerFlags)

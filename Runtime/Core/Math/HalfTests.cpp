@@ -12,7 +12,7 @@ namespace
 {
     float FloatFromBits(uint32_t bits) { return std::bit_cast<float>(bits); }
 
-    const float kInfinity = std::numeric_limits<float>::infinity();
+    const float kFloatInfinity = std::numeric_limits<float>::infinity();
 
     // Value of a finite half, computed independently of the tables.
     double HalfValue(uint16_t h)
@@ -68,8 +68,8 @@ TEST(Half, FromFloatRoundsTiesUpAndFloatToHalfTruncates)
         { 1e6f, 0x7C00, 0x7C00 },
         { 0.0f, 0x0000, 0x0000 },
         { -0.0f, 0x0000, 0x8000 },
-        { kInfinity, 0x7C00, 0x7C00 },
-        { -kInfinity, 0xFC00, 0xFC00 },
+        { kFloatInfinity, 0x7C00, 0x7C00 },
+        { -kFloatInfinity, 0xFC00, 0xFC00 },
         { FloatFromBits(0x7F800001u), 0x7C01, 0x7C01 }, // NaN below the half's mantissa stays NaN
         { FloatFromBits(0xFFC00000u), 0xFE00, 0xFE00 },
     };

@@ -4,11 +4,11 @@
 #include <string>
 #include <unistd.h>
 #include "Runtime/Core/Memory/DebugAllocator.h"
+#include "Runtime/Core/Memory/MemoryTestSupport.h"
 #include "Tests/Support/BuiltProgram.h"
 
 namespace
 {
-    bool IsAligned(const void* p, size_t alignment) { return reinterpret_cast<uintptr_t>(p) % alignment == 0; }
 }
 
 TEST(DebugAllocator, BlocksEndAtTheGuardPageAndCarryTheirMagic)

@@ -7,6 +7,7 @@
 #include <vector>
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
+#include "Runtime/Core/Memory/MemoryTestSupport.h"
 #include "Runtime/Core/Memory/Tlsf.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/LogSink.h"
@@ -22,7 +23,6 @@ namespace
         DynamicHeapAllocator<LowLevelAllocator> m_Heap{kPoolSize, 0, true, "TEST_HEAP"};
     };
 
-    bool IsAligned(const void* p, size_t alignment) { return reinterpret_cast<uintptr_t>(p) % alignment == 0; }
 }
 
 TEST_F(DynamicHeapAllocatorTest, RequestsOfAQuarterPoolOrMoreUseOnlyTheFrontPool)

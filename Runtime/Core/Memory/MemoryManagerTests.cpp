@@ -9,38 +9,25 @@
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/MemoryTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
 {
+    using TarvoMemoryTests::Fill;
+    using TarvoMemoryTests::Holds;
+    using TarvoMemoryTests::kHuge;
     // Blocks made by a static initialiser, before start-up activated the
     // manager: the bootstrap heap serves them.
     void* const s_BootstrapBlocks[] = {
         MallocWithLabel(48, 16, kMemDefault), MallocWithLabel(4000, 16, kMemNewDelete), MallocWithLabel(100, 64, kMemBaseObject)};
 
-    const size_t kHuge = size_t(1) << 62;
-
-    BaseAllocator* AllocatorOf(MemoryLabel label) { return GetMemoryManager().GetAllocator(label); }
+    BaseAllocator* AllocatorFor(MemoryLabel label) { return GetMemoryManager().GetAllocator(label); }
     const char* OwnerName(const void* p)
     {
         BaseAllocator* owner = GetMemoryManager().FindOwningAllocator(p);
         return owner != nullptr ? owner->GetName() : "none";
-    }
-    bool IsAligned(const void* p, size_t alignment) { return reinterpret_cast<uintptr_t>(p) % alignment == 0; }
-
-    void Fill(void* p, size_t size, unsigned seed)
-    {
-        for (size_t i = 0; i < size; ++i)
-            static_cast<unsigned char*>(p)[i] = static_cast<unsigned char>(seed * 31 + i);
-    }
-
-    bool Holds(const void* p, size_t size, unsigned seed)
-    {
-        for (size_t i = 0; i < size; ++i)
-            if (static_cast<const unsigned char*>(p)[i] != static_cast<unsigned char>(seed * 31 + i))
-                return false;
-        return true;
     }
 
     const char* const kOverflow = "Overflow in memory allocator.";
@@ -68,8 +55,8 @@ TEST(MemoryManager, RoutesEveryLabelToItsAllocator)
     for (const Case& c : cases)
     {
         const MemoryLabel label = static_cast<MemoryLabel>(c.label);
-        ASSERT_NE(nullptr, AllocatorOf(label)) << c.label;
-        EXPECT_STREQ(c.allocator, AllocatorOf(label)->GetName()) << c.label;
+        ASSERT_NE(nullptr, AllocatorFor(label)) << c.label;
+        EXPECT_STREQ(c.allocator, AllocatorFor(label)->GetName()) << c.label;
         void* p = MallocWithLabel(64, 16, label);
         EXPECT_STREQ(c.allocator, OwnerName(p)) << c.label;
         FreeWithLabel(p, label);
@@ -77,7 +64,7 @@ TEST(MemoryManager, RoutesEveryLabelToItsAllocator)
     // No custom label is registered; labels outside 0-643 name no allocator.
     for (int32_t label : {132, 643, 644, -1})
     {
-        EXPECT_EQ(nullptr, AllocatorOf(static_cast<MemoryLabel>(label))) << label;
+        EXPECT_EQ(nullptr, AllocatorFor(static_cast<MemoryLabel>(label))) << label;
         void* p = MallocWithLabel(64, 16, static_cast<MemoryLabel>(label));
         EXPECT_STREQ("ALLOC_DEFAULT", OwnerName(p)) << "served as Default: " << label;
         FreeWithLabel(p, static_cast<MemoryLabel>(label));
@@ -104,13 +91,13 @@ TEST(MemoryManager, NormalisesSizesAndAlignments)
     void* b = MallocWithLabel(0, 16, kMemDefault);
     ASSERT_TRUE(a != nullptr && b != nullptr);
     EXPECT_NE(a, b);
-    EXPECT_EQ(1u, AllocatorOf(kMemDefault)->GetPtrSize(a)) << "size 0 becomes 1";
+    EXPECT_EQ(1u, AllocatorFor(kMemDefault)->GetPtrSize(a)) << "size 0 becomes 1";
     FreeWithLabel(a, kMemDefault);
     FreeWithLabel(b, kMemDefault);
 
     void* fromNew = ::operator new(0);
     EXPECT_STREQ("IOS new_delete", OwnerName(fromNew));
-    EXPECT_GE(AllocatorOf(kMemNewDelete)->GetPtrSize(fromNew), 4u);
+    EXPECT_GE(AllocatorFor(kMemNewDelete)->GetPtrSize(fromNew), 4u);
     ::operator delete(fromNew);
     struct alignas(128) Wide { char bytes[128]; };
     Wide* wide = new Wide;
@@ -125,11 +112,11 @@ TEST(MemoryManager, ReallocateOfNullAllocatesAndToZeroFrees)
         void* p = ReallocWithLabel(nullptr, 40, 16, label);
         ASSERT_NE(nullptr, p) << label;
         EXPECT_NE(nullptr, GetMemoryManager().FindOwningAllocator(p));
-        const int32_t before = AllocatorOf(kMemDefault)->GetAllocationCount();
+        const int32_t before = AllocatorFor(kMemDefault)->GetAllocationCount();
         EXPECT_EQ(nullptr, ReallocWithLabel(p, 0, 16, label));
         if (label == kMemDefault)
         {
-            EXPECT_EQ(before - 1, AllocatorOf(kMemDefault)->GetAllocationCount());
+            EXPECT_EQ(before - 1, AllocatorFor(kMemDefault)->GetAllocationCount());
         }
     }
 }
@@ -205,7 +192,7 @@ TEST(MemoryManager, AFailedRequestPrintsTheOutOfMemoryReport)
         for (const char* name : {"ALLOC_DEFAULT", "ALLOC_TEMP_JOB", "IOS new_delete", "ALLOC_GAMEOBJECT", "ALLOC_GFX", "ALLOC_PROFILER", "ALLOC_TEMP_THREAD"})
             overview += std::string("\\[ ") + name + " \\] used: [0-9]+B \\| peak: [0-9]+B \\| reserved: [0-9]+B \n";
         EXPECT_TRUE(std::regex_match(report.substr(head.size()), std::regex(overview))) << report;
-        BaseAllocator* gfx = AllocatorOf(kMemTexture);
+        BaseAllocator* gfx = AllocatorFor(kMemTexture);
         char gfxLine[256];
         snprintf(gfxLine, sizeof(gfxLine), "[ ALLOC_GFX ] used: %zuB | peak: %zuB | reserved: %zuB \n",
             size_t(gfx->GetUsedBytes()), size_t(gfx->GetPeakUsedBytes()), size_t(gfx->GetReservedBytes()));
@@ -258,8 +245,8 @@ TEST(MemoryManager, TempAllocOnAThreadWithoutAStackIsServedByTempOverflow)
     void* onMain = MallocWithLabel(100, 16, kMemTempAlloc);
     EXPECT_STREQ("ALLOC_TEMP_THREAD", OwnerName(onMain));
     std::thread([] {
-        EXPECT_FALSE(AllocatorOf(kMemTempAlloc)->IsAvailable());
-        BaseAllocator* overflow = AllocatorOf(kMemTempOverflow);
+        EXPECT_FALSE(AllocatorFor(kMemTempAlloc)->IsAvailable());
+        BaseAllocator* overflow = AllocatorFor(kMemTempOverflow);
         char* p = static_cast<char*>(MallocWithLabel(100, 16, kMemTempAlloc));
         EXPECT_TRUE(overflow->Contains(p));
         Fill(p, 100, 7);
@@ -276,12 +263,12 @@ TEST(MemoryManager, TempAllocOnAThreadWithoutAStackIsServedByTempOverflow)
 // thread's stack into TempOverflow; ThreadCleanup takes the stack away.
 TEST(MemoryManager, ThreadHooksGiveEachThreadItsStack)
 {
-    BaseAllocator* threadTemp = AllocatorOf(kMemTempAlloc);
+    BaseAllocator* threadTemp = AllocatorFor(kMemTempAlloc);
     void* filling = MallocWithLabel(900 * 1024, 16, kMemTempAlloc);
     void* spilled = MallocWithLabel(200 * 1024, 16, kMemTempAlloc);
     EXPECT_TRUE(threadTemp->Contains(filling));
-    EXPECT_TRUE(AllocatorOf(kMemTempJobAlloc)->Contains(spilled));
-    EXPECT_FALSE(AllocatorOf(kMemTempOverflow)->Contains(spilled));
+    EXPECT_TRUE(AllocatorFor(kMemTempJobAlloc)->Contains(spilled));
+    EXPECT_FALSE(AllocatorFor(kMemTempOverflow)->Contains(spilled));
     FreeWithLabel(spilled, kMemTempAlloc);
     FreeWithLabel(filling, kMemTempAlloc);
 
@@ -292,9 +279,9 @@ TEST(MemoryManager, ThreadHooksGiveEachThreadItsStack)
         void* small = MallocWithLabel(1000, 16, kMemTempAlloc);
         void* large = MallocWithLabel(100 * 1024, 16, kMemTempAlloc);
         EXPECT_STREQ("ALLOC_TEMP_THREAD", OwnerName(small));
-        EXPECT_TRUE(AllocatorOf(kMemTempOverflow)->Contains(large));
+        EXPECT_TRUE(AllocatorFor(kMemTempOverflow)->Contains(large));
         FreeWithLabel(large, kMemTempAlloc);
-        EXPECT_FALSE(AllocatorOf(kMemTempOverflow)->Contains(large));
+        EXPECT_FALSE(AllocatorFor(kMemTempOverflow)->Contains(large));
         FreeWithLabel(small, kMemTempAlloc);
         manager.ThreadTempFrameMaintenance();
         manager.ThreadCleanup();
@@ -312,7 +299,7 @@ TEST(MemoryManager, FreeingUnderAnotherRegularLabelFindsTheOwner)
     };
     for (const Case& c : cases)
     {
-        BaseAllocator* owner = AllocatorOf(c.allocated);
+        BaseAllocator* owner = AllocatorFor(c.allocated);
         void* p = MallocWithLabel(200, 16, c.allocated);
         ASSERT_TRUE(owner->Contains(p));
         FreeWithLabel(p, c.freed);
@@ -333,16 +320,16 @@ TEST(MemoryManager, ReallocatingUnderAnotherLabelMovesTheBlock)
         Fill(p, c.oldSize, 3);
         void* q = ReallocWithLabel(p, c.newSize, 16, c.to);
         ASSERT_NE(nullptr, q);
-        EXPECT_STREQ(AllocatorOf(c.to)->GetName(), OwnerName(q));
+        EXPECT_STREQ(AllocatorFor(c.to)->GetName(), OwnerName(q));
         EXPECT_TRUE(Holds(q, std::min(c.oldSize, c.newSize), 3)) << c.from << " to " << c.to;
-        EXPECT_FALSE(AllocatorOf(c.from)->Contains(p)) << "the old block is freed";
+        EXPECT_FALSE(AllocatorFor(c.from)->Contains(p)) << "the old block is freed";
         FreeWithLabel(q, c.to);
     }
     // A failed move leaves the block where it was.
     void* p = MallocWithLabel(64, 16, kMemDefault);
     Fill(p, 64, 4);
     EXPECT_EQ(nullptr, ReallocWithLabel(p, kHuge, 16, kMemTexture, kAllocateOptionMayFail));
-    EXPECT_TRUE(AllocatorOf(kMemDefault)->Contains(p));
+    EXPECT_TRUE(AllocatorFor(kMemDefault)->Contains(p));
     EXPECT_TRUE(Holds(p, 64, 4));
     FreeWithLabel(p, kMemDefault);
 }
@@ -354,7 +341,7 @@ TEST(MemoryManager, BlocksFromBeforeStartUpAreFreedUnderAnyRegularLabel)
     ASSERT_NE(nullptr, fallback);
     EXPECT_STREQ("ALLOC_FALLBACK", fallback->GetName());
     EXPECT_EQ(17u, fallback->GetAllocatorIdentifier()) << "the process's first allocator";
-    EXPECT_EQ(18u, AllocatorOf(kMemDefault)->GetAllocatorIdentifier());
+    EXPECT_EQ(18u, AllocatorFor(kMemDefault)->GetAllocatorIdentifier());
     for (size_t i = 0; i < 3; ++i)
     {
         EXPECT_STREQ("ALLOC_FALLBACK", OwnerName(s_BootstrapBlocks[i]));
@@ -381,7 +368,7 @@ TEST(MemoryManager, ServesManyThreadsAtOnce)
     const MemoryLabel labels[] = {kMemDefault, kMemNewDelete, kMemBaseObject, kMemTexture, kMemTempAlloc, kMemTempJobAlloc};
     std::vector<int32_t> counts;
     for (MemoryLabel label : {kMemDefault, kMemBaseObject, kMemTexture})
-        counts.push_back(AllocatorOf(label)->GetAllocationCount());
+        counts.push_back(AllocatorFor(label)->GetAllocationCount());
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < 4; ++t)
         threads.emplace_back([&labels, t] {
@@ -421,7 +408,7 @@ TEST(MemoryManager, ServesManyThreadsAtOnce)
         thread.join();
     size_t i = 0;
     for (MemoryLabel label : {kMemDefault, kMemBaseObject, kMemTexture})
-        EXPECT_EQ(counts[i++], AllocatorOf(label)->GetAllocationCount()) << label;
+        EXPECT_EQ(counts[i++], AllocatorFor(label)->GetAllocationCount()) << label;
 }
 
 // Shutting the main thread's memory down sends every request back to the
@@ -435,7 +422,7 @@ TEST(MemoryManagerDeathTest, AfterShutDownTheBootstrapHeapServesEverything)
             for (MemoryLabel label : {kMemDefault, kMemTempAlloc, kMemNewDelete, kMemBaseObject})
             {
                 void* p = MallocWithLabel(64, 16, label);
-                ok &= strcmp(OwnerName(p), "ALLOC_FALLBACK") == 0 && strcmp(AllocatorOf(label)->GetName(), "ALLOC_FALLBACK") == 0;
+                ok &= strcmp(OwnerName(p), "ALLOC_FALLBACK") == 0 && strcmp(AllocatorFor(label)->GetName(), "ALLOC_FALLBACK") == 0;
                 FreeWithLabel(p, label);
             }
             std::string* text = new std::string(100, 'x');

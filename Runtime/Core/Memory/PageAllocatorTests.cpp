@@ -6,13 +6,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "Runtime/Core/Memory/MemoryTestSupport.h"
 
 namespace
 {
-bool IsAligned(const void* pointer, uintptr_t alignment)
-{
-    return reinterpret_cast<uintptr_t>(pointer) % alignment == 0;
-}
 
 void TakeAllPages(PageAllocator& allocator)
 {

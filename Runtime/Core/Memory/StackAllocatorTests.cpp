@@ -7,6 +7,7 @@
 #include <vector>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/MemoryTestSupport.h"
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Core/Memory/TempAllocation.h"
@@ -14,10 +15,8 @@
 
 namespace
 {
-    BaseAllocator& AllocatorOf(MemoryLabel label)
-    {
-        return *GetMemoryManager().GetAllocator(label);
-    }
+    using TarvoMemoryTests::AllocatorOf;
+    using TarvoMemoryTests::RunOnNewThread;
 
     class StackAllocatorTest : public testing::Test
     {
@@ -233,10 +232,6 @@ namespace
         return NewWithLabel<StackAllocator>(kMemManager, size, kMemTempOverflow, "ALLOC_TEMP_THREAD");
     }
 
-    void RunOnNewThread(const std::function<void()>& body)
-    {
-        std::thread(body).join();
-    }
 }
 
 TEST(TLSAllocator, OnlyOneInstanceIsExpected)

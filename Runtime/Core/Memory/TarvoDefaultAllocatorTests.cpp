@@ -6,15 +6,16 @@
 #include <vector>
 #include "Runtime/Core/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
+#include "Runtime/Core/Memory/MemoryTestSupport.h"
 #include "Runtime/Core/Memory/TarvoDefaultAllocator.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
 {
+    using TarvoMemoryTests::Fill;
+    using TarvoMemoryTests::Holds;
+    using TarvoMemoryTests::kHuge;
     typedef TarvoDefaultAllocator<LowLevelAllocator> DefaultAllocator;
-    const size_t kHuge = size_t(1) << 62;
-
-    bool IsAligned(const void* p, size_t alignment) { return reinterpret_cast<uintptr_t>(p) % alignment == 0; }
 
     // The pad the block carries, read from its layout: 0 or the u32 before the header.
     uint32_t PadOf(const void* data)
@@ -27,19 +28,6 @@ namespace
         return pad;
     }
 
-    void Fill(void* p, size_t size, unsigned seed)
-    {
-        for (size_t i = 0; i < size; ++i)
-            static_cast<unsigned char*>(p)[i] = static_cast<unsigned char>(seed + i * 7);
-    }
-
-    bool Holds(const void* p, size_t size, unsigned seed)
-    {
-        for (size_t i = 0; i < size; ++i)
-            if (static_cast<const unsigned char*>(p)[i] != static_cast<unsigned char>(seed + i * 7))
-                return false;
-        return true;
-    }
 }
 
 TEST(TarvoDefaultAllocator, BlocksAreAlignedCountedAndKnownExactly)

@@ -6,6 +6,7 @@
 #include <thread>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/MemoryTestSupport.h"
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Core/Memory/TempAllocation.h"
@@ -13,20 +14,14 @@
 
 namespace
 {
-    BaseAllocator& AllocatorOf(MemoryLabel label)
-    {
-        return *GetMemoryManager().GetAllocator(label);
-    }
+    using TarvoMemoryTests::AllocatorOf;
+    using TarvoMemoryTests::RunOnNewThread;
 
     StackAllocator* CurrentThreadStack()
     {
         return TLSAllocator<StackAllocator>::GetCurrentAllocator();
     }
 
-    void RunOnNewThread(const std::function<void()>& body)
-    {
-        std::thread(body).join();
-    }
 }
 
 TEST(TempAlloc, AThreadWithoutAStackIsServedByTempOverflow)

@@ -12,8 +12,8 @@ namespace
 {
 const uint32_t kDefaultLevel = 5;
 const uint32_t kStreamOutputSize = 0x20000;
-const uint64_t kCopyPieceSize = 0x8000;
-const uint32_t kLowFlagBits = 0x7F;
+const uint64_t kCreatorCopyPieceSize = 0x8000;
+const uint32_t kCreatorLowFlagBits = 0x7F;
 
 core::string TemporaryPath(const core::string& path)
 {
@@ -317,10 +317,10 @@ bool ArchiveStorageCreator::CopyTemporaryData(const core::string& temporaryPath)
         return false;
     }
     dynamic_array<uint8_t> buffer(kMemTempAlloc);
-    buffer.resize_uninitialized(kCopyPieceSize);
+    buffer.resize_uninitialized(kCreatorCopyPieceSize);
     uint64_t copied = 0;
     uint64_t read = 0;
-    while (buffer.size() == kCopyPieceSize && source.Read(kCopyPieceSize, buffer.data(), read) && read != 0 && WriteOutput(buffer.data(), read))
+    while (buffer.size() == kCreatorCopyPieceSize && source.Read(kCreatorCopyPieceSize, buffer.data(), read) && read != 0 && WriteOutput(buffer.data(), read))
         copied += read;
     source.Close();
     if (copied != m_StoredTotal)
@@ -367,7 +367,7 @@ bool ArchiveStorageCreator::Finish(uint32_t* crc)
         Error("Unable to write directory to archive file: '%s'");
         return false;
     }
-    m_Header.flags = (m_Header.flags & ~kLowFlagBits) | kArchiveFlagDirectoryInBlockInfo;
+    m_Header.flags = (m_Header.flags & ~kCreatorLowFlagBits) | kArchiveFlagDirectoryInBlockInfo;
     m_Header.compressedBlocksInfoSize = m_Header.uncompressedBlocksInfoSize = uint32_t(blocksInfoSize);
     m_Header.size = headerLength + blocksInfoSize + m_StoredTotal;
 

@@ -3,7 +3,7 @@
 
 namespace
 {
-const size_t kBlockAlignment = 16;
+const size_t kRingBlockAlignment = 16;
 
 uint64_t Min(uint64_t a, uint64_t b)
 {
@@ -100,7 +100,7 @@ uint8_t* RingBufferMemoryFileData::GetFreeBlock()
             }
             if (m_UnlimitedGrowth || m_BlocksAllocated < m_BlockLimit)
             {
-                uint8_t* block = static_cast<uint8_t*>(MallocWithLabel(kBlockSize, kBlockAlignment, GetLabel(), kAllocateOptionNone, __FILE__, __LINE__));
+                uint8_t* block = static_cast<uint8_t*>(MallocWithLabel(kBlockSize, kRingBlockAlignment, GetLabel(), kAllocateOptionNone, __FILE__, __LINE__));
                 if (block != nullptr)
                     ++m_BlocksAllocated;
                 return block;

@@ -153,6 +153,9 @@ public:
     // Kinds: 0 float, 1 normalized, 2 integer; kind 3 is refused.
     void SetVertexAttribute(int32_t index, uint32_t buffer, int32_t kind, int32_t components, int32_t format, int32_t stride, uint64_t offset);
     void DisableVertexAttribute(int32_t index);
+    // Switches off every attribute from 1 below count that keep lacks:
+    // with the cache on, only those enabled now reach GL.
+    void DisableVertexAttributesExcept(uint32_t keep, int32_t count);
 
     // Draws, dispatches and clear through the bindings above.
     void DrawArrays(int32_t topology, int32_t first, int32_t count, int32_t instances);

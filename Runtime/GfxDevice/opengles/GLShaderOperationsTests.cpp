@@ -9,7 +9,7 @@ const char kVertex[] = "#version 300 es\nout vec2 shared;\nvoid main() { shared 
 const char kFragment[] = "#version 300 es\nprecision mediump float;\nin vec2 shared;\nout vec4 color;\nvoid main() { color = vec4(shared, 0.0, 1.0); }\n";
 const char kMismatchedFragment[] = "#version 300 es\nprecision mediump float;\nin vec3 shared;\nout vec4 color;\nvoid main() { color = vec4(shared, 1.0); }\n";
 
-void GL_APIENTRY AnswerZero(GLuint, GLenum, GLint* value) { *value = 0; }
+void GL_APIENTRY AnswerShaderZero(GLuint, GLenum, GLint* value) { *value = 0; }
 
 class GLShaderOperations : public HeadlessGLTableTest
 {
@@ -52,8 +52,8 @@ TEST_F(GLShaderOperations, FailuresWithoutALogReportTheFixedTexts)
     LogCapture log;
     COUNT_CALLS(table, glDeleteShader, 0, true)
     COUNT_CALLS(table, glDeleteProgram, 1, true)
-    table.glGetShaderiv = AnswerZero;
-    table.glGetProgramiv = AnswerZero;
+    table.glGetShaderiv = AnswerShaderZero;
+    table.glGetProgramiv = AnswerShaderZero;
     uint32_t shader = table.CompileShader(4, kFragment);
     EXPECT_FALSE(table.CheckShader(shader));
     EXPECT_EQ(0xFFFFFFFFu, shader);

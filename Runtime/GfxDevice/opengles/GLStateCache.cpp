@@ -293,6 +293,19 @@ void GLFunctionTable::DisableVertexAttribute(int32_t index)
     glDisableVertexAttribArray(static_cast<GLuint>(index));
 }
 
+void GLFunctionTable::DisableVertexAttributesExcept(uint32_t keep, int32_t count)
+{
+    if (count <= 1)
+        return;
+    const uint32_t below = count >= 32 ? ~0u : (1u << count) - 1u;
+    uint32_t off = below & ~keep & ~1u;
+    if (m_CacheEnabled)
+        off &= m_EnabledVertexArrays;
+    m_EnabledVertexArrays &= ~off;
+    for (; off != 0; off &= off - 1u)
+        glDisableVertexAttribArray(static_cast<GLuint>(__builtin_ctz(off)));
+}
+
 uint32_t GLFunctionTable::TopologyMode(int32_t topology) const
 {
     return m_Tessellation ? GL_PATCHES : GLTranslationTables::GetTopology(topology);
@@ -313,11 +326,12 @@ void GLFunctionTable::DrawArrays(int32_t topology, int32_t first, int32_t count,
 void GLFunctionTable::DrawElements(int32_t topology, uint64_t byteOffset, int32_t count, int32_t baseVertex, int32_t instances)
 {
     const void* indices = reinterpret_cast<const void*>(static_cast<uintptr_t>(byteOffset));
-    const bool instanced = instances >= 2 && GetGraphicsCaps().hasInstancing;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const bool instanced = instances >= 2 && caps.hasInstancing;
     const GLenum mode = TopologyMode(topology);
     if (mode == kGLInvalidEnum)
         return;
-    if (baseVertex != 0 && Gles().hasBaseVertex)
+    if (baseVertex != 0 && caps.gles.hasBaseVertex)
     {
         if (instanced)
             glDrawElementsInstancedBaseVertex(mode, count, GL_UNSIGNED_SHORT, indices, instances, baseVertex);

@@ -9,7 +9,7 @@
 
 namespace
 {
-const int32_t kRGBA8 = 3;
+const int32_t kTextureRGBA8 = 3;
 const int32_t kETC2RGBA8 = 66;
 const int32_t kASTC4x4 = 72;
 
@@ -101,7 +101,7 @@ TEST_F(GLTextures, AllocatedLevelsStopAtTheFormatsSmallestSize)
         { "PVRTC 4 bpp", GL_TEXTURE_2D, 52, 6 },
         { "PVRTC 2 bpp", GL_TEXTURE_2D, 50, 5 },
         { "ETC2 with the block flag", GL_TEXTURE_2D, kETC2RGBA8, 7 },
-        { "RGBA8", GL_TEXTURE_2D, kRGBA8, 9 },
+        { "RGBA8", GL_TEXTURE_2D, kTextureRGBA8, 9 },
         { "PVRTC 4 bpp cube", GL_TEXTURE_CUBE_MAP, 56, 5 },
     };
     for (const Case& c : cases)
@@ -112,8 +112,8 @@ TEST_F(GLTextures, AllocatedLevelsStopAtTheFormatsSmallestSize)
         ClearErrors(); // llvmpipe has no PVRTC
     }
     // Storage that exists already stays as it is.
-    uint32_t name = table.CreateTexture(GL_TEXTURE_2D, kRGBA8, 9, 256, 256, 1);
-    EXPECT_EQ(table.CreateTextureStorage(name, GL_TEXTURE_2D, kRGBA8, 3, 256, 256, 1), 3);
+    uint32_t name = table.CreateTexture(GL_TEXTURE_2D, kTextureRGBA8, 9, 256, 256, 1);
+    EXPECT_EQ(table.CreateTextureStorage(name, GL_TEXTURE_2D, kTextureRGBA8, 3, 256, 256, 1), 3);
     table.BindTexture(name, GL_TEXTURE_2D);
     GLint levels = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_IMMUTABLE_LEVELS, &levels);
@@ -144,9 +144,9 @@ TEST_F(GLTextures, ImagesUploadPerFaceSliceAndMipAndReadBack)
         const bool layered = volume || c.target == GL_TEXTURE_2D_ARRAY || c.target == GL_TEXTURE_CUBE_MAP_ARRAY;
         // Something else is bound on the active unit and must come back.
         table.SetActiveTexture(2);
-        const uint32_t other = table.CreateTexture(GL_TEXTURE_2D, kRGBA8, 1, 4, 4, 1);
+        const uint32_t other = table.CreateTexture(GL_TEXTURE_2D, kTextureRGBA8, 1, 4, 4, 1);
         table.BindTexture(other, GL_TEXTURE_2D);
-        const uint32_t name = table.CreateTexture(c.target, kRGBA8, 2, 8, 8, layered ? c.images : 1);
+        const uint32_t name = table.CreateTexture(c.target, kTextureRGBA8, 2, 8, 8, layered ? c.images : 1);
         for (int32_t mip = 0; mip < 2; ++mip)
         {
             const int32_t size = 8 >> mip;
@@ -160,13 +160,13 @@ TEST_F(GLTextures, ImagesUploadPerFaceSliceAndMipAndReadBack)
                     const std::vector<uint8_t> part = Fill(ColourOf(slice, mip), size_t(size * size));
                     bytes.insert(bytes.end(), part.begin(), part.end());
                 }
-                table.UploadImage(name, c.target, 0, kRGBA8, mip, size, size, depth, bytes.size(), bytes.data());
+                table.UploadImage(name, c.target, 0, kTextureRGBA8, mip, size, size, depth, bytes.size(), bytes.data());
                 continue;
             }
             for (int32_t image = 0; image < c.images; ++image)
             {
                 const std::vector<uint8_t> bytes = Fill(ColourOf(image, mip), size_t(size * size));
-                table.UploadImage(name, c.target, image, kRGBA8, mip, size, size, 1, bytes.size(), bytes.data());
+                table.UploadImage(name, c.target, image, kTextureRGBA8, mip, size, size, 1, bytes.size(), bytes.data());
             }
         }
         EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError()) << "level " << c.level << " target " << c.target;
@@ -203,21 +203,21 @@ TEST_F(GLTextures, CompressedUploadsSubImagesAndRegionCopies)
         table.DeleteTexture(array);
     }
 
-    uint32_t flat = table.CreateTexture(GL_TEXTURE_2D, kRGBA8, 1, 8, 8, 1);
+    uint32_t flat = table.CreateTexture(GL_TEXTURE_2D, kTextureRGBA8, 1, 8, 8, 1);
     const std::vector<uint8_t> base = Fill(ColourOf(0, 0), 64);
-    table.UploadImage(flat, GL_TEXTURE_2D, 0, kRGBA8, 0, 8, 8, 1, base.size(), base.data());
+    table.UploadImage(flat, GL_TEXTURE_2D, 0, kTextureRGBA8, 0, 8, 8, 1, base.size(), base.data());
     const std::vector<uint8_t> patch = Fill(ColourOf(3, 1), 4);
-    table.UploadSubImage(flat, GL_TEXTURE_2D, kRGBA8, 0, 0, 0, 0, 2, 2, 1, patch.size(), patch.data());
+    table.UploadSubImage(flat, GL_TEXTURE_2D, kTextureRGBA8, 0, 0, 0, 0, 2, 2, 1, patch.size(), patch.data());
     EXPECT_EQ(ReadTexel(flat, GL_TEXTURE_2D, 0, 0), ColourOf(3, 1));
 
-    uint32_t source = table.CreateTexture(GL_TEXTURE_2D_ARRAY, kRGBA8, 2, 8, 8, 2);
-    uint32_t destination = table.CreateTexture(GL_TEXTURE_2D_ARRAY, kRGBA8, 2, 8, 8, 2);
+    uint32_t source = table.CreateTexture(GL_TEXTURE_2D_ARRAY, kTextureRGBA8, 2, 8, 8, 2);
+    uint32_t destination = table.CreateTexture(GL_TEXTURE_2D_ARRAY, kTextureRGBA8, 2, 8, 8, 2);
     for (int32_t mip = 0; mip < 2; ++mip)
         for (int32_t slice = 0; slice < 2; ++slice)
         {
             const int32_t size = 8 >> mip;
             const std::vector<uint8_t> bytes = Fill(ColourOf(slice, mip), size_t(size * size));
-            table.UploadImage(source, GL_TEXTURE_2D_ARRAY, slice, kRGBA8, mip, size, size, 1, bytes.size(), bytes.data());
+            table.UploadImage(source, GL_TEXTURE_2D_ARRAY, slice, kTextureRGBA8, mip, size, size, 1, bytes.size(), bytes.data());
         }
     table.CopyRegion({ source, GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0 }, { destination, GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0 }, 8, 8, 1, 2, 2);
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
@@ -232,7 +232,7 @@ TEST_F(GLTextures, CompressedUploadsSubImagesAndRegionCopies)
 TEST_F(GLTextures, DeletionUnbindsEverywhereAndKeepsTheActiveUnit)
 {
     InitAt(4);
-    uint32_t name = table.CreateTexture(GL_TEXTURE_2D, kRGBA8, 1, 4, 4, 1);
+    uint32_t name = table.CreateTexture(GL_TEXTURE_2D, kTextureRGBA8, 1, 4, 4, 1);
     table.BindTextureToUnit(0, name, GL_TEXTURE_2D);
     table.BindTextureToUnit(3, name, GL_TEXTURE_2D);
     table.SetActiveTexture(1);
@@ -292,7 +292,7 @@ TEST_F(GLTextures, SamplerAndTextureParametersFollowTheTables)
     };
     for (const Case& c : cases)
     {
-        uint32_t name = table.CreateTexture(GL_TEXTURE_3D, kRGBA8, 1, 4, 4, 4);
+        uint32_t name = table.CreateTexture(GL_TEXTURE_3D, kTextureRGBA8, 1, 4, 4, 4);
         table.BindTexture(name, GL_TEXTURE_3D);
         table.SetSamplerParameters(GL_TEXTURE_3D, c.filter, c.wrap, c.anisotropy, c.mips, c.compare, 0.0f, c.decode);
         const auto get = [](GLenum parameter) {
@@ -338,13 +338,13 @@ TEST_F(GLTextures, FurtherTargetsAreResolvedByTheBindProbe)
     InitAt(4);
     ASSERT_FALSE(GetGraphicsCaps().gles.hasDirectStateAccess);
     table.GetWritableTranslation().AddFurtherTarget(2, GL_TEXTURE_2D_MULTISAMPLE);
-    uint32_t flat = table.CreateTexture(GL_TEXTURE_2D, kRGBA8, 1, 4, 4, 1);
+    uint32_t flat = table.CreateTexture(GL_TEXTURE_2D, kTextureRGBA8, 1, 4, 4, 1);
     uint32_t multisampled = table.GenTexture();
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, multisampled);
     glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, 4, GL_RGBA8, 4, 4, GL_TRUE);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
     table.SetActiveTexture(1);
-    uint32_t kept = table.CreateTexture(GL_TEXTURE_2D, kRGBA8, 1, 4, 4, 1);
+    uint32_t kept = table.CreateTexture(GL_TEXTURE_2D, kTextureRGBA8, 1, 4, 4, 1);
     table.BindTexture(kept, GL_TEXTURE_2D);
 
     EXPECT_EQ(table.QueryTextureTarget(2, multisampled), GLenum(GL_TEXTURE_2D_MULTISAMPLE));
@@ -366,7 +366,7 @@ TEST_F(GLTextures, SparseTexturesRefuseSizesThatAreNoTileMultiple)
     table.glGetInternalformativ = [](GLenum, GLenum, GLenum, GLsizei, GLint* value) { *value = 256; };
     ConsoleCapture console;
     int32_t tileWidth = 0, tileHeight = 0, levels = 0;
-    EXPECT_FALSE(table.CreateSparseTexture(GL_TEXTURE_2D, kRGBA8, 1, 300, 256, &tileWidth, &tileHeight, &levels));
+    EXPECT_FALSE(table.CreateSparseTexture(GL_TEXTURE_2D, kTextureRGBA8, 1, 300, 256, &tileWidth, &tileHeight, &levels));
     EXPECT_NE(console.Text().find("Sparse textures on OpenGL must be multiple of tile size. Tile size for this format is 256x256; trying to create texture of size 300x256"),
         std::string::npos);
 }

@@ -62,7 +62,5 @@ void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const
         gl.SetVertexAttribute(index, name, kind, components, placement.format, stride, offset);
         bound |= 1u << index;
     }
-    for (int32_t index = 1; index < maximum; ++index)
-        if ((bound & (1u << index)) == 0)
-            gl.DisableVertexAttribute(index);
+    gl.DisableVertexAttributesExcept(bound, maximum);
 }

@@ -23,7 +23,7 @@ struct TestImage
     ImageReference image;
 };
 
-Bytes FloatBytes(std::initializer_list<float> values)
+Bytes BlitterFloatBytes(std::initializer_list<float> values)
 {
     Bytes bytes(values.size() * 4);
     memcpy(bytes.data(), values.begin(), bytes.size());
@@ -100,7 +100,7 @@ TEST(ImageBlitter, FloatBlits)
     // point mode included.
     for (int32_t mode : { kImageBlitPoint, kImageBlitBilinear })
     {
-        TestImage floats(kTexFormatRGBAFloat, 2, 1, 16, FloatBytes({ 0, 0, 0, 1, 1, 1, 1, 1 }));
+        TestImage floats(kTexFormatRGBAFloat, 2, 1, 16, BlitterFloatBytes({ 0, 0, 0, 1, 1, 1, 1, 1 }));
         TestImage argb(kTexFormatARGB32, 4, 1, 4);
         BlitImagePixels(floats.image, argb.image, mode);
         EXPECT_EQ(argb.pixels, (Bytes{ 255, 0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255 })) << mode;
@@ -109,10 +109,10 @@ TEST(ImageBlitter, FloatBlits)
     TestImage alpha(kTexFormatAlpha8, 2, 1, 1, { 0, 255 });
     TestImage rFloat(kTexFormatRFloat, 3, 1, 4);
     BlitImagePixels(alpha.image, rFloat.image, kImageBlitBilinear);
-    EXPECT_EQ(rFloat.pixels, FloatBytes({ 0, 0, 0 }));
+    EXPECT_EQ(rFloat.pixels, BlitterFloatBytes({ 0, 0, 0 }));
     TestImage argbFloat(kTexFormatARGBFloat, 3, 1, 16);
     BlitImagePixels(alpha.image, argbFloat.image, kImageBlitBilinear);
-    EXPECT_EQ(argbFloat.pixels, FloatBytes({ 0, 0, 0, 0, 0.5f, 0, 0, 0, 1, 0, 0, 0 }));
+    EXPECT_EQ(argbFloat.pixels, BlitterFloatBytes({ 0, 0, 0, 0, 0.5f, 0, 0, 0, 1, 0, 0, 0 }));
 }
 
 TEST(ImageBlitter, BlitsWithoutConvertersOrBeyondTheFixedPointRangeDrawNothing)

@@ -50,17 +50,19 @@ enum { kForwardLightBlockMaxLights = 8 };
 // light, its additional per-pixel lights (the first pixelLightCount
 // entries of lights) and then its vertex lights, each with its fade
 // factor, and the blend factors of the lights shared between the pixel and
-// vertex sets. An empty block lights nothing.
+// vertex sets. An empty block lights nothing. What render jobs compare
+// between consecutive draws comes first, in one cache line with the light
+// counts.
 struct ForwardLightBlock
 {
-    float sh[27];
     const void* mainLight;
     float mainLightFade;
     int32_t pixelLightCount;
     int32_t vertexLightCount;
+    float lastLightBlend[2];
     const void* lights[kForwardLightBlockMaxLights];
     float fades[kForwardLightBlockMaxLights];
-    float lastLightBlend[2];
+    float sh[27];
 };
 
 class ILightModule

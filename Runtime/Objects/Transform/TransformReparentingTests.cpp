@@ -17,7 +17,7 @@
 
 namespace
 {
-typedef TransformMessageRecorder Recorder;
+typedef TransformMessageRecorder ReparentRecorder;
 typedef HierarchyChangeLog::Call Call;
 
 class TransformReparentingTest : public TransformTestBase
@@ -25,8 +25,8 @@ class TransformReparentingTest : public TransformTestBase
 protected:
     void SetUp() override
     {
-        Recorder::events.clear();
-        Recorder::watched = nullptr;
+        ReparentRecorder::events.clear();
+        ReparentRecorder::watched = nullptr;
         HierarchyChangeLog::Calls().clear();
     }
 
@@ -40,7 +40,7 @@ protected:
         HierarchyChangeLog::InterestAll(*root.GetHierarchyInternal());
     }
 
-    void Listen(Transform& transform) { objects.AddComponent<Recorder>(*transform.GetGameObject()); }
+    void Listen(Transform& transform) { objects.AddComponent<ReparentRecorder>(*transform.GetGameObject()); }
 
     static std::vector<Transform*> Children(const Transform& t)
     {
@@ -68,7 +68,7 @@ void ExpectCalls(const std::vector<ExpectedCall>& expected, const char* context)
     }
 }
 
-std::string Text(const char* format, int32_t instanceID)
+std::string ReparentText(const char* format, int32_t instanceID)
 {
     return Format(format, instanceID).c_str();
 }
@@ -91,8 +91,8 @@ TEST_F(TransformReparentingTest, SetParentGuards)
         Transform& other = make("other", nullptr);
         Build(root);
         Build(other);
-        local.AddComponent<Recorder>(*t.GetGameObject());
-        local.AddComponent<Recorder>(*child.GetGameObject());
+        local.AddComponent<ReparentRecorder>(*t.GetGameObject());
+        local.AddComponent<ReparentRecorder>(*child.GetGameObject());
 
         struct Attempt
         {
@@ -112,7 +112,7 @@ TEST_F(TransformReparentingTest, SetParentGuards)
                 Attempt& a = *static_cast<Attempt*>(self.userData);
                 a.result = a.moving->SetParent(a.parent, kWorldPositionStays);
             };
-            Recorder::events.clear();
+            ReparentRecorder::events.clear();
             deactivating.SetActive(false);
         };
         LogCapture log;
@@ -146,7 +146,7 @@ TEST_F(TransformReparentingTest, SetParentGuards)
         if (message != nullptr)
             log.ExpectMessage(message, kLogTypeError);
         EXPECT_EQ(message != nullptr ? 1u : 0u, log.GetMessages().size()) << guard;
-        EXPECT_TRUE(Recorder::events.empty()) << guard;
+        EXPECT_TRUE(ReparentRecorder::events.empty()) << guard;
         EXPECT_TRUE(HierarchyChangeLog::Calls().empty()) << guard;
         EXPECT_EQ(&root, t.GetParent()) << guard;
         EXPECT_EQ(std::vector<Transform*>{ &t }, Children(root)) << guard;
@@ -336,7 +336,7 @@ TEST_F(TransformReparentingTest, SetParentMessageOrder)
         TestGameObjects local;
         auto make = [&](const char* name, Transform* parent) -> Transform& {
             Transform& t = MakeTransform(local, name, parent);
-            local.AddComponent<Recorder>(*t.GetGameObject());
+            local.AddComponent<ReparentRecorder>(*t.GetGameObject());
             return t;
         };
         Transform& oldParent = make("old", nullptr);
@@ -347,32 +347,32 @@ TEST_F(TransformReparentingTest, SetParentMessageOrder)
         Build(newParent);
         if (fromRoot)
             Build(t);
-        Recorder::watched = &t;
-        Recorder::events.clear();
+        ReparentRecorder::watched = &t;
+        ReparentRecorder::events.clear();
         ASSERT_EQ(fromRoot, t.GetSceneRootNode().IsInList());
 
         EXPECT_TRUE(t.SetParent(&newParent, kWorldPositionStays));
         const GameObject* T = t.GetGameObject();
         const GameObject* TC = tc.GetGameObject();
-        std::vector<std::pair<const GameObject*, Recorder::Kind>> expected = {
-            { T, Recorder::kBeforeParentChanged }, { TC, Recorder::kBeforeParentChanged },
-            { T, Recorder::kChanged }, { TC, Recorder::kChanged },
-            { T, Recorder::kParentChanged }, { TC, Recorder::kParentChanged },
+        std::vector<std::pair<const GameObject*, ReparentRecorder::Kind>> expected = {
+            { T, ReparentRecorder::kBeforeParentChanged }, { TC, ReparentRecorder::kBeforeParentChanged },
+            { T, ReparentRecorder::kChanged }, { TC, ReparentRecorder::kChanged },
+            { T, ReparentRecorder::kParentChanged }, { TC, ReparentRecorder::kParentChanged },
         };
         if (!fromRoot)
-            expected.push_back({ oldParent.GetGameObject(), Recorder::kChildrenChanged });
-        expected.push_back({ newParent.GetGameObject(), Recorder::kChildrenChanged });
-        ASSERT_EQ(expected.size(), Recorder::events.size()) << fromRoot;
+            expected.push_back({ oldParent.GetGameObject(), ReparentRecorder::kChildrenChanged });
+        expected.push_back({ newParent.GetGameObject(), ReparentRecorder::kChildrenChanged });
+        ASSERT_EQ(expected.size(), ReparentRecorder::events.size()) << fromRoot;
         for (size_t i = 0; i < expected.size(); ++i)
         {
-            EXPECT_EQ(expected[i].first, Recorder::events[i].receiver) << i;
-            EXPECT_EQ(expected[i].second, Recorder::events[i].kind) << i;
-            EXPECT_EQ(fromRoot, Recorder::events[i].watchedInRootList) << i;
+            EXPECT_EQ(expected[i].first, ReparentRecorder::events[i].receiver) << i;
+            EXPECT_EQ(expected[i].second, ReparentRecorder::events[i].kind) << i;
+            EXPECT_EQ(fromRoot, ReparentRecorder::events[i].watchedInRootList) << i;
         }
-        EXPECT_EQ(0x8Bu, Recorder::events[2].bits);
-        EXPECT_EQ(0x9Bu, Recorder::events[3].bits);
+        EXPECT_EQ(0x8Bu, ReparentRecorder::events[2].bits);
+        EXPECT_EQ(0x9Bu, ReparentRecorder::events[3].bits);
         EXPECT_FALSE(t.GetSceneRootNode().IsInList());
-        Recorder::watched = nullptr;
+        ReparentRecorder::watched = nullptr;
     }
 }
 
@@ -400,7 +400,7 @@ TEST_F(TransformReparentingTest, SetSiblingIndex)
         TestGameObjects local;
         auto make = [&](const char* name, Transform* parent) -> Transform& {
             Transform& t = MakeTransform(local, name, parent);
-            local.AddComponent<Recorder>(*t.GetGameObject());
+            local.AddComponent<ReparentRecorder>(*t.GetGameObject());
             return t;
         };
         Transform& root = make("root", nullptr);
@@ -411,7 +411,7 @@ TEST_F(TransformReparentingTest, SetSiblingIndex)
         TransformHierarchy& h = *root.GetHierarchyInternal();
         std::vector<uint32_t> changed(h.m_ChangedSystems, h.m_ChangedSystems + h.m_Capacity);
         const uint32_t pending = h.m_PendingSystems;
-        Recorder::events.clear();
+        ReparentRecorder::events.clear();
 
         Transform& mover = *children[c.mover];
         mover.SetSiblingIndex(c.index, c.notify);
@@ -426,17 +426,17 @@ TEST_F(TransformReparentingTest, SetSiblingIndex)
         const bool moved = c.order != std::vector<int>{ 0, 1, 2 };
         if (!moved || !c.notify)
         {
-            EXPECT_TRUE(Recorder::events.empty()) << c.name;
+            EXPECT_TRUE(ReparentRecorder::events.empty()) << c.name;
             EXPECT_TRUE(HierarchyChangeLog::Calls().empty()) << c.name;
             continue;
         }
         ExpectCalls({ { 2, { &parent, &root } } }, c.name);
-        ASSERT_LE(2u, Recorder::events.size()) << c.name;
-        EXPECT_EQ(mover.GetGameObject(), Recorder::events.front().receiver);
-        EXPECT_EQ(Recorder::kChanged, Recorder::events.front().kind);
-        EXPECT_EQ(0x200u, Recorder::events.front().bits);
-        EXPECT_EQ(parent.GetGameObject(), Recorder::events.back().receiver);
-        EXPECT_EQ(Recorder::kChildrenChanged, Recorder::events.back().kind);
+        ASSERT_LE(2u, ReparentRecorder::events.size()) << c.name;
+        EXPECT_EQ(mover.GetGameObject(), ReparentRecorder::events.front().receiver);
+        EXPECT_EQ(ReparentRecorder::kChanged, ReparentRecorder::events.front().kind);
+        EXPECT_EQ(0x200u, ReparentRecorder::events.front().bits);
+        EXPECT_EQ(parent.GetGameObject(), ReparentRecorder::events.back().receiver);
+        EXPECT_EQ(ReparentRecorder::kChildrenChanged, ReparentRecorder::events.back().kind);
     }
 }
 
@@ -450,7 +450,7 @@ TEST_F(TransformReparentingTest, DetachSubtreeForDestroy)
     Listen(p);
     Build(root);
     HierarchyChangeLog::Calls().clear();
-    Recorder::events.clear();
+    ReparentRecorder::events.clear();
     const int32_t formerNode = t.GetHierarchyIndexInternal();
 
     t.DetachSubtreeForDestroy();
@@ -458,9 +458,9 @@ TEST_F(TransformReparentingTest, DetachSubtreeForDestroy)
     EXPECT_EQ(std::vector<Transform*>{ &sibling }, Children(p));
     EXPECT_EQ(&p, t.GetParent());
     EXPECT_EQ(formerNode, root.GetHierarchyInternal()->m_FirstFree);
-    ASSERT_EQ(1u, Recorder::events.size());
-    EXPECT_EQ(p.GetGameObject(), Recorder::events[0].receiver);
-    EXPECT_EQ(Recorder::kChildrenChanged, Recorder::events[0].kind);
+    ASSERT_EQ(1u, ReparentRecorder::events.size());
+    EXPECT_EQ(p.GetGameObject(), ReparentRecorder::events[0].receiver);
+    EXPECT_EQ(ReparentRecorder::kChildrenChanged, ReparentRecorder::events[0].kind);
     ExpectHierarchyInvariants(root);
 }
 
@@ -560,7 +560,7 @@ TEST_F(TransformReparentingTest, CheckConsistencyCutsParentRings)
             t->CheckConsistency();
         for (Transform* t : ring)
             t->AwakeAfterLoad(kDidLoadFromDisk);
-        log.ExpectMessage(Text("Transform (instance ID %d) closes a cycle of parent links. Its parent link was cut.", ring[0]->GetInstanceID()), kLogTypeError);
+        log.ExpectMessage(ReparentText("Transform (instance ID %d) closes a cycle of parent links. Its parent link was cut.", ring[0]->GetInstanceID()), kLogTypeError);
         EXPECT_EQ(1u, log.GetMessages().size()) << ringSize;
 
         EXPECT_EQ(nullptr, ring[0]->GetParent());

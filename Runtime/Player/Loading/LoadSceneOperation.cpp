@@ -23,7 +23,6 @@ namespace
 {
 // Progress while reading; 1.0 comes with the activation.
 const float kReadProgressScale = 0.9f;
-const uint32_t kKeptAcrossWorldUnloadHideFlag = 4;
 const int32_t kPhysicsManagerSlot = 9;
 
 // Read but completed only on the main thread, never awoken with the scene.

@@ -11,8 +11,6 @@
 
 namespace
 {
-const uint32_t kKeptAcrossWorldUnloadHideFlag = 4;
-
 GameObject* FindGameObject(int32_t instanceID)
 {
     Object* object = FindObjectInMemory(instanceID);

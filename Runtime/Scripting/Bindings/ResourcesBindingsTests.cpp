@@ -55,13 +55,13 @@ namespace
         (void)s_Registered;
     }
 
-    ScriptObject* TypeOf(const ScriptClass* klass) { return ToScriptObject(Scripting::GetSystemTypeOfClass(klass)); }
+    ScriptObject* ResourcesTypeOf(const ScriptClass* klass) { return ToScriptObject(Scripting::GetSystemTypeOfClass(klass)); }
     ScriptObject* Text(const char* text) { return ToScriptObject(Scripting::NewString(text)); }
-    ScriptObject* Wrapper(Object* object) { return ToScriptObject(Scripting::GetScriptingWrapper(object)); }
+    ScriptObject* ResourcesWrapper(Object* object) { return ToScriptObject(Scripting::GetScriptingWrapper(object)); }
 
     ScriptObject* Load(const char* path, const ScriptClass* klass)
     {
-        return CallInternal<ScriptObject*(ScriptObject*, ScriptObject*)>("TarvoEngine.Resources::Load(System.String,System.Type)", Text(path), TypeOf(klass));
+        return CallInternal<ScriptObject*(ScriptObject*, ScriptObject*)>("TarvoEngine.Resources::Load(System.String,System.Type)", Text(path), ResourcesTypeOf(klass));
     }
 
     // Generations still queued; each update finishes one.
@@ -112,7 +112,7 @@ namespace
         ScriptObject* WrapperOf(Found found) const
         {
             Object* const objects[] = { first, first->FindTransform(), second->FindTransform(), bare, nullptr };
-            return Wrapper(objects[found]);
+            return ResourcesWrapper(objects[found]);
         }
     };
 
@@ -160,7 +160,7 @@ namespace
         LoadLoggingManager files;
         {
             ScopedPersistentManager installed(files);
-            EXPECT_EQ(Wrapper(second->FindTransform()), Load("mixed", TarvoEngine::Transform::StaticClass()));
+            EXPECT_EQ(ResourcesWrapper(second->FindTransform()), Load("mixed", TarvoEngine::Transform::StaticClass()));
         }
         EXPECT_EQ((std::vector<int32_t>{ kFar + 1, kFar + 2 }), files.requests);
     }
@@ -209,11 +209,11 @@ namespace
         IBuiltinResourceManager* previous = GetBuiltinResourceManager();
         SetBuiltinResourceManager(&builtin);
 
-        EXPECT_EQ(Wrapper(holder->FindTransform()), CallInternal<BuiltinCall>(kGetBuiltin, TypeOf(TarvoEngine::Transform::StaticClass()), Text("Cube.fbx")));
-        EXPECT_EQ(Wrapper(holder->FindTransform()), CallInternal<BuiltinCall>(kGetBuiltin, TypeOf(TarvoEngine::Component::StaticClass()), Text("Cube.fbx")));
+        EXPECT_EQ(ResourcesWrapper(holder->FindTransform()), CallInternal<BuiltinCall>(kGetBuiltin, ResourcesTypeOf(TarvoEngine::Transform::StaticClass()), Text("Cube.fbx")));
+        EXPECT_EQ(ResourcesWrapper(holder->FindTransform()), CallInternal<BuiltinCall>(kGetBuiltin, ResourcesTypeOf(TarvoEngine::Component::StaticClass()), Text("Cube.fbx")));
         // Asked as its nearest engine type; a Transform wrapper does not fit the class below it.
-        EXPECT_EQ(nullptr, CallInternal<BuiltinCall>(kGetBuiltin, TypeOf(SpecialTransform::StaticClass()), Text("Cube.fbx")));
-        EXPECT_EQ(nullptr, CallInternal<BuiltinCall>(kGetBuiltin, TypeOf(TarvoEngine::GameObject::StaticClass()), Text("Cube.fbx")));
+        EXPECT_EQ(nullptr, CallInternal<BuiltinCall>(kGetBuiltin, ResourcesTypeOf(SpecialTransform::StaticClass()), Text("Cube.fbx")));
+        EXPECT_EQ(nullptr, CallInternal<BuiltinCall>(kGetBuiltin, ResourcesTypeOf(TarvoEngine::GameObject::StaticClass()), Text("Cube.fbx")));
         const std::vector<std::string> askedTypes = [&] {
             std::vector<std::string> names;
             for (const TypeRecord* type : builtin.asked)
@@ -225,7 +225,7 @@ namespace
         builtin.asked.clear();
         EXPECT_EQ("System.NullReferenceException: (null)", RaisedBy([] { CallInternal<BuiltinCall>(kGetBuiltin, nullptr, Text("Cube.fbx")); }));
         EXPECT_EQ("System.ArgumentException: Invalid path",
-            RaisedBy([] { CallInternal<BuiltinCall>(kGetBuiltin, TypeOf(TarvoEngine::Transform::StaticClass()), Text("")); }));
+            RaisedBy([] { CallInternal<BuiltinCall>(kGetBuiltin, ResourcesTypeOf(TarvoEngine::Transform::StaticClass()), Text("")); }));
         EXPECT_TRUE(builtin.asked.empty());
         SetBuiltinResourceManager(previous);
     }
@@ -296,11 +296,11 @@ namespace
         for (const Case& c : cases)
         {
             ScriptingObjectPtr array =
-                ToScriptingObject(CallInternal<ScriptObject*(ScriptObject*)>("TarvoEngine.Resources::FindObjectsOfTypeAll(System.Type)", TypeOf(c.klass())));
+                ToScriptingObject(CallInternal<ScriptObject*(ScriptObject*)>("TarvoEngine.Resources::FindObjectsOfTypeAll(System.Type)", ResourcesTypeOf(c.klass())));
             ASSERT_NE(nullptr, array);
             bool found = false;
             for (int32_t i = 0; i < Scripting::GetArrayLength(array); ++i)
-                found = found || Scripting::GetArrayObjectElement(array, i) == ToScriptingObject(Wrapper(c.object));
+                found = found || Scripting::GetArrayObjectElement(array, i) == ToScriptingObject(ResourcesWrapper(c.object));
             EXPECT_EQ(c.found, found) << c.object->GetName() << " as " << c.klass()->name;
         }
     }
@@ -336,7 +336,7 @@ namespace
         {
             const int32_t instanceID = c.object->GetInstanceID();
             LogCapture log;
-            CallInternal<void(ScriptObject*)>("TarvoEngine.Resources::UnloadAsset(TarvoEngine.Object)", Wrapper(c.object));
+            CallInternal<void(ScriptObject*)>("TarvoEngine.Resources::UnloadAsset(TarvoEngine.Object)", ResourcesWrapper(c.object));
             if (c.error != nullptr)
             {
                 EXPECT_TRUE(log.ExpectMessage(c.error, kLogTypeError)) << instanceID;

@@ -12,8 +12,8 @@
 
 namespace
 {
-    const char kLevel[] = "mem:/pm/level";
-    const char kShared[] = "mem:/pm/shared.assets";
+    const char kPmLevel[] = "mem:/pm/level";
+    const char kPmShared[] = "mem:/pm/shared.assets";
     const char kThird[] = "mem:/pm/third.assets";
 
     // A fresh manager over "mem:" files written by the fixture writer.
@@ -58,10 +58,10 @@ namespace
 
     TEST_F(PersistentManagerFiles, TranslatesReferencesOfTheReadingFile)
     {
-        Store(kLevel, WriteFile(2, kShared));
+        Store(kPmLevel, WriteFile(2, kPmShared));
         manager.Lock();
-        ASSERT_NE(nullptr, manager.GetSerializedFile(kLevel));
-        const int32_t level = manager.InsertPathName(kLevel, false);
+        ASSERT_NE(nullptr, manager.GetSerializedFile(kPmLevel));
+        const int32_t level = manager.InsertPathName(kPmLevel, false);
         const int32_t previous = manager.SetReadingFileIndex(level);
         EXPECT_EQ(-1, previous);
         const struct { int32_t fileID; int64_t pathID; int32_t expected; } cases[] = {
@@ -69,8 +69,8 @@ namespace
             { 1, 0, 0 },
             { 7, 3, 0 },
             { -1, 3, 0 },
-            { 0, 2, manager.GetInstanceIDFromPathAndLocalID(kLevel, 2) },
-            { 1, 5, manager.GetInstanceIDFromPathAndLocalID(kShared, 5) },
+            { 0, 2, manager.GetInstanceIDFromPathAndLocalID(kPmLevel, 2) },
+            { 1, 5, manager.GetInstanceIDFromPathAndLocalID(kPmShared, 5) },
         };
         for (const auto& c : cases)
             EXPECT_EQ(c.expected, manager.LocalFileIDToInstanceID(FileIDAndPathID{ c.fileID, c.pathID })) << c.fileID << " " << c.pathID;
@@ -82,13 +82,13 @@ namespace
 
     TEST_F(PersistentManagerFiles, WritingAppendsOneExternalPerReferencedFile)
     {
-        Store(kLevel, WriteFile(1));
-        SerializedFile* file = manager.GetSerializedFile(kLevel);
+        Store(kPmLevel, WriteFile(1));
+        SerializedFile* file = manager.GetSerializedFile(kPmLevel);
         ASSERT_NE(nullptr, file);
-        const int32_t level = manager.InsertPathName(kLevel, false);
-        const int32_t own = manager.GetInstanceIDFromPathAndLocalID(kLevel, 1);
-        const int32_t sharedA = manager.GetInstanceIDFromPathAndLocalID(kShared, 9);
-        const int32_t sharedB = manager.GetInstanceIDFromPathAndLocalID(kShared, 4);
+        const int32_t level = manager.InsertPathName(kPmLevel, false);
+        const int32_t own = manager.GetInstanceIDFromPathAndLocalID(kPmLevel, 1);
+        const int32_t sharedA = manager.GetInstanceIDFromPathAndLocalID(kPmShared, 9);
+        const int32_t sharedB = manager.GetInstanceIDFromPathAndLocalID(kPmShared, 4);
         const int32_t third = manager.GetInstanceIDFromPathAndLocalID(kThird, 2);
         // Without a writing file nothing translates.
         EXPECT_EQ(0, manager.InstanceIDToLocalFileID(sharedA).m_FileID);
@@ -105,41 +105,41 @@ namespace
             }
         }
         ASSERT_EQ(2u, file->GetExternals().size());
-        EXPECT_EQ(core::string(kShared), file->GetExternals()[0].pathName);
+        EXPECT_EQ(core::string(kPmShared), file->GetExternals()[0].pathName);
         EXPECT_EQ(0, manager.InstanceIDToLocalFileID(sharedA).m_FileID);
     }
 
     TEST_F(PersistentManagerFiles, DestroyedObjectsAreNotLoadableAndKeepTheirFile)
     {
-        Store(kLevel, WriteFile(3));
-        const int32_t id = manager.GetInstanceIDFromPathAndLocalID(kLevel, 2);
+        Store(kPmLevel, WriteFile(3));
+        const int32_t id = manager.GetInstanceIDFromPathAndLocalID(kPmLevel, 2);
         EXPECT_TRUE(manager.IsInstanceIDAvailable(id));
         manager.MakeObjectUnpersistent(id, kDestroyFromFile);
         manager.Lock();
         SerializedFileIndexAndLocalID stored;
         EXPECT_FALSE(manager.InstanceIDToSerializedFileIndexAndLocalID(id, stored));
-        EXPECT_TRUE(manager.IsLocalIDDestroyed(manager.InsertPathName(kLevel, false), 2));
+        EXPECT_TRUE(manager.IsLocalIDDestroyed(manager.InsertPathName(kPmLevel, false), 2));
         manager.Unlock();
         EXPECT_FALSE(manager.IsInstanceIDAvailable(id));
         dynamic_array<int64_t> loadable(kMemTempAlloc);
-        manager.GetLoadableLocalIDsOfFile(kLevel, loadable);
+        manager.GetLoadableLocalIDsOfFile(kPmLevel, loadable);
         EXPECT_EQ((std::vector<int64_t>{ 1, 3 }), std::vector<int64_t>(loadable.begin(), loadable.end()));
         ConsoleCapture console;
         manager.UnloadUnusedFiles();
         EXPECT_EQ("Unloading 0 Unused Serialized files (Serialized files now loaded: 1)\n", console.Text());
-        EXPECT_TRUE(manager.IsFileOpen(kLevel));
+        EXPECT_TRUE(manager.IsFileOpen(kPmLevel));
         // A new ID for the same pair: the old one is never reused.
-        EXPECT_NE(id, manager.GetInstanceIDFromPathAndLocalID(kLevel, 2));
+        EXPECT_NE(id, manager.GetInstanceIDFromPathAndLocalID(kPmLevel, 2));
     }
 
     TEST_F(PersistentManagerFiles, UnloadsUnusedFilesButKeepsStreamsAndIdentifiers)
     {
-        Store(kLevel, WriteFile(1));
-        Store(kShared, WriteFile(1));
+        Store(kPmLevel, WriteFile(1));
+        Store(kPmShared, WriteFile(1));
         Store(kThird, WriteFile(1));
-        const int32_t id = manager.GetInstanceIDFromPathAndLocalID(kLevel, 1);
-        ASSERT_NE(nullptr, manager.GetSerializedFile(kLevel));
-        ASSERT_NE(nullptr, manager.GetSerializedFile(kShared));
+        const int32_t id = manager.GetInstanceIDFromPathAndLocalID(kPmLevel, 1);
+        ASSERT_NE(nullptr, manager.GetSerializedFile(kPmLevel));
+        ASSERT_NE(nullptr, manager.GetSerializedFile(kPmShared));
         // The path is known in another spelling: the stream is recorded
         // under the one LoadStream was given.
         manager.InsertPathName("archive:/level2", true);
@@ -156,11 +156,11 @@ namespace
             manager.UnloadUnusedFiles();
             EXPECT_EQ("Unloading 2 Unused Serialized files (Serialized files now loaded: 1)\n", console.Text());
         }
-        EXPECT_FALSE(manager.IsFileOpen(kLevel));
+        EXPECT_FALSE(manager.IsFileOpen(kPmLevel));
         EXPECT_TRUE(manager.IsFileOpen("archive:/level2"));
         EXPECT_TRUE(manager.IsInstanceIDAvailable(id));
-        EXPECT_TRUE(manager.IsFileOpen(kLevel));
-        EXPECT_EQ(id, manager.GetInstanceIDFromPathAndLocalID(kLevel, 1));
+        EXPECT_TRUE(manager.IsFileOpen(kPmLevel));
+        EXPECT_EQ(id, manager.GetInstanceIDFromPathAndLocalID(kPmLevel, 1));
         // Any spelling of the path closes the stream.
         manager.UnloadFile("archive:/level2", true);
         EXPECT_FALSE(manager.IsStreamLoaded("Archive:/Level2"));
@@ -168,9 +168,9 @@ namespace
 
     TEST_F(PersistentManagerFiles, BuiltinNamesOpenWithTheBuiltinOption)
     {
-        Store(kLevel, WriteFile(1));
-        manager.SetPathRemap("library/tarvo default resources", kLevel);
-        manager.SetPathRemap("mem:/pm/alias", kLevel);
+        Store(kPmLevel, WriteFile(1));
+        manager.SetPathRemap("library/tarvo default resources", kPmLevel);
+        manager.SetPathRemap("mem:/pm/alias", kPmLevel);
         const struct { const char* path; uint32_t option; } cases[] = {
             { "LIBRARY/Tarvo Default Resources", kBuiltinResourcesOpenOption },
             { "mem:/pm/ALIAS", 0 },
@@ -189,10 +189,10 @@ namespace
         // The header's format version word (big-endian, at 8).
         tooNew[8] = 0; tooNew[9] = 0; tooNew[10] = 0; tooNew[11] = 18;
         Store(kThird, tooNew);
-        Store(kLevel, WriteFile(1));
+        Store(kPmLevel, WriteFile(1));
         EXPECT_EQ("", manager.GetLoadErrorMessage("mem:/pm/missing"));
         EXPECT_NE(-1, manager.InsertPathName("mem:/pm/missing", false));
-        EXPECT_EQ("", manager.GetLoadErrorMessage(kLevel));
+        EXPECT_EQ("", manager.GetLoadErrorMessage(kPmLevel));
         {
             LogCapture log(LogCapture::kAllowErrors);
             EXPECT_EQ(core::string("Failed to load 'mem:/pm/third.assets' because its serialized file version is higher than what this version of Tarvo supports."),
@@ -208,13 +208,13 @@ namespace
         tooNew[8] = 0; tooNew[9] = 0; tooNew[10] = 0; tooNew[11] = 18;
         dynamic_array<uint8_t> truncated = WriteFile(1);
         truncated.resize_uninitialized(truncated.size() / 2);
-        Store(kLevel, WriteFile(1));
-        Store(kShared, truncated);
+        Store(kPmLevel, WriteFile(1));
+        Store(kPmShared, truncated);
         Store(kThird, tooNew);
         const struct { const char* path; const char* message; } cases[] = {
-            { kLevel, "" },
+            { kPmLevel, "" },
             { "mem:/pm/missing", "Failed to load 'mem:/pm/missing' because the file does not exist." },
-            { kShared, "Unknown error occurred while loading 'mem:/pm/shared.assets'." },
+            { kPmShared, "Unknown error occurred while loading 'mem:/pm/shared.assets'." },
             { kThird, "Failed to load 'mem:/pm/third.assets' because its serialized file version is higher than what this version of Tarvo supports." },
         };
         LogCapture log(LogCapture::kAllowErrors);
@@ -230,8 +230,8 @@ namespace
 
     TEST_F(PersistentManagerFiles, RefusedRangeNamesTheFileAndChangesNothing)
     {
-        const int32_t level = manager.InsertPathName(kLevel, true);
-        manager.GetInstanceIDFromPathAndLocalID(kShared, 1);
+        const int32_t level = manager.InsertPathName(kPmLevel, true);
+        manager.GetInstanceIDFromPathAndLocalID(kPmShared, 1);
         LogCapture log;
         EXPECT_FALSE(manager.OpenIdentifierRange(level, INT32_MAX));
         log.ExpectMessage("Failed to load 'mem:/pm/level': its local identifiers (up to 2147483647) need more instance IDs than remain.", kLogTypeError);
@@ -263,29 +263,29 @@ namespace
             unknown.rawData = data;
             unknown.rawDataSize = sizeof(data);
             writer.AddObject(unknown);
-            ASSERT_TRUE(writer.WriteToFile(kLevel));
+            ASSERT_TRUE(writer.WriteToFile(kPmLevel));
             for (Object* object : objects)
                 DestroySingleObject(object);
         }
         const TypeRecord* testObject = SerializedFileTestObject::GetStaticTypeRecord();
         const TypeRecord* asset = LoadTestAsset::GetStaticTypeRecord();
-        const int32_t destroyed = manager.GetInstanceIDFromPathAndLocalID(kLevel, 3);
+        const int32_t destroyed = manager.GetInstanceIDFromPathAndLocalID(kPmLevel, 3);
         manager.MakeObjectUnpersistent(destroyed, kDestroyFromFile);
-        const int32_t level = manager.InsertPathName(kLevel, true);
+        const int32_t level = manager.InsertPathName(kPmLevel, true);
 
         dynamic_array<int64_t> localIDs(kMemTempAlloc);
         dynamic_array<const TypeRecord*> classes(kMemTempAlloc);
-        manager.GetLoadableObjectsOfFile(kLevel, localIDs, classes);
+        manager.GetLoadableObjectsOfFile(kPmLevel, localIDs, classes);
         EXPECT_EQ((std::vector<int64_t>{ 1, 2 }), std::vector<int64_t>(localIDs.begin(), localIDs.end()));
         EXPECT_EQ((std::vector<const TypeRecord*>{ testObject, asset }), std::vector<const TypeRecord*>(classes.begin(), classes.end()));
 
         const int32_t missingFileID = manager.GetInstanceIDFromPathAndLocalID(kThird, 1);
         const int32_t missingFile = manager.InsertPathName(kThird, false);
         const struct { int32_t instanceID; const TypeRecord* type; SerializedFileIndexAndLocalID location; } rows[] = {
-            { manager.GetInstanceIDFromPathAndLocalID(kLevel, 2), asset, { level, 2 } },
-            { manager.GetInstanceIDFromPathAndLocalID(kLevel, 1), testObject, { level, 1 } },
-            { manager.GetInstanceIDFromPathAndLocalID(kLevel, 4), nullptr, { level, 4 } },
-            { manager.GetInstanceIDFromPathAndLocalID(kLevel, 9), nullptr, { level, 9 } },
+            { manager.GetInstanceIDFromPathAndLocalID(kPmLevel, 2), asset, { level, 2 } },
+            { manager.GetInstanceIDFromPathAndLocalID(kPmLevel, 1), testObject, { level, 1 } },
+            { manager.GetInstanceIDFromPathAndLocalID(kPmLevel, 4), nullptr, { level, 4 } },
+            { manager.GetInstanceIDFromPathAndLocalID(kPmLevel, 9), nullptr, { level, 9 } },
             { missingFileID, nullptr, { missingFile, 1 } },
             { destroyed, nullptr, { -1, 0 } },
             { 1234567890, nullptr, { -1, 0 } },

@@ -12,8 +12,8 @@
 
 namespace
 {
-    const char kLevel[] = "mem:/scene/level0";
-    const char kShared[] = "sharedassets0.assets";
+    const char kSceneLevel[] = "mem:/scene/level0";
+    const char kSceneShared[] = "sharedassets0.assets";
     const char kSharedStored[] = "mem:/scene/sharedassets0.assets";
 
     // Local IDs of the level: GameObjects A (root), B (A's child), C (B's
@@ -61,10 +61,10 @@ namespace
         // The asset lives in the shared file, named as the level's external.
         const int32_t assetStandIn = 0x40000000;
         SerializedFileWriterExternal shared;
-        shared.pathName = kShared;
+        shared.pathName = kSceneShared;
         writer.AddForeignObject(assetStandIn, shared, kAssetLocalID);
         component->m_Asset.SetInstanceID(assetStandIn);
-        ASSERT_TRUE(writer.WriteToFile(kLevel));
+        ASSERT_TRUE(writer.WriteToFile(kSceneLevel));
     }
 
     void WriteSharedAssets()
@@ -88,7 +88,7 @@ namespace
     protected:
         LevelLoading()
         {
-            manager.SetPathRemap(kShared, kSharedStored);
+            manager.SetPathRemap(kSceneShared, kSharedStored);
             WriteLevel();
             WriteSharedAssets();
         }
@@ -99,7 +99,7 @@ namespace
             // Some objects before: the level's range starts above them.
             manager.GetInstanceIDFromPathAndLocalID("mem:/scene/other", 1);
             highestBefore = manager.GetHighestInstanceID();
-            ASSERT_EQ(0, ReadSceneOnLoadingThread(kLevel, localIDs, instanceIDs));
+            ASSERT_EQ(0, ReadSceneOnLoadingThread(kSceneLevel, localIDs, instanceIDs));
         }
 
         int32_t IDOf(LevelObject object) const
@@ -194,14 +194,14 @@ namespace
             EXPECT_EQ(PPtr<GameObject>(IDOf(kD)), PPtr<GameObject>(component->GetGameObject()));
             const int32_t assetID = component->m_Asset.GetInstanceID();
             Forget(assetID);
-            EXPECT_EQ(manager.GetInstanceIDFromPathAndLocalID(kShared, kAssetLocalID), assetID);
+            EXPECT_EQ(manager.GetInstanceIDFromPathAndLocalID(kSceneShared, kAssetLocalID), assetID);
             EXPECT_TRUE(assetID < rangeStart || assetID > rangeEnd);
             EXPECT_GT(assetID, 0);
             EXPECT_EQ(0, assetID % 2);
-            EXPECT_FALSE(manager.IsFileOpen(kShared));
+            EXPECT_FALSE(manager.IsFileOpen(kSceneShared));
             LoadTestAsset* asset = component->m_Asset;
             ASSERT_NE(nullptr, asset);
-            EXPECT_TRUE(manager.IsFileOpen(kShared));
+            EXPECT_TRUE(manager.IsFileOpen(kSceneShared));
             EXPECT_EQ(103, asset->m_Value);
             EXPECT_TRUE(asset->IsPersistent());
             EXPECT_EQ(kDidLoadFromDisk, asset->lastAwakeMode);
@@ -211,7 +211,7 @@ namespace
 
             DestroyLoaded();
             EXPECT_TRUE(scene.roots.empty());
-            manager.UnloadFile(kShared, true);
+            manager.UnloadFile(kSceneShared, true);
         }
     }
 }

@@ -9,8 +9,8 @@
 
 namespace
 {
-    const char kLevel[] = "mem:/loading/level";
-    const char kShared[] = "mem:/loading/sharedassets0.assets";
+    const char kLoadingLevel[] = "mem:/loading/level";
+    const char kLoadingShared[] = "mem:/loading/sharedassets0.assets";
 
     // One stored LoadTestAsset; a reference names a local ID of the same
     // file, or of another file when one is given.
@@ -81,30 +81,30 @@ namespace
 
     TEST_F(ObjectLoading, LoadsOnDemandPublishesAndOpensReferencedFilesOnlyWhenFollowed)
     {
-        WriteAssets(kLevel, { { 1, 10, 2, kShared }, { 2, 20 } });
-        WritePlainAssets(kShared, 3);
-        LoadTestAsset* object = Load(kLevel, 1);
+        WriteAssets(kLoadingLevel, { { 1, 10, 2, kLoadingShared }, { 2, 20 } });
+        WritePlainAssets(kLoadingShared, 3);
+        LoadTestAsset* object = Load(kLoadingLevel, 1);
         ASSERT_NE(nullptr, object);
         EXPECT_EQ(10, object->m_Value);
         EXPECT_TRUE(object->IsPersistent());
         EXPECT_EQ(object, FindObjectInMemory(object->GetInstanceID()));
         EXPECT_EQ(kDidLoadFromDisk, object->lastAwakeMode);
         EXPECT_EQ(nullptr, manager.FindActivatingObject(object->GetInstanceID()));
-        EXPECT_FALSE(manager.IsFileOpen(kShared));
+        EXPECT_FALSE(manager.IsFileOpen(kLoadingShared));
 
         const int32_t asset = object->m_Reference.GetInstanceID();
-        EXPECT_EQ(IDOf(kShared, 2), asset);
+        EXPECT_EQ(IDOf(kLoadingShared, 2), asset);
         auto* shared = static_cast<LoadTestAsset*>(static_cast<Object*>(object->m_Reference));
         ASSERT_NE(nullptr, shared);
-        EXPECT_TRUE(manager.IsFileOpen(kShared));
+        EXPECT_TRUE(manager.IsFileOpen(kLoadingShared));
         EXPECT_EQ(20, shared->m_Value);
         EXPECT_EQ(shared, FindObjectInMemory(asset));
     }
 
     TEST_F(ObjectLoading, UnknownOrMissingObjectsLoadAsNull)
     {
-        WritePlainAssets(kLevel, 2);
-        const int32_t cases[] = { 0, 1234567890, IDOf(kLevel, 7), IDOf("mem:/loading/missing", 1) };
+        WritePlainAssets(kLoadingLevel, 2);
+        const int32_t cases[] = { 0, 1234567890, IDOf(kLoadingLevel, 7), IDOf("mem:/loading/missing", 1) };
         for (int32_t id : cases)
         {
             EXPECT_EQ(nullptr, manager.LoadObject(id)) << id;
@@ -115,8 +115,8 @@ namespace
 
     TEST_F(ObjectLoading, ExtractedObjectsLeaveTheActivationMapUnpublished)
     {
-        WritePlainAssets(kLevel, 3);
-        const int32_t ids[] = { IDOf(kLevel, 1), IDOf(kLevel, 2), IDOf(kLevel, 3) };
+        WritePlainAssets(kLoadingLevel, 3);
+        const int32_t ids[] = { IDOf(kLoadingLevel, 1), IDOf(kLoadingLevel, 2), IDOf(kLoadingLevel, 3) };
         manager.Lock();
         for (int32_t id : ids)
             ASSERT_NE(nullptr, manager.LoadObjectLocked(id));
@@ -151,8 +151,8 @@ namespace
         entry.rawData = data;
         entry.rawDataSize = sizeof(data);
         writer.AddObject(entry);
-        ASSERT_TRUE(writer.WriteToFile(kLevel));
-        const int32_t id = IDOf(kLevel, 1);
+        ASSERT_TRUE(writer.WriteToFile(kLoadingLevel));
+        const int32_t id = IDOf(kLoadingLevel, 1);
         LogCapture log(LogCapture::kAllowErrors);
         EXPECT_EQ(nullptr, manager.LoadObject(id));
         EXPECT_EQ(nullptr, manager.FindActivatingObject(id));
@@ -162,9 +162,9 @@ namespace
 
     TEST_F(ObjectLoading, DereferenceDuringAReadIsRefusedAndTheReadGoesOn)
     {
-        WriteAssets(kLevel, { { 1, 10, 2, nullptr, true }, { 2, 20 } });
+        WriteAssets(kLoadingLevel, { { 1, 10, 2, nullptr, true }, { 2, 20 } });
         LogCapture log;
-        LoadTestAsset* first = Load(kLevel, 1);
+        LoadTestAsset* first = Load(kLoadingLevel, 1);
         ASSERT_NE(nullptr, first);
         log.ExpectMessage("Recursive Serialization is not supported. You can't dereference a PPtr while loading. "
                           "(Constructors of script classes may not load objects either; the stack trace shows where the dereference happened.)",
@@ -172,7 +172,7 @@ namespace
         EXPECT_TRUE(first->dereferenced);
         EXPECT_EQ(nullptr, first->dereferencedObject);
         EXPECT_EQ(10, first->m_Value);
-        const int32_t second = IDOf(kLevel, 2);
+        const int32_t second = IDOf(kLoadingLevel, 2);
         EXPECT_EQ(nullptr, manager.FindActivatingObject(second));
         EXPECT_EQ(nullptr, FindObjectInMemory(second));
         // Outside a read the same reference loads.
@@ -181,11 +181,11 @@ namespace
 
     TEST_F(ObjectLoading, ThreadSafeLookupProducesEmptyObjectsReadLaterInFileOrder)
     {
-        WritePlainAssets(kLevel, 4);
-        LoadTestAsset* published = Load(kLevel, 1);
+        WritePlainAssets(kLoadingLevel, 4);
+        LoadTestAsset* published = Load(kLoadingLevel, 1);
         ASSERT_NE(nullptr, published);
-        const int32_t fourth = IDOf(kLevel, 4);
-        const int32_t second = IDOf(kLevel, 2);
+        const int32_t fourth = IDOf(kLoadingLevel, 4);
+        const int32_t second = IDOf(kLoadingLevel, 2);
         EXPECT_EQ(published, manager.GetOrProduceObjectThreadSafe(published->GetInstanceID()));
         auto* produced = static_cast<LoadTestAsset*>(manager.GetOrProduceObjectThreadSafe(fourth));
         ASSERT_NE(nullptr, produced);
@@ -209,11 +209,11 @@ namespace
 
     TEST_F(ObjectLoading, LoadObjectsReadsOnlyWhatIsNeitherLoadedNorUnknownAndCountsEveryID)
     {
-        WritePlainAssets(kLevel, 3);
-        ASSERT_NE(nullptr, Load(kLevel, 1));
-        const int32_t loaded = IDOf(kLevel, 1);
+        WritePlainAssets(kLoadingLevel, 3);
+        ASSERT_NE(nullptr, Load(kLoadingLevel, 1));
+        const int32_t loaded = IDOf(kLoadingLevel, 1);
         const int32_t unknown = IDOf("mem:/loading/missing", 1);
-        const int32_t third = IDOf(kLevel, 3);
+        const int32_t third = IDOf(kLoadingLevel, 3);
         struct Row
         {
             std::vector<int32_t> ids;
@@ -248,8 +248,8 @@ namespace
 
     TEST_F(ObjectLoading, ReloadFromDiskRestoresTheStoredValues)
     {
-        WritePlainAssets(kLevel, 1);
-        LoadTestAsset* asset = Load(kLevel, 1);
+        WritePlainAssets(kLoadingLevel, 1);
+        LoadTestAsset* asset = Load(kLoadingLevel, 1);
         ASSERT_NE(nullptr, asset);
         asset->m_Value = 99;
         asset->lastAwakeMode = -1;
@@ -260,7 +260,7 @@ namespace
 
         // A runtime object, and one whose file lacks its local ID.
         Object* runtime = Object::Produce(LoadTestAsset::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault);
-        Object* absent = Object::Produce(LoadTestAsset::GetStaticTypeRecord(), IDOf(kLevel, 5), kMemBaseObject, kCreateObjectDefault);
+        Object* absent = Object::Produce(LoadTestAsset::GetStaticTypeRecord(), IDOf(kLoadingLevel, 5), kMemBaseObject, kCreateObjectDefault);
         const struct { Object* object; const char* message; } cases[] = {
             { runtime, "Trying to reload asset from disk that is not stored on disk" },
             { absent, "Trying to reload asset but can't find object on disk" },
@@ -298,30 +298,30 @@ namespace
     TEST_F(ObjectLoading, CollectsEveryObjectReachableThroughStrongReferences)
     {
         // 1 → 2 → 3 → 1 and 2 → the shared file's 1; 4 stands apart.
-        WriteAssets(kLevel, { { 1, 10, 2 }, { 2, 20, 1, kShared }, { 3, 30, 1 }, { 4, 40, 3 } });
-        WriteAssets(kShared, { { 1, 5, 3, kLevel } });
-        LoadTestAsset* first = Load(kLevel, 1);
+        WriteAssets(kLoadingLevel, { { 1, 10, 2 }, { 2, 20, 1, kLoadingShared }, { 3, 30, 1 }, { 4, 40, 3 } });
+        WriteAssets(kLoadingShared, { { 1, 5, 3, kLoadingLevel } });
+        LoadTestAsset* first = Load(kLoadingLevel, 1);
         ASSERT_NE(nullptr, first);
         InstanceIDSet collected;
         CollectReferencedInstanceIDs(*first, collected);
-        const InstanceIDSet expected = { IDOf(kLevel, 1), IDOf(kLevel, 2), IDOf(kShared, 1), IDOf(kLevel, 3) };
+        const InstanceIDSet expected = { IDOf(kLoadingLevel, 1), IDOf(kLoadingLevel, 2), IDOf(kLoadingShared, 1), IDOf(kLoadingLevel, 3) };
         EXPECT_EQ(expected, collected);
-        EXPECT_EQ(nullptr, FindObjectInMemory(IDOf(kLevel, 4)));
+        EXPECT_EQ(nullptr, FindObjectInMemory(IDOf(kLoadingLevel, 4)));
     }
 
     // Scene mode gives local IDs 1..M one range; other local IDs of the file
     // are not read, and a range that would pass INT32_MAX refuses the load.
     TEST_F(ObjectLoading, SceneLoadReadsOnlyWhatItsRangeHolds)
     {
-        WriteAssets(kLevel, { { -4, 1 }, { 1, 10 }, { 3, 30 } });
-        WriteAssets(kShared, { { 1, 10 }, { int64_t(1) << 40, 20 } });
+        WriteAssets(kLoadingLevel, { { -4, 1 }, { 1, 10 }, { 3, 30 } });
+        WriteAssets(kLoadingShared, { { 1, 10 }, { int64_t(1) << 40, 20 } });
         const int32_t highest = manager.GetHighestInstanceID();
         dynamic_array<int64_t> localIDs(kMemTempAlloc);
         dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
         LoadProgress progress;
         {
             LogCapture log;
-            EXPECT_EQ(0, manager.LoadFileCompletely(kLevel, localIDs, instanceIDs, true, true, progress));
+            EXPECT_EQ(0, manager.LoadFileCompletely(kLoadingLevel, localIDs, instanceIDs, true, true, progress));
             log.ExpectMessage("The object with local identifier -4 in 'mem:/loading/level' has no valid instance ID and is not loaded.", kLogTypeError);
         }
         ForgetAll(instanceIDs);
@@ -338,7 +338,7 @@ namespace
         }
         {
             LogCapture log;
-            EXPECT_EQ(1, manager.LoadFileCompletely(kShared, localIDs, instanceIDs, true, true, progress));
+            EXPECT_EQ(1, manager.LoadFileCompletely(kLoadingShared, localIDs, instanceIDs, true, true, progress));
             log.ExpectMessage("Failed to load 'mem:/loading/sharedassets0.assets': its local identifiers (up to 1099511627776) need more instance IDs than remain.", kLogTypeError);
         }
         EXPECT_EQ(highest + 8, manager.GetHighestInstanceID());
@@ -347,14 +347,14 @@ namespace
 
     TEST_F(ObjectLoading, ObjectsNeverPublishedDieWithTheManager)
     {
-        WritePlainAssets(kLevel, 2);
+        WritePlainAssets(kLoadingLevel, 2);
         const int32_t before = LoadTestAsset::s_LiveCount;
         {
             PathNamePersistentManager own;
             own.Lock();
-            EXPECT_NE(nullptr, own.LoadObjectLocked(own.GetInstanceIDFromPathAndLocalID(kLevel, 1)));
+            EXPECT_NE(nullptr, own.LoadObjectLocked(own.GetInstanceIDFromPathAndLocalID(kLoadingLevel, 1)));
             own.Unlock();
-            EXPECT_NE(nullptr, own.GetOrProduceObjectThreadSafe(own.GetInstanceIDFromPathAndLocalID(kLevel, 2)));
+            EXPECT_NE(nullptr, own.GetOrProduceObjectThreadSafe(own.GetInstanceIDFromPathAndLocalID(kLoadingLevel, 2)));
             EXPECT_EQ(before + 2, LoadTestAsset::s_LiveCount);
         }
         EXPECT_EQ(before, LoadTestAsset::s_LiveCount);
@@ -365,14 +365,14 @@ namespace
     TEST_F(ObjectLoading, LoadingThreadAndMainThreadShareTheFiles)
     {
         const int kCount = 200;
-        WritePlainAssets(kLevel, kCount);
-        WritePlainAssets(kShared, kCount);
+        WritePlainAssets(kLoadingLevel, kCount);
+        WritePlainAssets(kLoadingShared, kCount);
         std::vector<int32_t> level;
         std::vector<int32_t> shared;
         for (int i = 1; i <= kCount; ++i)
         {
-            level.push_back(IDOf(kLevel, i));
-            shared.push_back(IDOf(kShared, i));
+            level.push_back(IDOf(kLoadingLevel, i));
+            shared.push_back(IDOf(kLoadingShared, i));
         }
         struct Work
         {
@@ -385,7 +385,7 @@ namespace
             dynamic_array<int64_t> localIDs(kMemTempAlloc);
             dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
             LoadProgress progress;
-            work.manager->LoadFileCompletely(kLevel, localIDs, instanceIDs, true, false, progress);
+            work.manager->LoadFileCompletely(kLoadingLevel, localIDs, instanceIDs, true, false, progress);
             work.manager->LoadObjects(work.shared->data(), work.shared->size(), progress, true);
             return nullptr;
         }, &work);

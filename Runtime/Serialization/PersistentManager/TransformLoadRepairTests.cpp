@@ -15,7 +15,7 @@ namespace
 {
 
 // Root R with child K, K with child G; objects in local ID order.
-enum LevelObject
+enum RepairObject
 {
     kR = 1, kTransformR, kK, kTransformK, kG, kTransformG
 };

@@ -15,7 +15,6 @@ namespace
 {
 const size_t kHeaderSize = 20;
 const uint64_t kMaximumFileSize = 0xFFFFFFFFu;
-const int32_t kMonoBehaviourClassID = 114;
 const int32_t kDefaultResourcesScriptClassID = 218;
 const int64_t kDefaultResourcesScriptIdentifier = 12000;
 

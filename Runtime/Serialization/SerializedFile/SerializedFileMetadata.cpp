@@ -14,7 +14,6 @@
 
 namespace
 {
-const int32_t kMonoBehaviourClassID = 114;
 
 // The smallest number of bytes each kind of entry takes in a version, so a
 // count can be checked against the metadata left before it sizes a table.

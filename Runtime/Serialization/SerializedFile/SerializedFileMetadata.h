@@ -8,6 +8,9 @@
 
 class SerializedFile;
 
+// The class of script behaviours, whose objects name their script type.
+const int32_t kMonoBehaviourClassID = 114;
+
 // Where the header put things: what the metadata's object entries are
 // checked and placed against.
 struct SerializedFileLayout

@@ -8,6 +8,7 @@
 #include "Runtime/Serialization/CacheReaders/FileCacherRead.h"
 #include "Runtime/Serialization/SafeReader/SafeReader.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFileMetadata.h"
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Runtime/Serialization/Transfer/SwappedStreamedReader.h"
 #include "Runtime/Serialization/Transfer/TransferFlags.h"
@@ -15,7 +16,6 @@
 
 namespace
 {
-const int32_t kMonoBehaviourClassID = 114;
 const uint32_t kBuiltinResourceHideFlags = 0x3F;
 
 // Binds the reader's cursor to the object's bytes, runs the read and returns

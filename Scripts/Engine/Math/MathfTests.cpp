@@ -3,12 +3,13 @@
 #include <cmath>
 #include <limits>
 #include "Scripts/Engine/Math/Mathf.h"
+#include "Scripts/Engine/Math/ValueTypeTestSupport.h"
 
 namespace
 {
     using TarvoEngine::Mathf;
 
-    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    using TarvoEngine::ValueTypes::kNaN;
     const float kInfinity = std::numeric_limits<float>::infinity();
     const int32_t kIntMin = std::numeric_limits<int32_t>::min();
     const int32_t kIntMax = std::numeric_limits<int32_t>::max();

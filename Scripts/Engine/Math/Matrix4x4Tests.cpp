@@ -15,7 +15,7 @@ namespace
     using ValueTypes::RaisesIndexOutOfRange;
     using ValueTypes::Same;
 
-    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    using ValueTypes::kNaN;
 
     // Element at position i is i + 1.
     Matrix4x4 Counting()

@@ -17,11 +17,11 @@ namespace
     using namespace TarvoEngine;
     using ValueTypes::Same;
 
-    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    using ValueTypes::kNaN;
     const float kHalfSqrt2 = 0.70710678f;
 
     std::string Print(Quaternion q) { return "(" + std::to_string(q.x) + ", " + std::to_string(q.y) + ", " + std::to_string(q.z) + ", " + std::to_string(q.w) + ")"; }
-    std::string Print(Vector3 v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")"; }
+    using ValueTypes::Print;
 
     bool Near(Vector3 expected, Vector3 actual, float tolerance)
     {

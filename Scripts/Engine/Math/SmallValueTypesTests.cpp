@@ -25,8 +25,7 @@ namespace
     using Plane = TarvoEngine::Plane;
     using Ray = TarvoEngine::Ray;
 
-    const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
+    using ValueTypes::kNaN;
 
     TEST(Color32, ConvertsFromColorByClampingAndTruncating)
     {

@@ -7,11 +7,11 @@ namespace TarvoEngine
 {
     namespace
     {
-        const char kIndexMessage[] = "Vector2 index out of range: use 0 or 1";
+        const char kVector2IndexMessage[] = "Vector2 index out of range: use 0 or 1";
     }
 
-    float Vector2::get_Item(int32_t index) const { return ValueTypes::GetComponent(*this, index, kIndexMessage); }
-    void Vector2::set_Item(int32_t index, float value) { ValueTypes::SetComponent(*this, index, value, kIndexMessage); }
+    float Vector2::get_Item(int32_t index) const { return ValueTypes::GetComponent(*this, index, kVector2IndexMessage); }
+    void Vector2::set_Item(int32_t index, float value) { ValueTypes::SetComponent(*this, index, value, kVector2IndexMessage); }
     bool Vector2::Equals(const Ref<ScriptObject>& other) const { return ValueTypes::EqualsBoxed(*this, other); }
     int32_t Vector2::GetHashCode() const { return ValueTypes::HashOf(*this); }
     Ref<String> Vector2::ToString() const { return ValueTypes::Format(*this, "({0:F2}, {1:F2})"); }

@@ -19,8 +19,7 @@ namespace
     using ValueTypes::RaisesIndexOutOfRange;
     using ValueTypes::Same;
 
-    const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
+    using ValueTypes::kNaN;
 
     TEST(Vector2, NormalizeChangesTheReceiverAndCutsOffShortAndNaNVectors)
     {

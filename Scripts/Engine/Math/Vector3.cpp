@@ -8,11 +8,11 @@ namespace TarvoEngine
 {
     namespace
     {
-        const char kIndexMessage[] = "Vector3 index out of range: use 0, 1 or 2";
+        const char kVector3IndexMessage[] = "Vector3 index out of range: use 0, 1 or 2";
     }
 
-    float Vector3::get_Item(int32_t index) const { return ValueTypes::GetComponent(*this, index, kIndexMessage); }
-    void Vector3::set_Item(int32_t index, float value) { ValueTypes::SetComponent(*this, index, value, kIndexMessage); }
+    float Vector3::get_Item(int32_t index) const { return ValueTypes::GetComponent(*this, index, kVector3IndexMessage); }
+    void Vector3::set_Item(int32_t index, float value) { ValueTypes::SetComponent(*this, index, value, kVector3IndexMessage); }
     bool Vector3::Equals(const Ref<ScriptObject>& other) const { return ValueTypes::EqualsBoxed(*this, other); }
     int32_t Vector3::GetHashCode() const { return ValueTypes::HashOf(*this); }
     Ref<String> Vector3::ToString() const { return ValueTypes::Format(*this, "({0:F2}, {1:F2}, {2:F2})"); }

@@ -15,9 +15,9 @@ namespace
 {
     using TarvoEngine::Vector3;
 
-    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    using TarvoEngine::ValueTypes::kNaN;
 
-    std::string Print(Vector3 v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")"; }
+    using TarvoEngine::ValueTypes::Print;
     using TarvoEngine::ValueTypes::RaisesIndexOutOfRange;
     using TarvoEngine::ValueTypes::Same;
 

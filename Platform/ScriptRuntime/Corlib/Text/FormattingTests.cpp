@@ -17,7 +17,7 @@ namespace
         ScriptFrameScope m_Frame;
     };
 
-    Ref<String> S(const char* text) { return String::NewFromUTF8(text); }
+    using TarvoTestStrings::S;
 
     template<class T>
     std::string FormatOne(const char* format, T value)

@@ -14,7 +14,7 @@ namespace
         ScriptFrameScope m_Frame;
     };
 
-    Ref<String> S(const char* text) { return String::NewFromUTF8(text); }
+    using TarvoTestStrings::S;
 
     Ref<Array<char16_t>> Chars(std::u16string units)
     {
