@@ -42,13 +42,17 @@ TEST(DynamicMeshBatch, MeshesAreCopiedIntoOneChunkAndCounted)
         uint32_t maxIndices;
         std::vector<uint16_t> indices;
         int32_t primitives;
+        // How many meshes fit the room.
+        size_t appended;
     };
     const std::vector<Case> cases = {
-        { "triangles, rebased", kPrimitiveTriangles, { { 0, 1, 2 }, { 2, 1, 0 } }, 6, { 0, 1, 2, 5, 4, 3 }, 2 },
+        { "triangles, rebased", kPrimitiveTriangles, { { 0, 1, 2 }, { 2, 1, 0 } }, 6, { 0, 1, 2, 5, 4, 3 }, 2, 2 },
         { "strips of 5 and 4: 5 + 1 repeat + 2 stitch + 4", kPrimitiveTriangleStrip, { { 0, 1, 2, 3, 4 }, { 0, 1, 2, 3 } }, 12,
-            { 0, 1, 2, 3, 4, 4, 4, 5, 5, 6, 7, 8 }, 10 },
+            { 0, 1, 2, 3, 4, 4, 4, 5, 5, 6, 7, 8 }, 10, 2 },
         // The room asked for 4 quad indices holds their 6 triangle indices.
-        { "a quad as two triangles", kPrimitiveQuads, { { 0, 1, 2, 3 } }, 4, { 0, 1, 2, 0, 2, 3 }, 2 },
+        { "a quad as two triangles", kPrimitiveQuads, { { 0, 1, 2, 3 } }, 4, { 0, 1, 2, 0, 2, 3 }, 2, 1 },
+        // Written past the reserved indices it would leave the chunk.
+        { "a mesh past the room is left out", kPrimitiveTriangles, { { 0, 1, 2 }, { 2, 1, 0 } }, 3, { 0, 1, 2 }, 1, 1 },
     };
     for (const Case& c : cases)
     {
@@ -63,20 +67,20 @@ TEST(DynamicMeshBatch, MeshesAreCopiedIntoOneChunkAndCounted)
             DynamicMeshBatchItem item = { Matrix4x4f::identity, &points.source, 0, 0, c.meshes[m].data(), uint32_t(c.meshes[m].size()) };
             item.matrix.m_Data[13] = 10.0f * float(m);
             item.vertexCount = uint32_t(c.meshes[m].size());
-            vertices += item.vertexCount;
+            vertices += m < c.appended ? item.vertexCount : 0;
             device.AppendDynamicMeshBatch(item);
         }
         device.EndDynamicMeshBatch(0);
         ASSERT_EQ(1u, device.draws.size());
         EXPECT_EQ(c.indices, device.DrawnIndices(device.draws[0]));
         // The second mesh's first vertex, moved by its matrix.
-        if (c.meshes.size() > 1)
+        if (c.appended > 1)
         {
             EXPECT_EQ((std::vector<float>{ 0.0f, 10.0f, 0.0f }), device.DrawnVertex(device.draws[0], uint32_t(c.meshes[0].size()), 12));
         }
         const GfxDeviceStats::Counters& counters = device.GetFrameStats().counters;
         EXPECT_EQ(1, counters.dynamicBatches);
-        EXPECT_EQ(int32_t(c.meshes.size()), counters.dynamicBatchedDrawCalls);
+        EXPECT_EQ(int32_t(c.appended), counters.dynamicBatchedDrawCalls);
         EXPECT_EQ(c.primitives, counters.dynamicBatchedPrimitives);
         EXPECT_EQ(int32_t(vertices), counters.dynamicBatchedVertices);
     }
