@@ -1,10 +1,13 @@
 #include "Runtime/Graphics/Lines/LineRenderNodes.h"
 #include <cstring>
+#include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/GeometryJobTasks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Graphics/Lines/LineGeometry.h"
+#include "Runtime/Graphics/Lines/LineParameters.h"
 #include "Runtime/Graphics/Renderer/BaseRenderer.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Graphics/Renderer/RendererSceneEntry.h"
@@ -40,7 +43,15 @@ void ReleaseLineNodeSheet(RenderNode& node)
         node.data.customProperties->Release(node.data.customProperties->GetMemoryLabel());
     node.data.customProperties = nullptr;
 }
-}
+
+// The jobs of one scheduling call: the pointer array the device takes, then
+// the records.
+struct LineJobBlock
+{
+    ChunkFillJob** jobs;
+    uint8_t* records;
+    size_t recordSize;
+};
 
 bool AllocateLineJobBlock(int32_t count, size_t recordSize, LineJobBlock& block)
 {
@@ -92,6 +103,44 @@ void ScheduleLineJobBlock(LineJobBlock& block, int32_t count, ChunkFillFunction 
     }
     for (int32_t i = 0; i < count; ++i)
         outputs[i]->chunk = chunk;
+}
+
+}
+
+void ScheduleLineJobs(RendererNodeList* list, size_t recordSize, LineJobMaker make, ChunkFillFunction fill)
+{
+    if (list == nullptr || list->count <= 0)
+        return;
+    LineJobBlock block;
+    if (!AllocateLineJobBlock(list->count, recordSize, block))
+        return;
+    DynamicGeometryNodeData** outputs = static_cast<DynamicGeometryNodeData**>(MallocWithLabel(sizeof(DynamicGeometryNodeData*) * size_t(list->count), alignof(void*), kMemTempAlloc));
+    if (outputs == nullptr)
+    {
+        FreeLineJobBlock(block);
+        return;
+    }
+    const Matrix4x4f& worldToCamera = list->worldToCamera != nullptr ? *list->worldToCamera : Matrix4x4f::identity;
+    int32_t scheduled = 0;
+    for (int32_t i = 0; i < list->count; ++i)
+        if (DynamicGeometryNodeData* output = make(*list->renderers[i], block.records + recordSize * size_t(scheduled), worldToCamera))
+            outputs[scheduled++] = output;
+    ScheduleLineJobBlock(block, scheduled, fill, outputs);
+    FreeWithLabel(outputs, kMemTempAlloc);
+}
+
+void SetLineGenerationSpaces(int32_t alignment, const Matrix4x4f& worldToCamera, const Matrix4x4f& localToWorld, Matrix4x4f& toGeneration, Matrix4x4f& toWorld)
+{
+    if (alignment == kLineAlignmentView)
+    {
+        toGeneration = worldToCamera;
+        InvertMatrix4x4(worldToCamera, toWorld);
+    }
+    else
+    {
+        toWorld = localToWorld;
+        InvertMatrix4x4(localToWorld, toGeneration);
+    }
 }
 
 int32_t AppendLineRenderNode(BaseRenderer& renderer, RenderNode* nodes, const RenderNodePrepareRecord& record, const DynamicGeometryNodeData& geometry)

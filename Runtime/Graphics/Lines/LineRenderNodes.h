@@ -10,28 +10,29 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 class BaseRenderer;
+class Matrix4x4f;
+struct RendererNodeList;
 struct ChunkFillJob;
 struct RenderNode;
 struct RenderNodePrepareRecord;
 struct RenderNodeQueuePrepareContext;
 
-// The jobs of one scheduling call: count records of recordSize bytes and
-// the pointer array the device takes, in one "TempJobAlloc" block that the
-// jobs' combine step frees.
-struct LineJobBlock
-{
-    ChunkFillJob** jobs;
-    uint8_t* records;
-    size_t recordSize;
-};
-bool AllocateLineJobBlock(int32_t count, size_t recordSize, LineJobBlock& block);
-void FreeLineJobBlock(LineJobBlock& block);
+// Makes one renderer's geometry job record in the memory given (the record
+// starts with its ChunkFillJob, vertex count and stride 24 filled in) and
+// returns the geometry its node will draw; returns null without a record,
+// the renderer's geometry emptied, when it draws nothing this frame.
+typedef DynamicGeometryNodeData* (*LineJobMaker)(BaseRenderer& renderer, uint8_t* record, const Matrix4x4f& worldToCamera);
 
-// Schedules the first count records of the block (each starting with its
-// ChunkFillJob, vertex count and stride 24 filled in) as one triangle-strip
-// chunk, and stores in outputs[i] the chunk, the byte offset and the count
-// of record i. With count 0 the block is freed and nothing is scheduled.
-void ScheduleLineJobBlock(LineJobBlock& block, int32_t count, ChunkFillFunction fill, DynamicGeometryNodeData* const* outputs);
+// The visible-renderer callback of a line-like type: the records of the
+// renderers that draw, each recordSize bytes, go in one "TempJobAlloc"
+// block that the jobs' combine step frees, and fill one triangle-strip
+// chunk; each drawing renderer's geometry gets the chunk, its byte offset
+// and its count. Without a device the jobs only release their references.
+void ScheduleLineJobs(RendererNodeList* list, size_t recordSize, LineJobMaker make, ChunkFillFunction fill);
+
+// The spaces a strip is generated in and mapped back to the world from: a
+// view-aligned strip faces the camera, the others their transform.
+void SetLineGenerationSpaces(int32_t alignment, const Matrix4x4f& worldToCamera, const Matrix4x4f& localToWorld, Matrix4x4f& toGeneration, Matrix4x4f& toWorld);
 
 // The geometry a renderer's node draws, or null when it gets no node.
 typedef const DynamicGeometryNodeData* (*LineNodeGeometryFunction)(BaseRenderer& renderer);

@@ -77,6 +77,8 @@ public:
     // The type-6 visible-renderer callback: one geometry job per line of
     // two or more positions, all in one chunk.
     static void ScheduleGeometryJobs(SceneCullingParameters* parameters, RendererNodeList* list);
+    // This renderer's geometry job for the shared scheduler.
+    static DynamicGeometryNodeData* MakeGeometryJob(BaseRenderer& renderer, uint8_t* memory, const Matrix4x4f& worldToCamera);
     // The two render-node preparations of type 6.
     static void PrepareRenderNodesMainThread(RenderNodeQueuePrepareContext& context);
     static void PrepareRenderNodesJob(RenderNodeQueuePrepareContext& context);

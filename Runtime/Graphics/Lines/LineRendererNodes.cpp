@@ -36,56 +36,34 @@ void FillLineRendererJob(ChunkFillJob* job)
 }
 }
 
+DynamicGeometryNodeData* LineRenderer::MakeGeometryJob(BaseRenderer& renderer, uint8_t* memory, const Matrix4x4f& worldToCamera)
+{
+    LineRenderer& line = static_cast<LineRenderer&>(renderer);
+    const int32_t count = int32_t(line.m_Positions->Get().size());
+    const uint32_t vertices = line.CalculateVertexCount();
+    if (count < 2 || vertices > kMaxLineVertexCount)
+    {
+        line.m_Geometry = DynamicGeometryNodeData{ DynamicVBOChunkHandle(), 0, 0 };
+        return nullptr;
+    }
+    LineRendererJob& record = *new (memory) LineRendererJob();
+    const Matrix4x4f& localToWorld = line.GetWorldMatrix();
+    SetLineGenerationSpaces(line.m_Parameters->alignment, worldToCamera, localToWorld, record.toGeneration, record.toWorld);
+    if (!line.m_UseWorldSpace)
+        MultiplyMatrices4x4(record.toGeneration, localToWorld, record.toGeneration);
+    line.m_Parameters->Retain();
+    line.m_Positions->Retain();
+    record.parameters = line.m_Parameters;
+    record.points = line.m_Positions;
+    record.count = count + (line.m_Loop ? 1 : 0);
+    record.loop = line.m_Loop;
+    record.job = ChunkFillJob{ nullptr, nullptr, vertices, 0, kDynamicGeometryVertexStride };
+    return &line.m_Geometry;
+}
+
 void LineRenderer::ScheduleGeometryJobs(SceneCullingParameters*, RendererNodeList* list)
 {
-    if (list == nullptr || list->count <= 0)
-        return;
-    LineJobBlock block;
-    if (!AllocateLineJobBlock(list->count, sizeof(LineRendererJob), block))
-        return;
-    DynamicGeometryNodeData** outputs = static_cast<DynamicGeometryNodeData**>(MallocWithLabel(sizeof(DynamicGeometryNodeData*) * size_t(list->count), alignof(void*), kMemTempAlloc));
-    if (outputs == nullptr)
-    {
-        FreeLineJobBlock(block);
-        return;
-    }
-    const Matrix4x4f& worldToCamera = list->worldToCamera != nullptr ? *list->worldToCamera : Matrix4x4f::identity;
-    int32_t scheduled = 0;
-    for (int32_t i = 0; i < list->count; ++i)
-    {
-        LineRenderer& line = *static_cast<LineRenderer*>(list->renderers[i]);
-        const int32_t count = int32_t(line.m_Positions->Get().size());
-        const uint32_t vertices = line.CalculateVertexCount();
-        if (count < 2 || vertices > kMaxLineVertexCount)
-        {
-            line.m_Geometry = DynamicGeometryNodeData{ DynamicVBOChunkHandle(), 0, 0 };
-            continue;
-        }
-        LineRendererJob& record = *new (block.records + sizeof(LineRendererJob) * size_t(scheduled)) LineRendererJob();
-        const Matrix4x4f& localToWorld = line.GetWorldMatrix();
-        if (line.m_Parameters->alignment == kLineAlignmentView)
-        {
-            record.toGeneration = worldToCamera;
-            InvertMatrix4x4(worldToCamera, record.toWorld);
-        }
-        else
-        {
-            record.toWorld = localToWorld;
-            InvertMatrix4x4(localToWorld, record.toGeneration);
-        }
-        if (!line.m_UseWorldSpace)
-            MultiplyMatrices4x4(record.toGeneration, localToWorld, record.toGeneration);
-        line.m_Parameters->Retain();
-        line.m_Positions->Retain();
-        record.parameters = line.m_Parameters;
-        record.points = line.m_Positions;
-        record.count = count + (line.m_Loop ? 1 : 0);
-        record.loop = line.m_Loop;
-        record.job = ChunkFillJob{ nullptr, nullptr, vertices, 0, kDynamicGeometryVertexStride };
-        outputs[scheduled++] = &line.m_Geometry;
-    }
-    ScheduleLineJobBlock(block, scheduled, &FillLineRendererJob, outputs);
-    FreeWithLabel(outputs, kMemTempAlloc);
+    ScheduleLineJobs(list, sizeof(LineRendererJob), &MakeGeometryJob, &FillLineRendererJob);
 }
 
 const DynamicGeometryNodeData* LineRenderer::NodeGeometry(BaseRenderer& renderer)

@@ -95,6 +95,8 @@ public:
     // The type-5 visible-renderer callback: expired points dropped, one
     // geometry job per trail with live points, all in one chunk.
     static void ScheduleGeometryJobs(SceneCullingParameters* parameters, RendererNodeList* list);
+    // This renderer's geometry job for the shared scheduler.
+    static DynamicGeometryNodeData* MakeGeometryJob(BaseRenderer& renderer, uint8_t* memory, const Matrix4x4f& worldToCamera);
     static void PrepareRenderNodesMainThread(RenderNodeQueuePrepareContext& context);
     static void PrepareRenderNodesJob(RenderNodeQueuePrepareContext& context);
     // The update table's bounds job.

@@ -49,56 +49,34 @@ void FillTrailRendererJob(ChunkFillJob* job)
 }
 }
 
+DynamicGeometryNodeData* TrailRenderer::MakeGeometryJob(BaseRenderer& renderer, uint8_t* memory, const Matrix4x4f& worldToCamera)
+{
+    TrailRenderer& trail = static_cast<TrailRenderer&>(renderer);
+    trail.RemoveExpired(false);
+    const uint32_t vertices = CalculateLineVertexCount(trail.m_LiveCount + 1, false, trail.m_Parameters->numCornerVertices, trail.m_Parameters->numCapVertices);
+    if (trail.m_LiveCount == 0 || vertices > kMaxLineVertexCount)
+    {
+        trail.m_Geometry = DynamicGeometryNodeData{ DynamicVBOChunkHandle(), 0, 0 };
+        return nullptr;
+    }
+    TrailRendererJob& record = *new (memory) TrailRendererJob();
+    const Matrix4x4f& localToWorld = trail.GetWorldMatrix();
+    // Trail points are world positions.
+    SetLineGenerationSpaces(trail.m_Parameters->alignment, worldToCamera, localToWorld, record.toGeneration, record.toWorld);
+    trail.m_Parameters->Retain();
+    trail.m_Points->Retain();
+    record.parameters = trail.m_Parameters;
+    record.points = trail.m_Points;
+    record.head = localToWorld.GetPosition();
+    record.liveCount = trail.m_LiveCount;
+    record.newestIndex = trail.m_NewestIndex;
+    record.job = ChunkFillJob{ nullptr, nullptr, vertices, 0, kDynamicGeometryVertexStride };
+    return &trail.m_Geometry;
+}
+
 void TrailRenderer::ScheduleGeometryJobs(SceneCullingParameters*, RendererNodeList* list)
 {
-    if (list == nullptr || list->count <= 0)
-        return;
-    LineJobBlock block;
-    if (!AllocateLineJobBlock(list->count, sizeof(TrailRendererJob), block))
-        return;
-    DynamicGeometryNodeData** outputs = static_cast<DynamicGeometryNodeData**>(MallocWithLabel(sizeof(DynamicGeometryNodeData*) * size_t(list->count), alignof(void*), kMemTempAlloc));
-    if (outputs == nullptr)
-    {
-        FreeLineJobBlock(block);
-        return;
-    }
-    const Matrix4x4f& worldToCamera = list->worldToCamera != nullptr ? *list->worldToCamera : Matrix4x4f::identity;
-    int32_t scheduled = 0;
-    for (int32_t i = 0; i < list->count; ++i)
-    {
-        TrailRenderer& trail = *static_cast<TrailRenderer*>(list->renderers[i]);
-        trail.RemoveExpired(false);
-        const uint32_t vertices = CalculateLineVertexCount(trail.m_LiveCount + 1, false, trail.m_Parameters->numCornerVertices, trail.m_Parameters->numCapVertices);
-        if (trail.m_LiveCount == 0 || vertices > kMaxLineVertexCount)
-        {
-            trail.m_Geometry = DynamicGeometryNodeData{ DynamicVBOChunkHandle(), 0, 0 };
-            continue;
-        }
-        TrailRendererJob& record = *new (block.records + sizeof(TrailRendererJob) * size_t(scheduled)) TrailRendererJob();
-        const Matrix4x4f& localToWorld = trail.GetWorldMatrix();
-        // Trail points are world positions.
-        if (trail.m_Parameters->alignment == kLineAlignmentView)
-        {
-            record.toGeneration = worldToCamera;
-            InvertMatrix4x4(worldToCamera, record.toWorld);
-        }
-        else
-        {
-            record.toWorld = localToWorld;
-            InvertMatrix4x4(localToWorld, record.toGeneration);
-        }
-        trail.m_Parameters->Retain();
-        trail.m_Points->Retain();
-        record.parameters = trail.m_Parameters;
-        record.points = trail.m_Points;
-        record.head = localToWorld.GetPosition();
-        record.liveCount = trail.m_LiveCount;
-        record.newestIndex = trail.m_NewestIndex;
-        record.job = ChunkFillJob{ nullptr, nullptr, vertices, 0, kDynamicGeometryVertexStride };
-        outputs[scheduled++] = &trail.m_Geometry;
-    }
-    ScheduleLineJobBlock(block, scheduled, &FillTrailRendererJob, outputs);
-    FreeWithLabel(outputs, kMemTempAlloc);
+    ScheduleLineJobs(list, sizeof(TrailRendererJob), &MakeGeometryJob, &FillTrailRendererJob);
 }
 
 const DynamicGeometryNodeData* TrailRenderer::NodeGeometry(BaseRenderer& renderer)
