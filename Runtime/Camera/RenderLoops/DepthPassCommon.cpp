@@ -34,14 +34,7 @@ int32_t FindPassReplacementSubShader(const ReplacementShaderRecord& replacement,
 {
     if (replacement.shader == nullptr)
         return material.m_Shader != nullptr ? material.m_Shader->GetActiveSubShaderIndex() : -1;
-    if (replacement.tag == 0)
-        return replacement.shader->GetActiveSubShaderIndex();
-    ShaderTag value = 0;
-    if (const MaterialTagPair* pair = material.FindTag(replacement.tag))
-        value = pair->value;
-    else if (material.m_Shader != nullptr && material.m_Shader->GetRuntimeShader() != nullptr)
-        value = material.m_Shader->GetRuntimeShader()->GetTag(replacement.tag, true);
-    return replacement.shader->FindSubShaderWithTag(replacement.tag, value);
+    return FindReplacementSubShader(replacement, material);
 }
 
 int32_t GetSlotRenderQueue(const Shader* shader, int32_t customQueue)
@@ -62,18 +55,6 @@ uint32_t GetDepthPassDrawFlags(int32_t subShaderIndex, const RenderNode& node)
     if (node.lodFade < 0.0f)
         flags |= kDrawFlagsLODFadeNegative;
     return flags;
-}
-
-void SetLODFadeKeywords(ShaderPassContext& context, float lodFade)
-{
-    if (lodFade < 0.0f)
-        context.keywords.Enable(kKeywordLODFadePercentage);
-    else
-        context.keywords.Disable(kKeywordLODFadePercentage);
-    if (lodFade > 0.0f)
-        context.keywords.Enable(kKeywordLODFadeCrossfade);
-    else
-        context.keywords.Disable(kKeywordLODFadeCrossfade);
 }
 
 DepthOrReplacementPassBase::DepthOrReplacementPassBase(SharedRendererScene& renderScene, bool refuseDynamicBatching)

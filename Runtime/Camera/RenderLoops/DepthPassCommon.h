@@ -36,9 +36,6 @@ int32_t GetSlotRenderQueue(const Shader* shader, int32_t customQueue);
 
 // The draw flags of an item: the subshader with the mirror and LOD bits.
 uint32_t GetDepthPassDrawFlags(int32_t subShaderIndex, const RenderNode& node);
-// The LOD fade keywords of a fade value (percentage below 0, cross-fade
-// above).
-void SetLODFadeKeywords(ShaderPassContext& context, float lodFade);
 
 // Takes one material slot of a node into a pass's items.
 typedef void (*DepthPassSlotFunction)(void* pass, const RenderNode& node, uint32_t nodeIndex, int32_t slot, float distance);

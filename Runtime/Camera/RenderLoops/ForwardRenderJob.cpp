@@ -312,14 +312,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
             batcher.Flush();
             previous = key;
             keyValid = true;
-            if (copy.lodFade < 0.0f)
-                passContext.keywords.Enable(kKeywordLODFadePercentage);
-            else
-                passContext.keywords.Disable(kKeywordLODFadePercentage);
-            if (copy.lodFade > 0.0f)
-                passContext.keywords.Enable(kKeywordLODFadeCrossfade);
-            else
-                passContext.keywords.Disable(kKeywordLODFadeCrossfade);
+            SetLODFadeKeywords(passContext, copy.lodFade);
             SetWorldTransformSign(device, (copy.drawFlags & kDrawFlagsMirrored) != 0);
         }
         if (copy.ownLightmap || !state.lightmapDefaultsSet)

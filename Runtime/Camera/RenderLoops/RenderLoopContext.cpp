@@ -128,9 +128,8 @@ uint32_t MaterialBatchingID(const SharedMaterialData& material)
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&material) >> 4) & 0xFFFu;
 }
 
-// The replacement subshader for a material: the one whose replacement tag
-// value equals the material's (its own override first), the active one
-// without a tag; negative when none matches.
+}
+
 int32_t FindReplacementSubShader(const ReplacementShaderRecord& replacement, const SharedMaterialData& material)
 {
     if (replacement.tag == 0)
@@ -141,7 +140,6 @@ int32_t FindReplacementSubShader(const ReplacementShaderRecord& replacement, con
     else if (material.m_Shader != nullptr && material.m_Shader->GetRuntimeShader() != nullptr)
         value = material.m_Shader->GetRuntimeShader()->GetTag(replacement.tag, true);
     return replacement.shader->FindSubShaderWithTag(replacement.tag, value);
-}
 }
 
 void BuildRenderObjectLists(RenderLoopContext& context, const ReplacementShaderRecord& replacement)

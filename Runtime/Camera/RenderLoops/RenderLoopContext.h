@@ -14,6 +14,7 @@
 
 class Camera;
 class RenderNodeQueue;
+class SharedMaterialData;
 class SharedRendererScene;
 struct RenderLoop;
 
@@ -94,6 +95,10 @@ struct ReplacementShaderRecord
     Shader* shader;
     ShaderTag tag;
 };
+// The replacement subshader for a material: the one whose replacement tag
+// value equals the material's (its own override first), the active one
+// without a tag; negative when none matches. The record names a shader.
+int32_t FindReplacementSubShader(const ReplacementShaderRecord& replacement, const SharedMaterialData& material);
 // Fills the opaque and transparent lists from the context's node queue:
 // one record per material slot, shadows-only nodes left out, sorting
 // groups standing in for their members' bounds and key.

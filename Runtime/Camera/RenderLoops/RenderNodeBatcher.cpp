@@ -263,3 +263,15 @@ void RenderNodeBatcher::DrawNodeAlone(ShaderPassContext& context, const SharedMa
     if (IsPassApplied())
         DrawOne(item);
 }
+
+void SetLODFadeKeywords(ShaderPassContext& context, float lodFade)
+{
+    if (lodFade < 0.0f)
+        context.keywords.Enable(kKeywordLODFadePercentage);
+    else
+        context.keywords.Disable(kKeywordLODFadePercentage);
+    if (lodFade > 0.0f)
+        context.keywords.Enable(kKeywordLODFadeCrossfade);
+    else
+        context.keywords.Disable(kKeywordLODFadeCrossfade);
+}

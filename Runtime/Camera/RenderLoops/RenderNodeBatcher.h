@@ -84,6 +84,10 @@ enum ShaderBatchingMode : uint32_t
     kShaderBatchingNotLODFaded = 2
 };
 
+// The LOD fade keywords of a fade value (percentage below 0, cross-fade
+// above).
+void SetLODFadeKeywords(ShaderPassContext& context, float lodFade);
+
 // A material pass for a node: applies it with the material's values,
 // the pass context's keywords; the channels the pass reads, -1 on failure.
 // The chosen variants go to outSubPrograms when given.
