@@ -18,12 +18,6 @@ namespace
     using namespace TileMapTests;
     using TE::Vector3;
 
-    // A merged collider's cells (inclusive) and kind.
-    struct ReducedRect
-    {
-        int32_t firstRow, firstColumn, lastRow, lastColumn, kind;
-    };
-
     class ColliderReductionTest : public TileMapTest
     {
     protected:
@@ -101,8 +95,8 @@ namespace
             return count;
         }
 
-        // The merged colliders under the system as cell rectangles, in the
-        // order they were made.
+        // The merged colliders under the system, in the order they were
+        // made: "first row,first column-last row,last column kind K depth D".
         static std::vector<std::string> MergedRects(const Ref<TileSystem>& system)
         {
             std::vector<std::string> rects;
