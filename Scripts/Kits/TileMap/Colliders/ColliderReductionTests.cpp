@@ -12,6 +12,7 @@
 #include "Scripts/Kits/TileMap/Colliders/ColliderReduction.h"
 #include "Scripts/Kits/TileMap/Colliders/ColliderReductionSettings.h"
 #include "Scripts/Kits/TileMap/TileMapTestSupport.h"
+#include "Tests/Support/LogSink.h"
 
 namespace
 {
@@ -119,6 +120,11 @@ namespace
                     size = Vector3(flat->get_size().x, flat->get_size().y, 1);
                     kind = 0;
                 }
+                else
+                {
+                    rects.push_back("no collider");
+                    continue;
+                }
                 const Vector3 min = center - size * 0.5f;
                 const Vector3 max = center + size * 0.5f;
                 rects.push_back(std::to_string(static_cast<int>(std::lround(-max.y))) + "," + std::to_string(static_cast<int>(std::lround(min.x))) + "-"
@@ -156,6 +162,7 @@ namespace
             { "a lone solid tile gets a cell box", { "s" }, true, 1, 3, { "0,0-0,0 kind 1 depth 3.0" }, 0 },
             { "solid tiles get nothing without the setting", { "s" }, false, 1, 1, {}, 0 },
             { "a 2D solid box is one deep", { "sb" }, true, 0, 3, { "0,0-0,1 kind 0 depth 1.0" }, 0 },
+            { "an unknown solid kind makes an object without collider", { "ss" }, true, 5, 1, { "no collider" }, 0 },
             { "a brush that is not static breaks the run", { "ana" }, false, 1, 1, {}, 3 },
             { "overlapping boxes stay apart", { "oo" }, false, 1, 1, {}, 2 },
             { "gapped boxes stay apart", { "pp" }, false, 1, 1, {}, 2 },
@@ -166,7 +173,12 @@ namespace
             Ref<TileSystem> system = PaintReductionMap(c.picture, c.tileDepth);
             system->get_ReducerSettings()->solidTileColliders = c.solidColliders;
             system->get_ReducerSettings()->solidColliderKind = c.solidKind;
+            LogCapture log;
             ColliderReduction::ReduceColliders(system);
+            if (c.solidKind == 5)
+            {
+                EXPECT_TRUE(log.ExpectMessage("Collider kind 5 is neither a 2D nor a 3D box; the tile colliders were kept.", kLogTypeWarning));
+            }
             EXPECT_EQ(c.merged, MergedRects(system));
             EXPECT_EQ(c.keptTileColliders, CountTileColliders(system));
         }
