@@ -7,7 +7,10 @@
 // buffers, and with exact arrays, beside copying the bytes the shared build
 // hands to the mesh; flood-filling an empty 256 x 256 map without limit,
 // closing scan included, beside a breadth-first fill of a native bool grid
-// of the same size. Ratios are printed at the end.
+// of the same size; reducing the colliders of a 100 x 100 map of Solid tiles
+// without colliders (each given a cell box, all merged into one rectangle)
+// beside a greedy-rectangle merge over a native bool grid of the same map.
+// Ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <deque>
@@ -21,11 +24,15 @@
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Engine/Physics/PhysicsClasses.h"
+#include "Scripts/Engine/Transform.h"
 #include "Scripts/Kits/KitPlayMode.h"
 #include "Scripts/Kits/TileMap/Brushes/Brush.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
 #include "Scripts/Kits/TileMap/ChunkMesh.h"
 #include "Scripts/Kits/TileMap/ChunkMeshBuilder.h"
+#include "Scripts/Kits/TileMap/Colliders/ColliderReduction.h"
+#include "Scripts/Kits/TileMap/Colliders/ColliderReductionSettings.h"
 #include "Scripts/Kits/TileMap/PaintTools.h"
 #include "Scripts/Kits/TileMap/TileMapKitRegistration.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
@@ -55,6 +62,7 @@ namespace
     StaticRef<TileSystem> s_FillMap;
     StaticRef<PlainBrush> s_Brush;
     StaticRef<ChunkMesh> s_ChunkMesh;
+    StaticRef<TileSystem> s_SolidMap;
 
     constexpr int32_t kMeshSide = 32;
     // Two submeshes of 512 quads each, in the pooled class of 3,456 indices.
@@ -241,12 +249,71 @@ namespace
         }
     }
 
+    void ReduceCollidersSolidMap(benchmark::State& state)
+    {
+        const Ref<TileSystem> system = s_SolidMap;
+        const Ref<TE::Transform> own = system->get_transform();
+        for (auto _ : state)
+        {
+            ColliderReduction::ReduceColliders(system);
+            // The merged collider and the scan's garbage go outside the
+            // timing, so every pass starts from the same map.
+            state.PauseTiming();
+            for (int32_t i = own->get_childCount() - 1; i >= 0; --i)
+                if (Ref<TE::Transform> child = own->GetChild(i); child->GetComponent<TE::BoxCollider>() != nullptr)
+                    TE::Object::DestroyImmediate(child->get_gameObject());
+            ScriptRuntime::FullGarbageCollect();
+            state.ResumeTiming();
+        }
+    }
+
+    // The same scan over a grid of solid marks: grow each unvisited cell
+    // right, then down while the whole row below is solid and unvisited.
+    void GreedyRectanglesBoolGrid(benchmark::State& state)
+    {
+        const std::vector<bool> solid(static_cast<size_t>(kPaintSide) * kPaintSide, true);
+        std::vector<bool> visited;
+        for (auto _ : state)
+        {
+            visited.assign(solid.size(), false);
+            int32_t rectangles = 0;
+            for (int32_t row = 0; row < kPaintSide; ++row)
+            {
+                for (int32_t column = 0; column < kPaintSide; ++column)
+                {
+                    const size_t first = static_cast<size_t>(row) * kPaintSide + column;
+                    if (visited[first] || !solid[first])
+                        continue;
+                    int32_t last = column;
+                    visited[first] = true;
+                    while (last + 1 < kPaintSide && !visited[first + (last + 1 - column)] && solid[first + (last + 1 - column)])
+                        visited[first + (++last - column)] = true;
+                    for (int32_t below = row + 1; below < kPaintSide; ++below)
+                    {
+                        const size_t start = static_cast<size_t>(below) * kPaintSide + column;
+                        bool whole = true;
+                        for (int32_t across = 0; across <= last - column && whole; ++across)
+                            whole = solid[start + across] && !visited[start + across];
+                        if (!whole)
+                            break;
+                        for (int32_t across = 0; across <= last - column; ++across)
+                            visited[start + across] = true;
+                    }
+                    ++rectangles;
+                    column = last;
+                }
+            }
+            benchmark::DoNotOptimize(rectangles);
+        }
+    }
+
     const char* const kPairs[][2] = {
         { "TileSystemGetTileOrNull", "ScriptArrayRead" },
         { "BulkPaint", "StorePreparedRecords" },
         { "ChunkMeshSharedRebuild", "ChunkMeshBytesMemcpy" },
         { "ChunkMeshExactRebuild", "ChunkMeshBytesMemcpy" },
         { "FloodFillEmptyMap", "FloodFillBoolGrid" },
+        { "ReduceCollidersSolidMap", "GreedyRectanglesBoolGrid" },
     };
 }
 
@@ -275,6 +342,16 @@ int main(int argc, char** argv)
     s_PaintMap = MakeMap("PaintMap", kPaintSide);
     s_FillMap = MakeMap("FillMap", kReadSide);
     s_ChunkMesh = MakeProceduralChunk();
+    Ref<PlainBrush> staticBrush = TE::ScriptableObject::CreateInstance<PlainBrush>();
+    staticBrush->tileFlags = TileFlag::kSolid;
+    staticBrush->isStatic = true;
+    s_SolidMap = MakeMap("SolidMap", kPaintSide);
+    s_SolidMap->BeginBulkEdit();
+    for (int32_t row = 0; row < kPaintSide; ++row)
+        for (int32_t column = 0; column < kPaintSide; ++column)
+            staticBrush->Paint(s_SolidMap.Get(), row, column);
+    s_SolidMap->EndBulkEdit();
+    s_SolidMap->get_ReducerSettings()->solidTileColliders = true;
 
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("TileSystemGetTileOrNull", TileSystemGetTileOrNull);
@@ -286,6 +363,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ChunkMeshBytesMemcpy", ChunkMeshBytesMemcpy);
     benchmark::RegisterBenchmark("FloodFillEmptyMap", FloodFillEmptyMap);
     benchmark::RegisterBenchmark("FloodFillBoolGrid", FloodFillBoolGrid);
+    benchmark::RegisterBenchmark("ReduceCollidersSolidMap", ReduceCollidersSolidMap);
+    benchmark::RegisterBenchmark("GreedyRectanglesBoolGrid", GreedyRectanglesBoolGrid);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintPairs("Ratios (lower is faster):", kPairs);

@@ -91,6 +91,12 @@ namespace KitTexts
     constexpr const char* kProxyChainLoops = "The targets of the proxy brush '{0}' lead back to it; it paints as a brush without target.";
     // Collider boxes: a corner index outside 0-7.
     constexpr const char* kColliderCornerOutOfRange = "A box has eight corners, numbered 0 to 7.";
+    // Collider reduction: the merged objects' name, a row whose box does
+    // not join the rectangle above, a merged collider of an unknown kind
+    // ({0} the kind).
+    constexpr const char* kMergedColliderName = "Merged Collider";
+    constexpr const char* kColliderRowNotMerged = "A row of tile colliders did not join the box above it; the rectangle ends there.";
+    constexpr const char* kColliderKindUnknown = "Collider kind {0} is neither a 2D nor a 3D box; the tile colliders were kept.";
     // Stripping: an option or the custom word set while a preset other
     // than the custom one is chosen.
     constexpr const char* kStrippingNotCustom = "Stripping options can only be changed with the custom stripping preset.";

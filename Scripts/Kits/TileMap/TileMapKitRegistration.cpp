@@ -10,6 +10,8 @@
 #include "Scripts/Kits/TileMap/Brushes/TilesetBrush.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
 #include "Scripts/Kits/TileMap/Colliders/ColliderBox.h"
+#include "Scripts/Kits/TileMap/Colliders/ColliderReduction.h"
+#include "Scripts/Kits/TileMap/Colliders/ColliderReductionSettings.h"
 #include "Scripts/Kits/TileMap/PloppedObject.h"
 #include "Scripts/Kits/TileMap/ChunkMeshBuilder.h"
 #include "Scripts/Kits/TileMap/NeighbourMasks.h"
@@ -262,6 +264,7 @@ namespace TileMapKit
                 .TARVO_FIELD(TileSystem, angleError, kPublic)
                 .TARVO_FIELD(TileSystem, areaError, kPublic)
                 .TARVO_FIELD(TileSystem, pregenerateProcedural, kPublic)
+                .TARVO_FIELD(TileSystem, reducerSettings, kPublic)
                 .TARVO_FIELD(TileSystem, lastPaintedObject, kPublic)
                 .TARVO_FIELD(TileSystem, editorReferenceA, kPublic)
                 .TARVO_FIELD(TileSystem, editorReferenceB, kPublic)
@@ -289,7 +292,8 @@ namespace TileMapKit
                 .TARVO_METHOD(TileSystem, GetPresetOptions)
                 .TARVO_METHOD(TileSystem, ApplyImplications)
                 .TARVO_METHOD(TileSystem, GetStrippingOption)
-                .TARVO_METHOD(TileSystem, SetStrippingOption);
+                .TARVO_METHOD(TileSystem, SetStrippingOption)
+                .TARVO_METHOD(TileSystem, get_ReducerSettings);
         }
 
         // The coalescing settings every coalescing brush kind stores, under
@@ -445,6 +449,27 @@ namespace TileMapKit
                 .TARVO_METHOD(ColliderBox, TryMerge)
                 .TARVO_METHOD(ColliderBox, get_Epsilon)
                 .TARVO_METHOD(ColliderBox, set_Epsilon);
+            r.Class<ColliderReductionSettings>(kNamespace, "ColliderReductionSettings")
+                .Serializable()
+                .TARVO_FIELD(ColliderReductionSettings, enabled, kPublic)
+                .TARVO_FIELD(ColliderReductionSettings, tolerance, kPublic)
+                .TARVO_FIELD(ColliderReductionSettings, compareFlags, kPublic)
+                .TARVO_FIELD(ColliderReductionSettings, solidTileColliders, kPublic)
+                .TARVO_FIELD(ColliderReductionSettings, solidColliderKind, kPublic)
+                .TARVO_METHOD(ColliderReductionSettings, get_Enabled)
+                .TARVO_METHOD(ColliderReductionSettings, set_Enabled)
+                .TARVO_METHOD(ColliderReductionSettings, get_Tolerance)
+                .TARVO_METHOD(ColliderReductionSettings, set_Tolerance)
+                .TARVO_METHOD(ColliderReductionSettings, get_CompareFlags)
+                .TARVO_METHOD(ColliderReductionSettings, set_CompareFlags)
+                .TARVO_METHOD(ColliderReductionSettings, get_SolidTileColliders)
+                .TARVO_METHOD(ColliderReductionSettings, set_SolidTileColliders)
+                .TARVO_METHOD(ColliderReductionSettings, get_SolidColliderKind)
+                .TARVO_METHOD(ColliderReductionSettings, set_SolidColliderKind)
+                .TARVO_METHOD(ColliderReductionSettings, CopyFrom);
+            r.Class<ColliderRecord>(kNamespace, "ColliderRecord");
+            r.Class<ColliderReduction>(kNamespace, "ColliderReduction")
+                .TARVO_METHOD(ColliderReduction, ReduceColliders);
             r.Class<TileSystemStripping>(kNamespace, "TileSystemStripping")
                 .TARVO_METHOD(TileSystemStripping, ApplyStripping)
                 .TARVO_METHOD(TileSystemStripping, StripTileData);

@@ -22,6 +22,7 @@ namespace TileMapKit
 {
     class Brush;
     class Chunk;
+    class ColliderReductionSettings;
 
     // Refresh flags handed to a brush's RefreshTile: 1 forces the refresh,
     // 4 keeps user flags and Solid, 8 keeps a hand-made offset of the
@@ -70,6 +71,8 @@ namespace TileMapKit
         bool get_IsEndingBulkEdit() const { return isEndingBulkEdit; }
         int32_t get_ProceduralSuspendDepth() const { return proceduralSuspendDepth; }
         Ref<TarvoEngine::Transform> get_CachedTransform();
+        // The collider reduction's settings, made with defaults on first use.
+        Ref<ColliderReductionSettings> get_ReducerSettings();
 
         bool InBounds(TileIndex index) const { return InBounds(index.row, index.column); }
         bool InBounds(int32_t row, int32_t column) const { return row >= 0 && row < rows && column >= 0 && column < columns; }
@@ -206,6 +209,7 @@ namespace TileMapKit
         float angleError = 0.08f;
         float areaError = 0.15f;
         bool pregenerateProcedural = false;
+        Ref<ColliderReductionSettings> reducerSettings;
         // Editor references: the first is cleared by Reset and by a full
         // refresh with flag bit 0.
         Ref<TarvoEngine::Object> lastPaintedObject;

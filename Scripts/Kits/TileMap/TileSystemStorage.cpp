@@ -9,6 +9,7 @@
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Kits/TileMap/Brushes/Brush.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
+#include "Scripts/Kits/TileMap/Colliders/ColliderReductionSettings.h"
 #include "Scripts/Kits/TileMap/PaintTools.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
 #include "Scripts/Kits/TileMap/Utilities/EditorHook.h"
@@ -51,6 +52,13 @@ namespace TileMapKit
         if (transformCache.IsNull())
             transformCache = get_transform();
         return transformCache;
+    }
+
+    Ref<ColliderReductionSettings> TileSystem::get_ReducerSettings()
+    {
+        if (reducerSettings.IsNull())
+            reducerSettings = New<ColliderReductionSettings>();
+        return reducerSettings;
     }
 
     void TileSystem::CheckCell(int32_t row, int32_t column, bool rowFirst) const

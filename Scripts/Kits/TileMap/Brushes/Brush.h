@@ -122,6 +122,11 @@ namespace TileMapKit
         // (pairs chain: A to B then B to C turns A into C).
         static void RemapMaterials(const Ref<TarvoEngine::GameObject>& object, const Ref<MaterialMappings>& mappings);
 
+        // Collider kinds of the brushes that add one (and of collider
+        // reduction): 1 a 3D box
+        // collider, 0 a 2D box collider, any other value none.
+        enum : int32_t { kBoxCollider2D = 0, kBoxCollider3D = 1 };
+
         // Settings, in order.
         Ref<String> category;
         bool showInPalette = true;
@@ -148,9 +153,6 @@ namespace TileMapKit
         static bool OffsetFromPlacement(const Ref<ITileContext>& context, const Ref<TileData>& tile, const Ref<TarvoEngine::Transform>& existingTransform,
             TarvoEngine::Vector3& positionOffset, TarvoEngine::Quaternion& rotationOffset, TarvoEngine::Vector3& scaleFactor,
             const Ref<Brush>& transformBrush, const Ref<TarvoEngine::Transform>& prefabTransform);
-        // Collider kinds of the brushes that add one: 1 a 3D box collider,
-        // 0 a 2D box collider, any other value none.
-        enum : int32_t { kBoxCollider2D = 0, kBoxCollider3D = 1 };
         static void AddBoxCollider(const Ref<TarvoEngine::GameObject>& object, int32_t colliderKind);
         static Ref<TileContext> SharedContext();
         static Ref<TileData> SharedScratchTile();

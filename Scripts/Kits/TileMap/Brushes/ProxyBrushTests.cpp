@@ -60,8 +60,11 @@ namespace
         {
             Ref<OrientationBrush> brush = TE::ScriptableObject::CreateInstance<OrientationBrush>();
             brush->AddOrientation(0x00)->AddVariation(prefab);
-            brush->AddOrientation(0x02, true)->AddVariation(prefab);
-            brush->SyncRotatedVariations(0x02);
+            // The group's first entry (0x40) gets the prefab, and the
+            // others copy it from there.
+            Ref<TileOrientation> sides = brush->AddOrientation(0x02, true);
+            sides->AddVariation(prefab);
+            brush->SyncRotatedVariations(sides->mask);
             brush->set_FallbackMode(OrientationFallback::DefaultOnly);
             return brush;
         }

@@ -41,12 +41,17 @@ namespace TileMapKit
 
     bool ColliderBox::TryMerge(const ColliderBox& other)
     {
+        // The other box's corners once, not once per corner of this box.
+        Vector3 corners[kCornerCount];
+        for (int32_t theirs = 0; theirs < kCornerCount; ++theirs)
+            corners[theirs] = other.GetCorner(theirs);
         int32_t shared = 0;
         for (int32_t mine = 0; mine < kCornerCount && shared < 4; ++mine)
         {
+            const Vector3 corner = GetCorner(mine);
             for (int32_t theirs = 0; theirs < kCornerCount; ++theirs)
             {
-                if (PointsCoincide(GetCorner(mine), other.GetCorner(theirs), s_Epsilon))
+                if (PointsCoincide(corner, corners[theirs], s_Epsilon))
                 {
                     ++shared;
                     break;
