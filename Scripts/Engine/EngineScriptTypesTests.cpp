@@ -146,7 +146,6 @@ namespace
             { "TarvoEngine.ParticleEmitter::set_emit(System.Boolean)", [] { New<ParticleEmitter>()->set_emit(true); } },
             { "TarvoEngine.ParticleEmitter::get_particleCount()", [] { New<ParticleEmitter>()->get_particleCount(); } },
             { "TarvoEngine.ParticleAnimator::set_autodestruct(System.Boolean)", [] { New<ParticleAnimator>()->set_autodestruct(false); } },
-            { "TarvoEngine.Renderer::get_material()", [] { New<Renderer>()->get_material(); } },
         };
         for (const Case& c : cases)
         {

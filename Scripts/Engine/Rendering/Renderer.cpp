@@ -101,6 +101,38 @@ namespace TarvoEngine
         s_Call(RefTo(this), value);
     }
 
+    void Renderer::set_shadowCastingMode(Rendering::ShadowCastingMode value)
+    {
+        static ICall<void(Ref<Renderer>, int32_t)> s_Call{ "TarvoEngine.Renderer::set_shadowCastingMode(TarvoEngine.Rendering.ShadowCastingMode)" };
+        s_Call(RefTo(this), static_cast<int32_t>(value));
+    }
+
+    void Renderer::set_castShadows(bool value) { set_shadowCastingMode(value ? Rendering::ShadowCastingMode::On : Rendering::ShadowCastingMode::Off); }
+
+    void Renderer::set_receiveShadows(bool value)
+    {
+        static ICall<void(Ref<Renderer>, bool)> s_Call{ "TarvoEngine.Renderer::set_receiveShadows(System.Boolean)" };
+        s_Call(RefTo(this), value);
+    }
+
+    void Renderer::set_material(const Ref<Material>& material)
+    {
+        static ICall<void(Ref<Renderer>, Ref<Material>)> s_Call{ "TarvoEngine.Renderer::set_material(TarvoEngine.Material)" };
+        s_Call(RefTo(this), material);
+    }
+
+    Ref<String> Renderer::get_sortingLayerName()
+    {
+        static ICall<Ref<String>(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_sortingLayerName()" };
+        return s_Call(RefTo(this));
+    }
+
+    void Renderer::set_sortingLayerName(const Ref<String>& name)
+    {
+        static ICall<void(Ref<Renderer>, Ref<String>)> s_Call{ "TarvoEngine.Renderer::set_sortingLayerName(System.String)" };
+        s_Call(RefTo(this), name);
+    }
+
     Ref<Material> Renderer::get_material()
     {
         static ICall<Ref<Material>(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_material()" };
@@ -237,10 +269,21 @@ void RegisterRenderingScriptClasses(ScriptRegistration& r)
         .Method<&Material::SetFloatImpl>("SetFloatImpl", kMethodPrivate)
         .Method<&Material::GetTextureImpl>("GetTextureImpl", kMethodPrivate)
         .Method<&Material::SetTextureImpl>("SetTextureImpl", kMethodPrivate);
+    r.Class<Rendering::ShadowCastingMode>("TarvoEngine.Rendering", "ShadowCastingMode")
+        .Value("Off", Rendering::ShadowCastingMode::Off)
+        .Value("On", Rendering::ShadowCastingMode::On)
+        .Value("TwoSided", Rendering::ShadowCastingMode::TwoSided)
+        .Value("ShadowsOnly", Rendering::ShadowCastingMode::ShadowsOnly);
     r.Class<Renderer>("TarvoEngine", "Renderer")
         .TARVO_METHOD(Renderer, get_enabled)
         .TARVO_METHOD(Renderer, set_enabled)
+        .TARVO_METHOD(Renderer, set_shadowCastingMode)
+        .TARVO_METHOD(Renderer, set_castShadows)
+        .TARVO_METHOD(Renderer, set_receiveShadows)
         .TARVO_METHOD(Renderer, get_material)
+        .TARVO_METHOD(Renderer, set_material)
+        .TARVO_METHOD(Renderer, get_sortingLayerName)
+        .TARVO_METHOD(Renderer, set_sortingLayerName)
         .TARVO_METHOD(Renderer, get_sharedMaterial)
         .TARVO_METHOD(Renderer, set_sharedMaterial)
         .TARVO_METHOD(Renderer, get_sharedMaterials)

@@ -53,20 +53,41 @@ namespace TarvoEngine
         void SetTextureImpl(int32_t nameID, const Ref<Texture>& texture);
     };
 
+    namespace Rendering
+    {
+        // How a renderer takes part in shadows.
+        enum class ShadowCastingMode : int32_t
+        {
+            Off = 0,
+            On = 1,
+            TwoSided = 2,
+            ShadowsOnly = 3
+        };
+    }
+
     class Renderer : public Component
     {
         TARVO_CLASS_NAMED(Renderer, Component, "Renderer", "TarvoEngine", kEngineImage)
     public:
         bool get_enabled();
         void set_enabled(bool value);
+        void set_shadowCastingMode(Rendering::ShadowCastingMode value);
+        // True casts shadows (On), false none (Off).
+        void set_castShadows(bool value);
+        void set_receiveShadows(bool value);
         // The renderer's own material in its first slot, made on first use.
         Ref<Material> get_material();
+        // As set_sharedMaterial.
+        void set_material(const Ref<Material>& material);
         Ref<Material> get_sharedMaterial();
         void set_sharedMaterial(const Ref<Material>& material);
         // A new array, one entry per slot.
         Ref<Array<Ref<Material>>> get_sharedMaterials();
         // A null array raises NullReferenceException.
         void set_sharedMaterials(const Ref<Array<Ref<Material>>>& materials);
+        Ref<String> get_sortingLayerName();
+        // A name no sorting layer has selects the default layer.
+        void set_sortingLayerName(const Ref<String>& name);
         int32_t get_sortingLayerID();
         void set_sortingLayerID(int32_t id);
         int32_t get_sortingOrder();
