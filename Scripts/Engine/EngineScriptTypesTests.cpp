@@ -30,7 +30,6 @@
 #include "Scripts/Engine/Math/Vector3.h"
 #include "Scripts/Engine/Math/Vector4.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
-#include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/SetupCoroutine.h"
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
