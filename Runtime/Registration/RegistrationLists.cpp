@@ -99,6 +99,7 @@ void RegisterAllInternalCalls()
     RegisterMeshBindings();
     RegisterMeshFilterBindings();
     RegisterRendererBindings();
+    RegisterSpriteBindings();
     RegisterMaterialBindings();
     RegisterMaterialPropertyBindings();
     RegisterShaderBindings();

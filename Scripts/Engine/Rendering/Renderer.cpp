@@ -306,6 +306,61 @@ namespace TarvoEngine
         return bounds;
     }
 
+    Ref<Texture2D> Sprite::get_associatedAlphaSplitTexture()
+    {
+        static ICall<Ref<Texture2D>(Ref<Sprite>)> s_Call{ "TarvoEngine.Sprite::get_associatedAlphaSplitTexture()" };
+        return s_Call(RefTo(this));
+    }
+
+    Rect Sprite::get_rect()
+    {
+        static ICall<void(Ref<Sprite>, Rectf*)> s_Call{ "TarvoEngine.Sprite::INTERNAL_get_rect(TarvoEngine.Rect&)" };
+        Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
+        s_Call(RefTo(this), &rect);
+        return Rect(rect.x, rect.y, rect.width, rect.height);
+    }
+
+    float Sprite::get_pixelsPerUnit()
+    {
+        static ICall<float(Ref<Sprite>)> s_Call{ "TarvoEngine.Sprite::get_pixelsPerUnit()" };
+        return s_Call(RefTo(this));
+    }
+
+    bool Sprite::get_packed()
+    {
+        static ICall<bool(Ref<Sprite>)> s_Call{ "TarvoEngine.Sprite::get_packed()" };
+        return s_Call(RefTo(this));
+    }
+
+    Vector4 Sprite::get_border()
+    {
+        static ICall<void(Ref<Sprite>, Vector4f*)> s_Call{ "TarvoEngine.Sprite::INTERNAL_get_border(TarvoEngine.Vector4&)" };
+        Vector4f border(0.0f, 0.0f, 0.0f, 0.0f);
+        s_Call(RefTo(this), &border);
+        return std::bit_cast<Vector4>(border);
+    }
+
+    Color SpriteRenderer::get_color()
+    {
+        static ICall<void(Ref<SpriteRenderer>, ColorRGBAf*)> s_Call{ "TarvoEngine.SpriteRenderer::INTERNAL_get_color(TarvoEngine.Color&)" };
+        ColorRGBAf color(0.0f, 0.0f, 0.0f, 0.0f);
+        s_Call(RefTo(this), &color);
+        return std::bit_cast<Color>(color);
+    }
+
+    void SpriteRenderer::set_color(Color color)
+    {
+        static ICall<void(Ref<SpriteRenderer>, ColorRGBAf*)> s_Call{ "TarvoEngine.SpriteRenderer::INTERNAL_set_color(TarvoEngine.Color&)" };
+        ColorRGBAf value = ToNative(color);
+        s_Call(RefTo(this), &value);
+    }
+
+    void SpriteRenderer::SetSprite_INTERNAL(const Ref<Sprite>& sprite)
+    {
+        static ICall<void(Ref<SpriteRenderer>, Ref<Sprite>)> s_Call{ "TarvoEngine.SpriteRenderer::SetSprite_INTERNAL(TarvoEngine.Sprite)" };
+        s_Call(RefTo(this), sprite);
+    }
+
     Ref<Sprite> SpriteRenderer::GetSprite_INTERNAL()
     {
         static ICall<Ref<Sprite>(Ref<SpriteRenderer>)> s_Call{ "TarvoEngine.SpriteRenderer::GetSprite_INTERNAL()" };
@@ -377,8 +432,22 @@ void RegisterRenderingScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(Renderer, set_sortingOrder);
     r.Class<MeshRenderer>("TarvoEngine", "MeshRenderer");
     r.Class<SkinnedMeshRenderer>("TarvoEngine", "SkinnedMeshRenderer").TARVO_METHOD(SkinnedMeshRenderer, get_sharedMesh);
-    r.Class<Sprite>("TarvoEngine", "Sprite").TARVO_METHOD(Sprite, get_texture).TARVO_METHOD(Sprite, get_textureRect).TARVO_METHOD(Sprite, get_bounds);
-    r.Class<SpriteRenderer>("TarvoEngine", "SpriteRenderer").TARVO_METHOD(SpriteRenderer, get_sprite).Method<&SpriteRenderer::GetSprite_INTERNAL>("GetSprite_INTERNAL", kMethodPrivate);
+    r.Class<Sprite>("TarvoEngine", "Sprite")
+        .TARVO_METHOD(Sprite, get_texture)
+        .TARVO_METHOD(Sprite, get_associatedAlphaSplitTexture)
+        .TARVO_METHOD(Sprite, get_textureRect)
+        .TARVO_METHOD(Sprite, get_bounds)
+        .TARVO_METHOD(Sprite, get_rect)
+        .TARVO_METHOD(Sprite, get_pixelsPerUnit)
+        .TARVO_METHOD(Sprite, get_packed)
+        .TARVO_METHOD(Sprite, get_border);
+    r.Class<SpriteRenderer>("TarvoEngine", "SpriteRenderer")
+        .TARVO_METHOD(SpriteRenderer, get_sprite)
+        .TARVO_METHOD(SpriteRenderer, set_sprite)
+        .TARVO_METHOD(SpriteRenderer, get_color)
+        .TARVO_METHOD(SpriteRenderer, set_color)
+        .Method<&SpriteRenderer::GetSprite_INTERNAL>("GetSprite_INTERNAL", kMethodPrivate)
+        .Method<&SpriteRenderer::SetSprite_INTERNAL>("SetSprite_INTERNAL", kMethodPrivate);
     r.Class<Graphics>("TarvoEngine", "Graphics")
         .Method<static_cast<void (*)(const Ref<Mesh>&, Matrix4x4)>(&Graphics::DrawMeshNow)>("DrawMeshNow")
         .Method<static_cast<void (*)(const Ref<Mesh>&, Matrix4x4, int32_t)>(&Graphics::DrawMeshNow)>("DrawMeshNow");

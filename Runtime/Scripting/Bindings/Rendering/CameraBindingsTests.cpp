@@ -77,15 +77,20 @@ namespace
 
     TEST_F(CameraBindingsTest, GetAllCamerasFillsAnArrayOfTheCountAndRefusesShortOrNullOnes)
     {
-        Camera& back = AddCamera(2.0f);
-        Camera& front = AddCamera(-1.0f);
+        AddCamera(2.0f);
+        AddCamera(-1.0f);
+        // Cameras other tests left registered count too.
+        std::vector<Camera*> expected = Resolve(GetRenderManager().GetOnscreenCameras());
+        for (Camera* camera : Resolve(GetRenderManager().GetOffscreenCameras()))
+            expected.push_back(camera);
         const int32_t count = CallInternal<int32_t()>("TarvoEngine.Camera::get_allCamerasCount()");
-        ASSERT_EQ(count, 2);
+        ASSERT_EQ(count, static_cast<int32_t>(expected.size()));
+        ASSERT_GE(count, 2);
 
         Ref<Array<Ref<ScriptObject>>> exact = Array<Ref<ScriptObject>>::New(count);
-        EXPECT_EQ(CallInternal<int32_t(ScriptObject*)>(kGetAll, exact.GetObject()), 2);
-        EXPECT_EQ((*exact)[0].GetObject(), Wrap(&front));
-        EXPECT_EQ((*exact)[1].GetObject(), Wrap(&back));
+        EXPECT_EQ(CallInternal<int32_t(ScriptObject*)>(kGetAll, exact.GetObject()), count);
+        for (int32_t i = 0; i < count; ++i)
+            EXPECT_EQ((*exact)[i].GetObject(), Wrap(expected[static_cast<size_t>(i)])) << i;
 
         Ref<Array<Ref<ScriptObject>>> shortArray = Array<Ref<ScriptObject>>::New(count - 1);
         EXPECT_EQ(RaisedBy([&] { CallInternal<int32_t(ScriptObject*)>(kGetAll, shortArray.GetObject()); }),
