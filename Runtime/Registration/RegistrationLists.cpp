@@ -38,7 +38,6 @@
 #include "Runtime/Scripting/Bindings/SceneBindings.h"
 #include "Runtime/Scripting/Bindings/ScreenBindings.h"
 #include "Runtime/Scripting/Bindings/TimeBindings.h"
-#include "Runtime/Scripting/Bindings/CameraBindings.h"
 #include "Runtime/Scripting/Bindings/RectTransformBindings.h"
 #include "Runtime/Scripting/Bindings/TransformBindings.h"
 
@@ -100,6 +99,7 @@ void RegisterAllInternalCalls()
     RegisterMeshBindings();
     RegisterMeshFilterBindings();
     RegisterRendererBindings();
+    RegisterSpriteBindings();
     RegisterMaterialBindings();
     RegisterMaterialPropertyBindings();
     RegisterShaderBindings();

@@ -30,7 +30,6 @@
 #include "Scripts/Engine/Math/Vector3.h"
 #include "Scripts/Engine/Math/Vector4.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
-#include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/SetupCoroutine.h"
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
@@ -146,7 +145,6 @@ namespace
             { "TarvoEngine.ParticleEmitter::set_emit(System.Boolean)", [] { New<ParticleEmitter>()->set_emit(true); } },
             { "TarvoEngine.ParticleEmitter::get_particleCount()", [] { New<ParticleEmitter>()->get_particleCount(); } },
             { "TarvoEngine.ParticleAnimator::set_autodestruct(System.Boolean)", [] { New<ParticleAnimator>()->set_autodestruct(false); } },
-            { "TarvoEngine.Renderer::get_material()", [] { New<Renderer>()->get_material(); } },
         };
         for (const Case& c : cases)
         {

@@ -22,10 +22,6 @@ constexpr double kFixedDeltaTime = 0.02;
 // because the engine script image does not have them yet, one line each.
 // When a module brings one, its line goes.
 const char* const kMissingEngineScriptEntries[] = {
-    // The camera's render events come with rendering.
-    "Unable to find method FireOnPostRender in [TarvoEngine.dll]TarvoEngine.Camera",
-    "Unable to find method FireOnPreCull in [TarvoEngine.dll]TarvoEngine.Camera",
-    "Unable to find method FireOnPreRender in [TarvoEngine.dll]TarvoEngine.Camera",
     // Culling groups are not built.
     "Unable to find method SendEvents in [TarvoEngine.dll]TarvoEngine.CullingGroup",
     // The director's playables are not built.

@@ -95,7 +95,7 @@ namespace InternalCalls
         if (const char* parameters = strchr(text, '('); entry == nullptr && parameters != nullptr)
             entry = Find(registry, core::string(text, static_cast<size_t>(parameters - text)).c_str());
         if (entry == nullptr)
-            RaiseMissing(core::string("Internal call not found: ") + text);
+            RaiseMissing(text);
         if (entry->signature.id != signature.id)
         {
             RaiseMissing(core::string("Internal call ") + text + " is registered as " + SignatureText(entry->signature) +

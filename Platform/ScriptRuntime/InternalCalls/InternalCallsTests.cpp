@@ -83,7 +83,7 @@ TEST_F(InternalCallsTest, MissingOrMismatchedCallsRaiseMissingMethodException)
     ScriptFrameScope frame;
     static ICall<void()> s_Missing{"Tests.Calls::Nothing(System.String)"};
     static ICall<int32_t(int32_t)> s_Mismatched{"Tests.Calls::Add(System.Int32)"};
-    EXPECT_EQ("Internal call not found: Tests.Calls::Nothing(System.String)", RaisedMessage([] { s_Missing(); }));
+    EXPECT_EQ("Tests.Calls::Nothing(System.String)", RaisedMessage([] { s_Missing(); }));
     EXPECT_EQ("Internal call Tests.Calls::Add(System.Int32) is registered as int(int, int) but called as int(int)",
         RaisedMessage([] { s_Mismatched(1); }));
 }

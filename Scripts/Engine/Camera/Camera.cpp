@@ -39,6 +39,110 @@ namespace TarvoEngine
             Rectf rect(value.get_x(), value.get_y(), value.get_width(), value.get_height());
             call(RefTo(camera), &rect);
         }
+
+        typedef void PointCall(Ref<Camera>, Vector3f*, Vector3f*);
+
+        Vector3 ConvertPoint(const ICall<PointCall>& call, Camera* camera, Vector3 position)
+        {
+            Vector3f point = ToNative(position);
+            Vector3f result(0.0f, 0.0f, 0.0f);
+            call(RefTo(camera), &point, &result);
+            return FromNative(result);
+        }
+
+        typedef void PointToRayCall(Ref<Camera>, Vector3f*, ::Ray*);
+
+        Ray PointToRay(const ICall<PointToRayCall>& call, Camera* camera, Vector3 position)
+        {
+            Vector3f point = ToNative(position);
+            ::Ray ray{};
+            call(RefTo(camera), &point, &ray);
+            return std::bit_cast<Ray>(ray);
+        }
+
+        void FireCameraHook(const StaticRef<CameraCallback>& hook, const Ref<Camera>& camera)
+        {
+            if (Ref<CameraCallback> handlers = hook.Get())
+                handlers->Invoke(camera);
+        }
+    }
+
+    Ref<Camera> Camera::get_current()
+    {
+        static ICall<Ref<Camera>()> s_Call{ "TarvoEngine.Camera::get_current()" };
+        return s_Call();
+    }
+
+    void Camera::FireOnPreCull(const Ref<Camera>& camera) { FireCameraHook(onPreCull, camera); }
+    void Camera::FireOnPreRender(const Ref<Camera>& camera) { FireCameraHook(onPreRender, camera); }
+    void Camera::FireOnPostRender(const Ref<Camera>& camera) { FireCameraHook(onPostRender, camera); }
+
+    void Camera::set_targetTexture(const Ref<Object>& value)
+    {
+        static ICall<void(Ref<Camera>, Ref<Object>)> s_Call{ "TarvoEngine.Camera::set_targetTexture(TarvoEngine.RenderTexture)" };
+        s_Call(RefTo(this), value);
+    }
+
+    float Camera::get_depth()
+    {
+        static ICall<float(Ref<Camera>)> s_Call{ "TarvoEngine.Camera::get_depth()" };
+        return Read(s_Call, this);
+    }
+
+    void Camera::set_cullingMask(int32_t value)
+    {
+        static ICall<void(Ref<Camera>, int32_t)> s_Call{ "TarvoEngine.Camera::set_cullingMask(System.Int32)" };
+        s_Call(RefTo(this), value);
+    }
+
+    void Camera::set_backgroundColor(Color value)
+    {
+        static ICall<void(Ref<Camera>, ColorRGBAf*)> s_Call{ "TarvoEngine.Camera::INTERNAL_set_backgroundColor(TarvoEngine.Color&)" };
+        ColorRGBAf color = ToNative(value);
+        s_Call(RefTo(this), &color);
+    }
+
+    void Camera::set_clearFlags(CameraClearFlags value)
+    {
+        static ICall<void(Ref<Camera>, int32_t)> s_Call{ "TarvoEngine.Camera::set_clearFlags(TarvoEngine.CameraClearFlags)" };
+        s_Call(RefTo(this), static_cast<int32_t>(value));
+    }
+
+    int32_t Camera::get_targetDisplay()
+    {
+        static ICall<int32_t(Ref<Camera>)> s_Call{ "TarvoEngine.Camera::get_targetDisplay()" };
+        return Read(s_Call, this);
+    }
+
+    void Camera::Render()
+    {
+        static ICall<void(Ref<Camera>)> s_Call{ "TarvoEngine.Camera::Render()" };
+        s_Call(RefTo(this));
+    }
+
+    Vector3 Camera::WorldToScreenPoint(Vector3 position)
+    {
+        static ICall<PointCall> s_Call{ "TarvoEngine.Camera::INTERNAL_CALL_WorldToScreenPoint(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Vector3&)" };
+        return ConvertPoint(s_Call, this, position);
+    }
+
+    Vector3 Camera::ViewportToWorldPoint(Vector3 position)
+    {
+        static ICall<PointCall> s_Call{ "TarvoEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Vector3&)" };
+        return ConvertPoint(s_Call, this, position);
+    }
+
+    Vector3 Camera::ScreenToViewportPoint(Vector3 position)
+    {
+        static ICall<PointCall> s_Call{ "TarvoEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Vector3&)" };
+        return ConvertPoint(s_Call, this, position);
+    }
+
+    Ray Camera::ViewportPointToRay(Vector3 position)
+    {
+        static ICall<PointToRayCall> s_Call{
+            "TarvoEngine.Camera::INTERNAL_CALL_ViewportPointToRay(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Ray&)" };
+        return PointToRay(s_Call, this, position);
     }
 
     Ref<Camera> Camera::get_main()
@@ -115,12 +219,8 @@ namespace TarvoEngine
 
     Vector3 Camera::ScreenToWorldPoint(Vector3 position)
     {
-        static ICall<void(Ref<Camera>, Vector3f*, Vector3f*)> s_Call{
-            "TarvoEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Vector3&)" };
-        Vector3f point = ToNative(position);
-        Vector3f world(0.0f, 0.0f, 0.0f);
-        s_Call(RefTo(this), &point, &world);
-        return FromNative(world);
+        static ICall<PointCall> s_Call{ "TarvoEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Vector3&)" };
+        return ConvertPoint(s_Call, this, position);
     }
 
     float Camera::get_orthographicSize()
@@ -173,12 +273,9 @@ namespace TarvoEngine
 
     Ray Camera::ScreenPointToRay(Vector3 position)
     {
-        static ICall<void(Ref<Camera>, Vector3f*, ::Ray*)> s_Call{
+        static ICall<PointToRayCall> s_Call{
             "TarvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Ray&)" };
-        Vector3f point = ToNative(position);
-        ::Ray ray{};
-        s_Call(RefTo(this), &point, &ray);
-        return std::bit_cast<Ray>(ray);
+        return PointToRay(s_Call, this, position);
     }
 
     Ref<GameObject> Camera::RaycastTry(const Ref<Camera>& camera, Ray ray, float distance, int32_t layerMask)
@@ -215,6 +312,21 @@ void RegisterCameraScriptClasses(ScriptRegistration& r)
         .Value("Nothing", CameraClearFlags::Nothing);
     r.Class<Camera>("TarvoEngine", "Camera")
         .TARVO_METHOD(Camera, get_main)
+        .TARVO_METHOD(Camera, get_current)
+        .TARVO_METHOD(Camera, FireOnPreCull)
+        .TARVO_METHOD(Camera, FireOnPreRender)
+        .TARVO_METHOD(Camera, FireOnPostRender)
+        .TARVO_METHOD(Camera, set_targetTexture)
+        .TARVO_METHOD(Camera, get_depth)
+        .TARVO_METHOD(Camera, set_cullingMask)
+        .TARVO_METHOD(Camera, set_backgroundColor)
+        .TARVO_METHOD(Camera, set_clearFlags)
+        .TARVO_METHOD(Camera, get_targetDisplay)
+        .TARVO_METHOD(Camera, Render)
+        .TARVO_METHOD(Camera, WorldToScreenPoint)
+        .TARVO_METHOD(Camera, ViewportToWorldPoint)
+        .TARVO_METHOD(Camera, ScreenToViewportPoint)
+        .TARVO_METHOD(Camera, ViewportPointToRay)
         .TARVO_METHOD(Camera, get_allCamerasCount)
         .TARVO_METHOD(Camera, GetAllCameras)
         .TARVO_METHOD(Camera, get_targetTexture)
@@ -238,6 +350,9 @@ void RegisterCameraScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(Camera, ScreenPointToRay)
         .TARVO_METHOD(Camera, RaycastTry)
         .TARVO_METHOD(Camera, RaycastTry2D);
+    ScriptClassBuilder<CameraCallback> callback = r.Class<CameraCallback>("", "CameraCallback");
+    callback.Parent<MulticastDelegate>().DeclaredIn<Camera>();
+    CameraCallback::RegisterScriptMembers(callback);
     r.Class<GUIElement>("TarvoEngine", "GUIElement");
     r.Class<GUILayer>("TarvoEngine", "GUILayer").TARVO_METHOD(GUILayer, HitTest);
 }

@@ -1,13 +1,16 @@
 #pragma once
-// "TarvoEngine.Camera", "TarvoEngine.GUILayer" and "TarvoEngine.GUIElement":
-// the members the mouse-event sender and the pixel camera kit call, and the
-// two attributes that place an image effect. The camera module binds those
-// of the pixel camera kit; the others' native side comes with the camera
-// module's script interface.
+// "TarvoEngine.Camera", "TarvoEngine.GUILayer" and "TarvoEngine.GUIElement",
+// and the two attributes that place an image effect. Camera: its settings,
+// geometry, conversions, the main, current and all cameras, an immediate
+// render, the mouse-event sender's raycasts and the three static hooks the
+// native camera fires while it renders.
 #include <cstdint>
+#include "Platform/ScriptRuntime/Corlib/Delegates/DelegateOf.h"
+#include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/Matrix4x4.h"
 #include "Scripts/Engine/Math/Ray.h"
 #include "Scripts/Engine/Math/Rect.h"
@@ -23,18 +26,50 @@ namespace TarvoEngine
         Nothing = 4
     };
 
+    class Camera;
+
+    // "Camera+CameraCallback": one camera, no result.
+    class CameraCallback : public DelegateOf<CameraCallback, void(Ref<Camera>)>
+    {
+        TARVO_CLASS_NAMED(CameraCallback, MulticastDelegate, "CameraCallback", "", kEngineImage)
+    };
+
     class Camera : public Behaviour
     {
         TARVO_CLASS_NAMED(Camera, Behaviour, "Camera", "TarvoEngine", kEngineImage)
     public:
         // The first enabled camera tagged as the main one, or null.
         static Ref<Camera> get_main();
+        // The camera rendering now, or null.
+        static Ref<Camera> get_current();
         static int32_t get_allCamerasCount();
         // Fills cameras in camera-list order; the count filled.
         static int32_t GetAllCameras(const Ref<Array<Ref<Camera>>>& cameras);
 
+        // Called by the native camera while it renders: each runs its hook's
+        // delegates, if any, with the camera.
+        static void FireOnPreCull(const Ref<Camera>& camera);
+        static void FireOnPreRender(const Ref<Camera>& camera);
+        static void FireOnPostRender(const Ref<Camera>& camera);
+
+        static inline StaticRef<CameraCallback> onPreCull;
+        static inline StaticRef<CameraCallback> onPreRender;
+        static inline StaticRef<CameraCallback> onPostRender;
+
         // The render texture drawn into, or null for the screen.
         Ref<Object> get_targetTexture();
+        void set_targetTexture(const Ref<Object>& value);
+        float get_depth();
+        void set_cullingMask(int32_t value);
+        void set_backgroundColor(Color value);
+        void set_clearFlags(CameraClearFlags value);
+        int32_t get_targetDisplay();
+        // Renders the camera now, outside the frame's camera loop.
+        void Render();
+        Vector3 WorldToScreenPoint(Vector3 position);
+        Vector3 ViewportToWorldPoint(Vector3 position);
+        Vector3 ScreenToViewportPoint(Vector3 position);
+        Ray ViewportPointToRay(Vector3 position);
         Rect get_pixelRect();
         void set_pixelRect(Rect value);
         // The normalized viewport rectangle (0..1 of the target).

@@ -157,32 +157,39 @@ namespace
         return reinterpret_cast<ScriptObject* (*)(ScriptObject*, ScriptObject*, intptr_t)>(s_ComponentFastPath)(self, type, secondWord);
     }
 
+    template<class R, class... A>
+    void OverrideCameraCall(const char* member, R (*function)(A...))
+    {
+        const std::string name = std::string("TarvoEngine.Camera::") + member;
+        InternalCallEntry* entry = const_cast<InternalCallEntry*>(InternalCalls::Resolve(name.c_str(), InternalCallSignatureOf<R(A...)>()));
+        entry->function = reinterpret_cast<InternalCallFunction>(function);
+    }
+
     void InstallDoubles()
     {
         static const bool s_Done = [] {
-            RegisterInternalCall("TarvoEngine.Camera::get_allCamerasCount", &AllCamerasCount);
-            RegisterInternalCall("TarvoEngine.Camera::GetAllCameras", &GetAllCameras);
-            RegisterInternalCall("TarvoEngine.Camera::get_targetTexture", &TargetTexture);
-            RegisterInternalCall("TarvoEngine.Camera::get_eventMask", &EventMask);
-            RegisterInternalCall("TarvoEngine.Camera::get_cullingMask", &CullingMask);
-            RegisterInternalCall("TarvoEngine.Camera::get_nearClipPlane", &NearClip);
-            RegisterInternalCall("TarvoEngine.Camera::get_farClipPlane", &FarClip);
-            RegisterInternalCall("TarvoEngine.Camera::get_clearFlags", &ClearFlags);
-            RegisterInternalCall("TarvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay", &ScreenPointToRay);
-            RegisterInternalCall("TarvoEngine.Camera::INTERNAL_CALL_RaycastTry", &Raycast3D);
-            RegisterInternalCall("TarvoEngine.Camera::INTERNAL_CALL_RaycastTry2D", &Raycast2D);
+            // The camera module binds the camera's members; the test
+            // cameras' answers are this test's. The registry's entries are its
+            // own records, rewritten once here before any script call
+            // resolves them.
+            OverrideCameraCall("get_allCamerasCount", &AllCamerasCount);
+            OverrideCameraCall("GetAllCameras", &GetAllCameras);
+            OverrideCameraCall("get_targetTexture", &TargetTexture);
+            OverrideCameraCall("get_eventMask", &EventMask);
+            OverrideCameraCall("get_cullingMask", &CullingMask);
+            OverrideCameraCall("get_nearClipPlane", &NearClip);
+            OverrideCameraCall("get_farClipPlane", &FarClip);
+            OverrideCameraCall("get_clearFlags", &ClearFlags);
+            OverrideCameraCall("INTERNAL_get_pixelRect", &PixelRect);
+            OverrideCameraCall("INTERNAL_CALL_ScreenPointToRay", &ScreenPointToRay);
+            OverrideCameraCall("INTERNAL_CALL_RaycastTry", &Raycast3D);
+            OverrideCameraCall("INTERNAL_CALL_RaycastTry2D", &Raycast2D);
             RegisterInternalCall("TarvoEngine.GUILayer::INTERNAL_CALL_HitTest", &HitTest);
-            // The registry's entries are its own records, written once here
-            // before any script call resolves this one.
             typedef ScriptObject* FastPath(ScriptObject*, ScriptObject*, intptr_t);
             InternalCallEntry* entry =
                 const_cast<InternalCallEntry*>(InternalCalls::Resolve("TarvoEngine.Component::GetComponentFastPath", InternalCallSignatureOf<FastPath>()));
             s_ComponentFastPath = entry->function;
             entry->function = reinterpret_cast<InternalCallFunction>(&ComponentFastPath);
-            // The camera module binds the pixel rectangle; the test cameras' are this test's.
-            InternalCallEntry* pixelRect = const_cast<InternalCallEntry*>(InternalCalls::Resolve(
-                "TarvoEngine.Camera::INTERNAL_get_pixelRect(TarvoEngine.Rect&)", InternalCallSignatureOf<void(ScriptObject*, Rectf*)>()));
-            pixelRect->function = reinterpret_cast<InternalCallFunction>(&PixelRect);
 
             s_CameraObjects = Array<Ref<Camera>>::New(kMaxCameras);
             s_LayerObjects = Array<Ref<TarvoEngine::GUILayer>>::New(kMaxCameras);

@@ -3,6 +3,7 @@
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Runtime/Core/Math/Vector4.h"
 #include "Scripts/Engine/Mesh/Mesh.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Shader.h"
@@ -13,6 +14,17 @@ namespace TarvoEngine
     {
         constexpr const char* kMainTextureProperty = "_MainTex";
         constexpr const char* kMainColorProperty = "_Color";
+
+        int32_t MaterialPropertyID(const Ref<String>& name) { return Shader::PropertyToID(name); }
+        int32_t MainTextureID() { return MaterialPropertyID(String::NewFromUTF8(kMainTextureProperty)); }
+
+        typedef void TexturePairCall(Ref<Material>, int32_t, Vector2f*);
+
+        void WriteTexturePair(const ICall<TexturePairCall>& call, Material* material, int32_t nameID, Vector2 value)
+        {
+            Vector2f pair = ToNative(value);
+            call(RefTo(material), nameID, &pair);
+        }
     }
 
     void Material::Ctor(const Ref<Shader>& shader) { Internal_CreateWithShader(RefTo(this), shader); }
@@ -38,6 +50,73 @@ namespace TarvoEngine
     }
 
     void Material::set_color(Color color) { SetColor(String::NewFromUTF8(kMainColorProperty), color); }
+    Color Material::get_color() { return GetColor(String::NewFromUTF8(kMainColorProperty)); }
+    void Material::SetFloat(const Ref<String>& propertyName, float value) { SetFloatImpl(MaterialPropertyID(propertyName), value); }
+
+    void Material::SetInt(int32_t nameID, int32_t value)
+    {
+        static ICall<void(Ref<Material>, int32_t, int32_t)> s_Call{ "TarvoEngine.Material::SetIntImpl(System.Int32,System.Int32)" };
+        s_Call(RefTo(this), nameID, value);
+    }
+
+    void Material::SetInt(const Ref<String>& propertyName, int32_t value) { SetInt(MaterialPropertyID(propertyName), value); }
+
+    Color Material::GetColor(int32_t nameID)
+    {
+        static ICall<void(Ref<Material>, int32_t, ColorRGBAf*)> s_Call{
+            "TarvoEngine.Material::INTERNAL_CALL_GetColorImpl(TarvoEngine.Material,System.Int32,TarvoEngine.Color&)" };
+        ColorRGBAf value(0.0f, 0.0f, 0.0f, 0.0f);
+        s_Call(RefTo(this), nameID, &value);
+        return std::bit_cast<Color>(value);
+    }
+
+    Color Material::GetColor(const Ref<String>& propertyName) { return GetColor(MaterialPropertyID(propertyName)); }
+
+    bool Material::HasProperty(int32_t nameID)
+    {
+        static ICall<bool(Ref<Material>, int32_t)> s_Call{ "TarvoEngine.Material::HasProperty(System.Int32)" };
+        return s_Call(RefTo(this), nameID);
+    }
+
+    bool Material::HasProperty(const Ref<String>& propertyName) { return HasProperty(MaterialPropertyID(propertyName)); }
+
+    void Material::SetTextureOffset(int32_t nameID, Vector2 offset)
+    {
+        static ICall<TexturePairCall> s_Call{ "TarvoEngine.Material::INTERNAL_CALL_SetTextureOffsetImpl(TarvoEngine.Material,System.Int32,TarvoEngine.Vector2&)" };
+        WriteTexturePair(s_Call, this, nameID, offset);
+    }
+
+    void Material::SetTextureOffset(const Ref<String>& propertyName, Vector2 offset) { SetTextureOffset(MaterialPropertyID(propertyName), offset); }
+
+    void Material::SetTextureScale(int32_t nameID, Vector2 scale)
+    {
+        static ICall<TexturePairCall> s_Call{ "TarvoEngine.Material::INTERNAL_CALL_SetTextureScaleImpl(TarvoEngine.Material,System.Int32,TarvoEngine.Vector2&)" };
+        WriteTexturePair(s_Call, this, nameID, scale);
+    }
+
+    void Material::SetTextureScale(const Ref<String>& propertyName, Vector2 scale) { SetTextureScale(MaterialPropertyID(propertyName), scale); }
+
+    Vector2 Material::GetTextureOffset(int32_t nameID)
+    {
+        static ICall<void(Ref<Material>, int32_t, Vector4f*)> s_Call{
+            "TarvoEngine.Material::INTERNAL_CALL_GetTextureScaleAndOffsetImpl(TarvoEngine.Material,System.Int32,TarvoEngine.Vector4&)" };
+        Vector4f scaleAndOffset(0.0f, 0.0f, 0.0f, 0.0f);
+        s_Call(RefTo(this), nameID, &scaleAndOffset);
+        return FromNative(Vector2f(scaleAndOffset.z, scaleAndOffset.w));
+    }
+
+    Vector2 Material::GetTextureOffset(const Ref<String>& propertyName) { return GetTextureOffset(MaterialPropertyID(propertyName)); }
+    void Material::set_mainTextureOffset(Vector2 offset) { SetTextureOffset(MainTextureID(), offset); }
+    void Material::set_mainTextureScale(Vector2 scale) { SetTextureScale(MainTextureID(), scale); }
+
+    void Material::CopyPropertiesFromMaterial(const Ref<Material>& source)
+    {
+        static ICall<void(Ref<Material>, Ref<Material>)> s_Call{ "TarvoEngine.Material::CopyPropertiesFromMaterial(TarvoEngine.Material)" };
+        s_Call(RefTo(this), source);
+    }
+
+    Ref<Texture> Material::GetTexture(const Ref<String>& propertyName) { return GetTextureImpl(MaterialPropertyID(propertyName)); }
+    void Material::SetTexture(const Ref<String>& propertyName, const Ref<Texture>& texture) { SetTextureImpl(MaterialPropertyID(propertyName), texture); }
 
     void Material::EnableKeyword(const Ref<String>& keyword)
     {
@@ -99,6 +178,38 @@ namespace TarvoEngine
     {
         static ICall<void(Ref<Renderer>, bool)> s_Call{ "TarvoEngine.Renderer::set_enabled(System.Boolean)" };
         s_Call(RefTo(this), value);
+    }
+
+    void Renderer::set_shadowCastingMode(Rendering::ShadowCastingMode value)
+    {
+        static ICall<void(Ref<Renderer>, int32_t)> s_Call{ "TarvoEngine.Renderer::set_shadowCastingMode(TarvoEngine.Rendering.ShadowCastingMode)" };
+        s_Call(RefTo(this), static_cast<int32_t>(value));
+    }
+
+    void Renderer::set_castShadows(bool value) { set_shadowCastingMode(value ? Rendering::ShadowCastingMode::On : Rendering::ShadowCastingMode::Off); }
+
+    void Renderer::set_receiveShadows(bool value)
+    {
+        static ICall<void(Ref<Renderer>, bool)> s_Call{ "TarvoEngine.Renderer::set_receiveShadows(System.Boolean)" };
+        s_Call(RefTo(this), value);
+    }
+
+    void Renderer::set_material(const Ref<Material>& material)
+    {
+        static ICall<void(Ref<Renderer>, Ref<Material>)> s_Call{ "TarvoEngine.Renderer::set_material(TarvoEngine.Material)" };
+        s_Call(RefTo(this), material);
+    }
+
+    Ref<String> Renderer::get_sortingLayerName()
+    {
+        static ICall<Ref<String>(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_sortingLayerName()" };
+        return s_Call(RefTo(this));
+    }
+
+    void Renderer::set_sortingLayerName(const Ref<String>& name)
+    {
+        static ICall<void(Ref<Renderer>, Ref<String>)> s_Call{ "TarvoEngine.Renderer::set_sortingLayerName(System.String)" };
+        s_Call(RefTo(this), name);
     }
 
     Ref<Material> Renderer::get_material()
@@ -195,6 +306,61 @@ namespace TarvoEngine
         return bounds;
     }
 
+    Ref<Texture2D> Sprite::get_associatedAlphaSplitTexture()
+    {
+        static ICall<Ref<Texture2D>(Ref<Sprite>)> s_Call{ "TarvoEngine.Sprite::get_associatedAlphaSplitTexture()" };
+        return s_Call(RefTo(this));
+    }
+
+    Rect Sprite::get_rect()
+    {
+        static ICall<void(Ref<Sprite>, Rectf*)> s_Call{ "TarvoEngine.Sprite::INTERNAL_get_rect(TarvoEngine.Rect&)" };
+        Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
+        s_Call(RefTo(this), &rect);
+        return Rect(rect.x, rect.y, rect.width, rect.height);
+    }
+
+    float Sprite::get_pixelsPerUnit()
+    {
+        static ICall<float(Ref<Sprite>)> s_Call{ "TarvoEngine.Sprite::get_pixelsPerUnit()" };
+        return s_Call(RefTo(this));
+    }
+
+    bool Sprite::get_packed()
+    {
+        static ICall<bool(Ref<Sprite>)> s_Call{ "TarvoEngine.Sprite::get_packed()" };
+        return s_Call(RefTo(this));
+    }
+
+    Vector4 Sprite::get_border()
+    {
+        static ICall<void(Ref<Sprite>, Vector4f*)> s_Call{ "TarvoEngine.Sprite::INTERNAL_get_border(TarvoEngine.Vector4&)" };
+        Vector4f border(0.0f, 0.0f, 0.0f, 0.0f);
+        s_Call(RefTo(this), &border);
+        return std::bit_cast<Vector4>(border);
+    }
+
+    Color SpriteRenderer::get_color()
+    {
+        static ICall<void(Ref<SpriteRenderer>, ColorRGBAf*)> s_Call{ "TarvoEngine.SpriteRenderer::INTERNAL_get_color(TarvoEngine.Color&)" };
+        ColorRGBAf color(0.0f, 0.0f, 0.0f, 0.0f);
+        s_Call(RefTo(this), &color);
+        return std::bit_cast<Color>(color);
+    }
+
+    void SpriteRenderer::set_color(Color color)
+    {
+        static ICall<void(Ref<SpriteRenderer>, ColorRGBAf*)> s_Call{ "TarvoEngine.SpriteRenderer::INTERNAL_set_color(TarvoEngine.Color&)" };
+        ColorRGBAf value = ToNative(color);
+        s_Call(RefTo(this), &value);
+    }
+
+    void SpriteRenderer::SetSprite_INTERNAL(const Ref<Sprite>& sprite)
+    {
+        static ICall<void(Ref<SpriteRenderer>, Ref<Sprite>)> s_Call{ "TarvoEngine.SpriteRenderer::SetSprite_INTERNAL(TarvoEngine.Sprite)" };
+        s_Call(RefTo(this), sprite);
+    }
+
     Ref<Sprite> SpriteRenderer::GetSprite_INTERNAL()
     {
         static ICall<Ref<Sprite>(Ref<SpriteRenderer>)> s_Call{ "TarvoEngine.SpriteRenderer::GetSprite_INTERNAL()" };
@@ -222,25 +388,40 @@ void RegisterRenderingScriptClasses(ScriptRegistration& r)
     r.Class<Material>("TarvoEngine", "Material")
         .Method<static_cast<void (Material::*)(const Ref<String>&, Color)>(&Material::SetColor)>("SetColor")
         .Method<static_cast<void (Material::*)(int32_t, Color)>(&Material::SetColor)>("SetColor")
-        .TARVO_METHOD(Material, SetFloat)
+        .Method<static_cast<void (Material::*)(int32_t, float)>(&Material::SetFloat)>("SetFloat")
         .TARVO_METHOD(Material, set_color)
+        .TARVO_METHOD(Material, get_color)
+        .TARVO_METHOD(Material, set_mainTextureOffset)
+        .TARVO_METHOD(Material, set_mainTextureScale)
+        .TARVO_METHOD(Material, CopyPropertiesFromMaterial)
         .TARVO_METHOD(Material, EnableKeyword)
         .TARVO_METHOD(Material, DisableKeyword)
         .TARVO_METHOD(Material, get_passCount)
         .TARVO_METHOD(Material, SetPass)
         .TARVO_METHOD(Material, get_mainTexture)
         .TARVO_METHOD(Material, set_mainTexture)
-        .TARVO_METHOD(Material, GetTexture)
-        .TARVO_METHOD(Material, SetTexture)
+        .Method<static_cast<Ref<Texture> (Material::*)(int32_t)>(&Material::GetTexture)>("GetTexture")
+        .Method<static_cast<void (Material::*)(int32_t, const Ref<Texture>&)>(&Material::SetTexture)>("SetTexture")
         .Method<&Material::Internal_CreateWithShader>("Internal_CreateWithShader", kMethodPrivate)
         .Method<&Material::Internal_CreateWithMaterial>("Internal_CreateWithMaterial", kMethodPrivate)
         .Method<&Material::SetFloatImpl>("SetFloatImpl", kMethodPrivate)
         .Method<&Material::GetTextureImpl>("GetTextureImpl", kMethodPrivate)
         .Method<&Material::SetTextureImpl>("SetTextureImpl", kMethodPrivate);
+    r.Class<Rendering::ShadowCastingMode>("TarvoEngine.Rendering", "ShadowCastingMode")
+        .Value("Off", Rendering::ShadowCastingMode::Off)
+        .Value("On", Rendering::ShadowCastingMode::On)
+        .Value("TwoSided", Rendering::ShadowCastingMode::TwoSided)
+        .Value("ShadowsOnly", Rendering::ShadowCastingMode::ShadowsOnly);
     r.Class<Renderer>("TarvoEngine", "Renderer")
         .TARVO_METHOD(Renderer, get_enabled)
         .TARVO_METHOD(Renderer, set_enabled)
+        .TARVO_METHOD(Renderer, set_shadowCastingMode)
+        .TARVO_METHOD(Renderer, set_castShadows)
+        .TARVO_METHOD(Renderer, set_receiveShadows)
         .TARVO_METHOD(Renderer, get_material)
+        .TARVO_METHOD(Renderer, set_material)
+        .TARVO_METHOD(Renderer, get_sortingLayerName)
+        .TARVO_METHOD(Renderer, set_sortingLayerName)
         .TARVO_METHOD(Renderer, get_sharedMaterial)
         .TARVO_METHOD(Renderer, set_sharedMaterial)
         .TARVO_METHOD(Renderer, get_sharedMaterials)
@@ -251,8 +432,22 @@ void RegisterRenderingScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(Renderer, set_sortingOrder);
     r.Class<MeshRenderer>("TarvoEngine", "MeshRenderer");
     r.Class<SkinnedMeshRenderer>("TarvoEngine", "SkinnedMeshRenderer").TARVO_METHOD(SkinnedMeshRenderer, get_sharedMesh);
-    r.Class<Sprite>("TarvoEngine", "Sprite").TARVO_METHOD(Sprite, get_texture).TARVO_METHOD(Sprite, get_textureRect).TARVO_METHOD(Sprite, get_bounds);
-    r.Class<SpriteRenderer>("TarvoEngine", "SpriteRenderer").TARVO_METHOD(SpriteRenderer, get_sprite).Method<&SpriteRenderer::GetSprite_INTERNAL>("GetSprite_INTERNAL", kMethodPrivate);
+    r.Class<Sprite>("TarvoEngine", "Sprite")
+        .TARVO_METHOD(Sprite, get_texture)
+        .TARVO_METHOD(Sprite, get_associatedAlphaSplitTexture)
+        .TARVO_METHOD(Sprite, get_textureRect)
+        .TARVO_METHOD(Sprite, get_bounds)
+        .TARVO_METHOD(Sprite, get_rect)
+        .TARVO_METHOD(Sprite, get_pixelsPerUnit)
+        .TARVO_METHOD(Sprite, get_packed)
+        .TARVO_METHOD(Sprite, get_border);
+    r.Class<SpriteRenderer>("TarvoEngine", "SpriteRenderer")
+        .TARVO_METHOD(SpriteRenderer, get_sprite)
+        .TARVO_METHOD(SpriteRenderer, set_sprite)
+        .TARVO_METHOD(SpriteRenderer, get_color)
+        .TARVO_METHOD(SpriteRenderer, set_color)
+        .Method<&SpriteRenderer::GetSprite_INTERNAL>("GetSprite_INTERNAL", kMethodPrivate)
+        .Method<&SpriteRenderer::SetSprite_INTERNAL>("SetSprite_INTERNAL", kMethodPrivate);
     r.Class<Graphics>("TarvoEngine", "Graphics")
         .Method<static_cast<void (*)(const Ref<Mesh>&, Matrix4x4)>(&Graphics::DrawMeshNow)>("DrawMeshNow")
         .Method<static_cast<void (*)(const Ref<Mesh>&, Matrix4x4, int32_t)>(&Graphics::DrawMeshNow)>("DrawMeshNow");

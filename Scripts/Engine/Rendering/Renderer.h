@@ -8,6 +8,7 @@
 #include <cstdint>
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Color.h"
+#include "Scripts/Engine/Math/Vector2.h"
 
 template<class T>
 class Array;
@@ -28,8 +29,29 @@ namespace TarvoEngine
         void Ctor(const Ref<Material>& source);
 
         void SetFloat(int32_t nameID, float value) { SetFloatImpl(nameID, value); }
+        void SetFloat(const Ref<String>& propertyName, float value);
+        // Stored as a float.
+        void SetInt(int32_t nameID, int32_t value);
+        void SetInt(const Ref<String>& propertyName, int32_t value);
         // The main colour ("_Color").
+        Color get_color();
         void set_color(Color color);
+        // (0, 0, 0, 0) for a property the material does not have.
+        Color GetColor(int32_t nameID);
+        Color GetColor(const Ref<String>& propertyName);
+        bool HasProperty(int32_t nameID);
+        bool HasProperty(const Ref<String>& propertyName);
+        // Each keeps the other half of the property's scale and offset.
+        void SetTextureOffset(int32_t nameID, Vector2 offset);
+        void SetTextureOffset(const Ref<String>& propertyName, Vector2 offset);
+        void SetTextureScale(int32_t nameID, Vector2 scale);
+        void SetTextureScale(const Ref<String>& propertyName, Vector2 scale);
+        Vector2 GetTextureOffset(int32_t nameID);
+        Vector2 GetTextureOffset(const Ref<String>& propertyName);
+        void set_mainTextureOffset(Vector2 offset);
+        void set_mainTextureScale(Vector2 scale);
+        // A null source is logged and changes nothing.
+        void CopyPropertiesFromMaterial(const Ref<Material>& source);
         void EnableKeyword(const Ref<String>& keyword);
         void DisableKeyword(const Ref<String>& keyword);
 
@@ -44,6 +66,8 @@ namespace TarvoEngine
         void set_mainTexture(const Ref<Texture>& texture);
         Ref<Texture> GetTexture(int32_t nameID) { return GetTextureImpl(nameID); }
         void SetTexture(int32_t nameID, const Ref<Texture>& texture) { SetTextureImpl(nameID, texture); }
+        Ref<Texture> GetTexture(const Ref<String>& propertyName);
+        void SetTexture(const Ref<String>& propertyName, const Ref<Texture>& texture);
 
         // The internal calls.
         static void Internal_CreateWithShader(const Ref<Material>& self, const Ref<Shader>& shader);
@@ -53,20 +77,41 @@ namespace TarvoEngine
         void SetTextureImpl(int32_t nameID, const Ref<Texture>& texture);
     };
 
+    namespace Rendering
+    {
+        // How a renderer takes part in shadows.
+        enum class ShadowCastingMode : int32_t
+        {
+            Off = 0,
+            On = 1,
+            TwoSided = 2,
+            ShadowsOnly = 3
+        };
+    }
+
     class Renderer : public Component
     {
         TARVO_CLASS_NAMED(Renderer, Component, "Renderer", "TarvoEngine", kEngineImage)
     public:
         bool get_enabled();
         void set_enabled(bool value);
+        void set_shadowCastingMode(Rendering::ShadowCastingMode value);
+        // True casts shadows (On), false none (Off).
+        void set_castShadows(bool value);
+        void set_receiveShadows(bool value);
         // The renderer's own material in its first slot, made on first use.
         Ref<Material> get_material();
+        // As set_sharedMaterial.
+        void set_material(const Ref<Material>& material);
         Ref<Material> get_sharedMaterial();
         void set_sharedMaterial(const Ref<Material>& material);
         // A new array, one entry per slot.
         Ref<Array<Ref<Material>>> get_sharedMaterials();
         // A null array raises NullReferenceException.
         void set_sharedMaterials(const Ref<Array<Ref<Material>>>& materials);
+        Ref<String> get_sortingLayerName();
+        // A name no sorting layer has selects the default layer.
+        void set_sortingLayerName(const Ref<String>& name);
         int32_t get_sortingLayerID();
         void set_sortingLayerID(int32_t id);
         int32_t get_sortingOrder();

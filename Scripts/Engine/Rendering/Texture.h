@@ -1,14 +1,15 @@
 #pragma once
 // "TarvoEngine.Texture" and "Texture2D", "TarvoEngine.Sprite" and
 // "SpriteRenderer", and "TarvoEngine.Graphics": a texture's size, a
-// sprite's texture, rectangle and bounds, the sprite a sprite renderer
-// draws, and drawing a mesh at once with the active material pass. A
+// sprite's textures, rectangles, bounds, pixels per unit, packing and
+// border, the sprite and tint a sprite renderer draws with, and drawing a mesh at once with the active material pass. A
 // member whose native side is not registered raises MissingMethodException.
 #include <cstdint>
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Bounds.h"
 #include "Scripts/Engine/Math/Matrix4x4.h"
 #include "Scripts/Engine/Math/Rect.h"
+#include "Scripts/Engine/Math/Vector4.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 
 namespace TarvoEngine
@@ -35,10 +36,18 @@ namespace TarvoEngine
         TARVO_CLASS_NAMED(Sprite, Object, "Sprite", "TarvoEngine", kEngineImage)
     public:
         Ref<Texture2D> get_texture();
-        // The sprite's rectangle inside its texture, in texels.
+        Ref<Texture2D> get_associatedAlphaSplitTexture();
+        // The sprite's rectangle inside its texture, in texels; a sprite
+        // packed tightly raises TarvoException.
         Rect get_textureRect();
         // Its box in its own space, the pivot at the origin.
         Bounds get_bounds();
+        // Its region of the source texture, in pixels.
+        Rect get_rect();
+        float get_pixelsPerUnit();
+        bool get_packed();
+        // Left, bottom, right, top, in pixels.
+        Vector4 get_border();
     };
 
     class SpriteRenderer : public Renderer
@@ -46,7 +55,12 @@ namespace TarvoEngine
         TARVO_CLASS_NAMED(SpriteRenderer, Renderer, "SpriteRenderer", "TarvoEngine", kEngineImage)
     public:
         Ref<Sprite> get_sprite() { return GetSprite_INTERNAL(); }
+        void set_sprite(const Ref<Sprite>& sprite) { SetSprite_INTERNAL(sprite); }
+        Color get_color();
+        // Only the tint changes.
+        void set_color(Color color);
         Ref<Sprite> GetSprite_INTERNAL();
+        void SetSprite_INTERNAL(const Ref<Sprite>& sprite);
     };
 
     class Graphics : public ScriptObject

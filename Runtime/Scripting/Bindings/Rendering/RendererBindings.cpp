@@ -1,5 +1,6 @@
-// The internal calls of the script Renderer: whether it draws, its shared
-// materials by slot and its 2D sorting.
+// The internal calls of the script Renderer: whether it draws, its shadow
+// options, its own and shared materials by slot and its 2D sorting; and the
+// sorting layers' values by unique id.
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
+#include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -27,6 +29,12 @@ namespace
 
     bool GetEnabled(ScriptObject* self) { return RendererOf(self).GetEnabled(); }
     void SetEnabled(ScriptObject* self, bool value) { RendererOf(self).SetEnabled(value); }
+
+    void SetShadowCastingMode(ScriptObject* self, int32_t mode) { RendererOf(self).SetShadowCastingMode(static_cast<uint32_t>(mode)); }
+    // Only the renderer's flag word; the render scene is not told.
+    void SetReceiveShadows(ScriptObject* self, bool value) { RendererOf(self).SetFlagBits(kRendererReceiveShadowsBit, value); }
+
+    ScriptObject* GetMaterial(ScriptObject* self) { return WrapperOf(RendererOf(self).GetMaterialInstance(0)); }
 
     ScriptObject* GetSharedMaterial(ScriptObject* self)
     {
@@ -69,22 +77,37 @@ namespace
             renderer.SetMaterial(PPtr<Material>(Scripting::GetInstanceIDFromObject(Scripting::GetArrayObjectElement(array, slot))), slot);
     }
 
+    ScriptObject* GetSortingLayerName(ScriptObject* self) { return Bindings::NewString(RendererOf(self).GetSortingLayerName().c_str()); }
+    void SetSortingLayerName(ScriptObject* self, ScriptObject* name) { RendererOf(self).SetSortingLayerName(Bindings::ToUTF8(name)); }
     int32_t GetSortingLayerID(ScriptObject* self) { return RendererOf(self).GetSortingLayerID(); }
     void SetSortingLayerID(ScriptObject* self, int32_t id) { RendererOf(self).SetSortingLayerID(id); }
     int32_t GetSortingOrder(ScriptObject* self) { return RendererOf(self).GetSortingOrder(); }
     void SetSortingOrder(ScriptObject* self, int32_t order) { RendererOf(self).SetSortingOrder(static_cast<int16_t>(order)); }
+
+    int32_t GetLayerValueFromID(int32_t id)
+    {
+        const TagManager* tags = GetTagManager();
+        return tags != nullptr ? tags->GetSortingLayerValueFromUniqueID(static_cast<uint32_t>(id)) : 0;
+    }
 }
 
 void RegisterRendererBindings()
 {
     RegisterInternalCall("TarvoEngine.Renderer::get_enabled", &GetEnabled);
     RegisterInternalCall("TarvoEngine.Renderer::set_enabled", &SetEnabled);
+    RegisterInternalCall("TarvoEngine.Renderer::set_shadowCastingMode", &SetShadowCastingMode);
+    RegisterInternalCall("TarvoEngine.Renderer::set_receiveShadows", &SetReceiveShadows);
+    RegisterInternalCall("TarvoEngine.Renderer::get_material", &GetMaterial);
+    RegisterInternalCall("TarvoEngine.Renderer::set_material", &SetSharedMaterial);
     RegisterInternalCall("TarvoEngine.Renderer::get_sharedMaterial", &GetSharedMaterial);
     RegisterInternalCall("TarvoEngine.Renderer::set_sharedMaterial", &SetSharedMaterial);
     RegisterInternalCall("TarvoEngine.Renderer::get_sharedMaterials", &GetSharedMaterials);
     RegisterInternalCall("TarvoEngine.Renderer::set_sharedMaterials", &SetSharedMaterials);
+    RegisterInternalCall("TarvoEngine.Renderer::get_sortingLayerName", &GetSortingLayerName);
+    RegisterInternalCall("TarvoEngine.Renderer::set_sortingLayerName", &SetSortingLayerName);
     RegisterInternalCall("TarvoEngine.Renderer::get_sortingLayerID", &GetSortingLayerID);
     RegisterInternalCall("TarvoEngine.Renderer::set_sortingLayerID", &SetSortingLayerID);
     RegisterInternalCall("TarvoEngine.Renderer::get_sortingOrder", &GetSortingOrder);
     RegisterInternalCall("TarvoEngine.Renderer::set_sortingOrder", &SetSortingOrder);
+    RegisterInternalCall("TarvoEngine.SortingLayer::GetLayerValueFromID", &GetLayerValueFromID);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The native side of the script rendering classes' internal calls, one
 // registration per class; the start-up registration lists call them.
+void RegisterCameraBindings();
+void RegisterSpriteBindings();
 void RegisterMeshBindings();
 void RegisterMeshFilterBindings();
 void RegisterRendererBindings();

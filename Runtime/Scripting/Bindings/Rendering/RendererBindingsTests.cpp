@@ -1,0 +1,105 @@
+// The Renderer internal calls over a mesh renderer, called as the script
+// class calls them: the 16-bit sorting order, empty material slots, the
+// refused null array, the invalid sorting-layer id and the two
+// shadow options sharing one flag word.
+#include <gtest/gtest.h>
+#include <string>
+#include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/GameObject/GameObjectCreation.h"
+#include "Runtime/Scripting/Bindings/BindingTestSupport.h"
+#include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
+#include "Tests/Support/LogSink.h"
+
+namespace
+{
+    constexpr const char* kSetSharedMaterial = "TarvoEngine.Renderer::set_sharedMaterial(TarvoEngine.Material)";
+    constexpr const char* kGetSharedMaterial = "TarvoEngine.Renderer::get_sharedMaterial()";
+    constexpr const char* kSetSharedMaterials = "TarvoEngine.Renderer::set_sharedMaterials(TarvoEngine.Material[])";
+    constexpr const char* kGetSharedMaterials = "TarvoEngine.Renderer::get_sharedMaterials()";
+
+    class RendererBindingsTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            RegisterRendererBindings();
+            gameObject = CreateGameObject("tarvo_renderer", { "Transform", "MeshRenderer" });
+            renderer = static_cast<Renderer*>(gameObject->FindComponentOfType(Renderer::GetStaticTypeRecord()));
+            self = Wrap(renderer);
+            renderer->SetMaterialCount(0);
+        }
+        void TearDown() override
+        {
+            DestroyObjectImmediate(gameObject);
+        }
+
+        static ScriptObject* Wrap(Object* object) { return ToScriptObject(Scripting::GetScriptingWrapper(object)); }
+
+        ScriptObject* Call(const char* name) { return CallInternal<ScriptObject*(ScriptObject*)>(name, self); }
+        void Set(const char* name, ScriptObject* value) { CallInternal<void(ScriptObject*, ScriptObject*)>(name, self, value); }
+
+        GameObject* gameObject = nullptr;
+        Renderer* renderer = nullptr;
+        ScriptObject* self = nullptr;
+    };
+
+    TEST_F(RendererBindingsTest, SortingOrderKeepsTheLow16BitsSigned)
+    {
+        const struct
+        {
+            int32_t set;
+            int32_t read;
+        } cases[] = { { 40000, -25536 }, { -1, -1 }, { 65536 + 7, 7 } };
+        for (const auto& c : cases)
+        {
+            CallInternal<void(ScriptObject*, int32_t)>("TarvoEngine.Renderer::set_sortingOrder(System.Int32)", self, c.set);
+            EXPECT_EQ(CallInternal<int32_t(ScriptObject*)>("TarvoEngine.Renderer::get_sortingOrder()", self), c.read) << c.set;
+        }
+    }
+
+    // This executable has no material class; the slots are filled with
+    // null and destroyed entries, which the bindings store as 0.
+    TEST_F(RendererBindingsTest, MaterialSlotsTakeNullAsAnEmptySlot)
+    {
+        Set(kSetSharedMaterial, nullptr);
+        ASSERT_EQ(renderer->GetMaterialCount(), 1);
+        EXPECT_EQ(renderer->GetMaterial(0), 0);
+        EXPECT_EQ(Call(kGetSharedMaterial), nullptr);
+
+        Set(kSetSharedMaterials, Array<Ref<ScriptObject>>::New(3).GetObject());
+        ASSERT_EQ(renderer->GetMaterialCount(), 3);
+        Ref<Array<Ref<ScriptObject>>> read = Ref<Array<Ref<ScriptObject>>>::FromObject(Call(kGetSharedMaterials));
+        ASSERT_EQ(read->GetLength(), 3);
+        EXPECT_EQ((*read)[1].GetObject(), nullptr);
+
+        EXPECT_EQ(RaisedBy([&] { Set(kSetSharedMaterials, nullptr); }), "System.NullReferenceException: material array is null");
+        EXPECT_EQ(renderer->GetMaterialCount(), 3);
+    }
+
+    TEST_F(RendererBindingsTest, AnUnknownSortingLayerIdIsLoggedAndChangesNothing)
+    {
+        LogCapture log;
+        CallInternal<void(ScriptObject*, int32_t)>("TarvoEngine.Renderer::set_sortingLayerID(System.Int32)", self, 12345);
+        log.ExpectMessage("Invalid layer id. Please use the unique id of the layer (which is not the same as its index in the list).", kLogTypeError);
+        EXPECT_EQ(CallInternal<int32_t(ScriptObject*)>("TarvoEngine.Renderer::get_sortingLayerID()", self), 0);
+        EXPECT_EQ(CallInternal<int32_t(int32_t)>("TarvoEngine.SortingLayer::GetLayerValueFromID(System.Int32)", 12345), 0);
+    }
+
+    TEST_F(RendererBindingsTest, ShadowOptionsLeaveEachOther)
+    {
+        const char* const kCast = "TarvoEngine.Renderer::set_shadowCastingMode(TarvoEngine.Rendering.ShadowCastingMode)";
+        const char* const kReceive = "TarvoEngine.Renderer::set_receiveShadows(System.Boolean)";
+        CallInternal<void(ScriptObject*, int32_t)>(kCast, self, 3);
+        CallInternal<void(ScriptObject*, bool)>(kReceive, self, false);
+        EXPECT_EQ(renderer->GetShadowCastingMode(), 3u);
+        EXPECT_EQ(renderer->GetFlags() & kRendererReceiveShadowsBit, 0u);
+        CallInternal<void(ScriptObject*, bool)>(kReceive, self, true);
+        CallInternal<void(ScriptObject*, int32_t)>(kCast, self, 0);
+        EXPECT_EQ(renderer->GetShadowCastingMode(), 0u);
+        EXPECT_NE(renderer->GetFlags() & kRendererReceiveShadowsBit, 0u);
+    }
+}

@@ -1,0 +1,78 @@
+// The rendering classes' registration table: every name once, without a
+// parameter list, and nothing else under these classes.
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
+
+namespace
+{
+    // Members whose native side lives with a module not built here are not
+    // listed: Camera.set_useOcclusionCulling, LineRenderer.SetPosition and
+    // SkinnedMeshRenderer.get_sharedMesh.
+    const char* const kRenderingNames[] = {
+        "TarvoEngine.Camera::get_nearClipPlane", "TarvoEngine.Camera::get_farClipPlane", "TarvoEngine.Camera::get_orthographicSize",
+        "TarvoEngine.Camera::set_orthographicSize", "TarvoEngine.Camera::set_orthographic", "TarvoEngine.Camera::get_depth",
+        "TarvoEngine.Camera::get_cullingMask", "TarvoEngine.Camera::set_cullingMask", "TarvoEngine.Camera::get_eventMask",
+        "TarvoEngine.Camera::INTERNAL_set_backgroundColor", "TarvoEngine.Camera::INTERNAL_get_rect", "TarvoEngine.Camera::INTERNAL_set_rect",
+        "TarvoEngine.Camera::INTERNAL_get_pixelRect", "TarvoEngine.Camera::INTERNAL_set_pixelRect", "TarvoEngine.Camera::get_targetTexture",
+        "TarvoEngine.Camera::set_targetTexture", "TarvoEngine.Camera::get_pixelWidth", "TarvoEngine.Camera::get_pixelHeight",
+        "TarvoEngine.Camera::INTERNAL_get_worldToCameraMatrix", "TarvoEngine.Camera::INTERNAL_get_projectionMatrix", "TarvoEngine.Camera::get_clearFlags",
+        "TarvoEngine.Camera::set_clearFlags", "TarvoEngine.Camera::get_targetDisplay", "TarvoEngine.Camera::INTERNAL_CALL_WorldToScreenPoint",
+        "TarvoEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint", "TarvoEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint",
+        "TarvoEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint", "TarvoEngine.Camera::INTERNAL_CALL_ViewportPointToRay",
+        "TarvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay", "TarvoEngine.Camera::get_main", "TarvoEngine.Camera::get_current",
+        "TarvoEngine.Camera::get_allCamerasCount", "TarvoEngine.Camera::GetAllCameras", "TarvoEngine.Camera::Render",
+        "TarvoEngine.Camera::INTERNAL_CALL_RaycastTry", "TarvoEngine.Camera::INTERNAL_CALL_RaycastTry2D",
+        "TarvoEngine.Renderer::get_enabled", "TarvoEngine.Renderer::set_enabled", "TarvoEngine.Renderer::set_shadowCastingMode",
+        "TarvoEngine.Renderer::set_receiveShadows", "TarvoEngine.Renderer::get_material", "TarvoEngine.Renderer::set_material",
+        "TarvoEngine.Renderer::get_sharedMaterial", "TarvoEngine.Renderer::set_sharedMaterial", "TarvoEngine.Renderer::get_sharedMaterials",
+        "TarvoEngine.Renderer::set_sharedMaterials", "TarvoEngine.Renderer::get_sortingLayerName", "TarvoEngine.Renderer::set_sortingLayerName",
+        "TarvoEngine.Renderer::get_sortingLayerID", "TarvoEngine.Renderer::set_sortingLayerID", "TarvoEngine.Renderer::get_sortingOrder",
+        "TarvoEngine.Renderer::set_sortingOrder", "TarvoEngine.SortingLayer::GetLayerValueFromID",
+        "TarvoEngine.Sprite::INTERNAL_CALL_Create", "TarvoEngine.Sprite::INTERNAL_get_bounds", "TarvoEngine.Sprite::INTERNAL_get_rect",
+        "TarvoEngine.Sprite::get_pixelsPerUnit", "TarvoEngine.Sprite::get_texture", "TarvoEngine.Sprite::get_associatedAlphaSplitTexture",
+        "TarvoEngine.Sprite::INTERNAL_get_textureRect", "TarvoEngine.Sprite::get_packed", "TarvoEngine.Sprite::INTERNAL_get_border",
+        "TarvoEngine.SpriteRenderer::GetSprite_INTERNAL", "TarvoEngine.SpriteRenderer::SetSprite_INTERNAL", "TarvoEngine.SpriteRenderer::INTERNAL_get_color",
+        "TarvoEngine.SpriteRenderer::INTERNAL_set_color", "TarvoEngine.Sprites.DataUtility::INTERNAL_CALL_GetInnerUV",
+        "TarvoEngine.Sprites.DataUtility::INTERNAL_CALL_GetOuterUV", "TarvoEngine.Sprites.DataUtility::INTERNAL_CALL_GetPadding",
+        "TarvoEngine.Sprites.DataUtility::Internal_GetMinSize",
+        "TarvoEngine.Shader::Find", "TarvoEngine.Shader::PropertyToID",
+        "TarvoEngine.Material::Internal_CreateWithShader", "TarvoEngine.Material::Internal_CreateWithMaterial", "TarvoEngine.Material::SetFloatImpl",
+        "TarvoEngine.Material::SetIntImpl", "TarvoEngine.Material::INTERNAL_CALL_SetColorImpl", "TarvoEngine.Material::SetTextureImpl",
+        "TarvoEngine.Material::INTERNAL_CALL_GetColorImpl", "TarvoEngine.Material::GetTextureImpl",
+        "TarvoEngine.Material::INTERNAL_CALL_GetTextureScaleAndOffsetImpl", "TarvoEngine.Material::INTERNAL_CALL_SetTextureOffsetImpl",
+        "TarvoEngine.Material::INTERNAL_CALL_SetTextureScaleImpl", "TarvoEngine.Material::HasProperty", "TarvoEngine.Material::get_passCount",
+        "TarvoEngine.Material::SetPass", "TarvoEngine.Material::CopyPropertiesFromMaterial", "TarvoEngine.Material::EnableKeyword",
+        "TarvoEngine.Material::DisableKeyword",
+    };
+
+    const char* const kRenderingClassPrefixes[] = { "TarvoEngine.Camera::", "TarvoEngine.Renderer::", "TarvoEngine.SortingLayer::",
+        "TarvoEngine.Sprite::", "TarvoEngine.SpriteRenderer::", "TarvoEngine.Sprites.DataUtility::", "TarvoEngine.Shader::", "TarvoEngine.Material::",
+        "TarvoEngine.LineRenderer::", "TarvoEngine.SkinnedMeshRenderer::" };
+
+    TEST(RenderingBindingNames, TheRegistrationTableMatchesTheClassTables)
+    {
+        RegisterCameraBindings();
+        RegisterRendererBindings();
+        RegisterSpriteBindings();
+        RegisterMaterialBindings();
+        RegisterMaterialPropertyBindings();
+        RegisterShaderBindings();
+
+        std::vector<std::string> registered;
+        InternalCalls::ForEach(
+            [](const InternalCallEntry& entry, void* context) {
+                const std::string name = entry.name;
+                for (const char* prefix : kRenderingClassPrefixes)
+                    if (name.rfind(prefix, 0) == 0)
+                        static_cast<std::vector<std::string>*>(context)->push_back(name);
+            },
+            &registered);
+        const std::multiset<std::string> found(registered.begin(), registered.end());
+        const std::multiset<std::string> expected(std::begin(kRenderingNames), std::end(kRenderingNames));
+        EXPECT_EQ(found, expected);
+    }
+}
