@@ -1,0 +1,73 @@
+#include "Runtime/Graphics/Sprites/SpriteColliderTiling.h"
+#include <vector>
+#include <gtest/gtest.h>
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Graphics/Sprites/SpriteSlicing.h"
+
+namespace
+{
+// A 0.64-unit sprite around its centre with the given border (left,
+// bottom, right, top), drawn at size in mode.
+SpriteTilingInfo TarvoColliderTiling(const Vector4f& border, float size, int32_t mode)
+{
+    SpriteTilingInfo info;
+    info.border = border;
+    info.pivot = Vector2f(0.5f, 0.5f);
+    info.oldSize = Vector2f(0.64f, 0.64f);
+    info.newSize = Vector2f(size, size);
+    info.drawMode = mode;
+    return info;
+}
+
+struct TarvoColliderBox
+{
+    float x0, y0, x1, y1;
+};
+}
+
+TEST(SpriteColliderTiling, TheBoxIsMappedIntoTheSlicedOrTiledLayout)
+{
+    const Vector4f even(0.16f, 0.16f, 0.16f, 0.16f);
+    struct Case
+    {
+        const char* name;
+        SpriteTilingInfo tiling;
+        Vector2f boxMin, boxMax;
+        size_t boxes;
+        TarvoColliderBox first;
+    };
+    const Case cases[] = {
+        // Corners keep their size: the plain sprite's outline is the
+        // renderer's whole rectangle.
+        { "whole sprite, sliced at twice its size", TarvoColliderTiling(even, 1.28f, kSpriteDrawModeSliced), Vector2f(-0.32f, -0.32f), Vector2f(0.32f, 0.32f), 1,
+            { -0.64f, -0.64f, 0.64f, 0.64f } },
+        { "inside the centre slice, tiled once", TarvoColliderTiling(even, 0.64f, kSpriteDrawModeTiled), Vector2f(-0.1f, -0.1f), Vector2f(0.1f, 0.1f), 1,
+            { -0.1f, -0.1f, 0.1f, 0.1f } },
+        // The centre cell of 0.96 holds three tiles a side: the box repeats
+        // in each.
+        { "inside the centre slice, tiled three times", TarvoColliderTiling(even, 1.28f, kSpriteDrawModeTiled), Vector2f(-0.1f, -0.1f), Vector2f(0.1f, 0.1f), 9,
+            { -0.42f, -0.42f, -0.22f, -0.22f } },
+        // Without a left border both corners class into the centre column,
+        // and both lie left of it.
+        { "left of the centre column", TarvoColliderTiling(Vector4f(0.0f, 0.16f, 0.16f, 0.16f), 1.28f, kSpriteDrawModeTiled), Vector2f(-0.5f, -0.1f),
+            Vector2f(-0.4f, 0.1f), 0, {} },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SpriteTilingOutline out;
+        out.push_back(Vector2f(99.0f, 99.0f));
+        JobFence fence;
+        ASSERT_TRUE(GetSpriteTilingServices().GenerateSpriteTilingColliderOutline(c.boxMin, c.boxMax, c.tiling, 0.0025f, out, fence));
+        WaitForJobFence(fence);
+        ASSERT_EQ(c.boxes * 4, out.size());
+        if (c.boxes == 0)
+            continue;
+        const Vector2f expected[4] = { { c.first.x0, c.first.y0 }, { c.first.x0, c.first.y1 }, { c.first.x1, c.first.y1 }, { c.first.x1, c.first.y0 } };
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            EXPECT_NEAR(expected[i].x, out[size_t(i)].x, 1e-5f) << "point " << i;
+            EXPECT_NEAR(expected[i].y, out[size_t(i)].y, 1e-5f) << "point " << i;
+        }
+    }
+}
