@@ -118,8 +118,7 @@ TEST_F(RendererBindingTest, AttributePathsParseOrAreRefused)
         SCOPED_TRACE(c.path);
         GenericBinding parsed = { 0xDEADBEEFu };
         EXPECT_EQ(c.parses, c.binding->GenerateBinding(core::string(c.path), c.referenceCurve, parsed));
-        if (c.parses)
-            EXPECT_EQ(c.attribute, parsed.attribute);
+        EXPECT_EQ(c.parses ? c.attribute : 0xDEADBEEFu, parsed.attribute);
     }
     EXPECT_EQ(&TypeRecords::Material, slots.GetBindingType(GenericBinding{ 2 }));
     EXPECT_EQ(&TypeRecords::Float, properties.GetBindingType(GenericBinding{ kTarvoFloatBit }));

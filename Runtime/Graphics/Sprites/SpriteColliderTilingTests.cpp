@@ -19,6 +19,14 @@ SpriteTilingInfo TarvoColliderTiling(const Vector4f& border, float size, int32_t
     return info;
 }
 
+SpriteTilingInfo AdaptiveTarvoColliderTiling(const Vector4f& border, float size)
+{
+    SpriteTilingInfo info = TarvoColliderTiling(border, size, kSpriteDrawModeTiled);
+    info.adaptiveTiling = true;
+    info.adaptiveTilingThreshold = 0.5f;
+    return info;
+}
+
 struct TarvoColliderBox
 {
     float x0, y0, x1, y1;
@@ -34,7 +42,7 @@ TEST(SpriteColliderTiling, TheBoxIsMappedIntoTheSlicedOrTiledLayout)
         SpriteTilingInfo tiling;
         Vector2f boxMin, boxMax;
         size_t boxes;
-        TarvoColliderBox first;
+        TarvoColliderBox last;
     };
     const Case cases[] = {
         // Corners keep their size: the plain sprite's outline is the
@@ -46,7 +54,14 @@ TEST(SpriteColliderTiling, TheBoxIsMappedIntoTheSlicedOrTiledLayout)
         // The centre cell of 0.96 holds three tiles a side: the box repeats
         // in each.
         { "inside the centre slice, tiled three times", TarvoColliderTiling(even, 1.28f, kSpriteDrawModeTiled), Vector2f(-0.1f, -0.1f), Vector2f(0.1f, 0.1f), 9,
-            { -0.42f, -0.42f, -0.22f, -0.22f } },
+            { 0.22f, 0.22f, 0.42f, 0.42f } },
+        // 1.5 tiles a side: in the half tiles the box ends at the drawn part.
+        { "continuous tiling with half tiles", TarvoColliderTiling(even, 0.8f, kSpriteDrawModeTiled), Vector2f(-0.1f, -0.1f), Vector2f(0.1f, 0.1f), 4,
+            { 0.14f, 0.14f, 0.24f, 0.24f } },
+        // 3.06 tiles round down to three stretched tiles: the box scales
+        // with them about each tile's centre.
+        { "adaptive tiling stretches the tiles", AdaptiveTarvoColliderTiling(even, 1.3f), Vector2f(-0.1f, -0.1f), Vector2f(0.1f, 0.1f), 9,
+            { 0.224583f, 0.224583f, 0.42875f, 0.42875f } },
         // Without a left border both corners class into the centre column,
         // and both lie left of it.
         { "left of the centre column", TarvoColliderTiling(Vector4f(0.0f, 0.16f, 0.16f, 0.16f), 1.28f, kSpriteDrawModeTiled), Vector2f(-0.5f, -0.1f),
@@ -63,11 +78,12 @@ TEST(SpriteColliderTiling, TheBoxIsMappedIntoTheSlicedOrTiledLayout)
         ASSERT_EQ(c.boxes * 4, out.size());
         if (c.boxes == 0)
             continue;
-        const Vector2f expected[4] = { { c.first.x0, c.first.y0 }, { c.first.x0, c.first.y1 }, { c.first.x1, c.first.y1 }, { c.first.x1, c.first.y0 } };
-        for (int32_t i = 0; i < 4; ++i)
+        const Vector2f expected[4] = { { c.last.x0, c.last.y0 }, { c.last.x0, c.last.y1 }, { c.last.x1, c.last.y1 }, { c.last.x1, c.last.y0 } };
+        const size_t base = out.size() - 4;
+        for (size_t i = 0; i < 4; ++i)
         {
-            EXPECT_NEAR(expected[i].x, out[size_t(i)].x, 1e-5f) << "point " << i;
-            EXPECT_NEAR(expected[i].y, out[size_t(i)].y, 1e-5f) << "point " << i;
+            EXPECT_NEAR(expected[i].x, out[base + i].x, 1e-5f) << "point " << i;
+            EXPECT_NEAR(expected[i].y, out[base + i].y, 1e-5f) << "point " << i;
         }
     }
 }
