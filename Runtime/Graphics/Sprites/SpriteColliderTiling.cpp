@@ -137,6 +137,16 @@ CellTiling TilingOfCell(const SpriteSliceCell& cell, const SpriteTilingInfo& til
     return CellTiling{ counts, cell.sourceSize };
 }
 
+// Tiles a mesh could draw at most: a layout the renderer cannot draw tiled
+// (sizes from data) would otherwise make the job loop for ever.
+bool CellTilingFits(const CellTiling& tiles)
+{
+    const double limit = double(kMaxSpriteTilingVertices / 4);
+    const double columns = std::ceil(double(tiles.counts.x));
+    const double rows = std::ceil(double(tiles.counts.y));
+    return columns >= 1.0 && rows >= 1.0 && columns <= limit && rows <= limit && columns * rows <= limit;
+}
+
 // One axis of a point inside a full tile: scaled about the slice's centre,
 // or, beyond an open side, kept at its distance from the edge.
 float MapIntoFullTile(float v, float source, float tile, bool openLow, bool openHigh)
@@ -295,6 +305,11 @@ void RunSpriteColliderTiling(const SpriteColliderTilingJob& job)
         ColliderTilePoints mapped(kMemTempJobAlloc);
         ColliderCorner& corner = corners[k];
         corner.tiles = TilingOfCell(*corner.cell, tiling);
+        if (!CellTilingFits(corner.tiles))
+        {
+            out.clear();
+            return;
+        }
         const Vector2f clamped = ClampIntoCentreSpans(boxCorners[k], corner.cell->index, s);
         const Vector2f v = clamped - s.ReferenceCorner(corner.cell->index);
         MapCornerIntoCell(mapped, v, *corner.cell, corner.tiles, job.mergeDistance);

@@ -66,6 +66,10 @@ TEST(SpriteColliderTiling, TheBoxIsMappedIntoTheSlicedOrTiledLayout)
         // and both lie left of it.
         { "left of the centre column", TarvoColliderTiling(Vector4f(0.0f, 0.16f, 0.16f, 0.16f), 1.28f, kSpriteDrawModeTiled), Vector2f(-0.5f, -0.1f),
             Vector2f(-0.4f, 0.1f), 0, {} },
+        // A centre slice of 0.04 tiled over 100 units: more tiles than any
+        // mesh holds give no boxes rather than a job without end.
+        { "more tiles than a mesh holds", TarvoColliderTiling(Vector4f(0.3f, 0.3f, 0.3f, 0.3f), 100.0f, kSpriteDrawModeTiled), Vector2f(-0.01f, -0.01f),
+            Vector2f(0.01f, 0.01f), 0, {} },
     };
     for (const Case& c : cases)
     {
