@@ -55,6 +55,10 @@ TEST(SpriteColliderTiling, TheBoxIsMappedIntoTheSlicedOrTiledLayout)
         // in each.
         { "inside the centre slice, tiled three times", TarvoColliderTiling(even, 1.28f, kSpriteDrawModeTiled), Vector2f(-0.1f, -0.1f), Vector2f(0.1f, 0.1f), 9,
             { 0.22f, 0.22f, 0.42f, 0.42f } },
+        // Sliced to 0.2 the borders squeeze to 0.1 and the middle row goes:
+        // the middle-left corner uses the bottom-left cell.
+        { "a squeezed cell's stand-in", TarvoColliderTiling(even, 0.2f, kSpriteDrawModeSliced), Vector2f(-0.3f, -0.05f), Vector2f(0.3f, 0.3f), 1,
+            { -0.0875f, 0.06875f, 0.0875f, 0.0875f } },
         // 1.5 tiles a side: in the half tiles the box ends at the drawn part.
         { "continuous tiling with half tiles", TarvoColliderTiling(even, 0.8f, kSpriteDrawModeTiled), Vector2f(-0.1f, -0.1f), Vector2f(0.1f, 0.1f), 4,
             { 0.14f, 0.14f, 0.24f, 0.24f } },
