@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Lines/LineBounds.h"
 #include "Runtime/Graphics/Lines/LineGeometry.h"
 #include "Runtime/Graphics/Lines/LineParameters.h"
+#include "Runtime/Graphics/Lines/LineWidthBinding.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -169,9 +170,11 @@ void LineRenderer::InitializeClass()
     if (RendererUpdateTable* table = GetRendererUpdateTable())
         table->RegisterRendererType(kRendererTypeLine, &UpdateBounds, &CreateLineBoundsJobData, &CreateSingleLineBoundsJobData, &FinishLineBoundsJobData);
     GetGlobalCallbacks().rendererKindCulling[kRendererTypeLine].Register(&ScheduleGeometryJobs);
+    RegisterLineRendererWidthBinding();
 }
 
 void LineRenderer::CleanupClass()
 {
     GetGlobalCallbacks().rendererKindCulling[kRendererTypeLine].Unregister(&ScheduleGeometryJobs);
+    CleanupLineRendererWidthBinding();
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Memory/TempAllocation.h"
 #include "Runtime/Graphics/Lines/LineBounds.h"
 #include "Runtime/Graphics/Lines/LineParameters.h"
+#include "Runtime/Graphics/Lines/LineWidthBinding.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -369,10 +370,12 @@ void TrailRenderer::InitializeClass()
     if (RendererUpdateTable* table = GetRendererUpdateTable())
         table->RegisterRendererType(kRendererTypeTrail, &UpdateBounds, &CreateBatchBoundsData, &CreateSingleBoundsData, &FinishLineBoundsJobData);
     GetGlobalCallbacks().rendererKindCulling[kRendererTypeTrail].Register(&ScheduleGeometryJobs);
+    RegisterTrailRendererWidthBinding();
 }
 
 void TrailRenderer::CleanupClass()
 {
     GetGlobalCallbacks().rendererKindCulling[kRendererTypeTrail].Unregister(&ScheduleGeometryJobs);
+    CleanupTrailRendererWidthBinding();
     s_TrailTransformSystem = -1;
 }

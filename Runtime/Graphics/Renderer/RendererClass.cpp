@@ -5,6 +5,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Graphics/Renderer/RendererAnimationBindings.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/Renderer/RendererSceneMembers.h"
 #include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
@@ -148,6 +149,7 @@ void Renderer::InitializeClass()
         s_RendererHierarchySystem = dispatch->RegisterSystem(kRendererHierarchyKinds, &OnRendererHierarchyChanged);
     GetGlobalCallbacks().beforeEngineCleanup.Register(&MarkInternalIdentityForShutdown);
     SetRendererMaterials(&s_RendererMaterialSlots);
+    RegisterRendererAnimationBindings();
 }
 
 void Renderer::CleanupClass()
@@ -155,6 +157,7 @@ void Renderer::CleanupClass()
     s_InternalIdentityObject = PPtr<GameObject>();
     GetGlobalCallbacks().beforeEngineCleanup.Unregister(&MarkInternalIdentityForShutdown);
     SetRendererMaterials(nullptr);
+    CleanupRendererAnimationBindings();
     delete s_RendererMemberCounts;
     s_RendererMemberCounts = nullptr;
     s_RendererHierarchySystem = -1;

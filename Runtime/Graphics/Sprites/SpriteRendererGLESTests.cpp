@@ -1,6 +1,7 @@
 // Sprite renderers' nodes drawn by the forward loop on the OpenGL ES device
 // (headless, gamma space, 64 x 64, view and projection identity): tint and
-// flips reach the pixels, on the node's own draw and in a dynamic batch.
+// flips reach the pixels, on the node's own draw and in a dynamic batch;
+// a sprite swapped by animation is what the next frame draws.
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Graphics/Sprites/SpriteRendererAnimationBinding.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
@@ -68,6 +70,8 @@ protected:
         for (int32_t id : m_GameObjects)
             if (Object* object = InstanceIDToObject(id))
                 DestroyObjectImmediate(object);
+        for (auto it = m_Extra.rbegin(); it != m_Extra.rend(); ++it)
+            DestroySingleObject(*it);
         for (Object* object : { static_cast<Object*>(m_Sprite), static_cast<Object*>(m_Material), static_cast<Object*>(m_Texture) })
             if (object != nullptr)
                 DestroySingleObject(object);
@@ -88,8 +92,16 @@ protected:
         renderer.SetSprite(m_Sprite);
         renderer.SetColor(tint);
         renderer.SetFlipX(flipX);
-        Transform& transform = *gameObject->FindTransform();
-        transform.SetPosition(Vector3f(x, y, 0.0f));
+        gameObject->FindTransform()->SetPosition(Vector3f(x, y, 0.0f));
+        QueueNode(renderer);
+        return renderer;
+    }
+
+    // The renderer's transform data, render data and node brought up to
+    // date; the node appended to the scene's queue.
+    void QueueNode(SpriteRenderer& renderer)
+    {
+        Transform& transform = *renderer.GetGameObject()->FindTransform();
         RendererUpdateJobData data = { &data.scratch, 0, AABB::zero };
         const TransformAccess access = transform.GetTransformAccess();
         SpriteRenderer::UpdateTransforms(&data, 0, &access, 1);
@@ -99,7 +111,23 @@ protected:
         PageAllocationCursor cursor(m_Scene->scene->nodeQueue.GetAllocator());
         EXPECT_EQ(int32_t(nodes.size() - 1), renderer.AppendRenderNode(nodes.data(), RenderNodePrepareRecord{ &renderer, 0.0f, uint32_t(nodes.size() - 1), &cursor }));
         m_Scene->scene->nodeQueue.SetPreparedCountInternal(int32_t(nodes.size()));
-        return renderer;
+    }
+
+    // A unit sprite over an 8 x 8 texture of one opaque colour, destroyed
+    // with the fixture.
+    Sprite* MakeSolidSprite(uint8_t r, uint8_t g, uint8_t b)
+    {
+        Texture2D* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+        texture->Reset();
+        m_Extra.push_back(texture);
+        EXPECT_TRUE(texture->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, 1, nullptr));
+        uint8_t* pixels = texture->GetSharedTextureData()->GetPixels();
+        for (int32_t i = 0; i < 64; ++i)
+            pixels[i * 4] = r, pixels[i * 4 + 1] = g, pixels[i * 4 + 2] = b, pixels[i * 4 + 3] = 255;
+        texture->Apply(false, false);
+        Sprite* sprite = Sprite::CreateFromTexture(texture, Rectf(0, 0, 8, 8), Vector2f(0.5f, 0.5f), 8.0f, 0, kSpriteMeshTypeFullRect, Vector4f());
+        m_Extra.push_back(sprite);
+        return sprite;
     }
 
     std::vector<uint8_t> Render(bool dynamicBatching)
@@ -120,6 +148,8 @@ protected:
 
     std::unique_ptr<RenderLoopTestScene> m_Scene = std::make_unique<RenderLoopTestScene>();
     std::vector<int32_t> m_GameObjects;
+    // Sprites and textures of single cases, sprites after their textures.
+    std::vector<Object*> m_Extra;
     Texture2D* m_Texture = nullptr;
     Sprite* m_Sprite = nullptr;
     Material* m_Material = nullptr;
@@ -165,5 +195,37 @@ TEST_F(SpriteRenderersOnGLES, TintAndFlipsReachThePixelsAloneAndBatched)
         EXPECT_EQ((std::vector<int>{ 0, 0, 255 }), TarvoPixelAt(pixels, 56, 48));
         EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), TarvoPixelAt(pixels, 8, 16));
         EXPECT_TRUE(WriteTestPng(testing::TempDir() + "tarvo_sprite_renderers.png", pixels, 64, 64));
+    }
+}
+
+TEST_F(SpriteRenderersOnGLES, ASpriteSwappedByAnimationIsDrawnInTheNextFrame)
+{
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    ScopedGlobalManager<BuildSettings> build{ kBuildSettingsSlot, &TypeRecords::BuildSettings };
+    Sprite* red = MakeSolidSprite(255, 0, 0);
+    Sprite* blue = MakeSolidSprite(0, 0, 255);
+    ASSERT_TRUE(red != nullptr && blue != nullptr);
+    SpriteRenderer& renderer = AddSprite(0.0f, 0.0f, ColorRGBAf(1, 1, 1, 1), false);
+    SpriteRendererAnimationBinding binding;
+    const BoundCurve curve = { &renderer, 0 };
+    struct Frame
+    {
+        const char* name;
+        const Sprite* sprite;
+        std::vector<int> centre;
+    };
+    const Frame frames[] = { { "red", red, { 255, 0, 0 } }, { "blue", blue, { 0, 0, 255 } } };
+    for (const Frame& frame : frames)
+    {
+        SCOPED_TRACE(frame.name);
+        binding.SetPPtrValue(curve, frame.sprite->GetInstanceID());
+        EXPECT_EQ(frame.sprite->GetInstanceID(), binding.GetPPtrValue(curve));
+        m_Scene->scene->nodeQueue.GetNodeArrayInternal().clear();
+        QueueNode(renderer);
+        device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        const std::vector<uint8_t> pixels = Render(false);
+        EXPECT_EQ(1, device->GetFrameStats().counters.drawCalls);
+        EXPECT_EQ(frame.centre, TarvoPixelAt(pixels, 32, 32));
+        EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), TarvoPixelAt(pixels, 4, 4));
     }
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Sprites/SpriteDrawSource.h"
 #include "Runtime/Graphics/Sprites/SpriteNodeDraws.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Graphics/Sprites/SpriteRendererAnimationBinding.h"
 #include "Runtime/Graphics/Sprites/SpriteRendererSeams.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -191,10 +192,12 @@ void SpriteRenderer::InitializeClass()
             &FinishSpriteRendererUpdateData);
     InstallSpriteDrawSource();
     InstallSpriteRendererSeams();
+    RegisterSpriteRendererAnimationBinding();
 }
 
 void SpriteRenderer::CleanupClass()
 {
     RemoveSpriteDrawSource();
     RemoveSpriteRendererSeams();
+    CleanupSpriteRendererAnimationBinding();
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Sprites/SpriteRendererSeams.h"
+#include "Runtime/Graphics/Sprites/SpriteColliderTiling.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/SpriteRendererSeam.h"
@@ -50,10 +51,11 @@ public:
         return true;
     }
 
-    // The collider outline of a tiled layout is not generated here.
-    bool GenerateSpriteTilingColliderOutline(const Vector2f&, const Vector2f&, const SpriteTilingInfo&, float, SpriteTilingOutline&, JobFence&) override
+    bool GenerateSpriteTilingColliderOutline(const Vector2f& rectMin, const Vector2f& rectMax, const SpriteTilingInfo& tiling, float weldTolerance,
+        SpriteTilingOutline& out, JobFence& fence) override
     {
-        return false;
+        ScheduleSpriteColliderTiling(fence, tiling, rectMin, rectMax, out, weldTolerance);
+        return true;
     }
 };
 
