@@ -129,14 +129,15 @@ const void* Mesh::GetBoneWeights(int32_t bonesPerVertex)
 
 GfxBuffer* Mesh::GetSkinBuffer(int32_t bonesPerVertex)
 {
-    const void* weights = GetBoneWeights(bonesPerVertex);
+    const int32_t slot = SkinBufferSlotOf(bonesPerVertex);
+    const void* weights = slot >= 0 ? GetBoneWeights(bonesPerVertex) : nullptr;
     GfxDevice* device = GetGfxDeviceUnchecked();
     if (weights == nullptr || device == nullptr)
         return nullptr;
     UploadPendingChanges();
     if (m_SharedData->GetIndexCount() != 0 && (m_RenderingData == nullptr || m_RenderingData->m_IndexBuffer == nullptr))
         return nullptr;
-    GfxBuffer*& buffer = m_SkinBuffers[SkinBufferSlotOf(bonesPerVertex)];
+    GfxBuffer*& buffer = m_SkinBuffers[slot];
     if (buffer == nullptr)
     {
         GfxBufferDesc desc = {};
