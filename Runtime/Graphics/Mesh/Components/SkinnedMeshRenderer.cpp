@@ -1,6 +1,7 @@
 // The skinned mesh renderer's life: its cached mesh, the mesh's messages,
 // the blend-shape weights and its stored form.
 #include "Runtime/Graphics/Mesh/Components/SkinnedMeshRenderer.h"
+#include "Runtime/Graphics/Mesh/Components/BlendshapePropertyBinding.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -154,10 +155,11 @@ IMPLEMENT_OBJECT_SERIALIZE(SkinnedMeshRenderer)
 void RegisterSkinnedMeshRendererClass()
 {
     SetClassFactory(TypeRecords::SkinnedMeshRenderer, &ObjectFactoryOf<SkinnedMeshRenderer>, sizeof(SkinnedMeshRenderer));
-    SetClassHooks(TypeRecords::SkinnedMeshRenderer, &SkinnedMeshRenderer::InitializeClass, nullptr, nullptr);
+    SetClassHooks(TypeRecords::SkinnedMeshRenderer, &SkinnedMeshRenderer::InitializeClass, nullptr, &CleanupBlendshapePropertyBinding);
 }
 
 void SkinnedMeshRenderer::InitializeClass()
 {
     GetMessageHandler().RegisterMessageCallback(TypeRecords::SkinnedMeshRenderer, EngineMessages::OnDidModifyMeshDelete, &SkinnedMeshRendererMeshDeleted, nullptr);
+    RegisterBlendshapePropertyBinding();
 }
