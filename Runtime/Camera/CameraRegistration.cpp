@@ -4,6 +4,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
+#include "Runtime/Graphics/Mesh/Components/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Lines/LineRenderer.h"
 #include "Runtime/Graphics/Lines/TrailRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
@@ -18,6 +19,7 @@ void RegisterCameraClasses()
     RegisterRendererClass();
     RegisterMeshFilterClass();
     RegisterMeshRendererClass();
+    RegisterSkinnedMeshRendererClass();
     RegisterSpriteClass();
     RegisterSpriteRendererClass();
     RegisterLineRendererClass();

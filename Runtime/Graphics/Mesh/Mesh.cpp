@@ -24,6 +24,8 @@ Mesh::Mesh(MemoryLabel label, ObjectCreationMode mode)
     , m_RootBoneNameHash(0)
     , m_MeshUsageFlags(0)
     , m_LargestBoneIndex(-1)
+    , m_CachedBonesAABB(label)
+    , m_SkinBuffers{}
     , m_UniqueID(0)
     , m_OwnerFilter(0)
 {
@@ -114,17 +116,10 @@ void Mesh::GeometryChanged(uint8_t stateFlags)
     Notify(EngineMessages::OnDidModifyMesh);
 }
 
-void Mesh::ReleaseSkinCaches()
-{
-    m_LargestBoneIndex = -1;
-    m_SharedData->ClearDerivedBoneArrays();
-}
-
 void Mesh::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     NamedObject::AwakeAfterLoad(mode);
     ReleaseSkinCaches();
-    ReleaseSkinGpuBuffers();
     FormatVerticesForDevice();
     if ((m_StateFlags & (kVerticesChanged | kIndicesChanged)) != 0)
         UploadMeshData();

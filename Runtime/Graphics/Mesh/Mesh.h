@@ -108,6 +108,22 @@ public:
     // Skin and blend shapes (the data the setters above lay out around).
     void SetBoneWeights(const BoneInfluence* weights, uint32_t count);
     BlendShapeData& GetBlendShapeData() { return m_Shapes; }
+    const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
+
+    // Derived skin data, computed on demand and kept until the geometry
+    // changes (Skinning/MeshSkin.cpp). One box per bind pose in bone space
+    // (empty when a bone index leaves the bind poses).
+    const dynamic_array<MinMaxAABB>& GetCachedBonesBounds();
+    // Whether every bone index is in [0, boneCount); the largest index is
+    // scanned once and kept.
+    bool ValidateBoneIndices(int32_t boneCount);
+    // 4: the skin; 2 and 1: its reductions; null otherwise or without skin.
+    const void* GetBoneWeights(int32_t bonesPerVertex);
+    // The device buffer of GetBoneWeights for skinning on the device, or null.
+    GfxBuffer* GetSkinBuffer(int32_t bonesPerVertex);
+    void ReleaseSkinBuffers();
+    // Drops the bone boxes, the weight reductions and the skin buffers.
+    void ReleaseSkinCaches();
 
     // Indices and submeshes.
     uint32_t GetSubMeshCount() const { return uint32_t(m_SharedData->m_SubMeshes.size()); }
@@ -153,10 +169,9 @@ private:
     template<class Index>
     bool SetIndicesImpl(const Index* indices, uint32_t count, uint32_t subMesh, int32_t topology, bool calculateBounds);
     uint32_t GetMaxIndex() const;
-    void ReleaseSkinCaches();
-    // The GPU skin buffers: none exist yet, so nothing to release.
-    void ReleaseSkinGpuBuffers() {}
     void ReleaseGpuData();
+    // Uploads changed geometry while the CPU copies are there to upload.
+    void UploadPendingChanges();
     void DropCpuCopiesAfterLoad();
     bool HasAbnormalBounds();
     void UploadVertexStreams(const SharedMeshData& data, const GfxBufferDesc& descWords);
@@ -175,7 +190,11 @@ private:
     dynamic_array<uint32_t> m_BoneNameHashes;
     uint32_t m_RootBoneNameHash;
     int32_t m_MeshUsageFlags;
+    // -1 not scanned yet, -2 a negative index was found.
     int32_t m_LargestBoneIndex;
+    dynamic_array<MinMaxAABB> m_CachedBonesAABB;
+    // For 4, 2 and 1 influences.
+    GfxBuffer* m_SkinBuffers[3];
     uint32_t m_UniqueID;
     int32_t m_OwnerFilter;
     IntrusiveList<IntrusiveListOwnedNode<Tarvo::Component> > m_ObjectUsers;

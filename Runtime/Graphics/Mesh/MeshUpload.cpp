@@ -153,7 +153,7 @@ void Mesh::UploadMeshData()
     descWords.stride = (m_StateFlags & kExtraBufferFlag) != 0 ? 1 : 0;
     if ((m_StateFlags & kVerticesChanged) != 0)
     {
-        ReleaseSkinGpuBuffers();
+        ReleaseSkinBuffers();
         UploadVertexStreams(*data, descWords);
     }
     if ((m_StateFlags & kIndicesChanged) != 0)
@@ -161,7 +161,7 @@ void Mesh::UploadMeshData()
 
     device->ReleaseThreadShared(data, data->GetMemoryLabel());
     m_StateFlags &= uint8_t(~(kVerticesChanged | kIndicesChanged));
-    ReleaseSkinGpuBuffers();
+    ReleaseSkinBuffers();
 }
 
 void Mesh::FormatVerticesForDevice()
@@ -184,10 +184,15 @@ void Mesh::FormatVerticesForDevice()
         m_StateFlags &= uint8_t(~kVertexColorsSwizzled);
 }
 
-bool Mesh::GetMeshBuffers(MeshBuffers& buffers, uint32_t wantedChannels, const Mesh* additionalStreams, bool append)
+void Mesh::UploadPendingChanges()
 {
     if ((m_IsReadable || m_KeepVertices) && (m_StateFlags & (kVerticesChanged | kIndicesChanged)) != 0)
         UploadMeshData();
+}
+
+bool Mesh::GetMeshBuffers(MeshBuffers& buffers, uint32_t wantedChannels, const Mesh* additionalStreams, bool append)
+{
+    UploadPendingChanges();
     MeshBuffersRequest request;
     request.rendering = m_RenderingData;
     request.additional = additionalStreams != nullptr ? additionalStreams->m_RenderingData : nullptr;
@@ -204,11 +209,11 @@ DrawBuffersRange Mesh::GetSubMeshDrawRange(uint32_t subMesh, bool tessellation) 
 
 void Mesh::ReleaseGpuData()
 {
+    ReleaseSkinBuffers();
     if (m_RenderingData == nullptr)
         return;
     UnshareRenderingData();
     m_RenderingData->ReleaseAll();
-    ReleaseSkinGpuBuffers();
     m_StateFlags |= kVerticesChanged | kIndicesChanged;
 }
 

@@ -42,6 +42,11 @@ public:
     virtual const TypeRecord* GetBindingType(const GenericBinding& binding) const = 0;
     virtual core::string SerializedPropertyPathToCurveAttribute(Object& target, const char* propertyPath) const = 0;
     virtual core::string CurveAttributeToSerializedPath(const GenericBinding& binding) const = 0;
+    // Bindings whose entries depend on the target object: the value type
+    // bound on target and the index the bound curve keeps, or null. The
+    // defaults bind nothing and name no path.
+    virtual const TypeRecord* BindCurve(Object&, const GenericBinding&, uint32_t&) const { return nullptr; }
+    virtual core::string BoundCurveToSerializedPath(const BoundCurve&) const { return core::string(); }
 };
 
 // What the animation module supplies to the object model.
