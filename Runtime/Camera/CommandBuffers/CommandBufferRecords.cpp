@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include "Runtime/Camera/CommandBuffers/RenderingCommandBuffer.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 
 namespace
 {
@@ -78,6 +80,19 @@ bool RecordIndicesValid(const RenderingCommandBuffer& buffer, const uint8_t* str
     }
     if (record.kind == kCommandDrawRenderer && ReadRecordInt16(stream, at + 12) < 0)
         return false;
+    if (record.kind == kCommandSetGlobalVector || record.kind == kCommandSetGlobalMatrix)
+    {
+        // A builtin name id addresses the device's builtin values directly.
+        const int32_t name = ReadRecordInt32(stream, at + 4);
+        const int32_t slots = record.kind == kCommandSetGlobalVector ? kBuiltinVectorParamCount : kBuiltinMatrixParamCount;
+        if (CommandBufferBuiltinParamIndex(record.kind, name) >= slots)
+            return false;
+    }
+    if (record.kind == kCommandSetShaderKeyword)
+    {
+        const int32_t keyword = ReadRecordInt32(stream, at + 4);
+        return keyword >= 0 && keyword < kMaxShaderKeywords;
+    }
     if (record.kind == kCommandSetRenderTargetMulti)
     {
         const int32_t colorCount = ReadRecordInt32(stream, at + 4);
@@ -85,6 +100,13 @@ bool RecordIndicesValid(const RenderingCommandBuffer& buffer, const uint8_t* str
     }
     return true;
 }
+}
+
+int32_t CommandBufferBuiltinParamIndex(int32_t kind, int32_t nameID)
+{
+    const uint32_t bits = uint32_t(nameID) & 0xC0000000u;
+    const uint32_t builtinBits = kind == kCommandSetGlobalVector ? 0x40000000u : 0x80000000u;
+    return bits == builtinBits ? int32_t(uint32_t(nameID) & 0x3FFFFFFFu) : -1;
 }
 
 bool CommandRecordTakesRenderNode(int32_t kind)

@@ -65,6 +65,10 @@ struct CommandRecord
     size_t end;         // one past the record's last byte
 };
 
+// The device's builtin vector (kind 19: bit 30 set, bit 31 clear) or matrix
+// (kind 20: bit 31 set, bit 30 clear) a name id addresses, else -1.
+int32_t CommandBufferBuiltinParamIndex(int32_t kind, int32_t nameID);
+
 // True for the kinds that take the next render node.
 bool CommandRecordTakesRenderNode(int32_t kind);
 

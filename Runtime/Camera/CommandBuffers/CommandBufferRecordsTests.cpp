@@ -111,6 +111,16 @@ const RecordCheckCase kRecordCheckCases[] = {
      0, kCommandRecordValid, kCommandDrawRenderer, 4, 16},
     {"nodes past the node count", [](CommandBufferTestRecorder& r) { r.Begin(kCommandDrawRenderer, 16); },
      1, kCommandRecordMalformed, kCommandDrawRenderer, 0, 0},
+    {"last keyword", [](CommandBufferTestRecorder& r) { r.Words(kCommandSetShaderKeyword, 12, {255}); },
+     0, kCommandRecordValid, kCommandSetShaderKeyword, 4, 12},
+    {"keyword past the keyword set", [](CommandBufferTestRecorder& r) { r.Words(kCommandSetShaderKeyword, 12, {256}); },
+     0, kCommandRecordMalformed, kCommandSetShaderKeyword, 0, 0},
+    {"builtin vector past the device's", [](CommandBufferTestRecorder& r) { r.Words(kCommandSetGlobalVector, 24, {0x40000000 | 114}); },
+     0, kCommandRecordMalformed, kCommandSetGlobalVector, 0, 0},
+    {"builtin matrix past the device's", [](CommandBufferTestRecorder& r) { r.Words(kCommandSetGlobalMatrix, 72, {int32_t(0x80000000u | 19)}); },
+     0, kCommandRecordMalformed, kCommandSetGlobalMatrix, 0, 0},
+    {"both high bits: a plain property", [](CommandBufferTestRecorder& r) { r.Words(kCommandSetGlobalVector, 24, {int32_t(0xC0000000u | 114)}); },
+     0, kCommandRecordValid, kCommandSetGlobalVector, 4, 24},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, CommandBufferRecordsTest, testing::ValuesIn(kRecordCheckCases));

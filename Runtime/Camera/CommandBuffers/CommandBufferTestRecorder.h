@@ -30,13 +30,13 @@ public:
     }
 
     // Starts kind 10 or 30-32: the record runs to its 8-aligned values and
-    // `valueBytes` after them; returns the values' offset.
+    // `valueBytes` after them; returns the values' offset in the record.
     size_t BeginAligned(int32_t kind, size_t valueBytes)
     {
         const size_t start = (m_Buffer.GetStream().size() + 3) & ~size_t(3);
         const size_t values = (start + 4 + 7) & ~size_t(7);
         Begin(kind, values - start + valueBytes);
-        return values;
+        return values - start;
     }
 
     // Writes into the record begun last, at `at` bytes from its start.
@@ -54,14 +54,14 @@ public:
         return *this;
     }
 
-    // A record with only 32-bit words after the kind.
-    size_t Words(int32_t kind, size_t size, std::initializer_list<int32_t> words)
+    // A record whose first fields are 32-bit words; more may follow by Put.
+    CommandBufferTestRecorder& Words(int32_t kind, size_t size, std::initializer_list<int32_t> words)
     {
-        const size_t start = Begin(kind, size);
+        Begin(kind, size);
         size_t at = 4;
         for (int32_t word : words)
             Put(at, word), at += 4;
-        return start;
+        return *this;
     }
 
 private:
