@@ -180,7 +180,7 @@ void LogCommandRecordFailure(const RenderingCommandBuffer& buffer, CommandRecord
 }
 }
 
-void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& context, RenderNodeQueue& queue,
+void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& context, RenderNodeQueue* queue,
                           bool keepDeviceState, CommandBufferTempRTs* activeTempRTs)
 {
     (void)queue;

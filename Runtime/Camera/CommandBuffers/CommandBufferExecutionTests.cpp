@@ -91,7 +91,7 @@ protected:
     }
     void TearDown() override { SetGfxDevice(nullptr); }
 
-    void Execute() { ExecuteCommandBuffer(buffer, context, queue, false, nullptr); }
+    void Execute() { ExecuteCommandBuffer(buffer, context, &queue, false, nullptr); }
 
     // kind 26 with the given flags
     void RecordViewProjection(bool projection, bool view)
