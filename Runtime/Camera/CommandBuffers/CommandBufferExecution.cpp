@@ -2,15 +2,20 @@
 
 #include <cstring>
 #include "Runtime/Camera/CommandBuffers/CommandBufferRecords.h"
+#include "Runtime/Camera/CommandBuffers/CommandBufferTargets.h"
 #include "Runtime/Camera/Immediate/DeviceMatrices.h"
+#include "Runtime/Camera/Immediate/GraphicsHelper.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Logging/LogMessageOnce.h"
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/Graphics/RenderTexture/RenderTexture.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 
 namespace
@@ -25,6 +30,19 @@ struct CommandBufferSavedState
     Matrix4x4f world;
     Matrix4x4f projection;
     bool bindStencilStateObject;
+    RenderSurfaceBase* colorSurfaces[8];
+    RenderSurfaceBase* depthSurface;
+    int32_t colorCount;
+    int32_t cubeFace;
+};
+
+// What one execution learnt while its records ran.
+struct CommandBufferRun
+{
+    RenderingCommandBuffer& buffer;
+    GfxDevice& device;
+    ShaderPassContext& context;
+    bool targetsChanged;
 };
 
 void SaveCommandBufferState(GfxDevice& device, const ShaderPassContext& context, CommandBufferSavedState& saved)
@@ -34,10 +52,16 @@ void SaveCommandBufferState(GfxDevice& device, const ShaderPassContext& context,
     saved.world = device.GetWorldMatrix();
     saved.projection = device.GetProjectionMatrix();
     saved.bindStencilStateObject = context.bindStencilStateObject;
+    saved.colorCount = device.GetActiveRenderTargets(saved.colorSurfaces, &saved.depthSurface);
+    saved.cubeFace = device.GetCubeFace();
 }
 
-void RestoreCommandBufferState(GfxDevice& device, ShaderPassContext& context, const CommandBufferSavedState& saved)
+void RestoreCommandBufferState(const CommandBufferRun& run, const CommandBufferSavedState& saved)
 {
+    GfxDevice& device = run.device;
+    ShaderPassContext& context = run.context;
+    if (run.targetsChanged)
+        GraphicsHelper::SetRenderTargets(device, saved.colorCount, saved.colorSurfaces, saved.depthSurface, 0, saved.cubeFace, 0, 0);
     context.bindStencilStateObject = saved.bindStencilStateObject;
     device.SetGlobalDepthBias(saved.depthBias, saved.slopeDepthBias);
     device.SetProjectionMatrix(saved.projection);
@@ -69,6 +93,7 @@ public:
         return matrix;
     }
     const void* Bytes(size_t at) const { return m_Stream + m_Record.offset + at; }
+    RenderTargetRef Target(size_t at) const { return RenderTargetRef{ Int(at), Int(at + 4), Int(at + 8) }; }
     // Fields of kinds 10 and 30-32, from their 8-aligned values.
     template<class T>
     T GetValue(size_t at) const
@@ -105,10 +130,45 @@ void SetViewProjectionFromRecord(GfxDevice& device, const CommandRecordReader& r
     SetCameraWorldClipPlanes(device);
 }
 
-void RunCommandRecord(GfxDevice& device, ShaderPassContext& context, const CommandRecordReader& read, int32_t kind)
+void SetRenderTargetFromRecord(CommandBufferRun& run, const CommandRecordReader& read)
 {
+    const RenderTargetRef target = read.Target(4);
+    RenderTexture* texture = PPtr<RenderTexture>(target.textureID);
+    if (!ResolveCommandBufferTarget(run.buffer, target, "SetRenderTarget", texture))
+        return;
+    RenderTexture::SetActive(texture, read.Int(16), read.Int(20), read.Int(24), 0);
+    run.targetsChanged = true;
+}
+
+void SetGlobalTextureFromRecord(CommandBufferRun& run, const CommandRecordReader& read)
+{
+    const int32_t name = read.Int(4);
+    if (read.Int(12) == -1)
+    {
+        run.context.globalProperties.SetTexture(name, PPtr<Texture>(read.Int(8)));
+        return;
+    }
+    RenderTexture* texture = PPtr<RenderTexture>(read.Int(8));
+    if (ResolveCommandBufferTarget(run.buffer, read.Target(8), "SetGlobalTexture", texture))
+        run.context.globalProperties.SetTexture(name, texture);
+}
+
+void RunCommandRecord(CommandBufferRun& run, const CommandRecordReader& read, int32_t kind)
+{
+    GfxDevice& device = run.device;
+    ShaderPassContext& context = run.context;
     switch (kind)
     {
+        case kCommandSetRenderTarget:
+            SetRenderTargetFromRecord(run, read);
+            break;
+        case kCommandClearRenderTarget:
+            GraphicsHelper::Clear(uint32_t(read.Int(20)), ColorRGBAf(read.Float(4), read.Float(8), read.Float(12), read.Float(16)),
+                                  read.Float(24), read.Int(28));
+            break;
+        case kCommandSetGlobalTexture:
+            SetGlobalTextureFromRecord(run, read);
+            break;
         case kCommandSetViewport:
             device.SetViewport(RectInt{ read.Int(4), read.Int(8), read.Int(12), read.Int(16) });
             break;
@@ -188,10 +248,12 @@ void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& con
     if (stream.empty())
         return;
     buffer.SetActiveTempRTs(activeTempRTs != nullptr ? activeTempRTs : &buffer.GetOwnTempRTs());
+    FillCommandBufferBuiltinTargets(buffer);
 
     GfxDevice& device = GetGfxDevice();
     CommandBufferSavedState saved;
     SaveCommandBufferState(device, context, saved);
+    CommandBufferRun run{ buffer, device, context, false };
     context.bindStencilStateObject = true;
 
     int32_t previousKind = kCommandKindCount;
@@ -205,12 +267,12 @@ void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& con
             LogCommandRecordFailure(buffer, status, record, previousKind);
             break;
         }
-        RunCommandRecord(device, context, CommandRecordReader(stream.data(), record), record.kind);
+        RunCommandRecord(run, CommandRecordReader(stream.data(), record), record.kind);
         nodesTaken += CommandRecordTakesRenderNode(record.kind) ? 1 : 0;
         previousKind = record.kind;
         offset = NextCommandRecordOffset(record);
     }
 
     if (!keepDeviceState)
-        RestoreCommandBufferState(device, context, saved);
+        RestoreCommandBufferState(run, saved);
 }

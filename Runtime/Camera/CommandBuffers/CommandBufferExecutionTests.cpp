@@ -6,6 +6,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "Runtime/Camera/CommandBuffers/CommandBufferExecution.h"
+#include "Runtime/Camera/CommandBuffers/CommandBufferTargets.h"
 #include "Runtime/Camera/CommandBuffers/CommandBufferTestRecorder.h"
 #include "Runtime/Core/Logging/LogMessageOnce.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
@@ -194,6 +195,42 @@ TEST_F(CommandBufferExecutionTest, StateBeforeComesBackAfter)
     EXPECT_EQ(0.25f, bias);
     EXPECT_EQ(0.5f, slope);
     EXPECT_FALSE(context.bindStencilStateObject);
+}
+
+TEST_F(CommandBufferExecutionTest, TargetsComeBackOnlyAfterATargetChange)
+{
+    struct Case
+    {
+        const char* rule;
+        int32_t kind;
+        RenderTargetRef target;
+        int binds; // the record's and the restore's
+    };
+    const Case cases[] = {
+        { "target set, then the saved ones", kCommandSetRenderTarget, { 0, 2, -1 }, 2 },
+        { "missing temporary skips the record", kCommandSetRenderTarget, { 0, 0, 901 }, 0 },
+        { "no target record", kCommandSetGlobalTexture, { 0, 2, -1 }, 0 },
+    };
+    for (const Case& test : cases)
+    {
+        buffer.GetStream().clear();
+        recorder.Words(test.kind, test.kind == kCommandSetRenderTarget ? 28 : 20,
+                       { test.target.textureID, test.target.builtinType, test.target.nameID });
+        device.calls.clear();
+        LogCapture log(LogCapture::kAllowErrors);
+        Execute();
+        EXPECT_EQ(test.binds, device.CountCalls("BindRenderTargets")) << test.rule;
+    }
+}
+
+TEST_F(CommandBufferExecutionTest, GlobalTextureWithoutTypeOrTextureSetsNoTexture)
+{
+    const int32_t name = 650;
+    recorder.Words(kCommandSetGlobalTexture, 20, { name, 0, -1, -1 });
+    Execute();
+    const int32_t offset = context.globalProperties.FindTextureOffset(name);
+    ASSERT_GE(offset, 0);
+    EXPECT_EQ(0, context.globalProperties.GetTextureEntry(offset).textureID);
 }
 
 TEST_F(CommandBufferExecutionTest, BadRecordStopsAndRestores)
