@@ -5,6 +5,7 @@
 #include "Runtime/Camera/CommandBuffers/CommandBufferTargets.h"
 #include "Runtime/Camera/Immediate/DeviceMatrices.h"
 #include "Runtime/Camera/Immediate/GraphicsHelper.h"
+#include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Logging/LogMessageOnce.h"
 #include "Runtime/Core/Math/Color.h"
@@ -153,6 +154,24 @@ void SetGlobalTextureFromRecord(CommandBufferRun& run, const CommandRecordReader
         run.context.globalProperties.SetTexture(name, texture);
 }
 
+void GetTemporaryFromRecord(CommandBufferRun& run, const CommandRecordReader& read)
+{
+    RenderBufferManager* pool = GetRenderBufferManager();
+    if (pool == nullptr)
+        return;
+    RenderTextureDesc desc{ read.Int(8), read.Int(12), read.Int(16), read.Int(20), read.Int(24), read.Int(28), read.Int(32),
+                            read.Int(36), 0, uint32_t(read.Int(44)) };
+    const bool stereoFollowsDevice = read.Get<uint8_t>(52) != 0;
+    desc.stereoUsage = stereoFollowsDevice ? (run.device.GetStereoRenderMode() != 0 ? 2 : 0) : read.Int(40);
+    RenderTexture* texture = pool->GetTempBufferFromDesc(desc);
+    if (texture == nullptr)
+        return;
+    texture->SetFilterMode(read.Int(48));
+    const int32_t name = read.Int(4);
+    run.buffer.GetActiveTempRTs()->push_back(CommandBufferTempRT{ name, texture });
+    run.context.globalProperties.SetTexture(name, texture);
+}
+
 void RunCommandRecord(CommandBufferRun& run, const CommandRecordReader& read, int32_t kind)
 {
     GfxDevice& device = run.device;
@@ -168,6 +187,9 @@ void RunCommandRecord(CommandBufferRun& run, const CommandRecordReader& read, in
             break;
         case kCommandSetGlobalTexture:
             SetGlobalTextureFromRecord(run, read);
+            break;
+        case kCommandGetTemporaryRT:
+            GetTemporaryFromRecord(run, read);
             break;
         case kCommandSetViewport:
             device.SetViewport(RectInt{ read.Int(4), read.Int(8), read.Int(12), read.Int(16) });
