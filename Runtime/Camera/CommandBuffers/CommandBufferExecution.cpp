@@ -141,6 +141,30 @@ void SetRenderTargetFromRecord(CommandBufferRun& run, const CommandRecordReader&
     run.targetsChanged = true;
 }
 
+// Colour i's target is (id, type, name) from the three arrays at +8, +40, +72.
+void SetRenderTargetMultiFromRecord(CommandBufferRun& run, const CommandRecordReader& read)
+{
+    const int32_t colorCount = read.Int(4);
+    RenderSurfaceBase* colors[8] = {};
+    bool resolved = true;
+    for (int32_t i = 0; i < colorCount; ++i)
+    {
+        const RenderTargetRef target{ read.Int(8 + 4 * i), read.Int(40 + 4 * i), read.Int(72 + 4 * i) };
+        RenderTexture* texture = PPtr<RenderTexture>(target.textureID);
+        resolved = ResolveCommandBufferTarget(run.buffer, target, "SetRenderTarget color buffer", texture) && resolved;
+        RenderSurfaceBase* surface = texture != nullptr ? texture->GetColorSurface() : nullptr;
+        colors[i] = surface != nullptr ? surface : run.device.GetBackBufferColorSurface();
+    }
+    const RenderTargetRef depthTarget = read.Target(104);
+    RenderTexture* depthTexture = PPtr<RenderTexture>(depthTarget.textureID);
+    resolved = ResolveCommandBufferTarget(run.buffer, depthTarget, "SetRenderTarget depth buffer", depthTexture) && resolved;
+    RenderSurfaceBase* depth = depthTexture != nullptr ? depthTexture->GetDepthSurface() : nullptr;
+    if (resolved)
+        GraphicsHelper::SetRenderTargets(run.device, colorCount, colors, depth != nullptr ? depth : run.device.GetBackBufferDepthSurface(),
+                                         read.Int(116), read.Int(120), read.Int(124), 0);
+    run.targetsChanged = true;
+}
+
 void SetGlobalTextureFromRecord(CommandBufferRun& run, const CommandRecordReader& read)
 {
     const int32_t name = read.Int(4);
@@ -180,6 +204,9 @@ void RunCommandRecord(CommandBufferRun& run, const CommandRecordReader& read, in
     {
         case kCommandSetRenderTarget:
             SetRenderTargetFromRecord(run, read);
+            break;
+        case kCommandSetRenderTargetMulti:
+            SetRenderTargetMultiFromRecord(run, read);
             break;
         case kCommandClearRenderTarget:
             GraphicsHelper::Clear(uint32_t(read.Int(20)), ColorRGBAf(read.Float(4), read.Float(8), read.Float(12), read.Float(16)),

@@ -210,12 +210,21 @@ TEST_F(CommandBufferExecutionTest, TargetsComeBackOnlyAfterATargetChange)
         { "target set, then the saved ones", kCommandSetRenderTarget, { 0, 2, -1 }, 2 },
         { "missing temporary skips the record", kCommandSetRenderTarget, { 0, 0, 901 }, 0 },
         { "no target record", kCommandSetGlobalTexture, { 0, 2, -1 }, 0 },
+        { "multiple targets, one missing: only the saved ones", kCommandSetRenderTargetMulti, { 0, 0, 901 }, 1 },
+        { "multiple targets resolved, then the saved ones", kCommandSetRenderTargetMulti, { 0, 2, -1 }, 2 },
     };
     for (const Case& test : cases)
     {
         buffer.GetStream().clear();
-        recorder.Words(test.kind, test.kind == kCommandSetRenderTarget ? 28 : 20,
-                       { test.target.textureID, test.target.builtinType, test.target.nameID });
+        if (test.kind == kCommandSetRenderTargetMulti)
+        {
+            // colour 0 the case's target, colour 1 and the depth target the back buffer
+            recorder.Words(test.kind, 128, { 2 }).Put(8, test.target.textureID).Put(40, test.target.builtinType);
+            recorder.Put(72, test.target.nameID).Put(44, 2).Put(76, -1).Put(108, 2).Put(112, -1);
+        }
+        else
+            recorder.Words(test.kind, test.kind == kCommandSetRenderTarget ? 28 : 20,
+                           { test.target.textureID, test.target.builtinType, test.target.nameID });
         device.calls.clear();
         LogCapture log(LogCapture::kAllowErrors);
         Execute();
