@@ -1,6 +1,7 @@
 #include "Runtime/Camera/Camera.h"
 
 #include <algorithm>
+#include "Runtime/Camera/CommandBuffers/CommandBufferEventTable.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -77,6 +78,7 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     , m_CurrentTargetTexture(nullptr)
     , m_DepthTexture(nullptr)
     , m_DepthNormalsTexture(nullptr)
+    , m_CommandBuffers(new CommandBufferEventTable(kCameraBufferEventCount))
     , m_RenderLoop(CreateRenderLoop())
     , m_InAllCameras(false)
 {
@@ -97,6 +99,7 @@ void Camera::JoinAllCameras()
 Camera::~Camera()
 {
     DeleteRenderLoop(m_RenderLoop);
+    delete m_CommandBuffers;
 }
 
 const TypeRecord* Camera::GetTypeRecord() const
@@ -182,6 +185,7 @@ void Camera::CleanupBeforeDestroy()
     if (RenderTexture* target = GetTargetTexture())
         target->Release();
     CleanupAfterRendering();
+    m_CommandBuffers->ClearAll();
     if (LODGroupManager* lods = GetLODGroupManagerInstance())
         lods->RemoveCamera(this);
     dynamic_array<Camera*>& cameras = AllCamerasArray();
@@ -204,6 +208,7 @@ void Camera::SetDepthTextures(RenderTexture* depth, RenderTexture* depthNormals)
 void Camera::CleanupAfterRendering()
 {
     ReleaseDepthTextures();
+    m_CommandBuffers->ReleaseTemporaries();
 }
 
 bool Camera::HasImageFilters() const

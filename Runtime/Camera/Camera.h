@@ -16,6 +16,7 @@
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
 class Material;
+class CommandBufferEventTable;
 class CullResults;
 class RenderTexture;
 class Shader;
@@ -130,8 +131,12 @@ public:
     void RegisterWithManager() override;
     void UnregisterFromManager() override;
 
-    // Gives the temporary textures of the last render back to the pool.
+    // Gives the temporary textures of the last render back to the pool, the
+    // command buffers' included.
     void CleanupAfterRendering();
+
+    // The command buffers run at each of the camera's 23 events.
+    CommandBufferEventTable& GetCommandBuffers() const { return *m_CommandBuffers; }
 
     // What runs a camera's render loop once it is set up; callers that want
     // another loop pass their own.
@@ -445,6 +450,7 @@ private:
     RenderTexture* m_CurrentTargetTexture;
     RenderTexture* m_DepthTexture;
     RenderTexture* m_DepthNormalsTexture;
+    CommandBufferEventTable* m_CommandBuffers;
     RenderLoop* m_RenderLoop;
     bool m_CurrentTargetIsHDR = false;
     bool m_InAllCameras;

@@ -3,8 +3,10 @@
 // over to the render-loop dispatcher, guarded against re-entry.
 #include "Runtime/Camera/Camera.h"
 
+#include "Runtime/Camera/CommandBuffers/CommandBufferEventTable.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/DeviceStateSnapshot.h"
+#include "Runtime/Camera/RenderLoops/CameraEvents.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopDispatch.h"
@@ -17,6 +19,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageData.h"
@@ -182,8 +185,12 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, const Came
     if (!GetStereoEnabled())
         m_CurrentTargetTexture = GetTargetTexture();
     m_IsRendering = false;
-    // The legacy GUI layer and the after-render command buffers come with
-    // their modules.
+    // The legacy GUI layer comes with its module.
+    if (explicitOrEnabled)
+    {
+        RenderNodeQueue afterRenderQueue(kMemRenderer);
+        m_CommandBuffers->Execute(kCameraEventAfterCameraRender, 0xFFFFFFFFu, context, &afterRenderQueue);
+    }
     WaitForJobFence(results.sceneCullingFence);
     WaitForJobFence(results.visibleListFence);
     CleanupAfterRendering();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 #include "Runtime/Camera/CameraRenderTestClasses.h"
+#include "Runtime/Camera/CommandBuffers/CommandBufferEventTable.h"
+#include "Runtime/Camera/CommandBuffers/CommandBufferTestRecorder.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -27,6 +29,22 @@ std::vector<std::string>& RenderRecord()
 void RecordRenderCallback(Camera&, void* userData)
 {
     RenderRecord().push_back("callback " + std::to_string(reinterpret_cast<intptr_t>(userData)));
+}
+
+void RecordCommandBufferCallback(int32_t event)
+{
+    RenderRecord().push_back("buffer " + std::to_string(event));
+}
+
+// Adds to the camera's event a buffer whose callback record names the event.
+void AddRecordingCommandBuffer(Camera& camera, int32_t event)
+{
+    RenderingCommandBuffer* buffer = new RenderingCommandBuffer(kMemRenderer);
+    CommandBufferTestRecorder recorder(*buffer);
+    const size_t values = recorder.BeginAligned(kCommandRunPluginCallback, 16);
+    recorder.Put(values, reinterpret_cast<uint64_t>(&RecordCommandBufferCallback)).Put(values + 8, event);
+    camera.GetCommandBuffers().AddBuffer(event, buffer, 0xFFFFFFFFu);
+    buffer->Release();
 }
 
 // Runs no render loop: the guards and messages alone decide what is seen.
@@ -134,6 +152,8 @@ TEST_F(CameraRenderTest, AFrameSendsTheMessagesAndStageCallbacksInOrder)
     std::fill(std::begin(caps->supportsRenderTextureFormat), std::end(caps->supportsRenderTextureFormat), uint8_t(1));
     camera.AddImageFilter(ImageFilter{ &camera, &RecordFinalImageFilter, false }, false);
     camera.AddImageFilter(ImageFilter{ &camera, &RecordOpaqueImageFilter, false }, true);
+    for (int32_t event : { 10, 11, 12, 13, 16, 17, 18, 19, 20 })
+        AddRecordingCommandBuffer(camera, event);
     {
         // No blit shader is loaded: the chains' copies report it and draw
         // nothing.
@@ -143,8 +163,10 @@ TEST_F(CameraRenderTest, AFrameSendsTheMessagesAndStageCallbacksInOrder)
 
     // The opaque filters run between the opaque and the transparent
     // objects, the final ones after the camera's loop.
-    EXPECT_EQ((std::vector<std::string>{ "OnPreCull Main", "OnWillRenderObject Quad", "OnPreRender Main", "callback 1", "opaque filter", "callback 0",
-                  "callback 2", "OnPostRender Main", "final filter" }),
+    // Each event's stage callback runs before its command buffers.
+    EXPECT_EQ((std::vector<std::string>{ "OnPreCull Main", "OnWillRenderObject Quad", "OnPreRender Main", "callback 1", "buffer 10", "buffer 11",
+                  "buffer 12", "opaque filter", "buffer 13", "callback 0", "buffer 16", "callback 2", "buffer 17", "OnPostRender Main",
+                  "buffer 18", "final filter", "buffer 19", "buffer 20" }),
         RenderRecord());
     EXPECT_FALSE(camera.IsRendering());
     EXPECT_EQ(nullptr, camera.GetRenderLoop()->context);

@@ -1,10 +1,10 @@
 #include "Runtime/Camera/RenderLoops/CameraEvents.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CommandBuffers/CommandBufferEventTable.h"
 
-void FireCameraEvent(Camera* camera, int32_t event, ShaderPassContext& context, const RenderNodeQueue* queue)
+void FireCameraEvent(Camera* camera, int32_t event, ShaderPassContext& context, RenderNodeQueue* queue)
 {
-    (void)context, (void)queue;
     if (camera == nullptr)
         return;
     switch (event)
@@ -21,4 +21,5 @@ void FireCameraEvent(Camera* camera, int32_t event, ShaderPassContext& context, 
         default:
             break;
     }
+    camera->GetCommandBuffers().Execute(event, 0xFFFFFFFFu, context, queue);
 }

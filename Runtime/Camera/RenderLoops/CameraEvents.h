@@ -1,6 +1,6 @@
 #pragma once
 // The points of a camera's render where outside code may run: the camera's
-// render-event callbacks now, the command buffers once they exist.
+// render-event callbacks and its command buffers.
 #include <cstdint>
 
 class Camera;
@@ -14,8 +14,11 @@ enum CameraEvent : int32_t
     kCameraEventBeforeSkybox = 14,
     kCameraEventAfterSkybox = 15,
     kCameraEventBeforeForwardTransparent = 16,
-    kCameraEventAfterForwardTransparent = 17
+    kCameraEventAfterForwardTransparent = 17,
+    kCameraEventAfterCameraRender = 20
 };
 
-// Runs what is registered for the event on the camera (null: nothing).
-void FireCameraEvent(Camera* camera, int32_t event, ShaderPassContext& context, const RenderNodeQueue* queue);
+// Runs what is registered for the event on the camera (null: nothing): the
+// render-event callbacks of events 10, 16 and 17 first, then the event's
+// command buffers with the render's node queue (null: none to draw into).
+void FireCameraEvent(Camera* camera, int32_t event, ShaderPassContext& context, RenderNodeQueue* queue);

@@ -25,7 +25,7 @@ void RenderImageEffects(RenderLoop& loop, bool opaque)
     Camera* camera = loop.context != nullptr ? loop.context->camera : nullptr;
     if (context == nullptr || camera == nullptr)
         return;
-    const RenderNodeQueue* queue = loop.context->commandBufferNodeQueue;
+    RenderNodeQueue* queue = loop.context->commandBufferNodeQueue;
     FireCameraEvent(camera, opaque ? kImageEffectsEventBeforeOpaque : kImageEffectsEventBefore, *context, queue);
     const ImageFilters& filters = loop.GetImageEffects();
     camera->SetCurrentTargetTexture(opaque ? ImageFilterChain::RenderOpaqueFilters(filters.opaque) : ImageFilterChain::RenderFinalFilters(filters.final));

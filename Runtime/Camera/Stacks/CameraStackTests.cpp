@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Camera/CommandBuffers/CommandBufferEventTable.h"
+#include "Runtime/Camera/CommandBuffers/RenderingCommandBuffer.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/Camera/RenderLoops/CameraEvents.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/Camera/Stacks/CameraStackTestSupport.h"
@@ -186,6 +189,22 @@ TEST_F(CameraStackTest, ImageFiltersAndForcedIntermediateRenderingNeedTheInterme
         state.InitFromStack(stacks[index], index == 0);
         EXPECT_EQ(expected[index] ? kCameraTargetIntermediate : kCameraTargetBackBuffer, state.targetType) << index;
     }
+}
+
+TEST_F(CameraStackTest, AStackKnowsWhetherACameraHasCommandBuffers)
+{
+    Camera& buffered = AddCamera(0.0f);
+    buffered.SetNormalizedViewportRect(Rectf(0.5f, 0.0f, 0.5f, 1.0f));
+    RenderingCommandBuffer* buffer = new RenderingCommandBuffer(kMemRenderer);
+    buffered.GetCommandBuffers().AddBuffer(kCameraEventAfterCameraRender, buffer, 0xFFFFFFFFu);
+    buffer->Release();
+    Camera& plain = AddCamera(1.0f);
+    plain.SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.5f, 1.0f));
+    CameraStacks stacks;
+    BuildCameraStacks(GetRenderManager().GetOnscreenCameras(), stacks);
+    ASSERT_EQ(2u, stacks.size());
+    EXPECT_TRUE(stacks[0].hasCommandBuffers);
+    EXPECT_FALSE(stacks[1].hasCommandBuffers);
 }
 
 TEST_F(CameraStackTest, AFailedTemporaryIsReportedOnceAndCachedAsNull)

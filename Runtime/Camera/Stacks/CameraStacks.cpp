@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CommandBuffers/CommandBufferEventTable.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -80,7 +81,7 @@ void BuildCameraStacks(const dynamic_array<int32_t>& cameras, CameraStacks& stac
         stack.needsIntermediate |= camera->HasImageFilters() || camera->GetForceIntoRT();
         stack.hdr |= camera->GetHDR();
         stack.msaa |= camera->GetAllowMSAA();
-        // Command buffers arrive with their module; no camera has one yet.
+        stack.hasCommandBuffers |= camera->GetCommandBuffers().GetTotalCount() != 0;
         stack.deferred |= CameraDrawsDeferred(*camera);
         stack.key = key;
         previousKey = &stack.key;

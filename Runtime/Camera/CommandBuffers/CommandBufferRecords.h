@@ -1,0 +1,86 @@
+#pragma once
+// The command stream's record kinds and the check every record passes before
+// it runs. A record starts at the first 4-aligned offset after the previous
+// one with its 32-bit kind; kinds 10 and 30-32 keep their 8-byte values at
+// the first 8-aligned offset after the kind word. The check keeps a record,
+// its counted tail and the indices it carries inside the buffer's stream,
+// shared objects and render nodes, so a malformed stream stops instead of
+// reading past them.
+#include <cstddef>
+#include <cstdint>
+
+class RenderingCommandBuffer;
+
+enum CommandBufferRecordKind : int32_t
+{
+    kCommandDrawRenderer = 0,
+    kCommandDrawMesh = 1,
+    kCommandDrawProcedural = 2,
+    kCommandDrawProceduralIndirect = 3,
+    kCommandDrawMeshInstanced = 4,
+    kCommandDrawMeshInstancedIndirect = 5,
+    kCommandSetComputeValueParam = 6,
+    kCommandSetComputeTextureParam = 7,
+    kCommandSetComputeBufferParam = 8,
+    kCommandDispatchCompute = 9,
+    kCommandCopyCounterValue = 10,
+    kCommandSetRenderTarget = 11,
+    kCommandSetRenderTargetMulti = 12,
+    kCommandSetViewport = 13,
+    kCommandCopyTexture = 14,
+    kCommandBlit = 15,
+    kCommandClearRenderTarget = 16,
+    kCommandGetTemporaryRT = 17,
+    kCommandSetGlobalFloat = 18,
+    kCommandSetGlobalVector = 19,
+    kCommandSetGlobalMatrix = 20,
+    kCommandSetGlobalTexture = 21,
+    kCommandSetGlobalBuffer = 22,
+    kCommandSetGlobalFloatArray = 23,
+    kCommandSetGlobalVectorArray = 24,
+    kCommandSetGlobalMatrixArray = 25,
+    kCommandSetViewProjectionMatrices = 26,
+    kCommandSetShadowSamplingMode = 27,
+    kCommandSetGlobalDepthBias = 28,
+    kCommandSetShaderKeyword = 29,
+    kCommandRunPluginCallback = 30,
+    kCommandBeginMarker = 31,
+    kCommandEndMarker = 32,
+    kCommandKindCount = 33
+};
+
+enum CommandRecordStatus : int32_t
+{
+    kCommandRecordValid = 0,
+    kCommandRecordUnknownKind = 1, // a kind outside 0-32
+    kCommandRecordMalformed = 2    // past the stream, a bad count or index
+};
+
+// Where a checked record lies in the stream.
+struct CommandRecord
+{
+    int32_t kind;
+    size_t offset;      // of the kind word
+    size_t valueOffset; // of the 8-byte values (kinds 10, 30-32), else offset + 4
+    size_t end;         // one past the record's last byte
+};
+
+// The device's builtin vector (kind 19: bit 30 set, bit 31 clear) or matrix
+// (kind 20: bit 31 set, bit 30 clear) a name id addresses, else -1.
+int32_t CommandBufferBuiltinParamIndex(int32_t kind, int32_t nameID);
+
+// True for the kinds that take the next render node.
+bool CommandRecordTakesRenderNode(int32_t kind);
+
+// Checks the record at `offset` of the buffer's used stream; `nodesTaken`
+// counts the render nodes earlier records consumed. Fills `record` (the kind
+// also for an unknown or malformed one, when its word could be read; -1
+// otherwise).
+CommandRecordStatus ReadCommandRecord(const RenderingCommandBuffer& buffer, size_t offset, uint32_t nodesTaken,
+                                      CommandRecord& record);
+
+// Where the record after `record` starts.
+inline size_t NextCommandRecordOffset(const CommandRecord& record)
+{
+    return (record.end + 3) & ~size_t(3);
+}
