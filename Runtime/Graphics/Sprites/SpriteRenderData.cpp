@@ -191,6 +191,21 @@ Vector2f SpriteUVMapping::Map(float x, float y) const
     return Vector2f(m_OffsetU + m_ScaleU * ((x * m_ScaleX + m_OffsetX) / m_Width), m_OffsetV + m_ScaleV * ((y * m_ScaleY + m_OffsetY) / m_Height));
 }
 
+void SpriteUVMapping::MapAll(StrideIterator<Vector3f> position, StrideIterator<Vector2f> uv, uint32_t count) const
+{
+    const float width = m_Width, height = m_Height;
+    const float sx = m_ScaleX, ox = m_OffsetX, sy = m_ScaleY, oy = m_OffsetY;
+    if (m_Rotation == kSpritePackingRotation90)
+    {
+        for (uint32_t i = 0; i < count; ++i, ++position, ++uv)
+            *uv = Vector2f((position->y * sx + ox) / width, (position->x * sy + oy) / height);
+        return;
+    }
+    const float scaleU = m_ScaleU, offsetU = m_OffsetU, scaleV = m_ScaleV, offsetV = m_OffsetV;
+    for (uint32_t i = 0; i < count; ++i, ++position, ++uv)
+        *uv = Vector2f(offsetU + scaleU * ((position->x * sx + ox) / width), offsetV + scaleV * ((position->y * sy + oy) / height));
+}
+
 void SpriteRenderData::UpdateUVs(bool force, const Vector2f& pivot, const Rectf& rect)
 {
     if (!m_UVDirty && !force)
@@ -204,9 +219,7 @@ void SpriteRenderData::UpdateUVs(bool force, const Vector2f& pivot, const Rectf&
     StrideIterator<Vector2f> uv = vertices.GetChannelIterator<Vector2f>(kVertexChannelTexCoord0, kChannelFormatFloat32, 2);
     if (mapping.IsKnownRotation() && position.GetPointer() != nullptr && uv.GetPointer() != nullptr)
     {
-        const uint32_t count = vertices.GetVertexCount();
-        for (uint32_t i = 0; i < count; ++i, ++position, ++uv)
-            *uv = mapping.Map(position->x, position->y);
+        mapping.MapAll(position, uv, vertices.GetVertexCount());
     }
     mesh->Release();
     m_UVDirty = false;

@@ -13,6 +13,9 @@
 class SharedMeshData;
 class SharedMeshRenderingData;
 class Texture2D;
+struct Vector3f;
+template<class T>
+class StrideIterator;
 
 enum SpritePackingRotation : uint32_t
 {
@@ -36,6 +39,10 @@ public:
     // Rotations past 90 degrees leave coordinates alone.
     bool IsKnownRotation() const;
     Vector2f Map(float x, float y) const;
+    // Map over count vertices, with the mapping's values held in locals so
+    // that the loop neither reloads them through the written coordinates
+    // nor branches per vertex; the same bits as Map.
+    void MapAll(StrideIterator<Vector3f> position, StrideIterator<Vector2f> uv, uint32_t count) const;
 
 private:
     float m_Width = 0.0f, m_Height = 0.0f;
