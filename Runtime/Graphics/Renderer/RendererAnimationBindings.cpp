@@ -1,9 +1,11 @@
 #include "Runtime/Graphics/Renderer/RendererAnimationBindings.h"
 #include <cstring>
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Graphics/Renderer/RenderNode.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Objects/Modules/EnlightenModule.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Utilities/GenericPropertyBinding.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -22,6 +24,10 @@ const float kRendererFlagEpsilon = 0.001f;
 RendererAnimationBinding* s_MaterialSlotBinding = nullptr;
 RendererMaterialAnimationBinding* s_MaterialPropertyBinding = nullptr;
 GenericPropertyBinding* s_RendererPropertyBinding = nullptr;
+// "_EmissionColor", interned when the class starts.
+int32_t s_EmissionColorID = -1;
+// Renderers lit by a real-time lightmap have a dynamic index at most this.
+const uint16_t kMaxRealtimeLightmapIndex = 0xFFFD;
 
 Renderer* BoundRenderer(const BoundCurve& bind)
 {
@@ -170,6 +176,19 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bind, flo
         sheet->SetVectorComponent(nameID, AttributeComponent(bind.propertyIndex), value, Vector4f(0, 0, 0, 0),
             (bind.propertyIndex & kColorBit) != 0 ? ShaderPropertySheet::kColorFlag : 0u);
     sheet->ComputeHash();
+    // Blue is the last component a clip writes of an emissive colour: the
+    // whole colour then reaches the real-time lighting, when there is one.
+    if (!IsFloatAttribute(bind.propertyIndex) && AttributeComponent(bind.propertyIndex) == 2 && nameID == s_EmissionColorID
+        && renderer->GetPackedData().dynamicLightmapIndex <= kMaxRealtimeLightmapIndex)
+    {
+        IEnlighten* lighting = GetIEnlighten();
+        const int32_t index = sheet->FindProperty(nameID, ShaderPropertySheet::kVector);
+        if (lighting != nullptr && index >= 0)
+        {
+            const Vector4f emission = sheet->GetVector(index);
+            lighting->SetRendererEmissiveColor(*renderer, ColorRGBAf(emission.x, emission.y, emission.z, emission.w));
+        }
+    }
 }
 
 bool RendererMaterialAnimationBinding::GenerateBinding(const core::string& attribute, bool pptrCurve, GenericBinding& outBinding) const
@@ -211,6 +230,7 @@ uint32_t RendererMaterialAnimationBinding::BindAttribute(const GenericBinding& b
 
 void RegisterRendererAnimationBindings()
 {
+    s_EmissionColorID = Varnith::MakeFastPropertyName("_EmissionColor");
     IAnimation* animation = GetIAnimation();
     if (animation == nullptr || s_MaterialSlotBinding != nullptr)
         return;

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
+#include "Runtime/Objects/Modules/EnlightenModule.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Utilities/GenericPropertyBinding.h"
 #include "Runtime/Shaders/Materials/MaterialTestSupport.h"
@@ -72,7 +73,26 @@ protected:
 
     static uint32_t Hash(const char* name) { return Varnith::FastPropertyName::HashName(name); }
 
+    // A material-property curve of the renderer, parsed from its path.
+    static BoundCurve Bind(const RendererMaterialAnimationBinding& binding, Renderer& renderer, const char* path)
+    {
+        GenericBinding parsed = { 0 };
+        EXPECT_TRUE(binding.GenerateBinding(core::string(path), false, parsed)) << path;
+        return BoundCurve{ &renderer, RendererMaterialAnimationBinding::BindAttribute(parsed) };
+    }
+
     std::vector<int32_t> m_GameObjects;
+};
+
+// The real-time lighting module: keeps the emissive colours it is handed.
+class TarvoEmissionRecorder : public IEnlighten
+{
+public:
+    TarvoEmissionRecorder() { SetIEnlighten(this); }
+    ~TarvoEmissionRecorder() override { SetIEnlighten(nullptr); }
+    void SetRendererEmissiveColor(Renderer& renderer, const ColorRGBAf& color) override { calls.push_back({ &renderer, color }); }
+
+    std::vector<std::pair<Renderer*, ColorRGBAf>> calls;
 };
 
 const uint32_t kTarvoColorBit = RendererMaterialAnimationBinding::kColorBit;
@@ -154,11 +174,7 @@ TEST_F(RendererBindingTest, PropertiesReadTheSheetThenTheMaterialsAndWriteTheShe
     renderer.SetMaterial(PPtr<Material>(tinted), 1);
 
     RendererMaterialAnimationBinding binding;
-    auto bound = [&](const char* path) {
-        GenericBinding parsed = { 0 };
-        EXPECT_TRUE(binding.GenerateBinding(core::string(path), false, parsed)) << path;
-        return BoundCurve{ &renderer, RendererMaterialAnimationBinding::BindAttribute(parsed) };
-    };
+    auto bound = [&](const char* path) { return Bind(binding, renderer, path); };
     const BoundCurve colorB = bound("material._Color.b");
     const BoundCurve gloss = bound("material._Gloss");
     const BoundCurve windW = bound("material._Wind.w");
@@ -235,4 +251,41 @@ TEST_F(RendererBindingTest, TheClassRegistersItsBindingsOnlyWithAnAnimationModul
         EXPECT_EQ(c.receives, (renderer.GetFlags() & kRendererReceiveShadowsBit) != 0) << c.value;
         EXPECT_EQ(c.receives ? 1.0f : 0.0f, properties->GetFloatValue(curve)) << c.value;
     }
+}
+
+TEST_F(RendererBindingTest, AnAnimatedEmissiveColourReachesTheRealtimeLightingAfterItsBlue)
+{
+    TarvoTestRenderer& renderer = AddRenderer(1);
+    // Lit by the first real-time lightmap.
+    renderer.GetWritablePackedData().dynamicLightmapIndex = 0;
+    RendererMaterialAnimationBinding binding;
+    auto bound = [&](const char* path) { return Bind(binding, renderer, path); };
+    const BoundCurve red = bound("material._EmissionColor.r");
+    const BoundCurve green = bound("material._EmissionColor.g");
+    const BoundCurve blue = bound("material._EmissionColor.b");
+    const BoundCurve otherBlue = bound("material._Color.b");
+
+    // Without the module nothing is handed over, and nothing fails.
+    binding.SetFloatValue(blue, 0.1f);
+
+    TarvoEmissionRecorder lighting;
+    binding.SetFloatValue(red, 0.2f);
+    binding.SetFloatValue(green, 0.4f);
+    binding.SetFloatValue(otherBlue, 0.5f);
+    EXPECT_TRUE(lighting.calls.empty()) << "only the emissive colour's blue hands it over";
+    binding.SetFloatValue(blue, 0.6f);
+    ASSERT_EQ(1u, lighting.calls.size());
+    EXPECT_EQ(&renderer, lighting.calls[0].first);
+    EXPECT_FLOAT_EQ(0.2f, lighting.calls[0].second.r);
+    EXPECT_FLOAT_EQ(0.4f, lighting.calls[0].second.g);
+    EXPECT_FLOAT_EQ(0.6f, lighting.calls[0].second.b);
+
+    // A renderer without a real-time lightmap keeps its colour to itself.
+    renderer.GetWritablePackedData().dynamicLightmapIndex = 0xFFFE;
+    binding.SetFloatValue(blue, 0.7f);
+    EXPECT_EQ(1u, lighting.calls.size());
+    renderer.GetWritablePackedData().dynamicLightmapIndex = 0xFFFD;
+    binding.SetFloatValue(blue, 0.8f);
+    EXPECT_EQ(2u, lighting.calls.size());
+    renderer.ClearPropertyBlock();
 }
