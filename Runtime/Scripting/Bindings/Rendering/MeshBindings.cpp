@@ -11,6 +11,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
+#include "Runtime/Graphics/Mesh/Components/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -248,6 +249,11 @@ namespace
     {
         NativeOrRaise<MeshFilter>(self)->SetSharedMesh(Scripting::GetInstanceIDFromObject(ToScriptingObject(mesh)));
     }
+
+    ScriptObject* GetSkinnedSharedMesh(ScriptObject* self)
+    {
+        return WrapperOf(NativeOrRaise<SkinnedMeshRenderer>(self)->GetMesh());
+    }
 }
 
 void RegisterMeshBindings()
@@ -276,4 +282,5 @@ void RegisterMeshFilterBindings()
 {
     RegisterInternalCall("TarvoEngine.MeshFilter::get_sharedMesh", &GetSharedMesh);
     RegisterInternalCall("TarvoEngine.MeshFilter::set_sharedMesh", &SetSharedMesh);
+    RegisterInternalCall("TarvoEngine.SkinnedMeshRenderer::get_sharedMesh", &GetSkinnedSharedMesh);
 }

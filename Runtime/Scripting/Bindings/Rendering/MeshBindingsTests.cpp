@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Runtime/Graphics/Mesh/Components/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
@@ -94,5 +98,20 @@ namespace
         EXPECT_TRUE(log.ExpectMessage("Not allowed to call RecalculateNormals() on mesh 'tarvo_grid'", kLogTypeError));
         CallInternal<void(ScriptObject*)>("TarvoEngine.Mesh::PrintErrorBadSubmeshIndexIndices()", wrapper);
         EXPECT_TRUE(log.ExpectMessage("Failed getting indices. Submesh index is out of bounds.", kLogTypeError));
+    }
+
+    TEST_F(MeshBindingsTest, ASkinnedRenderersSharedMeshIsItsMeshOrNone)
+    {
+        RegisterMeshFilterBindings();
+        GameObject* gameObject = CreateGameObject("tarvo_skinned", { "Transform", "SkinnedMeshRenderer" });
+        SkinnedMeshRenderer* renderer = static_cast<SkinnedMeshRenderer*>(gameObject->FindComponentOfType(SkinnedMeshRenderer::GetStaticTypeRecord()));
+        ASSERT_NE(nullptr, renderer);
+        ScriptObject* self = ToScriptObject(Scripting::GetScriptingWrapper(renderer));
+        const char* const kGetSharedMesh = "TarvoEngine.SkinnedMeshRenderer::get_sharedMesh()";
+        EXPECT_EQ(nullptr, CallInternal<ScriptObject*(ScriptObject*)>(kGetSharedMesh, self));
+        renderer->SetMesh(PPtr<Mesh>(mesh));
+        EXPECT_EQ(wrapper, CallInternal<ScriptObject*(ScriptObject*)>(kGetSharedMesh, self));
+        renderer->SetMesh(PPtr<Mesh>());
+        DestroyObjectImmediate(gameObject);
     }
 }

@@ -10,8 +10,7 @@
 namespace
 {
     // Members whose native side lives with a module not built here are not
-    // listed: Camera.set_useOcclusionCulling, LineRenderer.SetPosition and
-    // SkinnedMeshRenderer.get_sharedMesh.
+    // listed: Camera.set_useOcclusionCulling and LineRenderer.SetPosition.
     const char* const kRenderingNames[] = {
         "TarvoEngine.Camera::get_nearClipPlane", "TarvoEngine.Camera::get_farClipPlane", "TarvoEngine.Camera::get_orthographicSize",
         "TarvoEngine.Camera::set_orthographicSize", "TarvoEngine.Camera::set_orthographic", "TarvoEngine.Camera::get_depth",
@@ -46,7 +45,7 @@ namespace
         "TarvoEngine.Material::INTERNAL_CALL_GetTextureScaleAndOffsetImpl", "TarvoEngine.Material::INTERNAL_CALL_SetTextureOffsetImpl",
         "TarvoEngine.Material::INTERNAL_CALL_SetTextureScaleImpl", "TarvoEngine.Material::HasProperty", "TarvoEngine.Material::get_passCount",
         "TarvoEngine.Material::SetPass", "TarvoEngine.Material::CopyPropertiesFromMaterial", "TarvoEngine.Material::EnableKeyword",
-        "TarvoEngine.Material::DisableKeyword",
+        "TarvoEngine.Material::DisableKeyword", "TarvoEngine.SkinnedMeshRenderer::get_sharedMesh",
     };
 
     const char* const kRenderingClassPrefixes[] = { "TarvoEngine.Camera::", "TarvoEngine.Renderer::", "TarvoEngine.SortingLayer::",
