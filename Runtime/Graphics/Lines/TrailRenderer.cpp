@@ -315,9 +315,7 @@ void TrailRenderer::UpdateBounds(RendererUpdateJobData* data, uint32_t, const Tr
     for (uint32_t i = 0; i < count; ++i)
     {
         const TransformHierarchy& hierarchy = *transforms[i].hierarchy;
-        Transform* transform = hierarchy.m_Transforms[transforms[i].index];
-        GameObject* gameObject = transform != nullptr ? transform->GetGameObject() : nullptr;
-        Tarvo::Component* component = gameObject != nullptr ? gameObject->FindComponentOfType(GetStaticTypeRecord()) : nullptr;
+        Tarvo::Component* component = FindUpdatedComponent(transforms[i], GetStaticTypeRecord());
         if (component == nullptr)
             continue;
         TrailRenderer& trail = *static_cast<TrailRenderer*>(component);

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Graphics/Renderer/BaseRenderer.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformChangeDispatch.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
@@ -200,4 +201,11 @@ void UpdateAllRenderers()
     RendererScene& scene = GetRendererScene();
     table->RunPerFrameCallbacks(scene);
     table->UpdateAll(scene);
+}
+
+Tarvo::Component* FindUpdatedComponent(const TransformAccess& access, const TypeRecord* type)
+{
+    Transform* transform = access.hierarchy->m_Transforms[access.index];
+    GameObject* gameObject = transform != nullptr ? transform->GetGameObject() : nullptr;
+    return gameObject != nullptr ? gameObject->FindComponentOfType(type) : nullptr;
 }

@@ -16,6 +16,8 @@ class BaseRenderer;
 class Renderer;
 class RendererScene;
 class Transform;
+struct TypeRecord;
+namespace Tarvo { class Component; }
 
 // What the registered functions of a type share; types may derive from it.
 struct RendererUpdateJobData
@@ -31,6 +33,11 @@ struct RendererUpdateJobData
     // scene node, or the scratch for a renderer outside the scene.
     AABB& BoundsSlot(int32_t handle) { return sceneBounds == &scratch || handle < 0 ? scratch : sceneBounds[handle]; }
 };
+
+// The component of the given type on the GameObject of an update job's
+// transform; null when the transform, its GameObject or the component is
+// gone.
+Tarvo::Component* FindUpdatedComponent(const TransformAccess& access, const TypeRecord* type);
 
 typedef RendererUpdateJobData* (*RendererCreateBatchJobData)(RendererScene& scene, MemoryLabel label);
 typedef RendererUpdateJobData* (*RendererCreateSingleJobData)(RendererScene& scene, BaseRenderer& renderer, MemoryLabel label);

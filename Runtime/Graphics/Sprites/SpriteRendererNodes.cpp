@@ -163,9 +163,7 @@ void SpriteRenderer::UpdateTransforms(RendererUpdateJobData* data, uint32_t, con
     for (uint32_t i = 0; i < count; ++i)
     {
         const TransformHierarchy& hierarchy = *transforms[i].hierarchy;
-        Transform* transform = hierarchy.m_Transforms[transforms[i].index];
-        GameObject* gameObject = transform != nullptr ? transform->GetGameObject() : nullptr;
-        Tarvo::Component* component = gameObject != nullptr ? gameObject->FindComponentOfType(GetStaticTypeRecord()) : nullptr;
+        Tarvo::Component* component = FindUpdatedComponent(transforms[i], GetStaticTypeRecord());
         if (component == nullptr)
             continue;
         SpriteRenderer& renderer = *static_cast<SpriteRenderer*>(component);

@@ -149,16 +149,14 @@ void MeshRenderer::UpdateTransforms(RendererUpdateJobData* data, uint32_t, const
     for (uint32_t i = 0; i < count; ++i)
     {
         const TransformHierarchy& hierarchy = *transforms[i].hierarchy;
-        Transform* transform = hierarchy.m_Transforms[transforms[i].index];
-        GameObject* gameObject = transform != nullptr ? transform->GetGameObject() : nullptr;
-        Tarvo::Component* component = gameObject != nullptr ? gameObject->FindComponentOfType(GetStaticTypeRecord()) : nullptr;
+        Tarvo::Component* component = FindUpdatedComponent(transforms[i], GetStaticTypeRecord());
         if (component == nullptr)
             continue;
         MeshRenderer& renderer = *static_cast<MeshRenderer*>(component);
         // A statically batched renderer draws with its batch root.
         Transform* drawTransform = renderer.GetDrawTransform();
         TransformAccess access = transforms[i];
-        if (drawTransform != nullptr && drawTransform != transform && drawTransform->GetHierarchyInternal() != nullptr)
+        if (drawTransform != nullptr && drawTransform != hierarchy.m_Transforms[transforms[i].index] && drawTransform->GetHierarchyInternal() != nullptr)
             access = drawTransform->GetTransformAccess();
         Matrix4x4f matrix;
         TransformMath::CalculateLocalToWorldMatrix(*access.hierarchy, access.index, matrix);
