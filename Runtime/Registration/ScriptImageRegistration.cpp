@@ -12,5 +12,6 @@ int32_t RegisterScriptImages()
     refusals += RegisterCamera2DKitClasses();
     // The game's classes build on the kits'.
     refusals += RegisterGameLevelClasses();
+    refusals += RegisterGameActorClasses();
     return refusals;
 }

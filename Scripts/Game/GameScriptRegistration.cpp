@@ -1,5 +1,6 @@
 #include "Scripts/Game/GameScriptRegistration.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Game/Actors/ActorRegistration.h"
 #include "Scripts/Game/Pathfinding/FloatKeyComparer.h"
 #include "Scripts/Game/Pathfinding/JumpPointGrid.h"
 #include "Scripts/Game/Pathfinding/JumpPointPathTester.h"
@@ -109,5 +110,13 @@ int32_t RegisterGameLevelClasses()
     TarvoGame::RegisterPathfinding(r);
     TarvoGame::RegisterPooling(r);
     TarvoGame::RegisterLevel(r);
+    return r.GetErrorCount();
+}
+
+int32_t RegisterGameActorClasses()
+{
+    ScriptRegistration r(KitTexts::kGameImage);
+    TarvoGame::RegisterActors(r);
+    TarvoGame::FillActorLevelNeighbours();
     return r.GetErrorCount();
 }

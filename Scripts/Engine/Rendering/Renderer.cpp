@@ -266,6 +266,15 @@ namespace TarvoEngine
         s_Call(RefTo(this), order);
     }
 
+    void LineRenderer::SetPosition(int32_t index, Vector3 position)
+    {
+        static ICall<void(Ref<LineRenderer>, int32_t, Vector3f*)> s_Call{
+            "TarvoEngine.LineRenderer::INTERNAL_CALL_SetPosition(TarvoEngine.LineRenderer,System.Int32,TarvoEngine.Vector3&)"
+        };
+        Vector3f native = ToNative(position);
+        s_Call(RefTo(this), index, &native);
+    }
+
     Ref<Mesh> SkinnedMeshRenderer::get_sharedMesh()
     {
         static ICall<Ref<Mesh>(Ref<SkinnedMeshRenderer>)> s_Call{ "TarvoEngine.SkinnedMeshRenderer::get_sharedMesh()" };
@@ -431,6 +440,7 @@ void RegisterRenderingScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(Renderer, get_sortingOrder)
         .TARVO_METHOD(Renderer, set_sortingOrder);
     r.Class<MeshRenderer>("TarvoEngine", "MeshRenderer");
+    r.Class<LineRenderer>("TarvoEngine", "LineRenderer").TARVO_METHOD(LineRenderer, SetPosition);
     r.Class<SkinnedMeshRenderer>("TarvoEngine", "SkinnedMeshRenderer").TARVO_METHOD(SkinnedMeshRenderer, get_sharedMesh);
     r.Class<Sprite>("TarvoEngine", "Sprite")
         .TARVO_METHOD(Sprite, get_texture)

@@ -9,6 +9,7 @@
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/Vector2.h"
+#include "Scripts/Engine/Math/Vector3.h"
 
 template<class T>
 class Array;
@@ -121,6 +122,16 @@ namespace TarvoEngine
     class MeshRenderer : public Renderer
     {
         TARVO_CLASS_NAMED(MeshRenderer, Renderer, "MeshRenderer", "TarvoEngine", kEngineImage)
+    };
+
+    // A line through its positions; the game sets the two points of its
+    // lines. The native side comes with the line module's bindings; until
+    // they register it SetPosition raises MissingMethodException.
+    class LineRenderer : public Renderer
+    {
+        TARVO_CLASS_NAMED(LineRenderer, Renderer, "LineRenderer", "TarvoEngine", kEngineImage)
+    public:
+        void SetPosition(int32_t index, Vector3 position);
     };
 
     class SkinnedMeshRenderer : public Renderer

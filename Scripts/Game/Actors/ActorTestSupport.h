@@ -1,0 +1,146 @@
+#pragma once
+// The actor tests: the level fixture (recording natives, a fresh preference
+// store, frames of any length) with physics managers whose gravity is off,
+// a screen for pixel cameras, an input manager, the actors' tags and
+// layer, recorders for the members the actors call whose native side is not
+// built yet, a seeded generator and the player's class-wide record reset
+// around every case.
+#include <cmath>
+#include <string>
+#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Core/Math/Random.h"
+#include "Runtime/Objects/Managers/TagManager.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody/Rigidbody.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Player/Input/InputTestSupport.h"
+#include "Scripts/Engine/Camera/Camera.h"
+#include "Scripts/Engine/Particles/ParticleSystem.h"
+#include "Scripts/Engine/Physics/Physics2DClasses.h"
+#include "Scripts/Engine/Physics/PhysicsClasses.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
+#include "Scripts/Game/Actors/ActorRegistration.h"
+#include "Scripts/Game/Actors/MovementMotor.h"
+#include "Scripts/Game/Level/LevelTestSupport.h"
+#include "Scripts/Kits/Camera2D/PixelCamera.h"
+#include "Scripts/Kits/KitPlayMode.h"
+
+namespace ActorTests
+{
+    using namespace TarvoGame;
+    namespace TE = TarvoEngine;
+    using GameTests::Text;
+    using LevelTests::Record;
+    using LevelTests::Utf8;
+    using TE::Vector3;
+
+    inline std::string Describe(Vector3 v)
+    {
+        char text[96];
+        std::snprintf(text, sizeof(text), "(%.4g, %.4g, %.4g)", v.x, v.y, v.z);
+        return text;
+    }
+
+    inline void RecordBool(ScriptObject* animator, int32_t id, bool value) { Record().Add(Record().Label(animator) + " bool " + std::to_string(id) + (value ? " on" : " off")); }
+    inline void RecordOneShot(ScriptObject* source, ScriptObject* clip, float) { Record().Add(Record().Label(source) + " one shot " + Record().Label(clip)); }
+    inline void RecordEmit(ScriptObject* system, int32_t count) { Record().Add(Record().Label(system) + " emit " + std::to_string(count)); }
+    inline void RecordCrossFade(ScriptObject* animation, ScriptObject* clip, float seconds, int32_t)
+    {
+        Record().Add(Record().Label(animation) + " cross-fade " + Utf8(Ref<String>::FromObject(clip)) + " " + std::to_string(seconds).substr(0, 3));
+    }
+    inline void RecordLinePoint(ScriptObject* line, int32_t index, Vector3f* point)
+    {
+        Record().Add(Record().Label(line) + " point " + std::to_string(index) + " " + Describe(TE::Vector3(point->x, point->y, point->z)));
+    }
+
+    inline void EnsureActorRecorders()
+    {
+        static const bool s_Registered = [] {
+            bool ok = RegisterInternalCall("TarvoEngine.Animator::SetBoolID", &RecordBool);
+            ok &= RegisterInternalCall("TarvoEngine.AudioSource::PlayOneShot", &RecordOneShot);
+            ok &= RegisterInternalCall("TarvoEngine.ParticleSystem::INTERNAL_CALL_Emit", &RecordEmit);
+            ok &= RegisterInternalCall("TarvoEngine.Animation::CrossFade", &RecordCrossFade);
+            ok &= RegisterInternalCall("TarvoEngine.LineRenderer::INTERNAL_CALL_SetPosition", &RecordLinePoint);
+            return ok;
+        }();
+        EXPECT_TRUE(s_Registered);
+    }
+
+    class ActorTest : public LevelTests::LevelTest
+    {
+    protected:
+        static constexpr uint32_t kFlashExemptTag = TagManager::kFirstUserTag + 3;
+        static constexpr uint32_t kDamagerTag = TagManager::kFirstUserTag + 4;
+        static constexpr int32_t kDeadPiecesLayer = 12;
+
+        void SetUp() override
+        {
+            LevelTest::SetUp();
+            EnsureActorRecorders();
+            FillActorLevelNeighbours();
+            KitPlayMode::Override(true, false);
+            m_Tags->RegisterTag(kFlashExemptTag, GameTexts::kFlashExemptTag);
+            m_Tags->RegisterTag(kDamagerTag, GameTexts::kDamagerTag);
+            m_Tags->RegisterLayer(kDeadPiecesLayer, GameTexts::kDeadPiecesLayerName);
+            m_SavedRandom = GetGlobalRandom();
+            GetGlobalRandom() = Rand(7);
+            m_PreviousScreen = GetScreenManagerPtr();
+            SetScreenManager(&m_Screen);
+            // Fixed steps and frames start from a known time.
+            RunFor(0.02);
+        }
+
+        void TearDown() override
+        {
+            SetScreenManager(m_PreviousScreen);
+            GetGlobalRandom() = m_SavedRandom;
+            KitPlayMode::ClearOverride();
+            LevelTest::TearDown();
+        }
+
+        // A weightless 3D body on a new object at the position.
+        Ref<TE::Rigidbody> AddBody(const Ref<TE::GameObject>& holder)
+        {
+            Ref<TE::Rigidbody> body = holder->AddComponent<TE::Rigidbody>();
+            Native<::Rigidbody>(body)->SetUseGravity(false);
+            return body;
+        }
+
+        Ref<TE::Rigidbody2D> AddBody2D(const Ref<TE::GameObject>& holder)
+        {
+            Ref<TE::Rigidbody2D> body = holder->AddComponent<TE::Rigidbody2D>();
+            Native<::Rigidbody2D>(body)->SetGravityScale(0.0f);
+            return body;
+        }
+
+        template<class N, class S>
+        static N* Native(const Ref<S>& wrapper)
+        {
+            return static_cast<N*>(Scripting::GetWrapperNativePtr(ToScriptingObject(wrapper.GetObject())));
+        }
+
+        // A pixel camera on the main camera.
+        Ref<Camera2DKit::PixelCamera> MakePixelCamera(const char* name = "Camera")
+        {
+            Ref<TE::GameObject> object = MakeGameObject(name);
+            object->set_tag(Text("MainCamera"));
+            object->AddComponent<TE::Camera>();
+            return object->AddComponent<Camera2DKit::PixelCamera>();
+        }
+
+        static Ref<TE::GameObject> Child(const Ref<TE::GameObject>& parent, const char* name)
+        {
+            Ref<TE::GameObject> child = New<TE::GameObject>(Text(name));
+            child->get_transform()->set_parent(parent->get_transform());
+            return child;
+        }
+
+        ScopedGlobalManager<PhysicsManager> m_Physics{ kPhysicsManagerSlot, &TypeRecords::PhysicsManager };
+        ScopedGlobalManager<Physics2DSettings> m_Physics2D{ kPhysics2DSettingsSlot, &TypeRecords::Physics2DSettings };
+        ScopedInputManager m_Input;
+        TarvoFixedScreen m_Screen;
+        ScreenManager* m_PreviousScreen = nullptr;
+        Rand m_SavedRandom;
+    };
+}
