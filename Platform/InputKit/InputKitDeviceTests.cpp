@@ -31,6 +31,15 @@ namespace
         Source().SetButton(second, kInputControlAction2, false);
         Frame();
         EXPECT_EQ(&second, &InputKitManager::GetActiveDevice());
+
+        // A device asking for activation counts as used now.
+        InputKitDevice touch("touch", true);
+        InputKitManager::AttachDevice(touch);
+        Frame();
+        EXPECT_EQ(&second, &InputKitManager::GetActiveDevice());
+        touch.RequestActivation();
+        Frame();
+        EXPECT_EQ(&touch, &InputKitManager::GetActiveDevice());
     }
 
     TEST_F(InputKitDeviceTest, TheStickReportedIsTheOneThatChangedLast)
