@@ -6,6 +6,6 @@ class ScriptRegistration;
 namespace TarvoGame
 {
     void RegisterActors(ScriptRegistration& r);
-    // The game-over trigger id.
+    // The player's power-up flags cleared and the game-over trigger id.
     void FillActorLevelNeighbours();
 }

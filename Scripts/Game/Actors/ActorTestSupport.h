@@ -21,7 +21,9 @@
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Game/Actors/ActorRegistration.h"
+#include "Scripts/Game/Actors/GameCamera.h"
 #include "Scripts/Game/Actors/MovementMotor.h"
+#include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Level/LevelTestSupport.h"
 #include "Scripts/Kits/Camera2D/PixelCamera.h"
 #include "Scripts/Kits/KitPlayMode.h"
@@ -85,6 +87,8 @@ namespace ActorTests
             m_Tags->RegisterLayer(kDeadPiecesLayer, GameTexts::kDeadPiecesLayerName);
             m_SavedRandom = GetGlobalRandom();
             GetGlobalRandom() = Rand(7);
+            Player::ResetStatics();
+            GameCamera::instance = Ref<GameCamera>();
             m_PreviousScreen = GetScreenManagerPtr();
             SetScreenManager(&m_Screen);
             // Fixed steps and frames start from a known time.
@@ -94,6 +98,8 @@ namespace ActorTests
         void TearDown() override
         {
             SetScreenManager(m_PreviousScreen);
+            Player::ResetStatics();
+            GameCamera::instance = Ref<GameCamera>();
             GetGlobalRandom() = m_SavedRandom;
             KitPlayMode::ClearOverride();
             LevelTest::TearDown();
@@ -127,6 +133,44 @@ namespace ActorTests
             object->set_tag(Text("MainCamera"));
             object->AddComponent<TE::Camera>();
             return object->AddComponent<Camera2DKit::PixelCamera>();
+        }
+
+        // A player under the player object name with a weightless body, a
+        // motor, an aim line, a reticle, five spawn points, a death effect,
+        // a muzzle flash, a hurt source with one clip and baseHealth 10;
+        // configure changes it before it wakes. It starts in the next frame.
+        template<class Configure>
+        Ref<Player> MakePlayer(Configure configure)
+        {
+            Ref<TE::GameObject> holder = MakeGameObject(GameTexts::kPlayerObjectName);
+            holder->SetActive(false);
+            AddBody(holder);
+            holder->AddComponent<MovementMotor>();
+            Ref<Player> player = holder->AddComponent<Player>();
+            player->baseHealth = 10;
+            Ref<TE::GameObject> line = Child(holder, "AimLine");
+            player->aimLine = line->AddComponent<TE::LineRenderer>();
+            Record().labels[player->aimLine.GetObject()] = "aim line";
+            player->reticle = Child(holder, "Reticle")->get_transform();
+            Ref<TE::Transform>* const points[] = { &player->spawnPoint1, &player->spawnPoint2, &player->spawnPoint3, &player->spawnPoint4, &player->spawnPoint5 };
+            for (int32_t i = 0; i < 5; ++i)
+            {
+                *points[i] = Child(holder, ("SpawnPoint" + std::to_string(i + 1)).c_str())->get_transform();
+                (*points[i])->set_localPosition(Vector3(static_cast<float>(i - 2), 1.0f, 0.0f));
+            }
+            player->deathEffectPrefab = MakeGameObject("DeathEffect");
+            player->muzzleFlash = Labelled<TE::ParticleSystem>("muzzle flash");
+            player->hurtSource = Labelled<TE::AudioSource>("hurt source");
+            player->hurtClips = Array<Ref<TE::AudioClip>>::New(1);
+            player->hurtClips->Set(0, Labelled<TE::AudioClip>("ouch"));
+            configure(player);
+            holder->SetActive(true);
+            return player;
+        }
+
+        Ref<Player> MakePlayer()
+        {
+            return MakePlayer([](const Ref<Player>&) {});
         }
 
         static Ref<TE::GameObject> Child(const Ref<TE::GameObject>& parent, const char* name)

@@ -16,7 +16,7 @@ namespace
 {
     using namespace ActorTests;
 
-    constexpr float kTolerance = 1e-5f;
+    constexpr float kMotorTolerance = 1e-5f;
 
     TEST(AnimatorParameterIds, EachIdIsTheCrc32OfItsNameAndTheHashStopsAtNul)
     {
@@ -68,9 +68,9 @@ namespace
         {
             motor->maxSpeed = c.maxSpeed;
             motor->Move(c.move);
-            EXPECT_NEAR(0.0f, (motor->get_Direction() - c.direction).get_magnitude(), kTolerance) << c.name;
+            EXPECT_NEAR(0.0f, (motor->get_Direction() - c.direction).get_magnitude(), kMotorTolerance) << c.name;
             EXPECT_EQ(c.speed, motor->get_Speed()) << c.name;
-            EXPECT_NEAR(0.0f, (motor->GetDesiredVelocity() - c.direction * c.speed).get_magnitude(), kTolerance) << c.name;
+            EXPECT_NEAR(0.0f, (motor->GetDesiredVelocity() - c.direction * c.speed).get_magnitude(), kMotorTolerance) << c.name;
         }
 
         motor->maxSpeed = 100.0f;
@@ -78,26 +78,26 @@ namespace
         motor->set_MaxSpeed(2.0f);
         EXPECT_EQ(5.0f, motor->get_Speed()) << "the property stores the maximum only";
         motor->SetVelocity(Vector3(0, 9, 0));
-        EXPECT_NEAR(2.0f, motor->GetCurrentSpeed(), kTolerance) << "yet the velocity is clamped to it";
+        EXPECT_NEAR(2.0f, motor->GetCurrentSpeed(), kMotorTolerance) << "yet the velocity is clamped to it";
         motor->SetMaxSpeed(2.0f);
         EXPECT_EQ(2.0f, motor->get_Speed()) << "SetMaxSpeed lowers the speed";
 
         motor->SetVelocityMagnitude(1.0f);
-        EXPECT_NEAR(0.0f, (motor->GetVelocity() - Vector3(0, 1, 0)).get_magnitude(), kTolerance);
+        EXPECT_NEAR(0.0f, (motor->GetVelocity() - Vector3(0, 1, 0)).get_magnitude(), kMotorTolerance);
         motor->SetVelocityDirection(Vector3(1, 0, 0));
-        EXPECT_NEAR(0.0f, (motor->GetVelocity() - Vector3(1, 0, 0)).get_magnitude(), kTolerance);
+        EXPECT_NEAR(0.0f, (motor->GetVelocity() - Vector3(1, 0, 0)).get_magnitude(), kMotorTolerance);
         EXPECT_TRUE(motor->IsAccelerating());
         motor->SetVelocity(Vector3(0.001f, 0, 0));
         EXPECT_FALSE(motor->IsMoving()) << "exactly 0.001 is not moving";
         motor->SetVelocity(Vector3(0.0011f, 0, 0));
         EXPECT_TRUE(motor->IsMoving());
-        EXPECT_NEAR(0.0f, (MovementMotor::ClampMagnitude(Vector3(0, 0, 6), 3) - Vector3(0, 0, 3)).get_magnitude(), kTolerance);
+        EXPECT_NEAR(0.0f, (MovementMotor::ClampMagnitude(Vector3(0, 0, 6), 3) - Vector3(0, 0, 3)).get_magnitude(), kMotorTolerance);
     }
 
     TEST_F(MovementMotorTest, APhysicsStepDrivesTheVelocityWithinTheLimits)
     {
         const float dt = TE::Time::get_fixedDeltaTime();
-        ASSERT_NEAR(0.02f, dt, kTolerance);
+        ASSERT_NEAR(0.02f, dt, kMotorTolerance);
         struct Case { const char* name; bool twoD; Vector3 start; Vector3 move; bool limitUp; bool limitDown; Vector3 after; } cases[] = {
             { "unlimited: the target at once", false, Vector3(0, -3, 0), Vector3(4, 0, 0), false, false, Vector3(4, 0, 0) },
             { "unlimited stop", false, Vector3(0, 7, 0), Vector3(0, 0, 0), false, false, Vector3(0, 0, 0) },
