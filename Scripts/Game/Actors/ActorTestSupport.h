@@ -1,12 +1,15 @@
 #pragma once
 // The actor tests: the level fixture (recording natives, a fresh preference
 // store, frames of any length) with physics managers whose gravity is off,
-// a screen for pixel cameras, an input manager, the actors' tags and
-// layer, recorders for the members the actors call whose native side is not
-// built yet, a seeded generator and the player's class-wide record reset
+// a screen for pixel cameras, an input manager, a fresh input kit with a
+// scriptable controller source, the actors' tags and layer, recorders and
+// live stand-ins for the components whose native side is not built yet, a seeded generator and the player's class-wide record reset
 // around every case.
 #include <cmath>
 #include <string>
+#include <memory>
+#include "Platform/InputKit/InputKitManager.h"
+#include "Platform/InputKit/ScriptableDeviceSource.h"
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Objects/Managers/TagManager.h"
@@ -91,6 +94,9 @@ namespace ActorTests
             GameCamera::instance = Ref<GameCamera>();
             m_PreviousScreen = GetScreenManagerPtr();
             SetScreenManager(&m_Screen);
+            InputKitManager::Reset();
+            m_Pads = std::make_unique<ScriptableDeviceSource>();
+            s_StandIns = New<List<Ref<TE::Object>>>();
             // Fixed steps and frames start from a known time.
             RunFor(0.02);
         }
@@ -98,11 +104,28 @@ namespace ActorTests
         void TearDown() override
         {
             SetScreenManager(m_PreviousScreen);
+            m_Pads.reset();
+            InputKitManager::Reset();
+            for (Ref<TE::Object> standIn : s_StandIns.Get())
+                standIn->nativePtr = 0;
+            s_StandIns = Ref<List<Ref<TE::Object>>>();
             Player::ResetStatics();
             GameCamera::instance = Ref<GameCamera>();
             GetGlobalRandom() = m_SavedRandom;
             KitPlayMode::ClearOverride();
             LevelTest::TearDown();
+        }
+
+        // A labelled stand-in for a component whose module is not built yet:
+        // alive to the null rule through a native pointer that only the
+        // recorders see (they never read it), cleared after the case.
+        template<class T>
+        Ref<T> StandIn(const char* label)
+        {
+            Ref<T> standIn = Labelled<T>(label);
+            standIn->nativePtr = reinterpret_cast<intptr_t>(&s_StandInTarget);
+            s_StandIns.Get()->Add(standIn);
+            return standIn;
         }
 
         // A weightless 3D body on a new object at the position.
@@ -159,8 +182,9 @@ namespace ActorTests
                 (*points[i])->set_localPosition(Vector3(static_cast<float>(i - 2), 1.0f, 0.0f));
             }
             player->deathEffectPrefab = MakeGameObject("DeathEffect");
-            player->muzzleFlash = Labelled<TE::ParticleSystem>("muzzle flash");
-            player->hurtSource = Labelled<TE::AudioSource>("hurt source");
+            player->deathEffectPrefab->set_tag(Text("Effect")); // its copies go with the case
+            player->muzzleFlash = StandIn<TE::ParticleSystem>("muzzle flash");
+            player->hurtSource = StandIn<TE::AudioSource>("hurt source");
             player->hurtClips = Array<Ref<TE::AudioClip>>::New(1);
             player->hurtClips->Set(0, Labelled<TE::AudioClip>("ouch"));
             configure(player);
@@ -180,11 +204,17 @@ namespace ActorTests
             return child;
         }
 
+        // A controller of the scriptable source; the frames step the kit.
+        InputKitDevice& AddPad() { return m_Pads->AddController("Pad"); }
+
         ScopedGlobalManager<PhysicsManager> m_Physics{ kPhysicsManagerSlot, &TypeRecords::PhysicsManager };
         ScopedGlobalManager<Physics2DSettings> m_Physics2D{ kPhysics2DSettingsSlot, &TypeRecords::Physics2DSettings };
         ScopedInputManager m_Input;
         TarvoFixedScreen m_Screen;
         ScreenManager* m_PreviousScreen = nullptr;
         Rand m_SavedRandom;
+        std::unique_ptr<ScriptableDeviceSource> m_Pads;
+        static inline StaticRef<List<Ref<TE::Object>>> s_StandIns;
+        static inline int s_StandInTarget = 0;
     };
 }

@@ -322,7 +322,7 @@ namespace TarvoGame
         fireRateDuration = 0.0f;
         damagerDuration = 0.0f;
         speedDuration = 0.0f;
-        CollectedItems::HideAll();
+        CollectedItems::Reset();
         if (dead)
             return;
         dead = true;
