@@ -125,8 +125,7 @@ namespace TarvoEngine
     };
 
     // A line through its positions; the game sets the two points of its
-    // lines. The native side comes with the line module's bindings; until
-    // they register it SetPosition raises MissingMethodException.
+    // lines. An index outside the points is logged and changes nothing.
     class LineRenderer : public Renderer
     {
         TARVO_CLASS_NAMED(LineRenderer, Renderer, "LineRenderer", "TarvoEngine", kEngineImage)

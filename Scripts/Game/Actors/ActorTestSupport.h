@@ -54,10 +54,6 @@ namespace ActorTests
     {
         Record().Add(Record().Label(animation) + " cross-fade " + Utf8(Ref<String>::FromObject(clip)) + " " + std::to_string(seconds).substr(0, 3));
     }
-    inline void RecordLinePoint(ScriptObject* line, int32_t index, Vector3f* point)
-    {
-        Record().Add(Record().Label(line) + " point " + std::to_string(index) + " " + Describe(TE::Vector3(point->x, point->y, point->z)));
-    }
 
     inline void EnsureActorRecorders()
     {
@@ -66,7 +62,6 @@ namespace ActorTests
             ok &= RegisterInternalCall("TarvoEngine.AudioSource::PlayOneShot", &RecordOneShot);
             ok &= RegisterInternalCall("TarvoEngine.ParticleSystem::INTERNAL_CALL_Emit", &RecordEmit);
             ok &= RegisterInternalCall("TarvoEngine.Animation::CrossFade", &RecordCrossFade);
-            ok &= RegisterInternalCall("TarvoEngine.LineRenderer::INTERNAL_CALL_SetPosition", &RecordLinePoint);
             return ok;
         }();
         EXPECT_TRUE(s_Registered);
@@ -173,7 +168,6 @@ namespace ActorTests
             player->baseHealth = 10;
             Ref<TE::GameObject> line = Child(holder, "AimLine");
             player->aimLine = line->AddComponent<TE::LineRenderer>();
-            Record().labels[player->aimLine.GetObject()] = "aim line";
             player->reticle = Child(holder, "Reticle")->get_transform();
             Ref<TE::Transform>* const points[] = { &player->spawnPoint1, &player->spawnPoint2, &player->spawnPoint3, &player->spawnPoint4, &player->spawnPoint5 };
             for (int32_t i = 0; i < 5; ++i)

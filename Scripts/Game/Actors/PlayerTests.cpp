@@ -1,5 +1,6 @@
 // The player: start-up health and skills, moving by the left stick, the
 // power-up slots, aiming, hurting, dying and touching.
+#include "Runtime/Graphics/Lines/LineRenderer.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Game/Actors/ActorTestSupport.h"
@@ -239,6 +240,14 @@ namespace
         m_Input->SetMousePosition(Vector2f(10, 10));
         RunFor(0.5, kStep);
         EXPECT_EQ(held, player->reticle->get_position()) << "the mouse no longer moves it";
+
+        // The aim line runs aimLineLength along the facing from its own place.
+        const Vector3 lineStart = player->aimLine->get_transform()->get_position();
+        const Vector3 lineEnd = lineStart + body->get_up() * 8.0f;
+        const dynamic_array<Vector3f>& points = Native<::LineRenderer>(player->aimLine)->GetPositions();
+        ASSERT_EQ(2u, points.size());
+        EXPECT_NEAR(0.0f, (Vector3(points[0].x, points[0].y, points[0].z) - lineStart).get_magnitude(), 1e-5f);
+        EXPECT_NEAR(0.0f, (Vector3(points[1].x, points[1].y, points[1].z) - lineEnd).get_magnitude(), 1e-5f);
     }
 
     TEST_F(PlayerTest, LosingHealthPlaysAHurtClipAndFlashesFiveTimes)
@@ -335,5 +344,25 @@ namespace
         player->touchDamage = 0;
         RunFor(0.5, kStep);
         EXPECT_EQ(0.0f, player->touchTimer) << "without touch damage the timer stands";
+    }
+}
+
+namespace
+{
+    using namespace ActorTests;
+
+    TEST_F(ActorTest, TheLevelsSlotsClearThePowerUpFlagsAndNameTheGameOverTrigger)
+    {
+        LevelNeighbours& neighbours = GetLevelNeighbours();
+        ASSERT_TRUE(neighbours.clearPowerUps && neighbours.gameOverTriggerId);
+        bool* const flags[] = { &Player::fireRateActive, &Player::speedActive, &Player::damagerActive, &Player::sizeActive, &Player::weaponActive };
+        for (bool* flag : flags)
+            *flag = true;
+        Player::weaponDuration = 4.0f;
+        neighbours.clearPowerUps();
+        for (bool* flag : flags)
+            EXPECT_FALSE(*flag);
+        EXPECT_EQ(4.0f, Player::weaponDuration) << "the flags only";
+        EXPECT_EQ(TE::Animator::StringToHash(Text(GameTexts::kAnimatorParameterNames[4])), neighbours.gameOverTriggerId());
     }
 }

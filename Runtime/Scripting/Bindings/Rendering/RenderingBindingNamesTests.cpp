@@ -10,7 +10,7 @@
 namespace
 {
     // Members whose native side lives with a module not built here are not
-    // listed: Camera.set_useOcclusionCulling and LineRenderer.SetPosition.
+    // listed: Camera.set_useOcclusionCulling.
     const char* const kRenderingNames[] = {
         "TarvoEngine.Camera::get_nearClipPlane", "TarvoEngine.Camera::get_farClipPlane", "TarvoEngine.Camera::get_orthographicSize",
         "TarvoEngine.Camera::set_orthographicSize", "TarvoEngine.Camera::set_orthographic", "TarvoEngine.Camera::get_depth",
@@ -31,6 +31,7 @@ namespace
         "TarvoEngine.Renderer::set_sharedMaterials", "TarvoEngine.Renderer::get_sortingLayerName", "TarvoEngine.Renderer::set_sortingLayerName",
         "TarvoEngine.Renderer::get_sortingLayerID", "TarvoEngine.Renderer::set_sortingLayerID", "TarvoEngine.Renderer::get_sortingOrder",
         "TarvoEngine.Renderer::set_sortingOrder", "TarvoEngine.SortingLayer::GetLayerValueFromID",
+        "TarvoEngine.LineRenderer::INTERNAL_CALL_SetPosition",
         "TarvoEngine.Sprite::INTERNAL_CALL_Create", "TarvoEngine.Sprite::INTERNAL_get_bounds", "TarvoEngine.Sprite::INTERNAL_get_rect",
         "TarvoEngine.Sprite::get_pixelsPerUnit", "TarvoEngine.Sprite::get_texture", "TarvoEngine.Sprite::get_associatedAlphaSplitTexture",
         "TarvoEngine.Sprite::INTERNAL_get_textureRect", "TarvoEngine.Sprite::get_packed", "TarvoEngine.Sprite::INTERNAL_get_border",
