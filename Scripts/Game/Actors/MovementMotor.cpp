@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "Scripts/Engine/Math/Mathf.h"
+#include "Scripts/Engine/Math/ValueTypeConstants.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Physics/Physics2DClasses.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
@@ -11,6 +12,15 @@
 namespace TarvoGame
 {
     using namespace TarvoEngine;
+
+    namespace
+    {
+        // |v| and v normalized as Vector3's magnitude and normalized give
+        // them (the same arithmetic), here where the physics step can reuse a
+        // length it knows: the step runs for every walking actor.
+        float Length(Vector3 v) { return Mathf::Sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+        Vector3 Unit(Vector3 v, float length) { return length > ValueTypes::kNormalizationCutoff ? v / length : Vector3::get_zero(); }
+    }
 
     void MovementMotor::Awake()
     {
@@ -25,10 +35,10 @@ namespace TarvoGame
         const float a = useAcceleration ? acceleration : kUnlimitedRate;
         const float d = useDeceleration ? deceleration : kUnlimitedRate;
         const Vector3 v = GetVelocity();
-        const float current = v.get_magnitude();
+        const float current = Length(v);
         Vector3 next;
         if (speed < current)
-            next = v.get_normalized() * std::max(speed, current - d * dt);
+            next = Unit(v, current) * std::max(speed, current - d * dt);
         else
             next = ClampMagnitude(v + direction * a * dt, speed);
         SetVelocity(next);
@@ -75,5 +85,9 @@ namespace TarvoGame
     bool MovementMotor::IsAccelerating() { return speed > GetCurrentSpeed(); }
     bool MovementMotor::IsDecelerating() { return speed < GetCurrentSpeed(); }
 
-    Vector3 MovementMotor::ClampMagnitude(Vector3 v, float max) { return v.get_normalized() * Mathf::Clamp(v.get_magnitude(), 0.0f, max); }
+    Vector3 MovementMotor::ClampMagnitude(Vector3 v, float max)
+    {
+        const float length = Length(v);
+        return Unit(v, length) * Mathf::Clamp(length, 0.0f, max);
+    }
 }
