@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 #include <benchmark/benchmark.h>
-#include "Platform/ScriptRuntime/Corlib/Collections/List.h"
+#include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -33,14 +33,14 @@ namespace
     constexpr float kSpeed = 5.0f;
     const Vector3f kDirection(0.6f, 0.8f, 0.0f);
 
-    StaticRef<List<Ref<MovementMotor>>> s_Motors;
+    StaticRef<Array<Ref<MovementMotor>>> s_Motors;
     std::vector<Rigidbody*> s_Bodies;
 
     // The bodies of 500 weightless objects, each with a motor heading
     // (0.6, 0.8, 0) at speed 5 under an acceleration limit of 10.
     bool BuildBodies()
     {
-        s_Motors = New<List<Ref<MovementMotor>>>();
+        s_Motors = Array<Ref<MovementMotor>>::New(kBodies);
         for (int i = 0; i < kBodies; ++i)
         {
             GameObject* gameObject = CreateGameObject("Walker", { "Transform", "Rigidbody" });
@@ -55,14 +55,14 @@ namespace
             motor->useAcceleration = true;
             motor->acceleration = kAcceleration;
             motor->Move(TE::FromNative(kDirection * kSpeed));
-            s_Motors.Get()->Add(motor);
+            s_Motors.Get()->Set(i, motor);
         }
         return true;
     }
 
     void MotorFixedStep(benchmark::State& state)
     {
-        const Ref<List<Ref<MovementMotor>>> motors = s_Motors;
+        const Ref<Array<Ref<MovementMotor>>> motors = s_Motors;
         for (auto _ : state)
             for (Ref<MovementMotor> motor : motors)
                 motor->FixedUpdate();
