@@ -6,6 +6,7 @@
 // live stand-ins for the components whose native side is not built yet, a seeded generator and the player's class-wide record reset
 // around every case.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <memory>
 #include "Platform/InputKit/InputKitManager.h"
@@ -50,10 +51,6 @@ namespace ActorTests
     inline void RecordBool(ScriptObject* animator, int32_t id, bool value) { Record().Add(Record().Label(animator) + " bool " + std::to_string(id) + (value ? " on" : " off")); }
     inline void RecordOneShot(ScriptObject* source, ScriptObject* clip, float) { Record().Add(Record().Label(source) + " one shot " + Record().Label(clip)); }
     inline void RecordEmit(ScriptObject* system, int32_t count) { Record().Add(Record().Label(system) + " emit " + std::to_string(count)); }
-    inline void RecordCrossFade(ScriptObject* animation, ScriptObject* clip, float seconds, int32_t)
-    {
-        Record().Add(Record().Label(animation) + " cross-fade " + Utf8(Ref<String>::FromObject(clip)) + " " + std::to_string(seconds).substr(0, 3));
-    }
 
     inline void EnsureActorRecorders()
     {
@@ -61,7 +58,6 @@ namespace ActorTests
             bool ok = RegisterInternalCall("TarvoEngine.Animator::SetBoolID", &RecordBool);
             ok &= RegisterInternalCall("TarvoEngine.AudioSource::PlayOneShot", &RecordOneShot);
             ok &= RegisterInternalCall("TarvoEngine.ParticleSystem::INTERNAL_CALL_Emit", &RecordEmit);
-            ok &= RegisterInternalCall("TarvoEngine.Animation::CrossFade", &RecordCrossFade);
             return ok;
         }();
         EXPECT_TRUE(s_Registered);
