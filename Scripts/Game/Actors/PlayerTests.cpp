@@ -329,6 +329,21 @@ namespace
         TE::Object::DestroyImmediate(body->get_gameObject());
     }
 
+    TEST_F(PlayerTest, TouchingAWallReachesThePlayersCollisionMessages)
+    {
+        Ref<Player> player = MakeStartedPlayer();
+        player->get_gameObject()->AddComponent<TE::SphereCollider>();
+        player->touchDamage = 1;
+        player->touchInterval = 0.5f;
+        RunFor(1.0, kStep);
+        EXPECT_GT(player->touchTimer, 0.5f) << "nothing touched yet";
+        Ref<TE::GameObject> wall = MakeGameObject("Wall");
+        wall->AddComponent<TE::BoxCollider>();
+        wall->get_transform()->set_position(player->get_transform()->get_position());
+        RunFor(1.0, kStep);
+        EXPECT_LE(player->touchTimer, 0.5f + kStep) << "each contact past the interval restarts the timer";
+    }
+
     TEST_F(PlayerTest, AReadyTouchTimerRestartsOnAnyContact)
     {
         Ref<Player> player = MakeStartedPlayer();
