@@ -10,7 +10,7 @@
 namespace
 {
     // Members whose native side lives with a module not built here are not
-    // listed: Camera.set_useOcclusionCulling and LineRenderer.SetPosition.
+    // listed: LineRenderer.SetPosition.
     const char* const kRenderingNames[] = {
         "TarvoEngine.Camera::get_nearClipPlane", "TarvoEngine.Camera::get_farClipPlane", "TarvoEngine.Camera::get_orthographicSize",
         "TarvoEngine.Camera::set_orthographicSize", "TarvoEngine.Camera::set_orthographic", "TarvoEngine.Camera::get_depth",
@@ -24,7 +24,7 @@ namespace
         "TarvoEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint", "TarvoEngine.Camera::INTERNAL_CALL_ViewportPointToRay",
         "TarvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay", "TarvoEngine.Camera::get_main", "TarvoEngine.Camera::get_current",
         "TarvoEngine.Camera::get_allCamerasCount", "TarvoEngine.Camera::GetAllCameras", "TarvoEngine.Camera::Render",
-        "TarvoEngine.Camera::INTERNAL_CALL_RaycastTry", "TarvoEngine.Camera::INTERNAL_CALL_RaycastTry2D",
+        "TarvoEngine.Camera::set_useOcclusionCulling", "TarvoEngine.Camera::INTERNAL_CALL_RaycastTry", "TarvoEngine.Camera::INTERNAL_CALL_RaycastTry2D",
         "TarvoEngine.Renderer::get_enabled", "TarvoEngine.Renderer::set_enabled", "TarvoEngine.Renderer::set_shadowCastingMode",
         "TarvoEngine.Renderer::set_receiveShadows", "TarvoEngine.Renderer::get_material", "TarvoEngine.Renderer::set_material",
         "TarvoEngine.Renderer::get_sharedMaterial", "TarvoEngine.Renderer::set_sharedMaterial", "TarvoEngine.Renderer::get_sharedMaterials",
