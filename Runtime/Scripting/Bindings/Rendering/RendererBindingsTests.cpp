@@ -7,12 +7,16 @@
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
 #include "Tests/Support/LogSink.h"
+#include "Tests/Support/ScriptText.h"
 
 namespace
 {
@@ -61,8 +65,8 @@ namespace
         }
     }
 
-    // This executable has no material class; the slots are filled with
-    // null and destroyed entries, which the bindings store as 0.
+    // Null entries are stored as 0 (slots of real materials are in
+    // MaterialBindingsTests).
     TEST_F(RendererBindingsTest, MaterialSlotsTakeNullAsAnEmptySlot)
     {
         Set(kSetSharedMaterial, nullptr);
@@ -78,6 +82,22 @@ namespace
 
         EXPECT_EQ(RaisedBy([&] { Set(kSetSharedMaterials, nullptr); }), "System.NullReferenceException: material array is null");
         EXPECT_EQ(renderer->GetMaterialCount(), 3);
+    }
+
+    TEST_F(RendererBindingsTest, AnUnknownSortingLayerNameSelectsTheDefaultLayerSilently)
+    {
+        Object* previous = GetManagerByIndex(kTagManagerSlot);
+        TagManager* tags = static_cast<TagManager*>(Object::Produce(TagManager::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+        tags->Reset();
+        SetManager(kTagManagerSlot, tags);
+        LogCapture log;
+        CallInternal<void(ScriptObject*, ScriptObject*)>("TarvoEngine.Renderer::set_sortingLayerName(System.String)", self,
+            String::NewFromUTF8("tarvo_no_such_layer").GetObject());
+        EXPECT_TRUE(log.GetMessages().empty());
+        EXPECT_EQ(CallInternal<int32_t(ScriptObject*)>("TarvoEngine.Renderer::get_sortingLayerID()", self), 0);
+        EXPECT_EQ(ScriptText(Ref<String>::FromObject(CallInternal<ScriptObject*(ScriptObject*)>("TarvoEngine.Renderer::get_sortingLayerName()", self))), "Default");
+        SetManager(kTagManagerSlot, previous);
+        DestroySingleObject(tags);
     }
 
     TEST_F(RendererBindingsTest, AnUnknownSortingLayerIdIsLoggedAndChangesNothing)
