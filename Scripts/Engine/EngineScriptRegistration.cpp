@@ -29,6 +29,7 @@
 #include "Scripts/Engine/RectTransform.h"
 #include "Scripts/Engine/Rendering/GL.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
+#include "Scripts/Engine/Rendering/SpriteDataUtility.h"
 #include "Scripts/Engine/Resources/Resources.h"
 #include "Scripts/Engine/Scenes/SceneManager.h"
 #include "Scripts/Engine/SerializationCallbackReceiver.h"
@@ -86,6 +87,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterPhysics2DScriptClasses(r);
     RegisterParticleScriptClasses(r);
     RegisterRenderingScriptClasses(r);
+    RegisterSpriteScriptClasses(r);
     RegisterGLScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")

@@ -23,6 +23,7 @@
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
+#include "Scripts/Engine/Rendering/SpriteDataUtility.h"
 
 namespace
 {
@@ -95,6 +96,55 @@ namespace
         Vector2f pivot(0.5f, 0.5f);
         Vector4f border(0.0f, 0.0f, 0.0f, 0.0f);
         EXPECT_EQ(RaisedBy([&] { EXPECT_EQ(CallInternal<CreateCall>(kCreate, nullptr, &rect, &pivot, 0.0f, 1u, 0, &border), nullptr); }), "<none>");
+    }
+
+    TEST_F(SpriteBindingsTest, TheScriptFormsFillInTheDefaults)
+    {
+        Texture2D* texture = MakeFilled(64, 64, kTexFormatRGBA32, false, [](size_t) { return 255; });
+        const Ref<TarvoEngine::Texture2D> source = Ref<TarvoEngine::Texture2D>::FromObject(Wrap(texture));
+        const TarvoEngine::Rect rect(0.0f, 0.0f, 64.0f, 64.0f);
+        const TarvoEngine::Vector2 pivot(0.25f, 0.75f);
+        struct Case
+        {
+            const char* form;
+            Ref<TarvoEngine::Sprite> (*create)(const Ref<TarvoEngine::Texture2D>&, TarvoEngine::Rect, TarvoEngine::Vector2);
+            float pixelsPerUnit;
+            uint32_t extrude;
+            bool tight;
+            Vector4f border;
+        };
+        const Case cases[] = {
+            { "texture, rect, pivot", [](const Ref<TarvoEngine::Texture2D>& t, TarvoEngine::Rect r, TarvoEngine::Vector2 p) { return TarvoEngine::Sprite::Create(t, r, p); },
+                100.0f, 0u, true, Vector4f(0.0f, 0.0f, 0.0f, 0.0f) },
+            { "and pixels per unit", [](const Ref<TarvoEngine::Texture2D>& t, TarvoEngine::Rect r, TarvoEngine::Vector2 p) { return TarvoEngine::Sprite::Create(t, r, p, 32.0f); },
+                32.0f, 0u, true, Vector4f(0.0f, 0.0f, 0.0f, 0.0f) },
+            { "and extrude", [](const Ref<TarvoEngine::Texture2D>& t, TarvoEngine::Rect r, TarvoEngine::Vector2 p) { return TarvoEngine::Sprite::Create(t, r, p, 32.0f, 3u); },
+                32.0f, 3u, true, Vector4f(0.0f, 0.0f, 0.0f, 0.0f) },
+            { "and mesh type",
+                [](const Ref<TarvoEngine::Texture2D>& t, TarvoEngine::Rect r, TarvoEngine::Vector2 p) {
+                    return TarvoEngine::Sprite::Create(t, r, p, 32.0f, 3u, TarvoEngine::SpriteMeshType::FullRect);
+                },
+                32.0f, 3u, false, Vector4f(0.0f, 0.0f, 0.0f, 0.0f) },
+            { "and border",
+                [](const Ref<TarvoEngine::Texture2D>& t, TarvoEngine::Rect r, TarvoEngine::Vector2 p) {
+                    return TarvoEngine::Sprite::Create(t, r, p, 32.0f, 3u, TarvoEngine::SpriteMeshType::FullRect, TarvoEngine::Vector4(4.0f, 2.0f, 6.0f, 8.0f));
+                },
+                32.0f, 3u, false, Vector4f(4.0f, 2.0f, 6.0f, 8.0f) },
+        };
+        for (const Case& c : cases)
+        {
+            const Ref<TarvoEngine::Sprite> sprite = c.create(source, rect, pivot);
+            Sprite* native = Bindings::NativeOrNull<Sprite>(sprite.GetObject());
+            ASSERT_NE(native, nullptr) << c.form;
+            m_Sprites.push_back(native);
+            EXPECT_EQ(native->GetPixelsToUnits(), c.pixelsPerUnit) << c.form;
+            EXPECT_EQ(native->GetExtrude(), c.extrude) << c.form;
+            EXPECT_EQ(native->GetRenderData().IsTightMesh(), c.tight) << c.form;
+            EXPECT_EQ(native->GetBorder(), c.border) << c.form;
+            EXPECT_EQ(native->GetPivot(), Vector2f(0.25f, 0.75f)) << c.form;
+            EXPECT_EQ(TarvoEngine::Sprites::DataUtility::GetMinSize(sprite).x, c.border.x + c.border.z) << c.form;
+        }
+        EXPECT_TRUE(TarvoEngine::Sprite::Create(Ref<TarvoEngine::Texture2D>(), rect, pivot).IsNull());
     }
 
     TEST_F(SpriteBindingsTest, TextureRectIsRefusedForATightlyPackedSprite)
