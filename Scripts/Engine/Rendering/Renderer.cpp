@@ -168,6 +168,14 @@ namespace TarvoEngine
         s_Call(RefTo(this), nameID, texture);
     }
 
+    void LineRenderer::SetPosition(int32_t index, Vector3 position)
+    {
+        static ICall<void(Ref<LineRenderer>, int32_t, Vector3f*)> s_Call{
+            "TarvoEngine.LineRenderer::INTERNAL_CALL_SetPosition(TarvoEngine.LineRenderer,System.Int32,TarvoEngine.Vector3&)" };
+        Vector3f native = ToNative(position);
+        s_Call(RefTo(this), index, &native);
+    }
+
     bool Renderer::get_enabled()
     {
         static ICall<bool(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_enabled()" };
@@ -460,6 +468,7 @@ void RegisterRenderingScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(Renderer, get_sortingOrder)
         .TARVO_METHOD(Renderer, set_sortingOrder);
     r.Class<MeshRenderer>("TarvoEngine", "MeshRenderer");
+    r.Class<LineRenderer>("TarvoEngine", "LineRenderer").TARVO_METHOD(LineRenderer, SetPosition);
     r.Class<SkinnedMeshRenderer>("TarvoEngine", "SkinnedMeshRenderer").TARVO_METHOD(SkinnedMeshRenderer, get_sharedMesh);
     typedef Ref<Sprite> CreateSprite3(const Ref<Texture2D>&, Rect, Vector2);
     typedef Ref<Sprite> CreateSprite4(const Ref<Texture2D>&, Rect, Vector2, float);

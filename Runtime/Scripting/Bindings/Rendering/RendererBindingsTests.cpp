@@ -1,10 +1,11 @@
 // The Renderer internal calls over a mesh renderer, called as the script
 // class calls them: the 16-bit sorting order, empty material slots, the
-// refused null array, the invalid sorting-layer id and the two
-// shadow options sharing one flag word.
+// refused null array, unknown sorting-layer names and ids, the two shadow
+// options sharing one flag word, and a line renderer's position index.
 #include <gtest/gtest.h>
 #include <string>
 #include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Runtime/Graphics/Lines/LineRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
@@ -121,5 +122,28 @@ namespace
         CallInternal<void(ScriptObject*, int32_t)>(kCast, self, 0);
         EXPECT_EQ(renderer->GetShadowCastingMode(), 0u);
         EXPECT_NE(renderer->GetFlags() & kRendererReceiveShadowsBit, 0u);
+    }
+
+    TEST_F(RendererBindingsTest, ALinePositionOutOfRangeIsLoggedAndChangesNothing)
+    {
+        GameObject* line = CreateGameObject("tarvo_line", { "Transform", "LineRenderer" });
+        LineRenderer* renderer = static_cast<LineRenderer*>(line->FindComponentOfType(LineRenderer::GetStaticTypeRecord()));
+        ASSERT_EQ(renderer->GetPositions().size(), 2u);
+        const char* const kSetPosition = "TarvoEngine.LineRenderer::INTERNAL_CALL_SetPosition(TarvoEngine.LineRenderer,System.Int32,TarvoEngine.Vector3&)";
+        Vector3f position(3.0f, 4.0f, 5.0f);
+        CallInternal<void(ScriptObject*, int32_t, Vector3f*)>(kSetPosition, Wrap(renderer), 1, &position);
+        EXPECT_EQ(renderer->GetPositions()[1], position);
+        for (int32_t index : { -1, 2 })
+        {
+            LogCapture log;
+            Vector3f outside(9.0f, 9.0f, 9.0f);
+            CallInternal<void(ScriptObject*, int32_t, Vector3f*)>(kSetPosition, Wrap(renderer), index, &outside);
+            log.ExpectMessage("LineRenderer.SetPosition index out of bounds!", kLogTypeError);
+            EXPECT_EQ(renderer->GetPositions()[0], Vector3f(0.0f, 0.0f, 0.0f)) << index;
+            EXPECT_EQ(renderer->GetPositions()[1], position) << index;
+        }
+        EXPECT_EQ(RaisedBy([&] { CallInternal<void(ScriptObject*, int32_t, Vector3f*)>(kSetPosition, nullptr, 0, &position); }),
+            "System.NullReferenceException: ");
+        DestroyObjectImmediate(line);
     }
 }
