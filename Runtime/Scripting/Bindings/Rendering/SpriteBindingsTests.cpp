@@ -197,6 +197,10 @@ namespace
         ColorRGBAf read(0.0f, 0.0f, 0.0f, 0.0f);
         CallInternal<void(ScriptObject*, ColorRGBAf*)>("TarvoEngine.SpriteRenderer::INTERNAL_get_color(TarvoEngine.Color&)", Wrap(renderer), &read);
         EXPECT_EQ(read, color);
+        // A null sprite clears the renderer's.
+        CallInternal<void(ScriptObject*, ScriptObject*)>("TarvoEngine.SpriteRenderer::SetSprite_INTERNAL(TarvoEngine.Sprite)", Wrap(renderer), nullptr);
+        EXPECT_EQ(renderer->GetSpriteReference().GetInstanceID(), 0);
+        EXPECT_EQ(CallInternal<ScriptObject*(ScriptObject*)>("TarvoEngine.SpriteRenderer::GetSprite_INTERNAL()", Wrap(renderer)), nullptr);
         DestroyObjectImmediate(gameObject);
 
         Vector2f size(0.0f, 0.0f);
