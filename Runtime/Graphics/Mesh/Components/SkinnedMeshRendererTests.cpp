@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Runtime/Graphics/Mesh/Components/SkinnedMeshRenderer.h"
-#include "Runtime/Graphics/Mesh/MeshTestSupport.h"
-#include "Runtime/Graphics/Renderer/RendererTestSupport.h"
-#include "Runtime/Objects/GameObject/GameObjectCreation.h"
-#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Graphics/Mesh/Components/SkinnedMeshTestSupport.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Transfer/ObjectBufferSerialization.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
@@ -13,32 +9,12 @@
 
 namespace
 {
-class SkinnedMeshRendererTest : public RendererTest
+// A mesh with three blend-shape channels.
+void AddTarvoChannels(Mesh& mesh)
 {
-protected:
-    ~SkinnedMeshRendererTest() override
-    {
-        for (int32_t id : m_SkinnedObjects)
-            if (Object* object = InstanceIDToObject(id))
-                DestroyObjectImmediate(object);
-    }
-
-    SkinnedMeshRenderer& MakeSkinnedRenderer(const char* name = "tarvo_skinned")
-    {
-        GameObject* gameObject = CreateGameObject(name, { "Transform", "SkinnedMeshRenderer" });
-        m_SkinnedObjects.push_back(gameObject->GetInstanceID());
-        return *static_cast<SkinnedMeshRenderer*>(gameObject->FindComponentOfType(SkinnedMeshRenderer::GetStaticTypeRecord()));
-    }
-
-    // A mesh with three blend-shape channels.
-    static void AddTarvoChannels(Mesh& mesh)
-    {
-        for (const char* channel : { "tarvo_a", "tarvo_b", "tarvo_c" })
-            mesh.GetBlendShapeData().AddChannel(channel, 0, 0);
-    }
-
-    std::vector<int32_t> m_SkinnedObjects;
-};
+    for (const char* channel : { "tarvo_a", "tarvo_b", "tarvo_c" })
+        mesh.GetBlendShapeData().AddChannel(channel, 0, 0);
+}
 }
 
 TEST_F(SkinnedMeshRendererTest, BlendShapeWeightsFollowTheMeshChannels)
