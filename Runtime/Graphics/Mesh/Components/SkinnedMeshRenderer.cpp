@@ -36,11 +36,16 @@ void SkinnedMeshRendererMeshDeleted(Object* receiver, int32_t, const MessageData
     static_cast<SkinnedMeshRenderer*>(receiver)->ForgetCachedMesh();
 }
 
-// The mesh changed in place: nothing is cached from its geometry until the
-// hierarchy cache exists, but the bounds follow it.
+void MarkHierarchyStale(SkinnedMeshRenderer& renderer)
+{
+    if (SkinnedMeshRendererManager* manager = GetSkinnedMeshRendererManager())
+        manager->MarkStale(renderer);
+}
+
+// The cache keeps the mesh's bone boxes.
 void SkinnedMeshRendererMeshModified(Object* receiver, int32_t, const MessageData&)
 {
-    static_cast<SkinnedMeshRenderer*>(receiver)->BoundsChanged();
+    MarkHierarchyStale(*static_cast<SkinnedMeshRenderer*>(receiver));
 }
 
 void CreateSkinPoseBufferOnce(GpuSkinPoseBuffer*& buffer)
@@ -109,6 +114,7 @@ void SkinnedMeshRenderer::Reset()
     m_UpdateWhenOffscreen = false;
     m_SkinnedMotionVectors = true;
     m_AABB = AABB::zero;
+    MarkHierarchyStale(*this);
     CreateSkinPoseBufferOnce(m_SkinPoseBuffer);
 }
 
@@ -177,10 +183,19 @@ void SkinnedMeshRenderer::OnRemovedFromScene()
 void SkinnedMeshRenderer::StorePreviousFrameData()
 {
     BaseRenderer::StorePreviousFrameData();
-    if (!m_SkinnedMotionVectors)
-        return;
-    WaitForSkinning();
-    std::swap(m_CurrentSkinnedBuffer, m_PreviousSkinnedBuffer);
+    SwapSkinnedBuffersForMotionVectors();
+}
+
+void SkinnedMeshRenderer::SwapSkinnedBuffersForMotionVectors()
+{
+    if (m_SkinnedMotionVectors)
+        std::swap(m_CurrentSkinnedBuffer, m_PreviousSkinnedBuffer);
+}
+
+void SkinnedMeshRenderer::SetBones(const dynamic_array<PPtr<Transform> >& bones)
+{
+    m_Bones = bones;
+    MarkHierarchyStale(*this);
 }
 
 void SkinnedMeshRenderer::SetUpdateWhenOffscreen(bool update)
@@ -284,6 +299,7 @@ void SkinnedMeshRenderer::UnbindAnimator()
     m_SkeletonIndices.clear_dealloc();
     m_BoundAnimator = nullptr;
     m_RootSkeletonIndex = 0;
+    MarkHierarchyStale(*this);
 }
 
 void SkinnedMeshRenderer::OnAnimatorEvent(void* userData, Object*, int32_t eventType)
@@ -346,6 +362,7 @@ void SkinnedMeshRenderer::UpdateCachedMesh()
 void SkinnedMeshRenderer::ForgetCachedMesh()
 {
     UnbindAnimator();
+    MarkHierarchyStale(*this);
     m_CachedMesh = nullptr;
     m_BlendShapeChannelCount = 0;
     m_MeshNode.RemoveFromList();

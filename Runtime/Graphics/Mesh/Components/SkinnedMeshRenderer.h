@@ -86,6 +86,8 @@ public:
     SharedGfxBuffer* GetPreviousSkinnedBuffer() const { return m_PreviousSkinnedBuffer; }
     // Waits for the pending fill job (the skinned vertices are then written).
     void WaitForSkinning();
+    // With skinned motion vectors, this frame's buffer becomes the previous.
+    void SwapSkinnedBuffersForMotionVectors();
     int32_t GetManagerIndex() const { return m_ManagerIndex; }
     void SetManagerIndex(int32_t index) { m_ManagerIndex = index; }
 
@@ -111,7 +113,8 @@ public:
     void ForgetCachedMesh();
 
     const dynamic_array<PPtr<Transform> >& GetBones() const { return m_Bones; }
-    void SetBones(const dynamic_array<PPtr<Transform> >& bones) { m_Bones = bones; }
+    // The hierarchy cache follows new bones.
+    void SetBones(const dynamic_array<PPtr<Transform> >& bones);
     void SetRootBone(PPtr<Transform> root);
     bool HasRootBone() const { return m_RootBone.GetInstanceID() != 0; }
     int32_t GetQuality() const { return m_Quality; }

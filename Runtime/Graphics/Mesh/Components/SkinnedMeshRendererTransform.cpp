@@ -6,7 +6,9 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Graphics/Mesh/Components/BoneMatrixJob.h"
+#include "Runtime/Graphics/Mesh/Components/SkinnedHierarchyCache.h"
 #include "Runtime/Graphics/Mesh/Components/SkinnedMeshRenderer.h"
+#include "Runtime/Graphics/Mesh/Components/SkinnedMeshRendererManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/Skinning/BoneBounds.h"
 #include "Runtime/Objects/Animation/AnimationSeam.h"
@@ -15,6 +17,26 @@
 namespace
 {
 typedef dynamic_array<Matrix4x4f, 16> MatrixArray;
+
+const SkinnedHierarchyCache* ValidCacheOf(const SkinnedMeshRenderer& renderer)
+{
+    const SkinnedMeshRendererManager* manager = GetSkinnedMeshRendererManager();
+    return manager != nullptr ? manager->GetValidCache(renderer) : nullptr;
+}
+
+// Each bone's matrix from the cache with node 0 at base; false when the
+// cache holds fewer bones or maps none.
+bool BoneMatricesFromCache(const SkinnedHierarchyCache& cache, const Matrix4x4f& base, Matrix4x4f* out, int32_t count)
+{
+    if (cache.boneCount < uint32_t(count))
+        return false;
+    MatrixArray nodes(kMemTempAlloc);
+    nodes.resize_uninitialized(cache.nodeCount);
+    ComputeCacheNodeMatrices(cache, base, nodes.data());
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = nodes[cache.boneNodes[i]];
+    return cache.someBoneMapped != 0;
+}
 }
 
 bool SkinnedMeshRenderer::CalculateBoneWorldMatrices(Matrix4x4f* out, int32_t count)
@@ -33,6 +55,8 @@ bool SkinnedMeshRenderer::CalculateBoneWorldMatrices(Matrix4x4f* out, int32_t co
         RunBoneMatrixJob(request);
         return true;
     }
+    if (const SkinnedHierarchyCache* cache = ValidCacheOf(*this))
+        return BoneMatricesFromCache(*cache, Matrix4x4f::identity, out, count);
     if (count <= 0 || m_Bones.size() < size_t(count))
         return false;
     bool any = false;
@@ -54,6 +78,15 @@ bool SkinnedMeshRenderer::ComputeSkinMatrices(const Matrix4x4f& rootInverse, Mat
 {
     if (m_CachedMesh == nullptr || int32_t(m_CachedMesh->GetBindPoseCount()) < count || count <= 0)
         return false;
+    if (const SkinnedHierarchyCache* cache = ValidCacheOf(*this))
+    {
+        MatrixArray bones(kMemTempAlloc);
+        bones.resize_uninitialized(size_t(count));
+        if (!BoneMatricesFromCache(*cache, rootInverse, bones.data(), count))
+            return false;
+        MultiplyMatrixArray4x4(bones.data(), m_CachedMesh->GetBindPoses().data(), out, size_t(count));
+        return true;
+    }
     MatrixArray world(kMemTempAlloc);
     world.resize_uninitialized(size_t(count));
     if (!CalculateBoneWorldMatrices(world.data(), count))
@@ -149,6 +182,9 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
             m_DirtyAABB = !CalculateRootRelativeBounds(bounds);
             m_AABB = m_DirtyAABB ? AABB::zero : bounds;
         }
+        if (!m_DirtyAABB)
+            if (SkinnedMeshRendererManager* manager = GetSkinnedMeshRendererManager())
+                manager->StoreLocalAABB(*this);
     }
     info.localBounds = m_AABB;
     if (type == 0)
