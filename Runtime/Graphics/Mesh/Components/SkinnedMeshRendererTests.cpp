@@ -3,6 +3,7 @@
 #include <vector>
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Graphics/Mesh/Components/SkinnedMeshTestSupport.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
 #include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
@@ -234,4 +235,43 @@ TEST_F(SkinnedMeshRendererTest, MotionVectorsKeepTheLastFramesSkinnedVertices)
         EXPECT_EQ(motionVectors, renderer.GetCurrentSkinnedBuffer() != first);
         renderer.WaitForSkinning();
     }
+}
+
+// The motion-vector draw binds last frame's skinned vertices as one more
+// stream of stream 0's stride, read as normals; the normal draw does not.
+TEST_F(SkinnedMeshRendererTest, TheMotionVectorDrawBindsThePreviousVerticesAsNormals)
+{
+    SkinnedMeshRenderer& renderer = MakeSkinnedRenderer();
+    GiveTwoBones(renderer);
+    Mesh& mesh = MakeTwoBoneMesh(3, false, false);
+    renderer.SetMesh(PPtr<Mesh>(&mesh));
+    ASSERT_TRUE(renderer.SkinNow());
+    renderer.StorePreviousFrameData();
+    ASSERT_TRUE(renderer.SkinNow());
+    ASSERT_NE(nullptr, renderer.GetPreviousSkinnedBuffer());
+
+    RenderNodeQueue queue(kMemTempJobAlloc);
+    PageAllocationCursor cursor(queue.GetAllocator());
+    RenderNode node;
+    ASSERT_EQ(0, renderer.AppendRenderNode(&node, RenderNodePrepareRecord{ &renderer, 0.0f, 0, &cursor }));
+    queue.GetNodeArrayInternal().push_back(node);
+    queue.SetPreparedCountInternal(1);
+    const uint32_t positions = 1u << kVertexChannelVertex;
+    for (bool motion : { false, true })
+    {
+        SCOPED_TRACE(motion ? "motion-vector draw" : "draw");
+        device.draws.clear();
+        (motion ? node.motionVectorDrawCallback : node.drawCallback)(queue, 0, positions, 0);
+        ASSERT_EQ(1u, device.draws.size());
+        const std::vector<VertexStreamSource>& streams = device.draws[0].streams;
+        ASSERT_EQ(motion ? 2u : 1u, streams.size());
+        EXPECT_EQ(renderer.GetCurrentSkinnedBuffer()->GetBuffer(), streams[0].buffer);
+        if (!motion)
+            continue;
+        EXPECT_EQ(renderer.GetPreviousSkinnedBuffer()->GetBuffer(), streams[1].buffer);
+        EXPECT_EQ(streams[0].stride, streams[1].stride);
+        MeshVertexFormat& format = *mesh.GetRenderingData().m_VertexFormat;
+        EXPECT_EQ(format.GetVertexDeclaration(positions | (1u << kVertexChannelNormal), GetStaticMeshVertexFormat(kStaticFormatNormalOnly)), device.draws[0].declaration);
+    }
+    RenderNodeMeshData::Release(*static_cast<RenderNodeMeshData*>(queue.GetNodes()[0].customData));
 }
