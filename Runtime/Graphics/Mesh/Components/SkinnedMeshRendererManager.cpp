@@ -3,6 +3,9 @@
 #include "Runtime/Graphics/Mesh/Components/SkinnedMeshRendererManager.h"
 #include <atomic>
 #include <new>
+#include "Runtime/Core/Jobs/JobBatch.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Jobs/WorkSplitting.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Utilities/Hash.h"
 #include "Runtime/Graphics/Mesh/Components/SkinnedHierarchyCache.h"
@@ -34,22 +37,21 @@ Transform* TransformOfNode(const TransformAccess& access)
 // the renderers the jobs updated from their caches are marked done.
 struct SkinnedUpdateJobData : RendererUpdateJobData
 {
-    SkinnedUpdateJobData(const RendererUpdateJobData& base, int32_t capacity, SkinnedMeshRenderer** list, std::atomic<uint8_t>* done, int32_t doneCount)
-        : RendererUpdateJobData(base), capacity(capacity), list(list), done(done), doneCount(doneCount) {}
+    SkinnedUpdateJobData(const RendererUpdateJobData& base, int32_t capacity, SkinnedMeshRenderer** list, std::atomic<uint8_t>* done, int32_t doneCount, bool single)
+        : RendererUpdateJobData(base), capacity(capacity), list(list), done(done), doneCount(doneCount), single(single) {}
 
     int32_t capacity;
     std::atomic<int32_t> count{ 0 };
     SkinnedMeshRenderer** list;
     std::atomic<uint8_t>* done;
     int32_t doneCount;
+    bool single;
 };
 
-RendererUpdateJobData* CreateSkinnedUpdateData(RendererScene& scene, MemoryLabel label)
+// The single-renderer form lists its one renderer and nothing more.
+RendererUpdateJobData* AllocateSkinnedUpdateData(RendererScene& scene, MemoryLabel label, bool single)
 {
-    // Caches are made before the jobs read them.
-    if (s_Manager != nullptr)
-        s_Manager->RebuildStale();
-    const int32_t capacity = s_Manager != nullptr ? s_Manager->GetCount() + 1 : 1;
+    const int32_t capacity = s_Manager != nullptr && !single ? s_Manager->GetCount() : 1;
     const int32_t doneCount = s_Manager != nullptr ? s_Manager->GetCapacity() : 0;
     const size_t listOffset = (sizeof(SkinnedUpdateJobData) + alignof(SkinnedMeshRenderer*) - 1) & ~(alignof(SkinnedMeshRenderer*) - 1);
     const size_t doneOffset = listOffset + sizeof(SkinnedMeshRenderer*) * size_t(capacity);
@@ -60,12 +62,22 @@ RendererUpdateJobData* CreateSkinnedUpdateData(RendererScene& scene, MemoryLabel
     std::atomic<uint8_t>* done = reinterpret_cast<std::atomic<uint8_t>*>(static_cast<uint8_t*>(block) + doneOffset);
     for (int32_t i = 0; i < doneCount; ++i)
         new (&done[i]) std::atomic<uint8_t>(0);
-    return new (block) SkinnedUpdateJobData(RendererUpdateJobData{ scene.GetBounds(), -1, AABB::zero }, capacity, list, done, doneCount);
+    return new (block) SkinnedUpdateJobData(RendererUpdateJobData{ scene.GetBounds(), -1, AABB::zero }, capacity, list, done, doneCount, single);
 }
 
-RendererUpdateJobData* CreateSingleSkinnedUpdateData(RendererScene& scene, BaseRenderer&, MemoryLabel label)
+RendererUpdateJobData* CreateSkinnedUpdateData(RendererScene& scene, MemoryLabel label)
 {
-    return CreateSkinnedUpdateData(scene, label);
+    // Caches are made before the jobs read them.
+    if (s_Manager != nullptr)
+        s_Manager->RebuildStale();
+    return AllocateSkinnedUpdateData(scene, label, false);
+}
+
+RendererUpdateJobData* CreateSingleSkinnedUpdateData(RendererScene& scene, BaseRenderer& renderer, MemoryLabel label)
+{
+    if (s_Manager != nullptr)
+        s_Manager->Rebuild(static_cast<SkinnedMeshRenderer&>(static_cast<Renderer&>(renderer)).GetManagerIndex());
+    return AllocateSkinnedUpdateData(scene, label, true);
 }
 
 // The previous-frame data of a renderer whose record was just recomputed.
@@ -94,6 +106,53 @@ void UpdateOnMainThread(SkinnedUpdateJobData& data, SkinnedMeshRenderer& rendere
     const Matrix4x4f saved = renderer.GetTransformInfoRaw().worldMatrix;
     renderer.UpdateTransformInfo();
     UpdatePreviousFrame(data, renderer, saved);
+}
+
+// What is left after the dispatch: renderers with valid caches in jobs of
+// ranges, the others on the main thread meanwhile.
+struct RemainingSkinnedUpdates
+{
+    SkinnedUpdateJobData* data;
+    SkinnedMeshRenderer* const* renderers;
+    JobRange ranges[kMaxJobRangeCount];
+};
+
+void UpdateRemainingRange(void* userData, uint32_t jobIndex)
+{
+    RemainingSkinnedUpdates& work = *static_cast<RemainingSkinnedUpdates*>(userData);
+    const JobRange& range = work.ranges[jobIndex];
+    for (uint64_t i = range.startIndex; i < range.startIndex + range.count; ++i)
+    {
+        SkinnedMeshRenderer& renderer = *work.renderers[i];
+        UpdateFromCache(*work.data, renderer, *s_Manager->GetValidCache(renderer));
+    }
+}
+
+void UpdateRemaining(SkinnedUpdateJobData& data, const dynamic_array<uint8_t>& done)
+{
+    dynamic_array<SkinnedMeshRenderer*> cached(kMemTempAlloc);
+    dynamic_array<SkinnedMeshRenderer*> stale(kMemTempAlloc);
+    for (int32_t index = 0; index < s_Manager->GetCapacity(); ++index)
+    {
+        if (done[size_t(index)] != 0 || !s_Manager->HasTransformInterest(index))
+            continue;
+        SkinnedMeshRenderer* renderer = s_Manager->GetRenderer(index);
+        (s_Manager->GetValidCache(*renderer) != nullptr ? cached : stale).push_back(renderer);
+    }
+    RemainingSkinnedUpdates work;
+    work.data = &data;
+    work.renderers = cached.data();
+    JobFence fence;
+    if (!cached.empty())
+    {
+        const uint64_t rangeCount = SplitWorkIntoJobRanges(work.ranges, cached.size(), 1);
+        JobBatch batch(0, JobBatch::kNeverFlush);
+        batch.ScheduleParallelJobs(fence, &UpdateRemainingRange, &work, uint32_t(rangeCount), nullptr);
+    }
+    for (SkinnedMeshRenderer* renderer : stale)
+        UpdateOnMainThread(data, *renderer);
+    if (!fence.IsEmpty())
+        WaitForJobFence(fence);
 }
 
 void UpdateChangedSkinnedRenderers(RendererUpdateJobData* base, uint32_t, const TransformAccess* transforms, uint32_t count)
@@ -126,7 +185,6 @@ void FinishSkinnedUpdateData(RendererUpdateJobData* base, MemoryLabel label)
     dynamic_array<uint8_t> done(kMemTempAlloc);
     if (s_Manager != nullptr)
         done.resize_initialized(size_t(s_Manager->GetCapacity()), 0);
-    // The single-renderer form rebuilt no cache; its renderer is listed.
     for (int32_t index = 0; index < data.doneCount && size_t(index) < done.size(); ++index)
         done[size_t(index)] = data.done[index].load(std::memory_order_relaxed);
     for (int32_t i = 0; i < listed; ++i)
@@ -139,19 +197,9 @@ void FinishSkinnedUpdateData(RendererUpdateJobData* base, MemoryLabel label)
         UpdateOnMainThread(data, renderer);
     }
     // Renderers with transform interest are recomputed every update: their
-    // bones may have moved without their own transform. A single
-    // renderer's update lists it alone.
-    if (s_Manager != nullptr && data.capacity > 1)
-        for (int32_t index = 0; index < s_Manager->GetCapacity(); ++index)
-        {
-            if (done[size_t(index)] != 0 || !s_Manager->HasTransformInterest(index))
-                continue;
-            SkinnedMeshRenderer& renderer = *s_Manager->GetRenderer(index);
-            if (const SkinnedHierarchyCache* cache = s_Manager->GetValidCache(renderer))
-                UpdateFromCache(data, renderer, *cache);
-            else
-                UpdateOnMainThread(data, renderer);
-        }
+    // bones may have moved without their own transform.
+    if (s_Manager != nullptr && !data.single && s_Manager->GetTransformInterestCount() != 0)
+        UpdateRemaining(data, done);
     for (int32_t i = 0; i < data.doneCount; ++i)
         data.done[i].~atomic();
     data.~SkinnedUpdateJobData();
