@@ -45,6 +45,69 @@ SkinnedHierarchyCache* AllocateCache(uint32_t nodeCount, uint32_t boneCount, uin
     return cache;
 }
 
+// The mesh's non-empty bone boxes for count bones, as bone numbers; false
+// when the influences or boxes do not match count.
+bool CollectBoneBoxes(Mesh& mesh, uint32_t count, dynamic_array<uint32_t>& boxBones)
+{
+    if (!mesh.ValidateBoneIndices(int32_t(count)) || mesh.GetCachedBonesBounds().size() != count)
+        return false;
+    const dynamic_array<MinMaxAABB>& boxes = mesh.GetCachedBonesBounds();
+    for (uint32_t b = 0; b < count; ++b)
+        if (boxes[b].m_Min.x != MinMaxAABB().m_Min.x || boxes[b].m_Max.x != MinMaxAABB().m_Max.x)
+            boxBones.push_back(b);
+    return true;
+}
+
+void FillCommonFields(SkinnedHierarchyCache& cache, SkinnedMeshRenderer& renderer, Transform& own, Transform& root, Transform& anchor, bool skinned)
+{
+    cache.skinned = skinned ? 1 : 0;
+    cache.multiBone = renderer.GetBonesPerVertex() != 1 ? 1 : 0;
+    cache.boneBounds = renderer.GetUpdateWhenOffscreen() && skinned ? 1 : 0;
+    cache.hierarchy = own.GetHierarchyInternal();
+    cache.rendererNode = uint32_t(own.GetTransformAccess().index);
+    cache.rootNode = uint32_t(root.GetTransformAccess().index);
+    cache.localAABB = renderer.GetStoredBounds();
+    cache.anchorID = anchor.GetGameObject() != nullptr ? anchor.GetGameObject()->GetInstanceID() : 0;
+}
+
+SkinnedHierarchyCache* BuildAnimatorCache(SkinnedMeshRenderer& renderer, Transform& own, Transform& root, Transform*& anchor)
+{
+    Object* animator = renderer.GetBoundAnimator();
+    GameObject* animatorObject = animator != nullptr ? static_cast<Tarvo::Component*>(animator)->GetGameObject() : nullptr;
+    Transform* animatorTransform = animatorObject != nullptr ? animatorObject->FindTransform() : nullptr;
+    if (animatorTransform == nullptr || animatorTransform->GetHierarchyInternal() != own.GetHierarchyInternal())
+        return nullptr;
+    Mesh& mesh = *renderer.GetCachedMesh();
+    const uint32_t bones = mesh.GetBindPoseCount();
+    const bool skinned = mesh.HasBoneWeights();
+    dynamic_array<uint32_t> boxBones(kMemTempAlloc);
+    if (renderer.GetUpdateWhenOffscreen() && skinned && !CollectBoneBoxes(mesh, bones, boxBones))
+        return nullptr;
+    const bool boneBounds = renderer.GetUpdateWhenOffscreen() && skinned;
+    SkinnedHierarchyCache* cache = AllocateCache(boneBounds ? bones + 1 : 1, 0, uint32_t(boxBones.size()));
+    if (cache == nullptr)
+        return nullptr;
+    anchor = animatorTransform;
+    cache->animatorPath = 1;
+    cache->nodes[0] = 0;
+    cache->parents[0] = 0;
+    for (uint32_t k = 1; k < cache->nodeCount; ++k)
+    {
+        cache->nodes[k] = 0;
+        cache->parents[k] = 0;
+    }
+    const dynamic_array<MinMaxAABB>& boxes = mesh.GetCachedBonesBounds();
+    for (uint32_t k = 0; k < cache->boxCount; ++k)
+    {
+        cache->boxNodes[k] = boxBones[k] + 1;
+        cache->boxes[k] = boxes[boxBones[k]].ToAABB();
+    }
+    cache->someBoneMapped = 0;
+    cache->boneRequest = BoneMatrixJobData{ animator, renderer.GetSkeletonIndices().data(), renderer.GetRootSkeletonIndex(), int32_t(bones), nullptr, 1, 0, nullptr };
+    FillCommonFields(*cache, renderer, own, root, *anchor, skinned);
+    return cache;
+}
+
 Matrix4x4f LocalMatrix(const LocalTRS& local)
 {
     Matrix4x4f matrix;
@@ -55,12 +118,16 @@ Matrix4x4f LocalMatrix(const LocalTRS& local)
 
 SkinnedHierarchyCache* BuildSkinnedHierarchyCache(SkinnedMeshRenderer& renderer, Transform*& anchor)
 {
-    if (renderer.IsStoredBoundsDirty() || renderer.UsesAnimatorPath() || renderer.GetGameObject() == nullptr)
+    if (renderer.IsStoredBoundsDirty() || renderer.GetGameObject() == nullptr)
         return nullptr;
     Transform* own = renderer.GetGameObject()->FindTransform();
     Transform* root = renderer.GetRootTransform();
     TransformHierarchy* hierarchy = own != nullptr ? own->GetHierarchyInternal() : nullptr;
-    if (hierarchy == nullptr || root == nullptr || root->GetHierarchyInternal() != hierarchy)
+    if (hierarchy == nullptr || root == nullptr)
+        return nullptr;
+    if (renderer.UsesAnimatorPath())
+        return BuildAnimatorCache(renderer, *own, *root, anchor);
+    if (root->GetHierarchyInternal() != hierarchy)
         return nullptr;
     const dynamic_array<PPtr<Transform> >& boneRefs = renderer.GetBones();
     dynamic_array<int32_t> boneIndices(kMemTempAlloc);
@@ -105,23 +172,12 @@ SkinnedHierarchyCache* BuildSkinnedHierarchyCache(SkinnedMeshRenderer& renderer,
     const bool skinned = mesh == nullptr || mesh->HasBoneWeights();
     const uint32_t boneCount = uint32_t(boneRefs.size());
     dynamic_array<uint32_t> boxBones(kMemTempAlloc);
-    const dynamic_array<MinMaxAABB>* boneBoxes = nullptr;
     if (renderer.GetUpdateWhenOffscreen())
     {
         if (mesh == nullptr)
             return nullptr;
-        if (mesh->HasBoneWeights())
-        {
-            if (!mesh->ValidateBoneIndices(int32_t(boneCount)) || mesh->GetCachedBonesBounds().size() != boneCount)
-                return nullptr;
-            boneBoxes = &mesh->GetCachedBonesBounds();
-            for (uint32_t b = 0; b < boneCount; ++b)
-            {
-                const MinMaxAABB& box = (*boneBoxes)[b];
-                if (box.m_Min.x != MinMaxAABB().m_Min.x || box.m_Max.x != MinMaxAABB().m_Max.x)
-                    boxBones.push_back(b);
-            }
-        }
+        if (mesh->HasBoneWeights() && !CollectBoneBoxes(*mesh, boneCount, boxBones))
+            return nullptr;
     }
 
     SkinnedHierarchyCache* cache = AllocateCache(uint32_t(order.size() + 1), boneCount, uint32_t(boxBones.size()));
@@ -144,16 +200,10 @@ SkinnedHierarchyCache* BuildSkinnedHierarchyCache(SkinnedMeshRenderer& renderer,
     for (uint32_t k = 0; k < cache->boxCount; ++k)
     {
         cache->boxNodes[k] = cache->boneNodes[boxBones[k]];
-        cache->boxes[k] = (*boneBoxes)[boxBones[k]].ToAABB();
+        cache->boxes[k] = mesh->GetCachedBonesBounds()[boxBones[k]].ToAABB();
     }
-    cache->skinned = skinned ? 1 : 0;
-    cache->multiBone = renderer.GetBonesPerVertex() != 1 ? 1 : 0;
-    cache->boneBounds = renderer.GetUpdateWhenOffscreen() && skinned ? 1 : 0;
-    cache->hierarchy = hierarchy;
-    cache->rendererNode = uint32_t(own->GetTransformAccess().index);
-    cache->rootNode = uint32_t(root->GetTransformAccess().index);
-    cache->localAABB = renderer.GetStoredBounds();
-    cache->anchorID = anchor->GetGameObject() != nullptr ? anchor->GetGameObject()->GetInstanceID() : 0;
+    cache->animatorPath = 0;
+    FillCommonFields(*cache, renderer, *own, *root, *anchor, skinned);
     return cache;
 }
 
@@ -205,7 +255,16 @@ void ComputeFromCache(const SkinnedHierarchyCache& cache, RendererTransformInfo&
     {
         dynamic_array<Matrix4x4f, 16> nodes(kMemTempAlloc);
         nodes.resize_uninitialized(cache.nodeCount);
-        ComputeCacheNodeMatrices(cache, Matrix4x4f::identity, nodes.data());
+        if (cache.animatorPath != 0)
+        {
+            nodes[0] = Matrix4x4f::identity;
+            BoneMatrixJobData request = cache.boneRequest;
+            request.output = nodes.data() + 1;
+            if (IAnimation* animation = GetIAnimation())
+                animation->ComputeBoneMatrices(request);
+        }
+        else
+            ComputeCacheNodeMatrices(cache, Matrix4x4f::identity, nodes.data());
         MinMaxAABB world;
         for (uint32_t k = 0; k < cache.boxCount; ++k)
         {

@@ -7,6 +7,7 @@
 // before their children. One block holds the record and its tables.
 #include <cstdint>
 #include "Runtime/Core/Geometry/AABB.h"
+#include "Runtime/Objects/Animation/AnimationSeam.h"
 
 class Matrix4x4f;
 class SkinnedMeshRenderer;
@@ -15,6 +16,9 @@ struct TransformHierarchy;
 
 struct SkinnedHierarchyCache
 {
+    // Bone matrices come from the animator's skeleton: node k + 1 is bone
+    // k's matrix, written by the animation module.
+    uint8_t animatorPath;
     // No mesh, or a mesh with per-vertex bone weights.
     uint8_t skinned;
     // The bones-per-vertex setting is not 1.
@@ -41,13 +45,16 @@ struct SkinnedHierarchyCache
     AABB* boxes;
     // A copy of the renderer's m_AABB.
     AABB localAABB;
+    // Animator path: the world-space bounds request (output set per use).
+    BoneMatrixJobData boneRequest;
 };
 
-// The renderer's cache (bones path), or null when its root or a bone lies
-// outside its own hierarchy, its bone boxes do not match its bones (when
-// updating off screen), its bounds are dirty or its bones come from an
-// animator. The anchor transform, the lowest transform above the root that
-// holds every bone, is returned too.
+// The renderer's cache, or null when its bounds are dirty, its bone boxes
+// do not match its bones (when updating off screen), or, taking its bones
+// from an animator, it is not bound or the animator lies outside its
+// hierarchy; or else its root or a bone lies outside its own hierarchy. The
+// anchor transform is returned too: the animator's, or the lowest transform
+// above the root that holds every bone.
 SkinnedHierarchyCache* BuildSkinnedHierarchyCache(SkinnedMeshRenderer& renderer, class Transform*& anchor);
 void FreeSkinnedHierarchyCache(SkinnedHierarchyCache* cache);
 

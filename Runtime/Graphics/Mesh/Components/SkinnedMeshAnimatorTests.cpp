@@ -5,6 +5,8 @@
 #include <vector>
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Utilities/CRC32.h"
+#include "Runtime/Graphics/Mesh/Components/SkinnedHierarchyCache.h"
+#include "Runtime/Graphics/Mesh/Components/SkinnedMeshRendererManager.h"
 #include "Runtime/Graphics/Mesh/Components/SkinnedMeshTestSupport.h"
 #include "Runtime/Graphics/Mesh/MeshData.h"
 #include "Runtime/Graphics/Mesh/Skinning/SkinningJob.h"
@@ -147,4 +149,37 @@ TEST_F(SkinnedMeshAnimatorTest, BindingFindsTheRootAndChecksTheHashes)
     EXPECT_FALSE(renderer.BindToAnimator());
     EXPECT_FALSE(renderer.IsBoundToAnimator()) << "binding again unbinds first";
     log.ExpectMessage("Bones do not match bindpose.", kLogTypeError);
+}
+
+// A bound renderer updating off screen keeps an animator-path cache
+// anchored at the animator: its bounds come from the skeleton's matrices, as
+// the main thread's do.
+TEST_F(SkinnedMeshAnimatorTest, AnAnimatorPathCacheBoundsTheSkeletonsBones)
+{
+    Mesh& mesh = MakeTwoBoneMesh(3, false, false);
+    SkinnedMeshRenderer& renderer = MakeAnimatedRenderer(mesh);
+    ASSERT_NE(nullptr, AddComponent(*renderer.GetGameObject(), &s_TarvoAnimatorRecord, nullptr, nullptr));
+    ASSERT_TRUE(renderer.BindToAnimator());
+    renderer.SetStoredBounds(AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)));
+    renderer.SetUpdateWhenOffscreen(true);
+    SkinnedMeshRendererManager& manager = *GetSkinnedMeshRendererManager();
+    manager.Rebuild(renderer.GetManagerIndex());
+    const SkinnedHierarchyCache* cache = manager.GetValidCache(renderer);
+    ASSERT_NE(nullptr, cache);
+    EXPECT_EQ(1, cache->animatorPath);
+    EXPECT_EQ(3u, cache->nodeCount) << "node 0 and one per bone";
+    EXPECT_EQ(renderer.GetGameObject()->GetInstanceID(), cache->anchorID);
+    RendererTransformInfo cached;
+    ComputeFromCache(*cache, cached);
+    renderer.UpdateTransformInfo();
+    const AABB& walked = renderer.GetTransformInfoRaw().worldBounds;
+    for (int32_t a = 0; a < 3; ++a)
+    {
+        EXPECT_NEAR(walked.m_Center[a], cached.worldBounds.m_Center[a], 1e-5f);
+        EXPECT_NEAR(walked.m_Extent[a], cached.worldBounds.m_Extent[a], 1e-5f);
+    }
+    // Entries 2 and 3 place the boxes at x 2 ... 4 or so: not the stored box.
+    EXPECT_GT(cached.worldBounds.GetMax().x, 2.0f);
+    renderer.UnbindAnimator();
+    EXPECT_EQ(nullptr, manager.GetValidCache(renderer));
 }

@@ -53,6 +53,9 @@ public:
     bool BindToAnimator();
     void UnbindAnimator();
     bool IsBoundToAnimator() const { return m_BoundAnimator != nullptr; }
+    Object* GetBoundAnimator() const { return m_BoundAnimator; }
+    const dynamic_array<int32_t>& GetSkeletonIndices() const { return m_SkeletonIndices; }
+    int32_t GetRootSkeletonIndex() const { return m_RootSkeletonIndex; }
     bool UsesAnimatorPath() const;
 
     // The transform record (world matrix, bounds, type) from the root.

@@ -18,10 +18,13 @@ namespace
 {
 typedef dynamic_array<Matrix4x4f, 16> MatrixArray;
 
-const SkinnedHierarchyCache* ValidCacheOf(const SkinnedMeshRenderer& renderer)
+// The valid cache of a renderer on the bones path; an animator's skeleton
+// gives its matrices itself.
+const SkinnedHierarchyCache* BonesCacheOf(const SkinnedMeshRenderer& renderer)
 {
     const SkinnedMeshRendererManager* manager = GetSkinnedMeshRendererManager();
-    return manager != nullptr ? manager->GetValidCache(renderer) : nullptr;
+    const SkinnedHierarchyCache* cache = manager != nullptr ? manager->GetValidCache(renderer) : nullptr;
+    return cache != nullptr && cache->animatorPath == 0 ? cache : nullptr;
 }
 
 // Each bone's matrix from the cache with node 0 at base; false when the
@@ -55,7 +58,7 @@ bool SkinnedMeshRenderer::CalculateBoneWorldMatrices(Matrix4x4f* out, int32_t co
         RunBoneMatrixJob(request);
         return true;
     }
-    if (const SkinnedHierarchyCache* cache = ValidCacheOf(*this))
+    if (const SkinnedHierarchyCache* cache = BonesCacheOf(*this))
         return BoneMatricesFromCache(*cache, Matrix4x4f::identity, out, count);
     if (count <= 0 || m_Bones.size() < size_t(count))
         return false;
@@ -78,7 +81,7 @@ bool SkinnedMeshRenderer::ComputeSkinMatrices(const Matrix4x4f& rootInverse, Mat
 {
     if (m_CachedMesh == nullptr || int32_t(m_CachedMesh->GetBindPoseCount()) < count || count <= 0)
         return false;
-    if (const SkinnedHierarchyCache* cache = ValidCacheOf(*this))
+    if (const SkinnedHierarchyCache* cache = BonesCacheOf(*this))
     {
         MatrixArray bones(kMemTempAlloc);
         bones.resize_uninitialized(size_t(count));
