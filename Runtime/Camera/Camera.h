@@ -169,6 +169,9 @@ public:
     // what the final target holds under its viewport.
     void CopyPreviousContentsToTarget();
     void PostRender(uint32_t flags);
+    // With an enabled GUI layer on the GameObject: the legacy GUI elements of
+    // the culling mask into the screen viewport rectangle.
+    void RenderLegacyGUI(ShaderPassContext& context);
     bool IsStandaloneRendering() const { return m_IsStandaloneRendering; }
 
     // Depth textures (CameraDepthTextures.cpp): rendered before the objects

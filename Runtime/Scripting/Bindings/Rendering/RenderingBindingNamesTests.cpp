@@ -44,11 +44,13 @@ namespace
         "TarvoEngine.Material::INTERNAL_CALL_SetTextureScaleImpl", "TarvoEngine.Material::HasProperty", "TarvoEngine.Material::get_passCount",
         "TarvoEngine.Material::SetPass", "TarvoEngine.Material::CopyPropertiesFromMaterial", "TarvoEngine.Material::EnableKeyword",
         "TarvoEngine.Material::DisableKeyword", "TarvoEngine.SkinnedMeshRenderer::get_sharedMesh",
+        "TarvoEngine.GUILayer::INTERNAL_CALL_HitTest", "TarvoEngine.GUIElement::INTERNAL_CALL_GetScreenRect", "TarvoEngine.GUITexture::set_texture",
+        "TarvoEngine.GUITexture::INTERNAL_set_color",
     };
 
     const char* const kRenderingClassPrefixes[] = { "TarvoEngine.Camera::", "TarvoEngine.Renderer::", "TarvoEngine.SortingLayer::",
         "TarvoEngine.Sprite::", "TarvoEngine.SpriteRenderer::", "TarvoEngine.Sprites.DataUtility::", "TarvoEngine.Shader::", "TarvoEngine.Material::",
-        "TarvoEngine.LineRenderer::", "TarvoEngine.SkinnedMeshRenderer::" };
+        "TarvoEngine.LineRenderer::", "TarvoEngine.SkinnedMeshRenderer::", "TarvoEngine.GUILayer::", "TarvoEngine.GUIElement::", "TarvoEngine.GUITexture::" };
 
     TEST(RenderingBindingNames, TheRegistrationTableMatchesTheClassTables)
     {
@@ -58,6 +60,7 @@ namespace
         RegisterMaterialBindings();
         RegisterMaterialPropertyBindings();
         RegisterShaderBindings();
+        RegisterLegacyGUIBindings();
 
         std::vector<std::string> registered;
         InternalCalls::ForEach(
