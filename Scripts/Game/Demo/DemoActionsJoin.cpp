@@ -1,7 +1,6 @@
 #include "Scripts/Game/Demo/DemoActionsJoin.h"
 
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
-#include "Scripts/Engine/Math/Quaternion.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Game/Demo/DemoDeviceJoin.h"
 #include "Scripts/Kits/Input/InputManager.h"
@@ -67,10 +66,7 @@ namespace TarvoGame
     {
         if (players->get_Count() >= DemoDeviceJoin::kMaxPlayers)
             return nullptr;
-        const TE::Vector3 position = freePositions->get_Item(0);
-        freePositions->RemoveAt(0);
-        Ref<TE::GameObject> gameObject = TE::Object::Instantiate(playerPrefab, position, TE::Quaternion::get_identity());
-        Ref<DemoActionsCube> player = gameObject->GetComponent<DemoActionsCube>();
+        Ref<DemoActionsCube> player = SpawnDemoPlayer(playerPrefab, freePositions)->GetComponent<DemoActionsCube>();
         player->actions = actions;
         players->Add(player);
         return player;
@@ -81,12 +77,11 @@ namespace TarvoGame
         Ref<DemoActionsCube> player = FindPlayerUsingDevice(device);
         if (!player)
             return;
-        freePositions->Insert(0, player->get_transform()->get_position());
         players->Remove(player);
         // The player's own set goes with it.
         player->actions->Destroy();
         player->actions = nullptr;
-        TE::Object::Destroy(player->get_gameObject());
+        RemoveDemoPlayer(player, freePositions);
     }
 
     Ref<DemoActionsCube> DemoActionsJoin::FindPlayerUsingDevice(const Ref<InputKit::InputDevice>& device) const

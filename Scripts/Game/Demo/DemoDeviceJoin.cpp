@@ -21,6 +21,19 @@ namespace TarvoGame
         return positions;
     }
 
+    Ref<TE::GameObject> SpawnDemoPlayer(const Ref<TE::GameObject>& prefab, const Ref<List<TE::Vector3>>& freePositions)
+    {
+        const TE::Vector3 position = freePositions->get_Item(0);
+        freePositions->RemoveAt(0);
+        return TE::Object::Instantiate(prefab, position, TE::Quaternion::get_identity());
+    }
+
+    void RemoveDemoPlayer(const Ref<TE::Component>& player, const Ref<List<TE::Vector3>>& freePositions)
+    {
+        freePositions->Insert(0, player->get_transform()->get_position());
+        TE::Object::Destroy(player->get_gameObject());
+    }
+
     bool DemoJoinButtonWasPressed(const Ref<InputKit::InputDevice>& device)
     {
         return device->get_Action1()->get_WasPressed() || device->get_Action2()->get_WasPressed() || device->get_Action3()->get_WasPressed()
@@ -62,10 +75,7 @@ namespace TarvoGame
     {
         if (players->get_Count() >= kMaxPlayers)
             return nullptr;
-        const TE::Vector3 position = freePositions->get_Item(0);
-        freePositions->RemoveAt(0);
-        Ref<TE::GameObject> gameObject = TE::Object::Instantiate(playerPrefab, position, TE::Quaternion::get_identity());
-        Ref<DemoCube> player = gameObject->GetComponent<DemoCube>();
+        Ref<DemoCube> player = SpawnDemoPlayer(playerPrefab, freePositions)->GetComponent<DemoCube>();
         player->device = device;
         players->Add(player);
         return player;
@@ -76,10 +86,9 @@ namespace TarvoGame
         Ref<DemoCube> player = FindPlayerUsingDevice(device);
         if (!player)
             return;
-        freePositions->Insert(0, player->get_transform()->get_position());
         players->Remove(player);
         player->device = nullptr;
-        TE::Object::Destroy(player->get_gameObject());
+        RemoveDemoPlayer(player, freePositions);
     }
 
     Ref<DemoCube> DemoDeviceJoin::FindPlayerUsingDevice(const Ref<InputKit::InputDevice>& device) const

@@ -15,6 +15,12 @@ namespace TarvoGame
 {
     // The positions the demo's players take, in order.
     Ref<List<TarvoEngine::Vector3>> MakeDemoFreePositions();
+    // The prefab's new instance at the first free position (taken from the
+    // list), with identity rotation.
+    Ref<TarvoEngine::GameObject> SpawnDemoPlayer(const Ref<TarvoEngine::GameObject>& prefab, const Ref<List<TarvoEngine::Vector3>>& freePositions);
+    // A leaving player's position goes back to the front of the list, and its
+    // object is destroyed.
+    void RemoveDemoPlayer(const Ref<TarvoEngine::Component>& player, const Ref<List<TarvoEngine::Vector3>>& freePositions);
     // Whether any of the device's four action buttons went down this frame.
     bool DemoJoinButtonWasPressed(const Ref<InputKit::InputDevice>& device);
     // The player count against the most players, and below it the join
