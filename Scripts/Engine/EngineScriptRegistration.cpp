@@ -13,6 +13,7 @@
 #include "Scripts/Engine/Events/EventRegistration.h"
 #include "Scripts/Engine/FieldAttributes.h"
 #include "Scripts/Engine/Helpers/HelperRegistration.h"
+#include "Scripts/Engine/IMGUI/GUI.h"
 #include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Input/InputRegistration.h"
 #include "Scripts/Engine/Input/SendMouseEvents.h"
@@ -89,6 +90,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterRenderingScriptClasses(r);
     RegisterSpriteScriptClasses(r);
     RegisterGLScriptClasses(r);
+    RegisterGUIScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");

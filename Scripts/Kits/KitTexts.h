@@ -152,4 +152,13 @@ namespace KitTexts
     constexpr const char* kOverlayScreenDensityProperty = "_ScreenDensity";
     constexpr const char* kOverlayMissingCamera = "The pixel camera overlay needs a Camera and a PixelCamera on its game object.";
     constexpr const char* kOverlayMissingMaterial = "The pixel camera overlay's material is missing from the resources.";
+    // The input kit's refusals.
+    constexpr const char* kDeviceControlFedByDevice = "A device's control or stick is fed by its device, not by Update.";
+    constexpr const char* kActionOfAnotherSet = "The actions of a two-axis action must belong to its own action set.";
+    constexpr const char* kActionSetDestroyed = "The action set has been destroyed.";
+    constexpr const char* kNameParameter = "name";
+    constexpr const char* kLeftParameter = "left";
+    constexpr const char* kRightParameter = "right";
+    constexpr const char* kUpParameter = "up";
+    constexpr const char* kDownParameter = "down";
 }
