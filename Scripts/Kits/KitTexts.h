@@ -141,11 +141,12 @@ namespace KitTexts
     constexpr const char* kNoTargets = "The list of targets is empty.";
     // The smallest zoom a camera or a zoom range takes.
     constexpr float kMinimumZoom = 0.0001f;
-    // The pixel camera overlay: its material in the resources, the shader
-    // keyword its mode switches, the shader's two density properties (art
+    // The pixel camera overlay: its material in the resources, that
+    // material's shader, the shader keyword its mode switches, the shader's two density properties (art
     // pixels per world unit, art pixels per camera pixel; both per cell)
     // and its errors.
     constexpr const char* kOverlayMaterialPath = "Camera2D/PixelCameraOverlay";
+    constexpr const char* kOverlayShaderName = "Hidden/Pixel Camera Overlay";
     constexpr const char* kOverlayKeyword = "PIXEL_OVERLAY_GRID";
     constexpr const char* kOverlayDensityProperty = "_Density";
     constexpr const char* kOverlayScreenDensityProperty = "_ScreenDensity";

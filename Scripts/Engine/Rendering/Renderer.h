@@ -1,5 +1,6 @@
 #pragma once
-// "TarvoEngine.Renderer" with "MeshRenderer" and "SkinnedMeshRenderer", and
+// "TarvoEngine.Renderer" with "MeshRenderer", "LineRenderer" (one position)
+// and "SkinnedMeshRenderer", and
 // "TarvoEngine.Material": whether a renderer draws, its shared materials
 // and 2D sorting, its own material; a material made from a shader, its
 // passes for immediate drawing, its textures and colours. Their native side
@@ -124,12 +125,11 @@ namespace TarvoEngine
         TARVO_CLASS_NAMED(MeshRenderer, Renderer, "MeshRenderer", "TarvoEngine", kEngineImage)
     };
 
-    // A line through its positions; the game sets the two points of its
-    // lines. An index outside the points is logged and changes nothing.
     class LineRenderer : public Renderer
     {
         TARVO_CLASS_NAMED(LineRenderer, Renderer, "LineRenderer", "TarvoEngine", kEngineImage)
     public:
+        // An index outside the positions is logged and changes nothing.
         void SetPosition(int32_t index, Vector3 position);
     };
 
