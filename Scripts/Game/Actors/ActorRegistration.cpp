@@ -242,11 +242,11 @@ namespace TarvoGame
 
         void ClearPowerUpFlags()
         {
-            Player::fireRateActive = false;
-            Player::speedActive = false;
-            Player::damagerActive = false;
-            Player::sizeActive = false;
-            Player::weaponActive = false;
+            Player::statics.fireRateActive = false;
+            Player::statics.speedActive = false;
+            Player::statics.damagerActive = false;
+            Player::statics.sizeActive = false;
+            Player::statics.weaponActive = false;
         }
 
         int32_t GameOverTriggerId() { return AnimatorParameterIds::Get(AnimatorParameterIds::kGameOver); }

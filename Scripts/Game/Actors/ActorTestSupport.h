@@ -81,7 +81,7 @@ namespace ActorTests
             m_Tags->RegisterLayer(kDeadPiecesLayer, GameTexts::kDeadPiecesLayerName);
             m_SavedRandom = GetGlobalRandom();
             GetGlobalRandom() = Rand(7);
-            Player::ResetStatics();
+            ResetPlayerRecord();
             GameCamera::instance = Ref<GameCamera>();
             m_PreviousScreen = GetScreenManagerPtr();
             SetScreenManager(&m_Screen);
@@ -100,11 +100,18 @@ namespace ActorTests
             for (Ref<TE::Object> standIn : s_StandIns.Get())
                 standIn->nativePtr = 0;
             s_StandIns = Ref<List<Ref<TE::Object>>>();
-            Player::ResetStatics();
+            ResetPlayerRecord();
             GameCamera::instance = Ref<GameCamera>();
             GetGlobalRandom() = m_SavedRandom;
             KitPlayMode::ClearOverride();
             LevelTest::TearDown();
+        }
+
+        // The player's class-wide record as the run starts, without a player.
+        static void ResetPlayerRecord()
+        {
+            Player::statics = PlayerStatics();
+            Player::instance = Ref<Player>();
         }
 
         // A labelled stand-in for a component whose module is not built yet:

@@ -72,35 +72,6 @@ namespace TarvoGame
         }
     }
 
-    void Player::ResetStatics()
-    {
-        instance = Ref<Player>();
-        skillDamageBonus = 0;
-        sidekickHealthFactor = 0.0f;
-        skillsLoaded = false;
-        maxHealth = 0;
-        fireRateActive = false;
-        fireRateMultiplier = 1.0f;
-        fireRateDuration = 0.0f;
-        fireRateElapsed = 0.0f;
-        speedActive = false;
-        speedMultiplier = 1.0f;
-        speedDuration = 0.0f;
-        speedElapsed = 0.0f;
-        damagerActive = false;
-        damagerDuration = 0.0f;
-        damagerElapsed = 0.0f;
-        sizeActive = false;
-        sizeScale = 1.0f;
-        sizeDuration = 0.0f;
-        sizeElapsed = 0.0f;
-        normalScale = 1.0f;
-        weaponActive = false;
-        weaponDuration = 0.0f;
-        weaponElapsed = 0.0f;
-        currentWeapon = 0;
-    }
-
     void Player::Awake()
     {
         instance = RefTo(this);
@@ -109,9 +80,9 @@ namespace TarvoGame
         difficulty = PlayerPrefs::GetInt(PlayerText(GameTexts::kDifficultyKey));
         const int32_t startHealth = ScriptArithmetic::FloatToInteger<int32_t>(static_cast<float>(baseHealth) * HealthFactor(difficulty));
         SetHealth(startHealth);
-        maxHealth = startHealth;
+        statics.maxHealth = startHealth;
         Debug::Log(Strings::Format(PlayerText(GameTexts::kPlayerHealthLogFormat), health));
-        fireRateActive = false;
+        statics.fireRateActive = false;
     }
 
     void Player::LoadSkillPoints()
@@ -126,9 +97,9 @@ namespace TarvoGame
         damageBonus = ScriptArithmetic::FloatToInteger<int32_t>(static_cast<float>(skillLevel4) * damagePerPoint);
         sidekickHealthBonus = static_cast<float>(skillLevel5) * sidekickHealthPerPoint;
         baseHealth += healthBonus;
-        skillDamageBonus = damageBonus;
-        sidekickHealthFactor = sidekickHealthBonus;
-        skillsLoaded = true;
+        statics.damageBonus = damageBonus;
+        statics.sidekickHealthFactor = sidekickHealthBonus;
+        statics.skillsLoaded = true;
         Debug::Log(Strings::Format(PlayerText(GameTexts::kSidekickSkillLogFormat), skillLevel5));
         Debug::Log(Strings::Format(PlayerText(GameTexts::kSidekickFactorLogFormat), sidekickHealthBonus));
     }
@@ -148,8 +119,8 @@ namespace TarvoGame
             motor->Move(Vector3(stick.x * moveSpeed, stick.y * moveSpeed, 0.0f));
         else
             motor->SetSpeed(0.0f);
-        if (speedActive)
-            motor->SetSpeed(motor->get_Speed() * speedMultiplier);
+        if (statics.speedActive)
+            motor->SetSpeed(motor->get_Speed() * statics.speedMultiplier);
         const bool moving = motor->IsMoving();
         if (animator)
             animator->SetBool(AnimatorParameterIds::Get(AnimatorParameterIds::kMoving), moving);
@@ -165,7 +136,7 @@ namespace TarvoGame
         Ref<Animation> animation = legacyAnimationObject->GetComponent<Animation>();
         if (!animation)
             return;
-        const char* clip = moving ? (speedActive ? GameTexts::kFastRunClipName : GameTexts::kRunClipName)
+        const char* clip = moving ? (statics.speedActive ? GameTexts::kFastRunClipName : GameTexts::kRunClipName)
                                   : (fireHeld ? GameTexts::kStandingFireClipName : GameTexts::kIdleClipName);
         animation->CrossFade(PlayerText(clip), kCrossFadeSeconds, PlayMode::StopSameLayer);
     }
@@ -182,8 +153,8 @@ namespace TarvoGame
         {
             ApplyWeaponSettings();
             float interval = currentFireInterval;
-            if (fireRateActive)
-                interval /= fireRateMultiplier;
+            if (statics.fireRateActive)
+                interval /= statics.fireRateMultiplier;
             nextFireTime = Time::get_time() + interval;
             Fire();
         }
@@ -197,46 +168,46 @@ namespace TarvoGame
 
     void Player::StepPowerUpSlots(float frameTime)
     {
-        if (speedActive && SlotExpires(speedDuration, speedElapsed, frameTime))
+        if (statics.speedActive && SlotExpires(statics.speedDuration, statics.speedElapsed, frameTime))
         {
-            speedActive = false;
-            speedMultiplier = 1.0f;
-            speedDuration = kSlotDefaultDuration;
-            speedElapsed = 0.0f;
+            statics.speedActive = false;
+            statics.speedMultiplier = 1.0f;
+            statics.speedDuration = kSlotDefaultDuration;
+            statics.speedElapsed = 0.0f;
         }
-        if (fireRateActive && SlotExpires(fireRateDuration, fireRateElapsed, frameTime))
+        if (statics.fireRateActive && SlotExpires(statics.fireRateDuration, statics.fireRateElapsed, frameTime))
         {
-            fireRateActive = false;
-            fireRateMultiplier = 1.0f;
-            fireRateDuration = kSlotDefaultDuration;
-            fireRateElapsed = 0.0f;
+            statics.fireRateActive = false;
+            statics.fireRateMultiplier = 1.0f;
+            statics.fireRateDuration = kSlotDefaultDuration;
+            statics.fireRateElapsed = 0.0f;
         }
-        if (damagerActive && SlotExpires(damagerDuration, damagerElapsed, frameTime))
+        if (statics.damagerActive && SlotExpires(statics.damagerDuration, statics.damagerElapsed, frameTime))
         {
-            damagerActive = false;
+            statics.damagerActive = false;
             Object::Destroy(GameObject::FindWithTag(PlayerText(GameTexts::kDamagerTag)));
-            damagerDuration = 0.0f;
-            damagerElapsed = 0.0f;
+            statics.damagerDuration = 0.0f;
+            statics.damagerElapsed = 0.0f;
         }
-        if (sizeActive)
+        if (statics.sizeActive)
         {
-            if (sizeElapsed == 0.0f)
-                get_transform()->set_localScale(Vector3(sizeScale, sizeScale, normalScale));
-            if (SlotExpires(sizeDuration, sizeElapsed, frameTime))
+            if (statics.sizeElapsed == 0.0f)
+                get_transform()->set_localScale(Vector3(statics.sizeScale, statics.sizeScale, statics.normalScale));
+            if (SlotExpires(statics.sizeDuration, statics.sizeElapsed, frameTime))
             {
-                get_transform()->set_localScale(Vector3(normalScale, normalScale, normalScale));
-                sizeActive = false;
-                sizeScale = 1.0f;
-                sizeDuration = kSlotDefaultDuration;
-                sizeElapsed = 0.0f;
+                get_transform()->set_localScale(Vector3(statics.normalScale, statics.normalScale, statics.normalScale));
+                statics.sizeActive = false;
+                statics.sizeScale = 1.0f;
+                statics.sizeDuration = kSlotDefaultDuration;
+                statics.sizeElapsed = 0.0f;
             }
         }
-        if (weaponActive && SlotExpires(weaponDuration, weaponElapsed, frameTime))
+        if (statics.weaponActive && SlotExpires(statics.weaponDuration, statics.weaponElapsed, frameTime))
         {
-            weaponElapsed = 0.0f;
-            currentWeapon = defaultWeapon;
-            weaponActive = false;
-            weaponDuration = 0.0f;
+            statics.weaponElapsed = 0.0f;
+            statics.currentWeapon = defaultWeapon;
+            statics.weaponActive = false;
+            statics.weaponDuration = 0.0f;
         }
     }
 
@@ -318,10 +289,10 @@ namespace TarvoGame
 
     void Player::Die()
     {
-        weaponDuration = 0.0f;
-        fireRateDuration = 0.0f;
-        damagerDuration = 0.0f;
-        speedDuration = 0.0f;
+        statics.weaponDuration = 0.0f;
+        statics.fireRateDuration = 0.0f;
+        statics.damagerDuration = 0.0f;
+        statics.speedDuration = 0.0f;
         CollectedItems::Reset();
         if (dead)
             return;
@@ -332,9 +303,9 @@ namespace TarvoGame
         GameCamera::Shake(kDeathShakeMagnitude, kDeathShakeSeconds);
         BreakIntoPieces();
         Object::Destroy(get_gameObject());
-        fireRateActive = true;
-        fireRateMultiplier = kDeadFireRateMultiplier;
-        fireRateDuration = kDeadFireRateDuration;
+        statics.fireRateActive = true;
+        statics.fireRateMultiplier = kDeadFireRateMultiplier;
+        statics.fireRateDuration = kDeadFireRateDuration;
         LevelManager::EndLevel();
     }
 

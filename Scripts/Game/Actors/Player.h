@@ -5,8 +5,7 @@
 // draws an aim line, fires the current weapon of its ten (PlayerWeapons.cpp),
 // keeps the five power-up slots, flashes and plays a hurt sound when its
 // health drops, and breaks into physics pieces when it dies, which ends the
-// level. Its class-wide record (the statics below) outlives the character
-// and is shared with the pick-ups, bullets, sidekicks and HUD.
+// level. Its class-wide record (PlayerStatics) outlives the character.
 #include <cstdint>
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
@@ -33,6 +32,37 @@ namespace TarvoEngine
 namespace TarvoGame
 {
     class MovementMotor;
+
+    // The class-wide record of the player, shared with the pick-ups, bullets,
+    // sidekicks and HUD and kept across scene loads: the skill values, the
+    // maximum health, the five power-up slots and the current weapon.
+    struct PlayerStatics
+    {
+        int32_t damageBonus = 0;
+        float sidekickHealthFactor = 0.0f;
+        bool skillsLoaded = false;
+        int32_t maxHealth = 0;
+        bool fireRateActive = false;
+        float fireRateMultiplier = 1.0f;
+        float fireRateDuration = 0.0f;
+        float fireRateElapsed = 0.0f;
+        bool speedActive = false;
+        float speedMultiplier = 1.0f;
+        float speedDuration = 0.0f;
+        float speedElapsed = 0.0f;
+        bool damagerActive = false;
+        float damagerDuration = 0.0f;
+        float damagerElapsed = 0.0f;
+        bool sizeActive = false;
+        float sizeScale = 1.0f;
+        float sizeDuration = 0.0f;
+        float sizeElapsed = 0.0f;
+        float normalScale = 1.0f;
+        bool weaponActive = false;
+        float weaponDuration = 0.0f;
+        float weaponElapsed = 0.0f;
+        int32_t currentWeapon = 0;
+    };
 
     class Player : public TarvoEngine::MonoBehaviour
     {
@@ -61,8 +91,6 @@ namespace TarvoGame
         static constexpr float kSlotDefaultDuration = 5.0f;
         // Type 5's sound plays on a share interval / this of its shots.
         static constexpr double kRapidSoundInterval = 0.1;
-
-        static void ResetStatics();
 
         void Awake();
         void Start();
@@ -168,33 +196,9 @@ namespace TarvoGame
         int32_t aimMode = 0;
         TarvoEngine::Vector2 reticleOffset;
 
-        // The class-wide record. The skill damage bonus that bullets add is
-        // skillDamageBonus here, beside the instance's own damageBonus.
+        // The live player (set in Awake; not cleared at death).
         static inline StaticRef<Player> instance;
-        static inline int32_t skillDamageBonus = 0;
-        static inline float sidekickHealthFactor = 0.0f;
-        static inline bool skillsLoaded = false;
-        static inline int32_t maxHealth = 0;
-        static inline bool fireRateActive = false;
-        static inline float fireRateMultiplier = 1.0f;
-        static inline float fireRateDuration = 0.0f;
-        static inline float fireRateElapsed = 0.0f;
-        static inline bool speedActive = false;
-        static inline float speedMultiplier = 1.0f;
-        static inline float speedDuration = 0.0f;
-        static inline float speedElapsed = 0.0f;
-        static inline bool damagerActive = false;
-        static inline float damagerDuration = 0.0f;
-        static inline float damagerElapsed = 0.0f;
-        static inline bool sizeActive = false;
-        static inline float sizeScale = 1.0f;
-        static inline float sizeDuration = 0.0f;
-        static inline float sizeElapsed = 0.0f;
-        static inline float normalScale = 1.0f;
-        static inline bool weaponActive = false;
-        static inline float weaponDuration = 0.0f;
-        static inline float weaponElapsed = 0.0f;
-        static inline int32_t currentWeapon = 0;
+        static inline PlayerStatics statics;
 
     private:
         void TouchContact(const Ref<TarvoEngine::Collision>& collision);

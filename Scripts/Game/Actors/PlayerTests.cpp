@@ -33,7 +33,7 @@ namespace
             bullet->set_tag(Text(kSpawnedTagName));
             player->weapon9 = PlayerWeapon(0.25f, 0.0f, 0.0f);
             player->weapon9.bullet = bullet;
-            Player::currentWeapon = 9;
+            Player::statics.currentWeapon = 9;
         }
 
         static Ref<TE::SpriteRenderer> AddSprite(const Ref<Player>& player, const char* name)
@@ -50,7 +50,7 @@ namespace
             SetPreference(GameTexts::kDifficultyKey, c.difficulty);
             Ref<Player> player = MakePlayer();
             EXPECT_EQ(c.health, player->get_Health()) << "difficulty " << c.difficulty;
-            EXPECT_EQ(c.health, Player::maxHealth) << "difficulty " << c.difficulty;
+            EXPECT_EQ(c.health, Player::statics.maxHealth) << "difficulty " << c.difficulty;
             EXPECT_TRUE(TE::Object::op_Equality(player, Player::get_Instance()));
             TE::Object::DestroyImmediate(player->get_gameObject());
         }
@@ -62,7 +62,7 @@ namespace
         for (int32_t skill = 1; skill <= 5; ++skill)
             SetPreference(("Character3Skill" + std::to_string(skill)).c_str(), skill + 1);
         SetPreference("Character0Skill1", 9); // another character's
-        Player::fireRateActive = true;
+        Player::statics.fireRateActive = true;
         Ref<Player> player = MakePlayer([](const Ref<Player>& p) {
             p->healthPerPoint = 5;
             p->armourPerPoint = 0.5f;      // 3 x 0.5 = 1.5: 1
@@ -77,10 +77,10 @@ namespace
         EXPECT_EQ(1, player->armour);
         EXPECT_NEAR(0.2f, player->fireRateReduction, 1e-6f);
         EXPECT_EQ(-3, player->damageBonus);
-        EXPECT_EQ(-3, Player::skillDamageBonus);
-        EXPECT_EQ(1.5f, Player::sidekickHealthFactor);
-        EXPECT_TRUE(Player::skillsLoaded);
-        EXPECT_FALSE(Player::fireRateActive) << "waking clears what a death left";
+        EXPECT_EQ(-3, Player::statics.damageBonus);
+        EXPECT_EQ(1.5f, Player::statics.sidekickHealthFactor);
+        EXPECT_TRUE(Player::statics.skillsLoaded);
+        EXPECT_FALSE(Player::statics.fireRateActive) << "waking clears what a death left";
         RunFrames(1);
         EXPECT_NEAR(0.4f, player->currentFireInterval, 1e-6f) << "weapon 0's 0.5 less the fire-rate skill";
     }
@@ -109,9 +109,9 @@ namespace
             Ref<Player> player = MakeStartedPlayer();
             player->motor->maxSpeed = 12.0f;
             player->animator = StandIn<TE::Animator>("animator");
-            Player::speedActive = c.speedSlot;
-            Player::speedMultiplier = 2.0f;
-            Player::speedDuration = 100.0f;
+            Player::statics.speedActive = c.speedSlot;
+            Player::statics.speedMultiplier = 2.0f;
+            Player::statics.speedDuration = 100.0f;
             m_Pads->SetStick(pad, kInputKitLeftStick, c.stick);
             RunFor(0.5, kStep);
             const Vector3 start = player->get_transform()->get_position();
@@ -129,9 +129,9 @@ namespace
         InputKitDevice& pad = AddPad();
         Ref<Player> player = MakeStartedPlayer();
         UseGrenades(player);
-        Player::fireRateActive = true;
-        Player::fireRateMultiplier = 2.0f;
-        Player::fireRateDuration = 5.0f;
+        Player::statics.fireRateActive = true;
+        Player::statics.fireRateMultiplier = 2.0f;
+        Player::statics.fireRateDuration = 5.0f;
         m_Pads->SetButton(pad, kInputControlAction1, true);
 
         // Elapsed reaches 5 in frame 40; frame 41 still fires at the halved
@@ -146,12 +146,12 @@ namespace
                 EXPECT_NEAR(frame <= 41 ? 0.125f : 0.25f, player->nextFireTime - TE::Time::get_time(), 1e-4f) << "frame " << frame;
             }
             shots = now;
-            EXPECT_EQ(frame < 41, Player::fireRateActive) << "frame " << frame;
+            EXPECT_EQ(frame < 41, Player::statics.fireRateActive) << "frame " << frame;
         }
         EXPECT_GT(shots, 15u);
-        EXPECT_EQ(1.0f, Player::fireRateMultiplier);
-        EXPECT_EQ(5.0f, Player::fireRateDuration);
-        EXPECT_EQ(0.0f, Player::fireRateElapsed);
+        EXPECT_EQ(1.0f, Player::statics.fireRateMultiplier);
+        EXPECT_EQ(5.0f, Player::statics.fireRateDuration);
+        EXPECT_EQ(0.0f, Player::statics.fireRateElapsed);
     }
 
     TEST_F(PlayerTest, TheSlotsExpireOnTheirFrameAndRestoreTheirDefaults)
@@ -160,16 +160,16 @@ namespace
         Ref<TE::GameObject> damager = MakeGameObject("Damager");
         damager->set_tag(Text(GameTexts::kDamagerTag));
         player->defaultWeapon = 4;
-        Player::speedActive = true, Player::speedMultiplier = 3.0f, Player::speedDuration = 0.25f;
-        Player::fireRateActive = true, Player::fireRateMultiplier = 2.0f, Player::fireRateDuration = 0.5f;
-        Player::damagerActive = true, Player::damagerDuration = 0.75f;
-        Player::sizeActive = true, Player::sizeScale = 2.0f, Player::normalScale = 1.5f, Player::sizeDuration = 1.0f;
-        Player::weaponActive = true, Player::currentWeapon = 7, Player::weaponDuration = 1.25f;
+        Player::statics.speedActive = true, Player::statics.speedMultiplier = 3.0f, Player::statics.speedDuration = 0.25f;
+        Player::statics.fireRateActive = true, Player::statics.fireRateMultiplier = 2.0f, Player::statics.fireRateDuration = 0.5f;
+        Player::statics.damagerActive = true, Player::statics.damagerDuration = 0.75f;
+        Player::statics.sizeActive = true, Player::statics.sizeScale = 2.0f, Player::statics.normalScale = 1.5f, Player::statics.sizeDuration = 1.0f;
+        Player::statics.weaponActive = true, Player::statics.currentWeapon = 7, Player::statics.weaponDuration = 1.25f;
 
         // A slot of duration d expires in frame d / 0.125 + 1.
         struct Expiry { const char* slot; const bool* active; int32_t frame; } expiries[] = {
-            { "speed", &Player::speedActive, 3 }, { "fire rate", &Player::fireRateActive, 5 }, { "damager", &Player::damagerActive, 7 },
-            { "size", &Player::sizeActive, 9 }, { "weapon", &Player::weaponActive, 11 },
+            { "speed", &Player::statics.speedActive, 3 }, { "fire rate", &Player::statics.fireRateActive, 5 }, { "damager", &Player::statics.damagerActive, 7 },
+            { "size", &Player::statics.sizeActive, 9 }, { "weapon", &Player::statics.weaponActive, 11 },
         };
         for (int32_t frame = 1; frame <= 12; ++frame)
         {
@@ -179,7 +179,7 @@ namespace
             if (frame == 1)
             {
                 EXPECT_EQ(Vector3(2, 2, 1.5f), player->get_transform()->get_localScale()) << "the size slot's first frame";
-                Player::sizeScale = 5.0f;
+                Player::statics.sizeScale = 5.0f;
             }
             if (frame == 2)
             {
@@ -190,16 +190,16 @@ namespace
                 EXPECT_FALSE(damager) << "the damager's object goes with its slot";
             }
         }
-        EXPECT_EQ(1.0f, Player::speedMultiplier);
-        EXPECT_EQ(5.0f, Player::speedDuration);
-        EXPECT_EQ(0.0f, Player::speedElapsed);
-        EXPECT_EQ(1.0f, Player::fireRateMultiplier);
-        EXPECT_EQ(0.0f, Player::damagerDuration);
-        EXPECT_EQ(1.0f, Player::sizeScale);
-        EXPECT_EQ(5.0f, Player::sizeDuration);
+        EXPECT_EQ(1.0f, Player::statics.speedMultiplier);
+        EXPECT_EQ(5.0f, Player::statics.speedDuration);
+        EXPECT_EQ(0.0f, Player::statics.speedElapsed);
+        EXPECT_EQ(1.0f, Player::statics.fireRateMultiplier);
+        EXPECT_EQ(0.0f, Player::statics.damagerDuration);
+        EXPECT_EQ(1.0f, Player::statics.sizeScale);
+        EXPECT_EQ(5.0f, Player::statics.sizeDuration);
         EXPECT_EQ(Vector3(1.5f, 1.5f, 1.5f), player->get_transform()->get_localScale());
-        EXPECT_EQ(4, Player::currentWeapon) << "the default weapon is back";
-        EXPECT_EQ(0.0f, Player::weaponDuration);
+        EXPECT_EQ(4, Player::statics.currentWeapon) << "the default weapon is back";
+        EXPECT_EQ(0.0f, Player::statics.weaponDuration);
     }
 
     TEST_F(PlayerTest, TheReticleStaysWithinReachAndTheCharacterFacesIt)
@@ -297,8 +297,8 @@ namespace
         Ref<TE::SpriteRenderer> body = AddSprite(player, "Body");
         Ref<TE::SpriteRenderer> gun = AddSprite(player, "Gun");
         gun->get_gameObject()->AddComponent<KeepAttached>();
-        Player::weaponDuration = Player::speedDuration = Player::damagerDuration = 3.0f;
-        Player::sizeDuration = 3.0f;
+        Player::statics.weaponDuration = Player::statics.speedDuration = Player::statics.damagerDuration = 3.0f;
+        Player::statics.sizeDuration = 3.0f;
 
         player->Die();
         EXPECT_TRUE(body->get_transform()->get_parent().IsNull() || !body->get_transform()->get_parent());
@@ -309,19 +309,19 @@ namespace
         EXPECT_TRUE(TE::Object::op_Equality(gun->get_transform()->get_parent(), player->get_transform())) << "the marked sprite stays";
         EXPECT_FALSE(gun->get_gameObject()->GetComponent<TE::Rigidbody>());
         EXPECT_GT(camera->shakeOffset.get_magnitude(), 0.0f) << "the shake's first jolt";
-        EXPECT_EQ(0.0f, Player::weaponDuration);
-        EXPECT_EQ(0.0f, Player::speedDuration);
-        EXPECT_EQ(3.0f, Player::sizeDuration) << "the size slot is left alone";
-        EXPECT_TRUE(Player::fireRateActive);
-        EXPECT_EQ(0.000666f, Player::fireRateMultiplier);
-        EXPECT_EQ(666.0f, Player::fireRateDuration);
+        EXPECT_EQ(0.0f, Player::statics.weaponDuration);
+        EXPECT_EQ(0.0f, Player::statics.speedDuration);
+        EXPECT_EQ(3.0f, Player::statics.sizeDuration) << "the size slot is left alone";
+        EXPECT_TRUE(Player::statics.fireRateActive);
+        EXPECT_EQ(0.000666f, Player::statics.fireRateMultiplier);
+        EXPECT_EQ(666.0f, Player::statics.fireRateDuration);
         Ref<List<Ref<TE::GameObject>>> effects = SpawnedCopies("Effect");
         ASSERT_EQ(1, effects->get_Count());
         EXPECT_EQ(Vector3(3, 4, -1), effects->get_Item(0)->get_transform()->get_position());
 
-        Player::weaponDuration = 3.0f;
+        Player::statics.weaponDuration = 3.0f;
         player->Die();
-        EXPECT_EQ(0.0f, Player::weaponDuration) << "a second death repeats the first steps";
+        EXPECT_EQ(0.0f, Player::statics.weaponDuration) << "a second death repeats the first steps";
         RunFrames(1);
         EXPECT_FALSE(Player::get_Instance());
         EXPECT_EQ(1u, Record().Starting("music clip game over").size());
@@ -370,14 +370,14 @@ namespace
     {
         LevelNeighbours& neighbours = GetLevelNeighbours();
         ASSERT_TRUE(neighbours.clearPowerUps && neighbours.gameOverTriggerId);
-        bool* const flags[] = { &Player::fireRateActive, &Player::speedActive, &Player::damagerActive, &Player::sizeActive, &Player::weaponActive };
+        bool* const flags[] = { &Player::statics.fireRateActive, &Player::statics.speedActive, &Player::statics.damagerActive, &Player::statics.sizeActive, &Player::statics.weaponActive };
         for (bool* flag : flags)
             *flag = true;
-        Player::weaponDuration = 4.0f;
+        Player::statics.weaponDuration = 4.0f;
         neighbours.clearPowerUps();
         for (bool* flag : flags)
             EXPECT_FALSE(*flag);
-        EXPECT_EQ(4.0f, Player::weaponDuration) << "the flags only";
+        EXPECT_EQ(4.0f, Player::statics.weaponDuration) << "the flags only";
         EXPECT_EQ(TE::Animator::StringToHash(Text(GameTexts::kAnimatorParameterNames[4])), neighbours.gameOverTriggerId());
     }
 }

@@ -42,15 +42,15 @@ namespace TarvoGame
     {
         Ref<Player> player = get_Instance();
         player->defaultWeapon = player->startWeapon;
-        currentWeapon = player->startWeapon;
+        statics.currentWeapon = player->startWeapon;
         Debug::Log(Strings::Format(WeaponText(GameTexts::kStartWeaponLogFormat), player->startWeapon));
-        Debug::Log(Strings::Format(WeaponText(GameTexts::kCurrentWeaponLogFormat), currentWeapon));
+        Debug::Log(Strings::Format(WeaponText(GameTexts::kCurrentWeaponLogFormat), statics.currentWeapon));
         player->ApplyWeaponSettings();
     }
 
     void Player::ApplyWeaponSettings()
     {
-        const int32_t type = currentWeapon;
+        const int32_t type = statics.currentWeapon;
         if (type >= 0 && type < kWeaponCount)
             currentFireInterval = GetWeapon(type).fireInterval;
         else
@@ -60,7 +60,7 @@ namespace TarvoGame
 
     void Player::Fire()
     {
-        const int32_t type = currentWeapon;
+        const int32_t type = statics.currentWeapon;
         if (muzzleFlash)
             muzzleFlash->Emit(kMuzzleFlashParticles);
         if (animator && type != 5 && type != 6)

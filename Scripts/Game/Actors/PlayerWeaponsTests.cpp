@@ -128,7 +128,7 @@ namespace
         // The cadence's two calls.
         void Shoot(int32_t type)
         {
-            Player::currentWeapon = type;
+            Player::statics.currentWeapon = type;
             s_Player.Get()->ApplyWeaponSettings();
             s_Player.Get()->Fire();
         }
@@ -264,13 +264,13 @@ namespace
         s_Player.Get()->fireRateReduction = 0.2f;
         for (int32_t shot = 0; shot < 3; ++shot)
         {
-            Player::currentWeapon = 1;
+            Player::statics.currentWeapon = 1;
             s_Player.Get()->ApplyWeaponSettings();
             EXPECT_NEAR(0.08f, s_Player.Get()->currentFireInterval, 1e-6f) << "shot " << shot;
         }
         s_Player.Get()->startWeapon = 6;
         Player::ResetWeapon();
-        EXPECT_EQ(6, Player::currentWeapon);
+        EXPECT_EQ(6, Player::statics.currentWeapon);
         EXPECT_EQ(6, s_Player.Get()->defaultWeapon);
         EXPECT_NEAR(0.4f, s_Player.Get()->currentFireInterval, 1e-6f);
     }
