@@ -19,6 +19,11 @@
 #include "Scripts/Game/Actors/HealthMeter.h"
 #include "Scripts/Game/FrontEnd/CharacterRoster.h"
 #include "Scripts/Game/FrontEnd/FrontEndUi.h"
+#include "Scripts/Game/FrontEnd/GradeUpPanel.h"
+#include "Scripts/Game/FrontEnd/MenuButtons.h"
+#include "Scripts/Game/FrontEnd/PauseButtons.h"
+#include "Scripts/Game/FrontEnd/PauseControl.h"
+#include "Scripts/Game/FrontEnd/SceneButtons.h"
 #include "Scripts/Game/Level/LevelProgress.h"
 
 namespace FrontEndTests
@@ -111,6 +116,14 @@ namespace FrontEndTests
             CharacterRoster::CurrentThreshold = 0;
             CharacterRoster::AvailablePoints = 0;
             HealthMeter::Instance = Ref<HealthMeter>();
+            PauseControl::isPaused = false;
+            LoadSceneButton::lastPressTime = 0.0f;
+            GradeUpContinueButton::lastPressTime = 0.0f;
+            LoadLevelButton::lastPressTime = 0.0f;
+            PauseButton::lastPressTime = 0.0f;
+            ResumeButton::lastPressTime = 0.0f;
+            LevelExitButton::lastPressTime = 0.0f;
+            GradeUpPanel::refreshSkillScreen = nullptr;
             TE::Time::set_timeScale(1.0f);
         }
 
