@@ -25,6 +25,7 @@
 #include "Scripts/Game/FrontEnd/PauseControl.h"
 #include "Scripts/Game/FrontEnd/SceneButtons.h"
 #include "Scripts/Game/Level/LevelProgress.h"
+#include "Tests/Support/LogSink.h"
 
 namespace FrontEndTests
 {
@@ -68,6 +69,7 @@ namespace FrontEndTests
         {
             ActorTest::SetUp();
             Ui() = UiRecord();
+            AnalyticsTests::Recorded().Clear();
             s_Listeners = New<List<Ref<TarvoAction<>>>>();
             FrontEndUi& ui = GetFrontEndUi();
             ui.getText = [](const Ref<TE::Component>& text) {
@@ -138,6 +140,34 @@ namespace FrontEndTests
                     ++clicked;
                 }
             EXPECT_LT(0, clicked) << objectName << " has no click listener";
+        }
+
+        // The scene loads requested while the log was open, by name.
+        static std::vector<std::string> ScenesRequested(const LogCapture& log)
+        {
+            const std::string start = "Scene '";
+            std::vector<std::string> scenes;
+            for (const CapturedLogMessage& message : log.GetMessages())
+                if (message.message.rfind(start, 0) == 0 && message.message.find("' couldn't be loaded") != std::string::npos)
+                    scenes.push_back(message.message.substr(start.size(), message.message.find('\'', start.size()) - start.size()));
+            return scenes;
+        }
+
+        // Holds the key down for one frame.
+        void PressKeyForAFrame(int32_t code)
+        {
+            m_Input->SetKeyState(code, true);
+            RunFrames(1);
+            m_Input->SetKeyState(code, false);
+        }
+
+        // Holds the pad's command button for one frame.
+        void PressCommandForAFrame(InputKitDevice& pad)
+        {
+            m_Pads->SetButton(pad, kInputControlCommand, true);
+            RunFrames(1);
+            m_Pads->SetButton(pad, kInputControlCommand, false);
+            RunFrames(1);
         }
 
         static int32_t Pref(const char* key) { return TE::PlayerPrefs::GetInt(Text(key)); }
