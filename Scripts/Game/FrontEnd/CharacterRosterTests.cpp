@@ -2,47 +2,7 @@
 
 namespace FrontEndTests
 {
-    class CharacterRosterTest : public FrontEndTest
-    {
-    protected:
-        // A roster under the roster object name with one record per unlock
-        // level, grades "Rookie", "Soldier", "Veteran" at 0, 100 and 250;
-        // configure changes it before it wakes.
-        template<class Configure>
-        Ref<CharacterRoster> MakeRoster(std::initializer_list<int32_t> unlockLevels, Configure configure)
-        {
-            Ref<TE::GameObject> holder = MakeGameObject(GameTexts::kRosterObjectName);
-            holder->SetActive(false);
-            Ref<CharacterRoster> roster = holder->AddComponent<CharacterRoster>();
-            roster->characters = Array<CharacterRecord>::New(static_cast<int32_t>(unlockLevels.size()));
-            int32_t i = 0;
-            for (int32_t level : unlockLevels)
-            {
-                CharacterRecord& record = (*roster->characters)[i];
-                record.name = Text(("Hero" + std::to_string(i)).c_str());
-                record.description = Text(("About hero " + std::to_string(i)).c_str());
-                record.portrait = RealSprite(("portrait " + std::to_string(i)).c_str());
-                record.unlockLevel = level;
-                ++i;
-            }
-            roster->gradeNames = Array<Ref<String>>::New(3);
-            const char* const names[] = { "Rookie", "Soldier", "Veteran" };
-            for (int32_t grade = 0; grade < 3; ++grade)
-                roster->gradeNames->Set(grade, Text(names[grade]));
-            roster->gradeBadges = Sprites({ "badge 0", "badge 1", "badge 2" });
-            roster->gradeThresholds = Array<int32_t>::New(3);
-            (*roster->gradeThresholds)[1] = 100;
-            (*roster->gradeThresholds)[2] = 250;
-            configure(roster);
-            holder->SetActive(true);
-            return roster;
-        }
-
-        Ref<CharacterRoster> MakeRoster(std::initializer_list<int32_t> unlockLevels)
-        {
-            return MakeRoster(unlockLevels, [](const Ref<CharacterRoster>&) {});
-        }
-    };
+    using CharacterRosterTest = FrontEndTest;
 
     TEST_F(CharacterRosterTest, WakingUnlocksEachLockedCharacterWhoseLevelIsReachedOnce)
     {
