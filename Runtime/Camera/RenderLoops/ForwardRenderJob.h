@@ -32,6 +32,9 @@ struct ForwardDrawState
     float sh[27] = {};
     // The proxy volume set last, -1 for the disabled record.
     int32_t probeVolume = -1;
+    // tarvo_ProbesOcclusion as set last; nothing set yet while false.
+    bool probesOcclusionSet = false;
+    Vector4f probesOcclusion = Vector4f(1, 1, 1, 1);
 };
 
 // tarvo_LightmapST and tarvo_DynamicLightmapST from the node.

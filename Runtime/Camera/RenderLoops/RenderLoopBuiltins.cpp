@@ -38,6 +38,7 @@ RenderLoopBuiltins LookUpRenderLoopBuiltins()
     builtins.probeVolumeMin = RenderLoopVectorIndex("tarvo_ProbeVolumeMin");
     builtins.probeVolumeSizeInv = RenderLoopVectorIndex("tarvo_ProbeVolumeSizeInv");
     builtins.probeVolumeParams = RenderLoopVectorIndex("tarvo_ProbeVolumeParams");
+    builtins.probesOcclusion = RenderLoopVectorIndex("tarvo_ProbesOcclusion");
     builtins.specCubeFirst = RenderLoopVectorIndex("tarvo_SpecCube0_HDR");
     builtins.probeVolumeWorldToObject = RenderLoopMatrixIndex("tarvo_ProbeVolumeWorldToObject");
     builtins.lightmapMatrix = RenderLoopMatrixIndex("tarvo_LightmapMatrix");

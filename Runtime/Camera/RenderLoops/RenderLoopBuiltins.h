@@ -14,6 +14,7 @@ struct RenderLoopBuiltins
     int32_t probeVolumeMin;
     int32_t probeVolumeSizeInv;
     int32_t probeVolumeParams;
+    int32_t probesOcclusion;
     // HDR, BoxMax, BoxMin, ProbePosition of probe 0, then of probe 1.
     int32_t specCubeFirst;
     int32_t probeVolumeWorldToObject;

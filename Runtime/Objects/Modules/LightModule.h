@@ -34,14 +34,43 @@ struct ReflectionProbeBlendInfo
     float weights[2];
 };
 
-// The scene's light probes as packing sees them: the data block, three of
-// its arrays, and the two counts (probes, tetrahedra).
+// One cell of the probes' tetrahedralisation: its four probe indices (the
+// fourth negative for an outer cell, which has three probes), then values
+// only the tetrahedron search reads.
+struct LightProbeTetrahedron
+{
+    int32_t indices[4];
+    int32_t searchData[16];
+};
+
+// A probe's baked occlusion of up to four mixed lights: per channel the
+// light's index (negative: the channel holds no light) and its occlusion.
+struct LightProbeOcclusion
+{
+    int8_t lightIndices[4];
+    float occlusion[4];
+};
+
+enum { kLightProbeCoefficientCount = 27 };
+
+// The scene's light probes, read only by the render loops.
 struct LightProbesView
 {
-    const void* data;
-    const void* arrays[3];
+    // The scene's ambient coefficients, then the probes' real-time
+    // intensity: kLightProbeCoefficientCount + 1 floats.
+    const float* head;
+    const LightProbeTetrahedron* tetrahedra;
+    // kLightProbeCoefficientCount floats per probe.
+    const float* coefficients;
+    // One per probe; null when the probes hold no occlusion.
+    const LightProbeOcclusion* occlusion;
+    // kLightProbeCoefficientCount floats per probe, added with the
+    // real-time intensity; null when there is none.
+    const float* realtimeCoefficients;
     int32_t probeCount;
     int32_t tetrahedronCount;
+    // Probes the real-time array covers.
+    int32_t realtimeCount;
 };
 
 enum { kForwardLightBlockMaxLights = 8 };
