@@ -38,3 +38,12 @@ void BuildMainTexShaderForm(SerializedShader& form, const char* name);
 // matrices; "_MainTex" at the first texture coordinates times the vertex
 // colour times "_RendererColor" (default white; "_Flip" default (1, 1, 0, 0)).
 void BuildSpriteShaderForm(SerializedShader& form, const char* name);
+
+// The built-in motion-vector shader's work in three passes of GLSL ES 3.0,
+// none depth-tested: pass 0 ("MOTIONVECTORS") draws an object through
+// tarvo_ObjectToWorld and writes its screen-space motion, _NonJitteredVP ×
+// world position minus _PreviousVP × _PreviousM × position (both divided by
+// w), into red and green; passes 1 and 2 write the camera's motion of the
+// world point at each pixel's view ray (the normal, in the camera's
+// forward-z frame, taken to the world by tarvo_CameraToWorld).
+void BuildMotionVectorShaderForm(SerializedShader& form, const char* name);
