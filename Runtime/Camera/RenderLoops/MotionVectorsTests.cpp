@@ -9,6 +9,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderLoops/MotionVectors.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopBuiltins.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 #include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -47,6 +48,7 @@ struct MotionDraw
     float forceNoMotion;
     float hasLastPosition;
     float depthBias;
+    float lodFade;
 };
 
 // Makes surface records, keeps the targets it is given, the channels of each
@@ -83,7 +85,8 @@ std::vector<MotionDraw> s_MotionDraws;
 
 void RecordMotionDraw(const RenderNodeQueue&, uint32_t nodeIndex, uint32_t channels, int32_t)
 {
-    s_MotionDraws.push_back({ nodeIndex, channels, s_MotionDevice->forceNoMotion, s_MotionDevice->hasLastPosition, s_MotionDevice->depthBias });
+    const float lodFade = s_MotionDevice->GetBuiltinParamValues().GetVector(GetRenderLoopBuiltins().lodFade).x;
+    s_MotionDraws.push_back({ nodeIndex, channels, s_MotionDevice->forceNoMotion, s_MotionDevice->hasLastPosition, s_MotionDevice->depthBias, lodFade });
 }
 
 class ScopedMotionGraphicsSettings : public ScopedGlobalManager<GraphicsSettings>
@@ -219,6 +222,9 @@ TEST_F(MotionVectorTest, ObjectsDrawTheirMotionByModeMovementAndPass)
     const uint32_t ownMotion = AddObject(ownPass, kMotionVectorsPerObject);
     const uint32_t deformed = AddObject(plain, kMotionVectorsPerObject);
     scene.Node(deformed).data.SetFlags(scene.Node(deformed).data.GetFlags() | kRendererHasLastPositionBit);
+    // A fading object moves wholly: its fade counts by its sign only.
+    scene.Node(movedEnough).lodFade = -0.4f;
+    scene.Node(ownMotion).lodFade = 0.3f;
     (void)staticPerObject, (void)movedCameraOnly;
 
     RenderMotionVectors(*scene.context);
@@ -228,12 +234,13 @@ TEST_F(MotionVectorTest, ObjectsDrawTheirMotionByModeMovementAndPass)
         uint32_t channels;
         float forceNoMotion;
         float hasLastPosition;
+        float lodFade;
     };
     const Expected expected[] = {
-        { staticForced, kObjectPassChannels, 1.0f, 0.0f },
-        { movedEnough, kObjectPassChannels, 0.0f, 0.0f },
-        { ownMotion, kOwnMotionPassChannels, 0.0f, 0.0f },
-        { deformed, kObjectPassChannels, 0.0f, 1.0f },
+        { staticForced, kObjectPassChannels, 1.0f, 0.0f, 0.0f },
+        { movedEnough, kObjectPassChannels, 0.0f, 0.0f, 1.0f },
+        { ownMotion, kOwnMotionPassChannels, 0.0f, 0.0f, 1.0f },
+        { deformed, kObjectPassChannels, 0.0f, 1.0f, 0.0f },
     };
     ASSERT_EQ(std::size(expected), s_MotionDraws.size());
     for (size_t i = 0; i < s_MotionDraws.size(); ++i)
@@ -244,6 +251,7 @@ TEST_F(MotionVectorTest, ObjectsDrawTheirMotionByModeMovementAndPass)
         EXPECT_EQ(expected[i].forceNoMotion, s_MotionDraws[i].forceNoMotion);
         EXPECT_EQ(expected[i].hasLastPosition, s_MotionDraws[i].hasLastPosition);
         EXPECT_FLOAT_EQ(-0.001f, s_MotionDraws[i].depthBias);
+        EXPECT_EQ(expected[i].lodFade, s_MotionDraws[i].lodFade);
     }
 }
 
