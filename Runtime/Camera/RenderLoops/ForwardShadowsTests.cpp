@@ -10,6 +10,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/ForwardShadows.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopBuiltins.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPassTestSupport.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
@@ -276,27 +277,14 @@ void RecordShadowBatch(const RenderNodeQueue& queue, const RenderNodeBatch& batc
         RecordShadowDraw(queue, batch.items[i].nodeIndex, channels, 0);
 }
 
-SerializedPass LightPass(const char* name, uint32_t channels, const char* lightMode)
-{
-    SerializedPass pass = MakeSerializedPass(name, lightMode);
-    pass.m_Programs[1].m_SubPrograms[0] = MakeVariant(4, ("channels" + std::to_string(channels)).c_str());
-    return pass;
-}
-
 class ForwardShadowsTest : public CameraTest
 {
 protected:
     ForwardShadowsTest()
     {
         AllowEveryRenderTexture(caps);
-        caps->gles.gpuProgramKinds[0] = 4;
-        caps->gles.gpuProgramKindCount = 1;
         SetGfxDevice(device);
-        device->answer = [](const std::string& code) {
-            ProgramAnswer answer;
-            answer.vertexChannels = code.rfind("channels", 0) == 0 ? std::stoi(code.substr(8)) : 1;
-            return answer;
-        };
+        AnswerChannelsByCode(*device, GetGraphicsCaps());
         ShaderPassContext::CreateGlobal();
         s_ShadowLights = &lights;
         s_ShadowDraws.clear();
@@ -311,7 +299,7 @@ protected:
             settings->m_TierSettings_Tier3.useCascadedShadowMaps = true;
         for (TierGraphicsSettings* tier : { &settings->m_TierSettings_Tier1, &settings->m_TierSettings_Tier2, &settings->m_TierSettings_Tier3 })
             tier->renderingPath = kRenderPathForward;
-        Shader* shader = objects.Load(MakeForm("Tarvo/Lit", { LightPass("Base", kBaseChannels, "FORWARDBASE"), LightPass("Add", kAddChannels, "FORWARDADD") }));
+        Shader* shader = objects.Load(MakeForm("Tarvo/Lit", { ChannelPass("Base", kBaseChannels, "FORWARDBASE"), ChannelPass("Add", kAddChannels, "FORWARDADD") }));
         shader->GetRuntimeShader()->subShaders[0]->forwardAddShadows = true;
         material = materials.Make(shader);
         camera = &AddCamera();

@@ -1,13 +1,13 @@
 #include "Runtime/Camera/RenderLoops/MotionVectors.h"
 
 #include <algorithm>
-#include <cstring>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CustomRenderPathShader.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Immediate/DeviceMatrices.h"
 #include "Runtime/Camera/Immediate/GraphicsHelper.h"
 #include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/Camera/RenderLoops/ForwardPassSort.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopBuiltins.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
@@ -96,19 +96,6 @@ const Varnith::SubShader* ActiveSubShader(const Shader* shader)
 uint32_t MotionVectorModeOf(const RenderNode& node)
 {
     return node.data.GetFlagField(kRendererMotionVectorsShift, kRendererMotionVectorsMask);
-}
-
-template<class T>
-int32_t CompareMotionAscending(T a, T b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-uint32_t CoarseMotionDistance(float distance)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &distance, sizeof(bits));
-    return bits >> 24;
 }
 
 // The texture, camera-sized; its own depth only when the camera's cannot
@@ -321,19 +308,19 @@ bool MotionVectorRecordLess(const MotionVectorRenderLoop& loop, const MotionVect
     const RenderNode* nodes = loop.context->nodeQueue->GetNodes();
     const RenderNode& na = nodes[ra.nodeIndex];
     const RenderNode& nb = nodes[rb.nodeIndex];
-    int32_t c = CompareMotionAscending(ra.sortingKey, rb.sortingKey);
+    int32_t c = CompareSortAscending(ra.sortingKey, rb.sortingKey);
     if (c == 0)
-        c = CompareMotionAscending(ra.queue, rb.queue);
+        c = CompareSortAscending(ra.queue, rb.queue);
     if (c == 0)
-        c = CompareMotionAscending(CoarseMotionDistance(ra.sortDistance), CoarseMotionDistance(rb.sortDistance));
+        c = CompareSortAscending(CoarseSortDistance(ra.sortDistance), CoarseSortDistance(rb.sortDistance));
     if (c == 0)
-        c = CompareMotionAscending(rb.sortingData, ra.sortingData);
+        c = CompareSortAscending(rb.sortingData, ra.sortingData);
     if (c == 0)
-        c = CompareMotionAscending(rb.sortDistance, ra.sortDistance);
+        c = CompareSortAscending(rb.sortDistance, ra.sortDistance);
     if (c == 0)
-        c = CompareMotionAscending(nb.canvasBatchIndex, na.canvasBatchIndex);
+        c = CompareSortAscending(nb.canvasBatchIndex, na.canvasBatchIndex);
     if (c == 0)
-        c = CompareMotionAscending(a.objectIndex, b.objectIndex);
+        c = CompareSortAscending(a.objectIndex, b.objectIndex);
     return c < 0;
 }
 

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/MotionVectors.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopGLESQuadTestSupport.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 #include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/Core/Math/Half.h"
@@ -20,21 +21,6 @@
 
 namespace
 {
-struct MotionGLESQuad
-{
-    GfxBuffer* vertices;
-    GfxBuffer* indices;
-    VertexDeclaration* declaration;
-};
-
-void DrawMotionGLESQuad(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t)
-{
-    const MotionGLESQuad& quad = *static_cast<const MotionGLESQuad*>(queue.GetNodes()[nodeIndex].customData);
-    const VertexStreamSource stream{ quad.vertices, 12 };
-    const DrawBuffersRange range{ kPrimitiveTriangles, 0, 6, 0, 0, 4, 1 };
-    GetGfxDevice().DrawIndexedStreams(quad.indices, &stream, 1, &range, 1, quad.declaration, channels);
-}
-
 Matrix4x4f At(float x)
 {
     Matrix4x4f matrix;
@@ -77,19 +63,13 @@ protected:
         m_Scene.context->camera = m_Camera;
 
         // A 0.5 × 0.5 quad: 16 pixels a side.
-        const float vertices[] = { -0.25f, -0.25f, 0, 0.25f, -0.25f, 0, 0.25f, 0.25f, 0, -0.25f, 0.25f, 0 };
-        static const uint16_t kIndices[] = { 0, 1, 2, 0, 2, 3 };
-        const GfxBufferDesc vertexDesc{ sizeof(vertices), kGfxBufferTargetVertex, kGfxBufferModeImmutable, 12 };
-        const GfxBufferDesc indexDesc{ sizeof(kIndices), kGfxBufferTargetIndex, kGfxBufferModeImmutable, 2 };
-        VertexChannelLayout layout;
-        memset(&layout, 0, sizeof(layout));
-        layout.channels[0] = VertexChannelPlacement{ 0, 0, 0, 3 };
-        m_Quad = MotionGLESQuad{ device->CreateBuffer(vertexDesc, vertices, 0), device->CreateBuffer(indexDesc, kIndices, 0), device->GetVertexDeclaration(layout) };
+        const float vertices[12] = { -0.25f, -0.25f, 0, 0.25f, -0.25f, 0, 0.25f, 0.25f, 0, -0.25f, 0.25f, 0 };
+        m_Quad = GLESTestQuad::Make(*device, vertices);
         SharedMaterialData* data = m_Material->AcquireSharedData();
         m_Node = m_Scene.AddNode(Vector3f(0, 0, 5), { { data, -1 } });
         data->Release(kMemMaterial);
         RenderNode& node = m_Scene.Node(m_Node);
-        node.drawCallback = &DrawMotionGLESQuad;
+        node.drawCallback = &DrawGLESTestQuad;
         node.customData = &m_Quad;
         node.data.SetFlagField(kRendererMotionVectorsShift, kRendererMotionVectorsMask, kMotionVectorsPerObject);
         RenderObjectData record = {};
@@ -105,8 +85,7 @@ protected:
         if (Object* object = InstanceIDToObject(m_CameraObject))
             DestroyObjectImmediate(object);
         DestroySingleObject(m_Material);
-        device->DeleteBuffer(m_Quad.vertices);
-        device->DeleteBuffer(m_Quad.indices);
+        m_Quad.Destroy(*device);
         delete m_Settings;
         CameraModuleCleanup();
         SetScreenManager(nullptr);
@@ -160,7 +139,7 @@ protected:
     Camera* m_Camera = nullptr;
     CameraStackState m_Stack;
     RenderLoopTestScene m_Scene;
-    MotionGLESQuad m_Quad = {};
+    GLESTestQuad m_Quad = {};
     uint32_t m_Node = 0;
 };
 }

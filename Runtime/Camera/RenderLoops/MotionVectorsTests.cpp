@@ -10,6 +10,7 @@
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderLoops/MotionVectors.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopBuiltins.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPassTestSupport.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 #include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -95,28 +96,15 @@ public:
     ScopedMotionGraphicsSettings() : ScopedGlobalManager(kGraphicsSettingsSlot, &TypeRecords::GraphicsSettings) {}
 };
 
-SerializedPass ChannelPass(const char* name, uint32_t channels, const char* lightMode = nullptr)
-{
-    SerializedPass pass = MakeSerializedPass(name, lightMode);
-    pass.m_Programs[1].m_SubPrograms[0] = MakeVariant(4, ("channels" + std::to_string(channels)).c_str());
-    return pass;
-}
-
 class MotionVectorTest : public CameraTest
 {
 protected:
     MotionVectorTest()
     {
         AllowEveryRenderTexture(caps);
-        caps->gles.gpuProgramKinds[0] = 4;
-        caps->gles.gpuProgramKindCount = 1;
         s_MotionDevice = device;
         SetGfxDevice(device);
-        device->answer = [](const std::string& code) {
-            ProgramAnswer answer;
-            answer.vertexChannels = code.rfind("channels", 0) == 0 ? std::stoi(code.substr(8)) : 1;
-            return answer;
-        };
+        AnswerChannelsByCode(*device, GetGraphicsCaps());
         Texture::TextureIdMap::Initialize();
         ShaderPassContext::CreateGlobal();
         s_MotionDraws.clear();
