@@ -189,6 +189,23 @@ const char kSpriteGlslSource[] =
     "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin lowp vec4 colour;\nin highp vec2 uv;\n"
     "out vec4 o;\nvoid main() { o = texture(_MainTex, uv) * colour; }\n#endif\n";
 
+const char kMotionVectorObjectGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\n"
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nuniform mat4 _NonJitteredVP;\nuniform mat4 _PreviousVP;\nuniform mat4 _PreviousM;\n"
+    "out highp vec4 now;\nout highp vec4 before;\n"
+    "void main() { vec4 p = vec4(in_POSITION0.xyz, 1.0); vec4 w = tarvo_ObjectToWorld * p; gl_Position = tarvo_MatrixVP * w;\n"
+    "now = _NonJitteredVP * w; before = _PreviousVP * (_PreviousM * p); }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nin highp vec4 now;\nin highp vec4 before;\nout vec4 o;\n"
+    "void main() { o = vec4(now.xy / now.w - before.xy / before.w, 0.0, 1.0); }\n#endif\n";
+
+const char kMotionVectorCameraGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec3 in_NORMAL0;\nuniform mat4 tarvo_MatrixVP;\nout highp vec3 ray;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * vec4(in_POSITION0.xyz, 1.0); ray = in_NORMAL0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform mat4 tarvo_CameraToWorld;\nuniform mat4 _NonJitteredVP;\n"
+    "uniform mat4 _PreviousVP;\nin highp vec3 ray;\nout vec4 o;\n"
+    "void main() { vec4 w = tarvo_CameraToWorld * vec4(ray, 1.0); vec4 now = _NonJitteredVP * w; vec4 before = _PreviousVP * w;\n"
+    "o = vec4(now.xy / now.w - before.xy / before.w, 0.0, 1.0); }\n#endif\n";
+
 namespace
 {
 void BuildOnePassForm(SerializedShader& form, const char* name, const char* passName, int32_t programType, uint32_t blobIndex,
@@ -375,4 +392,21 @@ bool WritePixelOverlayShaderRecord(FixtureBytes& record)
     dynamic_array<ShaderReference> dependencies(kMemTempAlloc);
     record = WriteShaderRecord(KitTexts::kOverlayShaderName, form, blocks, dependencies, true);
     return true;
+
+void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)
+{
+    BuildOnePassForm(form, name, "Object", 4, kNoProgramBlobIndex, kMotionVectorObjectGlslSource);
+    BuildOnePassForm(form, name, "CameraDepth", 4, kNoProgramBlobIndex, kMotionVectorCameraGlslSource);
+    BuildOnePassForm(form, name, "OwnDepth", 4, kNoProgramBlobIndex, kMotionVectorCameraGlslSource);
+    for (size_t i = 0; i < form.m_SubShaders[0].m_Passes.size(); ++i)
+    {
+        SerializedPass& pass = form.m_SubShaders[0].m_Passes[i];
+        pass.m_State.zTest = SerializedShaderFloatValue(8.0f);
+        pass.m_State.zWrite = SerializedShaderFloatValue(0.0f);
+        pass.m_State.culling = SerializedShaderFloatValue(0.0f);
+        if (i > 0)
+            for (int stage = 1; stage <= 2; ++stage)
+                pass.m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(1, -1);
+    }
+    AddTag(form.m_SubShaders[0].m_Passes[0].m_State.m_Tags, "LIGHTMODE", "MOTIONVECTORS");
 }

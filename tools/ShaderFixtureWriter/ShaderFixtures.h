@@ -53,3 +53,12 @@ void BuildPixelOverlayShaderForm(SerializedShader& form, uint32_t blobIndex);
 // The overlay shader as a stored Shader record with its OpenGL ES 3 program
 // block, for the sample data. False when the block cannot be made.
 bool WritePixelOverlayShaderRecord(FixtureBytes& record);
+
+// The built-in motion-vector shader's work in three passes of GLSL ES 3.0,
+// none depth-tested: pass 0 ("MOTIONVECTORS") draws an object through
+// tarvo_ObjectToWorld and writes its screen-space motion, _NonJitteredVP ×
+// world position minus _PreviousVP × _PreviousM × position (both divided by
+// w), into red and green; passes 1 and 2 write the camera's motion of the
+// world point at each pixel's view ray (the normal, in the camera's
+// forward-z frame, taken to the world by tarvo_CameraToWorld).
+void BuildMotionVectorShaderForm(SerializedShader& form, const char* name);
