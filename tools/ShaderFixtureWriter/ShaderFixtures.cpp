@@ -188,6 +188,22 @@ const char kSpriteGlslSource[] =
     "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin lowp vec4 colour;\nin highp vec2 uv;\n"
     "out vec4 o;\nvoid main() { o = texture(_MainTex, uv) * colour; }\n#endif\n";
 
+// The sprite program drawn instanced: matrix, colour and flips per
+// instance from the draw-call block, from the base instance the draw sets.
+// It reads no vertex colour: a sprite mesh has none, and the device adds
+// no default stream for it.
+const char kInstancedSpriteGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec2 in_TEXCOORD0;\n"
+    "uniform mat4 tarvo_MatrixVP;\nuniform highp float tarvo_BaseInstanceID;\n"
+    "layout(std140) uniform TarvoDrawCallInfo { mat4 tarvo_ObjectToWorldArray[16]; vec4 tarvo_SpriteRendererColorArray[16];"
+    " vec4 tarvo_SpriteFlipArray[16]; };\n"
+    "out lowp vec4 colour;\nout highp vec2 uv;\n"
+    "void main() { int i = int(tarvo_BaseInstanceID) + gl_InstanceID;\n"
+    "gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorldArray[i] * vec4(in_POSITION0.xy * tarvo_SpriteFlipArray[i].xy, in_POSITION0.zw));\n"
+    "colour = tarvo_SpriteRendererColorArray[i]; uv = in_TEXCOORD0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin lowp vec4 colour;\nin highp vec2 uv;\n"
+    "out vec4 o;\nvoid main() { o = texture(_MainTex, uv) * colour; }\n#endif\n";
+
 namespace
 {
 void BuildOnePassForm(SerializedShader& form, const char* name, const char* passName, int32_t programType, uint32_t blobIndex,
@@ -268,5 +284,22 @@ void BuildSpriteShaderForm(SerializedShader& form, const char* name)
     {
         variant.m_Channels.Bind(2, -1);
         variant.m_Channels.Bind(3, 14);
+    }
+}
+
+void BuildInstancedSpriteShaderForm(SerializedShader& form, const char* name)
+{
+    BuildSpriteShaderForm(form, name);
+    SerializedPass& pass = form.m_SubShaders[0].m_Passes[0];
+    pass.m_HasInstancingVariant = true;
+    const size_t size = strlen(kInstancedSpriteGlslSource);
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        auto& variants = pass.m_Programs[stage].m_SubPrograms;
+        SerializedSubProgram instanced = variants[0];
+        instanced.EnableKeyword("INSTANCING_ON");
+        instanced.m_ProgramCode.resize_uninitialized(size);
+        memcpy(instanced.m_ProgramCode.data(), kInstancedSpriteGlslSource, size);
+        variants.push_back(instanced);
     }
 }

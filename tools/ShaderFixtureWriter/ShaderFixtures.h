@@ -38,3 +38,7 @@ void BuildMainTexShaderForm(SerializedShader& form, const char* name);
 // matrices; "_MainTex" at the first texture coordinates times the vertex
 // colour times "_RendererColor" (default white; "_Flip" default (1, 1, 0, 0)).
 void BuildSpriteShaderForm(SerializedShader& form, const char* name);
+// The sprite shader with an instanced variant ("INSTANCING_ON") of both
+// stages: matrix, "_RendererColor" and "_Flip" per instance from the draw-call
+// block (16 instances per batch), the vertex colour not read.
+void BuildInstancedSpriteShaderForm(SerializedShader& form, const char* name);
