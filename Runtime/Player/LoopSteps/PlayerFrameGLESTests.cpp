@@ -4,79 +4,27 @@
 // from the back buffer and written as a PNG beside the test executable.
 #include <gtest/gtest.h>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
-#include "Runtime/Camera/CameraTestSupport.h"
-#include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPngTestSupport.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/Renderer/RendererScene.h"
-#include "Runtime/Graphics/RenderTexture/RenderTexture.h"
-#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Player/LoopSteps/PlayerFrameGLESTestSupport.h"
 #include "Runtime/Player/LoopSteps/PlayerRendering.h"
-#include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
 namespace
 {
-const int32_t kFrameWidth = 1136;
-const int32_t kFrameHeight = 640;
 const uint32_t kTransparentLayer = 8;
 
 // The fixture's programs draw positions unchanged: a quad's vertices are
 // where it lands in the viewport of the camera that draws it.
-class PlayerFrameOnGLES : public ShaderDrawingGLESTest
+class PlayerMeshFrameOnGLES : public PlayerFrameOnGLES
 {
 protected:
-    void SetUp() override
-    {
-        ShaderDrawingGLESTest::SetUp();
-        ResizeBackBuffer();
-        SetScreenManager(&m_Screen);
-        CameraModuleInitialize();
-    }
-    void TearDown() override
-    {
-        for (int32_t id : m_Objects)
-            if (Object* object = InstanceIDToObject(id))
-                DestroyObjectImmediate(object);
-        GetRendererScene().ApplyPendingChanges();
-        for (Object* object : m_Assets)
-            DestroySingleObject(object);
-        RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
-        GetRenderManager().SetCurrentCamera(nullptr, nullptr);
-        GetRenderBufferManager()->Cleanup();
-        CameraModuleCleanup();
-        SetScreenManager(nullptr);
-        ShaderDrawingGLESTest::TearDown();
-    }
-
-    // The headless context's framebuffer is the device's back buffer.
-    void ResizeBackBuffer()
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, TestContextBridge::Get().context->GetFramebuffer());
-        const GLenum attachments[2] = { GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT };
-        const GLenum formats[2] = { GL_RGBA8, GL_DEPTH24_STENCIL8 };
-        for (int i = 0; i < 2; ++i)
-        {
-            GLint renderbuffer = 0;
-            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachments[i], GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &renderbuffer);
-            glBindRenderbuffer(GL_RENDERBUFFER, GLuint(renderbuffer));
-            glRenderbufferStorage(GL_RENDERBUFFER, formats[i], kFrameWidth, kFrameHeight);
-        }
-        for (RenderSurfaceBase* surface : { device->GetBackBufferColorSurface(), device->GetBackBufferDepthSurface() })
-        {
-            surface->width = kFrameWidth;
-            surface->height = kFrameHeight;
-        }
-    }
-
     // One pass of the solid-colour program: depth-tested and written, or
     // blended over what is there.
     Material* MakeMaterial(const char* name, bool transparent, const ColorRGBAf& colour)
@@ -120,41 +68,10 @@ protected:
         renderer.SetMaterialCount(1);
         renderer.SetMaterial(PPtr<Material>(material->GetInstanceID()), 0);
     }
-
-    // An orthographic camera ten units back, looking at the quads.
-    Camera& AddCamera(float depth, const ColorRGBAf& background, const Rectf& viewport, uint32_t cullingMask)
-    {
-        GameObject* gameObject = CreateGameObject("Camera", { "Transform", "Camera" });
-        m_Objects.push_back(gameObject->GetInstanceID());
-        gameObject->FindTransform()->SetPosition(Vector3f(0, 0, -10));
-        Camera& camera = *static_cast<Camera*>(gameObject->FindComponentOfType(Camera::GetStaticTypeRecord()));
-        camera.SetOrthographic(true);
-        camera.SetOrthographicSize(5.0f);
-        camera.SetClearFlags(kCameraClearSolidColor);
-        camera.SetBackgroundColor(background);
-        camera.SetNormalizedViewportRect(viewport);
-        camera.SetCullingMask(cullingMask);
-        camera.SetDepth(depth);
-        camera.SetEnabled(false);
-        camera.SetEnabled(true);
-        return camera;
-    }
-
-    std::vector<uint8_t> ReadBackBuffer()
-    {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, TestContextBridge::Get().context->GetFramebuffer());
-        std::vector<uint8_t> pixels(size_t(kFrameWidth) * kFrameHeight * 4, 0x11);
-        glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
-
-    TarvoFixedScreen m_Screen;
-    std::vector<int32_t> m_Objects;
-    std::vector<Object*> m_Assets;
 };
 }
 
-TEST_F(PlayerFrameOnGLES, TwoCamerasDrawTheirClearsAndQuadsIntoTheirViewports)
+TEST_F(PlayerMeshFrameOnGLES, TwoCamerasDrawTheirClearsAndQuadsIntoTheirViewports)
 {
     ScopedActiveColorSpace gamma(kGammaColorSpace);
     // The scissored device clear stands for the drawn clear quad, whose
@@ -170,8 +87,7 @@ TEST_F(PlayerFrameOnGLES, TwoCamerasDrawTheirClearsAndQuadsIntoTheirViewports)
 
     PlayerRenderAllDisplays(false);
     const std::vector<uint8_t> pixels = ReadBackBuffer();
-    const std::string path = (std::filesystem::canonical("/proc/self/exe").parent_path() / "tarvo_player_frame.png").string();
-    EXPECT_TRUE(WriteTestPng(path, pixels, kFrameWidth, kFrameHeight));
+    EXPECT_TRUE(WriteTestPng(PathBesideExecutable("tarvo_player_frame.png"), pixels, kFrameWidth, kFrameHeight));
 
     struct Probe
     {
