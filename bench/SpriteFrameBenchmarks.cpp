@@ -12,50 +12,28 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraModule.h"
-#include "Runtime/Camera/ScreenManager.h"
 #include "Runtime/Core/Math/ColorUtility.h"
-#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
-#include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
-#include "Runtime/Objects/GameObject/GameObject.h"
-#include "Runtime/Objects/GameObject/GameObjectCreation.h"
-#include "Runtime/Objects/Managers/ManagerTable.h"
-#include "Runtime/Objects/Transform/Transform.h"
-#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/LoopSteps/PlayerRendering.h"
-#include "Runtime/Player/Settings/BuildSettings.h"
-#include "Runtime/Registration/RegistrationLists.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Passes/ShaderPassContext.h"
-#include "Runtime/Shaders/Serialized/SerializedShader.h"
-#include "Runtime/Shaders/Serialized/Shader.h"
 #include "bench/Support/BenchmarkObjectModel.h"
-#include "bench/Support/HeadlessGLESDevice.h"
+#include "bench/Support/PlayerFrameBench.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
 namespace
 {
-const int32_t kFrameWidth = 1136;
-const int32_t kFrameHeight = 640;
+using namespace player_frame;
+
 const int32_t kFrameSprites = 2000;
 const int32_t kAtlasSize = 256;
 const float kPixelsPerUnit = 64.0f;
 // A sprite is this many texels (and pixels) square.
 const int32_t kSpriteTexels = 32;
-
-class FrameBenchScreen : public ScreenManager
-{
-public:
-    int32_t GetWidth() const override { return kFrameWidth; }
-    int32_t GetHeight() const override { return kFrameHeight; }
-};
 
 // Sprite i: its cell, centre in pixels from the frame's centre, tint and
 // flip, from a fixed sequence.
@@ -83,24 +61,9 @@ struct FrameScene
 {
     bool Make()
     {
-        device = headless_gles::CreateDevice(kFrameWidth);
-        if (device == nullptr)
+        if (!target.Make())
             return false;
-        SetGfxDevice(device);
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &backBuffer);
-        GLint color = 0;
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, GLuint(color));
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kFrameWidth, kFrameHeight);
-        device->GetBackBufferColorSurface()->width = device->GetBackBufferDepthSurface()->width = kFrameWidth;
-        device->GetBackBufferColorSurface()->height = device->GetBackBufferDepthSurface()->height = kFrameHeight;
-        ShaderPassContext::CreateGlobal();
-        SetScreenManager(&screen);
-        CameraModuleInitialize();
-        build = static_cast<BuildSettings*>(Object::Produce(&TypeRecords::BuildSettings, 0, kMemBaseObject, kCreateObjectDefault));
-        build->enableDynamicBatching = true;
-        SetManager(kBuildSettingsSlot, build);
-
+        device = target.device;
         // Gradient cells, opaque.
         atlas = static_cast<Texture2D*>(Object::Produce(Texture2D::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
         atlas->Reset();
@@ -115,19 +78,9 @@ struct FrameScene
         // The default sprite shader's work, blended.
         SerializedShader form;
         BuildSpriteShaderForm(form, "Bench/FrameSprite");
-        SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
-        state.zTest = SerializedShaderFloatValue(8.0f);
-        state.zWrite = SerializedShaderFloatValue(0.0f);
-        state.culling = SerializedShaderFloatValue(0.0f);
-        state.rtBlend[0].srcBlend = SerializedShaderFloatValue(5.0f);
-        state.rtBlend[0].destBlend = SerializedShaderFloatValue(10.0f);
-        shader = static_cast<Shader*>(Object::Produce(&TypeRecords::Shader, 0, kMemShader, kCreateObjectDefault));
-        shader->SetName("Bench/FrameSprite");
-        shader->GetParsedForm() = form;
-        shader->SetShaderBaked(true);
-        shader->AwakeAfterLoadThreaded();
-        shader->AwakeAfterLoad(kDidLoadFromDisk);
-        if (!shader->IsSupported())
+        SetBlendedOverState(form.m_SubShaders[0].m_Passes[0].m_State);
+        Shader* shader = MakeBakedShader(form, "Bench/FrameSprite");
+        if (shader == nullptr)
             return false;
         Material* material = Material::CreateMaterial(shader, 0);
         material->SetCustomRenderQueue(3000);
@@ -150,15 +103,7 @@ struct FrameScene
             renderer.SetSortingOrder(int16_t(i));
             sprite.push_back(s);
         }
-        GameObject* cameraObject = CreateGameObject("Camera", { "Transform", "Camera" });
-        cameraObject->FindTransform()->SetPosition(Vector3f(0, 0, -10));
-        Camera& camera = *static_cast<Camera*>(cameraObject->FindComponentOfType(Camera::GetStaticTypeRecord()));
-        camera.SetOrthographic(true);
-        camera.SetOrthographicSize(5.0f);
-        camera.SetClearFlags(kCameraClearSolidColor);
-        camera.SetBackgroundColor(ColorRGBAf(0, 0, 0.5f, 1));
-        camera.SetEnabled(false);
-        camera.SetEnabled(true);
+        AddFrameCamera(ColorRGBAf(0, 0, 0.5f, 1));
         return MakeRawDraw(*material);
     }
 
@@ -228,13 +173,9 @@ struct FrameScene
         device->DrawIndexedStreams(rawIndices, &stream, 1, &range, 1, rawDeclaration, uint32_t(rawChannels));
     }
 
+    FrameTarget target;
     GfxDeviceGLES* device = nullptr;
-    // The headless context's framebuffer, the device's back buffer.
-    GLint backBuffer = 0;
-    FrameBenchScreen screen;
-    BuildSettings* build = nullptr;
     Texture2D* atlas = nullptr;
-    Shader* shader = nullptr;
     std::vector<FrameSprite> sprite;
     Material* rawMaterial = nullptr;
     GfxBuffer* rawVertices = nullptr;
@@ -245,18 +186,6 @@ struct FrameScene
 
 FrameScene s_Frame;
 
-// The back buffer's pixel at (x, y) from the lower left.
-ColorRGBA32 BackBufferPixel(int32_t x, int32_t y)
-{
-    uint8_t pixel[4] = {};
-    GLint previousRead = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(s_Frame.backBuffer));
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previousRead));
-    return ColorRGBA32(pixel[0], pixel[1], pixel[2], pixel[3]);
-}
-
 // One frame drawn, and the last sprite (drawn on top) where it should be,
 // as the raw draw (after the frame, which set the viewport) puts it.
 bool FrameDrawsTheSprites()
@@ -265,10 +194,10 @@ bool FrameDrawsTheSprites()
     const int32_t x = kFrameWidth / 2 + top.x + 3, y = kFrameHeight / 2 + top.y + 3;
     PlayerRenderAllDisplays(false);
     glFinish();
-    const ColorRGBA32 framed = BackBufferPixel(x, y);
+    const ColorRGBA32 framed = s_Frame.target.Pixel(x, y);
     s_Frame.DrawRaw();
     glFinish();
-    const ColorRGBA32 raw = BackBufferPixel(x, y);
+    const ColorRGBA32 raw = s_Frame.target.Pixel(x, y);
     const bool drawn = framed.r != 0 || framed.g != 0 || framed.b != 128;
     return drawn && std::abs(framed.r - raw.r) <= 2 && std::abs(framed.g - raw.g) <= 2 && std::abs(framed.b - raw.b) <= 2;
 }
@@ -296,12 +225,6 @@ void FrameBudget(benchmark::State& state)
 {
     for (auto _ : state)
         state.SetIterationTime(0.0166);
-}
-
-void RegisterFrameModules()
-{
-    InstallRegistrationLists();
-    RegisterGfxDeviceModuleCallbacks();
 }
 }
 

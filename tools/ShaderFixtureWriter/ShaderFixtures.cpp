@@ -303,3 +303,12 @@ void BuildInstancedSpriteShaderForm(SerializedShader& form, const char* name)
         variants.push_back(instanced);
     }
 }
+
+void SetBlendedOverState(SerializedShaderState& state)
+{
+    state.zTest = SerializedShaderFloatValue(8.0f);
+    state.zWrite = SerializedShaderFloatValue(0.0f);
+    state.culling = SerializedShaderFloatValue(0.0f);
+    state.rtBlend[0].srcBlend = SerializedShaderFloatValue(5.0f);
+    state.rtBlend[0].destBlend = SerializedShaderFloatValue(10.0f);
+}

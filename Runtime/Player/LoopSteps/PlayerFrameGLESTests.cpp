@@ -33,12 +33,12 @@ protected:
         const float white[4] = { 1, 1, 1, 1 };
         BuildOnePassShaderForm(form, name, "P", 4, kNoProgramBlobIndex, white);
         SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
-        state.zTest = SerializedShaderFloatValue(transparent ? 8.0f : 4.0f);
-        state.zWrite = SerializedShaderFloatValue(transparent ? 0.0f : 1.0f);
         if (transparent)
+            SetBlendedOverState(state);
+        else
         {
-            state.rtBlend[0].srcBlend = SerializedShaderFloatValue(5.0f);
-            state.rtBlend[0].destBlend = SerializedShaderFloatValue(10.0f);
+            state.zTest = SerializedShaderFloatValue(4.0f);
+            state.zWrite = SerializedShaderFloatValue(1.0f);
         }
         Shader* shader = objects.Load(form);
         EXPECT_TRUE(shader->IsSupported());

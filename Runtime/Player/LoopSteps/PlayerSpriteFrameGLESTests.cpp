@@ -142,12 +142,7 @@ protected:
         // The default sprite shader's work, blended over what is drawn.
         SerializedShader form;
         BuildSpriteShaderForm(form, "Fixture/FrameSprite");
-        SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
-        state.zTest = SerializedShaderFloatValue(8.0f);
-        state.zWrite = SerializedShaderFloatValue(0.0f);
-        state.culling = SerializedShaderFloatValue(0.0f);
-        state.rtBlend[0].srcBlend = SerializedShaderFloatValue(5.0f);
-        state.rtBlend[0].destBlend = SerializedShaderFloatValue(10.0f);
+        SetBlendedOverState(form.m_SubShaders[0].m_Passes[0].m_State);
         m_Material = Material::CreateMaterial(objects.Load(form), 0);
         m_Material->SetCustomRenderQueue(3000);
         m_Assets.push_back(m_Material);
