@@ -123,15 +123,6 @@ bool FrameDrawsTheQuads()
     return pixel.r == 255 && pixel.g >= 126 && pixel.g <= 129 && pixel.b == 0;
 }
 
-void PlayerFrame(benchmark::State& state)
-{
-    for (auto _ : state)
-    {
-        PlayerRenderAllDisplays(false);
-        glFinish();
-    }
-}
-
 void RawDraw(benchmark::State& state)
 {
     for (auto _ : state)
@@ -151,7 +142,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (made)
     {
-        benchmark::RegisterBenchmark("PlayerFrame/500", PlayerFrame)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("PlayerFrame/500", RunPlayerFrames)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("RawDraw/500", RawDraw)->Unit(benchmark::kMillisecond);
     }
     RatioReporter reporter;

@@ -202,15 +202,6 @@ bool FrameDrawsTheSprites()
     return drawn && std::abs(framed.r - raw.r) <= 2 && std::abs(framed.g - raw.g) <= 2 && std::abs(framed.b - raw.b) <= 2;
 }
 
-void SpriteFrame(benchmark::State& state)
-{
-    for (auto _ : state)
-    {
-        PlayerRenderAllDisplays(false);
-        glFinish();
-    }
-}
-
 void RawDraw(benchmark::State& state)
 {
     for (auto _ : state)
@@ -238,7 +229,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (made)
     {
-        benchmark::RegisterBenchmark("SpriteFrame/2000", SpriteFrame)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("SpriteFrame/2000", RunPlayerFrames)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("RawDraw/2000", RawDraw)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("FrameBudget/60Hz", FrameBudget)->UseManualTime()->Unit(benchmark::kMillisecond);
     }

@@ -1,9 +1,10 @@
 // The player's whole frame for benchmarks: the headless OpenGL ES device's
 // back buffer grown to 1136 × 640, the camera module over a fixed screen,
 // dynamic batching on, baked fixture shaders, an orthographic camera of size
-// 5 ten units back, and one back-buffer pixel read.
+// 5 ten units back, one back-buffer pixel read and the measured frames.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <GLES3/gl32.h>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraModule.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Player/LoopSteps/PlayerRendering.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
@@ -103,6 +105,16 @@ inline void AddFrameCamera(const ColorRGBAf& background)
     camera.SetBackgroundColor(background);
     camera.SetEnabled(false);
     camera.SetEnabled(true);
+}
+
+// The measured run: whole frames, each waiting for the GPU.
+inline void RunPlayerFrames(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        PlayerRenderAllDisplays(false);
+        glFinish();
+    }
 }
 
 inline void RegisterFrameModules()
