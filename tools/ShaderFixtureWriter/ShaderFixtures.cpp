@@ -206,6 +206,22 @@ const char kMotionVectorCameraGlslSource[] =
     "void main() { vec4 w = tarvo_CameraToWorld * vec4(ray, 1.0); vec4 now = _NonJitteredVP * w; vec4 before = _PreviousVP * w;\n"
     "o = vec4(now.xy / now.w - before.xy / before.w, 0.0, 1.0); }\n#endif\n";
 
+// The sprite program drawn instanced: matrix, colour and flips per
+// instance from the draw-call block, from the base instance the draw sets.
+// It reads no vertex colour: a sprite mesh has none, and the device adds
+// no default stream for it.
+const char kInstancedSpriteGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec2 in_TEXCOORD0;\n"
+    "uniform mat4 tarvo_MatrixVP;\nuniform highp float tarvo_BaseInstanceID;\n"
+    "layout(std140) uniform TarvoDrawCallInfo { mat4 tarvo_ObjectToWorldArray[16]; vec4 tarvo_SpriteRendererColorArray[16];"
+    " vec4 tarvo_SpriteFlipArray[16]; };\n"
+    "out lowp vec4 colour;\nout highp vec2 uv;\n"
+    "void main() { int i = int(tarvo_BaseInstanceID) + gl_InstanceID;\n"
+    "gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorldArray[i] * vec4(in_POSITION0.xy * tarvo_SpriteFlipArray[i].xy, in_POSITION0.zw));\n"
+    "colour = tarvo_SpriteRendererColorArray[i]; uv = in_TEXCOORD0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin lowp vec4 colour;\nin highp vec2 uv;\n"
+    "out vec4 o;\nvoid main() { o = texture(_MainTex, uv) * colour; }\n#endif\n";
+
 namespace
 {
 void BuildOnePassForm(SerializedShader& form, const char* name, const char* passName, int32_t programType, uint32_t blobIndex,
@@ -409,4 +425,29 @@ void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)
                 pass.m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(1, -1);
     }
     AddTag(form.m_SubShaders[0].m_Passes[0].m_State.m_Tags, "LIGHTMODE", "MOTIONVECTORS");
+
+void BuildInstancedSpriteShaderForm(SerializedShader& form, const char* name)
+{
+    BuildSpriteShaderForm(form, name);
+    SerializedPass& pass = form.m_SubShaders[0].m_Passes[0];
+    pass.m_HasInstancingVariant = true;
+    const size_t size = strlen(kInstancedSpriteGlslSource);
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        auto& variants = pass.m_Programs[stage].m_SubPrograms;
+        SerializedSubProgram instanced = variants[0];
+        instanced.EnableKeyword("INSTANCING_ON");
+        instanced.m_ProgramCode.resize_uninitialized(size);
+        memcpy(instanced.m_ProgramCode.data(), kInstancedSpriteGlslSource, size);
+        variants.push_back(instanced);
+    }
+}
+
+void SetBlendedOverState(SerializedShaderState& state)
+{
+    state.zTest = SerializedShaderFloatValue(8.0f);
+    state.zWrite = SerializedShaderFloatValue(0.0f);
+    state.culling = SerializedShaderFloatValue(0.0f);
+    state.rtBlend[0].srcBlend = SerializedShaderFloatValue(5.0f);
+    state.rtBlend[0].destBlend = SerializedShaderFloatValue(10.0f);
 }

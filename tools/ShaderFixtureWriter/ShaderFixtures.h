@@ -4,6 +4,7 @@
 #include "tools/ShaderFixtureWriter/ShaderProgramDataWriter.h"
 
 struct SerializedShader;
+struct SerializedShaderState;
 
 // Two subshaders: the first with a normal pass (vertex and fragment
 // programs whose sub-programs hold every parameter kind, constant buffers,
@@ -62,3 +63,12 @@ bool WritePixelOverlayShaderRecord(FixtureBytes& record);
 // world point at each pixel's view ray (the normal, in the camera's
 // forward-z frame, taken to the world by tarvo_CameraToWorld).
 void BuildMotionVectorShaderForm(SerializedShader& form, const char* name);
+
+// The sprite shader with an instanced variant ("INSTANCING_ON") of both
+// stages: matrix, "_RendererColor" and "_Flip" per instance from the draw-call
+// block (16 instances per batch), the vertex colour not read.
+void BuildInstancedSpriteShaderForm(SerializedShader& form, const char* name);
+
+// A pass drawn over what is there in the order it is given: no depth test
+// or write, no culling, blended by the source alpha.
+void SetBlendedOverState(SerializedShaderState& state);
