@@ -340,11 +340,12 @@ uint32_t BlobOrNone(uint32_t blobIndex, uint32_t offset)
 {
     return blobIndex == kNoProgramBlobIndex ? kNoProgramBlobIndex : blobIndex + offset;
 }
+}
 
-FixtureBytes OverlayProgramEntry(const char* source)
+ProgramEntry MakeCombinedGlslProgramEntry(const char* source, int32_t programType)
 {
     ProgramEntry entry;
-    entry.gpuProgramType = 4;
+    entry.gpuProgramType = static_cast<uint32_t>(programType);
     const size_t size = strlen(source);
     entry.code.resize_uninitialized(size);
     memcpy(entry.code.data(), source, size);
@@ -352,8 +353,7 @@ FixtureBytes OverlayProgramEntry(const char* source)
     entry.channels.push_back(ProgramEntryChannel{ 0, 12 });
     entry.bufferGroups.resize(1);
     entry.bufferGroups[0].name = "$Globals";
-    return WriteProgramEntry(entry);
-}
+    return entry;
 }
 
 void BuildPixelOverlayShaderForm(SerializedShader& form, uint32_t blobIndex)
@@ -401,7 +401,7 @@ bool WritePixelOverlayShaderRecord(FixtureBytes& record)
     BuildPixelOverlayShaderForm(form, 0);
     ShaderRecordList<FixtureBytes> entries;
     for (const char* source : { kPixelOverlayFlatSource, kPixelOverlayGridSource })
-        entries.push_back(OverlayProgramEntry(source));
+        entries.push_back(WriteProgramEntry(MakeCombinedGlslProgramEntry(source, 4)));
     ShaderProgramBlocks blocks;
     if (!AddProgramBlock(blocks, kGles3ProgramPlatform, WriteProgramData(entries)))
         return false;

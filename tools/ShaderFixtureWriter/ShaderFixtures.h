@@ -25,6 +25,10 @@ ProgramEntry MakeFixtureProgramEntry(uint32_t codeSize);
 void BuildOnePassShaderForm(SerializedShader& form, const char* name, const char* passName, int32_t programType, uint32_t blobIndex,
     const float* colour);
 
+// The entry of a combined GLSL source (vertex and fragment) of programType:
+// the position bound to channel 12 and one loose uniform group "$Globals".
+ProgramEntry MakeCombinedGlslProgramEntry(const char* source, int32_t programType);
+
 // The combined GLSL source of a program that draws its position attribute
 // unchanged in the colour of the "_Color" uniform.
 extern const char kSolidColorGlslSource[];
