@@ -408,6 +408,7 @@ bool WritePixelOverlayShaderRecord(FixtureBytes& record)
     dynamic_array<ShaderReference> dependencies(kMemTempAlloc);
     record = WriteShaderRecord(KitTexts::kOverlayShaderName, form, blocks, dependencies, true);
     return true;
+}
 
 void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)
 {
@@ -425,6 +426,7 @@ void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)
                 pass.m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(1, -1);
     }
     AddTag(form.m_SubShaders[0].m_Passes[0].m_State.m_Tags, "LIGHTMODE", "MOTIONVECTORS");
+}
 
 void BuildInstancedSpriteShaderForm(SerializedShader& form, const char* name)
 {
