@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Sprites/SplashScreen.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Modules/BuiltinResources.h"
+#include "Runtime/Objects/Modules/RenderLoopModule.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 
 namespace
@@ -269,4 +270,27 @@ TEST(SplashScreenColors, OverlayColoursAndBackgroundUVs)
     // its width; a 400 x 100 screen half its height.
     EXPECT_EQ(Rectf(0.25f, 0.0f, 0.5f, 1.0f), SplashScreen::BackgroundUVs(Rectf(0, 0, 1, 1), 1.0f, 100.0f, 200.0f));
     EXPECT_EQ(Rectf(0.0f, 0.375f, 1.0f, 0.25f), SplashScreen::BackgroundUVs(Rectf(0, 0, 1, 1), 1.0f, 400.0f, 100.0f));
+}
+
+TEST_F(SplashScreenTest, TheFrameDrawsOnlyASplashTheShellBegan)
+{
+    IRenderLoop* renderLoop = GetRenderLoop();
+    ASSERT_NE(nullptr, renderLoop);
+    renderLoop->DrawSplashScreen();
+    EXPECT_TRUE(quads->drawn.empty());
+    EXPECT_EQ(kSplashNotStarted, SplashScreen::GetState().state);
+    SplashScreen::Begin();
+    AdvanceTo(1.0);
+    renderLoop->DrawSplashScreen();
+    // The background and the engine logo alone.
+    EXPECT_EQ(2u, quads->drawn.size());
+    // A finished splash draws nothing more.
+    AdvanceTo(2.0);
+    SplashScreen::Update();
+    AdvanceTo(2.5);
+    SplashScreen::Update();
+    quads->drawn.clear();
+    renderLoop->DrawSplashScreen();
+    EXPECT_TRUE(quads->drawn.empty());
+    EXPECT_TRUE(SplashScreen::IsFinished());
 }
