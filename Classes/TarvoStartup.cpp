@@ -15,6 +15,7 @@
 #include "Platform/Host/HostLog.h"
 #include "Platform/Host/TimeSinceStartup.h"
 #include "Platform/Host/VirtualClock.h"
+#include "Platform/InputKit/ScriptableDeviceSource.h"
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
@@ -86,7 +87,11 @@ int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
         return screen != nullptr ? screen->GetHeight() : 0;
     });
     SetInputSource(&s_InputSource);
+    // Game controllers of a headless run are scripted.
+    ScriptableDeviceSource deviceSource;
+    SetHostDeviceSource(&deviceSource);
     const int status = HostApplicationMain(argc, const_cast<const char**>(argv), delegate);
+    SetHostDeviceSource(nullptr);
     SetInputSource(nullptr);
     return s_FirstSceneUnreadable ? kDataFaultExitStatus : status;
 }

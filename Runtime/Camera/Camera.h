@@ -248,6 +248,7 @@ public:
     int32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(int32_t mode) { m_DepthTextureMode = mode; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
+    void SetOcclusionCulling(bool enabled) { m_OcclusionCulling = enabled; }
     float GetStereoConvergence() const { return m_StereoConvergence; }
     float GetStereoSeparation() const { return m_StereoSeparation; }
     bool GetHDR() const { return m_HDR; }
