@@ -15,6 +15,8 @@ namespace TarvoGame::ButtonPresses
     // A press pressDelay or more seconds of game time after the class's
     // last accepted one is accepted and becomes the last one.
     bool Accept(float& lastPressTime, float pressDelay);
+    // The command button pressed this frame and accepted.
+    inline bool DebouncedCommand(float& lastPressTime, float pressDelay) { return CommandWasPressed() && Accept(lastPressTime, pressDelay); }
 
     // Registers Method (a registered, parameterless method) of the component
     // as the click listener of its object's button.

@@ -1,5 +1,6 @@
 #include "Scripts/Game/FrontEnd/FrontEndRegistration.h"
 
+#include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Game/Actors/HealthMeter.h"

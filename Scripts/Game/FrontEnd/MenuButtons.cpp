@@ -102,7 +102,7 @@ namespace TarvoGame
 
     void GradeUpContinueButton::Update()
     {
-        if (ButtonPresses::CommandWasPressed() && ButtonPresses::Accept(lastPressTime, pressDelay))
+        if (ButtonPresses::DebouncedCommand(lastPressTime, pressDelay))
             Continue();
     }
 
@@ -128,7 +128,7 @@ namespace TarvoGame
 
     void LoadLevelButton::Update()
     {
-        if (ButtonPresses::CommandWasPressed() && ButtonPresses::Accept(lastPressTime, pressDelay))
+        if (ButtonPresses::DebouncedCommand(lastPressTime, pressDelay))
             Load();
     }
 

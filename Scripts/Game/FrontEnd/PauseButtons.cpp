@@ -61,7 +61,7 @@ namespace TarvoGame
 
     void ResumeButton::Update()
     {
-        if (ButtonPresses::CommandWasPressed() && ButtonPresses::Accept(lastPressTime, pressDelay))
+        if (ButtonPresses::DebouncedCommand(lastPressTime, pressDelay))
             Resume();
         if (ButtonPresses::EscapeWentDown() && !runningLastFrame)
         {
@@ -84,7 +84,7 @@ namespace TarvoGame
 
     void LevelExitButton::Update()
     {
-        if (ButtonPresses::CommandWasPressed() && ButtonPresses::Accept(lastPressTime, pressDelay))
+        if (ButtonPresses::DebouncedCommand(lastPressTime, pressDelay))
             Exit();
     }
 

@@ -14,7 +14,7 @@ namespace TarvoGame
 
     void LoadSceneButton::Update()
     {
-        if (ButtonPresses::CommandWasPressed() && ButtonPresses::Accept(lastPressTime, pressDelay))
+        if (ButtonPresses::DebouncedCommand(lastPressTime, pressDelay))
             Load();
     }
 
