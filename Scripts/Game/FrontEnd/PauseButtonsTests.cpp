@@ -1,3 +1,4 @@
+#include "Platform/Host/URLOpening.h"
 #include "Scripts/Game/FrontEnd/FrontEndTestSupport.h"
 
 namespace FrontEndTests
@@ -166,5 +167,17 @@ namespace FrontEndTests
         PressCommandForAFrame(pad);
         PressCommandForAFrame(pad);
         EXPECT_EQ((std::vector<std::string>{ "Credits" }), ScenesRequested(log));
+    }
+
+    TEST_F(PauseMenuTest, TheLinkButtonHandsItsLinkToTheSystem)
+    {
+        MakeComponent<OpenUrlButton>("Link")->url = Text("https://example.test/help");
+        RunFrames(1);
+        HeadlessURLOpener opener;
+        SetURLOpener(&opener);
+        Click("Link");
+        SetURLOpener(nullptr);
+        ASSERT_EQ(1u, opener.GetOpenedURLs().size());
+        EXPECT_STREQ("https://example.test/help", opener.GetOpenedURLs()[0].c_str());
     }
 }
