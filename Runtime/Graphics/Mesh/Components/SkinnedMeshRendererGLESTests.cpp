@@ -13,9 +13,7 @@
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/InstancedQuadSceneTestSupport.h"
 #include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
-#include "Runtime/Graphics/Mesh/Components/SkinnedMeshRenderer.h"
-#include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/Mesh/MeshTestSupport.h"
+#include "Runtime/Graphics/Mesh/Components/SkinnedMeshTestSupport.h"
 #include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
 #include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Graphics/Mesh/Skinning/SkinningJob.h"
@@ -133,10 +131,8 @@ TEST_F(SkinnedMeshOnGLES, ASkinnedStripDrawnThroughItsNodeCoversTheSkinnedPlace)
     SkinnedMeshRenderer& renderer = MakeStripRenderer();
     RenderNodeQueue queue(kMemTempJobAlloc);
     PageAllocationCursor cursor(queue.GetAllocator());
-    RenderNode node;
-    ASSERT_EQ(0, renderer.AppendRenderNode(&node, RenderNodePrepareRecord{ &renderer, 0.0f, 0, &cursor }));
-    queue.GetNodeArrayInternal().push_back(node);
-    queue.SetPreparedCountInternal(1);
+    ASSERT_TRUE(AppendOnlySkinnedNode(renderer, queue, cursor));
+    const RenderNode& node = queue.GetNodes()[0];
 
     QuadTargetGLES target(*device);
     PreparedProgramStages stages;
@@ -152,7 +148,7 @@ TEST_F(SkinnedMeshOnGLES, ASkinnedStripDrawnThroughItsNodeCoversTheSkinnedPlace)
     EXPECT_EQ((std::vector<uint8_t>{ 255, 0, 0, 255 }), pixel(24, 8));
     EXPECT_EQ((std::vector<uint8_t>{ 0, 0, 0, 0 }), pixel(40, 8));
     EXPECT_EQ((std::vector<uint8_t>{ 0, 0, 0, 0 }), pixel(24, 40));
-    RenderNodeMeshData::Release(*static_cast<RenderNodeMeshData*>(node.customData));
+    ReleaseMeshNode(queue, 0);
 }
 
 // With the GPU-skinning capability (never set by the initialiser) and the
