@@ -230,6 +230,8 @@ TEST_F(SkinnedMeshRendererTest, MotionVectorsKeepTheLastFramesSkinnedVertices)
         renderer.SetSkinnedMotionVectors(motionVectors);
         ASSERT_TRUE(renderer.SkinNow());
         SharedGfxBuffer* first = renderer.GetCurrentSkinnedBuffer();
+        renderer.WaitForSkinning();
+        EXPECT_EQ(1, renderer.GetCachedMesh()->GetSharedMeshData().GetRefCount()) << "the job dropped the record with its hold on the mesh data";
         renderer.StorePreviousFrameData();
         EXPECT_EQ(motionVectors ? first : nullptr, renderer.GetPreviousSkinnedBuffer());
         ASSERT_TRUE(renderer.SkinNow());

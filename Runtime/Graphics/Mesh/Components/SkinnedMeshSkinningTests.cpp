@@ -170,4 +170,10 @@ TEST_F(SkinnedMeshRendererTest, InfluencesPastTheBonesGiveNoRecordForSkinningOrS
     EXPECT_EQ(2, record->boneCount);
     EXPECT_EQ(nullptr, record->destination);
     ReleaseSkinningJobData(record);
+
+    // Bones that all fail to resolve give no matrices, so no record.
+    dynamic_array<PPtr<Transform> > missing(kMemTempAlloc);
+    missing.resize_initialized(2, PPtr<Transform>());
+    renderer.SetBones(missing);
+    EXPECT_EQ(nullptr, renderer.PrepareSkinForSampling(identity));
 }
