@@ -99,6 +99,11 @@ protected:
         shared->m_BindPose[0].SetIdentity();
         shared->m_BindPose[1].SetIdentity();
         shared->Release();
+        // One blend-shape channel that moves nothing.
+        BlendShapeData& shapes = mesh->GetBlendShapeData();
+        shapes.shapes.push_back(MeshBlendShape{ 0, 0, false, false });
+        shapes.fullWeights.push_back(100.0f);
+        shapes.AddChannel("tarvo_still", 0, 1);
         mesh->UploadMeshData();
         renderer.SetMesh(PPtr<Mesh>(mesh));
         // The device came after the renderer woke: its pose buffer now.
@@ -180,4 +185,15 @@ TEST_F(SkinnedMeshOnGLES, TransformFeedbackSkinningMatchesTheCPU)
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_NEAR(expected[i], written[i], 1e-5f) << i;
     EXPECT_NEAR(0.0f, written[6], 1e-5f) << "the right edge moved with its bone";
+
+    // Only blend weights above 0.0001 keep the record on the CPU.
+    for (float weight : { 0.0001f, 0.5f })
+    {
+        renderer.SetBlendShapeWeight(0, weight);
+        SkinningJobData* record = renderer.PrepareSkin(kSkinAllowGpu, nullptr);
+        ASSERT_NE(nullptr, record);
+        EXPECT_EQ(weight > 0.0001f ? 0 : 1, record->gpuSkinning) << weight;
+        EXPECT_EQ(weight > 0.0001f ? 1 : 0, record->blendCount) << weight;
+        ReleaseSkinningJobData(record);
+    }
 }
