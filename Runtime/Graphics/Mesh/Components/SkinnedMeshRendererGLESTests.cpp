@@ -142,7 +142,7 @@ TEST_F(SkinnedMeshOnGLES, ASkinnedStripDrawnThroughItsNodeCoversTheSkinnedPlace)
     QuadTargetGLES target(*device);
     PreparedProgramStages stages;
     stages.programs[kShaderStageVertex] = program;
-    stages.values[kShaderStageVertex] = reinterpret_cast<const uint8_t*>(kPackedValuesWithoutEntries);
+    stages.values[kShaderStageVertex] = reinterpret_cast<const uint8_t*>(kPackedValuesWithoutBuffers);
     device->BindPreparedPrograms(stages);
     device->SetWorldMatrix(node.transform.worldMatrix);
     node.drawCallback(queue, 0, channels, 0);
