@@ -1,6 +1,6 @@
 // Motion vectors on a recording device: which cameras render them, which
-// objects draw their own motion and with which values, the target's depth,
-// the record order, and the built-in material's slot.
+// objects draw their own motion, with which values and through which draw,
+// the target's depth, the record order, and the built-in material's slot.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CustomRenderPathShader.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/MotionVectors.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopBuiltins.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPassTestSupport.h"
@@ -50,6 +51,8 @@ struct MotionDraw
     float hasLastPosition;
     float depthBias;
     float lodFade;
+    // Drawn through the node's motion-vector draw rather than its draw.
+    bool ownMotionDraw = false;
 };
 
 // Makes surface records, keeps the targets it is given, the channels of each
@@ -88,6 +91,12 @@ void RecordMotionDraw(const RenderNodeQueue&, uint32_t nodeIndex, uint32_t chann
 {
     const float lodFade = s_MotionDevice->GetBuiltinParamValues().GetVector(GetRenderLoopBuiltins().lodFade).x;
     s_MotionDraws.push_back({ nodeIndex, channels, s_MotionDevice->forceNoMotion, s_MotionDevice->hasLastPosition, s_MotionDevice->depthBias, lodFade });
+}
+
+void RecordOwnMotionDraw(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t subMesh)
+{
+    RecordMotionDraw(queue, nodeIndex, channels, subMesh);
+    s_MotionDraws.back().ownMotionDraw = true;
 }
 
 class ScopedMotionGraphicsSettings : public ScopedGlobalManager<GraphicsSettings>
@@ -240,6 +249,50 @@ TEST_F(MotionVectorTest, ObjectsDrawTheirMotionByModeMovementAndPass)
         EXPECT_EQ(expected[i].hasLastPosition, s_MotionDraws[i].hasLastPosition);
         EXPECT_FLOAT_EQ(-0.001f, s_MotionDraws[i].depthBias);
         EXPECT_EQ(expected[i].lodFade, s_MotionDraws[i].lodFade);
+    }
+}
+
+// A node whose vertices move apart from its matrix has a motion-vector draw
+// of its own: the motion pass draws it through that, every other pass and
+// every other node through the normal draw.
+TEST_F(MotionVectorTest, OnlyTheMotionPassDrawsANodeThroughItsOwnMotionDraw)
+{
+    const uint32_t deformed = AddObject(plain, kMotionVectorsPerObject);
+    scene.Node(deformed).data.SetFlags(scene.Node(deformed).data.GetFlags() | kRendererHasLastPositionBit);
+    scene.Node(deformed).motionVectorDrawCallback = &RecordOwnMotionDraw;
+    const uint32_t moved = AddObject(plain, kMotionVectorsPerObject, 1.0f);
+    struct Expected
+    {
+        uint32_t node;
+        uint32_t channels;
+        bool ownMotionDraw;
+    };
+    struct Case
+    {
+        const char* name;
+        bool motionPass;
+        std::vector<Expected> draws;
+    };
+    const Case cases[] = {
+        { "motion-vector pass", true, { { deformed, kObjectPassChannels, true }, { moved, kObjectPassChannels, false } } },
+        { "forward pass", false, { { deformed, 1, false }, { moved, 1, false } } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        s_MotionDraws.clear();
+        if (c.motionPass)
+            RenderMotionVectors(*scene.context);
+        else
+            DoForwardShaderRenderLoop(*scene.context, scene.context->opaqueObjects, true, true, false, 0);
+        ASSERT_EQ(c.draws.size(), s_MotionDraws.size());
+        for (size_t i = 0; i < c.draws.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(c.draws[i].node, s_MotionDraws[i].node);
+            EXPECT_EQ(c.draws[i].channels, s_MotionDraws[i].channels);
+            EXPECT_EQ(c.draws[i].ownMotionDraw, s_MotionDraws[i].ownMotionDraw);
+        }
     }
 }
 
