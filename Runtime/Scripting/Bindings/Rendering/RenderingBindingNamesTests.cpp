@@ -46,11 +46,19 @@ namespace
         "TarvoEngine.Material::DisableKeyword", "TarvoEngine.SkinnedMeshRenderer::get_sharedMesh",
         "TarvoEngine.GUILayer::INTERNAL_CALL_HitTest", "TarvoEngine.GUIElement::INTERNAL_CALL_GetScreenRect", "TarvoEngine.GUITexture::set_texture",
         "TarvoEngine.GUITexture::INTERNAL_set_color",
+        "TarvoEngine.Mesh::Internal_Create", "TarvoEngine.Mesh::Clear", "TarvoEngine.Mesh::get_canAccess", "TarvoEngine.Mesh::PrintErrorCantAccessMesh",
+        "TarvoEngine.Mesh::PrintErrorCantAccessMeshForIndices", "TarvoEngine.Mesh::PrintErrorBadSubmeshIndexTriangles",
+        "TarvoEngine.Mesh::PrintErrorBadSubmeshIndexIndices", "TarvoEngine.Mesh::SetArrayForChannelImpl", "TarvoEngine.Mesh::GetAllocArrayFromChannelImpl",
+        "TarvoEngine.Mesh::HasChannel", "TarvoEngine.Mesh::ExtractArrayFromList", "TarvoEngine.Mesh::GetIndicesImpl", "TarvoEngine.Mesh::SetTrianglesImpl",
+        "TarvoEngine.Mesh::RecalculateBounds", "TarvoEngine.Mesh::RecalculateNormals", "TarvoEngine.Mesh::get_subMeshCount",
+        "TarvoEngine.Mesh::set_subMeshCount", "TarvoEngine.Mesh::MarkDynamic", "TarvoEngine.MeshFilter::get_mesh", "TarvoEngine.MeshFilter::get_sharedMesh",
+        "TarvoEngine.MeshFilter::set_sharedMesh",
     };
 
     const char* const kRenderingClassPrefixes[] = { "TarvoEngine.Camera::", "TarvoEngine.Renderer::", "TarvoEngine.SortingLayer::",
         "TarvoEngine.Sprite::", "TarvoEngine.SpriteRenderer::", "TarvoEngine.Sprites.DataUtility::", "TarvoEngine.Shader::", "TarvoEngine.Material::",
-        "TarvoEngine.LineRenderer::", "TarvoEngine.SkinnedMeshRenderer::", "TarvoEngine.GUILayer::", "TarvoEngine.GUIElement::", "TarvoEngine.GUITexture::" };
+        "TarvoEngine.LineRenderer::", "TarvoEngine.SkinnedMeshRenderer::", "TarvoEngine.GUILayer::", "TarvoEngine.GUIElement::", "TarvoEngine.GUITexture::",
+        "TarvoEngine.Mesh::", "TarvoEngine.MeshFilter::" };
 
     TEST(RenderingBindingNames, TheRegistrationTableMatchesTheClassTables)
     {
@@ -61,6 +69,8 @@ namespace
         RegisterMaterialPropertyBindings();
         RegisterShaderBindings();
         RegisterLegacyGUIBindings();
+        RegisterMeshBindings();
+        RegisterMeshFilterBindings();
 
         std::vector<std::string> registered;
         InternalCalls::ForEach(
