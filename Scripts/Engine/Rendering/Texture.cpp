@@ -3,7 +3,9 @@
 #include "Platform/ScriptRuntime/Exceptions/ScriptRaise.h"
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Math/Vector2.h"
 #include "Scripts/Engine/Application/SystemInfo.h"
 
 namespace TarvoEngine
@@ -20,6 +22,49 @@ namespace TarvoEngine
 
     void Texture::set_width(int32_t) { RaiseFixedSize(); }
     void Texture::set_height(int32_t) { RaiseFixedSize(); }
+
+    void Texture::set_filterMode(FilterMode mode)
+    {
+        static ICall<void(Ref<Texture>, int32_t)> s_Call{ "TarvoEngine.Texture::set_filterMode(TarvoEngine.FilterMode)" };
+        s_Call(RefTo(this), static_cast<int32_t>(mode));
+    }
+
+    TextureWrapMode Texture::get_wrapMode()
+    {
+        static ICall<int32_t(Ref<Texture>)> s_Call{ "TarvoEngine.Texture::get_wrapMode()" };
+        return static_cast<TextureWrapMode>(s_Call(RefTo(this)));
+    }
+
+    void Texture::set_wrapMode(TextureWrapMode mode)
+    {
+        static ICall<void(Ref<Texture>, int32_t)> s_Call{ "TarvoEngine.Texture::set_wrapMode(TarvoEngine.TextureWrapMode)" };
+        s_Call(RefTo(this), static_cast<int32_t>(mode));
+    }
+
+    Vector2 Texture::get_texelSize()
+    {
+        static ICall<void(Ref<Texture>, Vector2f*)> s_Call{ "TarvoEngine.Texture::INTERNAL_get_texelSize(TarvoEngine.Vector2&)" };
+        Vector2f size(0.0f, 0.0f);
+        s_Call(RefTo(this), &size);
+        return Vector2(size.x, size.y);
+    }
+
+    void Texture2D::SetPixel(int32_t x, int32_t y, Color color)
+    {
+        static ICall<void(Ref<Texture2D>, int32_t, int32_t, ColorRGBAf*)> s_Call{
+            "TarvoEngine.Texture2D::INTERNAL_CALL_SetPixel(TarvoEngine.Texture2D,System.Int32,System.Int32,TarvoEngine.Color&)" };
+        ColorRGBAf native = ToNative(color);
+        s_Call(RefTo(this), x, y, &native);
+    }
+
+    Color Texture2D::GetPixelBilinear(float u, float v)
+    {
+        static ICall<void(Ref<Texture2D>, float, float, ColorRGBAf*)> s_Call{
+            "TarvoEngine.Texture2D::INTERNAL_CALL_GetPixelBilinear(TarvoEngine.Texture2D,System.Single,System.Single,TarvoEngine.Color&)" };
+        ColorRGBAf native(0.0f, 0.0f, 0.0f, 0.0f);
+        s_Call(RefTo(this), u, v, &native);
+        return Color(native.r, native.g, native.b, native.a);
+    }
 
     void Texture2D::Internal_Create(const Ref<Texture2D>& self, int32_t width, int32_t height, int32_t format, bool mipmap, bool linear, ScriptIntPtr nativeTexture)
     {

@@ -11,6 +11,7 @@
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Bounds.h"
+#include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/Color32.h"
 #include "Scripts/Engine/Math/Matrix4x4.h"
 #include "Scripts/Engine/Math/Rect.h"
@@ -20,6 +21,19 @@
 
 namespace TarvoEngine
 {
+    enum class FilterMode : int32_t
+    {
+        Point = 0,
+        Bilinear = 1,
+        Trilinear = 2,
+    };
+
+    enum class TextureWrapMode : int32_t
+    {
+        Repeat = 0,
+        Clamp = 1,
+    };
+
     class Texture : public Object
     {
         TARVO_CLASS_NAMED(Texture, Object, "Texture", "TarvoEngine", kEngineImage)
@@ -30,6 +44,12 @@ namespace TarvoEngine
         // Only a render texture's size can be set; any other raises.
         virtual void set_width(int32_t value);
         virtual void set_height(int32_t value);
+        // Sampler settings; a change reaches the device at once.
+        void set_filterMode(FilterMode mode);
+        TextureWrapMode get_wrapMode();
+        void set_wrapMode(TextureWrapMode mode);
+        // 1 / width and 1 / height of the data.
+        Vector2 get_texelSize();
 
         static int32_t Internal_GetWidth(const Ref<Texture>& texture);
         static int32_t Internal_GetHeight(const Ref<Texture>& texture);
@@ -49,6 +69,9 @@ namespace TarvoEngine
         }
         static void Internal_Create(const Ref<Texture2D>& self, int32_t width, int32_t height, int32_t format, bool mipmap, bool linear, ScriptIntPtr nativeTexture);
         static Ref<Texture2D> get_whiteTexture();
+
+        void SetPixel(int32_t x, int32_t y, Color color);
+        Color GetPixelBilinear(float u, float v);
 
         // The pixel members raise TarvoException on a texture that is not
         // readable; a bad mip level is logged (GetPixels32 gives null).

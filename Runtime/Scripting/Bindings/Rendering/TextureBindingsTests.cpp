@@ -20,6 +20,8 @@
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
+#include "Scripts/Engine/Math/Color.h"
+#include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Tests/Support/LogSink.h"
 
@@ -152,6 +154,31 @@ namespace
         texture->GetPixels32(-1);
         EXPECT_TRUE(log.ExpectMessage("GetPixels32 failed: invalid miplevel, must be between 0 and 7", kLogTypeError));
         EXPECT_EQ(1000 & 0xff, texture->GetPixels32()->operator[](1000).r) << "the refused write changed nothing";
+    }
+
+    // The script members reach their natives with matching signatures.
+    TEST_F(TextureBindingsTest, SamplerSettingsTexelSizeAndSinglePixels)
+    {
+        const Ref<TarvoEngine::Texture2D> texture = NewTexture2D(64, 32, kTexFormatRGBA32, false);
+        const TarvoEngine::Vector2 texel = texture->get_texelSize();
+        EXPECT_FLOAT_EQ(1.0f / 64.0f, texel.x);
+        EXPECT_FLOAT_EQ(1.0f / 32.0f, texel.y);
+        texture->set_wrapMode(TarvoEngine::TextureWrapMode::Clamp);
+        EXPECT_EQ(TarvoEngine::TextureWrapMode::Clamp, texture->get_wrapMode());
+        texture->set_filterMode(TarvoEngine::FilterMode::Point);
+        EXPECT_EQ(0, NativeOf(texture)->GetFilterMode());
+
+        texture->SetPixels32(Array<Color32>::New(64 * 32));
+        // A red 2 x 2 block: its inner corner samples red under either
+        // texel-centre convention.
+        for (const auto& [x, y] : { std::pair{ 5, 9 }, { 6, 9 }, { 5, 10 }, { 6, 10 } })
+            texture->SetPixel(x, y, TarvoEngine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+        const TarvoEngine::Color centre = texture->GetPixelBilinear(6.0f / 64.0f, 10.0f / 32.0f);
+        EXPECT_FLOAT_EQ(1.0f, centre.r);
+        EXPECT_FLOAT_EQ(0.0f, centre.g);
+        const Ref<Array<Color32>> pixels = texture->GetPixels32();
+        EXPECT_EQ(255, (*pixels)[9 * 64 + 5].r) << "written at (x, y), row y";
+        EXPECT_EQ(0, (*pixels)[9 * 64 + 7].r);
     }
 
     class RenderTextureBindingsTest : public RenderTextureTest
