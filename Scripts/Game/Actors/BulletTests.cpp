@@ -1,0 +1,294 @@
+// The damage entry's tables and the bullet: spawn set-up, flight, ray hits
+// with their counters and effects, piercing, the fuse and its blast, and
+// contact explosions.
+#include <vector>
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Scripts/Engine/Application/PlayerPrefs.h"
+#include "Scripts/Engine/Time/Time.h"
+#include "Scripts/Game/Actors/ActorTestSupport.h"
+#include "Scripts/Game/Actors/Bullet.h"
+#include "Scripts/Game/Actors/DamageKinds.h"
+#include "Scripts/Game/Actors/DamageReceiver.h"
+#include "Scripts/Game/Pooling/PoolManager.h"
+#include "Scripts/Game/Pooling/PrefabPool.h"
+#include "Scripts/Game/Pooling/SpawnPool.h"
+
+namespace ActorTests
+{
+    struct ReceivedHit
+    {
+        int32_t amount;
+        std::string attackerTag;
+        int32_t damageType;
+        Vector3 hitPoint;
+        Vector3 force;
+    };
+
+    // Records every hit it takes.
+    class RecordingReceiver : public TE::MonoBehaviour, public DamageReceiver
+    {
+        TARVO_CLASS_NAMED(RecordingReceiver, TE::MonoBehaviour, "RecordingReceiver", "ActorTests", KitTexts::kGameImage, DamageReceiver)
+    public:
+        void TakeDamage(int32_t amount, const Ref<String>& attackerTag, int32_t damageType, Vector3 hitPoint, Vector3 force) override
+        {
+            Hits().push_back({ amount, Utf8(attackerTag), damageType, hitPoint, force });
+        }
+        static std::vector<ReceivedHit>& Hits()
+        {
+            static std::vector<ReceivedHit> s_Hits;
+            return s_Hits;
+        }
+    };
+
+    inline void EnsureReceiverRegistered()
+    {
+        static const int32_t s_Errors = [] {
+            ScriptRegistration r(KitTexts::kGameImage);
+            r.Class<RecordingReceiver>("ActorTests", "RecordingReceiver").Implements<DamageReceiver>();
+            MonoScript::CreateForClass(RecordingReceiver::StaticClass());
+            return r.GetErrorCount();
+        }();
+        EXPECT_EQ(0, s_Errors);
+    }
+}
+
+namespace
+{
+    using namespace ActorTests;
+
+    // Where the hit counter groups start; each group is in projectile-kind order.
+    constexpr int32_t kPlayerHits = 8;
+    constexpr int32_t kSidekickHits = 31;
+    constexpr int32_t kEnemyHits = 54;
+
+    class BulletTest : public ActorTest
+    {
+    protected:
+        static constexpr uint32_t kSidekickTag = TagManager::kFirstUserTag + 6;
+        static constexpr uint32_t kUnarmedTag = TagManager::kFirstUserTag + 7;
+        static constexpr double kStep = 0.02;
+        static constexpr int32_t kParkedBullets = 8;
+
+        void SetUp() override
+        {
+            ActorTest::SetUp();
+            EnsureReceiverRegistered();
+            RecordingReceiver::Hits().clear();
+            m_Tags->RegisterTag(kSidekickTag, GameTexts::kSidekickTag);
+            m_Tags->RegisterTag(kUnarmedTag, GameTexts::kUnarmedEnemyTag);
+            MakeManager();
+            s_Pool = PoolManager::get_Pools()->Create(Text(GameTexts::kEffectsPoolName), MakeGameObject("PoolOwner"));
+            s_Impact = PoolPrefab("Impact");
+        }
+
+        void TearDown() override
+        {
+            s_Pool = Ref<SpawnPool>();
+            s_Impact = Ref<TE::GameObject>();
+            PoolManager::get_Pools()->poolsByName->Clear();
+            PoolManager::get_Pools()->createdCallbacks->Clear();
+            ActorTest::TearDown();
+        }
+
+        // A prefab the effects pool knows by name.
+        Ref<TE::GameObject> PoolPrefab(const char* name)
+        {
+            Ref<TE::GameObject> prefab = MakeGameObject(name);
+            s_Pool.Get()->Despawn(s_Pool.Get()->Spawn(prefab));
+            return prefab;
+        }
+
+        // A pooled bullet prefab with a small sphere collider; configure
+        // sets it up before the pool first spawns it.
+        template<class Configure>
+        Ref<TE::GameObject> BulletPrefab(Configure configure)
+        {
+            Ref<TE::GameObject> prefab = MakeGameObject(("Bullet" + std::to_string(++m_PrefabCount)).c_str());
+            // The prefab itself stays out of the frames.
+            prefab->SetActive(false);
+            prefab->AddComponent<TE::SphereCollider>()->set_radius(0.1f);
+            Ref<Bullet> bullet = prefab->AddComponent<Bullet>();
+            bullet->pooled = true;
+            bullet->hitLayers = TE::LayerMask{ -1 };
+            bullet->impactEffectPrefab = s_Impact.Get();
+            bullet->poolImpactEffect = true;
+            configure(bullet);
+            return PoolPrefabOf(prefab);
+        }
+
+        // Copies of an inactive prefab wake only when the pool reuses them,
+        // so the pool parks a few first.
+        Ref<TE::GameObject> PoolPrefabOf(const Ref<TE::GameObject>& prefab)
+        {
+            Ref<TE::Transform> parked[kParkedBullets];
+            for (Ref<TE::Transform>& instance : parked)
+                instance = s_Pool.Get()->Spawn(prefab);
+            for (Ref<TE::Transform>& instance : parked)
+                s_Pool.Get()->Despawn(instance);
+            return prefab;
+        }
+
+        // A bullet from the pool at the position, flying up the y axis.
+        Ref<Bullet> Fire(const Ref<TE::GameObject>& prefab, Vector3 position = Vector3(0.0f, 0.0f, 0.0f))
+        {
+            return s_Pool.Get()->Spawn(prefab, position, TE::Quaternion::get_identity())->GetComponent<Bullet>();
+        }
+
+        // A target with a box collider at the position, the tag, and a
+        // recording receiver unless told otherwise.
+        Ref<TE::GameObject> Target(Vector3 position, const char* tag, bool receives = true)
+        {
+            Ref<TE::GameObject> target = MakeGameObject("Target");
+            target->set_tag(Text(tag));
+            target->AddComponent<TE::BoxCollider>();
+            target->get_transform()->set_position(position);
+            if (receives)
+                target->AddComponent<RecordingReceiver>();
+            return target;
+        }
+
+        static std::vector<int32_t> Counters(int32_t first, int32_t count)
+        {
+            Ref<Array<int32_t>> counters = LevelManager::GetStatCounters();
+            std::vector<int32_t> values;
+            for (int32_t i = 0; i < count; ++i)
+                values.push_back((*counters)[first + i]);
+            return values;
+        }
+
+        static bool Parked(const Ref<Bullet>& bullet) { return !bullet->get_gameObject()->get_activeSelf(); }
+
+        int32_t m_PrefabCount = 0;
+        static inline StaticRef<SpawnPool> s_Pool;
+        static inline StaticRef<TE::GameObject> s_Impact;
+    };
+
+    TEST_F(BulletTest, ProjectileKindsGiveDamageTypesAndShootersGiveOwnersAndTags)
+    {
+        const int32_t types[][2] = { { 0, 1 }, { 1, 2 }, { 2, 4 }, { 3, 3 }, { 4, 5 }, { 5, 6 }, { 9, 7 }, { -1, 7 } };
+        for (const auto& t : types)
+            EXPECT_EQ(t[1], DamageKinds::DamageTypeOfProjectile(t[0])) << "projectile kind " << t[0];
+        struct { int32_t shooter; int32_t owner; const char* tag; } owners[] = {
+            { 0, 1, GameTexts::kPlayerTag }, { 1, 2, GameTexts::kSidekickTag }, { 2, 3, GameTexts::kArmedEnemyTag }, { 7, 4, GameTexts::kNeutralAttackerTag }
+        };
+        for (const auto& o : owners)
+        {
+            Ref<Bullet> bullet = Fire(BulletPrefab([&](const Ref<Bullet>& b) { b->shooter = o.shooter; b->projectileKind = 2; }));
+            EXPECT_EQ(o.owner, bullet->ownerKind) << "shooter " << o.shooter;
+            EXPECT_EQ(o.tag, Utf8(bullet->attackerTag)) << "shooter " << o.shooter;
+            EXPECT_EQ(4, bullet->damageType);
+        }
+    }
+
+    TEST_F(BulletTest, SpawningDrawsTheSpeedScalesEnemyBulletsByDifficultyAndSizesEveryBullet)
+    {
+        Ref<TE::GameObject> playerPrefab = BulletPrefab([](const Ref<Bullet>&) {});
+        EXPECT_EQ(20.0f, Fire(playerPrefab)->speed);
+        Ref<TE::GameObject> enemyPrefab = BulletPrefab([](const Ref<Bullet>& b) { b->shooter = 2; });
+        const float speeds[][2] = { { 0, 15.0f }, { 1, 10.0f }, { 2, 15.0f }, { 3, 23.0f }, { 4, 30.0f } };
+        for (const auto& s : speeds)
+        {
+            TE::PlayerPrefs::SetInt(Text(GameTexts::kDifficultyKey), static_cast<int32_t>(s[0]));
+            Ref<Bullet> bullet = Fire(enemyPrefab);
+            EXPECT_FLOAT_EQ(s[1], bullet->speed) << "difficulty " << s[0];
+            EXPECT_EQ(static_cast<int32_t>(s[0]), bullet->difficulty);
+        }
+        Player::statics.sizeActive = true;
+        Player::statics.sizeScale = 2.0f;
+        for (const Ref<TE::GameObject>& prefab : { playerPrefab, enemyPrefab })
+            EXPECT_EQ(Describe(Vector3(2.0f, 2.0f, 1.0f)), Describe(Fire(prefab)->get_transform()->get_localScale()));
+        Ref<Bullet> fuse = Fire(BulletPrefab([](const Ref<Bullet>& b) { b->fuse = true; }));
+        EXPECT_FALSE(fuse->GetComponent<TE::Collider>()->get_enabled());
+    }
+
+    TEST_F(BulletTest, ARayHitPassesTheHitShowsTheImpactAndRemovesTheBullet)
+    {
+        Player::statics.damageBonus = 2;
+        Ref<TE::GameObject> impact = MakeGameObject("LooseImpact");
+        impact->set_tag(Text("Effect"));
+        Ref<TE::GameObject> prefab = BulletPrefab([&](const Ref<Bullet>& b) {
+            b->damage = 3;
+            b->impactEffectPrefab = impact;
+            b->poolImpactEffect = false;
+        });
+        Target(Vector3(0.0f, 1.5f, 0.0f), GameTexts::kArmedEnemyTag);
+        for (int32_t flight = 0; flight < 2; ++flight)
+        {
+            Ref<Bullet> bullet = Fire(prefab);
+            RunFor(0.1, kStep);
+            ASSERT_TRUE(Parked(bullet)) << "flight " << flight;
+            ASSERT_EQ(static_cast<size_t>(flight + 1), RecordingReceiver::Hits().size());
+            const ReceivedHit& hit = RecordingReceiver::Hits().back();
+            EXPECT_EQ(5, hit.amount) << "damage + bonus on every flight, flight " << flight;
+            EXPECT_EQ(GameTexts::kPlayerTag, hit.attackerTag);
+            EXPECT_EQ(1, hit.damageType);
+            EXPECT_EQ(Describe(Vector3(0.0f, 1.0f, 0.0f)), Describe(hit.hitPoint));
+            EXPECT_EQ(Describe(Vector3(0.0f, 20.0f, 0.0f)), Describe(hit.force));
+            EXPECT_EQ(3, bullet->damage) << "the stored damage never grows";
+            EXPECT_EQ(Describe(bullet->get_transform()->get_position() - Vector3(0.0f, 0.0f, 1.0f)),
+                Describe(SpawnedCopies("Effect")->get_Item(flight)->get_transform()->get_position()));
+        }
+        RunFor(1.0, kStep);
+        EXPECT_EQ(0, SpawnedCopies("Effect")->get_Count()) << "new impacts live 1 s";
+
+        Ref<TE::GameObject> loose = TE::Object::Instantiate(BulletPrefab([](const Ref<Bullet>& b) { b->pooled = false; }));
+        loose->SetActive(true);
+        RunFor(0.1, kStep);
+        EXPECT_FALSE(loose) << "a bullet not from the pool is destroyed";
+    }
+
+    TEST_F(BulletTest, OnlyHitsOfTypesOneToFiveCountOnTheShootersGroup)
+    {
+        struct Case { int32_t shooter; int32_t kind; const char* tag; bool receives; int32_t group; int32_t offset; };
+        const Case cases[] = {
+            { 0, 0, GameTexts::kArmedEnemyTag, true, kPlayerHits, 0 },
+            { 0, 2, GameTexts::kArmedEnemyTag, true, kPlayerHits, 2 },
+            { 0, 3, GameTexts::kArmedEnemyTag, true, kPlayerHits, 3 },
+            { 0, 4, GameTexts::kArmedEnemyTag, true, kPlayerHits, 4 },
+            { 0, 5, GameTexts::kArmedEnemyTag, true, -1, 0 },
+            { 1, 1, GameTexts::kArmedEnemyTag, true, kSidekickHits, 1 },
+            { 2, 1, GameTexts::kPlayerTag, true, kEnemyHits, 1 },
+            { 2, 0, GameTexts::kSidekickTag, true, kEnemyHits, 0 },
+            { 2, 0, GameTexts::kArmedEnemyTag, true, -1, 0 },
+            { 0, 0, GameTexts::kPlayerTag, true, -1, 0 },
+            { 0, 0, GameTexts::kArmedEnemyTag, false, -1, 0 },
+        };
+        float x = 0.0f;
+        for (const Case& c : cases)
+        {
+            x += 3.0f;
+            const std::vector<int32_t> before = Counters(kPlayerHits, kEnemyHits + 5 - kPlayerHits);
+            Target(Vector3(x, 1.5f, 0.0f), c.tag, c.receives);
+            Ref<Bullet> bullet = Fire(BulletPrefab([&](const Ref<Bullet>& b) { b->shooter = c.shooter; b->projectileKind = c.kind; }), Vector3(x, 0.0f, 0.0f));
+            RunFor(0.1, kStep);
+            EXPECT_TRUE(Parked(bullet)) << "shooter " << c.shooter << " kind " << c.kind << ": removed, receiver or not";
+            std::vector<int32_t> expected = before;
+            if (c.group >= 0)
+                ++expected[c.group - kPlayerHits + c.offset];
+            EXPECT_EQ(expected, Counters(kPlayerHits, kEnemyHits + 5 - kPlayerHits)) << "shooter " << c.shooter << " kind " << c.kind << " on " << c.tag;
+        }
+    }
+
+    TEST_F(BulletTest, APiercingBulletHitsAnArmedEnemyEveryFrameWithoutMoving)
+    {
+        Target(Vector3(0.0f, 1.5f, 0.0f), GameTexts::kArmedEnemyTag);
+        Ref<Bullet> bullet = Fire(BulletPrefab([](const Ref<Bullet>& b) { b->piercesArmedEnemies = true; }), Vector3(0.0f, 0.7f, 0.0f));
+        RunFor(0.1, kStep);
+        EXPECT_EQ(5u, RecordingReceiver::Hits().size());
+        EXPECT_FALSE(Parked(bullet));
+        EXPECT_EQ(Describe(Vector3(0.0f, 0.7f, 0.0f)), Describe(bullet->get_transform()->get_position()));
+        EXPECT_EQ(0, s_Pool.Get()->prefabPools->get_Item(0)->get_spawned()->get_Count()) << "no impact spawned";
+    }
+
+    TEST_F(BulletTest, AMissedStepMovesAlongUpAndBackToZZeroAndAPauseHoldsTheBullet)
+    {
+        Ref<Bullet> bullet = Fire(BulletPrefab([](const Ref<Bullet>&) {}), Vector3(1.0f, 0.0f, 0.5f));
+        RunFor(kStep, kStep);
+        EXPECT_EQ(Describe(Vector3(1.0f, 0.4f, 0.0f)), Describe(bullet->get_transform()->get_position()));
+        TE::Time::set_timeScale(0.0f);
+        RunFor(0.1, kStep);
+        TE::Time::set_timeScale(1.0f);
+        EXPECT_EQ(Describe(Vector3(1.0f, 0.4f, 0.0f)), Describe(bullet->get_transform()->get_position()));
+    }
+}
