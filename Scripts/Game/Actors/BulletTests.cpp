@@ -4,6 +4,7 @@
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Scripts/Engine/Application/PlayerPrefs.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Game/Actors/ActorTestSupport.h"
@@ -73,6 +74,12 @@ namespace
         void SetUp() override
         {
             ActorTest::SetUp();
+            // Collision messages carry their record only through the module.
+            if (!GetIPhysics())
+            {
+                PhysicsModuleInitialize();
+                m_OwnsPhysicsModule = true;
+            }
             EnsureReceiverRegistered();
             RecordingReceiver::Hits().clear();
             m_Tags->RegisterTag(kSidekickTag, GameTexts::kSidekickTag);
@@ -89,6 +96,8 @@ namespace
             PoolManager::get_Pools()->poolsByName->Clear();
             PoolManager::get_Pools()->createdCallbacks->Clear();
             ActorTest::TearDown();
+            if (m_OwnsPhysicsModule)
+                PhysicsModuleCleanup();
         }
 
         // A prefab the effects pool knows by name.
@@ -160,6 +169,7 @@ namespace
         static bool Parked(const Ref<Bullet>& bullet) { return !bullet->get_gameObject()->get_activeSelf(); }
 
         int32_t m_PrefabCount = 0;
+        bool m_OwnsPhysicsModule = false;
         static inline StaticRef<SpawnPool> s_Pool;
         static inline StaticRef<TE::GameObject> s_Impact;
     };
@@ -290,5 +300,79 @@ namespace
         RunFor(0.1, kStep);
         TE::Time::set_timeScale(1.0f);
         EXPECT_EQ(Describe(Vector3(1.0f, 0.4f, 0.0f)), Describe(bullet->get_transform()->get_position()));
+    }
+
+    TEST_F(BulletTest, AFuseFliesThroughEverythingThenBlastsForOneFrameAndGoes)
+    {
+        struct Case { int32_t kind; bool damagesArmed; int32_t counted; };
+        // Types 3 and 5 (kinds 3 and 4) count a player hit; kind 0 does not.
+        const Case cases[] = { { 3, true, 3 }, { 0, true, -1 }, { 4, false, -1 } };
+        float x = 0.0f;
+        for (const Case& c : cases)
+        {
+            x += 10.0f;
+            RecordingReceiver::Hits().clear();
+            Ref<TE::GameObject> enemy = Target(Vector3(x, 1.0f, 0.0f), GameTexts::kArmedEnemyTag);
+            AddBody(enemy);
+            Ref<TE::GameObject> prefab = BulletPrefab([&](const Ref<Bullet>& b) {
+                b->fuse = true;
+                b->minSpeed = b->maxSpeed = 1.0f;
+                b->projectileKind = c.kind;
+                b->triggerDamagesArmedEnemies = c.damagesArmed;
+                b->GetComponent<TE::SphereCollider>()->set_radius(0.6f);
+                b->GetComponent<TE::Collider>()->set_isTrigger(true);
+                Native<::Rigidbody>(AddBody(b->get_gameObject()))->SetIsKinematic(true);
+            });
+            // A bullet waiting to be set off beside the enemy.
+            Ref<Bullet> mine = Fire(BulletPrefab([](const Ref<Bullet>& b) {
+                b->explodesOnContact = true;
+                b->detonatedByBlasts = true;
+                b->minSpeed = b->maxSpeed = 0.0f;
+            }), Vector3(x - 0.65f, 1.0f, 0.0f));
+            AddBody(mine->get_gameObject());
+            const std::vector<int32_t> before = Counters(kPlayerHits, 5);
+            Ref<Bullet> bullet = Fire(prefab, Vector3(x, 0.0f, 0.0f));
+            Ref<TE::Collider> collider = bullet->GetComponent<TE::Collider>();
+            int32_t frames = 0;
+            int32_t framesOn = 0;
+            while (!Parked(bullet) && frames < 100)
+            {
+                RunFor(kStep, kStep);
+                ++frames;
+                if (!Parked(bullet) && collider->get_enabled())
+                    ++framesOn;
+            }
+            // 1 s of fuse (plus a frame of rounding), one frame on, then gone.
+            EXPECT_GE(frames, 52) << "kind " << c.kind;
+            EXPECT_LE(frames, 53) << "kind " << c.kind;
+            EXPECT_EQ(1, framesOn);
+            EXPECT_FALSE(collider->get_enabled()) << "parked with its collider off";
+            EXPECT_EQ(c.damagesArmed ? 1u : 0u, RecordingReceiver::Hits().size()) << "kind " << c.kind << ": no ray hit on the way, only the blast";
+            std::vector<int32_t> expected = before;
+            if (c.counted >= 0)
+                ++expected[c.counted];
+            EXPECT_EQ(expected, Counters(kPlayerHits, 5)) << "kind " << c.kind;
+            RunFor(kStep, kStep);
+            EXPECT_FALSE(mine) << "the blast sets off a waiting bullet (kind " << c.kind << ")";
+        }
+    }
+
+    TEST_F(BulletTest, AnExplosionDestroysAPooledBulletAndThePoolGoesOn)
+    {
+        Ref<TE::GameObject> blast = MakeGameObject("Blast");
+        blast->set_tag(Text("Effect"));
+        Ref<TE::GameObject> prefab = BulletPrefab([&](const Ref<Bullet>& b) {
+            b->contactEffectPrefab = blast;
+            b->minSpeed = b->maxSpeed = 0.0f;
+        });
+        Ref<Bullet> bullet = Fire(prefab, Vector3(2.0f, 3.0f, 0.0f));
+        bullet->Explode();
+        ASSERT_EQ(1, SpawnedCopies("Effect")->get_Count());
+        EXPECT_EQ(Describe(Vector3(2.0f, 3.0f, -1.0f)), Describe(SpawnedCopies("Effect")->get_Item(0)->get_transform()->get_position()));
+        EXPECT_TRUE(bullet) << "not at once";
+        RunFor(kStep, kStep);
+        EXPECT_FALSE(bullet);
+        for (int32_t i = 0; i < kParkedBullets + 1; ++i)
+            EXPECT_TRUE(Fire(prefab)) << "spawn " << i << " after the destroyed instance";
     }
 }
