@@ -185,6 +185,14 @@ namespace GameTexts
     constexpr const char* kDamageZoneAttackerTag = "DamageZone";
     constexpr const char* kDestructibleTag = "Destructible";
     constexpr const char* kHitReactorTag = "HitReactor";
+    // The XP popup: the amount between the prefix and the suffix, and the
+    // animator triggers of its ordinary and alternate displays.
+    constexpr const char* kXpPrefix = "+";
+    constexpr const char* kXpSuffix = " XP";
+    constexpr const char* kXpShowTrigger = "ShowXp";
+    constexpr const char* kXpShowAlternateTrigger = "ShowAlternateXp";
+    // Exits log this when the player touches them.
+    constexpr const char* kExitTouchedLog = "The player reached the exit.";
 
     // The controller join demo: the player count against the most players,
     // the join prompts, and the names of its action set's actions.

@@ -8,10 +8,14 @@
 #include "Scripts/Engine/Physics/Physics2DClasses.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
+#include "Scripts/Engine/Rendering/TextMesh.h"
 #include "Scripts/Game/Actors/AnimatorParameterIds.h"
 #include "Scripts/Game/Actors/Bullet.h"
 #include "Scripts/Game/Actors/CameraMover.h"
 #include "Scripts/Game/Actors/DamageReceiver.h"
+#include "Scripts/Game/Actors/Facing2D.h"
+#include "Scripts/Game/Actors/LevelExitTriggers.h"
+#include "Scripts/Game/Actors/XpPopup.h"
 #include "Scripts/Game/Actors/GameCamera.h"
 #include "Scripts/Game/Actors/KeepAttached.h"
 #include "Scripts/Game/Actors/MovementMotor.h"
@@ -286,6 +290,28 @@ namespace TarvoGame
                 .TARVO_METHOD(Bullet, set_speed);
         }
 
+        void RegisterPopupsAndExits(ScriptRegistration& r, const char* ns)
+        {
+            r.Class<XpPopup>(ns, "XpPopup")
+                .TARVO_FIELD(XpPopup, popupAnimator, kSetting)
+                .TARVO_FIELD(XpPopup, xpText, kSetting)
+                .TARVO_FIELD(XpPopup, alternateXpText, kSetting)
+                .TARVO_METHOD(XpPopup, Show)
+                .TARVO_METHOD(XpPopup, ShowAlternate);
+            r.Class<LevelExitTrigger>(ns, "LevelExitTrigger")
+                .TARVO_FIELD(LevelExitTrigger, disableColliderOnTouch, kSetting)
+                .TARVO_FIELD(LevelExitTrigger, loadDelay, kSetting)
+                .TARVO_FIELD(LevelExitTrigger, sceneName, kSetting)
+                .TARVO_FIELD(LevelExitTrigger, touchEffectPrefab, kSetting)
+                .MessageMethods()
+                .TARVO_METHOD(LevelExitTrigger, LoadAfterDelay);
+            r.Class<LevelCompleteTouch>(ns, "LevelCompleteTouch")
+                .TARVO_FIELD(LevelCompleteTouch, destroyOnTouch, kSetting)
+                .TARVO_FIELD(LevelCompleteTouch, touchEffectPrefab, kSetting)
+                .MessageMethods();
+            r.Class<Facing2D>(ns, "Facing2D").TARVO_METHOD(Facing2D, RotateTowards).TARVO_METHOD(Facing2D, LookRotation);
+        }
+
         void ClearPowerUpFlags()
         {
             Player::statics.fireRateActive = false;
@@ -305,6 +331,7 @@ namespace TarvoGame
         RegisterCameras(r, ns);
         RegisterPlayer(r, ns);
         RegisterCombat(r, ns);
+        RegisterPopupsAndExits(r, ns);
     }
 
     void FillActorLevelNeighbours()

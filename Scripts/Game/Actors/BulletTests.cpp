@@ -2,57 +2,14 @@
 // with their counters and effects, piercing, the fuse and its blast, and
 // contact explosions.
 #include <vector>
-#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
-#include "Runtime/Mono/MonoScript/MonoScript.h"
-#include "Runtime/Physics/PhysicsModule.h"
 #include "Scripts/Engine/Application/PlayerPrefs.h"
 #include "Scripts/Engine/Time/Time.h"
-#include "Scripts/Game/Actors/ActorTestSupport.h"
 #include "Scripts/Game/Actors/Bullet.h"
+#include "Scripts/Game/Actors/CombatTestSupport.h"
 #include "Scripts/Game/Actors/DamageKinds.h"
-#include "Scripts/Game/Actors/DamageReceiver.h"
 #include "Scripts/Game/Pooling/PoolManager.h"
 #include "Scripts/Game/Pooling/PrefabPool.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
-
-namespace ActorTests
-{
-    struct ReceivedHit
-    {
-        int32_t amount;
-        std::string attackerTag;
-        int32_t damageType;
-        Vector3 hitPoint;
-        Vector3 force;
-    };
-
-    // Records every hit it takes.
-    class RecordingReceiver : public TE::MonoBehaviour, public DamageReceiver
-    {
-        TARVO_CLASS_NAMED(RecordingReceiver, TE::MonoBehaviour, "RecordingReceiver", "ActorTests", KitTexts::kGameImage, DamageReceiver)
-    public:
-        void TakeDamage(int32_t amount, const Ref<String>& attackerTag, int32_t damageType, Vector3 hitPoint, Vector3 force) override
-        {
-            Hits().push_back({ amount, Utf8(attackerTag), damageType, hitPoint, force });
-        }
-        static std::vector<ReceivedHit>& Hits()
-        {
-            static std::vector<ReceivedHit> s_Hits;
-            return s_Hits;
-        }
-    };
-
-    inline void EnsureReceiverRegistered()
-    {
-        static const int32_t s_Errors = [] {
-            ScriptRegistration r(KitTexts::kGameImage);
-            r.Class<RecordingReceiver>("ActorTests", "RecordingReceiver").Implements<DamageReceiver>();
-            MonoScript::CreateForClass(RecordingReceiver::StaticClass());
-            return r.GetErrorCount();
-        }();
-        EXPECT_EQ(0, s_Errors);
-    }
-}
 
 namespace
 {
@@ -63,27 +20,15 @@ namespace
     constexpr int32_t kSidekickHits = 31;
     constexpr int32_t kEnemyHits = 54;
 
-    class BulletTest : public ActorTest
+    class BulletTest : public CombatTest
     {
     protected:
-        static constexpr uint32_t kSidekickTag = TagManager::kFirstUserTag + 6;
-        static constexpr uint32_t kUnarmedTag = TagManager::kFirstUserTag + 7;
         static constexpr double kStep = 0.02;
         static constexpr int32_t kParkedBullets = 8;
 
         void SetUp() override
         {
-            ActorTest::SetUp();
-            // Collision messages carry their record only through the module.
-            if (!GetIPhysics())
-            {
-                PhysicsModuleInitialize();
-                m_OwnsPhysicsModule = true;
-            }
-            EnsureReceiverRegistered();
-            RecordingReceiver::Hits().clear();
-            m_Tags->RegisterTag(kSidekickTag, GameTexts::kSidekickTag);
-            m_Tags->RegisterTag(kUnarmedTag, GameTexts::kUnarmedEnemyTag);
+            CombatTest::SetUp();
             MakeManager();
             s_Pool = PoolManager::get_Pools()->Create(Text(GameTexts::kEffectsPoolName), MakeGameObject("PoolOwner"));
             s_Impact = PoolPrefab("Impact");
@@ -95,9 +40,7 @@ namespace
             s_Impact = Ref<TE::GameObject>();
             PoolManager::get_Pools()->poolsByName->Clear();
             PoolManager::get_Pools()->createdCallbacks->Clear();
-            ActorTest::TearDown();
-            if (m_OwnsPhysicsModule)
-                PhysicsModuleCleanup();
+            CombatTest::TearDown();
         }
 
         // A prefab the effects pool knows by name.
@@ -169,7 +112,6 @@ namespace
         static bool Parked(const Ref<Bullet>& bullet) { return !bullet->get_gameObject()->get_activeSelf(); }
 
         int32_t m_PrefabCount = 0;
-        bool m_OwnsPhysicsModule = false;
         static inline StaticRef<SpawnPool> s_Pool;
         static inline StaticRef<TE::GameObject> s_Impact;
     };
