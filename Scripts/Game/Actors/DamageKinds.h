@@ -2,6 +2,7 @@
 // The two fixed tables every actor shares: a bullet's shooter setting to its
 // owner kind and attacker tag, and a projectile kind to its damage type.
 #include <cstdint>
+#include "Platform/ScriptRuntime/Ref.h"
 #include "Platform/ScriptRuntime/ScriptObject.h"
 
 class String;

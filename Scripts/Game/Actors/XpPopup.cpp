@@ -1,6 +1,7 @@
 #include "Scripts/Game/Actors/XpPopup.h"
 
 #include <string>
+#include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Engine/Animation/Animator.h"
 #include "Scripts/Engine/Rendering/TextMesh.h"
 
