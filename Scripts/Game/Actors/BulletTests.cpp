@@ -317,4 +317,41 @@ namespace
         for (int32_t i = 0; i < kParkedBullets + 1; ++i)
             EXPECT_TRUE(Fire(prefab)) << "spawn " << i << " after the destroyed instance";
     }
+
+    TEST_F(BulletTest, ACollisionDamagesEnemiesOnlyWhenTheBulletSaysSo)
+    {
+        struct Case { bool collisionDamages; bool explodes; bool contactDamages; const char* tag; size_t hits; bool exploded; };
+        const Case cases[] = {
+            { false, false, false, GameTexts::kArmedEnemyTag, 0, false },
+            { true, false, false, GameTexts::kArmedEnemyTag, 1, false },
+            { true, false, false, GameTexts::kUnarmedEnemyTag, 1, false },
+            { false, true, false, GameTexts::kArmedEnemyTag, 0, false },
+            { false, true, true, GameTexts::kArmedEnemyTag, 1, true },
+            { false, true, true, GameTexts::kUnarmedEnemyTag, 0, false },
+        };
+        float x = 0.0f;
+        for (const Case& c : cases)
+        {
+            x += 5.0f;
+            RecordingReceiver::Hits().clear();
+            AddBody(Target(Vector3(x, 0.5f, 0.0f), c.tag));
+            // No ray layers and no speed: only the physics contact reaches the target.
+            Ref<Bullet> bullet = Fire(BulletPrefab([&](const Ref<Bullet>& b) {
+                b->hitLayers = TE::LayerMask{ 0 };
+                b->minSpeed = b->maxSpeed = 0.0f;
+                b->collisionDamagesEnemies = c.collisionDamages;
+                b->explodesOnContact = c.explodes;
+                b->contactDamagesEnemies = c.contactDamages;
+            }), Vector3(x, 0.0f, 0.0f));
+            const Vector3 position = bullet->get_transform()->get_position();
+            RunFor(2 * kStep, kStep);
+            EXPECT_EQ(c.hits, RecordingReceiver::Hits().size()) << "case at " << x;
+            if (!RecordingReceiver::Hits().empty())
+            {
+                EXPECT_EQ(Describe(position), Describe(RecordingReceiver::Hits()[0].hitPoint)) << "the bullet's position";
+                EXPECT_EQ(GameTexts::kPlayerTag, RecordingReceiver::Hits()[0].attackerTag);
+            }
+            EXPECT_EQ(c.exploded, !bullet) << "case at " << x;
+        }
+    }
 }
