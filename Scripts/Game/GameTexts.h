@@ -174,6 +174,26 @@ namespace GameTexts
     constexpr const char* kRepeatedTileValueLogFormat = "TileMovementPresets: tile value {0} is listed twice; no entry is looked up by tile.";
     constexpr const char* kCameraMoverBusyLog = "CameraMover: a move is running; the new one is ignored.";
 
+    // Damage: the tags of the actors and of who deals damage. The armed
+    // enemies carry the level's enemy tag; neutral damage is credited to no
+    // one, damage zones have a tag of their own.
+    constexpr const char* kPlayerTag = "Player";
+    constexpr const char* kSidekickTag = "Sidekick";
+    constexpr const char* kArmedEnemyTag = kEnemyTag;
+    constexpr const char* kUnarmedEnemyTag = "UnarmedEnemy";
+    constexpr const char* kNeutralAttackerTag = "Neutral";
+    constexpr const char* kDamageZoneAttackerTag = "DamageZone";
+    constexpr const char* kDestructibleTag = "Destructible";
+    constexpr const char* kHitReactorTag = "HitReactor";
+    // The XP popup: the amount between the prefix and the suffix, and the
+    // animator triggers of its ordinary and alternate displays.
+    constexpr const char* kXpPrefix = "+";
+    constexpr const char* kXpSuffix = " XP";
+    constexpr const char* kXpShowTrigger = "ShowXp";
+    constexpr const char* kXpShowAlternateTrigger = "ShowAlternateXp";
+    // Exits log this when the player touches them.
+    constexpr const char* kExitTouchedLog = "The player reached the exit.";
+
     // The controller join demo: the player count against the most players,
     // the join prompts, and the names of its action set's actions.
     constexpr const char* kDemoPlayerCountFormat = "{0}/{1} players";
