@@ -17,6 +17,7 @@
 
 class Material;
 class CommandBufferEventTable;
+class Texture;
 class CullResults;
 class RenderTexture;
 class Shader;
@@ -29,6 +30,11 @@ struct RenderLoop;
 struct ShaderPassContext;
 struct RenderSurfaceBase;
 struct Ray;
+struct AABB;
+struct RendererSceneEntry;
+struct CullingIndexList;
+// As in CullingParameters.h: a renderer filter of the scene culler.
+typedef void (*CustomCullFunction)(const AABB* bounds, const RendererSceneEntry* nodes, CullingIndexList& list, void* userData);
 
 enum CameraClearFlags : uint32_t
 {
@@ -170,6 +176,14 @@ public:
     void CopyPreviousContentsToTarget();
     void PostRender(uint32_t flags);
     bool IsStandaloneRendering() const { return m_IsStandaloneRendering; }
+
+    // Renders the faces of faceMask (bit i: face i) from the camera's
+    // position into a readable Cubemap or a cube RenderTexture, the filter
+    // passed to each face's cull (Effects/CameraCubemap.cpp). False, with an
+    // error for a wrong texture, when nothing could be rendered; the
+    // camera's settings are as before afterwards.
+    bool RenderToCubemap(Texture* texture, uint32_t faceMask, CustomCullFunction filter, void* filterUserData);
+    bool RenderToCubemapWith(Texture* texture, uint32_t faceMask, CustomCullFunction filter, void* filterUserData, PerformRenderFunction& perform);
 
     // Depth textures (CameraDepthTextures.cpp): rendered before the objects
     // when the camera or the shadows need them, kept until the next depth
