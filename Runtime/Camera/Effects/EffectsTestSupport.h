@@ -26,6 +26,8 @@ public:
         const RenderSurfaceBase* target;
         int32_t mainTex;
         float level;
+        // The sheet held the blur's _Radius.
+        bool blur;
         // The four corners' positions as drawn.
         float x[4];
         float y[4];
@@ -54,13 +56,15 @@ public:
         static const int32_t mainTexName = Varnith::MakeFastPropertyName("_MainTex");
         const int32_t level = sheet.FindProperty(levelName, ShaderPropertySheet::kFloat);
         m_Level = level >= 0 ? sheet.GetFloat(level) : -100.0f;
+        static const int32_t radiusName = Varnith::MakeFastPropertyName("_Radius");
+        m_Blur = sheet.FindProperty(radiusName, ShaderPropertySheet::kFloat) >= 0;
         const int32_t mainTex = sheet.FindTextureOffset(mainTexName);
         m_MainTex = mainTex >= 0 ? sheet.GetTextureEntry(mainTex).textureID : 0;
     }
     void ImmediateBegin(GfxPrimitiveType type, uint32_t channels) override
     {
         BlitRecordingDevice::ImmediateBegin(type, channels);
-        faceQuads.push_back(FaceQuad{ active.mipLevel, active.cubeFace, active.color[0], m_MainTex, m_Level, {}, {}, {}, {}, {}, {} });
+        faceQuads.push_back(FaceQuad{ active.mipLevel, active.cubeFace, active.color[0], m_MainTex, m_Level, m_Blur, {}, {}, {}, {}, {}, {} });
         m_Corner = 0;
     }
     void ImmediateTexCoordAll(float u, float v, float w) override
@@ -92,6 +96,7 @@ public:
 
 private:
     float m_Level = -100.0f;
+    bool m_Blur = false;
     int32_t m_MainTex = 0;
     int m_Corner = 0;
 };
