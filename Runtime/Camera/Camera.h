@@ -101,7 +101,8 @@ enum CameraRenderFlags : uint32_t
 enum CameraDepthTextureBits : int32_t
 {
     kCameraDepthTextureDepth = 1,
-    kCameraDepthTextureDepthNormals = 2
+    kCameraDepthTextureDepthNormals = 2,
+    kCameraDepthTextureMotionVectors = 4
 };
 
 struct CameraRay
@@ -175,6 +176,9 @@ public:
     // what the final target holds under its viewport.
     void CopyPreviousContentsToTarget();
     void PostRender(uint32_t flags);
+    // With an enabled GUI layer on the GameObject: the legacy GUI elements of
+    // the culling mask into the screen viewport rectangle.
+    void RenderLegacyGUI(ShaderPassContext& context);
     bool IsStandaloneRendering() const { return m_IsStandaloneRendering; }
 
     // Renders the faces of faceMask (bit i: face i) from the camera's
@@ -259,6 +263,7 @@ public:
     int32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(int32_t mode) { m_DepthTextureMode = mode; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
+    void SetOcclusionCulling(bool enabled) { m_OcclusionCulling = enabled; }
     float GetStereoConvergence() const { return m_StereoConvergence; }
     float GetStereoSeparation() const { return m_StereoSeparation; }
     bool GetHDR() const { return m_HDR; }

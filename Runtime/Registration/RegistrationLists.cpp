@@ -108,6 +108,7 @@ void RegisterAllInternalCalls()
     RegisterTextureBindings();
     RegisterGraphicsBindings();
     RegisterGLBindings();
+    RegisterLegacyGUIBindings();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
 }
