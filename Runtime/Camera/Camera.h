@@ -189,6 +189,12 @@ public:
     bool RenderToCubemap(Texture* texture, uint32_t faceMask, CustomCullFunction filter, void* filterUserData);
     bool RenderToCubemapWith(Texture* texture, uint32_t faceMask, CustomCullFunction filter, void* filterUserData, PerformRenderFunction& perform);
 
+    // The glows drawn after the scene (Effects/Halos.cpp): the halos of the
+    // halo list in the camera's culling mask that lie far enough in front,
+    // unless the results carry a replacement shader.
+    void RenderHalos(CullResults& results, ShaderPassContext& context, const Matrix4x4f& worldToCamera);
+    void RenderHalosAndFlares(CullResults& results, ShaderPassContext& context);
+
     // Depth textures (CameraDepthTextures.cpp): rendered before the objects
     // when the camera or the shadows need them, kept until the next depth
     // render or the clean-up after rendering.

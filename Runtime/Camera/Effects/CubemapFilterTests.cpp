@@ -1,6 +1,7 @@
 // Cube blending and convolution on a recording device: which faces and mips
 // get a quad, from which texture and level, and the status answered.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include "Runtime/Camera/Effects/CubeFaces.h"
@@ -14,17 +15,23 @@ class CubemapFilterTest : public EffectsTest
 protected:
     ~CubemapFilterTest() override
     {
+        // The filter materials, cached by the filters, go with the case.
         dynamic_array<Object*> materials(kMemTempAlloc);
         Object::FindObjectsOfType(Material::GetStaticTypeRecord(), materials, false);
         for (Object* material : materials)
-            DestroySingleObject(material);
+        {
+            const Shader* shader = static_cast<Material*>(material)->GetShader();
+            if (shader != nullptr && std::find(m_FilterShaders.begin(), m_FilterShaders.end(), shader) != m_FilterShaders.end())
+                DestroySingleObject(material);
+        }
         ForgetCubemapFilterMaterials();
     }
     void AddFilterShaders()
     {
         for (const char* name : { "Hidden/CubeBlend", "Hidden/CubeCopy", "Hidden/CubeBlur" })
-            AddNamedShader(name);
+            m_FilterShaders.push_back(AddNamedShader(name));
     }
+    std::vector<Shader*> m_FilterShaders;
     RenderTexture* Cube(int32_t size, bool mips = true, bool autoMips = false)
     {
         RenderTexture* cube = MakeRenderTexture(size, kTexDimCube, mips, autoMips);

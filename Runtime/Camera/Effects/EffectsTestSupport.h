@@ -1,13 +1,14 @@
 #pragma once
-// Test support for cube rendering and filtering: a usable recording device
-// that keeps its frame, its user winding flip and, for every immediate-mode
-// quad, the mip and cube face of the target and the sheet's _MainTex and
+// Test support for the camera effects: a usable recording device that keeps
+// its frame, its user winding flip, the vertices its fill jobs wrote and, for
+// every immediate-mode quad, the mip and cube face of the target and the sheet's _MainTex and
 // _Level; a camera fixture with the global pass context and built-in shaders
 // made by name (pass i of a fixture shader answers channel mask i + 1).
 #include <string>
 #include <vector>
 #include "Runtime/Camera/Blit/Blit.h"
 #include "Runtime/Camera/Blit/BlitTestSupport.h"
+#include "Runtime/GfxDevice/GeometryJobTasks.h"
 #include "Runtime/Graphics/Cubemap/Cubemap.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
@@ -89,7 +90,23 @@ public:
         ++m_Corner;
     }
 
+    // Runs the fill jobs at once into memory of their own and keeps the
+    // vertex count and vertices of each.
+    void ScheduleChunkFillJobs(ChunkFillFunction fill, ChunkCombineFunction combine, ChunkCompletionFunction, ChunkFillJob** jobs, int32_t count,
+        GfxPrimitiveType, DynamicVBOChunkHandle*, JobFence*) override
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            filledJobs.emplace_back(size_t(jobs[i]->vertexCount) * jobs[i]->vertexStride);
+            jobs[i]->vertexPointer = filledJobs.back().data();
+            fill(jobs[i]);
+        }
+        if (combine != nullptr)
+            combine(jobs, count);
+    }
+
     bool usable = true;
+    std::vector<std::vector<uint8_t>> filledJobs;
     int beginFrames = 0;
     int endFrames = 0;
     std::vector<FaceQuad> faceQuads;
