@@ -25,7 +25,7 @@ public:
         int32_t mip;
         int32_t face;
         const RenderSurfaceBase* target;
-        int32_t mainTex;
+        TextureID mainTex;
         float level;
         // The sheet held the blur's _Radius.
         bool blur;
@@ -114,7 +114,7 @@ public:
 private:
     float m_Level = -100.0f;
     bool m_Blur = false;
-    int32_t m_MainTex = 0;
+    TextureID m_MainTex = 0;
     int m_Corner = 0;
 };
 

@@ -3,6 +3,7 @@
 // in view space with the graphics settings' halo shader.
 #include "Runtime/Camera/Effects/Halos.h"
 
+#include <algorithm>
 #include <cmath>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Serialized/Shader.h"
 
 namespace
 {
