@@ -195,6 +195,27 @@ public:
     void RenderHalos(CullResults& results, ShaderPassContext& context, const Matrix4x4f& worldToCamera);
     void RenderHalosAndFlares(CullResults& results, ShaderPassContext& context);
 
+    // Stereo eyes (Effects/CameraStereo.cpp). An eye function renders one
+    // eye from its results and answers the rectangle it rendered.
+    typedef Rectf (*PerformEyeRenderFunction)(Camera* camera, CullResults* results, void* arg);
+    // Renders arg's flags (a uint32_t) with RenderFromManager.
+    static Rectf DefaultPerformEyeRenderFunction(Camera* camera, CullResults* results, void* arg);
+    // Per eye (0 left, 1 right): the device's matrices while the stereo
+    // matrices are implicit and the camera is stereo-enabled, else the stored ones.
+    const Matrix4x4f& GetStereoViewMatrix(int32_t eye);
+    const Matrix4x4f& GetStereoProjectionMatrix(int32_t eye);
+    const Matrix4x4f& GetStereoWorldToClipMatrix(int32_t eye);
+    // Both eyes from one cull: stereo-enabled with implicit stereo matrices
+    // and both eyes targeted, or mirror mode.
+    bool UsesSinglePassCulling() const;
+    // The eyes the target eye (or mirror mode) asks for, culled once for
+    // both or once per eye, each rendered by the eye function; afterwards no
+    // target texture and the matrices, viewport and implicit aspect as
+    // before. Nothing without a VR device or an eye function.
+    void RenderStereo(void* arg, int32_t cullFlags, PerformEyeRenderFunction eyeFunction);
+    void SetTargetEye(int32_t eye) { m_TargetEye = eye; }
+    void SetStereoMirrorMode(bool mirror) { m_StereoMirrorMode = mirror; }
+
     // Depth textures (CameraDepthTextures.cpp): rendered before the objects
     // when the camera or the shadows need them, kept until the next depth
     // render or the clean-up after rendering.
@@ -444,6 +465,12 @@ private:
     float m_StereoConvergence;
     float m_StereoSeparation;
     bool m_StereoMirrorMode;
+    Matrix4x4f m_StereoViewMatrices[2];
+    Matrix4x4f m_StereoProjectionMatrices[2];
+    Matrix4x4f m_StereoWorldToClipMatrices[2];
+    bool m_ImplicitStereoViewMatrices = true;
+    bool m_ImplicitStereoProjectionMatrices = true;
+    bool m_RenderingStereoEye = false;
 
     IntermediateRenderers m_IntermediateRenderers;
     dynamic_array<RenderEventEntry> m_RenderEventCallbacks;
