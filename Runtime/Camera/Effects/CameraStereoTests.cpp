@@ -102,9 +102,13 @@ TEST_F(CameraStereoTest, TheTargetEyeOrMirrorModeChoosesTheEyesAndTheCullsServin
             // Each eye renders with its own view (stored ones are identity
             // without stereo output).
             if (c.stereoOutput)
+            {
                 EXPECT_EQ(-float(c.eyes[i]), EyeRenders()[i].viewX);
+            }
             if (i > 0)
+            {
                 EXPECT_EQ(c.single, EyeRenders()[i].results == EyeRenders()[0].results);
+            }
         }
         SetScreenManager(&m_Screen);
     }
