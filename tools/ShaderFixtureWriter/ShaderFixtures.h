@@ -38,6 +38,12 @@ extern const char kSolidColorGlslSource[];
 // "white") where the position maps -1…1 onto 0…1.
 void BuildMainTexShaderForm(SerializedShader& form, const char* name);
 
+// One pass "P" of GLSL ES 3.0 that draws its position through the
+// object-to-world and view-projection matrices in the colour of "_Color"
+// (default white), both faces drawn, depth-tested (less or equal) and
+// written.
+void BuildTransformedColorShaderForm(SerializedShader& form, const char* name);
+
 // The default sprite shader's work in one pass "P" of GLSL ES 3.0: position
 // (x, y scaled by "_Flip") through the object-to-world and view-projection
 // matrices; "_MainTex" at the first texture coordinates times the vertex
