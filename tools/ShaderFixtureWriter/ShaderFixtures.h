@@ -38,3 +38,9 @@ void BuildMainTexShaderForm(SerializedShader& form, const char* name);
 // matrices; "_MainTex" at the first texture coordinates times the vertex
 // colour times "_RendererColor" (default white; "_Flip" default (1, 1, 0, 0)).
 void BuildSpriteShaderForm(SerializedShader& form, const char* name);
+
+// The clear shader's work: one subshader of eight passes "P" of GLSL ES 3.0
+// drawing the position through the object-to-world and view-projection
+// matrices in the vertex colour, always passing the depth test. Pass i
+// writes colour when bit 0 of i is set and depth when bit 1 is.
+void BuildClearShaderForm(SerializedShader& form, const char* name);

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 #include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Camera/CommandBuffers/CommandBufferEventTable.h"
+#include "Runtime/Camera/CommandBuffers/CommandBufferTestRecorder.h"
+#include "Runtime/Camera/RenderLoops/CameraEvents.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPngTestSupport.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
@@ -17,6 +20,7 @@
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Modules/BuiltinResources.h"
 #include "Runtime/Player/LoopSteps/PlayerRendering.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -28,6 +32,21 @@ namespace
 const int32_t kFrameWidth = 1136;
 const int32_t kFrameHeight = 640;
 const uint32_t kTransparentLayer = 8;
+
+// The built-in clear shader the drawn clears find.
+class ClearShaderResources : public IBuiltinResourceManager
+{
+public:
+    Object* GetResource(const TypeRecord*, const char* name) override { return std::string(name) == "Internal-Clear.shader" ? clearShader : nullptr; }
+    Object* clearShader = nullptr;
+};
+
+struct PixelProbe
+{
+    int32_t x;
+    int32_t y;
+    int r, g, b;
+};
 
 // The fixture's programs draw positions unchanged: a quad's vertices are
 // where it lands in the viewport of the camera that draws it.
@@ -54,6 +73,7 @@ protected:
         GetRenderBufferManager()->Cleanup();
         CameraModuleCleanup();
         SetScreenManager(nullptr);
+        SetBuiltinResourceManager(nullptr);
         ShaderDrawingGLESTest::TearDown();
     }
 
@@ -140,6 +160,37 @@ protected:
         return camera;
     }
 
+    // The clear shader fixture, found as the built-in one.
+    void LoadClearShader()
+    {
+        SerializedShader form;
+        BuildClearShaderForm(form, "Hidden/Internal-Clear");
+        m_Resources.clearShader = objects.Load(form);
+        EXPECT_TRUE(static_cast<Shader*>(m_Resources.clearShader)->IsSupported());
+        SetBuiltinResourceManager(&m_Resources);
+    }
+
+    // Fills the back buffer with one colour, as a previous frame would.
+    static void FillBackBuffer(float r, float g, float b)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, TestContextBridge::Get().context->GetFramebuffer());
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(r, g, b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    // Each probe's colour within 2.
+    static void ExpectPixels(const std::vector<uint8_t>& pixels, std::initializer_list<PixelProbe> probes)
+    {
+        for (const PixelProbe& probe : probes)
+        {
+            const uint8_t* pixel = &pixels[(size_t(probe.y) * kFrameWidth + size_t(probe.x)) * 4];
+            const int wrong = std::abs(pixel[0] - probe.r) > 2 || std::abs(pixel[1] - probe.g) > 2 || std::abs(pixel[2] - probe.b) > 2;
+            EXPECT_EQ(0, wrong) << "at " << probe.x << ", " << probe.y << ": " << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2]);
+        }
+    }
+
     std::vector<uint8_t> ReadBackBuffer()
     {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, TestContextBridge::Get().context->GetFramebuffer());
@@ -149,6 +200,7 @@ protected:
     }
 
     TarvoFixedScreen m_Screen;
+    ClearShaderResources m_Resources;
     std::vector<int32_t> m_Objects;
     std::vector<Object*> m_Assets;
 };
@@ -173,15 +225,9 @@ TEST_F(PlayerFrameOnGLES, TwoCamerasDrawTheirClearsAndQuadsIntoTheirViewports)
     const std::string path = (std::filesystem::canonical("/proc/self/exe").parent_path() / "tarvo_player_frame.png").string();
     EXPECT_TRUE(WriteTestPng(path, pixels, kFrameWidth, kFrameHeight));
 
-    struct Probe
-    {
-        int32_t x;
-        int32_t y;
-        int r, g, b;
-    };
     // Left camera (up to x 568): red | white over red. Right camera:
     // green | white over green | green.
-    const Probe probes[] = {
+    ExpectPixels(pixels, {
         { 10, 10, 255, 0, 0 },
         { 280, 600, 255, 0, 0 },
         { 290, 320, 255, 128, 128 },
@@ -192,11 +238,72 @@ TEST_F(PlayerFrameOnGLES, TwoCamerasDrawTheirClearsAndQuadsIntoTheirViewports)
         { 990, 630, 128, 255, 128 },
         { 1000, 320, 0, 255, 0 },
         { 1135, 639, 0, 255, 0 },
-    };
-    for (const Probe& probe : probes)
+    });
+}
+
+// With the device's clear and, where the device clear would fill the whole
+// target, with the drawn clear quad.
+TEST_F(PlayerFrameOnGLES, ACameraOnTheLeftHalfClearsOnlyTheLeftHalf)
+{
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    LoadClearShader();
+    for (bool deviceClear : { true, false })
     {
-        const uint8_t* pixel = &pixels[(size_t(probe.y) * kFrameWidth + size_t(probe.x)) * 4];
-        const int wrong = std::abs(pixel[0] - probe.r) > 2 || std::abs(pixel[1] - probe.g) > 2 || std::abs(pixel[2] - probe.b) > 2;
-        EXPECT_EQ(0, wrong) << "at " << probe.x << ", " << probe.y << ": " << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2]);
+        SCOPED_TRACE(deviceClear ? "device clear" : "drawn clear");
+        GetGraphicsCaps().clearHonorsViewport = deviceClear;
+        FillBackBuffer(0.5f, 0.5f, 0.5f);
+        Camera& camera = AddCamera(0.0f, ColorRGBAf(1, 0, 0, 1), Rectf(0, 0, 0.5f, 1), 0u);
+        PlayerRenderAllDisplays(false);
+        const std::vector<uint8_t> pixels = ReadBackBuffer();
+        if (!deviceClear)
+        {
+            EXPECT_TRUE(WriteTestPng(TestPngPath("PlayerFrameDrawnClear"), pixels, kFrameWidth, kFrameHeight));
+        }
+        ExpectPixels(pixels, { { 0, 0, 255, 0, 0 }, { 567, 639, 255, 0, 0 }, { 569, 0, 128, 128, 128 }, { 1135, 639, 128, 128, 128 } });
+        DestroyObjectImmediate(camera.GetGameObject());
     }
+}
+
+// A buffer before the opaque objects takes a temporary, clears it green and
+// blits it into the camera's target under the scene; one after the camera
+// clears a 16 x 16 viewport red, through the drawn clear quad.
+TEST_F(PlayerFrameOnGLES, CameraCommandBuffersDrawUnderTheSceneAndAfterIt)
+{
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    LoadClearShader();
+    GetGraphicsCaps().clearHonorsViewport = false;
+    SerializedShader form;
+    BuildSpriteShaderForm(form, "Fixture/FrameBlit");
+    form.m_SubShaders[0].m_Passes[0].m_State.zTest = SerializedShaderFloatValue(8.0f);
+    form.m_SubShaders[0].m_Passes[0].m_State.zWrite = SerializedShaderFloatValue(0.0f);
+    Material* blit = Material::CreateMaterial(objects.Load(form), 0);
+    m_Assets.push_back(blit);
+    AddQuad(MakeMaterial("Fixture/FrameOpaque", false, ColorRGBAf(0, 0, 1, 1)), 0.0f, 1.0f, 0);
+    Camera& camera = AddCamera(0.0f, ColorRGBAf(1, 1, 1, 1), Rectf(0, 0, 1, 1), ~0u);
+
+    const int32_t green = Varnith::MakeFastPropertyName("_TarvoGreen");
+    RenderingCommandBuffer* under = new RenderingCommandBuffer(kMemRenderer);
+    under->SetName("tarvo_under");
+    CommandBufferTestRecorder record(*under);
+    record.Words(kCommandGetTemporaryRT, 56, { green, 64, 64, 1, 1, RenderTexture::kFormatDefault, 0, kTexDim2D, 0, 0, 0, 1 });
+    record.Words(kCommandSetRenderTarget, 28, { 0, 0, green, 0, -1, 0 });
+    record.Words(kCommandClearRenderTarget, 32, {}).PutFloats(4, { 0, 1, 0, 1 }).Put<int32_t>(20, kGfxClearColor).Put(24, 1.0f);
+    record.Words(kCommandSetGlobalTexture, 20, { green, 0, 0, green });
+    record.Words(kCommandBlit, 36, { 0, 0, green, 0, 2, -1, blit->GetInstanceID() }).Put<int16_t>(32, -1);
+    camera.GetCommandBuffers().AddBuffer(kCameraEventBeforeForwardOpaque, under, 0xFFFFFFFFu);
+    under->Release();
+    RenderingCommandBuffer* after = new RenderingCommandBuffer(kMemRenderer);
+    after->SetName("tarvo_after");
+    CommandBufferTestRecorder recordAfter(*after);
+    recordAfter.Words(kCommandSetViewport, 20, { 0, 0, 16, 16 });
+    recordAfter.Words(kCommandClearRenderTarget, 32, {}).PutFloats(4, { 1, 0, 0, 1 }).Put<int32_t>(20, kGfxClearColor).Put(24, 1.0f);
+    camera.GetCommandBuffers().AddBuffer(kCameraEventAfterCameraRender, after, 0xFFFFFFFFu);
+    after->Release();
+
+    PlayerRenderAllDisplays(false);
+    const std::vector<uint8_t> pixels = ReadBackBuffer();
+    EXPECT_TRUE(WriteTestPng(TestPngPath("CommandBufferScene"), pixels, kFrameWidth, kFrameHeight));
+    // Red square | green under the scene | the scene's blue quad.
+    ExpectPixels(pixels, { { 0, 0, 255, 0, 0 }, { 15, 15, 255, 0, 0 }, { 16, 16, 0, 255, 0 }, { 16, 0, 0, 255, 0 }, { 300, 600, 0, 255, 0 },
+                           { 567, 320, 0, 255, 0 }, { 569, 320, 0, 0, 255 }, { 1135, 639, 0, 0, 255 } });
 }
