@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "Runtime/Camera/Blit/Blit.h"
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/CommandBuffers/CommandBufferEventTable.h"
 #include "Runtime/Camera/CommandBuffers/CommandBufferTestRecorder.h"
@@ -25,6 +26,8 @@
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
+#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
 namespace
@@ -170,14 +173,28 @@ protected:
         SetBuiltinResourceManager(&m_Resources);
     }
 
-    // Fills the back buffer with one colour, as a previous frame would.
-    static void FillBackBuffer(float r, float g, float b)
+    // A full-screen blit material's shader: drawn through the matrices,
+    // never depth-tested.
+    Shader* LoadBlitShader(const char* name)
+    {
+        SerializedShader form;
+        BuildSpriteShaderForm(form, name);
+        form.m_SubShaders[0].m_Passes[0].m_State.zTest = SerializedShaderFloatValue(8.0f);
+        form.m_SubShaders[0].m_Passes[0].m_State.zWrite = SerializedShaderFloatValue(0.0f);
+        return objects.Load(form);
+    }
+
+    // Fills the back buffer's rectangle (all of it by default) with one
+    // colour, as a previous frame would.
+    static void FillBackBuffer(float r, float g, float b, const RectInt& rect = RectInt{ 0, 0, kFrameWidth, kFrameHeight })
     {
         glBindFramebuffer(GL_FRAMEBUFFER, TestContextBridge::Get().context->GetFramebuffer());
-        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rect.x, rect.y, rect.width, rect.height);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(r, g, b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
     }
 
     // Each probe's colour within 2.
@@ -272,11 +289,7 @@ TEST_F(PlayerFrameOnGLES, CameraCommandBuffersDrawUnderTheSceneAndAfterIt)
     ScopedActiveColorSpace gamma(kGammaColorSpace);
     LoadClearShader();
     GetGraphicsCaps().clearHonorsViewport = false;
-    SerializedShader form;
-    BuildSpriteShaderForm(form, "Fixture/FrameBlit");
-    form.m_SubShaders[0].m_Passes[0].m_State.zTest = SerializedShaderFloatValue(8.0f);
-    form.m_SubShaders[0].m_Passes[0].m_State.zWrite = SerializedShaderFloatValue(0.0f);
-    Material* blit = Material::CreateMaterial(objects.Load(form), 0);
+    Material* blit = Material::CreateMaterial(LoadBlitShader("Fixture/FrameBlit"), 0);
     m_Assets.push_back(blit);
     AddQuad(MakeMaterial("Fixture/FrameOpaque", false, ColorRGBAf(0, 0, 1, 1)), 0.0f, 1.0f, 0);
     Camera& camera = AddCamera(0.0f, ColorRGBAf(1, 1, 1, 1), Rectf(0, 0, 1, 1), ~0u);
@@ -306,4 +319,31 @@ TEST_F(PlayerFrameOnGLES, CameraCommandBuffersDrawUnderTheSceneAndAfterIt)
     // Red square | green under the scene | the scene's blue quad.
     ExpectPixels(pixels, { { 0, 0, 255, 0, 0 }, { 15, 15, 255, 0, 0 }, { 16, 16, 0, 255, 0 }, { 16, 0, 0, 255, 0 }, { 300, 600, 0, 255, 0 },
                            { 567, 320, 0, 255, 0 }, { 569, 320, 0, 0, 255 }, { 1135, 639, 0, 0, 255 } });
+}
+
+// The copy is grabbed from under the viewport and lands there again: a
+// stripe inside the viewport stays where it was.
+TEST_F(PlayerFrameOnGLES, ADepthOnlyFirstCameraStartsFromTheScreenUnderItsViewport)
+{
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    ScopedGlobalManager<ScriptMapper> mapper{ kScriptMapperSlot, &TypeRecords::ScriptMapper };
+    Shader* copy = LoadBlitShader("Hidden/BlitCopy");
+    mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ copy->GetInstanceID() }, core::string("Hidden/BlitCopy"));
+    mapper->m_Shaders.RebuildNameToObject();
+    FillBackBuffer(0.5f, 0.5f, 0.5f);
+    FillBackBuffer(1, 1, 0, RectInt{ 568, 0, 568, kFrameHeight });
+    FillBackBuffer(0, 1, 1, RectInt{ 800, 0, 100, kFrameHeight });
+    Camera& camera = AddCamera(0.0f, ColorRGBAf(1, 0, 0, 1), Rectf(0.5f, 0, 0.5f, 1), 0u);
+    camera.SetClearFlags(kCameraClearDepthOnly);
+    camera.SetForceIntoRT(true);
+
+    PlayerRenderAllDisplays(false);
+    const std::vector<uint8_t> pixels = ReadBackBuffer();
+    EXPECT_TRUE(WriteTestPng(TestPngPath("PlayerFrameDepthOnlyCopy"), pixels, kFrameWidth, kFrameHeight));
+    ExpectPixels(pixels, { { 300, 320, 128, 128, 128 }, { 570, 10, 255, 255, 0 }, { 799, 320, 255, 255, 0 }, { 801, 320, 0, 255, 255 },
+                           { 898, 630, 0, 255, 255 }, { 901, 320, 255, 255, 0 }, { 1135, 639, 255, 255, 0 } });
+    Material* cached = GetBlitCopyMaterial(false);
+    ForgetBlitMaterials();
+    if (cached != nullptr)
+        DestroySingleObject(cached);
 }
