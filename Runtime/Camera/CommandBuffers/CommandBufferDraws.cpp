@@ -109,8 +109,7 @@ void ForEachCommandPass(CommandBufferRun& run, Material& material, int32_t pass,
     SharedMaterialData* data = material.AcquireSharedData();
     if (data == nullptr)
         return;
-    run.buffer.RetainMaterialState(data);
-    data->Release(kMemMaterial);
+    run.buffer.AdoptMaterialState(data);
     Shader* shader = material.GetShader();
     const Varnith::SubShader* subShader = shader != nullptr ? shader->GetActiveSubShader() : nullptr;
     const int32_t passCount = subShader != nullptr ? int32_t(subShader->passes.size()) : 0;

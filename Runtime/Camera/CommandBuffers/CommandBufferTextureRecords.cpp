@@ -79,8 +79,7 @@ void BlitRecord(CommandBufferRun& run, const CommandRecordReader& read)
     SharedMaterialData* data = material != nullptr ? material->AcquireSharedData() : nullptr;
     if (data != nullptr)
     {
-        run.buffer.RetainMaterialState(data);
-        data->Release(kMemMaterial);
+        run.buffer.AdoptMaterialState(data);
     }
     if (source == nullptr && sourceTarget.builtinType == 1)
         source = RenderTexture::GetActive(0);
