@@ -12,7 +12,6 @@
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
-#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
@@ -22,13 +21,12 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/SharedMaterialData.h"
 #include "Runtime/Shaders/Passes/Pass.h"
-#include "Runtime/Shaders/Passes/Program.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/Passes/SubProgram.h"
-#include "Runtime/Shaders/Passes/SubShader.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkRuntimeShader.h"
 #include "bench/Support/NoOpGfxDevice.h"
 
 namespace
@@ -72,24 +70,12 @@ void SetGlobalVectorsDirectly(benchmark::State& state)
     }
 }
 
-// One pass of two stages with no parameters, a material and a quad mesh.
+// One pass of two stages without parameters, a material and a quad mesh.
 struct BenchMeshScene
 {
     BenchMeshScene()
     {
-        Varnith::Pass* pass = Varnith::Pass::Create();
-        for (int32_t stage : { 1, 2 })
-        {
-            Varnith::Program* program = Varnith::Program::Create(1, stage);
-            program->AddSubProgram(Varnith::SubProgram::Create("Bench", 4, nullptr, 0, nullptr, ShaderKeywordSet()));
-            program->GetVariant(0)->GetParameters().FinalizeParameters();
-            pass->state.AddProgram(stage, program);
-            program->ReleaseProgram();
-        }
-        Varnith::SubShader* subShader = Varnith::SubShader::Create();
-        subShader->AddPass(pass);
-        Varnith::RuntimeShader* runtime = Varnith::RuntimeShader::Create();
-        runtime->AddSubShader(subShader);
+        Varnith::RuntimeShader* runtime = MakeBenchOnePassRuntimeShader(nullptr, 0);
         runtime->defaultProperties = NewWithLabel<ShaderPropertySheet>(kMemShader, kMemShader);
         // A shader made while a default runtime shader exists holds it.
         Shader::SetDefaultRuntimeShader(runtime);
