@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 
 namespace
 {
