@@ -106,6 +106,7 @@ void RegisterAllInternalCalls()
     RegisterTextureBindings();
     RegisterGraphicsBindings();
     RegisterGLBindings();
+    RegisterLegacyGUIBindings();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
 }

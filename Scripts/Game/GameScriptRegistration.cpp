@@ -6,6 +6,7 @@
 #include "Scripts/Game/Pathfinding/JumpPointSearch.h"
 #include "Scripts/Game/Pathfinding/SearchPath.h"
 #include "Scripts/Game/Pathfinding/TilePathService.h"
+#include "Scripts/Game/Demo/DemoRegistration.h"
 #include "Scripts/Game/Level/LevelRegistration.h"
 #include "Scripts/Game/Pooling/PoolingRegistration.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
@@ -109,5 +110,6 @@ int32_t RegisterGameLevelClasses()
     TarvoGame::RegisterPathfinding(r);
     TarvoGame::RegisterPooling(r);
     TarvoGame::RegisterLevel(r);
+    TarvoGame::RegisterDemo(r);
     return r.GetErrorCount();
 }

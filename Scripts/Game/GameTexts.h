@@ -134,4 +134,18 @@ namespace GameTexts
     constexpr const char* kLostDifficultyPart = "LostDifficulty";
     constexpr const char* kWonCharacterPart = "WonCharacter";
     constexpr const char* kLostCharacterPart = "LostCharacter";
+
+    // The controller join demo: the player count against the most players,
+    // the join prompts, and the names of its action set's actions.
+    constexpr const char* kDemoPlayerCountFormat = "{0}/{1} players";
+    constexpr const char* kDemoDeviceJoinPrompt = "Press a button on a controller to join";
+    constexpr const char* kDemoActionsJoinPrompt = "Press a button on a controller, or A, S, D or F, to join";
+    constexpr const char* kDemoGreenAction = "Green";
+    constexpr const char* kDemoRedAction = "Red";
+    constexpr const char* kDemoBlueAction = "Blue";
+    constexpr const char* kDemoYellowAction = "Yellow";
+    constexpr const char* kDemoLeftAction = "Left";
+    constexpr const char* kDemoRightAction = "Right";
+    constexpr const char* kDemoUpAction = "Up";
+    constexpr const char* kDemoDownAction = "Down";
 }

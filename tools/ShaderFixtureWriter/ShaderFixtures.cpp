@@ -4,6 +4,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 #include "Runtime/Shaders/ShaderTexture.h"
+#include "Scripts/Kits/KitTexts.h"
 
 namespace
 {
@@ -293,4 +294,109 @@ void BuildClearShaderForm(SerializedShader& form, const char* name)
         clear.m_State.rtBlend[0].colMask = SerializedShaderFloatValue((flags & 1) != 0 ? 15.0f : 0.0f);
         form.m_SubShaders[0].m_Passes.push_back(clear);
     }
+}
+
+namespace
+{
+// Compiler platform of OpenGL ES 3 program blocks.
+const uint32_t kGles3ProgramPlatform = 9;
+
+// Both variants' combined sources: the same vertex program, and the flat
+// or the grid fragment program.
+#define TARVO_PIXEL_OVERLAY_VERTEX \
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nuniform mat4 tarvo_MatrixVP;\nout highp vec2 world;\n" \
+    "void main() { gl_Position = tarvo_MatrixVP * vec4(in_POSITION0.xyz, 1.0); world = in_POSITION0.xy; }\n#endif\n"
+const char kPixelOverlayFlatSource[] = TARVO_PIXEL_OVERLAY_VERTEX
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform vec4 _Color;\nout vec4 o;\nvoid main() { o = _Color; }\n#endif\n";
+const char kPixelOverlayGridSource[] = TARVO_PIXEL_OVERLAY_VERTEX
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform vec4 _Color;\nuniform float _Density;\nuniform float _ScreenDensity;\n"
+    "in highp vec2 world;\nout vec4 o;\n"
+    "void main() { vec2 cell = fract(world * _Density); o = (cell.x < _ScreenDensity || cell.y < _ScreenDensity) ? _Color : vec4(0.0); }\n#endif\n";
+#undef TARVO_PIXEL_OVERLAY_VERTEX
+
+void FillOverlayProgram(SerializedSubProgram& variant, uint32_t blobIndex, const char* source)
+{
+    variant.m_BlobIndex = blobIndex;
+    variant.m_GpuProgramType = 4;
+    variant.m_Channels.Bind(0, 12);
+    if (blobIndex == kNoProgramBlobIndex)
+    {
+        const size_t size = strlen(source);
+        variant.m_ProgramCode.resize_uninitialized(size);
+        memcpy(variant.m_ProgramCode.data(), source, size);
+    }
+}
+
+uint32_t BlobOrNone(uint32_t blobIndex, uint32_t offset)
+{
+    return blobIndex == kNoProgramBlobIndex ? kNoProgramBlobIndex : blobIndex + offset;
+}
+
+FixtureBytes OverlayProgramEntry(const char* source)
+{
+    ProgramEntry entry;
+    entry.gpuProgramType = 4;
+    const size_t size = strlen(source);
+    entry.code.resize_uninitialized(size);
+    memcpy(entry.code.data(), source, size);
+    entry.sourceMap = 1;
+    entry.channels.push_back(ProgramEntryChannel{ 0, 12 });
+    entry.bufferGroups.resize(1);
+    entry.bufferGroups[0].name = "$Globals";
+    return WriteProgramEntry(entry);
+}
+}
+
+void BuildPixelOverlayShaderForm(SerializedShader& form, uint32_t blobIndex)
+{
+    form.m_Name = KitTexts::kOverlayShaderName;
+    SerializedProperty color;
+    color.m_Name = "_Color";
+    color.m_Type = 0;
+    const float defaults[4] = { 1, 1, 1, 0.5f };
+    for (int i = 0; i < 4; ++i)
+        color.m_DefValue[i] = defaults[i];
+    form.m_PropInfo.m_Props.push_back(color);
+    for (const char* name : { KitTexts::kOverlayDensityProperty, KitTexts::kOverlayScreenDensityProperty })
+    {
+        SerializedProperty density;
+        density.m_Name = name;
+        density.m_Type = 2;
+        density.m_DefValue[0] = 1;
+        form.m_PropInfo.m_Props.push_back(density);
+    }
+    form.m_SubShaders.resize(1);
+    SerializedPass pass;
+    pass.m_Type = kSerializedPassNormal;
+    pass.m_State.m_Name = "P";
+    pass.m_State.zTest = SerializedShaderFloatValue(8.0f);
+    pass.m_State.zWrite = SerializedShaderFloatValue(0.0f);
+    pass.m_State.culling = SerializedShaderFloatValue(0.0f);
+    pass.m_State.rtBlend[0].srcBlend = SerializedShaderFloatValue(5.0f);
+    pass.m_State.rtBlend[0].destBlend = SerializedShaderFloatValue(10.0f);
+    pass.m_ProgramMask = (1u << 1) | (1u << 2);
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        ShaderRecordList<SerializedSubProgram>& variants = pass.m_Programs[stage].m_SubPrograms;
+        variants.resize(2);
+        FillOverlayProgram(variants[0], BlobOrNone(blobIndex, 0), kPixelOverlayFlatSource);
+        FillOverlayProgram(variants[1], BlobOrNone(blobIndex, 1), kPixelOverlayGridSource);
+        variants[1].EnableKeyword(KitTexts::kOverlayKeyword);
+    }
+    form.m_SubShaders[0].m_Passes.push_back(pass);
+}
+
+bool WritePixelOverlayShaderRecord(FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildPixelOverlayShaderForm(form, 0);
+    ShaderRecordList<FixtureBytes> entries;
+    for (const char* source : { kPixelOverlayFlatSource, kPixelOverlayGridSource })
+        entries.push_back(OverlayProgramEntry(source));
+    ShaderProgramBlocks blocks;
+    if (!AddProgramBlock(blocks, kGles3ProgramPlatform, WriteProgramData(entries)))
+        return false;
+    dynamic_array<ShaderReference> dependencies(kMemTempAlloc);
+    record = WriteShaderRecord(KitTexts::kOverlayShaderName, form, blocks, dependencies, true);
+    return true;
 }

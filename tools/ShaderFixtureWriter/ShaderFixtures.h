@@ -44,3 +44,18 @@ void BuildSpriteShaderForm(SerializedShader& form, const char* name);
 // matrices in the vertex colour, always passing the depth test. Pass i
 // writes colour when bit 0 of i is set and depth when bit 1 is.
 void BuildClearShaderForm(SerializedShader& form, const char* name);
+
+// The pixel camera overlay's shader, named by the kit's texts: one blended
+// pass "P" of GLSL ES 3.0 that ignores depth and culls nothing, drawing its
+// world-space position through the view-projection matrix in "_Color"
+// (default (1, 1, 1, 0.5)); with the overlay keyword, only the lines one
+// camera pixel wide ("_ScreenDensity" cells per pixel) where the art-pixel
+// cells ("_Density" per unit) begin. With blobIndex kNoProgramBlobIndex the
+// code is held in the record; otherwise each stage's variant without and
+// with the keyword names the entries blobIndex and blobIndex + 1 of the
+// program data.
+void BuildPixelOverlayShaderForm(SerializedShader& form, uint32_t blobIndex);
+
+// The overlay shader as a stored Shader record with its OpenGL ES 3 program
+// block, for the sample data. False when the block cannot be made.
+bool WritePixelOverlayShaderRecord(FixtureBytes& record);
