@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/InstancedQuadSceneTestSupport.h"
 #include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
 #include "Runtime/Graphics/Mesh/Components/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -140,7 +141,7 @@ TEST_F(SkinnedMeshOnGLES, ASkinnedStripDrawnThroughItsNodeCoversTheSkinnedPlace)
     QuadTargetGLES target(*device);
     PreparedProgramStages stages;
     stages.programs[kShaderStageVertex] = program;
-    stages.values[kShaderStageVertex] = reinterpret_cast<const uint8_t*>(kPackedValuesWithoutEntries);
+    stages.values[kShaderStageVertex] = reinterpret_cast<const uint8_t*>(kPackedValuesWithoutBlocks);
     device->BindPreparedPrograms(stages);
     device->SetWorldMatrix(node.transform.worldMatrix);
     node.drawCallback(queue, 0, channels, 0);
