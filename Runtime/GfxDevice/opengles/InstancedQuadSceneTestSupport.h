@@ -15,10 +15,9 @@ inline constexpr float kPositions[] = { 0.8f, 0.8f, 0.95f, 0.8f, 0.95f, 0.95f, 0
 inline constexpr uint16_t kIndices[] = { 0, 1, 2, 0, 2, 3, 0, 0 };
 // Per instance: red at (0, 0), green at (32, 0), blue at (0, 32).
 inline constexpr float kDrawCallInfo[] = { 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0 };
-// Packed program values with no entries, for a program of one constant
-// block (kInstancedProgram): the value list's end, the block list's end, no
-// textures, the end. The block list is read only for a program that has the
-// block; for one without, its end word would be taken as the texture count.
+// Packed values of no entries: the loose list's end, the one constant
+// buffer's end, no textures, no buffers.
 inline constexpr uint32_t kPackedValuesWithoutEntries[] = { 0x0000FFFFu, 0x0000FFFFu, 0, 0xFFFFFFFFu };
-// The same for a program without constant blocks.
-inline constexpr uint32_t kPackedValuesWithoutBlocks[] = { 0x0000FFFFu, 0, 0xFFFFFFFFu };
+// The same for a program without constant buffers (the words above would
+// be read as a texture count there).
+inline constexpr uint32_t kPackedValuesWithoutBuffers[] = { 0x0000FFFFu, 0, 0xFFFFFFFFu };
