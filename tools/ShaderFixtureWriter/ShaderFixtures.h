@@ -50,6 +50,12 @@ void BuildTransformedColorShaderForm(SerializedShader& form, const char* name);
 // colour times "_RendererColor" (default white; "_Flip" default (1, 1, 0, 0)).
 void BuildSpriteShaderForm(SerializedShader& form, const char* name);
 
+// The clear shader's work: one subshader of eight passes "P" of GLSL ES 3.0
+// drawing the position through the object-to-world and view-projection
+// matrices in the vertex colour, always passing the depth test. Pass i
+// writes colour when bit 0 of i is set and depth when bit 1 is.
+void BuildClearShaderForm(SerializedShader& form, const char* name);
+
 // The pixel camera overlay's shader, named by the kit's texts: one blended
 // pass "P" of GLSL ES 3.0 that ignores depth and culls nothing, drawing its
 // world-space position through the view-projection matrix in "_Color"
