@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include "Classes/DesktopWindowInput.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/TarvoFrame.h"
 #include "Classes/TarvoPause.h"
@@ -63,6 +64,7 @@ TarvoAppController* TarvoAppController::Current()
 bool TarvoAppController::DidFinishLaunching(HostApplication&)
 {
     PrintLifeCycle("-> applicationDidFinishLaunching()");
+    AttachWindowInput();
     const char* bundle = GetBundlePath();
     TarvoInitApplicationNoGraphics(bundle != nullptr ? bundle : "");
     SelectRenderingAPI();

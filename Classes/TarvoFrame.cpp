@@ -1,5 +1,6 @@
 #include "Classes/TarvoFrame.h"
 
+#include "Classes/DesktopWindowInput.h"
 #include "Classes/Engine/PlatformEvents.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/ShellDisplays.h"
@@ -9,9 +10,10 @@
 #include "Classes/TarvoPause.h"
 #include "Classes/TarvoStartup.h"
 #include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/HostClock.h"
 #include "Platform/Host/HostLog.h"
 #include "Platform/Host/RunLoop.h"
-#include "Platform/Host/VirtualClock.h"
+#include "Platform/Host/Window/HostWindow.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Utilities/ProcessorCount.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -163,7 +165,7 @@ void TarvoAppController::ProcessTouchEvents()
         return;
     if (!m_TouchPumpDateTaken)
     {
-        m_TouchPumpDate = GetVirtualTime();
+        m_TouchPumpDate = GetHostTime();
         m_TouchPumpDateTaken = true;
     }
     HostRunLoop::Main().AcceptInputBeforeDate(m_TouchPumpDate);
@@ -183,6 +185,7 @@ void TarvoAppController::CallbackPresent(const TarvoFrameStats*)
         return;
     if (const ShellDisplayModule* displays = GetShellDisplayModule())
         displays->present();
+    PresentHostWindow();
 }
 
 int32_t TarvoSelectedRenderingAPI()
@@ -256,6 +259,7 @@ void TarvoInputProcess()
     // No splash screen holds input back: it starts on the first frame.
     if (!s_InputStarted)
         s_InputStarted = true;
+    ProcessWindowInput();
 }
 
 bool HasTarvoInputStarted()

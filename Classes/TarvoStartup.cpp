@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include "Classes/Engine/NativeMessageQueue.h"
 #include "Classes/Engine/PlatformEvents.h"
+#include "Classes/DesktopWindowInput.h"
 #include "Classes/Engine/ScreenManagerIPhone.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/ShellDisplays.h"
@@ -84,7 +85,9 @@ int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
         return screen != nullptr ? screen->GetHeight() : 0;
     });
     SetInputSource(&s_InputSource);
+    ReadTouchEmulation(argc, const_cast<const char**>(argv));
     const int status = HostApplicationMain(argc, const_cast<const char**>(argv), delegate);
+    DetachWindowInput();
     SetInputSource(nullptr);
     return s_FirstSceneUnreadable ? kDataFaultExitStatus : status;
 }

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/HostClock.h"
 #include "Platform/Host/RunLoop.h"
+#include "Platform/Host/Window/HostWindow.h"
 
 static HostApplication* s_Shared = nullptr;
 static volatile sig_atomic_t s_SignalReceived = 0;
@@ -147,6 +149,8 @@ int HostApplicationMain(int argc, const char** argv, IHostApplicationDelegate& d
     sigaction(SIGINT, &action, &previousInt);
     sigaction(SIGTERM, &action, &previousTerm);
     SetDisplayLinkTickObserver(&HostApplication::CountTick);
+    if (ChooseHostBackEnd(argc, argv) == kHostBackEndWindow)
+        HostWindow::Open("Tarvo", HostWindow::kDefaultWidth, HostWindow::kDefaultHeight);
 
     HostRunLoop& runLoop = HostRunLoop::Main();
     delegate.WillFinishLaunching(application);
@@ -161,14 +165,24 @@ int HostApplicationMain(int argc, const char** argv, IHostApplicationDelegate& d
             application.Terminate();
             break;
         }
+        // The window's events of this pass come before its input and frames.
+        if (HostWindow* window = HostWindow::Main())
+            window->PumpEvents();
         if (!runLoop.RunPass())
-            WaitForSignal();
+        {
+            const HostIdleWait idleWait = GetHostIdleWait();
+            if (idleWait != nullptr)
+                idleWait();
+            else
+                WaitForSignal();
+        }
     }
 
     SetDisplayLinkTickObserver(nullptr);
     sigaction(SIGINT, &previousInt, nullptr);
     sigaction(SIGTERM, &previousTerm, nullptr);
     runLoop.Reset();
+    HostWindow::Close();
     s_Shared = nullptr;
     return 0;
 }
