@@ -9,6 +9,7 @@
 #include "Classes/TarvoAppController.h"
 #include "Classes/TarvoPause.h"
 #include "Classes/TarvoStartup.h"
+#include "Classes/UI/TarvoViewControllers.h"
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/HostClock.h"
 #include "Platform/Host/HostLog.h"
@@ -143,6 +144,7 @@ void TarvoAppController::RepaintDisplayLink()
 
 void TarvoAppController::Repaint()
 {
+    GetTarvoViewControllers().CheckOrientationRequest();
     TarvoRepaintKeyboard();
     if (!TarvoIsPaused())
         TarvoRepaint();
