@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "Classes/DesktopWindowInput.h"
+#include "Classes/FrameInput.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/TarvoFrame.h"
 #include "Classes/TarvoPause.h"
@@ -159,6 +160,7 @@ void TarvoAppController::WillTerminate(HostApplication&)
 {
     PrintLifeCycle("-> applicationWillTerminate()");
     TarvoCleanup();
+    StopFrameInput();
 }
 
 bool TarvoAppController::IsPaused() const

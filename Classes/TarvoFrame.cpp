@@ -1,7 +1,7 @@
 #include "Classes/TarvoFrame.h"
 
-#include "Classes/DesktopWindowInput.h"
 #include "Classes/Engine/PlatformEvents.h"
+#include "Classes/FrameInput.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/ShellDisplays.h"
 #include "Classes/ShellGraphics.h"
@@ -261,7 +261,7 @@ void TarvoInputProcess()
     // No splash screen holds input back: it starts on the first frame.
     if (!s_InputStarted)
         s_InputStarted = true;
-    ProcessWindowInput();
+    SampleFrameInput();
 }
 
 bool HasTarvoInputStarted()

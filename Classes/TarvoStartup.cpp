@@ -6,6 +6,7 @@
 #include "Classes/Engine/PlatformEvents.h"
 #include "Classes/DesktopWindowInput.h"
 #include "Classes/Engine/ScreenManagerIPhone.h"
+#include "Classes/MotionSensors.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/ShellDisplays.h"
 #include "Classes/ShellGraphics.h"
@@ -174,6 +175,7 @@ void TarvoInitApplicationGraphics(bool forceDirectGraphics)
         StartFailed("gfx device intialization failed");
     if (!GetPlayerEntry().InitEngineGraphics())
         StartFailed("gfx intialization failed");
+    StartMotionSensors(IsGyroscopeFeatureEnabled());
 }
 
 void TarvoLoadApplication()

@@ -6,6 +6,7 @@
 #include "Platform/Host/Application.h"
 #include "Platform/Host/HostClock.h"
 #include "Platform/Host/HostGLContext.h"
+#include "Platform/Host/Window/HostGameControllers.h"
 #include "Platform/Host/VirtualClock.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
@@ -222,6 +223,11 @@ void HostWindow::PumpEvents()
 void HostWindow::Dispatch(const SDL_Event& event)
 {
     const bool closed = event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+    if (HostGameControllers::IsControllerEvent(event))
+    {
+        HostGameControllers::HandleEvent(event);
+        return;
+    }
     if (!closed)
     {
         if (m_Listener != nullptr)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 #include "Platform/Host/InputSource.h"
+#include "Platform/Host/Window/HostGameControllers.h"
 #include "Platform/Host/Window/HostWindow.h"
 
 struct WindowKeyEvent
@@ -40,7 +41,7 @@ public:
     int32_t GetScreenHeight() const override { return m_DrawableHeight; }
     Quaternionf GetGyroAttitude() const override { return Quaternionf(); }
     int32_t GetMainGyroIndex() const override { return 0; }
-    void GetJoystickNames(JoystickNames& names) const override { names.clear(); }
+    void GetJoystickNames(JoystickNames& names) const override { HostGameControllers::GetJoystickNames(names); }
     bool IsMousePresent() const override { return true; }
     void ResetInputAxes() override {}
     IKeyboardController* GetKeyboardController() override { return nullptr; }
