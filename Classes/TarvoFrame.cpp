@@ -3,6 +3,7 @@
 #include "Classes/Engine/PlatformEvents.h"
 #include "Classes/FrameInput.h"
 #include "Classes/PlayerEntry.h"
+#include "Classes/PluginListeners.h"
 #include "Classes/ShellDisplays.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/ShellVersionFlags.h"
@@ -177,6 +178,8 @@ void TarvoAppController::CallbackGfxInited()
 {
     m_RenderingInited = true;
     ShouldAttachRenderDelegate();
+    // No display manager yet: the main display has no surface to hand over.
+    CallRenderDelegateMainDisplayInited(nullptr);
 }
 
 void TarvoAppController::CallbackPresent(const TarvoFrameStats*)
@@ -187,6 +190,7 @@ void TarvoAppController::CallbackPresent(const TarvoFrameStats*)
         return;
     if (const ShellDisplayModule* displays = GetShellDisplayModule())
         displays->present();
+    CallRenderDelegateFrameResolved();
     PresentHostWindow();
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/HostClock.h"
+#include "Platform/Host/NotificationCenter.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/Window/HostWindow.h"
 
@@ -106,12 +107,26 @@ void HostApplication::DeliverPosted(void* event)
 
 void HostApplication::Deliver(HostLifeCycleEvent event)
 {
+    // Observers hear of each event after the delegate.
+    HostNotificationCenter& center = HostNotificationCenter::Default();
     switch (event)
     {
-        case kHostDidBecomeActive: m_Delegate->DidBecomeActive(*this); break;
-        case kHostWillResignActive: m_Delegate->WillResignActive(*this); break;
-        case kHostDidEnterBackground: m_Delegate->DidEnterBackground(*this); break;
-        case kHostWillEnterForeground: m_Delegate->WillEnterForeground(*this); break;
+        case kHostDidBecomeActive:
+            m_Delegate->DidBecomeActive(*this);
+            center.Post(kHostDidBecomeActiveNotification, this);
+            break;
+        case kHostWillResignActive:
+            m_Delegate->WillResignActive(*this);
+            center.Post(kHostWillResignActiveNotification, this);
+            break;
+        case kHostDidEnterBackground:
+            m_Delegate->DidEnterBackground(*this);
+            center.Post(kHostDidEnterBackgroundNotification, this);
+            break;
+        case kHostWillEnterForeground:
+            m_Delegate->WillEnterForeground(*this);
+            center.Post(kHostWillEnterForegroundNotification, this);
+            break;
         case kHostDidReceiveMemoryWarning: m_Delegate->DidReceiveMemoryWarning(*this); break;
         case kHostWillTerminate: Terminate(); break;
     }
@@ -123,6 +138,7 @@ void HostApplication::Terminate()
         return;
     m_Terminated = true;
     m_Delegate->WillTerminate(*this);
+    HostNotificationCenter::Default().Post(kHostWillTerminateNotification, this);
     HostRunLoop::Main().Stop();
 }
 
@@ -155,6 +171,7 @@ int HostApplicationMain(int argc, const char** argv, IHostApplicationDelegate& d
     HostRunLoop& runLoop = HostRunLoop::Main();
     delegate.WillFinishLaunching(application);
     delegate.DidFinishLaunching(application);
+    HostNotificationCenter::Default().Post(kHostDidFinishLaunchingNotification, &application);
     application.PostLifeCycleEvent(kHostDidBecomeActive);
     if (application.m_FrameLimit == 0)
         application.RequestTermination();
