@@ -41,6 +41,8 @@ public:
     TarvoViewController* CreateRootViewController();
     // 1-4; any other value is an assertion failure and answers null.
     TarvoViewController* CreateRootViewControllerForOrientation(int32_t orientation);
+    // The first root, at launch (CreateRootViewController).
+    void ChooseRootController() { m_Root = CreateRootViewController(); }
     void TransitionToViewController(TarvoViewController* controller);
     // Forced rotation to orientation.
     void OrientInterface(int32_t orientation);
