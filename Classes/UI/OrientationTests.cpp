@@ -142,6 +142,20 @@ TEST_F(ViewControllersTest, RequestsChooseTheControllerAndOrientationAndAreClear
     }
 }
 
+TEST(ViewControllers, TheStatusBarIsHiddenUnlessTheRecordSaysOtherwise)
+{
+    struct Case { const char* hidden; bool expected; };
+    for (const Case& c : { Case{ nullptr, true }, Case{ "true", true }, Case{ "false", false }, Case{ "NO", false }, Case{ "YES", true } })
+        EXPECT_EQ(c.expected, PrefersStatusBarHidden(c.hidden)) << (c.hidden != nullptr ? c.hidden : "(missing)");
+    EXPECT_EQ(1, PreferredStatusBarStyle("UIStatusBarStyleBlackOpaque"));
+    EXPECT_EQ(1, PreferredStatusBarStyle("UIStatusBarStyleBlackTranslucent"));
+    EXPECT_EQ(0, PreferredStatusBarStyle("UIStatusBarStyleDefault"));
+    EXPECT_EQ(0, PreferredStatusBarStyle(nullptr));
+    // Without player settings nothing defers and the indicator stays.
+    EXPECT_EQ(0, PreferredScreenEdgesDeferringSystemGestures());
+    EXPECT_FALSE(PrefersHomeIndicatorAutoHidden());
+}
+
 TEST_F(ViewControllersTest, BadOrientationsAreAssertionFailures)
 {
     LogCapture log;

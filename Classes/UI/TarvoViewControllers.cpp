@@ -1,5 +1,7 @@
 #include "Classes/UI/TarvoViewControllers.h"
 
+#include <cstring>
+#include "Classes/Engine/PlatformBridges.h"
 #include "Classes/Engine/ScreenManagerIPhone.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Platform/Host/HostLog.h"
@@ -55,6 +57,29 @@ int32_t SupportedInterfaceOrientations(TarvoViewControllerKind kind)
         if ((allowed & (1u << (n - 1))) != 0)
             mask |= 1 << n;
     return mask;
+}
+
+bool PrefersStatusBarHidden(const char* value)
+{
+    if (value == nullptr)
+        return true;
+    return strcmp(value, "false") != 0 && strcmp(value, "NO") != 0 && strcmp(value, "0") != 0;
+}
+
+int32_t PreferredStatusBarStyle(const char* value)
+{
+    return value != nullptr && (strcmp(value, "UIStatusBarStyleBlackOpaque") == 0 || strcmp(value, "UIStatusBarStyleBlackTranslucent") == 0) ? 1 : 0;
+}
+
+int32_t PreferredScreenEdgesDeferringSystemGestures()
+{
+    return (TarvoDeferSystemGesturesTopEdge() ? 1 : 0) | (TarvoDeferSystemGesturesLeftEdge() ? 2 : 0)
+        | (TarvoDeferSystemGesturesBottomEdge() ? 4 : 0) | (TarvoDeferSystemGesturesRightEdge() ? 8 : 0);
+}
+
+bool PrefersHomeIndicatorAutoHidden()
+{
+    return TarvoHideHomeButton();
 }
 
 int32_t OrientationOnAppearing(TarvoViewControllerKind kind)

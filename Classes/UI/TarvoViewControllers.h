@@ -32,6 +32,17 @@ int32_t SupportedInterfaceOrientations(TarvoViewControllerKind kind);
 // auto-rotating one.
 int32_t OrientationOnAppearing(TarvoViewControllerKind kind);
 
+// What every controller answers the system. The bundle's information
+// record gives the status bar: hidden unless "UIStatusBarHidden" is false
+// (this host's bundles have no such record, so it is hidden), style 1 for
+// "UIStatusBarStyleBlackOpaque" or "UIStatusBarStyleBlackTranslucent", else
+// 0; the player settings give the edges that defer system gestures (1 top,
+// 2 left, 4 bottom, 8 right) and the home indicator's auto-hiding.
+bool PrefersStatusBarHidden(const char* statusBarHiddenValue);
+int32_t PreferredStatusBarStyle(const char* statusBarStyleValue);
+int32_t PreferredScreenEdgesDeferringSystemGestures();
+bool PrefersHomeIndicatorAutoHidden();
+
 class TarvoViewControllers
 {
 public:
