@@ -31,6 +31,17 @@ public:
     // False when the shutdown was refused.
     virtual bool Cleanup(bool force) = 0;
     virtual void CleanupProcess() = 0;
+
+    // The engine's start-up splash screen: whether the player settings ask
+    // for it, its start, one step of it (true once it finished, or when it
+    // is disabled), whether it passed its logos (fading or finished), its
+    // fade-out, and its timer paused or resumed.
+    virtual bool IsSplashScreenEnabled() = 0;
+    virtual void BeginSplashScreen() = 0;
+    virtual bool UpdateSplashScreen() = 0;
+    virtual bool IsSplashScreenFading() = 0;
+    virtual void BeginSplashScreenFade() = 0;
+    virtual void PauseSplashScreenTimer(bool paused) = 0;
 };
 
 // Null until installed.

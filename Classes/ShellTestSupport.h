@@ -20,13 +20,24 @@ public:
     void InitializeProcess() override { calls.push_back("InitializeProcess"); }
     bool InitEngineNoGraphics(const char*, const char*) override { calls.push_back("InitEngineNoGraphics"); return engineStarts; }
     bool InitEngineGraphics() override { calls.push_back("InitEngineGraphics"); return graphicsStarts; }
-    AsyncOperation* LoadFirstScene(bool async, bool&) override { calls.push_back(async ? "LoadFirstScene async" : "LoadFirstScene"); return nullptr; }
+    AsyncOperation* LoadFirstScene(bool async, bool&) override
+    {
+        calls.push_back(async ? "LoadFirstScene async" : "LoadFirstScene");
+        return async ? firstSceneOperation : nullptr;
+    }
     void SetPause(int32_t state, bool) override { pause = state; calls.push_back("SetPause " + std::to_string(state)); }
     int32_t GetPause() const override { return pause; }
     void SetFocus(bool focus) override { calls.push_back(focus ? "SetFocus true" : "SetFocus false"); }
     void LowMemory() override { calls.push_back("LowMemory"); }
     bool Cleanup(bool) override { calls.push_back("Cleanup"); return true; }
     void CleanupProcess() override { calls.push_back("CleanupProcess"); }
+    // A splash that finishes when the test says so.
+    bool IsSplashScreenEnabled() override { return splashEnabled; }
+    void BeginSplashScreen() override { calls.push_back("BeginSplashScreen"); }
+    bool UpdateSplashScreen() override { return !splashEnabled || splashFinished; }
+    bool IsSplashScreenFading() override { return splashFading || splashFinished; }
+    void BeginSplashScreenFade() override { calls.push_back("BeginSplashScreenFade"); splashFading = true; }
+    void PauseSplashScreenTimer(bool paused) override { calls.push_back(paused ? "PauseSplashScreenTimer true" : "PauseSplashScreenTimer false"); }
 
     int Count(const std::string& call) const
     {
@@ -40,6 +51,12 @@ public:
     int32_t pause = 0;
     bool engineStarts = true;
     bool graphicsStarts = true;
+    bool splashEnabled = false;
+    bool splashFinished = false;
+    bool splashFading = false;
+    // What an asynchronous first-scene load hands out (taken over by the
+    // caller).
+    AsyncOperation* firstSceneOperation = nullptr;
 
 private:
     IPlayerEntry* m_Previous;

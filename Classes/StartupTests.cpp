@@ -5,7 +5,10 @@
 #include "Classes/ShellGraphics.h"
 #include "Classes/ShellTestSupport.h"
 #include "Classes/ShellVersionFlags.h"
+#include "Classes/TarvoFrame.h"
 #include "Classes/TarvoStartup.h"
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Player/Preload/AsyncOperation.h"
 #include "Runtime/Files/FileSystemHandler.h"
 
 TEST(ShellStartup, VersionFlagsCompareNumerically)
@@ -104,4 +107,74 @@ TEST(ShellStartup, CleanupRunsOncePerStart)
     EXPECT_EQ(1, entry.Count("Cleanup"));
     EXPECT_EQ(1, entry.Count("CleanupProcess"));
     EXPECT_TRUE(HasTarvoCleanupRun());
+}
+
+namespace
+{
+// A first-scene load the test completes.
+class TarvoFirstSceneLoad : public AsyncOperation
+{
+public:
+    TarvoFirstSceneLoad() : AsyncOperation(kMemTempAlloc) {}
+    bool IsDone() const override { return done; }
+    float GetProgress() const override { return done ? 1.0f : 0.5f; }
+    bool GetAllowSceneActivation() const override { return allow; }
+    void SetAllowSceneActivation(bool value) override { allow = value; }
+    bool done = false;
+    bool allow = true;
+};
+}
+
+TEST(ShellStartup, TheFirstSceneActivatesBehindTheSplashScreenAndInputWaitsForItsEnd)
+{
+    RecordingPlayerEntry entry;
+    ResetFrameDriving();
+    TarvoFirstSceneLoad* load = NewWithLabel<TarvoFirstSceneLoad>(kMemTempAlloc);
+    // The test's own reference outlives the shell's.
+    load->Retain();
+    entry.splashEnabled = true;
+    entry.firstSceneOperation = load;
+    TarvoInitApplicationGraphics(false);
+    TarvoLoadApplication();
+    EXPECT_EQ(1, entry.Count("BeginSplashScreen"));
+    EXPECT_EQ(1, entry.Count("LoadFirstScene async"));
+    EXPECT_EQ(load, GetFirstSceneOperation());
+    EXPECT_FALSE(load->allow);
+
+    // Logos showing: nothing activates, input waits.
+    TarvoInputProcess();
+    TarvoPlayerLoopImpl(true);
+    EXPECT_FALSE(HasTarvoInputStarted());
+    EXPECT_FALSE(load->allow);
+    // Past the logos: activation allowed, the fade started and held.
+    entry.splashFading = true;
+    TarvoPlayerLoopImpl(true);
+    TarvoPlayerLoopImpl(true);
+    EXPECT_TRUE(load->allow);
+    EXPECT_EQ(1, entry.Count("BeginSplashScreenFade"));
+    EXPECT_EQ(1, entry.Count("PauseSplashScreenTimer true"));
+    EXPECT_EQ(0, entry.Count("PauseSplashScreenTimer false"));
+    // The scene is there: the fade goes on and the operation is let go.
+    load->done = true;
+    TarvoPlayerLoopImpl(true);
+    EXPECT_EQ(1, entry.Count("PauseSplashScreenTimer false"));
+    EXPECT_EQ(nullptr, GetFirstSceneOperation());
+    EXPECT_EQ(1, load->GetRefCount());
+    TarvoInputProcess();
+    EXPECT_FALSE(HasTarvoInputStarted());
+    entry.splashFinished = true;
+    TarvoInputProcess();
+    EXPECT_TRUE(HasTarvoInputStarted());
+    load->Release();
+
+    // Disabled: the first scene loads at once and nothing is held.
+    RecordingPlayerEntry plain;
+    ResetFrameDriving();
+    TarvoInitApplicationGraphics(false);
+    TarvoLoadApplication();
+    EXPECT_EQ(0, plain.Count("BeginSplashScreen"));
+    EXPECT_EQ(1, plain.Count("LoadFirstScene"));
+    EXPECT_EQ(nullptr, GetFirstSceneOperation());
+    TarvoInputProcess();
+    EXPECT_TRUE(HasTarvoInputStarted());
 }

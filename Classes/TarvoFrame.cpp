@@ -19,6 +19,7 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Utilities/ProcessorCount.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Preload/AsyncOperation.h"
 #include "Runtime/Player/PlayerLoop/PlayerLoop.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Time/TargetFrameRate.h"
@@ -262,7 +263,9 @@ void TarvoInputProcess()
 {
     if (GetPlayerEntry().GetPause() != 0)
         return;
-    // No splash screen holds input back: it starts on the first frame.
+    // The splash screen holds input back until it finished.
+    if (!GetPlayerEntry().UpdateSplashScreen())
+        return;
     if (!s_InputStarted)
         s_InputStarted = true;
     SampleFrameInput();
@@ -273,9 +276,32 @@ bool HasTarvoInputStarted()
     return s_InputStarted;
 }
 
+// Once the splash screen passed its logos, the first scene may activate:
+// the fade-out is started and held until the scene is there.
+static void ActivateFirstSceneBehindSplash()
+{
+    IPlayerEntry& player = GetPlayerEntry();
+    AsyncOperation* operation = GetFirstSceneOperation();
+    if (operation == nullptr || !player.IsSplashScreenEnabled() || !player.IsSplashScreenFading())
+        return;
+    if (operation->IsDone() || operation->GetAllowSceneActivation())
+    {
+        if (operation->IsDone())
+        {
+            ReleaseFirstSceneOperation();
+            player.PauseSplashScreenTimer(false);
+        }
+        return;
+    }
+    operation->SetAllowSceneActivation(true);
+    player.BeginSplashScreenFade();
+    player.PauseSplashScreenTimer(true);
+}
+
 void TarvoPlayerLoopImpl(bool batchMode)
 {
     PlayerLoopFrame(batchMode);
+    ActivateFirstSceneBehindSplash();
     InputManager* input = GetInputManager();
     if (input == nullptr)
         return;

@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
+#include "Runtime/Graphics/Sprites/SplashScreen.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Player/Preload/PreloadManagerOperation.h"
 #include "Runtime/Player/Startup/PlayerRunning.h"
@@ -43,6 +44,12 @@ public:
     void LowMemory() override { PlayerLowMemory(); }
     bool Cleanup(bool force) override { return PlayerCleanup(force); }
     void CleanupProcess() override { PlayerCleanupProcess(); }
+    bool IsSplashScreenEnabled() override { return SplashScreen::IsEnabled(); }
+    void BeginSplashScreen() override { SplashScreen::Begin(); }
+    bool UpdateSplashScreen() override { return SplashScreen::IsFinished(); }
+    bool IsSplashScreenFading() override { return SplashScreen::IsFadingOrFinished(); }
+    void BeginSplashScreenFade() override { SplashScreen::BeginFadeOut(); }
+    void PauseSplashScreenTimer(bool paused) override { SplashScreen::SetPaused(paused); }
 };
 
 // The shell's graphics start-up and clean-up: the process's device on the

@@ -2,9 +2,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include "Classes/DesktopWindowInput.h"
 #include "Classes/Engine/NativeMessageQueue.h"
 #include "Classes/Engine/PlatformEvents.h"
-#include "Classes/DesktopWindowInput.h"
 #include "Classes/Engine/ScreenManagerIPhone.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/PlayerEntry.h"
@@ -17,6 +17,7 @@
 #include "Platform/Host/HostLog.h"
 #include "Platform/Host/TimeSinceStartup.h"
 #include "Platform/Host/VirtualClock.h"
+#include "Platform/InputKit/ScriptableDeviceSource.h"
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
@@ -36,6 +37,8 @@ static bool s_CleanupRan = false;
 static bool s_FirstSceneUnreadable = false;
 static constexpr int kDataFaultExitStatus = 1;
 static AssetCatalogFileSystemHandler* s_AssetCatalogHandler = nullptr;
+// The first scene loading behind the splash screen, until it activated.
+static AsyncOperation* s_FirstSceneOperation = nullptr;
 
 [[noreturn]] static void StartFailed(const char* message)
 {
@@ -87,7 +90,11 @@ int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
     });
     SetInputSource(&s_InputSource);
     ReadTouchEmulation(argc, const_cast<const char**>(argv));
+    // Game controllers of a headless run are scripted.
+    ScriptableDeviceSource deviceSource;
+    SetHostDeviceSource(&deviceSource);
     const int status = HostApplicationMain(argc, const_cast<const char**>(argv), delegate);
+    SetHostDeviceSource(nullptr);
     DetachWindowInput();
     SetInputSource(nullptr);
     return s_FirstSceneUnreadable ? kDataFaultExitStatus : status;
@@ -176,13 +183,23 @@ void TarvoInitApplicationGraphics(bool forceDirectGraphics)
     if (!GetPlayerEntry().InitEngineGraphics())
         StartFailed("gfx intialization failed");
     StartMotionSensors(IsGyroscopeFeatureEnabled());
+    if (GetPlayerEntry().IsSplashScreenEnabled())
+        GetPlayerEntry().BeginSplashScreen();
 }
 
 void TarvoLoadApplication()
 {
-    // No splash screen exists yet: the first scene loads before this returns.
+    // Behind a splash screen the first scene loads asynchronously and waits
+    // for the frame step to let it activate.
+    IPlayerEntry& player = GetPlayerEntry();
     bool filesRead = true;
-    if (AsyncOperation* operation = GetPlayerEntry().LoadFirstScene(false, filesRead))
+    if (player.IsSplashScreenEnabled())
+    {
+        s_FirstSceneOperation = player.LoadFirstScene(true, filesRead);
+        if (s_FirstSceneOperation != nullptr)
+            s_FirstSceneOperation->SetAllowSceneActivation(false);
+    }
+    else if (AsyncOperation* operation = player.LoadFirstScene(false, filesRead))
         operation->Release();
     // Without its first scene there is no game to run: the load has named
     // the file, and the run ends through the normal shutdown.
@@ -196,12 +213,25 @@ void TarvoLoadApplication()
         graphics->beginFrameStats();
 }
 
+AsyncOperation* GetFirstSceneOperation()
+{
+    return s_FirstSceneOperation;
+}
+
+void ReleaseFirstSceneOperation()
+{
+    if (s_FirstSceneOperation != nullptr)
+        s_FirstSceneOperation->Release();
+    s_FirstSceneOperation = nullptr;
+}
+
 void TarvoCleanup()
 {
     if (s_CleanupRan)
         return;
     s_CleanupRan = true;
     UnmountAssetCatalog();
+    ReleaseFirstSceneOperation();
     GetPlayerEntry().Cleanup(true);
     if (const ShellDisplayModule* displays = GetShellDisplayModule())
         displays->releaseDisplaySurfaces();

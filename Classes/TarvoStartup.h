@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+class AsyncOperation;
 class IHostApplicationDelegate;
 struct HostException;
 
@@ -29,8 +30,14 @@ bool IsStylusFeatureEnabled();
 // Each start failure prints one console line and ends the process with 1.
 void TarvoInitApplicationNoGraphics(const char* bundlePath);
 void TarvoInitApplicationGraphics(bool forceDirectGraphics);
-// A first scene whose files cannot be read ends the run (status 1).
+// A first scene whose files cannot be read ends the run (status 1). With
+// the splash screen enabled the scene loads asynchronously with its
+// activation held back, and the operation is kept.
 void TarvoLoadApplication();
+// The kept first-scene operation, null without one; released and
+// forgotten once the scene activated.
+AsyncOperation* GetFirstSceneOperation();
+void ReleaseFirstSceneOperation();
 // Engine shutdown. Runs once per start: the quit path and a later
 // will-terminate both call it, and the second call does nothing.
 void TarvoCleanup();

@@ -95,7 +95,8 @@ enum CameraRenderFlags : uint32_t
 enum CameraDepthTextureBits : int32_t
 {
     kCameraDepthTextureDepth = 1,
-    kCameraDepthTextureDepthNormals = 2
+    kCameraDepthTextureDepthNormals = 2,
+    kCameraDepthTextureMotionVectors = 4
 };
 
 struct CameraRay
@@ -169,6 +170,9 @@ public:
     // what the final target holds under its viewport.
     void CopyPreviousContentsToTarget();
     void PostRender(uint32_t flags);
+    // With an enabled GUI layer on the GameObject: the legacy GUI elements of
+    // the culling mask into the screen viewport rectangle.
+    void RenderLegacyGUI(ShaderPassContext& context);
     bool IsStandaloneRendering() const { return m_IsStandaloneRendering; }
 
     // Depth textures (CameraDepthTextures.cpp): rendered before the objects
@@ -245,6 +249,7 @@ public:
     int32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(int32_t mode) { m_DepthTextureMode = mode; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
+    void SetOcclusionCulling(bool enabled) { m_OcclusionCulling = enabled; }
     float GetStereoConvergence() const { return m_StereoConvergence; }
     float GetStereoSeparation() const { return m_StereoSeparation; }
     bool GetHDR() const { return m_HDR; }

@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Renderer/LODGroupManager.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
+#include "Runtime/Graphics/Sprites/SplashScreen.h"
 #include "Runtime/Objects/Modules/RenderLoopModule.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 
@@ -55,6 +56,12 @@ public:
     {
         if (RenderManager* manager = GetRenderManagerPtr())
             manager->RenderCameras(displayIndex, nullptr);
+    }
+    // Only a splash the shell began is drawn.
+    void DrawSplashScreen() override
+    {
+        if (SplashScreen::GetState().state != kSplashNotStarted)
+            SplashScreen::DrawFrame();
     }
     void RendererSceneBeginFrame() override { GetRendererScene().BeginFrame(); }
     void RendererSceneEndFrame() override

@@ -1,6 +1,9 @@
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LegacyGUI/GUIElement.h"
+#include "Runtime/Camera/LegacyGUI/GUILayer.h"
+#include "Runtime/Camera/LegacyGUI/GUITexture.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
@@ -16,6 +19,9 @@ void RegisterCameraClasses()
     RegisterGraphicsSettingsClass();
     RegisterQualitySettingsClass();
     RegisterCameraClass();
+    RegisterGUIElementClass();
+    RegisterGUITextureClass();
+    RegisterGUILayerClass();
     RegisterRendererClass();
     RegisterMeshFilterClass();
     RegisterMeshRendererClass();

@@ -1,5 +1,6 @@
 #pragma once
 // The class registrations of the camera library (graphics and quality
-// settings, cameras, the renderer base, the mesh filter and renderer, the
-// sprite), for the program's registration unit.
+// settings, cameras, the legacy GUI's elements and layer, the renderer base,
+// the mesh filter and renderer, the sprite), for the program's registration
+// unit.
 void RegisterCameraClasses();

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CommandBuffers/CommandBufferEventTable.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/DeviceStateSnapshot.h"
+#include "Runtime/Camera/LegacyGUI/GUILayer.h"
 #include "Runtime/Camera/RenderLoops/CameraEvents.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
@@ -21,6 +22,7 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageData.h"
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
@@ -185,15 +187,24 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, const Came
     if (!GetStereoEnabled())
         m_CurrentTargetTexture = GetTargetTexture();
     m_IsRendering = false;
-    // The legacy GUI layer comes with its module.
     if (explicitOrEnabled)
     {
+        if ((flags & kCameraRenderReplacement) == 0)
+            RenderLegacyGUI(context);
         RenderNodeQueue afterRenderQueue(kMemRenderer);
         m_CommandBuffers->Execute(kCameraEventAfterCameraRender, 0xFFFFFFFFu, context, &afterRenderQueue);
     }
     WaitForJobFence(results.sceneCullingFence);
     WaitForJobFence(results.visibleListFence);
     CleanupAfterRendering();
+}
+
+void Camera::RenderLegacyGUI(ShaderPassContext& context)
+{
+    GameObject* gameObject = GetGameObject();
+    const GUILayer* layer = gameObject != nullptr ? static_cast<const GUILayer*>(gameObject->FindComponentOfType(GUILayer::GetStaticTypeRecord())) : nullptr;
+    if (layer != nullptr && layer->GetEnabled())
+        GUILayer::Render(GetCullingMask(), context, GetScreenViewportRect());
 }
 
 void Camera::DoRender(CullResults& results, uint32_t flags, PerformRenderFunction& perform)

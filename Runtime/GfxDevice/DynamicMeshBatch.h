@@ -4,10 +4,13 @@
 // vertices moved into world space by the mesh code's transform) and drawn
 // with one draw at the end.
 #include <cstdint>
+#include <cstring>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+class ThreadSharedObject;
 
 // What BeginDynamicMeshBatch draws: the batch's packed vertex (its channels
 // and stride), its declaration, its room and its topology.
@@ -23,13 +26,45 @@ struct DynamicMeshBatchSetup
     GfxPrimitiveType topology;
 };
 
-// One mesh of the batch: its world matrix, its vertices as the mesh code
-// describes them (read only by its transform), the range of them and its
-// indices.
+// What an item's vertices are: the mesh code's description of them, copied
+// whole with the item (only its transform reads it), and what owns the
+// memory the description and the item's indices point into. Behind a render
+// thread the batch is built after the call has returned, so the threaded
+// client takes a reference on the owner per item, which the render thread
+// drops once the item is copied; a null owner is memory the caller keeps
+// alive itself until the batch is drawn.
+struct DynamicMeshBatchVertices
+{
+    enum { kDescriptionBytes = 80 };
+    alignas(8) uint8_t description[kDescriptionBytes];
+    ThreadSharedObject* owner;
+    int32_t ownerLabel;
+    int32_t padding;
+};
+static_assert(sizeof(DynamicMeshBatchVertices) == 96, "an item's vertex record is 96 bytes");
+
+template<class Description>
+void SetBatchVertexDescription(DynamicMeshBatchVertices& vertices, const Description& description)
+{
+    static_assert(sizeof(Description) <= DynamicMeshBatchVertices::kDescriptionBytes && alignof(Description) <= 8, "the description fits the record");
+    memcpy(vertices.description, &description, sizeof(Description));
+}
+
+template<class Description>
+Description GetBatchVertexDescription(const DynamicMeshBatchVertices& vertices)
+{
+    static_assert(sizeof(Description) <= DynamicMeshBatchVertices::kDescriptionBytes && alignof(Description) <= 8, "the description fits the record");
+    Description description;
+    memcpy(&description, vertices.description, sizeof(Description));
+    return description;
+}
+
+// One mesh of the batch: its world matrix, its vertices, the range of them
+// and its indices.
 struct DynamicMeshBatchItem
 {
     Matrix4x4f matrix;
-    const void* vertices;
+    DynamicMeshBatchVertices vertices;
     uint32_t firstVertex;
     uint32_t vertexCount;
     const uint16_t* indices;

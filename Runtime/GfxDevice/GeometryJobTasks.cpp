@@ -156,7 +156,11 @@ void GeometryJobTasks::WaitBufferFillJob(uint32_t handle)
     if (!m_Handles.IsValid(handle))
         return;
     m_Handles.Free(handle);
-    const uint32_t index = HandleAllocator::GetIndex(handle);
+    WaitEntry(HandleAllocator::GetIndex(handle));
+}
+
+void GeometryJobTasks::WaitEntry(uint32_t index)
+{
     if (index < m_Entries.size())
         EndEntry(m_Entries[index]);
 }

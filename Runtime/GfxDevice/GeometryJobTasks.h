@@ -27,7 +27,10 @@ struct BufferFillJobOutput
 };
 
 // The caller's description of one buffer fill job; handle comes from the
-// device's geometry-job handles (GetGeometryJobHandles).
+// device's geometry-job handles (GetGeometryJobHandles). The output record,
+// and what the caller puts after it for the fill function, belong to the job
+// until its fill has run: behind a render thread that is after the caller's
+// own wait has returned.
 struct BufferFillJob
 {
     uint32_t handle;
@@ -80,6 +83,9 @@ public:
     // A live handle is freed and its buffers unmapped once its job is done;
     // any other handle is ignored.
     void WaitBufferFillJob(uint32_t handle);
+    // Ends the entry at index whoever keeps its handle: a threaded client
+    // keeps its own handles and sends the render thread the index.
+    void WaitEntry(uint32_t index);
     // Every entry ended, the chunk finished, every handle freed.
     void FinishBufferFillJobs();
     // Waits for the pending chunk's jobs and releases it with its counts;

@@ -87,7 +87,9 @@ enum GfxBufferMode : int32_t
 {
     kGfxBufferModeImmutable = 0,
     kGfxBufferModeDynamic = 1,
-    kGfxBufferModeStreaming = 2
+    kGfxBufferModeStreaming = 2,
+    // Written by the device (GPU skinning), drawn from.
+    kGfxBufferModeGpuWritten = 3
 };
 
 struct GfxBufferDesc

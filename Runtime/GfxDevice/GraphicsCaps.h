@@ -184,6 +184,11 @@ struct GraphicsCaps
     // chunk.
     bool hasNativeQuads = false;
     bool hasLargeDynamicBuffers = false;
+    // Skinning on the device, and vertex buffers refilled every frame taking
+    // the streaming mode; no initialiser of this program sets either, so
+    // skinned meshes are skinned on the CPU into dynamic buffers.
+    bool hasGpuSkinning = false;
+    bool hasStreamedBuffers = false;
     bool hasBlendMinMax = false, hasPerTargetBlend = false, hasAdvancedBlend = false, hasAdvancedBlendCoherent = false;
     // Alpha factors and operation apart from the colour ones; the subtract
     // and reverse-subtract operations; logical operations (blend ops 5-20).

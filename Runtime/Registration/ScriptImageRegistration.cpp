@@ -2,6 +2,7 @@
 #include "Scripts/Engine/EngineScriptRegistration.h"
 #include "Scripts/Game/GameScriptRegistration.h"
 #include "Scripts/Kits/Camera2D/Camera2DKitRegistration.h"
+#include "Scripts/Kits/Input/InputKitRegistration.h"
 #include "Scripts/Kits/TileMap/TileMapKitRegistration.h"
 
 int32_t RegisterScriptImages()
@@ -10,7 +11,9 @@ int32_t RegisterScriptImages()
     int32_t refusals = RegisterEngineScriptClasses();
     refusals += RegisterTileMapKitClasses();
     refusals += RegisterCamera2DKitClasses();
+    refusals += RegisterInputKitClasses();
     // The game's classes build on the kits'.
     refusals += RegisterGameLevelClasses();
+    refusals += RegisterGameActorClasses();
     return refusals;
 }

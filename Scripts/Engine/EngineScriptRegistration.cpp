@@ -13,6 +13,7 @@
 #include "Scripts/Engine/Events/EventRegistration.h"
 #include "Scripts/Engine/FieldAttributes.h"
 #include "Scripts/Engine/Helpers/HelperRegistration.h"
+#include "Scripts/Engine/IMGUI/GUI.h"
 #include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Input/InputRegistration.h"
 #include "Scripts/Engine/Input/SendMouseEvents.h"
@@ -29,6 +30,7 @@
 #include "Scripts/Engine/RectTransform.h"
 #include "Scripts/Engine/Rendering/GL.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
+#include "Scripts/Engine/Rendering/SpriteDataUtility.h"
 #include "Scripts/Engine/Resources/Resources.h"
 #include "Scripts/Engine/Scenes/SceneManager.h"
 #include "Scripts/Engine/SerializationCallbackReceiver.h"
@@ -86,7 +88,9 @@ int32_t RegisterEngineScriptClasses()
     RegisterPhysics2DScriptClasses(r);
     RegisterParticleScriptClasses(r);
     RegisterRenderingScriptClasses(r);
+    RegisterSpriteScriptClasses(r);
     RegisterGLScriptClasses(r);
+    RegisterGUIScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");

@@ -16,6 +16,7 @@
 #include "Scripts/Engine/Helpers/DelegateUtility.h"
 #include "Scripts/Engine/Helpers/DestroyedObjectException.h"
 #include "Scripts/Engine/Helpers/InternalHelpers.h"
+#include "Scripts/Engine/IMGUI/GUI.h"
 #include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
 #include "Scripts/Engine/Math/Bounds.h"
 #include "Scripts/Engine/Math/Color.h"
@@ -128,7 +129,7 @@ namespace
         EXPECT_EQ(-1, Shader::PropertyToID(nullptr));
     }
 
-    TEST(EngineScriptTypes, EffectMembersRaiseMissingMethodNamingTheirCallUntilTheirModulesBindThem)
+    TEST(EngineScriptTypes, EffectAndGUIMembersRaiseMissingMethodNamingTheirCallUntilTheirModulesBindThem)
     {
         ScriptFrameScope frame;
         struct Case
@@ -145,6 +146,7 @@ namespace
             { "TarvoEngine.ParticleEmitter::set_emit(System.Boolean)", [] { New<ParticleEmitter>()->set_emit(true); } },
             { "TarvoEngine.ParticleEmitter::get_particleCount()", [] { New<ParticleEmitter>()->get_particleCount(); } },
             { "TarvoEngine.ParticleAnimator::set_autodestruct(System.Boolean)", [] { New<ParticleAnimator>()->set_autodestruct(false); } },
+            { "TarvoEngine.GUI::Label(TarvoEngine.Rect&,System.String)", [] { GUI::Label(Rect(10, 10, 300, 20), String::NewFromUTF8("label")); } },
         };
         for (const Case& c : cases)
         {

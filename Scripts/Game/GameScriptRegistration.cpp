@@ -1,11 +1,13 @@
 #include "Scripts/Game/GameScriptRegistration.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Game/Actors/ActorRegistration.h"
 #include "Scripts/Game/Pathfinding/FloatKeyComparer.h"
 #include "Scripts/Game/Pathfinding/JumpPointGrid.h"
 #include "Scripts/Game/Pathfinding/JumpPointPathTester.h"
 #include "Scripts/Game/Pathfinding/JumpPointSearch.h"
 #include "Scripts/Game/Pathfinding/SearchPath.h"
 #include "Scripts/Game/Pathfinding/TilePathService.h"
+#include "Scripts/Game/Demo/DemoRegistration.h"
 #include "Scripts/Game/Level/LevelRegistration.h"
 #include "Scripts/Game/Pooling/PoolingRegistration.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
@@ -109,5 +111,14 @@ int32_t RegisterGameLevelClasses()
     TarvoGame::RegisterPathfinding(r);
     TarvoGame::RegisterPooling(r);
     TarvoGame::RegisterLevel(r);
+    TarvoGame::RegisterDemo(r);
+    return r.GetErrorCount();
+}
+
+int32_t RegisterGameActorClasses()
+{
+    ScriptRegistration r(KitTexts::kGameImage);
+    TarvoGame::RegisterActors(r);
+    TarvoGame::FillActorLevelNeighbours();
     return r.GetErrorCount();
 }

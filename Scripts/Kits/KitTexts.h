@@ -141,14 +141,24 @@ namespace KitTexts
     constexpr const char* kNoTargets = "The list of targets is empty.";
     // The smallest zoom a camera or a zoom range takes.
     constexpr float kMinimumZoom = 0.0001f;
-    // The pixel camera overlay: its material in the resources, the shader
-    // keyword its mode switches, the shader's two density properties (art
+    // The pixel camera overlay: its material in the resources, that
+    // material's shader, the shader keyword its mode switches, the shader's two density properties (art
     // pixels per world unit, art pixels per camera pixel; both per cell)
     // and its errors.
     constexpr const char* kOverlayMaterialPath = "Camera2D/PixelCameraOverlay";
+    constexpr const char* kOverlayShaderName = "Hidden/Pixel Camera Overlay";
     constexpr const char* kOverlayKeyword = "PIXEL_OVERLAY_GRID";
     constexpr const char* kOverlayDensityProperty = "_Density";
     constexpr const char* kOverlayScreenDensityProperty = "_ScreenDensity";
     constexpr const char* kOverlayMissingCamera = "The pixel camera overlay needs a Camera and a PixelCamera on its game object.";
     constexpr const char* kOverlayMissingMaterial = "The pixel camera overlay's material is missing from the resources.";
+    // The input kit's refusals.
+    constexpr const char* kDeviceControlFedByDevice = "A device's control or stick is fed by its device, not by Update.";
+    constexpr const char* kActionOfAnotherSet = "The actions of a two-axis action must belong to its own action set.";
+    constexpr const char* kActionSetDestroyed = "The action set has been destroyed.";
+    constexpr const char* kNameParameter = "name";
+    constexpr const char* kLeftParameter = "left";
+    constexpr const char* kRightParameter = "right";
+    constexpr const char* kUpParameter = "up";
+    constexpr const char* kDownParameter = "down";
 }

@@ -186,6 +186,12 @@ public:
         printf("threads left: %d\n", ReportThreads());
         fflush(stdout);
     }
+    bool IsSplashScreenEnabled() override { return m_Player.IsSplashScreenEnabled(); }
+    void BeginSplashScreen() override { m_Player.BeginSplashScreen(); }
+    bool UpdateSplashScreen() override { return m_Player.UpdateSplashScreen(); }
+    bool IsSplashScreenFading() override { return m_Player.IsSplashScreenFading(); }
+    void BeginSplashScreenFade() override { m_Player.BeginSplashScreenFade(); }
+    void PauseSplashScreenTimer(bool paused) override { m_Player.PauseSplashScreenTimer(paused); }
 
 private:
     IPlayerEntry& m_Player;

@@ -9,6 +9,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FilesModuleRegistration.h"
 #include "Runtime/Files/FileUtilities.h"
+#include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Registration/RegistrationLists.h"
 #include "tools/DataBuilder/SampleData.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
     ExecuteInitCallbacks();
     InstallRegistrationLists();
     RegisterObjectModelCallbacks();
+    // The shaders and materials of the resources.
+    RegisterGfxDeviceModuleCallbacks();
     ExecuteInitCallbacks();
     InitializeObjectModel(nullptr);
     PostInitializeObjectModel();

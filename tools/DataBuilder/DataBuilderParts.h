@@ -3,10 +3,15 @@
 #include <vector>
 #include "Runtime/Objects/Types/TypeRecord.h"
 #include "tools/DataBuilder/SampleData.h"
+#include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
+class Material;
 class MonoScript;
 class Object;
+class ResourceManager;
+class SampleObjects;
 class SerializedFileWriter;
+class Shader;
 
 // The script assets of a scripted build, one per class, written into
 // "globalgamemanagers.assets" from local ID 2 on in this order.
@@ -15,17 +20,37 @@ struct SampleScripts
     std::vector<MonoScript*> scripts;
 };
 
+// The assets of "resources.assets" and the stored record of the shader,
+// which the file holds as it is.
+struct SampleResources
+{
+    Shader* overlayShader = nullptr;
+    Material* overlayMaterial = nullptr;
+    FixtureBytes overlayShaderRecord{ kMemTempAlloc };
+};
+
 extern const char kGlobalAssetsFileName[];
+extern const char kResourcesFileName[];
 
 // Without scripts: no scripting manager, and a PreloadData alone in the
-// global assets.
-bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr);
+// global assets. Without resources the resource table is empty.
+bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr, const SampleResources* resources = nullptr);
 bool WriteGlobalGameManagersAssets(bool withPreloadData, dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr);
 // References to the scripts become references into the global assets file.
 void AddScriptsAsForeignObjects(SerializedFileWriter& writer, const SampleScripts& scripts);
 // The script's local ID in the global assets file.
 int64_t ScriptLocalID(size_t index);
 bool WriteLevel0(dynamic_array<uint8_t>& bytes);
+
+// The shader and material classes are registered (the graphics module).
+bool CanMakeSampleResources();
+// False, logged, when an object or the shader record cannot be made.
+bool MakeSampleResources(SampleObjects& objects, SampleResources& resources);
+// References to the resources become references into "resources.assets".
+void AddResourcesAsForeignObjects(SerializedFileWriter& writer, const SampleResources& resources);
+// The overlay material under its resource path, depending on its shader.
+void AddSampleResourcePaths(ResourceManager& manager, const SampleResources& resources);
+bool WriteResourcesAssets(const SampleResources& resources, dynamic_array<uint8_t>& bytes);
 bool WriteSharedAssets0(dynamic_array<uint8_t>& bytes);
 
 // An object of the class with its defaults (Reset), or null, logged, when

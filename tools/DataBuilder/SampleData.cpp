@@ -30,12 +30,19 @@ bool AddSampleFile(SampleDataFiles& files, const char* name, bool written, Sampl
 bool BuildSampleDataFiles(SampleDataFiles& files, const SampleDataOptions& options)
 {
     files.clear();
+    SampleObjects objects;
+    SampleResources resources;
+    const bool withResources = CanMakeSampleResources();
+    if (withResources && !MakeSampleResources(objects, resources))
+        return false;
     SampleDataFile file;
-    if (options.globalGameManagers && !AddSampleFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes), file))
+    if (options.globalGameManagers
+        && !AddSampleFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes, nullptr, withResources ? &resources : nullptr), file))
         return false;
     return AddSampleFile(files, kGlobalAssetsFileName, WriteGlobalGameManagersAssets(options.globalAssetsPreloadData, file.bytes), file)
         && AddSampleFile(files, "level0", WriteLevel0(file.bytes), file)
-        && AddSampleFile(files, "sharedassets0.assets", WriteSharedAssets0(file.bytes), file);
+        && AddSampleFile(files, "sharedassets0.assets", WriteSharedAssets0(file.bytes), file)
+        && (!withResources || AddSampleFile(files, kResourcesFileName, WriteResourcesAssets(resources, file.bytes), file));
 }
 
 bool WriteSampleDataFiles(const core::string& folder, const SampleDataFiles& files)

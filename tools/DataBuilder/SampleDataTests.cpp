@@ -8,6 +8,7 @@
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
 #include "Runtime/Files/FileContents.h"
 #include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Files/FileTestSupport.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
@@ -16,17 +17,28 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Player/Resources/ResourceManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
+#include "Runtime/Shaders/Passes/ShaderPassContext.h"
+#include "Runtime/Shaders/Serialized/Shader.h"
+#include "Scripts/Kits/KitTexts.h"
 #include "tools/DataBuilder/SampleData.h"
 
 namespace
 {
     const char kFolder[] = "mem:/sample/Data";
+    // As the global managers name it: read from the current directory.
+    const char kResourcesFile[] = "resources.assets";
 
     std::string Joined(const char* folder, const char* name)
     {
@@ -51,9 +63,9 @@ namespace
         ASSERT_TRUE(BuildSampleDataFiles(first));
         ASSERT_TRUE(BuildSampleDataFiles(second));
         ExpectSameFiles(first, second);
-        const char* names[] = { "globalgamemanagers", "globalgamemanagers.assets", "level0", "sharedassets0.assets" };
-        ASSERT_EQ(4u, first.size());
-        for (size_t i = 0; i < 4; ++i)
+        const char* names[] = { "globalgamemanagers", "globalgamemanagers.assets", "level0", "sharedassets0.assets", "resources.assets" };
+        ASSERT_EQ(5u, first.size());
+        for (size_t i = 0; i < 5; ++i)
             EXPECT_STREQ(names[i], first[i].name.c_str());
 
         TemporaryFolder folders[2];
@@ -90,7 +102,7 @@ namespace
         options.globalGameManagers = false;
         SampleDataFiles files;
         ASSERT_TRUE(BuildSampleDataFiles(files, options));
-        ASSERT_EQ(3u, files.size());
+        ASSERT_EQ(4u, files.size());
         EXPECT_STREQ("globalgamemanagers.assets", files[0].name.c_str());
     }
 
@@ -161,6 +173,62 @@ namespace
         EXPECT_EQ(1.0f, time.GetTimeScale());
         EXPECT_EQ(0.03f, time.GetMaximumParticleTimestep());
         EXPECT_EQ(6u, GetQualitySettings().GetLevels().size());
+    }
+
+    TEST_F(SampleDataLoading, TheOverlayMaterialLoadsByItsResourcePathWithItsShader)
+    {
+        ASSERT_TRUE(BuildSampleData(core::string(kFolder)));
+        ASSERT_EQ("", Load());
+        // The player reads the other files from the data folder, its current
+        // directory, and parses shaders for its device: the headless GLES
+        // one here.
+        struct CurrentDirectory
+        {
+            core::string previous = SetCurrentDirectory(core::string(kFolder));
+            ~CurrentDirectory() { SetCurrentDirectory(previous); }
+        } dataFolder;
+        struct Device
+        {
+            Device()
+            {
+                TestContextBridge::Install();
+                TestContextBridge::Get().api = 3;
+                TextureIdMap::Initialize();
+                ConsoleCapture creationLog;
+                gles = CreateGfxDeviceGLES(kGfxRendererOpenGLES3x);
+                SetGfxDevice(gles);
+                ShaderPassContext::CreateGlobal();
+            }
+            ~Device()
+            {
+                ShaderPassContext::DestroyGlobal();
+                SetGfxDevice(nullptr);
+                DeleteWithLabel(gles, kMemGfxDevice);
+                SetContextBridgeGLES(nullptr);
+                GetGraphicsCaps() = GraphicsCaps();
+            }
+            GfxDeviceGLES* gles = nullptr;
+        } device;
+
+        const ResourceManager::range entries = GetResourceManager()->GetPathRange(core::string(KitTexts::kOverlayMaterialPath));
+        ASSERT_NE(entries.first, entries.second);
+        Material* material = dynamic_cast<Material*>(static_cast<Object*>(entries.first->second));
+        ASSERT_NE(nullptr, material);
+        EXPECT_STREQ("PixelCameraOverlay", material->GetName());
+        Shader* shader = material->GetShader();
+        ASSERT_NE(nullptr, shader);
+        EXPECT_STREQ(KitTexts::kOverlayShaderName, shader->GetName());
+        // The stored record came back whole: one pass with both fragment
+        // variants, the colour and the two densities.
+        EXPECT_TRUE(shader->IsSupported());
+        EXPECT_EQ(1, material->GetPassCount());
+        EXPECT_TRUE(material->HasProperty(Varnith::MakeFastPropertyName(KitTexts::kOverlayDensityProperty)));
+        EXPECT_TRUE(material->HasProperty(Varnith::MakeFastPropertyName(KitTexts::kOverlayScreenDensityProperty)));
+        EXPECT_EQ(ColorRGBAf(1, 1, 1, 0.5f), material->GetColor(Varnith::MakeFastPropertyName("_Color")));
+        // Gone while the device that parsed the shader is there.
+        DestroySingleObject(material);
+        DestroySingleObject(shader);
+        GetPersistentManager()->UnloadFile(core::string(kResourcesFile), true);
     }
 
     TEST_F(SampleDataLoading, GlobalAssetsWithoutPreloadDataAreRefused)

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Loading/PreloadData.h"
+#include "Runtime/Player/Resources/ResourceManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
@@ -57,8 +58,8 @@ const SampleManager kSampleManagers[] = {
     { 9, &TypeRecords::PhysicsManager, nullptr },
     { 10, &TypeRecords::BuildSettings, &ConfigureBuildSettings },
     { 11, &TypeRecords::QualitySettings, nullptr },
-    // Empty: the sample game loads nothing by resource path.
-    { 12, &TypeRecords::ResourceManager, nullptr },
+    // Filled from the resources, when there are any.
+    { kResourceManagerSlot, &TypeRecords::ResourceManager, nullptr },
     { 16, &TypeRecords::Physics2DSettings, nullptr },
     { 19, &TypeRecords::RuntimeInitializeOnLoadManager, nullptr },
 };
@@ -104,12 +105,14 @@ bool AddScriptingManager(SampleObjects& objects, SerializedFileWriter& writer, c
 }
 }
 
-bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts)
+bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts, const SampleResources* resources)
 {
     SampleObjects objects;
     SerializedFileWriter writer;
     if (scripts != nullptr && !AddScriptingManager(objects, writer, *scripts))
         return false;
+    if (resources != nullptr)
+        AddResourcesAsForeignObjects(writer, *resources);
     for (const SampleManager& manager : kSampleManagers)
     {
         // A class this program did not register is left out.
@@ -120,6 +123,8 @@ bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts*
             return false;
         if (manager.configure != nullptr)
             manager.configure(*object);
+        if (manager.slot == kResourceManagerSlot && resources != nullptr)
+            AddSampleResourcePaths(static_cast<ResourceManager&>(*object), *resources);
         writer.AddObject(*object, manager.slot + 1);
     }
     return WriteSampleFile(writer, bytes);

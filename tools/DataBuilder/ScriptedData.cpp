@@ -274,11 +274,16 @@ bool BuildScriptedDataFiles(const ScriptedLevel& level, SampleDataFiles& files)
     std::vector<const char*> classNames;
     if (!MakeScripts(level, objects, scripts, classNames))
         return false;
+    SampleResources resources;
+    const bool withResources = CanMakeSampleResources();
+    if (withResources && !MakeSampleResources(objects, resources))
+        return false;
     SampleDataFile file;
-    return AddSampleFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes, &scripts), file)
+    return AddSampleFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes, &scripts, withResources ? &resources : nullptr), file)
         && AddSampleFile(files, kGlobalAssetsFileName, WriteGlobalGameManagersAssets(true, file.bytes, &scripts), file)
         && AddSampleFile(files, "level0", WriteScriptedLevel(level, scripts, classNames, file.bytes), file)
-        && AddSampleFile(files, "sharedassets0.assets", WriteSharedAssets0(file.bytes), file);
+        && AddSampleFile(files, "sharedassets0.assets", WriteSharedAssets0(file.bytes), file)
+        && (!withResources || AddSampleFile(files, kResourcesFileName, WriteResourcesAssets(resources, file.bytes), file));
 }
 
 bool BuildScriptedData(const core::string& folder, const ScriptedLevel& level)

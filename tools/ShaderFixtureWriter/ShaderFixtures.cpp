@@ -4,6 +4,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 #include "Runtime/Shaders/ShaderTexture.h"
+#include "Scripts/Kits/KitTexts.h"
 
 namespace
 {
@@ -188,6 +189,39 @@ const char kSpriteGlslSource[] =
     "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin lowp vec4 colour;\nin highp vec2 uv;\n"
     "out vec4 o;\nvoid main() { o = texture(_MainTex, uv) * colour; }\n#endif\n";
 
+const char kMotionVectorObjectGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\n"
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nuniform mat4 _NonJitteredVP;\nuniform mat4 _PreviousVP;\nuniform mat4 _PreviousM;\n"
+    "out highp vec4 now;\nout highp vec4 before;\n"
+    "void main() { vec4 p = vec4(in_POSITION0.xyz, 1.0); vec4 w = tarvo_ObjectToWorld * p; gl_Position = tarvo_MatrixVP * w;\n"
+    "now = _NonJitteredVP * w; before = _PreviousVP * (_PreviousM * p); }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nin highp vec4 now;\nin highp vec4 before;\nout vec4 o;\n"
+    "void main() { o = vec4(now.xy / now.w - before.xy / before.w, 0.0, 1.0); }\n#endif\n";
+
+const char kMotionVectorCameraGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec3 in_NORMAL0;\nuniform mat4 tarvo_MatrixVP;\nout highp vec3 ray;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * vec4(in_POSITION0.xyz, 1.0); ray = in_NORMAL0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform mat4 tarvo_CameraToWorld;\nuniform mat4 _NonJitteredVP;\n"
+    "uniform mat4 _PreviousVP;\nin highp vec3 ray;\nout vec4 o;\n"
+    "void main() { vec4 w = tarvo_CameraToWorld * vec4(ray, 1.0); vec4 now = _NonJitteredVP * w; vec4 before = _PreviousVP * w;\n"
+    "o = vec4(now.xy / now.w - before.xy / before.w, 0.0, 1.0); }\n#endif\n";
+
+// The sprite program drawn instanced: matrix, colour and flips per
+// instance from the draw-call block, from the base instance the draw sets.
+// It reads no vertex colour: a sprite mesh has none, and the device adds
+// no default stream for it.
+const char kInstancedSpriteGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec2 in_TEXCOORD0;\n"
+    "uniform mat4 tarvo_MatrixVP;\nuniform highp float tarvo_BaseInstanceID;\n"
+    "layout(std140) uniform TarvoDrawCallInfo { mat4 tarvo_ObjectToWorldArray[16]; vec4 tarvo_SpriteRendererColorArray[16];"
+    " vec4 tarvo_SpriteFlipArray[16]; };\n"
+    "out lowp vec4 colour;\nout highp vec2 uv;\n"
+    "void main() { int i = int(tarvo_BaseInstanceID) + gl_InstanceID;\n"
+    "gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorldArray[i] * vec4(in_POSITION0.xy * tarvo_SpriteFlipArray[i].xy, in_POSITION0.zw));\n"
+    "colour = tarvo_SpriteRendererColorArray[i]; uv = in_TEXCOORD0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin lowp vec4 colour;\nin highp vec2 uv;\n"
+    "out vec4 o;\nvoid main() { o = texture(_MainTex, uv) * colour; }\n#endif\n";
+
 namespace
 {
 void BuildOnePassForm(SerializedShader& form, const char* name, const char* passName, int32_t programType, uint32_t blobIndex,
@@ -269,4 +303,153 @@ void BuildSpriteShaderForm(SerializedShader& form, const char* name)
         variant.m_Channels.Bind(2, -1);
         variant.m_Channels.Bind(3, 14);
     }
+}
+
+namespace
+{
+// Compiler platform of OpenGL ES 3 program blocks.
+const uint32_t kGles3ProgramPlatform = 9;
+
+// Both variants' combined sources: the same vertex program, and the flat
+// or the grid fragment program.
+#define TARVO_PIXEL_OVERLAY_VERTEX \
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nuniform mat4 tarvo_MatrixVP;\nout highp vec2 world;\n" \
+    "void main() { gl_Position = tarvo_MatrixVP * vec4(in_POSITION0.xyz, 1.0); world = in_POSITION0.xy; }\n#endif\n"
+const char kPixelOverlayFlatSource[] = TARVO_PIXEL_OVERLAY_VERTEX
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform vec4 _Color;\nout vec4 o;\nvoid main() { o = _Color; }\n#endif\n";
+const char kPixelOverlayGridSource[] = TARVO_PIXEL_OVERLAY_VERTEX
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform vec4 _Color;\nuniform float _Density;\nuniform float _ScreenDensity;\n"
+    "in highp vec2 world;\nout vec4 o;\n"
+    "void main() { vec2 cell = fract(world * _Density); o = (cell.x < _ScreenDensity || cell.y < _ScreenDensity) ? _Color : vec4(0.0); }\n#endif\n";
+#undef TARVO_PIXEL_OVERLAY_VERTEX
+
+void FillOverlayProgram(SerializedSubProgram& variant, uint32_t blobIndex, const char* source)
+{
+    variant.m_BlobIndex = blobIndex;
+    variant.m_GpuProgramType = 4;
+    variant.m_Channels.Bind(0, 12);
+    if (blobIndex == kNoProgramBlobIndex)
+    {
+        const size_t size = strlen(source);
+        variant.m_ProgramCode.resize_uninitialized(size);
+        memcpy(variant.m_ProgramCode.data(), source, size);
+    }
+}
+
+uint32_t BlobOrNone(uint32_t blobIndex, uint32_t offset)
+{
+    return blobIndex == kNoProgramBlobIndex ? kNoProgramBlobIndex : blobIndex + offset;
+}
+}
+
+ProgramEntry MakeCombinedGlslProgramEntry(const char* source, int32_t programType)
+{
+    ProgramEntry entry;
+    entry.gpuProgramType = static_cast<uint32_t>(programType);
+    const size_t size = strlen(source);
+    entry.code.resize_uninitialized(size);
+    memcpy(entry.code.data(), source, size);
+    entry.sourceMap = 1;
+    entry.channels.push_back(ProgramEntryChannel{ 0, 12 });
+    entry.bufferGroups.resize(1);
+    entry.bufferGroups[0].name = "$Globals";
+    return entry;
+}
+
+void BuildPixelOverlayShaderForm(SerializedShader& form, uint32_t blobIndex)
+{
+    form.m_Name = KitTexts::kOverlayShaderName;
+    SerializedProperty color;
+    color.m_Name = "_Color";
+    color.m_Type = 0;
+    const float defaults[4] = { 1, 1, 1, 0.5f };
+    for (int i = 0; i < 4; ++i)
+        color.m_DefValue[i] = defaults[i];
+    form.m_PropInfo.m_Props.push_back(color);
+    for (const char* name : { KitTexts::kOverlayDensityProperty, KitTexts::kOverlayScreenDensityProperty })
+    {
+        SerializedProperty density;
+        density.m_Name = name;
+        density.m_Type = 2;
+        density.m_DefValue[0] = 1;
+        form.m_PropInfo.m_Props.push_back(density);
+    }
+    form.m_SubShaders.resize(1);
+    SerializedPass pass;
+    pass.m_Type = kSerializedPassNormal;
+    pass.m_State.m_Name = "P";
+    pass.m_State.zTest = SerializedShaderFloatValue(8.0f);
+    pass.m_State.zWrite = SerializedShaderFloatValue(0.0f);
+    pass.m_State.culling = SerializedShaderFloatValue(0.0f);
+    pass.m_State.rtBlend[0].srcBlend = SerializedShaderFloatValue(5.0f);
+    pass.m_State.rtBlend[0].destBlend = SerializedShaderFloatValue(10.0f);
+    pass.m_ProgramMask = (1u << 1) | (1u << 2);
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        ShaderRecordList<SerializedSubProgram>& variants = pass.m_Programs[stage].m_SubPrograms;
+        variants.resize(2);
+        FillOverlayProgram(variants[0], BlobOrNone(blobIndex, 0), kPixelOverlayFlatSource);
+        FillOverlayProgram(variants[1], BlobOrNone(blobIndex, 1), kPixelOverlayGridSource);
+        variants[1].EnableKeyword(KitTexts::kOverlayKeyword);
+    }
+    form.m_SubShaders[0].m_Passes.push_back(pass);
+}
+
+bool WritePixelOverlayShaderRecord(FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildPixelOverlayShaderForm(form, 0);
+    ShaderRecordList<FixtureBytes> entries;
+    for (const char* source : { kPixelOverlayFlatSource, kPixelOverlayGridSource })
+        entries.push_back(WriteProgramEntry(MakeCombinedGlslProgramEntry(source, 4)));
+    ShaderProgramBlocks blocks;
+    if (!AddProgramBlock(blocks, kGles3ProgramPlatform, WriteProgramData(entries)))
+        return false;
+    dynamic_array<ShaderReference> dependencies(kMemTempAlloc);
+    record = WriteShaderRecord(KitTexts::kOverlayShaderName, form, blocks, dependencies, true);
+    return true;
+}
+
+void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)
+{
+    BuildOnePassForm(form, name, "Object", 4, kNoProgramBlobIndex, kMotionVectorObjectGlslSource);
+    BuildOnePassForm(form, name, "CameraDepth", 4, kNoProgramBlobIndex, kMotionVectorCameraGlslSource);
+    BuildOnePassForm(form, name, "OwnDepth", 4, kNoProgramBlobIndex, kMotionVectorCameraGlslSource);
+    for (size_t i = 0; i < form.m_SubShaders[0].m_Passes.size(); ++i)
+    {
+        SerializedPass& pass = form.m_SubShaders[0].m_Passes[i];
+        pass.m_State.zTest = SerializedShaderFloatValue(8.0f);
+        pass.m_State.zWrite = SerializedShaderFloatValue(0.0f);
+        pass.m_State.culling = SerializedShaderFloatValue(0.0f);
+        if (i > 0)
+            for (int stage = 1; stage <= 2; ++stage)
+                pass.m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(1, -1);
+    }
+    AddTag(form.m_SubShaders[0].m_Passes[0].m_State.m_Tags, "LIGHTMODE", "MOTIONVECTORS");
+}
+
+void BuildInstancedSpriteShaderForm(SerializedShader& form, const char* name)
+{
+    BuildSpriteShaderForm(form, name);
+    SerializedPass& pass = form.m_SubShaders[0].m_Passes[0];
+    pass.m_HasInstancingVariant = true;
+    const size_t size = strlen(kInstancedSpriteGlslSource);
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        auto& variants = pass.m_Programs[stage].m_SubPrograms;
+        SerializedSubProgram instanced = variants[0];
+        instanced.EnableKeyword("INSTANCING_ON");
+        instanced.m_ProgramCode.resize_uninitialized(size);
+        memcpy(instanced.m_ProgramCode.data(), kInstancedSpriteGlslSource, size);
+        variants.push_back(instanced);
+    }
+}
+
+void SetBlendedOverState(SerializedShaderState& state)
+{
+    state.zTest = SerializedShaderFloatValue(8.0f);
+    state.zWrite = SerializedShaderFloatValue(0.0f);
+    state.culling = SerializedShaderFloatValue(0.0f);
+    state.rtBlend[0].srcBlend = SerializedShaderFloatValue(5.0f);
+    state.rtBlend[0].destBlend = SerializedShaderFloatValue(10.0f);
 }

@@ -4,6 +4,7 @@
 #include "tools/ShaderFixtureWriter/ShaderProgramDataWriter.h"
 
 struct SerializedShader;
+struct SerializedShaderState;
 
 // Two subshaders: the first with a normal pass (vertex and fragment
 // programs whose sub-programs hold every parameter kind, constant buffers,
@@ -24,6 +25,10 @@ ProgramEntry MakeFixtureProgramEntry(uint32_t codeSize);
 void BuildOnePassShaderForm(SerializedShader& form, const char* name, const char* passName, int32_t programType, uint32_t blobIndex,
     const float* colour);
 
+// The entry of a combined GLSL source (vertex and fragment) of programType:
+// the position bound to channel 12 and one loose uniform group "$Globals".
+ProgramEntry MakeCombinedGlslProgramEntry(const char* source, int32_t programType);
+
 // The combined GLSL source of a program that draws its position attribute
 // unchanged in the colour of the "_Color" uniform.
 extern const char kSolidColorGlslSource[];
@@ -38,3 +43,36 @@ void BuildMainTexShaderForm(SerializedShader& form, const char* name);
 // matrices; "_MainTex" at the first texture coordinates times the vertex
 // colour times "_RendererColor" (default white; "_Flip" default (1, 1, 0, 0)).
 void BuildSpriteShaderForm(SerializedShader& form, const char* name);
+
+// The pixel camera overlay's shader, named by the kit's texts: one blended
+// pass "P" of GLSL ES 3.0 that ignores depth and culls nothing, drawing its
+// world-space position through the view-projection matrix in "_Color"
+// (default (1, 1, 1, 0.5)); with the overlay keyword, only the lines one
+// camera pixel wide ("_ScreenDensity" cells per pixel) where the art-pixel
+// cells ("_Density" per unit) begin. With blobIndex kNoProgramBlobIndex the
+// code is held in the record; otherwise each stage's variant without and
+// with the keyword names the entries blobIndex and blobIndex + 1 of the
+// program data.
+void BuildPixelOverlayShaderForm(SerializedShader& form, uint32_t blobIndex);
+
+// The overlay shader as a stored Shader record with its OpenGL ES 3 program
+// block, for the sample data. False when the block cannot be made.
+bool WritePixelOverlayShaderRecord(FixtureBytes& record);
+
+// The built-in motion-vector shader's work in three passes of GLSL ES 3.0,
+// none depth-tested: pass 0 ("MOTIONVECTORS") draws an object through
+// tarvo_ObjectToWorld and writes its screen-space motion, _NonJitteredVP ×
+// world position minus _PreviousVP × _PreviousM × position (both divided by
+// w), into red and green; passes 1 and 2 write the camera's motion of the
+// world point at each pixel's view ray (the normal, in the camera's
+// forward-z frame, taken to the world by tarvo_CameraToWorld).
+void BuildMotionVectorShaderForm(SerializedShader& form, const char* name);
+
+// The sprite shader with an instanced variant ("INSTANCING_ON") of both
+// stages: matrix, "_RendererColor" and "_Flip" per instance from the draw-call
+// block (16 instances per batch), the vertex colour not read.
+void BuildInstancedSpriteShaderForm(SerializedShader& form, const char* name);
+
+// A pass drawn over what is there in the order it is given: no depth test
+// or write, no culling, blended by the source alpha.
+void SetBlendedOverState(SerializedShaderState& state);

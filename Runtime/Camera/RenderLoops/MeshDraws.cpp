@@ -101,7 +101,9 @@ void DrawMeshRaw(GfxDevice& device, uint32_t channels, Mesh& mesh)
     vbo.DrawChunk(chunk, channels, vertices.GetChannelMask(), declaration, nullptr, 0);
 }
 
-void DrawMeshNode(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t subMesh)
+namespace
+{
+void DrawMeshNodeStreams(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t subMesh, bool withSecondBuffer)
 {
     const RenderNode& node = queue.GetNodes()[nodeIndex];
     const RenderNodeMeshData* record = static_cast<const RenderNodeMeshData*>(node.customData);
@@ -110,10 +112,21 @@ void DrawMeshNode(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t cha
     GfxDevice& device = GetGfxDevice();
     MeshBuffers buffers;
     DrawBuffersRange range;
-    if (!RenderNodeMeshData::GetMeshBuffers(*record, buffers, channels, false)
+    if (!RenderNodeMeshData::GetMeshBuffers(*record, buffers, channels, withSecondBuffer)
         || !RenderNodeMeshData::GetDrawRange(*record, subMesh < 0 ? 0u : static_cast<uint32_t>(subMesh), IsTessellationBound(device), range))
         return;
     if (node.data.customProperties != nullptr)
         device.ApplyPropertySheetShared(*node.data.customProperties);
     DrawMeshRange(device, buffers, range, channels);
+}
+}
+
+void DrawMeshNode(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t subMesh)
+{
+    DrawMeshNodeStreams(queue, nodeIndex, channels, subMesh, false);
+}
+
+void DrawMeshNodeWithPreviousVertices(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t subMesh)
+{
+    DrawMeshNodeStreams(queue, nodeIndex, channels, subMesh, true);
 }

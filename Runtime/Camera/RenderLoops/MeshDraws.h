@@ -38,3 +38,7 @@ void DrawMeshRaw(GfxDevice& device, uint32_t channels, Mesh& mesh);
 // The mesh renderers' node draw: the node's mesh record, the sub-mesh's
 // range, the node's own property sheet when it has one.
 void DrawMeshNode(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t subMesh);
+// The motion-vector draw of a node whose record holds the previous skinned
+// vertices as its second buffer: they are bound as one more stream read as
+// normals (at most three streams bound before).
+void DrawMeshNodeWithPreviousVertices(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t subMesh);

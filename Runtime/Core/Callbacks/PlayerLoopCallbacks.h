@@ -29,6 +29,7 @@ enum PlayerLoopSlot : int32_t
     kPlayerLoopGarbageCollectTempRenderTexturesSlot = 21,
     kPlayerLoopCanvasUpdateSlot = 23,
     kPlayerLoopInputNewFrameSlot = 24,
+    kPlayerLoopInputKitUpdateSlot = 25,
     kPlayerLoopDelayedCallsFrameStartSlot = 27,
     kPlayerLoopDisplaysUpdateSlot = 29,
     kPlayerLoopDirectorPrepareFrameSlot = 31,

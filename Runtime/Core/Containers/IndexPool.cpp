@@ -199,7 +199,7 @@ IndexPoolBitArray::IndexPoolBitArray(IndexPool& pool, bool defaultValue)
 }
 
 IndexPoolBitArray::IndexPoolBitArray(IndexPool& pool, bool defaultValue, int32_t* setCount)
-    : m_Pool(&pool), m_Bits(nullptr)
+    : m_Pool(&pool), m_Bits(nullptr), m_SetCount(setCount)
 {
     m_Pool->RegisterBitArray(&m_Bits, setCount, defaultValue);
 }
@@ -212,6 +212,17 @@ IndexPoolBitArray::~IndexPoolBitArray()
 bool IndexPoolBitArray::IsSet(int32_t index) const
 {
     return index >= 0 && index < m_Pool->GetCapacity() && m_Bits != nullptr && IsBitSet(m_Bits, size_t(index));
+}
+
+void IndexPoolBitArray::Set(int32_t index, bool value)
+{
+    if (index < 0 || index >= m_Pool->GetCapacity() || m_Bits == nullptr || IsBitSet(m_Bits, size_t(index)) == value)
+        return;
+    if (value)
+        SetBit(m_Bits, size_t(index));
+    else
+        ClearBit(m_Bits, size_t(index));
+    *m_SetCount += value ? 1 : -1;
 }
 
 void FillWithMinusOne(int32_t* buffer, size_t count)

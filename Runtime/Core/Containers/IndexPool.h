@@ -88,10 +88,14 @@ public:
     const uint32_t* GetWords() const { return m_Bits; }
     // False for an index outside the pool's capacity.
     bool IsSet(int32_t index) const;
+    // Sets or clears one bit, keeping the set count; an index outside the
+    // pool's capacity is ignored.
+    void Set(int32_t index, bool value);
 
 private:
     IndexPool* m_Pool;
     uint32_t* m_Bits;
+    int32_t* m_SetCount;
 };
 
 // A registered bit array with a set count of its own.
@@ -103,6 +107,7 @@ public:
 
     const uint32_t* GetWords() const { return m_Bits.GetWords(); }
     bool IsSet(int32_t index) const { return m_Bits.IsSet(index); }
+    void Set(int32_t index, bool value) { m_Bits.Set(index, value); }
     int32_t GetSetCount() const { return m_SetCount; }
 
 private:

@@ -141,3 +141,26 @@ TEST_F(IndexPoolTest, UnregisteringMovesTheLastBindingIntoItsPlace)
     EXPECT_TRUE(visible.IsSet(2));
     EXPECT_EQ(3, visible.GetSetCount());
 }
+
+// Setting a set bit or clearing a clear one leaves the count alone; a freed
+// index loses its bit and its count.
+TEST_F(IndexPoolTest, SettingBitsKeepsTheSetCount)
+{
+    const int32_t first = pool.Allocate();
+    const int32_t second = pool.Allocate();
+    struct Step
+    {
+        int32_t index;
+        bool value;
+        int32_t expectedCount;
+    };
+    const Step steps[] = { { first, true, 1 }, { first, true, 1 }, { second, true, 2 }, { first, false, 1 }, { first, false, 1 }, { 7, true, 1 } };
+    for (const Step& step : steps)
+    {
+        hidden.Set(step.index, step.value);
+        EXPECT_EQ(step.expectedCount, hidden.GetSetCount()) << step.index << " " << step.value;
+    }
+    pool.Free(second);
+    EXPECT_EQ(0, hidden.GetSetCount());
+    EXPECT_FALSE(hidden.IsSet(second));
+}

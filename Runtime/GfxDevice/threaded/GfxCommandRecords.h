@@ -4,6 +4,7 @@
 // command table. Fields the records leave unused are written as zero so two
 // streams of the same commands compare byte for byte.
 #include <cstdint>
+#include "Runtime/GfxDevice/DynamicMeshBatch.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/ProgramStages.h"
 
@@ -60,29 +61,31 @@ struct GfxConstantBufferRecord
     uint8_t padding2[7];
 };
 
+// A dynamic mesh batch's setup; the declaration is the client's proxy.
 struct GfxBeginMeshBatchRecord
 {
     int32_t topology;
     uint32_t channelMask;
     int32_t maxVertices;
-    int32_t padding;
+    uint32_t availableChannels;
     const void* declaration;
-    const void* pointer;
-    uint64_t value;
+    const void* reserved;
+    uint64_t stride;
     int32_t maxIndices;
-    int32_t padding2;
+    int32_t padding;
 };
 
+// One item of a dynamic mesh batch, its vertex record holding the
+// reference the worker drops once the item is copied.
 struct GfxAppendMeshBatchRecord
 {
     float matrix[16];
-    uint64_t meshData[12];
-    int32_t first;
-    int32_t second;
-    const void* pointer;
-    int32_t third;
-    int32_t fourth;
-    int32_t fifth;
+    DynamicMeshBatchVertices vertices;
+    int32_t firstVertex;
+    int32_t vertexCount;
+    const uint16_t* indices;
+    int32_t indexCount;
+    int32_t reserved[2];
     int32_t padding;
 };
 

@@ -2,9 +2,14 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Utilities/ThreadSharedObject.h"
+#include "Runtime/GfxDevice/DynamicMeshBatch.h"
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
+#include "Runtime/GfxDevice/GeometryJobTasks.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxRenderStates.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
@@ -37,9 +42,53 @@ std::vector<uint8_t> ReadBound(GfxDeviceGLES& backend)
 // the back buffer, through device; backend is the device that owns the GL
 // context. With handOver, what the test does on the back end itself (making
 // and binding the program, reading pixels) runs while device lends it the
-// context. throughChunks draws the quad once from a chunk of device's dynamic
-// vertex buffer instead. Returns both images.
-std::vector<std::vector<uint8_t> > DrawFirstPixelScene(GfxDevice& device, GfxDeviceGLES& backend, bool handOver = false, bool throughChunks = false)
+// context. The other quad sources draw the quad once from a chunk of device's
+// dynamic vertex buffer instead: written by the caller, by a fill job, or by
+// a dynamic mesh batch of its two triangles. Returns both images.
+enum class QuadSource
+{
+    kBuffers,
+    kChunk,
+    kFillJob,
+    kMeshBatch
+};
+
+// The quad's second set of corners for a fill job, which frees its block.
+struct TarvoQuadFillJob
+{
+    ChunkFillJob* pointer;
+    ChunkFillJob job;
+};
+
+void FillQuadJob(ChunkFillJob* job)
+{
+    memcpy(job->vertexPointer, kPositions + 8, 32);
+    memcpy(job->indexPointer, kIndices, 12);
+}
+
+void FreeQuadJob(ChunkFillJob** jobs, int32_t)
+{
+    FreeWithLabel(jobs, kMemTempJobAlloc);
+}
+
+// A batch item's vertices: two floats each.
+struct TarvoQuadCorners
+{
+    const float* positions;
+};
+
+uint32_t CopyQuadCorners(void* destination, const DynamicMeshBatchItem& item, uint32_t)
+{
+    memcpy(destination, GetBatchVertexDescription<TarvoQuadCorners>(item.vertices).positions + item.firstVertex * 2, size_t(item.vertexCount) * 8);
+    return item.vertexCount;
+}
+
+// What owns a batch item's corners.
+class TarvoCornerOwner : public ThreadSharedObject
+{
+};
+
+std::vector<std::vector<uint8_t> > DrawFirstPixelScene(GfxDevice& device, GfxDeviceGLES& backend, bool handOver = false, QuadSource source = QuadSource::kBuffers)
 {
     auto onBackend = [&](auto step) {
         if (handOver)
@@ -71,8 +120,40 @@ std::vector<std::vector<uint8_t> > DrawFirstPixelScene(GfxDevice& device, GfxDev
         onBackend([&] { backend.BindPreparedPrograms(stages); });
         device.UpdateConstantBuffer(Varnith::MakeFastPropertyName("TarvoDrawCallInfo"), sizeof(kDrawCallInfo), kDrawCallInfo);
     };
+    TarvoCornerOwner* owner = NewWithLabel<TarvoCornerOwner>(kMemTempAlloc);
     auto drawQuads = [&] {
-        if (throughChunks)
+        if (source == QuadSource::kFillJob)
+        {
+            TarvoQuadFillJob* block = NewWithLabel<TarvoQuadFillJob>(kMemTempJobAlloc);
+            block->job = ChunkFillJob{ nullptr, nullptr, 4, 6, 8 };
+            block->pointer = &block->job;
+            DynamicVBOChunkHandle chunk;
+            device.ScheduleChunkFillJobs(&FillQuadJob, &FreeQuadJob, nullptr, &block->pointer, 1, kPrimitiveTriangles, &chunk, nullptr);
+            GetDynamicVBO(device).DrawChunk(chunk, 1, 1, declaration, nullptr, 0);
+            return;
+        }
+        if (source == QuadSource::kMeshBatch)
+        {
+            // One triangle per item: the second is rebased after the first.
+            static const uint16_t kFirst[3] = { 0, 1, 2 };
+            static const uint16_t kSecond[3] = { 0, 2, 3 };
+            ASSERT_TRUE(device.BeginDynamicMeshBatch(DynamicMeshBatchSetup{ 1, 1, 8, declaration, 8, 6, kPrimitiveTriangles }));
+            for (const uint16_t* indices : { kFirst, kSecond })
+            {
+                DynamicMeshBatchItem item = {};
+                item.matrix = Matrix4x4f::identity;
+                SetBatchVertexDescription(item.vertices, TarvoQuadCorners{ kPositions + 8 });
+                item.vertices.owner = owner;
+                item.vertices.ownerLabel = kMemTempAlloc;
+                item.vertexCount = 4;
+                item.indices = indices;
+                item.indexCount = 3;
+                device.AppendDynamicMeshBatch(item);
+            }
+            device.EndDynamicMeshBatch(0);
+            return;
+        }
+        if (source == QuadSource::kChunk)
         {
             DynamicVBO& vbo = GetDynamicVBO(device);
             DynamicVBOChunkHandle chunk;
@@ -106,6 +187,10 @@ std::vector<std::vector<uint8_t> > DrawFirstPixelScene(GfxDevice& device, GfxDev
     device.DestroyGpuProgram(program);
     device.DeleteBuffer(vertices);
     device.DeleteBuffer(indices);
+    device.FinishRendering();
+    // Every reference a batch item took is dropped once it is drawn.
+    EXPECT_EQ(1, owner->GetRefCount());
+    owner->Release(kMemTempAlloc);
     return images;
 }
 
@@ -136,13 +221,13 @@ protected:
     // The first-pixel scene drawn by the direct device, which is then
     // destroyed, leaving a fresh context bridge, caps and texture IDs for the
     // client under test.
-    void DrawTheDirectSceneAndStartAfresh(std::vector<std::vector<uint8_t> >& expected, bool throughChunks = false)
+    void DrawTheDirectSceneAndStartAfresh(std::vector<std::vector<uint8_t> >& expected, QuadSource source = QuadSource::kBuffers)
     {
         TestContextBridge::Get().api = 5;
         device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, kGfxClientDirect);
         GfxDeviceGLES* direct = dynamic_cast<GfxDeviceGLES*>(device);
         ASSERT_NE(nullptr, direct);
-        expected = DrawFirstPixelScene(*device, *direct, false, throughChunks);
+        expected = DrawFirstPixelScene(*device, *direct, false, source);
         DestroyDevice();
         GetGraphicsCaps() = GraphicsCaps();
         TestContextBridge::Install();
@@ -227,32 +312,41 @@ TEST_F(GfxDeviceClientGLESTest, TheFirstPixelSceneThroughTheClientGivesTheDirect
 TEST_F(GfxDeviceClientGLESTest, ChunkDrawsThroughTheClientGiveTheDirectDevicesBytes)
 {
     ConsoleCapture console;
-    for (const uint32_t flags : { 0u, uint32_t(kGfxClientThreaded) })
+    GfxDeviceHooks& hooks = GetGfxDeviceHooks();
+    const GfxDeviceHooks saved = hooks;
+    hooks.transformBatchVertices = &CopyQuadCorners;
+    const std::pair<QuadSource, const char*> sources[] = { { QuadSource::kChunk, "a written chunk" }, { QuadSource::kFillJob, "a fill job" },
+        { QuadSource::kMeshBatch, "a dynamic mesh batch" } };
+    for (const auto& source : sources)
     {
-        SCOPED_TRACE(flags);
-        std::vector<std::vector<uint8_t> > expected;
-        ASSERT_NO_FATAL_FAILURE(DrawTheDirectSceneAndStartAfresh(expected, true));
-        // The red quad's corner pixel: the chunk was drawn.
-        EXPECT_EQ(255, expected[0][0]);
-        FinishWithin(60.0, "the chunk scene", [&] {
-            device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, flags);
-            GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(device);
-            ASSERT_NE(nullptr, client);
-            GfxDeviceGLES* backend = dynamic_cast<GfxDeviceGLES*>(client->GetRealDevice());
-            ASSERT_NE(nullptr, backend);
-            const std::vector<std::vector<uint8_t> > drawn = DrawFirstPixelScene(*client, *backend, flags != 0, true);
-            client->FinishRendering();
-            ASSERT_EQ(2u, drawn.size());
-            EXPECT_TRUE(expected[0] == drawn[0]) << "render texture";
-            EXPECT_TRUE(expected[1] == drawn[1]) << "back buffer";
-            DestroyDevice();
-        });
-        DestroyBackendGfxDevice();
-        SetGfxThreadingState(0);
-        GetGraphicsCaps() = GraphicsCaps();
-        TestContextBridge::Install();
-        TextureIdMap::Initialize();
+        for (const uint32_t flags : { 0u, uint32_t(kGfxClientThreaded) })
+        {
+            SCOPED_TRACE(std::string(source.second) + (flags != 0 ? ", threaded" : ", not threaded"));
+            std::vector<std::vector<uint8_t> > expected;
+            ASSERT_NO_FATAL_FAILURE(DrawTheDirectSceneAndStartAfresh(expected, source.first));
+            // The red quad's corner pixel: the chunk was drawn.
+            EXPECT_EQ(255, expected[0][0]);
+            FinishWithin(60.0, "the chunk scene", [&] {
+                device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, flags);
+                GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(device);
+                ASSERT_NE(nullptr, client);
+                GfxDeviceGLES* backend = dynamic_cast<GfxDeviceGLES*>(client->GetRealDevice());
+                ASSERT_NE(nullptr, backend);
+                const std::vector<std::vector<uint8_t> > drawn = DrawFirstPixelScene(*client, *backend, flags != 0, source.first);
+                client->FinishRendering();
+                ASSERT_EQ(2u, drawn.size());
+                EXPECT_TRUE(expected[0] == drawn[0]) << "render texture";
+                EXPECT_TRUE(expected[1] == drawn[1]) << "back buffer";
+                DestroyDevice();
+            });
+            DestroyBackendGfxDevice();
+            SetGfxThreadingState(0);
+            GetGraphicsCaps() = GraphicsCaps();
+            TestContextBridge::Install();
+            TextureIdMap::Initialize();
+        }
     }
+    hooks = saved;
 }
 
 // Whether the calling thread has a GL context current, noted by a plug-in

@@ -316,12 +316,13 @@ TEST(GfxDeviceClientHandling, ARecordingClientRecordsExactlyTheRecorders)
 {
     // Recorders that record nothing themselves or that a client without a
     // back end or worker cannot record yet: a buffer write hands out a block
-    // that its end records, program creation has nobody to create for, fill
-    // jobs and dynamic mesh batches run on the client, the skinning payload
-    // is laid out by a module not built, chunks belong to the threaded
-    // dynamic vertex buffer, and fence queries and waits write nothing.
-    const std::set<std::string> notRecorded = { "BeginBufferWrite", "CreateGpuProgram", "DestroyGpuProgram", "ScheduleBufferFillJobs", "ScheduleChunkFillJobs",
-        "BeginDynamicMeshBatch", "AppendDynamicMeshBatch", "EndDynamicMeshBatch", "SkinMeshOnGpu", "GetNextCPUFence", "WaitOnCPUFence" };
+    // that its end records, program creation has nobody to create for, a
+    // fill-job wait is for a handle the client never handed out, the
+    // skinning payload is laid out by a module not built, chunks belong to
+    // the threaded dynamic vertex buffer, and fence queries and waits write
+    // nothing.
+    const std::set<std::string> notRecorded = { "BeginBufferWrite", "CreateGpuProgram", "DestroyGpuProgram", "WaitBufferFillJob", "SkinMeshOnGpu",
+        "GetNextCPUFence", "WaitOnCPUFence" };
     // Operations recorded under another command's id.
     const std::map<std::string, std::string> recordedAs = { { "PresentFrame", "PresentFrameWithVSync" },
         { "AcquireApiContext", "WorkerGivesUpApiContext" }, { "ReleaseApiContext", "WorkerTakesApiContext" } };

@@ -22,6 +22,9 @@ bool IsOneTimeCommand(GfxCommand id)
         // The worker frees (or refills) the client's handle: played again it
         // would free it twice or lose the first back-end object.
         case kGfxCommandDestroyComputeProgram: case kGfxCommandCreateComputeConstantBuffers: case kGfxCommandDestroyComputeConstantBuffers:
+        // The jobs free their records and the batch item drops its
+        // reference: played again they would use freed memory.
+        case kGfxCommandScheduleBufferFillJobs: case kGfxCommandScheduleChunkFillJobs: case kGfxCommandAppendDynamicMeshBatch:
             return true;
         default:
             return false;

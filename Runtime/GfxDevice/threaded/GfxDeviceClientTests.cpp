@@ -4,6 +4,7 @@
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/ThreadTestUtilities.h"
+#include "Runtime/GfxDevice/GeometryJobTasks.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -384,13 +385,23 @@ TEST_F(HeadlessClientTest, ArrayUploadsCarryEveryElementAndJobFencesTheirLow24Bi
     // Three 4-byte elements; two cube elements of six 8-byte faces.
     client->UploadTexture2DArray(7, pixels.data(), 4, 3, 1, 1, 4, 1, 0, 0);
     client->UploadTextureCubeArray(8, pixels.data(), 8, 2, 1, 4, 1, 0, 0);
-    client->WaitBufferFillJob(0x12345678u);
+    // A live handle is sent as its low 24 bits, once; a handle that is no
+    // longer live is not sent.
+    HandleAllocator& handles = client->GetGeometryJobTasks().GetHandles();
+    handles.Allocate();
+    const uint32_t handle = handles.Allocate();
+    handles.Free(handles.Allocate());
+    const uint32_t reused = handles.Allocate();
+    client->WaitBufferFillJob(reused);
+    client->WaitBufferFillJob(reused);
+    client->WaitBufferFillJob(handle + (1u << 24));
     const std::vector<DecodedCommand> commands = DecodeQueue(*client);
     const std::vector<int32_t> expected = { kGfxCommandUploadTexture2DArray, kGfxCommandUploadTextureCubeArray, kGfxCommandWaitBufferFillJob };
     ASSERT_EQ(expected, Ids(commands));
     EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 12), commands[0].data);
     EXPECT_EQ(pixels, commands[1].data);
-    EXPECT_EQ(0x345678, *reinterpret_cast<const int32_t*>(commands[2].data.data()));
+    EXPECT_NE(reused & 0xFFFFFFu, reused) << "a reused handle carries a generation";
+    EXPECT_EQ(int32_t(reused & 0xFFFFFFu), *reinterpret_cast<const int32_t*>(commands[2].data.data()));
 }
 
 TEST_F(HeadlessClientTest, SurfaceRecordsTakeWhatTheyWrapOrAlias)

@@ -278,19 +278,7 @@ GFX_WORKER_NAME(SetBufferName, SetBufferName, BackendBufferOf(static_cast<GfxBuf
 GFX_WORKER_NAME(SetGpuProgramName, SetGpuProgramName, static_cast<GpuProgram*>(const_cast<void*>(r.object)))
 #undef GFX_WORKER_NAME
 
-// Jobs, batches and deferred releases
-
-bool GfxDeviceWorker::RunWaitBufferFillJob()
-{
-    m_RealDevice->WaitBufferFillJob((uint32_t)m_Reader.ReadInt());
-    return true;
-}
-
-bool GfxDeviceWorker::RunFinishBufferFillJobs()
-{
-    m_RealDevice->FinishBufferFillJobs();
-    return true;
-}
+// Pass counts and deferred releases
 
 bool GfxDeviceWorker::RunCountPassSetup()
 {

@@ -99,6 +99,15 @@ void ThreadedDynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, uint32_t ve
     FreeStaging();
 }
 
+DynamicVBOChunkHandle ThreadedDynamicVBO::MakeRenderThreadChunk(uint32_t vertexCount)
+{
+    FreeStaging();
+    m_ChunkValid = false;
+    m_ReleasedVertexCount = int32_t(vertexCount);
+    m_ReleasedIndexCount = 0;
+    return MakeChunkHandle();
+}
+
 void ThreadedDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& handle, uint32_t wantedChannels, uint32_t availableChannels, VertexDeclaration* declaration,
     const DynamicVBOSubRange* subRanges, int32_t subRangeCount)
 {

@@ -18,6 +18,11 @@ public:
     void DrawChunk(const DynamicVBOChunkHandle& handle, uint32_t wantedChannels, uint32_t availableChannels, VertexDeclaration* declaration,
         const DynamicVBOSubRange* subRanges, int32_t subRangeCount) override;
 
+    // Threaded: a chunk that fill jobs on the render thread write, with a new
+    // handle and no memory here. A draw without ranges that follows draws it
+    // when it has vertices.
+    DynamicVBOChunkHandle MakeRenderThreadChunk(uint32_t vertexCount);
+
     // Whether the last GetChunk obtained all it asked for.
     bool IsChunkValid() const { return m_ChunkValid; }
     size_t GetStagedVertexBytes() const { return m_VertexStaging.size(); }

@@ -113,6 +113,14 @@ public:
     // Derived skin data, computed on demand and kept until the geometry
     // changes (Skinning/MeshSkin.cpp). One box per bind pose in bone space
     // (empty when a bone index leaves the bind poses).
+    // Per-vertex bone influences exist.
+    bool HasBoneWeights() const { return !m_SharedData->m_Skin.empty(); }
+    const dynamic_array<Matrix4x4f, 16>& GetBindPoses() const { return m_SharedData->m_BindPose; }
+    uint32_t GetBindPoseCount() const { return uint32_t(m_SharedData->m_BindPose.size()); }
+    // One name hash per bone, and the root bone's (0 when not stored).
+    const dynamic_array<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    void SetBoneNameHashes(const dynamic_array<uint32_t>& hashes) { m_BoneNameHashes = hashes; }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
     const dynamic_array<MinMaxAABB>& GetCachedBonesBounds();
     // Whether every bone index is in [0, boneCount); the largest index is
     // scanned once and kept.

@@ -45,7 +45,7 @@ bool FillMeshBuffers(MeshBuffers& buffers, const MeshBuffersRequest& request)
             buffers.vertexStreamCount = 1;
         buffers.vertexStreams[0].buffer = request.stream0Replacement;
     }
-    if (request.normalStream != nullptr && buffers.vertexStreamCount < kMaxMeshBufferStreams)
+    if (request.normalStream != nullptr && buffers.vertexStreamCount <= kMaxStreamsBeforeNormalStream)
     {
         buffers.vertexStreams[buffers.vertexStreamCount++] = VertexStreamSource{ request.normalStream, buffers.vertexStreams[0].stride };
         wanted |= 1u << kVertexChannelNormal;

@@ -10,7 +10,7 @@ class SharedMeshRenderingData;
 struct SubMesh;
 struct VertexDeclaration;
 
-enum { kMaxMeshBufferStreams = 8 };
+enum { kMaxMeshBufferStreams = 8, kMaxStreamsBeforeNormalStream = 3 };
 
 struct MeshBuffers
 {
@@ -46,7 +46,8 @@ struct MeshBuffersRequest
     uint32_t wantedChannels = 0;
     bool append = false;
     // What a render node adds: a buffer in place of stream 0, and a stream
-    // of normals appended with stream 0's stride.
+    // of normals appended with stream 0's stride when at most three streams
+    // are bound.
     GfxBuffer* stream0Replacement = nullptr;
     GfxBuffer* normalStream = nullptr;
 };

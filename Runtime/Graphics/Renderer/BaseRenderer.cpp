@@ -126,6 +126,7 @@ void BaseRenderer::PackBasicData(const BaseRenderer& renderer, const RenderNodeP
     node.batchedDrawUserData = nullptr;
     node.cleanupCallback = nullptr;
     node.cleanupUserData = nullptr;
+    node.motionVectorDrawCallback = nullptr;
     node.batchKey[0] = 0;
     node.batchKey[1] = 0;
     node.queueCallback = nullptr;

@@ -21,6 +21,8 @@ enum RendererFlagBits : uint32_t
     kRendererCastShadowsShift = 6,
     kRendererCastShadowsMask = 3u << 6,
     kRendererReceiveShadowsBit = 1u << 8,
+    // The renderer keeps last-position data of its own (deformed meshes).
+    kRendererHasLastPositionBit = 1u << 9,
     kRendererMotionVectorsShift = 10,
     kRendererMotionVectorsMask = 3u << 10,
     kRendererVisibleBit = 1u << 12,
@@ -202,6 +204,9 @@ struct RenderNode
     void* batchedDrawUserData;
     RenderNodeCleanupCallback cleanupCallback;
     void* cleanupUserData;
+    // The draw of the motion-vector pass, for nodes whose vertices move
+    // apart from their matrix (skinned meshes); null draws with drawCallback.
+    RenderNodeDrawCallback motionVectorDrawCallback;
     // Consecutive nodes with equal callbacks and key may be drawn by one
     // batched draw (word 0: RenderNodeBatchKeyBits, word 1: the renderer's
     // own batch kind).

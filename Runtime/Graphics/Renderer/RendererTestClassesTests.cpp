@@ -67,9 +67,12 @@ void RegisterRendererTestClasses()
     RegisterTestClass<TarvoTestRenderer>(TarvoTestRenderer::s_TypeRecord, TypeRecords::Renderer, "TarvoTestRenderer", 90400, &TarvoTestRenderer::InitializeClass);
 }
 
+void RegisterSkinnedMeshTestClasses();
+
 void RegisterTestClasses()
 {
     RegisterRendererTestClasses();
+    RegisterSkinnedMeshTestClasses();
     RegisterCullingTestClasses();
     RegisterCameraRenderTestClasses();
 }

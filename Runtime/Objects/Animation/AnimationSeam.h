@@ -5,9 +5,12 @@
 // binds and plays curves. Until the module installs itself there is no
 // animation: GetIAnimation is null and classes register no binding.
 #include <cstdint>
+#include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Core/Strings/CoreString.h"
 
+class Matrix4x4f;
 class Object;
+class SharedMeshData;
 struct TypeRecord;
 
 // A curve bound to an object.
@@ -49,6 +52,24 @@ public:
     virtual core::string BoundCurveToSerializedPath(const BoundCurve&) const { return core::string(); }
 };
 
+// A request for the bone matrices of an animator's skeleton: one matrix per
+// bone, of the skeleton entry each skeleton index names. With bind poses
+// each is multiplied by its bind pose; unless in world space each is made
+// relative to the root skeleton entry. Output is 16-byte aligned.
+struct BoneMatrixJobData
+{
+    Object* animator;
+    const int32_t* skeletonIndices;
+    int32_t rootSkeletonIndex;
+    int32_t boneCount;
+    // A reference is held while the request lives; null for no bind poses.
+    SharedMeshData* bindPoses;
+    uint8_t worldSpace;
+    // 1 for skinning requests, 0 for bounds.
+    uint8_t skinning;
+    Matrix4x4f* output;
+};
+
 // What the animation module supplies to the object model.
 class IAnimation
 {
@@ -57,6 +78,16 @@ public:
 
     // Stores the binding at the number and records the type as bound to it.
     virtual void RegisterIAnimationBinding(const TypeRecord& type, int32_t customBindingType, IAnimationBinding* binding) = 0;
+
+    // Bone operations; the defaults know no skeleton. The skeleton index of
+    // each bone-name hash in the animator's skeleton; false when one is not
+    // found.
+    virtual bool BoneHashesToSkeletonIndices(Object&, const uint32_t*, int32_t, int32_t*) { return false; }
+    // The fence users of the animator's pose wait for; they may replace it
+    // with a fence of their own that depends on it. Null without a pose.
+    virtual JobFence* GetPoseFence(Object&) { return nullptr; }
+    // Fills the request's output; any thread, once the pose fence is done.
+    virtual void ComputeBoneMatrices(const BoneMatrixJobData&) {}
 };
 
 // Null until the animation module installs itself.

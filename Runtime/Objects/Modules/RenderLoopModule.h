@@ -33,6 +33,8 @@ public:
     // The cameras that render into textures, then those of one display.
     virtual void RenderOffscreenCameras() {}
     virtual void RenderDisplayCameras(int32_t displayIndex) { (void)displayIndex; }
+    // The start-up splash screen over the main display, until it finished.
+    virtual void DrawSplashScreen() {}
 
     // What render textures ask of the cameras. A surface going away: every
     // camera holding it, or the texture, as a target forgets its cached

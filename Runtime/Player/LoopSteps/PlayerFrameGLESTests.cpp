@@ -3,155 +3,18 @@
 // manager, mesh renderers drawn by the forward loop, the pixels read back
 // from the back buffer and written as a PNG beside the test executable.
 #include <gtest/gtest.h>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
-#include "Runtime/Camera/CameraTestSupport.h"
-#include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPngTestSupport.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
-#include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
-#include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
-#include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/Renderer/RendererScene.h"
-#include "Runtime/Graphics/RenderTexture/RenderTexture.h"
-#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Player/LoopSteps/PlayerFrameGLESTestSupport.h"
 #include "Runtime/Player/LoopSteps/PlayerRendering.h"
-#include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/Materials/Material.h"
-#include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
 namespace
 {
-const int32_t kFrameWidth = 1136;
-const int32_t kFrameHeight = 640;
 const uint32_t kTransparentLayer = 8;
 
-// The fixture's programs draw positions unchanged: a quad's vertices are
-// where it lands in the viewport of the camera that draws it.
-class PlayerFrameOnGLES : public ShaderDrawingGLESTest
-{
-protected:
-    void SetUp() override
-    {
-        ShaderDrawingGLESTest::SetUp();
-        ResizeBackBuffer();
-        SetScreenManager(&m_Screen);
-        CameraModuleInitialize();
-    }
-    void TearDown() override
-    {
-        for (int32_t id : m_Objects)
-            if (Object* object = InstanceIDToObject(id))
-                DestroyObjectImmediate(object);
-        GetRendererScene().ApplyPendingChanges();
-        for (Object* object : m_Assets)
-            DestroySingleObject(object);
-        RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
-        GetRenderManager().SetCurrentCamera(nullptr, nullptr);
-        GetRenderBufferManager()->Cleanup();
-        CameraModuleCleanup();
-        SetScreenManager(nullptr);
-        ShaderDrawingGLESTest::TearDown();
-    }
-
-    // The headless context's framebuffer is the device's back buffer.
-    void ResizeBackBuffer()
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, TestContextBridge::Get().context->GetFramebuffer());
-        const GLenum attachments[2] = { GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT };
-        const GLenum formats[2] = { GL_RGBA8, GL_DEPTH24_STENCIL8 };
-        for (int i = 0; i < 2; ++i)
-        {
-            GLint renderbuffer = 0;
-            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachments[i], GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &renderbuffer);
-            glBindRenderbuffer(GL_RENDERBUFFER, GLuint(renderbuffer));
-            glRenderbufferStorage(GL_RENDERBUFFER, formats[i], kFrameWidth, kFrameHeight);
-        }
-        for (RenderSurfaceBase* surface : { device->GetBackBufferColorSurface(), device->GetBackBufferDepthSurface() })
-        {
-            surface->width = kFrameWidth;
-            surface->height = kFrameHeight;
-        }
-    }
-
-    // One pass of the solid-colour program: depth-tested and written, or
-    // blended over what is there.
-    Material* MakeMaterial(const char* name, bool transparent, const ColorRGBAf& colour)
-    {
-        SerializedShader form;
-        const float white[4] = { 1, 1, 1, 1 };
-        BuildOnePassShaderForm(form, name, "P", 4, kNoProgramBlobIndex, white);
-        SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
-        state.zTest = SerializedShaderFloatValue(transparent ? 8.0f : 4.0f);
-        state.zWrite = SerializedShaderFloatValue(transparent ? 0.0f : 1.0f);
-        if (transparent)
-        {
-            state.rtBlend[0].srcBlend = SerializedShaderFloatValue(5.0f);
-            state.rtBlend[0].destBlend = SerializedShaderFloatValue(10.0f);
-        }
-        Shader* shader = objects.Load(form);
-        EXPECT_TRUE(shader->IsSupported());
-        Material* material = Material::CreateMaterial(shader, 0);
-        material->SetColor(Varnith::MakeFastPropertyName("_Color"), colour);
-        material->SetCustomRenderQueue(transparent ? 3000 : 2000);
-        m_Assets.push_back(material);
-        return material;
-    }
-
-    // A mesh renderer of a quad spanning x0..x1 of the viewport's -1..1.
-    void AddQuad(Material* material, float x0, float x1, uint32_t layer)
-    {
-        Mesh* mesh = static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
-        mesh->Reset();
-        mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
-        m_Assets.push_back(mesh);
-        const Vector3f corners[4] = { Vector3f(x0, -1, 0), Vector3f(x1, -1, 0), Vector3f(x1, 1, 0), Vector3f(x0, 1, 0) };
-        mesh->SetVertices(corners, 4);
-        const uint16_t indices[6] = { 0, 1, 2, 0, 2, 3 };
-        EXPECT_TRUE(mesh->SetIndices(indices, 6, 0, kPrimitiveTriangles));
-        GameObject* gameObject = CreateGameObject("Quad", { "Transform", "MeshFilter", "MeshRenderer" });
-        m_Objects.push_back(gameObject->GetInstanceID());
-        gameObject->SetLayer(layer);
-        static_cast<MeshFilter*>(gameObject->FindComponentOfType(MeshFilter::GetStaticTypeRecord()))->SetSharedMesh(mesh->GetInstanceID());
-        MeshRenderer& renderer = *static_cast<MeshRenderer*>(gameObject->FindComponentOfType(MeshRenderer::GetStaticTypeRecord()));
-        renderer.SetMaterialCount(1);
-        renderer.SetMaterial(PPtr<Material>(material->GetInstanceID()), 0);
-    }
-
-    // An orthographic camera ten units back, looking at the quads.
-    Camera& AddCamera(float depth, const ColorRGBAf& background, const Rectf& viewport, uint32_t cullingMask)
-    {
-        GameObject* gameObject = CreateGameObject("Camera", { "Transform", "Camera" });
-        m_Objects.push_back(gameObject->GetInstanceID());
-        gameObject->FindTransform()->SetPosition(Vector3f(0, 0, -10));
-        Camera& camera = *static_cast<Camera*>(gameObject->FindComponentOfType(Camera::GetStaticTypeRecord()));
-        camera.SetOrthographic(true);
-        camera.SetOrthographicSize(5.0f);
-        camera.SetClearFlags(kCameraClearSolidColor);
-        camera.SetBackgroundColor(background);
-        camera.SetNormalizedViewportRect(viewport);
-        camera.SetCullingMask(cullingMask);
-        camera.SetDepth(depth);
-        camera.SetEnabled(false);
-        camera.SetEnabled(true);
-        return camera;
-    }
-
-    std::vector<uint8_t> ReadBackBuffer()
-    {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, TestContextBridge::Get().context->GetFramebuffer());
-        std::vector<uint8_t> pixels(size_t(kFrameWidth) * kFrameHeight * 4, 0x11);
-        glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
-
-    TarvoFixedScreen m_Screen;
-    std::vector<int32_t> m_Objects;
-    std::vector<Object*> m_Assets;
-};
+using PlayerFrameOnGLES = PlayerFrameGLESTest;
 }
 
 TEST_F(PlayerFrameOnGLES, TwoCamerasDrawTheirClearsAndQuadsIntoTheirViewports)
@@ -170,33 +33,22 @@ TEST_F(PlayerFrameOnGLES, TwoCamerasDrawTheirClearsAndQuadsIntoTheirViewports)
 
     PlayerRenderAllDisplays(false);
     const std::vector<uint8_t> pixels = ReadBackBuffer();
-    const std::string path = (std::filesystem::canonical("/proc/self/exe").parent_path() / "tarvo_player_frame.png").string();
-    EXPECT_TRUE(WriteTestPng(path, pixels, kFrameWidth, kFrameHeight));
+    const std::string path = PathBesideExecutable("tarvo_player_frame.png");
+    EXPECT_TRUE(WriteTestPng(path, pixels, kPlayerFrameWidth, kPlayerFrameHeight));
 
-    struct Probe
-    {
-        int32_t x;
-        int32_t y;
-        int r, g, b;
-    };
     // Left camera (up to x 568): red | white over red. Right camera:
     // green | white over green | green.
-    const Probe probes[] = {
-        { 10, 10, 255, 0, 0 },
-        { 280, 600, 255, 0, 0 },
-        { 290, 320, 255, 128, 128 },
-        { 565, 5, 255, 128, 128 },
-        { 600, 40, 0, 255, 0 },
-        { 700, 320, 0, 255, 0 },
-        { 720, 320, 128, 255, 128 },
-        { 990, 630, 128, 255, 128 },
-        { 1000, 320, 0, 255, 0 },
-        { 1135, 639, 0, 255, 0 },
-    };
-    for (const Probe& probe : probes)
-    {
-        const uint8_t* pixel = &pixels[(size_t(probe.y) * kFrameWidth + size_t(probe.x)) * 4];
-        const int wrong = std::abs(pixel[0] - probe.r) > 2 || std::abs(pixel[1] - probe.g) > 2 || std::abs(pixel[2] - probe.b) > 2;
-        EXPECT_EQ(0, wrong) << "at " << probe.x << ", " << probe.y << ": " << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2]);
-    }
+    ExpectPixels(pixels,
+        {
+            { 10, 10, 255, 0, 0 },
+            { 280, 600, 255, 0, 0 },
+            { 290, 320, 255, 128, 128 },
+            { 565, 5, 255, 128, 128 },
+            { 600, 40, 0, 255, 0 },
+            { 700, 320, 0, 255, 0 },
+            { 720, 320, 128, 255, 128 },
+            { 990, 630, 128, 255, 128 },
+            { 1000, 320, 0, 255, 0 },
+            { 1135, 639, 0, 255, 0 },
+        });
 }

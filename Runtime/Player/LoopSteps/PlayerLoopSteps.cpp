@@ -1,6 +1,7 @@
 #include "Runtime/Player/LoopSteps/PlayerLoopSteps.h"
 
 #include <cstdint>
+#include "Platform/InputKit/InputKitManager.h"
 #include "Runtime/Camera/ScreenManager.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Jobs/BackgroundWorkerQueue.h"
@@ -123,6 +124,24 @@ static void PlayerLoopInputNewFrame()
         return;
     if (InputManager* input = GetInputManager())
         input->NewFrame();
+}
+
+// The controller-input kit advances once a frame, after the input manager's
+// new frame and before the fixed steps that read it. Its clock is unscaled:
+// controllers still answer while the game is paused.
+static void PlayerLoopInputKitUpdate()
+{
+    if (!IsGameWorldRunningThisFrame())
+        return;
+    const TimeManager* time = GetTimeManager();
+    InputKitManager::Update(time != nullptr ? time->GetUnscaledDeltaTime() : 0.0f);
+}
+
+// The kit's key bindings read the input manager's held keys.
+static bool IsEngineKeyHeld(int32_t keyCode)
+{
+    const InputManager* input = GetInputManager();
+    return input != nullptr && input->GetKey(keyCode);
 }
 
 static void PlayerLoopDelayedCallsFrameStart()
@@ -335,6 +354,8 @@ void RegisterPlayerLoopCallbacks()
     steps[kPlayerLoopRendererSceneBeginFrameSlot] = &PlayerLoopRendererSceneBeginFrame;
     steps[kPlayerLoopGarbageCollectTempRenderTexturesSlot] = &PlayerLoopGarbageCollectTempRenderTextures;
     steps[kPlayerLoopInputNewFrameSlot] = &PlayerLoopInputNewFrame;
+    steps[kPlayerLoopInputKitUpdateSlot] = &PlayerLoopInputKitUpdate;
+    InputKitManager::SetKeyReader(&IsEngineKeyHeld);
     steps[kPlayerLoopDelayedCallsFrameStartSlot] = &PlayerLoopDelayedCallsFrameStart;
     steps[kPlayerLoopFixedBehaviourUpdateSlot] = &PlayerLoopFixedBehaviourUpdate;
     steps[kPlayerLoopDelayedCallsFixedUpdateSlot] = &PlayerLoopDelayedCallsFixedUpdate;

@@ -2,6 +2,9 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "Platform/InputKit/InputKitActionSet.h"
+#include "Platform/InputKit/InputKitManager.h"
+#include "Platform/InputKit/ScriptableDeviceSource.h"
 #include "Runtime/Objects/Modules/RenderLoopModule.h"
 #include "Runtime/Objects/Modules/TextureModule.h"
 #include "Runtime/Objects/Scripting/ScriptingBridgeTestSupport.h"
@@ -10,6 +13,7 @@
 #include "Runtime/Player/LoopSteps/PlayerLoopSteps.h"
 #include "Runtime/Player/LoopSteps/PlayerLoopTestSupport.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
+#include "Runtime/Player/Time/TimeTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -17,9 +21,9 @@ namespace
 using Log = std::vector<std::string>;
 
 // The slots the player fills, by step: 1, 2, 13, 14, 17, 18, 20, 21, 22, 25,
-// 28, 39, 46, 50, 53, 57, 59, 64, 65, 69, 72, 76, 80, 81, 82, 91, 93, 94, 95,
+// 26, 28, 39, 46, 50, 53, 57, 59, 64, 65, 69, 72, 76, 80, 81, 82, 91, 93, 94, 95,
 // 97, 98, 100, 101, 102, 103, 104, 107, 109.
-const std::set<int32_t> kPlayerSlots = { 0, 1, 12, 13, 16, 17, 19, 20, 21, 24, 27, 37, 44, 49, 51, 56, 58, 63, 64, 68, 75, 71, 79,
+const std::set<int32_t> kPlayerSlots = { 0, 1, 12, 13, 16, 17, 19, 20, 21, 24, 25, 27, 37, 44, 49, 51, 56, 58, 63, 64, 68, 75, 71, 79,
     80, 81, 89, 90, 91, 92, 94, 95, 97, 98, 99, 100, 101, 104, 106 };
 
 void Sentinel() {}
@@ -228,6 +232,52 @@ TEST_F(PlayerLoopStepsTest, ATextFieldTakingFocusResetsInputAtTheEndOfThatFrameO
     input->SetKeyState(key, true);
     Frame();
     EXPECT_TRUE(input->GetKey(key));
+}
+
+// What the steps around the kit's advance saw of it.
+struct KitObservations
+{
+    static inline std::vector<std::string> seen;
+    static inline PlayerLoopFunction inputNewFrame = nullptr;
+    static inline InputKitDevice* pad = nullptr;
+
+    static void Record(const char* step)
+    {
+        const InputKitControl& fire = pad->FindControl(kInputControlAction1);
+        seen.push_back(std::string(step) + " tick " + std::to_string(InputKitManager::GetCurrentTick()) + (fire.WasPressed() ? " pressed" : ""));
+    }
+};
+
+TEST_F(PlayerLoopStepsTest, TheInputKitAdvancesOnceAFrameAfterTheInputNewFrameAndBeforeTheFixedSteps)
+{
+    ManualClock clock;
+    ScopedTimeManager time;
+    StartClockAndFixedSteps(clock, *time);
+    ScopedInputManager input;
+    InputKitManager::Reset();
+    ScriptableDeviceSource source;
+    KitObservations::seen.clear();
+    KitObservations::pad = &source.AddController("pad");
+    KitObservations::inputNewFrame = GetPlayerLoopCallbacks().steps[kPlayerLoopInputNewFrameSlot];
+    GetPlayerLoopCallbacks().steps[kPlayerLoopInputNewFrameSlot] = [] {
+        KitObservations::Record("new frame");
+        KitObservations::inputNewFrame();
+    };
+    GetPlayerLoopCallbacks().steps[kPlayerLoopFixedBehaviourUpdateSlot] = [] { KitObservations::Record("fixed"); };
+    // Key bindings read the input manager's keys.
+    InputKitActionSet keys;
+    keys.AddBinding(keys.AddAction("jump"), { kInputKitKeyBinding, 97 });
+    input->SetKeyState(97, true);
+
+    const uint64_t before = InputKitManager::GetCurrentTick();
+    source.SetButton(*KitObservations::pad, kInputControlAction1, true);
+    clock.Advance(0.05); // two fixed steps of 0.02 s
+    Frame();
+    const std::string tick = std::to_string(before + 1);
+    EXPECT_EQ((std::vector<std::string>{ "new frame tick " + std::to_string(before), "fixed tick " + tick + " pressed", "fixed tick " + tick + " pressed" }),
+        KitObservations::seen);
+    EXPECT_TRUE(keys.GetAction(0).IsPressed());
+    InputKitManager::Reset();
 }
 
 class MouseEventBridge : public InstalledTestScriptingBridge

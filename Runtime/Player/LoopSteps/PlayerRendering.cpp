@@ -45,6 +45,8 @@ void PlayerRenderAllDisplays(bool presentImmediately)
             callbacks.renderDisplayOverlayCanvases(display);
         RenderDisplayOverlays(display);
     }
+    if (renderLoop != nullptr)
+        renderLoop->DrawSplashScreen();
     if (gfx)
     {
         gfx.operations->FinishBufferFillJobs(*gfx.device);

@@ -120,6 +120,12 @@ namespace TarvoEngine
         s_Call(RefTo(this));
     }
 
+    void Camera::set_useOcclusionCulling(bool value)
+    {
+        static ICall<void(Ref<Camera>, bool)> s_Call{ "TarvoEngine.Camera::set_useOcclusionCulling(System.Boolean)" };
+        s_Call(RefTo(this), value);
+    }
+
     Vector3 Camera::WorldToScreenPoint(Vector3 position)
     {
         static ICall<PointCall> s_Call{ "TarvoEngine.Camera::INTERNAL_CALL_WorldToScreenPoint(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Vector3&)" };
@@ -323,6 +329,7 @@ void RegisterCameraScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(Camera, set_clearFlags)
         .TARVO_METHOD(Camera, get_targetDisplay)
         .TARVO_METHOD(Camera, Render)
+        .TARVO_METHOD(Camera, set_useOcclusionCulling)
         .TARVO_METHOD(Camera, WorldToScreenPoint)
         .TARVO_METHOD(Camera, ViewportToWorldPoint)
         .TARVO_METHOD(Camera, ScreenToViewportPoint)

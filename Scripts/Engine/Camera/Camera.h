@@ -66,6 +66,7 @@ namespace TarvoEngine
         int32_t get_targetDisplay();
         // Renders the camera now, outside the frame's camera loop.
         void Render();
+        void set_useOcclusionCulling(bool value);
         Vector3 WorldToScreenPoint(Vector3 position);
         Vector3 ViewportToWorldPoint(Vector3 position);
         Vector3 ScreenToViewportPoint(Vector3 position);

@@ -158,17 +158,22 @@ namespace
     }
 
     template<class R, class... A>
-    void OverrideCameraCall(const char* member, R (*function)(A...))
+    void OverrideCall(const std::string& name, R (*function)(A...))
     {
-        const std::string name = std::string("TarvoEngine.Camera::") + member;
         InternalCallEntry* entry = const_cast<InternalCallEntry*>(InternalCalls::Resolve(name.c_str(), InternalCallSignatureOf<R(A...)>()));
         entry->function = reinterpret_cast<InternalCallFunction>(function);
+    }
+
+    template<class R, class... A>
+    void OverrideCameraCall(const char* member, R (*function)(A...))
+    {
+        OverrideCall(std::string("TarvoEngine.Camera::") + member, function);
     }
 
     void InstallDoubles()
     {
         static const bool s_Done = [] {
-            // The camera module binds the camera's members; the test
+            // The camera module binds the camera's and the GUI layer's members; the test
             // cameras' answers are this test's. The registry's entries are its
             // own records, rewritten once here before any script call
             // resolves them.
@@ -184,7 +189,7 @@ namespace
             OverrideCameraCall("INTERNAL_CALL_ScreenPointToRay", &ScreenPointToRay);
             OverrideCameraCall("INTERNAL_CALL_RaycastTry", &Raycast3D);
             OverrideCameraCall("INTERNAL_CALL_RaycastTry2D", &Raycast2D);
-            RegisterInternalCall("TarvoEngine.GUILayer::INTERNAL_CALL_HitTest", &HitTest);
+            OverrideCall("TarvoEngine.GUILayer::INTERNAL_CALL_HitTest", &HitTest);
             typedef ScriptObject* FastPath(ScriptObject*, ScriptObject*, intptr_t);
             InternalCallEntry* entry =
                 const_cast<InternalCallEntry*>(InternalCalls::Resolve("TarvoEngine.Component::GetComponentFastPath", InternalCallSignatureOf<FastPath>()));

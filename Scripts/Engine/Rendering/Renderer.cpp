@@ -168,6 +168,14 @@ namespace TarvoEngine
         s_Call(RefTo(this), nameID, texture);
     }
 
+    void LineRenderer::SetPosition(int32_t index, Vector3 position)
+    {
+        static ICall<void(Ref<LineRenderer>, int32_t, Vector3f*)> s_Call{
+            "TarvoEngine.LineRenderer::INTERNAL_CALL_SetPosition(TarvoEngine.LineRenderer,System.Int32,TarvoEngine.Vector3&)" };
+        Vector3f native = ToNative(position);
+        s_Call(RefTo(this), index, &native);
+    }
+
     bool Renderer::get_enabled()
     {
         static ICall<bool(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_enabled()" };
@@ -282,6 +290,35 @@ namespace TarvoEngine
     {
         static ICall<int32_t(Ref<Texture>)> s_Call{ "TarvoEngine.Texture::Internal_GetHeight(TarvoEngine.Texture)" };
         return s_Call(texture);
+    }
+
+    Ref<Sprite> Sprite::Create(const Ref<Texture2D>& texture, Rect rect, Vector2 pivot) { return Create(texture, rect, pivot, 100.0f); }
+
+    Ref<Sprite> Sprite::Create(const Ref<Texture2D>& texture, Rect rect, Vector2 pivot, float pixelsPerUnit)
+    {
+        return Create(texture, rect, pivot, pixelsPerUnit, 0u);
+    }
+
+    Ref<Sprite> Sprite::Create(const Ref<Texture2D>& texture, Rect rect, Vector2 pivot, float pixelsPerUnit, uint32_t extrude)
+    {
+        return Create(texture, rect, pivot, pixelsPerUnit, extrude, SpriteMeshType::Tight);
+    }
+
+    Ref<Sprite> Sprite::Create(const Ref<Texture2D>& texture, Rect rect, Vector2 pivot, float pixelsPerUnit, uint32_t extrude, SpriteMeshType meshType)
+    {
+        return Create(texture, rect, pivot, pixelsPerUnit, extrude, meshType, Vector4(0.0f, 0.0f, 0.0f, 0.0f));
+    }
+
+    Ref<Sprite> Sprite::Create(
+        const Ref<Texture2D>& texture, Rect rect, Vector2 pivot, float pixelsPerUnit, uint32_t extrude, SpriteMeshType meshType, Vector4 border)
+    {
+        static ICall<Ref<Sprite>(Ref<Texture2D>, Rectf*, Vector2f*, float, uint32_t, int32_t, Vector4f*)> s_Call{
+            "TarvoEngine.Sprite::INTERNAL_CALL_Create(TarvoEngine.Texture2D,TarvoEngine.Rect&,TarvoEngine.Vector2&,System.Single,System.UInt32,"
+            "TarvoEngine.SpriteMeshType,TarvoEngine.Vector4&)" };
+        Rectf nativeRect(rect.get_x(), rect.get_y(), rect.get_width(), rect.get_height());
+        Vector2f nativePivot = ToNative(pivot);
+        Vector4f nativeBorder = std::bit_cast<Vector4f>(border);
+        return s_Call(texture, &nativeRect, &nativePivot, pixelsPerUnit, extrude, static_cast<int32_t>(meshType), &nativeBorder);
     }
 
     Ref<Texture2D> Sprite::get_texture()
@@ -431,8 +468,19 @@ void RegisterRenderingScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(Renderer, get_sortingOrder)
         .TARVO_METHOD(Renderer, set_sortingOrder);
     r.Class<MeshRenderer>("TarvoEngine", "MeshRenderer");
+    r.Class<LineRenderer>("TarvoEngine", "LineRenderer").TARVO_METHOD(LineRenderer, SetPosition);
     r.Class<SkinnedMeshRenderer>("TarvoEngine", "SkinnedMeshRenderer").TARVO_METHOD(SkinnedMeshRenderer, get_sharedMesh);
+    typedef Ref<Sprite> CreateSprite3(const Ref<Texture2D>&, Rect, Vector2);
+    typedef Ref<Sprite> CreateSprite4(const Ref<Texture2D>&, Rect, Vector2, float);
+    typedef Ref<Sprite> CreateSprite5(const Ref<Texture2D>&, Rect, Vector2, float, uint32_t);
+    typedef Ref<Sprite> CreateSprite6(const Ref<Texture2D>&, Rect, Vector2, float, uint32_t, SpriteMeshType);
+    typedef Ref<Sprite> CreateSprite7(const Ref<Texture2D>&, Rect, Vector2, float, uint32_t, SpriteMeshType, Vector4);
     r.Class<Sprite>("TarvoEngine", "Sprite")
+        .Method<static_cast<CreateSprite3*>(&Sprite::Create)>("Create")
+        .Method<static_cast<CreateSprite4*>(&Sprite::Create)>("Create")
+        .Method<static_cast<CreateSprite5*>(&Sprite::Create)>("Create")
+        .Method<static_cast<CreateSprite6*>(&Sprite::Create)>("Create")
+        .Method<static_cast<CreateSprite7*>(&Sprite::Create)>("Create")
         .TARVO_METHOD(Sprite, get_texture)
         .TARVO_METHOD(Sprite, get_associatedAlphaSplitTexture)
         .TARVO_METHOD(Sprite, get_textureRect)

@@ -1,5 +1,6 @@
 #pragma once
-// "TarvoEngine.Renderer" with "MeshRenderer" and "SkinnedMeshRenderer", and
+// "TarvoEngine.Renderer" with "MeshRenderer", "LineRenderer" (one position)
+// and "SkinnedMeshRenderer", and
 // "TarvoEngine.Material": whether a renderer draws, its shared materials
 // and 2D sorting, its own material; a material made from a shader, its
 // passes for immediate drawing, its textures and colours. Their native side
@@ -9,6 +10,7 @@
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/Vector2.h"
+#include "Scripts/Engine/Math/Vector3.h"
 
 template<class T>
 class Array;
@@ -121,6 +123,14 @@ namespace TarvoEngine
     class MeshRenderer : public Renderer
     {
         TARVO_CLASS_NAMED(MeshRenderer, Renderer, "MeshRenderer", "TarvoEngine", kEngineImage)
+    };
+
+    class LineRenderer : public Renderer
+    {
+        TARVO_CLASS_NAMED(LineRenderer, Renderer, "LineRenderer", "TarvoEngine", kEngineImage)
+    public:
+        // An index outside the positions is logged and changes nothing.
+        void SetPosition(int32_t index, Vector3 position);
     };
 
     class SkinnedMeshRenderer : public Renderer

@@ -1,14 +1,17 @@
 #pragma once
 // "TarvoEngine.Texture" and "Texture2D", "TarvoEngine.Sprite" and
-// "SpriteRenderer", and "TarvoEngine.Graphics": a texture's size, a
-// sprite's textures, rectangles, bounds, pixels per unit, packing and
-// border, the sprite and tint a sprite renderer draws with, and drawing a mesh at once with the active material pass. A
-// member whose native side is not registered raises MissingMethodException.
+// "SpriteRenderer", and "TarvoEngine.Graphics": a texture's size, a sprite
+// made from a texture region, a sprite's textures, rectangles, bounds,
+// pixels per unit, packing and border, the sprite and tint a sprite
+// renderer draws with, and drawing a mesh at once with the active material
+// pass. A member whose native side is not registered raises
+// MissingMethodException.
 #include <cstdint>
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Bounds.h"
 #include "Scripts/Engine/Math/Matrix4x4.h"
 #include "Scripts/Engine/Math/Rect.h"
+#include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/Engine/Math/Vector4.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 
@@ -31,10 +34,28 @@ namespace TarvoEngine
         TARVO_CLASS_NAMED(Texture2D, Texture, "Texture2D", "TarvoEngine", kEngineImage)
     };
 
+    enum class SpriteMeshType : int32_t
+    {
+        FullRect = 0,
+        Tight = 1
+    };
+
     class Sprite : public Object
     {
         TARVO_CLASS_NAMED(Sprite, Object, "Sprite", "TarvoEngine", kEngineImage)
     public:
+        // A sprite over a region of the texture (texels), the pivot a
+        // fraction of the region; 100 pixels per unit, no extrusion, the
+        // tight mesh and no border unless given. Null for a null texture; a
+        // region outside the texture or pixels per unit not above 0 raise
+        // ArgumentException.
+        static Ref<Sprite> Create(const Ref<Texture2D>& texture, Rect rect, Vector2 pivot);
+        static Ref<Sprite> Create(const Ref<Texture2D>& texture, Rect rect, Vector2 pivot, float pixelsPerUnit);
+        static Ref<Sprite> Create(const Ref<Texture2D>& texture, Rect rect, Vector2 pivot, float pixelsPerUnit, uint32_t extrude);
+        static Ref<Sprite> Create(const Ref<Texture2D>& texture, Rect rect, Vector2 pivot, float pixelsPerUnit, uint32_t extrude, SpriteMeshType meshType);
+        static Ref<Sprite> Create(
+            const Ref<Texture2D>& texture, Rect rect, Vector2 pivot, float pixelsPerUnit, uint32_t extrude, SpriteMeshType meshType, Vector4 border);
+
         Ref<Texture2D> get_texture();
         Ref<Texture2D> get_associatedAlphaSplitTexture();
         // The sprite's rectangle inside its texture, in texels; a sprite

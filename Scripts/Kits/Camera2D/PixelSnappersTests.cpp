@@ -1,6 +1,10 @@
-// The snappers over a pixel camera made by the pixel camera's fixture.
+// The snappers over a pixel camera made by the pixel camera's fixture, and
+// over a real sprite renderer's sprite.
 #include "Scripts/Kits/Camera2D/PixelCameraTestSupport.h"
 #include <cmath>
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Scripts/Kits/Camera2D/PixelSnappers.h"
 #include "Tests/Support/LogSink.h"
 
@@ -25,6 +29,29 @@ namespace
         const TE::Vector3 shift(offset.x, offset.y, 0);
         EXPECT_EQ(TE::Vector3(0.875f, 1, 0), PixelCamera::get_Main()->SnapToArtPixel(TE::Vector3(1, 1, 0) - shift) + shift);
         EXPECT_EQ("sprite", Raised<ArgumentNullException>([] { PixelSnapperBase::GetSpritePixelOffset(nullptr, 4); }));
+    }
+
+    TEST_F(PixelCameraTest, ASnapperPutsARealSpritesLowerLeftCornerOnTheGrid)
+    {
+        MakePixelCamera()->set_PixelsPerUnit(4);
+        // 3 x 4 pixels at 4 per unit about its centre: its box starts at
+        // (-0.375, -0.5).
+        ::Sprite* sprite = static_cast<::Sprite*>(Object::Produce(::Sprite::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+        sprite->Reset();
+        sprite->Initialize(nullptr, Rectf(0, 0, 3, 4), Vector2f(0.5f, 0.5f), 0, kSpriteMeshTypeFullRect, Vector4f(0, 0, 0, 0), 4);
+        Ref<TE::GameObject> object = MakeGameObject("Sprite");
+        object->AddComponent<TE::SpriteRenderer>()->set_sprite(Ref<TE::Sprite>::FromObject(Bindings::WrapperOf(sprite)));
+        Ref<PixelSnapper> snapper = object->AddComponent<PixelSnapper>();
+        snapper->get_transform()->set_position(TE::Vector3(1, 1, 0));
+        snapper->Start();
+        EXPECT_EQ(TE::Vector3(0.875f, 1, 0), snapper->get_transform()->get_position());
+
+        // Without the alignment the pivot lands on the grid.
+        snapper->set_AlignToSprite(false);
+        snapper->get_transform()->set_position(TE::Vector3(0.9f, 1, 0));
+        EXPECT_EQ(TE::Vector3(1, 1, 0), snapper->ComputeSnappedPosition());
+        TE::Object::DestroyImmediate(object);
+        DestroySingleObject(sprite);
     }
 
     TEST_F(PixelCameraTest, APixelSnapperSnapsOnceInPlayModeAndEveryFrameInTheEditor)

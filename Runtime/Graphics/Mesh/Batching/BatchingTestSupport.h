@@ -16,6 +16,8 @@ public:
         GfxBuffer* indexBuffer;
         GfxBuffer* vertexBuffer;
         std::vector<DrawBuffersRange> ranges;
+        std::vector<VertexStreamSource> streams;
+        VertexDeclaration* declaration;
     };
 
     // The buffer's chunks live in this device's buffers: it goes first.
@@ -34,9 +36,10 @@ public:
     void EndBufferWrite(GfxBuffer*, size_t) override {}
     void NotifyBatchMode(int32_t mode) override { notes.push_back("mode " + std::to_string(mode)); }
     void DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges, int32_t rangeCount,
-        VertexDeclaration*, uint32_t) override
+        VertexDeclaration* declaration, uint32_t) override
     {
-        draws.push_back(Draw{ indexBuffer, streamCount > 0 ? streams[0].buffer : nullptr, std::vector<DrawBuffersRange>(ranges, ranges + rangeCount) });
+        draws.push_back(Draw{ indexBuffer, streamCount > 0 ? streams[0].buffer : nullptr, std::vector<DrawBuffersRange>(ranges, ranges + rangeCount),
+            std::vector<VertexStreamSource>(streams, streams + streamCount), declaration });
         std::string note = "draw";
         for (int32_t r = 0; r < rangeCount; ++r)
             note += " " + std::to_string(ranges[r].indexCount) + "x" + std::to_string(ranges[r].instanceCount);

@@ -20,6 +20,17 @@ struct TarvoBatchPoints
         source.stride = 12;
         source.layout.channels[0] = ChannelInfo{ 0, 0, kChannelFormatFloat32, 3 };
     }
+    // An item of the first count points, with these indices.
+    DynamicMeshBatchItem Item(const uint16_t* indices, uint32_t count) const
+    {
+        DynamicMeshBatchItem item = {};
+        item.matrix = Matrix4x4f::identity;
+        SetBatchVertexDescription(item.vertices, source);
+        item.vertexCount = count;
+        item.indices = indices;
+        item.indexCount = count;
+        return item;
+    }
 };
 }
 
@@ -29,8 +40,8 @@ TEST(DynamicMeshBatch, MeshesAreCopiedIntoOneChunkAndCounted)
     GfxDeviceHooks& hooks = GetGfxDeviceHooks();
     const GfxDeviceHooks saved = hooks;
     hooks.transformBatchVertices = [](void* destination, const DynamicMeshBatchItem& item, uint32_t channelMask) {
-        return TransformMeshVertices(destination, item.matrix, *static_cast<const MeshVertexSource*>(item.vertices), item.firstVertex, item.vertexCount,
-            channelMask);
+        return TransformMeshVertices(destination, item.matrix, GetBatchVertexDescription<MeshVertexSource>(item.vertices), item.firstVertex,
+            item.vertexCount, channelMask);
     };
     TarvoBatchTestDevice device;
     const TarvoBatchPoints points;
@@ -64,9 +75,8 @@ TEST(DynamicMeshBatch, MeshesAreCopiedIntoOneChunkAndCounted)
         uint32_t vertices = 0;
         for (size_t m = 0; m < c.meshes.size(); ++m)
         {
-            DynamicMeshBatchItem item = { Matrix4x4f::identity, &points.source, 0, 0, c.meshes[m].data(), uint32_t(c.meshes[m].size()) };
+            DynamicMeshBatchItem item = points.Item(c.meshes[m].data(), uint32_t(c.meshes[m].size()));
             item.matrix.m_Data[13] = 10.0f * float(m);
-            item.vertexCount = uint32_t(c.meshes[m].size());
             vertices += m < c.appended ? item.vertexCount : 0;
             device.AppendDynamicMeshBatch(item);
         }
@@ -91,7 +101,7 @@ TEST(DynamicMeshBatch, MeshesAreCopiedIntoOneChunkAndCounted)
     device.failCreates = true;
     EXPECT_FALSE(device.BeginDynamicMeshBatch(DynamicMeshBatchSetup{ 1, 1, 12, nullptr, 16, 3, kPrimitiveTriangles }));
     const uint16_t triangle[3] = { 0, 1, 2 };
-    device.AppendDynamicMeshBatch(DynamicMeshBatchItem{ Matrix4x4f::identity, &points.source, 0, 3, triangle, 3 });
+    device.AppendDynamicMeshBatch(points.Item(triangle, 3));
     device.EndDynamicMeshBatch(0);
     EXPECT_TRUE(device.draws.empty());
     EXPECT_EQ(0, device.GetFrameStats().counters.dynamicBatches);

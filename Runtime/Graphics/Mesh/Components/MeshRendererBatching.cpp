@@ -312,7 +312,7 @@ int32_t ExtendDynamicGroup(const dynamic_array<PreparedMeshItem>& items, int32_t
 
 uint32_t TransformBatchItemVertices(void* destination, const DynamicMeshBatchItem& item, uint32_t channelMask)
 {
-    return TransformMeshVertices(destination, item.matrix, *static_cast<const MeshVertexSource*>(item.vertices), item.firstVertex, item.vertexCount, channelMask);
+    return TransformMeshVertices(destination, item.matrix, GetBatchVertexDescription<MeshVertexSource>(item.vertices), item.firstVertex, item.vertexCount, channelMask);
 }
 
 void DrawMeshNodesBatched(const RenderNodeQueue& queue, const RenderNodeBatch& batch, uint32_t channels)

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Runtime/Graphics/Mesh/Components/SkinnedMeshRenderer.h"
-#include "Runtime/Graphics/Mesh/MeshTestSupport.h"
-#include "Runtime/Graphics/Renderer/RendererTestSupport.h"
-#include "Runtime/Objects/GameObject/GameObjectCreation.h"
-#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/Mesh/Components/SkinnedMeshTestSupport.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
+#include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
+#include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
+#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Transfer/ObjectBufferSerialization.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
@@ -13,32 +15,17 @@
 
 namespace
 {
-class SkinnedMeshRendererTest : public RendererTest
+// A mesh with three blend-shape channels.
+void AddTarvoChannels(Mesh& mesh)
 {
-protected:
-    ~SkinnedMeshRendererTest() override
-    {
-        for (int32_t id : m_SkinnedObjects)
-            if (Object* object = InstanceIDToObject(id))
-                DestroyObjectImmediate(object);
-    }
+    for (const char* channel : { "tarvo_a", "tarvo_b", "tarvo_c" })
+        mesh.GetBlendShapeData().AddChannel(channel, 0, 0);
+}
 
-    SkinnedMeshRenderer& MakeSkinnedRenderer(const char* name = "tarvo_skinned")
-    {
-        GameObject* gameObject = CreateGameObject(name, { "Transform", "SkinnedMeshRenderer" });
-        m_SkinnedObjects.push_back(gameObject->GetInstanceID());
-        return *static_cast<SkinnedMeshRenderer*>(gameObject->FindComponentOfType(SkinnedMeshRenderer::GetStaticTypeRecord()));
-    }
-
-    // A mesh with three blend-shape channels.
-    static void AddTarvoChannels(Mesh& mesh)
-    {
-        for (const char* channel : { "tarvo_a", "tarvo_b", "tarvo_c" })
-            mesh.GetBlendShapeData().AddChannel(channel, 0, 0);
-    }
-
-    std::vector<int32_t> m_SkinnedObjects;
-};
+std::vector<float> Elements(const Matrix4x4f& matrix)
+{
+    return std::vector<float>(matrix.m_Data, matrix.m_Data + 16);
+}
 }
 
 TEST_F(SkinnedMeshRendererTest, BlendShapeWeightsFollowTheMeshChannels)
@@ -124,4 +111,167 @@ TEST_F(SkinnedMeshRendererTest, TheStoredFormRoundTripsAndReadsTheOldMeshName)
         EXPECT_FALSE(read->IsStoredBoundsDirty());
         DestroySingleObject(read);
     }
+}
+
+// Blended bones per vertex mark the record non-uniformly scaled (shaders
+// renormalise normals) even under a uniformly scaled root; 0 asks the
+// current quality level.
+TEST_F(SkinnedMeshRendererTest, TheBonesPerVertexSettingAddsTheRenormaliseBit)
+{
+    struct Case
+    {
+        int32_t quality;
+        int32_t levelBlendWeights;
+        bool expectBit;
+    };
+    const Case cases[] = { { 1, 4, false }, { 2, 1, true }, { 4, 1, true }, { 0, 4, true }, { 0, 1, false } };
+    ScopedGlobalManager<QualitySettings> settings(kQualitySettingsSlot, &TypeRecords::QualitySettings);
+    settings->Reset();
+    SkinnedMeshRenderer& renderer = MakeSkinnedRenderer();
+    GiveTwoBones(renderer);
+    renderer.SetMesh(PPtr<Mesh>(&MakeTwoBoneMesh(3, false, false)));
+    renderer.GetGameObject()->FindTransform()->SetLocalScale(Vector3f(2, 2, 2));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "quality " << c.quality << ", level " << c.levelBlendWeights);
+        settings->GetLevels()[size_t(settings->GetCurrentIndex())].blendWeights = c.levelBlendWeights;
+        renderer.SetQuality(c.quality);
+        renderer.UpdateTransformInfo();
+        const RendererTransformInfo& info = renderer.GetTransformInfoRaw();
+        EXPECT_EQ(c.expectBit, (info.transformType & 2) != 0);
+        EXPECT_EQ(0, info.transformType & 1) << "a skinned mesh draws in the root's rigid frame";
+    }
+}
+
+// A skinned mesh draws in the root's rigid frame with bounds from its bones;
+// replaced by a mesh without skin it draws with the root's full matrix and
+// the mesh's own bounds once they are marked dirty.
+TEST_F(SkinnedMeshRendererTest, AMeshWithoutSkinDrawsWithTheFullRootMatrixAndItsBounds)
+{
+    SkinnedMeshRenderer& renderer = MakeSkinnedRenderer();
+    GiveTwoBones(renderer);
+    renderer.SetQuality(1);
+    Transform& root = *renderer.GetRootTransform();
+    root.SetLocalScale(Vector3f(2, 3, 4));
+    renderer.SetMesh(PPtr<Mesh>(&MakeTwoBoneMesh(4, false, false)));
+    renderer.UpdateTransformInfo();
+    Vector3f position;
+    Quaternionf rotation;
+    root.GetPositionAndRotation(position, rotation);
+    Matrix4x4f rigid;
+    rigid.SetTranslationRotation(position, rotation);
+    EXPECT_EQ(Elements(rigid), Elements(renderer.GetTransformInfoRaw().worldMatrix));
+    EXPECT_FALSE(renderer.IsStoredBoundsDirty());
+    EXPECT_NE(AABB::zero, renderer.GetStoredBounds()) << "the bone boxes";
+
+    Mesh& plain = MakeTwoBoneMesh(4, false, false);
+    plain.SetBoneWeights(nullptr, 0);
+    plain.RecalculateBounds();
+    renderer.SetMesh(PPtr<Mesh>(&plain));
+    renderer.SetStoredBoundsDirty();
+    renderer.UpdateTransformInfo();
+    EXPECT_EQ(Elements(root.GetLocalToWorldMatrix()), Elements(renderer.GetTransformInfoRaw().worldMatrix));
+    EXPECT_EQ(plain.GetLocalAABB(), renderer.GetTransformInfoRaw().localBounds);
+    EXPECT_EQ(plain.GetLocalAABB(), renderer.GetStoredBounds());
+    AABB world;
+    TransformAABB(plain.GetLocalAABB(), root.GetLocalToWorldMatrix(), world);
+    EXPECT_EQ(world, renderer.GetTransformInfoRaw().worldBounds);
+}
+
+// A renderer that became visible after this frame's skinning is skinned
+// when its node is appended; one skinned since draws what it has.
+TEST_F(SkinnedMeshRendererTest, ARendererThatBecameVisibleIsSkinnedWhenItsNodeIsAppended)
+{
+    for (bool becameVisible : { false, true })
+    {
+        SCOPED_TRACE(becameVisible ? "became visible after the update" : "skinned by the update");
+        SkinnedMeshRenderer& renderer = MakeSkinnedRenderer();
+        GiveTwoBones(renderer);
+        renderer.SetQuality(1);
+        Mesh& mesh = MakeTwoBoneMesh(3, false, false);
+        renderer.SetMesh(PPtr<Mesh>(&mesh));
+        ASSERT_TRUE(renderer.SkinNow());
+        renderer.WaitForSkinning();
+        const std::vector<uint8_t> before = MeshTestDevice::Contents(renderer.GetCurrentSkinnedBuffer()->GetBuffer());
+        // Bone 0 moves: only skinning again shows it.
+        renderer.GetBones()[0]->SetLocalPosition(Vector3f(10, 0, 0));
+        if (becameVisible)
+            renderer.RendererBecameVisible();
+
+        RenderNodeQueue queue(kMemTempJobAlloc);
+        PageAllocationCursor cursor(queue.GetAllocator());
+        RenderNode node;
+        ASSERT_EQ(0, renderer.AppendRenderNode(&node, RenderNodePrepareRecord{ &renderer, 0.0f, 0, &cursor }));
+        const std::vector<uint8_t>& drawn = MeshTestDevice::Contents(renderer.GetCurrentSkinnedBuffer()->GetBuffer());
+        EXPECT_EQ(!becameVisible, before == drawn);
+        RenderNodeMeshData& record = *static_cast<RenderNodeMeshData*>(node.customData);
+        EXPECT_EQ(renderer.GetCurrentSkinnedBuffer(), record.callerBuffer);
+        EXPECT_EQ(2, renderer.GetCurrentSkinnedBuffer()->GetRefCount()) << "the node holds the skinned vertices";
+        EXPECT_NE(nullptr, node.motionVectorDrawCallback);
+        EXPECT_NE(0u, node.data.GetFlags() & kRendererHasLastPositionBit);
+        EXPECT_NE(nullptr, node.cleanupCallback);
+        RenderNodeMeshData::Release(record);
+        renderer.RendererBecameInvisible();
+    }
+}
+
+// Skinned motion vectors keep last frame's vertices: the buffers swap at
+// each frame's end, and the next skinning makes a buffer of its own while
+// a node still holds the other.
+TEST_F(SkinnedMeshRendererTest, MotionVectorsKeepTheLastFramesSkinnedVertices)
+{
+    for (bool motionVectors : { true, false })
+    {
+        SCOPED_TRACE(motionVectors ? "skinned motion vectors" : "none");
+        SkinnedMeshRenderer& renderer = MakeSkinnedRenderer();
+        GiveTwoBones(renderer);
+        renderer.SetMesh(PPtr<Mesh>(&MakeTwoBoneMesh(3, false, false)));
+        renderer.SetSkinnedMotionVectors(motionVectors);
+        ASSERT_TRUE(renderer.SkinNow());
+        SharedGfxBuffer* first = renderer.GetCurrentSkinnedBuffer();
+        renderer.StorePreviousFrameData();
+        EXPECT_EQ(motionVectors ? first : nullptr, renderer.GetPreviousSkinnedBuffer());
+        ASSERT_TRUE(renderer.SkinNow());
+        EXPECT_EQ(motionVectors, renderer.GetCurrentSkinnedBuffer() != first);
+        renderer.WaitForSkinning();
+    }
+}
+
+// The motion-vector draw binds last frame's skinned vertices as one more
+// stream of stream 0's stride, read as normals; the normal draw does not.
+TEST_F(SkinnedMeshRendererTest, TheMotionVectorDrawBindsThePreviousVerticesAsNormals)
+{
+    SkinnedMeshRenderer& renderer = MakeSkinnedRenderer();
+    GiveTwoBones(renderer);
+    Mesh& mesh = MakeTwoBoneMesh(3, false, false);
+    renderer.SetMesh(PPtr<Mesh>(&mesh));
+    ASSERT_TRUE(renderer.SkinNow());
+    renderer.StorePreviousFrameData();
+    ASSERT_TRUE(renderer.SkinNow());
+    ASSERT_NE(nullptr, renderer.GetPreviousSkinnedBuffer());
+
+    RenderNodeQueue queue(kMemTempJobAlloc);
+    PageAllocationCursor cursor(queue.GetAllocator());
+    RenderNode node;
+    ASSERT_EQ(0, renderer.AppendRenderNode(&node, RenderNodePrepareRecord{ &renderer, 0.0f, 0, &cursor }));
+    queue.GetNodeArrayInternal().push_back(node);
+    queue.SetPreparedCountInternal(1);
+    const uint32_t positions = 1u << kVertexChannelVertex;
+    for (bool motion : { false, true })
+    {
+        SCOPED_TRACE(motion ? "motion-vector draw" : "draw");
+        device.draws.clear();
+        (motion ? node.motionVectorDrawCallback : node.drawCallback)(queue, 0, positions, 0);
+        ASSERT_EQ(1u, device.draws.size());
+        const std::vector<VertexStreamSource>& streams = device.draws[0].streams;
+        ASSERT_EQ(motion ? 2u : 1u, streams.size());
+        EXPECT_EQ(renderer.GetCurrentSkinnedBuffer()->GetBuffer(), streams[0].buffer);
+        if (!motion)
+            continue;
+        EXPECT_EQ(renderer.GetPreviousSkinnedBuffer()->GetBuffer(), streams[1].buffer);
+        EXPECT_EQ(streams[0].stride, streams[1].stride);
+        MeshVertexFormat& format = *mesh.GetRenderingData().m_VertexFormat;
+        EXPECT_EQ(format.GetVertexDeclaration(positions | (1u << kVertexChannelNormal), GetStaticMeshVertexFormat(kStaticFormatNormalOnly)), device.draws[0].declaration);
+    }
+    RenderNodeMeshData::Release(*static_cast<RenderNodeMeshData*>(queue.GetNodes()[0].customData));
 }

@@ -121,6 +121,8 @@ namespace
         return count;
     }
 
+    void SetUseOcclusionCulling(ScriptObject* self, bool enabled) { ScriptedCamera(self).SetOcclusionCulling(enabled); }
+
     void Render(ScriptObject* self) { ScriptedCamera(self).StandaloneRender(kCameraScriptRenderFlags, nullptr, ""); }
 
     // The normalized ray and the mask of a camera raycast; false when the
@@ -211,6 +213,7 @@ void RegisterCameraBindings()
     RegisterInternalCall("TarvoEngine.Camera::get_allCamerasCount", &GetAllCamerasCount);
     RegisterInternalCall("TarvoEngine.Camera::GetAllCameras", &GetAllCameras);
     RegisterInternalCall("TarvoEngine.Camera::Render", &Render);
+    RegisterInternalCall("TarvoEngine.Camera::set_useOcclusionCulling", &SetUseOcclusionCulling);
     RegisterInternalCall("TarvoEngine.Camera::INTERNAL_CALL_RaycastTry", &RaycastTry);
     RegisterInternalCall("TarvoEngine.Camera::INTERNAL_CALL_RaycastTry2D", &RaycastTry2D);
 }

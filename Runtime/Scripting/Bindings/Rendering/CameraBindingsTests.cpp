@@ -8,6 +8,8 @@
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Core/Geometry/Ray.h"
+#include "Runtime/Graphics/RenderTexture/RenderTexture.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Modules/RaycastModule.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
@@ -77,8 +79,15 @@ namespace
 
     TEST_F(CameraBindingsTest, GetAllCamerasFillsAnArrayOfTheCountAndRefusesShortOrNullOnes)
     {
+        // The off-screen camera has the lowest depth; it still comes last.
+        RenderTexture* target = static_cast<RenderTexture*>(Object::Produce(RenderTexture::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+        Camera& offscreen = AddCamera(-5.0f);
+        offscreen.SetTargetTexture(target);
+        offscreen.SetEnabled(false);
+        offscreen.SetEnabled(true);
         AddCamera(2.0f);
         AddCamera(-1.0f);
+        ASSERT_EQ(Resolve(GetRenderManager().GetOffscreenCameras()), std::vector<Camera*>{ &offscreen });
         // Cameras other tests left registered count too.
         std::vector<Camera*> expected = Resolve(GetRenderManager().GetOnscreenCameras());
         for (Camera* camera : Resolve(GetRenderManager().GetOffscreenCameras()))
@@ -98,6 +107,8 @@ namespace
             "Camera.allCamerasCount to get the needed size.");
         EXPECT_EQ((*shortArray)[0].GetObject(), nullptr);
         EXPECT_EQ(RaisedBy([&] { CallInternal<int32_t(ScriptObject*)>(kGetAll, nullptr); }), "System.NullReferenceException: (null)");
+        offscreen.SetTargetTexture(nullptr);
+        DestroySingleObject(target);
     }
 
     TEST_F(CameraBindingsTest, RaycastGuardsAndItsMaskComeFromTheCamera)

@@ -1,9 +1,11 @@
 // The internal calls of the script Renderer: whether it draws, its shadow
-// options, its own and shared materials by slot and its 2D sorting; and the
-// sorting layers' values by unique id.
+// options, its own and shared materials by slot and its 2D sorting; one
+// position of a line renderer; and the sorting layers' values by unique id.
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Graphics/Lines/LineRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -84,6 +86,9 @@ namespace
     int32_t GetSortingOrder(ScriptObject* self) { return RendererOf(self).GetSortingOrder(); }
     void SetSortingOrder(ScriptObject* self, int32_t order) { RendererOf(self).SetSortingOrder(static_cast<int16_t>(order)); }
 
+    // An index outside the positions is logged by the line renderer.
+    void SetLinePosition(ScriptObject* self, int32_t index, Vector3f* position) { NativeOrRaise<LineRenderer>(self)->SetPosition(index, *position); }
+
     int32_t GetLayerValueFromID(int32_t id)
     {
         const TagManager* tags = GetTagManager();
@@ -109,5 +114,6 @@ void RegisterRendererBindings()
     RegisterInternalCall("TarvoEngine.Renderer::set_sortingLayerID", &SetSortingLayerID);
     RegisterInternalCall("TarvoEngine.Renderer::get_sortingOrder", &GetSortingOrder);
     RegisterInternalCall("TarvoEngine.Renderer::set_sortingOrder", &SetSortingOrder);
+    RegisterInternalCall("TarvoEngine.LineRenderer::INTERNAL_CALL_SetPosition", &SetLinePosition);
     RegisterInternalCall("TarvoEngine.SortingLayer::GetLayerValueFromID", &GetLayerValueFromID);
 }

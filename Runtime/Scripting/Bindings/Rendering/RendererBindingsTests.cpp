@@ -1,18 +1,23 @@
 // The Renderer internal calls over a mesh renderer, called as the script
 // class calls them: the 16-bit sorting order, empty material slots, the
-// refused null array, the invalid sorting-layer id and the two
-// shadow options sharing one flag word.
+// refused null array, unknown sorting-layer names and ids, the two shadow
+// options sharing one flag word, and a line renderer's position index.
 #include <gtest/gtest.h>
 #include <string>
 #include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Runtime/Graphics/Lines/LineRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
 #include "Tests/Support/LogSink.h"
+#include "Tests/Support/ScriptText.h"
 
 namespace
 {
@@ -61,8 +66,8 @@ namespace
         }
     }
 
-    // This executable has no material class; the slots are filled with
-    // null and destroyed entries, which the bindings store as 0.
+    // Null entries are stored as 0 (slots of real materials are in
+    // MaterialBindingsTests).
     TEST_F(RendererBindingsTest, MaterialSlotsTakeNullAsAnEmptySlot)
     {
         Set(kSetSharedMaterial, nullptr);
@@ -78,6 +83,22 @@ namespace
 
         EXPECT_EQ(RaisedBy([&] { Set(kSetSharedMaterials, nullptr); }), "System.NullReferenceException: material array is null");
         EXPECT_EQ(renderer->GetMaterialCount(), 3);
+    }
+
+    TEST_F(RendererBindingsTest, AnUnknownSortingLayerNameSelectsTheDefaultLayerSilently)
+    {
+        Object* previous = GetManagerByIndex(kTagManagerSlot);
+        TagManager* tags = static_cast<TagManager*>(Object::Produce(TagManager::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+        tags->Reset();
+        SetManager(kTagManagerSlot, tags);
+        LogCapture log;
+        CallInternal<void(ScriptObject*, ScriptObject*)>("TarvoEngine.Renderer::set_sortingLayerName(System.String)", self,
+            String::NewFromUTF8("tarvo_no_such_layer").GetObject());
+        EXPECT_TRUE(log.GetMessages().empty());
+        EXPECT_EQ(CallInternal<int32_t(ScriptObject*)>("TarvoEngine.Renderer::get_sortingLayerID()", self), 0);
+        EXPECT_EQ(ScriptText(Ref<String>::FromObject(CallInternal<ScriptObject*(ScriptObject*)>("TarvoEngine.Renderer::get_sortingLayerName()", self))), "Default");
+        SetManager(kTagManagerSlot, previous);
+        DestroySingleObject(tags);
     }
 
     TEST_F(RendererBindingsTest, AnUnknownSortingLayerIdIsLoggedAndChangesNothing)
@@ -101,5 +122,28 @@ namespace
         CallInternal<void(ScriptObject*, int32_t)>(kCast, self, 0);
         EXPECT_EQ(renderer->GetShadowCastingMode(), 0u);
         EXPECT_NE(renderer->GetFlags() & kRendererReceiveShadowsBit, 0u);
+    }
+
+    TEST_F(RendererBindingsTest, ALinePositionOutOfRangeIsLoggedAndChangesNothing)
+    {
+        GameObject* line = CreateGameObject("tarvo_line", { "Transform", "LineRenderer" });
+        LineRenderer* renderer = static_cast<LineRenderer*>(line->FindComponentOfType(LineRenderer::GetStaticTypeRecord()));
+        ASSERT_EQ(renderer->GetPositions().size(), 2u);
+        const char* const kSetPosition = "TarvoEngine.LineRenderer::INTERNAL_CALL_SetPosition(TarvoEngine.LineRenderer,System.Int32,TarvoEngine.Vector3&)";
+        Vector3f position(3.0f, 4.0f, 5.0f);
+        CallInternal<void(ScriptObject*, int32_t, Vector3f*)>(kSetPosition, Wrap(renderer), 1, &position);
+        EXPECT_EQ(renderer->GetPositions()[1], position);
+        for (int32_t index : { -1, 2 })
+        {
+            LogCapture log;
+            Vector3f outside(9.0f, 9.0f, 9.0f);
+            CallInternal<void(ScriptObject*, int32_t, Vector3f*)>(kSetPosition, Wrap(renderer), index, &outside);
+            log.ExpectMessage("LineRenderer.SetPosition index out of bounds!", kLogTypeError);
+            EXPECT_EQ(renderer->GetPositions()[0], Vector3f(0.0f, 0.0f, 0.0f)) << index;
+            EXPECT_EQ(renderer->GetPositions()[1], position) << index;
+        }
+        EXPECT_EQ(RaisedBy([&] { CallInternal<void(ScriptObject*, int32_t, Vector3f*)>(kSetPosition, nullptr, 0, &position); }),
+            "System.NullReferenceException: ");
+        DestroyObjectImmediate(line);
     }
 }

@@ -9,8 +9,6 @@
 
 namespace
 {
-    // Members whose native side lives with a module not built here are not
-    // listed: Camera.set_useOcclusionCulling and LineRenderer.SetPosition.
     const char* const kRenderingNames[] = {
         "TarvoEngine.Camera::get_nearClipPlane", "TarvoEngine.Camera::get_farClipPlane", "TarvoEngine.Camera::get_orthographicSize",
         "TarvoEngine.Camera::set_orthographicSize", "TarvoEngine.Camera::set_orthographic", "TarvoEngine.Camera::get_depth",
@@ -24,13 +22,13 @@ namespace
         "TarvoEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint", "TarvoEngine.Camera::INTERNAL_CALL_ViewportPointToRay",
         "TarvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay", "TarvoEngine.Camera::get_main", "TarvoEngine.Camera::get_current",
         "TarvoEngine.Camera::get_allCamerasCount", "TarvoEngine.Camera::GetAllCameras", "TarvoEngine.Camera::Render",
-        "TarvoEngine.Camera::INTERNAL_CALL_RaycastTry", "TarvoEngine.Camera::INTERNAL_CALL_RaycastTry2D",
+        "TarvoEngine.Camera::set_useOcclusionCulling", "TarvoEngine.Camera::INTERNAL_CALL_RaycastTry", "TarvoEngine.Camera::INTERNAL_CALL_RaycastTry2D",
         "TarvoEngine.Renderer::get_enabled", "TarvoEngine.Renderer::set_enabled", "TarvoEngine.Renderer::set_shadowCastingMode",
         "TarvoEngine.Renderer::set_receiveShadows", "TarvoEngine.Renderer::get_material", "TarvoEngine.Renderer::set_material",
         "TarvoEngine.Renderer::get_sharedMaterial", "TarvoEngine.Renderer::set_sharedMaterial", "TarvoEngine.Renderer::get_sharedMaterials",
         "TarvoEngine.Renderer::set_sharedMaterials", "TarvoEngine.Renderer::get_sortingLayerName", "TarvoEngine.Renderer::set_sortingLayerName",
         "TarvoEngine.Renderer::get_sortingLayerID", "TarvoEngine.Renderer::set_sortingLayerID", "TarvoEngine.Renderer::get_sortingOrder",
-        "TarvoEngine.Renderer::set_sortingOrder", "TarvoEngine.SortingLayer::GetLayerValueFromID",
+        "TarvoEngine.Renderer::set_sortingOrder", "TarvoEngine.LineRenderer::INTERNAL_CALL_SetPosition", "TarvoEngine.SortingLayer::GetLayerValueFromID",
         "TarvoEngine.Sprite::INTERNAL_CALL_Create", "TarvoEngine.Sprite::INTERNAL_get_bounds", "TarvoEngine.Sprite::INTERNAL_get_rect",
         "TarvoEngine.Sprite::get_pixelsPerUnit", "TarvoEngine.Sprite::get_texture", "TarvoEngine.Sprite::get_associatedAlphaSplitTexture",
         "TarvoEngine.Sprite::INTERNAL_get_textureRect", "TarvoEngine.Sprite::get_packed", "TarvoEngine.Sprite::INTERNAL_get_border",
@@ -46,11 +44,13 @@ namespace
         "TarvoEngine.Material::INTERNAL_CALL_SetTextureScaleImpl", "TarvoEngine.Material::HasProperty", "TarvoEngine.Material::get_passCount",
         "TarvoEngine.Material::SetPass", "TarvoEngine.Material::CopyPropertiesFromMaterial", "TarvoEngine.Material::EnableKeyword",
         "TarvoEngine.Material::DisableKeyword", "TarvoEngine.SkinnedMeshRenderer::get_sharedMesh",
+        "TarvoEngine.GUILayer::INTERNAL_CALL_HitTest", "TarvoEngine.GUIElement::INTERNAL_CALL_GetScreenRect", "TarvoEngine.GUITexture::set_texture",
+        "TarvoEngine.GUITexture::INTERNAL_set_color",
     };
 
     const char* const kRenderingClassPrefixes[] = { "TarvoEngine.Camera::", "TarvoEngine.Renderer::", "TarvoEngine.SortingLayer::",
         "TarvoEngine.Sprite::", "TarvoEngine.SpriteRenderer::", "TarvoEngine.Sprites.DataUtility::", "TarvoEngine.Shader::", "TarvoEngine.Material::",
-        "TarvoEngine.LineRenderer::", "TarvoEngine.SkinnedMeshRenderer::" };
+        "TarvoEngine.LineRenderer::", "TarvoEngine.SkinnedMeshRenderer::", "TarvoEngine.GUILayer::", "TarvoEngine.GUIElement::", "TarvoEngine.GUITexture::" };
 
     TEST(RenderingBindingNames, TheRegistrationTableMatchesTheClassTables)
     {
@@ -60,6 +60,7 @@ namespace
         RegisterMaterialBindings();
         RegisterMaterialPropertyBindings();
         RegisterShaderBindings();
+        RegisterLegacyGUIBindings();
 
         std::vector<std::string> registered;
         InternalCalls::ForEach(

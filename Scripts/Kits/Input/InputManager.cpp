@@ -1,0 +1,113 @@
+#include "Scripts/Kits/Input/InputManager.h"
+
+#include "Platform/InputKit/InputKitDevice.h"
+#include "Platform/InputKit/InputKitManager.h"
+#include "Platform/ScriptRuntime/Invocation/ClassInitialization.h"
+#include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
+#include "Platform/ScriptRuntime/ScriptAllocation.h"
+#include "Platform/ScriptRuntime/ScriptExceptions.h"
+#include "Platform/ScriptRuntime/ScriptRuntime.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+
+namespace InputKit
+{
+    namespace
+    {
+        // Engine code reaches script code only through the invocation, which
+        // catches whatever a handler throws; that is logged.
+        void RaiseScriptEvent(const char* method, InputKitDevice& device)
+        {
+            if (!ScriptRuntime::IsInitialized())
+                return;
+            int32_t serial = device.GetSerial();
+            void* args[] = { &serial };
+            ScriptObject* exception = nullptr;
+            ScriptRuntime::InvokeMethod(ScriptLookup::FindMethod(InputManager::StaticClass(), method, 1), nullptr, args, &exception);
+            if (exception != nullptr)
+                ErrorString(DescribeScriptException(exception).c_str());
+        }
+
+        void OnDeviceAttached(InputKitDevice& device, void*) { RaiseScriptEvent("Internal_DeviceAttached", device); }
+        void OnDeviceDetached(InputKitDevice& device, void*) { RaiseScriptEvent("Internal_DeviceDetached", device); }
+
+        // Once per process, whatever the runtime's restarts.
+        bool s_KitHandlersInstalled = false;
+    }
+
+    void InputManager::StaticCtor()
+    {
+        s_Devices = New<Dictionary<int32_t, Ref<InputDevice>>>();
+        if (!s_KitHandlersInstalled)
+        {
+            s_KitHandlersInstalled = true;
+            InputKitManager::AddDeviceAttachedHandler(&OnDeviceAttached, nullptr);
+            InputKitManager::AddDeviceDetachedHandler(&OnDeviceDetached, nullptr);
+        }
+    }
+
+    Ref<InputDevice> InputManager::get_ActiveDevice()
+    {
+        return DeviceForSerial(InputKitManager::GetActiveDevice().GetSerial());
+    }
+
+    bool InputManager::get_InvertYAxis()
+    {
+        return InputKitManager::GetInvertYAxis();
+    }
+
+    void InputManager::set_InvertYAxis(bool invert)
+    {
+        InputKitManager::SetInvertYAxis(invert);
+    }
+
+    void InputManager::add_OnDeviceAttached(const Ref<DeviceEvent>& handler)
+    {
+        EnsureClassInitialized<InputManager>();
+        CombineAtomically(s_OnDeviceAttached, handler);
+    }
+
+    void InputManager::remove_OnDeviceAttached(const Ref<DeviceEvent>& handler)
+    {
+        EnsureClassInitialized<InputManager>();
+        RemoveAtomically(s_OnDeviceAttached, handler);
+    }
+
+    void InputManager::add_OnDeviceDetached(const Ref<DeviceEvent>& handler)
+    {
+        EnsureClassInitialized<InputManager>();
+        CombineAtomically(s_OnDeviceDetached, handler);
+    }
+
+    void InputManager::remove_OnDeviceDetached(const Ref<DeviceEvent>& handler)
+    {
+        EnsureClassInitialized<InputManager>();
+        RemoveAtomically(s_OnDeviceDetached, handler);
+    }
+
+    void InputManager::Internal_DeviceAttached(int32_t serial)
+    {
+        EnsureClassInitialized<InputManager>();
+        if (const Ref<DeviceEvent> handlers = s_OnDeviceAttached.Get())
+            handlers->Invoke(DeviceForSerial(serial));
+    }
+
+    void InputManager::Internal_DeviceDetached(int32_t serial)
+    {
+        EnsureClassInitialized<InputManager>();
+        if (const Ref<DeviceEvent> handlers = s_OnDeviceDetached.Get())
+            handlers->Invoke(DeviceForSerial(serial));
+    }
+
+    Ref<InputDevice> InputManager::DeviceForSerial(int32_t serial)
+    {
+        EnsureClassInitialized<InputManager>();
+        Ref<InputDevice> device;
+        if (!s_Devices->TryGetValue(serial, device))
+        {
+            device = New<InputDevice>(serial);
+            s_Devices->Add(serial, device);
+        }
+        return device;
+    }
+}

@@ -1,0 +1,89 @@
+// "resources.assets": what scripts load by resource path (the pixel camera
+// overlay's material and its shader), and the resource table's entries that
+// name it.
+#include "tools/DataBuilder/DataBuilderParts.h"
+
+#include <cctype>
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Player/Resources/ResourceManager.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Serialized/Shader.h"
+#include "Scripts/Kits/KitTexts.h"
+#include "tools/SerializedFileWriter/SerializedFileWriter.h"
+
+const char kResourcesFileName[] = "resources.assets";
+
+namespace
+{
+const int64_t kOverlayShaderLocalID = 1;
+const int64_t kOverlayMaterialLocalID = 2;
+const char kOverlayMaterialName[] = "PixelCameraOverlay";
+
+// Resource paths are looked up with A-Z lower-cased.
+core::string ResourceKey(const char* path)
+{
+    core::string key(path);
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+}
+
+bool CanMakeSampleResources()
+{
+    return TypeRecords::Shader.factory != nullptr && TypeRecords::Material.factory != nullptr;
+}
+
+bool MakeSampleResources(SampleObjects& objects, SampleResources& resources)
+{
+    if (!WritePixelOverlayShaderRecord(resources.overlayShaderRecord))
+    {
+        ErrorString("Sample data: the pixel camera overlay's shader could not be written.");
+        return false;
+    }
+    // The record is written as it is; the object gives it an instance ID to
+    // be referenced by and its class's tree.
+    Shader* shader = objects.Make<Shader>(TypeRecords::Shader);
+    if (shader == nullptr)
+        return false;
+    shader->SetName(KitTexts::kOverlayShaderName);
+    Material* material = static_cast<Material*>(objects.Keep(Material::CreateMaterial(shader, 0)));
+    if (material == nullptr)
+        return false;
+    material->SetName(kOverlayMaterialName);
+    resources.overlayShader = shader;
+    resources.overlayMaterial = material;
+    return true;
+}
+
+void AddResourcesAsForeignObjects(SerializedFileWriter& writer, const SampleResources& resources)
+{
+    SerializedFileWriterExternal file;
+    file.pathName = kResourcesFileName;
+    writer.AddForeignObject(resources.overlayShader->GetInstanceID(), file, kOverlayShaderLocalID);
+    writer.AddForeignObject(resources.overlayMaterial->GetInstanceID(), file, kOverlayMaterialLocalID);
+}
+
+void AddSampleResourcePaths(ResourceManager& manager, const SampleResources& resources)
+{
+    const PPtr<Object> material(resources.overlayMaterial->GetInstanceID());
+    manager.AddPath(ResourceKey(KitTexts::kOverlayMaterialPath), material);
+    ResourceManager_Dependency dependency;
+    dependency.m_Object = material;
+    dependency.m_Dependencies.push_back(PPtr<Object>(resources.overlayShader->GetInstanceID()));
+    manager.AddDependency(dependency);
+}
+
+bool WriteResourcesAssets(const SampleResources& resources, dynamic_array<uint8_t>& bytes)
+{
+    SerializedFileWriter writer;
+    SerializedFileWriterObject shader;
+    shader.localID = kOverlayShaderLocalID;
+    shader.object = resources.overlayShader;
+    shader.rawData = resources.overlayShaderRecord.data();
+    shader.rawDataSize = static_cast<uint32_t>(resources.overlayShaderRecord.size());
+    writer.AddObject(shader);
+    writer.AddObject(*resources.overlayMaterial, kOverlayMaterialLocalID);
+    return WriteSampleFile(writer, bytes);
+}
