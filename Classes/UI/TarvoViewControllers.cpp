@@ -121,6 +121,12 @@ TarvoViewController* TarvoViewControllers::CreateRootViewController()
     return controller;
 }
 
+void TarvoViewControllers::ChooseRootController()
+{
+    if (GetScreenManagerIPhone() != nullptr)
+        m_Root = CreateRootViewController();
+}
+
 TarvoViewController* TarvoViewControllers::CreateRootViewControllerForOrientation(int32_t orientation)
 {
     if (orientation == 0)

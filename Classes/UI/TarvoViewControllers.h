@@ -52,8 +52,9 @@ public:
     TarvoViewController* CreateRootViewController();
     // 1-4; any other value is an assertion failure and answers null.
     TarvoViewController* CreateRootViewControllerForOrientation(int32_t orientation);
-    // The first root, at launch (CreateRootViewController).
-    void ChooseRootController() { m_Root = CreateRootViewController(); }
+    // The first root, at launch (CreateRootViewController); none before the
+    // screen manager exists (the first request chooses it then).
+    void ChooseRootController();
     void TransitionToViewController(TarvoViewController* controller);
     // Forced rotation to orientation.
     void OrientInterface(int32_t orientation);

@@ -166,33 +166,21 @@ void HostWindow::Close()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-int32_t HostWindow::GetWidth() const
+// One side of the window's size: in units, or in pixels when drawable.
+static int32_t SideOf(void* native, bool drawable, bool wantHeight)
 {
     int width = 0, height = 0;
-    SDL_GetWindowSize(static_cast<SDL_Window*>(m_Native), &width, &height);
-    return width;
+    if (drawable)
+        SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(native), &width, &height);
+    else
+        SDL_GetWindowSize(static_cast<SDL_Window*>(native), &width, &height);
+    return wantHeight ? height : width;
 }
 
-int32_t HostWindow::GetHeight() const
-{
-    int width = 0, height = 0;
-    SDL_GetWindowSize(static_cast<SDL_Window*>(m_Native), &width, &height);
-    return height;
-}
-
-int32_t HostWindow::GetDrawableWidth() const
-{
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_Native), &width, &height);
-    return width;
-}
-
-int32_t HostWindow::GetDrawableHeight() const
-{
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_Native), &width, &height);
-    return height;
-}
+int32_t HostWindow::GetWidth() const { return SideOf(m_Native, false, false); }
+int32_t HostWindow::GetHeight() const { return SideOf(m_Native, false, true); }
+int32_t HostWindow::GetDrawableWidth() const { return SideOf(m_Native, true, false); }
+int32_t HostWindow::GetDrawableHeight() const { return SideOf(m_Native, true, true); }
 
 float HostWindow::GetScale() const
 {

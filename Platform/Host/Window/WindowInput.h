@@ -7,8 +7,7 @@
 // the shell to apply each frame. Main thread only.
 #include <cstdint>
 #include <vector>
-#include "Platform/Host/InputSource.h"
-#include "Platform/Host/Window/HostGameControllers.h"
+#include "Platform/Host/HeadlessInputSource.h"
 #include "Platform/Host/Window/HostWindow.h"
 
 struct WindowKeyEvent
@@ -18,12 +17,13 @@ struct WindowKeyEvent
     bool down;
 };
 
-class WindowInput : public IInputSource, public IHostWindowListener
+// The headless answers for the attitude, controllers and keyboard.
+class WindowInput : public HeadlessInputSource, public IHostWindowListener
 {
 public:
-    // windowWidth/Height in screen units, drawable in pixels; the shell gives
-    // the window's, tests their own.
-    WindowInput(int32_t touchEmulation) : m_TouchEmulation(touchEmulation) {}
+    explicit WindowInput(int32_t touchEmulation) : HeadlessInputSource(nullptr), m_TouchEmulation(touchEmulation) {}
+    // In screen units and in pixels: the shell gives the window's, tests
+    // their own.
     void SetSizes(int32_t width, int32_t height, int32_t drawableWidth, int32_t drawableHeight);
 
     // IHostWindowListener: mouse buttons and motion, keys.
@@ -39,13 +39,7 @@ public:
     bool GetTouch(int32_t index, TouchRecord& touch) const override;
     int32_t GetActiveTouchCount() const override;
     int32_t GetScreenHeight() const override { return m_DrawableHeight; }
-    Quaternionf GetGyroAttitude() const override { return Quaternionf(); }
-    int32_t GetMainGyroIndex() const override { return 0; }
-    void GetJoystickNames(JoystickNames& names) const override { HostGameControllers::GetJoystickNames(names); }
     bool IsMousePresent() const override { return true; }
-    void ResetInputAxes() override {}
-    IKeyboardController* GetKeyboardController() override { return nullptr; }
-    void SetKeyboardInputHidden(bool) override {}
 
 private:
     struct Finger
