@@ -136,7 +136,9 @@ TEST_F(ViewControllersTest, RequestsChooseTheControllerAndOrientationAndAreClear
         {
             // Created once, then reused.
             if (portraitOnly != nullptr)
+            {
                 EXPECT_EQ(portraitOnly, controllers.GetRootController());
+            }
             portraitOnly = controllers.GetRootController();
         }
     }
