@@ -117,3 +117,25 @@ TEST_F(GUIElementTest, ElementsDrawBackToFrontAndHitTheFrontmostOfTheCameraLayer
     Render();
     EXPECT_EQ(nullptr, layer.HitTest(Vector3f(32.0f, 32.0f, 0.0f)));
 }
+
+TEST_F(GUIElementTest, ACameraDrawsTheElementsOnlyWithAnEnabledGUILayer)
+{
+    Camera& camera = AddCamera();
+    AddElement(Vector3f(0.5f, 0.5f, 0.0f), Rectf(-16.0f, -16.0f, 32.0f, 32.0f));
+    ShaderPassContext& context = *ShaderPassContext::GetGlobal();
+    camera.RenderLegacyGUI(context);
+    EXPECT_TRUE(gui->Keeping().chunks.empty()) << "no layer";
+    GUILayer& layer = AddLayer(camera);
+    layer.SetEnabled(false);
+    camera.RenderLegacyGUI(context);
+    EXPECT_TRUE(gui->Keeping().chunks.empty()) << "a disabled layer";
+    layer.SetEnabled(true);
+    camera.RenderLegacyGUI(context);
+    ASSERT_EQ(1u, gui->Keeping().chunks.size());
+    // Placed in the camera's 64 x 64 screen viewport.
+    EXPECT_EQ(16.0f, gui->LastVertices()[0].x);
+    // Layers outside the culling mask are not drawn.
+    camera.SetCullingMask(~1u);
+    camera.RenderLegacyGUI(context);
+    EXPECT_EQ(1u, gui->Keeping().chunks.size());
+}

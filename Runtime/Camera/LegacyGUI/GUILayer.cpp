@@ -74,8 +74,6 @@ GUIElement* GUILayer::HitTest(const Vector3f& screenPoint) const
     if (camera == nullptr || registry == nullptr || screen == nullptr)
         return nullptr;
     const Rectf viewport = camera->GetScreenViewportRect();
-    if (viewport.width <= 0.0f || viewport.height <= 0.0f)
-        return nullptr;
     const float vx = (screenPoint.x - viewport.x) / viewport.width;
     const float vy = (screenPoint.y - viewport.y) / viewport.height;
     if (!(vx >= 0.0f && vx < 1.0f && vy >= 0.0f && vy < 1.0f))

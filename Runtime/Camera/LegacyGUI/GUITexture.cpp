@@ -136,6 +136,11 @@ void GUITexture::SetTexture(Texture* texture)
     RebuildProperties();
 }
 
+Texture* GUITexture::GetTexture() const
+{
+    return m_Texture;
+}
+
 void GUITexture::SetColor(const ColorRGBAf& color)
 {
     m_Color = color;

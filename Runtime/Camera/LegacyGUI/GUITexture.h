@@ -31,7 +31,7 @@ public:
 
     // Caches the texture's data size and mip shift, and rebuilds the sheet.
     void SetTexture(Texture* texture);
-    Texture* GetTexture() const { return m_Texture; }
+    Texture* GetTexture() const;
     void SetColor(const ColorRGBAf& color);
     const ColorRGBAf& GetColor() const { return m_Color; }
     void SetPixelInset(const Rectf& inset) { m_PixelInset = inset; }

@@ -61,6 +61,13 @@ TEST_F(GUITextureTest, DrawGUITexturePassesScaleAndErrors)
     DrawGUITextureWholeImage(Rectf(0.0f, 0.0f, 8.0f, 8.0f), padded, kWhite, material, 1);
     EXPECT_EQ(Vector4f(100.0f / 128.0f, 60.0f / 64.0f, 0.0f, 0.0f), material->GetTextureScaleAndOffset(GetMainTexPropertyName()));
     EXPECT_EQ((std::vector<std::string>{ "release 4 6", "draw 2 13 released no-declaration ranges 0" }), gui->Keeping().notes);
+    // The master texture limit shifts only textures with mip maps.
+    Texture::SetMasterTextureLimit(1, false);
+    Texture2D* odd = MakeTexture2D(101, 61);
+    Texture2D* oddWithMips = MakeTexture2D(101, 61, true);
+    EXPECT_EQ(Vector2f(101.0f / 128.0f, 61.0f / 64.0f), GUITextureScale(*odd, 101, 61));
+    EXPECT_EQ(Vector2f(50.0f / 64.0f, 30.0f / 32.0f), GUITextureScale(*oddWithMips, 101, 61));
+    Texture::SetMasterTextureLimit(0, false);
     // A power-of-two texture keeps the whole storage.
     DrawGUITextureWholeImage(Rectf(0.0f, 0.0f, 8.0f, 8.0f), MakeTexture2D(64, 32), kWhite, material, 1);
     EXPECT_EQ(Vector4f(1.0f, 1.0f, 0.0f, 0.0f), material->GetTextureScaleAndOffset(GetMainTexPropertyName()));

@@ -47,15 +47,20 @@ void EnterState(int32_t state, float duration)
     s_State.stateStart = Now();
 }
 
-// The sprite's texture and its texture rectangle in 0..1 of the texture.
-void TakeSpriteImage(const Sprite& sprite)
+// The sprite's texture rectangle in 0..1 of its texture.
+Rectf SpriteUVs(const Sprite& sprite)
 {
-    Texture2D* texture = sprite.GetTexture();
-    s_State.texture = texture;
+    const Texture2D* texture = sprite.GetTexture();
     const Rectf& rect = sprite.GetTextureRect();
     const float width = texture != nullptr && texture->GetDataWidth() > 0 ? float(texture->GetDataWidth()) : 1.0f;
     const float height = texture != nullptr && texture->GetDataHeight() > 0 ? float(texture->GetDataHeight()) : 1.0f;
-    s_State.uv = Rectf(rect.x / width, rect.y / height, rect.width / width, rect.height / height);
+    return Rectf(rect.x / width, rect.y / height, rect.width / width, rect.height / height);
+}
+
+void TakeSpriteImage(const Sprite& sprite)
+{
+    s_State.texture = sprite.GetTexture();
+    s_State.uv = SpriteUVs(sprite);
 }
 
 float AspectOf(const Sprite& sprite)
@@ -132,13 +137,9 @@ void DrawLogos(const SplashScreenSettings& settings, float width, float height, 
         s_State.aspect, 0.8f, now, s_State.stateStart, end);
     if (s_State.engineLogo == nullptr)
         return;
-    Texture2D* texture = s_State.engineLogo->GetTexture();
-    const Rectf& rect = s_State.engineLogo->GetTextureRect();
-    const float textureWidth = texture != nullptr && texture->GetDataWidth() > 0 ? float(texture->GetDataWidth()) : 1.0f;
-    const float textureHeight = texture != nullptr && texture->GetDataHeight() > 0 ? float(texture->GetDataHeight()) : 1.0f;
-    const Rectf uv(rect.x / textureWidth, rect.y / textureHeight, rect.width / textureWidth, rect.height / textureHeight);
     const ColorRGBAf styleColor = settings.m_SplashScreenLogoStyle != 0 ? SplashScreen::kLightLogoColor : SplashScreen::kDarkLogoColor;
-    SplashScreen::DrawLogo(Rectf(area.x, area.y + 0.15f * area.height, area.width, 0.1f * area.height), texture, uv, false, styleColor, s_State.engineAspect,
+    SplashScreen::DrawLogo(Rectf(area.x, area.y + 0.15f * area.height, area.width, 0.1f * area.height), s_State.engineLogo->GetTexture(),
+        SpriteUVs(*s_State.engineLogo), false, styleColor, s_State.engineAspect,
         1.0f, now, s_State.splashStart, s_State.splashStart + s_State.totalDuration);
 }
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Sprites/SplashScreen.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Modules/BuiltinResources.h"
+#include "Runtime/Objects/Modules/RenderLoopModule.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 
 namespace
@@ -269,4 +270,65 @@ TEST(SplashScreenColors, OverlayColoursAndBackgroundUVs)
     // its width; a 400 x 100 screen half its height.
     EXPECT_EQ(Rectf(0.25f, 0.0f, 0.5f, 1.0f), SplashScreen::BackgroundUVs(Rectf(0, 0, 1, 1), 1.0f, 100.0f, 200.0f));
     EXPECT_EQ(Rectf(0.0f, 0.375f, 1.0f, 0.25f), SplashScreen::BackgroundUVs(Rectf(0, 0, 1, 1), 1.0f, 400.0f, 100.0f));
+}
+
+TEST_F(SplashScreenTest, TheFrameDrawsOnlyASplashTheShellBegan)
+{
+    IRenderLoop* renderLoop = GetRenderLoop();
+    ASSERT_NE(nullptr, renderLoop);
+    renderLoop->DrawSplashScreen();
+    EXPECT_TRUE(quads->drawn.empty());
+    EXPECT_EQ(kSplashNotStarted, SplashScreen::GetState().state);
+    SplashScreen::Begin();
+    AdvanceTo(1.0);
+    renderLoop->DrawSplashScreen();
+    // The background and the engine logo alone.
+    EXPECT_EQ(2u, quads->drawn.size());
+    // A finished splash draws nothing more.
+    AdvanceTo(2.0);
+    SplashScreen::Update();
+    AdvanceTo(2.5);
+    SplashScreen::Update();
+    quads->drawn.clear();
+    renderLoop->DrawSplashScreen();
+    EXPECT_TRUE(quads->drawn.empty());
+    EXPECT_TRUE(SplashScreen::IsFinished());
+}
+
+TEST_F(SplashScreenTest, APortraitScreenUsesThePortraitBackgroundWithItsAspectAndUVs)
+{
+    Splash().m_SplashScreenAnimation = 0;
+    Splash().m_SplashScreenBackgroundLandscape = Texture2DReference(MakeTexture2D(16, 16)->GetInstanceID());
+    Splash().m_SplashScreenBackgroundPortrait = Texture2DReference(MakeTexture2D(16, 16)->GetInstanceID());
+    Splash().m_SplashScreenBackgroundLandscapeUvs = Rectf(0.0f, 0.0f, 0.5f, 0.5f);
+    Splash().m_SplashScreenBackgroundLandscapeAspect = 4.0f;
+    Splash().m_SplashScreenBackgroundPortraitUvs = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+    Splash().m_SplashScreenBackgroundPortraitAspect = 1.0f;
+    const struct
+    {
+        const char* name;
+        int32_t width, height;
+        float u0, u1, v0, v1;
+    } cases[] = {
+        // Aspect 1 on 100 x 200: half the width shows.
+        { "portrait", 100, 200, 0.25f, 0.75f, 0.0f, 1.0f },
+        // Aspect 4 on 200 x 100: the landscape UVs, half their width.
+        { "landscape", 200, 100, 0.125f, 0.375f, 0.0f, 0.5f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Screen.width = c.width;
+        m_Screen.height = c.height;
+        SplashScreen::ResetState();
+        SplashScreen::Begin();
+        quads->quads.clear();
+        SplashScreen::Draw(true);
+        ASSERT_FALSE(quads->quads.empty());
+        const BlitRecordingDevice::Quad& background = quads->quads[0];
+        EXPECT_NEAR(c.u0, background.u[0], 1e-6f);
+        EXPECT_NEAR(c.u1, background.u[2], 1e-6f);
+        EXPECT_NEAR(c.v0, background.v[0], 1e-6f);
+        EXPECT_NEAR(c.v1, background.v[1], 1e-6f);
+    }
 }

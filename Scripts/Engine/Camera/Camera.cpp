@@ -298,6 +298,28 @@ namespace TarvoEngine
         return s_Call(camera, &native, distance, layerMask);
     }
 
+    Rect GUIElement::GetScreenRect(const Ref<Camera>& camera)
+    {
+        static ICall<void(Ref<GUIElement>, Ref<Camera>, Rectf*)> s_Call{
+            "TarvoEngine.GUIElement::INTERNAL_CALL_GetScreenRect(TarvoEngine.GUIElement,TarvoEngine.Camera,TarvoEngine.Rect&)" };
+        Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
+        s_Call(RefTo(this), camera, &rect);
+        return Rect(rect.x, rect.y, rect.width, rect.height);
+    }
+
+    void GUITexture::set_texture(const Ref<Object>& value)
+    {
+        static ICall<void(Ref<GUITexture>, Ref<Object>)> s_Call{ "TarvoEngine.GUITexture::set_texture(TarvoEngine.Texture)" };
+        s_Call(RefTo(this), value);
+    }
+
+    void GUITexture::set_color(Color value)
+    {
+        static ICall<void(Ref<GUITexture>, ColorRGBAf*)> s_Call{ "TarvoEngine.GUITexture::INTERNAL_set_color(TarvoEngine.Color&)" };
+        ColorRGBAf color = ToNative(value);
+        s_Call(RefTo(this), &color);
+    }
+
     Ref<GUIElement> GUILayer::HitTest(Vector3 screenPosition)
     {
         static ICall<Ref<GUIElement>(Ref<GUILayer>, Vector3f*)> s_Call{ "TarvoEngine.GUILayer::INTERNAL_CALL_HitTest(TarvoEngine.GUILayer,TarvoEngine.Vector3&)" };
@@ -360,6 +382,7 @@ void RegisterCameraScriptClasses(ScriptRegistration& r)
     ScriptClassBuilder<CameraCallback> callback = r.Class<CameraCallback>("", "CameraCallback");
     callback.Parent<MulticastDelegate>().DeclaredIn<Camera>();
     CameraCallback::RegisterScriptMembers(callback);
-    r.Class<GUIElement>("TarvoEngine", "GUIElement");
+    r.Class<GUIElement>("TarvoEngine", "GUIElement").TARVO_METHOD(GUIElement, GetScreenRect);
+    r.Class<GUITexture>("TarvoEngine", "GUITexture").TARVO_METHOD(GUITexture, set_texture).TARVO_METHOD(GUITexture, set_color);
     r.Class<GUILayer>("TarvoEngine", "GUILayer").TARVO_METHOD(GUILayer, HitTest);
 }

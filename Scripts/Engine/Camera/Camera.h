@@ -1,9 +1,9 @@
 #pragma once
-// "TarvoEngine.Camera", "TarvoEngine.GUILayer" and "TarvoEngine.GUIElement",
-// and the two attributes that place an image effect. Camera: its settings,
-// geometry, conversions, the main, current and all cameras, an immediate
-// render, the mouse-event sender's raycasts and the three static hooks the
-// native camera fires while it renders.
+// "TarvoEngine.Camera", "TarvoEngine.GUILayer", "TarvoEngine.GUIElement",
+// "TarvoEngine.GUITexture" and the two attributes that place an image
+// effect. Camera: its settings, geometry, conversions, the main, current
+// and all cameras, an immediate render, the mouse-event sender's raycasts
+// and the three static hooks the native camera fires while it renders.
 #include <cstdint>
 #include "Platform/ScriptRuntime/Corlib/Delegates/DelegateOf.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
@@ -101,6 +101,18 @@ namespace TarvoEngine
     class GUIElement : public Behaviour
     {
         TARVO_CLASS_NAMED(GUIElement, Behaviour, "GUIElement", "TarvoEngine", kEngineImage)
+    public:
+        // The element's rectangle in the camera's pixels, from the camera
+        // viewport's origin, y up.
+        Rect GetScreenRect(const Ref<Camera>& camera);
+    };
+
+    class GUITexture : public GUIElement
+    {
+        TARVO_CLASS_NAMED(GUITexture, GUIElement, "GUITexture", "TarvoEngine", kEngineImage)
+    public:
+        void set_texture(const Ref<Object>& value);
+        void set_color(Color value);
     };
 
     class GUILayer : public Behaviour
