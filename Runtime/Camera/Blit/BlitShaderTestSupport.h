@@ -35,20 +35,7 @@ protected:
     // A shader of passCount passes declaring _MainTex.
     Shader* LoadShader(const char* name, int passCount)
     {
-        std::vector<SerializedPass> passes;
-        for (int i = 0; i < passCount; ++i)
-        {
-            SerializedPass pass = MakeSerializedPass("Blit");
-            pass.m_Programs[1].m_SubPrograms[0] = MakeVariant(4, ("blit" + std::to_string(i)).c_str());
-            passes.push_back(pass);
-        }
-        SerializedShader form = MakeForm(name, passes);
-        SerializedProperty mainTex;
-        mainTex.m_Name = "_MainTex";
-        mainTex.m_Type = 4;
-        mainTex.m_DefTexture.m_TexDim = kTexDim2D;
-        form.m_PropInfo.m_Props.push_back(mainTex);
-        return objects.Load(form);
+        return objects.Load(MakeMainTexPassesForm(name, "Blit", passCount));
     }
     // The same, known to the script mapper by name.
     Shader* AddBlitShader(const char* name, int passCount = 1)

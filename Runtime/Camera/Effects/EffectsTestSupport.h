@@ -144,20 +144,7 @@ protected:
     // mapper by name.
     Shader* AddNamedShader(const char* name, int passCount = 1)
     {
-        std::vector<SerializedPass> passes;
-        for (int i = 0; i < passCount; ++i)
-        {
-            SerializedPass pass = MakeSerializedPass("P");
-            pass.m_Programs[1].m_SubPrograms[0] = MakeVariant(4, ("blit" + std::to_string(i)).c_str());
-            passes.push_back(pass);
-        }
-        SerializedShader form = MakeForm(name, passes);
-        SerializedProperty mainTex;
-        mainTex.m_Name = "_MainTex";
-        mainTex.m_Type = 4;
-        mainTex.m_DefTexture.m_TexDim = kTexDim2D;
-        form.m_PropInfo.m_Props.push_back(mainTex);
-        Shader* shader = objects.Load(form);
+        Shader* shader = objects.Load(MakeMainTexPassesForm(name, "P", passCount));
         mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ shader->GetInstanceID() }, core::string(name));
         mapper->m_Shaders.RebuildNameToObject();
         return shader;

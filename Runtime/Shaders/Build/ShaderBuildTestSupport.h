@@ -46,6 +46,26 @@ inline SerializedShader MakeForm(const char* name, std::vector<SerializedPass> p
     return form;
 }
 
+// A form of passCount passes named passName, pass i's vertex variant coded
+// "blit<i>", declaring the 2D texture _MainTex.
+inline SerializedShader MakeMainTexPassesForm(const char* name, const char* passName, int passCount)
+{
+    std::vector<SerializedPass> passes;
+    for (int i = 0; i < passCount; ++i)
+    {
+        SerializedPass pass = MakeSerializedPass(passName);
+        pass.m_Programs[1].m_SubPrograms[0] = MakeVariant(4, ("blit" + std::to_string(i)).c_str());
+        passes.push_back(pass);
+    }
+    SerializedShader form = MakeForm(name, passes);
+    SerializedProperty mainTex;
+    mainTex.m_Name = "_MainTex";
+    mainTex.m_Type = 4;
+    mainTex.m_DefTexture.m_TexDim = kTexDim2D;
+    form.m_PropInfo.m_Props.push_back(mainTex);
+    return form;
+}
+
 // Shader objects with instance IDs, destroyed by Clear (while their device
 // exists) or with the scope.
 class ShaderObjects
