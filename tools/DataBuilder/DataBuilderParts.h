@@ -10,6 +10,7 @@ class MonoScript;
 class Object;
 class ResourceManager;
 class SampleObjects;
+class ScriptMapper;
 class SerializedFileWriter;
 class Shader;
 
@@ -20,13 +21,16 @@ struct SampleScripts
     std::vector<MonoScript*> scripts;
 };
 
-// The assets of "resources.assets" and the stored record of the shader,
-// which the file holds as it is.
+// The assets of "resources.assets" and the stored records of the shaders,
+// which the file holds as they are.
 struct SampleResources
 {
     Shader* overlayShader = nullptr;
     Material* overlayMaterial = nullptr;
     FixtureBytes overlayShaderRecord{ kMemTempAlloc };
+    // The built-in shader the engine finds by name through the script mapper.
+    Shader* guiTextureShader = nullptr;
+    FixtureBytes guiTextureShaderRecord{ kMemTempAlloc };
 };
 
 extern const char kGlobalAssetsFileName[];
@@ -50,6 +54,8 @@ bool MakeSampleResources(SampleObjects& objects, SampleResources& resources);
 void AddResourcesAsForeignObjects(SerializedFileWriter& writer, const SampleResources& resources);
 // The overlay material under its resource path, depending on its shader.
 void AddSampleResourcePaths(ResourceManager& manager, const SampleResources& resources);
+// The built-in shaders under their names.
+void AddSampleBuiltinShaders(ScriptMapper& mapper, const SampleResources& resources);
 bool WriteResourcesAssets(const SampleResources& resources, dynamic_array<uint8_t>& bytes);
 bool WriteSharedAssets0(dynamic_array<uint8_t>& bytes);
 

@@ -12,8 +12,10 @@
 //   "sharedassets0.assets"        a PreloadData as object 1
 //   "resources.assets"            the pixel camera overlay's shader (object
 //                                 1) and material (object 2), which the
-//                                 resource table names; only where the
-//                                 graphics module's classes are registered
+//                                 resource table names, and the GUI texture
+//                                 shader (object 3), which the script mapper
+//                                 names; only where the graphics module's
+//                                 classes are registered
 // Tools and tests only; the player never links it. Main thread, with the
 // object model and the file system started.
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "Runtime/Player/Resources/ResourceManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -51,6 +52,8 @@ const SampleManager kSampleManagers[] = {
     { 0, &TypeRecords::PlayerSettings, &ConfigurePlayerSettings },
     { 1, &TypeRecords::InputManager, nullptr },
     { 2, &TypeRecords::TagManager, nullptr },
+    // Filled from the resources, when there are any.
+    { kScriptMapperSlot, &TypeRecords::ScriptMapper, nullptr },
     // Slot 5, the scripting manager, only in scripted data.
     { 6, &TypeRecords::GraphicsSettings, nullptr },
     { 7, &TypeRecords::TimeManager, nullptr },
@@ -125,6 +128,8 @@ bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts*
             manager.configure(*object);
         if (manager.slot == kResourceManagerSlot && resources != nullptr)
             AddSampleResourcePaths(static_cast<ResourceManager&>(*object), *resources);
+        if (manager.slot == kScriptMapperSlot && resources != nullptr)
+            AddSampleBuiltinShaders(static_cast<ScriptMapper&>(*object), *resources);
         writer.AddObject(*object, manager.slot + 1);
     }
     return WriteSampleFile(writer, bytes);

@@ -376,3 +376,13 @@ bool WritePixelOverlayShaderRecord(FixtureBytes& record)
     record = WriteShaderRecord(KitTexts::kOverlayShaderName, form, blocks, dependencies, true);
     return true;
 }
+
+FixtureBytes WriteGUITextureShaderRecord()
+{
+    static const char kName[] = "Hidden/Internal-GUITexture";
+    SerializedShader form;
+    BuildSpriteShaderForm(form, kName);
+    ShaderProgramBlocks noBlocks;
+    dynamic_array<ShaderReference> dependencies(kMemTempAlloc);
+    return WriteShaderRecord(kName, form, noBlocks, dependencies, true);
+}

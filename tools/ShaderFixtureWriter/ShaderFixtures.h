@@ -53,3 +53,8 @@ void BuildPixelOverlayShaderForm(SerializedShader& form, uint32_t blobIndex);
 // The overlay shader as a stored Shader record with its OpenGL ES 3 program
 // block, for the sample data. False when the block cannot be made.
 bool WritePixelOverlayShaderRecord(FixtureBytes& record);
+
+// The built-in shader that GUI textures and the splash screen draw with
+// ("Hidden/Internal-GUITexture"): the sprite form above under that name,
+// its code held in the record, as a stored Shader record for the sample data.
+FixtureBytes WriteGUITextureShaderRecord();
