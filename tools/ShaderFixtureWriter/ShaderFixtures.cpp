@@ -377,12 +377,47 @@ bool WritePixelOverlayShaderRecord(FixtureBytes& record)
     return true;
 }
 
+namespace
+{
+const char kGUITextureShaderName[] = "Hidden/Internal-GUITexture";
+
+// Vertex colours carry half the colour, so a grey of 0.5 leaves the
+// texture as it is.
+const char kGUITextureGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec4 in_COLOR0;\nin vec2 in_TEXCOORD0;\n"
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nout lowp vec4 colour;\nout highp vec2 uv;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); colour = in_COLOR0; uv = in_TEXCOORD0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin lowp vec4 colour;\nin highp vec2 uv;\n"
+    "out vec4 o;\nvoid main() { o = 2.0 * texture(_MainTex, uv) * colour; }\n#endif\n";
+}
+
+void BuildGUITextureShaderForm(SerializedShader& form)
+{
+    SerializedProperty texture;
+    texture.m_Name = "_MainTex";
+    texture.m_Type = 4;
+    texture.m_DefTexture.m_DefaultName = "white";
+    texture.m_DefTexture.m_TexDim = kTexDim2D;
+    form.m_PropInfo.m_Props.push_back(texture);
+    BuildOnePassForm(form, kGUITextureShaderName, "P", 4, kNoProgramBlobIndex, kGUITextureGlslSource);
+    SerializedPass& pass = form.m_SubShaders[0].m_Passes[0];
+    pass.m_State.zTest = SerializedShaderFloatValue(8.0f);
+    pass.m_State.zWrite = SerializedShaderFloatValue(0.0f);
+    pass.m_State.culling = SerializedShaderFloatValue(0.0f);
+    pass.m_State.rtBlend[0].srcBlend = SerializedShaderFloatValue(5.0f);
+    pass.m_State.rtBlend[0].destBlend = SerializedShaderFloatValue(10.0f);
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        pass.m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(2, -1);
+        pass.m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(3, 14);
+    }
+}
+
 FixtureBytes WriteGUITextureShaderRecord()
 {
-    static const char kName[] = "Hidden/Internal-GUITexture";
     SerializedShader form;
-    BuildSpriteShaderForm(form, kName);
+    BuildGUITextureShaderForm(form);
     ShaderProgramBlocks noBlocks;
     dynamic_array<ShaderReference> dependencies(kMemTempAlloc);
-    return WriteShaderRecord(kName, form, noBlocks, dependencies, true);
+    return WriteShaderRecord(kGUITextureShaderName, form, noBlocks, dependencies, true);
 }

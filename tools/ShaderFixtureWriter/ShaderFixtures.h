@@ -54,7 +54,12 @@ void BuildPixelOverlayShaderForm(SerializedShader& form, uint32_t blobIndex);
 // block, for the sample data. False when the block cannot be made.
 bool WritePixelOverlayShaderRecord(FixtureBytes& record);
 
-// The built-in shader that GUI textures and the splash screen draw with
-// ("Hidden/Internal-GUITexture"): the sprite form above under that name,
-// its code held in the record, as a stored Shader record for the sample data.
+// The built-in shader that GUI textures and the splash screen draw with,
+// "Hidden/Internal-GUITexture": one blended pass "P" of GLSL ES 3.0 that
+// ignores depth and culls nothing, drawing its position through the
+// object-to-world and view-projection matrices, "_MainTex" (default "white")
+// at the first texture coordinates times twice the vertex colour. The code
+// is held in the record.
+void BuildGUITextureShaderForm(SerializedShader& form);
+// That shader as a stored Shader record, for the sample data.
 FixtureBytes WriteGUITextureShaderRecord();
