@@ -37,8 +37,10 @@ extern const char kGlobalAssetsFileName[];
 extern const char kResourcesFileName[];
 
 // Without scripts: no scripting manager, and a PreloadData alone in the
-// global assets. Without resources the resource table is empty.
-bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr, const SampleResources* resources = nullptr);
+// global assets. Without resources the resource table is empty. The splash
+// screen is off unless splashScreen.
+bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr, const SampleResources* resources = nullptr,
+    bool splashScreen = false);
 bool WriteGlobalGameManagersAssets(bool withPreloadData, dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr);
 // References to the scripts become references into the global assets file.
 void AddScriptsAsForeignObjects(SerializedFileWriter& writer, const SampleScripts& scripts);

@@ -31,7 +31,14 @@ struct SampleDataOptions
     // False puts a GameObject in place of the PreloadData of
     // "globalgamemanagers.assets".
     bool globalAssetsPreloadData = true;
+    // True turns the splash screen on, over the background colour of
+    // kSampleSplashBackground.
+    bool splashScreen = false;
 };
+
+// The splash background of data built with splashScreen: bright enough for
+// the overlay to darken it.
+extern const float kSampleSplashBackground[4];
 
 // One file of the data folder: its name there and its bytes.
 struct SampleDataFile

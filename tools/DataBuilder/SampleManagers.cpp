@@ -28,6 +28,14 @@ void ConfigurePlayerSettings(Object& object)
     static_cast<PlayerSettings&>(object).GetSplashScreenSettings().m_ShowTarvoSplashScreen = false;
 }
 
+void ShowSplashScreen(Object& object)
+{
+    SplashScreenSettings& splash = static_cast<PlayerSettings&>(object).GetSplashScreenSettings();
+    splash.m_ShowTarvoSplashScreen = true;
+    const float* colour = kSampleSplashBackground;
+    splash.m_SplashScreenBackgroundColor = ColorRGBAf(colour[0], colour[1], colour[2], colour[3]);
+}
+
 void ConfigureBuildSettings(Object& object)
 {
     BuildSettings& settings = static_cast<BuildSettings&>(object);
@@ -69,6 +77,7 @@ const SampleManager kSampleManagers[] = {
 }
 
 const char kGlobalAssetsFileName[] = "globalgamemanagers.assets";
+const float kSampleSplashBackground[4] = { 1.0f, 0.5f, 0.0f, 1.0f };
 
 void AddScriptsAsForeignObjects(SerializedFileWriter& writer, const SampleScripts& scripts)
 {
@@ -108,7 +117,7 @@ bool AddScriptingManager(SampleObjects& objects, SerializedFileWriter& writer, c
 }
 }
 
-bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts, const SampleResources* resources)
+bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts, const SampleResources* resources, bool splashScreen)
 {
     SampleObjects objects;
     SerializedFileWriter writer;
@@ -126,6 +135,8 @@ bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts*
             return false;
         if (manager.configure != nullptr)
             manager.configure(*object);
+        if (manager.type == &TypeRecords::PlayerSettings && splashScreen)
+            ShowSplashScreen(*object);
         if (manager.slot == kResourceManagerSlot && resources != nullptr)
             AddSampleResourcePaths(static_cast<ResourceManager&>(*object), *resources);
         if (manager.slot == kScriptMapperSlot && resources != nullptr)
