@@ -7,46 +7,25 @@
 // The ratio is printed after the runs.
 #include <benchmark/benchmark.h>
 #include <GLES3/gl32.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraModule.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/ScreenManager.h"
-#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
-#include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Objects/GameObject/GameObject.h"
-#include "Runtime/Objects/GameObject/GameObjectCreation.h"
-#include "Runtime/Objects/Managers/ManagerTable.h"
-#include "Runtime/Objects/Transform/Transform.h"
-#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/LoopSteps/PlayerRendering.h"
-#include "Runtime/Player/Settings/BuildSettings.h"
-#include "Runtime/Registration/RegistrationLists.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Passes/ShaderPassContext.h"
-#include "Runtime/Shaders/Serialized/SerializedShader.h"
-#include "Runtime/Shaders/Serialized/Shader.h"
 #include "bench/Support/BenchmarkObjectModel.h"
-#include "bench/Support/HeadlessGLESDevice.h"
+#include "bench/Support/PlayerFrameBench.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
 namespace
 {
-const int32_t kFrameWidth = 1136;
-const int32_t kFrameHeight = 640;
-const int32_t kFrameQuads = 500;
+using namespace player_frame;
 
-class FrameBenchScreen : public ScreenManager
-{
-public:
-    int32_t GetWidth() const override { return kFrameWidth; }
-    int32_t GetHeight() const override { return kFrameHeight; }
-};
+const int32_t kFrameQuads = 500;
 
 // Quad i of a 25 × 20 grid over clip space (the fixture program draws
 // positions unchanged), at depth 0.
@@ -62,34 +41,14 @@ struct FrameScene
 {
     bool Make()
     {
-        device = headless_gles::CreateDevice(kFrameWidth);
-        if (device == nullptr)
+        if (!target.Make())
             return false;
-        SetGfxDevice(device);
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &backBuffer);
-        GLint color = 0;
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, GLuint(color));
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kFrameWidth, kFrameHeight);
-        device->GetBackBufferColorSurface()->width = device->GetBackBufferDepthSurface()->width = kFrameWidth;
-        device->GetBackBufferColorSurface()->height = device->GetBackBufferDepthSurface()->height = kFrameHeight;
-        ShaderPassContext::CreateGlobal();
-        SetScreenManager(&screen);
-        CameraModuleInitialize();
-        build = static_cast<BuildSettings*>(Object::Produce(&TypeRecords::BuildSettings, 0, kMemBaseObject, kCreateObjectDefault));
-        build->enableDynamicBatching = true;
-        SetManager(kBuildSettingsSlot, build);
-
+        device = target.device;
         SerializedShader form;
         const float white[4] = { 1, 1, 1, 1 };
         BuildOnePassShaderForm(form, "Bench/FrameQuad", "P", 4, kNoProgramBlobIndex, white);
-        shader = static_cast<Shader*>(Object::Produce(&TypeRecords::Shader, 0, kMemShader, kCreateObjectDefault));
-        shader->SetName("Bench/FrameQuad");
-        shader->GetParsedForm() = form;
-        shader->SetShaderBaked(true);
-        shader->AwakeAfterLoadThreaded();
-        shader->AwakeAfterLoad(kDidLoadFromDisk);
-        if (!shader->IsSupported())
+        Shader* shader = MakeBakedShader(form, "Bench/FrameQuad");
+        if (shader == nullptr)
             return false;
         Material* material = Material::CreateMaterial(shader, 0);
         material->SetColor(Varnith::MakeFastPropertyName("_Color"), ColorRGBAf(1, 0.5f, 0, 1));
@@ -109,15 +68,7 @@ struct FrameScene
             renderer.SetMaterialCount(1);
             renderer.SetMaterial(PPtr<Material>(material->GetInstanceID()), 0);
         }
-        GameObject* cameraObject = CreateGameObject("Camera", { "Transform", "Camera" });
-        cameraObject->FindTransform()->SetPosition(Vector3f(0, 0, -10));
-        Camera& camera = *static_cast<Camera*>(cameraObject->FindComponentOfType(Camera::GetStaticTypeRecord()));
-        camera.SetOrthographic(true);
-        camera.SetOrthographicSize(5.0f);
-        camera.SetClearFlags(kCameraClearSolidColor);
-        camera.SetBackgroundColor(ColorRGBAf(0, 0, 0.5f, 1));
-        camera.SetEnabled(false);
-        camera.SetEnabled(true);
+        AddFrameCamera(ColorRGBAf(0, 0, 0.5f, 1));
         return MakeRawDraw(*material);
     }
 
@@ -153,12 +104,8 @@ struct FrameScene
         device->DrawIndexedStreams(rawIndices, &stream, 1, &range, 1, rawDeclaration, uint32_t(rawChannels));
     }
 
+    FrameTarget target;
     GfxDeviceGLES* device = nullptr;
-    // The headless context's framebuffer, the device's back buffer.
-    GLint backBuffer = 0;
-    FrameBenchScreen screen;
-    BuildSettings* build = nullptr;
-    Shader* shader = nullptr;
     GfxBuffer* rawVertices = nullptr;
     GfxBuffer* rawIndices = nullptr;
     VertexDeclaration* rawDeclaration = nullptr;
@@ -172,22 +119,8 @@ bool FrameDrawsTheQuads()
 {
     PlayerRenderAllDisplays(false);
     glFinish();
-    uint8_t pixel[4] = {};
-    GLint previousRead = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(s_Frame.backBuffer));
-    glReadPixels(18, 12, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previousRead));
-    return pixel[0] == 255 && pixel[1] >= 126 && pixel[1] <= 129 && pixel[2] == 0;
-}
-
-void PlayerFrame(benchmark::State& state)
-{
-    for (auto _ : state)
-    {
-        PlayerRenderAllDisplays(false);
-        glFinish();
-    }
+    const ColorRGBA32 pixel = s_Frame.target.Pixel(18, 12);
+    return pixel.r == 255 && pixel.g >= 126 && pixel.g <= 129 && pixel.b == 0;
 }
 
 void RawDraw(benchmark::State& state)
@@ -197,12 +130,6 @@ void RawDraw(benchmark::State& state)
         s_Frame.DrawRaw();
         glFinish();
     }
-}
-
-void RegisterFrameModules()
-{
-    InstallRegistrationLists();
-    RegisterGfxDeviceModuleCallbacks();
 }
 }
 
@@ -215,7 +142,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (made)
     {
-        benchmark::RegisterBenchmark("PlayerFrame/500", PlayerFrame)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("PlayerFrame/500", RunPlayerFrames)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("RawDraw/500", RawDraw)->Unit(benchmark::kMillisecond);
     }
     RatioReporter reporter;

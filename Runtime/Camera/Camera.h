@@ -95,7 +95,8 @@ enum CameraRenderFlags : uint32_t
 enum CameraDepthTextureBits : int32_t
 {
     kCameraDepthTextureDepth = 1,
-    kCameraDepthTextureDepthNormals = 2
+    kCameraDepthTextureDepthNormals = 2,
+    kCameraDepthTextureMotionVectors = 4
 };
 
 struct CameraRay

@@ -21,6 +21,7 @@
 #include "Runtime/Shaders/Rendering/ShaderRenderingModule.h"
 #include "Runtime/Scripting/NativeValueWrapperBindings.h"
 #include "Runtime/Scripting/Bindings/MathBindings.h"
+#include "Runtime/Scripting/Bindings/AnimatorHashBindings.h"
 #include "Runtime/Scripting/Bindings/ApplicationBindings.h"
 #include "Runtime/Scripting/Bindings/AsyncOperationBindings.h"
 #include "Runtime/Scripting/Bindings/BehaviourBindings.h"
@@ -96,6 +97,7 @@ void RegisterAllInternalCalls()
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();
     RegisterLayerMaskBindings();
+    RegisterAnimatorHashBindings();
     RegisterMeshBindings();
     RegisterMeshFilterBindings();
     RegisterRendererBindings();

@@ -14,5 +14,6 @@ int32_t RegisterScriptImages()
     refusals += RegisterInputKitClasses();
     // The game's classes build on the kits'.
     refusals += RegisterGameLevelClasses();
+    refusals += RegisterGameActorClasses();
     return refusals;
 }

@@ -1,5 +1,6 @@
 #include "Scripts/Game/GameScriptRegistration.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Game/Actors/ActorRegistration.h"
 #include "Scripts/Game/Pathfinding/FloatKeyComparer.h"
 #include "Scripts/Game/Pathfinding/JumpPointGrid.h"
 #include "Scripts/Game/Pathfinding/JumpPointPathTester.h"
@@ -111,5 +112,13 @@ int32_t RegisterGameLevelClasses()
     TarvoGame::RegisterPooling(r);
     TarvoGame::RegisterLevel(r);
     TarvoGame::RegisterDemo(r);
+    return r.GetErrorCount();
+}
+
+int32_t RegisterGameActorClasses()
+{
+    ScriptRegistration r(KitTexts::kGameImage);
+    TarvoGame::RegisterActors(r);
+    TarvoGame::FillActorLevelNeighbours();
     return r.GetErrorCount();
 }

@@ -6,3 +6,6 @@
 
 // Registers the game's level classes; returns the number of refusals.
 int32_t RegisterGameLevelClasses();
+// Registers the game's actor classes and fills the level's neighbour slots
+// they answer; returns the number of refusals.
+int32_t RegisterGameActorClasses();

@@ -135,6 +135,45 @@ namespace GameTexts
     constexpr const char* kWonCharacterPart = "WonCharacter";
     constexpr const char* kLostCharacterPart = "LostCharacter";
 
+    // The per-character skill keys: prefix, character index, this infix and
+    // the skill number 1-5.
+    constexpr const char* kCharacterSkillInfix = "Skill";
+
+    // Actors. The six shared animator parameters, by index: the moving flag,
+    // an unused one, the shot trigger, the throw trigger, the game-over
+    // trigger and an unused one.
+    constexpr const char* kAnimatorParameterNames[] = { "Moving", "Hurt", "Shoot", "Throw", "GameOver", "Dead" };
+    // The player's character is created under this name; the camera mover
+    // finds it by it.
+    constexpr const char* kPlayerObjectName = "Player";
+    // The one pool of effects and bullets.
+    constexpr const char* kEffectsPoolName = "Effects";
+    // Sprites carrying this tag keep their colour in the hurt flash; the
+    // damager power-up's object carries the damager tag.
+    constexpr const char* kFlashExemptTag = "NoFlash";
+    constexpr const char* kDamagerTag = "Damager";
+    // The layer of a dead actor's pieces.
+    constexpr const char* kDeadPiecesLayerName = "DeadPieces";
+    // The engine input axes of the right stick, read for the aim mode.
+    constexpr const char* kAimAxisXName = "RightStickX";
+    constexpr const char* kAimAxisYName = "RightStickY";
+    // The legacy animation clips of the character.
+    constexpr const char* kRunClipName = "Run";
+    constexpr const char* kFastRunClipName = "FastRun";
+    constexpr const char* kStandingFireClipName = "StandingFire";
+    constexpr const char* kIdleClipName = "Idle";
+
+    // Actor logs.
+    constexpr const char* kPlayerHealthLogFormat = "Player health: {0}";
+    constexpr const char* kSidekickSkillLogFormat = "Sidekick health skill level: {0}";
+    constexpr const char* kSidekickFactorLogFormat = "Sidekick health factor: {0}";
+    constexpr const char* kStartWeaponLogFormat = "Start weapon: {0}";
+    constexpr const char* kCurrentWeaponLogFormat = "Current weapon: {0}";
+    constexpr const char* kUnknownWeaponLogFormat = "Unknown weapon type {0}: the fire interval is kept.";
+    constexpr const char* kPlayerDiedLog = "The player died.";
+    constexpr const char* kRepeatedTileValueLogFormat = "TileMovementPresets: tile value {0} is listed twice; no entry is looked up by tile.";
+    constexpr const char* kCameraMoverBusyLog = "CameraMover: a move is running; the new one is ignored.";
+
     // The controller join demo: the player count against the most players,
     // the join prompts, and the names of its action set's actions.
     constexpr const char* kDemoPlayerCountFormat = "{0}/{1} players";

@@ -189,6 +189,39 @@ const char kSpriteGlslSource[] =
     "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin lowp vec4 colour;\nin highp vec2 uv;\n"
     "out vec4 o;\nvoid main() { o = texture(_MainTex, uv) * colour; }\n#endif\n";
 
+const char kMotionVectorObjectGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\n"
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nuniform mat4 _NonJitteredVP;\nuniform mat4 _PreviousVP;\nuniform mat4 _PreviousM;\n"
+    "out highp vec4 now;\nout highp vec4 before;\n"
+    "void main() { vec4 p = vec4(in_POSITION0.xyz, 1.0); vec4 w = tarvo_ObjectToWorld * p; gl_Position = tarvo_MatrixVP * w;\n"
+    "now = _NonJitteredVP * w; before = _PreviousVP * (_PreviousM * p); }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nin highp vec4 now;\nin highp vec4 before;\nout vec4 o;\n"
+    "void main() { o = vec4(now.xy / now.w - before.xy / before.w, 0.0, 1.0); }\n#endif\n";
+
+const char kMotionVectorCameraGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec3 in_NORMAL0;\nuniform mat4 tarvo_MatrixVP;\nout highp vec3 ray;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * vec4(in_POSITION0.xyz, 1.0); ray = in_NORMAL0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform mat4 tarvo_CameraToWorld;\nuniform mat4 _NonJitteredVP;\n"
+    "uniform mat4 _PreviousVP;\nin highp vec3 ray;\nout vec4 o;\n"
+    "void main() { vec4 w = tarvo_CameraToWorld * vec4(ray, 1.0); vec4 now = _NonJitteredVP * w; vec4 before = _PreviousVP * w;\n"
+    "o = vec4(now.xy / now.w - before.xy / before.w, 0.0, 1.0); }\n#endif\n";
+
+// The sprite program drawn instanced: matrix, colour and flips per
+// instance from the draw-call block, from the base instance the draw sets.
+// It reads no vertex colour: a sprite mesh has none, and the device adds
+// no default stream for it.
+const char kInstancedSpriteGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec2 in_TEXCOORD0;\n"
+    "uniform mat4 tarvo_MatrixVP;\nuniform highp float tarvo_BaseInstanceID;\n"
+    "layout(std140) uniform TarvoDrawCallInfo { mat4 tarvo_ObjectToWorldArray[16]; vec4 tarvo_SpriteRendererColorArray[16];"
+    " vec4 tarvo_SpriteFlipArray[16]; };\n"
+    "out lowp vec4 colour;\nout highp vec2 uv;\n"
+    "void main() { int i = int(tarvo_BaseInstanceID) + gl_InstanceID;\n"
+    "gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorldArray[i] * vec4(in_POSITION0.xy * tarvo_SpriteFlipArray[i].xy, in_POSITION0.zw));\n"
+    "colour = tarvo_SpriteRendererColorArray[i]; uv = in_TEXCOORD0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin lowp vec4 colour;\nin highp vec2 uv;\n"
+    "out vec4 o;\nvoid main() { o = texture(_MainTex, uv) * colour; }\n#endif\n";
+
 namespace
 {
 void BuildOnePassForm(SerializedShader& form, const char* name, const char* passName, int32_t programType, uint32_t blobIndex,
@@ -307,11 +340,12 @@ uint32_t BlobOrNone(uint32_t blobIndex, uint32_t offset)
 {
     return blobIndex == kNoProgramBlobIndex ? kNoProgramBlobIndex : blobIndex + offset;
 }
+}
 
-FixtureBytes OverlayProgramEntry(const char* source)
+ProgramEntry MakeCombinedGlslProgramEntry(const char* source, int32_t programType)
 {
     ProgramEntry entry;
-    entry.gpuProgramType = 4;
+    entry.gpuProgramType = static_cast<uint32_t>(programType);
     const size_t size = strlen(source);
     entry.code.resize_uninitialized(size);
     memcpy(entry.code.data(), source, size);
@@ -319,8 +353,7 @@ FixtureBytes OverlayProgramEntry(const char* source)
     entry.channels.push_back(ProgramEntryChannel{ 0, 12 });
     entry.bufferGroups.resize(1);
     entry.bufferGroups[0].name = "$Globals";
-    return WriteProgramEntry(entry);
-}
+    return entry;
 }
 
 void BuildPixelOverlayShaderForm(SerializedShader& form, uint32_t blobIndex)
@@ -368,7 +401,7 @@ bool WritePixelOverlayShaderRecord(FixtureBytes& record)
     BuildPixelOverlayShaderForm(form, 0);
     ShaderRecordList<FixtureBytes> entries;
     for (const char* source : { kPixelOverlayFlatSource, kPixelOverlayGridSource })
-        entries.push_back(OverlayProgramEntry(source));
+        entries.push_back(WriteProgramEntry(MakeCombinedGlslProgramEntry(source, 4)));
     ShaderProgramBlocks blocks;
     if (!AddProgramBlock(blocks, kGles3ProgramPlatform, WriteProgramData(entries)))
         return false;
@@ -401,11 +434,7 @@ void BuildGUITextureShaderForm(SerializedShader& form)
     form.m_PropInfo.m_Props.push_back(texture);
     BuildOnePassForm(form, kGUITextureShaderName, "P", 4, kNoProgramBlobIndex, kGUITextureGlslSource);
     SerializedPass& pass = form.m_SubShaders[0].m_Passes[0];
-    pass.m_State.zTest = SerializedShaderFloatValue(8.0f);
-    pass.m_State.zWrite = SerializedShaderFloatValue(0.0f);
-    pass.m_State.culling = SerializedShaderFloatValue(0.0f);
-    pass.m_State.rtBlend[0].srcBlend = SerializedShaderFloatValue(5.0f);
-    pass.m_State.rtBlend[0].destBlend = SerializedShaderFloatValue(10.0f);
+    SetBlendedOverState(pass.m_State);
     for (int stage = 1; stage <= 2; ++stage)
     {
         pass.m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(2, -1);
@@ -420,4 +449,47 @@ FixtureBytes WriteGUITextureShaderRecord()
     ShaderProgramBlocks noBlocks;
     dynamic_array<ShaderReference> dependencies(kMemTempAlloc);
     return WriteShaderRecord(kGUITextureShaderName, form, noBlocks, dependencies, true);
+
+void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)
+{
+    BuildOnePassForm(form, name, "Object", 4, kNoProgramBlobIndex, kMotionVectorObjectGlslSource);
+    BuildOnePassForm(form, name, "CameraDepth", 4, kNoProgramBlobIndex, kMotionVectorCameraGlslSource);
+    BuildOnePassForm(form, name, "OwnDepth", 4, kNoProgramBlobIndex, kMotionVectorCameraGlslSource);
+    for (size_t i = 0; i < form.m_SubShaders[0].m_Passes.size(); ++i)
+    {
+        SerializedPass& pass = form.m_SubShaders[0].m_Passes[i];
+        pass.m_State.zTest = SerializedShaderFloatValue(8.0f);
+        pass.m_State.zWrite = SerializedShaderFloatValue(0.0f);
+        pass.m_State.culling = SerializedShaderFloatValue(0.0f);
+        if (i > 0)
+            for (int stage = 1; stage <= 2; ++stage)
+                pass.m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(1, -1);
+    }
+    AddTag(form.m_SubShaders[0].m_Passes[0].m_State.m_Tags, "LIGHTMODE", "MOTIONVECTORS");
+}
+
+void BuildInstancedSpriteShaderForm(SerializedShader& form, const char* name)
+{
+    BuildSpriteShaderForm(form, name);
+    SerializedPass& pass = form.m_SubShaders[0].m_Passes[0];
+    pass.m_HasInstancingVariant = true;
+    const size_t size = strlen(kInstancedSpriteGlslSource);
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        auto& variants = pass.m_Programs[stage].m_SubPrograms;
+        SerializedSubProgram instanced = variants[0];
+        instanced.EnableKeyword("INSTANCING_ON");
+        instanced.m_ProgramCode.resize_uninitialized(size);
+        memcpy(instanced.m_ProgramCode.data(), kInstancedSpriteGlslSource, size);
+        variants.push_back(instanced);
+    }
+}
+
+void SetBlendedOverState(SerializedShaderState& state)
+{
+    state.zTest = SerializedShaderFloatValue(8.0f);
+    state.zWrite = SerializedShaderFloatValue(0.0f);
+    state.culling = SerializedShaderFloatValue(0.0f);
+    state.rtBlend[0].srcBlend = SerializedShaderFloatValue(5.0f);
+    state.rtBlend[0].destBlend = SerializedShaderFloatValue(10.0f);
 }

@@ -4,6 +4,7 @@
 #include "tools/ShaderFixtureWriter/ShaderProgramDataWriter.h"
 
 struct SerializedShader;
+struct SerializedShaderState;
 
 // Two subshaders: the first with a normal pass (vertex and fragment
 // programs whose sub-programs hold every parameter kind, constant buffers,
@@ -23,6 +24,10 @@ ProgramEntry MakeFixtureProgramEntry(uint32_t codeSize);
 // "_Color" (colour, default colour) when colour is not null.
 void BuildOnePassShaderForm(SerializedShader& form, const char* name, const char* passName, int32_t programType, uint32_t blobIndex,
     const float* colour);
+
+// The entry of a combined GLSL source (vertex and fragment) of programType:
+// the position bound to channel 12 and one loose uniform group "$Globals".
+ProgramEntry MakeCombinedGlslProgramEntry(const char* source, int32_t programType);
 
 // The combined GLSL source of a program that draws its position attribute
 // unchanged in the colour of the "_Color" uniform.
@@ -63,3 +68,21 @@ bool WritePixelOverlayShaderRecord(FixtureBytes& record);
 void BuildGUITextureShaderForm(SerializedShader& form);
 // That shader as a stored Shader record, for the sample data.
 FixtureBytes WriteGUITextureShaderRecord();
+
+// The built-in motion-vector shader's work in three passes of GLSL ES 3.0,
+// none depth-tested: pass 0 ("MOTIONVECTORS") draws an object through
+// tarvo_ObjectToWorld and writes its screen-space motion, _NonJitteredVP ×
+// world position minus _PreviousVP × _PreviousM × position (both divided by
+// w), into red and green; passes 1 and 2 write the camera's motion of the
+// world point at each pixel's view ray (the normal, in the camera's
+// forward-z frame, taken to the world by tarvo_CameraToWorld).
+void BuildMotionVectorShaderForm(SerializedShader& form, const char* name);
+
+// The sprite shader with an instanced variant ("INSTANCING_ON") of both
+// stages: matrix, "_RendererColor" and "_Flip" per instance from the draw-call
+// block (16 instances per batch), the vertex colour not read.
+void BuildInstancedSpriteShaderForm(SerializedShader& form, const char* name);
+
+// A pass drawn over what is there in the order it is given: no depth test
+// or write, no culling, blended by the source alpha.
+void SetBlendedOverState(SerializedShaderState& state);

@@ -2,6 +2,7 @@
 #include <map>
 #include <vector>
 #include "Runtime/Camera/RenderLoops/DepthPass.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPassTestSupport.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 #include "Runtime/Camera/RenderLoops/ReplacementPass.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
@@ -55,14 +56,7 @@ protected:
         s_DepthPassWorkers = 1;
         device = NewWithLabel<DepthPassTestDevice>(kMemGfxDevice);
         SetGfxDevice(device);
-        // A program's code names the channel mask its pass answers.
-        device->answer = [](const std::string& code) {
-            ProgramAnswer answer;
-            answer.vertexChannels = code.rfind("channels", 0) == 0 ? std::stoi(code.substr(8)) : 1;
-            return answer;
-        };
-        GetGraphicsCaps().gles.gpuProgramKinds[0] = 4;
-        GetGraphicsCaps().gles.gpuProgramKindCount = 1;
+        AnswerChannelsByCode(*device, GetGraphicsCaps());
         GetGfxDeviceHooks().renderJobWorkerCount = &DepthPassTestWorkers;
         ShaderPassContext::CreateGlobal();
     }
@@ -76,12 +70,6 @@ protected:
         DestroyGfxDevice();
     }
 
-    static SerializedPass ChannelPass(const char* name, uint32_t channels, const char* lightMode = nullptr)
-    {
-        SerializedPass pass = MakeSerializedPass(name, lightMode);
-        pass.m_Programs[1].m_SubPrograms[0] = MakeVariant(4, ("channels" + std::to_string(channels)).c_str());
-        return pass;
-    }
     // An object shader tagged RenderType=Opaque, with or without a shadow
     // caster pass.
     Shader* ObjectShader(const char* name, bool caster)

@@ -1,6 +1,5 @@
 #include "Runtime/Camera/RenderLoops/ForwardPassSort.h"
 
-#include <cstring>
 #include <utility>
 #include "Runtime/Graphics/Renderer/RenderNode.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
@@ -9,20 +8,6 @@
 namespace
 {
 enum { kInsertionSortLimit = 31 };
-
-// -1, 0 or 1 for a before, equal to, or after b.
-template<class T>
-int32_t CompareAscending(T a, T b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-uint32_t CoarseDistance(float distance)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &distance, sizeof(bits));
-    return bits >> 24;
-}
 
 int32_t ShaderID(const RenderObjectData& record)
 {
@@ -38,11 +23,11 @@ int32_t CompareStaticBatching(const RenderObjectData& ra, const RenderNode& na, 
         return aBatched ? -1 : 1;
     if (!aBatched)
         return 0;
-    if (int32_t c = CompareAscending(ra.batchKey, rb.batchKey))
+    if (int32_t c = CompareSortAscending(ra.batchKey, rb.batchKey))
         return c;
-    if (int32_t c = CompareAscending(na.meshBatchValue, nb.meshBatchValue))
+    if (int32_t c = CompareSortAscending(na.meshBatchValue, nb.meshBatchValue))
         return c;
-    return CompareAscending(na.data.staticBatchFirstSubMesh, nb.data.staticBatchFirstSubMesh);
+    return CompareSortAscending(na.data.staticBatchFirstSubMesh, nb.data.staticBatchFirstSubMesh);
 }
 
 int32_t CompareFirstPass(const ForwardPassEntry& a, const ForwardPassEntry& b)
@@ -58,32 +43,32 @@ int32_t CompareOpaque(const ForwardPassOrder& order, const ForwardPassEntry& a, 
     const RenderObjectData& rb = order.objects[b.objectIndex];
     const RenderNode& na = order.nodes[ra.nodeIndex];
     const RenderNode& nb = order.nodes[rb.nodeIndex];
-    if (int32_t c = CompareAscending(ra.sortingKey, rb.sortingKey))
+    if (int32_t c = CompareSortAscending(ra.sortingKey, rb.sortingKey))
         return c;
-    if (int32_t c = CompareAscending(ra.queue, rb.queue))
+    if (int32_t c = CompareSortAscending(ra.queue, rb.queue))
         return c;
     if (int32_t c = CompareFirstPass(a, b))
         return c;
     if (int32_t c = CompareStaticBatching(ra, na, rb, nb))
         return c;
     if (order.distanceSort)
-        if (int32_t c = CompareAscending(CoarseDistance(ra.sortDistance), CoarseDistance(rb.sortDistance)))
+        if (int32_t c = CompareSortAscending(CoarseSortDistance(ra.sortDistance), CoarseSortDistance(rb.sortDistance)))
             return c;
-    if (int32_t c = CompareAscending(LightmapWordOf(na), LightmapWordOf(nb)))
+    if (int32_t c = CompareSortAscending(LightmapWordOf(na), LightmapWordOf(nb)))
         return c;
-    if (int32_t c = CompareAscending(ShaderID(ra), ShaderID(rb)))
+    if (int32_t c = CompareSortAscending(ShaderID(ra), ShaderID(rb)))
         return c;
-    if (int32_t c = CompareAscending(ra.batchKey, rb.batchKey))
+    if (int32_t c = CompareSortAscending(ra.batchKey, rb.batchKey))
         return c;
-    if (int32_t c = CompareAscending(a.GetPassIndex(), b.GetPassIndex()))
+    if (int32_t c = CompareSortAscending(a.GetPassIndex(), b.GetPassIndex()))
         return c;
-    if (int32_t c = CompareAscending(rb.sortingData, ra.sortingData))
+    if (int32_t c = CompareSortAscending(rb.sortingData, ra.sortingData))
         return c;
-    if (int32_t c = CompareAscending(rb.sortDistance, ra.sortDistance))
+    if (int32_t c = CompareSortAscending(rb.sortDistance, ra.sortDistance))
         return c;
-    if (int32_t c = CompareAscending(nb.canvasBatchIndex, na.canvasBatchIndex))
+    if (int32_t c = CompareSortAscending(nb.canvasBatchIndex, na.canvasBatchIndex))
         return c;
-    return CompareAscending(a.objectIndex, b.objectIndex);
+    return CompareSortAscending(a.objectIndex, b.objectIndex);
 }
 
 int32_t CompareTransparent(const ForwardPassOrder& order, const ForwardPassEntry& a, const ForwardPassEntry& b)
@@ -92,34 +77,34 @@ int32_t CompareTransparent(const ForwardPassOrder& order, const ForwardPassEntry
     const RenderObjectData& rb = order.objects[b.objectIndex];
     const RenderNode& na = order.nodes[ra.nodeIndex];
     const RenderNode& nb = order.nodes[rb.nodeIndex];
-    if (int32_t c = CompareAscending(ra.sortingKey, rb.sortingKey))
+    if (int32_t c = CompareSortAscending(ra.sortingKey, rb.sortingKey))
         return c;
-    if (int32_t c = CompareAscending(ra.queue, rb.queue))
+    if (int32_t c = CompareSortAscending(ra.queue, rb.queue))
         return c;
-    if (int32_t c = CompareAscending(ra.sortDistance, rb.sortDistance))
+    if (int32_t c = CompareSortAscending(ra.sortDistance, rb.sortDistance))
         return c;
     const bool noGroups = (ra.sortingGroupWord >> 12) == kSortingGroupIndexNone && (rb.sortingGroupWord >> 12) == kSortingGroupIndexNone;
     if (!noGroups)
-        if (int32_t c = CompareAscending(ra.sortingGroupWord, rb.sortingGroupWord))
+        if (int32_t c = CompareSortAscending(ra.sortingGroupWord, rb.sortingGroupWord))
             return c;
-    if (int32_t c = CompareAscending(na.canvasBatchIndex, nb.canvasBatchIndex))
+    if (int32_t c = CompareSortAscending(na.canvasBatchIndex, nb.canvasBatchIndex))
         return c;
     if (ra.nodeIndex == rb.nodeIndex && ra.batchKey != rb.batchKey)
-        if (int32_t c = CompareAscending(ra.materialIndex, rb.materialIndex))
+        if (int32_t c = CompareSortAscending(ra.materialIndex, rb.materialIndex))
             return c;
     if (int32_t c = CompareFirstPass(a, b))
         return c;
     if (int32_t c = CompareStaticBatching(ra, na, rb, nb))
         return c;
-    if (int32_t c = CompareAscending(LightmapWordOf(na), LightmapWordOf(nb)))
+    if (int32_t c = CompareSortAscending(LightmapWordOf(na), LightmapWordOf(nb)))
         return c;
-    if (int32_t c = CompareAscending(ShaderID(ra), ShaderID(rb)))
+    if (int32_t c = CompareSortAscending(ShaderID(ra), ShaderID(rb)))
         return c;
-    if (int32_t c = CompareAscending(ra.batchKey, rb.batchKey))
+    if (int32_t c = CompareSortAscending(ra.batchKey, rb.batchKey))
         return c;
-    if (int32_t c = CompareAscending(a.GetPassIndex(), b.GetPassIndex()))
+    if (int32_t c = CompareSortAscending(a.GetPassIndex(), b.GetPassIndex()))
         return c;
-    return CompareAscending(a.objectIndex, b.objectIndex);
+    return CompareSortAscending(a.objectIndex, b.objectIndex);
 }
 
 template<class Less>

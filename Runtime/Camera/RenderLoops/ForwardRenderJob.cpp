@@ -5,6 +5,7 @@
 #include <limits>
 #include "Runtime/Camera/Culling/SharedRendererScene.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ForwardShadows.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopBuiltins.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
@@ -298,6 +299,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
             currentQueue = record.queue;
         }
         const ForwardObjectNode& copy = loop.objectNodes[entry.objectIndex];
+        const bool receivesShadows = (copy.drawFlags & kDrawFlagsShadowReceiver) != 0 && (loop.flags & kForwardLoopShadows) != 0;
         const SharedMaterialData* material = copy.material;
         const int32_t lightMode = entry.GetLightMode();
         const ForwardLightBlock& block = loop.lightBlocks[entry.objectIndex];
@@ -352,6 +354,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
                 const bool scissored = lights != nullptr && lights->GetLightScissorRect(block.lights[k], viewport, scissor);
                 if (scissored)
                     device.SetScissorRect(scissor);
+                SetupShadowsForLight(state, passContext, loop, receivesShadows ? FindShadowedLight(loop, block.lights[k]) : nullptr);
                 batcher.DrawNodeAlone(passContext, *material, record.shader, *entry.pass, passIndex, item);
                 if (scissored)
                 {
@@ -371,8 +374,11 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
                     lights->SetupVertexLights(device, block);
                 else if (lightMode == Varnith::kLightModeForwardBase)
                     lights->SetupForwardBaseLights(device, passContext, block);
-                lights->SetupLightmaps(passContext, copy.lightmapWord);
             }
+            const bool baseShadows = receivesShadows && lightMode == Varnith::kLightModeForwardBase;
+            SetupShadowsForLight(state, passContext, loop, baseShadows ? FindShadowedLight(loop, block.mainLight) : nullptr);
+            if (lights != nullptr)
+                lights->SetupLightmaps(passContext, copy.lightmapWord);
             const uint32_t flags = kBatcherPassInstancing | ((entry.passWord & kPassWordMultiPass) != 0 ? uint32_t(kBatcherPassMultiPass) : 0u);
             batcher.ApplyPass(passContext, *material, record.shader, *entry.pass, passIndex, flags);
         }
@@ -380,6 +386,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     }
     batcher.Flush();
     passContext.keywords.Disable(kKeywordInstancingOn);
+    ClearShadowKeywords(passContext);
     if (scissorWasOn)
         device.SetScissorRect(savedScissor);
     else

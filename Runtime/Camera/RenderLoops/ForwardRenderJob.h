@@ -32,6 +32,11 @@ struct ForwardDrawState
     float sh[27] = {};
     // The proxy volume set last, -1 for the disabled record.
     int32_t probeVolume = -1;
+    // A light's shadow keywords are set in the job's context.
+    bool shadowKeywordsSet = false;
+    // tarvo_ProbesOcclusion as set last; nothing set yet while false.
+    bool probesOcclusionSet = false;
+    Vector4f probesOcclusion = Vector4f(1, 1, 1, 1);
 };
 
 // tarvo_LightmapST and tarvo_DynamicLightmapST from the node.

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/RenderLoops/CameraEvents.h"
 #include "Runtime/Camera/RenderLoops/ForwardPassSort.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderJob.h"
+#include "Runtime/Camera/RenderLoops/ForwardShadows.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/Culling/SharedRendererScene.h"
@@ -201,6 +202,10 @@ ForwardShaderRenderLoop::ForwardShaderRenderLoop(RenderLoopContext& loopContext)
     , passes(kMemTempJobAlloc)
     , grabPasses(nullptr)
     , shadowProjection(0)
+    , mainShadowLight(nullptr)
+    , mainLightShadow(ShadowedLight{})
+    , shadowedLights(kMemTempJobAlloc)
+    , shadowFade(0, 0, 0, 0)
     , flags(0)
     , opaque(true)
 {
@@ -351,7 +356,6 @@ void RenderForwardJobs(ForwardShaderRenderLoop& loop, const JobFence& sorted, bo
 void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<RenderObjectData>& objects, bool opaque, bool skipDynamicBatching,
     bool clearCamera, uint32_t cameraSetupFlags)
 {
-    (void)cameraSetupFlags;
     ForwardShaderRenderLoop* loop = ForwardShaderRenderLoop::Create(context);
     if (loop == nullptr)
         return;
@@ -368,6 +372,9 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<R
     const RenderNode* nodes = context.nodeQueue->GetNodes();
     const LightProbeContext& probes = context.scene->lightProbeContext;
     ILightModule* lights = GetLightModule();
+    // Shadows are the opaque run's, when the camera renders them at all.
+    const bool shadows = opaque && !vertexLitPath && lights != nullptr && context.camera != nullptr && lights->IsShadowRenderingEnabled(*context.camera);
+    const float shadowDistance = shadows ? GetCurrentShadowDistance() : 0.0f;
     for (uint32_t i = 0; i < objects.size(); ++i)
     {
         const RenderObjectData& record = objects[i];
@@ -381,21 +388,31 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<R
             continue;
         if (lights != nullptr && (flags & kObjectNoLights) == 0)
             lights->BuildForwardLightsBlock(node, vertexLitPath ? 0 : pixelLightCount, 1.0f, block);
+        const Varnith::SubShader& chosen = *record.shader->GetRuntimeShader()->subShaders[static_cast<size_t>(subShader)];
+        if (shadows && (node.data.GetFlags() & kRendererReceiveShadowsBit) != 0 && lights->IsInsideShadowCullingVolume(context, node.transform.worldBounds))
+        {
+            loop->objectNodes[i].drawFlags |= kDrawFlagsShadowReceiver;
+            CollectShadowReceiver(*loop, node.transform.worldBounds, block, chosen.forwardAddShadows, shadowDistance);
+        }
         const SharedMaterialData* material = node.materials[record.materialIndex].sharedMaterialData;
-        AppendObjectPasses(*loop, i, *record.shader->GetRuntimeShader()->subShaders[static_cast<size_t>(subShader)], material, flags, softVegetation);
+        AppendObjectPasses(*loop, i, chosen, material, flags, softVegetation);
     }
+    if (shadows)
+        PrepareShadowMaps(*loop);
     loop->opaque = opaque;
     JobFence sorted = ScheduleForwardLoopSort(*loop);
 
     GfxDevice& device = GetGfxDevice();
     ShaderPassContext* passContext = ShaderPassContext::GetGlobal();
+    ShaderPassContext scratchContext;
+    ShaderPassContext& eventContext = passContext != nullptr ? *passContext : scratchContext;
+    if (shadows)
+        RenderShadowMaps(*loop, cameraSetupFlags, eventContext);
     device.SetViewMatrix(context.viewMatrix);
     if (clearCamera && context.camera != nullptr)
         context.camera->Clear(false);
     if (lights != nullptr)
         lights->ApplyAmbientAndFogColors(device);
-    ShaderPassContext scratchContext;
-    ShaderPassContext& eventContext = passContext != nullptr ? *passContext : scratchContext;
     FireCameraEvent(context.camera, opaque ? kCameraEventBeforeForwardOpaque : kCameraEventBeforeForwardTransparent, eventContext,
         context.commandBufferNodeQueue);
     loop->flags |= kForwardLoopInstancing;
@@ -407,5 +424,6 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<R
     device.SetViewMatrix(context.viewMatrix);
     FireCameraEvent(context.camera, opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardTransparent, eventContext,
         context.commandBufferNodeQueue);
+    ReleaseShadowMaps(*loop);
     device.ReleaseThreadSharedTempJob(loop);
 }

@@ -68,6 +68,21 @@ struct ForwardObjectNode
 };
 ForwardObjectNode MakeForwardObjectNode(const RenderObjectData& record, const RenderNode& node);
 
+// A light that casts shadows onto some of the loop's receivers: its map
+// (texture 0 until one is bound), the bounds of its receivers, and where the
+// map comes from (the camera's cache or a started job).
+struct ShadowedLight
+{
+    const void* light;
+    ShadowLightInfo info;
+    ShadowMapData map;
+    MinMaxAABB receiverBounds;
+    bool cached;
+    // The bound texture is the light's screen-space mask.
+    bool screenSpace;
+    void* job;
+};
+
 // One run of the loop, shared by its render jobs.
 class ForwardShaderRenderLoop : public ThreadSharedObject
 {
@@ -88,6 +103,13 @@ public:
     // texture; null while there was none.
     GrabPassMap* grabPasses;
     int32_t shadowProjection;
+    // The directional light whose shadows the receivers' main lights use,
+    // its record, and the records of the other lights that cast shadows.
+    const void* mainShadowLight;
+    ShadowedLight mainLightShadow;
+    dynamic_array<ShadowedLight> shadowedLights;
+    // The camera's shadow fade vector, read by the draws.
+    Vector4f shadowFade;
     uint8_t flags;
     // Which order the passes sort by.
     bool opaque;

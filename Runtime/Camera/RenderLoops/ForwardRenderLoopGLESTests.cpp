@@ -8,6 +8,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopGLESQuadTestSupport.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPngTestSupport.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
@@ -22,19 +23,9 @@ namespace
 int s_ForwardGLESDraws = 0;
 
 // A full-target quad at a clip-space depth, drawn by its node's callback.
-struct ForwardGLESQuad
+void DrawForwardGLESQuad(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t subMesh)
 {
-    GfxBuffer* vertices;
-    GfxBuffer* indices;
-    VertexDeclaration* declaration;
-};
-
-void DrawForwardGLESQuad(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t)
-{
-    const ForwardGLESQuad& quad = *static_cast<const ForwardGLESQuad*>(queue.GetNodes()[nodeIndex].customData);
-    const VertexStreamSource stream{ quad.vertices, 12 };
-    const DrawBuffersRange range{ kPrimitiveTriangles, 0, 6, 0, 0, 4, 1 };
-    GetGfxDevice().DrawIndexedStreams(quad.indices, &stream, 1, &range, 1, quad.declaration, channels);
+    DrawGLESTestQuad(queue, nodeIndex, channels, subMesh);
     ++s_ForwardGLESDraws;
 }
 
@@ -95,11 +86,8 @@ protected:
     {
         for (Material* material : m_Materials)
             DestroySingleObject(material);
-        for (ForwardGLESQuad& quad : m_Quads)
-        {
-            device->DeleteBuffer(quad.vertices);
-            device->DeleteBuffer(quad.indices);
-        }
+        for (const GLESTestQuad& quad : m_Quads)
+            quad.Destroy(*device);
         device->DestroyRenderSurface(m_Colour);
         device->DestroyRenderSurface(m_Depth);
         ShaderDrawingGLESTest::TearDown();
@@ -142,14 +130,8 @@ protected:
         material->SetColor(Varnith::MakeFastPropertyName("_Color"), colour);
         m_Materials.push_back(material);
         SharedMaterialData* data = material->AcquireSharedData();
-        const float vertices[] = { -1, -1, clipZ, 1, -1, clipZ, 1, 1, clipZ, -1, 1, clipZ };
-        static const uint16_t kIndices[] = { 0, 1, 2, 0, 2, 3 };
-        const GfxBufferDesc vertexDesc{ sizeof(vertices), kGfxBufferTargetVertex, kGfxBufferModeImmutable, 12 };
-        const GfxBufferDesc indexDesc{ sizeof(kIndices), kGfxBufferTargetIndex, kGfxBufferModeImmutable, 2 };
-        VertexChannelLayout layout;
-        memset(&layout, 0, sizeof(layout));
-        layout.channels[0] = VertexChannelPlacement{ 0, 0, 0, 3 };
-        m_Quads.push_back(ForwardGLESQuad{ device->CreateBuffer(vertexDesc, vertices, 0), device->CreateBuffer(indexDesc, kIndices, 0), device->GetVertexDeclaration(layout) });
+        const float vertices[12] = { -1, -1, clipZ, 1, -1, clipZ, 1, 1, clipZ, -1, 1, clipZ };
+        m_Quads.push_back(GLESTestQuad::Make(*device, vertices));
         const uint32_t index = m_Scene.AddNode(Vector3f(0, 0, -viewDepth), { { data, queue } });
         data->Release(kMemMaterial);
         RenderNode& node = m_Scene.Node(index);
@@ -187,7 +169,7 @@ protected:
 
     RenderLoopTestScene m_Scene;
     std::vector<Material*> m_Materials;
-    std::vector<ForwardGLESQuad> m_Quads;
+    std::vector<GLESTestQuad> m_Quads;
     RenderSurfaceBase* m_Colour = nullptr;
     RenderSurfaceBase* m_Depth = nullptr;
 };

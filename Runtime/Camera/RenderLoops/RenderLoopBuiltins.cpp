@@ -38,6 +38,11 @@ RenderLoopBuiltins LookUpRenderLoopBuiltins()
     builtins.probeVolumeMin = RenderLoopVectorIndex("tarvo_ProbeVolumeMin");
     builtins.probeVolumeSizeInv = RenderLoopVectorIndex("tarvo_ProbeVolumeSizeInv");
     builtins.probeVolumeParams = RenderLoopVectorIndex("tarvo_ProbeVolumeParams");
+    builtins.probesOcclusion = RenderLoopVectorIndex("tarvo_ProbesOcclusion");
+    builtins.lightPositionRange = RenderLoopVectorIndex("_LightPositionRange");
+    builtins.lightShadowData = RenderLoopVectorIndex("_LightShadowData");
+    builtins.lightmapFade = RenderLoopVectorIndex("tarvo_LightmapFade");
+    builtins.shadowOffsetsFirst = RenderLoopVectorIndex("_ShadowOffsets0");
     builtins.specCubeFirst = RenderLoopVectorIndex("tarvo_SpecCube0_HDR");
     builtins.probeVolumeWorldToObject = RenderLoopMatrixIndex("tarvo_ProbeVolumeWorldToObject");
     builtins.lightmapMatrix = RenderLoopMatrixIndex("tarvo_LightmapMatrix");

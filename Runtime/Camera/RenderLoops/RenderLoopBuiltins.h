@@ -14,6 +14,12 @@ struct RenderLoopBuiltins
     int32_t probeVolumeMin;
     int32_t probeVolumeSizeInv;
     int32_t probeVolumeParams;
+    int32_t probesOcclusion;
+    int32_t lightPositionRange;
+    int32_t lightShadowData;
+    int32_t lightmapFade;
+    // _ShadowOffsets0 … _ShadowOffsets3, consecutive.
+    int32_t shadowOffsetsFirst;
     // HDR, BoxMax, BoxMin, ProbePosition of probe 0, then of probe 1.
     int32_t specCubeFirst;
     int32_t probeVolumeWorldToObject;

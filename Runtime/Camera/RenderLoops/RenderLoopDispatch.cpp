@@ -5,6 +5,7 @@
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderLoops/CameraEvents.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/MotionVectors.h"
 #include "Runtime/Camera/RenderLoops/RenderImageEffects.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
@@ -88,6 +89,7 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderingPath, CullResults& results,
         camera.RenderSkybox(*passContext);
         FireCameraEvent(&camera, kCameraEventAfterSkybox, *passContext, context->commandBufferNodeQueue);
     }
+    RenderMotionVectors(*context);
     camera.SetupTemporaryStereoMode();
     RenderImageEffects(loop, true);
     if (RenderBufferManager* pool = GetRenderBufferManager())

@@ -80,7 +80,7 @@ RenderNodeBatcher::RenderNodeBatcher(GfxDevice& device, const RenderNodeQueue& q
     , m_Shader(nullptr)
     , m_Pass(nullptr)
     , m_LayoutPrograms{}
-    , m_Instancing{ nullptr, 0, 0, &SetUpInstancedPass, this }
+    , m_Instancing{ nullptr, 0, &SetUpInstancedPass, this }
 {
     m_Pending.reserve(128);
 }
@@ -122,7 +122,7 @@ const InstancingLayout* RenderNodeBatcher::UpdateInstancingLayout(Varnith::SubPr
     return &m_InstancingLayout;
 }
 
-void RenderNodeBatcher::ApplyPass(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass, int32_t passIndex,
+void RenderNodeBatcher::ApplyPass(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass, int32_t,
     uint32_t callerFlags)
 {
     if ((callerFlags & kBatcherPassInstancing) != 0 && WouldInstance(material, pass))
@@ -146,7 +146,6 @@ void RenderNodeBatcher::ApplyPass(ShaderPassContext& context, const SharedMateri
     m_Material = &material;
     m_Shader = shader;
     m_Pass = &pass;
-    m_Instancing.pass = passIndex;
     const bool instanced = channels != -1 && context.keywords.IsEnabled(kKeywordInstancingOn);
     RecordAppliedPass(channels, callerFlags, mode, instanced ? UpdateInstancingLayout(subPrograms, material) : nullptr);
 }

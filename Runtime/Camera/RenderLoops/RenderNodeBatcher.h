@@ -107,7 +107,8 @@ public:
     ~RenderNodeBatcher();
 
     // Sets the instancing keywords of the context for the pass, applies it
-    // and records its channels (-1 when it failed) and batching mode.
+    // and records its channels (-1 when it failed) and batching mode; the
+    // pass index is the caller's record, the pass itself is what is applied.
     void ApplyPass(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass, int32_t passIndex,
         uint32_t callerFlags);
     // What applying a pass leaves: its channels (-1 failed), the caller's

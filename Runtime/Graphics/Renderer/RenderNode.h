@@ -21,8 +21,8 @@ enum RendererFlagBits : uint32_t
     kRendererCastShadowsShift = 6,
     kRendererCastShadowsMask = 3u << 6,
     kRendererReceiveShadowsBit = 1u << 8,
-    // A node of a skinned mesh that keeps its previous skinned vertices.
-    kRendererSkinnedMotionVectorsBit = 1u << 9,
+    // The renderer keeps last-position data of its own (deformed meshes).
+    kRendererHasLastPositionBit = 1u << 9,
     kRendererMotionVectorsShift = 10,
     kRendererMotionVectorsMask = 3u << 10,
     kRendererVisibleBit = 1u << 12,

@@ -13,7 +13,7 @@ class SpriteNodeDrawSource : public ISpriteDrawSource
 {
 public:
     bool GetInstanceValues(const RenderNode& node, SpriteInstanceValues& values) const override { return GetSpriteNodeInstanceValues(node, values); }
-    bool GetDraw(const RenderNode& node, int32_t pass, SpriteDraw& draw) const override { return GetSpriteNodeDraw(node, uint32_t(pass), draw); }
+    bool GetDraw(const RenderNode& node, uint32_t channels, SpriteDraw& draw) const override { return GetSpriteNodeDraw(node, channels, draw); }
 };
 
 SpriteNodeDrawSource s_SpriteNodeDrawSource;

@@ -1,10 +1,14 @@
 // Sprite nodes drawn over a device double whose dynamic vertex buffer keeps
 // every chunk, and prepared by both preparation callbacks.
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <list>
 #include <string>
+#include <thread>
 #include <vector>
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -13,6 +17,7 @@
 #include "Runtime/Graphics/Sprites/SpriteNodeDraws.h"
 #include "Runtime/Graphics/Sprites/SpriteMesh.h"
 #include "Runtime/Graphics/Sprites/SpriteRendererTestSupport.h"
+#include "Runtime/Graphics/Sprites/SpriteSlicing.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Support/LogSink.h"
@@ -98,10 +103,69 @@ protected:
         }
     }
 
+    struct PreparedRun
+    {
+        size_t deferred;
+        int32_t nodes;
+    };
+    // The renderer alone through a type-3 preparation into node 0 (a node
+    // made earlier is released first).
+    PreparedRun PrepareOne(SpriteRenderer& renderer, void (*prepare)(RenderNodeQueuePrepareContext&))
+    {
+        if (m_Queue.GetNodeCount() == 1)
+            ReleaseSpriteNode(m_Queue, 0);
+        m_Queue.GetNodeArrayInternal().resize_uninitialized(1);
+        m_Queue.GetNodes()[0] = RenderNode{};
+        const RendererSceneEntry entry = { &renderer, 0, -1, 0, 0, 0, 0 };
+        const AABB bounds = AABB::zero;
+        const int32_t visible = 0;
+        RenderNodeQueuePrepareData data;
+        data.flags = 0;
+        RenderNodeQueuePrepareContext context;
+        context.nodes = m_Queue.GetNodes();
+        context.cursor = PageAllocationCursor(m_Queue.GetAllocator());
+        context.visibleIndices = &visible;
+        context.scenePart = RendererScenePart{ &bounds, &entry, 1 };
+        context.prepareData = &data;
+        context.position = 0;
+        context.end = 1;
+        context.nodeIndex = 0;
+        prepare(context);
+        if (context.nodeIndex == 0)
+            m_Queue.GetNodeArrayInternal().clear();
+        return PreparedRun{ context.deferred.size(), context.nodeIndex };
+    }
+
     RenderNodeQueue m_Queue{ kMemTempJobAlloc };
     std::vector<SpriteNodeData> m_Data;
     std::vector<RenderNodeBatchItem> m_Items;
     std::list<SpriteRenderData> m_RenderData;
+};
+
+// Jobs that hold their worker until released; waits are bounded.
+class TarvoWorkerGate
+{
+public:
+    static void Hold(void* userData)
+    {
+        TarvoWorkerGate& gate = *static_cast<TarvoWorkerGate*>(userData);
+        gate.m_Held.fetch_add(1);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!gate.m_Released.load() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    bool WaitForHeld(int32_t count) const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_Held.load() < count && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        return m_Held.load() >= count;
+    }
+    void Release() { m_Released.store(true); }
+
+private:
+    std::atomic<int32_t> m_Held{ 0 };
+    std::atomic<bool> m_Released{ false };
 };
 
 // Position, colour, first texture coordinates.
@@ -211,18 +275,6 @@ TEST_F(SpriteNodeDrawTest, PreparationDefersDirtyDataToTheMainThreadAndRefusesIn
     Sprite& sprite = MakeTarvoSprite(64, 100.0f, Vector4f(), Vector2f(0.5f, 0.5f));
     renderer.SetSprite(&sprite);
     renderer.SetMaterialCount(0);
-    const RendererSceneEntry entry = { &renderer, 0, -1, 0, 0, 0, 0 };
-    const AABB bounds = AABB::zero;
-    const int32_t visible = 0;
-    m_Queue.GetNodeArrayInternal().resize_uninitialized(1);
-    RenderNodeQueuePrepareData data;
-    data.flags = 0;
-    RenderNodeQueuePrepareContext context;
-    context.nodes = m_Queue.GetNodes();
-    context.cursor = PageAllocationCursor(m_Queue.GetAllocator());
-    context.visibleIndices = &visible;
-    context.scenePart = RendererScenePart{ &bounds, &entry, 1 };
-    context.prepareData = &data;
     struct Step
     {
         const char* name;
@@ -248,20 +300,50 @@ TEST_F(SpriteNodeDrawTest, PreparationDefersDirtyDataToTheMainThreadAndRefusesIn
             mesh->Release();
         }
         LogCapture log;
-        context.position = 0;
-        context.end = 1;
-        context.nodeIndex = 0;
-        context.deferred.clear();
-        step.prepare(context);
-        EXPECT_EQ(step.deferred, context.deferred.size());
-        EXPECT_EQ(step.nodes, context.nodeIndex);
+        const PreparedRun run = PrepareOne(renderer, step.prepare);
+        EXPECT_EQ(step.deferred, run.deferred);
+        EXPECT_EQ(step.nodes, run.nodes);
         if (step.warning != nullptr)
             log.ExpectMessage(step.warning, kLogTypeWarning);
         if (step.nodes == 1)
         {
             EXPECT_EQ(kBatchKeyBatchable | kBatchKeyDynamicBatchable, m_Queue.GetNodes()[0].batchKey[0]);
-            ReleaseSpriteNode(m_Queue, 0);
         }
     }
-    m_Queue.GetNodeArrayInternal().clear();
+}
+
+TEST_F(SpriteNodeDrawTest, TheJobDefersASlicedRendererWhoseGenerationIsPending)
+{
+    SpriteRenderer& renderer = MakeSpriteRenderer();
+    renderer.SetMaterialCount(0);
+    renderer.SetSprite(&MakeTarvoSprite(64, 100.0f, Vector4f(16, 16, 16, 16), Vector2f(0.5f, 0.5f)));
+    renderer.SetDrawMode(kSpriteDrawModeSliced);
+    renderer.SetSize(Vector2f(2.0f, 1.0f));
+    // Every worker held, so the generation stays queued until released.
+    const int32_t workers = GetWorkerThreadCount();
+    ASSERT_GT(workers, 0);
+    TarvoWorkerGate gate;
+    std::vector<JobFence> held(static_cast<size_t>(workers));
+    for (JobFence& fence : held)
+        ScheduleJob(fence, &TarvoWorkerGate::Hold, &gate);
+    const bool allHeld = gate.WaitForHeld(workers);
+    if (allHeld)
+    {
+        renderer.RebuildMesh(false);
+        EXPECT_TRUE(renderer.IsGenerationPending());
+        const PreparedRun pending = PrepareOne(renderer, &SpriteRenderer::PrepareRenderNodesJob);
+        EXPECT_EQ(1u, pending.deferred);
+        EXPECT_EQ(0, pending.nodes);
+    }
+    gate.Release();
+    for (JobFence& fence : held)
+        WaitForJobFence(fence);
+    ASSERT_TRUE(allHeld);
+    // The main thread waits for the generation and draws its nine cells.
+    const PreparedRun prepared = PrepareOne(renderer, &SpriteRenderer::PrepareRenderNodesMainThread);
+    EXPECT_FALSE(renderer.IsGenerationPending());
+    EXPECT_EQ(0u, prepared.deferred);
+    ASSERT_EQ(1, prepared.nodes);
+    const SpriteNodeData* data = static_cast<const SpriteNodeData*>(m_Queue.GetNodes()[0].customData);
+    EXPECT_EQ(36u, data->meshData->m_VertexData.GetVertexCount());
 }

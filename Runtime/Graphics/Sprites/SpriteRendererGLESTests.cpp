@@ -1,8 +1,10 @@
 // Sprite renderers' nodes drawn by the forward loop on the OpenGL ES device
 // (headless, gamma space, 64 x 64, view and projection identity): tint and
 // flips reach the pixels, on the node's own draw and in a dynamic batch;
-// a sprite swapped by animation is what the next frame draws.
+// a sprite swapped by animation is what the next frame draws; twelve sprites
+// drawn instanced give the pixels of drawing them one by one.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
+#include "Runtime/Serialization/Transfer/ObjectBufferSerialization.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
@@ -157,6 +160,25 @@ protected:
     RenderSurfaceBase* m_Depth = nullptr;
 };
 
+// Instanced variants enabled through the material's stored form (the flag
+// is only ever read): it sits after m_LightmapFlags, before m_DoubleSidedGI,
+// two bytes of alignment and m_CustomRenderQueue, whose value marks it.
+void TarvoEnableInstancingVariants(Material& material)
+{
+    const int32_t queue = material.GetCustomRenderQueue();
+    material.SetCustomRenderQueue(0x5A6B7C0D);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToBuffer(material, bytes, 0);
+    const uint8_t marker[4] = { 0x0D, 0x7C, 0x6B, 0x5A };
+    const uint8_t* found = std::search(bytes.begin(), bytes.end(), marker, marker + 4);
+    ASSERT_TRUE(found != bytes.end() && found - bytes.begin() >= 8);
+    bytes[size_t(found - bytes.begin()) - 4] = 1;
+    ReadObjectFromBuffer(material, bytes, 0);
+    material.SetCustomRenderQueue(queue);
+    material.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    ASSERT_TRUE(material.GetEnableInstancingVariants());
+}
+
 // The pixel's colour as r g b.
 std::vector<int> TarvoPixelAt(const std::vector<uint8_t>& pixels, int32_t x, int32_t y)
 {
@@ -228,4 +250,77 @@ TEST_F(SpriteRenderersOnGLES, ASpriteSwappedByAnimationIsDrawnInTheNextFrame)
         EXPECT_EQ(frame.centre, TarvoPixelAt(pixels, 32, 32));
         EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), TarvoPixelAt(pixels, 4, 4));
     }
+}
+
+TEST_F(SpriteRenderersOnGLES, TwelveSpritesDrawnInstancedGiveThePixelsOfDrawingOneByOne)
+{
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    ScopedGlobalManager<BuildSettings> build{ kBuildSettingsSlot, &TypeRecords::BuildSettings };
+    ASSERT_TRUE(GetGraphicsCaps().hasInstancing);
+    // An 8 x 8 texture of four quadrants, so that both flips show: white
+    // lower left, 50 % grey lower right, 25 % grey upper left, black upper
+    // right. A sprite of it is a quarter unit square (8 pixels).
+    Texture2D* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    m_Extra.push_back(texture);
+    ASSERT_TRUE(texture->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, 1, nullptr));
+    uint8_t* texels = texture->GetSharedTextureData()->GetPixels();
+    for (int32_t i = 0; i < 64; ++i)
+    {
+        const int32_t x = i % 8, y = i / 8;
+        const uint8_t value = y < 4 ? (x < 4 ? 255 : 128) : (x < 4 ? 64 : 0);
+        std::memset(texels + i * 4, value, 3), texels[i * 4 + 3] = 255;
+    }
+    texture->Apply(false, false);
+    Sprite* sprite = Sprite::CreateFromTexture(texture, Rectf(0, 0, 8, 8), Vector2f(0.5f, 0.5f), 32.0f, 0, kSpriteMeshTypeFullRect, Vector4f());
+    ASSERT_NE(nullptr, sprite);
+    m_Extra.push_back(sprite);
+    SerializedShader form;
+    BuildInstancedSpriteShaderForm(form, "Fixture/InstancedSprite");
+    Material* plain = Material::CreateMaterial(objects.Load(form), 0);
+    Material* instanced = Material::CreateMaterial(objects.Load(form), 0);
+    m_Extra.push_back(plain);
+    m_Extra.push_back(instanced);
+    TarvoEnableInstancingVariants(*instanced);
+
+    // Four columns by three rows, each sprite its own colour and flips.
+    std::vector<SpriteRenderer*> renderers;
+    for (int32_t i = 0; i < 12; ++i)
+    {
+        const ColorRGBAf tint(float(20 * i + 35) / 255.0f, float(250 - 20 * i) / 255.0f, i % 2 == 0 ? 0.25f : 0.75f, 1.0f);
+        SpriteRenderer& renderer = AddSprite(-0.75f + 0.5f * float(i % 4), -0.5f + 0.5f * float(i / 4), tint, i % 2 == 1);
+        renderer.SetFlipY(i % 3 == 0);
+        renderers.push_back(&renderer);
+    }
+    struct Case
+    {
+        const char* name;
+        Material* material;
+        int32_t drawCalls;
+    };
+    const Case cases[] = { { "one by one", plain, 12 }, { "instanced", instanced, 1 } };
+    std::vector<uint8_t> pictures[2];
+    for (size_t c = 0; c < 2; ++c)
+    {
+        SCOPED_TRACE(cases[c].name);
+        m_Scene->scene->nodeQueue.GetNodeArrayInternal().clear();
+        for (SpriteRenderer* renderer : renderers)
+        {
+            renderer->SetMaterial(cases[c].material, 0);
+            renderer->SetSprite(sprite);
+            QueueNode(*renderer);
+        }
+        device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        pictures[c] = Render(false);
+        EXPECT_EQ(cases[c].drawCalls, device->GetFrameStats().counters.drawCalls);
+    }
+    EXPECT_TRUE(WriteTestPng(testing::TempDir() + "tarvo_instanced_sprites.png", pictures[1], 64, 64));
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+    // Sprite 0 (flipped in y, centred at 8, 16): its white quadrant upper
+    // left, tinted (35, 250, 64).
+    EXPECT_EQ((std::vector<int>{ 35, 250, 64 }), TarvoPixelAt(pictures[1], 6, 18));
+    // Sprite 1 (flipped in x, centred at 24, 16): white lower right, tinted
+    // (55, 230, 191); black upper left.
+    EXPECT_EQ((std::vector<int>{ 55, 230, 191 }), TarvoPixelAt(pictures[1], 26, 14));
+    EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), TarvoPixelAt(pictures[1], 22, 18));
 }

@@ -1,6 +1,7 @@
 // The sprite renderer's render nodes: the single-renderer path, the batched
 // preparations of renderer type 3 (main thread and jobs), the update
 // table's transform job and the class life that registers them.
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Graphics/Mesh/MeshData.h"
@@ -188,6 +189,8 @@ void SpriteRenderer::InitializeClass()
     if (RendererUpdateTable* table = GetRendererUpdateTable())
         table->RegisterRendererType(kRendererTypeSprite, &UpdateTransforms, &CreateSpriteRendererUpdateData, &CreateSingleSpriteRendererUpdateData,
             &FinishSpriteRendererUpdateData);
+    // A new device holds none of the old one's buffers.
+    GetGlobalCallbacks().afterGfxDeviceCreated.Register(&ResetAllSpriteRendererRenderData);
     InstallSpriteDrawSource();
     InstallSpriteRendererSeams();
     RegisterSpriteRendererAnimationBinding();
@@ -195,6 +198,7 @@ void SpriteRenderer::InitializeClass()
 
 void SpriteRenderer::CleanupClass()
 {
+    GetGlobalCallbacks().afterGfxDeviceCreated.Unregister(&ResetAllSpriteRendererRenderData);
     RemoveSpriteDrawSource();
     RemoveSpriteRendererSeams();
     CleanupSpriteRendererAnimationBinding();

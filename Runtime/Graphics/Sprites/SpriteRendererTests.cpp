@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/PageAllocator.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
@@ -169,6 +170,19 @@ TEST_F(SpriteRendererTest, ClearingTheSpriteOfASlicedRendererReplacesItsOwnRende
     EXPECT_FALSE(renderer.GetWasSpriteAssigned());
     renderer.RebuildMesh(false);
     EXPECT_EQ(emptied, &renderer.GetOwnRenderData());
+}
+
+TEST_F(SpriteRendererTest, ANewDeviceGivesEverySlicedRendererFreshBuffers)
+{
+    SpriteRenderer& renderer = MakeSpriteRenderer();
+    renderer.SetSprite(&MakeTarvoSprite(64, 100.0f, Vector4f(16, 16, 16, 16), Vector2f(0.5f, 0.5f)));
+    renderer.SetDrawMode(kSpriteDrawModeSliced);
+    renderer.RebuildMesh(false);
+    ASSERT_TRUE(renderer.PrepareForRendering(false));
+    ASSERT_FALSE(renderer.GetOwnRenderData().IsGPUDirty());
+    GetGlobalCallbacks().afterGfxDeviceCreated.Invoke();
+    EXPECT_TRUE(renderer.GetOwnRenderData().IsGPUDirty());
+    EXPECT_FALSE(renderer.PrepareForRendering(true));
 }
 
 TEST_F(SpriteRendererTest, TheTilingRecordCarriesTheSpriteOnlyWhenThereIsOne)

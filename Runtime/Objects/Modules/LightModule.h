@@ -6,10 +6,14 @@
 // lighting module installs itself callers skip the step: zero ambient, no
 // light probes, no reflection probe, no proxy volume, no skybox.
 #include <cstdint>
+#include "Runtime/Core/Geometry/AABB.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Vector4.h"
 
 class BaseRenderer;
 class Camera;
 class GfxDevice;
+class RenderLoopContext;
 struct RenderNode;
 struct RectInt;
 struct ShaderPassContext;
@@ -34,14 +38,43 @@ struct ReflectionProbeBlendInfo
     float weights[2];
 };
 
-// The scene's light probes as packing sees them: the data block, three of
-// its arrays, and the two counts (probes, tetrahedra).
+// One cell of the probes' tetrahedralisation: its four probe indices (the
+// fourth negative for an outer cell, which has three probes), then values
+// only the tetrahedron search reads.
+struct LightProbeTetrahedron
+{
+    int32_t indices[4];
+    int32_t searchData[16];
+};
+
+// A probe's baked occlusion of up to four mixed lights: per channel the
+// light's index (negative: the channel holds no light) and its occlusion.
+struct LightProbeOcclusion
+{
+    int8_t lightIndices[4];
+    float occlusion[4];
+};
+
+enum { kLightProbeCoefficientCount = 27 };
+
+// The scene's light probes, read only by the render loops.
 struct LightProbesView
 {
-    const void* data;
-    const void* arrays[3];
+    // The scene's ambient coefficients, then the probes' real-time
+    // intensity: kLightProbeCoefficientCount + 1 floats.
+    const float* head;
+    const LightProbeTetrahedron* tetrahedra;
+    // kLightProbeCoefficientCount floats per probe.
+    const float* coefficients;
+    // One per probe; null when the probes hold no occlusion.
+    const LightProbeOcclusion* occlusion;
+    // kLightProbeCoefficientCount floats per probe, added with the
+    // real-time intensity; null when there is none.
+    const float* realtimeCoefficients;
     int32_t probeCount;
     int32_t tetrahedronCount;
+    // Probes the real-time array covers.
+    int32_t realtimeCount;
 };
 
 enum { kForwardLightBlockMaxLights = 8 };
@@ -63,6 +96,54 @@ struct ForwardLightBlock
     const void* lights[kForwardLightBlockMaxLights];
     float fades[kForwardLightBlockMaxLights];
     float sh[27];
+};
+
+// Light types and shadow types of the lighting's visible lights.
+enum LightKind : int32_t
+{
+    kLightSpot = 0,
+    kLightDirectional = 1,
+    kLightPoint = 2,
+    kLightArea = 3
+};
+enum LightShadowType : int32_t
+{
+    kLightShadowsNone = 0,
+    kLightShadowsHard = 1,
+    kLightShadowsSoft = 2
+};
+
+// What the render loops read of a visible light to decide and set its
+// shadows.
+struct ShadowLightInfo
+{
+    int32_t type;
+    int32_t shadowType;
+    float range;
+    // An area light's second extent, which stands for its range here.
+    float areaExtent;
+    Vector3f position;
+    float shadowStrength;
+};
+
+// A light's shadow map (or screen-space mask) as the loops bind it.
+struct ShadowTextureBinding
+{
+    // 0: none.
+    int32_t texture;
+    int32_t dimension;
+    int32_t width;
+    int32_t height;
+};
+
+// A rendered shadow map with the data the receivers' shaders need of it.
+struct ShadowMapData
+{
+    ShadowTextureBinding texture;
+    Matrix4x4f worldToShadow[4];
+    Vector4f splitSpheres[4];
+    Vector4f splitNear;
+    Vector4f splitFar;
 };
 
 class ILightModule
@@ -136,6 +217,38 @@ public:
     // The light and shadow keywords of shadow-caster drawing for a
     // directional light with hard shadows and the shadow projection.
     virtual void SetupShadowCasterDrawing(ShaderPassContext& context, int32_t shadowProjection) { (void)context, (void)shadowProjection; }
+
+    // Shadows. Whether the camera renders shadows at all (the quality
+    // level's shadows, the device, a shadow distance above 0).
+    virtual bool IsShadowRenderingEnabled(const Camera& camera) { (void)camera; return false; }
+    // What the loops read of a visible light; false for none.
+    virtual bool GetLightShadowInfo(const void* light, ShadowLightInfo& info) { (void)light, (void)info; return false; }
+    // Whether the bounds meet the camera's shadow culling sphere or planes.
+    virtual bool IsInsideShadowCullingVolume(const RenderLoopContext& context, const AABB& bounds) { (void)context, (void)bounds; return false; }
+    // Starts culling and rendering the light's map for receivers in the
+    // bounds; null when none starts.
+    virtual void* StartShadowMapJob(const void* light, const RenderLoopContext& context, const MinMaxAABB& receiverBounds)
+    {
+        (void)light, (void)context, (void)receiverBounds;
+        return nullptr;
+    }
+    // Finishes the job: the map, rendered into a temporary shadow texture.
+    virtual bool RenderShadowMapFromJob(void* job, ShadowMapData& map) { (void)job, (void)map; return false; }
+    virtual void ReleaseShadowMapJob(void* job) { (void)job; }
+    // The camera's shadow-map cache, by light.
+    virtual bool FindCachedShadowMap(void* cache, const void* light, ShadowMapData& map) { (void)cache, (void)light, (void)map; return false; }
+    virtual void StoreCachedShadowMap(void* cache, const void* light, const ShadowMapData& map) { (void)cache, (void)light, (void)map; }
+    // Sets the light's values, cookie and attenuation texture and draws the
+    // screen-space mask of a directional light's map (its shadow values are
+    // set); false when none was drawn.
+    virtual bool RenderScreenSpaceShadowMask(GfxDevice& device, ShaderPassContext& context, const void* light, const ShadowMapData& map,
+        ShadowTextureBinding& mask)
+    {
+        (void)device, (void)context, (void)light, (void)map, (void)mask;
+        return false;
+    }
+    // The camera's shadow fade vector.
+    virtual Vector4f CalculateShadowFadeParameters(const Camera& camera) { (void)camera; return Vector4f(0, 0, 0, 0); }
 };
 
 // Null until the lighting module installs itself.

@@ -7,7 +7,9 @@
 // it lands in the viewport of the camera that draws it.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
+#include <string>
 #include <vector>
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/RenderBufferManager.h"
@@ -37,12 +39,12 @@ protected:
     }
     void TearDown() override
     {
-        for (int32_t id : m_Objects)
-            if (Object* object = InstanceIDToObject(id))
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            if (Object* object = InstanceIDToObject(*it))
                 DestroyObjectImmediate(object);
         GetRendererScene().ApplyPendingChanges();
-        for (Object* object : m_Assets)
-            DestroySingleObject(object);
+        for (auto it = m_Assets.rbegin(); it != m_Assets.rend(); ++it)
+            DestroySingleObject(*it);
         RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
         GetRenderManager().SetCurrentCamera(nullptr, nullptr);
         GetRenderBufferManager()->Cleanup();
@@ -166,7 +168,10 @@ protected:
         }
     }
 
+    static std::string PathBesideExecutable(const char* name) { return (std::filesystem::canonical("/proc/self/exe").parent_path() / name).string(); }
+
     TarvoFixedScreen m_Screen;
     std::vector<int32_t> m_Objects;
+    // Destroyed in reverse order: an asset after those made from it.
     std::vector<Object*> m_Assets;
 };

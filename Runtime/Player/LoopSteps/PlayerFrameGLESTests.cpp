@@ -3,7 +3,6 @@
 // manager, mesh renderers drawn by the forward loop, the pixels read back
 // from the back buffer and written as a PNG beside the test executable.
 #include <gtest/gtest.h>
-#include <filesystem>
 #include <string>
 #include <vector>
 #include "Runtime/Camera/RenderLoops/RenderLoopPngTestSupport.h"
@@ -34,7 +33,7 @@ TEST_F(PlayerFrameOnGLES, TwoCamerasDrawTheirClearsAndQuadsIntoTheirViewports)
 
     PlayerRenderAllDisplays(false);
     const std::vector<uint8_t> pixels = ReadBackBuffer();
-    const std::string path = (std::filesystem::canonical("/proc/self/exe").parent_path() / "tarvo_player_frame.png").string();
+    const std::string path = PathBesideExecutable("tarvo_player_frame.png");
     EXPECT_TRUE(WriteTestPng(path, pixels, kPlayerFrameWidth, kPlayerFrameHeight));
 
     // Left camera (up to x 568): red | white over red. Right camera:

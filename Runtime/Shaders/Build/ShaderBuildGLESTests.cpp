@@ -39,15 +39,7 @@ FixtureBytes StoredShader(const char* name, int32_t programType, const float* co
     SerializedShader form;
     BuildOnePassShaderForm(form, name, "P", programType, 0, colour);
     form.m_SubShaders[0].m_Passes[0].m_Programs[2].m_SubPrograms[0].m_BlobIndex = 1;
-    ProgramEntry entry;
-    entry.gpuProgramType = static_cast<uint32_t>(programType);
-    const size_t size = strlen(kSolidColorGlslSource);
-    entry.code.resize_uninitialized(size);
-    memcpy(entry.code.data(), kSolidColorGlslSource, size);
-    entry.sourceMap = 1;
-    entry.channels.push_back(ProgramEntryChannel{ 0, 12 });
-    entry.bufferGroups.resize(1);
-    entry.bufferGroups[0].name = "$Globals";
+    const ProgramEntry entry = MakeCombinedGlslProgramEntry(kSolidColorGlslSource, programType);
     ShaderRecordList<FixtureBytes> entries;
     entries.push_back(WriteProgramEntry(entry));
     entries.push_back(WriteProgramEntry(entry));

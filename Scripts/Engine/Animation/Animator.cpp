@@ -16,6 +16,31 @@ namespace TarvoEngine
         static ICall<void(Ref<Animator>, int32_t)> s_Call{ "TarvoEngine.Animator::SetTriggerID(System.Int32)" };
         s_Call(RefTo(this), id);
     }
+
+    void Animator::SetBool(int32_t id, bool value)
+    {
+        static ICall<void(Ref<Animator>, int32_t, bool)> s_Call{ "TarvoEngine.Animator::SetBoolID(System.Int32,System.Boolean)" };
+        s_Call(RefTo(this), id, value);
+    }
+
+    int32_t Animator::StringToHash(const Ref<String>& name)
+    {
+        static ICall<int32_t(Ref<String>)> s_Call{ "TarvoEngine.Animator::StringToHash(System.String)" };
+        return s_Call(name);
+    }
+
+    void Animation::CrossFade(const Ref<String>& clipName)
+    {
+        CrossFade(clipName, kDefaultCrossFadeSeconds, PlayMode::StopSameLayer);
+    }
+
+    void Animation::CrossFade(const Ref<String>& clipName, float fadeLength, PlayMode mode)
+    {
+        static ICall<void(Ref<Animation>, Ref<String>, float, int32_t)> s_Call{
+            "TarvoEngine.Animation::CrossFade(System.String,System.Single,TarvoEngine.PlayMode)"
+        };
+        s_Call(RefTo(this), clipName, fadeLength, static_cast<int32_t>(mode));
+    }
 }
 
 void RegisterAnimatorScriptClasses(ScriptRegistration& r)
@@ -23,5 +48,11 @@ void RegisterAnimatorScriptClasses(ScriptRegistration& r)
     using namespace TarvoEngine;
     r.Class<Animator>("TarvoEngine", "Animator")
         .Method<static_cast<void (Animator::*)(const Ref<String>&)>(&Animator::SetTrigger)>("SetTrigger")
-        .Method<static_cast<void (Animator::*)(int32_t)>(&Animator::SetTrigger)>("SetTrigger");
+        .Method<static_cast<void (Animator::*)(int32_t)>(&Animator::SetTrigger)>("SetTrigger")
+        .TARVO_METHOD(Animator, SetBool)
+        .TARVO_METHOD(Animator, StringToHash);
+    r.Class<PlayMode>("TarvoEngine", "PlayMode").Value("StopSameLayer", PlayMode::StopSameLayer).Value("StopAll", PlayMode::StopAll);
+    r.Class<Animation>("TarvoEngine", "Animation")
+        .Method<static_cast<void (Animation::*)(const Ref<String>&)>(&Animation::CrossFade)>("CrossFade")
+        .Method<static_cast<void (Animation::*)(const Ref<String>&, float, PlayMode)>(&Animation::CrossFade)>("CrossFade");
 }

@@ -23,6 +23,12 @@ namespace TarvoEngine
         static ICall<void(Ref<AudioSource>, Ref<AudioClip>)> s_Call{ "TarvoEngine.AudioSource::set_clip(TarvoEngine.AudioClip)" };
         s_Call(RefTo(this), value);
     }
+
+    void AudioSource::PlayOneShot(const Ref<AudioClip>& clip)
+    {
+        static ICall<void(Ref<AudioSource>, Ref<AudioClip>, float)> s_Call{ "TarvoEngine.AudioSource::PlayOneShot(TarvoEngine.AudioClip,System.Single)" };
+        s_Call(RefTo(this), clip, 1.0f);
+    }
 }
 
 void RegisterAudioScriptClasses(ScriptRegistration& r)
@@ -30,5 +36,5 @@ void RegisterAudioScriptClasses(ScriptRegistration& r)
     using namespace TarvoEngine;
     r.Class<AudioClip>("TarvoEngine", "AudioClip");
     r.Class<AudioBehaviour>("TarvoEngine", "AudioBehaviour");
-    r.Class<AudioSource>("TarvoEngine", "AudioSource").TARVO_METHOD(AudioSource, Play).TARVO_METHOD(AudioSource, get_isPlaying).TARVO_METHOD(AudioSource, set_clip);
+    r.Class<AudioSource>("TarvoEngine", "AudioSource").TARVO_METHOD(AudioSource, Play).TARVO_METHOD(AudioSource, get_isPlaying).TARVO_METHOD(AudioSource, set_clip).TARVO_METHOD(AudioSource, PlayOneShot);
 }

@@ -25,6 +25,8 @@ namespace TarvoEngine
         void Play();
         bool get_isPlaying();
         void set_clip(const Ref<AudioClip>& value);
+        // Plays the clip once at full volume, over what the source plays.
+        void PlayOneShot(const Ref<AudioClip>& clip);
     };
 }
 

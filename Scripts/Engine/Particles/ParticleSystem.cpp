@@ -55,6 +55,12 @@ namespace TarvoEngine
         return s_Call(RefTo(this));
     }
 
+    void ParticleSystem::Emit(int32_t count)
+    {
+        static ICall<void(Ref<ParticleSystem>, int32_t)> s_Call{ "TarvoEngine.ParticleSystem::INTERNAL_CALL_Emit(TarvoEngine.ParticleSystem,System.Int32)" };
+        s_Call(RefTo(this), count);
+    }
+
     bool ParticleSystem::IsAlive(bool withChildren) { return IterateParticleSystems(this, withChildren, &IsAliveVisit); }
     void ParticleSystem::Clear(bool withChildren) { IterateParticleSystems(this, withChildren, &ClearVisit); }
 
@@ -82,6 +88,7 @@ void RegisterParticleScriptClasses(ScriptRegistration& r)
     using namespace TarvoEngine;
     r.Class<ParticleSystem>("TarvoEngine", "ParticleSystem")
         .TARVO_METHOD(ParticleSystem, get_startDelay)
+        .TARVO_METHOD(ParticleSystem, Emit)
         .TARVO_METHOD(ParticleSystem, IsAlive)
         .TARVO_METHOD(ParticleSystem, Clear);
     r.Class<ParticleEmitter>("TarvoEngine", "ParticleEmitter").TARVO_METHOD(ParticleEmitter, set_emit).TARVO_METHOD(ParticleEmitter, get_particleCount);

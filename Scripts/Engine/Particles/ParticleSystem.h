@@ -19,6 +19,8 @@ namespace TarvoEngine
         bool IsAlive(bool withChildren);
         // Removes every particle of the system (and of its child systems).
         void Clear(bool withChildren);
+        // Emits count particles at once.
+        void Emit(int32_t count);
     };
 
     // The legacy particle components.

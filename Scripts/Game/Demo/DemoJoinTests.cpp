@@ -4,8 +4,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "Platform/InputKit/InputKitManager.h"
-#include "Platform/InputKit/ScriptableDeviceSource.h"
+#include "Platform/InputKit/InputKitTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/Player/Input/InputTestSupport.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
@@ -32,13 +31,6 @@ namespace
     class DemoJoinTest : public GameTests::GameFrameTest
     {
     protected:
-        DemoJoinTest() { InputKitManager::Reset(); }
-        ~DemoJoinTest() override
-        {
-            m_Source.reset();
-            InputKitManager::Reset();
-        }
-
         // A cube prefab: a mesh renderer and the cube component T.
         template<class T>
         Ref<TE::GameObject> MakePrefab()
@@ -70,10 +62,10 @@ namespace
                 TE::Object::DestroyImmediate(player->get_gameObject());
         }
 
-        ScriptableDeviceSource& Source() { return *m_Source; }
+        ScriptableDeviceSource& Source() { return m_Kit.Source(); }
 
     private:
-        std::unique_ptr<ScriptableDeviceSource> m_Source = std::make_unique<ScriptableDeviceSource>();
+        ScopedInputKit m_Kit;
     };
 
     // Exact channels, so a failure shows the colour.

@@ -1,6 +1,7 @@
 // The pixel camera overlay drawn by the player's frame on the OpenGL ES
 // device over a headless context: its copy of the resource material of the
-// overlay shader, the densities it writes and its quad over the whole view.
+// overlay shader, the densities it writes, its colour over the whole view
+// and, with the keyword, the art-pixel cells' lines.
 #include <cctype>
 #include <gtest/gtest.h>
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
@@ -53,6 +54,29 @@ namespace
             m_Resources->AddPath(path, PPtr<Object>(asset->GetInstanceID()));
         }
 
+        // A pixel camera with an overlay of the mode, green, over a blue
+        // clear; the overlay.
+        Ref<PixelCameraOverlay> MakeOverlaidCamera(OverlayMode mode, int32_t cellSize)
+        {
+            // The scissored device clear stands for the drawn clear quad,
+            // whose built-in shader the test does not load.
+            GetGraphicsCaps().clearHonorsViewport = true;
+            AddOverlayResource();
+            const Camera& camera = AddCamera(0.0f, ColorRGBAf(0, 0, 1, 1), Rectf(0, 0, 1, 1), ~0u);
+            const Ref<TE::GameObject> object = Ref<TE::GameObject>::FromObject(Bindings::WrapperOf(camera.GetGameObject()));
+            object->AddComponent<PixelCamera>();
+            Ref<PixelCameraOverlay> overlay = object->AddComponent<PixelCameraOverlay>();
+            overlay->set_Mode(mode);
+            overlay->set_Color(TE::Color(0.0f, 1.0f, 0.0f, 1.0f));
+            overlay->set_CellSize(cellSize);
+            return overlay;
+        }
+
+        static Camera& CameraOf(const Ref<PixelCameraOverlay>& overlay)
+        {
+            return *Bindings::NativeOrRaise<Camera>(overlay->get_gameObject()->GetComponent<TE::Camera>().GetObject());
+        }
+
         int32_t m_AssetID = 0;
         ScopedGlobalManager<ResourceManager> m_Resources{ kResourceManagerSlot, &TypeRecords::ResourceManager };
     };
@@ -60,18 +84,7 @@ namespace
     TEST_F(PixelCameraOverlayOnGLES, TheOverlayColourCoversTheWholeTarget)
     {
         ScopedActiveColorSpace gamma(kGammaColorSpace);
-        // The scissored device clear stands for the drawn clear quad, whose
-        // built-in shader the test does not load.
-        GetGraphicsCaps().clearHonorsViewport = true;
-        AddOverlayResource();
-        Camera& camera = AddCamera(0.0f, ColorRGBAf(0, 0, 1, 1), Rectf(0, 0, 1, 1), ~0u);
-        const Ref<TE::GameObject> object = Ref<TE::GameObject>::FromObject(Bindings::WrapperOf(camera.GetGameObject()));
-        const Ref<PixelCamera> pixelCamera = object->AddComponent<PixelCamera>();
-        const Ref<PixelCameraOverlay> overlay = object->AddComponent<PixelCameraOverlay>();
-        overlay->set_Mode(OverlayMode::WithoutKeyword);
-        overlay->set_Color(TE::Color(0.0f, 1.0f, 0.0f, 1.0f));
-        overlay->set_CellSize(2);
-
+        const Ref<PixelCameraOverlay> overlay = MakeOverlaidCamera(OverlayMode::WithoutKeyword, 2);
         PlayerRenderAllDisplays(false);
         ExpectPixels(ReadBackBuffer(),
             {
@@ -87,7 +100,24 @@ namespace
         Material& copy = *Bindings::NativeOrRaise<Material>(overlay->material.GetObject());
         EXPECT_FLOAT_EQ(copy.GetFloat(Varnith::MakeFastPropertyName(KitTexts::kOverlayDensityProperty)), 50.0f);
         EXPECT_FLOAT_EQ(copy.GetFloat(Varnith::MakeFastPropertyName(KitTexts::kOverlayScreenDensityProperty)),
-            camera.GetOrthographicSize() * 2.0f / 640.0f * 100.0f / 2.0f);
-        EXPECT_EQ(pixelCamera->get_PixelsPerUnit(), 100.0f);
+            CameraOf(overlay).GetOrthographicSize() * 2.0f / 640.0f * 100.0f / 2.0f);
+    }
+
+    TEST_F(PixelCameraOverlayOnGLES, WithTheKeywordOnlyTheCellLinesAreDrawn)
+    {
+        ScopedActiveColorSpace gamma(kGammaColorSpace);
+        // 100 art pixels per unit, one per camera pixel at this screen: a
+        // cell of 4 is 4 camera pixels, its line 1 wide. The view's centre
+        // (568, 320), world 0, starts a cell.
+        const Ref<PixelCameraOverlay> overlay = MakeOverlaidCamera(OverlayMode::WithKeyword, 4);
+        PlayerRenderAllDisplays(false);
+        ASSERT_FLOAT_EQ(CameraOf(overlay).GetOrthographicSize(), 3.2f);
+        const std::vector<uint8_t> pixels = ReadBackBuffer();
+        for (int32_t y : { 0, 1, 2, 3, 316, 317, 318, 319, 320, 321, 639 })
+            for (int32_t x : { 0, 1, 2, 3, 564, 565, 566, 567, 568, 569, 1135 })
+            {
+                const bool line = x % 4 == 0 || y % 4 == 0;
+                ExpectPixels(pixels, { { x, y, 0, line ? 255 : 0, line ? 0 : 255 } });
+            }
     }
 }

@@ -28,7 +28,7 @@ struct SpriteInstanceValues
     uint8_t flipY;
 };
 
-// A sprite's draw for a node and pass.
+// A sprite's draw for a node and the channels its pass reads.
 struct SpriteDraw
 {
     const MeshBuffers* buffers;
@@ -43,8 +43,9 @@ public:
     virtual ~ISpriteDrawSource() {}
     // False when the node is not a sprite this source knows.
     virtual bool GetInstanceValues(const RenderNode& node, SpriteInstanceValues& values) const = 0;
-    // False when there is nothing to draw.
-    virtual bool GetDraw(const RenderNode& node, int32_t pass, SpriteDraw& draw) const = 0;
+    // False when there is nothing to draw. The buffers carry a default
+    // stream for each of channels the sprite's mesh lacks.
+    virtual bool GetDraw(const RenderNode& node, uint32_t channels, SpriteDraw& draw) const = 0;
 };
 // Main thread; null until the sprite module installs one.
 void SetSpriteDrawSource(ISpriteDrawSource* source);

@@ -24,7 +24,7 @@ public:
         values.color = ColorRGBAf(node.sortBias, 0.5f, 0.25f, 1.0f);
         return true;
     }
-    bool GetDraw(const RenderNode&, int32_t, SpriteDraw&) const override { return false; }
+    bool GetDraw(const RenderNode&, uint32_t, SpriteDraw&) const override { return false; }
 };
 
 // The layout of a pass reading every built-in array and its own _Tint

@@ -48,7 +48,7 @@ bool SetUpSpriteRange(GfxDevice& device, const InstancingBuffer& instancing, con
 {
     const ISpriteDrawSource* source = GetSpriteDrawSource();
     SpriteDraw sprite;
-    if (source == nullptr || !source->GetDraw(node, instancing.pass, sprite) || sprite.buffers == nullptr || sprite.subMesh == nullptr
+    if (source == nullptr || !source->GetDraw(node, instancing.channels, sprite) || sprite.buffers == nullptr || sprite.subMesh == nullptr
         || sprite.vertexFormat == nullptr)
         return false;
     draw.channels = instancing.channels;

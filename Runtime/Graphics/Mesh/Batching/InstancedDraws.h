@@ -16,10 +16,9 @@ struct InstancingBuffer
 {
     // The applied pass's per-instance layout (instances per batch above 0).
     const InstancingLayout* layout;
-    // The channels the applied pass reads; sprites draw with them.
+    // The channels the applied pass reads; sprites draw with them (the
+    // mesh's missing ones from default streams).
     uint32_t channels;
-    // The pass argument of a sprite's draw.
-    int32_t pass;
     // Sets the pass up for a node's material and sub-mesh: the channels it
     // reads, -1 when that failed.
     int32_t (*setupPass)(const InstancingBuffer& buffer, const RenderNode& node, uint32_t subMesh);

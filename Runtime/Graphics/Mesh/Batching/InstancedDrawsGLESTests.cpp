@@ -153,7 +153,7 @@ TEST_F(InstancedDrawsOnGLES, TwelveQuadsReadBackWithTheirOwnColours)
     }
 
     QuadTargetGLES target(*device);
-    const InstancingBuffer instancing = { &layout, uint32_t(s_TarvoProgramChannels), 0, &TarvoBindInstancedProgram, nullptr };
+    const InstancingBuffer instancing = { &layout, uint32_t(s_TarvoProgramChannels), &TarvoBindInstancedProgram, nullptr };
     DrawInstancedNodes(*device, instancing, nodes.data(), items.data(), kTarvoQuadCount);
     EXPECT_TRUE(TarvoExpectedQuads() == target.Pixels());
     for (RenderNodeMeshData& meshRecord : records)

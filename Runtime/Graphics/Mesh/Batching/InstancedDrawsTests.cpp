@@ -174,7 +174,7 @@ TEST(InstancedDraws, NodesDrawPerSheetAndPerMesh)
         run.nodes[0].transform.transformType = c.mirrored ? 4 : 0;
         TarvoPassSetups setups;
         setups.failing = c.failB ? &run.records.back() : nullptr;
-        const InstancingBuffer instancing = { &layout, 1, 0, &TarvoSetUpPass, &setups };
+        const InstancingBuffer instancing = { &layout, 1, &TarvoSetUpPass, &setups };
         device.notes.clear();
         DrawInstancedNodes(device, instancing, run.nodes.data(), run.items.data(), int32_t(run.items.size()));
         EXPECT_EQ(c.notes, device.notes);
@@ -201,9 +201,9 @@ public:
         values.rect[0] = node.sortBias;
         return true;
     }
-    bool GetDraw(const RenderNode& node, int32_t pass, SpriteDraw& draw) const override
+    bool GetDraw(const RenderNode& node, uint32_t channels, SpriteDraw& draw) const override
     {
-        if (node.layer == 7 || pass != 2)
+        if (node.layer == 7 || channels != 2)
             return false;
         subMeshes.push_back(SubMesh());
         subMeshes.back().indexCount = uint32_t(node.layer) * 3;
@@ -238,7 +238,7 @@ TEST(InstancedDraws, SpritesSplitByRenderDataAndRectangle)
         nodes[i].sortBias = biases[i];
         items.push_back(RenderNodeBatchItem{ i, 0 });
     }
-    const InstancingBuffer instancing = { &layout, 1, 2, nullptr, nullptr };
+    const InstancingBuffer instancing = { &layout, 2, nullptr, nullptr };
 
     // Without a source nothing is drawn (the sprite renderer class installs
     // one while it lives).

@@ -160,7 +160,7 @@ TEST(MeshRendererBatching, RunsDrawAsStaticRangesDynamicChunksOrOneByOne)
     const GpuProgramParameters* programs[kShaderStageCount] = { nullptr, &params };
     InstancingLayout layout;
     layout.Build(programs);
-    InstancingBuffer instancing = { &layout, 1, 0, &TarvoPassSetupSucceeds, nullptr };
+    InstancingBuffer instancing = { &layout, 1, &TarvoPassSetupSucceeds, nullptr };
     TarvoBatchRun run({ small, small, small }, { 0, 0, 0 }, false);
     device.notes.clear();
     DrawMeshNodesBatched(run.queue, run.Batch(true, &instancing), kTarvoBatchChannels);

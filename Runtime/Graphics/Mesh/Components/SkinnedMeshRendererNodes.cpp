@@ -44,6 +44,6 @@ int32_t SkinnedMeshRenderer::AppendRenderNode(RenderNode* nodes, const RenderNod
     node.drawCallback = &DrawMeshNode;
     node.motionVectorDrawCallback = &DrawMeshNodeWithPreviousVertices;
     node.cleanupCallback = &ReleaseSkinnedMeshNode;
-    node.data.SetFlags(m_SkinnedMotionVectors ? (node.data.GetFlags() | kRendererSkinnedMotionVectorsBit) : (node.data.GetFlags() & ~kRendererSkinnedMotionVectorsBit));
+    node.data.SetFlags(m_SkinnedMotionVectors ? (node.data.GetFlags() | kRendererHasLastPositionBit) : (node.data.GetFlags() & ~kRendererHasLastPositionBit));
     return index;
 }

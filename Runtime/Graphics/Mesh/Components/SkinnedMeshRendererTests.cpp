@@ -208,7 +208,7 @@ TEST_F(SkinnedMeshRendererTest, ARendererThatBecameVisibleIsSkinnedWhenItsNodeIs
         EXPECT_EQ(renderer.GetCurrentSkinnedBuffer(), record.callerBuffer);
         EXPECT_EQ(2, renderer.GetCurrentSkinnedBuffer()->GetRefCount()) << "the node holds the skinned vertices";
         EXPECT_NE(nullptr, node.motionVectorDrawCallback);
-        EXPECT_NE(0u, node.data.GetFlags() & kRendererSkinnedMotionVectorsBit);
+        EXPECT_NE(0u, node.data.GetFlags() & kRendererHasLastPositionBit);
         EXPECT_NE(nullptr, node.cleanupCallback);
         RenderNodeMeshData::Release(record);
         renderer.RendererBecameInvisible();
