@@ -1,6 +1,5 @@
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 #include <cstring>
-#include <functional>
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 #include "Runtime/Shaders/ShaderTexture.h"
@@ -266,7 +265,10 @@ void BuildOnePassShaderForm(SerializedShader& form, const char* name, const char
     BuildOnePassForm(form, name, passName, programType, blobIndex, kSolidColorGlslSource);
 }
 
-void BuildMainTexShaderForm(SerializedShader& form, const char* name)
+namespace
+{
+// "_MainTex", a 2D texture property whose default is "white".
+void AddWhiteMainTexProperty(SerializedShader& form)
 {
     SerializedProperty property;
     property.m_Name = "_MainTex";
@@ -274,17 +276,30 @@ void BuildMainTexShaderForm(SerializedShader& form, const char* name)
     property.m_DefTexture.m_DefaultName = "white";
     property.m_DefTexture.m_TexDim = kTexDim2D;
     form.m_PropInfo.m_Props.push_back(property);
+}
+
+// The first pass's programs also read the vertex colour and the first
+// texture coordinates.
+void BindColourAndTexCoordChannels(SerializedShader& form)
+{
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        SerializedSubProgram& variant = form.m_SubShaders[0].m_Passes[0].m_Programs[stage].m_SubPrograms[0];
+        variant.m_Channels.Bind(2, -1);
+        variant.m_Channels.Bind(3, 14);
+    }
+}
+}
+
+void BuildMainTexShaderForm(SerializedShader& form, const char* name)
+{
+    AddWhiteMainTexProperty(form);
     BuildOnePassForm(form, name, "P", 4, kNoProgramBlobIndex, kMainTexGlslSource);
 }
 
 void BuildSpriteShaderForm(SerializedShader& form, const char* name)
 {
-    SerializedProperty texture;
-    texture.m_Name = "_MainTex";
-    texture.m_Type = 4;
-    texture.m_DefTexture.m_DefaultName = "white";
-    texture.m_DefTexture.m_TexDim = kTexDim2D;
-    form.m_PropInfo.m_Props.push_back(texture);
+    AddWhiteMainTexProperty(form);
     const float defaults[2][4] = { { 1, 1, 1, 1 }, { 1, 1, 0, 0 } };
     const char* names[2] = { "_RendererColor", "_Flip" };
     for (int i = 0; i < 2; ++i)
@@ -297,12 +312,7 @@ void BuildSpriteShaderForm(SerializedShader& form, const char* name)
         form.m_PropInfo.m_Props.push_back(vector);
     }
     BuildOnePassForm(form, name, "P", 4, kNoProgramBlobIndex, kSpriteGlslSource);
-    for (SerializedSubProgram& variant : { std::ref(form.m_SubShaders[0].m_Passes[0].m_Programs[1].m_SubPrograms[0]),
-             std::ref(form.m_SubShaders[0].m_Passes[0].m_Programs[2].m_SubPrograms[0]) })
-    {
-        variant.m_Channels.Bind(2, -1);
-        variant.m_Channels.Bind(3, 14);
-    }
+    BindColourAndTexCoordChannels(form);
 }
 
 namespace
@@ -426,20 +436,10 @@ const char kGUITextureGlslSource[] =
 
 void BuildGUITextureShaderForm(SerializedShader& form)
 {
-    SerializedProperty texture;
-    texture.m_Name = "_MainTex";
-    texture.m_Type = 4;
-    texture.m_DefTexture.m_DefaultName = "white";
-    texture.m_DefTexture.m_TexDim = kTexDim2D;
-    form.m_PropInfo.m_Props.push_back(texture);
+    AddWhiteMainTexProperty(form);
     BuildOnePassForm(form, kGUITextureShaderName, "P", 4, kNoProgramBlobIndex, kGUITextureGlslSource);
-    SerializedPass& pass = form.m_SubShaders[0].m_Passes[0];
-    SetBlendedOverState(pass.m_State);
-    for (int stage = 1; stage <= 2; ++stage)
-    {
-        pass.m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(2, -1);
-        pass.m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(3, 14);
-    }
+    SetBlendedOverState(form.m_SubShaders[0].m_Passes[0].m_State);
+    BindColourAndTexCoordChannels(form);
 }
 
 FixtureBytes WriteGUITextureShaderRecord()
@@ -449,6 +449,7 @@ FixtureBytes WriteGUITextureShaderRecord()
     ShaderProgramBlocks noBlocks;
     dynamic_array<ShaderReference> dependencies(kMemTempAlloc);
     return WriteShaderRecord(kGUITextureShaderName, form, noBlocks, dependencies, true);
+}
 
 void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)
 {
