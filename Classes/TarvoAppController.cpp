@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include "Classes/DesktopWindowInput.h"
+#include "Classes/FrameInput.h"
+#include "Classes/LaunchSplash.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/TarvoFrame.h"
 #include "Classes/TarvoPause.h"
 #include "Classes/TarvoStartup.h"
+#include "Classes/UI/TarvoViewControllers.h"
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/HostLog.h"
 #include "Platform/Host/RunLoop.h"
@@ -63,9 +67,11 @@ TarvoAppController* TarvoAppController::Current()
 bool TarvoAppController::DidFinishLaunching(HostApplication&)
 {
     PrintLifeCycle("-> applicationDidFinishLaunching()");
+    AttachWindowInput();
     const char* bundle = GetBundlePath();
     TarvoInitApplicationNoGraphics(bundle != nullptr ? bundle : "");
     SelectRenderingAPI();
+    CreateUI();
     PreStartTarvo();
     return true;
 }
@@ -86,8 +92,19 @@ void TarvoAppController::StartTarvo()
     TarvoSetPlayerFocus(true);
 }
 
+void TarvoAppController::CreateUI()
+{
+    GetTarvoViewControllers().ChooseRootController();
+    ShowSplashScreen(GetBundlePath());
+    // No bundle information record names an indicator style: none is shown.
+    ShowActivityIndicator(-1);
+}
+
 void TarvoAppController::ShowGameUI()
 {
+    HideActivityIndicator();
+    HideSplashScreen();
+    GetTarvoViewControllers().CheckOrientationRequest();
     s_ShellState.appReady = true;
     // The first frame runs at once, unpresented; then a full frame.
     s_ShellState.skipPresent = true;
@@ -157,6 +174,7 @@ void TarvoAppController::WillTerminate(HostApplication&)
 {
     PrintLifeCycle("-> applicationWillTerminate()");
     TarvoCleanup();
+    StopFrameInput();
 }
 
 bool TarvoAppController::IsPaused() const

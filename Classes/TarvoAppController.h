@@ -60,6 +60,9 @@ public:
     void DidReceiveMemoryWarning(HostApplication& application) override;
     void WillTerminate(HostApplication& application) override;
 
+    // The window's user interface during launching: the root view
+    // controller, the splash screen and its activity indicator.
+    void CreateUI();
     // The second start phase, scheduled by the first activation.
     void StartTarvo();
     // Hooks for a subclass: at the end of launching; before the render

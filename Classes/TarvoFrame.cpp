@@ -1,17 +1,21 @@
 #include "Classes/TarvoFrame.h"
 
 #include "Classes/Engine/PlatformEvents.h"
+#include "Classes/FrameInput.h"
 #include "Classes/PlayerEntry.h"
+#include "Classes/PluginListeners.h"
 #include "Classes/ShellDisplays.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/ShellVersionFlags.h"
 #include "Classes/TarvoAppController.h"
 #include "Classes/TarvoPause.h"
 #include "Classes/TarvoStartup.h"
+#include "Classes/UI/TarvoViewControllers.h"
 #include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/HostClock.h"
 #include "Platform/Host/HostLog.h"
 #include "Platform/Host/RunLoop.h"
-#include "Platform/Host/VirtualClock.h"
+#include "Platform/Host/Window/HostWindow.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Utilities/ProcessorCount.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -142,6 +146,7 @@ void TarvoAppController::RepaintDisplayLink()
 
 void TarvoAppController::Repaint()
 {
+    GetTarvoViewControllers().CheckOrientationRequest();
     TarvoRepaintKeyboard();
     if (!TarvoIsPaused())
         TarvoRepaint();
@@ -164,7 +169,7 @@ void TarvoAppController::ProcessTouchEvents()
         return;
     if (!m_TouchPumpDateTaken)
     {
-        m_TouchPumpDate = GetVirtualTime();
+        m_TouchPumpDate = GetHostTime();
         m_TouchPumpDateTaken = true;
     }
     HostRunLoop::Main().AcceptInputBeforeDate(m_TouchPumpDate);
@@ -174,6 +179,8 @@ void TarvoAppController::CallbackGfxInited()
 {
     m_RenderingInited = true;
     ShouldAttachRenderDelegate();
+    // No display manager yet: the main display has no surface to hand over.
+    CallRenderDelegateMainDisplayInited(nullptr);
 }
 
 void TarvoAppController::CallbackPresent(const TarvoFrameStats*)
@@ -184,6 +191,8 @@ void TarvoAppController::CallbackPresent(const TarvoFrameStats*)
         return;
     if (const ShellDisplayModule* displays = GetShellDisplayModule())
         displays->present();
+    CallRenderDelegateFrameResolved();
+    PresentHostWindow();
 }
 
 int32_t TarvoSelectedRenderingAPI()
@@ -259,6 +268,7 @@ void TarvoInputProcess()
         return;
     if (!s_InputStarted)
         s_InputStarted = true;
+    SampleFrameInput();
 }
 
 bool HasTarvoInputStarted()

@@ -2,9 +2,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include "Classes/DesktopWindowInput.h"
 #include "Classes/Engine/NativeMessageQueue.h"
 #include "Classes/Engine/PlatformEvents.h"
 #include "Classes/Engine/ScreenManagerIPhone.h"
+#include "Classes/MotionSensors.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/ShellDisplays.h"
 #include "Classes/ShellGraphics.h"
@@ -87,11 +89,13 @@ int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
         return screen != nullptr ? screen->GetHeight() : 0;
     });
     SetInputSource(&s_InputSource);
+    ReadTouchEmulation(argc, const_cast<const char**>(argv));
     // Game controllers of a headless run are scripted.
     ScriptableDeviceSource deviceSource;
     SetHostDeviceSource(&deviceSource);
     const int status = HostApplicationMain(argc, const_cast<const char**>(argv), delegate);
     SetHostDeviceSource(nullptr);
+    DetachWindowInput();
     SetInputSource(nullptr);
     return s_FirstSceneUnreadable ? kDataFaultExitStatus : status;
 }
@@ -178,6 +182,7 @@ void TarvoInitApplicationGraphics(bool forceDirectGraphics)
         StartFailed("gfx device intialization failed");
     if (!GetPlayerEntry().InitEngineGraphics())
         StartFailed("gfx intialization failed");
+    StartMotionSensors(IsGyroscopeFeatureEnabled());
     if (GetPlayerEntry().IsSplashScreenEnabled())
         GetPlayerEntry().BeginSplashScreen();
 }

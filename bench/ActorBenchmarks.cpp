@@ -3,7 +3,11 @@
 // velocity read through the script Rigidbody, the acceleration limit and the
 // clamps, the velocity written back), beside a native loop that reads, limits
 // and writes the same bodies' velocities through the Rigidbody component
-// directly. Ratios are printed at the end.
+// directly. And one frame of 1,000 pooled bullets in flight over the merged
+// box colliders of a 64 x 64 tile map (each bullet's ray over its step and
+// its move), beside the same ray casts through the physics layer's
+// closest-hit query and the same moves done on the native transforms.
+// Ratios are printed at the end.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -14,9 +18,15 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/Colliders/BoxCollider.h"
+#include "Runtime/Physics/Colliders/SphereCollider.h"
+#include "Runtime/Physics/Queries/PhysicsQueries.h"
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
+#include "Runtime/Player/Time/TimeTestSupport.h"
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Engine/Time/Time.h"
+#include "Scripts/Game/Actors/Bullet.h"
 #include "Scripts/Game/Actors/MovementMotor.h"
 #include "Scripts/Game/GameScriptRegistration.h"
 #include "Scripts/Kits/KitTexts.h"
@@ -86,7 +96,122 @@ namespace
         state.SetItemsProcessed(state.iterations() * kBodies);
     }
 
-    const char* const kPairs[][2] = { { "MotorFixedStep", "NativeVelocityStep" } };
+    // The tile map: 64 x 64 unit tiles whose walls are merged into long boxes,
+    // the border and seven inner columns with a gap at each end; the bullets
+    // fly up the lanes between the columns.
+    constexpr int kMapTiles = 64;
+    constexpr int kBullets = 1000;
+    constexpr int kLanes = 8;
+    constexpr double kFrameSeconds = 0.02;
+    // Frames between putting the bullets back at their starts, well before
+    // any reaches the top wall.
+    constexpr int kFramesPerFlight = 64;
+    constexpr float kBulletSpeed = 20.0f;
+
+    StaticRef<Array<Ref<TarvoGame::Bullet>>> s_Bullets;
+    std::vector<Transform*> s_BulletTransforms;
+    std::vector<Vector3f> s_BulletStarts;
+
+    void AddWall(const Vector3f& centre, const Vector3f& size)
+    {
+        GameObject* wall = CreateGameObject("Wall", { "Transform", "BoxCollider" });
+        wall->FindTransform()->SetPosition(centre);
+        static_cast<BoxCollider*>(wall->FindComponentOfType(BoxCollider::GetStaticTypeRecord()))->SetSize(size);
+    }
+
+    void BuildMap()
+    {
+        const float side = static_cast<float>(kMapTiles);
+        AddWall(Vector3f(side * 0.5f, 0.5f, 0.0f), Vector3f(side, 1.0f, 1.0f));
+        AddWall(Vector3f(side * 0.5f, side - 0.5f, 0.0f), Vector3f(side, 1.0f, 1.0f));
+        AddWall(Vector3f(0.5f, side * 0.5f, 0.0f), Vector3f(1.0f, side, 1.0f));
+        AddWall(Vector3f(side - 0.5f, side * 0.5f, 0.0f), Vector3f(1.0f, side, 1.0f));
+        for (int column = 1; column < kLanes; ++column)
+            AddWall(Vector3f(static_cast<float>(column * kMapTiles / kLanes) + 0.5f, side * 0.5f, 0.0f), Vector3f(1.0f, side - 8.0f, 1.0f));
+    }
+
+    // Pooled bullets with a small sphere collider, spread over the lanes,
+    // flying up at 20 units per second against every layer.
+    bool BuildBullets()
+    {
+        s_Bullets = Array<Ref<TarvoGame::Bullet>>::New(kBullets);
+        for (int i = 0; i < kBullets; ++i)
+        {
+            GameObject* gameObject = CreateGameObject("Bullet", { "Transform", "SphereCollider" });
+            static_cast<SphereCollider*>(gameObject->FindComponentOfType(SphereCollider::GetStaticTypeRecord()))->SetRadius(0.1f);
+            const int lane = i % kLanes;
+            const Vector3f start(static_cast<float>(lane * kMapTiles / kLanes) + 4.0f + static_cast<float>(i / kLanes % 5) * 0.5f, 2.0f + static_cast<float>(i / kLanes / 5) * 0.6f, 0.0f);
+            Transform* transform = gameObject->FindTransform();
+            transform->SetPosition(start);
+            s_BulletTransforms.push_back(transform);
+            s_BulletStarts.push_back(start);
+            Ref<TE::GameObject> wrapper = Ref<TE::GameObject>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(gameObject)));
+            Ref<TarvoGame::Bullet> bullet = wrapper->AddComponent<TarvoGame::Bullet>();
+            if (!bullet)
+                return false;
+            bullet->pooled = true;
+            bullet->hitLayers = TE::LayerMask{ -1 };
+            bullet->speed = kBulletSpeed;
+            s_Bullets.Get()->Set(i, bullet);
+        }
+        return true;
+    }
+
+    // Puts the bullets back every kFramesPerFlight frames, outside the timing.
+    void Rewind(benchmark::State& state, int& frames)
+    {
+        if (++frames < kFramesPerFlight)
+            return;
+        state.PauseTiming();
+        for (size_t i = 0; i < s_BulletTransforms.size(); ++i)
+            s_BulletTransforms[i]->SetPosition(s_BulletStarts[i]);
+        frames = 0;
+        state.ResumeTiming();
+    }
+
+    void BulletFrame(benchmark::State& state)
+    {
+        const Ref<Array<Ref<TarvoGame::Bullet>>> bullets = s_Bullets;
+        int frames = 0;
+        for (auto _ : state)
+        {
+            for (Ref<TarvoGame::Bullet> bullet : bullets)
+                bullet->Update();
+            Rewind(state, frames);
+        }
+        state.SetItemsProcessed(state.iterations() * kBullets);
+    }
+
+    // The same frame written natively: the closest-hit ray over the step,
+    // then the move along up with z brought back to 0.
+    void NativeBulletFrame(benchmark::State& state)
+    {
+        const float step = kBulletSpeed * static_cast<float>(kFrameSeconds);
+        int frames = 0;
+        int hits = 0;
+        for (auto _ : state)
+        {
+            for (Transform* transform : s_BulletTransforms)
+            {
+                const Vector3f origin = transform->GetPosition();
+                const Vector3f up = transform->TransformDirection(Vector3f(0.0f, 1.0f, 0.0f));
+                RaycastHit hit;
+                if (RaycastClosest(origin, up, hit, -1, 0, step))
+                {
+                    ++hits;
+                    continue;
+                }
+                Vector3f moved = origin + up * step;
+                moved.z = 0.0f;
+                transform->SetPosition(moved);
+            }
+            Rewind(state, frames);
+        }
+        benchmark::DoNotOptimize(hits);
+        state.SetItemsProcessed(state.iterations() * kBullets);
+    }
+
+    const char* const kPairs[][2] = { { "MotorFixedStep", "NativeVelocityStep" }, { "BulletFrame", "NativeBulletFrame" } };
 }
 
 int main(int argc, char** argv)
@@ -103,6 +228,25 @@ int main(int argc, char** argv)
         return 1;
     }
     MonoScript::CreateForClass(MovementMotor::StaticClass());
+    MonoScript::CreateForClass(TarvoGame::Bullet::StaticClass());
+    // Frames of 0.02 s: the bullets' step is 0.4.
+    ManualClock clock;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        clock.Advance(kFrameSeconds);
+        GetTimeManager()->Update();
+    }
+    if (!(TE::Time::get_deltaTime() > 0.0f))
+    {
+        std::fprintf(stderr, "the frame time did not advance\n");
+        return 1;
+    }
+    BuildMap();
+    if (!BuildBullets())
+    {
+        std::fprintf(stderr, "a bullet could not be added\n");
+        return 1;
+    }
     if (!BuildBodies())
     {
         std::fprintf(stderr, "a motor did not find its body\n");
@@ -112,9 +256,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("MotorFixedStep", MotorFixedStep);
     benchmark::RegisterBenchmark("NativeVelocityStep", NativeVelocityStep);
+    benchmark::RegisterBenchmark("BulletFrame", BulletFrame);
+    benchmark::RegisterBenchmark("NativeBulletFrame", NativeBulletFrame);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintPairs("motor step / native velocity step (lower is faster):", kPairs);
+    reporter.PrintPairs("script / native (lower is faster):", kPairs);
     benchmark::Shutdown();
     return 0;
 }

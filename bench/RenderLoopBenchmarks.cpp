@@ -30,6 +30,7 @@
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/Passes/SubProgram.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
+#include "bench/Support/BenchmarkRuntimeShader.h"
 #include "bench/Support/BenchmarkObjectModel.h"
 #include "bench/Support/GLNoOpTable.h"
 #include "bench/Support/HeadlessGLESDevice.h"
@@ -177,19 +178,9 @@ struct JobScene
         SetGfxDevice(device);
         if (ShaderPassContext::GetGlobal() == nullptr)
             ShaderPassContext::CreateGlobal();
-        Varnith::Pass* pass = Varnith::Pass::Create();
-        for (int32_t stage : { 1, 2 })
-        {
-            Varnith::Program* program = Varnith::Program::Create(1, stage);
-            program->AddSubProgram(Varnith::SubProgram::Create("Bench", 4, reinterpret_cast<const uint8_t*>(kSolidColorGlslSource),
-                strlen(kSolidColorGlslSource), nullptr, ShaderKeywordSet()));
-            pass->state.AddProgram(stage, program);
-            program->ReleaseProgram();
-        }
-        Varnith::SubShader* subShader = Varnith::SubShader::Create();
-        subShader->AddPass(pass);
-        Varnith::RuntimeShader* runtime = Varnith::RuntimeShader::Create();
-        runtime->AddSubShader(subShader);
+        Varnith::RuntimeShader* runtime =
+            MakeBenchOnePassRuntimeShader(reinterpret_cast<const uint8_t*>(kSolidColorGlslSource), strlen(kSolidColorGlslSource));
+        Varnith::Pass* pass = runtime->subShaders[0]->passes[0];
         Shader::SetDefaultRuntimeShader(runtime);
         shader = static_cast<Shader*>(Object::Produce(&TypeRecords::Shader, 0, kMemShader, kCreateObjectDefault));
         material = SharedMaterialData::Create();

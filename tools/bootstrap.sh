@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev zlib1g-dev libgc-dev liblz4-dev liblzma-dev nettle-dev
   libxxhash-dev libegl-dev libgles-dev libgl1-mesa-dri libastcenc-dev
   libmimalloc-dev libtbb-dev libstb-dev libbullet-dev patch libsparsehash-dev rapidjson-dev mold
-  libbox2d-dev libpng-dev libjpeg62-turbo-dev libtinyexr-dev libglu1-mesa-dev
+  libbox2d-dev libsdl2-dev libpng-dev libjpeg62-turbo-dev libtinyexr-dev libglu1-mesa-dev
 )
 
 missing=()

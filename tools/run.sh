@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, writes the sample data and starts the
 # player on it. Extra arguments are passed to the player as its command line;
-# without "-frames N" it runs 300 frames headless and ends by itself. Exits
+# without "-frames N" it runs 300 frames and ends by itself; without
+# "-window" it runs headless. Exits
 # with the player's status.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,4 +18,6 @@ else
 fi
 "$build/TarvoDataBuilder" "$data"
 case " $* " in *" -frames "*) ;; *) set -- -frames 300 "$@" ;; esac
+# Headless unless "-window" asks for a desktop window.
+case " $* " in *" -window "*) ;; *) set -- -headless "$@" ;; esac
 exec "$build/Classes/TarvoPlayer" "$@"

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/HostClock.h"
+#include "Platform/Host/NotificationCenter.h"
 #include "Platform/Host/RunLoop.h"
+#include "Platform/Host/Window/HostWindow.h"
 
 static HostApplication* s_Shared = nullptr;
 static volatile sig_atomic_t s_SignalReceived = 0;
@@ -104,12 +107,26 @@ void HostApplication::DeliverPosted(void* event)
 
 void HostApplication::Deliver(HostLifeCycleEvent event)
 {
+    // Observers hear of each event after the delegate.
+    HostNotificationCenter& center = HostNotificationCenter::Default();
     switch (event)
     {
-        case kHostDidBecomeActive: m_Delegate->DidBecomeActive(*this); break;
-        case kHostWillResignActive: m_Delegate->WillResignActive(*this); break;
-        case kHostDidEnterBackground: m_Delegate->DidEnterBackground(*this); break;
-        case kHostWillEnterForeground: m_Delegate->WillEnterForeground(*this); break;
+        case kHostDidBecomeActive:
+            m_Delegate->DidBecomeActive(*this);
+            center.Post(kHostDidBecomeActiveNotification, this);
+            break;
+        case kHostWillResignActive:
+            m_Delegate->WillResignActive(*this);
+            center.Post(kHostWillResignActiveNotification, this);
+            break;
+        case kHostDidEnterBackground:
+            m_Delegate->DidEnterBackground(*this);
+            center.Post(kHostDidEnterBackgroundNotification, this);
+            break;
+        case kHostWillEnterForeground:
+            m_Delegate->WillEnterForeground(*this);
+            center.Post(kHostWillEnterForegroundNotification, this);
+            break;
         case kHostDidReceiveMemoryWarning: m_Delegate->DidReceiveMemoryWarning(*this); break;
         case kHostWillTerminate: Terminate(); break;
     }
@@ -121,6 +138,7 @@ void HostApplication::Terminate()
         return;
     m_Terminated = true;
     m_Delegate->WillTerminate(*this);
+    HostNotificationCenter::Default().Post(kHostWillTerminateNotification, this);
     HostRunLoop::Main().Stop();
 }
 
@@ -147,10 +165,13 @@ int HostApplicationMain(int argc, const char** argv, IHostApplicationDelegate& d
     sigaction(SIGINT, &action, &previousInt);
     sigaction(SIGTERM, &action, &previousTerm);
     SetDisplayLinkTickObserver(&HostApplication::CountTick);
+    if (ChooseHostBackEnd(argc, argv) == kHostBackEndWindow)
+        HostWindow::Open("Tarvo", HostWindow::kDefaultWidth, HostWindow::kDefaultHeight);
 
     HostRunLoop& runLoop = HostRunLoop::Main();
     delegate.WillFinishLaunching(application);
     delegate.DidFinishLaunching(application);
+    HostNotificationCenter::Default().Post(kHostDidFinishLaunchingNotification, &application);
     application.PostLifeCycleEvent(kHostDidBecomeActive);
     if (application.m_FrameLimit == 0)
         application.RequestTermination();
@@ -161,14 +182,24 @@ int HostApplicationMain(int argc, const char** argv, IHostApplicationDelegate& d
             application.Terminate();
             break;
         }
+        // The window's events of this pass come before its input and frames.
+        if (HostWindow* window = HostWindow::Main())
+            window->PumpEvents();
         if (!runLoop.RunPass())
-            WaitForSignal();
+        {
+            const HostIdleWait idleWait = GetHostIdleWait();
+            if (idleWait != nullptr)
+                idleWait();
+            else
+                WaitForSignal();
+        }
     }
 
     SetDisplayLinkTickObserver(nullptr);
     sigaction(SIGINT, &previousInt, nullptr);
     sigaction(SIGTERM, &previousTerm, nullptr);
     runLoop.Reset();
+    HostWindow::Close();
     s_Shared = nullptr;
     return 0;
 }

@@ -9,6 +9,9 @@
 // program):
 //   -frames N   deliver will-terminate after N display-link ticks; N is a
 //               whole number, 0 or more.
+//   -window     run in a desktop window (Window/HostWindow.h); -headless
+//               without one. Without either, a window where a display is
+//               named.
 // SIGINT and SIGTERM deliver will-terminate on the next pass.
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "Platform/Host/DisplayLink.h"
 
-#include "Platform/Host/VirtualClock.h"
+#include "Platform/Host/HostClock.h"
 
 static DisplayLinkTickObserver s_TickObserver = nullptr;
 
@@ -14,7 +14,7 @@ void HostDisplayLink::AddToRunLoop(HostRunLoop& runLoop)
     if (m_Timer != 0)
         return;
     m_RunLoop = &runLoop;
-    m_Timer = runLoop.AddTimer(GetVirtualTime() + Period(), Period(), &HostDisplayLink::Fire, this);
+    m_Timer = runLoop.AddTimer(GetHostTime() + Period(), Period(), &HostDisplayLink::Fire, this);
     runLoop.SetTimerPaused(m_Timer, m_Paused);
 }
 

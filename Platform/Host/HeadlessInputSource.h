@@ -1,8 +1,10 @@
 #pragma once
 // The input source of the headless host: no touches, the identity attitude,
-// no controllers, no mouse and no keyboard controller; the screen height is
-// whatever the shell's screen reports (a function the shell hands over).
+// the game controllers SDL finds, no mouse and no keyboard controller; the
+// screen height is whatever the shell's screen reports (a function the shell
+// hands over).
 #include "Platform/Host/InputSource.h"
+#include "Platform/Host/Window/HostGameControllers.h"
 
 class HeadlessInputSource : public IInputSource
 {
@@ -17,7 +19,7 @@ public:
 
     Quaternionf GetGyroAttitude() const override { return Quaternionf(); }
     int32_t GetMainGyroIndex() const override { return 0; }
-    void GetJoystickNames(JoystickNames& names) const override { names.clear(); }
+    void GetJoystickNames(JoystickNames& names) const override { HostGameControllers::GetJoystickNames(names); }
     bool IsMousePresent() const override { return false; }
     void ResetInputAxes() override {}
 

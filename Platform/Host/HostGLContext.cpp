@@ -1,6 +1,7 @@
 #include "Platform/Host/HostGLContext.h"
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <atomic>
 #include <mutex>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
@@ -31,12 +32,11 @@ EGLDisplay Display()
     std::call_once(s_DisplayOnce, OpenDisplay);
     return s_Display;
 }
-}
 
-HostGLContext* HostGLContext::Create(int32_t api, HostGLContext* shareWith)
+void* CreateSurfaceless(int32_t api, void* shareWith)
 {
     EGLDisplay display = Display();
-    if (display == EGL_NO_DISPLAY || (api != 2 && api != 3) || !eglBindAPI(EGL_OPENGL_ES_API))
+    if (display == EGL_NO_DISPLAY || !eglBindAPI(EGL_OPENGL_ES_API))
         return nullptr;
     // Surfaceless contexts render to framebuffer objects only: when the display
     // offers no config, one without a config serves.
@@ -46,13 +46,49 @@ HostGLContext* HostGLContext::Create(int32_t api, HostGLContext* shareWith)
     if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount < 1)
         config = EGL_NO_CONFIG_KHR;
     const EGLint contextAttributes[] = { EGL_CONTEXT_MAJOR_VERSION, api, EGL_NONE };
-    EGLContext share = shareWith != nullptr ? static_cast<EGLContext>(shareWith->m_Native) : EGL_NO_CONTEXT;
+    EGLContext share = shareWith != nullptr ? static_cast<EGLContext>(shareWith) : EGL_NO_CONTEXT;
     EGLContext native = eglCreateContext(display, config, share, contextAttributes);
-    if (native == EGL_NO_CONTEXT)
+    return native != EGL_NO_CONTEXT ? native : nullptr;
+}
+
+void DestroySurfaceless(void* native)
+{
+    eglDestroyContext(Display(), static_cast<EGLContext>(native));
+}
+
+bool MakeSurfacelessCurrent(void* native)
+{
+    return eglMakeCurrent(Display(), EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(native));
+}
+
+bool ClearSurfacelessCurrent()
+{
+    return Display() == EGL_NO_DISPLAY || eglMakeCurrent(Display(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+const HostGLContextProvider kSurfaceless = { CreateSurfaceless, DestroySurfaceless, MakeSurfacelessCurrent, ClearSurfacelessCurrent };
+std::atomic<const HostGLContextProvider*> s_Provider{ &kSurfaceless };
+}
+
+void SetHostGLContextProvider(const HostGLContextProvider* provider)
+{
+    s_Provider.store(provider != nullptr ? provider : &kSurfaceless, std::memory_order_release);
+}
+
+HostGLContext* HostGLContext::Create(int32_t api, HostGLContext* shareWith)
+{
+    if (api != 2 && api != 3)
         return nullptr;
-    HostGLContext* context = NewWithLabel<HostGLContext>(kMemGfxDevice, HostGLContext(native, api));
+    const HostGLContextProvider* provider = s_Provider.load(std::memory_order_acquire);
+    // Objects are shared only between contexts of one kind.
+    if (shareWith != nullptr && shareWith->m_Provider != provider)
+        return nullptr;
+    void* native = provider->create(api, shareWith != nullptr ? shareWith->m_Native : nullptr);
+    if (native == nullptr)
+        return nullptr;
+    HostGLContext* context = NewWithLabel<HostGLContext>(kMemGfxDevice, HostGLContext(native, api, provider));
     if (context == nullptr)
-        eglDestroyContext(display, native);
+        provider->destroy(native);
     return context;
 }
 
@@ -62,13 +98,13 @@ void HostGLContext::Destroy(HostGLContext* context)
         return;
     if (t_Current == context)
         ClearCurrent();
-    eglDestroyContext(Display(), static_cast<EGLContext>(context->m_Native));
+    context->m_Provider->destroy(context->m_Native);
     DeleteWithLabel(context, kMemGfxDevice);
 }
 
 bool HostGLContext::MakeCurrent()
 {
-    if (!eglMakeCurrent(Display(), EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(m_Native)))
+    if (!m_Provider->makeCurrent(m_Native))
         return false;
     t_Current = this;
     return true;
@@ -76,8 +112,9 @@ bool HostGLContext::MakeCurrent()
 
 bool HostGLContext::ClearCurrent()
 {
+    const HostGLContextProvider* provider = t_Current != nullptr ? t_Current->m_Provider : s_Provider.load(std::memory_order_acquire);
     t_Current = nullptr;
-    return Display() == EGL_NO_DISPLAY || eglMakeCurrent(Display(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    return provider->clearCurrent();
 }
 
 HostGLContext* HostGLContext::GetCurrent()

@@ -3,8 +3,23 @@
 // optionally sharing objects with another context, made current on the
 // calling thread, and the thread's current one queried. Backed by the
 // surfaceless EGL platform (one display per process), so contexts need no
-// window: rendering goes to framebuffer objects.
+// window: rendering goes to framebuffer objects. While a window back end
+// runs, its provider makes the contexts instead: they draw into the window.
 #include <cstdint>
+
+// Native contexts of one kind; every call on the calling thread.
+struct HostGLContextProvider
+{
+    // Null when the API cannot be made.
+    void* (*create)(int32_t api, void* shareWith);
+    void (*destroy)(void* native);
+    bool (*makeCurrent)(void* native);
+    bool (*clearCurrent)();
+};
+
+// Replaces the provider of later contexts; null restores surfaceless EGL.
+// Contexts made earlier keep the provider that made them.
+void SetHostGLContextProvider(const HostGLContextProvider* provider);
 
 class HostGLContext
 {
@@ -26,8 +41,9 @@ public:
     void* GetNativeHandle() const { return m_Native; }
 
 private:
-    HostGLContext(void* native, int32_t api) : m_Native(native), m_API(api) {}
+    HostGLContext(void* native, int32_t api, const HostGLContextProvider* provider) : m_Native(native), m_API(api), m_Provider(provider) {}
 
     void* m_Native;
     int32_t m_API;
+    const HostGLContextProvider* m_Provider;
 };

@@ -1,6 +1,6 @@
 #include "Platform/Host/RunLoop.h"
 
-#include "Platform/Host/VirtualClock.h"
+#include "Platform/Host/HostClock.h"
 
 // Dates closer than this count as equal: fire dates are computed in floating
 // point from the first one.
@@ -61,17 +61,17 @@ void HostRunLoop::RemoveTimer(int32_t id)
 
 void HostRunLoop::PerformAfterDelay(double delay, RunLoopFunction function, void* userData)
 {
-    m_Work.push_back(RunLoopTask{ function, userData, GetVirtualTime() + (delay > 0.0 ? delay : 0.0) });
+    m_Work.push_back(RunLoopTask{ function, userData, GetHostTime() + (delay > 0.0 ? delay : 0.0) });
 }
 
 void HostRunLoop::DispatchMain(RunLoopFunction function, void* userData)
 {
-    m_Work.push_back(RunLoopTask{ function, userData, GetVirtualTime() });
+    m_Work.push_back(RunLoopTask{ function, userData, GetHostTime() });
 }
 
 void HostRunLoop::PostInput(RunLoopFunction function, void* userData)
 {
-    m_Input.push_back(RunLoopTask{ function, userData, GetVirtualTime() });
+    m_Input.push_back(RunLoopTask{ function, userData, GetHostTime() });
 }
 
 void HostRunLoop::RunTasks(TaskList& tasks, double now, bool& ranAny)
@@ -102,7 +102,7 @@ bool HostRunLoop::AcceptInputBeforeDate(double)
     // The date bounds only how long to wait for more input; the headless host
     // never waits, so every call handles what is waiting now.
     bool ranAny = false;
-    RunTasks(m_Input, GetVirtualTime(), ranAny);
+    RunTasks(m_Input, GetHostTime(), ranAny);
     return ranAny;
 }
 
@@ -154,15 +154,16 @@ double HostRunLoop::GetNextEventDate() const
 
 bool HostRunLoop::RunPass()
 {
-    double now = GetVirtualTime();
+    double now = GetHostTime();
     const double next = GetNextEventDate();
     if (next < 0.0)
         return false;
     if (next > now + kDateTolerance)
     {
-        // Nothing is ready: jump to the next due date instead of sleeping.
-        AdvanceVirtualTimeTo(next);
-        now = next;
+        // Nothing is ready: wait for the next due date (the virtual clock
+        // jumps to it); input arriving first is handled at once.
+        WaitForHostTime(next);
+        now = GetHostTime();
     }
     bool ranAny = false;
     RunTasks(m_Input, now, ranAny);
@@ -181,7 +182,7 @@ void HostRunLoop::RunUntil(double endDate)
             break;
         RunPass();
     }
-    AdvanceVirtualTimeTo(endDate);
+    WaitForHostTime(endDate);
 }
 
 void HostRunLoop::Reset()

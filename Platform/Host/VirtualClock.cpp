@@ -1,6 +1,7 @@
 #include "Platform/Host/VirtualClock.h"
 
 #include <atomic>
+#include "Platform/Host/HostClock.h"
 #include "Platform/Host/TimeSinceStartup.h"
 
 static std::atomic<double> s_VirtualSeconds{ 0.0 };
@@ -20,5 +21,7 @@ void AdvanceVirtualTimeTo(double seconds)
 
 void InstallVirtualClock()
 {
-    SetTimeSinceStartupSource(&GetVirtualTime);
+    // The run loop's clock: virtual unless a window back end installed real
+    // time, so the engine's time and the frames' dates always agree.
+    SetTimeSinceStartupSource(&GetHostTime);
 }

@@ -8,5 +8,6 @@ double GetVirtualTime();
 // Moves the clock forward to seconds; an earlier value is ignored (the clock
 // never runs backwards).
 void AdvanceVirtualTimeTo(double seconds);
-// Installs the virtual clock as the platform clock (GetTimeSinceStartup).
+// Installs the run loop's clock (HostClock.h: this one unless a window back
+// end installed real time) as the platform clock (GetTimeSinceStartup).
 void InstallVirtualClock();

@@ -1,3 +1,4 @@
+#include "Runtime/Camera/CameraImageEffectsHook.h"
 #include "Runtime/Camera/Camera.h"
 
 #include <algorithm>
@@ -149,6 +150,9 @@ void Camera::AwakeAfterLoad(AwakeFromLoadMode mode)
     JoinAllCameras();
     if ((mode & 1) == 0 && IsAddedToManager())
         ReRegisterWithManager();
+    if ((mode & kInstantiateOrCreateFromCodeAwakeFromLoad) != 0)
+        if (CameraImageEffectsHook hook = GetCameraImageEffectsHook())
+            hook(*this);
     MarkAllMatricesDirty();
     if (m_ImplicitAspect)
         ResetAspect();

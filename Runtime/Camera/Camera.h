@@ -17,6 +17,7 @@
 
 class Material;
 class CommandBufferEventTable;
+class Texture;
 class CullResults;
 class RenderTexture;
 class Shader;
@@ -29,6 +30,11 @@ struct RenderLoop;
 struct ShaderPassContext;
 struct RenderSurfaceBase;
 struct Ray;
+struct AABB;
+struct RendererSceneEntry;
+struct CullingIndexList;
+// As in CullingParameters.h: a renderer filter of the scene culler.
+typedef void (*CustomCullFunction)(const AABB* bounds, const RendererSceneEntry* nodes, CullingIndexList& list, void* userData);
 
 enum CameraClearFlags : uint32_t
 {
@@ -174,6 +180,41 @@ public:
     // the culling mask into the screen viewport rectangle.
     void RenderLegacyGUI(ShaderPassContext& context);
     bool IsStandaloneRendering() const { return m_IsStandaloneRendering; }
+
+    // Renders the faces of faceMask (bit i: face i) from the camera's
+    // position into a readable Cubemap or a cube RenderTexture, the filter
+    // passed to each face's cull (Effects/CameraCubemap.cpp). False, with an
+    // error for a wrong texture, when nothing could be rendered; the
+    // camera's settings are as before afterwards.
+    bool RenderToCubemap(Texture* texture, uint32_t faceMask, CustomCullFunction filter, void* filterUserData);
+    bool RenderToCubemapWith(Texture* texture, uint32_t faceMask, CustomCullFunction filter, void* filterUserData, PerformRenderFunction& perform);
+
+    // The glows drawn after the scene (Effects/Halos.cpp): the halos of the
+    // halo list in the camera's culling mask that lie far enough in front,
+    // unless the results carry a replacement shader.
+    void RenderHalos(CullResults& results, ShaderPassContext& context, const Matrix4x4f& worldToCamera);
+    void RenderHalosAndFlares(CullResults& results, ShaderPassContext& context);
+
+    // Stereo eyes (Effects/CameraStereo.cpp). An eye function renders one
+    // eye from its results and answers the rectangle it rendered.
+    typedef Rectf (*PerformEyeRenderFunction)(Camera* camera, CullResults* results, void* arg);
+    // Renders arg's flags (a uint32_t) with RenderFromManager.
+    static Rectf DefaultPerformEyeRenderFunction(Camera* camera, CullResults* results, void* arg);
+    // Per eye (0 left, 1 right): the device's matrices while the stereo
+    // matrices are implicit and the camera is stereo-enabled, else the stored ones.
+    const Matrix4x4f& GetStereoViewMatrix(int32_t eye);
+    const Matrix4x4f& GetStereoProjectionMatrix(int32_t eye);
+    const Matrix4x4f& GetStereoWorldToClipMatrix(int32_t eye);
+    // Both eyes from one cull: stereo-enabled with implicit stereo matrices
+    // and both eyes targeted, or mirror mode.
+    bool UsesSinglePassCulling() const;
+    // The eyes the target eye (or mirror mode) asks for, culled once for
+    // both or once per eye, each rendered by the eye function; afterwards no
+    // target texture and the matrices, viewport and implicit aspect as
+    // before. Nothing without a VR device or an eye function.
+    void RenderStereo(void* arg, int32_t cullFlags, PerformEyeRenderFunction eyeFunction);
+    void SetTargetEye(int32_t eye) { m_TargetEye = eye; }
+    void SetStereoMirrorMode(bool mirror) { m_StereoMirrorMode = mirror; }
 
     // Depth textures (CameraDepthTextures.cpp): rendered before the objects
     // when the camera or the shadows need them, kept until the next depth
@@ -424,6 +465,12 @@ private:
     float m_StereoConvergence;
     float m_StereoSeparation;
     bool m_StereoMirrorMode;
+    Matrix4x4f m_StereoViewMatrices[2];
+    Matrix4x4f m_StereoProjectionMatrices[2];
+    Matrix4x4f m_StereoWorldToClipMatrices[2];
+    bool m_ImplicitStereoViewMatrices = true;
+    bool m_ImplicitStereoProjectionMatrices = true;
+    bool m_RenderingStereoEye = false;
 
     IntermediateRenderers m_IntermediateRenderers;
     dynamic_array<RenderEventEntry> m_RenderEventCallbacks;

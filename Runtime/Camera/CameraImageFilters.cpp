@@ -6,6 +6,7 @@
 #include <algorithm>
 #include "Runtime/Camera/Blit/Blit.h"
 #include "Runtime/Camera/Blit/ImageFilterChain.h"
+#include "Runtime/Camera/CameraImageEffectsHook.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/ScreenManager.h"
@@ -17,6 +18,8 @@
 
 namespace
 {
+CameraImageEffectsHook s_CameraImageEffectsHook = nullptr;
+
 bool IsSameImageFilter(const ImageFilter& a, const ImageFilter& b)
 {
     return a.behaviour == b.behaviour && a.callback == b.callback;
@@ -116,4 +119,14 @@ void Camera::CopyPreviousContentsToTarget()
     }
     SetSurfacesUseResolvedBuffer(previous, true);
     RenderTexture::SetActive(previous, 0, -1, 0, 0);
+}
+
+void SetCameraImageEffectsHook(CameraImageEffectsHook hook)
+{
+    s_CameraImageEffectsHook = hook;
+}
+
+CameraImageEffectsHook GetCameraImageEffectsHook()
+{
+    return s_CameraImageEffectsHook;
 }

@@ -36,10 +36,13 @@ public:
     void UpdateMotionVectorFrame() override
     {
         RenderManager* manager = GetRenderManagerPtr();
-        if (manager == nullptr || !manager->AnyCameraNeedsMotionVectors())
+        if (manager == nullptr)
             return;
-        if (RendererUpdateTable* table = GetRendererUpdateTable())
-            table->IncrementMotionVectorFrame();
+        if (manager->AnyCameraNeedsMotionVectors())
+            if (RendererUpdateTable* table = GetRendererUpdateTable())
+                table->IncrementMotionVectorFrame();
+        // Every listed camera keeps last frame's view-projection, motion
+        // vectors or not.
         manager->UpdateCameraMatrices();
     }
     void UpdateCamerasWithoutRendering() override

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Effects/FlareLayer.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LegacyGUI/GUIElement.h"
 #include "Runtime/Camera/LegacyGUI/GUILayer.h"
@@ -22,6 +23,7 @@ void RegisterCameraClasses()
     RegisterGUIElementClass();
     RegisterGUITextureClass();
     RegisterGUILayerClass();
+    RegisterFlareLayerClass();
     RegisterRendererClass();
     RegisterMeshFilterClass();
     RegisterMeshRendererClass();

@@ -177,7 +177,7 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, const Came
     const bool explicitOrEnabled = (flags & kCameraRenderExplicit) != 0 || GetEnabled();
     if (explicitOrEnabled)
     {
-        // Halos, flares and "OnRenderObject" come with the effects module.
+        RenderHalosAndFlares(results, context);
         SetupTemporaryStereoMode();
         RenderImageEffects(*m_RenderLoop, false);
     }

@@ -7,9 +7,17 @@
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/ValueTypes/MathSerialization.h"
+#include "Runtime/Shaders/Rendering/ShaderVariantCollection.h"
 
 // The last stored version whose light switches are not kept.
 static const int32_t kLastVersionWithoutLightSwitches = 10;
+
+static ShaderVariantCollectionResolver s_CollectionResolver = nullptr;
+
+void SetShaderVariantCollectionResolver(ShaderVariantCollectionResolver resolver)
+{
+    s_CollectionResolver = resolver;
+}
 
 const TypeRecord* ShaderVariantCollectionClass::GetStaticTypeRecord()
 {
@@ -99,6 +107,17 @@ const TierGraphicsSettings& GraphicsSettings::GetTierSettings(int32_t tier) cons
 MaterialReference GraphicsSettings::GetDefaultSpriteMaterial(int32_t flag) const
 {
     return flag == 0 ? m_SpritesDefaultMaterial : MaterialReference();
+}
+
+void GraphicsSettings::WarmUpPreloadedShaders() const
+{
+    if (s_CollectionResolver == nullptr)
+        return;
+    for (const ShaderVariantCollectionReference& reference : m_PreloadedShaders)
+    {
+        if (ShaderVariantCollection* collection = s_CollectionResolver(reference.GetInstanceID()))
+            collection->WarmUp();
+    }
 }
 
 void GraphicsSettings::SetLightSwitch(bool& current, bool read)

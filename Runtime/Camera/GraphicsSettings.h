@@ -20,12 +20,21 @@ typedef PPtr<ReferencedClass<TypeRecords::Material> > MaterialReference;
 typedef PPtr<ReferencedClass<TypeRecords::MonoBehaviour> > MonoBehaviourReference;
 
 // The shader variant collection class is not part of this system: its
-// references keep their stored name and never resolve.
+// references keep their stored name and resolve only through the resolver
+// below.
 struct ShaderVariantCollectionClass
 {
     static const TypeRecord* GetStaticTypeRecord();
 };
 typedef PPtr<ShaderVariantCollectionClass> ShaderVariantCollectionReference;
+struct ShaderVariantCollection;
+
+// Finds the collection a reference names, loading it when needed; null when
+// it does not resolve.
+typedef ShaderVariantCollection* (*ShaderVariantCollectionResolver)(int32_t instanceID);
+// Installed (or, with null, removed) by whatever owns collection objects;
+// until then no reference resolves. Main thread.
+void SetShaderVariantCollectionResolver(ShaderVariantCollectionResolver resolver);
 
 // The built-in rendering features, in the order GetBuiltinShaderSetting
 // takes them.
@@ -86,6 +95,9 @@ public:
     // The default sprite material for flag 0, else none.
     MaterialReference GetDefaultSpriteMaterial(int32_t flag) const;
     MonoBehaviourReference GetCustomRenderPipeline() const { return m_CustomRenderPipeline; }
+    // Graphics start-up, once: warms up every preloaded collection that
+    // resolves, in order; the others are skipped.
+    void WarmUpPreloadedShaders() const;
 
     // Version 12; in the stored order, the depth-normals record comes before
     // the motion-vectors one.

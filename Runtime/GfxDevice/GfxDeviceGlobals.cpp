@@ -62,6 +62,8 @@ void DestroyGfxDevice()
     TextureIdMap::Uninitialize();
     if (hooks.releaseRenderTextureRegistry != nullptr)
         hooks.releaseRenderTextureRegistry();
+    if (hooks.releaseVertexDeclarations != nullptr)
+        hooks.releaseVertexDeclarations();
 }
 
 GfxDevice& GetBackendGfxDevice() { return *GetBackendGfxDeviceUnchecked(); }

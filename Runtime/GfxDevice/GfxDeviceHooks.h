@@ -21,6 +21,9 @@ struct GfxDeviceHooks
     // Device-wide registries released with the device.
     void (*releaseShaderDeviceCaches)() = nullptr;
     void (*releaseRenderTextureRegistry)() = nullptr;
+    // The mesh code: every vertex format forgets the declarations it keeps,
+    // which were the destroyed device's.
+    void (*releaseVertexDeclarations)() = nullptr;
     // Render-texture code at device creation: its registry, and the back
     // buffer made the active target (mip 0, no cube face, slice 0).
     void (*createRenderTextureRegistry)() = nullptr;

@@ -122,6 +122,9 @@ struct GraphicsCaps
     uint32_t supportedVertexChannels = 0;
 
     bool hasDepthTextures = false;
+    // Depth textures keep a stencil plane (depth textures and packed
+    // depth-stencil surfaces both supported).
+    bool hasStencilInDepthTexture = false;
     bool hasLinearRendering = false;
     bool hasCompute = false;
     bool hasPrePass = false;

@@ -2,6 +2,7 @@
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/PlayerPrefsBindings.h"
 #include "Runtime/Camera/Blit/BlitModule.h"
+#include "Runtime/Camera/Effects/EffectsModule.h"
 #include "Runtime/Camera/CameraModule.h"
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Camera/CustomRenderTextures/CustomRenderTextureModule.h"
@@ -58,6 +59,7 @@ void RegisterStaticallyLinkedModules()
     RegisterJsonSerializeModule();
     RegisterCameraModule();
     RegisterBlitModule();
+    RegisterEffectsModule();
     RegisterCustomRenderTextureModule();
     RegisterShaderRenderingModule();
     RegisterPhysics2DModule();

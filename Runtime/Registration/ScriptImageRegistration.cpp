@@ -15,5 +15,6 @@ int32_t RegisterScriptImages()
     // The game's classes build on the kits'.
     refusals += RegisterGameLevelClasses();
     refusals += RegisterGameActorClasses();
+    refusals += RegisterGameFrontEndClasses();
     return refusals;
 }

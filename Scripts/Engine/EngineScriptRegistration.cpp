@@ -23,6 +23,7 @@
 #include "Scripts/Engine/Mesh/MeshRegistration.h"
 #include "Scripts/Engine/NativeValues/NativeValueRegistration.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
+#include "Scripts/Engine/Rendering/TextMesh.h"
 #include "Scripts/Engine/Physics/Physics2DClasses.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
@@ -88,6 +89,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterPhysics2DScriptClasses(r);
     RegisterParticleScriptClasses(r);
     RegisterRenderingScriptClasses(r);
+    RegisterTextMeshScriptClasses(r);
     RegisterSpriteScriptClasses(r);
     RegisterGLScriptClasses(r);
     RegisterGUIScriptClasses(r);

@@ -1,6 +1,8 @@
 #include "Scripts/Game/GameScriptRegistration.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Game/Actors/ActorRegistration.h"
+#include "Scripts/Game/Actors/HudRegistration.h"
+#include "Scripts/Game/FrontEnd/FrontEndRegistration.h"
 #include "Scripts/Game/Pathfinding/FloatKeyComparer.h"
 #include "Scripts/Game/Pathfinding/JumpPointGrid.h"
 #include "Scripts/Game/Pathfinding/JumpPointPathTester.h"
@@ -120,5 +122,14 @@ int32_t RegisterGameActorClasses()
     ScriptRegistration r(KitTexts::kGameImage);
     TarvoGame::RegisterActors(r);
     TarvoGame::FillActorLevelNeighbours();
+    return r.GetErrorCount();
+}
+
+int32_t RegisterGameFrontEndClasses()
+{
+    ScriptRegistration r(KitTexts::kGameImage);
+    TarvoGame::RegisterHud(r);
+    TarvoGame::RegisterFrontEnd(r);
+    TarvoGame::FillFrontEndLevelNeighbours();
     return r.GetErrorCount();
 }

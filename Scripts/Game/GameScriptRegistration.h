@@ -9,3 +9,6 @@ int32_t RegisterGameLevelClasses();
 // Registers the game's actor classes and fills the level's neighbour slots
 // they answer; returns the number of refusals.
 int32_t RegisterGameActorClasses();
+// Registers the front end's and the HUD's classes and fills the level's
+// neighbour slots they answer; returns the number of refusals.
+int32_t RegisterGameFrontEndClasses();

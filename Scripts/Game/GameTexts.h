@@ -174,6 +174,26 @@ namespace GameTexts
     constexpr const char* kRepeatedTileValueLogFormat = "TileMovementPresets: tile value {0} is listed twice; no entry is looked up by tile.";
     constexpr const char* kCameraMoverBusyLog = "CameraMover: a move is running; the new one is ignored.";
 
+    // Damage: the tags of the actors and of who deals damage. The armed
+    // enemies carry the level's enemy tag; neutral damage is credited to no
+    // one, damage zones have a tag of their own.
+    constexpr const char* kPlayerTag = "Player";
+    constexpr const char* kSidekickTag = "Sidekick";
+    constexpr const char* kArmedEnemyTag = kEnemyTag;
+    constexpr const char* kUnarmedEnemyTag = "UnarmedEnemy";
+    constexpr const char* kNeutralAttackerTag = "Neutral";
+    constexpr const char* kDamageZoneAttackerTag = "DamageZone";
+    constexpr const char* kDestructibleTag = "Destructible";
+    constexpr const char* kHitReactorTag = "HitReactor";
+    // The XP popup: the amount between the prefix and the suffix, and the
+    // animator triggers of its ordinary and alternate displays.
+    constexpr const char* kXpPrefix = "+";
+    constexpr const char* kXpSuffix = " XP";
+    constexpr const char* kXpShowTrigger = "ShowXp";
+    constexpr const char* kXpShowAlternateTrigger = "ShowAlternateXp";
+    // Exits log this when the player touches them.
+    constexpr const char* kExitTouchedLog = "The player reached the exit.";
+
     // The controller join demo: the player count against the most players,
     // the join prompts, and the names of its action set's actions.
     constexpr const char* kDemoPlayerCountFormat = "{0}/{1} players";
@@ -187,4 +207,51 @@ namespace GameTexts
     constexpr const char* kDemoRightAction = "Right";
     constexpr const char* kDemoUpAction = "Up";
     constexpr const char* kDemoDownAction = "Down";
+    // The front end's progression keys. The grade key is the character
+    // prefix + index + kCharacterLevelSuffix and the level-progress key is
+    // kLevelCompletedKeyFormat: the level flow writes them under the same
+    // texts. Each skill suffix is the skill infix followed by its number,
+    // so both forms of a skill key are one text.
+    constexpr const char* kCharacterInitialisedSuffix = "Initialised";
+    constexpr const char* kCharacterSeenSuffix = "Seen";
+    constexpr const char* kCharacterEarnedSuffix = "PointsEarned";
+    constexpr const char* kCharacterSpentSuffix = "PointsSpent";
+    constexpr const char* kCharacterSkillSuffixes[] = { "Skill1", "Skill2", "Skill3", "Skill4", "Skill5" };
+    constexpr const char* kLevelNumberKey = "LevelNumber";
+    constexpr const char* kBonusCharacterKey = "BonusCharacter";
+    constexpr const char* kBonusCharacterSeenKey = "BonusCharacterSeen";
+
+    // Front-end objects found by name, and their texts.
+    constexpr const char* kRosterObjectName = "CharacterRoster";
+    constexpr const char* kGradeUpPanelObjectName = "GradeUpPanel";
+    constexpr const char* kSkillScreenObjectName = "SkillScreen";
+    constexpr const char* kGradeLadderObjectName = "GradeLadder";
+    constexpr const char* kLevelManagerObjectName = "LevelManager";
+    constexpr const char* kEventSystemObjectName = "EventSystem";
+    constexpr const char* kLevelScenePrefix = "Level";
+    // The pause and grade-up panels' animator triggers.
+    constexpr const char* kPanelOpenTrigger = "Open";
+    constexpr const char* kPanelCloseTrigger = "Close";
+    constexpr const char* kCharacterUnlockedLogFormat = "Character {0} unlocked.";
+    constexpr const char* kCharacterInitialisedLogFormat = "Character {0} initialised.";
+    constexpr const char* kResetLevelLogFormat = "Highest level reset to {0}";
+    constexpr const char* kGradePointsMessageFormat = "You earned {0} skill points!";
+
+    // Grade-up analytics: the grade-up event and its parameters (the
+    // character parameter is named by the character prefix), the suffix of
+    // the character's event, the grade event's prefix and the grade infix.
+    constexpr const char* kGradeUpEventName = "GradeUp";
+    constexpr const char* kNewGradeParameter = "Grade";
+    constexpr const char* kPointsParameter = "Points";
+    constexpr const char* kGradeUpEventSuffix = "GradeUp";
+    constexpr const char* kGradeEventPrefix = "Grade";
+    constexpr const char* kGradeEventInfix = "Grade";
+
+    // The HUD: the counters' text before their first change, the
+    // difficulty names of difficulties 1-4 and the maximum-health log.
+    constexpr const char* kHudCounterInitialText = "0";
+    constexpr const char* kDifficultyNames[] = { "Easy", "Normal", "Hard", "Insane" };
+    constexpr const char* kHudMaxHealthLogFormat = "HUD maximum health: {0}";
+    // The weapon indicator's line for a type outside 0-9.
+    constexpr const char* kInvalidWeaponLogFormat = "Invalid weapon type {0}.";
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 #include "Runtime/Files/FileTestSupport.h"
 #include "Tests/Support/BuiltProgram.h"
@@ -35,12 +36,15 @@ public:
     // off) and keeps locals on the real stack, which the script collector
     // scans. Without "-frames" a run ends only by itself or at the
     // timeout. The program is named from the test program's folder.
-    ChildProcessResult RunWithArguments(const char* program, const std::vector<std::string>& arguments) const
+    // extraEnvironment: further variables of the child.
+    ChildProcessResult RunWithArguments(const char* program, const std::vector<std::string>& arguments,
+        const std::vector<std::pair<std::string, std::string>>& extraEnvironment = {}) const
     {
-        return RunChildProcess(BuiltProgramPath(program), arguments,
-            { { "TARVO_HOME_OVERRIDE", m_Home.Path() }, { "LP_NUM_THREADS", "0" }, { "MESA_SHADER_CACHE_DISABLE", "true" },
-              { "ASAN_OPTIONS", "detect_leaks=1:detect_stack_use_after_return=0" }, { "LSAN_OPTIONS", "suppressions=" + m_LeakSuppressions } },
-            kTimeoutSeconds);
+        std::vector<std::pair<std::string, std::string>> environment = { { "TARVO_HOME_OVERRIDE", m_Home.Path() },
+            { "LP_NUM_THREADS", "0" }, { "MESA_SHADER_CACHE_DISABLE", "true" },
+            { "ASAN_OPTIONS", "detect_leaks=1:detect_stack_use_after_return=0" }, { "LSAN_OPTIONS", "suppressions=" + m_LeakSuppressions } };
+        environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+        return RunChildProcess(BuiltProgramPath(program), arguments, environment, kTimeoutSeconds);
     }
     // "-frames frames", then the extra arguments.
     ChildProcessResult Run(const char* program, int frames, const std::vector<std::string>& extraArguments = {}) const

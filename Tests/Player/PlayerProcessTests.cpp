@@ -71,6 +71,23 @@ TEST(PlayerProcess, TheSampleDataStartsRunsItsFramesAndShutsDownCleanlyLooseOrPa
     }
 }
 
+// The desktop back end on SDL's offscreen driver: the same frames, in real
+// time, and the same clean shutdown; skipped where SDL cannot open a window.
+TEST(PlayerProcess, InADesktopWindowTheSampleDataRunsTheSameFramesAndShutsDownCleanly)
+{
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildSampleData(bundle.DataFolder().c_str()));
+    const int frames = 4;
+    const ChildProcessResult run = bundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, { "-window", "-frames", std::to_string(frames) },
+        { { "SDL_VIDEODRIVER", "offscreen" } });
+    ASSERT_FALSE(run.timedOut) << run.output;
+    if (CountOccurrences(run.output, "HostWindow: ") > 0)
+        GTEST_SKIP() << "no offscreen SDL window here:\n" << run.output;
+    EXPECT_EQ(0, run.exitStatus) << run.output;
+    for (const std::string& line : ExpectedTestBuildLines(frames))
+        EXPECT_EQ(1, CountOccurrences(run.output, line + "\n")) << line << "\n" << run.output;
+}
+
 TEST(PlayerProcess, ThePlayerProgramRunsTheSampleData)
 {
     PlayerBundle bundle;

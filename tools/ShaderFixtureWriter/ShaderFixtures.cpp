@@ -188,6 +188,17 @@ const char kSpriteGlslSource[] =
     "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin lowp vec4 colour;\nin highp vec2 uv;\n"
     "out vec4 o;\nvoid main() { o = texture(_MainTex, uv) * colour; }\n#endif\n";
 
+const char kTransformedColorGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nuniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform vec4 _Color;\nout vec4 o;\nvoid main() { o = _Color; }\n#endif\n";
+
+const char kVertexColorGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec4 in_COLOR0;\n"
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nout lowp vec4 colour;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); colour = in_COLOR0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nin lowp vec4 colour;\nout vec4 o;\nvoid main() { o = colour; }\n#endif\n";
+
 const char kMotionVectorObjectGlslSource[] =
     "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\n"
     "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nuniform mat4 _NonJitteredVP;\nuniform mat4 _PreviousVP;\nuniform mat4 _PreviousM;\n"
@@ -297,6 +308,21 @@ void BuildMainTexShaderForm(SerializedShader& form, const char* name)
     BuildOnePassForm(form, name, "P", 4, kNoProgramBlobIndex, kMainTexGlslSource);
 }
 
+void BuildTransformedColorShaderForm(SerializedShader& form, const char* name)
+{
+    SerializedProperty property;
+    property.m_Name = "_Color";
+    property.m_Type = 0;
+    for (int i = 0; i < 4; ++i)
+        property.m_DefValue[i] = 1.0f;
+    form.m_PropInfo.m_Props.push_back(property);
+    BuildOnePassForm(form, name, "P", 4, kNoProgramBlobIndex, kTransformedColorGlslSource);
+    SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
+    state.culling = SerializedShaderFloatValue(0.0f);
+    state.zTest = SerializedShaderFloatValue(4.0f);
+    state.zWrite = SerializedShaderFloatValue(1.0f);
+}
+
 void BuildSpriteShaderForm(SerializedShader& form, const char* name)
 {
     AddWhiteMainTexProperty(form);
@@ -313,6 +339,24 @@ void BuildSpriteShaderForm(SerializedShader& form, const char* name)
     }
     BuildOnePassForm(form, name, "P", 4, kNoProgramBlobIndex, kSpriteGlslSource);
     BindColourAndTexCoordChannels(form);
+}
+
+void BuildClearShaderForm(SerializedShader& form, const char* name)
+{
+    BuildOnePassForm(form, name, "P", 4, kNoProgramBlobIndex, kVertexColorGlslSource);
+    SerializedPass& first = form.m_SubShaders[0].m_Passes[0];
+    for (int stage = 1; stage <= 2; ++stage)
+        first.m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(2, -1);
+    const SerializedPass pass = first;
+    form.m_SubShaders[0].m_Passes.clear();
+    for (int flags = 0; flags < 8; ++flags)
+    {
+        SerializedPass clear = pass;
+        clear.m_State.zTest = SerializedShaderFloatValue(8.0f);
+        clear.m_State.zWrite = SerializedShaderFloatValue((flags & 2) != 0 ? 1.0f : 0.0f);
+        clear.m_State.rtBlend[0].colMask = SerializedShaderFloatValue((flags & 1) != 0 ? 15.0f : 0.0f);
+        form.m_SubShaders[0].m_Passes.push_back(clear);
+    }
 }
 
 namespace

@@ -38,11 +38,23 @@ extern const char kSolidColorGlslSource[];
 // "white") where the position maps -1…1 onto 0…1.
 void BuildMainTexShaderForm(SerializedShader& form, const char* name);
 
+// One pass "P" of GLSL ES 3.0 that draws its position through the
+// object-to-world and view-projection matrices in the colour of "_Color"
+// (default white), both faces drawn, depth-tested (less or equal) and
+// written.
+void BuildTransformedColorShaderForm(SerializedShader& form, const char* name);
+
 // The default sprite shader's work in one pass "P" of GLSL ES 3.0: position
 // (x, y scaled by "_Flip") through the object-to-world and view-projection
 // matrices; "_MainTex" at the first texture coordinates times the vertex
 // colour times "_RendererColor" (default white; "_Flip" default (1, 1, 0, 0)).
 void BuildSpriteShaderForm(SerializedShader& form, const char* name);
+
+// The clear shader's work: one subshader of eight passes "P" of GLSL ES 3.0
+// drawing the position through the object-to-world and view-projection
+// matrices in the vertex colour, always passing the depth test. Pass i
+// writes colour when bit 0 of i is set and depth when bit 1 is.
+void BuildClearShaderForm(SerializedShader& form, const char* name);
 
 // The pixel camera overlay's shader, named by the kit's texts: one blended
 // pass "P" of GLSL ES 3.0 that ignores depth and culls nothing, drawing its

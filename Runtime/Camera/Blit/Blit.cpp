@@ -22,17 +22,6 @@ namespace
 {
 enum { kTextureUsagePadded = 6 };
 
-// Blits through a pass range of the shader's active subshader; null when the
-// shader has none.
-const Varnith::SubShader* BlitSubShader(const Shader* shader)
-{
-    const Varnith::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
-    const int32_t active = shader != nullptr ? shader->GetActiveSubShaderIndex() : -1;
-    if (runtime == nullptr || active < 0 || static_cast<size_t>(active) >= runtime->subShaders.size())
-        return nullptr;
-    return runtime->subShaders[static_cast<size_t>(active)];
-}
-
 bool IsMultisampled(const RenderTexture* texture)
 {
     return texture != nullptr && texture->GetAntiAliasing() > 1;
@@ -123,7 +112,7 @@ void BlitWithMaterial(ShaderPassContext& context, Texture* source, RenderTexture
 void BlitCore(ShaderPassContext& context, Texture* source, RenderTexture* destination, int32_t depthSlice, const SharedMaterialData& material,
     const char* materialName, Shader* shader, int32_t pass, uint32_t options, int32_t cubeFace, const Vector2f& scale, const Vector2f& offset)
 {
-    const Varnith::SubShader* subShader = BlitSubShader(shader);
+    const Varnith::SubShader* subShader = shader != nullptr ? shader->GetActiveSubShader() : nullptr;
     const int32_t passCount = subShader != nullptr ? static_cast<int32_t>(subShader->passes.size()) : 0;
     if (pass != -1 && (pass < 0 || pass >= passCount))
     {

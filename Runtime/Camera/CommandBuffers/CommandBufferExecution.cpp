@@ -1,8 +1,7 @@
 #include "Runtime/Camera/CommandBuffers/CommandBufferExecution.h"
 
 #include <cstring>
-#include "Runtime/Camera/CommandBuffers/CommandBufferRecords.h"
-#include "Runtime/Camera/CommandBuffers/CommandBufferTargets.h"
+#include "Runtime/Camera/CommandBuffers/CommandBufferRun.h"
 #include "Runtime/Camera/Immediate/DeviceMatrices.h"
 #include "Runtime/Camera/Immediate/GraphicsHelper.h"
 #include "Runtime/Camera/RenderBufferManager.h"
@@ -16,6 +15,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
+#include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 
@@ -37,15 +37,6 @@ struct CommandBufferSavedState
     int32_t cubeFace;
 };
 
-// What one execution learnt while its records ran.
-struct CommandBufferRun
-{
-    RenderingCommandBuffer& buffer;
-    GfxDevice& device;
-    ShaderPassContext& context;
-    bool targetsChanged;
-};
-
 void SaveCommandBufferState(GfxDevice& device, const ShaderPassContext& context, CommandBufferSavedState& saved)
 {
     device.GetGlobalDepthBias(saved.depthBias, saved.slopeDepthBias);
@@ -57,10 +48,11 @@ void SaveCommandBufferState(GfxDevice& device, const ShaderPassContext& context,
     saved.cubeFace = device.GetCubeFace();
 }
 
-void RestoreCommandBufferState(const CommandBufferRun& run, const CommandBufferSavedState& saved)
+void RestoreCommandBufferState(CommandBufferRun& run, const CommandBufferSavedState& saved)
 {
     GfxDevice& device = run.device;
     ShaderPassContext& context = run.context;
+    RestoreCommandBufferShadowMaps(run);
     if (run.targetsChanged)
         GraphicsHelper::SetRenderTargets(device, saved.colorCount, saved.colorSurfaces, saved.depthSurface, 0, saved.cubeFace, 0, 0);
     context.bindStencilStateObject = saved.bindStencilStateObject;
@@ -70,44 +62,6 @@ void RestoreCommandBufferState(const CommandBufferRun& run, const CommandBufferS
     device.SetWorldMatrix(saved.world);
     SetCameraWorldClipPlanes(device);
 }
-
-// Typed reads of a checked record's fields.
-class CommandRecordReader
-{
-public:
-    CommandRecordReader(const uint8_t* stream, const CommandRecord& record) : m_Stream(stream), m_Record(record) {}
-
-    template<class T>
-    T Get(size_t at) const
-    {
-        T value;
-        std::memcpy(&value, m_Stream + m_Record.offset + at, sizeof(T));
-        return value;
-    }
-    int32_t Int(size_t at) const { return Get<int32_t>(at); }
-    float Float(size_t at) const { return Get<float>(at); }
-    Vector4f Vector(size_t at) const { return Vector4f(Float(at), Float(at + 4), Float(at + 8), Float(at + 12)); }
-    Matrix4x4f Matrix(size_t at) const
-    {
-        Matrix4x4f matrix;
-        std::memcpy(matrix.m_Data, m_Stream + m_Record.offset + at, 64);
-        return matrix;
-    }
-    const void* Bytes(size_t at) const { return m_Stream + m_Record.offset + at; }
-    RenderTargetRef Target(size_t at) const { return RenderTargetRef{ Int(at), Int(at + 4), Int(at + 8) }; }
-    // Fields of kinds 10 and 30-32, from their 8-aligned values.
-    template<class T>
-    T GetValue(size_t at) const
-    {
-        T value;
-        std::memcpy(&value, m_Stream + m_Record.valueOffset + at, sizeof(T));
-        return value;
-    }
-
-private:
-    const uint8_t* m_Stream;
-    const CommandRecord& m_Record;
-};
 
 void SetGlobalArrayFromRecord(ShaderPassContext& context, const CommandRecordReader& read, ShaderPropertySheet::PropertyType type)
 {
@@ -202,6 +156,19 @@ void RunCommandRecord(CommandBufferRun& run, const CommandRecordReader& read, in
     ShaderPassContext& context = run.context;
     switch (kind)
     {
+        case kCommandDrawRenderer:
+        case kCommandDrawMesh:
+        case kCommandDrawProcedural:
+        case kCommandDrawProceduralIndirect:
+        case kCommandDrawMeshInstanced:
+        case kCommandDrawMeshInstancedIndirect:
+            RunCommandBufferDraw(run, read, kind);
+            break;
+        case kCommandCopyTexture:
+        case kCommandBlit:
+        case kCommandSetShadowSamplingMode:
+            RunCommandBufferTextureRecord(run, read, kind);
+            break;
         case kCommandSetRenderTarget:
             SetRenderTargetFromRecord(run, read);
             break;
@@ -292,7 +259,6 @@ void LogCommandRecordFailure(const RenderingCommandBuffer& buffer, CommandRecord
 void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& context, RenderNodeQueue* queue,
                           bool keepDeviceState, CommandBufferTempRTs* activeTempRTs)
 {
-    (void)queue;
     const RenderingCommandBuffer::Stream& stream = buffer.GetStream();
     if (stream.empty())
         return;
@@ -302,22 +268,30 @@ void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& con
     GfxDevice& device = GetGfxDevice();
     CommandBufferSavedState saved;
     SaveCommandBufferState(device, context, saved);
-    CommandBufferRun run{ buffer, device, context, false };
+    CommandBufferRun run{ buffer, device, context, queue, 0, 0, PageAllocationCursor(), false,
+                          dynamic_array<CommandBufferSampledShadowMap>(kMemTempAlloc) };
     context.bindStencilStateObject = true;
+    // The draws' nodes, cleared; a failed draw leaves its node so, and the
+    // queue's clean-up releases what the others took.
+    if (queue != nullptr && buffer.GetRenderNodeCount() != 0)
+    {
+        run.firstNode = queue->GetNodeCount();
+        queue->GetNodeArrayInternal().resize_initialized(size_t(run.firstNode) + buffer.GetRenderNodeCount(), RenderNode{});
+        run.cursor = PageAllocationCursor(queue->GetAllocator());
+    }
 
     int32_t previousKind = kCommandKindCount;
-    uint32_t nodesTaken = 0;
     for (size_t offset = 0; offset < stream.size();)
     {
         CommandRecord record;
-        const CommandRecordStatus status = ReadCommandRecord(buffer, offset, nodesTaken, record);
+        const CommandRecordStatus status = ReadCommandRecord(buffer, offset, run.nodesTaken, record);
         if (status != kCommandRecordValid)
         {
             LogCommandRecordFailure(buffer, status, record, previousKind);
             break;
         }
         RunCommandRecord(run, CommandRecordReader(stream.data(), record), record.kind);
-        nodesTaken += CommandRecordTakesRenderNode(record.kind) ? 1 : 0;
+        run.nodesTaken += CommandRecordTakesRenderNode(record.kind) ? 1 : 0;
         previousKind = record.kind;
         offset = NextCommandRecordOffset(record);
     }

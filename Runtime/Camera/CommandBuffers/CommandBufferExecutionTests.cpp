@@ -2,6 +2,7 @@
 // restored state, and how unknown or malformed records stop the buffer.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -276,4 +277,76 @@ TEST_F(CommandBufferExecutionTest, BadRecordStopsAndRestores)
         EXPECT_FALSE(context.bindStencilStateObject) << test.rule;
     }
 }
+}
+
+// Each malformed record stops the buffer with its message and the state
+// restored. The stream's storage is exactly its used bytes, which a padding
+// record makes a multiple of the stream's 64-byte alignment where the bad
+// record's length allows: a read past them is then one past the allocation,
+// which the address-sanitizer build and the guard-page allocator
+// ("-debugallocator") report.
+TEST_F(CommandBufferExecutionTest, MalformedRecordsStopWithoutReadingPastTheStream)
+{
+    struct Case
+    {
+        const char* rule;
+        int32_t kind;   // in the message
+        size_t length;  // of the bad record
+        std::function<void(CommandBufferTestRecorder&)> write;
+    };
+    const Case cases[] = {
+        { "record cut short", kCommandSetGlobalMatrix, 68, [](CommandBufferTestRecorder& r) { r.Words(kCommandSetGlobalMatrix, 68, { 3 }); } },
+        { "kind word cut short", -1, 2, [](CommandBufferTestRecorder& r) {
+             RenderingCommandBuffer::Stream& stream = r.Buffer().GetStream();
+             stream.resize_initialized(stream.size() + 2, 0);
+         } },
+        { "count past the stream", kCommandSetGlobalMatrixArray, 12 + 64,
+          [](CommandBufferTestRecorder& r) { r.Words(kCommandSetGlobalMatrixArray, 12 + 64, { 3, 2 }); } },
+        { "count word past the stream", kCommandSetComputeValueParam, 12,
+          [](CommandBufferTestRecorder& r) { r.Words(kCommandSetComputeValueParam, 12, { 1, 2 }); } },
+        { "8-aligned values past the stream", kCommandRunPluginCallback, 16,
+          [](CommandBufferTestRecorder& r) { r.BeginAligned(kCommandRunPluginCallback, 12); } },
+        { "colour count 9", kCommandSetRenderTargetMulti, 128,
+          [](CommandBufferTestRecorder& r) { r.Words(kCommandSetRenderTargetMulti, 128, { 9 }); } },
+        { "sheet past the shared objects", kCommandDrawMesh, 84,
+          [](CommandBufferTestRecorder& r) { r.Begin(kCommandDrawMesh, 84); r.Put<int32_t>(80, 0); } },
+        { "nodes past the node count", kCommandDrawRenderer, 16,
+          [](CommandBufferTestRecorder& r) { r.Begin(kCommandDrawRenderer, 16); r.Buffer().SetRenderNodeCount(0); } },
+        { "negative DrawRenderer sub-mesh", kCommandDrawRenderer, 16,
+          [](CommandBufferTestRecorder& r) { r.Begin(kCommandDrawRenderer, 16); r.Put<int16_t>(12, -1); } },
+        { "keyword past the set", kCommandSetShaderKeyword, 12, [](CommandBufferTestRecorder& r) { r.Words(kCommandSetShaderKeyword, 12, { 256 }); } },
+        { "builtin vector past the device's", kCommandSetGlobalVector, 24,
+          [](CommandBufferTestRecorder& r) { r.Words(kCommandSetGlobalVector, 24, { 0x40000000 | 114 }); } },
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.rule);
+        // Depth bias, then a float array padding the bad record's start so
+        // that the stream ends on a multiple of 64 (of 4 at least).
+        const size_t padded = (12 + 12 + test.length + 63) & ~size_t(63);
+        const size_t floats = (padded - 12 - 12 - test.length) / 4;
+        RenderingCommandBuffer scratch(kMemRenderer);
+        CommandBufferTestRecorder write(scratch);
+        write.Words(kCommandSetGlobalDepthBias, 12, {}).PutFloats(4, { 3, 4 });
+        write.Words(kCommandSetGlobalFloatArray, 12 + 4 * floats, { 700, int32_t(floats) });
+        const size_t badOffset = scratch.GetStream().size();
+        test.write(write);
+        RenderingCommandBuffer exact(kMemRenderer);
+        exact.SetName("tarvo_commands");
+        exact.SetRenderNodeCount(scratch.GetRenderNodeCount());
+        exact.GetStream().resize_uninitialized(scratch.GetStream().size(), true);
+        std::memcpy(exact.GetStream().data(), scratch.GetStream().data(), scratch.GetStream().size());
+        device.SetGlobalDepthBias(0.0f, 0.0f);
+        ClearLogMessageOnceSet();
+
+        LogCapture log;
+        ExecuteCommandBuffer(exact, context, &queue, false, nullptr);
+        EXPECT_TRUE(log.ExpectMessage("RenderingCommandBuffer: malformed command " + std::to_string(test.kind) + " at offset " +
+                                          std::to_string(badOffset) + " in tarvo_commands",
+                                      kLogTypeError));
+        float bias = 1, slope = 1;
+        device.GetGlobalDepthBias(bias, slope);
+        EXPECT_EQ(0.0f, bias);
+        EXPECT_FALSE(context.bindStencilStateObject);
+    }
 }

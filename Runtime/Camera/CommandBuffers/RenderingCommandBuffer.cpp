@@ -51,7 +51,7 @@ void RenderingCommandBuffer::AddSharedObject(ShaderPropertySheet* sheet)
 void RenderingCommandBuffer::RetainMaterialState(SharedMaterialData* state)
 {
     state->Retain();
-    m_RetainedMaterialStates.push_back(state);
+    AdoptMaterialState(state);
 }
 
 void RenderingCommandBuffer::ReleaseMaterialStates()

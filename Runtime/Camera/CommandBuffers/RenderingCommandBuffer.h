@@ -51,6 +51,8 @@ public:
 
     // A material state a record used, kept until the camera's clean-up.
     void RetainMaterialState(SharedMaterialData* state);
+    // The same with the caller's reference, which the buffer takes over.
+    void AdoptMaterialState(SharedMaterialData* state) { m_RetainedMaterialStates.push_back(state); }
     size_t GetRetainedMaterialStateCount() const { return m_RetainedMaterialStates.size(); }
 
     RenderTexture* GetBuiltinTarget(int32_t type) const { return m_BuiltinTargets[type]; }

@@ -28,14 +28,10 @@ bool ViewportCoversTarget(GfxDevice& device)
 // is missing or does not have the expected pass count.
 Varnith::Pass* FindClearPass(const Shader* shader, uint32_t clearFlags)
 {
-    const Varnith::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
-    const int32_t active = shader != nullptr ? shader->GetActiveSubShaderIndex() : -1;
-    if (runtime == nullptr || active < 0 || static_cast<size_t>(active) >= runtime->subShaders.size())
+    const Varnith::SubShader* subShader = shader != nullptr ? shader->GetActiveSubShader() : nullptr;
+    if (subShader == nullptr || subShader->passes.size() != kClearShaderPassCount)
         return nullptr;
-    const Varnith::SubShader& subShader = *runtime->subShaders[static_cast<size_t>(active)];
-    if (subShader.passes.size() != kClearShaderPassCount)
-        return nullptr;
-    return subShader.passes[clearFlags & 7u];
+    return subShader->passes[clearFlags & 7u];
 }
 }
 

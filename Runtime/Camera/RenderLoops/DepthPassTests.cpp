@@ -1,20 +1,31 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <vector>
+#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/DepthPass.h"
+#include "Runtime/Camera/RenderLoops/ForwardObjectsIntoDepth.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPassTestSupport.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 #include "Runtime/Camera/RenderLoops/ReplacementPass.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
+#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
 
 namespace
 {
-// The jobs of each ExecuteAsync and their item counts.
+// The jobs of each ExecuteAsync and their item counts; surfaces are made,
+// and the last bound target is kept.
 class DepthPassTestDevice : public PassTestDevice
 {
 public:
+    size_t GetSurfaceRecordSize(bool) override { return sizeof(TestGfxDevice::TestSurface); }
+    bool CreateColorSurfaceObjects(RenderSurfaceBase*, int32_t) override { return true; }
+    bool CreateDepthSurfaceObjects(RenderSurfaceBase*, int32_t) override { return true; }
+    void BindRenderTargets(const RenderTargetSetup& setup) override { bound = setup; }
+    RenderTargetSetup bound = {};
     void ExecuteAsync(int32_t count, GfxDeviceAsyncFunction function, GfxDeviceAsyncCommandArgs** args, void* userData, const JobFence& dependency) override
     {
         std::vector<uint32_t> items;
@@ -29,10 +40,14 @@ public:
 // Node index → channel masks of its draws, in order.
 std::map<uint32_t, std::vector<uint32_t>> s_DepthPassDraws;
 int32_t s_DepthPassWorkers = 1;
+DepthPassTestDevice* s_DepthPassDevice = nullptr;
+// The colour and depth surfaces bound at each draw, in order.
+std::vector<std::pair<const RenderSurfaceBase*, const RenderSurfaceBase*>> s_DrawTargets;
 
 void RecordDepthPassDraw(const RenderNodeQueue&, uint32_t nodeIndex, uint32_t channels, int32_t)
 {
     s_DepthPassDraws[nodeIndex].push_back(channels);
+    s_DrawTargets.emplace_back(s_DepthPassDevice->bound.color[0], s_DepthPassDevice->bound.depth);
 }
 
 int32_t DepthPassTestWorkers()
@@ -47,14 +62,16 @@ enum : uint32_t
     kReplacementSecondChannels = 3
 };
 
-class DepthPassTest : public testing::Test
+class DepthPassTest : public CameraTest
 {
 protected:
     void SetUp() override
     {
         s_DepthPassDraws.clear();
+        s_DrawTargets.clear();
         s_DepthPassWorkers = 1;
         device = NewWithLabel<DepthPassTestDevice>(kMemGfxDevice);
+        s_DepthPassDevice = device;
         SetGfxDevice(device);
         AnswerChannelsByCode(*device, GetGraphicsCaps());
         GetGfxDeviceHooks().renderJobWorkerCount = &DepthPassTestWorkers;
@@ -68,6 +85,7 @@ protected:
         GetGraphicsCaps() = GraphicsCaps();
         Shader::ClearScheduledShaders();
         DestroyGfxDevice();
+        s_DepthPassDevice = nullptr;
     }
 
     // An object shader tagged RenderType=Opaque, with or without a shadow
@@ -143,6 +161,102 @@ TEST_F(DepthPassTest, TheListFormsDrawTheRecordsTheWholeSceneFormsWould)
     const ReplacementShaderRecord replacement = { ReplacementShader(), Varnith::GetShaderTagID("RenderType") };
     RenderObjectsReplacement(records, *scene.scene, replacement, *ShaderPassContext::GetGlobal());
     EXPECT_EQ(2u, s_DepthPassDraws.size());
+}
+
+namespace
+{
+// A camera rendering into a texture of its own, depth and depth-normals
+// textures, and the replacement shader as the settings' depth-normals one.
+class ForwardObjectsIntoDepthTest : public DepthPassTest
+{
+protected:
+    void SetUp() override
+    {
+        DepthPassTest::SetUp();
+        AllowEveryRenderTexture(caps);
+        Texture::TextureIdMap::Initialize();
+        camera = &AddCamera();
+        scene.context->camera = camera;
+        for (RenderTexture** texture : { &target, &depth, &depthNormals })
+        {
+            *texture = static_cast<RenderTexture*>(Object::Produce(RenderTexture::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+            (*texture)->Reset();
+            // A 24-bit depth surface each, so the depth surface bound names its texture.
+            (*texture)->SetDepthFormat(2);
+            (*texture)->AwakeAfterLoad(kDefaultAwakeFromLoad);
+            (*texture)->Create();
+        }
+        camera->SetCurrentTargetTexture(target);
+        settings->m_DepthNormals.m_Shader.SetInstanceID(ReplacementShader()->GetInstanceID());
+    }
+    void TearDown() override
+    {
+        RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
+        camera->SetCurrentTargetTexture(nullptr);
+        for (RenderTexture* texture : { target, depth, depthNormals })
+            DestroySingleObject(texture);
+        DepthPassTest::TearDown();
+    }
+
+    ScopedGraphicsCaps caps;
+    ScopedGlobalManager<GraphicsSettings> settings{ kGraphicsSettingsSlot, &TypeRecords::GraphicsSettings };
+    Camera* camera = nullptr;
+    RenderTexture* target = nullptr;
+    RenderTexture* depth = nullptr;
+    RenderTexture* depthNormals = nullptr;
+};
+}
+
+TEST_F(ForwardObjectsIntoDepthTest, ObjectsGoIntoTheTexturesTheCameraAsksForWithTheRightDepthSurface)
+{
+    const uint32_t node = AddNode(materials.Make(ObjectShader("Tarvo/Casting", true)), -1);
+    dynamic_array<RenderObjectData> records(kMemTempAlloc);
+    RenderObjectData record = {};
+    record.nodeIndex = node;
+    records.push_back(record);
+    const dynamic_array<RenderObjectData> none(kMemTempAlloc);
+    const RenderSurfaceBase* depthColor = depth->GetColorSurface();
+    const RenderSurfaceBase* normalsColor = depthNormals->GetColorSurface();
+    const RenderSurfaceBase* cameraDepth = target->GetDepthSurface();
+    typedef std::pair<const RenderSurfaceBase*, const RenderSurfaceBase*> Target;
+    const Target intoDepth(depthColor, depth->GetDepthSurface());
+    const Target intoNormals(normalsColor, cameraDepth);
+    struct Case
+    {
+        const char* name;
+        bool depthTexture, normalsTexture, objects, cameraDepthSurface, skipDepth, stencilInDepth, normalsShader;
+        int32_t mode;
+        std::vector<uint32_t> channels;
+        std::vector<Target> targets;
+    };
+    const std::vector<uint32_t> caster = { kCasterChannels };
+    const std::vector<uint32_t> replaced = { kReplacementFirstChannels, kReplacementSecondChannels };
+    const std::vector<uint32_t> both = { kCasterChannels, kReplacementFirstChannels, kReplacementSecondChannels };
+    const Case cases[] = {
+        { "both textures", true, true, true, false, false, true, true, 3, both, { intoDepth, intoNormals, intoNormals } },
+        { "depth over the camera's depth surface", true, false, true, true, false, true, true, 3, caster, { Target(depthColor, cameraDepth) } },
+        { "no depth texture", false, true, true, false, false, true, true, 3, {}, {} },
+        { "no objects", true, true, false, false, false, true, true, 3, {}, {} },
+        { "depth skipped", true, true, true, false, true, true, true, 3, replaced, { intoNormals, intoNormals } },
+        { "depth textures without stencil", true, true, true, false, false, false, true, 3, replaced, { intoNormals, intoNormals } },
+        { "the camera asks for depth only", true, true, true, false, false, true, true, 1, caster, { intoDepth } },
+        { "the camera asks for depth-normals only", true, true, true, false, false, true, true, 2, replaced, { intoNormals, intoNormals } },
+        { "no depth-normals shader", true, true, true, false, false, true, false, 3, caster, { intoDepth } },
+    };
+    const int32_t normalsShader = settings->m_DepthNormals.m_Shader.GetInstanceID();
+    for (const Case& c : cases)
+    {
+        s_DepthPassDraws.clear();
+        s_DrawTargets.clear();
+        device->bound = RenderTargetSetup();
+        GetGraphicsCaps().hasStencilInDepthTexture = c.stencilInDepth;
+        camera->SetDepthTextureMode(c.mode);
+        settings->m_DepthNormals.m_Shader.SetInstanceID(c.normalsShader ? normalsShader : 0);
+        RenderForwardObjectsIntoDepth(*scene.context, c.depthTexture ? depth : nullptr, c.normalsTexture ? depthNormals : nullptr,
+            c.objects ? records : none, c.cameraDepthSurface, c.skipDepth, false, *ShaderPassContext::GetGlobal());
+        EXPECT_EQ(c.channels, s_DepthPassDraws[node]) << c.name;
+        EXPECT_EQ(c.targets, s_DrawTargets) << c.name;
+    }
 }
 
 TEST_F(DepthPassTest, ItemsSplitIntoJobsOfEqualShareWithTheRemainderLast)

@@ -130,3 +130,10 @@ void DrawMeshNodeWithPreviousVertices(const RenderNodeQueue& queue, uint32_t nod
 {
     DrawMeshNodeStreams(queue, nodeIndex, channels, subMesh, true);
 }
+
+void ReleaseMeshNode(RenderNodeQueue& queue, uint32_t nodeIndex)
+{
+    RenderNode& node = queue.GetNodes()[nodeIndex];
+    if (node.customData != nullptr)
+        RenderNodeMeshData::Release(*static_cast<RenderNodeMeshData*>(node.customData));
+}

@@ -42,3 +42,5 @@ void DrawMeshNode(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t cha
 // vertices as its second buffer: they are bound as one more stream read as
 // normals (at most three streams bound before).
 void DrawMeshNodeWithPreviousVertices(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t subMesh);
+// The mesh nodes' clean-up: the node's mesh record released.
+void ReleaseMeshNode(RenderNodeQueue& queue, uint32_t nodeIndex);

@@ -205,7 +205,7 @@ void MotionVectorRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         batcher.SetMatrix(names.previousVP.index, record.previousViewProjection);
         batcher.SetMatrix(names.previousM.index, record.previousModel);
         batcher.DrawNodeAlone(passContext, *record.materialState, record.shader, *record.pass, record.passIndex,
-            RenderNodeBatchItem{ object.nodeIndex, object.subsetIndex });
+            RenderNodeBatchItem{ object.nodeIndex, object.subsetIndex }, kRenderNodeDrawMotionVectors);
     }
     batcher.Flush();
     passContext.keywords.Disable(kKeywordLODFadePercentage);

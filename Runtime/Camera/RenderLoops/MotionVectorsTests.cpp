@@ -1,19 +1,24 @@
 // Motion vectors on a recording device: which cameras render them, which
-// objects draw their own motion and with which values, the target's depth,
-// the record order, and the built-in material's slot.
+// objects draw their own motion, with which values and through which draw,
+// the target's depth, the record order, and the built-in material's slot.
 #include <gtest/gtest.h>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/CustomRenderPathShader.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/MotionVectors.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopBuiltins.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPassTestSupport.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 #include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Mesh/Components/SkinnedMeshTestSupport.h"
+#include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
@@ -50,6 +55,8 @@ struct MotionDraw
     float hasLastPosition;
     float depthBias;
     float lodFade;
+    // Drawn through the node's motion-vector draw rather than its draw.
+    bool ownMotionDraw = false;
 };
 
 // Makes surface records, keeps the targets it is given, the channels of each
@@ -74,6 +81,41 @@ public:
         read("_HasLastPositionData", hasLastPosition);
         read("_MotionVectorDepthBias", depthBias);
     }
+    // Buffers that keep their bytes, and the streams of each stream draw.
+    GfxBuffer* CreateBuffer(const GfxBufferDesc& desc, const void* initialData, uint32_t) override
+    {
+        TestGfxBuffer* buffer = new TestGfxBuffer();
+        buffer->desc = desc;
+        buffer->data.resize(desc.size);
+        if (initialData != nullptr)
+            std::memcpy(buffer->data.data(), initialData, desc.size);
+        RegisterGfxBuffer(*this, buffer);
+        return buffer;
+    }
+    void DeleteBuffer(GfxBuffer* buffer) override
+    {
+        UnregisterGfxBuffer(*this, buffer);
+        delete static_cast<TestGfxBuffer*>(buffer);
+    }
+    void UpdateBuffer(GfxBuffer* buffer, const void* data, uint32_t) override
+    {
+        TestGfxBuffer& bytes = *static_cast<TestGfxBuffer*>(buffer);
+        std::memcpy(bytes.data.data(), data, bytes.data.size());
+    }
+    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t) override { return static_cast<TestGfxBuffer*>(buffer)->data.data() + offset; }
+    void EndBufferWrite(GfxBuffer*, size_t) override {}
+    VertexDeclaration* GetVertexDeclaration(const VertexChannelLayout&) override
+    {
+        declarations.push_back(std::make_unique<VertexDeclaration>());
+        return declarations.back().get();
+    }
+    void DrawIndexedStreams(GfxBuffer*, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange*, int32_t, VertexDeclaration*,
+        uint32_t) override
+    {
+        streamDraws.emplace_back(streams, streams + streamCount);
+    }
+    std::vector<std::unique_ptr<VertexDeclaration>> declarations;
+    std::vector<std::vector<VertexStreamSource>> streamDraws;
     std::vector<RenderTargetSetup> setups;
     std::vector<uint32_t> quads;
     float forceNoMotion = -1.0f;
@@ -88,6 +130,12 @@ void RecordMotionDraw(const RenderNodeQueue&, uint32_t nodeIndex, uint32_t chann
 {
     const float lodFade = s_MotionDevice->GetBuiltinParamValues().GetVector(GetRenderLoopBuiltins().lodFade).x;
     s_MotionDraws.push_back({ nodeIndex, channels, s_MotionDevice->forceNoMotion, s_MotionDevice->hasLastPosition, s_MotionDevice->depthBias, lodFade });
+}
+
+void RecordOwnMotionDraw(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t subMesh)
+{
+    RecordMotionDraw(queue, nodeIndex, channels, subMesh);
+    s_MotionDraws.back().ownMotionDraw = true;
 }
 
 class ScopedMotionGraphicsSettings : public ScopedGlobalManager<GraphicsSettings>
@@ -241,6 +289,103 @@ TEST_F(MotionVectorTest, ObjectsDrawTheirMotionByModeMovementAndPass)
         EXPECT_FLOAT_EQ(-0.001f, s_MotionDraws[i].depthBias);
         EXPECT_EQ(expected[i].lodFade, s_MotionDraws[i].lodFade);
     }
+}
+
+// A node whose vertices move apart from its matrix has a motion-vector draw
+// of its own: the motion pass draws it through that, every other pass and
+// every other node through the normal draw.
+TEST_F(MotionVectorTest, OnlyTheMotionPassDrawsANodeThroughItsOwnMotionDraw)
+{
+    const uint32_t deformed = AddObject(plain, kMotionVectorsPerObject);
+    scene.Node(deformed).data.SetFlags(scene.Node(deformed).data.GetFlags() | kRendererHasLastPositionBit);
+    scene.Node(deformed).motionVectorDrawCallback = &RecordOwnMotionDraw;
+    const uint32_t moved = AddObject(plain, kMotionVectorsPerObject, 1.0f);
+    struct Expected
+    {
+        uint32_t node;
+        uint32_t channels;
+        bool ownMotionDraw;
+    };
+    struct Case
+    {
+        const char* name;
+        bool motionPass;
+        std::vector<Expected> draws;
+    };
+    const Case cases[] = {
+        { "motion-vector pass", true, { { deformed, kObjectPassChannels, true }, { moved, kObjectPassChannels, false } } },
+        { "forward pass", false, { { deformed, 1, false }, { moved, 1, false } } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        s_MotionDraws.clear();
+        if (c.motionPass)
+            RenderMotionVectors(*scene.context);
+        else
+            DoForwardShaderRenderLoop(*scene.context, scene.context->opaqueObjects, true, true, false, 0);
+        ASSERT_EQ(c.draws.size(), s_MotionDraws.size());
+        for (size_t i = 0; i < c.draws.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(c.draws[i].node, s_MotionDraws[i].node);
+            EXPECT_EQ(c.draws[i].channels, s_MotionDraws[i].channels);
+            EXPECT_EQ(c.draws[i].ownMotionDraw, s_MotionDraws[i].ownMotionDraw);
+        }
+    }
+}
+
+// Through the pass, a skinned mesh's motion draw binds last frame's skinned
+// vertices as one more stream beside this frame's.
+TEST_F(MotionVectorTest, ASkinnedMeshsMotionDrawBindsItsPreviousVertices)
+{
+    // The node and the objects go before the fixture's device, which owns
+    // their buffers.
+    struct SkinnedObjects
+    {
+        ~SkinnedObjects()
+        {
+            queue.Cleanup();
+            DestroyObjectImmediate(renderer);
+            DestroyObjectImmediate(bone);
+            DestroySingleObject(mesh);
+        }
+        RenderNodeQueue& queue;
+        GameObject* renderer = CreateGameObject("tarvo_skinned", { "Transform", "SkinnedMeshRenderer" });
+        GameObject* bone = CreateGameObject("tarvo_bone", { "Transform" });
+        Mesh* mesh = NewMesh();
+    } made{ scene.scene->nodeQueue };
+    SkinnedMeshRenderer& renderer = *static_cast<SkinnedMeshRenderer*>(made.renderer->FindComponentOfType(SkinnedMeshRenderer::GetStaticTypeRecord()));
+    // One transform serves as both bones of the mesh.
+    dynamic_array<PPtr<Transform> > bones(kMemTempAlloc);
+    bones.push_back(PPtr<Transform>(made.bone->FindTransform()));
+    bones.push_back(PPtr<Transform>(made.bone->FindTransform()));
+    renderer.SetBones(bones);
+    BuildTwoBoneTarvoMesh(*made.mesh, 3, false, false);
+    renderer.SetMesh(PPtr<Mesh>(made.mesh));
+    ASSERT_TRUE(renderer.SkinNow());
+    renderer.StorePreviousFrameData();
+    ASSERT_TRUE(renderer.SkinNow());
+    renderer.WaitForSkinning();
+    ASSERT_NE(nullptr, renderer.GetPreviousSkinnedBuffer());
+
+    RenderNode node;
+    PageAllocationCursor cursor(scene.scene->nodeQueue.GetAllocator());
+    ASSERT_EQ(0, renderer.AppendRenderNode(&node, RenderNodePrepareRecord{ &renderer, 0.0f, 0, &cursor }));
+    dynamic_array<RenderNode>& nodes = scene.scene->nodeQueue.GetNodeArrayInternal();
+    nodes.push_back(node);
+    scene.scene->nodeQueue.SetPreparedCountInternal(int32_t(nodes.size()));
+    RenderObjectData record = {};
+    record.nodeIndex = uint32_t(nodes.size() - 1);
+    record.shader = const_cast<Shader*>(static_cast<const Shader*>(plain->m_Shader));
+    record.queue = 2000;
+    scene.context->opaqueObjects.push_back(record);
+    RenderMotionVectors(*scene.context);
+    ASSERT_EQ(1u, device->streamDraws.size());
+    const std::vector<VertexStreamSource>& streams = device->streamDraws[0];
+    ASSERT_EQ(2u, streams.size());
+    EXPECT_EQ(renderer.GetCurrentSkinnedBuffer()->GetBuffer(), streams[0].buffer);
+    EXPECT_EQ(renderer.GetPreviousSkinnedBuffer()->GetBuffer(), streams[1].buffer);
 }
 
 TEST_F(MotionVectorTest, ATargetWithoutMultisamplingLendsItsDepthOthersGetTheirOwn)

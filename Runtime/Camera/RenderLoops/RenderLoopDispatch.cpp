@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderLoops/CameraEvents.h"
+#include "Runtime/Camera/RenderLoops/ForwardObjectsIntoDepth.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/MotionVectors.h"
 #include "Runtime/Camera/RenderLoops/RenderImageEffects.h"
@@ -81,6 +82,11 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderingPath, CullResults& results,
     device.SetSRGBWrite(player != nullptr && player->GetActiveColorSpace() == kLinearColorSpace);
 
     DoForwardShaderRenderLoop(*context, context->opaqueObjects, true, false, true, 0);
+    // The deferred paths hand their depth textures over; the forward path
+    // has none, so its transparent objects are drawn into none.
+    RenderTexture* depthTexture = nullptr;
+    RenderTexture* depthNormalsTexture = nullptr;
+    const bool useCameraDepthSurface = false;
 
     ShaderPassContext* passContext = ShaderPassContext::GetGlobal();
     if (camera.GetClearFlags() == kClearFlagsSkybox && passContext != nullptr)
@@ -96,5 +102,8 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderingPath, CullResults& results,
         pool->SetCurrentStereoUsage(0);
     SetCameraMatricesForPass(camera, true);
     DoForwardShaderRenderLoop(*context, context->transparentObjects, false, false, false, 0);
+    if (passContext != nullptr)
+        RenderForwardObjectsIntoDepth(*context, depthTexture, depthNormalsTexture, context->transparentObjects, useCameraDepthSurface, false, false,
+            *passContext);
     SetCameraMatricesForPass(camera, true);
 }

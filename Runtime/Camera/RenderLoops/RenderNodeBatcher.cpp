@@ -221,13 +221,15 @@ void RenderNodeBatcher::AddNode(const RenderNodeBatchItem& item)
     m_Pending.push_back(item);
 }
 
-void RenderNodeBatcher::DrawOne(const RenderNodeBatchItem& item)
+void RenderNodeBatcher::DrawOne(const RenderNodeBatchItem& item, RenderNodeDrawKind kind)
 {
     const RenderNode& node = m_Nodes[item.nodeIndex];
-    if (node.drawCallback == nullptr)
+    const RenderNodeDrawCallback draw =
+        kind == kRenderNodeDrawMotionVectors && node.motionVectorDrawCallback != nullptr ? node.motionVectorDrawCallback : node.drawCallback;
+    if (draw == nullptr)
         return;
     SetupObjectMatrix(m_Device, node.transform.worldMatrix, node.transform.transformType);
-    node.drawCallback(m_Queue, item.nodeIndex, static_cast<uint32_t>(m_Channels), static_cast<int32_t>(item.subMeshIndex));
+    draw(m_Queue, item.nodeIndex, static_cast<uint32_t>(m_Channels), static_cast<int32_t>(item.subMeshIndex));
 }
 
 void RenderNodeBatcher::Flush()
@@ -253,14 +255,14 @@ void RenderNodeBatcher::Flush()
 }
 
 void RenderNodeBatcher::DrawNodeAlone(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass,
-    int32_t passIndex, const RenderNodeBatchItem& item)
+    int32_t passIndex, const RenderNodeBatchItem& item, RenderNodeDrawKind kind)
 {
     Flush();
     context.keywords.Disable(kKeywordInstancingOn);
     ApplyPass(context, material, shader, pass, passIndex, 0);
     ApplyAndClearSheet();
     if (IsPassApplied())
-        DrawOne(item);
+        DrawOne(item, kind);
 }
 
 void SetLODFadeKeywords(ShaderPassContext& context, float lodFade)

@@ -76,6 +76,14 @@ enum BatcherPassFlags : uint32_t
     kBatcherPassProceduralInstancing = 1u << 2
 };
 
+// Which of a node's draw callbacks a lone draw goes through.
+enum RenderNodeDrawKind : uint32_t
+{
+    kRenderNodeDrawNormal = 0,
+    // The node's motion-vector draw when it has one, else its normal draw.
+    kRenderNodeDrawMotionVectors = 1
+};
+
 // Shader batching modes.
 enum ShaderBatchingMode : uint32_t
 {
@@ -121,9 +129,10 @@ public:
     void AddNode(const RenderNodeBatchItem& item);
     // Draws the pending list and empties it.
     void Flush();
-    // Applies the pass without instancing and draws the one node.
+    // Applies the pass without instancing and draws the one node through
+    // the callback of the kind given.
     void DrawNodeAlone(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass, int32_t passIndex,
-        const RenderNodeBatchItem& item);
+        const RenderNodeBatchItem& item, RenderNodeDrawKind kind = kRenderNodeDrawNormal);
     // kBatchBreakNone when the node would join the pending list with the
     // batching flags given, else the reason it would not.
     int32_t CanAddNode(const RenderNode& node, uint32_t batchingFlags) const;
@@ -154,7 +163,7 @@ private:
     // The layout of the variants just applied, rebuilt when they changed;
     // null when they draw nothing instanced.
     const InstancingLayout* UpdateInstancingLayout(Varnith::SubProgram* const* subPrograms, const SharedMaterialData& material);
-    void DrawOne(const RenderNodeBatchItem& item);
+    void DrawOne(const RenderNodeBatchItem& item, RenderNodeDrawKind kind = kRenderNodeDrawNormal);
     uint32_t GetBatchingMode() const { return (m_StateBits & kStateBatchingModeMask) >> kStateBatchingModeShift; }
 
     GfxDevice& m_Device;

@@ -9,6 +9,7 @@
 #include <vector>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/ComputeTypes.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdRegistry.h"
 #include "Runtime/GfxDevice/opengles/ContextBridgeGLES.h"
@@ -93,6 +94,9 @@ protected:
     {
         DeleteWithLabel(device, kMemGfxDevice);
         device = nullptr;
+        // What the device's destruction drops beside the device itself.
+        if (GetGfxDeviceHooks().releaseVertexDeclarations != nullptr)
+            GetGfxDeviceHooks().releaseVertexDeclarations();
         SetContextBridgeGLES(nullptr);
         GetGraphicsCaps() = GraphicsCaps();
     }

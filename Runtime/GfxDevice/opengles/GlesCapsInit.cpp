@@ -465,6 +465,7 @@ void InitGlesCaps(GLFunctionTable& gl, GraphicsCaps& caps, int32_t& level)
     caps.hasHalfFloatFiltering = level != 1 || e.Any({ "GL_OES_texture_half_float_linear", "GL_ARB_texture_float" });
     caps.hasFloatFiltering = desktop || e.Any({ "GL_OES_texture_float_linear", "GL_ARB_texture_float" });
     caps.hasDepthTextures = level != 1 || e.Any({ "GL_OES_depth_texture", "GL_GOOGLE_depth_texture", "WEBGL_depth_texture", "GL_WEBGL_depth_texture", "GL_ARB_depth_texture" });
+    caps.hasStencilInDepthTexture = caps.hasDepthTextures && gles.hasPackedDepthStencil;
     caps.hasShadowMaps = caps.hasDepthTextures && gles.hasPackedDepthStencil && !gles.adrenoNoDepthCubemap;
     caps.hasNativeShadowCompare = e.Ext("GL_EXT_shadow_samplers");
     caps.hasNativeShadowSampler = caps.hasNativeShadowCompare;

@@ -15,4 +15,9 @@ inline constexpr float kPositions[] = { 0.8f, 0.8f, 0.95f, 0.8f, 0.95f, 0.95f, 0
 inline constexpr uint16_t kIndices[] = { 0, 1, 2, 0, 2, 3, 0, 0 };
 // Per instance: red at (0, 0), green at (32, 0), blue at (0, 32).
 inline constexpr float kDrawCallInfo[] = { 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0 };
+// Packed values of no entries: the loose list's end, the one constant
+// buffer's end, no textures, no buffers.
 inline constexpr uint32_t kPackedValuesWithoutEntries[] = { 0x0000FFFFu, 0x0000FFFFu, 0, 0xFFFFFFFFu };
+// The same for a program without constant buffers (the words above would
+// be read as a texture count there).
+inline constexpr uint32_t kPackedValuesWithoutBuffers[] = { 0x0000FFFFu, 0, 0xFFFFFFFFu };

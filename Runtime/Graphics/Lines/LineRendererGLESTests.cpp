@@ -141,8 +141,6 @@ protected:
 };
 }
 
-// One case: the static vertex formats keep the declarations of the first
-// device of the process, so every picture here comes from one device.
 TEST_F(LinesOnGLES, GradientCapsAndOneChunkDrawForConsecutiveLines)
 {
     ScopedActiveColorSpace gamma(kGammaColorSpace);

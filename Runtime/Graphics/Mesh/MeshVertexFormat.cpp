@@ -163,6 +163,14 @@ MeshVertexFormat* MeshVertexFormatManager::GetMeshVertexFormat(const ChannelLayo
     return &m_Formats->map.emplace(layout, MeshVertexFormat(id, layout, false)).first->second;
 }
 
+void MeshVertexFormatManager::ForgetDeclarations()
+{
+    if (m_Formats == nullptr)
+        return;
+    for (auto& entry : m_Formats->map)
+        entry.second.ForgetDeclarations();
+}
+
 size_t MeshVertexFormatManager::GetFormatCount() const
 {
     return m_Formats != nullptr ? m_Formats->map.size() : 0;
@@ -176,6 +184,10 @@ MeshVertexFormatManager& GetMeshVertexFormatManager()
 void RegisterMeshVertexFormatManager()
 {
     s_MeshVertexFormatManager.Register("MeshVertexFormatManager", "Managers", true, 0);
+    GetGfxDeviceHooks().releaseVertexDeclarations = [] {
+        if (s_MeshVertexFormatManager.IsCreated())
+            s_MeshVertexFormatManager->ForgetDeclarations();
+    };
     // The device's dynamic vertex buffer draws with the same default streams.
     GetGfxDeviceHooks().addDefaultVertexStreams = &AddDefaultVertexStreams;
 }

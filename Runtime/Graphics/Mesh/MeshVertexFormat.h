@@ -27,6 +27,9 @@ public:
     // 1 + the highest stream of a present channel (1 without channels).
     uint32_t GetStreamCount() const;
     size_t GetCachedDeclarationCount() const { return m_Declarations.size(); }
+    // Drops the cached declarations (their device is gone); the next request
+    // asks the current device again.
+    void ForgetDeclarations() { m_Declarations.clear_dealloc(); }
 
     // The declaration for the requested channels, with second's channels in
     // the streams after this format's when given (and taking precedence).
@@ -86,7 +89,8 @@ uint32_t GetChannelMaskOfLayout(const ChannelLayout& layout);
 
 class MeshVertexFormatManager;
 // Created at start-up ("MeshVertexFormatManager", area "Managers"); its
-// formats live until shut-down.
+// formats live until shut-down, their declarations until the device that
+// made them is destroyed.
 MeshVertexFormatManager& GetMeshVertexFormatManager();
 void RegisterMeshVertexFormatManager();
 
@@ -101,6 +105,8 @@ public:
     // The shared format of the layout, made on first request (ids from 1).
     MeshVertexFormat* GetMeshVertexFormat(const ChannelLayout& layout);
     size_t GetFormatCount() const;
+    // Every format forgets its declarations (device destroyed).
+    void ForgetDeclarations();
 
 private:
     struct Formats;

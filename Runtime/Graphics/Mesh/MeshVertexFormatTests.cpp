@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Graphics/GraphicsTestSupport.h"
 #include "Runtime/Graphics/Mesh/MeshUploadTestSupport.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
@@ -129,6 +130,23 @@ TEST(MeshVertexFormat, DeclarationsAreCachedPerChannelsSecondFormatAndFlag)
         EXPECT_EQ(made[0xFF - channels], many.GetVertexDeclaration(channels));
     EXPECT_EQ(requests, device.requestedLayouts.size());
     EXPECT_EQ(255u, many.GetCachedDeclarationCount());
+}
+
+TEST(MeshVertexFormat, ADestroyedDevicesDeclarationsAreForgotten)
+{
+    ResolveStaticMeshVertexFormats();
+    MeshVertexFormat& format = *GetStaticMeshVertexFormat(kStaticFormatNormalOnly);
+    const uint32_t channels = format.GetChannelMask();
+    // The first device is the current one until DestroyGfxDevice frees it.
+    ASSERT_NE(nullptr, NewWithLabel<MeshTestDevice>(kMemGfxDevice));
+    ASSERT_NE(nullptr, format.GetVertexDeclaration(channels));
+    DestroyGfxDevice();
+    EXPECT_EQ(0u, format.GetCachedDeclarationCount());
+
+    MeshTestDevice second;
+    VertexDeclaration* made = format.GetVertexDeclaration(channels);
+    ASSERT_EQ(1u, second.requestedLayouts.size()) << "the new device is asked again";
+    EXPECT_EQ(second.declarations.back().get(), made);
 }
 
 TEST(MeshVertexFormat, StaticFormatsResolveToTheirInterleavedLayouts)

@@ -37,6 +37,7 @@ public:
         kFlagSRGB = 0x4,
         kFlagEyeTexture = 0x8,
         kFlagRandomWrite = 0x10,
+        kFlagCreatedFromScript = 0x20,
         kFlagDepthSurfaceHint = 0x40,
         kFlagAllowVerticalFlip = 0x80,
         kFlagNoResolvedSurface = 0x100,
@@ -141,6 +142,8 @@ public:
     int32_t GetDepthFormat() const { return m_DepthFormat; }
     int32_t GetShadowSamplingMode() const { return m_ShadowSamplingMode; }
     uint32_t GetFlags() const { return m_Flags; }
+    // Set by the script constructor before the texture's reset.
+    void MarkCreatedFromScript() { m_Flags |= kFlagCreatedFromScript; }
     void SetBindingFlags(int32_t flags) { m_BindingFlags = flags; }
     TextureID GetSecondaryTextureID() const { return m_SecondaryTexID; }
     bool IsSecondaryTextureInUse() const { return m_SecondaryTexInUse; }

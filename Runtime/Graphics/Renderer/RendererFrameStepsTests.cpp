@@ -33,6 +33,18 @@ TEST_F(CameraTest, TheMotionVectorFrameAdvancesOnlyForCamerasThatWantMotionVecto
     EXPECT_EQ(frame + 1, table.GetMotionVectorFrame());
 }
 
+TEST_F(CameraTest, EveryCameraKeepsLastFramesViewProjectionWithoutMotionVectors)
+{
+    Camera& camera = AddCamera();
+    const Matrix4x4f enabled = camera.GetPreviousViewProjection();
+    camera.GetGameObject()->FindTransform()->SetPosition(Vector3f(4.0f, 0.0f, 0.0f));
+    GetRenderLoop()->UpdateMotionVectorFrame();
+    const Matrix4x4f moved = camera.GetPreviousViewProjection();
+    EXPECT_FALSE(CompareApproximately(enabled, moved, 0.0f));
+    camera.StorePreviousViewProjection();
+    EXPECT_TRUE(CompareApproximately(moved, camera.GetPreviousViewProjection(), 0.0f));
+}
+
 TEST_F(CameraTest, EveryCameraEmptiesItsOwnIntermediateRenderers)
 {
     int32_t destroyed = 0;

@@ -22,6 +22,16 @@ public:
 
     // Message bits the test renderer wants for its GameObject.
     uint32_t messageMask = 0;
+    // The draw callback its nodes get (none by default).
+    RenderNodeDrawCallback nodeDrawCallback = nullptr;
+
+    int32_t AppendRenderNode(RenderNode* nodes, const RenderNodePrepareRecord& record) override
+    {
+        const int32_t index = Renderer::AppendRenderNode(nodes, record);
+        if (index != -1)
+            nodes[index].drawCallback = nodeDrawCallback;
+        return index;
+    }
 
     int32_t becameVisibleMessages = 0;
     int32_t becameInvisibleMessages = 0;

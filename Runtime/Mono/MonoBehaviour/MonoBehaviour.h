@@ -17,6 +17,7 @@
 #include "Runtime/Player/Behaviours/BehaviourListNode.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
+class Camera;
 class MonoScript;
 struct MessageData;
 
@@ -29,6 +30,10 @@ public:
 
     const TypeRecord* GetTypeRecord() const override;
     static const TypeRecord* GetStaticTypeRecord();
+    // The camera hook the class installs: the enabled, registered script
+    // components of the camera's GameObject add their "OnRenderImage"
+    // handlers to it again.
+    static void AddCameraImageEffects(Camera& camera);
     // Stops the coroutines, unlinks the update lists and releases the cache.
     void CleanupBeforeDestroy() override;
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;

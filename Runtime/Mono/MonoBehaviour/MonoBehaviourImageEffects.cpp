@@ -4,6 +4,7 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraImageEffectsHook.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptInvocation.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 
 namespace
 {
@@ -32,6 +34,7 @@ Camera* ImageEffectCamera(const MonoBehaviour& behaviour)
     const GameObject* gameObject = behaviour.GetGameObject();
     return gameObject != nullptr ? static_cast<Camera*>(gameObject->FindComponentOfType(Camera::GetStaticTypeRecord())) : nullptr;
 }
+
 }
 
 void MonoBehaviour::AddImageEffect()
@@ -67,4 +70,20 @@ void MonoBehaviour::RenderImageFilter(Object* source, Object* destination)
     invocation.AddObject(Scripting::GetScriptingWrapper(source));
     invocation.AddObject(Scripting::GetScriptingWrapper(destination));
     invocation.Invoke();
+}
+
+void MonoBehaviour::AddCameraImageEffects(Camera& camera)
+{
+    GameObject* gameObject = camera.GetGameObject();
+    if (gameObject == nullptr)
+        return;
+    for (int32_t i = 0, count = gameObject->GetComponentCount(); i < count; ++i)
+    {
+        Tarvo::Component* component = gameObject->GetComponentAt(i);
+        if (component == nullptr || !component->IsDerivedFrom(&TypeRecords::MonoBehaviour))
+            continue;
+        MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(*component);
+        if (behaviour.GetEnabled() && behaviour.IsAddedToManager())
+            behaviour.AddImageEffect();
+    }
 }

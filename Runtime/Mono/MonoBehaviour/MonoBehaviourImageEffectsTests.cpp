@@ -110,3 +110,40 @@ TEST(ScriptImageEffect, OnRenderImageIsTheCamerasFilterWhileTheComponentIsEnable
     EXPECT_TRUE(filters.opaque[0].transformsToLDR);
     EXPECT_EQ(1u, filters.final.size());
 }
+
+// A camera added after the script components takes the filters of the
+// enabled ones; a disabled one adds none.
+TEST(ScriptImageEffect, ACameraMadeFromCodeTakesTheFiltersOfItsGameObjectsEnabledScripts)
+{
+    using namespace TarvoImageEffectTests;
+    EnsureEngineScriptRegistry();
+    EnsureFilterScriptRegistered();
+    TestGameObjects objects;
+    GameObject* gameObject = objects.MakeGameObject("LateCamera");
+    TestGameObjects::BuildHierarchy(*gameObject);
+    gameObject->Activate();
+    core::string error;
+    ::MonoBehaviour* enabled = static_cast<::MonoBehaviour*>(AddComponent(*gameObject, &TypeRecords::MonoBehaviour, TarvoFilterScript::StaticClass(), &error));
+    ASSERT_NE(nullptr, enabled) << error.c_str();
+    objects.Keep(enabled);
+    ::MonoBehaviour* disabled = static_cast<::MonoBehaviour*>(AddComponent(*gameObject, &TypeRecords::MonoBehaviour, TarvoOpaqueFilterScript::StaticClass(), &error));
+    ASSERT_NE(nullptr, disabled) << error.c_str();
+    objects.Keep(disabled);
+    disabled->SetEnabled(false);
+
+    Camera* camera = static_cast<Camera*>(AddComponent(*gameObject, Camera::GetStaticTypeRecord(), nullptr, &error));
+    ASSERT_NE(nullptr, camera) << error.c_str();
+    objects.Keep(camera);
+    ImageFilters& filters = camera->GetRenderLoop()->GetImageEffects();
+    ASSERT_EQ(1u, filters.final.size());
+    EXPECT_EQ(enabled, filters.final[0].behaviour);
+    EXPECT_TRUE(filters.opaque.empty());
+
+    // Loaded again from code, the entry is replaced, not doubled; a load
+    // from disk leaves the lists to the scripts' own registration.
+    camera->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    EXPECT_EQ(1u, filters.final.size());
+    filters.final.clear();
+    camera->AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_TRUE(filters.final.empty());
+}

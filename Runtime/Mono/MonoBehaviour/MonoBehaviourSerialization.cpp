@@ -1,5 +1,6 @@
 // MonoBehaviour's serialized fields and its class registration.
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Camera/CameraImageEffectsHook.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
@@ -63,11 +64,18 @@ void InitializeMonoBehaviourClass()
 {
     RegisterMonoBehaviourPropertyBinding();
     RegisterMonoBehaviourMessageHandlers();
+    SetCameraImageEffectsHook(&MonoBehaviour::AddCameraImageEffects);
+}
+
+void CleanupMonoBehaviourClass()
+{
+    SetCameraImageEffectsHook(nullptr);
+    CleanupMonoBehaviourPropertyBinding();
 }
 }
 
 void RegisterMonoBehaviourClass()
 {
     SetClassFactory(TypeRecords::MonoBehaviour, &ObjectFactoryOf<MonoBehaviour>, sizeof(MonoBehaviour));
-    SetClassHooks(TypeRecords::MonoBehaviour, &InitializeMonoBehaviourClass, nullptr, &CleanupMonoBehaviourPropertyBinding);
+    SetClassHooks(TypeRecords::MonoBehaviour, &InitializeMonoBehaviourClass, nullptr, &CleanupMonoBehaviourClass);
 }

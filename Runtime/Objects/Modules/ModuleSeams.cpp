@@ -171,3 +171,26 @@ IVRDevice* s_VRDevice = nullptr;
 }
 IVRDevice* GetIVRDevice() { return s_VRDevice; }
 void SetIVRDevice(IVRDevice* device) { s_VRDevice = device; }
+
+Matrix4x4f IVRDevice::GetEyeViewMatrix(Camera&, int32_t)
+{
+    Matrix4x4f identity;
+    return identity.SetIdentity();
+}
+
+Matrix4x4f IVRDevice::GetEyeProjectionMatrix(Camera&, int32_t)
+{
+    Matrix4x4f identity;
+    return identity.SetIdentity();
+}
+
+void IVRDevice::GetCullingMatrices(Camera&, Matrix4x4f& worldToCamera, Matrix4x4f& projection)
+{
+    worldToCamera.SetIdentity();
+    projection.SetIdentity();
+}
+
+float IVRDevice::GetEyeAspect(int32_t, const Rectf&)
+{
+    return 1.0f;
+}

@@ -22,8 +22,8 @@ public:
     // Brings every renderer's per-type state and bounds up to date.
     virtual void UpdateAllRenderers() = 0;
     // Frame start: when a camera wants motion vectors, the renderers'
-    // motion-vector frame advances and every camera keeps its
-    // view-projection as the previous one.
+    // motion-vector frame advances; every camera keeps its view-projection
+    // as the previous one.
     virtual void UpdateMotionVectorFrame() {}
     // The renderer scene's begin-frame bookkeeping and end-of-frame pass.
     virtual void RendererSceneBeginFrame() {}

@@ -3,6 +3,8 @@
 // getter answers null unless a module (or a test double) installs one, and
 // without it stereo rendering is off for every camera.
 #include <cstdint>
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Rect.h"
 
 class Camera;
 class RenderTexture;
@@ -23,6 +25,17 @@ public:
     // A camera stack finished rendering into the eye textures.
     virtual void FinishCamera(Camera* camera) = 0;
     virtual void EndFrame() = 0;
+
+    // Stereo eye rendering; a module answers for the eye (0 left, 1 right)
+    // of the camera. The defaults stand for a device without stereo eyes.
+    virtual Matrix4x4f GetEyeViewMatrix(Camera& camera, int32_t eye);
+    virtual Matrix4x4f GetEyeProjectionMatrix(Camera& camera, int32_t eye);
+    // The world-to-camera and projection one cull of both eyes uses.
+    virtual void GetCullingMatrices(Camera& camera, Matrix4x4f& worldToCamera, Matrix4x4f& projection);
+    virtual float GetEyeAspect(int32_t eye, const Rectf& normalizedViewport);
+    virtual void BeginCamera(Camera& camera, bool singlePassCulling) { (void)camera; (void)singlePassCulling; }
+    virtual void SetEye(Camera& camera, int32_t eye) { (void)camera; (void)eye; }
+    virtual void EndEye(Camera& camera, int32_t eye, const Rectf& rect) { (void)camera; (void)eye; (void)rect; }
 };
 
 // Installs (null removes) the module; main thread.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/GameObject/Component.h"
+#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Modules/MeshModule.h"
 #include "Runtime/Objects/Modules/ShaderModule.h"
 #include "Runtime/Player/Startup/PlayerStartup.h"
+#include "Runtime/Shaders/Rendering/ShaderVariantCollection.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 namespace
@@ -55,5 +58,36 @@ TEST(PlayerGraphicsStartup, AGpuTheShadersCannotRunStopsTheGraphicsStart)
     SetShaderModule(nullptr);
     SetMeshModule(nullptr);
     EXPECT_EQ((std::vector<std::string>{ "runtime", "context", "vertex formats", "error shader", "check", "unload", "destroy context" }), module.steps);
+}
+
+// Collections made by code: instance ID 300 names one, others none.
+ShaderVariantCollection* s_MadeCollection = nullptr;
+std::vector<int32_t> s_Resolved;
+
+ShaderVariantCollection* ResolveMadeCollection(int32_t instanceID)
+{
+    s_Resolved.push_back(instanceID);
+    return instanceID == 300 ? s_MadeCollection : nullptr;
+}
+
+TEST(PlayerGraphicsStartup, ThePreloadedCollectionsThatResolveAreWarmedUpInOrder)
+{
+    ShaderVariantCollection made;
+    s_MadeCollection = &made;
+    s_Resolved.clear();
+    ScopedGlobalManager<GraphicsSettings> settings(kGraphicsSettingsSlot, &TypeRecords::GraphicsSettings);
+    for (int32_t id : { 301, 300 })
+    {
+        settings->m_PreloadedShaders.push_back(ShaderVariantCollectionReference());
+        settings->m_PreloadedShaders.back().SetInstanceID(id);
+    }
+    SetShaderVariantCollectionResolver(&ResolveMadeCollection);
+    const bool started = InitializeEngineGraphics();
+    CleanupEngineGraphics();
+    SetShaderVariantCollectionResolver(nullptr);
+    s_MadeCollection = nullptr;
+    EXPECT_TRUE(started);
+    EXPECT_EQ((std::vector<int32_t>{ 301, 300 }), s_Resolved);
+    EXPECT_TRUE(made.warmedUp);
 }
 }

@@ -148,6 +148,8 @@ bool InitializeEngineGraphics()
     if (shaders != nullptr)
         shaders->LoadErrorShader();
     LoadAlwaysIncludedShaders();
+    if (const GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        settings->WarmUpPreloadedShaders();
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().afterEngineGraphicsInitialized.Invoke();
     return true;

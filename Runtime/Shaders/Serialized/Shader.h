@@ -17,6 +17,7 @@ namespace Varnith
 {
 class RuntimeShader;
 class Pass;
+class SubShader;
 }
 
 // The shader of the last immediate-mode pass setup and that setup's result
@@ -63,6 +64,9 @@ public:
     // Not on the default runtime shader.
     bool IsSupported() const;
     int32_t GetActiveSubShaderIndex() const;
+    // The subshader of that index; null without a runtime shader or when the
+    // index lies outside its subshaders.
+    const Varnith::SubShader* GetActiveSubShader() const;
     // The first subshader whose tag has value; -1 when none.
     int32_t FindSubShaderWithTag(int32_t tag, int32_t value) const;
     // The subshader's own shadow caster, else the shader's (may be null);

@@ -2,6 +2,7 @@
 #include "Runtime/Shaders/Build/ShaderBuild.h"
 #include "Runtime/Shaders/Passes/Pass.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
+#include "Runtime/Shaders/Passes/SubShader.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Runtime/Shaders/ShaderTags.h"
@@ -132,6 +133,14 @@ bool Shader::IsSupported() const
 int32_t Shader::GetActiveSubShaderIndex() const
 {
     return m_RuntimeShader != nullptr ? m_RuntimeShader->firstUsableSubShader : 0;
+}
+
+const Varnith::SubShader* Shader::GetActiveSubShader() const
+{
+    const int32_t active = GetActiveSubShaderIndex();
+    if (m_RuntimeShader == nullptr || active < 0 || static_cast<size_t>(active) >= m_RuntimeShader->subShaders.size())
+        return nullptr;
+    return m_RuntimeShader->subShaders[static_cast<size_t>(active)];
 }
 
 int32_t Shader::FindSubShaderWithTag(int32_t tag, int32_t value) const

@@ -126,6 +126,12 @@ namespace TarvoEngine
         s_Call(RefTo(this));
     }
 
+    Ref<Mesh> MeshFilter::get_mesh()
+    {
+        static ICall<Ref<Mesh>(Ref<MeshFilter>)> s_Call{ "TarvoEngine.MeshFilter::get_mesh()" };
+        return s_Call(RefTo(this));
+    }
+
     Ref<Mesh> MeshFilter::get_sharedMesh()
     {
         static ICall<Ref<Mesh>(Ref<MeshFilter>)> s_Call{ "TarvoEngine.MeshFilter::get_sharedMesh()" };
@@ -265,5 +271,7 @@ void RegisterMeshScriptClasses(ScriptRegistration& r)
     r.Class<Mesh::InternalVertexChannelType>("", "InternalVertexChannelType")
         .DeclaredIn<Mesh>()
         .Value("Float", Mesh::InternalVertexChannelType::Float);
-    r.Class<MeshFilter>("TarvoEngine", "MeshFilter").TARVO_METHOD(MeshFilter, get_sharedMesh).TARVO_METHOD(MeshFilter, set_sharedMesh);
+    r.Class<MeshFilter>("TarvoEngine", "MeshFilter")
+        .TARVO_METHOD(MeshFilter, get_mesh)
+        .TARVO_METHOD(MeshFilter, get_sharedMesh).TARVO_METHOD(MeshFilter, set_sharedMesh);
 }

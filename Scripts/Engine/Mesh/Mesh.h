@@ -150,6 +150,8 @@ namespace TarvoEngine
     {
         TARVO_CLASS_NAMED(MeshFilter, Component, "MeshFilter", "TarvoEngine", kEngineImage)
     public:
+        // The filter's own copy of its shared mesh, made on first use.
+        Ref<Mesh> get_mesh();
         Ref<Mesh> get_sharedMesh();
         void set_sharedMesh(const Ref<Mesh>& mesh);
     };

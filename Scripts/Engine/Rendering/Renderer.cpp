@@ -416,12 +416,51 @@ namespace TarvoEngine
 void RegisterRenderingScriptClasses(ScriptRegistration& r)
 {
     using namespace TarvoEngine;
+    using Colors32 = Ref<Array<Color32>>;
     r.Class<Texture>("TarvoEngine", "Texture")
         .TARVO_METHOD(Texture, get_width)
         .TARVO_METHOD(Texture, get_height)
+        .TARVO_METHOD(Texture, set_width)
+        .TARVO_METHOD(Texture, set_height)
+        .TARVO_METHOD(Texture, set_filterMode)
+        .TARVO_METHOD(Texture, get_wrapMode)
+        .TARVO_METHOD(Texture, set_wrapMode)
+        .TARVO_METHOD(Texture, get_texelSize)
         .Method<&Texture::Internal_GetWidth>("Internal_GetWidth", kMethodPrivate)
         .Method<&Texture::Internal_GetHeight>("Internal_GetHeight", kMethodPrivate);
-    r.Class<Texture2D>("TarvoEngine", "Texture2D");
+    r.Class<Texture2D>("TarvoEngine", "Texture2D")
+        .Method<&Texture2D::Internal_Create>("Internal_Create", kMethodPrivate)
+        .TARVO_METHOD(Texture2D, get_whiteTexture)
+        .TARVO_METHOD(Texture2D, SetPixel)
+        .TARVO_METHOD(Texture2D, GetPixelBilinear)
+        .Method<static_cast<void (Texture2D::*)(const Colors32&)>(&Texture2D::SetPixels32)>("SetPixels32")
+        .Method<static_cast<void (Texture2D::*)(const Colors32&, int32_t)>(&Texture2D::SetPixels32)>("SetPixels32")
+        .Method<&Texture2D::SetAllPixels32>("SetAllPixels32", kMethodPrivate)
+        .Method<static_cast<Colors32 (Texture2D::*)()>(&Texture2D::GetPixels32)>("GetPixels32")
+        .Method<static_cast<Colors32 (Texture2D::*)(int32_t)>(&Texture2D::GetPixels32)>("GetPixels32")
+        .Method<static_cast<void (Texture2D::*)()>(&Texture2D::Apply)>("Apply")
+        .Method<static_cast<void (Texture2D::*)(bool, bool)>(&Texture2D::Apply)>("Apply")
+        .Method<static_cast<void (Texture2D::*)(Rect, int32_t, int32_t)>(&Texture2D::ReadPixels)>("ReadPixels")
+        .Method<static_cast<void (Texture2D::*)(Rect, int32_t, int32_t, bool)>(&Texture2D::ReadPixels)>("ReadPixels")
+        .TARVO_METHOD(Texture2D, EncodeToPNG);
+    r.Class<FilterMode>("TarvoEngine", "FilterMode")
+        .Value("Point", FilterMode::Point)
+        .Value("Bilinear", FilterMode::Bilinear)
+        .Value("Trilinear", FilterMode::Trilinear);
+    r.Class<TextureWrapMode>("TarvoEngine", "TextureWrapMode").Value("Repeat", TextureWrapMode::Repeat).Value("Clamp", TextureWrapMode::Clamp);
+    r.Class<RenderTexture>("TarvoEngine", "RenderTexture")
+        .TARVO_METHOD(RenderTexture, get_width)
+        .TARVO_METHOD(RenderTexture, get_height)
+        .TARVO_METHOD(RenderTexture, set_width)
+        .TARVO_METHOD(RenderTexture, set_height)
+        .TARVO_METHOD(RenderTexture, set_depth)
+        .TARVO_METHOD(RenderTexture, set_format)
+        .Method<&RenderTexture::Internal_CreateRenderTexture>("Internal_CreateRenderTexture", kMethodPrivate)
+        .Method<&RenderTexture::Internal_GetWidth>("Internal_GetWidth", kMethodPrivate)
+        .Method<&RenderTexture::Internal_GetHeight>("Internal_GetHeight", kMethodPrivate)
+        .Method<&RenderTexture::Internal_SetWidth>("Internal_SetWidth", kMethodPrivate)
+        .Method<&RenderTexture::Internal_SetHeight>("Internal_SetHeight", kMethodPrivate)
+        .Method<&RenderTexture::Internal_SetSRGBReadWrite>("Internal_SetSRGBReadWrite", kMethodPrivate);
     r.Class<Material>("TarvoEngine", "Material")
         .Method<static_cast<void (Material::*)(const Ref<String>&, Color)>(&Material::SetColor)>("SetColor")
         .Method<static_cast<void (Material::*)(int32_t, Color)>(&Material::SetColor)>("SetColor")

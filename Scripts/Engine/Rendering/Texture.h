@@ -1,14 +1,18 @@
 #pragma once
-// "TarvoEngine.Texture" and "Texture2D", "TarvoEngine.Sprite" and
-// "SpriteRenderer", and "TarvoEngine.Graphics": a texture's size, a sprite
-// made from a texture region, a sprite's textures, rectangles, bounds,
+// "TarvoEngine.Texture", "Texture2D" and "RenderTexture",
+// "TarvoEngine.Sprite" and "SpriteRenderer", and "TarvoEngine.Graphics": a
+// texture's size; creating 2D textures, their pixels, reading the render
+// target back and PNG encoding; creating render textures; a sprite made from a texture region, a sprite's textures, rectangles, bounds,
 // pixels per unit, packing and border, the sprite and tint a sprite
 // renderer draws with, and drawing a mesh at once with the active material
 // pass. A member whose native side is not registered raises
 // MissingMethodException.
 #include <cstdint>
+#include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Bounds.h"
+#include "Scripts/Engine/Math/Color.h"
+#include "Scripts/Engine/Math/Color32.h"
 #include "Scripts/Engine/Math/Matrix4x4.h"
 #include "Scripts/Engine/Math/Rect.h"
 #include "Scripts/Engine/Math/Vector2.h"
@@ -17,13 +21,35 @@
 
 namespace TarvoEngine
 {
+    enum class FilterMode : int32_t
+    {
+        Point = 0,
+        Bilinear = 1,
+        Trilinear = 2,
+    };
+
+    enum class TextureWrapMode : int32_t
+    {
+        Repeat = 0,
+        Clamp = 1,
+    };
+
     class Texture : public Object
     {
         TARVO_CLASS_NAMED(Texture, Object, "Texture", "TarvoEngine", kEngineImage)
     public:
         // In texels.
-        int32_t get_width() { return Internal_GetWidth(RefTo(this)); }
-        int32_t get_height() { return Internal_GetHeight(RefTo(this)); }
+        virtual int32_t get_width() { return Internal_GetWidth(RefTo(this)); }
+        virtual int32_t get_height() { return Internal_GetHeight(RefTo(this)); }
+        // Only a render texture's size can be set; any other raises.
+        virtual void set_width(int32_t value);
+        virtual void set_height(int32_t value);
+        // Sampler settings; a change reaches the device at once.
+        void set_filterMode(FilterMode mode);
+        TextureWrapMode get_wrapMode();
+        void set_wrapMode(TextureWrapMode mode);
+        // 1 / width and 1 / height of the data.
+        Vector2 get_texelSize();
 
         static int32_t Internal_GetWidth(const Ref<Texture>& texture);
         static int32_t Internal_GetHeight(const Ref<Texture>& texture);
@@ -32,6 +58,63 @@ namespace TarvoEngine
     class Texture2D : public Texture
     {
         TARVO_CLASS_NAMED(Texture2D, Texture, "Texture2D", "TarvoEngine", kEngineImage)
+    public:
+        // RGBA32 with mip maps unless given; sRGB unless linear. Invalid
+        // parameters raise TarvoException and leave no texture.
+        void Ctor(int32_t width, int32_t height) { Ctor(width, height, kDefaultFormat, true); }
+        void Ctor(int32_t width, int32_t height, int32_t format, bool mipmap) { Ctor(width, height, format, mipmap, false); }
+        void Ctor(int32_t width, int32_t height, int32_t format, bool mipmap, bool linear)
+        {
+            Internal_Create(RefTo(this), width, height, format, mipmap, linear, ScriptIntPtr{});
+        }
+        static void Internal_Create(const Ref<Texture2D>& self, int32_t width, int32_t height, int32_t format, bool mipmap, bool linear, ScriptIntPtr nativeTexture);
+        static Ref<Texture2D> get_whiteTexture();
+
+        void SetPixel(int32_t x, int32_t y, Color color);
+        Color GetPixelBilinear(float u, float v);
+
+        // The pixel members raise TarvoException on a texture that is not
+        // readable; a bad mip level is logged (GetPixels32 gives null).
+        void SetPixels32(const Ref<Array<Color32>>& colors) { SetAllPixels32(colors, 0); }
+        void SetPixels32(const Ref<Array<Color32>>& colors, int32_t miplevel) { SetAllPixels32(colors, miplevel); }
+        void SetAllPixels32(const Ref<Array<Color32>>& colors, int32_t miplevel);
+        Ref<Array<Color32>> GetPixels32() { return GetPixels32(0); }
+        Ref<Array<Color32>> GetPixels32(int32_t miplevel);
+        void Apply() { Apply(true, false); }
+        void Apply(bool updateMipmaps, bool makeNoLongerReadable);
+        // The rectangle of the current render target, truncated to whole
+        // pixels, written at (destX, destY).
+        void ReadPixels(Rect source, int32_t destX, int32_t destY) { ReadPixels(source, destX, destY, true); }
+        void ReadPixels(Rect source, int32_t destX, int32_t destY, bool recalculateMipMaps);
+        // Null when the encoding fails.
+        Ref<Array<uint8_t>> EncodeToPNG();
+
+    private:
+        static constexpr int32_t kDefaultFormat = 4;
+    };
+
+    class RenderTexture : public Texture
+    {
+        TARVO_CLASS_NAMED(RenderTexture, Texture, "RenderTexture", "TarvoEngine", kEngineImage)
+    public:
+        // Size, then depth bits, format, and sRGB reads and writes in the
+        // linear colour space; nothing reaches the device until first use.
+        void Ctor(int32_t width, int32_t height, int32_t depth, int32_t format);
+        int32_t get_width() override { return Internal_GetWidth(RefTo(this)); }
+        int32_t get_height() override { return Internal_GetHeight(RefTo(this)); }
+        void set_width(int32_t value) override { Internal_SetWidth(RefTo(this), value); }
+        void set_height(int32_t value) override { Internal_SetHeight(RefTo(this), value); }
+        // 0 bits or less: no depth buffer; up to 16 and more take the two
+        // depth-buffer formats.
+        void set_depth(int32_t bits);
+        void set_format(int32_t format);
+
+        static void Internal_CreateRenderTexture(const Ref<RenderTexture>& self);
+        static int32_t Internal_GetWidth(const Ref<RenderTexture>& self);
+        static int32_t Internal_GetHeight(const Ref<RenderTexture>& self);
+        static void Internal_SetWidth(const Ref<RenderTexture>& self, int32_t width);
+        static void Internal_SetHeight(const Ref<RenderTexture>& self, int32_t height);
+        static void Internal_SetSRGBReadWrite(const Ref<RenderTexture>& self, bool sRGB);
     };
 
     enum class SpriteMeshType : int32_t

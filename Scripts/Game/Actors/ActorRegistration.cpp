@@ -8,8 +8,14 @@
 #include "Scripts/Engine/Physics/Physics2DClasses.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
+#include "Scripts/Engine/Rendering/TextMesh.h"
 #include "Scripts/Game/Actors/AnimatorParameterIds.h"
+#include "Scripts/Game/Actors/Bullet.h"
 #include "Scripts/Game/Actors/CameraMover.h"
+#include "Scripts/Game/Actors/DamageReceiver.h"
+#include "Scripts/Game/Actors/Facing2D.h"
+#include "Scripts/Game/Actors/LevelExitTriggers.h"
+#include "Scripts/Game/Actors/XpPopup.h"
 #include "Scripts/Game/Actors/GameCamera.h"
 #include "Scripts/Game/Actors/KeepAttached.h"
 #include "Scripts/Game/Actors/MovementMotor.h"
@@ -240,6 +246,72 @@ namespace TarvoGame
                 .TARVO_METHOD(Player, Fire);
         }
 
+        void RegisterCombat(ScriptRegistration& r, const char* ns)
+        {
+            r.Class<DamageReceiver>(ns, "DamageReceiver").TARVO_METHOD(DamageReceiver, TakeDamage);
+            r.Class<Bullet>(ns, "Bullet")
+                .TARVO_FIELD(Bullet, pooled, kSetting)
+                .TARVO_FIELD(Bullet, projectileKind, kSetting)
+                .TARVO_FIELD(Bullet, damageType, kRunTime)
+                .TARVO_FIELD(Bullet, difficulty, kRunTime)
+                .TARVO_FIELD(Bullet, shooter, kSetting)
+                .TARVO_FIELD(Bullet, ownerKind, kRunTime)
+                .TARVO_FIELD(Bullet, attackerTag, kRunTime)
+                .TARVO_FIELD(Bullet, speed, kSetting)
+                .TARVO_FIELD(Bullet, minSpeed, kSetting)
+                .TARVO_FIELD(Bullet, maxSpeed, kSetting)
+                .TARVO_FIELD(Bullet, hitLayers, kSetting)
+                .TARVO_FIELD(Bullet, damage, kSetting)
+                .TARVO_FIELD(Bullet, piercesArmedEnemies, kSetting)
+                .TARVO_FIELD(Bullet, fuse, kSetting)
+                .TARVO_FIELD(Bullet, fuseTime, kSetting)
+                .TARVO_FIELD(Bullet, fuseTimer, kRunTime)
+                .TARVO_FIELD(Bullet, poolFuseEffect, kSetting)
+                .TARVO_FIELD(Bullet, fuseEffectPrefab, kSetting)
+                .TARVO_FIELD(Bullet, fuseEffectLifetime, kSetting)
+                .TARVO_FIELD(Bullet, collisionDamagesEnemies, kSetting)
+                .TARVO_FIELD(Bullet, damagesPlayerAndSidekicks, kSetting)
+                .TARVO_FIELD(Bullet, triggerDamagesArmedEnemies, kSetting)
+                .TARVO_FIELD(Bullet, explodesOnContact, kSetting)
+                .TARVO_FIELD(Bullet, poolContactEffect, kSetting)
+                .TARVO_FIELD(Bullet, contactEffectPrefab, kSetting)
+                .TARVO_FIELD(Bullet, contactDamagesEnemies, kSetting)
+                .TARVO_FIELD(Bullet, detonatedByBlasts, kSetting)
+                .TARVO_FIELD(Bullet, poolImpactEffect, kSetting)
+                .TARVO_FIELD(Bullet, impactEffectPrefab, kSetting)
+                .TARVO_FIELD(Bullet, impactEffectLifetime, kSetting)
+                .MessageMethods()
+                .TARVO_METHOD(Bullet, OnSpawned)
+                .TARVO_METHOD(Bullet, ApplyOwnerBonus)
+                .TARVO_METHOD(Bullet, SetOwnerTag)
+                .TARVO_METHOD(Bullet, ResetCollider)
+                .TARVO_METHOD(Bullet, Explode)
+                .TARVO_METHOD(Bullet, get_speed)
+                .TARVO_METHOD(Bullet, set_speed);
+        }
+
+        void RegisterPopupsAndExits(ScriptRegistration& r, const char* ns)
+        {
+            r.Class<XpPopup>(ns, "XpPopup")
+                .TARVO_FIELD(XpPopup, popupAnimator, kSetting)
+                .TARVO_FIELD(XpPopup, xpText, kSetting)
+                .TARVO_FIELD(XpPopup, alternateXpText, kSetting)
+                .TARVO_METHOD(XpPopup, Show)
+                .TARVO_METHOD(XpPopup, ShowAlternate);
+            r.Class<LevelExitTrigger>(ns, "LevelExitTrigger")
+                .TARVO_FIELD(LevelExitTrigger, disableColliderOnTouch, kSetting)
+                .TARVO_FIELD(LevelExitTrigger, loadDelay, kSetting)
+                .TARVO_FIELD(LevelExitTrigger, sceneName, kSetting)
+                .TARVO_FIELD(LevelExitTrigger, touchEffectPrefab, kSetting)
+                .MessageMethods()
+                .TARVO_METHOD(LevelExitTrigger, LoadAfterDelay);
+            r.Class<LevelCompleteTouch>(ns, "LevelCompleteTouch")
+                .TARVO_FIELD(LevelCompleteTouch, destroyOnTouch, kSetting)
+                .TARVO_FIELD(LevelCompleteTouch, touchEffectPrefab, kSetting)
+                .MessageMethods();
+            r.Class<Facing2D>(ns, "Facing2D").TARVO_METHOD(Facing2D, RotateTowards).TARVO_METHOD(Facing2D, LookRotation);
+        }
+
         void ClearPowerUpFlags()
         {
             Player::statics.fireRateActive = false;
@@ -258,6 +330,8 @@ namespace TarvoGame
         RegisterMovement(r, ns);
         RegisterCameras(r, ns);
         RegisterPlayer(r, ns);
+        RegisterCombat(r, ns);
+        RegisterPopupsAndExits(r, ns);
     }
 
     void FillActorLevelNeighbours()

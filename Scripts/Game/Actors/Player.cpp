@@ -1,7 +1,6 @@
 #include "Scripts/Game/Actors/Player.h"
 
 #include <algorithm>
-#include <string>
 #include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
 #include "Platform/ScriptRuntime/Corlib/System/ScriptArithmetic.h"
 #include "Platform/ScriptRuntime/Corlib/Text/Strings.h"
@@ -53,11 +52,6 @@ namespace TarvoGame
             }
         }
 
-        Ref<String> SkillKey(int32_t character, int32_t skill)
-        {
-            return Strings::Concat(LevelProgress::CharacterKey(character, GameTexts::kCharacterSkillInfix), PlayerText(std::to_string(skill).c_str()));
-        }
-
         // One slot's timer: elapsed grows while it is below duration, so the
         // slot runs until the first frame with elapsed >= duration. True
         // when the slot expires in this frame.
@@ -90,7 +84,7 @@ namespace TarvoGame
         selectedCharacter = PlayerPrefs::GetInt(PlayerText(GameTexts::kSelectedCharacterKey));
         int32_t* const levels[kSkillCount] = { &skillLevel1, &skillLevel2, &skillLevel3, &skillLevel4, &skillLevel5 };
         for (int32_t skill = 0; skill < kSkillCount; ++skill)
-            *levels[skill] = PlayerPrefs::GetInt(SkillKey(selectedCharacter, skill + 1));
+            *levels[skill] = PlayerPrefs::GetInt(LevelProgress::SkillKey(selectedCharacter, skill + 1));
         healthBonus = skillLevel1 * healthPerPoint;
         armour = ScriptArithmetic::FloatToInteger<int32_t>(static_cast<float>(skillLevel2) * armourPerPoint);
         fireRateReduction = static_cast<float>(skillLevel3) * fireRatePerPoint;

@@ -10,12 +10,10 @@
 #include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/Transform.h"
+#include "Scripts/Game/Actors/ActorEffects.h"
 #include "Scripts/Game/Actors/AnimatorParameterIds.h"
 #include "Scripts/Game/Actors/GameCamera.h"
 #include "Scripts/Game/Level/LevelManager.h"
-#include "Scripts/Game/Pooling/PoolManager.h"
-#include "Scripts/Game/Pooling/PrefabDictionary.h"
-#include "Scripts/Game/Pooling/SpawnPool.h"
 
 namespace TarvoGame
 {
@@ -126,8 +124,7 @@ namespace TarvoGame
 
     void Player::SpawnPooled(const Ref<GameObject>& bullet, Vector3 position, Quaternion rotation)
     {
-        Ref<SpawnPool> pool = PoolManager::get_Pools()->get_Item(WeaponText(GameTexts::kEffectsPoolName));
-        pool->Spawn(pool->prefabsByName->get_Item(bullet->get_name()), position, rotation);
+        ActorEffects::SpawnPooled(bullet, position, rotation);
     }
 
     Quaternion Player::SpreadRotation(float spread)

@@ -15,6 +15,11 @@ namespace TarvoGame::LevelProgress
         return Strings::Format(String::NewFromUTF8("{0}{1}{2}"), String::NewFromUTF8(GameTexts::kCharacterKeyPrefix), character, String::NewFromUTF8(suffix));
     }
 
+    Ref<String> SkillKey(int32_t character, int32_t skill)
+    {
+        return Strings::Format(String::NewFromUTF8("{0}{1}{2}{3}"), String::NewFromUTF8(GameTexts::kCharacterKeyPrefix), character, String::NewFromUTF8(GameTexts::kCharacterSkillInfix), skill);
+    }
+
     Ref<String> LevelCompletedKey(int32_t levelNumber) { return Strings::Format(String::NewFromUTF8(GameTexts::kLevelCompletedKeyFormat), levelNumber); }
 
     Ref<String> LifetimeCounterKey(int32_t counter) { return Strings::Format(String::NewFromUTF8(GameTexts::kLifetimeCounterKeyFormat), counter); }

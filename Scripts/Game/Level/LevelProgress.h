@@ -15,6 +15,8 @@ namespace TarvoGame
     {
         // Prefix, character index, suffix.
         Ref<String> CharacterKey(int32_t character, const char* suffix);
+        // Prefix, character index, skill infix, skill number.
+        Ref<String> SkillKey(int32_t character, int32_t skill);
         Ref<String> LevelCompletedKey(int32_t levelNumber);
         Ref<String> LifetimeCounterKey(int32_t counter);
         // Reads the stored value and writes it back with the amount added.

@@ -34,6 +34,7 @@ public:
         return bytes->data.data() + offset;
     }
     void EndBufferWrite(GfxBuffer*, size_t) override {}
+    bool IsDeviceUsable() override { return usable; }
     void NotifyBatchMode(int32_t mode) override { notes.push_back("mode " + std::to_string(mode)); }
     void DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges, int32_t rangeCount,
         VertexDeclaration* declaration, uint32_t) override
@@ -72,6 +73,7 @@ public:
     }
 
     bool failCreates = false;
+    bool usable = false;
     std::vector<std::string> notes;
     std::vector<Draw> draws;
 };

@@ -114,7 +114,7 @@ TEST_F(MeshBatchingOnGLES, ADynamicBatchGivesThePixelsOfDrawingOneByOne)
         device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
         PreparedProgramStages stages;
         stages.programs[kShaderStageVertex] = program;
-        stages.values[kShaderStageVertex] = reinterpret_cast<const uint8_t*>(kPackedValuesWithoutEntries);
+        stages.values[kShaderStageVertex] = reinterpret_cast<const uint8_t*>(kPackedValuesWithoutBuffers);
         device->BindPreparedPrograms(stages);
         device->GetFrameStats().ResetCounters();
         DrawMeshNodesBatched(queue, RenderNodeBatch{ items.data(), 5, batched, true, false, nullptr }, channels);

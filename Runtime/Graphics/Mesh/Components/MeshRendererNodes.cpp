@@ -18,13 +18,6 @@ namespace
 {
 constexpr uint8_t kMeshUploadBits = Mesh::kVerticesChanged | Mesh::kIndicesChanged;
 
-void ReleaseMeshRenderNode(RenderNodeQueue& queue, uint32_t nodeIndex)
-{
-    RenderNode& node = queue.GetNodes()[nodeIndex];
-    if (node.customData != nullptr)
-        RenderNodeMeshData::Release(*static_cast<RenderNodeMeshData*>(node.customData));
-}
-
 // What PackBasicData took, for a node given up before its materials.
 void ReleaseMeshNodeSheet(RenderNode& node)
 {
@@ -57,7 +50,7 @@ void MeshRenderer::FinishMeshNode(RenderNode& node, RenderNodeMeshData& record)
     node.drawCallback = &DrawMeshNode;
     node.batchedDrawCallback = &DrawMeshNodesBatched;
     node.batchKey[0] = kBatchKeyBatchable | kBatchKeyDynamicBatchable;
-    node.cleanupCallback = &ReleaseMeshRenderNode;
+    node.cleanupCallback = &ReleaseMeshNode;
 }
 
 bool MeshRenderer::NeedsUpload() const

@@ -107,6 +107,24 @@ TEST_F(SkinnedHierarchyCacheTest, MatricesAndBoundsFromTheCacheMatchTheTransform
     }
 }
 
+// What the cache keeps of the renderer drops it when it changes: the mesh
+// (skin, bone boxes) and the bones per vertex.
+TEST_F(SkinnedHierarchyCacheTest, ANewMeshOrQualityDropsTheCache)
+{
+    for (bool newMesh : { true, false })
+    {
+        SCOPED_TRACE(newMesh ? "new mesh" : "new quality");
+        SkinnedMeshRenderer& renderer = MakeBonedRenderer(false);
+        Manager().Rebuild(renderer.GetManagerIndex());
+        ASSERT_NE(nullptr, Manager().GetValidCache(renderer));
+        if (newMesh)
+            renderer.SetMesh(PPtr<Mesh>(&MakeTwoBoneMesh(4, false, false)));
+        else
+            renderer.SetQuality(4);
+        EXPECT_EQ(nullptr, Manager().GetValidCache(renderer));
+    }
+}
+
 // Re-parenting a bone tells its anchor: every cache anchored there goes,
 // and the next rebuild makes them again.
 TEST_F(SkinnedHierarchyCacheTest, ReparentingABoneDropsTheCachesOfItsAnchorUntilTheNextRebuild)

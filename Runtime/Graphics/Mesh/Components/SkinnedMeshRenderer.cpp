@@ -192,6 +192,12 @@ void SkinnedMeshRenderer::SwapSkinnedBuffersForMotionVectors()
         std::swap(m_CurrentSkinnedBuffer, m_PreviousSkinnedBuffer);
 }
 
+void SkinnedMeshRenderer::SetQuality(int32_t quality)
+{
+    m_Quality = quality;
+    MarkHierarchyStale(*this);
+}
+
 void SkinnedMeshRenderer::SetBones(const dynamic_array<PPtr<Transform> >& bones)
 {
     m_Bones = bones;
@@ -351,6 +357,8 @@ void SkinnedMeshRenderer::UpdateCachedMesh()
     {
         m_CachedMesh = resolved;
         BoundsChanged();
+        // The cache keeps the mesh's skin and bone boxes.
+        MarkHierarchyStale(*this);
         m_MeshNode.RemoveFromList();
         if (resolved != nullptr)
             resolved->AddObjectUser(m_MeshNode);

@@ -121,7 +121,8 @@ public:
     void SetRootBone(PPtr<Transform> root);
     bool HasRootBone() const { return m_RootBone.GetInstanceID() != 0; }
     int32_t GetQuality() const { return m_Quality; }
-    void SetQuality(int32_t quality) { m_Quality = quality; }
+    // The hierarchy cache follows the bones per vertex.
+    void SetQuality(int32_t quality);
     bool GetUpdateWhenOffscreen() const { return m_UpdateWhenOffscreen; }
     void SetUpdateWhenOffscreen(bool update);
     bool GetSkinnedMotionVectors() const { return m_SkinnedMotionVectors; }

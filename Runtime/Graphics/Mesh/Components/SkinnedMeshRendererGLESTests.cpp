@@ -11,10 +11,9 @@
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/InstancedQuadSceneTestSupport.h"
 #include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
-#include "Runtime/Graphics/Mesh/Components/SkinnedMeshRenderer.h"
-#include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/Mesh/MeshTestSupport.h"
+#include "Runtime/Graphics/Mesh/Components/SkinnedMeshTestSupport.h"
 #include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
 #include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Graphics/Mesh/Skinning/SkinningJob.h"
@@ -100,6 +99,11 @@ protected:
         shared->m_BindPose[0].SetIdentity();
         shared->m_BindPose[1].SetIdentity();
         shared->Release();
+        // One blend-shape channel that moves nothing.
+        BlendShapeData& shapes = mesh->GetBlendShapeData();
+        shapes.shapes.push_back(MeshBlendShape{ 0, 0, false, false });
+        shapes.fullWeights.push_back(100.0f);
+        shapes.AddChannel("tarvo_still", 0, 1);
         mesh->UploadMeshData();
         renderer.SetMesh(PPtr<Mesh>(mesh));
         // The device came after the renderer woke: its pose buffer now.
@@ -132,15 +136,13 @@ TEST_F(SkinnedMeshOnGLES, ASkinnedStripDrawnThroughItsNodeCoversTheSkinnedPlace)
     SkinnedMeshRenderer& renderer = MakeStripRenderer();
     RenderNodeQueue queue(kMemTempJobAlloc);
     PageAllocationCursor cursor(queue.GetAllocator());
-    RenderNode node;
-    ASSERT_EQ(0, renderer.AppendRenderNode(&node, RenderNodePrepareRecord{ &renderer, 0.0f, 0, &cursor }));
-    queue.GetNodeArrayInternal().push_back(node);
-    queue.SetPreparedCountInternal(1);
+    ASSERT_TRUE(AppendOnlySkinnedNode(renderer, queue, cursor));
+    const RenderNode& node = queue.GetNodes()[0];
 
     QuadTargetGLES target(*device);
     PreparedProgramStages stages;
     stages.programs[kShaderStageVertex] = program;
-    stages.values[kShaderStageVertex] = reinterpret_cast<const uint8_t*>(kPackedValuesWithoutEntries);
+    stages.values[kShaderStageVertex] = reinterpret_cast<const uint8_t*>(kPackedValuesWithoutBuffers);
     device->BindPreparedPrograms(stages);
     device->SetWorldMatrix(node.transform.worldMatrix);
     node.drawCallback(queue, 0, channels, 0);
@@ -151,7 +153,7 @@ TEST_F(SkinnedMeshOnGLES, ASkinnedStripDrawnThroughItsNodeCoversTheSkinnedPlace)
     EXPECT_EQ((std::vector<uint8_t>{ 255, 0, 0, 255 }), pixel(24, 8));
     EXPECT_EQ((std::vector<uint8_t>{ 0, 0, 0, 0 }), pixel(40, 8));
     EXPECT_EQ((std::vector<uint8_t>{ 0, 0, 0, 0 }), pixel(24, 40));
-    RenderNodeMeshData::Release(*static_cast<RenderNodeMeshData*>(node.customData));
+    ReleaseMeshNode(queue, 0);
 }
 
 // With the GPU-skinning capability (never set by the initialiser) and the
@@ -183,4 +185,15 @@ TEST_F(SkinnedMeshOnGLES, TransformFeedbackSkinningMatchesTheCPU)
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_NEAR(expected[i], written[i], 1e-5f) << i;
     EXPECT_NEAR(0.0f, written[6], 1e-5f) << "the right edge moved with its bone";
+
+    // Only blend weights above 0.0001 keep the record on the CPU.
+    for (float weight : { 0.0001f, 0.5f })
+    {
+        renderer.SetBlendShapeWeight(0, weight);
+        SkinningJobData* record = renderer.PrepareSkin(kSkinAllowGpu, nullptr);
+        ASSERT_NE(nullptr, record);
+        EXPECT_EQ(weight > 0.0001f ? 0 : 1, record->gpuSkinning) << weight;
+        EXPECT_EQ(weight > 0.0001f ? 1 : 0, record->blendCount) << weight;
+        ReleaseSkinningJobData(record);
+    }
 }

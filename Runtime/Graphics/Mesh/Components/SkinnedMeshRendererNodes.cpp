@@ -11,13 +11,6 @@
 namespace
 {
 constexpr uint8_t kSkinnedMeshUploadBits = Mesh::kVerticesChanged | Mesh::kIndicesChanged;
-
-void ReleaseSkinnedMeshNode(RenderNodeQueue& queue, uint32_t nodeIndex)
-{
-    RenderNode& node = queue.GetNodes()[nodeIndex];
-    if (node.customData != nullptr)
-        RenderNodeMeshData::Release(*static_cast<RenderNodeMeshData*>(node.customData));
-}
 }
 
 int32_t SkinnedMeshRenderer::AppendRenderNode(RenderNode* nodes, const RenderNodePrepareRecord& record)
@@ -43,7 +36,7 @@ int32_t SkinnedMeshRenderer::AppendRenderNode(RenderNode* nodes, const RenderNod
     node.customData = meshData;
     node.drawCallback = &DrawMeshNode;
     node.motionVectorDrawCallback = &DrawMeshNodeWithPreviousVertices;
-    node.cleanupCallback = &ReleaseSkinnedMeshNode;
+    node.cleanupCallback = &ReleaseMeshNode;
     node.data.SetFlags(m_SkinnedMotionVectors ? (node.data.GetFlags() | kRendererHasLastPositionBit) : (node.data.GetFlags() & ~kRendererHasLastPositionBit));
     return index;
 }

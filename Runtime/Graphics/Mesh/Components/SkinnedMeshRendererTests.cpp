@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderLoops/MeshDraws.h"
 #include "Runtime/Graphics/Mesh/Components/SkinnedMeshTestSupport.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
@@ -229,6 +230,8 @@ TEST_F(SkinnedMeshRendererTest, MotionVectorsKeepTheLastFramesSkinnedVertices)
         renderer.SetSkinnedMotionVectors(motionVectors);
         ASSERT_TRUE(renderer.SkinNow());
         SharedGfxBuffer* first = renderer.GetCurrentSkinnedBuffer();
+        renderer.WaitForSkinning();
+        EXPECT_EQ(1, renderer.GetCachedMesh()->GetSharedMeshData().GetRefCount()) << "the job dropped the record with its hold on the mesh data";
         renderer.StorePreviousFrameData();
         EXPECT_EQ(motionVectors ? first : nullptr, renderer.GetPreviousSkinnedBuffer());
         ASSERT_TRUE(renderer.SkinNow());
@@ -252,10 +255,8 @@ TEST_F(SkinnedMeshRendererTest, TheMotionVectorDrawBindsThePreviousVerticesAsNor
 
     RenderNodeQueue queue(kMemTempJobAlloc);
     PageAllocationCursor cursor(queue.GetAllocator());
-    RenderNode node;
-    ASSERT_EQ(0, renderer.AppendRenderNode(&node, RenderNodePrepareRecord{ &renderer, 0.0f, 0, &cursor }));
-    queue.GetNodeArrayInternal().push_back(node);
-    queue.SetPreparedCountInternal(1);
+    ASSERT_TRUE(AppendOnlySkinnedNode(renderer, queue, cursor));
+    const RenderNode& node = queue.GetNodes()[0];
     const uint32_t positions = 1u << kVertexChannelVertex;
     for (bool motion : { false, true })
     {
@@ -273,5 +274,5 @@ TEST_F(SkinnedMeshRendererTest, TheMotionVectorDrawBindsThePreviousVerticesAsNor
         MeshVertexFormat& format = *mesh.GetRenderingData().m_VertexFormat;
         EXPECT_EQ(format.GetVertexDeclaration(positions | (1u << kVertexChannelNormal), GetStaticMeshVertexFormat(kStaticFormatNormalOnly)), device.draws[0].declaration);
     }
-    RenderNodeMeshData::Release(*static_cast<RenderNodeMeshData*>(queue.GetNodes()[0].customData));
+    ReleaseMeshNode(queue, 0);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
+#include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Math/Kernels/VectorKernels.h"
 #include "Runtime/Graphics/Mesh/Components/SkinnedMeshRendererManager.h"
 #include "Runtime/Graphics/Mesh/Components/SkinnedMeshTestSupport.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Graphics/Mesh/Skinning/SkinningJob.h"
 #include "Runtime/Graphics/Mesh/Skinning/SkinningJobData.h"
+#include "Runtime/Player/PlayerLoop/PlayerLoop.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -83,6 +85,47 @@ TEST_F(SkinnedMeshRendererTest, JobThreadsSkinIntoTheMappedBufferAsTheScalarRefe
             renderer->RendererBecameInvisible();
         }
     }
+}
+
+// The player-loop step skins only when rendering this frame on a usable
+// device, and then only renderers that are visible or update off screen.
+TEST_F(SkinnedMeshRendererTest, ThePlayerLoopStepSkinsVisibleRenderersWhenRendering)
+{
+    struct Case
+    {
+        const char* rule;
+        bool rendering;
+        bool usable;
+        bool visible;
+        bool offscreen;
+        bool expectSkinned;
+    };
+    const Case cases[] = {
+        { "visible, rendering on a usable device", true, true, true, false, true },
+        { "updating off screen", true, true, false, true, true },
+        { "neither visible nor off screen", true, true, false, false, false },
+        { "not rendering this frame", false, true, true, false, false },
+        { "the device not usable", true, false, true, false, false },
+    };
+    const bool wasRendering = IsRenderingThisFrame();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rule);
+        SkinnedMeshRenderer& renderer = MakeSkinnedRenderer();
+        GiveTwoBones(renderer);
+        renderer.SetMesh(PPtr<Mesh>(&MakeTwoBoneMesh(3, false, false)));
+        renderer.SetUpdateWhenOffscreen(c.offscreen);
+        if (c.visible)
+            renderer.RendererBecameVisible();
+        SetRenderingThisFrame(c.rendering);
+        device.usable = c.usable;
+        GetPlayerLoopCallbacks().steps[kPlayerLoopSkinnedMeshUpdateSlot]();
+        renderer.WaitForSkinning();
+        EXPECT_EQ(c.expectSkinned, renderer.GetCurrentSkinnedBuffer() != nullptr);
+        renderer.SetEnabled(false);
+    }
+    SetRenderingThisFrame(wasRendering);
+    device.usable = false;
 }
 
 // What PrepareSkin puts in the record decides what the job writes.
@@ -170,4 +213,10 @@ TEST_F(SkinnedMeshRendererTest, InfluencesPastTheBonesGiveNoRecordForSkinningOrS
     EXPECT_EQ(2, record->boneCount);
     EXPECT_EQ(nullptr, record->destination);
     ReleaseSkinningJobData(record);
+
+    // Bones that all fail to resolve give no matrices, so no record.
+    dynamic_array<PPtr<Transform> > missing(kMemTempAlloc);
+    missing.resize_initialized(2, PPtr<Transform>());
+    renderer.SetBones(missing);
+    EXPECT_EQ(nullptr, renderer.PrepareSkinForSampling(identity));
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Mesh/Batching/BatchingTestSupport.h"
 #include "Runtime/Graphics/Mesh/Components/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshTestSupport.h"
+#include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Graphics/Renderer/RendererTestSupport.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -56,6 +57,18 @@ inline void BuildTwoBoneTarvoMesh(Mesh& mesh, uint32_t vertexCount, bool normals
         shapes.AddChannel("tarvo_lift_more", 0, 1);
     }
     mesh.UploadMeshData();
+}
+
+// The renderer's node appended as the queue's one prepared node; false when
+// no node came.
+inline bool AppendOnlySkinnedNode(SkinnedMeshRenderer& renderer, RenderNodeQueue& queue, PageAllocationCursor& cursor)
+{
+    RenderNode node;
+    if (renderer.AppendRenderNode(&node, RenderNodePrepareRecord{ &renderer, 0.0f, 0, &cursor }) != 0)
+        return false;
+    queue.GetNodeArrayInternal().push_back(node);
+    queue.SetPreparedCountInternal(1);
+    return true;
 }
 
 class SkinnedMeshRendererTest : public RendererTest

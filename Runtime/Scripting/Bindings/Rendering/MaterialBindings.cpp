@@ -1,7 +1,7 @@
-// The internal calls of the script Material, Shader and Texture: a material
-// made from a shader, its passes for immediate drawing (those the quality
-// level allows), its textures by property id; shaders by name and interned
-// property names; a texture's size.
+// The internal calls of the script Material and Shader: a material made
+// from a shader, its passes for immediate drawing (those the quality level
+// allows), its textures by property id; shaders by name and interned
+// property names.
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
@@ -92,9 +92,6 @@ namespace
         property.Init(Bindings::ToUTF8(name).c_str());
         return property.index;
     }
-
-    int32_t GetWidth(ScriptObject* texture) { return NativeOrRaise<Texture>(texture)->GetDataWidth(); }
-    int32_t GetHeight(ScriptObject* texture) { return NativeOrRaise<Texture>(texture)->GetDataHeight(); }
 }
 
 void RegisterMaterialBindings()
@@ -110,10 +107,4 @@ void RegisterShaderBindings()
 {
     RegisterInternalCall("TarvoEngine.Shader::Find", &FindShader);
     RegisterInternalCall("TarvoEngine.Shader::PropertyToID", &PropertyToID);
-}
-
-void RegisterTextureBindings()
-{
-    RegisterInternalCall("TarvoEngine.Texture::Internal_GetWidth", &GetWidth);
-    RegisterInternalCall("TarvoEngine.Texture::Internal_GetHeight", &GetHeight);
 }

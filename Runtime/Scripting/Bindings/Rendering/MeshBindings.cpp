@@ -7,6 +7,7 @@
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
+#include "Platform/ScriptRuntime/ScriptClass.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -74,18 +75,45 @@ namespace
     void PrintErrorBadSubmeshIndexTriangles(ScriptObject* self) { ErrorString("Failed getting triangles. Submesh index is out of bounds.", InstanceIDOrZero(self)); }
     void PrintErrorBadSubmeshIndexIndices(ScriptObject* self) { ErrorString("Failed getting indices. Submesh index is out of bounds.", InstanceIDOrZero(self)); }
 
-    // The element storage of a script array, null for a null array; count
-    // values of elementSize bytes are checked against the array's bytes, so
-    // a short array (or one of smaller elements) is never over-read.
-    const void* ArrayStorage(ScriptObject* values, int32_t count, int32_t elementSize)
+    // Bytes per value the mesh channel setter reads for the channel, format
+    // and dimension; 0 for a combination it does not take.
+    int32_t ChannelElementSize(int32_t channel, int32_t format, int32_t dim)
     {
-        if (values == nullptr)
-            return nullptr;
-        const ScriptingObjectPtr array = ToScriptingObject(values);
-        const int64_t available = static_cast<int64_t>(Scripting::GetArrayLength(array)) * ScriptLookup::GetElementSize(values->GetClass());
-        if (count < 0 || static_cast<int64_t>(count) * elementSize > available)
+        switch (channel)
         {
-            ErrorString("The value count is larger than the array holding the values.");
+            case kScriptChannelVertex:
+            case kScriptChannelNormal:
+                return 3 * static_cast<int32_t>(sizeof(float));
+            case kScriptChannelColor:
+                return format == kScriptColor32Format ? static_cast<int32_t>(sizeof(ColorRGBA32)) : 4 * static_cast<int32_t>(sizeof(float));
+            case kScriptChannelTangent:
+                return 4 * static_cast<int32_t>(sizeof(float));
+            default:
+                return channel >= kScriptChannelTexCoord0 && channel <= kScriptChannelTexCoord3 && dim >= 2 && dim <= 4 ? dim * static_cast<int32_t>(sizeof(float)) : 0;
+        }
+    }
+
+    // The storage of the first count elements of a script array, or null
+    // with the refusal logged: a count outside the array's length, or
+    // elements of another size than the setter reads, would make the copy
+    // read past the array or misread it.
+    const void* CheckedValues(Mesh& mesh, const char* what, ScriptObject* values, int32_t count, int32_t elementSize)
+    {
+        const ScriptingObjectPtr array = ToScriptingObject(values);
+        const int32_t length = Scripting::GetArrayLength(array);
+        const int32_t arrayElementSize = ScriptLookup::GetElementSize(values->GetClass());
+        if (count < 0 || count > length)
+        {
+            ErrorString(FormatString("Failed setting %s on mesh '%s': the count %d is outside the array's length %d.", what, mesh.GetName(), count, length).c_str(),
+                mesh.GetInstanceID());
+            return nullptr;
+        }
+        if (elementSize == 0 || arrayElementSize != elementSize)
+        {
+            ErrorString(FormatString("Failed setting %s on mesh '%s': the array's elements have %d bytes, the channel takes %d.", what, mesh.GetName(),
+                            arrayElementSize, elementSize)
+                            .c_str(),
+                mesh.GetInstanceID());
             return nullptr;
         }
         return Scripting::GetArrayElementPtr(array, 0, elementSize);
@@ -95,10 +123,13 @@ namespace
     {
         Mesh& mesh = MeshOf(self);
         const bool color32 = channel == kScriptChannelColor && format == kScriptColor32Format;
-        const int32_t elementSize = color32 ? 4 : dim * static_cast<int32_t>(sizeof(float));
-        const void* data = ArrayStorage(values, count, elementSize);
-        if (data == nullptr && values != nullptr)
-            return;
+        const void* data = nullptr;
+        if (values != nullptr)
+        {
+            data = CheckedValues(mesh, ChannelName(channel), values, count, ChannelElementSize(channel, format, dim));
+            if (data == nullptr)
+                return;
+        }
         const uint32_t n = data != nullptr ? static_cast<uint32_t>(count) : 0u;
         switch (channel)
         {
@@ -118,7 +149,7 @@ namespace
                 mesh.SetTangents(static_cast<const Vector4f*>(data), n);
                 break;
             default:
-                if (channel >= kScriptChannelTexCoord0 && channel <= kScriptChannelTexCoord3 && dim >= 2 && dim <= 4)
+                if (ChannelElementSize(channel, format, dim) != 0)
                     mesh.SetUVs(channel - kScriptChannelTexCoord0, static_cast<const float*>(data), dim, n);
                 break;
         }
@@ -196,9 +227,18 @@ namespace
         }
         if (submesh < 0)
             return false;
-        const void* data = ArrayStorage(triangles, count, 4);
-        if (data == nullptr && triangles != nullptr)
-            return false;
+        const void* data = nullptr;
+        if (triangles != nullptr)
+        {
+            if (triangles->GetClass()->elementClass != GetCorlibScriptClasses().int32)
+            {
+                ErrorString(FormatString("Failed setting triangles on mesh '%s': the array does not hold integers.", mesh.GetName()).c_str(), mesh.GetInstanceID());
+                return false;
+            }
+            data = CheckedValues(mesh, "triangles", triangles, count, static_cast<int32_t>(sizeof(int32_t)));
+            if (data == nullptr)
+                return false;
+        }
         return mesh.SetIndices(static_cast<const uint32_t*>(data), data != nullptr ? static_cast<uint32_t>(count) : 0u, static_cast<uint32_t>(submesh),
             kPrimitiveTriangles, calculateBounds);
     }
@@ -238,6 +278,8 @@ namespace
         if (mesh.IsReadable())
             mesh.MarkDynamic();
     }
+
+    ScriptObject* GetInstantiatedMesh(ScriptObject* self) { return WrapperOf(NativeOrRaise<MeshFilter>(self)->GetMesh()); }
 
     ScriptObject* GetSharedMesh(ScriptObject* self)
     {
@@ -280,6 +322,7 @@ void RegisterMeshBindings()
 
 void RegisterMeshFilterBindings()
 {
+    RegisterInternalCall("TarvoEngine.MeshFilter::get_mesh", &GetInstantiatedMesh);
     RegisterInternalCall("TarvoEngine.MeshFilter::get_sharedMesh", &GetSharedMesh);
     RegisterInternalCall("TarvoEngine.MeshFilter::set_sharedMesh", &SetSharedMesh);
     RegisterInternalCall("TarvoEngine.SkinnedMeshRenderer::get_sharedMesh", &GetSkinnedSharedMesh);

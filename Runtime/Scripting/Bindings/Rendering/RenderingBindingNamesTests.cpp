@@ -46,11 +46,27 @@ namespace
         "TarvoEngine.Material::DisableKeyword", "TarvoEngine.SkinnedMeshRenderer::get_sharedMesh",
         "TarvoEngine.GUILayer::INTERNAL_CALL_HitTest", "TarvoEngine.GUIElement::INTERNAL_CALL_GetScreenRect", "TarvoEngine.GUITexture::set_texture",
         "TarvoEngine.GUITexture::INTERNAL_set_color",
+        "TarvoEngine.Mesh::Internal_Create", "TarvoEngine.Mesh::Clear", "TarvoEngine.Mesh::get_canAccess", "TarvoEngine.Mesh::PrintErrorCantAccessMesh",
+        "TarvoEngine.Mesh::PrintErrorCantAccessMeshForIndices", "TarvoEngine.Mesh::PrintErrorBadSubmeshIndexTriangles",
+        "TarvoEngine.Mesh::PrintErrorBadSubmeshIndexIndices", "TarvoEngine.Mesh::SetArrayForChannelImpl", "TarvoEngine.Mesh::GetAllocArrayFromChannelImpl",
+        "TarvoEngine.Mesh::HasChannel", "TarvoEngine.Mesh::ExtractArrayFromList", "TarvoEngine.Mesh::GetIndicesImpl", "TarvoEngine.Mesh::SetTrianglesImpl",
+        "TarvoEngine.Mesh::RecalculateBounds", "TarvoEngine.Mesh::RecalculateNormals", "TarvoEngine.Mesh::get_subMeshCount",
+        "TarvoEngine.Mesh::set_subMeshCount", "TarvoEngine.Mesh::MarkDynamic", "TarvoEngine.MeshFilter::get_mesh", "TarvoEngine.MeshFilter::get_sharedMesh",
+        "TarvoEngine.MeshFilter::set_sharedMesh",
+        "TarvoEngine.Texture::Internal_GetWidth", "TarvoEngine.Texture::Internal_GetHeight", "TarvoEngine.Texture::set_filterMode",
+        "TarvoEngine.Texture::get_wrapMode", "TarvoEngine.Texture::set_wrapMode", "TarvoEngine.Texture::INTERNAL_get_texelSize",
+        "TarvoEngine.Texture2D::Internal_Create", "TarvoEngine.Texture2D::get_whiteTexture", "TarvoEngine.Texture2D::INTERNAL_CALL_SetPixel",
+        "TarvoEngine.Texture2D::INTERNAL_CALL_GetPixelBilinear", "TarvoEngine.Texture2D::SetAllPixels32", "TarvoEngine.Texture2D::GetPixels32",
+        "TarvoEngine.Texture2D::Apply", "TarvoEngine.Texture2D::INTERNAL_CALL_ReadPixels", "TarvoEngine.Texture2D::EncodeToPNG",
+        "TarvoEngine.RenderTexture::Internal_CreateRenderTexture", "TarvoEngine.RenderTexture::Internal_GetWidth", "TarvoEngine.RenderTexture::Internal_GetHeight",
+        "TarvoEngine.RenderTexture::Internal_SetWidth", "TarvoEngine.RenderTexture::Internal_SetHeight", "TarvoEngine.RenderTexture::Internal_SetSRGBReadWrite",
+        "TarvoEngine.RenderTexture::set_depth", "TarvoEngine.RenderTexture::set_format",
     };
 
     const char* const kRenderingClassPrefixes[] = { "TarvoEngine.Camera::", "TarvoEngine.Renderer::", "TarvoEngine.SortingLayer::",
         "TarvoEngine.Sprite::", "TarvoEngine.SpriteRenderer::", "TarvoEngine.Sprites.DataUtility::", "TarvoEngine.Shader::", "TarvoEngine.Material::",
-        "TarvoEngine.LineRenderer::", "TarvoEngine.SkinnedMeshRenderer::", "TarvoEngine.GUILayer::", "TarvoEngine.GUIElement::", "TarvoEngine.GUITexture::" };
+        "TarvoEngine.LineRenderer::", "TarvoEngine.SkinnedMeshRenderer::", "TarvoEngine.GUILayer::", "TarvoEngine.GUIElement::", "TarvoEngine.GUITexture::",
+        "TarvoEngine.Mesh::", "TarvoEngine.MeshFilter::", "TarvoEngine.Texture::", "TarvoEngine.Texture2D::", "TarvoEngine.RenderTexture::" };
 
     TEST(RenderingBindingNames, TheRegistrationTableMatchesTheClassTables)
     {
@@ -61,6 +77,9 @@ namespace
         RegisterMaterialPropertyBindings();
         RegisterShaderBindings();
         RegisterLegacyGUIBindings();
+        RegisterMeshBindings();
+        RegisterMeshFilterBindings();
+        RegisterTextureBindings();
 
         std::vector<std::string> registered;
         InternalCalls::ForEach(

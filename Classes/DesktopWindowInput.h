@@ -1,0 +1,16 @@
+#pragma once
+// The desktop window's input in the shell: when the host runs a window, its
+// touches and keys become the input source and the input manager's key
+// states; nothing on the headless host.
+
+// Reads "-touch-emulation N" (2 adds the mirrored second finger); kept for
+// the next attach.
+void ReadTouchEmulation(int argc, const char** argv);
+// Makes the window's input the input source (after the host opened its
+// window, before the engine starts).
+void AttachWindowInput();
+// Once per frame, before the player loop: publishes the touches and applies
+// the keys that came since the previous frame.
+void ProcessWindowInput();
+// Removes the window's input source again (end of the run).
+void DetachWindowInput();

@@ -1,0 +1,21 @@
+#include "Classes/FrameInput.h"
+
+#include "Classes/DesktopWindowInput.h"
+#include "Classes/GameControllers.h"
+#include "Classes/MotionSensors.h"
+#include "Classes/UI/TarvoViewControllers.h"
+#include "Runtime/Player/Input/InputManager.h"
+
+void SampleFrameInput()
+{
+    SampleMotion(GetTarvoViewControllers().GetCurrentOrientation());
+    ProcessWindowInput();
+    if (InputManager* input = GetInputManager())
+        SampleJoysticks(*input);
+}
+
+void StopFrameInput()
+{
+    StopMotionSensors();
+    ResetJoysticks();
+}

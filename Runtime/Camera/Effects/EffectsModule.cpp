@@ -1,0 +1,18 @@
+#include "Runtime/Camera/Effects/EffectsModule.h"
+
+#include "Runtime/Camera/Effects/CubemapFilter.h"
+#include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
+
+namespace
+{
+void EffectsModuleInitialize() {}
+void EffectsModuleNoStep() {}
+}
+
+void RegisterEffectsModule()
+{
+    ModuleCallbackRegistry& registry = GetModuleCallbackRegistry();
+    registry.initialize.Register(&EffectsModuleInitialize);
+    registry.perModule.Register(&EffectsModuleNoStep);
+    registry.cleanup.Register(&ForgetCubemapFilterMaterials);
+}

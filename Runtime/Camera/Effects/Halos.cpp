@@ -1,0 +1,181 @@
+// The halo pass of a camera: the visible halos of the list in batches, one
+// geometry job per batch filling the device's dynamic vertex buffer, drawn
+// in view space with the graphics settings' halo shader.
+#include "Runtime/Camera/Effects/Halos.h"
+
+#include <algorithm>
+#include <cmath>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/CustomRenderPathShader.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Core/Math/ColorUtility.h"
+#include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
+#include "Runtime/GfxDevice/GeometryJobTasks.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
+#include "Runtime/Shaders/ColorSpaceConversion.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Serialized/Shader.h"
+
+namespace
+{
+// By instance id, so that a destroyed material is made again.
+int32_t s_HaloMaterialID = 0;
+
+struct HaloJob
+{
+    ChunkFillJob header;
+    int32_t count;
+    bool linear;
+    HaloEntry halos[kHaloBatchSize];
+};
+
+void FillHaloJob(ChunkFillJob* job)
+{
+    HaloJob& batch = *reinterpret_cast<HaloJob*>(job);
+    HaloVertex* out = static_cast<HaloVertex*>(job->vertexPointer);
+    if (out == nullptr)
+        return;
+    for (int32_t i = 0; i < batch.count; ++i)
+        WriteHaloVertices(batch.halos[i], batch.linear, out + i * kHaloVertexCount);
+}
+
+void FreeHaloJobs(ChunkFillJob** jobs, int32_t)
+{
+    FreeWithLabel(jobs, kMemTempJobAlloc);
+}
+
+Material* GetHaloMaterial()
+{
+    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
+    if (settings == nullptr)
+        return nullptr;
+    Shader* shader = PPtr<Shader>(settings->GetBuiltinShaderSetting(kLightHalo).m_Shader.GetInstanceID());
+    if (shader == nullptr)
+        return nullptr;
+    Material* material = static_cast<Material*>(InstanceIDToObject(s_HaloMaterialID));
+    material = CheckCustomRenderPathShader(shader, material, 1);
+    s_HaloMaterialID = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
+}
+}
+
+dynamic_array<HaloEntry>& GetHaloList()
+{
+    static dynamic_array<HaloEntry> halos(kMemRenderer);
+    return halos;
+}
+
+ColorRGBA32 GetHaloColor(const HaloEntry& halo, float viewZ, bool linear)
+{
+    ColorRGBA32 color = halo.color;
+    if (viewZ > -2.0f * halo.radius)
+    {
+        const int32_t f = int32_t(std::floor(-255.0f * viewZ / halo.radius - 255.0f + 0.5f)) + 1;
+        color.r = uint8_t((color.r * f) >> 8);
+        color.g = uint8_t((color.g * f) >> 8);
+        color.b = uint8_t((color.b * f) >> 8);
+        color.a = uint8_t((color.a * f) >> 8);
+    }
+    if (linear)
+    {
+        color.r = uint8_t(GammaToLinearSpace(color.r / 255.0f) * 255.0f + 0.5f);
+        color.g = uint8_t(GammaToLinearSpace(color.g / 255.0f) * 255.0f + 0.5f);
+        color.b = uint8_t(GammaToLinearSpace(color.b / 255.0f) * 255.0f + 0.5f);
+    }
+    return color;
+}
+
+void WriteHaloVertices(const HaloEntry& halo, bool linear, HaloVertex* out)
+{
+    // The border from the left middle through the bottom, right and top
+    // back to the left middle, as (x, y) on the square of half-size 1.
+    static const float kBorder[9][2] = { { -1, 0 }, { -1, -1 }, { 0, -1 }, { 1, -1 }, { 1, 0 }, { 1, 1 }, { 0, 1 }, { -1, 1 }, { -1, 0 } };
+    const Vector3f& centre = halo.viewPosition;
+    const float r = halo.radius;
+    const ColorRGBA32 color = GetHaloColor(halo, centre.z, linear);
+    const HaloVertex middle = { Vector3f(centre.x, centre.y, centre.z + 0.333f * r), color, { 0.5f, 0.5f } };
+    int32_t n = 0;
+    out[n++] = middle;
+    for (const float* corner : kBorder)
+    {
+        out[n++] = middle;
+        out[n++] = HaloVertex{ Vector3f(centre.x + corner[0] * r, centre.y + corner[1] * r, centre.z), color,
+            { 0.5f + 0.5f * corner[0], 0.5f + 0.5f * corner[1] } };
+    }
+    out[n++] = middle;
+    out[n++] = middle;
+}
+
+void Camera::RenderHalos(CullResults& results, ShaderPassContext& context, const Matrix4x4f& worldToCamera)
+{
+    dynamic_array<HaloEntry>& halos = GetHaloList();
+    if (halos.empty() || results.replacementShader != nullptr)
+        return;
+    Material* material = GetHaloMaterial();
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (material == nullptr || device == nullptr)
+        return;
+
+    dynamic_array<HaloEntry> visible(kMemTempAlloc);
+    for (HaloEntry& halo : halos)
+    {
+        halo.viewPosition = worldToCamera.MultiplyPoint3(halo.position);
+        if (halo.viewPosition.z > -halo.radius || (halo.layerMask & m_CullingMask) == 0)
+            continue;
+        visible.push_back(halo);
+    }
+    if (visible.empty())
+        return;
+
+    const int32_t batchCount = int32_t((visible.size() + kHaloBatchSize - 1) / kHaloBatchSize);
+    const size_t pointerBytes = (sizeof(ChunkFillJob*) * size_t(batchCount) + 15) & ~size_t(15);
+    void* memory = MallocWithLabel(pointerBytes + sizeof(HaloJob) * size_t(batchCount), 16, kMemTempJobAlloc);
+    if (memory == nullptr)
+        return;
+    ChunkFillJob** jobs = static_cast<ChunkFillJob**>(memory);
+    HaloJob* records = reinterpret_cast<HaloJob*>(static_cast<uint8_t*>(memory) + pointerBytes);
+    const bool linear = GetActiveColorSpace() == kLinearColorSpace;
+    for (int32_t b = 0; b < batchCount; ++b)
+    {
+        HaloJob& job = records[b];
+        job.count = std::min<int32_t>(kHaloBatchSize, int32_t(visible.size()) - b * kHaloBatchSize);
+        job.linear = linear;
+        for (int32_t i = 0; i < job.count; ++i)
+            job.halos[i] = visible[size_t(b * kHaloBatchSize + i)];
+        job.header = ChunkFillJob{ nullptr, nullptr, uint32_t(job.count * kHaloVertexCount), 0, uint32_t(sizeof(HaloVertex)) };
+        jobs[b] = &job.header;
+    }
+    DynamicVBOChunkHandle chunk;
+    device->ScheduleChunkFillJobs(&FillHaloJob, &FreeHaloJobs, nullptr, jobs, batchCount, kPrimitiveTriangleStrip, &chunk, nullptr);
+
+    // The strips are in view space.
+    const Matrix4x4f savedView = device->GetViewMatrix();
+    const Matrix4x4f savedWorld = device->GetWorldMatrix();
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device->SetViewMatrix(identity);
+    device->SetWorldMatrix(identity);
+    const int32_t channels = material->SetPass(0, context);
+    if (channels >= 0)
+    {
+        MeshVertexFormat* format = GetStaticMeshVertexFormat(kStaticFormatPositionColorUVFirst);
+        VertexDeclaration* declaration = format != nullptr ? format->GetVertexDeclaration(uint32_t(channels)) : nullptr;
+        const DynamicVBOSubRange range = { uint32_t(sizeof(HaloVertex)), 0, uint32_t(visible.size()) * kHaloVertexCount, 0, 0 };
+        GetDynamicVBO(*device).DrawChunk(chunk, uint32_t(channels), GetStaticMeshVertexFormatMask(kStaticFormatPositionColorUVFirst), declaration,
+            &range, 1);
+    }
+    device->SetViewMatrix(savedView);
+    device->SetWorldMatrix(savedWorld);
+}
+
+void Camera::RenderHalosAndFlares(CullResults& results, ShaderPassContext& context)
+{
+    RenderHalos(results, context, GetWorldToCameraMatrix());
+    // Lens flares and "OnRenderObject" join with their modules.
+}

@@ -1,0 +1,37 @@
+#include "Scripts/Game/Actors/ActorEffects.h"
+
+#include "Platform/ScriptRuntime/ScriptString.h"
+#include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Scripts/Game/Pooling/PoolManager.h"
+#include "Scripts/Game/Pooling/PrefabDictionary.h"
+#include "Scripts/Game/Pooling/SpawnPool.h"
+
+namespace TarvoGame
+{
+    using namespace TarvoEngine;
+
+    namespace ActorEffects
+    {
+        Ref<SpawnPool> EffectsPool() { return PoolManager::get_Pools()->get_Item(String::NewFromUTF8(GameTexts::kEffectsPoolName)); }
+
+        Ref<Transform> SpawnPooled(const Ref<GameObject>& prefab, Vector3 position, Quaternion rotation)
+        {
+            Ref<SpawnPool> pool = EffectsPool();
+            return pool->Spawn(pool->prefabsByName->get_Item(prefab->get_name()), position, rotation);
+        }
+
+        Vector3 InFront(Vector3 position) { return position - Vector3(0.0f, 0.0f, 1.0f); }
+
+        void Show(const Ref<GameObject>& prefab, bool pooled, Vector3 position, float lifetime)
+        {
+            if (!prefab)
+                return;
+            const Vector3 place = InFront(position);
+            if (pooled)
+                SpawnPooled(prefab, place, Quaternion::get_identity());
+            else
+                Object::Destroy(Object::Instantiate(prefab, place, Quaternion::get_identity()), lifetime);
+        }
+    }
+}

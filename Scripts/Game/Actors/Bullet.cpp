@@ -1,0 +1,194 @@
+#include "Scripts/Game/Actors/Bullet.h"
+
+#include "Scripts/Engine/Application/PlayerPrefs.h"
+#include "Scripts/Engine/Math/RaycastHit.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Engine/Physics/PhysicsClasses.h"
+#include "Scripts/Engine/Random/Random.h"
+#include "Scripts/Engine/Time/Time.h"
+#include "Scripts/Engine/Transform.h"
+#include "Scripts/Game/Actors/ActorEffects.h"
+#include "Scripts/Game/Actors/DamageKinds.h"
+#include "Scripts/Game/Actors/DamageReceiver.h"
+#include "Scripts/Game/Actors/Player.h"
+#include "Scripts/Game/Level/LevelManager.h"
+#include "Scripts/Game/Pooling/SpawnPool.h"
+
+namespace TarvoGame
+{
+    using namespace TarvoEngine;
+
+    namespace
+    {
+        // Enemy bullets: difficulties 1, 3 and 4 have their own speed
+        // factor; any other value plays as difficulty 2.
+        float EnemySpeedFactor(int32_t difficulty)
+        {
+            switch (difficulty)
+            {
+                case 1: return 0.5f;
+                case 3: return 1.15f;
+                case 4: return 1.5f;
+                default: return 0.75f;
+            }
+        }
+
+        bool HasTag(const Ref<GameObject>& target, const char* tag) { return target->CompareTag(DamageKinds::Tag(tag)); }
+
+        // The blast counters count only the grenade and rocket types.
+        bool IsBlastType(int32_t damageType) { return damageType == 5 || damageType == 3; }
+    }
+
+    void Bullet::OnSpawned()
+    {
+        speed = Random::Range(minSpeed, maxSpeed);
+        if (fuse)
+            GetComponent<Collider>()->set_enabled(false);
+        const PlayerStatics& statics = Player::statics;
+        get_transform()->set_localScale(statics.sizeActive ? Vector3(statics.sizeScale, statics.sizeScale, statics.normalScale)
+                                                           : Vector3(statics.normalScale, statics.normalScale, statics.normalScale));
+        ownerKind = DamageKinds::OwnerKindOfShooter(shooter);
+        SetOwnerTag();
+        damageType = DamageKinds::DamageTypeOfProjectile(projectileKind);
+        if (ownerKind == DamageKinds::kArmedEnemyOwner)
+        {
+            difficulty = PlayerPrefs::GetInt(String::NewFromUTF8(GameTexts::kDifficultyKey));
+            speed *= EnemySpeedFactor(difficulty);
+        }
+    }
+
+    int32_t Bullet::ApplyOwnerBonus() const { return ownerKind == DamageKinds::kPlayerOwner ? damage + Player::statics.damageBonus : damage; }
+
+    void Bullet::SetOwnerTag() { attackerTag = DamageKinds::Tag(DamageKinds::AttackerTagOfOwner(ownerKind)); }
+
+    void Bullet::ResetCollider()
+    {
+        fuseTimer = 0.0f;
+        GetComponent<Collider>()->set_enabled(false);
+    }
+
+    void Bullet::Update()
+    {
+        const float frameTime = Time::get_deltaTime();
+        const float step = speed * frameTime;
+        if (step > 0.0f)
+            Fly(step);
+        if (fuse)
+            StepFuse(frameTime);
+    }
+
+    void Bullet::Fly(float step)
+    {
+        Ref<Transform> transform = get_transform();
+        RaycastHit hit;
+        // A fuse bullet flies through everything, so its ray is not cast.
+        if (fuse || !Physics::Raycast(transform->get_position(), transform->get_up(), hit, step, hitLayers.m_Mask))
+        {
+            transform->Translate(Vector3::get_up() * step);
+            transform->Translate(Vector3::get_forward() * -transform->get_position().z);
+            return;
+        }
+        HitReceiver(hit.get_collider(), hit.get_point());
+    }
+
+    void Bullet::HitReceiver(const Ref<Collider>& hit, Vector3 point)
+    {
+        Ref<GameObject> target = hit->get_gameObject();
+        const bool armedEnemy = HasTag(target, GameTexts::kArmedEnemyTag);
+        if (Ref<DamageReceiver> receiver = target->GetComponent<DamageReceiver>())
+        {
+            receiver->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, point, get_transform()->get_up() * speed);
+            // The counters count types 1-5 only, each on its projectile kind's counter.
+            if (armedEnemy)
+            {
+                if (ownerKind == DamageKinds::kSidekickOwner)
+                    LevelManager::CountSidekickHit(damageType);
+                else if (ownerKind == DamageKinds::kPlayerOwner)
+                    LevelManager::CountPlayerHit(damageType);
+            }
+            else if ((HasTag(target, GameTexts::kPlayerTag) || HasTag(target, GameTexts::kSidekickTag)) && ownerKind == DamageKinds::kArmedEnemyOwner)
+                LevelManager::CountEnemyHit(damageType);
+        }
+        if (armedEnemy && piercesArmedEnemies)
+            return;
+        ActorEffects::Show(impactEffectPrefab, poolImpactEffect, get_transform()->get_position(), impactEffectLifetime);
+        Remove();
+        SetOwnerTag();
+    }
+
+    void Bullet::StepFuse(float frameTime)
+    {
+        if (fuseTime > fuseTimer)
+        {
+            fuseTimer += frameTime;
+            return;
+        }
+        Ref<Collider> collider = GetComponent<Collider>();
+        if (collider->get_enabled())
+        {
+            if (pooled)
+                ResetCollider();
+            Remove();
+            return;
+        }
+        // On until the next frame: the physics steps between deal the blast.
+        collider->set_enabled(true);
+        ActorEffects::Show(fuseEffectPrefab, poolFuseEffect, get_transform()->get_position(), fuseEffectLifetime);
+    }
+
+    void Bullet::Remove()
+    {
+        if (pooled)
+            ActorEffects::EffectsPool()->Despawn(get_transform());
+        else
+            Object::Destroy(get_gameObject());
+    }
+
+    void Bullet::Damage(const Ref<GameObject>& target, Vector3 force)
+    {
+        target->GetComponent<DamageReceiver>()->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
+    }
+
+    void Bullet::OnCollisionEnter(const Ref<Collision>& collision)
+    {
+        Ref<GameObject> target = collision->get_gameObject();
+        const Vector3 force = collision->get_relativeVelocity();
+        const bool armedEnemy = HasTag(target, GameTexts::kArmedEnemyTag);
+        if (collisionDamagesEnemies && (armedEnemy || HasTag(target, GameTexts::kUnarmedEnemyTag)))
+            Damage(target, force);
+        if (explodesOnContact && armedEnemy && contactDamagesEnemies)
+        {
+            Damage(target, force);
+            Explode();
+        }
+    }
+
+    void Bullet::OnTriggerEnter(const Ref<Collider>& other)
+    {
+        if (!fuse)
+            return;
+        Ref<GameObject> target = other->get_gameObject();
+        if (HasTag(target, GameTexts::kArmedEnemyTag) && triggerDamagesArmedEnemies)
+        {
+            Damage(target, other->get_attachedRigidbody()->get_velocity());
+            if (IsBlastType(damageType))
+            {
+                if (ownerKind == DamageKinds::kSidekickOwner)
+                    LevelManager::CountSidekickHit(damageType);
+                else if (ownerKind == DamageKinds::kPlayerOwner)
+                    LevelManager::CountPlayerHit(damageType);
+            }
+        }
+        else if (HasTag(target, GameTexts::kUnarmedEnemyTag))
+            Damage(target, other->get_attachedRigidbody()->get_velocity());
+        Ref<Bullet> bullet = target->GetComponent<Bullet>();
+        if (bullet && bullet->explodesOnContact && bullet->detonatedByBlasts)
+            bullet->Explode();
+    }
+
+    void Bullet::Explode()
+    {
+        ActorEffects::Show(contactEffectPrefab, poolContactEffect, get_transform()->get_position(), ActorEffects::kDefaultLifetime);
+        Object::Destroy(get_gameObject(), kExplodeDelay);
+    }
+}

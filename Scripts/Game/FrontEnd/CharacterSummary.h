@@ -1,0 +1,35 @@
+#pragma once
+// "TarvoGame.CharacterSummary": the menu's card of the selected character:
+// name, portrait, grade badge and name, available skill points with a badge
+// while any are left, and a badge while a newly unlocked character waits to
+// be seen.
+#include <cstdint>
+#include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Scripts/Kits/KitTexts.h"
+
+namespace TarvoGame
+{
+    class CharacterSummary : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(CharacterSummary, TarvoEngine::MonoBehaviour, "CharacterSummary", GameTexts::kGameNamespace, KitTexts::kGameImage)
+    public:
+        void Start();
+        void Refresh();
+        void ShowNoticeBadge();
+
+        // UI texts and images' holders (components until the UI toolkit exists).
+        Ref<TarvoEngine::Component> nameText;
+        Ref<TarvoEngine::Component> portraitTarget;
+        Ref<TarvoEngine::Component> badgeTarget;
+        Ref<TarvoEngine::Component> gradeNameText;
+        Ref<TarvoEngine::Component> pointsText;
+        Ref<TarvoEngine::GameObject> pointsBadge;
+        Ref<TarvoEngine::GameObject> newCharacterBadge;
+        int32_t character = 0;
+        int32_t earned = 0;
+        int32_t spent = 0;
+        int32_t available = 0;
+        Ref<TarvoEngine::GameObject> rosterObject;
+    };
+}

@@ -1,0 +1,39 @@
+#include "Scripts/Game/FrontEnd/GradeLadder.h"
+
+#include "Scripts/Game/FrontEnd/CharacterRoster.h"
+#include "Scripts/Game/FrontEnd/FrontEndUi.h"
+
+namespace TarvoGame
+{
+    using namespace TarvoEngine;
+
+    namespace
+    {
+        Color White(float alpha) { return Color(1.0f, 1.0f, 1.0f, alpha); }
+    }
+
+    void GradeLadder::Refresh()
+    {
+        Ref<CharacterRoster> roster = CharacterRoster::Instance.Get();
+        if (!roster)
+            return;
+        currentGrade = roster->shownGrade;
+        const int32_t names = roster->gradeNames->GetLength();
+        for (int32_t i = 0; i < names; ++i)
+        {
+            Ref<Component> text = (*gradeNameTexts)[i];
+            Ui::SetText(text, (*roster->gradeNames)[i]);
+            Ui::SetColour(text, White(i <= currentGrade ? 1.0f : kDimmedNameAlpha));
+        }
+        const int32_t badges = roster->gradeBadges->GetLength();
+        for (int32_t j = 0; j < badges; ++j)
+        {
+            Ref<Component> badge = (*badgeTargets)[j];
+            Ui::SetImageSprite(badge, (*roster->gradeBadges)[j]);
+            Ui::SetColour(badge, White(j <= currentGrade ? 1.0f : kDimmedBadgeAlpha));
+        }
+        const int32_t markers = currentMarkers->GetLength();
+        for (int32_t k = 0; k < markers; ++k)
+            (*currentMarkers)[k]->get_gameObject()->SetActive(k == currentGrade);
+    }
+}

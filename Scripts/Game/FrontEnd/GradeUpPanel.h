@@ -1,0 +1,50 @@
+#pragma once
+// "TarvoGame.GradeUpPanel": when its scene starts it turns the selected
+// character's XP into grades: it counts the grades whose threshold the XP
+// passes, writes the gained grades and their skill points, shows the panel
+// with its message and sends the grade-up analytics events. Its continue
+// button refreshes the skill screen and closes it.
+#include <cstdint>
+#include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Scripts/Kits/KitTexts.h"
+
+namespace TarvoEngine
+{
+    class Animator;
+}
+
+namespace TarvoGame
+{
+    class GradeUpPanel : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(GradeUpPanel, TarvoEngine::MonoBehaviour, "GradeUpPanel", GameTexts::kGameNamespace, KitTexts::kGameImage)
+    public:
+        void Start();
+        void Continue();
+        void HidePanel();
+        void ShowCharacter();
+        void CountGrades();
+        void ApplyGradeUps();
+
+        // The skill screen's refresh on its object; the skill screen's class
+        // fills it, and while it is empty the refresh is skipped.
+        static inline void (*refreshSkillScreen)(const Ref<TarvoEngine::GameObject>& skillScreen) = nullptr;
+
+        Ref<TarvoEngine::GameObject> panel;
+        Ref<TarvoEngine::Animator> panelAnimator;
+        // UI images' and texts' holders (components until the UI toolkit exists).
+        Ref<TarvoEngine::Component> portraitTarget;
+        Ref<TarvoEngine::Component> badgeTarget;
+        Ref<TarvoEngine::Component> gradeNameText;
+        Ref<TarvoEngine::Component> pointsMessageText;
+        int32_t pointsPerGrade = 0;
+        int32_t character = 0;
+        int32_t storedGrade = 0;
+        int32_t xp = 0;
+        int32_t reachedGrade = 0;
+        int32_t gainedGrades = 0;
+        Ref<TarvoEngine::GameObject> rosterObject;
+        Ref<TarvoEngine::GameObject> skillScreenObject;
+    };
+}
