@@ -3,6 +3,7 @@
 // a process of its own.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include "Tests/Player/PlayerBundle.h"
@@ -222,4 +223,62 @@ TEST(PlayerProcess, AnUnreadableFirstSceneOrGlobalManagerFileIsNamedAndEndsTheRu
         EXPECT_EQ(1, CountOccurrences(run.output, c.message)) << run.output;
     }
 }
+}
+
+namespace
+{
+// The frame of the report "<event> at frame N", or -1 when it is missing;
+// where it is in the output goes into position.
+int ReportedFrame(const std::string& output, const std::string& event, size_t* position = nullptr)
+{
+    const std::string prefix = event + " at frame ";
+    const size_t found = output.find(prefix);
+    if (found == std::string::npos)
+        return -1;
+    if (position != nullptr)
+        *position = found;
+    return atoi(output.c_str() + found + prefix.size());
+}
+}
+
+// With the splash screen on, the first scene is activated only once the
+// splash fades, the fade waits for the scene, and input starts only when the
+// splash has finished; with it off, the scene is there before the first
+// frame and input starts at once. The frames are the test build's reports.
+TEST(PlayerProcess, TheFirstSceneAndInputWaitForTheSplashScreen)
+{
+    for (bool splash : { true, false })
+    {
+        SCOPED_TRACE(splash ? "splash screen on" : "splash screen off");
+        PlayerBundle bundle;
+        SampleDataOptions options;
+        options.splashScreen = splash;
+        ASSERT_TRUE(BuildSampleData(bundle.DataFolder().c_str(), options));
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 600, { "-report-splash" });
+        ASSERT_FALSE(run.timedOut) << run.output;
+        EXPECT_EQ(0, run.exitStatus) << run.output;
+        size_t loadedAt = 0;
+        const int loaded = ReportedFrame(run.output, "scene loaded", &loadedAt);
+        const int input = ReportedFrame(run.output, "input started");
+        const int finished = ReportedFrame(run.output, "splash finished");
+        ASSERT_NE(-1, loaded) << run.output;
+        EXPECT_LT(loadedAt, run.output.find("GameObject Player under World\n")) << run.output;
+        if (!splash)
+        {
+            EXPECT_EQ(0, loaded) << run.output;
+            EXPECT_EQ(1, input) << run.output;
+            EXPECT_EQ(0, finished) << run.output;
+            EXPECT_EQ(-1, ReportedFrame(run.output, "splash fade begun")) << run.output;
+            continue;
+        }
+        size_t fadeAt = 0;
+        const int fade = ReportedFrame(run.output, "splash fade begun", &fadeAt);
+        ASSERT_GE(fade, 1) << run.output;
+        EXPECT_LT(fadeAt, loadedAt) << run.output;
+        EXPECT_GE(loaded, fade) << run.output;
+        // The fade's half second runs only once the scene is there.
+        EXPECT_GT(finished, loaded) << run.output;
+        EXPECT_GE(input, finished) << run.output;
+        EXPECT_EQ(1, CountOccurrences(run.output, "splash fade begun")) << run.output;
+    }
 }

@@ -7,7 +7,9 @@
 // every error, assert and exception logged is repeated on a line of its own.
 // A quit from scripts goes through its quit handler.
 // "-pause-at-frame N" resigns the application after frame N and makes it
-// active again half a second of host time later.
+// active again half a second of host time later. "-report-splash" reports
+// the frames at which the splash screen's fade begins, the first scene
+// loads, the splash finishes and input starts.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <vector>
 #include "Classes/PlayerEntry.h"
 #include "Classes/TarvoAppController.h"
+#include "Classes/TarvoFrame.h"
 #include "Classes/TarvoPlayerEntry.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/RunLoop.h"
@@ -45,6 +48,9 @@ constexpr double kPauseSeconds = 0.5;
 int s_Frames = 0;
 int s_PauseAtFrame = -1;
 int32_t s_KeptObjectID = 0;
+bool s_ReportSplash = false;
+bool s_SplashFinishedReported = false;
+bool s_InputStartReported = false;
 
 // "logged error: " and the message's first line.
 void ReportLoggedError(const char* message, const char*, LogType type, bool)
@@ -62,9 +68,20 @@ void PostLifeCycleEvent(void* event)
         application->PostLifeCycleEvent(static_cast<HostLifeCycleEvent>(reinterpret_cast<intptr_t>(event)));
 }
 
+void ReportSplashEvent(const char* event)
+{
+    printf("%s at frame %d\n", event, s_Frames);
+    fflush(stdout);
+}
+
 void CountFrame()
 {
     ++s_Frames;
+    if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
+    {
+        s_InputStartReported = true;
+        ReportSplashEvent("input started");
+    }
     if (s_Frames != s_PauseAtFrame)
         return;
     printf("resigning after frame %d\n", s_Frames);
@@ -76,6 +93,8 @@ void CountFrame()
 // The scene's GameObjects as "name under parent", sorted, one line each.
 void ReportHierarchy()
 {
+    if (s_ReportSplash)
+        ReportSplashEvent("scene loaded");
     dynamic_array<Object*> objects(kMemTempAlloc);
     Object::FindObjectsOfType(&TypeRecords::GameObject, objects, true);
     std::vector<std::string> lines;
@@ -188,9 +207,23 @@ public:
     }
     bool IsSplashScreenEnabled() override { return m_Player.IsSplashScreenEnabled(); }
     void BeginSplashScreen() override { m_Player.BeginSplashScreen(); }
-    bool UpdateSplashScreen() override { return m_Player.UpdateSplashScreen(); }
+    bool UpdateSplashScreen() override
+    {
+        const bool finished = m_Player.UpdateSplashScreen();
+        if (finished && s_ReportSplash && !s_SplashFinishedReported)
+        {
+            s_SplashFinishedReported = true;
+            ReportSplashEvent("splash finished");
+        }
+        return finished;
+    }
     bool IsSplashScreenFading() override { return m_Player.IsSplashScreenFading(); }
-    void BeginSplashScreenFade() override { m_Player.BeginSplashScreenFade(); }
+    void BeginSplashScreenFade() override
+    {
+        if (s_ReportSplash)
+            ReportSplashEvent("splash fade begun");
+        m_Player.BeginSplashScreenFade();
+    }
     void PauseSplashScreenTimer(bool paused) override { m_Player.PauseSplashScreenTimer(paused); }
 
 private:
@@ -213,9 +246,12 @@ int main(int argc, char** argv)
     static const RegistrationLists s_Lists = { &RegisterStaticallyLinkedModules, &RegisterAllInternalCalls, &RegisterLibraryAndTestClasses };
     SetRegistrationLists(&s_Lists);
     InstallScriptingBridge();
-    for (int i = 1; i + 1 < argc; ++i)
-        if (strcmp(argv[i], "-pause-at-frame") == 0)
+    for (int i = 1; i < argc; ++i)
+    {
+        if (strcmp(argv[i], "-pause-at-frame") == 0 && i + 1 < argc)
             s_PauseAtFrame = atoi(argv[i + 1]);
+        s_ReportSplash = s_ReportSplash || strcmp(argv[i], "-report-splash") == 0;
+    }
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     callbacks.logMessage.Register(&ReportLoggedError);
     callbacks.afterGlobalAssetsLoaded.Register(&PrepareTestRun);

@@ -10,6 +10,7 @@ class MonoScript;
 class Object;
 class ResourceManager;
 class SampleObjects;
+class ScriptMapper;
 class SerializedFileWriter;
 class Shader;
 
@@ -20,21 +21,26 @@ struct SampleScripts
     std::vector<MonoScript*> scripts;
 };
 
-// The assets of "resources.assets" and the stored record of the shader,
-// which the file holds as it is.
+// The assets of "resources.assets" and the stored records of the shaders,
+// which the file holds as they are.
 struct SampleResources
 {
     Shader* overlayShader = nullptr;
     Material* overlayMaterial = nullptr;
     FixtureBytes overlayShaderRecord{ kMemTempAlloc };
+    // The built-in shader the engine finds by name through the script mapper.
+    Shader* guiTextureShader = nullptr;
+    FixtureBytes guiTextureShaderRecord{ kMemTempAlloc };
 };
 
 extern const char kGlobalAssetsFileName[];
 extern const char kResourcesFileName[];
 
 // Without scripts: no scripting manager, and a PreloadData alone in the
-// global assets. Without resources the resource table is empty.
-bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr, const SampleResources* resources = nullptr);
+// global assets. Without resources the resource table is empty. The splash
+// screen is off unless splashScreen.
+bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr, const SampleResources* resources = nullptr,
+    bool splashScreen = false);
 bool WriteGlobalGameManagersAssets(bool withPreloadData, dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr);
 // References to the scripts become references into the global assets file.
 void AddScriptsAsForeignObjects(SerializedFileWriter& writer, const SampleScripts& scripts);
@@ -50,6 +56,8 @@ bool MakeSampleResources(SampleObjects& objects, SampleResources& resources);
 void AddResourcesAsForeignObjects(SerializedFileWriter& writer, const SampleResources& resources);
 // The overlay material under its resource path, depending on its shader.
 void AddSampleResourcePaths(ResourceManager& manager, const SampleResources& resources);
+// The built-in shaders under their names.
+void AddSampleBuiltinShaders(ScriptMapper& mapper, const SampleResources& resources);
 bool WriteResourcesAssets(const SampleResources& resources, dynamic_array<uint8_t>& bytes);
 bool WriteSharedAssets0(dynamic_array<uint8_t>& bytes);
 

@@ -37,7 +37,7 @@ bool BuildSampleDataFiles(SampleDataFiles& files, const SampleDataOptions& optio
         return false;
     SampleDataFile file;
     if (options.globalGameManagers
-        && !AddSampleFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes, nullptr, withResources ? &resources : nullptr), file))
+        && !AddSampleFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes, nullptr, withResources ? &resources : nullptr, options.splashScreen), file))
         return false;
     return AddSampleFile(files, kGlobalAssetsFileName, WriteGlobalGameManagersAssets(options.globalAssetsPreloadData, file.bytes), file)
         && AddSampleFile(files, "level0", WriteLevel0(file.bytes), file)

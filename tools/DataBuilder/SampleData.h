@@ -12,8 +12,10 @@
 //   "sharedassets0.assets"        a PreloadData as object 1
 //   "resources.assets"            the pixel camera overlay's shader (object
 //                                 1) and material (object 2), which the
-//                                 resource table names; only where the
-//                                 graphics module's classes are registered
+//                                 resource table names, and the GUI texture
+//                                 shader (object 3), which the script mapper
+//                                 names; only where the graphics module's
+//                                 classes are registered
 // Tools and tests only; the player never links it. Main thread, with the
 // object model and the file system started.
 #include <cstdint>
@@ -29,7 +31,14 @@ struct SampleDataOptions
     // False puts a GameObject in place of the PreloadData of
     // "globalgamemanagers.assets".
     bool globalAssetsPreloadData = true;
+    // True turns the splash screen on, over the background colour of
+    // kSampleSplashBackground.
+    bool splashScreen = false;
 };
+
+// The splash background of data built with splashScreen: bright enough for
+// the overlay to darken it.
+extern const float kSampleSplashBackground[4];
 
 // One file of the data folder: its name there and its bytes.
 struct SampleDataFile

@@ -30,6 +30,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
+#include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Scripts/Kits/KitTexts.h"
 #include "tools/DataBuilder/SampleData.h"
@@ -152,6 +153,7 @@ namespace
             int32_t slot;
             const TypeRecord* type;
         } slots[] = { { 0, &TypeRecords::PlayerSettings }, { 1, &TypeRecords::InputManager }, { 2, &TypeRecords::TagManager },
+            { 4, &TypeRecords::ScriptMapper },
             { 6, &TypeRecords::GraphicsSettings }, { 7, &TypeRecords::TimeManager }, { 8, &TypeRecords::DelayedCallManager },
             { 10, &TypeRecords::BuildSettings }, { 11, &TypeRecords::QualitySettings },
             { 12, &TypeRecords::ResourceManager }, { 19, &TypeRecords::RuntimeInitializeOnLoadManager } };
@@ -175,7 +177,7 @@ namespace
         EXPECT_EQ(6u, GetQualitySettings().GetLevels().size());
     }
 
-    TEST_F(SampleDataLoading, TheOverlayMaterialLoadsByItsResourcePathWithItsShader)
+    TEST_F(SampleDataLoading, TheOverlayMaterialLoadsByItsResourcePathAndTheGUITextureShaderByItsName)
     {
         ASSERT_TRUE(BuildSampleData(core::string(kFolder)));
         ASSERT_EQ("", Load());
@@ -225,9 +227,15 @@ namespace
         EXPECT_TRUE(material->HasProperty(Varnith::MakeFastPropertyName(KitTexts::kOverlayDensityProperty)));
         EXPECT_TRUE(material->HasProperty(Varnith::MakeFastPropertyName(KitTexts::kOverlayScreenDensityProperty)));
         EXPECT_EQ(ColorRGBAf(1, 1, 1, 0.5f), material->GetColor(Varnith::MakeFastPropertyName("_Color")));
-        // Gone while the device that parsed the shader is there.
+        // The GUI texture shader is found by name, from the same file.
+        Shader* guiTexture = GetScriptMapper()->FindShader(core::string("Hidden/Internal-GUITexture"));
+        ASSERT_NE(nullptr, guiTexture);
+        EXPECT_STREQ("Hidden/Internal-GUITexture", guiTexture->GetName());
+        EXPECT_TRUE(guiTexture->IsSupported());
+        // Gone while the device that parsed the shaders is there.
         DestroySingleObject(material);
         DestroySingleObject(shader);
+        DestroySingleObject(guiTexture);
         GetPersistentManager()->UnloadFile(core::string(kResourcesFile), true);
     }
 

@@ -14,6 +14,7 @@
 #include "Runtime/Player/Resources/ResourceManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -25,6 +26,14 @@ const char kSampleScenePath[] = "Assets/Scenes/Sample.tarvo";
 void ConfigurePlayerSettings(Object& object)
 {
     static_cast<PlayerSettings&>(object).GetSplashScreenSettings().m_ShowTarvoSplashScreen = false;
+}
+
+void ShowSplashScreen(Object& object)
+{
+    SplashScreenSettings& splash = static_cast<PlayerSettings&>(object).GetSplashScreenSettings();
+    splash.m_ShowTarvoSplashScreen = true;
+    const float* colour = kSampleSplashBackground;
+    splash.m_SplashScreenBackgroundColor = ColorRGBAf(colour[0], colour[1], colour[2], colour[3]);
 }
 
 void ConfigureBuildSettings(Object& object)
@@ -51,6 +60,8 @@ const SampleManager kSampleManagers[] = {
     { 0, &TypeRecords::PlayerSettings, &ConfigurePlayerSettings },
     { 1, &TypeRecords::InputManager, nullptr },
     { 2, &TypeRecords::TagManager, nullptr },
+    // Filled from the resources, when there are any.
+    { kScriptMapperSlot, &TypeRecords::ScriptMapper, nullptr },
     // Slot 5, the scripting manager, only in scripted data.
     { 6, &TypeRecords::GraphicsSettings, nullptr },
     { 7, &TypeRecords::TimeManager, nullptr },
@@ -66,6 +77,7 @@ const SampleManager kSampleManagers[] = {
 }
 
 const char kGlobalAssetsFileName[] = "globalgamemanagers.assets";
+const float kSampleSplashBackground[4] = { 1.0f, 0.5f, 0.0f, 1.0f };
 
 void AddScriptsAsForeignObjects(SerializedFileWriter& writer, const SampleScripts& scripts)
 {
@@ -105,7 +117,7 @@ bool AddScriptingManager(SampleObjects& objects, SerializedFileWriter& writer, c
 }
 }
 
-bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts, const SampleResources* resources)
+bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts, const SampleResources* resources, bool splashScreen)
 {
     SampleObjects objects;
     SerializedFileWriter writer;
@@ -123,8 +135,12 @@ bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts*
             return false;
         if (manager.configure != nullptr)
             manager.configure(*object);
+        if (manager.type == &TypeRecords::PlayerSettings && splashScreen)
+            ShowSplashScreen(*object);
         if (manager.slot == kResourceManagerSlot && resources != nullptr)
             AddSampleResourcePaths(static_cast<ResourceManager&>(*object), *resources);
+        if (manager.slot == kScriptMapperSlot && resources != nullptr)
+            AddSampleBuiltinShaders(static_cast<ScriptMapper&>(*object), *resources);
         writer.AddObject(*object, manager.slot + 1);
     }
     return WriteSampleFile(writer, bytes);

@@ -1,6 +1,6 @@
 // "resources.assets": what scripts load by resource path (the pixel camera
-// overlay's material and its shader), and the resource table's entries that
-// name it.
+// overlay's material and its shader) with the resource table's entries that
+// name it, and the built-in GUI texture shader that the script mapper names.
 #include "tools/DataBuilder/DataBuilderParts.h"
 
 #include <cctype>
@@ -8,6 +8,7 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Resources/ResourceManager.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Scripts/Kits/KitTexts.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -18,6 +19,8 @@ namespace
 {
 const int64_t kOverlayShaderLocalID = 1;
 const int64_t kOverlayMaterialLocalID = 2;
+const int64_t kGUITextureShaderLocalID = 3;
+const char kGUITextureShaderName[] = "Hidden/Internal-GUITexture";
 const char kOverlayMaterialName[] = "PixelCameraOverlay";
 
 // Resource paths are looked up with A-Z lower-cased.
@@ -54,6 +57,11 @@ bool MakeSampleResources(SampleObjects& objects, SampleResources& resources)
     material->SetName(kOverlayMaterialName);
     resources.overlayShader = shader;
     resources.overlayMaterial = material;
+    resources.guiTextureShaderRecord = WriteGUITextureShaderRecord();
+    resources.guiTextureShader = objects.Make<Shader>(TypeRecords::Shader);
+    if (resources.guiTextureShader == nullptr)
+        return false;
+    resources.guiTextureShader->SetName(kGUITextureShaderName);
     return true;
 }
 
@@ -63,6 +71,7 @@ void AddResourcesAsForeignObjects(SerializedFileWriter& writer, const SampleReso
     file.pathName = kResourcesFileName;
     writer.AddForeignObject(resources.overlayShader->GetInstanceID(), file, kOverlayShaderLocalID);
     writer.AddForeignObject(resources.overlayMaterial->GetInstanceID(), file, kOverlayMaterialLocalID);
+    writer.AddForeignObject(resources.guiTextureShader->GetInstanceID(), file, kGUITextureShaderLocalID);
 }
 
 void AddSampleResourcePaths(ResourceManager& manager, const SampleResources& resources)
@@ -75,15 +84,30 @@ void AddSampleResourcePaths(ResourceManager& manager, const SampleResources& res
     manager.AddDependency(dependency);
 }
 
+void AddSampleBuiltinShaders(ScriptMapper& mapper, const SampleResources& resources)
+{
+    mapper.m_Shaders.m_ObjectToName.emplace(ShaderReference{ resources.guiTextureShader->GetInstanceID() }, core::string(kGUITextureShaderName));
+    mapper.m_Shaders.RebuildNameToObject();
+}
+
+namespace
+{
+void AddShaderRecord(SerializedFileWriter& writer, int64_t localID, Shader* object, const FixtureBytes& record)
+{
+    SerializedFileWriterObject shader;
+    shader.localID = localID;
+    shader.object = object;
+    shader.rawData = record.data();
+    shader.rawDataSize = static_cast<uint32_t>(record.size());
+    writer.AddObject(shader);
+}
+}
+
 bool WriteResourcesAssets(const SampleResources& resources, dynamic_array<uint8_t>& bytes)
 {
     SerializedFileWriter writer;
-    SerializedFileWriterObject shader;
-    shader.localID = kOverlayShaderLocalID;
-    shader.object = resources.overlayShader;
-    shader.rawData = resources.overlayShaderRecord.data();
-    shader.rawDataSize = static_cast<uint32_t>(resources.overlayShaderRecord.size());
-    writer.AddObject(shader);
+    AddShaderRecord(writer, kOverlayShaderLocalID, resources.overlayShader, resources.overlayShaderRecord);
     writer.AddObject(*resources.overlayMaterial, kOverlayMaterialLocalID);
+    AddShaderRecord(writer, kGUITextureShaderLocalID, resources.guiTextureShader, resources.guiTextureShaderRecord);
     return WriteSampleFile(writer, bytes);
 }

@@ -1,6 +1,5 @@
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 #include <cstring>
-#include <functional>
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 #include "Runtime/Shaders/ShaderTexture.h"
@@ -277,7 +276,10 @@ void BuildOnePassShaderForm(SerializedShader& form, const char* name, const char
     BuildOnePassForm(form, name, passName, programType, blobIndex, kSolidColorGlslSource);
 }
 
-void BuildMainTexShaderForm(SerializedShader& form, const char* name)
+namespace
+{
+// "_MainTex", a 2D texture property whose default is "white".
+void AddWhiteMainTexProperty(SerializedShader& form)
 {
     SerializedProperty property;
     property.m_Name = "_MainTex";
@@ -285,6 +287,24 @@ void BuildMainTexShaderForm(SerializedShader& form, const char* name)
     property.m_DefTexture.m_DefaultName = "white";
     property.m_DefTexture.m_TexDim = kTexDim2D;
     form.m_PropInfo.m_Props.push_back(property);
+}
+
+// The first pass's programs also read the vertex colour and the first
+// texture coordinates.
+void BindColourAndTexCoordChannels(SerializedShader& form)
+{
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        SerializedSubProgram& variant = form.m_SubShaders[0].m_Passes[0].m_Programs[stage].m_SubPrograms[0];
+        variant.m_Channels.Bind(2, -1);
+        variant.m_Channels.Bind(3, 14);
+    }
+}
+}
+
+void BuildMainTexShaderForm(SerializedShader& form, const char* name)
+{
+    AddWhiteMainTexProperty(form);
     BuildOnePassForm(form, name, "P", 4, kNoProgramBlobIndex, kMainTexGlslSource);
 }
 
@@ -305,12 +325,7 @@ void BuildTransformedColorShaderForm(SerializedShader& form, const char* name)
 
 void BuildSpriteShaderForm(SerializedShader& form, const char* name)
 {
-    SerializedProperty texture;
-    texture.m_Name = "_MainTex";
-    texture.m_Type = 4;
-    texture.m_DefTexture.m_DefaultName = "white";
-    texture.m_DefTexture.m_TexDim = kTexDim2D;
-    form.m_PropInfo.m_Props.push_back(texture);
+    AddWhiteMainTexProperty(form);
     const float defaults[2][4] = { { 1, 1, 1, 1 }, { 1, 1, 0, 0 } };
     const char* names[2] = { "_RendererColor", "_Flip" };
     for (int i = 0; i < 2; ++i)
@@ -323,12 +338,7 @@ void BuildSpriteShaderForm(SerializedShader& form, const char* name)
         form.m_PropInfo.m_Props.push_back(vector);
     }
     BuildOnePassForm(form, name, "P", 4, kNoProgramBlobIndex, kSpriteGlslSource);
-    for (SerializedSubProgram& variant : { std::ref(form.m_SubShaders[0].m_Passes[0].m_Programs[1].m_SubPrograms[0]),
-             std::ref(form.m_SubShaders[0].m_Passes[0].m_Programs[2].m_SubPrograms[0]) })
-    {
-        variant.m_Channels.Bind(2, -1);
-        variant.m_Channels.Bind(3, 14);
-    }
+    BindColourAndTexCoordChannels(form);
 }
 
 void BuildClearShaderForm(SerializedShader& form, const char* name)
@@ -452,6 +462,37 @@ bool WritePixelOverlayShaderRecord(FixtureBytes& record)
     dynamic_array<ShaderReference> dependencies(kMemTempAlloc);
     record = WriteShaderRecord(KitTexts::kOverlayShaderName, form, blocks, dependencies, true);
     return true;
+}
+
+namespace
+{
+const char kGUITextureShaderName[] = "Hidden/Internal-GUITexture";
+
+// Vertex colours carry half the colour, so a grey of 0.5 leaves the
+// texture as it is.
+const char kGUITextureGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec4 in_COLOR0;\nin vec2 in_TEXCOORD0;\n"
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nout lowp vec4 colour;\nout highp vec2 uv;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); colour = in_COLOR0; uv = in_TEXCOORD0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin lowp vec4 colour;\nin highp vec2 uv;\n"
+    "out vec4 o;\nvoid main() { o = 2.0 * texture(_MainTex, uv) * colour; }\n#endif\n";
+}
+
+void BuildGUITextureShaderForm(SerializedShader& form)
+{
+    AddWhiteMainTexProperty(form);
+    BuildOnePassForm(form, kGUITextureShaderName, "P", 4, kNoProgramBlobIndex, kGUITextureGlslSource);
+    SetBlendedOverState(form.m_SubShaders[0].m_Passes[0].m_State);
+    BindColourAndTexCoordChannels(form);
+}
+
+FixtureBytes WriteGUITextureShaderRecord()
+{
+    SerializedShader form;
+    BuildGUITextureShaderForm(form);
+    ShaderProgramBlocks noBlocks;
+    dynamic_array<ShaderReference> dependencies(kMemTempAlloc);
+    return WriteShaderRecord(kGUITextureShaderName, form, noBlocks, dependencies, true);
 }
 
 void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)

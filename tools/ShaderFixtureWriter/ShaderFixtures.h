@@ -71,6 +71,16 @@ void BuildPixelOverlayShaderForm(SerializedShader& form, uint32_t blobIndex);
 // block, for the sample data. False when the block cannot be made.
 bool WritePixelOverlayShaderRecord(FixtureBytes& record);
 
+// The built-in shader that GUI textures and the splash screen draw with,
+// "Hidden/Internal-GUITexture": one blended pass "P" of GLSL ES 3.0 that
+// ignores depth and culls nothing, drawing its position through the
+// object-to-world and view-projection matrices, "_MainTex" (default "white")
+// at the first texture coordinates times twice the vertex colour. The code
+// is held in the record.
+void BuildGUITextureShaderForm(SerializedShader& form);
+// That shader as a stored Shader record, for the sample data.
+FixtureBytes WriteGUITextureShaderRecord();
+
 // The built-in motion-vector shader's work in three passes of GLSL ES 3.0,
 // none depth-tested: pass 0 ("MOTIONVECTORS") draws an object through
 // tarvo_ObjectToWorld and writes its screen-space motion, _NonJitteredVP ×

@@ -25,6 +25,9 @@ bool IsOneTimeCommand(GfxCommand id)
         // The jobs free their records and the batch item drops its
         // reference: played again they would use freed memory.
         case kGfxCommandScheduleBufferFillJobs: case kGfxCommandScheduleChunkFillJobs: case kGfxCommandAppendDynamicMeshBatch:
+        // Each drops one reference: played again it would drop one the
+        // caller still holds, or free the object twice.
+        case kGfxCommandReleaseThreadShared: case kGfxCommandReleaseThreadSharedTexture: case kGfxCommandReleaseThreadSharedTempJob:
             return true;
         default:
             return false;

@@ -5,6 +5,7 @@
 #include <vector>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Threads/ThreadTestUtilities.h"
+#include "Runtime/Core/Utilities/ThreadSharedObject.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
@@ -190,6 +191,50 @@ TEST_P(RecordingClientTest, OneTimeCommandsArePlayedOnceAndTheirListDropped)
         EXPECT_EQ(before + 1, Count(c.call));
     }
     EXPECT_EQ(4, Count("SetViewport"));
+}
+
+// A recorded release drops its reference once: a list holding one is not
+// kept to be played again. Not threaded, the release is not recorded at all
+// and the list may be played again without it.
+TEST_P(RecordingClientTest, ARecordedReleaseDropsItsReferenceOnceHoweverOftenItsListIsCalled)
+{
+    struct Shared : ThreadSharedObject
+    {
+    };
+    static Shared* s_Shared;
+    static void (*s_Release)(GfxDeviceClient&);
+    const struct
+    {
+        const char* call;
+        void (*release)(GfxDeviceClient&);
+    } cases[] = {
+        { "ReleaseThreadShared", [](GfxDeviceClient& device) { device.ReleaseThreadShared(s_Shared, kMemDefault); } },
+        { "ReleaseThreadSharedTexture", [](GfxDeviceClient& device) { device.ReleaseThreadSharedTexture(s_Shared); } },
+        { "ReleaseThreadSharedTempJob", [](GfxDeviceClient& device) { device.ReleaseThreadSharedTempJob(s_Shared); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        // Three references, so that a second release would not free it.
+        s_Shared = NewWithLabel<Shared>(kMemDefault);
+        s_Shared->Retain();
+        s_Shared->Retain();
+        s_Release = c.release;
+        ThreadedDisplayList* list = Record([](GfxDeviceClient& device, ThreadedDisplayList*) {
+            s_Release(device);
+            device.SetViewport(RectInt{ 0, 0, 8, 8 });
+        });
+        EXPECT_EQ(threaded, list == nullptr);
+        if (list != nullptr)
+        {
+            client->CallDisplayList(*list, sheet);
+            list->Release(kMemGfxDevice);
+        }
+        Count("SetViewport");
+        EXPECT_EQ(2, s_Shared->GetRefCount());
+        s_Shared->Release(kMemDefault);
+        s_Shared->Release(kMemDefault);
+    }
 }
 
 TEST_P(RecordingClientTest, ASecondBeginRecordingIsRefusedAndTheOpenOneKept)
