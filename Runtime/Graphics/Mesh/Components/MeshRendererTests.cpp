@@ -19,7 +19,8 @@
 
 namespace
 {
-// Game objects and meshes of one case, destroyed with it.
+// Game objects and meshes of one case, destroyed with it while the case's
+// device still exists, so their device buffers are freed.
 class MeshRendererTest : public RendererTest
 {
 protected:
@@ -65,6 +66,7 @@ protected:
     static MeshRenderer& RendererOf(GameObject& gameObject) { return *static_cast<MeshRenderer*>(gameObject.FindComponentOfType(MeshRenderer::GetStaticTypeRecord())); }
     static const AABB& LocalBounds(const MeshRenderer& renderer) { return renderer.GetTransformInfoRaw().localBounds; }
 
+    MeshTestDevice device;
     std::vector<int32_t> m_Meshes;
     std::vector<int32_t> m_Objects;
 };
@@ -72,7 +74,6 @@ protected:
 
 TEST_F(MeshRendererTest, TheFiltersMeshReachesTheRendererAndItsBoundsFollow)
 {
-    MeshTestDevice device;
     Mesh& mesh = MakeMesh("tarvo_row");
     GameObject& object = MakeObject();
     MeshRenderer& renderer = RendererOf(object);
@@ -118,7 +119,6 @@ TEST_F(MeshRendererTest, TheFiltersMeshReachesTheRendererAndItsBoundsFollow)
 
 TEST_F(MeshRendererTest, TheMeshPropertyInstantiatesOnceAndKeepsStaticBatching)
 {
-    MeshTestDevice device;
     Mesh& shared = MakeMesh("tarvo_rock");
     GameObject& object = MakeObject();
     MeshFilter& filter = FilterOf(object);
@@ -160,7 +160,6 @@ TEST_F(MeshRendererTest, StaticBatchBoundsCoverTheBatchedSubMeshes)
         { "several submeshes", 1, 2, Vector3f(0, 0, 0), Vector3f(5, 0, 0) },
         { "a range past the mesh's submeshes is cut", 2, 9, Vector3f(0, 0, 0), Vector3f(5, 0, 0) },
     };
-    MeshTestDevice device;
     Mesh& mesh = MakeMesh("tarvo_batched");
     GameObject& object = MakeObject();
     MeshRenderer& renderer = RendererOf(object);
@@ -177,7 +176,6 @@ TEST_F(MeshRendererTest, StaticBatchBoundsCoverTheBatchedSubMeshes)
 
 TEST_F(MeshRendererTest, NodeRecordsReferenceBothMeshes)
 {
-    MeshTestDevice device;
     Mesh& mesh = MakeMesh("tarvo_main");
     Mesh& extra = MakeMesh("tarvo_extra", 1.0f);
     GameObject& object = MakeObject();
@@ -209,7 +207,6 @@ TEST_F(MeshRendererTest, NodeRecordsReferenceBothMeshes)
 // main thread, which uploads it.
 TEST_F(MeshRendererTest, JobPreparationDefersMeshesThatNeedAnUpload)
 {
-    MeshTestDevice device;
     Mesh& mesh = MakeMesh("tarvo_changed");
     GameObject& object = MakeObject();
     MeshRenderer& renderer = RendererOf(object);
@@ -258,7 +255,6 @@ TEST_F(MeshRendererTest, JobPreparationDefersMeshesThatNeedAnUpload)
 
 TEST_F(MeshRendererTest, TheFirstTransformUpdateStartsThePreviousMatrixAtTheNewOne)
 {
-    MeshTestDevice device;
     GameObject& object = MakeObject();
     MeshRenderer& renderer = RendererOf(object);
     FilterOf(object).SetSharedMesh(MakeMesh("tarvo_moving").GetInstanceID());
