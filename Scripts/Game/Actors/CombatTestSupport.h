@@ -109,12 +109,20 @@ namespace ActorTests
         // The effects pool, emptied with the case.
         void MakeEffectsPool() { s_Pool = PoolManager::get_Pools()->Create(Text(GameTexts::kEffectsPoolName), MakeGameObject("PoolOwner")); }
 
-        // A prefab the effects pool knows by name.
-        Ref<TE::GameObject> PoolPrefab(const char* name)
+        // A prefab the effects pool knows by name; configure sets it up
+        // before the pool first copies it.
+        template<class Configure>
+        Ref<TE::GameObject> PoolPrefab(const char* name, Configure configure)
         {
             Ref<TE::GameObject> prefab = MakeGameObject(name);
+            configure(prefab);
             s_Pool.Get()->Despawn(s_Pool.Get()->Spawn(prefab));
             return prefab;
+        }
+
+        Ref<TE::GameObject> PoolPrefab(const char* name)
+        {
+            return PoolPrefab(name, [](const Ref<TE::GameObject>&) {});
         }
 
         bool m_OwnsPhysicsModule = false;
