@@ -5,6 +5,7 @@
 #include "Scripts/Engine/Coroutines/YieldInstructions.h"
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Rendering/Texture.h"
+#include "Scripts/Game/Actors/AnimatorParameterIds.h"
 #include "Scripts/Game/Actors/EnemyTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
@@ -131,15 +132,19 @@ namespace
         }
     }
 
-    TEST_F(EnemyBrainTest, AVolleyCountsItsPooledBulletsOnItsWeaponsCounter)
+    TEST_F(EnemyBrainTest, AVolleyPlaysItsSoundFiresItsTriggerAndCountsItsPooledBulletsOnItsWeaponsCounter)
     {
-        // Counters 49-53: weapons 0-3, 4, 5, 6 and 8.
-        struct Case { int32_t weapon; bool pooled; int32_t bullets; std::vector<int32_t> counts; };
+        // Counters 49-53: weapons 0-3, 4, 5, 6 and 8. Triggers: 8 the attack
+        // (throw) id, 5 and 6 none, the others the shot id.
+        const int32_t shoot = AnimatorParameterIds::Get(AnimatorParameterIds::kShoot);
+        const int32_t attack = AnimatorParameterIds::Get(AnimatorParameterIds::kThrow);
+        constexpr int32_t kNone = 0; // the ids are hashes of non-empty names
+        struct Case { int32_t weapon; bool pooled; int32_t bullets; std::vector<int32_t> counts; int32_t trigger; };
         const Case cases[] = {
-            { 0, true, 1, { 1, 0, 0, 0, 0 } }, { 1, true, 1, { 1, 0, 0, 0, 0 } }, { 2, true, 3, { 3, 0, 0, 0, 0 } },
-            { 3, true, 5, { 5, 0, 0, 0, 0 } }, { 4, true, 1, { 0, 1, 0, 0, 0 } }, { 5, true, 1, { 0, 0, 1, 0, 0 } },
-            { 6, true, 1, { 0, 0, 0, 1, 0 } }, { 7, true, 1, { 0, 0, 0, 0, 0 } }, { 8, true, 1, { 0, 0, 0, 0, 1 } },
-            { 9, true, 1, { 0, 0, 0, 0, 0 } }, { 3, false, 5, { 0, 0, 0, 0, 0 } },
+            { 0, true, 1, { 1, 0, 0, 0, 0 }, shoot }, { 1, true, 1, { 1, 0, 0, 0, 0 }, shoot }, { 2, true, 3, { 3, 0, 0, 0, 0 }, shoot },
+            { 3, true, 5, { 5, 0, 0, 0, 0 }, shoot }, { 4, true, 1, { 0, 1, 0, 0, 0 }, shoot }, { 5, true, 1, { 0, 0, 1, 0, 0 }, kNone },
+            { 6, true, 1, { 0, 0, 0, 1, 0 }, kNone }, { 7, true, 1, { 0, 0, 0, 0, 0 }, shoot }, { 8, true, 1, { 0, 0, 0, 0, 1 }, attack },
+            { 9, true, 1, { 0, 0, 0, 0, 0 }, shoot }, { 3, false, 5, { 0, 0, 0, 0, 0 }, shoot },
         };
         Ref<TE::GameObject> pooledBullet = PoolPrefab("Pellet", [](const Ref<TE::GameObject>& p) { p->set_tag(Text(kSpawnedTagName)); });
         float x = 0.0f;
@@ -150,6 +155,7 @@ namespace
                 before.push_back(Counter(kEnemyShots + i));
             const int32_t pelletsBefore = CopiesNamed(kSpawnedTagName, "Pellet");
             const int32_t shotsBefore = Shots();
+            Record().calls.clear();
             Ref<Enemy> enemy = MakeEnemy(Vector3(x += 10.0f, 0, 0), [&](const Ref<Enemy>& e) {
                 e->stationary = true;
                 e->aimTime = 0.0f;
@@ -163,6 +169,7 @@ namespace
                 weapons[c.weapon]->bullet = c.pooled ? pooledBullet : s_Bullet.Get();
                 weapons[c.weapon]->sound = StandIn<TE::AudioSource>("weapon sound");
             });
+            enemy->animator = StandIn<TE::Animator>("enemy animator");
             RunFor(kStep, kStep);
             std::vector<int32_t> counts;
             for (int32_t i = 0; i < 5; ++i)
@@ -171,6 +178,9 @@ namespace
             const int32_t fired = c.pooled ? CopiesNamed(kSpawnedTagName, "Pellet") - pelletsBefore : Shots() - shotsBefore;
             EXPECT_EQ(c.bullets, fired) << "weapon " << c.weapon;
             EXPECT_EQ(enemy->GetWeapon(c.weapon).fireDelay, enemy->shotDelay) << "the weapon's delay, weapon " << c.weapon;
+            EXPECT_EQ((std::vector<std::string>{ "weapon sound play" }), Record().Texts("weapon sound")) << "weapon " << c.weapon;
+            const std::vector<std::string> triggers = c.trigger == kNone ? std::vector<std::string>{} : std::vector<std::string>{ "enemy animator trigger " + std::to_string(c.trigger) };
+            EXPECT_EQ(triggers, Record().Texts("enemy animator trigger")) << "weapon " << c.weapon;
             TE::Object::DestroyImmediate(enemy->get_gameObject());
         }
     }
