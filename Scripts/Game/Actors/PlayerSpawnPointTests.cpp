@@ -6,6 +6,9 @@
 
 namespace FrontEndTests
 {
+    using ActorTests::Describe;
+    using TE::Vector3;
+
     class PlayerSpawnPointTest : public FrontEndTest
     {
     protected:
