@@ -37,9 +37,9 @@ protected:
         ResolveStaticMeshVertexFormats();
         SerializedShader form;
         BuildFlareShaderForm(form, "Hidden/Fixture Flare");
-        Shader* shader = objects.Load(form);
-        ASSERT_TRUE(shader->IsSupported());
-        settings->m_LensFlare.m_Shader = ShaderPPtr(shader->GetInstanceID());
+        m_Shader = objects.Load(form);
+        ASSERT_TRUE(m_Shader->IsSupported());
+        settings->m_LensFlare.m_Shader = ShaderPPtr(m_Shader->GetInstanceID());
     }
     void TearDown() override
     {
@@ -51,8 +51,10 @@ protected:
         RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
         dynamic_array<Object*> materials(kMemTempAlloc);
         Object::FindObjectsOfType(Material::GetStaticTypeRecord(), materials, false);
+        // The flare material the drawing made goes with the case.
         for (Object* material : materials)
-            DestroySingleObject(material);
+            if (static_cast<Material*>(material)->GetShader() == m_Shader)
+                DestroySingleObject(material);
         for (Object* texture : m_Textures)
             DestroySingleObject(texture);
         GetRenderManager().SetCurrentCamera(nullptr, nullptr);
@@ -77,6 +79,7 @@ protected:
 
     TarvoFixedScreen m_Screen;
     ScopedGlobalManager<GraphicsSettings> settings{ kGraphicsSettingsSlot, &TypeRecords::GraphicsSettings };
+    Shader* m_Shader = nullptr;
     GameObject* m_GameObject = nullptr;
     std::vector<Object*> m_Textures;
 };

@@ -17,7 +17,8 @@ class FlareRenderingTest : public EffectsTest
 protected:
     FlareRenderingTest()
     {
-        settings->m_LensFlare.m_Shader = ShaderPPtr(AddNamedShader("Hidden/Flare")->GetInstanceID());
+        m_FlareShader = AddNamedShader("Hidden/Flare");
+        settings->m_LensFlare.m_Shader = ShaderPPtr(m_FlareShader->GetInstanceID());
         m_Flare.texture = MakeRenderTexture(64, 2);
         m_Flare.elements.push_back(FlareElement());
         m_Flare.elements.push_back(FlareElement());
@@ -29,6 +30,12 @@ protected:
             manager.DeleteFlare(int32_t(i));
         for (GameObject* gameObject : m_GameObjects)
             DestroyObjectImmediate(gameObject);
+        // The flare material the drawing made goes with the case.
+        dynamic_array<Object*> materials(kMemTempAlloc);
+        Object::FindObjectsOfType(Material::GetStaticTypeRecord(), materials, false);
+        for (Object* material : materials)
+            if (static_cast<Material*>(material)->GetShader() == m_FlareShader)
+                DestroySingleObject(material);
     }
 
     // A camera at the origin looking down +z, its FlareLayer enabled or not.
@@ -60,6 +67,7 @@ protected:
     }
 
     ScopedGlobalManager<GraphicsSettings> settings{ kGraphicsSettingsSlot, &TypeRecords::GraphicsSettings };
+    Shader* m_FlareShader = nullptr;
     Flare m_Flare;
 
 private:
