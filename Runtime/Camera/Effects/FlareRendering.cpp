@@ -2,10 +2,11 @@
 // into the device's dynamic vertex buffer, drawn in runs of one texture.
 #include <algorithm>
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CustomRenderPathShader.h"
+#include "Runtime/Camera/Effects/EffectDrawing.h"
 #include "Runtime/Camera/Effects/FlareGeometry.h"
 #include "Runtime/Camera/Effects/FlareManager.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Immediate/DeviceMatrices.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/Core/Memory/Memory.h"
@@ -14,16 +15,13 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Texture.h"
-#include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/Modules/LightModule.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
-#include "Runtime/Shaders/Serialized/Shader.h"
 
 namespace
 {
-// By instance id, so that a destroyed material is made again.
 int32_t s_FlareMaterialID = 0;
 
 struct VisibleFlare
@@ -39,25 +37,6 @@ void FillFlareJob(ChunkFillJob* job)
         WriteFlareVertices(*reinterpret_cast<FlareDrawRecord*>(job), static_cast<FlareVertex*>(job->vertexPointer));
 }
 
-void FreeFlareJobs(ChunkFillJob** jobs, int32_t)
-{
-    FreeWithLabel(jobs, kMemTempJobAlloc);
-}
-
-Material* GetFlareMaterial()
-{
-    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
-    if (settings == nullptr)
-        return nullptr;
-    Shader* shader = PPtr<Shader>(settings->GetBuiltinShaderSetting(kLensFlare).m_Shader.GetInstanceID());
-    if (shader == nullptr)
-        return nullptr;
-    Material* material = static_cast<Material*>(InstanceIDToObject(s_FlareMaterialID));
-    material = CheckCustomRenderPathShader(shader, material, 1);
-    s_FlareMaterialID = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
-}
-
 size_t RoundUp16(size_t bytes)
 {
     return (bytes + 15) & ~size_t(15);
@@ -66,7 +45,7 @@ size_t RoundUp16(size_t bytes)
 
 void FlareManager::RenderFlares(ShaderPassContext& context, const Matrix4x4f& view)
 {
-    Material* material = GetFlareMaterial();
+    Material* material = GetEffectMaterial(kLensFlare, s_FlareMaterialID);
     RenderManager* renderManager = GetRenderManagerPtr();
     Camera* camera = renderManager != nullptr ? renderManager->GetCurrentCameraPtr() : nullptr;
     GfxDevice* device = GetGfxDeviceUnchecked();
@@ -141,15 +120,10 @@ void FlareManager::RenderFlares(ShaderPassContext& context, const Matrix4x4f& vi
         jobs[i] = &record.header;
     }
     DynamicVBOChunkHandle chunk;
-    device->ScheduleChunkFillJobs(&FillFlareJob, &FreeFlareJobs, nullptr, jobs, int32_t(count), kPrimitiveQuads, &chunk, nullptr);
+    device->ScheduleChunkFillJobs(&FillFlareJob, &FreeEffectJobBlock, nullptr, jobs, int32_t(count), kPrimitiveQuads, &chunk, nullptr);
 
-    const Matrix4x4f savedView = device->GetViewMatrix();
-    const Matrix4x4f savedWorld = device->GetWorldMatrix();
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    if (!stereo)
-        device->SetViewMatrix(identity);
-    device->SetWorldMatrix(identity);
+    DeviceMatricesScope matrices;
+    SetEffectMatrices(*device, stereo);
     static const int32_t flareTexture = Varnith::MakeFastPropertyName("_FlareTexture");
     MeshVertexFormat* format = GetStaticMeshVertexFormat(kStaticFormatPositionColorUVFirst);
     const uint32_t available = GetStaticMeshVertexFormatMask(kStaticFormatPositionColorUVFirst);
@@ -172,6 +146,4 @@ void FlareManager::RenderFlares(ShaderPassContext& context, const Matrix4x4f& vi
         firstQuad += quads;
         run = end;
     }
-    device->SetViewMatrix(savedView);
-    device->SetWorldMatrix(savedWorld);
 }

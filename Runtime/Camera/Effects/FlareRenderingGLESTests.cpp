@@ -6,6 +6,7 @@
 #include <vector>
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Effects/EffectsTestSupport.h"
 #include "Runtime/Camera/Effects/FlareManager.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderBufferManager.h"
@@ -49,12 +50,7 @@ protected:
         if (m_GameObject != nullptr)
             DestroyObjectImmediate(m_GameObject);
         RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
-        dynamic_array<Object*> materials(kMemTempAlloc);
-        Object::FindObjectsOfType(Material::GetStaticTypeRecord(), materials, false);
-        // The flare material the drawing made goes with the case.
-        for (Object* material : materials)
-            if (static_cast<Material*>(material)->GetShader() == m_Shader)
-                DestroySingleObject(material);
+        DestroyMaterialsOf(m_Shader);
         for (Object* texture : m_Textures)
             DestroySingleObject(texture);
         GetRenderManager().SetCurrentCamera(nullptr, nullptr);

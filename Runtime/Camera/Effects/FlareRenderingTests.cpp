@@ -30,12 +30,7 @@ protected:
             manager.DeleteFlare(int32_t(i));
         for (GameObject* gameObject : m_GameObjects)
             DestroyObjectImmediate(gameObject);
-        // The flare material the drawing made goes with the case.
-        dynamic_array<Object*> materials(kMemTempAlloc);
-        Object::FindObjectsOfType(Material::GetStaticTypeRecord(), materials, false);
-        for (Object* material : materials)
-            if (static_cast<Material*>(material)->GetShader() == m_FlareShader)
-                DestroySingleObject(material);
+        DestroyMaterialsOf(m_FlareShader);
     }
 
     // A camera at the origin looking down +z, its FlareLayer enabled or not.

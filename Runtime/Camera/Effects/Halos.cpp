@@ -7,10 +7,11 @@
 #include <cmath>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
-#include "Runtime/Camera/CustomRenderPathShader.h"
+#include "Runtime/Camera/Effects/EffectDrawing.h"
 #include "Runtime/Camera/Effects/FlareLayer.h"
 #include "Runtime/Camera/Effects/FlareManager.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Immediate/DeviceMatrices.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/Core/Memory/Memory.h"
@@ -19,16 +20,12 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
-#include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
-#include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Serialized/Shader.h"
 
 namespace
 {
-// By instance id, so that a destroyed material is made again.
 int32_t s_HaloMaterialID = 0;
 
 struct HaloJob
@@ -55,24 +52,6 @@ void FillHaloJob(ChunkFillJob* job)
             out[v].position = batch.cameraToWorld.MultiplyPoint3(out[v].position);
 }
 
-void FreeHaloJobs(ChunkFillJob** jobs, int32_t)
-{
-    FreeWithLabel(jobs, kMemTempJobAlloc);
-}
-
-Material* GetHaloMaterial()
-{
-    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
-    if (settings == nullptr)
-        return nullptr;
-    Shader* shader = PPtr<Shader>(settings->GetBuiltinShaderSetting(kLightHalo).m_Shader.GetInstanceID());
-    if (shader == nullptr)
-        return nullptr;
-    Material* material = static_cast<Material*>(InstanceIDToObject(s_HaloMaterialID));
-    material = CheckCustomRenderPathShader(shader, material, 1);
-    s_HaloMaterialID = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
-}
 }
 
 dynamic_array<HaloEntry>& GetHaloList()
@@ -127,7 +106,7 @@ void Camera::RenderHalos(CullResults& results, ShaderPassContext& context, const
     dynamic_array<HaloEntry>& halos = GetHaloList();
     if (halos.empty() || results.replacementShader != nullptr)
         return;
-    Material* material = GetHaloMaterial();
+    Material* material = GetEffectMaterial(kLightHalo, s_HaloMaterialID);
     GfxDevice* device = GetGfxDeviceUnchecked();
     if (material == nullptr || device == nullptr)
         return;
@@ -167,16 +146,11 @@ void Camera::RenderHalos(CullResults& results, ShaderPassContext& context, const
         jobs[b] = &job.header;
     }
     DynamicVBOChunkHandle chunk;
-    device->ScheduleChunkFillJobs(&FillHaloJob, &FreeHaloJobs, nullptr, jobs, batchCount, kPrimitiveTriangleStrip, &chunk, nullptr);
+    device->ScheduleChunkFillJobs(&FillHaloJob, &FreeEffectJobBlock, nullptr, jobs, batchCount, kPrimitiveTriangleStrip, &chunk, nullptr);
 
     // The strips are in view space, or world space for a stereo camera.
-    const Matrix4x4f savedView = device->GetViewMatrix();
-    const Matrix4x4f savedWorld = device->GetWorldMatrix();
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    if (!stereo)
-        device->SetViewMatrix(identity);
-    device->SetWorldMatrix(identity);
+    DeviceMatricesScope matrices;
+    SetEffectMatrices(*device, stereo);
     const int32_t channels = material->SetPass(0, context);
     if (channels >= 0)
     {
@@ -186,8 +160,6 @@ void Camera::RenderHalos(CullResults& results, ShaderPassContext& context, const
         GetDynamicVBO(*device).DrawChunk(chunk, uint32_t(channels), GetStaticMeshVertexFormatMask(kStaticFormatPositionColorUVFirst), declaration,
             &range, 1);
     }
-    device->SetViewMatrix(savedView);
-    device->SetWorldMatrix(savedWorld);
 }
 
 void Camera::RenderHalosAndFlares(CullResults& results, ShaderPassContext& context)

@@ -22,12 +22,7 @@ protected:
     ~HalosTest() override
     {
         GetHaloList().clear();
-        // The halo material the pass made goes with the case.
-        dynamic_array<Object*> materials(kMemTempAlloc);
-        Object::FindObjectsOfType(Material::GetStaticTypeRecord(), materials, false);
-        for (Object* material : materials)
-            if (static_cast<Material*>(material)->GetShader() == m_HaloShader)
-                DestroySingleObject(material);
+        DestroyMaterialsOf(m_HaloShader);
     }
 
     static HaloEntry Halo(const Vector3f& position, float radius, uint32_t layers = 1)
