@@ -1,5 +1,6 @@
 #include "Classes/TarvoPlayerEntry.h"
 
+#include "Classes/Displays/DisplayManager.h"
 #include "Classes/OpenGLESContextBridge.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/ShellGraphics.h"
@@ -81,6 +82,7 @@ int RunTarvoPlayer(int argc, char** argv, IPlayerEntry& entry)
 {
     SetPlayerEntry(&entry);
     InstallOpenGLESContextBridge();
+    DisplayManager::Initialize();
     SetShellGraphicsModule(&kShellGraphics);
     TarvoAppController controller(GetHostRenderingAPIProbes());
     ReportRetiredControllerHooks<TarvoAppController>();
