@@ -3,6 +3,7 @@
 #include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
 #include "Classes/Displays/DisplayLayer.h"
+#include "Classes/Displays/FrameCapture.h"
 #include "Classes/Displays/RenderSurfacesGLES.h"
 #include "Classes/PluginListeners.h"
 #include "Platform/Host/HostGLContext.h"
@@ -269,6 +270,12 @@ void PreparePresentGLES(TarvoDisplaySurfaceGLES& s, HostGLContext* mainContext)
                 Discard(GL_READ_FRAMEBUFFER, depthStencil, 2);
             glBlitFramebuffer(0, 0, GLint(s.targetW), GLint(s.targetH), 0, 0, GLint(s.targetW), GLint(s.targetH), GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
+    }
+    if (s.allowScreenshot && TarvoIsScreenshotRequested())
+    {
+        GLContextScope scope(s);
+        TarvoBindFramebuffer(1, s.targetFB != 0 ? s.targetFB : s.systemFB);
+        TarvoCaptureScreenshot(int32_t(s.targetW), int32_t(s.targetH));
     }
     CallRenderDelegateFrameResolved();
     if (s.targetColorRT != 0)

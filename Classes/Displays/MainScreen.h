@@ -3,6 +3,7 @@
 // headless screen of the game's reference device (1136 x 640 pixels,
 // landscape, scale 1).
 #include <cstdint>
+#include "Platform/Host/Window/HostWindow.h"
 
 struct HostMainScreen
 {
@@ -13,7 +14,7 @@ struct HostMainScreen
     float scale;
 };
 
-inline constexpr int32_t kHeadlessScreenWidth = 1136;
-inline constexpr int32_t kHeadlessScreenHeight = 640;
+inline constexpr int32_t kHeadlessScreenWidth = HostWindow::kDefaultWidth;
+inline constexpr int32_t kHeadlessScreenHeight = HostWindow::kDefaultHeight;
 
 HostMainScreen GetHostMainScreen();
