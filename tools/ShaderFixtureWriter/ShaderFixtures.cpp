@@ -478,21 +478,26 @@ const char kGUITextureGlslSource[] =
     "out vec4 o;\nvoid main() { o = 2.0 * texture(_MainTex, uv) * colour; }\n#endif\n";
 }
 
-void BuildGUITextureShaderForm(SerializedShader& form)
+void BuildGUITextureShaderForm(SerializedShader& form, uint32_t blobIndex)
 {
     AddWhiteMainTexProperty(form);
-    BuildOnePassForm(form, kGUITextureShaderName, "P", 4, kNoProgramBlobIndex, kGUITextureGlslSource);
+    BuildOnePassForm(form, kGUITextureShaderName, "P", 4, blobIndex, kGUITextureGlslSource);
     SetBlendedOverState(form.m_SubShaders[0].m_Passes[0].m_State);
     BindColourAndTexCoordChannels(form);
 }
 
-FixtureBytes WriteGUITextureShaderRecord()
+bool WriteGUITextureShaderRecord(FixtureBytes& record)
 {
     SerializedShader form;
-    BuildGUITextureShaderForm(form);
-    ShaderProgramBlocks noBlocks;
+    BuildGUITextureShaderForm(form, 0);
+    ShaderRecordList<FixtureBytes> entries;
+    entries.push_back(WriteProgramEntry(MakeCombinedGlslProgramEntry(kGUITextureGlslSource, 4)));
+    ShaderProgramBlocks blocks;
+    if (!AddProgramBlock(blocks, kGles3ProgramPlatform, WriteProgramData(entries)))
+        return false;
     dynamic_array<ShaderReference> dependencies(kMemTempAlloc);
-    return WriteShaderRecord(kGUITextureShaderName, form, noBlocks, dependencies, true);
+    record = WriteShaderRecord(kGUITextureShaderName, form, blocks, dependencies, true);
+    return true;
 }
 
 void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)
