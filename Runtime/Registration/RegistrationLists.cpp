@@ -110,6 +110,7 @@ void RegisterAllInternalCalls()
     RegisterTextureBindings();
     RegisterGraphicsBindings();
     RegisterGLBindings();
+    RegisterGizmosBindings();
     RegisterLegacyGUIBindings();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
