@@ -111,6 +111,13 @@ struct CameraRay
     Vector3f direction;
 };
 
+enum CameraType : int32_t
+{
+    kCameraTypeGame = 1,
+    kCameraTypePreview = 4,
+    kCameraTypeVR = 8
+};
+
 class Camera : public Behaviour
 {
 public:
@@ -309,6 +316,9 @@ public:
     int32_t GetRenderingPath() const;
     bool GetStereoEnabled() const;
     bool IsRendering() const { return m_IsRendering; }
+    // 1 a game camera (the default), 4 a preview camera, 8 a VR camera.
+    int32_t GetCameraType() const { return m_CameraType; }
+    void SetCameraType(int32_t type) { m_CameraType = type; }
     Vector3f GetPosition() const;
     const Vector3f& GetVelocity() const { return m_Velocity; }
     // Velocity from the move since the last update over the frame time.
@@ -499,6 +509,7 @@ private:
     bool m_ExplicitTargetBuffers;
     bool m_IsRendering;
     bool m_IsStandaloneRendering = false;
+    int32_t m_CameraType = kCameraTypeGame;
     RenderTexture* m_CurrentTargetTexture;
     RenderTexture* m_DepthTexture;
     RenderTexture* m_DepthNormalsTexture;

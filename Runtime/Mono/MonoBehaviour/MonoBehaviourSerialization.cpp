@@ -1,6 +1,7 @@
 // MonoBehaviour's serialized fields and its class registration.
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Camera/CameraImageEffectsHook.h"
+#include "Runtime/Scripting/RenderPipeline/ScriptableRenderPipeline.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
@@ -65,11 +66,13 @@ void InitializeMonoBehaviourClass()
     RegisterMonoBehaviourPropertyBinding();
     RegisterMonoBehaviourMessageHandlers();
     SetCameraImageEffectsHook(&MonoBehaviour::AddCameraImageEffects);
+    InstallScriptableRenderPipelineHook();
 }
 
 void CleanupMonoBehaviourClass()
 {
     SetCameraImageEffectsHook(nullptr);
+    RemoveScriptableRenderPipelineHook();
     CleanupMonoBehaviourPropertyBinding();
 }
 }
