@@ -29,6 +29,7 @@
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/RectTransform.h"
+#include "Scripts/Engine/Rendering/CullingGroup.h"
 #include "Scripts/Engine/Rendering/GL.h"
 #include "Scripts/Engine/Rendering/RenderPipeline.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
@@ -94,6 +95,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterSpriteScriptClasses(r);
     RegisterGLScriptClasses(r);
     RegisterRenderPipelineScriptClasses(r);
+    RegisterCullingGroupScriptClasses(r);
     RegisterGUIScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
