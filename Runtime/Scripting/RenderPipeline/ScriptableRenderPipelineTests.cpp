@@ -13,7 +13,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/ScriptableRenderPipelineHook.h"
-#include "Runtime/Graphics/Renderer/BaseRenderer.h"
+#include "Runtime/Graphics/Renderer/IntermediateRendererTestSupport.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -78,20 +78,6 @@ namespace
         Ref<ScriptPipeline::IRenderPipeline> CreatePipeline() override { return New<HandOffPipeline>(); }
     };
 
-    // A renderer for one render, owned by the camera's intermediate list.
-    class HandOffIntermediateRenderer : public BaseRenderer
-    {
-    public:
-        explicit HandOffIntermediateRenderer(int32_t* destroyed) : BaseRenderer(kRendererTypeCanvasBatch), m_Destroyed(destroyed) {}
-        ~HandOffIntermediateRenderer() override { ++*m_Destroyed; }
-        int32_t GetLayer() const override { return 0; }
-        int32_t GetMaterialCount() const override { return 0; }
-        int32_t GetMaterial(int32_t) const override { return 0; }
-
-    private:
-        int32_t* m_Destroyed;
-    };
-
     void RegisterHandOffClasses()
     {
         static const bool s_Registered = [] {
@@ -152,7 +138,7 @@ namespace
         Camera* first = &AddCamera();
         Camera* second = &AddCamera();
         int32_t destroyedRenderers = 0;
-        ASSERT_TRUE(second->GetIntermediateRenderers().Add(new HandOffIntermediateRenderer(&destroyedRenderers)));
+        ASSERT_TRUE(second->GetIntermediateRenderers().Add(new TarvoCountedIntermediateRenderer(&destroyedRenderers)));
         const size_t inUseBefore = GetRenderBufferManager()->GetInUseCount();
         const size_t freeBefore = GetRenderBufferManager()->GetFreeCount();
 
