@@ -98,3 +98,9 @@ void BuildInstancedSpriteShaderForm(SerializedShader& form, const char* name);
 // A pass drawn over what is there in the order it is given: no depth test
 // or write, no culling, blended by the source alpha.
 void SetBlendedOverState(SerializedShaderState& state);
+
+// The lens flares' work in one pass "P" of GLSL ES 3.0 with no depth test
+// or write and no culling: position through the object-to-world and
+// view-projection matrices, the global "_FlareTexture" at the first texture
+// coordinates times the vertex colour.
+void BuildFlareShaderForm(SerializedShader& form, const char* name);
