@@ -1,6 +1,7 @@
 // The GL internal calls on a device that records the immediate calls,
 // called as the script class calls them: the mode check, each mode's
-// primitive with the script pass state's channel mask, and the colour.
+// primitive with the script pass state's channel mask, the colour, and the
+// loaded projection followed by the view-projection it changes.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -26,8 +27,24 @@ namespace
         void ImmediateBegin(GfxPrimitiveType type, uint32_t channels) override { begins.push_back(Begin{ type, channels }); }
         void ImmediateColor(float r, float g, float b, float a) override { color = ColorRGBAf(r, g, b, a); }
         void ImmediateEnd() override { ++ends; }
+        void SetProjectionMatrix(const Matrix4x4f& matrix) override
+        {
+            matrixCalls.push_back("projection");
+            RecordingGfxDevice::SetProjectionMatrix(matrix);
+        }
+        void SetViewMatrix(const Matrix4x4f& matrix) override
+        {
+            matrixCalls.push_back("view");
+            RecordingGfxDevice::SetViewMatrix(matrix);
+        }
+        void UpdateViewProjectionMatrix() override
+        {
+            matrixCalls.push_back("view-projection");
+            RecordingGfxDevice::UpdateViewProjectionMatrix();
+        }
 
         std::vector<Begin> begins;
+        std::vector<std::string> matrixCalls;
         ColorRGBAf color = ColorRGBAf(0, 0, 0, 0);
         int ends = 0;
     };
@@ -88,5 +105,25 @@ namespace
         CallInternal<void()>("TarvoEngine.GL::End()");
         EXPECT_EQ(color, device.color);
         EXPECT_EQ(1, device.ends);
+    }
+
+    TEST_F(GLBindingsTest, ALoadedProjectionAlsoUpdatesTheViewProjection)
+    {
+        Matrix4x4f projection;
+        projection.SetOrtho(0, 100, 0, 50, -1, 100);
+        CallInternal<void(Matrix4x4f*)>("TarvoEngine.GL::INTERNAL_CALL_LoadProjectionMatrix(TarvoEngine.Matrix4x4&)", &projection);
+        EXPECT_EQ((std::vector<std::string>{ "projection", "view-projection" }), device.matrixCalls);
+        EXPECT_TRUE(CompareApproximately(projection, device.GetProjectionMatrix(), 0.0f));
+
+        device.SetWorldMatrix(projection);
+        device.matrixCalls.clear();
+        Matrix4x4f view;
+        view.SetTranslate(Vector3f(1, 2, 3));
+        CallInternal<void(Matrix4x4f*)>("TarvoEngine.GL::INTERNAL_set_modelview(TarvoEngine.Matrix4x4&)", &view);
+        EXPECT_EQ((std::vector<std::string>{ "view", "view-projection" }), device.matrixCalls);
+        EXPECT_TRUE(CompareApproximately(view, device.GetViewMatrix(), 0.0f));
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        EXPECT_TRUE(CompareApproximately(identity, device.GetWorldMatrix(), 0.0f)) << "the model-view setter resets the world matrix";
     }
 }
