@@ -11,6 +11,7 @@
 #include "Scripts/Game/Actors/DamageKinds.h"
 #include "Scripts/Game/Actors/DamageReceiver.h"
 #include "Scripts/Game/Actors/Player.h"
+#include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
 
@@ -149,13 +150,21 @@ namespace TarvoGame
         target->GetComponent<DamageReceiver>()->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
     }
 
+    void Bullet::DamageEnemy(const Ref<GameObject>& target, Vector3 force)
+    {
+        if (Ref<UnarmedEnemy> unarmed = target->GetComponent<UnarmedEnemy>())
+            unarmed->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
+        else
+            Damage(target, force);
+    }
+
     void Bullet::OnCollisionEnter(const Ref<Collision>& collision)
     {
         Ref<GameObject> target = collision->get_gameObject();
         const Vector3 force = collision->get_relativeVelocity();
         const bool armedEnemy = HasTag(target, GameTexts::kArmedEnemyTag);
         if (collisionDamagesEnemies && (armedEnemy || HasTag(target, GameTexts::kUnarmedEnemyTag)))
-            Damage(target, force);
+            DamageEnemy(target, force);
         if (explodesOnContact && armedEnemy && contactDamagesEnemies)
         {
             Damage(target, force);
@@ -170,7 +179,7 @@ namespace TarvoGame
         Ref<GameObject> target = other->get_gameObject();
         if (HasTag(target, GameTexts::kArmedEnemyTag) && triggerDamagesArmedEnemies)
         {
-            Damage(target, other->get_attachedRigidbody()->get_velocity());
+            DamageEnemy(target, other->get_attachedRigidbody()->get_velocity());
             if (IsBlastType(damageType))
             {
                 if (ownerKind == DamageKinds::kSidekickOwner)
@@ -180,7 +189,16 @@ namespace TarvoGame
             }
         }
         else if (HasTag(target, GameTexts::kUnarmedEnemyTag))
-            Damage(target, other->get_attachedRigidbody()->get_velocity());
+        {
+            // An unarmed enemy without a body is pushed by the bullet's position.
+            if (Ref<UnarmedEnemy> unarmed = target->GetComponent<UnarmedEnemy>())
+            {
+                Ref<Rigidbody> body = target->GetComponent<Rigidbody>();
+                unarmed->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), body ? body->get_velocity() : get_transform()->get_position());
+            }
+            else
+                Damage(target, other->get_attachedRigidbody()->get_velocity());
+        }
         Ref<Bullet> bullet = target->GetComponent<Bullet>();
         if (bullet && bullet->explodesOnContact && bullet->detonatedByBlasts)
             bullet->Explode();
