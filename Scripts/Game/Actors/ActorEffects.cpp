@@ -23,22 +23,23 @@ namespace TarvoGame
 
         Vector3 InFront(Vector3 position) { return position - Vector3(0.0f, 0.0f, 1.0f); }
 
-        void Show(const Ref<GameObject>& prefab, bool pooled, Vector3 position, float lifetime) { ShowAt(prefab, pooled, InFront(position), lifetime); }
+        void Show(const Ref<GameObject>& prefab, bool pooled, Vector3 position, float lifetime)
+        {
+            ShowAt(prefab, pooled, InFront(position), Quaternion::get_identity(), lifetime);
+        }
 
-        void ShowAt(const Ref<GameObject>& prefab, bool pooled, Vector3 place, float lifetime)
+        void ShowAt(const Ref<GameObject>& prefab, bool pooled, Vector3 place, Quaternion rotation, float lifetime)
         {
             if (!prefab)
                 return;
             if (pooled)
-                SpawnPooled(prefab, place, Quaternion::get_identity());
+                SpawnPooled(prefab, place, rotation);
             else
-                Object::Destroy(Object::Instantiate(prefab, place, Quaternion::get_identity()), lifetime);
+                Object::Destroy(Object::Instantiate(prefab, place, rotation), lifetime);
         }
 
         void Drop(const Ref<GameObject>& prefab, bool pooled, Vector3 position)
         {
-            if (!prefab)
-                return;
             if (pooled)
                 SpawnPooled(prefab, InFront(position), Quaternion::get_identity());
             else

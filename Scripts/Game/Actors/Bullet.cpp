@@ -10,6 +10,7 @@
 #include "Scripts/Game/Actors/ActorEffects.h"
 #include "Scripts/Game/Actors/DamageKinds.h"
 #include "Scripts/Game/Actors/DamageReceiver.h"
+#include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Level/LevelManager.h"
@@ -35,6 +36,19 @@ namespace TarvoGame
         }
 
         bool HasTag(const Ref<GameObject>& target, const char* tag) { return target->CompareTag(DamageKinds::Tag(tag)); }
+
+        // The damage entry of an enemy that a contact or a blast damages by
+        // its tag: its armed-enemy component.
+        Ref<DamageReceiver> EnemyDamageEntry(const Ref<GameObject>& target) { return target->GetComponent<Enemy>(); }
+
+        // Where the bullet says so, an enemy-tagged object's UnarmedEnemy
+        // comes before its armed-enemy component.
+        Ref<DamageReceiver> UnarmedFirstEntry(const Ref<GameObject>& target)
+        {
+            if (Ref<UnarmedEnemy> unarmed = target->GetComponent<UnarmedEnemy>())
+                return unarmed;
+            return EnemyDamageEntry(target);
+        }
 
         // The blast counters count only the grenade and rocket types.
         bool IsBlastType(int32_t damageType) { return damageType == 5 || damageType == 3; }
@@ -147,15 +161,12 @@ namespace TarvoGame
 
     void Bullet::Damage(const Ref<GameObject>& target, Vector3 force)
     {
-        target->GetComponent<DamageReceiver>()->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
+        EnemyDamageEntry(target)->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
     }
 
     void Bullet::DamageEnemy(const Ref<GameObject>& target, Vector3 force)
     {
-        if (Ref<UnarmedEnemy> unarmed = target->GetComponent<UnarmedEnemy>())
-            unarmed->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
-        else
-            Damage(target, force);
+        UnarmedFirstEntry(target)->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
     }
 
     void Bullet::OnCollisionEnter(const Ref<Collision>& collision)

@@ -8,6 +8,7 @@
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Actors/ActorEffects.h"
+#include "Scripts/Game/Actors/Enemy.h"
 
 namespace TarvoGame
 {
@@ -27,6 +28,10 @@ namespace TarvoGame
     void DestructibleObject::OnCollisionEnter(const Ref<Collision>& collision)
     {
         Debug::Log(Strings::Format(String::NewFromUTF8(GameTexts::kDestructibleCollisionLogFormat), get_name(), collision->get_collider()->get_name()));
+        Ref<Enemy> enemy = collision->get_gameObject()->GetComponent<Enemy>();
+        if (!enemy)
+            return;
+        enemy->TakeDamage(touchDamage, String::NewFromUTF8(GameTexts::kNeutralAttackerTag), 0, get_transform()->get_position(), collision->get_relativeVelocity());
     }
 
     void DestructibleObject::Update()

@@ -7,6 +7,7 @@
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Game/Actors/CombatTestSupport.h"
 #include "Scripts/Game/Actors/DestructibleObject.h"
+#include "Scripts/Game/Actors/EnemyTestSupport.h"
 #include "Scripts/Game/Actors/RaycastProjectiles.h"
 #include "Tests/Support/LogSink.h"
 
@@ -204,6 +205,22 @@ namespace
         line.replace(line.find("{1}"), 3, "Rock");
         EXPECT_TRUE(Logged(log, line)) << line;
         EXPECT_TRUE(RecordingReceiver::Hits().empty());
+
+        crate->touchDamage = 2;
+        crate->get_transform()->set_position(Vector3(4.0f, 1.0f, 0.0f));
+        Ref<TE::GameObject> enemy = MakeGameObject("Grunt");
+        enemy->AddComponent<TE::BoxCollider>();
+        enemy->AddComponent<RecordingEnemy>()->set_enabled(false);
+        collision->m_Collider = enemy->GetComponent<TE::Collider>();
+        collision->m_RelativeVelocity = Vector3(0.0f, 3.0f, 0.0f);
+        crate->OnCollisionEnter(collision);
+        ASSERT_EQ(1u, RecordingReceiver::Hits().size()) << "an armed enemy is hurt";
+        const ReceivedHit& hit = RecordingReceiver::Hits()[0];
+        EXPECT_EQ(2, hit.amount);
+        EXPECT_EQ(GameTexts::kNeutralAttackerTag, hit.attackerTag);
+        EXPECT_EQ(0, hit.damageType);
+        EXPECT_EQ(Describe(Vector3(4.0f, 1.0f, 0.0f)), Describe(hit.hitPoint)) << "the object's position";
+        EXPECT_EQ(Describe(Vector3(0.0f, 3.0f, 0.0f)), Describe(hit.force));
     }
 
     TEST_F(RaycastProjectileTest, HoldingTheButtonFiresAtOnceThenOncePerIntervalAndNotWhilePaused)
@@ -238,5 +255,32 @@ namespace
         GetInputManager()->SetKeyState(kFirstMouseButtonKey, true);
         RunFor(6 * kStep, kStep);
         EXPECT_EQ(4, SpawnedCopies("Effect")->get_Count()) << "no prefab, no shot";
+    }
+
+    TEST_F(EnemyTest, AnArmedEnemyHurtsADestructibleOnFirstContactAndOnlyLogsOnContinuedContact)
+    {
+        LogCapture log(LogCapture::kAllowErrors);
+        Ref<Enemy> enemy = MakeStartedEnemy(Vector3(1.0f, 0.0f, 0.0f), [](const Ref<Enemy>& e) {
+            e->touchDamageInterval = 0.05f;
+            e->touchDamage = 2;
+        });
+        Ref<DestructibleObject> crate = MakeComponent<DestructibleObject>("Crate");
+        crate->get_gameObject()->set_tag(Text(GameTexts::kDestructibleTag));
+        crate->hitPoints = 5;
+        // Out of the enemy's reach: only the records below touch it.
+        crate->get_transform()->set_position(Vector3(10.0f, 0.0f, 0.0f));
+        Ref<TE::Collision> contact = New<TE::Collision>();
+        contact->m_Collider = crate->get_gameObject()->AddComponent<TE::BoxCollider>();
+        RunFor(0.1, 0.02);
+        enemy->OnCollisionStay(contact);
+        EXPECT_EQ(5, crate->hitPoints) << "continued contact";
+        EXPECT_TRUE(Logged(log, GameTexts::kEnemyDestructibleContactLog));
+        EXPECT_EQ(0.0f, enemy->touchTimer);
+        RunFor(0.1, 0.02);
+        enemy->OnCollisionEnter(contact);
+        EXPECT_EQ(3, crate->hitPoints) << "first contact";
+        EXPECT_EQ(0.0f, enemy->touchTimer);
+        enemy->OnCollisionEnter(contact);
+        EXPECT_EQ(3, crate->hitPoints) << "within the interval";
     }
 }

@@ -4,7 +4,6 @@
 #include "Scripts/Engine/Animation/Animator.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Game/Actors/DamageReceiver.h"
-#include "Scripts/Game/Actors/DeadPiece.h"
 #include "Scripts/Game/Actors/DestructibleObject.h"
 #include "Scripts/Game/Actors/RaycastProjectiles.h"
 #include "Scripts/Game/Actors/UnarmedEnemy.h"
@@ -18,7 +17,6 @@ namespace TarvoGame
 
         void RegisterUnarmedEnemy(ScriptRegistration& r, const char* ns)
         {
-            r.Class<DeadPiece>(ns, "DeadPiece");
             r.Class<UnarmedEnemy>(ns, "UnarmedEnemy")
                 .Implements<DamageReceiver>()
                 .TARVO_FIELD(UnarmedEnemy, maxHealth, kSetting)

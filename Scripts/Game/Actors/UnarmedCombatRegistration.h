@@ -1,6 +1,6 @@
 #pragma once
-// Registers the unarmed enemy, the raycast projectiles, the destructible
-// object and the dead pieces' component into the game's image.
+// Registers the unarmed enemy, the raycast projectiles and the destructible
+// object into the game's image.
 class ScriptRegistration;
 
 namespace TarvoGame

@@ -18,7 +18,7 @@
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Actors/ActorEffects.h"
 #include "Scripts/Game/Actors/DamageKinds.h"
-#include "Scripts/Game/Actors/DeadPiece.h"
+#include "Scripts/Game/Actors/EnemyPiece.h"
 #include "Scripts/Game/Actors/KeepAttached.h"
 #include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Actors/XpPopup.h"
@@ -104,7 +104,7 @@ namespace TarvoGame
         ActorEffects::Show(hitEffectPrefab, poolHitEffect, hitPoint, kEffectLifetime);
         if (soundAlarm)
         {
-            ActorEffects::ShowAt(alarmPrefab, poolAlarm, get_transform()->get_position(), kEffectLifetime);
+            ActorEffects::ShowAt(alarmPrefab, poolAlarm, get_transform()->get_position(), Quaternion::get_identity(), kEffectLifetime);
             alarmed = true;
         }
         lastHitForce = force;
@@ -202,7 +202,7 @@ namespace TarvoGame
             pieceBody->AddForce(Random::get_onUnitSphere() * kPieceForce + lastHitForce * kPieceHitForceFactor);
             sprite->set_color(piecesStayWhite ? Color::get_white() : Color::get_red());
             if (addComponentToPieces)
-                piece->AddComponent<DeadPiece>();
+                piece->AddComponent<EnemyPiece>();
         }
     }
 

@@ -9,12 +9,10 @@
 #include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Game/Actors/CombatTestSupport.h"
-#include "Scripts/Game/Actors/DeadPiece.h"
+#include "Scripts/Game/Actors/EnemyPiece.h"
 #include "Scripts/Game/Actors/KeepAttached.h"
 #include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Actors/XpPopup.h"
-#include "Scripts/Game/Pooling/PoolManager.h"
-#include "Scripts/Game/Pooling/SpawnPool.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -29,23 +27,13 @@ namespace
     {
     protected:
         static constexpr double kStep = 0.02;
-        static constexpr uint32_t kDestructibleTag = TagManager::kFirstUserTag + 8;
 
         void SetUp() override
         {
             CombatTest::SetUp();
             EnsureTextRecorder();
-            m_Tags->RegisterTag(kDestructibleTag, GameTexts::kDestructibleTag);
             MakeManager();
-            s_Pool = PoolManager::get_Pools()->Create(Text(GameTexts::kEffectsPoolName), MakeGameObject("PoolOwner"));
-        }
-
-        void TearDown() override
-        {
-            s_Pool = Ref<SpawnPool>();
-            PoolManager::get_Pools()->poolsByName->Clear();
-            PoolManager::get_Pools()->createdCallbacks->Clear();
-            CombatTest::TearDown();
+            MakeEffectsPool();
         }
 
         // An unarmed enemy at (2, 3, 0) with a box collider and a weightless
@@ -77,14 +65,6 @@ namespace
         {
             Ref<TE::GameObject> prefab = MakeGameObject(name);
             prefab->set_tag(Text("Effect"));
-            return prefab;
-        }
-
-        // A prefab the effects pool knows by name.
-        Ref<TE::GameObject> PoolPrefab(const char* name)
-        {
-            Ref<TE::GameObject> prefab = Prefab(name);
-            s_Pool.Get()->Despawn(s_Pool.Get()->Spawn(prefab));
             return prefab;
         }
 
@@ -132,7 +112,6 @@ namespace
         static int32_t Xp() { return (*LevelManager::GetStatCounters())[kXpCounter]; }
 
         int32_t m_PopupCount = 0;
-        static inline StaticRef<SpawnPool> s_Pool;
     };
 
     TEST_F(UnarmedEnemyTest, ATouchHurtsThePlayerSidekicksAndDestructiblesAndAlwaysRestartsTheTimer)
@@ -405,7 +384,7 @@ namespace
                 EXPECT_EQ(2.5f, Native<::Rigidbody>(piece->GetComponent<TE::Rigidbody>())->GetDrag());
                 EXPECT_EQ(kDeadPiecesLayer, piece->get_layer());
                 EXPECT_TRUE(SameColour(white ? TE::Color::get_white() : TE::Color::get_red(), sprite->get_color()));
-                EXPECT_EQ(white, static_cast<bool>(piece->GetComponent<DeadPiece>()));
+                EXPECT_EQ(white, static_cast<bool>(piece->GetComponent<EnemyPiece>()));
             }
             EXPECT_FALSE(gun->get_gameObject()->GetComponent<TE::Rigidbody>()) << "a marked sprite stays";
             EXPECT_FALSE(badge->get_gameObject()->GetComponent<TE::Rigidbody>()) << "an exempt sprite stays";
