@@ -273,4 +273,16 @@ namespace GameTexts
     constexpr const char* kHudMaxHealthLogFormat = "HUD maximum health: {0}";
     // The weapon indicator's line for a type outside 0-9.
     constexpr const char* kInvalidWeaponLogFormat = "Invalid weapon type {0}.";
+
+    // Sidekicks: the pool-name suffix of the bullets of weapons 0-3, the
+    // tag of the camera whose mover holds their damage off, the death log
+    // (the attacker tag follows it) and the unknown weapon's error.
+    constexpr const char* kSidekickBulletSuffix = "Sidekick";
+    constexpr const char* kMainCameraTag = "MainCamera";
+    constexpr const char* kSidekickKilledLogFormat = "A sidekick was killed by {0}.";
+    constexpr const char* kSidekickUnknownWeaponLogFormat = "Sidekick: unknown weapon type {0}; the fire interval is kept.";
+    // The captive companions' operations called by name: both loops share
+    // one name; the bubble hides by the other.
+    constexpr const char* kCaptiveLoopMethodName = "Loop";
+    constexpr const char* kCaptiveHideMethodName = "Hide";
 }
