@@ -230,8 +230,8 @@ namespace TarvoGame
         if (!(touchTimer > touchDamageInterval))
             return;
         // The hit on the player joins with its damage entry; any other
-        // contact restarts the timer. A destructible
-        // object is hurt on first contact only, by no one.
+        // contact restarts the timer. A destructible object is hurt on
+        // first contact only, by no one.
         Ref<GameObject> touched = collision->get_gameObject();
         if (touchDamage > 0 && touched->CompareTag(DamageKinds::Tag(GameTexts::kSidekickTag)))
         {
