@@ -2,8 +2,7 @@
 // The combat tests: the actor fixture with the physics module up (collision
 // messages carry their record only through it), the damage tags, the
 // effects pool, a component that records every hit it takes through the
-// damage entry, an armed enemy that only records its hits, and a recorder
-// of text meshes' texts.
+// damage entry and an armed enemy that only records its hits.
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
@@ -68,19 +67,12 @@ namespace ActorTests
         EXPECT_EQ(0, s_Errors);
     }
 
-    inline void RecordText(ScriptObject* mesh, ScriptObject* text) { Record().Add(Record().Label(mesh) + " text " + Utf8(Ref<String>::FromObject(text))); }
-
-    inline void EnsureTextRecorder()
-    {
-        static const bool s_Registered = RegisterInternalCall("TarvoEngine.TextMesh::set_text", &RecordText);
-        EXPECT_TRUE(s_Registered);
-    }
-
     class CombatTest : public ActorTest
     {
     protected:
         static constexpr uint32_t kSidekickTag = TagManager::kFirstUserTag + 6;
         static constexpr uint32_t kUnarmedTag = TagManager::kFirstUserTag + 7;
+        static constexpr uint32_t kDestructibleTag = TagManager::kFirstUserTag + 10;
 
         void SetUp() override
         {
@@ -94,6 +86,7 @@ namespace ActorTests
             RecordingReceiver::Hits().clear();
             m_Tags->RegisterTag(kSidekickTag, GameTexts::kSidekickTag);
             m_Tags->RegisterTag(kUnarmedTag, GameTexts::kUnarmedEnemyTag);
+            m_Tags->RegisterTag(kDestructibleTag, GameTexts::kDestructibleTag);
         }
 
         void TearDown() override
