@@ -458,4 +458,32 @@ namespace
         ++byEnemies[5];
         EXPECT_EQ(byEnemies, Counters(kDeathsByEnemies, 6)) << "by the armed-enemy tag";
     }
+
+    TEST_F(SidekickTest, TheSidekicksOwnSlotsRunOutAndLeaveThePlayersAlone)
+    {
+        MakeIdlePlayer(Vector3(0.0f, -5.0f, 0.0f));
+        Ref<Sidekick> sidekick = MakeSidekick(Vector3(0.0f, 0.0f, 0.0f), [](const Ref<Sidekick>& s) {
+            s->holdPosition = true;
+            s->startWeapon = 2;
+        });
+        RunFor(kStep, kStep);
+        Ref<TE::GameObject> damager = MakeGameObject("Damager");
+        damager->set_tag(Text(GameTexts::kDamagerTag));
+        sidekick->currentWeapon = 6;
+        SidekickStatics& slots = Sidekick::statics;
+        slots.weaponActive = true, slots.weaponDuration = 0.1f;
+        slots.damagerActive = true, slots.damagerDuration = 0.1f;
+        slots.sizeActive = true, slots.sizeScale = 2.0f, slots.normalScale = 1.0f, slots.sizeDuration = 0.1f;
+        Player::statics.weaponActive = true, Player::statics.weaponDuration = 0.1f;
+        RunFor(kStep, kStep);
+        EXPECT_EQ(Describe(Vector3(2.0f, 2.0f, 1.0f)), Describe(sidekick->get_transform()->get_localScale()));
+        RunFor(0.2, kStep);
+        EXPECT_FALSE(slots.weaponActive);
+        EXPECT_EQ(2, sidekick->currentWeapon) << "back to the start weapon";
+        EXPECT_FALSE(slots.damagerActive);
+        EXPECT_FALSE(damager) << "the damager's object goes with the slot";
+        EXPECT_FALSE(slots.sizeActive);
+        EXPECT_EQ(Describe(Vector3(1.0f, 1.0f, 1.0f)), Describe(sidekick->get_transform()->get_localScale()));
+        EXPECT_TRUE(Player::statics.weaponActive) << "the player's slot is the player's to count";
+    }
 }
