@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/opengles/VertexAttributesGLES.h"
+#include <cstring>
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -16,6 +17,37 @@ uint32_t NameOf(GfxBuffer* buffer)
     const BufferGLES* gles = static_cast<BufferGLES*>(buffer);
     return gles != nullptr && gles->dataBuffer != nullptr ? gles->dataBuffer->GetName() : 0;
 }
+
+// The request as the kept record would hold it; false when it has more
+// streams than a record keeps.
+bool DescribeRequest(VertexAttributeRequestGLES& request, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
+    int32_t firstVertex, int32_t streamCount, int32_t maximum)
+{
+    if (streamCount < 0 || streamCount > VertexAttributeRequestGLES::kMaxStreams)
+        return false;
+    request.layout = layout;
+    request.channelMask = channelMask;
+    request.firstVertex = firstVertex;
+    request.streamCount = streamCount;
+    request.maximum = maximum;
+    for (int32_t i = 0; i < streamCount; ++i)
+    {
+        request.names[i] = NameOf(streams[i].buffer);
+        request.strides[i] = streams[i].stride;
+    }
+    return true;
+}
+
+bool SameRequest(const VertexAttributeRequestGLES& a, const VertexAttributeRequestGLES& b)
+{
+    if (a.channelMask != b.channelMask || a.firstVertex != b.firstVertex || a.streamCount != b.streamCount || a.maximum != b.maximum
+        || memcmp(&a.layout, &b.layout, sizeof(a.layout)) != 0)
+        return false;
+    for (int32_t i = 0; i < a.streamCount; ++i)
+        if (a.names[i] != b.names[i] || a.strides[i] != b.strides[i])
+            return false;
+    return true;
+}
 }
 
 void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
@@ -23,6 +55,14 @@ void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const
 {
     GLFunctionTable& gl = device.GetFunctionTable();
     const int32_t maximum = GetGraphicsCaps().gles.maxVertexAttributes;
+    // Fast path for the common draw that repeats the last request (the same
+    // mesh drawn again, a batch of one mesh): nothing would change.
+    VertexAttributeRequestGLES& kept = device.GetVertexAttributeRequest();
+    VertexAttributeRequestGLES request;
+    const bool describable = DescribeRequest(request, channelMask, layout, streams, firstVertex, streamCount, maximum);
+    if (describable && kept.kept && kept.writes == gl.GetVertexAttributeWrites() && SameRequest(request, kept))
+        return;
+    bool keep = describable;
     uint32_t bound = 0;
     int32_t attribute = 0;
     for (int32_t channel = 0; channel < kVertexChannelCount && (1u << channel) <= channelMask; ++channel)
@@ -40,6 +80,7 @@ void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const
         int32_t stride;
         if (defaults)
         {
+            keep = false;
             const int32_t kind = channel == 1 || channel == 7 ? 1 : 0;
             buffer = GetDefaultVertexBuffer(device, kind, defaultVertexCount, &stride);
         }
@@ -54,6 +95,7 @@ void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const
         if (index >= maximum)
         {
             PrintToConsole("OpenGL warning: Trying to bind too many vertex attributes (got %i max is %i).\n", index, maximum);
+            keep = false;
             continue;
         }
         const int32_t kind = placement.format == kFormatInteger ? kPointerInteger : (placement.format == kFormatColor ? kPointerNormalized : kPointerFloat);
@@ -63,4 +105,12 @@ void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const
         bound |= 1u << index;
     }
     gl.DisableVertexAttributesExcept(bound, maximum);
+    if (keep)
+    {
+        request.writes = gl.GetVertexAttributeWrites();
+        request.kept = true;
+        kept = request;
+    }
+    else
+        kept.kept = false;
 }
