@@ -18,35 +18,35 @@ uint32_t NameOf(GfxBuffer* buffer)
     return gles != nullptr && gles->dataBuffer != nullptr ? gles->dataBuffer->GetName() : 0;
 }
 
-// The request as the kept record would hold it; false when it has more
-// streams than a record keeps.
-bool DescribeRequest(VertexAttributeRequestGLES& request, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
+// Whether the kept request is this one; a request with more streams than
+// a record keeps never is.
+bool IsKeptRequest(const VertexAttributeRequestGLES& kept, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
     int32_t firstVertex, int32_t streamCount, int32_t maximum)
 {
-    if (streamCount < 0 || streamCount > VertexAttributeRequestGLES::kMaxStreams)
+    if (kept.channelMask != channelMask || kept.firstVertex != firstVertex || kept.streamCount != streamCount || kept.maximum != maximum
+        || memcmp(&kept.layout, &layout, sizeof(layout)) != 0)
         return false;
-    request.layout = layout;
-    request.channelMask = channelMask;
-    request.firstVertex = firstVertex;
-    request.streamCount = streamCount;
-    request.maximum = maximum;
     for (int32_t i = 0; i < streamCount; ++i)
-    {
-        request.names[i] = NameOf(streams[i].buffer);
-        request.strides[i] = streams[i].stride;
-    }
+        if (kept.strides[i] != streams[i].stride || kept.names[i] != NameOf(streams[i].buffer))
+            return false;
     return true;
 }
 
-bool SameRequest(const VertexAttributeRequestGLES& a, const VertexAttributeRequestGLES& b)
+void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
+    int32_t firstVertex, int32_t streamCount, int32_t maximum, uint32_t writes)
 {
-    if (a.channelMask != b.channelMask || a.firstVertex != b.firstVertex || a.streamCount != b.streamCount || a.maximum != b.maximum
-        || memcmp(&a.layout, &b.layout, sizeof(a.layout)) != 0)
-        return false;
-    for (int32_t i = 0; i < a.streamCount; ++i)
-        if (a.names[i] != b.names[i] || a.strides[i] != b.strides[i])
-            return false;
-    return true;
+    kept.layout = layout;
+    kept.channelMask = channelMask;
+    kept.firstVertex = firstVertex;
+    kept.streamCount = streamCount;
+    kept.maximum = maximum;
+    for (int32_t i = 0; i < streamCount; ++i)
+    {
+        kept.names[i] = NameOf(streams[i].buffer);
+        kept.strides[i] = streams[i].stride;
+    }
+    kept.writes = writes;
+    kept.kept = true;
 }
 }
 
@@ -58,11 +58,9 @@ void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const
     // Fast path for the common draw that repeats the last request (the same
     // mesh drawn again, a batch of one mesh): nothing would change.
     VertexAttributeRequestGLES& kept = device.GetVertexAttributeRequest();
-    VertexAttributeRequestGLES request;
-    const bool describable = DescribeRequest(request, channelMask, layout, streams, firstVertex, streamCount, maximum);
-    if (describable && kept.kept && kept.writes == gl.GetVertexAttributeWrites() && SameRequest(request, kept))
+    if (kept.kept && kept.writes == gl.GetVertexAttributeWrites() && IsKeptRequest(kept, channelMask, layout, streams, firstVertex, streamCount, maximum))
         return;
-    bool keep = describable;
+    bool keep = streamCount >= 0 && streamCount <= VertexAttributeRequestGLES::kMaxStreams;
     uint32_t bound = 0;
     int32_t attribute = 0;
     for (int32_t channel = 0; channel < kVertexChannelCount && (1u << channel) <= channelMask; ++channel)
@@ -106,11 +104,7 @@ void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const
     }
     gl.DisableVertexAttributesExcept(bound, maximum);
     if (keep)
-    {
-        request.writes = gl.GetVertexAttributeWrites();
-        request.kept = true;
-        kept = request;
-    }
+        KeepRequest(kept, channelMask, layout, streams, firstVertex, streamCount, maximum, gl.GetVertexAttributeWrites());
     else
         kept.kept = false;
 }
