@@ -129,6 +129,7 @@ void BuildDeferredGBuffer(DeferredRenderLoop& loop, const DeferredRenderLoopScra
     MakeGBufferTargets(camera, preparation.shadowMaskMode, out);
     out.targetCount = out.targets[4] != nullptr ? 5 : 4;
     out.depth = GetDeferredDepthSurface(camera);
+
     if (out.targets[0] == nullptr || out.targets[1] == nullptr || out.targets[2] == nullptr)
         return;
     if (camera.GetHDR())

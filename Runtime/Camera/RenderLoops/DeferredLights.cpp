@@ -131,7 +131,7 @@ void RenderDeferredLight(DeferredRenderLoop& loop, const DeferredLight& light, c
         lights->SetupDeferredLightKeywords(context, light);
     if (light.info.type != kLightArea)
         values.GetWritableMatrix(builtins.worldToLight) = WorldToLightMatrix(light);
-    context.globalProperties.SetTextureById(names.lightTexture0.index, light.cookie != 0 ? light.cookie : static_cast<int32_t>(GetWhiteTexture()->GetTextureID()), 2, 0);
+    context.globalProperties.SetTextureById(names.lightTexture0.index, light.cookie, 2, 0);
     const LightVolumeDraw draw = ClassifyLightVolume(light);
     context.globalProperties.SetFloat(names.lightAsQuad.index, draw.asQuad ? 1.0f : 0.0f);
     const float range = light.info.type == kLightArea ? light.info.areaExtent : light.info.range;
@@ -139,7 +139,8 @@ void RenderDeferredLight(DeferredRenderLoop& loop, const DeferredLight& light, c
     context.globalProperties.SetVector(names.lightPos.index, Vector4f(light.info.position.x, light.info.position.y, light.info.position.z, inverseRangeSquared));
     context.globalProperties.SetVector(names.lightDir.index, Vector4f(light.direction.x, light.direction.y, light.direction.z, 0.0f));
     context.globalProperties.SetVector(names.lightColor.index, light.color);
-    material.SetTexture(names.lightTextureB0.index, GetAttenuationTexture());
+    if (Texture2D* attenuation = GetAttenuationTexture())
+        material.SetTexture(names.lightTextureB0.index, attenuation);
 
     const int32_t qualityShadows = quality != nullptr ? quality->shadows : 0;
     ShadowedLight shadow = {};

@@ -188,8 +188,8 @@ void RenderDeferredFinalPass(Camera& camera, Material& material, RenderTexture* 
     camera.Clear(false);
     if (lightingTarget != nullptr)
         context.globalProperties.SetTexture(names.lightBuffer.index, lightingTarget);
-    else
-        context.globalProperties.SetTextureWithScaleOffset(names.lightBuffer.index, GetWhiteTexture(), Vector2f(1, 1), Vector2f(0, 0));
+    else if (Texture2D* white = GetWhiteTexture())
+        context.globalProperties.SetTextureWithScaleOffset(names.lightBuffer.index, white, Vector2f(1, 1), Vector2f(0, 0));
     FireCameraEvent(&camera, kCameraEventBeforeFinalPass, context, nullptr);
     BlitWithMaterial(context, nullptr, target, 0, material, kFinalPass, kBlitKeepViewport, -1, Vector2f(1, 1), Vector2f(0, 0));
     FireCameraEvent(&camera, kCameraEventAfterFinalPass, context, nullptr);

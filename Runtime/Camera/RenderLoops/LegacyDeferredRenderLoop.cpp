@@ -289,8 +289,8 @@ void RenderLegacyFinalPass(DeferredRenderLoop& loop, RenderTexture* lightBuffer,
     const Vector2f one(1, 1), zero(0, 0);
     if (lightBuffer != nullptr)
         context.globalProperties.SetTextureWithScaleOffset(names.lightBuffer.index, lightBuffer, one, zero);
-    else
-        context.globalProperties.SetTextureWithScaleOffset(names.lightBuffer.index, camera.GetHDR() ? GetBlackTexture() : GetWhiteTexture(), one, zero);
+    else if (Texture2D* fallback = camera.GetHDR() ? GetBlackTexture() : GetWhiteTexture())
+        context.globalProperties.SetTextureWithScaleOffset(names.lightBuffer.index, fallback, one, zero);
     FireCameraEvent(&camera, kCameraEventBeforeFinalPass, context, loop.context->commandBufferNodeQueue);
     const RenderLoopBuiltins& builtins = GetRenderLoopBuiltins();
     BuiltinShaderParamValues& values = device.GetBuiltinParamValues();

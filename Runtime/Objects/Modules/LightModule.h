@@ -164,7 +164,8 @@ struct DeferredLight
     float cookieSize;
     // Cotangent of half the spot angle.
     float spotCotangent;
-    // Texture id of the cookie; 0 none.
+    // Texture id of the light's cookie, else of the render settings'
+    // default spot cookie; 0 none.
     int32_t cookie;
     int32_t cullingMask;
     // 0 real-time, 1 mixed with a shadow mask, others mixed otherwise.
