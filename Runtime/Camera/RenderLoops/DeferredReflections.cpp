@@ -127,11 +127,18 @@ void SetProbeValues(GfxDevice& device, int32_t texture, const Vector4f& decode, 
     entry.dimension = 4;
 }
 
-void DrawQuad(GfxDevice& device, const Camera& camera, Material& material, ShaderPassContext& context, int32_t pass)
+// The pass over the whole view; the depth and stencil states, when given,
+// replace the pass's own.
+void DrawQuad(GfxDevice& device, const Camera& camera, Material& material, ShaderPassContext& context, int32_t pass,
+    const DeviceDepthState* depth = nullptr, const DeviceStencilState* stencil = nullptr, int32_t stencilRef = 0)
 {
     DeviceMatricesScope matrices;
     LoadFullScreenOrthoMatrix(device, 0.0f, camera.GetFar());
     const int32_t channels = material.SetPass(pass, context);
+    if (depth != nullptr)
+        device.SetDepthState(depth);
+    if (stencil != nullptr)
+        device.SetStencilState(stencil, stencilRef | device.GetUserStateValue());
     if (channels >= 0)
         DrawViewRayQuad(device, camera, static_cast<uint32_t>(channels), Rectf(0, 0, 1, 1), camera.GetNear() * kNearNudge);
 }
@@ -229,11 +236,7 @@ RenderTexture* RenderDeferredReflections(DeferredRenderLoop& loop, ShaderPassCon
     material->SetFloat(names.dstBlend.index, float(kDeferredBlendZero));
     const DeviceStencilState* covered = device.CreateStencilState(EqualStencil(0x80, 0xFF, 0));
     if (view.defaultTexture != 0)
-    {
-        device.SetDepthState(always);
-        device.SetStencilState(covered, 128 | device.GetUserStateValue());
-        DrawQuad(device, camera, *material, context, 0);
-    }
+        DrawQuad(device, camera, *material, context, 0, always, covered, 128);
 
     dynamic_array<const DeferredReflectionProbe*> probes(kMemTempAlloc);
     for (int32_t i = 0; i < view.count; ++i)

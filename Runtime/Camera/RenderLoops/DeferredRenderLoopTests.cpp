@@ -9,6 +9,7 @@
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/LegacyDeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -56,9 +57,10 @@ struct QuadDraw
     int32_t stencilRef;
     int32_t cullMode;
     uint8_t depthCompare;
-    uint8_t sourceBlend;
-    uint8_t destinationBlend;
+    bool softShadows;
 };
+
+const int32_t kShadowsSoftKeyword = 8;
 
 class DeferredTestDevice : public PassTestDevice
 {
@@ -93,7 +95,8 @@ public:
     }
     void ImmediateBegin(GfxPrimitiveType, uint32_t channels) override
     {
-        quads.push_back({ channels, stencil, lastStencilRef, cullMode, depthCompare, blend.sourceColor, blend.destinationColor });
+        const ShaderPassContext* context = ShaderPassContext::GetGlobal();
+        quads.push_back({ channels, stencil, lastStencilRef, cullMode, depthCompare, context != nullptr && context->keywords.IsEnabled(kShadowsSoftKeyword) });
     }
     void ImmediateEnd() override {}
 
@@ -125,6 +128,14 @@ public:
     {
         out = DeferredReflectionsView{ probes.data(), int32_t(probes.size()), defaultReflection, Vector4f(1, 1, 0, 0) };
     }
+    bool FindCachedShadowMap(void*, const void* light, ShadowMapData& map) override
+    {
+        if (light != shadowedLight)
+            return false;
+        map = ShadowMapData{};
+        map.texture = ShadowTextureBinding{ 77, 2, 64, 64 };
+        return true;
+    }
     bool GetFog() override { return fog; }
     void SetFog(bool enabled) override
     {
@@ -139,6 +150,7 @@ public:
     int32_t defaultReflection = 0;
     bool fog = false;
     std::vector<bool> fogSwitches;
+    const void* shadowedLight = nullptr;
 };
 
 DeferredTestDevice* s_Device = nullptr;
@@ -199,6 +211,7 @@ protected:
         forwardMaterial = materials.Make(objects.Load(MakeForm("Tarvo/ForwardOnly", { ChannelPass("Forward", kForwardChannels, "FORWARDBASE") })));
         camera = &AddCamera();
         camera->SetHDR(false);
+        camera->SetRenderingPath(kRenderPathDeferred);
         stack.InitForCamera(*camera);
         GetRenderManager().SetCurrentCamera(camera, &stack);
         scene.context->camera = camera;
@@ -421,4 +434,159 @@ TEST_F(DeferredLoopTest, LightsDrawWithTheirVolumeStencilAndBlendStates)
         // No final pass in HDR.
         EXPECT_EQ(hdr ? 0u : 1u, QuadsOf(kFinalPassChannels).size());
     }
+}
+
+TEST_F(DeferredLoopTest, HandedBackObjectsDrawForwardWithFogOffAndRestored)
+{
+    const uint32_t deferredNode = AddObject(gbufferMaterial);
+    const uint32_t forwardNode = AddObject(forwardMaterial);
+    scene.context->opaqueObjects.clear();
+    lights.fog = true;
+    RenderLoop* loop = CreateRenderLoop();
+    loop->context = scene.context;
+    s_Draws.clear();
+    DoRenderLoop(*loop, 3, results, nullptr, false);
+    loop->context = nullptr;
+    DeleteRenderLoop(loop);
+    const NodeDraw* handedBack = FindDraw(forwardNode, kForwardChannels);
+    ASSERT_NE(nullptr, handedBack);
+    EXPECT_FALSE(handedBack->fog);
+    EXPECT_NE(nullptr, FindDraw(deferredNode, kGBufferChannels));
+    EXPECT_EQ((std::vector<bool>{ false, true }), lights.fogSwitches);
+    EXPECT_TRUE(lights.fog);
+    // The legacy path leaves fog alone.
+    lights.fogSwitches.clear();
+    loop = CreateRenderLoop();
+    loop->context = scene.context;
+    scene.context->opaqueObjects.clear();
+    scene.context->transparentObjects.clear();
+    DoRenderLoop(*loop, 2, results, nullptr, false);
+    loop->context = nullptr;
+    DeleteRenderLoop(loop);
+    EXPECT_TRUE(lights.fogSwitches.empty());
+}
+
+TEST_F(DeferredLoopTest, HardShadowQualityDrawsASoftLightHard)
+{
+    ScopedGlobalManager<QualitySettings> quality{ kQualitySettingsSlot, &TypeRecords::QualitySettings };
+    quality->GetLevels().resize(1);
+    quality->SetCurrentIndex(0);
+    AddObject(gbufferMaterial);
+    DeferredLight light = MakeLight(kLightDirectional, -1);
+    light.info.shadowType = kLightShadowsSoft;
+    lights.lights = { light };
+    lights.mainLight = 0;
+    lights.shadowedLight = &lights.lights[0];
+    lights.lights[0].light = &lights.lights[0];
+    for (int32_t shadows : { 2, 1, 0 })
+    {
+        SCOPED_TRACE(shadows);
+        quality->GetLevels()[0].shadows = shadows;
+        RunDeferred();
+        const std::vector<QuadDraw> quads = QuadsOf(kLightPassChannels);
+        ASSERT_EQ(1u, quads.size());
+        EXPECT_EQ(shadows == 2, quads[0].softShadows);
+    }
+}
+
+TEST_F(DeferredLoopTest, ReflectionsAreClearedComposedAndDrawnByProbeVolume)
+{
+    Shader* reflections = objects.Load(MakeForm("Hidden/Tarvo/DeferredReflections",
+        { ChannelPass("Probe", kReflectionChannels), ChannelPass("Compose", kComposeChannels) }));
+    settings->m_DeferredReflections.m_Shader = ShaderPPtr(reflections->GetInstanceID());
+    settings->m_DeferredReflections.m_Mode = 1;
+    AddObject(gbufferMaterial);
+
+    // No default reflection and no probes: the target is cleared and still
+    // composed, nothing drawn into it.
+    RunDeferred();
+    RenderTexture* target = stack.GetTemporarySlot(14);
+    ASSERT_NE(nullptr, target);
+    EXPECT_EQ(std::string("Deferred Reflections"), target->GetName());
+    EXPECT_TRUE(QuadsOf(kReflectionChannels).empty());
+    EXPECT_EQ(1u, QuadsOf(kComposeChannels).size());
+    bool clearedToZero = false;
+    for (const DeferredTestDevice::ClearRecord& clear : device->clears)
+        clearedToZero = clearedToZero || (clear.flags == (kGfxClearColor | kGfxClearDepth) && clear.color.r == 0.0f && clear.color.a == 0.0f);
+    EXPECT_TRUE(clearedToZero);
+
+    // A default reflection covers the screen; a probe holding the camera
+    // and reaching the far plane is one more full-screen quad.
+    lights.defaultReflection = 5;
+    DeferredReflectionProbe probe = {};
+    probe.centre = Vector3f(0, 0, 0);
+    probe.size = Vector3f(2000, 2000, 2000);
+    probe.texture = 6;
+    lights.probes = { probe };
+    RunDeferred();
+    const std::vector<QuadDraw> quads = QuadsOf(kReflectionChannels);
+    ASSERT_EQ(2u, quads.size());
+    EXPECT_EQ(0x80, quads[0].stencil.readMask);
+    EXPECT_EQ(128, quads[0].stencilRef);
+    EXPECT_EQ(kDeferredCompareAlways, quads[0].depthCompare);
+
+    // A shader of one pass is not composed.
+    Shader* single = objects.Load(MakeForm("Hidden/Tarvo/OnePassReflections", { ChannelPass("Probe", kReflectionChannels) }));
+    settings->m_DeferredReflections.m_Shader = ShaderPPtr(single->GetInstanceID());
+    RunDeferred();
+    EXPECT_TRUE(QuadsOf(kComposeChannels).empty());
+    EXPECT_EQ(2u, QuadsOf(kReflectionChannels).size());
+}
+
+TEST_F(DeferredLoopTest, LegacyLoopWithoutLightsReadsTheFakeLightBuffer)
+{
+    const uint32_t node = AddObject(gbufferMaterial, 0);
+    const uint32_t forwardNode = AddObject(forwardMaterial);
+    for (bool hdr : { false, true })
+    {
+        SCOPED_TRACE(hdr ? "HDR" : "LDR");
+        camera->SetHDR(hdr);
+        stack.ReleaseTemporaries();
+        stack.InitForCamera(*camera);
+        s_Draws.clear();
+        device->clears.clear();
+        forward.clear();
+        DoLegacyDeferredRenderLoop(*scene.context, scene.context->opaqueObjects, forward, results, depthTexture, depthNormals, depthIsCopy);
+        RenderTexture* lightBuffer = stack.GetTemporarySlot(8);
+        ASSERT_NE(nullptr, lightBuffer);
+        EXPECT_EQ(std::string("Fake Light Buffer"), lightBuffer->GetName());
+        EXPECT_EQ(16, lightBuffer->GetWidth());
+        bool clearedFake = false;
+        for (const DeferredTestDevice::ClearRecord& clear : device->clears)
+            clearedFake = clearedFake || (clear.flags == kGfxClearColor && clear.color.r == (hdr ? 0.0f : 1.0f));
+        EXPECT_TRUE(clearedFake);
+        const NodeDraw* base = FindDraw(node, kLegacyBaseChannels);
+        ASSERT_NE(nullptr, base);
+        EXPECT_EQ(0x80 | 0x40 | 0x20, base->stencilRef);
+        EXPECT_NE(nullptr, FindDraw(node, kLegacyFinalChannels));
+        ASSERT_EQ(1u, forward.size());
+        EXPECT_EQ(forwardNode, forward[0].nodeIndex);
+        // The depth texture is the normals buffer, or its copy on this
+        // renderer.
+        ASSERT_NE(nullptr, depthTexture);
+        EXPECT_TRUE(depthIsCopy);
+    }
+}
+
+TEST_F(DeferredLoopTest, LegacyNormalsPassKeepsDepthForClearFlagsFourAndRendererEightOutputsBasePassDepth)
+{
+    AddObject(gbufferMaterial, 0);
+    camera->SetClearFlags(4);
+    DoLegacyDeferredRenderLoop(*scene.context, scene.context->opaqueObjects, forward, results, depthTexture, depthNormals, depthIsCopy);
+    ASSERT_FALSE(device->clears.empty());
+    EXPECT_EQ(uint32_t(kGfxClearColor), device->clears[0].flags);
+    EXPECT_EQ(std::string("Deferred NormalsSpec"), stack.GetTemporarySlot(7)->GetName());
+
+    camera->SetClearFlags(2);
+    device->SetRenderer(kGfxRendererOpenGLES20);
+    stack.ReleaseTemporaries();
+    stack.InitForCamera(*camera);
+    device->clears.clear();
+    DoLegacyDeferredRenderLoop(*scene.context, scene.context->opaqueObjects, forward, results, depthTexture, depthNormals, depthIsCopy);
+    RenderTexture* basePass = stack.GetTemporarySlot(6);
+    ASSERT_NE(nullptr, basePass);
+    EXPECT_EQ(std::string("Deferred BasePassDepth"), basePass->GetName());
+    EXPECT_EQ(basePass, depthTexture);
+    EXPECT_TRUE(depthIsCopy);
+    EXPECT_EQ(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, device->clears[0].flags);
 }
