@@ -185,7 +185,9 @@ void RenderDeferredFinalPass(Camera& camera, Material& material, RenderTexture* 
     GraphicsHelper::SetRenderTargets(device, 1, &color, GetDeferredDepthSurface(camera), 0, -1, 0, 0);
     const DeferredLoopNames& names = GetDeferredLoopNames();
     context.globalProperties.SetFloat(names.stencilNonBackground.index, float(kDeferredStencilObject));
-    camera.Clear(false);
+    // Colour only: the depth and stencil the G-buffer left serve the
+    // objects drawn after this pass.
+    camera.Clear(true);
     if (lightingTarget != nullptr)
         context.globalProperties.SetTexture(names.lightBuffer.index, lightingTarget);
     else if (Texture2D* white = GetWhiteTexture())
