@@ -2,9 +2,11 @@
 // The seam to the lights: what the graphics settings ask of every loaded
 // light when the intensity interpretation changes, what render-node
 // packing asks of the lighting (ambient probe, light probes, lightmaps mode,
-// reflection probes, proxy volumes), and the skybox cameras draw. Until the
-// lighting module installs itself callers skip the step: zero ambient, no
-// light probes, no reflection probe, no proxy volume, no skybox.
+// reflection probes, proxy volumes), the skybox cameras draw, and the visible
+// lights, reflection probes, ambient colour and fog the deferred loops read.
+// Until the lighting module installs itself callers skip the step: zero
+// ambient, no light probes, no reflection probe, no proxy volume, no skybox,
+// no deferred lights.
 #include <cstdint>
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
