@@ -570,18 +570,18 @@ void SetUntestedState(SerializedShaderState& state)
 
 void BuildDeferredGBufferShaderForm(SerializedShader& form, const char* name)
 {
-    SerializedProperty property;
-    property.m_Name = "_Color";
-    property.m_Type = 0;
-    for (int i = 0; i < 4; ++i)
-        property.m_DefValue[i] = 1.0f;
-    form.m_PropInfo.m_Props.push_back(property);
-    BuildOnePassForm(form, name, "GBuffer", 4, kNoProgramBlobIndex, kDeferredGBufferGlslSource);
-    SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
-    state.culling = SerializedShaderFloatValue(0.0f);
-    state.zTest = SerializedShaderFloatValue(4.0f);
-    state.zWrite = SerializedShaderFloatValue(1.0f);
-    AddTag(state.m_Tags, "LIGHTMODE", "DEFERRED");
+    // The transformed-colour pass, writing four targets.
+    BuildTransformedColorShaderForm(form, name);
+    SerializedPass& pass = form.m_SubShaders[0].m_Passes[0];
+    pass.m_State.m_Name = "GBuffer";
+    const size_t size = strlen(kDeferredGBufferGlslSource);
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        auto& code = pass.m_Programs[stage].m_SubPrograms[0].m_ProgramCode;
+        code.resize_uninitialized(size);
+        memcpy(code.data(), kDeferredGBufferGlslSource, size);
+    }
+    AddTag(pass.m_State.m_Tags, "LIGHTMODE", "DEFERRED");
 }
 
 void BuildDeferredShadingShaderForm(SerializedShader& form, const char* name)

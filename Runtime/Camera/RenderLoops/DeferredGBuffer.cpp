@@ -41,12 +41,6 @@ enum : uint32_t
 };
 const char* const kGBufferName = "Deferred GBuffer";
 
-bool IsPassDisabled(const SharedMaterialData& material, int32_t lightMode)
-{
-    const ShaderTag tag = Varnith::GetLightModeTag(lightMode);
-    return std::find(material.m_DisabledPasses.begin(), material.m_DisabledPasses.end(), tag) != material.m_DisabledPasses.end();
-}
-
 RenderTexture* MakeGBufferTarget(CameraStackState& stack, int32_t type, int32_t format, bool sRGB)
 {
     RenderTexture* texture =
@@ -208,7 +202,7 @@ void DeferredGBufferJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         for (size_t p = 0; p < subShader.passes.size(); ++p)
         {
             Varnith::Pass* pass = subShader.passes[p];
-            if (pass->state.lightMode != Varnith::kLightModeDeferred || IsPassDisabled(*material, Varnith::kLightModeDeferred))
+            if (pass->state.lightMode != Varnith::kLightModeDeferred || IsDeferredPassDisabled(*material, Varnith::kLightModeDeferred))
                 continue;
             const bool changed = pass != lastPass || material != lastMaterial || reference != lastReference
                 || batcher.CanAddNode(node, node.batchKey[0]) != kBatchBreakNone;

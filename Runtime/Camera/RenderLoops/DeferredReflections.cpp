@@ -65,28 +65,12 @@ const ReflectionNames& GetReflectionNames()
     return names;
 }
 
-Material* s_ReflectionsMaterial = nullptr;
 int32_t s_ReflectionsMaterialID = 0;
 int32_t s_CubeMeshID = 0;
 
-Shader* GetReflectionsShader()
-{
-    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
-    if (settings == nullptr)
-        return nullptr;
-    const BuiltinShaderSettings& setting = settings->GetBuiltinShaderSetting(kDeferredReflections);
-    return setting.m_Mode != 0 ? static_cast<Shader*>(PPtr<Shader>(setting.m_Shader.GetInstanceID())) : nullptr;
-}
-
 Material* GetReflectionsMaterial()
 {
-    Shader* shader = GetReflectionsShader();
-    if (shader == nullptr)
-        return nullptr;
-    s_ReflectionsMaterial = static_cast<Material*>(InstanceIDToObject(s_ReflectionsMaterialID));
-    Material* material = CheckCustomRenderPathShader(shader, s_ReflectionsMaterial, 1);
-    s_ReflectionsMaterialID = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
+    return GetRenderPathMaterial(GetBuiltinSettingShader(kDeferredReflections, true), 1, s_ReflectionsMaterialID);
 }
 
 Mesh* GetCubeMesh()
@@ -158,7 +142,7 @@ GfxStencilState EqualStencil(uint8_t readMask, uint8_t writeMask, uint8_t operat
 
 bool IsDeferredReflectionsEnabled()
 {
-    return GetReflectionsShader() != nullptr;
+    return GetBuiltinSettingShader(kDeferredReflections, true) != nullptr;
 }
 
 bool ReflectionProbeDrawLess(const DeferredReflectionProbe* a, const DeferredReflectionProbe* b)

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 
+#include <algorithm>
 #include <cmath>
 #include "Runtime/Camera/Blit/Blit.h"
 #include "Runtime/Camera/Camera.h"
@@ -31,6 +32,8 @@
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/SharedMaterialData.h"
+#include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
@@ -80,7 +83,6 @@ const DeferredLoopNames& GetDeferredLoopNames()
 
 // The built-in materials, found again by instance id (a destroyed one is
 // made anew).
-Material* s_DeferredMaterial = nullptr;
 int32_t s_DeferredMaterialID = 0;
 int32_t s_CombineDepthNormalsMaterialID = 0;
 
@@ -251,6 +253,45 @@ void DeferredRenderLoopScratch::Complete()
     context = nullptr;
 }
 
+Shader* GetBuiltinSettingShader(int32_t type, bool modeMatters)
+{
+    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
+    if (settings == nullptr)
+        return nullptr;
+    const BuiltinShaderSettings& setting = settings->GetBuiltinShaderSetting(type);
+    if (modeMatters && setting.m_Mode == 0)
+        return nullptr;
+    return PPtr<Shader>(setting.m_Shader.GetInstanceID());
+}
+
+Material* GetRenderPathMaterial(Shader* shader, int32_t minimumPasses, int32_t& materialID)
+{
+    if (shader == nullptr)
+        return nullptr;
+    Material* slot = static_cast<Material*>(InstanceIDToObject(materialID));
+    Material* material = CheckCustomRenderPathShader(shader, slot, minimumPasses);
+    materialID = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
+}
+
+bool IsDeferredPassDisabled(const SharedMaterialData& material, int32_t lightMode)
+{
+    const ShaderTag tag = Varnith::GetLightModeTag(lightMode);
+    return std::find(material.m_DisabledPasses.begin(), material.m_DisabledPasses.end(), tag) != material.m_DisabledPasses.end();
+}
+
+void InitDeferredLoopObjects(DeferredRenderLoop& loop, const dynamic_array<RenderObjectData>& objects, dynamic_array<RenderObjectData>& forwardList)
+{
+    loop.objects = objects;
+    const uint32_t count = static_cast<uint32_t>(objects.size());
+    loop.drawOrder.resize_uninitialized(count);
+    for (uint32_t i = 0; i < count; ++i)
+        loop.drawOrder[i] = i;
+    loop.forwardList = &forwardList;
+    loop.probes = loop.context->scene->lightProbeContext;
+    loop.shadowDistance = GetCurrentShadowDistance();
+}
+
 void GrowDeferredReceiverBounds(MinMaxAABB& bounds, const AABB& box)
 {
     bounds.Encapsulate(box.GetMin());
@@ -344,23 +385,10 @@ void DrawForwardListIntoDepth(RenderLoopContext& context, RenderSurfaceBase* col
 
 namespace
 {
-Material* GetDeferredMaterial()
-{
-    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
-    if (settings == nullptr)
-        return nullptr;
-    Shader* shader = PPtr<Shader>(settings->GetBuiltinShaderSetting(kDeferredShading).m_Shader.GetInstanceID());
-    if (shader == nullptr)
-        return nullptr;
-    s_DeferredMaterial = static_cast<Material*>(InstanceIDToObject(s_DeferredMaterialID));
-    Material* material = CheckCustomRenderPathShader(shader, s_DeferredMaterial, kDeferredShaderPasses);
-    s_DeferredMaterialID = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
-}
 
 }
 
-RenderTexture* RenderDeferredDepthNormals(Camera& camera, ShaderPassContext& context)
+RenderTexture* RenderDeferredDepthNormals(ShaderPassContext& context)
 {
     Material* material = static_cast<Material*>(InstanceIDToObject(s_CombineDepthNormalsMaterialID));
     if (material == nullptr)
@@ -406,7 +434,7 @@ void DoDeferredShadingRenderLoop(RenderLoopContext& context, const dynamic_array
     ShaderPassContext* global = ShaderPassContext::GetGlobal();
     if (context.camera == nullptr || global == nullptr || context.scene == nullptr)
         return;
-    Material* material = GetDeferredMaterial();
+    Material* material = GetRenderPathMaterial(GetBuiltinSettingShader(kDeferredShading, false), kDeferredShaderPasses, s_DeferredMaterialID);
     if (material == nullptr)
     {
         // Without the shader nothing can take the objects but the forward
@@ -424,18 +452,11 @@ void DoDeferredShadingRenderLoop(RenderLoopContext& context, const dynamic_array
     const BuildSettings* build = GetBuildSettingsPtr();
     if (build != nullptr && build->enableDynamicBatching && !passContext.jobifiedRendering)
         loop->flags |= kDeferredLoopDynamicBatching;
-    loop->objects = objects;
+    InitDeferredLoopObjects(*loop, objects, forwardList);
     const uint32_t count = static_cast<uint32_t>(objects.size());
-    loop->drawOrder.resize_uninitialized(count);
-    for (uint32_t i = 0; i < count; ++i)
-        loop->drawOrder[i] = i;
     loop->objectFlags.resize_initialized(count, 0);
-    loop->forwardList = &forwardList;
-    loop->shadowDistance = GetCurrentShadowDistance();
     JobFence sorted;
     RunDeferredJob(sorted, &SortDrawOrderJob, loop, JobFence());
-
-    loop->probes = context.scene->lightProbeContext;
     ILightModule* lights = GetLightModule();
     DeferredLightsView view = { nullptr, 0, -1, false };
     if (lights != nullptr)
@@ -521,7 +542,7 @@ void DoDeferredShadingRenderLoop(RenderLoopContext& context, const dynamic_array
     else
         RenderDeferredFinalPass(camera, *material, lighting, passContext);
     if ((camera.GetDepthTextureMode() & kCameraDepthTextureDepthNormals) != 0)
-        depthNormalsTexture = RenderDeferredDepthNormals(camera, passContext);
+        depthNormalsTexture = RenderDeferredDepthNormals(passContext);
 
     RenderTexture::SetActive(target, 0, -1, 0, 0);
     device.SetViewMatrix(context.viewMatrix);

@@ -19,6 +19,8 @@
 
 class Camera;
 class CullResults;
+class Material;
+class SharedMaterialData;
 struct DeferredLightsView;
 class RenderLoopContext;
 class RenderTexture;
@@ -136,6 +138,19 @@ void BuildDeferredGBuffer(DeferredRenderLoop& loop, const DeferredRenderLoopScra
 // The G-buffer job over the scratch's range of the draw order.
 void DeferredGBufferJob(GfxDeviceAsyncCommandArgs* scratch, void* loop);
 
+// The graphics settings' built-in shader of the kind; null without one
+// (or, with modeMatters, when its mode is 0).
+Shader* GetBuiltinSettingShader(int32_t type, bool modeMatters);
+// The material of a built-in render-path shader in the slot its instance id
+// names (made anew when it was destroyed or the shader changed); null
+// without a shader or with fewer passes than minimumPasses.
+Material* GetRenderPathMaterial(Shader* shader, int32_t minimumPasses, int32_t& materialID);
+// The material turns the light mode's passes off by its tag.
+bool IsDeferredPassDisabled(const SharedMaterialData& material, int32_t lightMode);
+// The loop's copy of the objects, its draw order 0..n-1, the caller's
+// forward list, the scene's probes and the quality level's shadow distance.
+void InitDeferredLoopObjects(DeferredRenderLoop& loop, const dynamic_array<RenderObjectData>& objects, dynamic_array<RenderObjectData>& forwardList);
+
 // What both deferred loops share: tarvo_ShadowFadeCenterAndType, tarvo_Ambient
 // (linear in linear colour space) and tarvo_LightmapFade (fade x and y, 1, 1).
 void SetDeferredBuiltinValues(GfxDevice& device, const Vector4f& shadowFade, const Vector4f& shadowFadeCenter);
@@ -147,7 +162,7 @@ RenderTexture* CopyDeferredDepth(RenderSurfaceBase* depth);
 // The camera's depth-normals texture ("Camera DepthNormals") combined from
 // the depth and the normals by "Hidden/Internal-CombineDepthNormals"; null
 // without that shader or texture.
-RenderTexture* RenderDeferredDepthNormals(Camera& camera, ShaderPassContext& context);
+RenderTexture* RenderDeferredDepthNormals(ShaderPassContext& context);
 
 // The loop (see the file comment). The outputs: the depth texture, the
 // depth-normals texture, and whether the depth texture is a copy. Nothing

@@ -75,21 +75,7 @@ const LegacyNames& GetLegacyNames()
     return names;
 }
 
-Material* s_LegacyMaterial = nullptr;
 int32_t s_LegacyMaterialID = 0;
-
-Material* GetLegacyLightingMaterial()
-{
-    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
-    Shader* shader = settings != nullptr ? static_cast<Shader*>(PPtr<Shader>(settings->GetBuiltinShaderSetting(kLegacyDeferredLighting).m_Shader.GetInstanceID()))
-                                         : nullptr;
-    if (shader == nullptr)
-        return nullptr;
-    s_LegacyMaterial = static_cast<Material*>(InstanceIDToObject(s_LegacyMaterialID));
-    Material* material = CheckCustomRenderPathShader(shader, s_LegacyMaterial, 1);
-    s_LegacyMaterialID = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
-}
 
 CameraStackState* CurrentStack()
 {
@@ -108,12 +94,6 @@ RenderTexture* MakeTarget(int32_t type, int32_t width, int32_t height, int32_t d
     if (!texture->IsCreated())
         texture->Create();
     return texture;
-}
-
-bool IsPassDisabled(const SharedMaterialData& material, int32_t lightMode)
-{
-    const ShaderTag tag = Varnith::GetLightModeTag(lightMode);
-    return std::find(material.m_DisabledPasses.begin(), material.m_DisabledPasses.end(), tag) != material.m_DisabledPasses.end();
 }
 
 const SharedMaterialData* MaterialOf(const RenderObjectData& object, const RenderNode& node)
@@ -148,7 +128,7 @@ void DrawLegacyPasses(DeferredRenderLoop& loop, ShaderPassContext& context, int3
         for (size_t p = 0; p < subShader.passes.size(); ++p)
         {
             Varnith::Pass* pass = subShader.passes[p];
-            if (pass->state.lightMode != lightMode || IsPassDisabled(*material, lightMode))
+            if (pass->state.lightMode != lightMode || IsDeferredPassDisabled(*material, lightMode))
                 continue;
             if (pass != lastPass || material != lastMaterial || reference != lastReference || batcher.CanAddNode(node, node.batchKey[0]) != kBatchBreakNone)
             {
@@ -224,7 +204,7 @@ RenderTexture* BeginLightBuffer(Camera& camera, int32_t width, int32_t height, R
 RenderTexture* RenderLegacyLightBuffer(DeferredRenderLoop& loop, const DeferredLightList& list, RenderTexture* depthTexture, RenderTexture* normals,
     RenderSurfaceBase* depth, const Vector4f& shadowFade, ShaderPassContext& context)
 {
-    Material* material = GetLegacyLightingMaterial();
+    Material* material = GetRenderPathMaterial(GetBuiltinSettingShader(kLegacyDeferredLighting, false), 1, s_LegacyMaterialID);
     if (material == nullptr)
         return nullptr;
     GfxDevice& device = GetGfxDevice();
@@ -361,14 +341,8 @@ void DoLegacyDeferredRenderLoop(RenderLoopContext& context, const dynamic_array<
     DeferredRenderLoop* loop = DeferredRenderLoop::Create(context);
     if (loop == nullptr)
         return;
-    loop->objects = objects;
-    loop->forwardList = &forwardList;
-    loop->probes = context.scene->lightProbeContext;
-    loop->shadowDistance = GetCurrentShadowDistance();
+    InitDeferredLoopObjects(*loop, objects, forwardList);
     const uint32_t count = static_cast<uint32_t>(objects.size());
-    loop->drawOrder.resize_uninitialized(count);
-    for (uint32_t i = 0; i < count; ++i)
-        loop->drawOrder[i] = i;
     const DeferredDrawOrder order = { loop->objects.data(), context.nodeQueue->GetNodes(), true, true };
     SortDeferredDrawOrder(loop->drawOrder.data(), count, order);
 
@@ -417,7 +391,7 @@ void DoLegacyDeferredRenderLoop(RenderLoopContext& context, const dynamic_array<
     RenderLegacyFinalPass(*loop, lightBuffer, passContext);
     if ((camera.GetDepthTextureMode() & kCameraDepthTextureDepthNormals) != 0)
     {
-        depthNormalsTexture = RenderDeferredDepthNormals(camera, passContext);
+        depthNormalsTexture = RenderDeferredDepthNormals(passContext);
         camera.SetActiveTargetForRender();
     }
     device.SetViewMatrix(context.viewMatrix);
