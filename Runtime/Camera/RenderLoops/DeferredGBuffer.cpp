@@ -14,6 +14,7 @@
 #include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
@@ -178,6 +179,16 @@ void DeferredGBufferJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     values.GetWritableVector(builtins.lightmapST) = Vector4f(1, 1, 0, 0);
     values.GetWritableVector(builtins.dynamicLightmapST) = Vector4f(1, 1, 0, 0);
     values.GetWritableVector(builtins.lodFade) = Vector4f(0, 0, 0, 0);
+    if ((loop.flags & kDeferredLoopReflections) != 0)
+    {
+        // The reflections pass reflects; the objects themselves none.
+        for (int32_t texture : { builtins.specCube0Texture, builtins.specCube1Texture })
+        {
+            BuiltinTextureEntry& entry = values.GetWritableTexture(texture);
+            entry.textureID = static_cast<int32_t>(GetBlackCubeTextureID());
+            entry.dimension = 4;
+        }
+    }
     RenderNodeBatcher batcher(device, queue, nullptr, (loop.flags & kDeferredLoopDynamicBatching) != 0, true, passContext.jobifiedRendering);
     const SharedMaterialData* lastMaterial = nullptr;
     const Varnith::Pass* lastPass = nullptr;
