@@ -1,27 +1,12 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Classes/Displays/DisplayManager.h"
 #include "Classes/Displays/DisplaySurfaceGLES.h"
+#include "Classes/Displays/DisplayTestSupport.h"
 #include "Classes/Displays/MainScreen.h"
-#include "Classes/Engine/ScreenManagerIPhone.h"
-#include "Classes/OpenGLESContextBridge.h"
 #include "Classes/PluginListeners.h"
-#include "Classes/ShellGraphics.h"
-#include "Classes/ShellVersionFlags.h"
-#include "Classes/TarvoAppController.h"
 #include "Classes/UI/TarvoView.h"
-#include "Platform/Host/HostGLContext.h"
-#include "Runtime/Core/Memory/Memory.h"
-#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/TextureIdRegistry.h"
-#include "Runtime/GfxDevice/opengles/ContextBridgeGLES.h"
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
-#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
-#include "Runtime/Objects/Types/ClassTable.h"
-#include "Runtime/Player/Settings/BuildSettings.h"
-#include "Tests/Support/ConsoleCapture.h"
+#include "Platform/Host/NotificationCenter.h"
 
 namespace
 {
@@ -52,45 +37,22 @@ struct SurfaceWatcher : RenderPluginDelegate
     std::vector<std::string> heard;
 };
 
-// The shell's own OpenGL ES 3 device on the headless screen, its main
-// display and game view, with a watching render delegate.
-class RenderDelegateRecreationTest : public ::testing::Test
+// The main display with a watching render delegate and the game view sized
+// as the screen.
+class RenderDelegateRecreationTest : public MainDisplayGLESTest
 {
 protected:
     void SetUp() override
     {
-        SetShellVersionFlags(ComputeShellVersionFlags("10.3"));
-        m_Settings->m_GraphicsAPIs.push_back(kGfxRendererOpenGLES3x);
-        m_Controller.SelectRenderingAPI();
-        ASSERT_EQ(kRenderingAPIOpenGLES3, m_Controller.GetRenderingAPI());
-        InstallOpenGLESContextBridge();
-        DisplayManager::Initialize();
-        InitScreenManager();
-        TextureIdMap::Initialize();
-        m_Device = CreateGfxDeviceGLES(kGfxRendererOpenGLES3x);
-        ASSERT_NE(nullptr, m_Device);
-        SetGfxDevice(m_Device);
-        SetBackendGfxDevice(m_Device);
+        MainDisplayGLESTest::SetUp();
         m_Controller.GetTarvoView().InitFromMainScreen();
     }
     void TearDown() override
     {
         SetRenderDelegate(nullptr);
         HostNotificationCenter::Default().RemoveAll();
-        DisplayManager::Instance().ReleaseDisplaySurfaces();
-        SetBackendGfxDevice(nullptr);
-        SetGfxDevice(nullptr);
-        DeleteWithLabel(m_Device, kMemGfxDevice);
-        DisplayManager::Destroy();
-        ReleaseScreenManager();
-        SetContextBridgeGLES(nullptr);
-        GetGraphicsCaps() = GraphicsCaps();
+        MainDisplayGLESTest::TearDown();
     }
-
-    ScopedGlobalManager<BuildSettings> m_Settings{ kBuildSettingsSlot, &TypeRecords::BuildSettings };
-    TarvoAppController m_Controller{ GetHostRenderingAPIProbes() };
-    ConsoleCapture m_Console;
-    GfxDeviceGLES* m_Device = nullptr;
 };
 
 // The delegate hears of the display before its surfaces exist, then of the
