@@ -194,6 +194,14 @@ namespace GameTexts
     // Exits log this when the player touches them.
     constexpr const char* kExitTouchedLog = "The player reached the exit.";
 
+    // Spawners: the spawn attempt the engine's repeating invocation calls by
+    // name (every spawner class has it under this name), the pool the timed
+    // pool spawner takes from, and the interval spawner's two lines.
+    constexpr const char* kSpawnOneMethodName = "SpawnOne";
+    constexpr const char* kSpawnerPoolName = "Spawned";
+    constexpr const char* kSpawnerIndexLogFormat = "Spawner: prefab {0} drawn.";
+    constexpr const char* kSpawnerSpawnedLogFormat = "Spawner: {0} spawned.";
+
     // The controller join demo: the player count against the most players,
     // the join prompts, and the names of its action set's actions.
     constexpr const char* kDemoPlayerCountFormat = "{0}/{1} players";
