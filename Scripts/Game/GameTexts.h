@@ -146,6 +146,9 @@ namespace GameTexts
     // The player's character is created under this name; the camera mover
     // finds it by it.
     constexpr const char* kPlayerObjectName = "Player";
+    // The camera mover sits on the object of this tag; the player takes no
+    // damage while it moves.
+    constexpr const char* kCameraMoverTag = "MainCamera";
     // The one pool of effects and bullets.
     constexpr const char* kEffectsPoolName = "Effects";
     // Sprites carrying this tag keep their colour in the hurt flash; the
@@ -171,6 +174,8 @@ namespace GameTexts
     constexpr const char* kCurrentWeaponLogFormat = "Current weapon: {0}";
     constexpr const char* kUnknownWeaponLogFormat = "Unknown weapon type {0}: the fire interval is kept.";
     constexpr const char* kPlayerDiedLog = "The player died.";
+    // A fatal hit logs this followed by the attacker's tag.
+    constexpr const char* kPlayerKilledByLog = "The player was killed by ";
     constexpr const char* kRepeatedTileValueLogFormat = "TileMovementPresets: tile value {0} is listed twice; no entry is looked up by tile.";
     constexpr const char* kCameraMoverBusyLog = "CameraMover: a move is running; the new one is ignored.";
 
@@ -193,6 +198,9 @@ namespace GameTexts
     constexpr const char* kXpShowAlternateTrigger = "ShowAlternateXp";
     // Exits log this when the player touches them.
     constexpr const char* kExitTouchedLog = "The player reached the exit.";
+
+    // Level objects: a pickup's line when collected.
+    constexpr const char* kItemPickedUpLog = "Item picked up.";
 
     // Spawners: the spawn attempt the engine's repeating invocation calls by
     // name (every spawner class has it under this name), the pool the timed

@@ -5,6 +5,7 @@
 #include "Scripts/Engine/Animation/Animator.h"
 #include "Scripts/Engine/Audio/AudioSource.h"
 #include "Scripts/Game/Level/CollectedItems.h"
+#include "Scripts/Game/Level/ItemPickup.h"
 #include "Scripts/Game/Level/LevelManager.h"
 
 namespace TarvoGame
@@ -45,6 +46,16 @@ namespace TarvoGame
                 .TARVO_METHOD(CollectedItems, Reset)
                 .TARVO_METHOD(CollectedItems, HideAll)
                 .TARVO_METHOD(CollectedItems, ClearFlags);
+        }
+
+        // The objects of a level that reward or hurt on touch, and its goal.
+        void RegisterLevelObjects(ScriptRegistration& r, const char* ns)
+        {
+            r.Class<ItemPickup>(ns, "ItemPickup")
+                .TARVO_FIELD(ItemPickup, effect, kLevelPublic)
+                .TARVO_FIELD(ItemPickup, kind, kLevelPublic)
+                .TARVO_FIELD(ItemPickup, itemNumber, kLevelPublic)
+                .MessageMethods();
         }
 
         void RegisterLevelManager(ScriptRegistration& r, const char* ns)
@@ -127,5 +138,6 @@ namespace TarvoGame
     {
         RegisterLevelRecords(r, GameTexts::kGameNamespace);
         RegisterLevelManager(r, GameTexts::kGameNamespace);
+        RegisterLevelObjects(r, GameTexts::kGameNamespace);
     }
 }

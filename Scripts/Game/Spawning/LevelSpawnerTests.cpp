@@ -18,7 +18,7 @@ namespace
 {
     using namespace ActorTests;
 
-    class SpawnerTest : public ActorTest
+    class LevelSpawnerTest : public ActorTest
     {
     protected:
         static constexpr double kStep = 0.1;
@@ -102,7 +102,7 @@ namespace
         bool m_OwnsPhysics2D = false;
     };
 
-    TEST_F(SpawnerTest, AnIntervalSpawnerSpawnsOnItsTimerUpToItsLiveLimitAndKeepsGoingWhileDisabled)
+    TEST_F(LevelSpawnerTest, AnIntervalSpawnerSpawnsOnItsTimerUpToItsLiveLimitAndKeepsGoingWhileDisabled)
     {
         Ref<TE::Transform> grunt = MakeSpawnable();
         Ref<IntervalSpawner> spawner = MakeSpawner<IntervalSpawner>([&](const Ref<IntervalSpawner>& s) { s->prefabs = One(grunt); });
@@ -134,7 +134,7 @@ namespace
         EXPECT_FALSE(survivor);
     }
 
-    TEST_F(SpawnerTest, TheSpotIsTakenOnlyByAColliderOnTheLayerBelowThePrefabs)
+    TEST_F(LevelSpawnerTest, TheSpotIsTakenOnlyByAColliderOnTheLayerBelowThePrefabs)
     {
         EXPECT_EQ(static_cast<int32_t>(0x80000000u), SpawnerSteps::LayerBelowMask(0)) << "layer 0 tests layer 31";
         EXPECT_EQ(1 << 7, SpawnerSteps::LayerBelowMask(8));
@@ -172,7 +172,7 @@ namespace
         }
     }
 
-    TEST_F(SpawnerTest, TimedSpawnersStopAtTheirWindowTheirTotalAndPooledObjectsThatAreOnlyDespawned)
+    TEST_F(LevelSpawnerTest, TimedSpawnersStopAtTheirWindowTheirTotalAndPooledObjectsThatAreOnlyDespawned)
     {
         Ref<TE::Transform> grunt = MakeSpawnable();
         // Window 10 after a delay of 2: the attempts at 2, 5, 8 and 11 spawn,
@@ -205,7 +205,7 @@ namespace
         EXPECT_EQ(5, Copies()) << "four new copies and one pooled instance";
     }
 
-    TEST_F(SpawnerTest, APooledSpawnerWhoseObjectsAreOnlyDespawnedStopsForGood)
+    TEST_F(LevelSpawnerTest, APooledSpawnerWhoseObjectsAreOnlyDespawnedStopsForGood)
     {
         Ref<TE::Transform> grunt = MakeSpawnable();
         Ref<SpawnPool> pool = MakeSpawnerPool(grunt);
@@ -229,7 +229,7 @@ namespace
         EXPECT_EQ(0, Copies());
     }
 
-    TEST_F(SpawnerTest, TheMarkerIsMadeOnceAtTheChosenAnchorThatThePickerMovedTo)
+    TEST_F(LevelSpawnerTest, TheMarkerIsMadeOnceAtTheChosenAnchorThatThePickerMovedTo)
     {
         Ref<TE::GameObject> markerPrefab = MakeGameObject("Marker");
         markerPrefab->set_tag(Text("Effect"));
@@ -278,7 +278,7 @@ namespace
         }
     }
 
-    TEST_F(SpawnerTest, RestartAllRestartsEveryEnabledSpawnerOfTheClassAWaitingOneWithItsDefaults)
+    TEST_F(LevelSpawnerTest, RestartAllRestartsEveryEnabledSpawnerOfTheClassAWaitingOneWithItsDefaults)
     {
         Ref<TE::Transform> grunt = MakeSpawnable();
         const auto interval = [&](const Ref<IntervalSpawner>& s) { s->prefabs = One(grunt); };
@@ -308,7 +308,7 @@ namespace
         EXPECT_FALSE(waiting->started);
     }
 
-    TEST_F(SpawnerTest, ADestroyedTimedSpawnerTakesItsLiveObjectsOnlyWhenSetToPooledOnesToo)
+    TEST_F(LevelSpawnerTest, ADestroyedTimedSpawnerTakesItsLiveObjectsOnlyWhenSetToPooledOnesToo)
     {
         for (bool destroySpawned : { true, false })
         {

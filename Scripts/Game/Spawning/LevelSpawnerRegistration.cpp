@@ -1,4 +1,4 @@
-#include "Scripts/Game/Spawning/SpawningRegistration.h"
+#include "Scripts/Game/Spawning/LevelSpawnerRegistration.h"
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Game/Spawning/IntervalSpawners.h"
@@ -95,7 +95,7 @@ namespace TarvoGame
         }
     }
 
-    void RegisterSpawning(ScriptRegistration& r)
+    void RegisterLevelSpawners(ScriptRegistration& r)
     {
         const char* ns = GameTexts::kGameNamespace;
         RegisterIntervalSpawners(r, ns);

@@ -4,5 +4,5 @@ class ScriptRegistration;
 
 namespace TarvoGame
 {
-    void RegisterSpawning(ScriptRegistration& r);
+    void RegisterLevelSpawners(ScriptRegistration& r);
 }
