@@ -198,6 +198,14 @@ namespace GameTexts
     constexpr const char* kXpShowAlternateTrigger = "ShowAlternateXp";
     // Exits log this when the player touches them.
     constexpr const char* kExitTouchedLog = "The player reached the exit.";
+    // The armed enemy: the trigger tag that alerts it, the tag of sprites
+    // whose pieces stay white, its legacy walk and shot clips (idle is the
+    // character's), and the line of a shown health bar that is not set.
+    constexpr const char* kAlertTriggerTag = "AlertZone";
+    constexpr const char* kWhitePiecesTag = "WhitePiece";
+    constexpr const char* kWalkClipName = "Walk";
+    constexpr const char* kShootClipName = "Shoot";
+    constexpr const char* kMissingHealthBarLog = "Enemy: showHealthBar is on but no health bar is set.";
 
     // Level objects: a pickup's line when collected.
     constexpr const char* kItemPickedUpLog = "Item picked up.";

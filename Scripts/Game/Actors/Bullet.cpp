@@ -10,6 +10,7 @@
 #include "Scripts/Game/Actors/ActorEffects.h"
 #include "Scripts/Game/Actors/DamageKinds.h"
 #include "Scripts/Game/Actors/DamageReceiver.h"
+#include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
@@ -34,6 +35,11 @@ namespace TarvoGame
         }
 
         bool HasTag(const Ref<GameObject>& target, const char* tag) { return target->CompareTag(DamageKinds::Tag(tag)); }
+
+        // The damage entry of an enemy that a contact or a blast damages by
+        // its tag: its armed-enemy component. The unarmed enemy's own entry
+        // is to come first here once that class exists.
+        Ref<DamageReceiver> EnemyDamageEntry(const Ref<GameObject>& target) { return target->GetComponent<Enemy>(); }
 
         // The blast counters count only the grenade and rocket types.
         bool IsBlastType(int32_t damageType) { return damageType == 5 || damageType == 3; }
@@ -146,7 +152,7 @@ namespace TarvoGame
 
     void Bullet::Damage(const Ref<GameObject>& target, Vector3 force)
     {
-        target->GetComponent<DamageReceiver>()->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
+        EnemyDamageEntry(target)->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
     }
 
     void Bullet::OnCollisionEnter(const Ref<Collision>& collision)

@@ -30,25 +30,14 @@ namespace
         {
             CombatTest::SetUp();
             MakeManager();
-            s_Pool = PoolManager::get_Pools()->Create(Text(GameTexts::kEffectsPoolName), MakeGameObject("PoolOwner"));
+            MakeEffectsPool();
             s_Impact = PoolPrefab("Impact");
         }
 
         void TearDown() override
         {
-            s_Pool = Ref<SpawnPool>();
             s_Impact = Ref<TE::GameObject>();
-            PoolManager::get_Pools()->poolsByName->Clear();
-            PoolManager::get_Pools()->createdCallbacks->Clear();
             CombatTest::TearDown();
-        }
-
-        // A prefab the effects pool knows by name.
-        Ref<TE::GameObject> PoolPrefab(const char* name)
-        {
-            Ref<TE::GameObject> prefab = MakeGameObject(name);
-            s_Pool.Get()->Despawn(s_Pool.Get()->Spawn(prefab));
-            return prefab;
         }
 
         // A pooled bullet prefab with a small sphere collider; configure
@@ -87,15 +76,21 @@ namespace
             return s_Pool.Get()->Spawn(prefab, position, TE::Quaternion::get_identity())->GetComponent<Bullet>();
         }
 
-        // A target with a box collider at the position, the tag, and a
-        // recording receiver unless told otherwise.
+        // A target with a box collider at the position, the tag, and unless
+        // told otherwise a recording receiver: an enemy one for the enemy
+        // tags, which contacts and blasts damage through their class.
         Ref<TE::GameObject> Target(Vector3 position, const char* tag, bool receives = true)
         {
             Ref<TE::GameObject> target = MakeGameObject("Target");
             target->set_tag(Text(tag));
             target->AddComponent<TE::BoxCollider>();
             target->get_transform()->set_position(position);
-            if (receives)
+            const std::string tagText = tag;
+            if (!receives)
+                return target;
+            if (tagText == GameTexts::kArmedEnemyTag || tagText == GameTexts::kUnarmedEnemyTag)
+                target->AddComponent<RecordingEnemy>()->set_enabled(false);
+            else
                 target->AddComponent<RecordingReceiver>();
             return target;
         }
@@ -112,7 +107,6 @@ namespace
         static bool Parked(const Ref<Bullet>& bullet) { return !bullet->get_gameObject()->get_activeSelf(); }
 
         int32_t m_PrefabCount = 0;
-        static inline StaticRef<SpawnPool> s_Pool;
         static inline StaticRef<TE::GameObject> s_Impact;
     };
 

@@ -1,7 +1,9 @@
 #pragma once
 // The combat tests: the actor fixture with the physics module up (collision
-// messages carry their record only through it), the damage tags, and a
-// component that records every hit it takes through the damage entry.
+// messages carry their record only through it), the damage tags, the
+// effects pool, a component that records every hit it takes through the
+// damage entry, an armed enemy that only records its hits, and a recorder
+// of text meshes' texts.
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
@@ -9,6 +11,9 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Scripts/Game/Actors/ActorTestSupport.h"
 #include "Scripts/Game/Actors/DamageReceiver.h"
+#include "Scripts/Game/Actors/Enemy.h"
+#include "Scripts/Game/Pooling/PoolManager.h"
+#include "Scripts/Game/Pooling/SpawnPool.h"
 
 namespace ActorTests
 {
@@ -37,15 +42,38 @@ namespace ActorTests
         }
     };
 
+    // An armed enemy (for what finds one by its class) that records its
+    // hits beside the receivers' and does nothing else; it is added
+    // disabled, so its routine and frame steps never run.
+    class RecordingEnemy : public Enemy
+    {
+        TARVO_CLASS_NAMED(RecordingEnemy, Enemy, "RecordingEnemy", "ActorTests", KitTexts::kGameImage)
+    public:
+        void TakeDamage(int32_t amount, const Ref<String>& attackerTag, int32_t damageType, Vector3 hitPoint, Vector3 force) override
+        {
+            RecordingReceiver::Hits().push_back({ amount, Utf8(attackerTag), damageType, hitPoint, force });
+        }
+    };
+
     inline void EnsureReceiverRegistered()
     {
         static const int32_t s_Errors = [] {
             ScriptRegistration r(KitTexts::kGameImage);
             r.Class<RecordingReceiver>("ActorTests", "RecordingReceiver").Implements<DamageReceiver>();
+            r.Class<RecordingEnemy>("ActorTests", "RecordingEnemy");
             MonoScript::CreateForClass(RecordingReceiver::StaticClass());
+            MonoScript::CreateForClass(RecordingEnemy::StaticClass());
             return r.GetErrorCount();
         }();
         EXPECT_EQ(0, s_Errors);
+    }
+
+    inline void RecordText(ScriptObject* mesh, ScriptObject* text) { Record().Add(Record().Label(mesh) + " text " + Utf8(Ref<String>::FromObject(text))); }
+
+    inline void EnsureTextRecorder()
+    {
+        static const bool s_Registered = RegisterInternalCall("TarvoEngine.TextMesh::set_text", &RecordText);
+        EXPECT_TRUE(s_Registered);
     }
 
     class CombatTest : public ActorTest
@@ -70,11 +98,26 @@ namespace ActorTests
 
         void TearDown() override
         {
+            s_Pool = Ref<SpawnPool>();
+            PoolManager::get_Pools()->poolsByName->Clear();
+            PoolManager::get_Pools()->createdCallbacks->Clear();
             ActorTest::TearDown();
             if (m_OwnsPhysicsModule)
                 PhysicsModuleCleanup();
         }
 
+        // The effects pool, emptied with the case.
+        void MakeEffectsPool() { s_Pool = PoolManager::get_Pools()->Create(Text(GameTexts::kEffectsPoolName), MakeGameObject("PoolOwner")); }
+
+        // A prefab the effects pool knows by name.
+        Ref<TE::GameObject> PoolPrefab(const char* name)
+        {
+            Ref<TE::GameObject> prefab = MakeGameObject(name);
+            s_Pool.Get()->Despawn(s_Pool.Get()->Spawn(prefab));
+            return prefab;
+        }
+
         bool m_OwnsPhysicsModule = false;
+        static inline StaticRef<SpawnPool> s_Pool;
     };
 }
