@@ -2,6 +2,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Game/Actors/ActorRegistration.h"
 #include "Scripts/Game/Actors/HudRegistration.h"
+#include "Scripts/Game/Actors/Spawning/SpawningRegistration.h"
 #include "Scripts/Game/FrontEnd/FrontEndRegistration.h"
 #include "Scripts/Game/Pathfinding/FloatKeyComparer.h"
 #include "Scripts/Game/Pathfinding/JumpPointGrid.h"
@@ -123,6 +124,7 @@ int32_t RegisterGameActorClasses()
 {
     ScriptRegistration r(KitTexts::kGameImage);
     TarvoGame::RegisterActors(r);
+    TarvoGame::RegisterSpawning(r);
     TarvoGame::FillActorLevelNeighbours();
     return r.GetErrorCount();
 }

@@ -278,4 +278,24 @@ namespace GameTexts
     constexpr const char* kHudMaxHealthLogFormat = "HUD maximum health: {0}";
     // The weapon indicator's line for a type outside 0-9.
     constexpr const char* kInvalidWeaponLogFormat = "Invalid weapon type {0}.";
+
+    // Spawners: the repeating spawn call names this method (every spawner's
+    // spawn operation), the warning spawner's second call the warning
+    // method; the burst spawner logs the prefab index it chose.
+    constexpr const char* kSpawnOperationName = "Spawn";
+    constexpr const char* kWarnOperationName = "Warn";
+    constexpr const char* kBurstLogFormat = "Spawning a burst of prefab {0}";
+    // The enemy-count event destroys every object with the clear tag and
+    // the first with the remove tag, and logs each step.
+    constexpr const char* kClearTag = "Clearable";
+    constexpr const char* kRemoveTag = "Removable";
+    constexpr const char* kClearingLog = "Few enemies left: clearing the tagged objects.";
+    constexpr const char* kRemovedLog = "Few enemies left: the blocking object is removed.";
+    constexpr const char* kRevealLog = "Few enemies left: the reveal appears.";
+    // The pool demo: its own pool's default name, and the other pool, the
+    // prefab registered there and the name its instance is given.
+    constexpr const char* kPoolDemoPoolName = "Shapes";
+    constexpr const char* kPoolDemoOtherPoolName = "Demo";
+    constexpr const char* kPoolDemoOtherPrefabName = "Marker";
+    constexpr const char* kPoolDemoOtherInstanceName = "DemoMarker";
 }
