@@ -210,10 +210,9 @@ namespace GameTexts
     // Level objects: a pickup's line when collected.
     constexpr const char* kItemPickedUpLog = "Item picked up.";
 
-    // Spawners: the spawn attempt the engine's repeating invocation calls by
-    // name (every spawner class has it under this name), the pool the timed
-    // pool spawner takes from, and the interval spawner's two lines.
-    constexpr const char* kSpawnOneMethodName = "SpawnOne";
+    // The level's spawners (their spawn attempt is kSpawnOperationName): the
+    // pool the timed pool spawner takes from, and the interval spawner's two
+    // lines.
     constexpr const char* kSpawnerPoolName = "Spawned";
     constexpr const char* kSpawnerIndexLogFormat = "Spawner: prefab {0} drawn.";
     constexpr const char* kSpawnerSpawnedLogFormat = "Spawner: {0} spawned.";

@@ -21,7 +21,7 @@ namespace TarvoGame
                 .TARVO_FIELD(IntervalSpawner, lastIndex, kSpawnerField)
                 .TARVO_FIELD(IntervalSpawner, spawnedObjects, kSpawnerField)
                 .MessageMethods()
-                .TARVO_METHOD(IntervalSpawner, SpawnOne)
+                .Method<&IntervalSpawner::SpawnOne>(GameTexts::kSpawnOperationName)
                 .TARVO_METHOD(IntervalSpawner, RestartAll);
             r.Class<SinglePrefabIntervalSpawner>(ns, "SinglePrefabIntervalSpawner")
                 .TARVO_FIELD(SinglePrefabIntervalSpawner, startDelay, kSpawnerField)
@@ -30,7 +30,7 @@ namespace TarvoGame
                 .TARVO_FIELD(SinglePrefabIntervalSpawner, prefab, kSpawnerField)
                 .TARVO_FIELD(SinglePrefabIntervalSpawner, spawnedObjects, kSpawnerField)
                 .MessageMethods()
-                .TARVO_METHOD(SinglePrefabIntervalSpawner, SpawnOne)
+                .Method<&SinglePrefabIntervalSpawner::SpawnOne>(GameTexts::kSpawnOperationName)
                 .TARVO_METHOD(SinglePrefabIntervalSpawner, RestartAll);
         }
 
@@ -63,7 +63,7 @@ namespace TarvoGame
                 .TARVO_FIELD(TimedPoolSpawner, spawnedObjects, kSpawnerField)
                 .MessageMethods()
                 .TARVO_METHOD(TimedPoolSpawner, Begin)
-                .TARVO_METHOD(TimedPoolSpawner, SpawnOne)
+                .Method<&TimedPoolSpawner::SpawnOne>(GameTexts::kSpawnOperationName)
                 .TARVO_METHOD(TimedPoolSpawner, RestartAll);
             r.Class<TimedSpawner>(ns, "TimedSpawner")
                 .TARVO_FIELD(TimedSpawner, startDelayMin, kSpawnerField)
@@ -90,7 +90,7 @@ namespace TarvoGame
                 .TARVO_FIELD(TimedSpawner, spawnedObjects, kSpawnerField)
                 .MessageMethods()
                 .TARVO_METHOD(TimedSpawner, Begin)
-                .TARVO_METHOD(TimedSpawner, SpawnOne)
+                .Method<&TimedSpawner::SpawnOne>(GameTexts::kSpawnOperationName)
                 .TARVO_METHOD(TimedSpawner, RestartAll);
         }
     }

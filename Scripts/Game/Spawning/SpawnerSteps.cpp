@@ -18,7 +18,7 @@ namespace TarvoGame
             constexpr float kSpotRadius = 0.5f;
             constexpr int32_t kFullTurnDegrees = 360;
 
-            Ref<String> SpawnMethodName() { return String::NewFromUTF8(GameTexts::kSpawnOneMethodName); }
+            Ref<String> SpawnMethodName() { return String::NewFromUTF8(GameTexts::kSpawnOperationName); }
         }
 
         bool HasRoom(const Ref<SpawnedList>& spawned, int32_t aliveLimit)
