@@ -2,8 +2,6 @@
 // fatal hit's counters and message, and the rest of a fatal volley.
 #include "Scripts/Game/Actors/CameraMover.h"
 #include "Scripts/Game/Actors/CombatTestSupport.h"
-#include "Scripts/Game/Pooling/PoolManager.h"
-#include "Scripts/Game/Pooling/SpawnPool.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -38,7 +36,6 @@ namespace
 
         void TearDown() override
         {
-            PoolManager::get_Pools()->poolsByName->Clear();
             s_Mover = Ref<CameraMover>();
             s_Player = Ref<Player>();
             CombatTest::TearDown();
@@ -100,7 +97,8 @@ namespace
 
     TEST_F(PlayerDamageTest, APooledHitEffectComesFromTheEffectsPool)
     {
-        Ref<SpawnPool> pool = PoolManager::get_Pools()->Create(Text(GameTexts::kEffectsPoolName), MakeGameObject("PoolOwner"));
+        MakeEffectsPool();
+        Ref<SpawnPool> pool = s_Pool.Get();
         pool->Despawn(pool->Spawn(ThePlayer()->hitEffectPrefab));
         ThePlayer()->poolHitEffect = true;
         Hit(5);
