@@ -2,6 +2,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Game/Actors/ActorRegistration.h"
 #include "Scripts/Game/Actors/HudRegistration.h"
+#include "Scripts/Game/Actors/SidekickRegistration.h"
 #include "Scripts/Game/Actors/Spawning/SpawningRegistration.h"
 #include "Scripts/Game/FrontEnd/FrontEndRegistration.h"
 #include "Scripts/Game/Pathfinding/FloatKeyComparer.h"
@@ -125,6 +126,7 @@ int32_t RegisterGameActorClasses()
     ScriptRegistration r(KitTexts::kGameImage);
     TarvoGame::RegisterActors(r);
     TarvoGame::RegisterSpawning(r);
+    TarvoGame::RegisterSidekicks(r);
     TarvoGame::FillActorLevelNeighbours();
     return r.GetErrorCount();
 }

@@ -146,9 +146,6 @@ namespace GameTexts
     // The player's character is created under this name; the camera mover
     // finds it by it.
     constexpr const char* kPlayerObjectName = "Player";
-    // The camera mover sits on the object of this tag; the player takes no
-    // damage while it moves.
-    constexpr const char* kCameraMoverTag = "MainCamera";
     // The one pool of effects and bullets.
     constexpr const char* kEffectsPoolName = "Effects";
     // Sprites carrying this tag keep their colour in the hurt flash; the
@@ -311,4 +308,15 @@ namespace GameTexts
     constexpr const char* kPoolDemoOtherPoolName = "Demo";
     constexpr const char* kPoolDemoOtherPrefabName = "Marker";
     constexpr const char* kPoolDemoOtherInstanceName = "DemoMarker";
+    // Sidekicks: the pool-name suffix of the bullets of weapons 0-3, the
+    // tag of the camera whose mover holds their damage off, the death log
+    // (the attacker tag follows it) and the unknown weapon's error.
+    constexpr const char* kSidekickBulletSuffix = "Sidekick";
+    constexpr const char* kMainCameraTag = "MainCamera";
+    constexpr const char* kSidekickKilledLogFormat = "A sidekick was killed by {0}.";
+    constexpr const char* kSidekickUnknownWeaponLogFormat = "Sidekick: unknown weapon type {0}; the fire interval is kept.";
+    // The captive companions' operations called by name: both loops share
+    // one name; the bubble hides by the other.
+    constexpr const char* kCaptiveLoopMethodName = "Loop";
+    constexpr const char* kCaptiveHideMethodName = "Hide";
 }

@@ -12,6 +12,7 @@
 #include "Scripts/Game/Actors/DamageReceiver.h"
 #include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/Player.h"
+#include "Scripts/Game/Actors/Sidekick.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
 
@@ -162,6 +163,11 @@ namespace TarvoGame
         const bool armedEnemy = HasTag(target, GameTexts::kArmedEnemyTag);
         if (collisionDamagesEnemies && (armedEnemy || HasTag(target, GameTexts::kUnarmedEnemyTag)))
             Damage(target, force);
+        if (explodesOnContact && damagesPlayerAndSidekicks && HasTag(target, GameTexts::kSidekickTag))
+        {
+            Damage(target, force);
+            Explode();
+        }
         if (explodesOnContact && armedEnemy && contactDamagesEnemies)
         {
             Damage(target, force);
@@ -171,6 +177,10 @@ namespace TarvoGame
 
     void Bullet::OnTriggerEnter(const Ref<Collider>& other)
     {
+        // The squad carries none of the enemy tags the fuse's steps look
+        // for, so this step may come first.
+        if (damagesPlayerAndSidekicks)
+            SquadTrigger(other);
         if (!fuse)
             return;
         Ref<GameObject> target = other->get_gameObject();
@@ -190,6 +200,18 @@ namespace TarvoGame
         Ref<Bullet> bullet = target->GetComponent<Bullet>();
         if (bullet && bullet->explodesOnContact && bullet->detonatedByBlasts)
             bullet->Explode();
+    }
+
+    void Bullet::SquadTrigger(const Ref<Collider>& other)
+    {
+        Ref<GameObject> target = other->get_gameObject();
+        if (!HasTag(target, GameTexts::kSidekickTag))
+            return;
+        // A captive is passed by, freed or not.
+        if (!target->GetComponent<Sidekick>()->captive)
+            Damage(target, other->get_attachedRigidbody()->get_velocity());
+        if (ownerKind == DamageKinds::kArmedEnemyOwner && IsBlastType(damageType))
+            LevelManager::CountEnemyHit(damageType);
     }
 
     void Bullet::Explode()

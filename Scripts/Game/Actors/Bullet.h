@@ -77,6 +77,7 @@ namespace TarvoGame
         void Fly(float step);
         void HitReceiver(const Ref<TarvoEngine::Collider>& hit, TarvoEngine::Vector3 point);
         void StepFuse(float frameTime);
+        void SquadTrigger(const Ref<TarvoEngine::Collider>& other);
         void Remove();
         void Damage(const Ref<TarvoEngine::GameObject>& target, TarvoEngine::Vector3 force);
     };

@@ -2,8 +2,8 @@
 // The combat tests: the actor fixture with the physics module up (collision
 // messages carry their record only through it), the damage tags, the
 // effects pool, a component that records every hit it takes through the
-// damage entry, an armed enemy that only records its hits, and a recorder
-// of text meshes' texts.
+// damage entry and an armed enemy that only records its hits (the text
+// meshes' recorder is the actor fixture's).
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
@@ -66,14 +66,6 @@ namespace ActorTests
             return r.GetErrorCount();
         }();
         EXPECT_EQ(0, s_Errors);
-    }
-
-    inline void RecordText(ScriptObject* mesh, ScriptObject* text) { Record().Add(Record().Label(mesh) + " text " + Utf8(Ref<String>::FromObject(text))); }
-
-    inline void EnsureTextRecorder()
-    {
-        static const bool s_Registered = RegisterInternalCall("TarvoEngine.TextMesh::set_text", &RecordText);
-        EXPECT_TRUE(s_Registered);
     }
 
     class CombatTest : public ActorTest

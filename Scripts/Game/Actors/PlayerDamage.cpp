@@ -19,7 +19,7 @@ namespace TarvoGame
         // (none there is a null-reference error, as for any missing actor).
         bool CameraMoverMoving()
         {
-            return GameObject::FindWithTag(String::NewFromUTF8(GameTexts::kCameraMoverTag))->GetComponent<CameraMover>()->get_IsMoving();
+            return GameObject::FindWithTag(String::NewFromUTF8(GameTexts::kMainCameraTag))->GetComponent<CameraMover>()->get_IsMoving();
         }
     }
 

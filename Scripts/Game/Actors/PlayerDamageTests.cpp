@@ -21,7 +21,7 @@ namespace
             CombatTest::SetUp();
             MakeManager();
             s_Mover = MakeComponent<CameraMover>("Camera");
-            Mover()->get_gameObject()->set_tag(Text(GameTexts::kCameraMoverTag));
+            Mover()->get_gameObject()->set_tag(Text(GameTexts::kMainCameraTag));
             s_Player = MakePlayer([&](const Ref<Player>& p) {
                 p->hitEffectPrefab = MakeGameObject("HitEffect");
                 p->hitEffectPrefab->set_tag(Text("Effect"));

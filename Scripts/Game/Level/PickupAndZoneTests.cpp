@@ -58,7 +58,7 @@ namespace
         Ref<Player> MakeHurtablePlayer(Vector3 position)
         {
             Ref<CameraMover> mover = MakeComponent<CameraMover>("Camera");
-            mover->get_gameObject()->set_tag(Text(GameTexts::kCameraMoverTag));
+            mover->get_gameObject()->set_tag(Text(GameTexts::kMainCameraTag));
             Ref<Player> player = MakePlayer();
             player->get_gameObject()->set_tag(Text(GameTexts::kPlayerTag));
             player->get_transform()->set_position(position);
