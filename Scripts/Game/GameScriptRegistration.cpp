@@ -4,6 +4,7 @@
 #include "Scripts/Game/Actors/HudRegistration.h"
 #include "Scripts/Game/Actors/SidekickRegistration.h"
 #include "Scripts/Game/Actors/Spawning/SpawningRegistration.h"
+#include "Scripts/Game/Actors/UnarmedCombatRegistration.h"
 #include "Scripts/Game/FrontEnd/FrontEndRegistration.h"
 #include "Scripts/Game/Pathfinding/FloatKeyComparer.h"
 #include "Scripts/Game/Pathfinding/JumpPointGrid.h"
@@ -127,6 +128,7 @@ int32_t RegisterGameActorClasses()
     TarvoGame::RegisterActors(r);
     TarvoGame::RegisterSpawning(r);
     TarvoGame::RegisterSidekicks(r);
+    TarvoGame::RegisterUnarmedCombat(r);
     TarvoGame::FillActorLevelNeighbours();
     return r.GetErrorCount();
 }

@@ -187,6 +187,17 @@ namespace GameTexts
     constexpr const char* kDamageZoneAttackerTag = "DamageZone";
     constexpr const char* kDestructibleTag = "Destructible";
     constexpr const char* kHitReactorTag = "HitReactor";
+    // The unarmed enemy's touch logs (the player; a sidekick or destructible
+    // object), the step projectile's hit log, and the destructible object's
+    // hit log (the hit points left) and collision log (its name, then the
+    // other collider's).
+    constexpr const char* kUnarmedTouchPlayerLog = "An unarmed enemy touched the player.";
+    constexpr const char* kUnarmedTouchOtherLog = "An unarmed enemy touched a sidekick or a destructible object.";
+    constexpr const char* kStepProjectileHitLog = "A step projectile hit its target.";
+    constexpr const char* kDestructibleHitLogFormat = "Destructible object hit points left: {0}";
+    constexpr const char* kDestructibleCollisionLogFormat = "Destructible object collision: {0} with {1}";
+    // An armed enemy in continued contact with a destructible object logs this.
+    constexpr const char* kEnemyDestructibleContactLog = "An armed enemy stays in contact with a destructible object.";
     // The XP popup: the amount between the prefix and the suffix, and the
     // animator triggers of its ordinary and alternate displays.
     constexpr const char* kXpPrefix = "+";

@@ -13,6 +13,7 @@
 #include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Actors/Sidekick.h"
+#include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
 
@@ -38,9 +39,17 @@ namespace TarvoGame
         bool HasTag(const Ref<GameObject>& target, const char* tag) { return target->CompareTag(DamageKinds::Tag(tag)); }
 
         // The damage entry of an enemy that a contact or a blast damages by
-        // its tag: its armed-enemy component. The unarmed enemy's own entry
-        // is to come first here once that class exists.
+        // its tag: its armed-enemy component.
         Ref<DamageReceiver> EnemyDamageEntry(const Ref<GameObject>& target) { return target->GetComponent<Enemy>(); }
+
+        // Where the bullet says so, an enemy-tagged object's UnarmedEnemy
+        // comes before its armed-enemy component.
+        Ref<DamageReceiver> UnarmedFirstEntry(const Ref<GameObject>& target)
+        {
+            if (Ref<UnarmedEnemy> unarmed = target->GetComponent<UnarmedEnemy>())
+                return unarmed;
+            return EnemyDamageEntry(target);
+        }
 
         // The blast counters count only the grenade and rocket types.
         bool IsBlastType(int32_t damageType) { return damageType == 5 || damageType == 3; }
@@ -156,13 +165,18 @@ namespace TarvoGame
         EnemyDamageEntry(target)->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
     }
 
+    void Bullet::DamageEnemy(const Ref<GameObject>& target, Vector3 force)
+    {
+        UnarmedFirstEntry(target)->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
+    }
+
     void Bullet::OnCollisionEnter(const Ref<Collision>& collision)
     {
         Ref<GameObject> target = collision->get_gameObject();
         const Vector3 force = collision->get_relativeVelocity();
         const bool armedEnemy = HasTag(target, GameTexts::kArmedEnemyTag);
         if (collisionDamagesEnemies && (armedEnemy || HasTag(target, GameTexts::kUnarmedEnemyTag)))
-            Damage(target, force);
+            DamageEnemy(target, force);
         if (explodesOnContact && damagesPlayerAndSidekicks && HasTag(target, GameTexts::kSidekickTag))
         {
             Damage(target, force);
@@ -186,7 +200,7 @@ namespace TarvoGame
         Ref<GameObject> target = other->get_gameObject();
         if (HasTag(target, GameTexts::kArmedEnemyTag) && triggerDamagesArmedEnemies)
         {
-            Damage(target, other->get_attachedRigidbody()->get_velocity());
+            DamageEnemy(target, other->get_attachedRigidbody()->get_velocity());
             if (IsBlastType(damageType))
             {
                 if (ownerKind == DamageKinds::kSidekickOwner)
@@ -196,7 +210,16 @@ namespace TarvoGame
             }
         }
         else if (HasTag(target, GameTexts::kUnarmedEnemyTag))
-            Damage(target, other->get_attachedRigidbody()->get_velocity());
+        {
+            // An unarmed enemy without a body is pushed by the bullet's position.
+            if (Ref<UnarmedEnemy> unarmed = target->GetComponent<UnarmedEnemy>())
+            {
+                Ref<Rigidbody> body = target->GetComponent<Rigidbody>();
+                unarmed->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), body ? body->get_velocity() : get_transform()->get_position());
+            }
+            else
+                Damage(target, other->get_attachedRigidbody()->get_velocity());
+        }
         Ref<Bullet> bullet = target->GetComponent<Bullet>();
         if (bullet && bullet->explodesOnContact && bullet->detonatedByBlasts)
             bullet->Explode();

@@ -80,5 +80,8 @@ namespace TarvoGame
         void SquadTrigger(const Ref<TarvoEngine::Collider>& other);
         void Remove();
         void Damage(const Ref<TarvoEngine::GameObject>& target, TarvoEngine::Vector3 force);
+        // An enemy-tagged object's UnarmedEnemy takes the hit when it has
+        // one, else its armed enemy's entry does.
+        void DamageEnemy(const Ref<TarvoEngine::GameObject>& target, TarvoEngine::Vector3 force);
     };
 }

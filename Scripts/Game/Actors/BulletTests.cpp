@@ -7,6 +7,7 @@
 #include "Scripts/Game/Actors/Bullet.h"
 #include "Scripts/Game/Actors/CombatTestSupport.h"
 #include "Scripts/Game/Actors/DamageKinds.h"
+#include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Pooling/PoolManager.h"
 #include "Scripts/Game/Pooling/PrefabPool.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
@@ -346,6 +347,85 @@ namespace
                 EXPECT_EQ(GameTexts::kPlayerTag, RecordingReceiver::Hits()[0].attackerTag);
             }
             EXPECT_EQ(c.exploded, !bullet) << "case at " << x;
+        }
+    }
+}
+
+namespace
+{
+    using namespace ActorTests;
+
+    class BulletOnUnarmedTest : public BulletTest
+    {
+    protected:
+        // A target as above with an UnarmedEnemy added after its recording
+        // armed enemy, so a lookup by the damage entry alone finds the other.
+        Ref<UnarmedEnemy> UnarmedTarget(Vector3 position, const char* tag, bool body)
+        {
+            Ref<TE::GameObject> target = Target(position, tag);
+            if (body)
+                AddBody(target);
+            Ref<UnarmedEnemy> unarmed = target->AddComponent<UnarmedEnemy>();
+            unarmed->maxHealth = 10;
+            return unarmed;
+        }
+    };
+
+    TEST_F(BulletOnUnarmedTest, CollisionsReachAnUnarmedEnemyBeforeTheOtherEntryExceptContactExplosions)
+    {
+        struct Case { const char* tag; bool collisionDamages; bool contactExplodes; bool unarmedHit; };
+        const Case cases[] = {
+            { GameTexts::kArmedEnemyTag, true, false, true },
+            { GameTexts::kUnarmedEnemyTag, true, false, true },
+            { GameTexts::kArmedEnemyTag, false, true, false },
+        };
+        float x = 0.0f;
+        for (const Case& c : cases)
+        {
+            x += 5.0f;
+            RecordingReceiver::Hits().clear();
+            Ref<UnarmedEnemy> unarmed = UnarmedTarget(Vector3(x, 0.5f, 0.0f), c.tag, true);
+            RunFor(kStep, kStep);
+            Fire(BulletPrefab([&](const Ref<Bullet>& b) {
+                b->hitLayers = TE::LayerMask{ 0 };
+                b->minSpeed = b->maxSpeed = 0.0f;
+                b->damage = 3;
+                b->collisionDamagesEnemies = c.collisionDamages;
+                b->explodesOnContact = c.contactExplodes;
+                b->contactDamagesEnemies = c.contactExplodes;
+            }), Vector3(x, 0.0f, 0.0f));
+            RunFor(2 * kStep, kStep);
+            EXPECT_EQ(c.unarmedHit ? 7 : 10, unarmed->GetHealth()) << c.tag << (c.contactExplodes ? " contact explosion" : "");
+            EXPECT_EQ(c.unarmedHit ? 0u : 1u, RecordingReceiver::Hits().size()) << c.tag;
+        }
+    }
+
+    TEST_F(BulletOnUnarmedTest, AFuseBlastReachesAnUnarmedEnemyFirstPushingABodilessOneByTheBulletsPosition)
+    {
+        struct Case { const char* tag; bool body; };
+        const Case cases[] = { { GameTexts::kArmedEnemyTag, true }, { GameTexts::kUnarmedEnemyTag, false } };
+        float x = 0.0f;
+        for (const Case& c : cases)
+        {
+            x += 10.0f;
+            RecordingReceiver::Hits().clear();
+            Ref<UnarmedEnemy> unarmed = UnarmedTarget(Vector3(x, 1.0f, 0.0f), c.tag, c.body);
+            RunFor(kStep, kStep);
+            Ref<Bullet> bullet = Fire(BulletPrefab([&](const Ref<Bullet>& b) {
+                b->fuse = true;
+                b->fuseTime = 0.05f;
+                b->minSpeed = b->maxSpeed = 0.0f;
+                b->damage = 4;
+                b->GetComponent<TE::SphereCollider>()->set_radius(0.6f);
+                b->GetComponent<TE::Collider>()->set_isTrigger(true);
+                Native<::Rigidbody>(AddBody(b->get_gameObject()))->SetIsKinematic(true);
+            }), Vector3(x, 0.0f, 0.0f));
+            for (int32_t frame = 0; frame < 20 && !Parked(bullet); ++frame)
+                RunFor(kStep, kStep);
+            ASSERT_TRUE(Parked(bullet)) << c.tag;
+            EXPECT_EQ(6, unarmed->GetHealth()) << c.tag;
+            EXPECT_TRUE(RecordingReceiver::Hits().empty()) << c.tag;
+            EXPECT_EQ(Describe(c.body ? Vector3() : Vector3(x, 0.0f, 0.0f)), Describe(unarmed->lastHitForce)) << c.tag;
         }
     }
 }

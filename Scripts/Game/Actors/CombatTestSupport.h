@@ -73,6 +73,7 @@ namespace ActorTests
     protected:
         static constexpr uint32_t kSidekickTag = TagManager::kFirstUserTag + 6;
         static constexpr uint32_t kUnarmedTag = TagManager::kFirstUserTag + 7;
+        static constexpr uint32_t kDestructibleTag = TagManager::kFirstUserTag + 10;
 
         void SetUp() override
         {
@@ -86,6 +87,7 @@ namespace ActorTests
             RecordingReceiver::Hits().clear();
             m_Tags->RegisterTag(kSidekickTag, GameTexts::kSidekickTag);
             m_Tags->RegisterTag(kUnarmedTag, GameTexts::kUnarmedEnemyTag);
+            m_Tags->RegisterTag(kDestructibleTag, GameTexts::kDestructibleTag);
         }
 
         void TearDown() override
@@ -101,12 +103,20 @@ namespace ActorTests
         // The effects pool, emptied with the case.
         void MakeEffectsPool() { s_Pool = PoolManager::get_Pools()->Create(Text(GameTexts::kEffectsPoolName), MakeGameObject("PoolOwner")); }
 
-        // A prefab the effects pool knows by name.
-        Ref<TE::GameObject> PoolPrefab(const char* name)
+        // A prefab the effects pool knows by name; configure sets it up
+        // before the pool first copies it.
+        template<class Configure>
+        Ref<TE::GameObject> PoolPrefab(const char* name, Configure configure)
         {
             Ref<TE::GameObject> prefab = MakeGameObject(name);
+            configure(prefab);
             s_Pool.Get()->Despawn(s_Pool.Get()->Spawn(prefab));
             return prefab;
+        }
+
+        Ref<TE::GameObject> PoolPrefab(const char* name)
+        {
+            return PoolPrefab(name, [](const Ref<TE::GameObject>&) {});
         }
 
         bool m_OwnsPhysicsModule = false;

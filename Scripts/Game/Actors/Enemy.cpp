@@ -17,6 +17,7 @@
 #include "Scripts/Game/Actors/ActorEffects.h"
 #include "Scripts/Game/Actors/AnimatorParameterIds.h"
 #include "Scripts/Game/Actors/DamageKinds.h"
+#include "Scripts/Game/Actors/DestructibleObject.h"
 #include "Scripts/Game/Actors/EnemyPiece.h"
 #include "Scripts/Game/Actors/KeepAttached.h"
 #include "Scripts/Game/Actors/MovementMotor.h"
@@ -220,15 +221,28 @@ namespace TarvoGame
 
     void Enemy::FixedUpdate() { UpdateMovement(); }
 
-    void Enemy::OnCollisionEnter(const Ref<Collision>& collision) { TouchContact(collision); }
-    void Enemy::OnCollisionStay(const Ref<Collision>& collision) { TouchContact(collision); }
+    void Enemy::OnCollisionEnter(const Ref<Collision>& collision) { TouchContact(collision, true); }
+    void Enemy::OnCollisionStay(const Ref<Collision>& collision) { TouchContact(collision, false); }
 
-    void Enemy::TouchContact(const Ref<Collision>&)
+    void Enemy::TouchContact(const Ref<Collision>& collision, bool firstContact)
     {
         if (!(touchTimer > touchDamageInterval))
             return;
-        // The hits on the player, sidekicks and destructible objects join
-        // with their damage entries; any other contact restarts the timer.
+        // The hits on the player and sidekicks join with their damage
+        // entries; any other contact restarts the timer. A destructible
+        // object is hurt on first contact only, by no one.
+        Ref<GameObject> touched = collision->get_gameObject();
+        if (touchDamage > 0 && touched->CompareTag(DamageKinds::Tag(GameTexts::kDestructibleTag)))
+        {
+            if (firstContact)
+            {
+                touched->GetComponent<DestructibleObject>()->TakeDamage(touchDamage, DamageKinds::Tag(GameTexts::kNeutralAttackerTag), 0, get_transform()->get_position(),
+                    collision->get_relativeVelocity());
+                FireAnimatorTrigger();
+            }
+            else
+                Debug::Log(DamageKinds::Tag(GameTexts::kEnemyDestructibleContactLog));
+        }
         touchTimer = 0.0f;
     }
 

@@ -243,7 +243,7 @@ namespace TarvoGame
 
     private:
         int32_t KillXp(bool byPlayer) const;
-        void TouchContact(const Ref<TarvoEngine::Collision>& collision);
+        void TouchContact(const Ref<TarvoEngine::Collision>& collision, bool firstContact);
         void BreakIntoPieces();
         // EnemyBrain.cpp.
         void StopWalking();

@@ -28,6 +28,7 @@
 #include "Scripts/Game/Actors/MovementMotor.h"
 #include "Scripts/Game/Actors/PlayerControls.h"
 #include "Scripts/Game/Actors/PowerUpSlots.h"
+#include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Level/LevelProgress.h"
@@ -267,12 +268,15 @@ namespace TarvoGame
     void Player::OnCollisionEnter(const Ref<Collision>& collision) { TouchContact(collision); }
     void Player::OnCollisionStay(const Ref<Collision>& collision) { TouchContact(collision); }
 
-    void Player::TouchContact(const Ref<Collision>&)
+    void Player::TouchContact(const Ref<Collision>& collision)
     {
         if (!(touchTimer > touchInterval))
             return;
-        // Hits on the armed and unarmed enemies join with their classes;
-        // any other contact restarts a ready timer.
+        // Hits on the armed enemies join with their class; any other
+        // contact restarts a ready timer. Touch kills are nobody's.
+        Ref<GameObject> touched = collision->get_gameObject();
+        if (touchDamage > 0 && touched->CompareTag(PlayerText(GameTexts::kUnarmedEnemyTag)))
+            touched->GetComponent<UnarmedEnemy>()->TakeDamage(touchDamage, PlayerText(GameTexts::kNeutralAttackerTag), 0, get_transform()->get_position(), collision->get_relativeVelocity());
         touchTimer = 0.0f;
     }
 }
