@@ -7,6 +7,8 @@
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/Player.h"
+#include "Scripts/Game/Actors/Sidekick.h"
+#include "Scripts/Game/Actors/UnarmedEnemy.h"
 
 namespace TarvoGame
 {
@@ -21,9 +23,15 @@ namespace TarvoGame
             Debug::Log(Strings::Format(ZoneText(GameTexts::kDamageZoneHitLogFormat), hit->get_name(), damage));
         }
 
+        // The unarmed enemy's entry when the object has one, else the armed one's.
         void DamagerHit(const Ref<GameObject>& enemy, int32_t damage, Vector3 force)
         {
-            enemy->GetComponent<Enemy>()->TakeDamage(damage, ZoneText(GameTexts::kNeutralAttackerTag), 0, enemy->get_transform()->get_position(), force);
+            Ref<String> attacker = ZoneText(GameTexts::kNeutralAttackerTag);
+            const Vector3 position = enemy->get_transform()->get_position();
+            if (Ref<UnarmedEnemy> unarmed = enemy->GetComponent<UnarmedEnemy>())
+                unarmed->TakeDamage(damage, attacker, 0, position, force);
+            else
+                enemy->GetComponent<Enemy>()->TakeDamage(damage, attacker, 0, position, force);
         }
     }
 
@@ -37,6 +45,11 @@ namespace TarvoGame
         {
             LogZoneHit(hit, damage);
             hit->GetComponent<Player>()->TakeDamage(damage, attacker, 0, position, force);
+        }
+        if (hit->CompareTag(ZoneText(GameTexts::kSidekickTag)))
+        {
+            LogZoneHit(hit, damage);
+            hit->GetComponent<Sidekick>()->TakeDamage(damage, attacker, 0, position, force);
         }
         if (hit->CompareTag(ZoneText(GameTexts::kArmedEnemyTag)))
         {

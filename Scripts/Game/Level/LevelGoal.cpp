@@ -9,6 +9,8 @@
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Transform.h"
+#include "Scripts/Game/Actors/MovementMotor.h"
+#include "Scripts/Game/Actors/Sidekick.h"
 #include "Scripts/Game/Level/LevelManager.h"
 
 namespace TarvoGame
@@ -82,6 +84,7 @@ namespace TarvoGame
         sidekick->GetComponent<CapsuleCollider>()->set_radius(kDeliveredRadius);
         for (Ref<SphereCollider> sphere : sidekick->GetComponentsInChildren<SphereCollider>())
             sphere->set_radius(kDeliveredRadius);
+        sidekick->GetComponent<Sidekick>()->delivered = true;
         sidekick->SetActive(false);
         ++sidekicksDelivered;
         Debug::Log(Strings::Format(GoalText(GameTexts::kGoalDeliveredLogFormat), sidekicksDelivered));
@@ -92,6 +95,9 @@ namespace TarvoGame
             Debug::Log(GoalText(GameTexts::kGoalRescuedLog));
             Complete();
         }
+        // The motor through which it followed the player goes; the other
+        // components stay.
+        Object::Destroy(sidekick->GetComponent<MovementMotor>());
     }
 
     void LevelGoal::Complete()
@@ -108,6 +114,9 @@ namespace TarvoGame
         }
         if (destroyOnComplete)
             Object::Destroy(get_gameObject());
+        if (!keepSidekicksVisible)
+            for (Ref<GameObject> tagged : GameObject::FindGameObjectsWithTag(GoalText(GameTexts::kSidekickTag)))
+                tagged->GetComponent<Sidekick>()->get_gameObject()->SetActive(false);
     }
 
     void LevelGoal::PlayTouchEffect()

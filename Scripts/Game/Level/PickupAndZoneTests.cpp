@@ -1,16 +1,18 @@
 // The level's touch objects: item pickups, damage zones and the damager,
 // once each through real contacts and otherwise with collision records.
 #include "Scripts/Game/Actors/CameraMover.h"
-#include "Scripts/Game/Actors/CombatTestSupport.h"
+#include "Scripts/Game/Actors/SidekickTestSupport.h"
+#include "Scripts/Game/Actors/UnarmedEnemy.h"
+#include "Scripts/Game/Pooling/PrefabPool.h"
 #include "Scripts/Game/Level/DamageZones.h"
 #include "Scripts/Game/Level/ItemPickup.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
 {
-    using namespace ActorTests;
+    using namespace SidekickTests;
 
-    class TouchObjectTest : public CombatTest
+    class TouchObjectTest : public SidekickTest
     {
     protected:
         static constexpr double kStep = 0.02;
@@ -18,7 +20,7 @@ namespace
         void TearDown() override
         {
             Damager::enabled = true;
-            CombatTest::TearDown();
+            SidekickTest::TearDown();
         }
 
         // A box at (3, 2, 0) with the component.
@@ -152,6 +154,13 @@ namespace
         EXPECT_EQ(Describe(Vector3(3.0f, 2.0f, 0.0f)), Describe(hit.hitPoint)) << "the zone's position";
         EXPECT_EQ(Describe(Vector3(0.0f, 2.0f, 0.0f)), Describe(hit.force)) << "the relative velocity";
 
+        Ref<Sidekick> sidekick = MakeSidekick(Vector3(6.0f, 5.0f, 0.0f));
+        RunFrames(1);
+        const int32_t sidekickHealth = sidekick->health;
+        zone->OnCollisionEnter(Contact(sidekick->get_gameObject()));
+        EXPECT_EQ(sidekickHealth - 3, sidekick->health) << "a sidekick";
+        EXPECT_EQ(Describe(Vector3(0.5f, -1.0f, 0.0f)), Describe(sidekick->lastHitForce));
+
         for (const char* tag : { GameTexts::kUnarmedEnemyTag, GameTexts::kNeutralAttackerTag })
             zone->OnCollisionEnter(Contact(RecordingArmedEnemy(Toucher("Untagged"), tag)));
         EXPECT_EQ(1u, RecordingReceiver::Hits().size()) << "other tags are not hurt";
@@ -186,6 +195,16 @@ namespace
         EXPECT_EQ(Describe(Vector3(5.0f, 6.0f, 0.0f)), Describe(hit.hitPoint)) << "the enemy's position";
         EXPECT_EQ(Describe(Vector3(1.0f, 0.0f, 0.0f)), Describe(hit.force));
         EXPECT_TRUE(log.ExpectMessage(GameTexts::kDamagerHitLog, kLogTypeLog)) << "after the hit of the second tag";
+
+        // An enemy with an unarmed enemy's component takes the hit there.
+        Ref<TE::GameObject> both = RecordingArmedEnemy(Toucher("Untagged"), GameTexts::kArmedEnemyTag);
+        Ref<UnarmedEnemy> unarmed = both->AddComponent<UnarmedEnemy>();
+        unarmed->maxHealth = 10;
+        RunFrames(1);
+        const int32_t unarmedHealth = unarmed->health;
+        damager->OnCollisionEnter(Contact(both));
+        EXPECT_EQ(unarmedHealth - 4, unarmed->health);
+        EXPECT_EQ(2u, RecordingReceiver::Hits().size()) << "not the armed entry";
 
         Damager::enabled = false;
         damager->OnCollisionEnter(Contact(armed));

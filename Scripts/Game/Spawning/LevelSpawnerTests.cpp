@@ -5,6 +5,7 @@
 #include "Runtime/Physics2D/Physics2DWorldState.h"
 #include "Scripts/Engine/Physics/Physics2DClasses.h"
 #include "Scripts/Game/Actors/ActorTestSupport.h"
+#include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Pooling/PoolManager.h"
 #include "Scripts/Game/Pooling/PrefabPool.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
@@ -227,6 +228,37 @@ namespace
         RunFor(5.0, kStep);
         EXPECT_EQ(2, spawner->spawnedTotal) << "a despawned object still counts";
         EXPECT_EQ(0, Copies());
+    }
+
+    TEST_F(LevelSpawnerTest, ASpawnerWaitingForAnAlarmStartsInTheFrameItIsRaisedWithAFreshDelay)
+    {
+        Ref<TE::Transform> grunt = MakeSpawnable();
+        Ref<TE::GameObject> guard = MakeGameObject("Guard");
+        Ref<UnarmedEnemy> alarmed = guard->AddComponent<UnarmedEnemy>();
+        alarmed->set_enabled(false);
+        Ref<TimedPoolSpawner> spawner = MakeSpawner<TimedPoolSpawner>([&](const Ref<TimedPoolSpawner>& s) {
+            s->waitForAlarm = true;
+            s->alarmSource = guard;
+            s->startDelayMin = 1.0f;
+            s->startDelayMax = 3.0f;
+            s->intervalMin = s->intervalMax = 1.0f;
+            s->usePointPicker = false;
+            s->prefabs = One(grunt);
+        });
+        RunFor(6.0, kStep);
+        EXPECT_FALSE(spawner->started);
+        EXPECT_EQ(0, spawner->spawnedTotal) << "waiting";
+        alarmed->alarmed = true;
+        RunFrames(1);
+        ASSERT_TRUE(spawner->started) << "the frame the flag is set";
+        const float delay = spawner->startDelay;
+        EXPECT_GE(delay, 1.0f);
+        EXPECT_LE(delay, 3.0f);
+        EXPECT_NE(5.0f, delay) << "drawn afresh, not the default";
+        RunFor(delay - 0.15, kStep);
+        EXPECT_EQ(0, spawner->spawnedTotal);
+        RunFor(0.3, kStep);
+        EXPECT_EQ(1, spawner->spawnedTotal);
     }
 
     TEST_F(LevelSpawnerTest, TheMarkerIsMadeOnceAtTheChosenAnchorThatThePickerMovedTo)

@@ -4,6 +4,7 @@
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"
+#include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Pooling/PoolManager.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
 #include "Scripts/Game/Spawning/SpawnPointPicker.h"
@@ -33,8 +34,10 @@ namespace TarvoGame
                 spawner.elapsed += Time::get_deltaTime();
             if (spawner.started || !spawner.waitForAlarm || !spawner.alarmSource)
                 return;
-            // The alarm source's unarmed enemy starts the spawner once it
-            // has raised its alarm; that actor joins with its own class.
+            // A source without an unarmed enemy is a null-reference error
+            // every frame, and the spawner never starts.
+            if (spawner.alarmSource->template GetComponent<UnarmedEnemy>()->alarmed)
+                spawner.Begin();
         }
 
         // The marker, the redrawn interval and window, then the limits:
