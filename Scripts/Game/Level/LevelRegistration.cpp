@@ -4,6 +4,8 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/Animation/Animator.h"
 #include "Scripts/Engine/Audio/AudioSource.h"
+#include "Scripts/Engine/Physics/PhysicsClasses.h"
+#include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/DamageZones.h"
 #include "Scripts/Game/Level/ItemPickup.h"
