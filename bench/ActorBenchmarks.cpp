@@ -6,7 +6,11 @@
 // directly. And one frame of 1,000 pooled bullets in flight over the merged
 // box colliders of a 64 x 64 tile map (each bullet's ray over its step and
 // its move), beside the same ray casts through the physics layer's
-// closest-hit query and the same moves done on the native transforms.
+// closest-hit query and the same moves done on the native transforms. And
+// one frame of 300 armed enemies' routines walking towards the player (each
+// resume: the frame time, the probe ray ahead, the motor's move and the turn
+// towards the player), beside a hand-written switch state machine per enemy
+// making the same ray, motor and turn calls.
 // Ratios are printed at the end.
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +30,11 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Time/Time.h"
+#include "Scripts/Engine/Physics/PhysicsClasses.h"
+#include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Actors/Bullet.h"
+#include "Scripts/Game/Actors/Enemy.h"
+#include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Actors/MovementMotor.h"
 #include "Scripts/Game/GameScriptRegistration.h"
 #include "Scripts/Kits/KitTexts.h"
@@ -211,7 +219,110 @@ namespace
         state.SetItemsProcessed(state.iterations() * kBullets);
     }
 
-    const char* const kPairs[][2] = { { "MotorFixedStep", "NativeVelocityStep" }, { "BulletFrame", "NativeBulletFrame" } };
+    // The enemies: 300 on a grid clear of the map, walking for good (a move
+    // time no frame reaches) towards a player above them.
+    constexpr int kEnemies = 300;
+    const Vector3f kPlayerPosition(300.0f, 100.0f, 0.0f);
+
+    StaticRef<Array<Ref<TarvoGame::Enemy>>> s_Enemies;
+    StaticRef<Array<Ref<IEnumerator>>> s_Brains;
+
+    bool BuildEnemies()
+    {
+        GameObject* playerObject = CreateGameObject("Player", { "Transform" });
+        playerObject->FindTransform()->SetPosition(kPlayerPosition);
+        Ref<TE::GameObject> playerWrapper = Ref<TE::GameObject>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(playerObject)));
+        // Sight needs only the live player's transform: it never wakes.
+        playerWrapper->SetActive(false);
+        TarvoGame::Player::instance = playerWrapper->AddComponent<TarvoGame::Player>();
+        s_Enemies = Array<Ref<TarvoGame::Enemy>>::New(kEnemies);
+        s_Brains = Array<Ref<IEnumerator>>::New(kEnemies);
+        for (int i = 0; i < kEnemies; ++i)
+        {
+            GameObject* gameObject = CreateGameObject("Enemy", { "Transform", "Rigidbody" });
+            gameObject->FindTransform()->SetPosition(Vector3f(200.0f + static_cast<float>(i % 30) * 4.0f, static_cast<float>(i / 30) * 4.0f, 0.0f));
+            static_cast<Rigidbody*>(gameObject->FindComponentOfType(Rigidbody::GetStaticTypeRecord()))->SetUseGravity(false);
+            Ref<TE::GameObject> wrapper = Ref<TE::GameObject>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(gameObject)));
+            wrapper->SetActive(false);
+            wrapper->AddComponent<MovementMotor>();
+            Ref<TarvoGame::Enemy> enemy = wrapper->AddComponent<TarvoGame::Enemy>();
+            enemy->aggressive = true;
+            enemy->minMoveTime = enemy->maxMoveTime = 1.0e9f;
+            wrapper->SetActive(true);
+            if (!enemy || !enemy->motor)
+                return false;
+            // The first step runs the start and the look, and walks once.
+            Ref<IEnumerator> brain = enemy->Brain();
+            if (!brain->MoveNext())
+                return false;
+            s_Enemies.Get()->Set(i, enemy);
+            s_Brains.Get()->Set(i, brain);
+        }
+        return true;
+    }
+
+    void BrainWalkingFrame(benchmark::State& state)
+    {
+        const Ref<Array<Ref<IEnumerator>>> brains = s_Brains;
+        for (auto _ : state)
+            for (Ref<IEnumerator> brain : brains)
+                brain->MoveNext();
+        state.SetItemsProcessed(state.iterations() * kEnemies);
+    }
+
+    // The walking state of the same cycle as a switch over a state field.
+    struct SwitchedEnemy
+    {
+        enum class State { kWalking, kAiming };
+        State state = State::kWalking;
+        float moveElapsed = 0.0f;
+        TE::Vector3 heading;
+    };
+    std::vector<SwitchedEnemy> s_Switched;
+
+    void SwitchedWalkingFrame(benchmark::State& state)
+    {
+        const Ref<Array<Ref<TarvoGame::Enemy>>> enemies = s_Enemies;
+        for (auto _ : state)
+        {
+            for (int i = 0; i < kEnemies; ++i)
+            {
+                SwitchedEnemy& machine = s_Switched[i];
+                const Ref<TarvoGame::Enemy> enemy = enemies->Get(i);
+                switch (machine.state)
+                {
+                    case SwitchedEnemy::State::kWalking:
+                        machine.moveElapsed += TE::Time::get_deltaTime();
+                        if (machine.moveElapsed < enemy->timeMoveBetweenShots)
+                        {
+                            if (TE::Physics::Raycast(enemy->get_transform()->get_position(), machine.heading, enemy->obstacleProbeDistance, enemy->obstacleLayers.m_Mask))
+                                enemy->motor->Move(TE::Vector3::get_zero());
+                            else
+                                enemy->motor->Move(machine.heading * enemy->moveSpeed);
+                            enemy->FaceTarget();
+                        }
+                        else
+                            machine.state = SwitchedEnemy::State::kAiming;
+                        break;
+                    case SwitchedEnemy::State::kAiming:
+                        break;
+                }
+            }
+        }
+        state.SetItemsProcessed(state.iterations() * kEnemies);
+    }
+
+    void BuildSwitchedEnemies()
+    {
+        for (Ref<TarvoGame::Enemy> enemy : s_Enemies.Get())
+        {
+            SwitchedEnemy machine;
+            machine.heading = (TE::FromNative(kPlayerPosition) - enemy->get_transform()->get_position()).get_normalized();
+            s_Switched.push_back(machine);
+        }
+    }
+
+    const char* const kPairs[][2] = { { "MotorFixedStep", "NativeVelocityStep" }, { "BulletFrame", "NativeBulletFrame" }, { "BrainWalkingFrame", "SwitchedWalkingFrame" } };
 }
 
 int main(int argc, char** argv)
@@ -229,6 +340,8 @@ int main(int argc, char** argv)
     }
     MonoScript::CreateForClass(MovementMotor::StaticClass());
     MonoScript::CreateForClass(TarvoGame::Bullet::StaticClass());
+    MonoScript::CreateForClass(TarvoGame::Enemy::StaticClass());
+    MonoScript::CreateForClass(TarvoGame::Player::StaticClass());
     // Frames of 0.02 s: the bullets' step is 0.4.
     ManualClock clock;
     for (int frame = 0; frame < 3; ++frame)
@@ -252,12 +365,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "a motor did not find its body\n");
         return 1;
     }
+    if (!BuildEnemies())
+    {
+        std::fprintf(stderr, "an enemy's routine did not start walking\n");
+        return 1;
+    }
+    BuildSwitchedEnemies();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("MotorFixedStep", MotorFixedStep);
     benchmark::RegisterBenchmark("NativeVelocityStep", NativeVelocityStep);
     benchmark::RegisterBenchmark("BulletFrame", BulletFrame);
     benchmark::RegisterBenchmark("NativeBulletFrame", NativeBulletFrame);
+    benchmark::RegisterBenchmark("BrainWalkingFrame", BrainWalkingFrame);
+    benchmark::RegisterBenchmark("SwitchedWalkingFrame", SwitchedWalkingFrame);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintPairs("script / native (lower is faster):", kPairs);

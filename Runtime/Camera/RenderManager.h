@@ -8,6 +8,7 @@
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
+#include "Runtime/Player/Behaviours/BehaviourListNode.h"
 
 class Camera;
 class Behaviour;
@@ -72,6 +73,14 @@ public:
     void RemoveGUIBehaviour(Behaviour* behaviour);
     void EnsureGUIBehavioursStarted(StartBehaviourFunction start);
 
+    // The script components with an "OnRenderObject" method: each links its
+    // own node (at the front) while registered and unlinks it on leaving.
+    void AddOnRenderObjectBehaviour(BehaviourListNode& node) { m_OnRenderObjectBehaviours.push_front(node); }
+    // Calls "OnRenderObject" through the installed hook on every linked
+    // component, oldest first; components linked meanwhile wait for the
+    // next call, and one unlinked meanwhile is not called.
+    void InvokeOnRenderObject();
+
 private:
     static void RemoveFrom(CameraList& list, int32_t id);
     void InsertByDepth(CameraList& list, Camera& camera);
@@ -85,6 +94,7 @@ private:
     CameraList m_CamerasToAdd;
     CameraList m_CamerasToRemove;
     dynamic_array<Behaviour*> m_GUIBehaviours;
+    BehaviourList m_OnRenderObjectBehaviours;
     bool m_InsideRendering;
 };
 
@@ -95,3 +105,8 @@ RenderManager& GetRenderManager();
 // The class hooks of the graphics settings: create and destroy the manager.
 void CreateRenderManager();
 void DestroyRenderManager();
+
+// How a linked script component is called; the script bridge installs it
+// (null removes it, and then nothing is called). Main thread.
+typedef void (*OnRenderObjectHook)(Behaviour& behaviour);
+void SetOnRenderObjectHook(OnRenderObjectHook hook);

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
+#include "Runtime/Objects/Modules/AbsentModules.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 
 namespace
@@ -32,6 +33,7 @@ void RenderManager::RenderStack(const CameraStack& stack, bool first, int32_t di
     state.InitFromStack(stack, first);
     RendererScene& scene = GetRendererScene();
     ShaderPassContext* context = ShaderPassContext::GetGlobal();
+    bool stereo = false;
     for (int32_t id : stack.cameraIDs)
     {
         Camera* camera = PPtr<Camera>(id);
@@ -42,7 +44,14 @@ void RenderManager::RenderStack(const CameraStack& stack, bool first, int32_t di
         scene.RebuildStaticIfNeeded();
         state.SetCurrentCamera(camera);
         SetCurrentCamera(camera, &state);
-        // No VR device module exists: no camera renders in stereo.
+        // Off-screen cameras (no display) never take the stereo path.
+        if (displayIndex >= 0 && camera->GetStereoEnabled() && GetIVRDevice() != nullptr)
+        {
+            uint32_t flags = kCameraRenderSetViewport;
+            camera->RenderStereo(&flags, 0, &Camera::DefaultPerformEyeRenderFunction);
+            stereo = true;
+        }
+        else
         {
             CullResults results;
             camera->Cull(results, 0);
@@ -57,6 +66,8 @@ void RenderManager::RenderStack(const CameraStack& stack, bool first, int32_t di
         if (postRender != nullptr)
             postRender(scene);
     }
+    if (stereo)
+        state.EndStereo();
     state.ReleaseTemporaries();
     m_CurrentStackState = nullptr;
 }

@@ -248,7 +248,7 @@ namespace TarvoGame
 
     void Enemy::FireAnimatorTrigger()
     {
-        if (fireTriggerOnTouch)
+        if (fireTriggerOnTouch && animator)
             animator->SetTrigger(AnimatorParameterIds::Get(AnimatorParameterIds::kThrow));
     }
 

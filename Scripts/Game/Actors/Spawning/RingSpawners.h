@@ -18,21 +18,21 @@ namespace TarvoGame
     public:
         void Start();
 
+    protected:
+        // faceParent turns each instance towards the parent when there is one.
+        void SpawnRing(bool faceParent);
+
+    public:
         int32_t count = 8;
         float radius = 1.0f;
         Ref<TarvoEngine::GameObject> prefab;
         Ref<TarvoEngine::Transform> parent;
     };
 
-    class RingSpawnerFacing : public TarvoEngine::MonoBehaviour
+    class RingSpawnerFacing : public RingSpawner
     {
-        TARVO_CLASS_NAMED(RingSpawnerFacing, TarvoEngine::MonoBehaviour, "RingSpawnerFacing", GameTexts::kGameNamespace, KitTexts::kGameImage)
+        TARVO_CLASS_NAMED(RingSpawnerFacing, RingSpawner, "RingSpawnerFacing", GameTexts::kGameNamespace, KitTexts::kGameImage)
     public:
         void Start();
-
-        int32_t count = 8;
-        float radius = 1.0f;
-        Ref<TarvoEngine::GameObject> prefab;
-        Ref<TarvoEngine::Transform> parent;
     };
 }

@@ -20,6 +20,11 @@ namespace TarvoGame
         void Update();
         void Spawn();
 
+    protected:
+        // One tick; originX is added to the edges' x.
+        void SpawnAtSide(float originX);
+
+    public:
         float startDelay = 5.0f;
         float interval = 5.0f;
         float spawnChance = 0.5f;
@@ -32,23 +37,11 @@ namespace TarvoGame
         Ref<TarvoEngine::GameObject> prefab;
     };
 
-    class SideSpawnerRelative : public TarvoEngine::MonoBehaviour
+    // The same settings; only the edges' x differ.
+    class SideSpawnerRelative : public SideSpawner
     {
-        TARVO_CLASS_NAMED(SideSpawnerRelative, TarvoEngine::MonoBehaviour, "SideSpawnerRelative", GameTexts::kGameNamespace, KitTexts::kGameImage)
+        TARVO_CLASS_NAMED(SideSpawnerRelative, SideSpawner, "SideSpawnerRelative", GameTexts::kGameNamespace, KitTexts::kGameImage)
     public:
-        void Start();
-        void Update();
         void Spawn();
-
-        float startDelay = 5.0f;
-        float interval = 5.0f;
-        float spawnChance = 0.5f;
-        int32_t heightMax = 200;
-        int32_t heightMin = 0;
-        int32_t leftX = -80;
-        int32_t rightX = 80;
-        float scaleMin = 0.8f;
-        float scaleMax = 1.2f;
-        Ref<TarvoEngine::GameObject> prefab;
     };
 }

@@ -52,12 +52,7 @@ namespace TarvoGame
                 .TARVO_FIELD(RingSpawner, prefab, kSetting)
                 .TARVO_FIELD(RingSpawner, parent, kSetting)
                 .MessageMethods();
-            r.Class<RingSpawnerFacing>(ns, "RingSpawnerFacing")
-                .TARVO_FIELD(RingSpawnerFacing, count, kSetting)
-                .TARVO_FIELD(RingSpawnerFacing, radius, kSetting)
-                .TARVO_FIELD(RingSpawnerFacing, prefab, kSetting)
-                .TARVO_FIELD(RingSpawnerFacing, parent, kSetting)
-                .MessageMethods();
+            r.Class<RingSpawnerFacing>(ns, "RingSpawnerFacing").MessageMethods();
             r.Class<SimpleBurstSpawner>(ns, "SimpleBurstSpawner")
                 .TARVO_FIELD(SimpleBurstSpawner, startDelay, kSetting)
                 .TARVO_FIELD(SimpleBurstSpawner, interval, kSetting)
@@ -87,28 +82,22 @@ namespace TarvoGame
                 .TARVO_METHOD(BurstSpawner, Burst);
         }
 
-        template<class S>
-        void RegisterSideSpawner(ScriptRegistration& r, const char* ns, const char* name)
-        {
-            r.Class<S>(ns, name)
-                .TARVO_FIELD(S, startDelay, kSetting)
-                .TARVO_FIELD(S, interval, kSetting)
-                .TARVO_FIELD(S, spawnChance, kSetting)
-                .TARVO_FIELD(S, heightMax, kSetting)
-                .TARVO_FIELD(S, heightMin, kSetting)
-                .TARVO_FIELD(S, leftX, kSetting)
-                .TARVO_FIELD(S, rightX, kSetting)
-                .TARVO_FIELD(S, scaleMin, kSetting)
-                .TARVO_FIELD(S, scaleMax, kSetting)
-                .TARVO_FIELD(S, prefab, kSetting)
-                .MessageMethods()
-                .template Method<&S::Spawn>("Spawn");
-        }
-
         void RegisterPlacedSpawners(ScriptRegistration& r, const char* ns)
         {
-            RegisterSideSpawner<SideSpawner>(r, ns, "SideSpawner");
-            RegisterSideSpawner<SideSpawnerRelative>(r, ns, "SideSpawnerRelative");
+            r.Class<SideSpawner>(ns, "SideSpawner")
+                .TARVO_FIELD(SideSpawner, startDelay, kSetting)
+                .TARVO_FIELD(SideSpawner, interval, kSetting)
+                .TARVO_FIELD(SideSpawner, spawnChance, kSetting)
+                .TARVO_FIELD(SideSpawner, heightMax, kSetting)
+                .TARVO_FIELD(SideSpawner, heightMin, kSetting)
+                .TARVO_FIELD(SideSpawner, leftX, kSetting)
+                .TARVO_FIELD(SideSpawner, rightX, kSetting)
+                .TARVO_FIELD(SideSpawner, scaleMin, kSetting)
+                .TARVO_FIELD(SideSpawner, scaleMax, kSetting)
+                .TARVO_FIELD(SideSpawner, prefab, kSetting)
+                .MessageMethods()
+                .TARVO_METHOD(SideSpawner, Spawn);
+            r.Class<SideSpawnerRelative>(ns, "SideSpawnerRelative").TARVO_METHOD(SideSpawnerRelative, Spawn);
             r.Class<FreeSpotSpawner>(ns, "FreeSpotSpawner")
                 .TARVO_FIELD(FreeSpotSpawner, startDelay, kSetting)
                 .TARVO_FIELD(FreeSpotSpawner, interval, kSetting)
