@@ -49,7 +49,8 @@ public:
     // One frame's camera rendering (RenderManagerCameras.cpp): the on-screen
     // cameras of a display, stack by stack, each culled then rendered; the
     // off-screen cameras once per frame before them. Changes to the camera
-    // lists made meanwhile apply after the pass.
+    // lists made meanwhile apply after the pass. While a script-side render
+    // pipeline is active, the display's on-screen cameras go to it instead.
     void RenderCameras(int32_t displayIndex, PostRenderCallback postRender);
     void RenderOffscreenCameras();
     // The renderers' state brought up to date before culling and rendering.
@@ -86,6 +87,7 @@ private:
     void InsertByDepth(CameraList& list, Camera& camera);
     // displayIndex < 0: every display.
     void RenderStack(const CameraStack& stack, bool first, int32_t displayIndex, PostRenderCallback postRender);
+    void RenderCamerasWithScriptableRenderPipeline(int32_t displayIndex);
 
     PPtr<Camera> m_CurrentCamera;
     CameraStackState* m_CurrentStackState;

@@ -4,6 +4,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/ScriptableRenderPipelineHook.h"
 #include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
@@ -72,10 +73,31 @@ void RenderManager::RenderStack(const CameraStack& stack, bool first, int32_t di
     m_CurrentStackState = nullptr;
 }
 
+// The on-screen cameras of the display, handed to the script-side pipeline
+// in one call between the scene's pending changes.
+void RenderManager::RenderCamerasWithScriptableRenderPipeline(int32_t displayIndex)
+{
+    dynamic_array<Camera*> cameras(kMemTempAlloc);
+    for (int32_t id : m_OnscreenCameras)
+    {
+        Camera* camera = PPtr<Camera>(id);
+        if (camera != nullptr && camera->GetTargetDisplay() == displayIndex && IsCameraDisplayActive(camera->GetTargetDisplay()))
+            cameras.push_back(camera);
+    }
+    RendererScene& scene = GetRendererScene();
+    scene.ApplyPendingChanges();
+    scene.RebuildStaticIfNeeded();
+    RenderWithScriptableRenderPipeline(cameras.data(), cameras.size());
+    scene.ApplyPendingChanges();
+}
+
 void RenderManager::RenderCameras(int32_t displayIndex, PostRenderCallback postRender)
 {
-    // A custom render pipeline is not consulted until the script-side
-    // pipeline exists.
+    if (IsScriptableRenderPipelineActive())
+    {
+        RenderCamerasWithScriptableRenderPipeline(displayIndex);
+        return;
+    }
     m_InsideRendering = true;
     CameraStacks stacks;
     BuildCameraStacks(m_OnscreenCameras, stacks);

@@ -319,6 +319,7 @@ namespace GameTexts
     constexpr const char* kPoolDemoOtherPoolName = "Demo";
     constexpr const char* kPoolDemoOtherPrefabName = "Marker";
     constexpr const char* kPoolDemoOtherInstanceName = "DemoMarker";
+
     // Sidekicks: the pool-name suffix of the bullets of weapons 0-3, the
     // tag of the camera whose mover holds their damage off, the death log
     // (the attacker tag follows it) and the unknown weapon's error.

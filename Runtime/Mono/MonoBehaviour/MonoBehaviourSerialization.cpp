@@ -2,6 +2,7 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Camera/CameraImageEffectsHook.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Scripting/RenderPipeline/ScriptableRenderPipeline.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
@@ -73,12 +74,14 @@ void InitializeMonoBehaviourClass()
     RegisterMonoBehaviourMessageHandlers();
     SetCameraImageEffectsHook(&MonoBehaviour::AddCameraImageEffects);
     SetOnRenderObjectHook(&CallOnRenderObjectOf);
+    InstallScriptableRenderPipelineHook();
 }
 
 void CleanupMonoBehaviourClass()
 {
     SetCameraImageEffectsHook(nullptr);
     SetOnRenderObjectHook(nullptr);
+    RemoveScriptableRenderPipelineHook();
     CleanupMonoBehaviourPropertyBinding();
 }
 }

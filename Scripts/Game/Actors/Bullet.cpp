@@ -165,6 +165,11 @@ namespace TarvoGame
         EnemyDamageEntry(target)->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
     }
 
+    void Bullet::DamageSidekick(const Ref<GameObject>& target, Vector3 force)
+    {
+        target->GetComponent<Sidekick>()->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
+    }
+
     void Bullet::DamageEnemy(const Ref<GameObject>& target, Vector3 force)
     {
         UnarmedFirstEntry(target)->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
@@ -179,7 +184,7 @@ namespace TarvoGame
             DamageEnemy(target, force);
         if (explodesOnContact && damagesPlayerAndSidekicks && HasTag(target, GameTexts::kSidekickTag))
         {
-            Damage(target, force);
+            DamageSidekick(target, force);
             Explode();
         }
         if (explodesOnContact && armedEnemy && contactDamagesEnemies)
@@ -232,7 +237,7 @@ namespace TarvoGame
             return;
         // A captive is passed by, freed or not.
         if (!target->GetComponent<Sidekick>()->captive)
-            Damage(target, other->get_attachedRigidbody()->get_velocity());
+            DamageSidekick(target, other->get_attachedRigidbody()->get_velocity());
         if (ownerKind == DamageKinds::kArmedEnemyOwner && IsBlastType(damageType))
             LevelManager::CountEnemyHit(damageType);
     }

@@ -83,5 +83,6 @@ namespace TarvoGame
         // An enemy-tagged object's UnarmedEnemy takes the hit when it has
         // one, else its armed enemy's entry does.
         void DamageEnemy(const Ref<TarvoEngine::GameObject>& target, TarvoEngine::Vector3 force);
+        void DamageSidekick(const Ref<TarvoEngine::GameObject>& target, TarvoEngine::Vector3 force);
     };
 }

@@ -2,11 +2,13 @@
 // with their counters and effects, piercing, the fuse and its blast, and
 // contact explosions.
 #include <vector>
+#include "Runtime/Graphics/Lines/LineRenderer.h"
 #include "Scripts/Engine/Application/PlayerPrefs.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Game/Actors/Bullet.h"
 #include "Scripts/Game/Actors/CombatTestSupport.h"
 #include "Scripts/Game/Actors/DamageKinds.h"
+#include "Scripts/Game/Actors/Sidekick.h"
 #include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Pooling/PoolManager.h"
 #include "Scripts/Game/Pooling/PrefabPool.h"
@@ -347,6 +349,54 @@ namespace
                 EXPECT_EQ(GameTexts::kPlayerTag, RecordingReceiver::Hits()[0].attackerTag);
             }
             EXPECT_EQ(c.exploded, !bullet) << "case at " << x;
+        }
+    }
+
+    TEST_F(BulletTest, ASquadDamagingBlastOrContactSparesAWaitingCaptive)
+    {
+        struct Case { const char* name; bool fuse; bool captive; bool freed; int32_t health; } cases[] = {
+            { "blast on a free sidekick", true, false, false, 9 },
+            { "blast on a waiting captive", true, true, false, 10 },
+            { "blast on a freed captive", true, true, true, 10 },
+            { "contact on a free sidekick", false, false, false, 9 },
+        };
+        float x = 0.0f;
+        for (const Case& c : cases)
+        {
+            x += 10.0f;
+            Ref<TE::GameObject> holder = Target(Vector3(x, 1.0f, 0.0f), GameTexts::kSidekickTag, false);
+            holder->SetActive(false);
+            AddBody(holder);
+            Ref<Sidekick> sidekick = holder->AddComponent<Sidekick>();
+            sidekick->maxHealth = 10;
+            sidekick->captive = c.captive;
+            sidekick->freed = c.freed;
+            sidekick->pathDistance = 1e6f;
+            sidekick->aimLine = Child(holder, "AimLine")->AddComponent<TE::LineRenderer>();
+            sidekick->weaponObject = Child(holder, "Weapon");
+            holder->SetActive(true);
+            const int32_t hitsBefore = Counters(kEnemyHits, 5)[3];
+            Ref<Bullet> bullet = Fire(BulletPrefab([&](const Ref<Bullet>& b) {
+                b->shooter = 2;
+                b->projectileKind = 3;
+                b->damagesPlayerAndSidekicks = true;
+                b->hitLayers = TE::LayerMask{ 0 };
+                b->minSpeed = b->maxSpeed = c.fuse ? 1.0f : 0.0f;
+                b->fuse = c.fuse;
+                b->fuseTime = 0.1f;
+                b->explodesOnContact = !c.fuse;
+                if (c.fuse)
+                {
+                    b->GetComponent<TE::SphereCollider>()->set_radius(0.6f);
+                    b->GetComponent<TE::Collider>()->set_isTrigger(true);
+                    Native<::Rigidbody>(AddBody(b->get_gameObject()))->SetIsKinematic(true);
+                }
+            }), Vector3(x, c.fuse ? 0.0f : 0.5f, 0.0f));
+            RunFor(0.3, kStep);
+            EXPECT_EQ(c.health, sidekick->health) << c.name;
+            EXPECT_EQ(hitsBefore + (c.fuse ? 1 : 0), Counters(kEnemyHits, 5)[3]) << c.name << ": a blast of type 3 counts an enemy hit on the squad either way";
+            if (!c.fuse)
+                EXPECT_FALSE(bullet) << c.name << ": the contact explodes it";
         }
     }
 }

@@ -2,8 +2,7 @@
 // The combat tests: the actor fixture with the physics module up (collision
 // messages carry their record only through it), the damage tags, the
 // effects pool, a component that records every hit it takes through the
-// damage entry and an armed enemy that only records its hits (the text
-// meshes' recorder is the actor fixture's).
+// damage entry and an armed enemy that only records its hits.
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"

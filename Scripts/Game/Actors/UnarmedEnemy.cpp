@@ -7,7 +7,6 @@
 #include "Scripts/Engine/Application/PlayerPrefs.h"
 #include "Scripts/Engine/Coroutines/YieldInstructions.h"
 #include "Scripts/Engine/Logging/Debug.h"
-#include "Scripts/Engine/Math/LayerMask.h"
 #include "Scripts/Engine/Math/RaycastHit.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
@@ -18,6 +17,8 @@
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Actors/ActorEffects.h"
 #include "Scripts/Game/Actors/DamageKinds.h"
+#include "Scripts/Game/Actors/DeadPieces.h"
+#include "Scripts/Game/Actors/DifficultyLevels.h"
 #include "Scripts/Game/Actors/EnemyPiece.h"
 #include "Scripts/Game/Actors/KeepAttached.h"
 #include "Scripts/Game/Actors/Player.h"
@@ -30,21 +31,8 @@ namespace TarvoGame
 
     namespace
     {
-        // Difficulties 1, 3 and 4 have their own setting; any other value
-        // plays as difficulty 2.
-        int32_t ByDifficulty(int32_t difficulty, int32_t d1, int32_t d2, int32_t d3, int32_t d4)
-        {
-            switch (difficulty)
-            {
-                case 1: return d1;
-                case 3: return d3;
-                case 4: return d4;
-                default: return d2;
-            }
-        }
-
         // A draw of 1-100 at or below the chance in percent.
-        bool ChanceHits(int32_t percent) { return percent >= Random::Range(1, 101); }
+        bool DropChanceHits(int32_t percent) { return percent >= Random::Range(1, 101); }
     }
 
     void UnarmedEnemy::Start()
@@ -122,9 +110,9 @@ namespace TarvoGame
     {
         difficulty = PlayerPrefs::GetInt(String::NewFromUTF8(GameTexts::kDifficultyKey));
         if (Strings::Equals(attackerTag, DamageKinds::Tag(GameTexts::kPlayerTag)))
-            xpReward = ByDifficulty(difficulty, xpPlayerKillDifficulty1, xpPlayerKillDifficulty2, xpPlayerKillDifficulty3, xpPlayerKillDifficulty4);
+            xpReward = DifficultyLevels::Pick(difficulty, xpPlayerKillDifficulty1, xpPlayerKillDifficulty2, xpPlayerKillDifficulty3, xpPlayerKillDifficulty4);
         else if (Strings::Equals(attackerTag, DamageKinds::Tag(GameTexts::kSidekickTag)))
-            xpReward = ByDifficulty(difficulty, xpSidekickKillDifficulty1, xpSidekickKillDifficulty2, xpSidekickKillDifficulty3, xpSidekickKillDifficulty4);
+            xpReward = DifficultyLevels::Pick(difficulty, xpSidekickKillDifficulty1, xpSidekickKillDifficulty2, xpSidekickKillDifficulty3, xpSidekickKillDifficulty4);
         else
             return;
         LevelManager::AddXp(xpReward);
@@ -172,16 +160,16 @@ namespace TarvoGame
         if (randomDropOnDeath)
         {
             const int32_t count = randomDropPrefabs ? randomDropPrefabs->GetLength() : 0;
-            if (ChanceHits(randomDropChance) && count > 0)
+            if (DropChanceHits(randomDropChance) && count > 0)
                 ActorEffects::Drop(randomDropPrefabs->Get(Random::Range(0, count)), poolDeathDrop, position);
         }
-        else if (dropOnDeath && ChanceHits(deathDropChance))
+        else if (dropOnDeath && DropChanceHits(deathDropChance))
             ActorEffects::Drop(deathDropPrefab, poolDeathDrop, position);
     }
 
     void UnarmedEnemy::BreakIntoPieces()
     {
-        const int32_t layer = LayerMask::NameToLayer(String::NewFromUTF8(GameTexts::kDeadPiecesLayerName));
+        const int32_t layer = DeadPieces::Layer();
         const RigidbodyConstraints frozen = static_cast<RigidbodyConstraints>(static_cast<int32_t>(RigidbodyConstraints::FreezeRotationX) | static_cast<int32_t>(RigidbodyConstraints::FreezeRotationY));
         Ref<String> exemptTag = String::NewFromUTF8(GameTexts::kFlashExemptTag);
         for (Ref<SpriteRenderer> sprite : GetComponentsInChildren<SpriteRenderer>())
@@ -196,10 +184,10 @@ namespace TarvoGame
             piece->AddComponent<SphereCollider>()->set_radius(pieceColliderRadius);
             Ref<Rigidbody> pieceBody = piece->AddComponent<Rigidbody>();
             piece->set_layer(layer);
-            pieceBody->set_angularDrag(kPieceAngularDrag);
+            pieceBody->set_angularDrag(DeadPieces::kAngularDrag);
             pieceBody->set_drag(pieceDrag);
             pieceBody->set_constraints(frozen);
-            pieceBody->AddForce(Random::get_onUnitSphere() * kPieceForce + lastHitForce * kPieceHitForceFactor);
+            pieceBody->AddForce(Random::get_onUnitSphere() * kPieceForce + lastHitForce * DeadPieces::kHitForceFactor);
             sprite->set_color(piecesStayWhite ? Color::get_white() : Color::get_red());
             if (addComponentToPieces)
                 piece->AddComponent<EnemyPiece>();

@@ -32,9 +32,9 @@ namespace TarvoGame
     public:
         // A new hit, alarm or piece effect lives this long.
         static constexpr float kEffectLifetime = 1.0f;
-        static constexpr float kPieceAngularDrag = 1.0f;
+        // The pieces' push: a random unit vector times this, plus the last
+        // hit's force times the dead pieces' factor.
         static constexpr float kPieceForce = -10.0f;
-        static constexpr float kPieceHitForceFactor = 10.0f;
 
         void Start();
         void Update();
