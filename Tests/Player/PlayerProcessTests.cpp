@@ -2,11 +2,13 @@
 // start-up, frames and shutdown run once per process, so every case starts
 // a process of its own.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 #include "Classes/Displays/MainScreen.h"
 #include "Runtime/Graphics/Image/ImageDecoder.h"
@@ -258,8 +260,9 @@ TEST(PlayerProcess, TheFirstSceneAndInputWaitForTheSplashScreen)
         SampleDataOptions options;
         options.splashScreen = splash;
         ASSERT_TRUE(BuildSampleData(bundle.DataFolder().c_str(), options));
-        // The splash without a logo is over within a few dozen frames.
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 120, { "-report-splash" });
+        // The engine logo's 2 s and the half-second fade take about 80
+        // frames.
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 120, { "-report-splash" });
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(0, run.exitStatus) << run.output;
         size_t loadedAt = 0;
@@ -316,10 +319,12 @@ std::vector<uint8_t> ReadCapturedFrame(const std::string& path, int32_t& width, 
 }
 
 // The player's captured frames are what it presented. The sample's splash
-// has no logo, so it fades from its first frame: the background (under the
-// default logo style's overlay, which halves its brightness) fills the whole
-// screen, then fades to nothing. Frames outside the list are not written.
-TEST(PlayerProcess, CapturedFramesShowTheSplashScreensBackgroundFading)
+// shows the engine logo alone for 2 s at 30 frames a second on the virtual
+// clock, fading in and out over 0.8 s each, then the background fades out
+// once the first scene is there. The logo, drawn in the light style's white
+// tint, shows its own colours; the background is under the style's overlay,
+// which halves its brightness. Frames outside the list are not written.
+TEST(PlayerProcess, CapturedFramesShowTheEngineLogoOverTheSplashBackgroundThenTheFade)
 {
     PlayerBundle bundle;
     SampleDataOptions options;
@@ -327,35 +332,72 @@ TEST(PlayerProcess, CapturedFramesShowTheSplashScreensBackgroundFading)
     ASSERT_TRUE(BuildSampleData(bundle.DataFolder().c_str(), options));
     const std::string folder = bundle.DataFolder() + "/../captures";
     ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 64, { "-capture-frames", "2,10,60", "-capture-dir", folder });
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 100, { "-capture-frames", "10,31,64,70,100", "-capture-dir", folder });
     ASSERT_FALSE(run.timedOut) << run.output;
     ASSERT_EQ(0, run.exitStatus) << run.output;
-    int previousAlpha = 256;
-    for (const char* frame : { "2", "10", "60" })
+    // The logo and the shaders come from the built-in resources.
+    EXPECT_EQ(0, CountOccurrences(run.output, "could not be loaded from the resource file!")) << run.output;
+
+    const int background[3] = { int(kSampleSplashBackground[0] * 0.5f * 255.0f), int(kSampleSplashBackground[1] * 0.5f * 255.0f),
+        int(kSampleSplashBackground[2] * 0.5f * 255.0f) };
+    struct Frame
     {
-        SCOPED_TRACE(frame);
+        std::vector<uint8_t> pixels;
         int32_t width = 0, height = 0;
-        const std::vector<uint8_t> pixels = ReadCapturedFrame(folder + "/frame-" + frame + ".png", width, height);
-        ASSERT_FALSE(pixels.empty());
-        ASSERT_EQ(kHeadlessScreenWidth, width);
-        ASSERT_EQ(kHeadlessScreenHeight, height);
-        const uint8_t* centre = &pixels[(size_t(height / 2) * size_t(width) + size_t(width / 2)) * 4];
-        for (const auto& [x, y] : { std::pair{ 0, 0 }, std::pair{ width - 1, height - 1 } })
-        {
-            const uint8_t* corner = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            for (int c = 0; c < 4; ++c)
-                EXPECT_EQ(centre[c], corner[c]) << "the background covers the screen; channel " << c;
-        }
-        if (frame[0] == '2')
-        {
+        const uint8_t* At(int32_t x, int32_t y) const { return &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+        const uint8_t* Centre() const { return At(width / 2, height / 2); }
+    };
+    auto read = [&](const char* number) {
+        Frame frame;
+        frame.pixels = ReadCapturedFrame(folder + "/frame-" + number + ".png", frame.width, frame.height);
+        EXPECT_FALSE(frame.pixels.empty()) << number;
+        EXPECT_EQ(kHeadlessScreenWidth, frame.width) << number;
+        EXPECT_EQ(kHeadlessScreenHeight, frame.height) << number;
+        return frame;
+    };
+
+    // At 1 s the logo is fully in: its centre at the screen's centre, the
+    // background in the screen's corners and under the picture's transparent
+    // corner, 200 pixels up and left of the centre inside its quad of about
+    // 500 pixels.
+    {
+        const Frame frame = read("31");
+        ASSERT_FALSE(frame.pixels.empty());
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(kSampleEngineLogoColor[c], frame.Centre()[c], 2) << "logo, channel " << c;
+        const std::pair<int32_t, int32_t> outside[] = { { 0, 0 }, { frame.width - 1, frame.height - 1 }, { 0, frame.height - 1 },
+            { frame.width / 2 - 200, frame.height / 2 - 200 } };
+        for (const auto& [x, y] : outside)
             for (int c = 0; c < 3; ++c)
-                EXPECT_NEAR(kSampleSplashBackground[c] * 0.5f * 255.0f, centre[c], 2.0f) << "channel " << c;
-            EXPECT_NEAR(255, centre[3], 2);
-        }
-        EXPECT_LT(centre[3], previousAlpha) << "the splash fades";
-        previousAlpha = centre[3];
+                EXPECT_NEAR(background[c], frame.At(x, y)[c], 2) << "background at " << x << ", " << y << ", channel " << c;
     }
-    EXPECT_LE(previousAlpha, 4) << "faded out by frame 60";
+    // At 0.3 s the logo is fading in: its centre lies between the
+    // background and its own colour.
+    {
+        const Frame frame = read("10");
+        ASSERT_FALSE(frame.pixels.empty());
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_GT(frame.Centre()[c], std::min<int>(background[c], kSampleEngineLogoColor[c]) + 10) << "channel " << c;
+            EXPECT_LT(frame.Centre()[c], std::max<int>(background[c], kSampleEngineLogoColor[c]) - 10) << "channel " << c;
+        }
+    }
+    // After 2 s the logo is gone and the background alone fades out (it
+    // may start late, once the first scene is there, never early).
+    std::vector<int> alphas;
+    for (const char* number : { "64", "70", "100" })
+    {
+        SCOPED_TRACE(number);
+        const Frame frame = read(number);
+        ASSERT_FALSE(frame.pixels.empty());
+        for (const auto& [x, y] : { std::pair{ 0, 0 }, std::pair{ frame.width - 1, frame.height - 1 } })
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(frame.Centre()[c], frame.At(x, y)[c]) << "the background alone covers the screen; channel " << c;
+        EXPECT_TRUE(alphas.empty() || frame.Centre()[3] <= alphas.back()) << "the splash fades";
+        alphas.push_back(frame.Centre()[3]);
+    }
+    EXPECT_GT(alphas.front(), 128) << "the background is there just after the logo";
+    EXPECT_LE(alphas.back(), 4) << "faded out by frame 100";
     int32_t width = 0, height = 0;
-    EXPECT_TRUE(ReadCapturedFrame(folder + "/frame-3.png", width, height).empty());
+    EXPECT_TRUE(ReadCapturedFrame(folder + "/frame-11.png", width, height).empty());
 }

@@ -28,8 +28,9 @@ TEST_F(ScriptedDataLayouts, EveryWrittenBehaviourStoresTheTreeTheReaderGenerates
     const ScriptedLevel level = MakeScriptedTestLevel(0);
     SampleDataFiles files;
     ASSERT_TRUE(BuildScriptedDataFiles(level, files));
-    // The two global files, the level and the built-in resources.
-    ASSERT_EQ(5u, files.size());
+    // The two global files, the level, its shared assets, the resources
+    // and the built-in resources.
+    ASSERT_EQ(6u, files.size());
     ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
     // The script assets are written from local ID 2 on, in the order the
     // behaviours first name their classes.
@@ -109,7 +110,7 @@ TEST(ScriptedData, AnUnregisteredClassOrAnUnresolvedListenerFailsTheBuildNamingI
         }
         else
         {
-            EXPECT_EQ(5u, files.size());
+            EXPECT_EQ(6u, files.size());
         }
     }
 }

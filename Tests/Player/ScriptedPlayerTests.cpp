@@ -167,15 +167,11 @@ void ExpectScriptedFrames(const RunLog& log, int first, int last)
     EXPECT_LT(active, banner);
     EXPECT_NE(kNone, banner);
     // Exactly the expected errors, each once: the engine registry's
-    // missing entries and the planned exception.
+    // missing entries and the planned exception (the error shader the
+    // material code asks for is among the built-in resources).
     std::vector<std::string> errors = log.Errors();
     std::vector<std::string> expected(std::begin(kMissingEngineScriptEntries), std::end(kMissingEngineScriptEntries));
     expected.push_back("InvalidOperationException: planned failure in frame " + std::to_string(kThrowFrame));
-    // The sample data has no default resources yet, so the error shader is
-    // not found: looked up once at start-up, then by the empty-slot
-    // material's reset and by its build once graphics have started.
-    for (int lookup = 0; lookup < 3; ++lookup)
-        expected.push_back("The resource Internal-ErrorShader.shader could not be loaded from the resource file!");
     std::sort(errors.begin(), errors.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, errors);

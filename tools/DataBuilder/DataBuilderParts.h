@@ -59,6 +59,16 @@ void AddSampleResourcePaths(ResourceManager& manager, const SampleResources& res
 // The built-in shaders under their names.
 void AddSampleBuiltinShaders(ScriptMapper& mapper, const SampleResources& resources);
 bool WriteResourcesAssets(const SampleResources& resources, dynamic_array<uint8_t>& bytes);
+// A shader's stored record as the object at localID, with the object's class
+// tree.
+void AddShaderRecord(SerializedFileWriter& writer, int64_t localID, Shader* object, const FixtureBytes& record);
+
+// The texture, sprite and shader classes are registered.
+bool CanMakeSampleBuiltinResources();
+// Appends kSampleBuiltinResourcesFileName where the classes are registered;
+// true without them. False, logged, when an object or a record cannot be
+// made or the file written.
+bool AddSampleBuiltinResourcesFile(SampleDataFiles& files);
 bool WriteSharedAssets0(dynamic_array<uint8_t>& bytes);
 
 // An object of the class with its defaults (Reset), or null, logged, when

@@ -42,7 +42,8 @@ bool BuildSampleDataFiles(SampleDataFiles& files, const SampleDataOptions& optio
     return AddSampleFile(files, kGlobalAssetsFileName, WriteGlobalGameManagersAssets(options.globalAssetsPreloadData, file.bytes), file)
         && AddSampleFile(files, "level0", WriteLevel0(file.bytes), file)
         && AddSampleFile(files, "sharedassets0.assets", WriteSharedAssets0(file.bytes), file)
-        && (!withResources || AddSampleFile(files, kResourcesFileName, WriteResourcesAssets(resources, file.bytes), file));
+        && (!withResources || AddSampleFile(files, kResourcesFileName, WriteResourcesAssets(resources, file.bytes), file))
+        && AddSampleBuiltinResourcesFile(files);
 }
 
 bool WriteSampleDataFiles(const core::string& folder, const SampleDataFiles& files)

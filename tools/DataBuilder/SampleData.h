@@ -16,6 +16,13 @@
 //                                 shader (object 3), which the script mapper
 //                                 names; only where the graphics module's
 //                                 classes are registered
+//   "tarvo default resources"     the built-in resources at the file IDs
+//                                 the player's table gives them: the error
+//                                 shader (17), the clear shader (68), and
+//                                 the engine logo's texture (10403) and
+//                                 sprite (10404, the whole texture); only
+//                                 where the texture, sprite and shader
+//                                 classes are registered
 // Tools and tests only; the player never links it. Main thread, with the
 // object model and the file system started.
 #include <cstdint>
@@ -39,6 +46,13 @@ struct SampleDataOptions
 // The splash background of data built with splashScreen: bright enough for
 // the overlay to darken it.
 extern const float kSampleSplashBackground[4];
+
+// The built-in resources file of the data folder.
+extern const char kSampleBuiltinResourcesFileName[];
+// The engine logo: a readable RGBA32 texture of this side whose centre is
+// kSampleEngineLogoColor and whose corners are transparent.
+constexpr int32_t kSampleEngineLogoSide = 64;
+extern const uint8_t kSampleEngineLogoColor[4];
 
 // One file of the data folder: its name there and its bytes.
 struct SampleDataFile

@@ -6,6 +6,9 @@
 #include <string>
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Files/FileContents.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileUtilities.h"
@@ -17,10 +20,12 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Player/BuiltinResources/BuiltinResourceManager.h"
 #include "Runtime/Player/Resources/ResourceManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Time/TimeManager.h"
+#include "Runtime/Serialization/PathNames/BuiltinResourcePaths.h"
 #include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
@@ -29,10 +34,12 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
+#include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Scripts/Kits/KitTexts.h"
+#include "Tests/Support/LogSink.h"
 #include "tools/DataBuilder/SampleData.h"
 
 namespace
@@ -64,9 +71,10 @@ namespace
         ASSERT_TRUE(BuildSampleDataFiles(first));
         ASSERT_TRUE(BuildSampleDataFiles(second));
         ExpectSameFiles(first, second);
-        const char* names[] = { "globalgamemanagers", "globalgamemanagers.assets", "level0", "sharedassets0.assets", "resources.assets" };
-        ASSERT_EQ(5u, first.size());
-        for (size_t i = 0; i < 5; ++i)
+        const char* names[] = { "globalgamemanagers", "globalgamemanagers.assets", "level0", "sharedassets0.assets", "resources.assets",
+            "tarvo default resources" };
+        ASSERT_EQ(std::size(names), first.size());
+        for (size_t i = 0; i < std::size(names); ++i)
             EXPECT_STREQ(names[i], first[i].name.c_str());
 
         TemporaryFolder folders[2];
@@ -103,7 +111,7 @@ namespace
         options.globalGameManagers = false;
         SampleDataFiles files;
         ASSERT_TRUE(BuildSampleDataFiles(files, options));
-        ASSERT_EQ(4u, files.size());
+        ASSERT_EQ(5u, files.size());
         EXPECT_STREQ("globalgamemanagers.assets", files[0].name.c_str());
     }
 
@@ -245,6 +253,78 @@ namespace
         options.globalAssetsPreloadData = false;
         ASSERT_TRUE(BuildSampleData(core::string(kFolder), options));
         EXPECT_EQ("PreloadData is missing. It should always be there.", Load());
+    }
+
+    // The built-in resources as the player's table finds them: the data
+    // folder under the application folder the start-up remaps to, loaded
+    // through the process-wide persistent manager, on the headless GLES
+    // device that parses the shaders.
+    class SampleBuiltinResourcesLoading : public ShaderDrawingGLESTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ShaderDrawingGLESTest::SetUp();
+            GetFileSystem()->AcquireMemoryFileSystem();
+            SetStartupPathRemaps(*GetPersistentManager(), "mem:/sample");
+        }
+        void TearDown() override
+        {
+            table.DestroyAllResources();
+            GetPersistentManager()->UnloadFile(kDefaultResourcesPath, true);
+            GetFileSystem()->ReleaseMemoryFileSystem();
+            ShaderDrawingGLESTest::TearDown();
+        }
+
+        template<class T>
+        T* Find(const char* name)
+        {
+            return dynamic_cast<T*>(table.GetResource(T::GetStaticTypeRecord(), name));
+        }
+        ScopedPersistentManager m_Installed{ *GetPersistentManager() };
+        BuiltinResourceManager table;
+    };
+
+    TEST_F(SampleBuiltinResourcesLoading, TheTableFindsTheEngineLogoAndTheShadersTheBuilderWrote)
+    {
+        ASSERT_TRUE(BuildSampleData(core::string("mem:/sample/Data")));
+        table.InitializeResources();
+
+        // The logo's sprite is the whole of its texture, the table's texture
+        // row: readable RGBA32 pixels with a solid centre and clear corners.
+        Sprite* logo = Find<Sprite>("TarvoSplash-cube.png");
+        ASSERT_NE(nullptr, logo);
+        Texture2D* texture = Find<Texture2D>("TarvoSplash-cube.png");
+        ASSERT_NE(nullptr, texture);
+        EXPECT_EQ(texture, logo->GetTexture());
+        Shader* error = Find<Shader>("Internal-ErrorShader.shader");
+        Shader* clear = Find<Shader>("Internal-Clear.shader");
+        ASSERT_NE(nullptr, error);
+        ASSERT_NE(nullptr, clear);
+        const float side = float(kSampleEngineLogoSide);
+        EXPECT_EQ(Rectf(0.0f, 0.0f, side, side), logo->GetRect());
+        EXPECT_EQ(Rectf(0.0f, 0.0f, side, side), logo->GetTextureRect());
+        ASSERT_EQ(kSampleEngineLogoSide, texture->GetDataWidth());
+        ASSERT_EQ(kSampleEngineLogoSide, texture->GetDataHeight());
+        EXPECT_EQ(int32_t(kTexFormatRGBA32), texture->GetTextureFormat());
+        ASSERT_TRUE(texture->GetIsReadable());
+        std::vector<ColorRGBA32> pixels(size_t(kSampleEngineLogoSide) * size_t(kSampleEngineLogoSide));
+        ASSERT_TRUE(texture->GetPixels32(0, pixels.data(), int32_t(pixels.size())));
+        const int32_t last = kSampleEngineLogoSide - 1, middle = kSampleEngineLogoSide / 2;
+        for (int32_t at : { middle * kSampleEngineLogoSide + middle, (middle - 8) * kSampleEngineLogoSide + middle + 8 })
+            EXPECT_EQ(ColorRGBA32(kSampleEngineLogoColor[0], kSampleEngineLogoColor[1], kSampleEngineLogoColor[2], kSampleEngineLogoColor[3]),
+                pixels[size_t(at)]);
+        for (int32_t at : { 0, last, last * kSampleEngineLogoSide, last * kSampleEngineLogoSide + last })
+            EXPECT_EQ(0, pixels[size_t(at)].a) << at;
+
+        // Both shaders run on the device; the clear shader has a pass for
+        // each combination of colour and depth writes.
+        EXPECT_STREQ("Hidden/InternalErrorShader", error->GetName());
+        ASSERT_TRUE(error->IsSupported());
+        EXPECT_STREQ("Hidden/Internal-Clear", clear->GetName());
+        ASSERT_TRUE(clear->IsSupported());
+        const Varnith::RuntimeShader& runtime = *clear->GetRuntimeShader();
+        EXPECT_EQ(8u, runtime.subShaders[static_cast<size_t>(runtime.firstUsableSubShader)]->passes.size());
     }
 
     // The level read as a scene load reads it, with a plain scene for its roots.

@@ -91,8 +91,6 @@ void AddSampleBuiltinShaders(ScriptMapper& mapper, const SampleResources& resour
     mapper.m_Shaders.RebuildNameToObject();
 }
 
-namespace
-{
 void AddShaderRecord(SerializedFileWriter& writer, int64_t localID, Shader* object, const FixtureBytes& record)
 {
     SerializedFileWriterObject shader;
@@ -101,7 +99,6 @@ void AddShaderRecord(SerializedFileWriter& writer, int64_t localID, Shader* obje
     shader.rawData = record.data();
     shader.rawDataSize = static_cast<uint32_t>(record.size());
     writer.AddObject(shader);
-}
 }
 
 bool WriteResourcesAssets(const SampleResources& resources, dynamic_array<uint8_t>& bytes)

@@ -283,7 +283,8 @@ bool BuildScriptedDataFiles(const ScriptedLevel& level, SampleDataFiles& files)
         && AddSampleFile(files, kGlobalAssetsFileName, WriteGlobalGameManagersAssets(true, file.bytes, &scripts), file)
         && AddSampleFile(files, "level0", WriteScriptedLevel(level, scripts, classNames, file.bytes), file)
         && AddSampleFile(files, "sharedassets0.assets", WriteSharedAssets0(file.bytes), file)
-        && (!withResources || AddSampleFile(files, kResourcesFileName, WriteResourcesAssets(resources, file.bytes), file));
+        && (!withResources || AddSampleFile(files, kResourcesFileName, WriteResourcesAssets(resources, file.bytes), file))
+        && AddSampleBuiltinResourcesFile(files);
 }
 
 bool BuildScriptedData(const core::string& folder, const ScriptedLevel& level)

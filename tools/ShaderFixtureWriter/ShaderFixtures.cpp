@@ -341,9 +341,9 @@ void BuildSpriteShaderForm(SerializedShader& form, const char* name)
     BindColourAndTexCoordChannels(form);
 }
 
-void BuildClearShaderForm(SerializedShader& form, const char* name)
+void BuildClearShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex)
 {
-    BuildOnePassForm(form, name, "P", 4, kNoProgramBlobIndex, kVertexColorGlslSource);
+    BuildOnePassForm(form, name, "P", 4, blobIndex, kVertexColorGlslSource);
     SerializedPass& first = form.m_SubShaders[0].m_Passes[0];
     for (int stage = 1; stage <= 2; ++stage)
         first.m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(2, -1);
@@ -486,18 +486,55 @@ void BuildGUITextureShaderForm(SerializedShader& form, uint32_t blobIndex)
     BindColourAndTexCoordChannels(form);
 }
 
-bool WriteGUITextureShaderRecord(FixtureBytes& record)
+namespace
 {
-    SerializedShader form;
-    BuildGUITextureShaderForm(form, 0);
+// The form as a stored record whose every variant names blob 0 of its
+// OpenGL ES 3 program block, the combined source.
+bool WriteOneProgramShaderRecord(SerializedShader& form, const char* source, FixtureBytes& record)
+{
     ShaderRecordList<FixtureBytes> entries;
-    entries.push_back(WriteProgramEntry(MakeCombinedGlslProgramEntry(kGUITextureGlslSource, 4)));
+    entries.push_back(WriteProgramEntry(MakeCombinedGlslProgramEntry(source, 4)));
     ShaderProgramBlocks blocks;
     if (!AddProgramBlock(blocks, kGles3ProgramPlatform, WriteProgramData(entries)))
         return false;
     dynamic_array<ShaderReference> dependencies(kMemTempAlloc);
-    record = WriteShaderRecord(kGUITextureShaderName, form, blocks, dependencies, true);
+    record = WriteShaderRecord(form.m_Name.c_str(), form, blocks, dependencies, true);
     return true;
+}
+
+const char kErrorShaderName[] = "Hidden/InternalErrorShader";
+const char kClearShaderName[] = "Hidden/Internal-Clear";
+
+const char kErrorGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nuniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nout vec4 o;\nvoid main() { o = vec4(1.0, 0.0, 1.0, 1.0); }\n#endif\n";
+}
+
+bool WriteGUITextureShaderRecord(FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildGUITextureShaderForm(form, 0);
+    return WriteOneProgramShaderRecord(form, kGUITextureGlslSource, record);
+}
+
+void BuildErrorShaderForm(SerializedShader& form, uint32_t blobIndex)
+{
+    BuildOnePassForm(form, kErrorShaderName, "P", 4, blobIndex, kErrorGlslSource);
+}
+
+bool WriteErrorShaderRecord(FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildErrorShaderForm(form, 0);
+    return WriteOneProgramShaderRecord(form, kErrorGlslSource, record);
+}
+
+bool WriteClearShaderRecord(FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildClearShaderForm(form, kClearShaderName, 0);
+    return WriteOneProgramShaderRecord(form, kVertexColorGlslSource, record);
 }
 
 void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)

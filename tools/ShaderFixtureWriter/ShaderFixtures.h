@@ -53,8 +53,10 @@ void BuildSpriteShaderForm(SerializedShader& form, const char* name);
 // The clear shader's work: one subshader of eight passes "P" of GLSL ES 3.0
 // drawing the position through the object-to-world and view-projection
 // matrices in the vertex colour, always passing the depth test. Pass i
-// writes colour when bit 0 of i is set and depth when bit 1 is.
-void BuildClearShaderForm(SerializedShader& form, const char* name);
+// writes colour when bit 0 of i is set and depth when bit 1 is. With
+// kNoProgramBlobIndex the code is held in the form; else every pass's
+// program is blob blobIndex of the record's program block.
+void BuildClearShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex = kNoProgramBlobIndex);
 
 // The pixel camera overlay's shader, named by the kit's texts: one blended
 // pass "P" of GLSL ES 3.0 that ignores depth and culls nothing, drawing its
@@ -82,6 +84,18 @@ void BuildGUITextureShaderForm(SerializedShader& form, uint32_t blobIndex = kNoP
 // That shader as a stored Shader record with its OpenGL ES 3 program block,
 // for the sample data. False when the block cannot be made.
 bool WriteGUITextureShaderRecord(FixtureBytes& record);
+
+// The built-in error shader, "Hidden/InternalErrorShader", that stands in
+// for shaders the device cannot run: one pass "P" of GLSL ES 3.0 drawing its
+// position through the object-to-world and view-projection matrices in
+// magenta (1, 0, 1, 1). blobIndex as for the GUI texture shader.
+void BuildErrorShaderForm(SerializedShader& form, uint32_t blobIndex = kNoProgramBlobIndex);
+// The error shader, and the clear shader "Hidden/Internal-Clear" of
+// BuildClearShaderForm, as stored Shader records with their OpenGL ES 3
+// program blocks, for the sample data's built-in resources. False when a
+// block cannot be made.
+bool WriteErrorShaderRecord(FixtureBytes& record);
+bool WriteClearShaderRecord(FixtureBytes& record);
 
 // The built-in motion-vector shader's work in three passes of GLSL ES 3.0,
 // none depth-tested: pass 0 ("MOTIONVECTORS") draws an object through
