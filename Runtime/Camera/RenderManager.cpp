@@ -185,7 +185,16 @@ void RenderManager::InvokeOnRenderObject()
     // The walk ends at a marker in front of the newest component; a
     // component leaving while the walk waits on it moves the walk past it.
     BehaviourListNode end;
+    // The marker is a local on purpose (walks nest); its destructor takes it
+    // out of the list before the function returns.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
     m_OnRenderObjectBehaviours.push_front(end);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     BehaviourWalk walk{ m_OnRenderObjectBehaviours.back(), BehaviourListNode::s_Walks };
     BehaviourListNode::s_Walks = &walk;
     while (walk.next != &end)
