@@ -6,8 +6,11 @@
 // directly. And one frame of 1,000 pooled bullets in flight over the merged
 // box colliders of a 64 x 64 tile map (each bullet's ray over its step and
 // its move), beside the same ray casts through the physics layer's
-// closest-hit query and the same moves done on the native transforms.
-// Ratios are printed at the end.
+// closest-hit query and the same moves done on the native transforms. And
+// one fixed step of 50 sidekicks beyond their path distance on a 256 x 256
+// room map (each asks the tile path service for a path to the player),
+// beside the same 50 FindPathStatic calls from the same positions: the
+// search must dominate. Ratios are printed at the end.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -25,11 +28,22 @@
 #include "Runtime/Player/Time/TimeTestSupport.h"
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Game/Actors/Bullet.h"
 #include "Scripts/Game/Actors/MovementMotor.h"
+#include "Scripts/Game/Actors/Player.h"
+#include "Scripts/Game/Actors/Sidekick.h"
 #include "Scripts/Game/GameScriptRegistration.h"
+#include "Scripts/Game/Pathfinding/JumpPointGrid.h"
+#include "Scripts/Game/Pathfinding/TilePathService.h"
+#include "Scripts/Kits/Camera2D/Camera2DKitRegistration.h"
+#include "Scripts/Kits/Input/InputKitRegistration.h"
+#include "Scripts/Kits/KitPlayMode.h"
 #include "Scripts/Kits/KitTexts.h"
+#include "Scripts/Kits/TileMap/Chunk.h"
+#include "Scripts/Kits/TileMap/TileMapKitRegistration.h"
+#include "Scripts/Kits/TileMap/TileSystem.h"
 #include "bench/Support/BenchmarkPhysicsWorld.h"
 #include "bench/Support/BenchmarkScriptComponents.h"
 
@@ -211,7 +225,95 @@ namespace
         state.SetItemsProcessed(state.iterations() * kBullets);
     }
 
-    const char* const kPairs[][2] = { { "MotorFixedStep", "NativeVelocityStep" }, { "BulletFrame", "NativeBulletFrame" } };
+    // The sidekicks' map: 256 x 256 unit tiles in rooms of 15 x 15 floor
+    // cells behind one-cell walls, a door in the middle of each wall; the
+    // player in the far corner, the sidekicks spread over the rooms.
+    constexpr int32_t kPathMapSide = 256;
+    constexpr int32_t kRoomPitch = 16;
+    constexpr int kSidekicks = 50;
+
+    StaticRef<Array<Ref<TarvoGame::Sidekick>>> s_Sidekicks;
+    StaticRef<List<TE::Vector3>> s_Path;
+    std::vector<TE::Vector3> s_SidekickStarts;
+    TE::Vector3 s_PlayerPosition;
+
+    bool RoomWall(int32_t row, int32_t column)
+    {
+        const bool wallRow = row % kRoomPitch == kRoomPitch - 1, wallColumn = column % kRoomPitch == kRoomPitch - 1;
+        const bool door = (wallRow && !wallColumn && column % kRoomPitch == kRoomPitch / 2) || (wallColumn && !wallRow && row % kRoomPitch == kRoomPitch / 2);
+        return (wallRow || wallColumn) && !door;
+    }
+
+    // Tile (r, c)'s centre is (c + 0.5, -(r + 0.5)).
+    TE::Vector3 TileCentre(int32_t row, int32_t column) { return TE::Vector3(static_cast<float>(column) + 0.5f, -(static_cast<float>(row) + 0.5f), 0.0f); }
+
+    bool BuildSidekicks()
+    {
+        using namespace TileMapKit;
+        Ref<TE::GameObject> map = New<TE::GameObject>(String::NewFromUTF8("TileMap"));
+        Ref<TileSystem> system = map->AddComponent<TileSystem>();
+        system->Initialize(kPathMapSide, kPathMapSide, 32, 32, TE::Vector3(1, 1, 1));
+        for (int32_t row = 0; row < kPathMapSide; ++row)
+            for (int32_t column = 0; column < kPathMapSide; ++column)
+            {
+                Ref<TileData> tile = New<TileData>();
+                tile->flags = TileFlag::kPainted | (RoomWall(row, column) ? TileFlag::kSolid : 0);
+                system->SetTile(row, column, tile);
+            }
+        map->AddComponent<TarvoGame::JumpPointGrid>();
+        map->AddComponent<TarvoGame::TilePathService>();
+
+        // The player is found through Player.Instance; it never wakes.
+        Ref<TE::GameObject> player = New<TE::GameObject>(String::NewFromUTF8("Player"));
+        player->SetActive(false);
+        s_PlayerPosition = TileCentre(kPathMapSide - 2, kPathMapSide - 2);
+        player->get_transform()->set_position(s_PlayerPosition);
+        TarvoGame::Player::instance = player->AddComponent<TarvoGame::Player>();
+
+        s_Sidekicks = Array<Ref<TarvoGame::Sidekick>>::New(kSidekicks);
+        s_Path = New<List<TE::Vector3>>();
+        for (int i = 0; i < kSidekicks; ++i)
+        {
+            const TE::Vector3 start = TileCentre(1 + (i % 10) * 20 % (kPathMapSide - kRoomPitch), 1 + (i / 10) * 37 % (kPathMapSide - kRoomPitch));
+            Ref<TE::GameObject> holder = New<TE::GameObject>(String::NewFromUTF8("Sidekick"));
+            holder->SetActive(false);
+            holder->get_transform()->set_position(start);
+            holder->AddComponent<TE::Rigidbody>();
+            holder->AddComponent<MovementMotor>();
+            Ref<TarvoGame::Sidekick> sidekick = holder->AddComponent<TarvoGame::Sidekick>();
+            sidekick->maxHealth = 10;
+            holder->SetActive(true);
+            if (!sidekick->motor || !TarvoGame::TilePathService::FindPathStatic(s_Path.Get(), start, s_PlayerPosition))
+                return false;
+            s_Sidekicks.Get()->Set(i, sidekick);
+            s_SidekickStarts.push_back(start);
+        }
+        return true;
+    }
+
+    // Each step asks again: the sidekicks stand where they were.
+    void SidekickPathStep(benchmark::State& state)
+    {
+        const Ref<Array<Ref<TarvoGame::Sidekick>>> sidekicks = s_Sidekicks;
+        for (auto _ : state)
+            for (Ref<TarvoGame::Sidekick> sidekick : sidekicks)
+            {
+                sidekick->followingPath = false;
+                sidekick->UpdateMovement();
+            }
+        state.SetItemsProcessed(state.iterations() * kSidekicks);
+    }
+
+    void FindPathStaticCalls(benchmark::State& state)
+    {
+        const Ref<List<TE::Vector3>> path = s_Path;
+        for (auto _ : state)
+            for (const TE::Vector3& start : s_SidekickStarts)
+                benchmark::DoNotOptimize(TarvoGame::TilePathService::FindPathStatic(path, start, s_PlayerPosition));
+        state.SetItemsProcessed(state.iterations() * kSidekicks);
+    }
+
+    const char* const kPairs[][2] = { { "MotorFixedStep", "NativeVelocityStep" }, { "BulletFrame", "NativeBulletFrame" }, { "SidekickPathStep", "FindPathStaticCalls" } };
 }
 
 int main(int argc, char** argv)
@@ -222,13 +324,20 @@ int main(int argc, char** argv)
     SetManager(kTimeManagerSlot, ProduceResetObject<TimeManager>());
     SetManager(kPhysicsManagerSlot, ProduceResetObject<PhysicsManager>());
     RegisterAllInternalCalls();
-    if (RegisterGameActorClasses() != 0)
+    RegisterTileMapKitClasses();
+    RegisterInputKitClasses();
+    RegisterCamera2DKitClasses();
+    if (RegisterGameLevelClasses() != 0 || RegisterGameActorClasses() != 0)
     {
         std::fprintf(stderr, "the actor classes were refused\n");
         return 1;
     }
     MonoScript::CreateForClass(MovementMotor::StaticClass());
     MonoScript::CreateForClass(TarvoGame::Bullet::StaticClass());
+    for (const ScriptClass* klass : { TileMapKit::TileSystem::StaticClass(), TileMapKit::Chunk::StaticClass(), TarvoGame::JumpPointGrid::StaticClass(),
+             TarvoGame::TilePathService::StaticClass(), TarvoGame::Player::StaticClass(), TarvoGame::Sidekick::StaticClass() })
+        MonoScript::CreateForClass(klass);
+    KitPlayMode::Override(true, false);
     // Frames of 0.02 s: the bullets' step is 0.4.
     ManualClock clock;
     for (int frame = 0; frame < 3; ++frame)
@@ -253,11 +362,19 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (!BuildSidekicks())
+    {
+        std::fprintf(stderr, "a sidekick could not be set up or found no path\n");
+        return 1;
+    }
+
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("MotorFixedStep", MotorFixedStep);
     benchmark::RegisterBenchmark("NativeVelocityStep", NativeVelocityStep);
     benchmark::RegisterBenchmark("BulletFrame", BulletFrame);
     benchmark::RegisterBenchmark("NativeBulletFrame", NativeBulletFrame);
+    benchmark::RegisterBenchmark("SidekickPathStep", SidekickPathStep);
+    benchmark::RegisterBenchmark("FindPathStaticCalls", FindPathStaticCalls);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintPairs("script / native (lower is faster):", kPairs);

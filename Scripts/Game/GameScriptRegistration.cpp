@@ -3,6 +3,8 @@
 #include "Scripts/Game/Actors/ActorRegistration.h"
 #include "Scripts/Game/Actors/HudRegistration.h"
 #include "Scripts/Game/Actors/Spawning/SpawningRegistration.h"
+#include "Scripts/Game/Actors/SidekickRegistration.h"
+#include "Scripts/Game/Actors/UnarmedCombatRegistration.h"
 #include "Scripts/Game/FrontEnd/FrontEndRegistration.h"
 #include "Scripts/Game/Pathfinding/FloatKeyComparer.h"
 #include "Scripts/Game/Pathfinding/JumpPointGrid.h"
@@ -123,6 +125,8 @@ int32_t RegisterGameActorClasses()
     ScriptRegistration r(KitTexts::kGameImage);
     TarvoGame::RegisterActors(r);
     TarvoGame::RegisterSpawning(r);
+    TarvoGame::RegisterSidekicks(r);
+    TarvoGame::RegisterUnarmedCombat(r);
     TarvoGame::FillActorLevelNeighbours();
     return r.GetErrorCount();
 }

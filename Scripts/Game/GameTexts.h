@@ -185,6 +185,17 @@ namespace GameTexts
     constexpr const char* kDamageZoneAttackerTag = "DamageZone";
     constexpr const char* kDestructibleTag = "Destructible";
     constexpr const char* kHitReactorTag = "HitReactor";
+    // The unarmed enemy's touch logs (the player; a sidekick or destructible
+    // object), the step projectile's hit log, and the destructible object's
+    // hit log (the hit points left) and collision log (its name, then the
+    // other collider's).
+    constexpr const char* kUnarmedTouchPlayerLog = "An unarmed enemy touched the player.";
+    constexpr const char* kUnarmedTouchOtherLog = "An unarmed enemy touched a sidekick or a destructible object.";
+    constexpr const char* kStepProjectileHitLog = "A step projectile hit its target.";
+    constexpr const char* kDestructibleHitLogFormat = "Destructible object hit points left: {0}";
+    constexpr const char* kDestructibleCollisionLogFormat = "Destructible object collision: {0} with {1}";
+    // An armed enemy in continued contact with a destructible object logs this.
+    constexpr const char* kEnemyDestructibleContactLog = "An armed enemy stays in contact with a destructible object.";
     // The XP popup: the amount between the prefix and the suffix, and the
     // animator triggers of its ordinary and alternate displays.
     constexpr const char* kXpPrefix = "+";
@@ -193,6 +204,14 @@ namespace GameTexts
     constexpr const char* kXpShowAlternateTrigger = "ShowAlternateXp";
     // Exits log this when the player touches them.
     constexpr const char* kExitTouchedLog = "The player reached the exit.";
+    // The armed enemy: the trigger tag that alerts it, the tag of sprites
+    // whose pieces stay white, its legacy walk and shot clips (idle is the
+    // character's), and the line of a shown health bar that is not set.
+    constexpr const char* kAlertTriggerTag = "AlertZone";
+    constexpr const char* kWhitePiecesTag = "WhitePiece";
+    constexpr const char* kWalkClipName = "Walk";
+    constexpr const char* kShootClipName = "Shoot";
+    constexpr const char* kMissingHealthBarLog = "Enemy: showHealthBar is on but no health bar is set.";
 
     // The controller join demo: the player count against the most players,
     // the join prompts, and the names of its action set's actions.
@@ -274,4 +293,16 @@ namespace GameTexts
     constexpr const char* kPoolDemoOtherPoolName = "Demo";
     constexpr const char* kPoolDemoOtherPrefabName = "Marker";
     constexpr const char* kPoolDemoOtherInstanceName = "DemoMarker";
+
+    // Sidekicks: the pool-name suffix of the bullets of weapons 0-3, the
+    // tag of the camera whose mover holds their damage off, the death log
+    // (the attacker tag follows it) and the unknown weapon's error.
+    constexpr const char* kSidekickBulletSuffix = "Sidekick";
+    constexpr const char* kMainCameraTag = "MainCamera";
+    constexpr const char* kSidekickKilledLogFormat = "A sidekick was killed by {0}.";
+    constexpr const char* kSidekickUnknownWeaponLogFormat = "Sidekick: unknown weapon type {0}; the fire interval is kept.";
+    // The captive companions' operations called by name: both loops share
+    // one name; the bubble hides by the other.
+    constexpr const char* kCaptiveLoopMethodName = "Loop";
+    constexpr const char* kCaptiveHideMethodName = "Hide";
 }

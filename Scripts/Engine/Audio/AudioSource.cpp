@@ -29,6 +29,15 @@ namespace TarvoEngine
         static ICall<void(Ref<AudioSource>, Ref<AudioClip>, float)> s_Call{ "TarvoEngine.AudioSource::PlayOneShot(TarvoEngine.AudioClip,System.Single)" };
         s_Call(RefTo(this), clip, 1.0f);
     }
+
+    void AudioSource::PlayClipAtPoint(const Ref<AudioClip>& clip, Vector3 position)
+    {
+        static ICall<void(Ref<AudioClip>, Vector3f*, float)> s_Call{
+            "TarvoEngine.AudioSource::INTERNAL_CALL_PlayClipAtPoint(TarvoEngine.AudioClip,TarvoEngine.Vector3&,System.Single)"
+        };
+        Vector3f native = ToNative(position);
+        s_Call(clip, &native, 1.0f);
+    }
 }
 
 void RegisterAudioScriptClasses(ScriptRegistration& r)
@@ -36,5 +45,5 @@ void RegisterAudioScriptClasses(ScriptRegistration& r)
     using namespace TarvoEngine;
     r.Class<AudioClip>("TarvoEngine", "AudioClip");
     r.Class<AudioBehaviour>("TarvoEngine", "AudioBehaviour");
-    r.Class<AudioSource>("TarvoEngine", "AudioSource").TARVO_METHOD(AudioSource, Play).TARVO_METHOD(AudioSource, get_isPlaying).TARVO_METHOD(AudioSource, set_clip).TARVO_METHOD(AudioSource, PlayOneShot);
+    r.Class<AudioSource>("TarvoEngine", "AudioSource").TARVO_METHOD(AudioSource, Play).TARVO_METHOD(AudioSource, get_isPlaying).TARVO_METHOD(AudioSource, set_clip).TARVO_METHOD(AudioSource, PlayOneShot).TARVO_METHOD(AudioSource, PlayClipAtPoint);
 }

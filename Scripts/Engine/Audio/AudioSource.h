@@ -4,6 +4,7 @@
 // audio module; until it registers them they raise MissingMethodException.
 // "TarvoEngine.AudioClip" is only the type a source's clip holds.
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Vector3.h"
 
 namespace TarvoEngine
 {
@@ -27,6 +28,9 @@ namespace TarvoEngine
         void set_clip(const Ref<AudioClip>& value);
         // Plays the clip once at full volume, over what the source plays.
         void PlayOneShot(const Ref<AudioClip>& clip);
+        // Plays the clip once at full volume from a point of the world,
+        // without a source of the caller's.
+        static void PlayClipAtPoint(const Ref<AudioClip>& clip, Vector3 position);
     };
 }
 

@@ -25,13 +25,25 @@ namespace TarvoGame
 
         void Show(const Ref<GameObject>& prefab, bool pooled, Vector3 position, float lifetime)
         {
+            ShowAt(prefab, pooled, InFront(position), Quaternion::get_identity(), lifetime);
+        }
+
+        void ShowAt(const Ref<GameObject>& prefab, bool pooled, Vector3 place, Quaternion rotation, float lifetime)
+        {
             if (!prefab)
                 return;
-            const Vector3 place = InFront(position);
             if (pooled)
-                SpawnPooled(prefab, place, Quaternion::get_identity());
+                SpawnPooled(prefab, place, rotation);
             else
-                Object::Destroy(Object::Instantiate(prefab, place, Quaternion::get_identity()), lifetime);
+                Object::Destroy(Object::Instantiate(prefab, place, rotation), lifetime);
+        }
+
+        void Drop(const Ref<GameObject>& prefab, bool pooled, Vector3 position)
+        {
+            if (pooled)
+                SpawnPooled(prefab, InFront(position), Quaternion::get_identity());
+            else
+                Object::Instantiate(prefab, InFront(position), Quaternion::get_identity());
         }
     }
 }

@@ -27,6 +27,11 @@ namespace TarvoGame
         Ref<TarvoEngine::Transform> SpawnPooled(const Ref<TarvoEngine::GameObject>& prefab, TarvoEngine::Vector3 position, TarvoEngine::Quaternion rotation);
         // Nothing for a none prefab.
         void Show(const Ref<TarvoEngine::GameObject>& prefab, bool pooled, TarvoEngine::Vector3 position, float lifetime);
+        // As Show, exactly at the place with the rotation.
+        void ShowAt(const Ref<TarvoEngine::GameObject>& prefab, bool pooled, TarvoEngine::Vector3 place, TarvoEngine::Quaternion rotation, float lifetime);
+        // A drop or another object that stays: at the position minus
+        // (0, 0, 1) with no rotation, from the pool or a new instance.
+        void Drop(const Ref<TarvoEngine::GameObject>& prefab, bool pooled, TarvoEngine::Vector3 position);
         // The position minus (0, 0, 1).
         TarvoEngine::Vector3 InFront(TarvoEngine::Vector3 position);
     }

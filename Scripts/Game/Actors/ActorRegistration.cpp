@@ -13,6 +13,7 @@
 #include "Scripts/Game/Actors/Bullet.h"
 #include "Scripts/Game/Actors/CameraMover.h"
 #include "Scripts/Game/Actors/DamageReceiver.h"
+#include "Scripts/Game/Actors/EnemyRegistration.h"
 #include "Scripts/Game/Actors/Facing2D.h"
 #include "Scripts/Game/Actors/LevelExitTriggers.h"
 #include "Scripts/Game/Actors/XpPopup.h"
@@ -332,6 +333,7 @@ namespace TarvoGame
         RegisterPlayer(r, ns);
         RegisterCombat(r, ns);
         RegisterPopupsAndExits(r, ns);
+        RegisterEnemies(r);
     }
 
     void FillActorLevelNeighbours()

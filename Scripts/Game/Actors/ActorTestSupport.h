@@ -52,6 +52,15 @@ namespace ActorTests
     inline void RecordOneShot(ScriptObject* source, ScriptObject* clip, float) { Record().Add(Record().Label(source) + " one shot " + Record().Label(clip)); }
     inline void RecordEmit(ScriptObject* system, int32_t count) { Record().Add(Record().Label(system) + " emit " + std::to_string(count)); }
 
+    inline void RecordText(ScriptObject* mesh, ScriptObject* text) { Record().Add(Record().Label(mesh) + " text " + Utf8(Ref<String>::FromObject(text))); }
+
+    // Text meshes record what they are given (the text module is not built).
+    inline void EnsureTextRecorder()
+    {
+        static const bool s_Registered = RegisterInternalCall("TarvoEngine.TextMesh::set_text", &RecordText);
+        EXPECT_TRUE(s_Registered);
+    }
+
     inline void EnsureActorRecorders()
     {
         static const bool s_Registered = [] {

@@ -10,7 +10,10 @@
 #include "Scripts/Game/Actors/ActorEffects.h"
 #include "Scripts/Game/Actors/DamageKinds.h"
 #include "Scripts/Game/Actors/DamageReceiver.h"
+#include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/Player.h"
+#include "Scripts/Game/Actors/Sidekick.h"
+#include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
 
@@ -34,6 +37,19 @@ namespace TarvoGame
         }
 
         bool HasTag(const Ref<GameObject>& target, const char* tag) { return target->CompareTag(DamageKinds::Tag(tag)); }
+
+        // The damage entry of an enemy that a contact or a blast damages by
+        // its tag: its armed-enemy component.
+        Ref<DamageReceiver> EnemyDamageEntry(const Ref<GameObject>& target) { return target->GetComponent<Enemy>(); }
+
+        // Where the bullet says so, an enemy-tagged object's UnarmedEnemy
+        // comes before its armed-enemy component.
+        Ref<DamageReceiver> UnarmedFirstEntry(const Ref<GameObject>& target)
+        {
+            if (Ref<UnarmedEnemy> unarmed = target->GetComponent<UnarmedEnemy>())
+                return unarmed;
+            return EnemyDamageEntry(target);
+        }
 
         // The blast counters count only the grenade and rocket types.
         bool IsBlastType(int32_t damageType) { return damageType == 5 || damageType == 3; }
@@ -146,7 +162,17 @@ namespace TarvoGame
 
     void Bullet::Damage(const Ref<GameObject>& target, Vector3 force)
     {
-        target->GetComponent<DamageReceiver>()->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
+        EnemyDamageEntry(target)->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
+    }
+
+    void Bullet::DamageSidekick(const Ref<GameObject>& target, Vector3 force)
+    {
+        target->GetComponent<Sidekick>()->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
+    }
+
+    void Bullet::DamageEnemy(const Ref<GameObject>& target, Vector3 force)
+    {
+        UnarmedFirstEntry(target)->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
     }
 
     void Bullet::OnCollisionEnter(const Ref<Collision>& collision)
@@ -155,7 +181,12 @@ namespace TarvoGame
         const Vector3 force = collision->get_relativeVelocity();
         const bool armedEnemy = HasTag(target, GameTexts::kArmedEnemyTag);
         if (collisionDamagesEnemies && (armedEnemy || HasTag(target, GameTexts::kUnarmedEnemyTag)))
-            Damage(target, force);
+            DamageEnemy(target, force);
+        if (explodesOnContact && damagesPlayerAndSidekicks && HasTag(target, GameTexts::kSidekickTag))
+        {
+            DamageSidekick(target, force);
+            Explode();
+        }
         if (explodesOnContact && armedEnemy && contactDamagesEnemies)
         {
             Damage(target, force);
@@ -165,12 +196,16 @@ namespace TarvoGame
 
     void Bullet::OnTriggerEnter(const Ref<Collider>& other)
     {
+        // The squad carries none of the enemy tags the fuse's steps look
+        // for, so this step may come first.
+        if (damagesPlayerAndSidekicks)
+            SquadTrigger(other);
         if (!fuse)
             return;
         Ref<GameObject> target = other->get_gameObject();
         if (HasTag(target, GameTexts::kArmedEnemyTag) && triggerDamagesArmedEnemies)
         {
-            Damage(target, other->get_attachedRigidbody()->get_velocity());
+            DamageEnemy(target, other->get_attachedRigidbody()->get_velocity());
             if (IsBlastType(damageType))
             {
                 if (ownerKind == DamageKinds::kSidekickOwner)
@@ -180,10 +215,31 @@ namespace TarvoGame
             }
         }
         else if (HasTag(target, GameTexts::kUnarmedEnemyTag))
-            Damage(target, other->get_attachedRigidbody()->get_velocity());
+        {
+            // An unarmed enemy without a body is pushed by the bullet's position.
+            if (Ref<UnarmedEnemy> unarmed = target->GetComponent<UnarmedEnemy>())
+            {
+                Ref<Rigidbody> body = target->GetComponent<Rigidbody>();
+                unarmed->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), body ? body->get_velocity() : get_transform()->get_position());
+            }
+            else
+                Damage(target, other->get_attachedRigidbody()->get_velocity());
+        }
         Ref<Bullet> bullet = target->GetComponent<Bullet>();
         if (bullet && bullet->explodesOnContact && bullet->detonatedByBlasts)
             bullet->Explode();
+    }
+
+    void Bullet::SquadTrigger(const Ref<Collider>& other)
+    {
+        Ref<GameObject> target = other->get_gameObject();
+        if (!HasTag(target, GameTexts::kSidekickTag))
+            return;
+        // A captive is passed by, freed or not.
+        if (!target->GetComponent<Sidekick>()->captive)
+            DamageSidekick(target, other->get_attachedRigidbody()->get_velocity());
+        if (ownerKind == DamageKinds::kArmedEnemyOwner && IsBlastType(damageType))
+            LevelManager::CountEnemyHit(damageType);
     }
 
     void Bullet::Explode()

@@ -77,7 +77,12 @@ namespace TarvoGame
         void Fly(float step);
         void HitReceiver(const Ref<TarvoEngine::Collider>& hit, TarvoEngine::Vector3 point);
         void StepFuse(float frameTime);
+        void SquadTrigger(const Ref<TarvoEngine::Collider>& other);
         void Remove();
         void Damage(const Ref<TarvoEngine::GameObject>& target, TarvoEngine::Vector3 force);
+        // An enemy-tagged object's UnarmedEnemy takes the hit when it has
+        // one, else its armed enemy's entry does.
+        void DamageEnemy(const Ref<TarvoEngine::GameObject>& target, TarvoEngine::Vector3 force);
+        void DamageSidekick(const Ref<TarvoEngine::GameObject>& target, TarvoEngine::Vector3 force);
     };
 }

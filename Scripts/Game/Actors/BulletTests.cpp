@@ -2,11 +2,14 @@
 // with their counters and effects, piercing, the fuse and its blast, and
 // contact explosions.
 #include <vector>
+#include "Runtime/Graphics/Lines/LineRenderer.h"
 #include "Scripts/Engine/Application/PlayerPrefs.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Game/Actors/Bullet.h"
 #include "Scripts/Game/Actors/CombatTestSupport.h"
 #include "Scripts/Game/Actors/DamageKinds.h"
+#include "Scripts/Game/Actors/Sidekick.h"
+#include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Pooling/PoolManager.h"
 #include "Scripts/Game/Pooling/PrefabPool.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
@@ -30,25 +33,14 @@ namespace
         {
             CombatTest::SetUp();
             MakeManager();
-            s_Pool = PoolManager::get_Pools()->Create(Text(GameTexts::kEffectsPoolName), MakeGameObject("PoolOwner"));
+            MakeEffectsPool();
             s_Impact = PoolPrefab("Impact");
         }
 
         void TearDown() override
         {
-            s_Pool = Ref<SpawnPool>();
             s_Impact = Ref<TE::GameObject>();
-            PoolManager::get_Pools()->poolsByName->Clear();
-            PoolManager::get_Pools()->createdCallbacks->Clear();
             CombatTest::TearDown();
-        }
-
-        // A prefab the effects pool knows by name.
-        Ref<TE::GameObject> PoolPrefab(const char* name)
-        {
-            Ref<TE::GameObject> prefab = MakeGameObject(name);
-            s_Pool.Get()->Despawn(s_Pool.Get()->Spawn(prefab));
-            return prefab;
         }
 
         // A pooled bullet prefab with a small sphere collider; configure
@@ -87,15 +79,21 @@ namespace
             return s_Pool.Get()->Spawn(prefab, position, TE::Quaternion::get_identity())->GetComponent<Bullet>();
         }
 
-        // A target with a box collider at the position, the tag, and a
-        // recording receiver unless told otherwise.
+        // A target with a box collider at the position, the tag, and unless
+        // told otherwise a recording receiver: an enemy one for the enemy
+        // tags, which contacts and blasts damage through their class.
         Ref<TE::GameObject> Target(Vector3 position, const char* tag, bool receives = true)
         {
             Ref<TE::GameObject> target = MakeGameObject("Target");
             target->set_tag(Text(tag));
             target->AddComponent<TE::BoxCollider>();
             target->get_transform()->set_position(position);
-            if (receives)
+            const std::string tagText = tag;
+            if (!receives)
+                return target;
+            if (tagText == GameTexts::kArmedEnemyTag || tagText == GameTexts::kUnarmedEnemyTag)
+                target->AddComponent<RecordingEnemy>()->set_enabled(false);
+            else
                 target->AddComponent<RecordingReceiver>();
             return target;
         }
@@ -112,7 +110,6 @@ namespace
         static bool Parked(const Ref<Bullet>& bullet) { return !bullet->get_gameObject()->get_activeSelf(); }
 
         int32_t m_PrefabCount = 0;
-        static inline StaticRef<SpawnPool> s_Pool;
         static inline StaticRef<TE::GameObject> s_Impact;
     };
 
@@ -352,6 +349,133 @@ namespace
                 EXPECT_EQ(GameTexts::kPlayerTag, RecordingReceiver::Hits()[0].attackerTag);
             }
             EXPECT_EQ(c.exploded, !bullet) << "case at " << x;
+        }
+    }
+
+    TEST_F(BulletTest, ASquadDamagingBlastOrContactSparesAWaitingCaptive)
+    {
+        struct Case { const char* name; bool fuse; bool captive; bool freed; int32_t health; } cases[] = {
+            { "blast on a free sidekick", true, false, false, 9 },
+            { "blast on a waiting captive", true, true, false, 10 },
+            { "blast on a freed captive", true, true, true, 10 },
+            { "contact on a free sidekick", false, false, false, 9 },
+        };
+        float x = 0.0f;
+        for (const Case& c : cases)
+        {
+            x += 10.0f;
+            Ref<TE::GameObject> holder = Target(Vector3(x, 1.0f, 0.0f), GameTexts::kSidekickTag, false);
+            holder->SetActive(false);
+            AddBody(holder);
+            Ref<Sidekick> sidekick = holder->AddComponent<Sidekick>();
+            sidekick->maxHealth = 10;
+            sidekick->captive = c.captive;
+            sidekick->freed = c.freed;
+            sidekick->pathDistance = 1e6f;
+            sidekick->aimLine = Child(holder, "AimLine")->AddComponent<TE::LineRenderer>();
+            sidekick->weaponObject = Child(holder, "Weapon");
+            holder->SetActive(true);
+            const int32_t hitsBefore = Counters(kEnemyHits, 5)[3];
+            Ref<Bullet> bullet = Fire(BulletPrefab([&](const Ref<Bullet>& b) {
+                b->shooter = 2;
+                b->projectileKind = 3;
+                b->damagesPlayerAndSidekicks = true;
+                b->hitLayers = TE::LayerMask{ 0 };
+                b->minSpeed = b->maxSpeed = c.fuse ? 1.0f : 0.0f;
+                b->fuse = c.fuse;
+                b->fuseTime = 0.1f;
+                b->explodesOnContact = !c.fuse;
+                if (c.fuse)
+                {
+                    b->GetComponent<TE::SphereCollider>()->set_radius(0.6f);
+                    b->GetComponent<TE::Collider>()->set_isTrigger(true);
+                    Native<::Rigidbody>(AddBody(b->get_gameObject()))->SetIsKinematic(true);
+                }
+            }), Vector3(x, c.fuse ? 0.0f : 0.5f, 0.0f));
+            RunFor(0.3, kStep);
+            EXPECT_EQ(c.health, sidekick->health) << c.name;
+            EXPECT_EQ(hitsBefore + (c.fuse ? 1 : 0), Counters(kEnemyHits, 5)[3]) << c.name << ": a blast of type 3 counts an enemy hit on the squad either way";
+            if (!c.fuse)
+                EXPECT_FALSE(bullet) << c.name << ": the contact explodes it";
+        }
+    }
+}
+
+namespace
+{
+    using namespace ActorTests;
+
+    class BulletOnUnarmedTest : public BulletTest
+    {
+    protected:
+        // A target as above with an UnarmedEnemy added after its recording
+        // armed enemy, so a lookup by the damage entry alone finds the other.
+        Ref<UnarmedEnemy> UnarmedTarget(Vector3 position, const char* tag, bool body)
+        {
+            Ref<TE::GameObject> target = Target(position, tag);
+            if (body)
+                AddBody(target);
+            Ref<UnarmedEnemy> unarmed = target->AddComponent<UnarmedEnemy>();
+            unarmed->maxHealth = 10;
+            return unarmed;
+        }
+    };
+
+    TEST_F(BulletOnUnarmedTest, CollisionsReachAnUnarmedEnemyBeforeTheOtherEntryExceptContactExplosions)
+    {
+        struct Case { const char* tag; bool collisionDamages; bool contactExplodes; bool unarmedHit; };
+        const Case cases[] = {
+            { GameTexts::kArmedEnemyTag, true, false, true },
+            { GameTexts::kUnarmedEnemyTag, true, false, true },
+            { GameTexts::kArmedEnemyTag, false, true, false },
+        };
+        float x = 0.0f;
+        for (const Case& c : cases)
+        {
+            x += 5.0f;
+            RecordingReceiver::Hits().clear();
+            Ref<UnarmedEnemy> unarmed = UnarmedTarget(Vector3(x, 0.5f, 0.0f), c.tag, true);
+            RunFor(kStep, kStep);
+            Fire(BulletPrefab([&](const Ref<Bullet>& b) {
+                b->hitLayers = TE::LayerMask{ 0 };
+                b->minSpeed = b->maxSpeed = 0.0f;
+                b->damage = 3;
+                b->collisionDamagesEnemies = c.collisionDamages;
+                b->explodesOnContact = c.contactExplodes;
+                b->contactDamagesEnemies = c.contactExplodes;
+            }), Vector3(x, 0.0f, 0.0f));
+            RunFor(2 * kStep, kStep);
+            EXPECT_EQ(c.unarmedHit ? 7 : 10, unarmed->GetHealth()) << c.tag << (c.contactExplodes ? " contact explosion" : "");
+            EXPECT_EQ(c.unarmedHit ? 0u : 1u, RecordingReceiver::Hits().size()) << c.tag;
+        }
+    }
+
+    TEST_F(BulletOnUnarmedTest, AFuseBlastReachesAnUnarmedEnemyFirstPushingABodilessOneByTheBulletsPosition)
+    {
+        struct Case { const char* tag; bool body; };
+        const Case cases[] = { { GameTexts::kArmedEnemyTag, true }, { GameTexts::kUnarmedEnemyTag, false } };
+        float x = 0.0f;
+        for (const Case& c : cases)
+        {
+            x += 10.0f;
+            RecordingReceiver::Hits().clear();
+            Ref<UnarmedEnemy> unarmed = UnarmedTarget(Vector3(x, 1.0f, 0.0f), c.tag, c.body);
+            RunFor(kStep, kStep);
+            Ref<Bullet> bullet = Fire(BulletPrefab([&](const Ref<Bullet>& b) {
+                b->fuse = true;
+                b->fuseTime = 0.05f;
+                b->minSpeed = b->maxSpeed = 0.0f;
+                b->damage = 4;
+                b->GetComponent<TE::SphereCollider>()->set_radius(0.6f);
+                b->GetComponent<TE::Collider>()->set_isTrigger(true);
+                Native<::Rigidbody>(AddBody(b->get_gameObject()))->SetIsKinematic(true);
+            }), Vector3(x, 0.0f, 0.0f));
+            for (int32_t frame = 0; frame < 20 && !Parked(bullet); ++frame)
+                RunFor(kStep, kStep);
+            ASSERT_TRUE(Parked(bullet)) << c.tag;
+            EXPECT_EQ(6, unarmed->GetHealth()) << c.tag;
+            EXPECT_TRUE(RecordingReceiver::Hits().empty()) << c.tag;
+            EXPECT_EQ(Describe(c.body ? Vector3() : Vector3(x, 0.0f, 0.0f)), Describe(unarmed->lastHitForce)) << c.tag;
         }
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The combat tests: the actor fixture with the physics module up (collision
-// messages carry their record only through it), the damage tags, and a
-// component that records every hit it takes through the damage entry.
+// messages carry their record only through it), the damage tags, the
+// effects pool, a component that records every hit it takes through the
+// damage entry and an armed enemy that only records its hits.
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
@@ -9,6 +10,9 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Scripts/Game/Actors/ActorTestSupport.h"
 #include "Scripts/Game/Actors/DamageReceiver.h"
+#include "Scripts/Game/Actors/Enemy.h"
+#include "Scripts/Game/Pooling/PoolManager.h"
+#include "Scripts/Game/Pooling/SpawnPool.h"
 
 namespace ActorTests
 {
@@ -37,12 +41,27 @@ namespace ActorTests
         }
     };
 
+    // An armed enemy (for what finds one by its class) that records its
+    // hits beside the receivers' and does nothing else; it is added
+    // disabled, so its routine and frame steps never run.
+    class RecordingEnemy : public Enemy
+    {
+        TARVO_CLASS_NAMED(RecordingEnemy, Enemy, "RecordingEnemy", "ActorTests", KitTexts::kGameImage)
+    public:
+        void TakeDamage(int32_t amount, const Ref<String>& attackerTag, int32_t damageType, Vector3 hitPoint, Vector3 force) override
+        {
+            RecordingReceiver::Hits().push_back({ amount, Utf8(attackerTag), damageType, hitPoint, force });
+        }
+    };
+
     inline void EnsureReceiverRegistered()
     {
         static const int32_t s_Errors = [] {
             ScriptRegistration r(KitTexts::kGameImage);
             r.Class<RecordingReceiver>("ActorTests", "RecordingReceiver").Implements<DamageReceiver>();
+            r.Class<RecordingEnemy>("ActorTests", "RecordingEnemy");
             MonoScript::CreateForClass(RecordingReceiver::StaticClass());
+            MonoScript::CreateForClass(RecordingEnemy::StaticClass());
             return r.GetErrorCount();
         }();
         EXPECT_EQ(0, s_Errors);
@@ -53,6 +72,7 @@ namespace ActorTests
     protected:
         static constexpr uint32_t kSidekickTag = TagManager::kFirstUserTag + 6;
         static constexpr uint32_t kUnarmedTag = TagManager::kFirstUserTag + 7;
+        static constexpr uint32_t kDestructibleTag = TagManager::kFirstUserTag + 10;
 
         void SetUp() override
         {
@@ -66,15 +86,39 @@ namespace ActorTests
             RecordingReceiver::Hits().clear();
             m_Tags->RegisterTag(kSidekickTag, GameTexts::kSidekickTag);
             m_Tags->RegisterTag(kUnarmedTag, GameTexts::kUnarmedEnemyTag);
+            m_Tags->RegisterTag(kDestructibleTag, GameTexts::kDestructibleTag);
         }
 
         void TearDown() override
         {
+            s_Pool = Ref<SpawnPool>();
+            PoolManager::get_Pools()->poolsByName->Clear();
+            PoolManager::get_Pools()->createdCallbacks->Clear();
             ActorTest::TearDown();
             if (m_OwnsPhysicsModule)
                 PhysicsModuleCleanup();
         }
 
+        // The effects pool, emptied with the case.
+        void MakeEffectsPool() { s_Pool = PoolManager::get_Pools()->Create(Text(GameTexts::kEffectsPoolName), MakeGameObject("PoolOwner")); }
+
+        // A prefab the effects pool knows by name; configure sets it up
+        // before the pool first copies it.
+        template<class Configure>
+        Ref<TE::GameObject> PoolPrefab(const char* name, Configure configure)
+        {
+            Ref<TE::GameObject> prefab = MakeGameObject(name);
+            configure(prefab);
+            s_Pool.Get()->Despawn(s_Pool.Get()->Spawn(prefab));
+            return prefab;
+        }
+
+        Ref<TE::GameObject> PoolPrefab(const char* name)
+        {
+            return PoolPrefab(name, [](const Ref<TE::GameObject>&) {});
+        }
+
         bool m_OwnsPhysicsModule = false;
+        static inline StaticRef<SpawnPool> s_Pool;
     };
 }

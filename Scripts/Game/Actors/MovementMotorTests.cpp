@@ -160,8 +160,8 @@ namespace
     TEST_F(TileMovementPresetsTest, TheTileUnderTheObjectPicksTheEntryOnceEachTimeItChanges)
     {
         Ref<TileMapKit::TileSystem> system = MakeMap({ "...." });
-        Paint(system, TileMapKit::TileIndex(0, 1), 1 << 1); // cell value 2
-        Paint(system, TileMapKit::TileIndex(0, 2), 1 << 4); // cell value 5, listed nowhere
+        PathfindingTests::Paint(system, TileMapKit::TileIndex(0, 1), 1 << 1); // cell value 2
+        PathfindingTests::Paint(system, TileMapKit::TileIndex(0, 2), 1 << 4); // cell value 5, listed nowhere
         AddGrid(system);
         system->get_gameObject()->AddComponent<TilePathService>();
 

@@ -22,10 +22,13 @@
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Actors/AnimatorParameterIds.h"
+#include "Scripts/Game/Actors/DeadPieces.h"
 #include "Scripts/Game/Actors/GameCamera.h"
 #include "Scripts/Game/Actors/KeepAttached.h"
 #include "Scripts/Game/Actors/MovementMotor.h"
 #include "Scripts/Game/Actors/PlayerControls.h"
+#include "Scripts/Game/Actors/PowerUpSlots.h"
+#include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Level/LevelProgress.h"
@@ -50,19 +53,6 @@ namespace TarvoGame
                 case 4: return 0.6f;
                 default: return 1.3f;
             }
-        }
-
-        // One slot's timer: elapsed grows while it is below duration, so the
-        // slot runs until the first frame with elapsed >= duration. True
-        // when the slot expires in this frame.
-        bool SlotExpires(float duration, float& elapsed, float frameTime)
-        {
-            if (duration > elapsed)
-            {
-                elapsed += frameTime;
-                return false;
-            }
-            return true;
         }
     }
 
@@ -162,47 +152,7 @@ namespace TarvoGame
 
     void Player::StepPowerUpSlots(float frameTime)
     {
-        if (statics.speedActive && SlotExpires(statics.speedDuration, statics.speedElapsed, frameTime))
-        {
-            statics.speedActive = false;
-            statics.speedMultiplier = 1.0f;
-            statics.speedDuration = kSlotDefaultDuration;
-            statics.speedElapsed = 0.0f;
-        }
-        if (statics.fireRateActive && SlotExpires(statics.fireRateDuration, statics.fireRateElapsed, frameTime))
-        {
-            statics.fireRateActive = false;
-            statics.fireRateMultiplier = 1.0f;
-            statics.fireRateDuration = kSlotDefaultDuration;
-            statics.fireRateElapsed = 0.0f;
-        }
-        if (statics.damagerActive && SlotExpires(statics.damagerDuration, statics.damagerElapsed, frameTime))
-        {
-            statics.damagerActive = false;
-            Object::Destroy(GameObject::FindWithTag(PlayerText(GameTexts::kDamagerTag)));
-            statics.damagerDuration = 0.0f;
-            statics.damagerElapsed = 0.0f;
-        }
-        if (statics.sizeActive)
-        {
-            if (statics.sizeElapsed == 0.0f)
-                get_transform()->set_localScale(Vector3(statics.sizeScale, statics.sizeScale, statics.normalScale));
-            if (SlotExpires(statics.sizeDuration, statics.sizeElapsed, frameTime))
-            {
-                get_transform()->set_localScale(Vector3(statics.normalScale, statics.normalScale, statics.normalScale));
-                statics.sizeActive = false;
-                statics.sizeScale = 1.0f;
-                statics.sizeDuration = kSlotDefaultDuration;
-                statics.sizeElapsed = 0.0f;
-            }
-        }
-        if (statics.weaponActive && SlotExpires(statics.weaponDuration, statics.weaponElapsed, frameTime))
-        {
-            statics.weaponElapsed = 0.0f;
-            statics.currentWeapon = defaultWeapon;
-            statics.weaponActive = false;
-            statics.weaponDuration = 0.0f;
-        }
+        PowerUpSlots::Step(statics, PowerUpSlots::Timers{ statics.speedElapsed, statics.fireRateElapsed, statics.damagerElapsed }, get_transform(), statics.currentWeapon, defaultWeapon, frameTime);
     }
 
     void Player::UpdateReticle()
@@ -305,22 +255,10 @@ namespace TarvoGame
 
     void Player::BreakIntoPieces()
     {
-        const int32_t layer = LayerMask::NameToLayer(PlayerText(GameTexts::kDeadPiecesLayerName));
-        const RigidbodyConstraints frozen = static_cast<RigidbodyConstraints>(static_cast<int32_t>(RigidbodyConstraints::FreezeRotationX) | static_cast<int32_t>(RigidbodyConstraints::FreezeRotationY));
+        const int32_t layer = DeadPieces::Layer();
         for (Ref<SpriteRenderer> sprite : GetComponentsInChildren<SpriteRenderer>())
-        {
-            if (sprite->GetComponent<KeepAttached>())
-                continue;
-            sprite->get_transform()->set_parent(Ref<Transform>());
-            Ref<GameObject> piece = sprite->get_gameObject();
-            piece->AddComponent<SphereCollider>();
-            Ref<Rigidbody> body = piece->AddComponent<Rigidbody>();
-            piece->set_layer(layer);
-            body->set_angularDrag(kPieceAngularDrag);
-            body->set_constraints(frozen);
-            body->AddForce(Random::get_onUnitSphere() * kPieceForce + lastHitForce * kPieceHitForceFactor);
-            sprite->set_color(Color::get_red());
-        }
+            if (!sprite->GetComponent<KeepAttached>())
+                DeadPieces::BreakOff(sprite, layer, lastHitForce);
     }
 
     void Player::HideCursor() { Cursor::set_visible(false); }
@@ -330,12 +268,15 @@ namespace TarvoGame
     void Player::OnCollisionEnter(const Ref<Collision>& collision) { TouchContact(collision); }
     void Player::OnCollisionStay(const Ref<Collision>& collision) { TouchContact(collision); }
 
-    void Player::TouchContact(const Ref<Collision>&)
+    void Player::TouchContact(const Ref<Collision>& collision)
     {
         if (!(touchTimer > touchInterval))
             return;
-        // Hits on the armed and unarmed enemies join with their classes;
-        // any other contact restarts a ready timer.
+        // Hits on the armed enemies join with their class; any other
+        // contact restarts a ready timer. Touch kills are nobody's.
+        Ref<GameObject> touched = collision->get_gameObject();
+        if (touchDamage > 0 && touched->CompareTag(PlayerText(GameTexts::kUnarmedEnemyTag)))
+            touched->GetComponent<UnarmedEnemy>()->TakeDamage(touchDamage, PlayerText(GameTexts::kNeutralAttackerTag), 0, get_transform()->get_position(), collision->get_relativeVelocity());
         touchTimer = 0.0f;
     }
 }

@@ -78,17 +78,12 @@ namespace TarvoGame
         static constexpr float kFlashWhiteSeconds = 0.033f;
         static constexpr int32_t kMuzzleFlashParticles = 10;
         static constexpr float kRadiansToDegrees = 57.29578f;
-        // Death: the shake, the pieces' push and drag, and the fire-rate slot
-        // that keeps any later shot from firing.
+        // Death: the shake and the fire-rate slot that keeps any later shot
+        // from firing.
         static constexpr float kDeathShakeMagnitude = 0.5f;
         static constexpr float kDeathShakeSeconds = 1.0f;
-        static constexpr float kPieceForce = 100.0f;
-        static constexpr float kPieceHitForceFactor = 10.0f;
-        static constexpr float kPieceAngularDrag = 1.0f;
         static constexpr float kDeadFireRateMultiplier = 0.000666f;
         static constexpr float kDeadFireRateDuration = 666.0f;
-        // A slot restores this duration when it expires (speed, fire rate, size).
-        static constexpr float kSlotDefaultDuration = 5.0f;
         // Type 5's sound plays on a share interval / this of its shots.
         static constexpr double kRapidSoundInterval = 0.1;
 

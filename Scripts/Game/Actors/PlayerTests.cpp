@@ -3,7 +3,7 @@
 #include "Runtime/Graphics/Lines/LineRenderer.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Time/Time.h"
-#include "Scripts/Game/Actors/ActorTestSupport.h"
+#include "Scripts/Game/Actors/CombatTestSupport.h"
 #include "Scripts/Game/Actors/AnimatorParameterIds.h"
 #include "Scripts/Game/Actors/KeepAttached.h"
 #include "Tests/Support/LogSink.h"
@@ -12,7 +12,8 @@ namespace
 {
     using namespace ActorTests;
 
-    class PlayerTest : public ActorTest
+    // On the combat fixture: touches hand the player their collision records.
+    class PlayerTest : public CombatTest
     {
     protected:
         // Frames of 1/8 s, exact in binary, so slot times add up exactly.
@@ -351,10 +352,12 @@ namespace
         RunFor(1.0, kStep);
         const float counted = player->touchTimer;
         EXPECT_NEAR(1.0f, counted, 1e-5f);
-        player->OnCollisionEnter(Ref<TE::Collision>());
+        Ref<TE::Collision> contact = New<TE::Collision>();
+        contact->m_Collider = MakeGameObject("Wall")->AddComponent<TE::BoxCollider>();
+        player->OnCollisionEnter(contact);
         EXPECT_EQ(counted, player->touchTimer) << "not ready yet";
         RunFor(1.5, kStep);
-        player->OnCollisionStay(Ref<TE::Collision>());
+        player->OnCollisionStay(contact);
         EXPECT_EQ(0.0f, player->touchTimer);
         player->touchDamage = 0;
         RunFor(0.5, kStep);

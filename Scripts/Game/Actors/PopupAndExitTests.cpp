@@ -12,16 +12,13 @@ namespace
 {
     using namespace ActorTests;
 
-    void RecordText(ScriptObject* mesh, ScriptObject* text) { Record().Add(Record().Label(mesh) + " text " + Utf8(Ref<String>::FromObject(text))); }
-
     class PopupTest : public ActorTest
     {
     protected:
         void SetUp() override
         {
             ActorTest::SetUp();
-            static const bool s_Registered = RegisterInternalCall("TarvoEngine.TextMesh::set_text", &RecordText);
-            EXPECT_TRUE(s_Registered);
+            EnsureTextRecorder();
         }
     };
 
