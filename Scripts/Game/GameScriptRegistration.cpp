@@ -2,6 +2,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Game/Actors/ActorRegistration.h"
 #include "Scripts/Game/Actors/HudRegistration.h"
+#include "Scripts/Game/Actors/PowerUps/PowerUpRegistration.h"
 #include "Scripts/Game/Actors/Spawning/SpawningRegistration.h"
 #include "Scripts/Game/Actors/SidekickRegistration.h"
 #include "Scripts/Game/Actors/UnarmedCombatRegistration.h"
@@ -127,6 +128,7 @@ int32_t RegisterGameActorClasses()
     TarvoGame::RegisterSpawning(r);
     TarvoGame::RegisterSidekicks(r);
     TarvoGame::RegisterUnarmedCombat(r);
+    TarvoGame::RegisterPowerUps(r);
     TarvoGame::FillActorLevelNeighbours();
     return r.GetErrorCount();
 }
