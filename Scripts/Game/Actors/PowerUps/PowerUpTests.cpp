@@ -4,6 +4,7 @@
 #include <functional>
 #include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/PowerUps/PowerUps.h"
+#include "Scripts/Game/Pooling/PrefabPool.h"
 #include "Scripts/Game/Actors/SidekickTestSupport.h"
 
 namespace
