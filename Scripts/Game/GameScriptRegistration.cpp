@@ -3,6 +3,7 @@
 #include "Scripts/Game/Actors/ActorRegistration.h"
 #include "Scripts/Game/Actors/HudRegistration.h"
 #include "Scripts/Game/Actors/PowerUps/PowerUpRegistration.h"
+#include "Scripts/Game/Actors/Props/PropRegistration.h"
 #include "Scripts/Game/Actors/Spawning/SpawningRegistration.h"
 #include "Scripts/Game/Actors/SidekickRegistration.h"
 #include "Scripts/Game/Actors/UnarmedCombatRegistration.h"
@@ -129,6 +130,7 @@ int32_t RegisterGameActorClasses()
     TarvoGame::RegisterSidekicks(r);
     TarvoGame::RegisterUnarmedCombat(r);
     TarvoGame::RegisterPowerUps(r);
+    TarvoGame::RegisterProps(r);
     TarvoGame::FillActorLevelNeighbours();
     return r.GetErrorCount();
 }

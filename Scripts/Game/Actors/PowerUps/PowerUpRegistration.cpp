@@ -4,6 +4,7 @@
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Game/Actors/PowerUps/PowerUpIndicators.h"
+#include "Scripts/Game/Actors/PowerUps/PowerUpReset.h"
 #include "Scripts/Game/Actors/PowerUps/PowerUps.h"
 
 namespace TarvoGame
@@ -48,6 +49,7 @@ namespace TarvoGame
                 .TARVO_FIELD(SizePowerUp, newPlayerScale, kSetting)
                 .TARVO_FIELD(SizePowerUp, LengthOfPowerupInSeconds, kSetting);
             r.Class<SpawnObjectPowerUp>(ns, "SpawnObjectPowerUp").TARVO_FIELD(SpawnObjectPowerUp, damagerPrefab, kSetting);
+            r.Class<PowerUpReset>(ns, "PowerUpReset").TARVO_METHOD(PowerUpReset, EndPowerUps);
         }
 
         void RegisterIndicators(ScriptRegistration& r, const char* ns)
