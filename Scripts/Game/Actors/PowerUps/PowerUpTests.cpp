@@ -1,10 +1,11 @@
 // The power-ups: who may collect each kind, what each writes into the
 // player's class-wide record, when a pick-up declines and stays, healing by
 // difficulty, and the collection effect and lifetimes.
+// The prefab pool first: the sidekick fixture reads it.
+#include "Scripts/Game/Pooling/PrefabPool.h"
 #include <functional>
 #include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/PowerUps/PowerUps.h"
-#include "Scripts/Game/Pooling/PrefabPool.h"
 #include "Scripts/Game/Actors/SidekickTestSupport.h"
 
 namespace

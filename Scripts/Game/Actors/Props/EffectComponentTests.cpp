@@ -1,12 +1,13 @@
 // The effect components and movers: shattering, the random variations, the
 // power-up reset, the periodic movers' paths and the sidekick's leash.
+// The prefab pool first: the sidekick fixture reads it.
+#include "Scripts/Game/Pooling/PrefabPool.h"
 #include <cmath>
 #include <functional>
 #include "Scripts/Game/Actors/PowerUps/PowerUpReset.h"
 #include "Scripts/Game/Actors/Props/EffectComponents.h"
 #include "Scripts/Game/Actors/Props/Movers.h"
 #include "Scripts/Game/Actors/SidekickTestSupport.h"
-#include "Scripts/Game/Pooling/PrefabPool.h"
 
 namespace
 {

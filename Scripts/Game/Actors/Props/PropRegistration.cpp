@@ -4,8 +4,11 @@
 #include "Scripts/Engine/Audio/AudioSource.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
+#include "Scripts/Game/Actors/Props/CombatSupport.h"
 #include "Scripts/Game/Actors/Props/EffectComponents.h"
 #include "Scripts/Game/Actors/Props/Movers.h"
+#include "Scripts/Game/Actors/Props/Pickups.h"
+#include "Scripts/Game/Actors/Props/Utilities.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
 
 namespace TarvoGame
@@ -111,10 +114,86 @@ namespace TarvoGame
         }
     }
 
+    namespace
+    {
+        void RegisterCombatSupport(ScriptRegistration& r, const char* ns)
+        {
+            r.Class<FollowDamager>(ns, "FollowDamager")
+                .TARVO_FIELD(FollowDamager, damage, kSetting)
+                .TARVO_FIELD(FollowDamager, playerObject, kRunTime)
+                .MessageMethods();
+            r.Class<BurstFollowDamager>(ns, "BurstFollowDamager")
+                .TARVO_FIELD(BurstFollowDamager, speed, kSetting)
+                .TARVO_FIELD(BurstFollowDamager, damage, kSetting)
+                .TARVO_FIELD(BurstFollowDamager, burstPivot, kSetting)
+                .TARVO_FIELD(BurstFollowDamager, projectilePrefab, kSetting)
+                .TARVO_FIELD(BurstFollowDamager, playerObject, kRunTime)
+                .MessageMethods()
+                .TARVO_METHOD(BurstFollowDamager, Burst)
+                .TARVO_METHOD(BurstFollowDamager, get_Speed)
+                .TARVO_METHOD(BurstFollowDamager, set_Speed);
+            r.Class<InertiaZone>(ns, "InertiaZone")
+                .TARVO_FIELD(InertiaZone, acceleration, kSetting)
+                .TARVO_FIELD(InertiaZone, deceleration, kSetting)
+                .MessageMethods();
+            r.Class<ScaleGrower>(ns, "ScaleGrower").TARVO_FIELD(ScaleGrower, growthFactor, kSetting).MessageMethods();
+            r.Class<ShakeOnStart>(ns, "ShakeOnStart")
+                .TARVO_FIELD(ShakeOnStart, shakeDuration, kSetting)
+                .TARVO_FIELD(ShakeOnStart, shakeMagnitude, kSetting)
+                .MessageMethods();
+            r.Class<FixedRotation>(ns, "FixedRotation").MessageMethods();
+            r.Class<CameraBoundsSetter>(ns, "CameraBoundsSetter").MessageMethods();
+            r.Class<RigidbodyMagnet>(ns, "RigidbodyMagnet")
+                .TARVO_FIELD(RigidbodyMagnet, strength, kSetting)
+                .TARVO_FIELD(RigidbodyMagnet, range, kSetting)
+                .TARVO_FIELD(RigidbodyMagnet, polarity, kSetting)
+                .TARVO_FIELD(RigidbodyMagnet, releaseOnExit, kSetting)
+                .TARVO_FIELD(RigidbodyMagnet, ownTransform, kRunTime)
+                .TARVO_FIELD(RigidbodyMagnet, body, kRunTime)
+                .TARVO_FIELD(RigidbodyMagnet, target, kRunTime)
+                .TARVO_FIELD(RigidbodyMagnet, attracting, kRunTime)
+                .MessageMethods();
+            r.Class<TouchEffectPickup>(ns, "TouchEffectPickup")
+                .TARVO_FIELD(TouchEffectPickup, destroyAfterDelay, kSetting)
+                .TARVO_FIELD(TouchEffectPickup, destroyDelay, kSetting)
+                .TARVO_FIELD(TouchEffectPickup, effectPrefab, kSetting)
+                .MessageMethods();
+        }
+
+        void RegisterUtilities(ScriptRegistration& r, const char* ns)
+        {
+            r.Class<EnemyRegenerator>(ns, "EnemyRegenerator")
+                .TARVO_FIELD(EnemyRegenerator, active, kSetting)
+                .TARVO_FIELD(EnemyRegenerator, healInterval, kSetting)
+                .TARVO_FIELD(EnemyRegenerator, healAmount, kSetting)
+                .TARVO_FIELD(EnemyRegenerator, healTimer, kRunTime)
+                .TARVO_FIELD(EnemyRegenerator, enemyObject, kSetting)
+                .MessageMethods();
+            r.Class<DestroyAfterDelay>(ns, "DestroyAfterDelay").TARVO_FIELD(DestroyAfterDelay, delay, kSetting).TARVO_FIELD(DestroyAfterDelay, target, kSetting).MessageMethods();
+            r.Class<HideIfRatingDeclined>(ns, "HideIfRatingDeclined").TARVO_FIELD(HideIfRatingDeclined, target, kSetting).MessageMethods();
+            r.Class<RandomActivator>(ns, "RandomActivator").TARVO_FIELD(RandomActivator, target, kSetting).TARVO_FIELD(RandomActivator, oneIn, kSetting).MessageMethods();
+            r.Class<HideUnlessCharacterFlag>(ns, "HideUnlessCharacterFlag")
+                .TARVO_FIELD(HideUnlessCharacterFlag, characterIndex, kSetting)
+                .TARVO_FIELD(HideUnlessCharacterFlag, target, kSetting)
+                .MessageMethods();
+            r.Class<JoystickNameLogger>(ns, "JoystickNameLogger").MessageMethods();
+            r.Class<PrefsTestPanel>(ns, "PrefsTestPanel")
+                .TARVO_FIELD(PrefsTestPanel, floatValue, kSetting)
+                .TARVO_FIELD(PrefsTestPanel, boolValue, kSetting)
+                .TARVO_FIELD(PrefsTestPanel, intValue, kSetting)
+                .TARVO_FIELD(PrefsTestPanel, textValue, kSetting)
+                .MessageMethods()
+                .TARVO_METHOD(PrefsTestPanel, Save)
+                .TARVO_METHOD(PrefsTestPanel, Load);
+        }
+    }
+
     void RegisterProps(ScriptRegistration& r)
     {
         const char* ns = GameTexts::kGameNamespace;
         RegisterEffects(r, ns);
         RegisterMovers(r, ns);
+        RegisterCombatSupport(r, ns);
+        RegisterUtilities(r, ns);
     }
 }
