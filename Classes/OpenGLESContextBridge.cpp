@@ -1,4 +1,5 @@
 #include "Classes/OpenGLESContextBridge.h"
+#include "Classes/ShellDisplays.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/TarvoFrame.h"
 #include "Platform/Host/HostGLContext.h"
@@ -9,20 +10,31 @@ namespace
 HostGLContext* s_MasterContext = nullptr;
 HostGLContext* s_MainSurfaceContext = nullptr;
 
-// Until the main display has surfaces of its own, it renders with the
-// master context; two attempts, as for a display still being set up.
+// The main display's surface context; without a display manager the main
+// display renders with the master context. Two attempts, as for a display
+// still being set up.
+HostGLContext* MainSurfaceContext()
+{
+    const ShellDisplayModule* displays = GetShellDisplayModule();
+    if (displays != nullptr && displays->mainDisplayContext != nullptr)
+        return displays->mainDisplayContext();
+    return TarvoGetMasterEAGLContext();
+}
+
 HostGLContext* FetchMainSurfaceContext()
 {
     if (s_MainSurfaceContext == nullptr)
-        s_MainSurfaceContext = TarvoGetMasterEAGLContext();
+        s_MainSurfaceContext = MainSurfaceContext();
     if (s_MainSurfaceContext == nullptr)
-        s_MainSurfaceContext = TarvoGetMasterEAGLContext();
+        s_MainSurfaceContext = MainSurfaceContext();
     return s_MainSurfaceContext;
 }
 
 bool InitMasterContextGLES()
 {
     s_MasterContext = TarvoGetMasterEAGLContext();
+    if (const ShellDisplayModule* displays = GetShellDisplayModule())
+        displays->initMainDisplayRendering();
     HostGLContext* context = FetchMainSurfaceContext();
     if (context != nullptr)
         context->MakeCurrent();

@@ -119,3 +119,15 @@ void CallRenderDelegateFrameResolved()
     if (s_RenderDelegate != nullptr && s_RenderDelegate->onFrameResolved != nullptr)
         s_RenderDelegate->onFrameResolved(*s_RenderDelegate);
 }
+
+void CallRenderDelegateBeforeMainDisplaySurfaceRecreate(RenderingSurfaceParams* params)
+{
+    if (s_RenderDelegate != nullptr && s_RenderDelegate->onBeforeMainDisplaySurfaceRecreate != nullptr)
+        s_RenderDelegate->onBeforeMainDisplaySurfaceRecreate(*s_RenderDelegate, params);
+}
+
+void CallRenderDelegateAfterMainDisplaySurfaceRecreate()
+{
+    if (s_RenderDelegate != nullptr && s_RenderDelegate->onAfterMainDisplaySurfaceRecreate != nullptr)
+        s_RenderDelegate->onAfterMainDisplaySurfaceRecreate(*s_RenderDelegate);
+}

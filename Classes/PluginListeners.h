@@ -84,3 +84,5 @@ RenderPluginDelegate* GetRenderDelegate();
 void SetRenderDelegate(RenderPluginDelegate* delegate);
 void CallRenderDelegateMainDisplayInited(TarvoDisplaySurfaceBase* surface);
 void CallRenderDelegateFrameResolved();
+void CallRenderDelegateBeforeMainDisplaySurfaceRecreate(RenderingSurfaceParams* params);
+void CallRenderDelegateAfterMainDisplaySurfaceRecreate();

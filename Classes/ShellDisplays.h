@@ -5,6 +5,8 @@
 // surfaces. Null until the display manager provides it: frames then run
 // without a context scope and nothing is presented or released.
 
+class HostGLContext;
+
 struct ShellDisplayModule
 {
     // Creates the main display's surface (nothing when it exists).
@@ -21,6 +23,8 @@ struct ShellDisplayModule
     void (*present)();
     // Releases the engine render surfaces of every display (shutdown).
     void (*releaseDisplaySurfaces)();
+    // The context of the main display's surface; null before it exists.
+    HostGLContext* (*mainDisplayContext)();
 };
 
 // Null until installed.

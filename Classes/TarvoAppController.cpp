@@ -94,6 +94,7 @@ void TarvoAppController::StartTarvo()
 
 void TarvoAppController::CreateUI()
 {
+    m_TarvoView.InitFromMainScreen();
     GetTarvoViewControllers().ChooseRootController();
     ShowSplashScreen(GetBundlePath());
     // No bundle information record names an indicator style: none is shown.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include "Platform/Host/Application.h"
+#include "Classes/UI/TarvoView.h"
 #include "Platform/Host/HostLog.h"
 
 class HostDisplayLink;
@@ -87,6 +88,7 @@ public:
     void CallbackFramerateChange(int32_t framesPerSecond);
     bool IsTouchPumpEnabled() const { return m_TouchPump; }
     bool IsRenderingInited() const { return m_RenderingInited; }
+    TarvoView& GetTarvoView() { return m_TarvoView; }
 
     // Called instead of exit(0) when scripts quit.
     typedef void (*QuitHandler)();
@@ -101,6 +103,7 @@ private:
     static void RepaintDisplayLinkTick(void* self);
 
     IRenderingAPIProbes& m_Probes;
+    TarvoView m_TarvoView;
     HostDisplayLink* m_DisplayLink = nullptr;
     QuitHandler m_QuitHandler = nullptr;
     bool m_TouchPump = false;

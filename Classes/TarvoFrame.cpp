@@ -1,5 +1,7 @@
 #include "Classes/TarvoFrame.h"
 
+#include "Classes/Displays/DisplayManager.h"
+#include "Classes/Displays/DisplaySurfaceGLES.h"
 #include "Classes/Engine/PlatformEvents.h"
 #include "Classes/FrameInput.h"
 #include "Classes/PlayerEntry.h"
@@ -147,6 +149,7 @@ void TarvoAppController::RepaintDisplayLink()
 void TarvoAppController::Repaint()
 {
     GetTarvoViewControllers().CheckOrientationRequest();
+    m_TarvoView.RecreateGLESSurfaceIfNeeded();
     TarvoRepaintKeyboard();
     if (!TarvoIsPaused())
         TarvoRepaint();
@@ -177,10 +180,16 @@ void TarvoAppController::ProcessTouchEvents()
 
 void TarvoAppController::CallbackGfxInited()
 {
+    if (TarvoSelectedRenderingAPI() != kRenderingAPIMetal)
+        InitRenderingGLES(TarvoSelectedRenderingAPI());
     m_RenderingInited = true;
     ShouldAttachRenderDelegate();
-    // No display manager yet: the main display has no surface to hand over.
-    CallRenderDelegateMainDisplayInited(nullptr);
+    DisplayManager* displays = DisplayManager::Get();
+    TarvoDisplaySurfaceGLES* surface = displays != nullptr ? displays->MainDisplay().GetSurface() : nullptr;
+    CallRenderDelegateMainDisplayInited(surface);
+    m_TarvoView.RecreateGLESSurface();
+    if (surface != nullptr)
+        surface->allowScreenshot = 1;
 }
 
 void TarvoAppController::CallbackPresent(const TarvoFrameStats*)
@@ -189,9 +198,12 @@ void TarvoAppController::CallbackPresent(const TarvoFrameStats*)
     const ShellState& state = GetShellState();
     if (state.skipPresent || state.didResignActive)
         return;
+    // The display manager's present tells the render delegate the frame is
+    // resolved; without one it is told here.
     if (const ShellDisplayModule* displays = GetShellDisplayModule())
         displays->present();
-    CallRenderDelegateFrameResolved();
+    else
+        CallRenderDelegateFrameResolved();
     PresentHostWindow();
 }
 

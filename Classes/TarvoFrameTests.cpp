@@ -48,6 +48,7 @@ struct RecordingDisplays
         [] { log->push_back("endFrameRendering"); },
         [] { ++presents; },
         [] { log->push_back("releaseDisplaySurfaces"); },
+        nullptr,
     };
 };
 }

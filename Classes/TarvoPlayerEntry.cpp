@@ -1,11 +1,14 @@
 #include "Classes/TarvoPlayerEntry.h"
 
+#include "Classes/Displays/DisplayManager.h"
+#include "Classes/Displays/FrameCapture.h"
 #include "Classes/OpenGLESContextBridge.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/TarvoAppController.h"
 #include "Classes/TarvoFrame.h"
 #include "Classes/TarvoStartup.h"
+#include "Platform/Host/Application.h"
 #include "Runtime/Core/CoreModuleRegistration.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
@@ -79,8 +82,13 @@ IPlayerEntry& GetTarvoPlayerEntry()
 
 int RunTarvoPlayer(int argc, char** argv, IPlayerEntry& entry)
 {
+    FrameCaptureOptions capture;
+    if (!ReadFrameCaptureOptions(argc, const_cast<const char**>(argv), capture))
+        return kHostUsageExitStatus;
+    SetFrameCaptureOptions(capture);
     SetPlayerEntry(&entry);
     InstallOpenGLESContextBridge();
+    DisplayManager::Initialize();
     SetShellGraphicsModule(&kShellGraphics);
     TarvoAppController controller(GetHostRenderingAPIProbes());
     ReportRetiredControllerHooks<TarvoAppController>();

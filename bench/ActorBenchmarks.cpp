@@ -7,10 +7,14 @@
 // box colliders of a 64 x 64 tile map (each bullet's ray over its step and
 // its move), beside the same ray casts through the physics layer's
 // closest-hit query and the same moves done on the native transforms. And
-// one fixed step of 50 sidekicks beyond their path distance on a 256 x 256
-// room map (each asks the tile path service for a path to the player),
-// beside the same 50 FindPathStatic calls from the same positions: the
-// search must dominate. Ratios are printed at the end.
+// one frame of 300 armed enemies' routines walking towards the player (each
+// resume: the frame time, the probe ray ahead, the motor's move and the turn
+// towards the player), beside a hand-written switch state machine per enemy
+// making the same ray, motor and turn calls. And one fixed step of 50
+// sidekicks beyond their path distance on a 256 x 256 room map (each asks
+// the tile path service for a path to the player), beside the same 50
+// FindPathStatic calls from the same positions: the search must dominate.
+// Ratios are printed at the end.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -30,7 +34,9 @@
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Time/Time.h"
+#include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Actors/Bullet.h"
+#include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/MovementMotor.h"
 #include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Actors/Sidekick.h"
@@ -225,6 +231,109 @@ namespace
         state.SetItemsProcessed(state.iterations() * kBullets);
     }
 
+    // The enemies: 300 on a grid clear of the map, walking for good (a move
+    // time no frame reaches) towards a player above them.
+    constexpr int kEnemies = 300;
+    const Vector3f kPlayerPosition(300.0f, 100.0f, 0.0f);
+
+    StaticRef<Array<Ref<TarvoGame::Enemy>>> s_Enemies;
+    StaticRef<Array<Ref<IEnumerator>>> s_Brains;
+
+    bool BuildEnemies()
+    {
+        GameObject* playerObject = CreateGameObject("Player", { "Transform" });
+        playerObject->FindTransform()->SetPosition(kPlayerPosition);
+        Ref<TE::GameObject> playerWrapper = Ref<TE::GameObject>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(playerObject)));
+        // Sight needs only the live player's transform: it never wakes.
+        playerWrapper->SetActive(false);
+        TarvoGame::Player::instance = playerWrapper->AddComponent<TarvoGame::Player>();
+        s_Enemies = Array<Ref<TarvoGame::Enemy>>::New(kEnemies);
+        s_Brains = Array<Ref<IEnumerator>>::New(kEnemies);
+        for (int i = 0; i < kEnemies; ++i)
+        {
+            GameObject* gameObject = CreateGameObject("Enemy", { "Transform", "Rigidbody" });
+            gameObject->FindTransform()->SetPosition(Vector3f(200.0f + static_cast<float>(i % 30) * 4.0f, static_cast<float>(i / 30) * 4.0f, 0.0f));
+            static_cast<Rigidbody*>(gameObject->FindComponentOfType(Rigidbody::GetStaticTypeRecord()))->SetUseGravity(false);
+            Ref<TE::GameObject> wrapper = Ref<TE::GameObject>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(gameObject)));
+            wrapper->SetActive(false);
+            wrapper->AddComponent<MovementMotor>();
+            Ref<TarvoGame::Enemy> enemy = wrapper->AddComponent<TarvoGame::Enemy>();
+            enemy->aggressive = true;
+            enemy->minMoveTime = enemy->maxMoveTime = 1.0e9f;
+            wrapper->SetActive(true);
+            if (!enemy || !enemy->motor)
+                return false;
+            // The first step runs the start and the look, and walks once.
+            Ref<IEnumerator> brain = enemy->Brain();
+            if (!brain->MoveNext())
+                return false;
+            s_Enemies.Get()->Set(i, enemy);
+            s_Brains.Get()->Set(i, brain);
+        }
+        return true;
+    }
+
+    void BrainWalkingFrame(benchmark::State& state)
+    {
+        const Ref<Array<Ref<IEnumerator>>> brains = s_Brains;
+        for (auto _ : state)
+            for (Ref<IEnumerator> brain : brains)
+                brain->MoveNext();
+        state.SetItemsProcessed(state.iterations() * kEnemies);
+    }
+
+    // The walking state of the same cycle as a switch over a state field.
+    struct SwitchedEnemy
+    {
+        enum class State { kWalking, kAiming };
+        State state = State::kWalking;
+        float moveElapsed = 0.0f;
+        TE::Vector3 heading;
+    };
+    std::vector<SwitchedEnemy> s_Switched;
+
+    void SwitchedWalkingFrame(benchmark::State& state)
+    {
+        const Ref<Array<Ref<TarvoGame::Enemy>>> enemies = s_Enemies;
+        for (auto _ : state)
+        {
+            for (int i = 0; i < kEnemies; ++i)
+            {
+                SwitchedEnemy& machine = s_Switched[i];
+                const Ref<TarvoGame::Enemy> enemy = enemies->Get(i);
+                switch (machine.state)
+                {
+                    case SwitchedEnemy::State::kWalking:
+                        machine.moveElapsed += TE::Time::get_deltaTime();
+                        if (machine.moveElapsed < enemy->timeMoveBetweenShots)
+                        {
+                            if (TE::Physics::Raycast(enemy->get_transform()->get_position(), machine.heading, enemy->obstacleProbeDistance, enemy->obstacleLayers.m_Mask))
+                                enemy->motor->Move(TE::Vector3::get_zero());
+                            else
+                                enemy->motor->Move(machine.heading * enemy->moveSpeed);
+                            enemy->FaceTarget();
+                        }
+                        else
+                            machine.state = SwitchedEnemy::State::kAiming;
+                        break;
+                    case SwitchedEnemy::State::kAiming:
+                        break;
+                }
+            }
+        }
+        state.SetItemsProcessed(state.iterations() * kEnemies);
+    }
+
+    void BuildSwitchedEnemies()
+    {
+        for (Ref<TarvoGame::Enemy> enemy : s_Enemies.Get())
+        {
+            SwitchedEnemy machine;
+            machine.heading = (TE::FromNative(kPlayerPosition) - enemy->get_transform()->get_position()).get_normalized();
+            s_Switched.push_back(machine);
+        }
+    }
+
     // The sidekicks' map: 256 x 256 unit tiles in rooms of 15 x 15 floor
     // cells behind one-cell walls, a door in the middle of each wall; the
     // player in the far corner, the sidekicks spread over the rooms.
@@ -234,6 +343,7 @@ namespace
 
     StaticRef<Array<Ref<TarvoGame::Sidekick>>> s_Sidekicks;
     StaticRef<List<TE::Vector3>> s_Path;
+    StaticRef<TarvoGame::Player> s_SidekicksPlayer;
     std::vector<TE::Vector3> s_SidekickStarts;
     TE::Vector3 s_PlayerPosition;
 
@@ -263,12 +373,15 @@ namespace
         map->AddComponent<TarvoGame::JumpPointGrid>();
         map->AddComponent<TarvoGame::TilePathService>();
 
-        // The player is found through Player.Instance; it never wakes.
+        // The sidekicks find their player through Player.Instance (it never
+        // wakes); the enemies' benchmark keeps its own.
         Ref<TE::GameObject> player = New<TE::GameObject>(String::NewFromUTF8("Player"));
         player->SetActive(false);
         s_PlayerPosition = TileCentre(kPathMapSide - 2, kPathMapSide - 2);
         player->get_transform()->set_position(s_PlayerPosition);
-        TarvoGame::Player::instance = player->AddComponent<TarvoGame::Player>();
+        s_SidekicksPlayer = player->AddComponent<TarvoGame::Player>();
+        const Ref<TarvoGame::Player> enemiesPlayer = TarvoGame::Player::instance;
+        TarvoGame::Player::instance = s_SidekicksPlayer.Get();
 
         s_Sidekicks = Array<Ref<TarvoGame::Sidekick>>::New(kSidekicks);
         s_Path = New<List<TE::Vector3>>();
@@ -288,6 +401,7 @@ namespace
             s_Sidekicks.Get()->Set(i, sidekick);
             s_SidekickStarts.push_back(start);
         }
+        TarvoGame::Player::instance = enemiesPlayer;
         return true;
     }
 
@@ -295,12 +409,15 @@ namespace
     void SidekickPathStep(benchmark::State& state)
     {
         const Ref<Array<Ref<TarvoGame::Sidekick>>> sidekicks = s_Sidekicks;
+        const Ref<TarvoGame::Player> enemiesPlayer = TarvoGame::Player::instance;
+        TarvoGame::Player::instance = s_SidekicksPlayer.Get();
         for (auto _ : state)
             for (Ref<TarvoGame::Sidekick> sidekick : sidekicks)
             {
                 sidekick->followingPath = false;
                 sidekick->UpdateMovement();
             }
+        TarvoGame::Player::instance = enemiesPlayer;
         state.SetItemsProcessed(state.iterations() * kSidekicks);
     }
 
@@ -313,7 +430,8 @@ namespace
         state.SetItemsProcessed(state.iterations() * kSidekicks);
     }
 
-    const char* const kPairs[][2] = { { "MotorFixedStep", "NativeVelocityStep" }, { "BulletFrame", "NativeBulletFrame" }, { "SidekickPathStep", "FindPathStaticCalls" } };
+    const char* const kPairs[][2] = { { "MotorFixedStep", "NativeVelocityStep" }, { "BulletFrame", "NativeBulletFrame" }, { "BrainWalkingFrame", "SwitchedWalkingFrame" },
+        { "SidekickPathStep", "FindPathStaticCalls" } };
 }
 
 int main(int argc, char** argv)
@@ -334,8 +452,10 @@ int main(int argc, char** argv)
     }
     MonoScript::CreateForClass(MovementMotor::StaticClass());
     MonoScript::CreateForClass(TarvoGame::Bullet::StaticClass());
+    MonoScript::CreateForClass(TarvoGame::Enemy::StaticClass());
+    MonoScript::CreateForClass(TarvoGame::Player::StaticClass());
     for (const ScriptClass* klass : { TileMapKit::TileSystem::StaticClass(), TileMapKit::Chunk::StaticClass(), TarvoGame::JumpPointGrid::StaticClass(),
-             TarvoGame::TilePathService::StaticClass(), TarvoGame::Player::StaticClass(), TarvoGame::Sidekick::StaticClass() })
+             TarvoGame::TilePathService::StaticClass(), TarvoGame::Sidekick::StaticClass() })
         MonoScript::CreateForClass(klass);
     KitPlayMode::Override(true, false);
     // Frames of 0.02 s: the bullets' step is 0.4.
@@ -361,7 +481,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "a motor did not find its body\n");
         return 1;
     }
-
+    if (!BuildEnemies())
+    {
+        std::fprintf(stderr, "an enemy's routine did not start walking\n");
+        return 1;
+    }
+    BuildSwitchedEnemies();
     if (!BuildSidekicks())
     {
         std::fprintf(stderr, "a sidekick could not be set up or found no path\n");
@@ -373,6 +498,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("NativeVelocityStep", NativeVelocityStep);
     benchmark::RegisterBenchmark("BulletFrame", BulletFrame);
     benchmark::RegisterBenchmark("NativeBulletFrame", NativeBulletFrame);
+    benchmark::RegisterBenchmark("BrainWalkingFrame", BrainWalkingFrame);
+    benchmark::RegisterBenchmark("SwitchedWalkingFrame", SwitchedWalkingFrame);
     benchmark::RegisterBenchmark("SidekickPathStep", SidekickPathStep);
     benchmark::RegisterBenchmark("FindPathStaticCalls", FindPathStaticCalls);
     RatioReporter reporter;

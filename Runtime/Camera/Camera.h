@@ -111,6 +111,13 @@ struct CameraRay
     Vector3f direction;
 };
 
+enum CameraType : int32_t
+{
+    kCameraTypeGame = 1,
+    kCameraTypePreview = 4,
+    kCameraTypeVR = 8
+};
+
 class Camera : public Behaviour
 {
 public:
@@ -208,6 +215,16 @@ public:
     // Both eyes from one cull: stereo-enabled with implicit stereo matrices
     // and both eyes targeted, or mirror mode.
     bool UsesSinglePassCulling() const;
+    // Both eyes in one pass: a stereo camera of a device in side-by-side
+    // mode (2) when the player settings ask for the single-pass path (1).
+    bool UsesSinglePassStereo() const;
+    // The VR device gives the field of view: it is enabled, the camera is
+    // stereo-enabled and a game camera (the player's world always runs) or
+    // a VR camera.
+    bool VROverridesFov() const;
+    // 1 game camera, 4 preview camera, 8 VR camera.
+    int32_t GetCameraType() const { return m_CameraType; }
+    void SetCameraType(int32_t type) { m_CameraType = type; }
     // The eyes the target eye (or mirror mode) asks for, culled once for
     // both or once per eye, each rendered by the eye function; afterwards no
     // target texture and the matrices, viewport and implicit aspect as
@@ -263,7 +280,8 @@ public:
     // and non-jittered matrices dirty.
     float GetNear() const { return m_NearClip; }
     float GetFar() const { return m_FarClip; }
-    float GetFov() const { return m_FieldOfView; }
+    // The stored field of view, or the VR device's while it overrides it.
+    float GetFov() const;
     float GetOrthographicSize() const { return m_OrthographicSize; }
     bool GetOrthographic() const { return m_Orthographic; }
     float GetAspect() const { return m_Aspect; }
@@ -471,6 +489,7 @@ private:
     bool m_ImplicitStereoViewMatrices = true;
     bool m_ImplicitStereoProjectionMatrices = true;
     bool m_RenderingStereoEye = false;
+    int32_t m_CameraType = kCameraTypeGame;
 
     IntermediateRenderers m_IntermediateRenderers;
     dynamic_array<RenderEventEntry> m_RenderEventCallbacks;

@@ -13,6 +13,7 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopDispatch.h"
 #include "Runtime/Camera/RenderLoops/RenderImageEffects.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/ScriptableRenderPipelineHook.h"
 #include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
@@ -169,20 +170,30 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, const Came
     }
     m_CurrentTargetTexture = GetTargetTexture();
 
-    UpdateDepthTextures(results, *shared);
-    if (CameraStackState* stack = GetRenderManager().GetCurrentStackState())
-        m_CurrentTargetTexture = stack->GetCurrentTarget();
-    SetupRender(context, GetViewParams(), flags);
-    DoRender(results, flags, perform);
+    // A preview camera always takes the built-in loop.
+    const bool scriptPipeline = m_CameraType != kCameraTypePreview && IsScriptableRenderPipelineActive();
     const bool explicitOrEnabled = (flags & kCameraRenderExplicit) != 0 || GetEnabled();
-    if (explicitOrEnabled)
+    if (scriptPipeline)
     {
-        RenderHalosAndFlares(results, context);
-        SetupTemporaryStereoMode();
-        RenderImageEffects(*m_RenderLoop, false);
+        Camera* const self = this;
+        RenderWithScriptableRenderPipeline(&self, 1);
     }
-    // A camera disabled while it rendered still gives its context back.
-    CleanupRenderLoop(*m_RenderLoop);
+    else
+    {
+        UpdateDepthTextures(results, *shared);
+        if (CameraStackState* stack = GetRenderManager().GetCurrentStackState())
+            m_CurrentTargetTexture = stack->GetCurrentTarget();
+        SetupRender(context, GetViewParams(), flags);
+        DoRender(results, flags, perform);
+        if (explicitOrEnabled)
+        {
+            RenderHalosAndFlares(results, context);
+            SetupTemporaryStereoMode();
+            RenderImageEffects(*m_RenderLoop, false);
+        }
+        // A camera disabled while it rendered still gives its context back.
+        CleanupRenderLoop(*m_RenderLoop);
+    }
 
     if (!GetStereoEnabled())
         m_CurrentTargetTexture = GetTargetTexture();

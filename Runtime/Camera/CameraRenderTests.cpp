@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/ScriptableRenderPipelineHook.h"
 #include "Runtime/Camera/Setup/CameraSetupTestSupport.h"
 #include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
@@ -397,4 +398,77 @@ TEST_F(CameraRenderTest, TextureCamerasRenderInTheOffscreenPassBeforeTheDisplays
 
     textureCamera.SetTargetTexture(nullptr);
     GetRenderBufferManager()->ReleaseTempBuffer(target);
+}
+
+namespace
+{
+// Stands for the script bridge's pipeline: active while asked to be, and
+// records the names of the cameras each hand-over brings.
+struct TarvoPipelineHookRecord
+{
+    static bool active;
+    static bool IsActive() { return active; }
+    static void Render(Camera* const* cameras, size_t count)
+    {
+        std::string entry = "pipeline";
+        for (size_t i = 0; i < count; ++i)
+            entry += std::string(" ") + cameras[i]->GetName();
+        RenderRecord().push_back(entry);
+    }
+};
+bool TarvoPipelineHookRecord::active = false;
+const ScriptableRenderPipelineHook kTarvoRecordingPipelineHook = { &TarvoPipelineHookRecord::IsActive, &TarvoPipelineHookRecord::Render };
+
+class CameraPipelineHandOverTest : public CameraRenderTest
+{
+protected:
+    CameraPipelineHandOverTest()
+    {
+        TarvoPipelineHookRecord::active = true;
+        SetScriptableRenderPipelineHook(&kTarvoRecordingPipelineHook);
+    }
+    ~CameraPipelineHandOverTest() override { SetScriptableRenderPipelineHook(nullptr); }
+};
+}
+
+TEST_F(CameraPipelineHandOverTest, TheFramesCamerasOfTheDisplayGoToThePipelineInOneCall)
+{
+    AddRecordedCamera("Main", 0.0f);
+    AddRecordedCamera("Overlay", 1.0f);
+    GetRenderManager().RenderCameras(0, nullptr);
+    GetRenderManager().RenderCameras(1, nullptr);
+    EXPECT_EQ((std::vector<std::string>{ "pipeline Main Overlay", "pipeline" }), RenderRecord())
+        << "no built-in culling or rendering; display 1 has no cameras";
+
+    RenderRecord().clear();
+    TarvoPipelineHookRecord::active = false;
+    GetRenderManager().RenderCameras(0, nullptr);
+    EXPECT_EQ((std::vector<std::string>{ "OnPreCull Main", "OnPreRender Main", "OnPostRender Main", "OnPreCull Overlay", "OnPreRender Overlay",
+                  "OnPostRender Overlay" }),
+        RenderRecord())
+        << "an inactive pipeline keeps the built-in loop";
+}
+
+// An explicit render goes to the pipeline after its pre-render message; a
+// preview camera always takes the built-in loop.
+TEST_F(CameraPipelineHandOverTest, EveryCameraButAPreviewCameraRendersThroughThePipeline)
+{
+    Camera& camera = AddRecordedCamera("Main", 0.0f);
+    const struct
+    {
+        int32_t type;
+        std::vector<std::string> record;
+    } cases[] = {
+        { kCameraTypeGame, { "OnPreCull Main", "OnPreRender Main", "pipeline Main" } },
+        { kCameraTypeVR, { "OnPreCull Main", "OnPreRender Main", "pipeline Main" } },
+        { kCameraTypePreview, { "OnPreCull Main", "OnPreRender Main", "perform", "OnPostRender Main" } },
+    };
+    for (const auto& c : cases)
+    {
+        RenderRecord().clear();
+        camera.SetCameraType(c.type);
+        TarvoRecordingPerform perform;
+        camera.StandaloneRenderWith(kCameraRenderSetViewport, nullptr, "", perform);
+        EXPECT_EQ(c.record, RenderRecord()) << c.type;
+    }
 }

@@ -10,6 +10,8 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
+#include "Runtime/Objects/Modules/AbsentModules.h"
+#include "Runtime/Objects/Modules/VRDevice.h"
 #include "Runtime/Player/Time/TimeManager.h"
 
 namespace
@@ -255,10 +257,13 @@ int32_t Camera::GetRenderingPath() const
 
 bool Camera::GetStereoEnabled() const
 {
-    // No VR device module exists; the screen's stereoscopic output would
-    // be the other way in, and never for a camera with a target texture.
-    if (GetTargetTexture() != nullptr)
+    // A camera with a target texture renders in stereo only as a VR camera
+    // or while one of its eyes renders.
+    if (GetTargetTexture() != nullptr && m_CameraType != kCameraTypeVR && !m_RenderingStereoEye)
         return false;
+    const IVRDevice* device = GetIVRDevice();
+    if (device != nullptr && device->GetActive() && m_TargetEye != 0)
+        return true;
     const ScreenManager* screen = GetScreenManagerPtr();
     return screen != nullptr && screen->GetStereoscopicOutput();
 }

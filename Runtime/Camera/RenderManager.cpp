@@ -7,6 +7,7 @@
 namespace
 {
 RenderManager* s_RenderManager = nullptr;
+OnRenderObjectHook s_OnRenderObjectHook = nullptr;
 
 Camera* ResolveRenderManagerCamera(int32_t id)
 {
@@ -25,7 +26,11 @@ RenderManager::RenderManager()
 {
 }
 
-RenderManager::~RenderManager() = default;
+RenderManager::~RenderManager()
+{
+    while (BehaviourListNode* node = m_OnRenderObjectBehaviours.front())
+        node->RemoveFromList();
+}
 
 void RenderManager::RemoveFrom(CameraList& list, int32_t id)
 {
@@ -171,6 +176,30 @@ void RenderManager::EnsureGUIBehavioursStarted(StartBehaviourFunction start)
         if (std::find(m_GUIBehaviours.begin(), m_GUIBehaviours.end(), behaviour) != m_GUIBehaviours.end())
             start(*behaviour);
     }
+}
+
+void RenderManager::InvokeOnRenderObject()
+{
+    if (s_OnRenderObjectHook == nullptr || m_OnRenderObjectBehaviours.empty())
+        return;
+    // The walk ends at a marker in front of the newest component; a
+    // component leaving while the walk waits on it moves the walk past it.
+    BehaviourListNode end;
+    m_OnRenderObjectBehaviours.push_front(end);
+    BehaviourWalk walk{ m_OnRenderObjectBehaviours.back(), BehaviourListNode::s_Walks };
+    BehaviourListNode::s_Walks = &walk;
+    while (walk.next != &end)
+    {
+        BehaviourListNode* node = walk.next;
+        walk.next = node->NextInWalk();
+        s_OnRenderObjectHook(*node->GetOwner());
+    }
+    BehaviourListNode::s_Walks = walk.outer;
+}
+
+void SetOnRenderObjectHook(OnRenderObjectHook hook)
+{
+    s_OnRenderObjectHook = hook;
 }
 
 RenderManager* GetRenderManagerPtr()

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
+#include "Runtime/Player/Behaviours/BehaviourListNode.h"
 
 class Camera;
 class Behaviour;
@@ -48,7 +49,8 @@ public:
     // One frame's camera rendering (RenderManagerCameras.cpp): the on-screen
     // cameras of a display, stack by stack, each culled then rendered; the
     // off-screen cameras once per frame before them. Changes to the camera
-    // lists made meanwhile apply after the pass.
+    // lists made meanwhile apply after the pass. While a script-side render
+    // pipeline is active, the display's on-screen cameras go to it instead.
     void RenderCameras(int32_t displayIndex, PostRenderCallback postRender);
     void RenderOffscreenCameras();
     // The renderers' state brought up to date before culling and rendering.
@@ -72,11 +74,20 @@ public:
     void RemoveGUIBehaviour(Behaviour* behaviour);
     void EnsureGUIBehavioursStarted(StartBehaviourFunction start);
 
+    // The script components with an "OnRenderObject" method: each links its
+    // own node (at the front) while registered and unlinks it on leaving.
+    void AddOnRenderObjectBehaviour(BehaviourListNode& node) { m_OnRenderObjectBehaviours.push_front(node); }
+    // Calls "OnRenderObject" through the installed hook on every linked
+    // component, oldest first; components linked meanwhile wait for the
+    // next call, and one unlinked meanwhile is not called.
+    void InvokeOnRenderObject();
+
 private:
     static void RemoveFrom(CameraList& list, int32_t id);
     void InsertByDepth(CameraList& list, Camera& camera);
     // displayIndex < 0: every display.
     void RenderStack(const CameraStack& stack, bool first, int32_t displayIndex, PostRenderCallback postRender);
+    void RenderCamerasWithScriptableRenderPipeline(int32_t displayIndex);
 
     PPtr<Camera> m_CurrentCamera;
     CameraStackState* m_CurrentStackState;
@@ -85,6 +96,7 @@ private:
     CameraList m_CamerasToAdd;
     CameraList m_CamerasToRemove;
     dynamic_array<Behaviour*> m_GUIBehaviours;
+    BehaviourList m_OnRenderObjectBehaviours;
     bool m_InsideRendering;
 };
 
@@ -95,3 +107,8 @@ RenderManager& GetRenderManager();
 // The class hooks of the graphics settings: create and destroy the manager.
 void CreateRenderManager();
 void DestroyRenderManager();
+
+// How a linked script component is called; the script bridge installs it
+// (null removes it, and then nothing is called). Main thread.
+typedef void (*OnRenderObjectHook)(Behaviour& behaviour);
+void SetOnRenderObjectHook(OnRenderObjectHook hook);

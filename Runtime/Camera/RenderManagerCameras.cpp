@@ -4,9 +4,11 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/ScriptableRenderPipelineHook.h"
 #include "Runtime/Camera/Stacks/CameraStack.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
+#include "Runtime/Objects/Modules/AbsentModules.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 
 namespace
@@ -32,6 +34,7 @@ void RenderManager::RenderStack(const CameraStack& stack, bool first, int32_t di
     state.InitFromStack(stack, first);
     RendererScene& scene = GetRendererScene();
     ShaderPassContext* context = ShaderPassContext::GetGlobal();
+    bool stereo = false;
     for (int32_t id : stack.cameraIDs)
     {
         Camera* camera = PPtr<Camera>(id);
@@ -42,7 +45,14 @@ void RenderManager::RenderStack(const CameraStack& stack, bool first, int32_t di
         scene.RebuildStaticIfNeeded();
         state.SetCurrentCamera(camera);
         SetCurrentCamera(camera, &state);
-        // No VR device module exists: no camera renders in stereo.
+        // Off-screen cameras (no display) never take the stereo path.
+        if (displayIndex >= 0 && camera->GetStereoEnabled() && GetIVRDevice() != nullptr)
+        {
+            uint32_t flags = kCameraRenderSetViewport;
+            camera->RenderStereo(&flags, 0, &Camera::DefaultPerformEyeRenderFunction);
+            stereo = true;
+        }
+        else
         {
             CullResults results;
             camera->Cull(results, 0);
@@ -57,14 +67,37 @@ void RenderManager::RenderStack(const CameraStack& stack, bool first, int32_t di
         if (postRender != nullptr)
             postRender(scene);
     }
+    if (stereo)
+        state.EndStereo();
     state.ReleaseTemporaries();
     m_CurrentStackState = nullptr;
 }
 
+// The on-screen cameras of the display, handed to the script-side pipeline
+// in one call between the scene's pending changes.
+void RenderManager::RenderCamerasWithScriptableRenderPipeline(int32_t displayIndex)
+{
+    dynamic_array<Camera*> cameras(kMemTempAlloc);
+    for (int32_t id : m_OnscreenCameras)
+    {
+        Camera* camera = PPtr<Camera>(id);
+        if (camera != nullptr && camera->GetTargetDisplay() == displayIndex && IsCameraDisplayActive(camera->GetTargetDisplay()))
+            cameras.push_back(camera);
+    }
+    RendererScene& scene = GetRendererScene();
+    scene.ApplyPendingChanges();
+    scene.RebuildStaticIfNeeded();
+    RenderWithScriptableRenderPipeline(cameras.data(), cameras.size());
+    scene.ApplyPendingChanges();
+}
+
 void RenderManager::RenderCameras(int32_t displayIndex, PostRenderCallback postRender)
 {
-    // A custom render pipeline is not consulted until the script-side
-    // pipeline exists.
+    if (IsScriptableRenderPipelineActive())
+    {
+        RenderCamerasWithScriptableRenderPipeline(displayIndex);
+        return;
+    }
     m_InsideRendering = true;
     CameraStacks stacks;
     BuildCameraStacks(m_OnscreenCameras, stacks);

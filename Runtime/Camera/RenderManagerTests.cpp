@@ -96,6 +96,46 @@ TEST_F(CameraTest, GUIBehavioursStartInOrderAndOnlyWhileListed)
     manager.RemoveGUIBehaviour(&c);
 }
 
+std::vector<Behaviour*> s_RenderObjectCalls;
+// Run by the first call of a pass: one node leaves, one joins.
+BehaviourListNode* s_LeavesOnCall = nullptr;
+BehaviourListNode* s_JoinsOnCall = nullptr;
+void CallOnRenderObjectForTest(Behaviour& behaviour)
+{
+    s_RenderObjectCalls.push_back(&behaviour);
+    if (s_LeavesOnCall != nullptr)
+        s_LeavesOnCall->RemoveFromList();
+    if (s_JoinsOnCall != nullptr)
+        GetRenderManager().AddOnRenderObjectBehaviour(*s_JoinsOnCall);
+    s_LeavesOnCall = s_JoinsOnCall = nullptr;
+}
+
+TEST_F(CameraTest, OnRenderObjectReachesTheLinkedComponentsOldestFirst)
+{
+    RenderManager& manager = GetRenderManager();
+    Camera& a = AddCamera();
+    Camera& b = AddCamera();
+    Camera& c = AddCamera();
+    Camera& d = AddCamera();
+    BehaviourListNode nodeA(&a), nodeB(&b), nodeC(&c), nodeD(&d);
+    // Without the script bridge's hook nothing is called.
+    manager.AddOnRenderObjectBehaviour(nodeA);
+    manager.InvokeOnRenderObject();
+    SetOnRenderObjectHook(&CallOnRenderObjectForTest);
+    manager.AddOnRenderObjectBehaviour(nodeB);
+    manager.AddOnRenderObjectBehaviour(nodeC);
+    s_RenderObjectCalls.clear();
+    // b, next in the walk, leaves while a is called.
+    s_LeavesOnCall = &nodeB;
+    s_JoinsOnCall = &nodeD;
+    manager.InvokeOnRenderObject();
+    EXPECT_EQ((std::vector<Behaviour*>{ &a, &c }), s_RenderObjectCalls);
+    s_RenderObjectCalls.clear();
+    manager.InvokeOnRenderObject();
+    EXPECT_EQ((std::vector<Behaviour*>{ &a, &c, &d }), s_RenderObjectCalls);
+    SetOnRenderObjectHook(nullptr);
+}
+
 class CameraTargetTest : public CameraTest
 {
 protected:

@@ -27,6 +27,7 @@
 #include "Runtime/Scripting/Bindings/AsyncOperationBindings.h"
 #include "Runtime/Scripting/Bindings/BehaviourBindings.h"
 #include "Runtime/Scripting/Bindings/ComponentBindings.h"
+#include "Runtime/Scripting/Bindings/CullingGroupBindings.h"
 #include "Runtime/Scripting/Bindings/CursorBindings.h"
 #include "Runtime/Scripting/Bindings/GameObjectBindings.h"
 #include "Runtime/Scripting/Bindings/InputBindings.h"
@@ -78,6 +79,7 @@ void RegisterAllInternalCalls()
     RegisterBehaviourBindings();
     RegisterScriptableObjectBindings();
     RegisterCursorBindings();
+    RegisterCullingGroupBindings();
     RegisterNativeValueWrapperBindings();
     RegisterMathBindings();
     RegisterTransformBindings();
@@ -110,6 +112,7 @@ void RegisterAllInternalCalls()
     RegisterTextureBindings();
     RegisterGraphicsBindings();
     RegisterGLBindings();
+    RegisterGizmosBindings();
     RegisterLegacyGUIBindings();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();

@@ -29,7 +29,9 @@
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/RectTransform.h"
+#include "Scripts/Engine/Rendering/CullingGroup.h"
 #include "Scripts/Engine/Rendering/GL.h"
+#include "Scripts/Engine/Rendering/RenderPipeline.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Rendering/SpriteDataUtility.h"
 #include "Scripts/Engine/Resources/Resources.h"
@@ -92,6 +94,8 @@ int32_t RegisterEngineScriptClasses()
     RegisterTextMeshScriptClasses(r);
     RegisterSpriteScriptClasses(r);
     RegisterGLScriptClasses(r);
+    RegisterRenderPipelineScriptClasses(r);
+    RegisterCullingGroupScriptClasses(r);
     RegisterGUIScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <sys/stat.h>
+#include <vector>
+#include "Classes/Displays/MainScreen.h"
+#include "Runtime/Graphics/Image/ImageDecoder.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "tools/DataBuilder/SampleData.h"
 
@@ -254,7 +258,8 @@ TEST(PlayerProcess, TheFirstSceneAndInputWaitForTheSplashScreen)
         SampleDataOptions options;
         options.splashScreen = splash;
         ASSERT_TRUE(BuildSampleData(bundle.DataFolder().c_str(), options));
-        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 600, { "-report-splash" });
+        // The splash without a logo is over within a few dozen frames.
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 120, { "-report-splash" });
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(0, run.exitStatus) << run.output;
         size_t loadedAt = 0;
@@ -281,4 +286,76 @@ TEST(PlayerProcess, TheFirstSceneAndInputWaitForTheSplashScreen)
         EXPECT_GE(input, finished) << run.output;
         EXPECT_EQ(1, CountOccurrences(run.output, "splash fade begun")) << run.output;
     }
+}
+
+namespace
+{
+// A captured frame's RGBA pixels, rows bottom first; empty when the file is
+// missing or not a PNG.
+std::vector<uint8_t> ReadCapturedFrame(const std::string& path, int32_t& width, int32_t& height)
+{
+    std::vector<uint8_t> bytes, pixels;
+    if (FILE* file = fopen(path.c_str(), "rb"))
+    {
+        uint8_t buffer[16384];
+        for (size_t count; (count = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+            bytes.insert(bytes.end(), buffer, buffer + count);
+        fclose(file);
+    }
+    PngDecoder decoder;
+    decoder.SetMemorySource(bytes.data(), bytes.size());
+    if (bytes.empty() || !decoder.Open(&decoder, &MemoryReadCallback))
+        return pixels;
+    width = int32_t(decoder.GetWidth());
+    height = int32_t(decoder.GetHeight());
+    pixels.resize(size_t(width) * size_t(height) * 4);
+    if (!decoder.Decode(pixels.data(), width * 4, true, 4))
+        pixels.clear();
+    return pixels;
+}
+}
+
+// The player's captured frames are what it presented. The sample's splash
+// has no logo, so it fades from its first frame: the background (under the
+// default logo style's overlay, which halves its brightness) fills the whole
+// screen, then fades to nothing. Frames outside the list are not written.
+TEST(PlayerProcess, CapturedFramesShowTheSplashScreensBackgroundFading)
+{
+    PlayerBundle bundle;
+    SampleDataOptions options;
+    options.splashScreen = true;
+    ASSERT_TRUE(BuildSampleData(bundle.DataFolder().c_str(), options));
+    const std::string folder = bundle.DataFolder() + "/../captures";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 64, { "-capture-frames", "2,10,60", "-capture-dir", folder });
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+    int previousAlpha = 256;
+    for (const char* frame : { "2", "10", "60" })
+    {
+        SCOPED_TRACE(frame);
+        int32_t width = 0, height = 0;
+        const std::vector<uint8_t> pixels = ReadCapturedFrame(folder + "/frame-" + frame + ".png", width, height);
+        ASSERT_FALSE(pixels.empty());
+        ASSERT_EQ(kHeadlessScreenWidth, width);
+        ASSERT_EQ(kHeadlessScreenHeight, height);
+        const uint8_t* centre = &pixels[(size_t(height / 2) * size_t(width) + size_t(width / 2)) * 4];
+        for (const auto& [x, y] : { std::pair{ 0, 0 }, std::pair{ width - 1, height - 1 } })
+        {
+            const uint8_t* corner = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(centre[c], corner[c]) << "the background covers the screen; channel " << c;
+        }
+        if (frame[0] == '2')
+        {
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(kSampleSplashBackground[c] * 0.5f * 255.0f, centre[c], 2.0f) << "channel " << c;
+            EXPECT_NEAR(255, centre[3], 2);
+        }
+        EXPECT_LT(centre[3], previousAlpha) << "the splash fades";
+        previousAlpha = centre[3];
+    }
+    EXPECT_LE(previousAlpha, 4) << "faded out by frame 60";
+    int32_t width = 0, height = 0;
+    EXPECT_TRUE(ReadCapturedFrame(folder + "/frame-3.png", width, height).empty());
 }

@@ -28,7 +28,8 @@ TEST_F(ScriptedDataLayouts, EveryWrittenBehaviourStoresTheTreeTheReaderGenerates
     const ScriptedLevel level = MakeScriptedTestLevel(0);
     SampleDataFiles files;
     ASSERT_TRUE(BuildScriptedDataFiles(level, files));
-    ASSERT_EQ(4u, files.size());
+    // The two global files, the level and the built-in resources.
+    ASSERT_EQ(5u, files.size());
     ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
     // The script assets are written from local ID 2 on, in the order the
     // behaviours first name their classes.
@@ -108,7 +109,7 @@ TEST(ScriptedData, AnUnregisteredClassOrAnUnresolvedListenerFailsTheBuildNamingI
         }
         else
         {
-            EXPECT_EQ(4u, files.size());
+            EXPECT_EQ(5u, files.size());
         }
     }
 }

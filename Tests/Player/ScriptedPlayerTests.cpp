@@ -22,14 +22,9 @@ constexpr double kFixedDeltaTime = 0.02;
 // because the engine script image does not have them yet, one line each.
 // When a module brings one, its line goes.
 const char* const kMissingEngineScriptEntries[] = {
-    // Culling groups are not built.
-    "Unable to find method SendEvents in [TarvoEngine.dll]TarvoEngine.CullingGroup",
     // The director's playables are not built.
     "Unable to find type [TarvoEngine.dll]TarvoEngine.Experimental.Director.Playable",
     "Unable to find type [TarvoEngine.dll]TarvoEngine.Experimental.Director.ScriptPlayable",
-    // The scriptable render loop is not built.
-    "Unable to find method DoRenderLoop_Internal in [TarvoEngine.dll]TarvoEngine.Experimental.Rendering.RenderPipelineManager",
-    "Unable to find method CleanupRenderPipeline in [TarvoEngine.dll]TarvoEngine.Experimental.Rendering.RenderPipelineManager",
     // The notification services are not built.
     "Unable to find type [TarvoEngine.dll]TarvoEngine.iOS.LocalNotification",
     "Unable to find type [TarvoEngine.dll]TarvoEngine.iOS.RemoteNotification",

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -42,6 +43,9 @@ void ConfigureBuildSettings(Object& object)
     settings.scenes.assign(1, core::string(kSampleScenePath));
     settings.m_Version = kEngineVersionString;
     settings.usesOnMouseEvents = false;
+    // The sample's shaders are written for OpenGL ES 3.
+    settings.m_GraphicsAPIs.clear();
+    settings.m_GraphicsAPIs.push_back(int32_t(kGfxRendererOpenGLES3x));
 }
 
 // A manager slot's class and what differs from its reset state. The

@@ -57,7 +57,8 @@ bool MakeSampleResources(SampleObjects& objects, SampleResources& resources)
     material->SetName(kOverlayMaterialName);
     resources.overlayShader = shader;
     resources.overlayMaterial = material;
-    resources.guiTextureShaderRecord = WriteGUITextureShaderRecord();
+    if (!WriteGUITextureShaderRecord(resources.guiTextureShaderRecord))
+        return false;
     resources.guiTextureShader = objects.Make<Shader>(TypeRecords::Shader);
     if (resources.guiTextureShader == nullptr)
         return false;

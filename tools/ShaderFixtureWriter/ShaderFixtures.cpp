@@ -478,21 +478,26 @@ const char kGUITextureGlslSource[] =
     "out vec4 o;\nvoid main() { o = 2.0 * texture(_MainTex, uv) * colour; }\n#endif\n";
 }
 
-void BuildGUITextureShaderForm(SerializedShader& form)
+void BuildGUITextureShaderForm(SerializedShader& form, uint32_t blobIndex)
 {
     AddWhiteMainTexProperty(form);
-    BuildOnePassForm(form, kGUITextureShaderName, "P", 4, kNoProgramBlobIndex, kGUITextureGlslSource);
+    BuildOnePassForm(form, kGUITextureShaderName, "P", 4, blobIndex, kGUITextureGlslSource);
     SetBlendedOverState(form.m_SubShaders[0].m_Passes[0].m_State);
     BindColourAndTexCoordChannels(form);
 }
 
-FixtureBytes WriteGUITextureShaderRecord()
+bool WriteGUITextureShaderRecord(FixtureBytes& record)
 {
     SerializedShader form;
-    BuildGUITextureShaderForm(form);
-    ShaderProgramBlocks noBlocks;
+    BuildGUITextureShaderForm(form, 0);
+    ShaderRecordList<FixtureBytes> entries;
+    entries.push_back(WriteProgramEntry(MakeCombinedGlslProgramEntry(kGUITextureGlslSource, 4)));
+    ShaderProgramBlocks blocks;
+    if (!AddProgramBlock(blocks, kGles3ProgramPlatform, WriteProgramData(entries)))
+        return false;
     dynamic_array<ShaderReference> dependencies(kMemTempAlloc);
-    return WriteShaderRecord(kGUITextureShaderName, form, noBlocks, dependencies, true);
+    record = WriteShaderRecord(kGUITextureShaderName, form, blocks, dependencies, true);
+    return true;
 }
 
 void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)
@@ -537,4 +542,24 @@ void SetBlendedOverState(SerializedShaderState& state)
     state.culling = SerializedShaderFloatValue(0.0f);
     state.rtBlend[0].srcBlend = SerializedShaderFloatValue(5.0f);
     state.rtBlend[0].destBlend = SerializedShaderFloatValue(10.0f);
+}
+
+namespace
+{
+const char kFlareGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec4 in_COLOR0;\nin vec2 in_TEXCOORD0;\n"
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nout lowp vec4 colour;\nout highp vec2 uv;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); colour = in_COLOR0; uv = in_TEXCOORD0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _FlareTexture;\nin lowp vec4 colour;\nin highp vec2 uv;\n"
+    "out vec4 o;\nvoid main() { o = texture(_FlareTexture, uv) * colour; }\n#endif\n";
+}
+
+void BuildFlareShaderForm(SerializedShader& form, const char* name)
+{
+    BuildOnePassForm(form, name, "P", 4, kNoProgramBlobIndex, kFlareGlslSource);
+    BindColourAndTexCoordChannels(form);
+    SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
+    state.zTest = SerializedShaderFloatValue(8.0f);
+    state.zWrite = SerializedShaderFloatValue(0.0f);
+    state.culling = SerializedShaderFloatValue(0.0f);
 }

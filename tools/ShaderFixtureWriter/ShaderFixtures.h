@@ -75,11 +75,13 @@ bool WritePixelOverlayShaderRecord(FixtureBytes& record);
 // "Hidden/Internal-GUITexture": one blended pass "P" of GLSL ES 3.0 that
 // ignores depth and culls nothing, drawing its position through the
 // object-to-world and view-projection matrices, "_MainTex" (default "white")
-// at the first texture coordinates times twice the vertex colour. The code
-// is held in the record.
-void BuildGUITextureShaderForm(SerializedShader& form);
-// That shader as a stored Shader record, for the sample data.
-FixtureBytes WriteGUITextureShaderRecord();
+// at the first texture coordinates times twice the vertex colour. With
+// kNoProgramBlobIndex the code is held in the form; else the program is blob
+// blobIndex of the record's program block.
+void BuildGUITextureShaderForm(SerializedShader& form, uint32_t blobIndex = kNoProgramBlobIndex);
+// That shader as a stored Shader record with its OpenGL ES 3 program block,
+// for the sample data. False when the block cannot be made.
+bool WriteGUITextureShaderRecord(FixtureBytes& record);
 
 // The built-in motion-vector shader's work in three passes of GLSL ES 3.0,
 // none depth-tested: pass 0 ("MOTIONVECTORS") draws an object through
@@ -98,3 +100,9 @@ void BuildInstancedSpriteShaderForm(SerializedShader& form, const char* name);
 // A pass drawn over what is there in the order it is given: no depth test
 // or write, no culling, blended by the source alpha.
 void SetBlendedOverState(SerializedShaderState& state);
+
+// The lens flares' work in one pass "P" of GLSL ES 3.0 with no depth test
+// or write and no culling: position through the object-to-world and
+// view-projection matrices, the global "_FlareTexture" at the first texture
+// coordinates times the vertex colour.
+void BuildFlareShaderForm(SerializedShader& form, const char* name);

@@ -35,9 +35,10 @@ public:
 class HostWindow
 {
 public:
-    // The window's size in screen units until the shell sizes it.
-    static constexpr int32_t kDefaultWidth = 1024;
-    static constexpr int32_t kDefaultHeight = 768;
+    // The window's size in screen units until the shell sizes it: the
+    // headless host's screen, so both back ends show the same one.
+    static constexpr int32_t kDefaultWidth = 1136;
+    static constexpr int32_t kDefaultHeight = 640;
 
     // Opens the one window and makes it the host's: its contexts, its clock.
     // Null, after an error line naming SDL's reason, when no video driver

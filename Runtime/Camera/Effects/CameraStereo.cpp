@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Objects/Modules/AbsentModules.h"
 #include "Runtime/Objects/Modules/VRDevice.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 
 namespace
@@ -16,6 +17,9 @@ const int32_t kCullFlagStereoSinglePass = 8;
 const int32_t kTargetEyeLeft = 1;
 const int32_t kTargetEyeRight = 2;
 const int32_t kTargetEyeBoth = kTargetEyeLeft | kTargetEyeRight;
+// The player settings' single-pass stereo path and the device's mode for it.
+const int32_t kStereoPathSinglePass = 1;
+const int32_t kStereoModeSideBySide = 2;
 }
 
 Rectf Camera::DefaultPerformEyeRenderFunction(Camera* camera, CullResults* results, void* arg)
@@ -55,6 +59,26 @@ bool Camera::UsesSinglePassCulling() const
 {
     return (GetStereoEnabled() && m_ImplicitStereoViewMatrices && m_ImplicitStereoProjectionMatrices && m_TargetEye == kTargetEyeBoth) ||
            m_StereoMirrorMode;
+}
+
+bool Camera::UsesSinglePassStereo() const
+{
+    const IVRDevice* device = GetIVRDevice();
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return device != nullptr && GetStereoEnabled() && settings != nullptr && settings->m_StereoRenderingPath == kStereoPathSinglePass &&
+           device->GetStereoRenderingMode() == kStereoModeSideBySide;
+}
+
+bool Camera::VROverridesFov() const
+{
+    const IVRDevice* device = GetIVRDevice();
+    return device != nullptr && device->GetEnabled() && GetStereoEnabled() && (m_CameraType == kCameraTypeVR || m_CameraType == kCameraTypeGame);
+}
+
+float Camera::GetFov() const
+{
+    // The stored value is never replaced, so nothing needs saving.
+    return VROverridesFov() ? GetIVRDevice()->GetEyeFieldOfView() : m_FieldOfView;
 }
 
 void Camera::RenderStereo(void* arg, int32_t cullFlags, PerformEyeRenderFunction eyeFunction)

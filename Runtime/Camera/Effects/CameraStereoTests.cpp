@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Effects/EffectsTestSupport.h"
 #include "Runtime/Objects/Modules/AbsentModules.h"
 #include "Runtime/Objects/Modules/VRDevice.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
 
 namespace
 {
@@ -16,7 +17,10 @@ public:
     TarvoEyeDevice() { SetIVRDevice(this); }
     ~TarvoEyeDevice() override { SetIVRDevice(nullptr); }
 
-    int32_t GetStereoRenderingMode() const override { return 1; }
+    bool GetActive() const override { return active; }
+    bool GetEnabled() const override { return enabled; }
+    float GetEyeFieldOfView() const override { return 110.0f; }
+    int32_t GetStereoRenderingMode() const override { return mode; }
     RenderTexture* GetEyeTexture(int32_t) override { return nullptr; }
     void GetEyeTextureDesc(RenderTextureDesc&) override {}
     void FinishCamera(Camera*) override {}
@@ -31,6 +35,9 @@ public:
 
     std::vector<bool> singlePass;
     std::vector<int32_t> eyes;
+    bool active = false;
+    bool enabled = false;
+    int32_t mode = 1;
 };
 
 class TarvoStereoScreen : public TarvoFixedScreen
@@ -149,4 +156,69 @@ TEST_F(CameraStereoTest, WithoutAVRDeviceNothingRenders)
     Camera& camera = AddCamera();
     camera.RenderStereo(nullptr, 0, &RecordEye);
     EXPECT_TRUE(EyeRenders().empty());
+}
+
+TEST_F(CameraStereoTest, SinglePassStereoAndTheDevicesFieldOfViewNeedAnActiveDeviceAndAStereoCamera)
+{
+    ScopedGlobalManager<PlayerSettings> player{ kPlayerSettingsSlot, &TypeRecords::PlayerSettings };
+    struct Case
+    {
+        const char* name;
+        bool active;
+        bool enabled;
+        int32_t mode;
+        int32_t path;
+        int32_t targetEye;
+        int32_t cameraType;
+        bool singlePass;
+        bool overridesFov;
+    };
+    const Case cases[] = {
+        { "side by side on the single-pass path", true, true, 2, 1, 3, kCameraTypeGame, true, true },
+        { "multi-pass path", true, true, 2, 0, 3, kCameraTypeGame, false, true },
+        { "instanced mode", true, true, 5, 1, 3, kCameraTypeGame, false, true },
+        { "target eye none: not stereo", true, true, 2, 1, 0, kCameraTypeGame, false, false },
+        { "inactive device", false, true, 2, 1, 3, kCameraTypeGame, false, false },
+        { "device not enabled", true, false, 2, 1, 3, kCameraTypeGame, true, false },
+        { "VR camera", true, true, 1, 1, 3, kCameraTypeVR, false, true },
+        { "preview camera", true, true, 2, 1, 3, kCameraTypePreview, true, false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TarvoEyeDevice vr;
+        vr.active = c.active;
+        vr.enabled = c.enabled;
+        vr.mode = c.mode;
+        player->m_StereoRenderingPath = c.path;
+        Camera& camera = AddCamera();
+        camera.SetTargetEye(c.targetEye);
+        camera.SetCameraType(c.cameraType);
+        EXPECT_EQ(c.singlePass, camera.UsesSinglePassStereo());
+        EXPECT_EQ(c.overridesFov, camera.VROverridesFov());
+        EXPECT_EQ(c.overridesFov ? 110.0f : 60.0f, camera.GetFov());
+    }
+}
+
+TEST_F(CameraStereoTest, TheRenderManagerRendersAStereoCameraEyeByEye)
+{
+    struct Case
+    {
+        const char* name;
+        bool active;
+        std::vector<int32_t> eyes;
+    };
+    const Case cases[] = { { "active device", true, { 0, 1 } }, { "inactive device", false, {} } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TarvoEyeDevice vr;
+        vr.active = c.active;
+        Camera& camera = AddCamera();
+        camera.SetTargetEye(3);
+        GetRenderManager().RenderCameras(0, nullptr);
+        EXPECT_EQ(c.eyes, vr.eyes);
+        EXPECT_EQ(c.active ? 1u : 0u, vr.singlePass.size());
+        camera.SetEnabled(false);
+    }
 }

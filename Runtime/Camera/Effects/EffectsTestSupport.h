@@ -17,6 +17,17 @@
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 
+// Destroys the materials of the shader: those an effect pass made and
+// keeps for later cases.
+inline void DestroyMaterialsOf(const Shader* shader)
+{
+    dynamic_array<Object*> materials(kMemTempAlloc);
+    Object::FindObjectsOfType(Material::GetStaticTypeRecord(), materials, false);
+    for (Object* material : materials)
+        if (static_cast<Material*>(material)->GetShader() == shader)
+            DestroySingleObject(material);
+}
+
 class CubeRecordingDevice : public BlitRecordingDevice
 {
 public:

@@ -3,32 +3,69 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Objects/Modules/RaycastModule.h"
 #include "Runtime/Player/Time/TimeManager.h"
 
 namespace
 {
-// Directional flares are tested along this much of their ray.
-const float kDirectionalFlareDistance = 10000.0f;
+// Flares handed to one visibility job.
+const int32_t kFlaresPerVisibilityJob = 10;
 
-bool IsFlareSeen(const Camera& camera, const Vector3f& cameraPosition, const FlareEntry& entry)
+struct FlareVisibilityItem
 {
-    const Vector3f world = entry.directional ? cameraPosition + entry.position : entry.position;
-    const Vector3f viewport = camera.WorldToViewportPoint(world);
+    int32_t index;
+    Vector3f viewport;
+    Vector3f position;
+    int32_t ignoreLayers;
+    float fadeSpeed;
+    bool directional;
+};
+
+struct FlareVisibilityGroup
+{
+    float farPlane;
+    Vector3f cameraPosition;
+    float delta;
+    float* visibility;
+    int32_t count;
+    FlareVisibilityItem items[kFlaresPerVisibilityJob];
+};
+
+bool IsFlareSeen(const FlareVisibilityGroup& group, const FlareVisibilityItem& item)
+{
+    const Vector3f& viewport = item.viewport;
     if (!(viewport.x > 0.0f && viewport.x < 1.0f && viewport.y > 0.0f && viewport.y < 1.0f))
         return false;
-    if (!entry.directional && viewport.z >= camera.GetFar())
+    // Behind the camera the projection mirrors into the viewport.
+    if (viewport.z <= 0.0f || (!item.directional && viewport.z >= group.farPlane))
         return false;
     IRaycast* raycast = GetIRaycast();
     if (raycast == nullptr)
         return true;
-    Vector3f direction = entry.directional ? -entry.position : entry.position - cameraPosition;
-    const float distance = entry.directional ? kDirectionalFlareDistance : Magnitude(direction);
+    Vector3f direction = item.directional ? -item.position : item.position - group.cameraPosition;
+    const float distance = item.directional ? kDirectionalFlareDistance : Magnitude(direction);
     if (distance <= 0.0f)
         return true;
     direction = Normalize(direction);
     RaycastHit hit;
-    return !raycast->Raycast(cameraPosition, direction, ~entry.ignoreLayers, 1, hit, distance);
+    return !raycast->Raycast(group.cameraPosition, direction, ~item.ignoreLayers, 1, hit, distance);
+}
+
+void FadeFlareGroup(void* userData, uint32_t job)
+{
+    const FlareVisibilityGroup& group = static_cast<const FlareVisibilityGroup*>(userData)[job];
+    for (int32_t i = 0; i < group.count; ++i)
+    {
+        const FlareVisibilityItem& item = group.items[i];
+        const float target = IsFlareSeen(group, item) ? 1.0f : 0.0f;
+        const float step = item.fadeSpeed * group.delta;
+        float& value = group.visibility[item.index];
+        if (target > value)
+            value = std::min(1.0f, value + step);
+        else if (target < value)
+            value = std::max(0.0f, value - step * 0.5f);
+    }
 }
 }
 
@@ -99,19 +136,39 @@ void FlareManager::UpdateVisibility(Camera& camera)
     const TimeManager* time = GetTimeManager();
     const float delta = time != nullptr ? time->GetDeltaTime() : 1.0f;
     const Vector3f cameraPosition = camera.GetPosition();
+
+    dynamic_array<FlareVisibilityGroup> groups(kMemTempJobAlloc);
     for (size_t i = 0; i < m_Entries.size(); ++i)
     {
         const FlareEntry& entry = m_Entries[i];
         if (!entry.used)
             continue;
-        const float target = IsFlareSeen(camera, cameraPosition, entry) ? 1.0f : 0.0f;
-        const float step = entry.fadeSpeed * delta;
-        float& value = visibility[i];
-        if (target > value)
-            value = std::min(1.0f, value + step);
-        else if (target < value)
-            value = std::max(0.0f, value - step * 0.5f);
+        if (groups.empty() || groups.back().count == kFlaresPerVisibilityJob)
+        {
+            FlareVisibilityGroup group = {};
+            group.farPlane = camera.GetFar();
+            group.cameraPosition = cameraPosition;
+            group.delta = delta;
+            group.visibility = visibility.data();
+            groups.push_back(group);
+        }
+        FlareVisibilityGroup& group = groups.back();
+        const Vector3f world = entry.directional ? cameraPosition + entry.position : entry.position;
+        group.items[group.count++] =
+            FlareVisibilityItem{ int32_t(i), camera.WorldToViewportPoint(world), entry.position, entry.ignoreLayers, entry.fadeSpeed, entry.directional };
     }
+    if (groups.empty())
+        return;
+    if (GetJobQueue() == nullptr)
+    {
+        for (uint32_t job = 0; job < uint32_t(groups.size()); ++job)
+            FadeFlareGroup(groups.data(), job);
+        return;
+    }
+    // The values are read as soon as the camera draws its flares.
+    JobFence fence;
+    ScheduleParallelJobs(fence, &FadeFlareGroup, groups.data(), uint32_t(groups.size()), nullptr);
+    WaitForJobFence(fence);
 }
 
 FlareManager& GetFlareManager()

@@ -6,12 +6,17 @@
 #include <map>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 
 class Camera;
 class Texture;
+struct ShaderPassContext;
+
+// Directional flares lie this far along their direction.
+const float kDirectionalFlareDistance = 10000.0f;
 
 // One sprite of a flare along the line through the screen centre.
 struct FlareElement
@@ -68,12 +73,19 @@ public:
     void AddCamera(Camera& camera);
     void RemoveCamera(Camera& camera);
     // Fades each used entry's visibility for the camera towards 1 when the
-    // flare is inside the viewport (and, positional, nearer than the far
-    // plane) and no collider outside the ignored layers is in the way,
-    // else towards 0 at half the speed; a step is the fade speed times the
-    // frame's delta time (1 without a time manager). Nothing for a camera
-    // without visibilities.
+    // flare is in front of the camera inside the viewport (and, positional,
+    // nearer than the far plane) and no collider outside the ignored layers
+    // is in the way, else towards 0 at half the speed; a step is the fade
+    // speed times the frame's delta time (1 without a time manager). Jobs
+    // of ten flares each; done on return. Nothing for a camera without
+    // visibilities.
     void UpdateVisibility(Camera& camera);
+    // The current camera's visible flares whose texture exists, one geometry
+    // job each into the device's dynamic vertex buffer, drawn with the
+    // graphics settings' lens flare shader in runs of one texture each
+    // (given as "_FlareTexture" in the context's global properties). In view
+    // space, world space for a stereo camera.
+    void RenderFlares(ShaderPassContext& context, const Matrix4x4f& view);
 
     const dynamic_array<FlareEntry>& GetEntries() const { return m_Entries; }
     // Null for a camera without visibilities.

@@ -63,6 +63,9 @@ TEST_F(FlareManagerTest, VisibilityRisesAtTheFadeSpeedAndFallsAtHalfOfIt)
         { "outside the viewport, nearly gone", Vector3f(100, 0, 10), false, 0.1f, 0.0f },
         { "beyond the far plane", Vector3f(0, 0, 2000), false, 0.1f, 0.0f },
         { "directional, ahead", Vector3f(0, 0, 1), true, 0.0f, 0.25f },
+        // The projection mirrors it into the viewport; it is not seen.
+        { "behind the camera", Vector3f(0, 0, -10), false, 0.5f, 0.375f },
+        { "directional, behind", Vector3f(0, 0, -1), true, 0.5f, 0.375f },
     };
     for (const Case& c : cases)
     {
@@ -78,6 +81,24 @@ TEST_F(FlareManagerTest, VisibilityRisesAtTheFadeSpeedAndFallsAtHalfOfIt)
         manager.RemoveCamera(camera);
         manager.DeleteFlare(index);
     }
+}
+
+TEST_F(FlareManagerTest, EveryUsedFlareOfManyIsFadedWhateverItsJob)
+{
+    // 23 flares make jobs of 10, 10 and 3; every third is outside the view.
+    Camera& camera = AddCamera();
+    FlareManager& manager = GetFlareManager();
+    manager.AddCamera(camera);
+    for (int32_t i = 0; i < 23; ++i)
+        AddFlareAt(i % 3 == 0 ? Vector3f(100, 0, 10) : Vector3f(0, 0, 10), 0.25f);
+    // A deleted flare keeps its value.
+    manager.DeleteFlare(11);
+    for (int32_t i = 0; i < 23; ++i)
+        const_cast<float&>((*manager.GetVisibilities(camera))[size_t(i)]) = 0.5f;
+    manager.UpdateVisibility(camera);
+    for (int32_t i = 0; i < 23; ++i)
+        EXPECT_FLOAT_EQ(i == 11 ? 0.5f : i % 3 == 0 ? 0.375f : 0.75f, (*manager.GetVisibilities(camera))[size_t(i)]) << i;
+    manager.RemoveCamera(camera);
 }
 
 TEST_F(FlareManagerTest, AColliderInTheWayHidesTheFlare)

@@ -7,8 +7,12 @@
 #include <cmath>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
-#include "Runtime/Camera/CustomRenderPathShader.h"
+#include "Runtime/Camera/Effects/EffectDrawing.h"
+#include "Runtime/Camera/Effects/FlareLayer.h"
+#include "Runtime/Camera/Effects/FlareManager.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Immediate/DeviceMatrices.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
@@ -16,15 +20,12 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
-#include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
-#include "Runtime/Objects/BaseClasses/PPtr.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Serialized/Shader.h"
 
 namespace
 {
-// By instance id, so that a destroyed material is made again.
 int32_t s_HaloMaterialID = 0;
 
 struct HaloJob
@@ -32,6 +33,9 @@ struct HaloJob
     ChunkFillJob header;
     int32_t count;
     bool linear;
+    // Stereo cameras draw the strips in world space, facing the camera.
+    bool stereo;
+    Matrix4x4f cameraToWorld;
     HaloEntry halos[kHaloBatchSize];
 };
 
@@ -43,26 +47,11 @@ void FillHaloJob(ChunkFillJob* job)
         return;
     for (int32_t i = 0; i < batch.count; ++i)
         WriteHaloVertices(batch.halos[i], batch.linear, out + i * kHaloVertexCount);
+    if (batch.stereo)
+        for (int32_t v = 0; v < batch.count * kHaloVertexCount; ++v)
+            out[v].position = batch.cameraToWorld.MultiplyPoint3(out[v].position);
 }
 
-void FreeHaloJobs(ChunkFillJob** jobs, int32_t)
-{
-    FreeWithLabel(jobs, kMemTempJobAlloc);
-}
-
-Material* GetHaloMaterial()
-{
-    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
-    if (settings == nullptr)
-        return nullptr;
-    Shader* shader = PPtr<Shader>(settings->GetBuiltinShaderSetting(kLightHalo).m_Shader.GetInstanceID());
-    if (shader == nullptr)
-        return nullptr;
-    Material* material = static_cast<Material*>(InstanceIDToObject(s_HaloMaterialID));
-    material = CheckCustomRenderPathShader(shader, material, 1);
-    s_HaloMaterialID = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
-}
 }
 
 dynamic_array<HaloEntry>& GetHaloList()
@@ -117,7 +106,7 @@ void Camera::RenderHalos(CullResults& results, ShaderPassContext& context, const
     dynamic_array<HaloEntry>& halos = GetHaloList();
     if (halos.empty() || results.replacementShader != nullptr)
         return;
-    Material* material = GetHaloMaterial();
+    Material* material = GetEffectMaterial(kLightHalo, s_HaloMaterialID);
     GfxDevice* device = GetGfxDeviceUnchecked();
     if (material == nullptr || device == nullptr)
         return;
@@ -141,26 +130,27 @@ void Camera::RenderHalos(CullResults& results, ShaderPassContext& context, const
     ChunkFillJob** jobs = static_cast<ChunkFillJob**>(memory);
     HaloJob* records = reinterpret_cast<HaloJob*>(static_cast<uint8_t*>(memory) + pointerBytes);
     const bool linear = GetActiveColorSpace() == kLinearColorSpace;
+    const bool stereo = GetStereoEnabled();
+    Matrix4x4f cameraToWorld;
+    InvertMatrix4x4(worldToCamera, cameraToWorld);
     for (int32_t b = 0; b < batchCount; ++b)
     {
         HaloJob& job = records[b];
         job.count = std::min<int32_t>(kHaloBatchSize, int32_t(visible.size()) - b * kHaloBatchSize);
         job.linear = linear;
+        job.stereo = stereo;
+        job.cameraToWorld = cameraToWorld;
         for (int32_t i = 0; i < job.count; ++i)
             job.halos[i] = visible[size_t(b * kHaloBatchSize + i)];
         job.header = ChunkFillJob{ nullptr, nullptr, uint32_t(job.count * kHaloVertexCount), 0, uint32_t(sizeof(HaloVertex)) };
         jobs[b] = &job.header;
     }
     DynamicVBOChunkHandle chunk;
-    device->ScheduleChunkFillJobs(&FillHaloJob, &FreeHaloJobs, nullptr, jobs, batchCount, kPrimitiveTriangleStrip, &chunk, nullptr);
+    device->ScheduleChunkFillJobs(&FillHaloJob, &FreeEffectJobBlock, nullptr, jobs, batchCount, kPrimitiveTriangleStrip, &chunk, nullptr);
 
-    // The strips are in view space.
-    const Matrix4x4f savedView = device->GetViewMatrix();
-    const Matrix4x4f savedWorld = device->GetWorldMatrix();
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    device->SetViewMatrix(identity);
-    device->SetWorldMatrix(identity);
+    // The strips are in view space, or world space for a stereo camera.
+    DeviceMatricesScope matrices;
+    SetEffectMatrices(*device, stereo);
     const int32_t channels = material->SetPass(0, context);
     if (channels >= 0)
     {
@@ -170,12 +160,18 @@ void Camera::RenderHalos(CullResults& results, ShaderPassContext& context, const
         GetDynamicVBO(*device).DrawChunk(chunk, uint32_t(channels), GetStaticMeshVertexFormatMask(kStaticFormatPositionColorUVFirst), declaration,
             &range, 1);
     }
-    device->SetViewMatrix(savedView);
-    device->SetWorldMatrix(savedWorld);
 }
 
 void Camera::RenderHalosAndFlares(CullResults& results, ShaderPassContext& context)
 {
+    if (results.replacementShader != nullptr)
+        return;
     RenderHalos(results, context, GetWorldToCameraMatrix());
-    // Lens flares and "OnRenderObject" join with their modules.
+    GameObject* gameObject = GetGameObject();
+    const FlareLayer* layer =
+        gameObject != nullptr ? static_cast<const FlareLayer*>(gameObject->FindComponentOfType(FlareLayer::GetStaticTypeRecord())) : nullptr;
+    if (layer != nullptr && layer->GetEnabled())
+        GetFlareManager().RenderFlares(context, GetWorldToCameraMatrix());
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->InvokeOnRenderObject();
 }

@@ -22,12 +22,7 @@ protected:
     ~HalosTest() override
     {
         GetHaloList().clear();
-        // The halo material the pass made goes with the case.
-        dynamic_array<Object*> materials(kMemTempAlloc);
-        Object::FindObjectsOfType(Material::GetStaticTypeRecord(), materials, false);
-        for (Object* material : materials)
-            if (static_cast<Material*>(material)->GetShader() == m_HaloShader)
-                DestroySingleObject(material);
+        DestroyMaterialsOf(m_HaloShader);
     }
 
     static HaloEntry Halo(const Vector3f& position, float radius, uint32_t layers = 1)
@@ -137,5 +132,42 @@ TEST_F(HalosTest, TheStripAlternatesTheNearerCentreWithTheBorderFromTheLeftMiddl
         EXPECT_EQ(Vector3f(1 + 2 * corner[0], 1 + 2 * corner[1], -10), v[i].position);
         EXPECT_EQ(0.5f + 0.5f * corner[0], v[i].uv[0]);
         EXPECT_EQ(0.5f + 0.5f * corner[1], v[i].uv[1]);
+    }
+}
+
+TEST_F(HalosTest, AStereoCameraDrawsTheStripsInWorldSpaceFacingIt)
+{
+    class StereoScreen : public TarvoFixedScreen
+    {
+    public:
+        bool GetStereoscopicOutput() const override { return stereo; }
+        bool stereo = false;
+    };
+    struct Case
+    {
+        bool stereo;
+        // The strip's first vertex: the centre moved 0.333 x 2 towards the camera.
+        Vector3f centre;
+    };
+    // The camera 5 along x looks down +z; the halo is 10 in front of it.
+    const Case cases[] = { { false, Vector3f(0, 0, -10 + 0.666f) }, { true, Vector3f(5, 0, 10 - 0.666f) } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stereo);
+        StereoScreen screen;
+        screen.stereo = c.stereo;
+        SetScreenManager(&screen);
+        Camera& camera = AddCamera(0.0f, Vector3f(5, 0, 0));
+        GetHaloList().clear();
+        GetHaloList().push_back(Halo(Vector3f(5, 0, 10), 2.0f));
+        device.filledJobs.clear();
+        CullResults results;
+        camera.RenderHalos(results, *ShaderPassContext::GetGlobal(), camera.GetWorldToCameraMatrix());
+        ASSERT_EQ(1u, device.filledJobs.size());
+        const HaloVertex& first = *reinterpret_cast<const HaloVertex*>(device.filledJobs[0].data());
+        EXPECT_NEAR(c.centre.x, first.position.x, 1e-4f);
+        EXPECT_NEAR(c.centre.y, first.position.y, 1e-4f);
+        EXPECT_NEAR(c.centre.z, first.position.z, 1e-4f);
+        SetScreenManager(&m_Screen);
     }
 }

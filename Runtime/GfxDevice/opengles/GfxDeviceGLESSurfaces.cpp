@@ -89,6 +89,11 @@ void GfxDeviceGLES::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, Ren
         InitRenderTargetSetup(setup, color, depth);
         const GLContextObject handle = framebuffers.GetOrCreateFramebuffer(setup);
         framebuffers.SetDefaultFramebuffer(AsGLES(color), AsGLES(depth), &handle);
+        // A pending default target would keep the old back buffer's
+        // framebuffer: its key now reads the new surfaces, so binding them
+        // again finds nothing to change.
+        if (framebuffers.GetPendingSetup().color[0] == &framebuffers.GetDefaultColor())
+            framebuffers.SetPendingTargetToDefault();
     }
     GfxDevice::SetBackBufferColorDepthSurface(color, depth);
 }

@@ -1,24 +1,8 @@
 #include <gtest/gtest.h>
 #include "Runtime/Camera/CameraTestSupport.h"
-#include "Runtime/Graphics/Renderer/BaseRenderer.h"
+#include "Runtime/Graphics/Renderer/IntermediateRendererTestSupport.h"
 #include "Runtime/Graphics/Renderer/RendererUpdateTable.h"
 #include "Runtime/Objects/Modules/RenderLoopModule.h"
-
-namespace
-{
-class TarvoFrameStepRenderer : public BaseRenderer
-{
-public:
-    explicit TarvoFrameStepRenderer(int32_t* destroyed) : BaseRenderer(kRendererTypeCanvasBatch), m_Destroyed(destroyed) {}
-    ~TarvoFrameStepRenderer() override { ++*m_Destroyed; }
-    int32_t GetLayer() const override { return 0; }
-    int32_t GetMaterialCount() const override { return 0; }
-    int32_t GetMaterial(int32_t) const override { return 0; }
-
-private:
-    int32_t* m_Destroyed;
-};
-}
 
 TEST_F(CameraTest, TheMotionVectorFrameAdvancesOnlyForCamerasThatWantMotionVectors)
 {
@@ -50,9 +34,9 @@ TEST_F(CameraTest, EveryCameraEmptiesItsOwnIntermediateRenderers)
     int32_t destroyed = 0;
     Camera& first = AddCamera(0.0f);
     Camera& second = AddCamera(1.0f);
-    first.GetIntermediateRenderers().Add(new TarvoFrameStepRenderer(&destroyed));
-    second.GetIntermediateRenderers().Add(new TarvoFrameStepRenderer(&destroyed));
-    second.GetIntermediateRenderers().Add(new TarvoFrameStepRenderer(&destroyed));
+    first.GetIntermediateRenderers().Add(new TarvoCountedIntermediateRenderer(&destroyed));
+    second.GetIntermediateRenderers().Add(new TarvoCountedIntermediateRenderer(&destroyed));
+    second.GetIntermediateRenderers().Add(new TarvoCountedIntermediateRenderer(&destroyed));
     GetRenderManager().ClearCameraIntermediateRenderers();
     EXPECT_EQ(3, destroyed);
     EXPECT_EQ(0u, first.GetIntermediateRenderers().GetCount());

@@ -149,6 +149,15 @@ namespace BehaviourTests
         TARVO_BEHAVIOUR_TEST_CLASS(AttributeOrdered, MonoBehaviour)
     };
 
+    // Called after each camera's glows.
+    class RenderObjectRecorder : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(RenderObjectRecorder, MonoBehaviour)
+    public:
+        void Start() { TARVO_RECORD(RenderObjectRecorder, Start); }
+        void OnRenderObject() { TARVO_RECORD(RenderObjectRecorder, OnRenderObject); }
+    };
+
     // Method-table fixtures.
     class PlainStart : public MonoBehaviour
     {
@@ -302,6 +311,7 @@ namespace BehaviourTests
             r.Class<OrderB>("Tests", "OrderB").MessageMethods();
             r.Class<OrderC>("Tests", "OrderC").MessageMethods();
             r.Class<AttributeOrdered>("Tests", "AttributeOrdered").Attributes(TarvoEngine::AttributeArguments<TarvoEngine::DefaultExecutionOrder>(7));
+            r.Class<RenderObjectRecorder>("Tests", "RenderObjectRecorder").MessageMethods();
             r.Class<PlainStart>("Tests", "PlainStart").MessageMethods();
             r.Class<EnumeratorStart>("Tests", "EnumeratorStart").MessageMethods();
             r.Class<EnumeratorUpdate>("Tests", "EnumeratorUpdate").MessageMethods();

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
@@ -36,6 +37,7 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
     , m_Name(kMemString)
     , m_FixedUpdateNode(this)
     , m_LateUpdateNode(this)
+    , m_OnRenderObjectNode(this)
 {
 }
 
@@ -127,6 +129,7 @@ void MonoBehaviour::UnlinkUpdateLists()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_OnRenderObjectNode.RemoveFromList();
 }
 
 void MonoBehaviour::CleanupBeforeDestroy()
@@ -223,6 +226,9 @@ void MonoBehaviour::AddToUpdateLists()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (HasMethod(kLateUpdateSlot))
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (HasMethod(kRenderObjectSlot))
+        if (RenderManager* renderManager = GetRenderManagerPtr())
+            renderManager->AddOnRenderObjectBehaviour(m_OnRenderObjectNode);
     if (HasMethod(kGUISlot) && GetIIMGUI() == nullptr)
         PrintToConsole("OnGUI function detected on MonoBehaviour, but not called, because IMGUI module is stripped.\n");
 }

@@ -216,6 +216,8 @@ private:
     core::string m_Name;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    // In the render manager's "OnRenderObject" list.
+    BehaviourListNode m_OnRenderObjectNode;
     // Newest first.
     IntrusiveList<Coroutine> m_ActiveCoroutines;
 };

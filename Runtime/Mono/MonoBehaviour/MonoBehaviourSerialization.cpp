@@ -1,6 +1,8 @@
 // MonoBehaviour's serialized fields and its class registration.
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Camera/CameraImageEffectsHook.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Scripting/RenderPipeline/ScriptableRenderPipeline.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
@@ -60,16 +62,26 @@ IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
 
 namespace
 {
+// The render manager links only script components.
+void CallOnRenderObjectOf(Behaviour& behaviour)
+{
+    static_cast<MonoBehaviour&>(behaviour).CallOnRenderObject();
+}
+
 void InitializeMonoBehaviourClass()
 {
     RegisterMonoBehaviourPropertyBinding();
     RegisterMonoBehaviourMessageHandlers();
     SetCameraImageEffectsHook(&MonoBehaviour::AddCameraImageEffects);
+    SetOnRenderObjectHook(&CallOnRenderObjectOf);
+    InstallScriptableRenderPipelineHook();
 }
 
 void CleanupMonoBehaviourClass()
 {
     SetCameraImageEffectsHook(nullptr);
+    SetOnRenderObjectHook(nullptr);
+    RemoveScriptableRenderPipelineHook();
     CleanupMonoBehaviourPropertyBinding();
 }
 }

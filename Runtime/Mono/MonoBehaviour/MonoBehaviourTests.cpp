@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Mono/MonoBehaviour/BehaviourTestClasses.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour/ExecutionOrderTable.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"
@@ -695,6 +696,32 @@ namespace
 
 namespace
 {
+    TEST_F(ScriptComponentTest, OnRenderObjectReachesEnabledComponentsAfterTheirStart)
+    {
+        const bool made = GetRenderManagerPtr() == nullptr;
+        CreateRenderManager();
+        Calls().clear();
+        ::MonoBehaviour* behaviour = MakeBehaviour(RenderObjectRecorder::StaticClass());
+        GetRenderManager().InvokeOnRenderObject();
+        EXPECT_EQ((Names{ "RenderObjectRecorder.Start", "RenderObjectRecorder.OnRenderObject" }), Calls());
+        // Disabled it leaves the list; enabled it joins again.
+        behaviour->SetEnabled(false);
+        GetRenderManager().InvokeOnRenderObject();
+        behaviour->SetEnabled(true);
+        GetRenderManager().InvokeOnRenderObject();
+        EXPECT_EQ((Names{ "RenderObjectRecorder.Start", "RenderObjectRecorder.OnRenderObject", "RenderObjectRecorder.OnRenderObject" }), Calls());
+        // A component without the method is never linked.
+        Calls().clear();
+        DestroyObjectImmediate(behaviour);
+        MakeBehaviour(Recorder::StaticClass());
+        Calls().clear();
+        GetRenderManager().InvokeOnRenderObject();
+        EXPECT_EQ(Names{}, Calls());
+        ResetObjects();
+        if (made)
+            DestroyRenderManager();
+    }
+
     TEST_F(ScriptComponentTest, UseGUILayoutIsReadAndWrittenThroughTheWrapperWhileTheBehaviourLives)
     {
         RegisterMonoBehaviourInternalCalls();

@@ -214,6 +214,8 @@ public:
     virtual bool GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect) { (void)light, (void)viewport, (void)rect; return false; }
     // The scene's ambient and fog colours to the device.
     virtual void ApplyAmbientAndFogColors(GfxDevice& device) { (void)device; }
+    // The render settings' fog density while fog is on, else 0.
+    virtual float GetFogDensity() { return 0.0f; }
     // The light and shadow keywords of shadow-caster drawing for a
     // directional light with hard shadows and the shadow projection.
     virtual void SetupShadowCasterDrawing(ShaderPassContext& context, int32_t shadowProjection) { (void)context, (void)shadowProjection; }

@@ -28,6 +28,11 @@ public:
 
     // Stereo eye rendering; a module answers for the eye (0 left, 1 right)
     // of the camera. The defaults stand for a device without stereo eyes.
+    // Whether the device is running, and whether it takes part in
+    // rendering (and gives the field of view).
+    virtual bool GetActive() const { return false; }
+    virtual bool GetEnabled() const { return false; }
+    virtual float GetEyeFieldOfView() const { return 60.0f; }
     virtual Matrix4x4f GetEyeViewMatrix(Camera& camera, int32_t eye);
     virtual Matrix4x4f GetEyeProjectionMatrix(Camera& camera, int32_t eye);
     // The world-to-camera and projection one cull of both eyes uses.

@@ -1,4 +1,5 @@
 #include "Scripts/Engine/Rendering/GL.h"
+#include "Scripts/Engine/Rendering/Gizmos.h"
 
 #include <bit>
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
@@ -29,6 +30,12 @@ namespace TarvoEngine
         s_Call();
     }
 
+    void GL::LoadPixelMatrix()
+    {
+        static ICall<void()> s_Call{ "TarvoEngine.GL::LoadPixelMatrix()" };
+        s_Call();
+    }
+
     void GL::set_modelview(Matrix4x4 value)
     {
         static ICall<GLMatrixCall> s_Call{ "TarvoEngine.GL::INTERNAL_set_modelview(TarvoEngine.Matrix4x4&)" };
@@ -53,6 +60,13 @@ namespace TarvoEngine
         s_Call(x, y, z);
     }
 
+    void GL::Color(TarvoEngine::Color color)
+    {
+        static ICall<void(ColorRGBAf*)> s_Call{ "TarvoEngine.GL::INTERNAL_CALL_Color(TarvoEngine.Color&)" };
+        ColorRGBAf value = ToNative(color);
+        s_Call(&value);
+    }
+
     void GL::End()
     {
         static ICall<void()> s_Call{ "TarvoEngine.GL::End()" };
@@ -63,13 +77,19 @@ namespace TarvoEngine
 void RegisterGLScriptClasses(ScriptRegistration& r)
 {
     using namespace TarvoEngine;
+    r.Class<Gizmos>("TarvoEngine", "Gizmos")
+        .TARVO_METHOD(Gizmos, DrawLine)
+        .TARVO_METHOD(Gizmos, DrawSphere)
+        .TARVO_METHOD(Gizmos, set_color);
     r.Class<GL>("TarvoEngine", "GL")
         .TARVO_METHOD(GL, PushMatrix)
         .TARVO_METHOD(GL, PopMatrix)
+        .TARVO_METHOD(GL, LoadPixelMatrix)
         .TARVO_METHOD(GL, set_modelview)
         .TARVO_METHOD(GL, LoadProjectionMatrix)
         .TARVO_METHOD(GL, Begin)
         .TARVO_METHOD(GL, Vertex3)
+        .TARVO_METHOD(GL, Color)
         .TARVO_METHOD(GL, End)
         .Method<&GL::BeginInternal>("BeginInternal", kMethodPrivate);
 }

@@ -1,6 +1,7 @@
 #include "Scripts/Engine/Rendering/Renderer.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Platform/ScriptRuntime/Invocation/ClassInitialization.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Runtime/Core/Math/Vector4.h"
@@ -404,8 +405,19 @@ namespace TarvoEngine
         return s_Call(RefTo(this));
     }
 
-    void Graphics::DrawMeshNow(const Ref<Mesh>& mesh, Matrix4x4 matrix, int32_t materialIndex)
+    void Graphics::DrawMeshNow(const Ref<Mesh>& mesh, Matrix4x4 matrix, int32_t materialIndex) { Internal_DrawMeshNow2(mesh, materialIndex, matrix); }
+
+    void Graphics::StaticCtor() { kMaxDrawMeshInstanceCount = Internal_GetMaxDrawMeshInstanceCount(); }
+
+    int32_t Graphics::Internal_GetMaxDrawMeshInstanceCount()
     {
+        static ICall<int32_t()> s_Call{ "TarvoEngine.Graphics::Internal_GetMaxDrawMeshInstanceCount()" };
+        return s_Call();
+    }
+
+    void Graphics::Internal_DrawMeshNow2(const Ref<Mesh>& mesh, int32_t materialIndex, Matrix4x4 matrix)
+    {
+        EnsureClassInitialized<Graphics>();
         static ICall<void(Ref<Mesh>, int32_t, Matrix4x4f*)> s_Call{
             "TarvoEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshNow2(TarvoEngine.Mesh,System.Int32,TarvoEngine.Matrix4x4&)" };
         Matrix4x4f native = ToNative(matrix);
@@ -537,5 +549,8 @@ void RegisterRenderingScriptClasses(ScriptRegistration& r)
         .Method<&SpriteRenderer::SetSprite_INTERNAL>("SetSprite_INTERNAL", kMethodPrivate);
     r.Class<Graphics>("TarvoEngine", "Graphics")
         .Method<static_cast<void (*)(const Ref<Mesh>&, Matrix4x4)>(&Graphics::DrawMeshNow)>("DrawMeshNow")
-        .Method<static_cast<void (*)(const Ref<Mesh>&, Matrix4x4, int32_t)>(&Graphics::DrawMeshNow)>("DrawMeshNow");
+        .Method<static_cast<void (*)(const Ref<Mesh>&, Matrix4x4, int32_t)>(&Graphics::DrawMeshNow)>("DrawMeshNow")
+        .Method<&Graphics::Internal_GetMaxDrawMeshInstanceCount>("Internal_GetMaxDrawMeshInstanceCount", kMethodPrivate)
+        .Method<&Graphics::Internal_DrawMeshNow2>("Internal_DrawMeshNow2", kMethodPrivate)
+        .Field("kMaxDrawMeshInstanceCount", &Graphics::kMaxDrawMeshInstanceCount, kFieldPrivate);
 }

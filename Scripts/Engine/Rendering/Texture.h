@@ -174,5 +174,14 @@ namespace TarvoEngine
         // The whole mesh, or one submesh, with the pass SetPass activated.
         static void DrawMeshNow(const Ref<Mesh>& mesh, Matrix4x4 matrix) { DrawMeshNow(mesh, matrix, -1); }
         static void DrawMeshNow(const Ref<Mesh>& mesh, Matrix4x4 matrix, int32_t materialIndex);
+
+        // Reads the engine's instance limit into the static below.
+        static void StaticCtor();
+        static int32_t Internal_GetMaxDrawMeshInstanceCount();
+        // Runs the class initialiser first.
+        static void Internal_DrawMeshNow2(const Ref<Mesh>& mesh, int32_t materialIndex, Matrix4x4 matrix);
+
+        // The most instances one instanced mesh draw takes.
+        static inline int32_t kMaxDrawMeshInstanceCount = 0;
     };
 }

@@ -18,6 +18,7 @@
 #include "Scripts/Game/Actors/AnimatorParameterIds.h"
 #include "Scripts/Game/Actors/DamageKinds.h"
 #include "Scripts/Game/Actors/DestructibleObject.h"
+#include "Scripts/Game/Actors/Sidekick.h"
 #include "Scripts/Game/Actors/EnemyPiece.h"
 #include "Scripts/Game/Actors/KeepAttached.h"
 #include "Scripts/Game/Actors/MovementMotor.h"
@@ -228,11 +229,16 @@ namespace TarvoGame
     {
         if (!(touchTimer > touchDamageInterval))
             return;
-        // The hits on the player and sidekicks join with their damage
-        // entries; any other contact restarts the timer. A destructible
-        // object is hurt on first contact only, by no one.
+        // The hit on the player joins with its damage entry; any other
+        // contact restarts the timer. A destructible object is hurt on
+        // first contact only, by no one.
         Ref<GameObject> touched = collision->get_gameObject();
-        if (touchDamage > 0 && touched->CompareTag(DamageKinds::Tag(GameTexts::kDestructibleTag)))
+        if (touchDamage > 0 && touched->CompareTag(DamageKinds::Tag(GameTexts::kSidekickTag)))
+        {
+            touched->GetComponent<Sidekick>()->TakeDamage(touchDamage, DamageKinds::Tag(GameTexts::kArmedEnemyTag), 0, get_transform()->get_position(), collision->get_relativeVelocity());
+            FireAnimatorTrigger();
+        }
+        else if (touchDamage > 0 && touched->CompareTag(DamageKinds::Tag(GameTexts::kDestructibleTag)))
         {
             if (firstContact)
             {
@@ -248,7 +254,7 @@ namespace TarvoGame
 
     void Enemy::FireAnimatorTrigger()
     {
-        if (fireTriggerOnTouch)
+        if (fireTriggerOnTouch && animator)
             animator->SetTrigger(AnimatorParameterIds::Get(AnimatorParameterIds::kThrow));
     }
 

@@ -202,7 +202,7 @@ namespace TarvoGame
 
         const EnemyWeapon weapon = GetWeapon(type);
         // Rapid fire plays its sound on a share shotDelay / 0.1 of its shots.
-        if (type != 5 || !(shotDelay < kRapidSoundDelay) || Random::Range(0.0f, kRapidSoundDelay) < shotDelay)
+        if ((type != 5 || !(shotDelay < kRapidSoundDelay) || Random::Range(0.0f, kRapidSoundDelay) < shotDelay) && weapon.sound)
             weapon.sound->Play();
 
         const Vector3 muzzle = spawnPoint3->get_position();

@@ -15,6 +15,7 @@
 #include "Scripts/Game/Pathfinding/TilePathService.h"
 #include "Scripts/Kits/TileMap/TileData.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
+#include "Tests/Support/LogSink.h"
 
 namespace
 {
@@ -138,6 +139,37 @@ namespace
         Ref<Enemy> other = MakeStartedEnemy(Vector3(12, 0, 0), [](const Ref<Enemy>&) {});
         other->OnTriggerEnter(Wall(Vector3(30, 0, 0))->GetComponent<TE::Collider>());
         EXPECT_FALSE(other->alerted) << "an untagged trigger";
+    }
+
+    TEST_F(EnemyTest, AHitFlashesAllButExemptSpritesForItsDurationAndTheBarShowsTheHealthRatio)
+    {
+        Ref<TE::GameObject> bar;
+        Ref<Enemy> enemy = MakeStartedEnemy(Vector3(0, 0, 0), [&](const Ref<Enemy>& e) {
+            e->maxHealth = 4;
+            e->hitFlashDuration = 0.25f;
+            e->showHealthBar = true;
+            bar = Child(e->get_gameObject(), "Bar");
+            e->healthBar = bar;
+        });
+        Ref<TE::SpriteRenderer> body = Child(enemy->get_gameObject(), "Body")->AddComponent<TE::SpriteRenderer>();
+        Ref<TE::SpriteRenderer> badge = Child(enemy->get_gameObject(), "Badge")->AddComponent<TE::SpriteRenderer>();
+        badge->get_gameObject()->set_tag(Text(GameTexts::kFlashExemptTag));
+        enemy->TakeDamage(1, Tag(GameTexts::kNeutralAttackerTag), 0, Vector3(0, 0, 0), Vector3(0, 0, 0));
+        EXPECT_TRUE(TE::Color::op_Equality(TE::Color::get_red(), body->get_color()));
+        EXPECT_TRUE(TE::Color::op_Equality(TE::Color::get_white(), badge->get_color())) << "the exempt sprite keeps its colour";
+        RunFor(0.125);
+        EXPECT_TRUE(TE::Color::op_Equality(TE::Color::get_red(), body->get_color())) << "within the flash";
+        EXPECT_EQ(Describe(Vector3(0.75f, 1, 1)), Describe(bar->get_transform()->get_localScale()));
+        RunFor(0.25);
+        EXPECT_TRUE(TE::Color::op_Equality(TE::Color::get_white(), body->get_color()));
+
+        LogCapture log(LogCapture::kAllowErrors);
+        enemy->healthBar = Ref<TE::GameObject>();
+        RunFrames(2);
+        int32_t lines = 0;
+        for (const CapturedLogMessage& message : log.GetMessages())
+            lines += message.message == GameTexts::kMissingHealthBarLog ? 1 : 0;
+        EXPECT_EQ(2, lines) << "every frame without a bar";
     }
 
     TEST_F(EnemyTest, DeathDropsByItsChance)
@@ -312,6 +344,31 @@ namespace
             RunFor(1.0, 0.02);
             EXPECT_EQ(c.reset, enemy->touchTimer < 0.5f) << (c.wall ? "touching a wall" : "touching nothing") << ": " << enemy->touchTimer;
         }
+    }
+
+    TEST_F(EnemyTest, PathMovementNeedsAnAlertOrLeaveAndTurningKeepsToTheTurnSpeed)
+    {
+        Ref<Enemy> enemy = MakeStartedEnemy(Vector3(0, 0, 0), [](const Ref<Enemy>& e) { e->canShoot = false; });
+        MakeBoxedPlayer(Vector3(3, 0, 0));
+        struct Case { bool usePath; bool alerted; bool whenNotAlerted; bool moves; };
+        const Case cases[] = { { false, true, true, false }, { true, false, false, false }, { true, true, false, true }, { true, false, true, true } };
+        for (const Case& c : cases)
+        {
+            enemy->usePathMovement = c.usePath;
+            enemy->alerted = c.alerted;
+            enemy->moveWhenNotAlerted = c.whenNotAlerted;
+            enemy->motor->SetSpeed(0.0f);
+            enemy->UpdateMovement();
+            EXPECT_NEAR(c.moves ? enemy->moveSpeed : 0.0f, enemy->motor->get_Speed(), 1e-5f) << "path " << c.usePath << ", alerted " << c.alerted << ", not alerted too " << c.whenNotAlerted;
+        }
+
+        enemy->get_transform()->set_rotation(TE::Quaternion::get_identity());
+        enemy->turnSpeed = 80.0f;
+        enemy->FaceTarget();
+        // Up towards the player on the right is -90; a frame allows 80 x its time.
+        const float frameTime = TE::Time::get_deltaTime();
+        ASSERT_GT(frameTime, 0.0f);
+        EXPECT_NEAR(360.0f - 80.0f * frameTime, enemy->get_transform()->get_eulerAngles().z, 1e-3f);
     }
 
     class EnemyPathTest : public EnemyTest

@@ -24,6 +24,7 @@
 #include "Scripts/Game/Actors/AnimatorParameterIds.h"
 #include "Scripts/Game/Actors/DeadPieces.h"
 #include "Scripts/Game/Actors/GameCamera.h"
+#include "Scripts/Game/Actors/HurtFlash.h"
 #include "Scripts/Game/Actors/KeepAttached.h"
 #include "Scripts/Game/Actors/MovementMotor.h"
 #include "Scripts/Game/Actors/PlayerControls.h"
@@ -214,22 +215,7 @@ namespace TarvoGame
             Die();
     }
 
-    Ref<IEnumerator> Player::DamageFlash()
-    {
-        Ref<Array<Ref<SpriteRenderer>>> sprites = GetComponentsInChildren<SpriteRenderer>();
-        Ref<String> exemptTag = PlayerText(GameTexts::kFlashExemptTag);
-        for (int32_t flash = 0; flash < kFlashCount; ++flash)
-        {
-            for (Ref<SpriteRenderer> sprite : sprites)
-                if (!sprite->CompareTag(exemptTag))
-                    sprite->set_color(Color::get_red());
-            co_yield New<WaitForSeconds>(hitFlashDuration);
-            for (Ref<SpriteRenderer> sprite : sprites)
-                if (!sprite->CompareTag(exemptTag))
-                    sprite->set_color(Color::get_white());
-            co_yield New<WaitForSeconds>(kFlashWhiteSeconds);
-        }
-    }
+    Ref<IEnumerator> Player::DamageFlash() { return HurtFlash::Run(GetComponentsInChildren<SpriteRenderer>(), hitFlashDuration); }
 
     void Player::Die()
     {

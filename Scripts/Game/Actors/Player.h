@@ -74,8 +74,6 @@ namespace TarvoGame
         static constexpr float kMoveStickThreshold = 0.4f;
         static constexpr float kAimModeThreshold = 0.2f;
         static constexpr float kCrossFadeSeconds = 0.3f;
-        static constexpr int32_t kFlashCount = 5;
-        static constexpr float kFlashWhiteSeconds = 0.033f;
         static constexpr int32_t kMuzzleFlashParticles = 10;
         static constexpr float kRadiansToDegrees = 57.29578f;
         // Death: the shake and the fire-rate slot that keeps any later shot

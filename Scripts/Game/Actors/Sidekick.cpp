@@ -1,13 +1,11 @@
 #include "Scripts/Game/Actors/Sidekick.h"
 
 #include <algorithm>
-#include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
 #include "Platform/ScriptRuntime/Corlib/System/ScriptArithmetic.h"
 #include "Platform/ScriptRuntime/Corlib/Text/Strings.h"
 #include "Scripts/Engine/Animation/Animator.h"
 #include "Scripts/Engine/Application/PlayerPrefs.h"
 #include "Scripts/Engine/Audio/AudioSource.h"
-#include "Scripts/Engine/Coroutines/YieldInstructions.h"
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/Mathf.h"
@@ -23,6 +21,7 @@
 #include "Scripts/Game/Actors/CameraMover.h"
 #include "Scripts/Game/Actors/DeadPieces.h"
 #include "Scripts/Game/Actors/GameCamera.h"
+#include "Scripts/Game/Actors/HurtFlash.h"
 #include "Scripts/Game/Actors/KeepAttached.h"
 #include "Scripts/Game/Actors/MovementMotor.h"
 #include "Scripts/Game/Actors/Player.h"
@@ -258,24 +257,7 @@ namespace TarvoGame
             Die();
     }
 
-    void Sidekick::DamageFlash() { StartCoroutine(HurtFlash()); }
-
-    Ref<IEnumerator> Sidekick::HurtFlash()
-    {
-        Ref<Array<Ref<SpriteRenderer>>> sprites = GetComponentsInChildren<SpriteRenderer>();
-        Ref<String> exemptTag = SidekickText(GameTexts::kFlashExemptTag);
-        for (int32_t flash = 0; flash < Player::kFlashCount; ++flash)
-        {
-            for (Ref<SpriteRenderer> sprite : sprites)
-                if (!sprite->CompareTag(exemptTag))
-                    sprite->set_color(Color::get_red());
-            co_yield New<WaitForSeconds>(hitFlashDuration);
-            for (Ref<SpriteRenderer> sprite : sprites)
-                if (!sprite->CompareTag(exemptTag))
-                    sprite->set_color(Color::get_white());
-            co_yield New<WaitForSeconds>(Player::kFlashWhiteSeconds);
-        }
-    }
+    void Sidekick::DamageFlash() { StartCoroutine(HurtFlash::Run(GetComponentsInChildren<SpriteRenderer>(), hitFlashDuration)); }
 
     void Sidekick::Die()
     {

@@ -20,8 +20,6 @@
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Kits/KitTexts.h"
 
-class IEnumerator;
-
 namespace TarvoEngine
 {
     class Animator;
@@ -84,7 +82,6 @@ namespace TarvoGame
         void TakeDamage(int32_t amount, const Ref<String>& attackerTag, int32_t damageType, TarvoEngine::Vector3 hitPoint, TarvoEngine::Vector3 force) override;
         void SetHealth(int32_t value);
         void DamageFlash();
-        Ref<IEnumerator> HurtFlash();
         void Die();
         void UpdateMovement();
         void Move();

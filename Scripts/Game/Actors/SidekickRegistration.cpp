@@ -102,7 +102,6 @@ namespace TarvoGame
             .TARVO_METHOD(Sidekick, TakeDamage)
             .TARVO_METHOD(Sidekick, SetHealth)
             .TARVO_METHOD(Sidekick, DamageFlash)
-            .TARVO_METHOD(Sidekick, HurtFlash)
             .TARVO_METHOD(Sidekick, Die)
             .TARVO_METHOD(Sidekick, UpdateMovement)
             .TARVO_METHOD(Sidekick, Move)

@@ -14,6 +14,7 @@
 #include "Scripts/Game/Pathfinding/PathfindingTestSupport.h"
 #include "Scripts/Game/Pathfinding/TilePathService.h"
 #include "Scripts/Game/Pooling/PoolManager.h"
+#include "Scripts/Game/Pooling/PrefabPool.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
 
 namespace SidekickTests

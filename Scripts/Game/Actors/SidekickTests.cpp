@@ -3,6 +3,7 @@
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Game/Actors/AnimatorParameterIds.h"
 #include "Scripts/Game/Actors/CameraMover.h"
+#include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/SidekickTestSupport.h"
 #include "Scripts/Game/Actors/XpPopup.h"
 #include "Tests/Support/LogSink.h"
@@ -427,5 +428,62 @@ namespace
         }
         EXPECT_EQ(5, redPhases);
         EXPECT_TRUE(TE::Color::op_Equality(TE::Color::get_white(), body->get_color()));
+    }
+
+    TEST_F(SidekickTest, AnArmedEnemysTouchHurtsASidekickAsTheEnemyWithTypeNothing)
+    {
+        Ref<Sidekick> sidekick = MakeSidekick(Vector3(0.0f, 0.0f, 0.0f), [](const Ref<Sidekick>& s) {
+            s->maxHealth = 2;
+            s->holdPosition = true;
+        });
+        Ref<TE::GameObject> holder = MakeGameObject("Enemy");
+        holder->SetActive(false);
+        holder->set_tag(Text(GameTexts::kArmedEnemyTag));
+        holder->get_transform()->set_position(Vector3(0.9f, 0.0f, 0.0f));
+        AddBody(holder);
+        holder->AddComponent<TE::BoxCollider>();
+        holder->AddComponent<MovementMotor>();
+        Ref<Enemy> enemy = holder->AddComponent<Enemy>();
+        enemy->touchDamageInterval = 0.1f;
+        holder->SetActive(true);
+        const std::vector<int32_t> deathsBefore = Counters(kSidekickDeaths, 8);
+        const std::vector<int32_t> byEnemiesBefore = Counters(kDeathsByEnemies, 6);
+        for (int32_t frame = 0; frame < 100 && sidekick; ++frame)
+            RunFor(kStep, kStep);
+        EXPECT_FALSE(sidekick) << "two touches past the interval";
+        std::vector<int32_t> deaths = deathsBefore;
+        ++deaths[7];
+        EXPECT_EQ(deaths, Counters(kSidekickDeaths, 8)) << "type 0";
+        std::vector<int32_t> byEnemies = byEnemiesBefore;
+        ++byEnemies[5];
+        EXPECT_EQ(byEnemies, Counters(kDeathsByEnemies, 6)) << "by the armed-enemy tag";
+    }
+
+    TEST_F(SidekickTest, TheSidekicksOwnSlotsRunOutAndLeaveThePlayersAlone)
+    {
+        MakeIdlePlayer(Vector3(0.0f, -5.0f, 0.0f));
+        Ref<Sidekick> sidekick = MakeSidekick(Vector3(0.0f, 0.0f, 0.0f), [](const Ref<Sidekick>& s) {
+            s->holdPosition = true;
+            s->startWeapon = 2;
+        });
+        RunFor(kStep, kStep);
+        Ref<TE::GameObject> damager = MakeGameObject("Damager");
+        damager->set_tag(Text(GameTexts::kDamagerTag));
+        sidekick->currentWeapon = 6;
+        SidekickStatics& slots = Sidekick::statics;
+        slots.weaponActive = true, slots.weaponDuration = 0.1f;
+        slots.damagerActive = true, slots.damagerDuration = 0.1f;
+        slots.sizeActive = true, slots.sizeScale = 2.0f, slots.normalScale = 1.0f, slots.sizeDuration = 0.1f;
+        Player::statics.weaponActive = true, Player::statics.weaponDuration = 0.1f;
+        RunFor(kStep, kStep);
+        EXPECT_EQ(Describe(Vector3(2.0f, 2.0f, 1.0f)), Describe(sidekick->get_transform()->get_localScale()));
+        RunFor(0.2, kStep);
+        EXPECT_FALSE(slots.weaponActive);
+        EXPECT_EQ(2, sidekick->currentWeapon) << "back to the start weapon";
+        EXPECT_FALSE(slots.damagerActive);
+        EXPECT_FALSE(damager) << "the damager's object goes with the slot";
+        EXPECT_FALSE(slots.sizeActive);
+        EXPECT_EQ(Describe(Vector3(1.0f, 1.0f, 1.0f)), Describe(sidekick->get_transform()->get_localScale()));
+        EXPECT_TRUE(Player::statics.weaponActive) << "the player's slot is the player's to count";
     }
 }

@@ -1,5 +1,6 @@
 #include "Scripts/Game/Actors/UnarmedCombatRegistration.h"
 
+#include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/Animation/Animator.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"

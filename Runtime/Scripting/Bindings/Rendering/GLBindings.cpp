@@ -22,6 +22,12 @@ namespace
             device->ImmediateVertex(x, y, z);
     }
 
+    void ScriptGLColor(ColorRGBAf* color)
+    {
+        if (GfxDevice* device = GetGfxDeviceUnchecked())
+            device->ImmediateColor(color->r, color->g, color->b, color->a);
+    }
+
     void ScriptGLBegin(int32_t mode)
     {
         if (mode < 1 || mode > 7 || kGLModePrimitives[mode] < 0)
@@ -48,6 +54,12 @@ namespace
             GLPopMatrix();
     }
 
+    void ScriptGLLoadPixelMatrix()
+    {
+        if (GetGfxDeviceUnchecked() != nullptr)
+            GLLoadPixelMatrix();
+    }
+
     void ScriptGLLoadProjection(Matrix4x4f* matrix)
     {
         if (GfxDevice* device = GetGfxDeviceUnchecked())
@@ -66,11 +78,13 @@ namespace
 
 void RegisterGLBindings()
 {
-    RegisterInternalCall("TarvoEngine.GL::Vertex3(System.Single,System.Single,System.Single)", &ScriptGLVertex3);
-    RegisterInternalCall("TarvoEngine.GL::BeginInternal(System.Int32)", &ScriptGLBegin);
-    RegisterInternalCall("TarvoEngine.GL::End()", &ScriptGLEnd);
-    RegisterInternalCall("TarvoEngine.GL::PushMatrix()", &ScriptGLPushMatrix);
-    RegisterInternalCall("TarvoEngine.GL::PopMatrix()", &ScriptGLPopMatrix);
-    RegisterInternalCall("TarvoEngine.GL::INTERNAL_CALL_LoadProjectionMatrix(TarvoEngine.Matrix4x4&)", &ScriptGLLoadProjection);
-    RegisterInternalCall("TarvoEngine.GL::INTERNAL_set_modelview(TarvoEngine.Matrix4x4&)", &ScriptGLSetModelView);
+    RegisterInternalCall("TarvoEngine.GL::Vertex3", &ScriptGLVertex3);
+    RegisterInternalCall("TarvoEngine.GL::INTERNAL_CALL_Color", &ScriptGLColor);
+    RegisterInternalCall("TarvoEngine.GL::BeginInternal", &ScriptGLBegin);
+    RegisterInternalCall("TarvoEngine.GL::End", &ScriptGLEnd);
+    RegisterInternalCall("TarvoEngine.GL::PushMatrix", &ScriptGLPushMatrix);
+    RegisterInternalCall("TarvoEngine.GL::PopMatrix", &ScriptGLPopMatrix);
+    RegisterInternalCall("TarvoEngine.GL::LoadPixelMatrix", &ScriptGLLoadPixelMatrix);
+    RegisterInternalCall("TarvoEngine.GL::INTERNAL_CALL_LoadProjectionMatrix", &ScriptGLLoadProjection);
+    RegisterInternalCall("TarvoEngine.GL::INTERNAL_set_modelview", &ScriptGLSetModelView);
 }

@@ -1,6 +1,7 @@
-// The internal call of the script Graphics.DrawMeshNow: a mesh (or one of
+// The internal calls of the script Graphics: DrawMeshNow, a mesh (or one of
 // its submeshes) drawn at once at a matrix with the pass a script activated
-// last, seen from the camera rendering when there is one.
+// last, seen from the camera rendering when there is one; and the most
+// instances one instanced draw takes.
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
@@ -21,6 +22,9 @@ namespace
 {
     // The transform type of the script entry: uniform scale.
     constexpr int32_t kScriptDrawTransformType = 1;
+    constexpr int32_t kMaxDrawMeshInstanceCount = 1023;
+
+    int32_t GetMaxDrawMeshInstanceCount() { return kMaxDrawMeshInstanceCount; }
 
     void DrawMeshNow(ScriptObject* meshObject, int32_t subMesh, Matrix4x4f* matrix)
     {
@@ -53,4 +57,5 @@ namespace
 void RegisterGraphicsBindings()
 {
     RegisterInternalCall("TarvoEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshNow2", &DrawMeshNow);
+    RegisterInternalCall("TarvoEngine.Graphics::Internal_GetMaxDrawMeshInstanceCount", &GetMaxDrawMeshInstanceCount);
 }

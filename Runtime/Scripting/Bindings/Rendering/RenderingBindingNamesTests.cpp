@@ -61,12 +61,18 @@ namespace
         "TarvoEngine.RenderTexture::Internal_CreateRenderTexture", "TarvoEngine.RenderTexture::Internal_GetWidth", "TarvoEngine.RenderTexture::Internal_GetHeight",
         "TarvoEngine.RenderTexture::Internal_SetWidth", "TarvoEngine.RenderTexture::Internal_SetHeight", "TarvoEngine.RenderTexture::Internal_SetSRGBReadWrite",
         "TarvoEngine.RenderTexture::set_depth", "TarvoEngine.RenderTexture::set_format",
+        "TarvoEngine.GL::Vertex3", "TarvoEngine.GL::INTERNAL_CALL_Color", "TarvoEngine.GL::BeginInternal", "TarvoEngine.GL::End", "TarvoEngine.GL::PushMatrix",
+        "TarvoEngine.GL::PopMatrix", "TarvoEngine.GL::LoadPixelMatrix", "TarvoEngine.GL::INTERNAL_CALL_LoadProjectionMatrix",
+        "TarvoEngine.GL::INTERNAL_set_modelview", "TarvoEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshNow2",
+        "TarvoEngine.Graphics::Internal_GetMaxDrawMeshInstanceCount", "TarvoEngine.Graphics::Internal_DrawTexture",
+        "TarvoEngine.Gizmos::INTERNAL_CALL_DrawLine", "TarvoEngine.Gizmos::INTERNAL_CALL_DrawSphere", "TarvoEngine.Gizmos::INTERNAL_set_color",
     };
 
     const char* const kRenderingClassPrefixes[] = { "TarvoEngine.Camera::", "TarvoEngine.Renderer::", "TarvoEngine.SortingLayer::",
         "TarvoEngine.Sprite::", "TarvoEngine.SpriteRenderer::", "TarvoEngine.Sprites.DataUtility::", "TarvoEngine.Shader::", "TarvoEngine.Material::",
         "TarvoEngine.LineRenderer::", "TarvoEngine.SkinnedMeshRenderer::", "TarvoEngine.GUILayer::", "TarvoEngine.GUIElement::", "TarvoEngine.GUITexture::",
-        "TarvoEngine.Mesh::", "TarvoEngine.MeshFilter::", "TarvoEngine.Texture::", "TarvoEngine.Texture2D::", "TarvoEngine.RenderTexture::" };
+        "TarvoEngine.Mesh::", "TarvoEngine.MeshFilter::", "TarvoEngine.Texture::", "TarvoEngine.Texture2D::", "TarvoEngine.RenderTexture::",
+        "TarvoEngine.GL::", "TarvoEngine.Graphics::", "TarvoEngine.Gizmos::" };
 
     TEST(RenderingBindingNames, TheRegistrationTableMatchesTheClassTables)
     {
@@ -80,6 +86,9 @@ namespace
         RegisterMeshBindings();
         RegisterMeshFilterBindings();
         RegisterTextureBindings();
+        RegisterGraphicsBindings();
+        RegisterGLBindings();
+        RegisterGizmosBindings();
 
         std::vector<std::string> registered;
         InternalCalls::ForEach(

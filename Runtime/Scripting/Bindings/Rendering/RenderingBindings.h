@@ -39,4 +39,5 @@ void RegisterShaderBindings();
 void RegisterTextureBindings();
 void RegisterGraphicsBindings();
 void RegisterGLBindings();
+void RegisterGizmosBindings();
 void RegisterLegacyGUIBindings();

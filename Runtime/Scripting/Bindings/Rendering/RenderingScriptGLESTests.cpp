@@ -1,8 +1,9 @@
 // Script code drawing through the player's frame on the OpenGL ES device
 // over a headless context: a material the script makes from a shader and
 // colours green, given to a mesh renderer as its shared material, and the
-// main camera's background colour set from script; and the screenshot path:
-// the frame read back into a script texture and encoded to PNG.
+// main camera's background colour set from script; the screenshot path:
+// the frame read back into a script texture and encoded to PNG; and GL's
+// immediate quads drawn in pixel coordinates with a material's pass.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <cstring>
@@ -16,7 +17,9 @@
 #include "Runtime/Player/LoopSteps/PlayerRendering.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Scripts/Engine/Camera/Camera.h"
+#include "Scripts/Engine/Rendering/GL.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Shader.h"
@@ -36,6 +39,7 @@ namespace
             RegisterMaterialBindings();
             RegisterMaterialPropertyBindings();
             RegisterTextureBindings();
+            RegisterGLBindings();
         }
         // A frame is read before it is presented; the next test begins its own.
         void TearDown() override
@@ -150,5 +154,46 @@ namespace
         EXPECT_EQ(255, at(0, 0).g);
         EXPECT_EQ(255, at(10, 0).r) << "column 10 not read";
         EXPECT_EQ(255, at(0, 10).r) << "row 10 not read";
+    }
+
+    // A quad from (100, 50) to (300, 250) in pixels of the camera's
+    // viewport, after the frame's camera drew its clear: the material's
+    // colour lands exactly there, the rest keeps the clear.
+    TEST_F(RenderingScriptOnGLES, AGLQuadInPixelCoordinatesDrawsWithTheActivatedPass)
+    {
+        ScopedActiveColorSpace gamma(kGammaColorSpace);
+        GetGraphicsCaps().clearHonorsViewport = true;
+        Camera& camera = AddCamera(0.0f, ColorRGBAf(0, 0, 1, 1), Rectf(0, 0, 1, 1), ~0u);
+        PlayerRenderAllDisplays(false);
+        SerializedShader form;
+        BuildTransformedColorShaderForm(form, "Fixture/GLQuad");
+        Material* native = Material::CreateMaterial(objects.Load(form), 0);
+        m_Assets.push_back(native);
+        native->SetColor(Varnith::MakeFastPropertyName("_Color"), ColorRGBAf(1, 0, 0, 1));
+        // The pixel matrix follows the camera that is rendering.
+        GetRenderManager().SetCurrentCamera(&camera, nullptr);
+
+        const Ref<TarvoEngine::Material> material = ScriptSide<TarvoEngine::Material>(native);
+        ASSERT_TRUE(material->SetPass(0));
+        TarvoEngine::GL::PushMatrix();
+        TarvoEngine::GL::LoadPixelMatrix();
+        TarvoEngine::GL::Begin(TarvoEngine::GL::QUADS);
+        TarvoEngine::GL::Vertex3(100, 50, 0);
+        TarvoEngine::GL::Vertex3(100, 250, 0);
+        TarvoEngine::GL::Vertex3(300, 250, 0);
+        TarvoEngine::GL::Vertex3(300, 50, 0);
+        TarvoEngine::GL::End();
+        TarvoEngine::GL::PopMatrix();
+
+        ExpectPixels(ReadBackBuffer(),
+            {
+                { 101, 51, 255, 0, 0 },
+                { 298, 248, 255, 0, 0 },
+                { 98, 150, 0, 0, 255 },
+                { 302, 150, 0, 0, 255 },
+                { 200, 48, 0, 0, 255 },
+                { 200, 252, 0, 0, 255 },
+                { 1000, 600, 0, 0, 255 },
+            });
     }
 }

@@ -1,0 +1,105 @@
+#include "Classes/UI/TarvoView.h"
+
+#include <algorithm>
+#include <cmath>
+#include "Classes/Displays/DisplayManager.h"
+#include "Classes/Displays/DisplaySurfaceGLES.h"
+#include "Classes/Displays/MainScreen.h"
+#include "Classes/Displays/RenderSurfacesGLES.h"
+#include "Classes/Engine/ScreenManagerIPhone.h"
+#include "Classes/PluginListeners.h"
+#include "Classes/TarvoAppController.h"
+#include "Classes/TarvoFrame.h"
+#include "Classes/TarvoPause.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Core/Math/ColorUtility.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
+
+void TarvoView::InitFromMainScreen()
+{
+    const HostMainScreen screen = GetHostMainScreen();
+    m_Scale = screen.scale;
+    OnUpdateSurfaceSize(screen.width, screen.height);
+}
+
+void TarvoView::OnUpdateSurfaceSize(int32_t width, int32_t height)
+{
+    m_SurfaceWidth = width;
+    m_SurfaceHeight = height;
+    if (ScreenManagerIPhone* screen = GetScreenManagerIPhone())
+    {
+        const uint32_t pixelsW = static_cast<uint32_t>(std::lround(width * m_Scale));
+        const uint32_t pixelsH = static_cast<uint32_t>(std::lround(height * m_Scale));
+        m_CurOrientation = screen->UpdateScreenFromShell(int32_t(pixelsW), int32_t(pixelsH), m_CurOrientation);
+    }
+}
+
+void TarvoView::LayoutSubviews(int32_t width, int32_t height)
+{
+    if (width != m_SurfaceWidth || height != m_SurfaceHeight)
+        m_RecreateView = true;
+    OnUpdateSurfaceSize(width, height);
+}
+
+RenderingSurfaceParams TarvoView::WantedSurfaceParams() const
+{
+    RenderingSurfaceParams params = {};
+    if (const ScreenManagerIPhone* screen = GetScreenManagerIPhone())
+    {
+        const PlatformScreenState& state = screen->GetState();
+        params.renderW = state.requestedWidth > 0 ? state.requestedWidth : state.screenWidth;
+        params.renderH = state.requestedHeight > 0 ? state.requestedHeight : state.screenHeight;
+    }
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const QualitySetting* current = quality != nullptr ? quality->GetCurrent() : nullptr;
+    params.msaaSampleCount = current != nullptr ? std::clamp(current->antiAliasing, 0, 4) : 0;
+    params.srgb = GetActiveColorSpace() == 1 ? 1 : 0;
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    params.disableDepthAndStencil = settings != nullptr && settings->disableDepthAndStencilBuffers ? 1 : 0;
+    return params;
+}
+
+void TarvoView::RecreateGLESSurfaceIfNeeded()
+{
+    DisplayManager* displays = DisplayManager::Get();
+    if (displays == nullptr)
+        return;
+    const RenderingSurfaceParams wanted = WantedSurfaceParams();
+    const TarvoDisplaySurfaceGLES* surface = displays->MainDisplay().GetSurface();
+    if (!m_RecreateView && surface != nullptr && int32_t(surface->targetW) == wanted.renderW && int32_t(surface->targetH) == wanted.renderH
+        && surface->disableDepthAndStencil == wanted.disableDepthAndStencil
+        && (!GetGLESDisplayFlags().msaaSupported || surface->msaaSamples == wanted.msaaSampleCount) && surface->srgb == wanted.srgb)
+        return;
+    RecreateGLESSurface();
+}
+
+void TarvoView::RecreateGLESSurface()
+{
+    const TarvoAppController* controller = TarvoAppController::Current();
+    DisplayManager* displays = DisplayManager::Get();
+    if (controller == nullptr || !controller->IsRenderingInited() || displays == nullptr)
+    {
+        m_RecreateView = false;
+        return;
+    }
+    RenderingSurfaceParams params = WantedSurfaceParams();
+    CallRenderDelegateBeforeMainDisplaySurfaceRecreate(&params);
+    DisplayConnection& display = displays->MainDisplay();
+    display.RecreateSurface(params);
+    if (const TarvoDisplaySurfaceGLES* surface = display.GetSurface())
+    {
+        GLContextScope scope(*surface);
+        TarvoSetBackBuffer(surface->engineColorBuffer, surface->engineDepthBuffer);
+    }
+    CallRenderDelegateAfterMainDisplaySurfaceRecreate();
+    ShellState& state = GetShellState();
+    if (state.appReady)
+    {
+        // The frame refills the new buffers without presenting them.
+        state.skipPresent = true;
+        if (!TarvoIsPaused())
+            TarvoRepaint();
+        state.skipPresent = false;
+    }
+    m_RecreateView = false;
+}
