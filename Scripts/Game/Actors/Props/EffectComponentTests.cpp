@@ -97,7 +97,9 @@ namespace
             EXPECT_EQ(listParts, static_cast<bool>(shardA)) << "only listed parts are freed";
             EXPECT_EQ(listParts, static_cast<bool>(shardB));
             if (listParts)
+            {
                 EXPECT_FALSE(shardA->get_transform()->get_parent()) << "detached";
+            }
             RunFor(2.9, kStep);
             EXPECT_EQ(listParts, static_cast<bool>(shardA));
             RunFor(0.2, kStep);
