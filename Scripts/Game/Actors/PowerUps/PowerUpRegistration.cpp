@@ -1,5 +1,6 @@
 #include "Scripts/Game/Actors/PowerUps/PowerUpRegistration.h"
 
+#include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Rendering/Texture.h"

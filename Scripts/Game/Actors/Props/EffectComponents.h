@@ -112,18 +112,15 @@ namespace TarvoGame
         float maxPitch = 1.2f;
     };
 
-    // Draws a pitch in Awake, and a new one that it plays with in Start.
-    class RandomPitchSoundVariant : public TarvoEngine::MonoBehaviour
+    // The same settings; draws a pitch in Awake, and a new one that it
+    // plays with in its own Start.
+    class RandomPitchSoundVariant : public RandomPitchSound
     {
-        TARVO_CLASS_NAMED(RandomPitchSoundVariant, TarvoEngine::MonoBehaviour, "RandomPitchSoundVariant", GameTexts::kGameNamespace, KitTexts::kGameImage)
+        TARVO_CLASS_NAMED(RandomPitchSoundVariant, RandomPitchSound, "RandomPitchSoundVariant", GameTexts::kGameNamespace, KitTexts::kGameImage)
     public:
         void Awake();
         void Start();
 
-        Ref<TarvoEngine::AudioSource> source;
-        Ref<Array<Ref<TarvoEngine::AudioClip>>> clips;
-        float minPitch = 0.8f;
-        float maxPitch = 1.2f;
         float pitch = 999.0f;
     };
 

@@ -1,5 +1,6 @@
 #include "Scripts/Game/Actors/Props/PropRegistration.h"
 
+#include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/Audio/AudioSource.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
@@ -48,13 +49,7 @@ namespace TarvoGame
                 .TARVO_FIELD(RandomPitchSound, minPitch, kSetting)
                 .TARVO_FIELD(RandomPitchSound, maxPitch, kSetting)
                 .MessageMethods();
-            r.Class<RandomPitchSoundVariant>(ns, "RandomPitchSoundVariant")
-                .TARVO_FIELD(RandomPitchSoundVariant, source, kSetting)
-                .TARVO_FIELD(RandomPitchSoundVariant, clips, kSetting)
-                .TARVO_FIELD(RandomPitchSoundVariant, minPitch, kSetting)
-                .TARVO_FIELD(RandomPitchSoundVariant, maxPitch, kSetting)
-                .TARVO_FIELD(RandomPitchSoundVariant, pitch, kRunTime)
-                .MessageMethods();
+            r.Class<RandomPitchSoundVariant>(ns, "RandomPitchSoundVariant").TARVO_FIELD(RandomPitchSoundVariant, pitch, kRunTime).MessageMethods();
             r.Class<PooledSoundLoop>(ns, "PooledSoundLoop")
                 .TARVO_FIELD(PooledSoundLoop, soundPrefab, kSetting)
                 .TARVO_FIELD(PooledSoundLoop, interval, kSetting)

@@ -5,6 +5,7 @@
 // connected controllers, and a test panel that keeps four preferences (its
 // drawing waits for the immediate-mode GUI layout).
 #include <cstdint>
+#include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Kits/KitTexts.h"
