@@ -96,14 +96,21 @@ namespace
             }
             else
                 holder->AddComponent<FollowDamager>()->damage = 3;
-            Ref<Enemy> enemy = MakeStartedEnemy(Vector3(0.0f, 0.6f, 0.0f), [](const Ref<Enemy>& e) { e->maxHealth = 10; });
+            // A kill credited to the player or a sidekick would add XP.
+            Ref<Enemy> enemy = MakeStartedEnemy(Vector3(0.0f, 0.6f, 0.0f), [](const Ref<Enemy>& e) {
+                e->maxHealth = 3;
+                e->xpPlayerKillDifficulty2 = e->xpSidekickKillDifficulty2 = 5;
+            });
             Ref<TE::GameObject> crate = Dropped("Crate", nullptr);
             crate->AddComponent<RecordingReceiver>();
             RunFor(3 * kStep, kStep);
-            EXPECT_EQ(7, enemy->health) << bursting;
+            EXPECT_EQ(0, enemy->health) << bursting;
+            EXPECT_TRUE(enemy->dead);
+            EXPECT_EQ(0, Counter(kXpCounter)) << "the neutral tag credits no one";
             EXPECT_TRUE(RecordingReceiver::Hits().empty()) << "only Enemy components are hurt";
             EXPECT_EQ(bursting ? 2 : 0, Lines(log, "Destructible object collision: Damager with")) << "the burst logs every contact";
-            TE::Object::DestroyImmediate(enemy->get_gameObject());
+            if (enemy)
+                TE::Object::DestroyImmediate(enemy->get_gameObject());
             TE::Object::DestroyImmediate(crate);
 
             Ref<Player> player = MakeBoxedPlayer(Vector3(5.0f, 6.0f, 0.0f));
