@@ -163,6 +163,7 @@ namespace TarvoGame
                 .TARVO_FIELD(PlayerWeapon, sound, kSetting);
             r.Class<KeepAttached>(ns, "KeepAttached");
             r.Class<Player>(ns, "Player")
+                .Implements<DamageReceiver>()
                 .TARVO_FIELD(Player, baseHealth, kSetting)
                 .TARVO_FIELD(Player, legacyAnimationObject, kSetting)
                 .TARVO_FIELD(Player, aimLine, kSetting)

@@ -169,14 +169,15 @@ namespace ActorTests
         // motor, an aim line, a reticle, five spawn points, a death effect,
         // a muzzle flash, a hurt source with one clip and baseHealth 10;
         // configure changes it before it wakes. It starts in the next frame.
-        template<class Configure>
-        Ref<Player> MakePlayer(Configure configure)
+        // P is Player or a test class derived from it.
+        template<class P = Player, class Configure>
+        Ref<P> MakePlayer(Configure configure)
         {
             Ref<TE::GameObject> holder = MakeGameObject(GameTexts::kPlayerObjectName);
             holder->SetActive(false);
             AddBody(holder);
             holder->AddComponent<MovementMotor>();
-            Ref<Player> player = holder->AddComponent<Player>();
+            Ref<P> player = holder->AddComponent<P>();
             player->baseHealth = 10;
             Ref<TE::GameObject> line = Child(holder, "AimLine");
             player->aimLine = line->AddComponent<TE::LineRenderer>();

@@ -156,9 +156,9 @@ namespace TarvoGame
         EnemyDamageEntry(target)->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
     }
 
-    void Bullet::DamageSidekick(const Ref<GameObject>& target, Vector3 force)
+    void Bullet::DamageSquad(const Ref<GameObject>& target, bool player, Vector3 force)
     {
-        target->GetComponent<Sidekick>()->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
+        DamageKinds::SquadEntry(target, player)->TakeDamage(ApplyOwnerBonus(), attackerTag, damageType, get_transform()->get_position(), force);
     }
 
     void Bullet::DamageEnemy(const Ref<GameObject>& target, Vector3 force)
@@ -173,9 +173,10 @@ namespace TarvoGame
         const bool armedEnemy = HasTag(target, GameTexts::kArmedEnemyTag);
         if (collisionDamagesEnemies && (armedEnemy || HasTag(target, GameTexts::kUnarmedEnemyTag)))
             DamageEnemy(target, force);
-        if (explodesOnContact && damagesPlayerAndSidekicks && HasTag(target, GameTexts::kSidekickTag))
+        const bool player = HasTag(target, GameTexts::kPlayerTag);
+        if (explodesOnContact && damagesPlayerAndSidekicks && (player || HasTag(target, GameTexts::kSidekickTag)))
         {
-            DamageSidekick(target, force);
+            DamageSquad(target, player, force);
             Explode();
         }
         if (explodesOnContact && armedEnemy && contactDamagesEnemies)
@@ -224,11 +225,12 @@ namespace TarvoGame
     void Bullet::SquadTrigger(const Ref<Collider>& other)
     {
         Ref<GameObject> target = other->get_gameObject();
-        if (!HasTag(target, GameTexts::kSidekickTag))
+        const bool player = HasTag(target, GameTexts::kPlayerTag);
+        if (!player && !HasTag(target, GameTexts::kSidekickTag))
             return;
         // A captive is passed by, freed or not.
-        if (!target->GetComponent<Sidekick>()->captive)
-            DamageSidekick(target, other->get_attachedRigidbody()->get_velocity());
+        if (player || !target->GetComponent<Sidekick>()->captive)
+            DamageSquad(target, player, other->get_attachedRigidbody()->get_velocity());
         if (ownerKind == DamageKinds::kArmedEnemyOwner && IsBlastType(damageType))
             LevelManager::CountEnemyHit(damageType);
     }

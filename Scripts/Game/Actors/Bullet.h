@@ -83,6 +83,7 @@ namespace TarvoGame
         // An enemy-tagged object's UnarmedEnemy takes the hit when it has
         // one, else its armed enemy's entry does.
         void DamageEnemy(const Ref<TarvoEngine::GameObject>& target, TarvoEngine::Vector3 force);
-        void DamageSidekick(const Ref<TarvoEngine::GameObject>& target, TarvoEngine::Vector3 force);
+        // The player or a sidekick, as its tag says, through its own class.
+        void DamageSquad(const Ref<TarvoEngine::GameObject>& target, bool player, TarvoEngine::Vector3 force);
     };
 }

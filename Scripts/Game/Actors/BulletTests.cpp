@@ -481,3 +481,106 @@ namespace
         }
     }
 }
+
+namespace
+{
+    using namespace ActorTests;
+
+    // Bullets on a real player: the hit reaches the player's own entry.
+    class BulletOnPlayerTest : public BulletTest
+    {
+    protected:
+        void SetUp() override
+        {
+            BulletTest::SetUp();
+            MakeCameraMover();
+        }
+
+        // A fuse or contact bullet of the shooter and kind, damage 2, that
+        // damages the squad and casts no ray.
+        Ref<TE::GameObject> SquadBullet(int32_t shooter, int32_t kind, bool fuse, bool explodes, bool damagesSquad)
+        {
+            return BulletPrefab([&](const Ref<Bullet>& b) {
+                b->shooter = shooter;
+                b->projectileKind = kind;
+                b->damage = 2;
+                b->hitLayers = TE::LayerMask{ 0 };
+                b->minSpeed = b->maxSpeed = 0.0f;
+                b->damagesPlayerAndSidekicks = damagesSquad;
+                b->explodesOnContact = explodes;
+                b->fuse = fuse;
+                b->fuseTime = 0.05f;
+                if (fuse)
+                {
+                    b->GetComponent<TE::SphereCollider>()->set_radius(0.6f);
+                    b->GetComponent<TE::Collider>()->set_isTrigger(true);
+                    Native<::Rigidbody>(AddBody(b->get_gameObject()))->SetIsKinematic(true);
+                }
+            });
+        }
+    };
+
+    TEST_F(BulletOnPlayerTest, AnEnemyBulletsRayHitHurtsThePlayerAndCountsAnEnemyHitForTypesOneToFive)
+    {
+        float x = 0.0f;
+        for (int32_t kind = 0; kind <= 5; ++kind)
+        {
+            x += 5.0f;
+            Ref<Player> player = MakeTargetPlayer(Vector3(x, 1.5f, 0.0f));
+            const std::vector<int32_t> before = Counters(kEnemyHits, 5);
+            Ref<Bullet> bullet = Fire(BulletPrefab([&](const Ref<Bullet>& b) {
+                b->shooter = 2;
+                b->projectileKind = kind;
+                b->damage = 2;
+            }), Vector3(x, 0.0f, 0.0f));
+            RunFor(0.2, kStep);
+            ASSERT_TRUE(Parked(bullet)) << "kind " << kind;
+            EXPECT_EQ(8, player->health) << "kind " << kind << ": the hit goes through the player's entry";
+            EXPECT_EQ(Describe(Vector3(0.0f, bullet->speed, 0.0f)), Describe(player->lastHitForce)) << "kind " << kind;
+            std::vector<int32_t> expected = before;
+            // Type 6 (kind 5) counts nothing.
+            if (kind < 5)
+                ++expected[kind];
+            EXPECT_EQ(expected, Counters(kEnemyHits, 5)) << "kind " << kind;
+        }
+    }
+
+    TEST_F(BulletOnPlayerTest, AContactExplosiveSquadBulletHurtsThePlayerAndExplodes)
+    {
+        struct Case { bool explodes; bool damagesSquad; bool hurts; } cases[] = { { true, true, true }, { true, false, false }, { false, true, false } };
+        float x = 0.0f;
+        for (const Case& c : cases)
+        {
+            x += 5.0f;
+            Ref<Player> player = MakeTargetPlayer(Vector3(x, 1.5f, 0.0f));
+            Ref<Bullet> bullet = Fire(SquadBullet(2, 0, false, c.explodes, c.damagesSquad), Vector3(x, 1.0f, 0.0f));
+            RunFor(2 * kStep, kStep);
+            const std::string what = std::string(c.explodes ? "explodes" : "does not explode") + (c.damagesSquad ? ", damages the squad" : "");
+            EXPECT_EQ(c.hurts ? 8 : 10, player->health) << what;
+            EXPECT_EQ(c.hurts, !bullet) << what;
+        }
+    }
+
+    TEST_F(BulletOnPlayerTest, ASquadBulletsTriggerHurtsThePlayerAndAnEnemyBlastCountsOnlyTypesThreeAndFive)
+    {
+        struct Case { int32_t shooter; int32_t kind; int32_t counted; } cases[] = {
+            { 2, 3, 3 }, { 2, 4, 4 }, { 2, 0, -1 }, { 2, 2, -1 }, { 0, 3, -1 },
+        };
+        float x = 0.0f;
+        for (const Case& c : cases)
+        {
+            x += 5.0f;
+            Ref<Player> player = MakeTargetPlayer(Vector3(x, 1.5f, 0.0f));
+            const std::vector<int32_t> before = Counters(kEnemyHits, 5);
+            Ref<Bullet> bullet = Fire(SquadBullet(c.shooter, c.kind, true, false, true), Vector3(x, 1.5f, 0.0f));
+            for (int32_t frame = 0; frame < 20 && !Parked(bullet); ++frame)
+                RunFor(kStep, kStep);
+            ASSERT_TRUE(Parked(bullet)) << "shooter " << c.shooter << " kind " << c.kind;
+            EXPECT_EQ(8, player->health) << "shooter " << c.shooter << " kind " << c.kind;
+            std::vector<int32_t> expected = before;
+            if (c.counted >= 0)
+                ++expected[c.counted];
+            EXPECT_EQ(expected, Counters(kEnemyHits, 5)) << "shooter " << c.shooter << " kind " << c.kind;
+        }
+    }
+}

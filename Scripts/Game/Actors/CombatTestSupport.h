@@ -2,13 +2,15 @@
 // The combat tests: the actor fixture with the physics module up (collision
 // messages carry their record only through it), the damage tags, the
 // effects pool, a component that records every hit it takes through the
-// damage entry and an armed enemy that only records its hits.
+// damage entry, an armed enemy that only records its hits, a player that
+// records its hits before taking them, and a player that hits can reach.
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Scripts/Game/Actors/ActorTestSupport.h"
+#include "Scripts/Game/Actors/CameraMover.h"
 #include "Scripts/Game/Actors/DamageReceiver.h"
 #include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Pooling/PoolManager.h"
@@ -54,14 +56,29 @@ namespace ActorTests
         }
     };
 
+    // A player that records every hit beside the receivers' and then takes
+    // it through the player's own entry.
+    class RecordingPlayer : public Player
+    {
+        TARVO_CLASS_NAMED(RecordingPlayer, Player, "RecordingPlayer", "ActorTests", KitTexts::kGameImage)
+    public:
+        void TakeDamage(int32_t amount, const Ref<String>& attackerTag, int32_t damageType, Vector3 hitPoint, Vector3 force) override
+        {
+            RecordingReceiver::Hits().push_back({ amount, Utf8(attackerTag), damageType, hitPoint, force });
+            Player::TakeDamage(amount, attackerTag, damageType, hitPoint, force);
+        }
+    };
+
     inline void EnsureReceiverRegistered()
     {
         static const int32_t s_Errors = [] {
             ScriptRegistration r(KitTexts::kGameImage);
             r.Class<RecordingReceiver>("ActorTests", "RecordingReceiver").Implements<DamageReceiver>();
             r.Class<RecordingEnemy>("ActorTests", "RecordingEnemy");
+            r.Class<RecordingPlayer>("ActorTests", "RecordingPlayer");
             MonoScript::CreateForClass(RecordingReceiver::StaticClass());
             MonoScript::CreateForClass(RecordingEnemy::StaticClass());
+            MonoScript::CreateForClass(RecordingPlayer::StaticClass());
             return r.GetErrorCount();
         }();
         EXPECT_EQ(0, s_Errors);
@@ -116,6 +133,31 @@ namespace ActorTests
         Ref<TE::GameObject> PoolPrefab(const char* name)
         {
             return PoolPrefab(name, [](const Ref<TE::GameObject>&) {});
+        }
+
+        // The still camera mover on the main camera that the player's entry
+        // asks about.
+        void MakeCameraMover()
+        {
+            Ref<TE::GameObject> camera = MakeGameObject("Camera");
+            camera->set_tag(Text(GameTexts::kMainCameraTag));
+            camera->AddComponent<CameraMover>();
+        }
+
+        // A started player (health 10) at the position with the player tag
+        // and a unit box; the case makes the camera mover first.
+        template<class P = Player>
+        Ref<P> MakeTargetPlayer(Vector3 position)
+        {
+            Ref<P> player = MakePlayer<P>([&](const Ref<Player>& p) {
+                p->get_gameObject()->set_tag(Text(GameTexts::kPlayerTag));
+                p->get_gameObject()->AddComponent<TE::BoxCollider>();
+                p->get_transform()->set_position(position);
+            });
+            RunFrames(1);
+            // Whatever the skills gave at the start.
+            player->health = 10;
+            return player;
         }
 
         bool m_OwnsPhysicsModule = false;

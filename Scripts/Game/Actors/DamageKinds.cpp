@@ -2,6 +2,9 @@
 
 #include <iterator>
 #include "Platform/ScriptRuntime/ScriptString.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Game/Actors/Player.h"
+#include "Scripts/Game/Actors/Sidekick.h"
 #include "Scripts/Game/GameTexts.h"
 
 namespace TarvoGame
@@ -38,6 +41,13 @@ namespace TarvoGame
             if (projectileKind >= 0 && projectileKind < static_cast<int32_t>(std::size(kTypes)))
                 return kTypes[projectileKind];
             return 7;
+        }
+
+        Ref<DamageReceiver> SquadEntry(const Ref<TarvoEngine::GameObject>& target, bool player)
+        {
+            if (player)
+                return target->GetComponent<Player>();
+            return target->GetComponent<Sidekick>();
         }
 
         Ref<String> Tag(const char* text) { return String::NewFromUTF8(text); }

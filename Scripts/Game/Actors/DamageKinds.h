@@ -1,11 +1,18 @@
 #pragma once
-// The two fixed tables every actor shares: a bullet's shooter setting to its
-// owner kind and attacker tag, and a projectile kind to its damage type.
+// The fixed tables every actor shares: a bullet's shooter setting to its
+// owner kind and attacker tag, a projectile kind to its damage type, and the
+// squad's tags to the classes that take their hits.
 #include <cstdint>
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Platform/ScriptRuntime/ScriptObject.h"
+#include "Scripts/Game/Actors/DamageReceiver.h"
 
 class String;
+
+namespace TarvoEngine
+{
+    class GameObject;
+}
 
 namespace TarvoGame
 {
@@ -23,6 +30,11 @@ namespace TarvoGame
         const char* AttackerTagOfOwner(int32_t ownerKind);
         // 0→1, 1→2, 2→4, 3→3, 4→5, 5→6, any other →7.
         int32_t DamageTypeOfProjectile(int32_t projectileKind);
+
+        // The damage entry of a squad member found by its tag: the player
+        // tag's object is hurt through its Player, the sidekick tag's through
+        // its Sidekick (none when the object lacks that class).
+        Ref<DamageReceiver> SquadEntry(const Ref<TarvoEngine::GameObject>& target, bool player);
 
         // A tag text of GameTexts as a script string.
         Ref<String> Tag(const char* text);

@@ -18,7 +18,6 @@
 #include "Scripts/Game/Actors/AnimatorParameterIds.h"
 #include "Scripts/Game/Actors/DamageKinds.h"
 #include "Scripts/Game/Actors/DestructibleObject.h"
-#include "Scripts/Game/Actors/Sidekick.h"
 #include "Scripts/Game/Actors/EnemyPiece.h"
 #include "Scripts/Game/Actors/KeepAttached.h"
 #include "Scripts/Game/Actors/MovementMotor.h"
@@ -225,13 +224,14 @@ namespace TarvoGame
     {
         if (!(touchTimer > touchDamageInterval))
             return;
-        // The hit on the player joins with its damage entry; any other
-        // contact restarts the timer. A destructible object is hurt on
-        // first contact only, by no one.
+        // The player and the sidekicks take the hit as the armed enemy's;
+        // any other contact restarts the timer. A destructible object is
+        // hurt on first contact only, by no one.
         Ref<GameObject> touched = collision->get_gameObject();
-        if (touchDamage > 0 && touched->CompareTag(DamageKinds::Tag(GameTexts::kSidekickTag)))
+        const bool player = touched->CompareTag(DamageKinds::Tag(GameTexts::kPlayerTag));
+        if (touchDamage > 0 && (player || touched->CompareTag(DamageKinds::Tag(GameTexts::kSidekickTag))))
         {
-            touched->GetComponent<Sidekick>()->TakeDamage(touchDamage, DamageKinds::Tag(GameTexts::kArmedEnemyTag), 0, get_transform()->get_position(), collision->get_relativeVelocity());
+            DamageKinds::SquadEntry(touched, player)->TakeDamage(touchDamage, DamageKinds::Tag(GameTexts::kArmedEnemyTag), 0, get_transform()->get_position(), collision->get_relativeVelocity());
             FireAnimatorTrigger();
         }
         else if (touchDamage > 0 && touched->CompareTag(DamageKinds::Tag(GameTexts::kDestructibleTag)))

@@ -1,14 +1,17 @@
 // The armed enemy: XP and statistics of its hits and kills, health and
 // healing, alerts, its death (drops, pieces, objects, popup) happening once,
-// sight, timed drops, touches, and path movement.
+// sight, timed drops, touches (also an unarmed enemy's of the player), and
+// path movement.
 #include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Scripts/Engine/Animation/Animator.h"
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Rendering/TextMesh.h"
+#include "Scripts/Game/Actors/AnimatorParameterIds.h"
 #include "Scripts/Game/Actors/EnemyPiece.h"
 #include "Scripts/Game/Actors/EnemyTestSupport.h"
 #include "Scripts/Game/Actors/KeepAttached.h"
+#include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Actors/XpPopup.h"
 #include "Scripts/Game/Pathfinding/JumpPointGrid.h"
 #include "Scripts/Game/Pooling/PrefabPool.h"
@@ -343,6 +346,64 @@ namespace
                 Wall(Vector3(x + 0.9f, 0, 0));
             RunFor(1.0, 0.02);
             EXPECT_EQ(c.reset, enemy->touchTimer < 0.5f) << (c.wall ? "touching a wall" : "touching nothing") << ": " << enemy->touchTimer;
+        }
+    }
+
+    TEST_F(EnemyTest, ATouchHurtsThePlayerAsTheArmedEnemysOwnAndAsNoOnesForAnUnarmedOne)
+    {
+        MakeCameraMover();
+        const std::string attack = "animator trigger " + std::to_string(AnimatorParameterIds::Get(AnimatorParameterIds::kThrow));
+        struct Case { bool armed; const char* tag; } cases[] = { { true, GameTexts::kArmedEnemyTag }, { false, GameTexts::kNeutralAttackerTag } };
+        float x = 0.0f;
+        for (const Case& c : cases)
+        {
+            x += 10.0f;
+            Ref<RecordingPlayer> player = MakeTargetPlayer<RecordingPlayer>(Vector3(x, 0.0f, 0.0f));
+            RecordingReceiver::Hits().clear();
+            Record().calls.clear();
+            // A ready touch of 3 from an enemy beside the player.
+            Ref<Enemy> armed;
+            Ref<UnarmedEnemy> unarmed;
+            if (c.armed)
+            {
+                armed = MakeStartedEnemy(Vector3(x + 3.0f, 1.0f, 0.0f), [](const Ref<Enemy>& e) {
+                    e->canShoot = false;
+                    e->stationary = true;
+                    e->touchDamage = 3;
+                    e->fireTriggerOnTouch = true;
+                });
+                armed->animator = StandIn<TE::Animator>("animator");
+                armed->touchTimer = 5.0f;
+            }
+            else
+            {
+                Ref<TE::GameObject> holder = MakeGameObject("Unarmed");
+                holder->set_tag(Text(GameTexts::kUnarmedEnemyTag));
+                holder->get_transform()->set_position(Vector3(x + 3.0f, 1.0f, 0.0f));
+                holder->AddComponent<TE::BoxCollider>();
+                AddBody(holder);
+                unarmed = holder->AddComponent<UnarmedEnemy>();
+                unarmed->touchDamage = 3;
+                RunFrames(1);
+                unarmed->touchTimer = 5.0f;
+            }
+            Ref<TE::Collision> contact = New<TE::Collision>();
+            contact->m_Collider = player->GetComponent<TE::Collider>();
+            contact->m_RelativeVelocity = Vector3(0.0f, -4.0f, 0.0f);
+            if (armed)
+                armed->OnCollisionEnter(contact);
+            else
+                unarmed->OnCollisionEnter(contact);
+            const Vector3 position = (armed ? armed->get_transform() : unarmed->get_transform())->get_position();
+            ASSERT_EQ(1u, RecordingReceiver::Hits().size()) << c.tag;
+            const ReceivedHit& hit = RecordingReceiver::Hits()[0];
+            EXPECT_EQ(3, hit.amount);
+            EXPECT_EQ(c.tag, hit.attackerTag);
+            EXPECT_EQ(0, hit.damageType);
+            EXPECT_EQ(Describe(position), Describe(hit.hitPoint)) << c.tag << ": the enemy's position";
+            EXPECT_EQ(Describe(Vector3(0.0f, -4.0f, 0.0f)), Describe(hit.force)) << c.tag;
+            EXPECT_EQ(7, player->health) << c.tag << ": the player's own entry takes it";
+            EXPECT_EQ(c.armed ? std::vector<std::string>{ attack } : std::vector<std::string>{}, Record().Texts("animator")) << c.tag;
         }
     }
 

@@ -13,6 +13,7 @@
 #include "Scripts/Engine/Math/Quaternion.h"
 #include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/Engine/Math/Vector3.h"
+#include "Scripts/Game/Actors/DamageReceiver.h"
 #include "Scripts/Game/Actors/PlayerWeapon.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Kits/KitTexts.h"
@@ -64,9 +65,9 @@ namespace TarvoGame
         int32_t currentWeapon = 0;
     };
 
-    class Player : public TarvoEngine::MonoBehaviour
+    class Player : public TarvoEngine::MonoBehaviour, public DamageReceiver
     {
-        TARVO_CLASS_NAMED(Player, TarvoEngine::MonoBehaviour, "Player", GameTexts::kGameNamespace, KitTexts::kGameImage)
+        TARVO_CLASS_NAMED(Player, TarvoEngine::MonoBehaviour, "Player", GameTexts::kGameNamespace, KitTexts::kGameImage, DamageReceiver)
     public:
         static constexpr int32_t kWeaponCount = 10;
         static constexpr int32_t kSkillCount = 5;
@@ -101,7 +102,7 @@ namespace TarvoGame
         // given its game-over message. Nothing while the damager power-up
         // runs, once the level is complete, while the camera mover moves or
         // once the health is 0: later hits of the fatal volley change nothing.
-        void TakeDamage(int32_t amount, const Ref<String>& attackerTag, int32_t damageType, TarvoEngine::Vector3 hitPoint, TarvoEngine::Vector3 force);
+        void TakeDamage(int32_t amount, const Ref<String>& attackerTag, int32_t damageType, TarvoEngine::Vector3 hitPoint, TarvoEngine::Vector3 force) override;
         Ref<IEnumerator> DamageFlash();
         void Die();
         void HideCursor();

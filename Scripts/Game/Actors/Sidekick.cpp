@@ -29,6 +29,7 @@
 #include "Scripts/Game/Actors/PowerUpSlots.h"
 #include "Scripts/Game/Actors/XpPopup.h"
 #include "Scripts/Game/Actors/DifficultyLevels.h"
+#include "Scripts/Game/Level/LevelGoal.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Pathfinding/TilePathService.h"
 
@@ -267,6 +268,10 @@ namespace TarvoGame
                 Object::Destroy(sprite->get_gameObject());
             DeadPieces::BreakOff(sprite, layer, lastHitForce);
         }
+        // A level without a goal has nothing to end.
+        Ref<LevelGoal> goal = LevelGoal::get_Instance();
+        if (gameOverOnDeath && goal)
+            goal->EndWithMessage();
         Object::Destroy(get_gameObject());
     }
 

@@ -1,11 +1,13 @@
 // The sidekick: freeing a captive by touch, the skill bonus, mirroring the
-// stick and catching up along a path, and the damage entry with its death.
+// stick and catching up along a path, and the damage entry with its death
+// (ending the level through the goal when it says so).
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Game/Actors/AnimatorParameterIds.h"
 #include "Scripts/Game/Actors/CameraMover.h"
 #include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/SidekickTestSupport.h"
 #include "Scripts/Game/Actors/XpPopup.h"
+#include "Scripts/Game/Level/LevelGoal.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -485,5 +487,49 @@ namespace
         EXPECT_FALSE(slots.sizeActive);
         EXPECT_EQ(Describe(Vector3(1.0f, 1.0f, 1.0f)), Describe(sidekick->get_transform()->get_localScale()));
         EXPECT_TRUE(Player::statics.weaponActive) << "the player's slot is the player's to count";
+    }
+}
+
+namespace
+{
+    using namespace SidekickTests;
+
+    TEST_F(SidekickTest, AGameOverSidekicksDeathEndsTheLevelThroughTheGoalOnceAndWithoutAGoalOnlyGoes)
+    {
+        // The level that ends comes last: its game-over sequence runs on.
+        struct Case { const char* name; bool gameOver; bool goal; bool ends; } cases[] = {
+            { "no game over at death", false, true, false },
+            { "game over without a goal", true, false, false },
+            { "game over with a goal", true, true, true },
+        };
+        // The manager's start clears the message.
+        RunFrames(1);
+        for (const Case& c : cases)
+        {
+            LevelGoal::instance = Ref<LevelGoal>();
+            LevelManager::gameOverMessage = Text("before");
+            Record().calls.clear();
+            Ref<TE::GameObject> goalHolder;
+            if (c.goal)
+            {
+                goalHolder = MakeGameObject("Goal");
+                Ref<LevelGoal> goal = goalHolder->AddComponent<LevelGoal>();
+                goal->useOwnGameOverMessage = true;
+                goal->ownGameOverMessage = Text("the goal's own");
+            }
+            Ref<Sidekick> sidekick = MakeSidekick(Vector3(), [&](const Ref<Sidekick>& s) { s->gameOverOnDeath = c.gameOver; });
+            RunFrames(1);
+            sidekick->SetHealth(0);
+            EXPECT_EQ(c.ends ? "the goal's own" : "before", Utf8(LevelManager::gameOverMessage.Get())) << c.name;
+            LevelManager::gameOverMessage = Text("later");
+            sidekick->SetHealth(0);
+            EXPECT_EQ("later", Utf8(LevelManager::gameOverMessage.Get())) << c.name << ": a second death in the frame reaches the goal no more";
+            RunFrames(1);
+            EXPECT_FALSE(sidekick) << c.name;
+            EXPECT_EQ(c.ends ? 1u : 0u, Record().Starting("music clip game over").size()) << c.name;
+            if (goalHolder)
+                TE::Object::DestroyImmediate(goalHolder);
+        }
+        LevelGoal::instance = Ref<LevelGoal>();
     }
 }
