@@ -11,6 +11,7 @@
 #include "Classes/ShellDisplays.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/ShellVersionFlags.h"
+#include "Classes/UI/KeyboardDelegate.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/DeviceDescription.h"
 #include "Platform/Host/HeadlessInputSource.h"
@@ -89,6 +90,8 @@ int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
         return screen != nullptr ? screen->GetHeight() : 0;
     });
     SetInputSource(&s_InputSource);
+    // Every source of this shell answers with the one keyboard.
+    SetHostKeyboardController(&KeyboardDelegate::Instance());
     ReadTouchEmulation(argc, const_cast<const char**>(argv));
     // Game controllers of a headless run are scripted.
     ScriptableDeviceSource deviceSource;
@@ -97,6 +100,7 @@ int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
     SetHostDeviceSource(nullptr);
     DetachWindowInput();
     SetInputSource(nullptr);
+    SetHostKeyboardController(nullptr);
     return s_FirstSceneUnreadable ? kDataFaultExitStatus : status;
 }
 
