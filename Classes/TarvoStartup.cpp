@@ -24,6 +24,7 @@
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Files/AssetCatalog/AssetCatalogFileSystemHandler.h"
 #include "Runtime/Files/FileSystem.h"
+#include "Runtime/Objects/Modules/OnScreenKeyboard.h"
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
 #include "Runtime/Player/Preload/AsyncOperation.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
@@ -92,6 +93,7 @@ int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
     SetInputSource(&s_InputSource);
     // Every source of this shell answers with the one keyboard.
     SetHostKeyboardController(&KeyboardDelegate::Instance());
+    SetOnScreenKeyboard(&KeyboardDelegate::Instance());
     ReadTouchEmulation(argc, const_cast<const char**>(argv));
     // Game controllers of a headless run are scripted.
     ScriptableDeviceSource deviceSource;
@@ -101,6 +103,7 @@ int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
     DetachWindowInput();
     SetInputSource(nullptr);
     SetHostKeyboardController(nullptr);
+    SetOnScreenKeyboard(nullptr);
     return s_FirstSceneUnreadable ? kDataFaultExitStatus : status;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include "Classes/UI/KeyboardEmojiFilter.h"
 #include "Platform/Host/InputSource.h"
+#include "Runtime/Objects/Modules/OnScreenKeyboard.h"
 
 struct KeyboardRect
 {
@@ -44,7 +45,9 @@ enum KeyboardAutocapitalization
     kAutocapitalizationSentences = 2
 };
 
-class KeyboardDelegate : public IKeyboardController
+// Also the engine's keyboard seam, which hides it when a loaded scene
+// replaces the world.
+class KeyboardDelegate : public IKeyboardController, public IOnScreenKeyboard
 {
 public:
     typedef float (*ScreenDPIFunction)();
@@ -63,6 +66,7 @@ public:
     bool IsDone() const override { return m_Done; }
     bool WasCanceled() const override { return m_Canceled; }
     void Show() override;
+    // Also the engine seam's.
     void Hide() override;
     void GetSelection(int32_t& start, int32_t& length) const override;
     void SetInputHidden(bool hidden) override;
@@ -83,6 +87,8 @@ public:
     // Removes the selection, else the code point before the caret.
     void DeleteBackward();
     bool IsEditing() const { return m_FirstResponder; }
+    // IOnScreenKeyboard: whether the editor is shown.
+    bool IsVisible() override { return m_FirstResponder; }
 
     // What the system reports of its keyboard, in view coordinates.
     void KeyboardDidShow(const KeyboardRect& frame);
