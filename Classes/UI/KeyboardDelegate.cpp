@@ -99,6 +99,9 @@ void KeyboardDelegate::Show()
     // The editor waits hidden until the system reports its keyboard's frame.
     m_EditViewHidden = true;
     m_FirstResponder = true;
+    // The system's keyboard would now report itself shown; the desktop's
+    // has no frame to report, only that it is active again.
+    m_Active = true;
 }
 
 void KeyboardDelegate::HideUI()

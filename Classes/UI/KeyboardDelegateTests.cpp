@@ -205,8 +205,8 @@ TEST(KeyboardDelegate, RequestValuesMapToTheSystemKeyboards)
 }
 
 // A script's request reaches the host's keyboard through any input source;
-// the keyboard shows at the next repaint, and a new request first ends the
-// open one.
+// the keyboard shows at the next repaint, a new request first ends the
+// open one, and a hidden keyboard shown again is active.
 TEST(KeyboardDelegate, ScriptRequestsReachTheHostKeyboardAndShowAtTheRepaint)
 {
     KeyboardDelegate& keyboard = KeyboardDelegate::Instance();
@@ -225,6 +225,10 @@ TEST(KeyboardDelegate, ScriptRequestsReachTheHostKeyboardAndShowAtTheRepaint)
     DeliverPendingKeyboardShow();
     EXPECT_TRUE(keyboard.IsEditing());
     EXPECT_EQ(core::string("second"), controller->GetText());
+    controller->Hide();
+    EXPECT_FALSE(controller->IsActive());
+    controller->Show();
+    EXPECT_TRUE(controller->IsActive()) << "shown again by the script";
     controller->Hide();
     SetHostKeyboardController(nullptr);
     EXPECT_EQ(nullptr, GetInputSourceOrHeadless().GetKeyboardController());
