@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include "Classes/Engine/PlatformBridges.h"
+#include "Classes/UI/KeyboardDelegate.h"
 #include "Platform/Host/Window/HostWindow.h"
 #include "Platform/Host/Window/WindowInput.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -10,6 +11,24 @@ namespace
 {
 int32_t s_TouchEmulation = 0;
 WindowInput* s_Input = nullptr;
+
+// The window's typing goes to the on-screen keyboard while its editor is
+// shown; return and escape are its Done and Cancel.
+void ApplyTextEdits(const std::vector<WindowTextEdit>& edits, KeyboardDelegate& keyboard)
+{
+    for (const WindowTextEdit& edit : edits)
+    {
+        if (!keyboard.IsEditing())
+            return;
+        switch (edit.kind)
+        {
+            case WindowTextEdit::kText: keyboard.InsertText(edit.text.c_str()); break;
+            case WindowTextEdit::kBackspace: keyboard.DeleteBackward(); break;
+            case WindowTextEdit::kReturn: keyboard.PressReturn(); break;
+            case WindowTextEdit::kEscape: keyboard.TextInputCancel(); break;
+        }
+    }
+}
 
 void UpdateSizes(WindowInput& input, const HostWindow& window)
 {
@@ -45,6 +64,7 @@ void ProcessWindowInput()
         return;
     UpdateSizes(*s_Input, *window);
     s_Input->PublishFrame();
+    ApplyTextEdits(s_Input->GetFrameTextEdits(), KeyboardDelegate::Instance());
     InputManager* input = GetInputManager();
     if (input == nullptr)
         return;

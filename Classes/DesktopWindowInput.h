@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window's input in the shell: when the host runs a window, its
 // touches and keys become the input source and the input manager's key
-// states; nothing on the headless host.
+// states, and its typing the on-screen keyboard's text while that is being
+// edited; nothing on the headless host.
 
 // Reads "-touch-emulation N" (2 adds the mirrored second finger); kept for
 // the next attach.
@@ -10,7 +11,7 @@ void ReadTouchEmulation(int argc, const char** argv);
 // window, before the engine starts).
 void AttachWindowInput();
 // Once per frame, before the player loop: publishes the touches and applies
-// the keys that came since the previous frame.
+// the keys and typing that came since the previous frame.
 void ProcessWindowInput();
 // Removes the window's input source again (end of the run).
 void DetachWindowInput();

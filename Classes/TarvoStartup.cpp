@@ -11,6 +11,7 @@
 #include "Classes/ShellDisplays.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/ShellVersionFlags.h"
+#include "Classes/UI/KeyboardDelegate.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/DeviceDescription.h"
 #include "Platform/Host/HeadlessInputSource.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Files/AssetCatalog/AssetCatalogFileSystemHandler.h"
 #include "Runtime/Files/FileSystem.h"
+#include "Runtime/Objects/Modules/OnScreenKeyboard.h"
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
 #include "Runtime/Player/Preload/AsyncOperation.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
@@ -89,6 +91,9 @@ int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
         return screen != nullptr ? screen->GetHeight() : 0;
     });
     SetInputSource(&s_InputSource);
+    // Every source of this shell answers with the one keyboard.
+    SetHostKeyboardController(&KeyboardDelegate::Instance());
+    SetOnScreenKeyboard(&KeyboardDelegate::Instance());
     ReadTouchEmulation(argc, const_cast<const char**>(argv));
     // Game controllers of a headless run are scripted.
     ScriptableDeviceSource deviceSource;
@@ -97,6 +102,8 @@ int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
     SetHostDeviceSource(nullptr);
     DetachWindowInput();
     SetInputSource(nullptr);
+    SetHostKeyboardController(nullptr);
+    SetOnScreenKeyboard(nullptr);
     return s_FirstSceneUnreadable ? kDataFaultExitStatus : status;
 }
 

@@ -5,6 +5,7 @@
 #include "Classes/Engine/ScreenManagerIPhone.h"
 #include "Classes/PluginListeners.h"
 #include "Classes/TarvoAppController.h"
+#include "Classes/UI/KeyboardDelegate.h"
 #include "Classes/UI/TarvoView.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Platform/Host/HostLog.h"
@@ -182,10 +183,13 @@ void TarvoViewControllers::OrientInterface(int32_t orientation)
     GfxDevice* device = GetGfxDeviceUnchecked();
     if (GetShellState().appReady && device != nullptr)
         device->FinishRendering();
+    // The keyboard's hide during the turn is not the user's.
+    KeyboardDelegate::Instance().StartReorientation();
     const int32_t old = m_CurrentOrientation;
     InterfaceWillChangeOrientationTo(orientation);
     TransitionToViewController(CreateRootViewControllerForOrientation(orientation));
     InterfaceDidChangeOrientationFrom(old);
+    KeyboardDelegate::Instance().FinishReorientation();
 }
 
 void TarvoViewControllers::CheckOrientationRequest()
@@ -234,6 +238,7 @@ void TarvoViewControllers::InterfaceDidChangeOrientationFrom(int32_t)
 void TarvoViewControllers::WillRotateToInterfaceOrientation(int32_t orientation)
 {
     InterfaceWillChangeOrientationTo(orientation);
+    KeyboardDelegate::Instance().StartReorientation();
     TarvoPostViewControllerNotification("kTarvoInterfaceWillChangeOrientation");
 }
 
@@ -241,6 +246,7 @@ void TarvoViewControllers::DidRotateFromInterfaceOrientation(int32_t orientation
 {
     LayOutGameView();
     InterfaceDidChangeOrientationFrom(orientation);
+    KeyboardDelegate::Instance().FinishReorientation();
     TarvoPostViewControllerNotification("kTarvoInterfaceDidChangeOrientation");
 }
 
@@ -252,10 +258,12 @@ void TarvoViewControllers::ViewWillTransitionToSize(const OrientationTransform& 
     const int32_t to = ClampOrientation(OrientationAfterTransform(from, targetTransform));
     if ((SupportedInterfaceOrientations(m_Root->kind) & (1 << to)) == 0)
         return;
+    KeyboardDelegate::Instance().StartReorientation();
     InterfaceWillChangeOrientationTo(to);
     // The transition's completion: no animation runs on this host.
     LayOutGameView();
     InterfaceDidChangeOrientationFrom(from);
+    KeyboardDelegate::Instance().FinishReorientation();
 }
 
 void TarvoViewControllers::Reset()

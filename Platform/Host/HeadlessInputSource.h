@@ -1,8 +1,8 @@
 #pragma once
 // The input source of the headless host: no touches, the identity attitude,
-// the game controllers SDL finds, no mouse and no keyboard controller; the
-// screen height is whatever the shell's screen reports (a function the shell
-// hands over).
+// the game controllers SDL finds, no mouse and the host's keyboard
+// controller (none until the shell installs one); the screen height is
+// whatever the shell's screen reports (a function the shell hands over).
 #include "Platform/Host/InputSource.h"
 #include "Platform/Host/Window/HostGameControllers.h"
 
@@ -23,8 +23,12 @@ public:
     bool IsMousePresent() const override { return false; }
     void ResetInputAxes() override {}
 
-    IKeyboardController* GetKeyboardController() override { return nullptr; }
-    void SetKeyboardInputHidden(bool) override {}
+    IKeyboardController* GetKeyboardController() override { return GetHostKeyboardController(); }
+    void SetKeyboardInputHidden(bool hidden) override
+    {
+        if (IKeyboardController* keyboard = GetHostKeyboardController())
+            keyboard->SetInputHidden(hidden);
+    }
 
 private:
     ScreenHeightFunction m_ScreenHeight;

@@ -92,6 +92,9 @@ public:
     virtual void Hide() = 0;
     // Start and length of the selection in the editor in use.
     virtual void GetSelection(int32_t& start, int32_t& length) const = 0;
+    // The scripts' wish to hide the input above the keyboard: kept for
+    // every later request, applied at once while active.
+    virtual void SetInputHidden(bool hidden) = 0;
 };
 
 typedef std::vector<core::string, stl_allocator<core::string, kMemInput> > JoystickNames;
@@ -123,6 +126,11 @@ public:
     // Kept for every later request; applied at once to an active keyboard.
     virtual void SetKeyboardInputHidden(bool hidden) = 0;
 };
+
+// The host's one keyboard controller, which every input source of the
+// shell answers with; null until the shell installs it at launch.
+IKeyboardController* GetHostKeyboardController();
+void SetHostKeyboardController(IKeyboardController* keyboard);
 
 // Null until the shell installs its source.
 IInputSource* GetInputSource();

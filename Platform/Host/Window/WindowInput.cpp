@@ -65,6 +65,18 @@ const char* WindowInput::MouseKeyName(uint8_t button)
     }
 }
 
+void WindowInput::PushEditingKey(int32_t keycode)
+{
+    switch (keycode)
+    {
+        case SDLK_BACKSPACE: m_PendingTextEdits.push_back(WindowTextEdit{ WindowTextEdit::kBackspace, core::string() }); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: m_PendingTextEdits.push_back(WindowTextEdit{ WindowTextEdit::kReturn, core::string() }); break;
+        case SDLK_ESCAPE: m_PendingTextEdits.push_back(WindowTextEdit{ WindowTextEdit::kEscape, core::string() }); break;
+        default: break;
+    }
+}
+
 void WindowInput::OnWindowEvent(const SDL_Event& event)
 {
     const bool emulatesSecond = m_TouchEmulation == 2;
@@ -113,8 +125,13 @@ void WindowInput::OnWindowEvent(const SDL_Event& event)
             m_PendingScroll += Vector2f(sign * float(event.wheel.x), sign * float(event.wheel.y));
             break;
         }
+        case SDL_TEXTINPUT:
+            m_PendingTextEdits.push_back(WindowTextEdit{ WindowTextEdit::kText, core::string(event.text.text) });
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (event.type == SDL_KEYDOWN)
+                PushEditingKey(event.key.keysym.sym);
             if (event.key.repeat != 0)
                 break;
             if (const char* name = EngineKeyNameOfSDLKey(event.key.keysym.sym))
@@ -157,6 +174,8 @@ void WindowInput::PublishFrame()
     }
     m_FrameKeys.swap(m_PendingKeys);
     m_PendingKeys.clear();
+    m_FrameTextEdits.swap(m_PendingTextEdits);
+    m_PendingTextEdits.clear();
     m_FrameScroll = m_PendingScroll;
     m_PendingScroll = Vector2f(0.0f, 0.0f);
 }

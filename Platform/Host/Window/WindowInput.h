@@ -7,7 +7,8 @@
 // "mouse 4" the side buttons) and the wheel its scroll movement; the pointer
 // is the mouse position, also while no button is held. Positions are pixels,
 // origin bottom-left. Keys arrive by the engine's key names, in order, for
-// the shell to apply each frame. Main thread only.
+// the shell to apply each frame, and typed text with the editing keys for
+// the on-screen keyboard (held keys repeat their edit). Main thread only.
 #include <cstdint>
 #include <vector>
 #include "Platform/Host/HeadlessInputSource.h"
@@ -18,6 +19,22 @@ struct WindowKeyEvent
     // An engine key name ("a", "left shift", "[1]"); static text.
     const char* name;
     bool down;
+};
+
+// What the window's keyboard does to the text being edited: typed text,
+// backspace, return and escape, in order.
+struct WindowTextEdit
+{
+    enum Kind
+    {
+        kText,
+        kBackspace,
+        kReturn,
+        kEscape
+    };
+    Kind kind;
+    // The typed UTF-8 text (kText only).
+    core::string text;
 };
 
 // The headless answers for the attitude, controllers and keyboard.
@@ -36,6 +53,7 @@ public:
     // and hands over the keys that came since the previous frame.
     void PublishFrame();
     const std::vector<WindowKeyEvent>& GetFrameKeys() const { return m_FrameKeys; }
+    const std::vector<WindowTextEdit>& GetFrameTextEdits() const { return m_FrameTextEdits; }
     // The wheel's movement since the previous frame (positive y away from
     // the user, whatever the system's scrolling direction).
     const Vector2f& GetFrameScroll() const { return m_FrameScroll; }
@@ -67,6 +85,7 @@ private:
     void Move(Finger& finger, float x, float y);
     int32_t FreeFingerId() const;
     static const char* MouseKeyName(uint8_t button);
+    void PushEditingKey(int32_t keycode);
 
     int32_t m_TouchEmulation;
     int32_t m_Width = 1, m_Height = 1, m_DrawableWidth = 1, m_DrawableHeight = 1;
@@ -74,6 +93,8 @@ private:
     std::vector<TouchRecord> m_Published;
     std::vector<WindowKeyEvent> m_PendingKeys;
     std::vector<WindowKeyEvent> m_FrameKeys;
+    std::vector<WindowTextEdit> m_PendingTextEdits;
+    std::vector<WindowTextEdit> m_FrameTextEdits;
     Vector2f m_PendingScroll;
     Vector2f m_FrameScroll;
     Vector2f m_Pointer;

@@ -35,6 +35,8 @@ public:
         start = selectionStart;
         length = selectionLength;
     }
+    // The wish reaches the test source's inputHidden instead.
+    void SetInputHidden(bool) override {}
 
     // Runs before a request is taken; may raise into the calling script.
     std::function<void(const OnScreenKeyboard&)> onOpen;
