@@ -15,6 +15,7 @@
 #include "Scripts/Game/Demo/DemoRegistration.h"
 #include "Scripts/Game/Level/LevelRegistration.h"
 #include "Scripts/Game/Pooling/PoolingRegistration.h"
+#include "Scripts/Game/Spawning/LevelSpawnerRegistration.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
 
 namespace TarvoGame
@@ -116,6 +117,7 @@ int32_t RegisterGameLevelClasses()
     TarvoGame::RegisterPathfinding(r);
     TarvoGame::RegisterPooling(r);
     TarvoGame::RegisterLevel(r);
+    TarvoGame::RegisterLevelSpawners(r);
     TarvoGame::RegisterDemo(r);
     return r.GetErrorCount();
 }

@@ -175,6 +175,8 @@ namespace GameTexts
     constexpr const char* kCurrentWeaponLogFormat = "Current weapon: {0}";
     constexpr const char* kUnknownWeaponLogFormat = "Unknown weapon type {0}: the fire interval is kept.";
     constexpr const char* kPlayerDiedLog = "The player died.";
+    // A fatal hit logs this followed by the attacker's tag.
+    constexpr const char* kPlayerKilledByLog = "The player was killed by ";
     constexpr const char* kRepeatedTileValueLogFormat = "TileMovementPresets: tile value {0} is listed twice; no entry is looked up by tile.";
     constexpr const char* kCameraMoverBusyLog = "CameraMover: a move is running; the new one is ignored.";
 
@@ -216,6 +218,30 @@ namespace GameTexts
     constexpr const char* kWalkClipName = "Walk";
     constexpr const char* kShootClipName = "Shoot";
     constexpr const char* kMissingHealthBarLog = "Enemy: showHealthBar is on but no health bar is set.";
+
+    // Level objects: a pickup's line when collected, a damage zone's for each
+    // hit (the object's name and the damage) and the damager's after a hit
+    // on an object with the unarmed-enemy tag.
+    constexpr const char* kItemPickedUpLog = "Item picked up.";
+    constexpr const char* kDamageZoneHitLogFormat = "Damage zone: {0} takes {1}.";
+    constexpr const char* kDamagerHitLog = "Damager: an unarmed enemy was hit.";
+    // The level goal: its lines, the trigger of its completion animation and
+    // the name of the touch effect's children whose sprite it replaces.
+    constexpr const char* kGoalPlayerLog = "Goal: the player reached it.";
+    constexpr const char* kGoalSidekickLog = "Goal: a sidekick reached it.";
+    constexpr const char* kGoalObjectLogFormat = "Goal: {0} reached it.";
+    constexpr const char* kGoalDeliveredLogFormat = "Goal: sidekicks delivered: {0}";
+    constexpr const char* kGoalToRescueLogFormat = "Goal: sidekicks still to rescue: {0}";
+    constexpr const char* kGoalRescuedLog = "Goal: every sidekick to rescue is here.";
+    constexpr const char* kGoalCompleteTrigger = "Complete";
+    constexpr const char* kTouchEffectSpriteName = "Sprite";
+
+    // The level's spawners (their spawn attempt is kSpawnOperationName): the
+    // pool the timed pool spawner takes from, and the interval spawner's two
+    // lines.
+    constexpr const char* kSpawnerPoolName = "Spawned";
+    constexpr const char* kSpawnerIndexLogFormat = "Spawner: prefab {0} drawn.";
+    constexpr const char* kSpawnerSpawnedLogFormat = "Spawner: {0} spawned.";
 
     // The controller join demo: the player count against the most players,
     // the join prompts, and the names of its action set's actions.

@@ -235,6 +235,7 @@ namespace TarvoGame
                 .TARVO_METHOD(Player, get_Reticle)
                 .TARVO_METHOD(Player, get_Health)
                 .TARVO_METHOD(Player, SetHealth)
+                .TARVO_METHOD(Player, TakeDamage)
                 .TARVO_METHOD(Player, DamageFlash)
                 .TARVO_METHOD(Player, Die)
                 .TARVO_METHOD(Player, HideCursor)

@@ -96,6 +96,12 @@ namespace TarvoGame
         Ref<TarvoEngine::Transform> get_Reticle() const { return reticle; }
         int32_t get_Health() const { return health; }
         void SetHealth(int32_t value);
+        // The damage entry (PlayerDamage.cpp): the armour is taken off, the
+        // hit effect shown, the health lowered, and a fatal hit counted and
+        // given its game-over message. Nothing while the damager power-up
+        // runs, once the level is complete, while the camera mover moves or
+        // once the health is 0: later hits of the fatal volley change nothing.
+        void TakeDamage(int32_t amount, const Ref<String>& attackerTag, int32_t damageType, TarvoEngine::Vector3 hitPoint, TarvoEngine::Vector3 force);
         Ref<IEnumerator> DamageFlash();
         void Die();
         void HideCursor();

@@ -4,7 +4,12 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/Animation/Animator.h"
 #include "Scripts/Engine/Audio/AudioSource.h"
+#include "Scripts/Engine/Physics/PhysicsClasses.h"
+#include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Game/Level/CollectedItems.h"
+#include "Scripts/Game/Level/DamageZones.h"
+#include "Scripts/Game/Level/ItemPickup.h"
+#include "Scripts/Game/Level/LevelGoal.h"
 #include "Scripts/Game/Level/LevelManager.h"
 
 namespace TarvoGame
@@ -45,6 +50,48 @@ namespace TarvoGame
                 .TARVO_METHOD(CollectedItems, Reset)
                 .TARVO_METHOD(CollectedItems, HideAll)
                 .TARVO_METHOD(CollectedItems, ClearFlags);
+        }
+
+        // The objects of a level that reward or hurt on touch, and its goal.
+        void RegisterLevelObjects(ScriptRegistration& r, const char* ns)
+        {
+            r.Class<ItemPickup>(ns, "ItemPickup")
+                .TARVO_FIELD(ItemPickup, effect, kLevelPublic)
+                .TARVO_FIELD(ItemPickup, kind, kLevelPublic)
+                .TARVO_FIELD(ItemPickup, itemNumber, kLevelPublic)
+                .MessageMethods();
+            r.Class<DamageZone>(ns, "DamageZone").TARVO_FIELD(DamageZone, damage, kLevelPublic).MessageMethods();
+            r.Class<Damager>(ns, "Damager").TARVO_FIELD(Damager, damage, kLevelPublic).MessageMethods();
+            r.Class<LevelGoal>(ns, "LevelGoal")
+                .TARVO_FIELD(LevelGoal, completeOnPlayer, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, completeOnSidekick, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, escortObject, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, objectName, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, completeEffect, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, keepSidekicksVisible, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, rescueSidekicks, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, sidekicksToRescue, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, sidekicksAlive, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, destroyOnComplete, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, useOwnGameOverMessage, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, ownGameOverMessage, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, namedObject, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, gameOverTriggered, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, animateOnComplete, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, goalAnimator, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, sidekicksDelivered, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, completed, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, touchEffectEnabled, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, touchEffect, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, touchEffectSprite, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, touchEffectCooldown, kLevelPublic)
+                .TARVO_FIELD(LevelGoal, touchEffectReady, kLevelPublic)
+                .MessageMethods()
+                .TARVO_METHOD(LevelGoal, Complete)
+                .TARVO_METHOD(LevelGoal, EndWithMessage)
+                .TARVO_METHOD(LevelGoal, PlayTouchEffect)
+                .TARVO_METHOD(LevelGoal, TouchEffectCooldown)
+                .TARVO_METHOD(LevelGoal, get_Instance);
         }
 
         void RegisterLevelManager(ScriptRegistration& r, const char* ns)
@@ -127,5 +174,6 @@ namespace TarvoGame
     {
         RegisterLevelRecords(r, GameTexts::kGameNamespace);
         RegisterLevelManager(r, GameTexts::kGameNamespace);
+        RegisterLevelObjects(r, GameTexts::kGameNamespace);
     }
 }
