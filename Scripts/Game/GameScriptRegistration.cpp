@@ -2,6 +2,8 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Game/Actors/ActorRegistration.h"
 #include "Scripts/Game/Actors/HudRegistration.h"
+#include "Scripts/Game/Actors/PowerUps/PowerUpRegistration.h"
+#include "Scripts/Game/Actors/Props/PropRegistration.h"
 #include "Scripts/Game/Actors/Spawning/SpawningRegistration.h"
 #include "Scripts/Game/Actors/SidekickRegistration.h"
 #include "Scripts/Game/Actors/UnarmedCombatRegistration.h"
@@ -129,6 +131,8 @@ int32_t RegisterGameActorClasses()
     TarvoGame::RegisterSpawning(r);
     TarvoGame::RegisterSidekicks(r);
     TarvoGame::RegisterUnarmedCombat(r);
+    TarvoGame::RegisterPowerUps(r);
+    TarvoGame::RegisterProps(r);
     TarvoGame::FillActorLevelNeighbours();
     return r.GetErrorCount();
 }

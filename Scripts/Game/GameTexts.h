@@ -335,4 +335,31 @@ namespace GameTexts
     // one name; the bubble hides by the other.
     constexpr const char* kCaptiveLoopMethodName = "Loop";
     constexpr const char* kCaptiveHideMethodName = "Hide";
+
+    // Power-ups, effects, activation and utilities: the timer bar's line
+    // when it cannot scale, the weapon indicator's line for a type without
+    // an icon, the shatter tag, the random animator float's parameter, the
+    // path separator between the attached instance and its parts, the
+    // magnet tag, the touch pickup's line, the camera-bounds warning, the
+    // rate prompt's declined key, the character-flag suffix, the test
+    // panel's keys, bool texts and default text, and the controller lines.
+    constexpr const char* kTimerBarNotScaledLogFormat = "Power-up bar not scaled: remaining {0}";
+    constexpr const char* kWeaponIconMissingLogFormat = "No power-up icon for weapon type {0}.";
+    constexpr const char* kShatterTag = "Shatter";
+    constexpr const char* kRandomFloatParameter = "RandomSpeed";
+    constexpr const char* kPathSeparator = "/";
+    constexpr const char* kMagnetTag = "Magnetic";
+    constexpr const char* kTouchPickupLog = "Pickup touched by the player.";
+    constexpr const char* kNoBoxBoundaryLog = "CameraBoundsSetter: no BoxBoundary on this object; the camera stays unconstrained.";
+    constexpr const char* kRatingDeclinedKey = "RatingDeclined";
+    constexpr const char* kCharacterFlagSuffix = "Flag";
+    constexpr const char* kTestPanelFloatKey = "TestPanelFloat";
+    constexpr const char* kTestPanelBoolKey = "TestPanelBool";
+    constexpr const char* kTestPanelIntKey = "TestPanelInt";
+    constexpr const char* kTestPanelTextKey = "TestPanelText";
+    constexpr const char* kTestPanelTrueText = "True";
+    constexpr const char* kTestPanelFalseText = "False";
+    constexpr const char* kTestPanelDefaultText = "Edit me";
+    constexpr const char* kControllerLogFormat = "Controller: {0}";
+    constexpr const char* kControllersListedLog = "Controllers listed.";
 }

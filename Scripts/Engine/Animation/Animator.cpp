@@ -23,6 +23,18 @@ namespace TarvoEngine
         s_Call(RefTo(this), id, value);
     }
 
+    void Animator::SetBool(const Ref<String>& name, bool value)
+    {
+        static ICall<void(Ref<Animator>, Ref<String>, bool)> s_Call{ "TarvoEngine.Animator::SetBoolString(System.String,System.Boolean)" };
+        s_Call(RefTo(this), name, value);
+    }
+
+    void Animator::SetFloat(const Ref<String>& name, float value)
+    {
+        static ICall<void(Ref<Animator>, Ref<String>, float)> s_Call{ "TarvoEngine.Animator::SetFloatString(System.String,System.Single)" };
+        s_Call(RefTo(this), name, value);
+    }
+
     int32_t Animator::StringToHash(const Ref<String>& name)
     {
         static ICall<int32_t(Ref<String>)> s_Call{ "TarvoEngine.Animator::StringToHash(System.String)" };
@@ -49,8 +61,21 @@ void RegisterAnimatorScriptClasses(ScriptRegistration& r)
     r.Class<Animator>("TarvoEngine", "Animator")
         .Method<static_cast<void (Animator::*)(const Ref<String>&)>(&Animator::SetTrigger)>("SetTrigger")
         .Method<static_cast<void (Animator::*)(int32_t)>(&Animator::SetTrigger)>("SetTrigger")
-        .TARVO_METHOD(Animator, SetBool)
+        .Method<static_cast<void (Animator::*)(int32_t, bool)>(&Animator::SetBool)>("SetBool")
+        .Method<static_cast<void (Animator::*)(const Ref<String>&, bool)>(&Animator::SetBool)>("SetBool")
+        .TARVO_METHOD(Animator, SetFloat)
         .TARVO_METHOD(Animator, StringToHash);
+    r.Class<AnimatorStateInfo>("TarvoEngine", "AnimatorStateInfo")
+        .TARVO_FIELD(AnimatorStateInfo, m_Name, kFieldPrivate)
+        .TARVO_FIELD(AnimatorStateInfo, m_Path, kFieldPrivate)
+        .TARVO_FIELD(AnimatorStateInfo, m_FullPath, kFieldPrivate)
+        .TARVO_FIELD(AnimatorStateInfo, m_NormalizedTime, kFieldPrivate)
+        .TARVO_FIELD(AnimatorStateInfo, m_Length, kFieldPrivate)
+        .TARVO_FIELD(AnimatorStateInfo, m_Speed, kFieldPrivate)
+        .TARVO_FIELD(AnimatorStateInfo, m_SpeedMultiplier, kFieldPrivate)
+        .TARVO_FIELD(AnimatorStateInfo, m_Tag, kFieldPrivate)
+        .TARVO_FIELD(AnimatorStateInfo, m_Loop, kFieldPrivate);
+    r.Class<StateMachineBehaviour>("TarvoEngine", "StateMachineBehaviour");
     r.Class<PlayMode>("TarvoEngine", "PlayMode").Value("StopSameLayer", PlayMode::StopSameLayer).Value("StopAll", PlayMode::StopAll);
     r.Class<Animation>("TarvoEngine", "Animation")
         .Method<static_cast<void (Animation::*)(const Ref<String>&)>(&Animation::CrossFade)>("CrossFade")

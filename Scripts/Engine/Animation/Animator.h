@@ -16,9 +16,35 @@ namespace TarvoEngine
         void SetTrigger(const Ref<String>& name);
         void SetTrigger(int32_t id);
         void SetBool(int32_t id, bool value);
+        void SetBool(const Ref<String>& name, bool value);
+        void SetFloat(const Ref<String>& name, float value);
         // The id of a parameter name: the CRC-32 of its UTF-8 bytes up to
         // the first NUL; 0 for null.
         static int32_t StringToHash(const Ref<String>& name);
+    };
+
+    // What the animator reports of a state to its state behaviours.
+    struct AnimatorStateInfo
+    {
+        TARVO_STRUCT_NAMED(AnimatorStateInfo, "AnimatorStateInfo", "TarvoEngine", kEngineImage)
+        int32_t m_Name = 0;
+        int32_t m_Path = 0;
+        int32_t m_FullPath = 0;
+        float m_NormalizedTime = 0.0f;
+        float m_Length = 0.0f;
+        float m_Speed = 0.0f;
+        float m_SpeedMultiplier = 0.0f;
+        int32_t m_Tag = 0;
+        int32_t m_Loop = 0;
+    };
+
+    // "TarvoEngine.StateMachineBehaviour": an asset on an animator state
+    // whose state messages the animator sends (OnStateEnter with the
+    // animator, the state's record and the layer). Nothing sends them until
+    // the animator module exists.
+    class StateMachineBehaviour : public ScriptableObject
+    {
+        TARVO_CLASS_NAMED(StateMachineBehaviour, ScriptableObject, "StateMachineBehaviour", "TarvoEngine", kEngineImage)
     };
 
     enum class PlayMode : int32_t

@@ -24,6 +24,12 @@ namespace TarvoEngine
         s_Call(RefTo(this), value);
     }
 
+    void AudioSource::set_pitch(float value)
+    {
+        static ICall<void(Ref<AudioSource>, float)> s_Call{ "TarvoEngine.AudioSource::set_pitch(System.Single)" };
+        s_Call(RefTo(this), value);
+    }
+
     void AudioSource::PlayOneShot(const Ref<AudioClip>& clip)
     {
         static ICall<void(Ref<AudioSource>, Ref<AudioClip>, float)> s_Call{ "TarvoEngine.AudioSource::PlayOneShot(TarvoEngine.AudioClip,System.Single)" };
@@ -45,5 +51,5 @@ void RegisterAudioScriptClasses(ScriptRegistration& r)
     using namespace TarvoEngine;
     r.Class<AudioClip>("TarvoEngine", "AudioClip");
     r.Class<AudioBehaviour>("TarvoEngine", "AudioBehaviour");
-    r.Class<AudioSource>("TarvoEngine", "AudioSource").TARVO_METHOD(AudioSource, Play).TARVO_METHOD(AudioSource, get_isPlaying).TARVO_METHOD(AudioSource, set_clip).TARVO_METHOD(AudioSource, PlayOneShot).TARVO_METHOD(AudioSource, PlayClipAtPoint);
+    r.Class<AudioSource>("TarvoEngine", "AudioSource").TARVO_METHOD(AudioSource, Play).TARVO_METHOD(AudioSource, get_isPlaying).TARVO_METHOD(AudioSource, set_clip).TARVO_METHOD(AudioSource, set_pitch).TARVO_METHOD(AudioSource, PlayOneShot).TARVO_METHOD(AudioSource, PlayClipAtPoint);
 }

@@ -26,6 +26,7 @@ namespace TarvoEngine
         void Play();
         bool get_isPlaying();
         void set_clip(const Ref<AudioClip>& value);
+        void set_pitch(float value);
         // Plays the clip once at full volume, over what the source plays.
         void PlayOneShot(const Ref<AudioClip>& clip);
         // Plays the clip once at full volume from a point of the world,

@@ -5,6 +5,8 @@
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Game/Actors/HealthMeter.h"
 #include "Scripts/Engine/Animation/Animator.h"
+#include "Scripts/Engine/Physics/PhysicsClasses.h"
+#include "Scripts/Game/FrontEnd/ActivationComponents.h"
 #include "Scripts/Game/FrontEnd/CharacterRoster.h"
 #include "Scripts/Game/FrontEnd/CharacterSummary.h"
 #include "Scripts/Game/FrontEnd/GradeLadder.h"
@@ -199,6 +201,31 @@ namespace TarvoGame
         }
     }
 
+    namespace
+    {
+        void RegisterActivation(ScriptRegistration& r, const char* ns)
+        {
+            r.Class<DelayedActivation>(ns, "DelayedActivation")
+                .TARVO_FIELD(DelayedActivation, target, kFrontSetting)
+                .TARVO_FIELD(DelayedActivation, delay, kFrontSetting)
+                .MessageMethods()
+                .TARVO_METHOD(DelayedActivation, SwitchAfterDelay);
+            r.Class<ActivateAfterDelay>(ns, "ActivateAfterDelay");
+            r.Class<DeactivateAfterDelay>(ns, "DeactivateAfterDelay");
+            r.Class<TriggerActivation>(ns, "TriggerActivation")
+                .TARVO_FIELD(TriggerActivation, switchTarget, kFrontSetting)
+                .TARVO_FIELD(TriggerActivation, target, kFrontSetting)
+                .TARVO_FIELD(TriggerActivation, playAnimation, kFrontSetting)
+                .TARVO_FIELD(TriggerActivation, animator, kFrontSetting)
+                .TARVO_FIELD(TriggerActivation, boolParameterName, kFrontSetting)
+                .TARVO_FIELD(TriggerActivation, destroyWhenComplete, kFrontSetting)
+                .MessageMethods();
+            r.Class<ActivateOnTrigger>(ns, "ActivateOnTrigger");
+            r.Class<DeactivateOnTrigger>(ns, "DeactivateOnTrigger");
+            r.Class<ActivateObject>(ns, "ActivateObject").TARVO_FIELD(ActivateObject, target, kFrontSetting).TARVO_METHOD(ActivateObject, Activate);
+        }
+    }
+
     void RegisterFrontEnd(ScriptRegistration& r)
     {
         const char* ns = GameTexts::kGameNamespace;
@@ -206,6 +233,7 @@ namespace TarvoGame
         RegisterGradeScreens(r, ns);
         RegisterMenuButtons(r, ns);
         RegisterPauseMenu(r, ns);
+        RegisterActivation(r, ns);
     }
 
     void FillFrontEndLevelNeighbours()

@@ -1,0 +1,96 @@
+#pragma once
+// Small scene utilities: an enemy regenerator, a timed destroyer, three
+// activators that show or hide an object (by the rate prompt's declined
+// preference, by chance, by a character's flag), a start-up logger of the
+// connected controllers, and a test panel that keeps four preferences (its
+// drawing waits for the immediate-mode GUI layout).
+#include <cstdint>
+#include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Scripts/Kits/KitTexts.h"
+
+namespace TarvoGame
+{
+    // Heals its enemy by healAmount each time the timer exceeds healInterval.
+    class EnemyRegenerator : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(EnemyRegenerator, TarvoEngine::MonoBehaviour, "EnemyRegenerator", GameTexts::kGameNamespace, KitTexts::kGameImage)
+    public:
+        void Update();
+
+        bool active = true;
+        float healInterval = 5.0f;
+        int32_t healAmount = 10;
+        float healTimer = 0.0f;
+        Ref<TarvoEngine::GameObject> enemyObject;
+    };
+
+    class DestroyAfterDelay : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(DestroyAfterDelay, TarvoEngine::MonoBehaviour, "DestroyAfterDelay", GameTexts::kGameNamespace, KitTexts::kGameImage)
+    public:
+        void Start();
+
+        float delay = 0.0f;
+        Ref<TarvoEngine::Object> target;
+    };
+
+    class HideIfRatingDeclined : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(HideIfRatingDeclined, TarvoEngine::MonoBehaviour, "HideIfRatingDeclined", GameTexts::kGameNamespace, KitTexts::kGameImage)
+    public:
+        void Start();
+
+        Ref<TarvoEngine::GameObject> target;
+    };
+
+    // The target is shown on one start in oneIn.
+    class RandomActivator : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(RandomActivator, TarvoEngine::MonoBehaviour, "RandomActivator", GameTexts::kGameNamespace, KitTexts::kGameImage)
+    public:
+        void Start();
+
+        Ref<TarvoEngine::GameObject> target;
+        int32_t oneIn = 3;
+    };
+
+    // Hides the target unless the character's flag preference is set.
+    class HideUnlessCharacterFlag : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(HideUnlessCharacterFlag, TarvoEngine::MonoBehaviour, "HideUnlessCharacterFlag", GameTexts::kGameNamespace, KitTexts::kGameImage)
+    public:
+        void Start();
+
+        int32_t characterIndex = 0;
+        Ref<TarvoEngine::GameObject> target;
+    };
+
+    class JoystickNameLogger : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(JoystickNameLogger, TarvoEngine::MonoBehaviour, "JoystickNameLogger", GameTexts::kGameNamespace, KitTexts::kGameImage)
+    public:
+        void Start();
+    };
+
+    // Saves its defaults when the text key is missing, then loads; any key
+    // or button pressed reloads.
+    class PrefsTestPanel : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(PrefsTestPanel, TarvoEngine::MonoBehaviour, "PrefsTestPanel", GameTexts::kGameNamespace, KitTexts::kGameImage)
+    public:
+        static constexpr float kDefaultFloat = 100.0f;
+        static constexpr int32_t kDefaultInt = 123;
+
+        void Ctor() { textValue = String::NewFromUTF8(GameTexts::kTestPanelDefaultText); }
+        void Start();
+        void Update();
+        void Save();
+        void Load();
+
+        float floatValue = kDefaultFloat;
+        bool boolValue = true;
+        int32_t intValue = kDefaultInt;
+        Ref<String> textValue;
+    };
+}
