@@ -563,3 +563,58 @@ void BuildFlareShaderForm(SerializedShader& form, const char* name)
     state.zWrite = SerializedShaderFloatValue(0.0f);
     state.culling = SerializedShaderFloatValue(0.0f);
 }
+
+namespace
+{
+const char kDeferredGBufferGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nuniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform vec4 _Color;\n"
+    "layout(location = 0) out vec4 o0;\nlayout(location = 1) out vec4 o1;\nlayout(location = 2) out vec4 o2;\nlayout(location = 3) out vec4 o3;\n"
+    "void main() { o0 = _Color; o1 = vec4(0.25, 0.5, 0.75, 1.0); o2 = vec4(0.5, 0.5, 1.0, 1.0); o3 = vec4(0.0); }\n#endif\n";
+
+const char kDeferredLightGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nuniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nout highp vec2 uv;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); uv = in_POSITION0.xy; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _CameraGBufferTexture0;\nuniform vec4 _LightColor;\n"
+    "in highp vec2 uv;\nout vec4 o;\nvoid main() { o = texture(_CameraGBufferTexture0, uv) * _LightColor; }\n#endif\n";
+
+const char kDeferredFinalGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec2 in_TEXCOORD0;\nuniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\n"
+    "out highp vec2 uv;\nvoid main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); uv = in_TEXCOORD0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _LightBuffer;\nin highp vec2 uv;\nout vec4 o;\n"
+    "void main() { o = texture(_LightBuffer, uv); }\n#endif\n";
+
+void SetUntestedState(SerializedShaderState& state)
+{
+    state.zTest = SerializedShaderFloatValue(8.0f);
+    state.zWrite = SerializedShaderFloatValue(0.0f);
+    state.culling = SerializedShaderFloatValue(0.0f);
+}
+}
+
+void BuildDeferredGBufferShaderForm(SerializedShader& form, const char* name)
+{
+    // The transformed-colour pass, writing four targets.
+    BuildTransformedColorShaderForm(form, name);
+    SerializedPass& pass = form.m_SubShaders[0].m_Passes[0];
+    pass.m_State.m_Name = "GBuffer";
+    const size_t size = strlen(kDeferredGBufferGlslSource);
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        auto& code = pass.m_Programs[stage].m_SubPrograms[0].m_ProgramCode;
+        code.resize_uninitialized(size);
+        memcpy(code.data(), kDeferredGBufferGlslSource, size);
+    }
+    AddTag(pass.m_State.m_Tags, "LIGHTMODE", "DEFERRED");
+}
+
+void BuildDeferredShadingShaderForm(SerializedShader& form, const char* name)
+{
+    BuildOnePassForm(form, name, "Light", 4, kNoProgramBlobIndex, kDeferredLightGlslSource);
+    BuildOnePassForm(form, name, "Final", 4, kNoProgramBlobIndex, kDeferredFinalGlslSource);
+    for (SerializedPass& pass : form.m_SubShaders[0].m_Passes)
+        SetUntestedState(pass.m_State);
+    for (int stage = 1; stage <= 2; ++stage)
+        form.m_SubShaders[0].m_Passes[1].m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(3, 14);
+}

@@ -106,3 +106,15 @@ void SetBlendedOverState(SerializedShaderState& state);
 // view-projection matrices, the global "_FlareTexture" at the first texture
 // coordinates times the vertex colour.
 void BuildFlareShaderForm(SerializedShader& form, const char* name);
+
+// Deferred shading fixtures, GLSL ES 3.0. The G-buffer shader: one pass
+// ("DEFERRED") drawing its position through the object-to-world and
+// view-projection matrices, depth-tested (less or equal) and written, both
+// faces, writing "_Color" (default white) to target 0 and the constants
+// (0.25, 0.5, 0.75, 1), (0.5, 0.5, 1, 1) and (0, 0, 0, 0) to targets 1-3.
+void BuildDeferredGBufferShaderForm(SerializedShader& form, const char* name);
+// The deferred shading shader: pass 0 ("Light") over the view-ray quad (its
+// 0..1 position as the screen coordinate) writes _CameraGBufferTexture0 times
+// _LightColor, replacing what is there; pass 1 ("Final") copies _LightBuffer
+// at the first texture coordinates. Neither tests or writes depth or culls.
+void BuildDeferredShadingShaderForm(SerializedShader& form, const char* name);

@@ -9,13 +9,21 @@ struct ShaderPassContext;
 
 enum CameraEvent : int32_t
 {
+    kCameraEventBeforeGBuffer = 4,
+    kCameraEventAfterGBuffer = 5,
+    kCameraEventBeforeLighting = 6,
+    kCameraEventAfterLighting = 7,
+    kCameraEventBeforeFinalPass = 8,
+    kCameraEventAfterFinalPass = 9,
     kCameraEventBeforeForwardOpaque = 10,
     kCameraEventAfterForwardOpaque = 11,
     kCameraEventBeforeSkybox = 14,
     kCameraEventAfterSkybox = 15,
     kCameraEventBeforeForwardTransparent = 16,
     kCameraEventAfterForwardTransparent = 17,
-    kCameraEventAfterCameraRender = 20
+    kCameraEventAfterCameraRender = 20,
+    kCameraEventBeforeReflections = 21,
+    kCameraEventAfterReflections = 22
 };
 
 // Runs what is registered for the event on the camera (null: nothing): the

@@ -100,6 +100,7 @@ void SetSphericalHarmonics(ForwardDrawState& state, const float* coefficients)
 {
     state.batcher->Flush();
     std::memcpy(state.sh, coefficients, sizeof(state.sh));
+    state.shSource = nullptr;
     SphericalHarmonicsL2 sh;
     std::memcpy(sh.coefficients, coefficients, sizeof(sh.coefficients));
     Vector4f constants[SphericalHarmonicsL2::kShaderConstantCount];
@@ -325,9 +326,15 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         // draws instanced or not.
         state.instanced = !setState && batcher.IsInstancing();
         SetLODFade(state, copy.lodFade);
+        // Consecutive nodes mostly share a source (the zero coefficients of
+        // passes that are not forward base): compare only a new one.
         const float* sh = lightMode == Varnith::kLightModeForwardBase ? block.sh : zeroSH;
-        if (std::memcmp(sh, state.sh, sizeof(state.sh)) != 0)
-            SetSphericalHarmonics(state, sh);
+        if (sh != state.shSource)
+        {
+            if (std::memcmp(sh, state.sh, sizeof(state.sh)) != 0)
+                SetSphericalHarmonics(state, sh);
+            state.shSource = sh;
+        }
         UpdateProbeVolume(state, sceneHasLightProbes, node);
         if (material == nullptr || entry.pass == nullptr)
             continue;

@@ -30,6 +30,9 @@ struct ForwardDrawState
     // per-instance data.
     bool instanced = false;
     float sh[27] = {};
+    // The job's own coefficient source that sh was last found equal to
+    // (sources do not change during a job); null once sh is set otherwise.
+    const float* shSource = nullptr;
     // The proxy volume set last, -1 for the disabled record.
     int32_t probeVolume = -1;
     // A light's shadow keywords are set in the job's context.

@@ -49,6 +49,9 @@ RenderLoopBuiltins LookUpRenderLoopBuiltins()
     builtins.specCube0Texture = RenderLoopTextureIndex("tarvo_SpecCube0");
     builtins.specCube1Texture = RenderLoopTextureIndex("tarvo_SpecCube1");
     builtins.probeVolumeSHTexture = RenderLoopTextureIndex("tarvo_ProbeVolumeSH");
+    builtins.ambient = RenderLoopVectorIndex("tarvo_Ambient");
+    builtins.shadowFadeCenterAndType = RenderLoopVectorIndex("tarvo_ShadowFadeCenterAndType");
+    builtins.worldToLight = RenderLoopMatrixIndex("tarvo_WorldToLight");
     return builtins;
 }
 }

@@ -27,6 +27,9 @@ struct RenderLoopBuiltins
     int32_t specCube0Texture;
     int32_t specCube1Texture;
     int32_t probeVolumeSHTexture;
+    int32_t ambient;
+    int32_t shadowFadeCenterAndType;
+    int32_t worldToLight;
 };
 
 // Looked up once, after the builtin name tables exist.

@@ -4,6 +4,8 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderLoops/CameraEvents.h"
+#include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/LegacyDeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardObjectsIntoDepth.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/MotionVectors.h"
@@ -11,12 +13,16 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/Objects/Modules/LightModule.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 
 namespace
 {
 enum { kClearFlagsSkybox = 1, kLinearColorSpace = 1 };
+enum { kRenderingPathLegacyDeferred = 2, kRenderingPathDeferredShading = 3 };
+// The forward loop's camera set-up for objects a deferred path hands back.
+const uint32_t kHandBackSetupFlags = 0x80;
 
 // Puts the device's wireframe flag back however the dispatcher leaves.
 class WireframeScope
@@ -51,6 +57,31 @@ void CopyCameraIntoContext(RenderLoopContext& context, Camera& camera, const Cul
     context.skipRenderQueueCallbacks = skip;
     context.hasReplacementShader = results.replacementShader != nullptr;
 }
+
+// The opaque objects through the deferred path: what it hands back is
+// drawn forward (with fog off on the shading path) and into the depth
+// textures it made.
+void RenderDeferredOpaque(RenderLoopContext& context, int32_t renderingPath, CullResults& results, RenderTexture*& depthTexture,
+    RenderTexture*& depthNormalsTexture, bool& useCameraDepthSurface)
+{
+    dynamic_array<RenderObjectData> forward(kMemTempJobAlloc);
+    const bool shading = renderingPath == kRenderingPathDeferredShading;
+    if (shading)
+        DoDeferredShadingRenderLoop(context, context.opaqueObjects, forward, results, depthTexture, depthNormalsTexture, useCameraDepthSurface);
+    else
+        DoLegacyDeferredRenderLoop(context, context.opaqueObjects, forward, results, depthTexture, depthNormalsTexture, useCameraDepthSurface);
+    ShaderPassContext* passContext = ShaderPassContext::GetGlobal();
+    if (forward.empty() || passContext == nullptr)
+        return;
+    ILightModule* lights = GetLightModule();
+    const bool fog = shading && lights != nullptr && lights->GetFog();
+    if (fog)
+        lights->SetFog(false);
+    DoForwardShaderRenderLoop(context, forward, true, false, false, kHandBackSetupFlags);
+    RenderForwardObjectsIntoDepth(context, depthTexture, depthNormalsTexture, forward, useCameraDepthSurface, true, true, *passContext);
+    if (fog)
+        lights->SetFog(true);
+}
 }
 
 void SetCameraMatricesForPass(Camera& camera, bool useJitteredProjection)
@@ -69,7 +100,6 @@ void SetCameraMatricesForPass(Camera& camera, bool useJitteredProjection)
 
 void DoRenderLoop(RenderLoop& loop, int32_t renderingPath, CullResults& results, void* shadowMapCache, bool skipRenderQueueCallbacks)
 {
-    (void)renderingPath;
     RenderLoopContext* context = loop.context;
     if (context == nullptr || context->camera == nullptr)
         return;
@@ -81,12 +111,15 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderingPath, CullResults& results,
     const PlayerSettings* player = GetPlayerSettingsPtr();
     device.SetSRGBWrite(player != nullptr && player->GetActiveColorSpace() == kLinearColorSpace);
 
-    DoForwardShaderRenderLoop(*context, context->opaqueObjects, true, false, true, 0);
     // The deferred paths hand their depth textures over; the forward path
     // has none, so its transparent objects are drawn into none.
     RenderTexture* depthTexture = nullptr;
     RenderTexture* depthNormalsTexture = nullptr;
-    const bool useCameraDepthSurface = false;
+    bool useCameraDepthSurface = false;
+    if (renderingPath == kRenderingPathDeferredShading || renderingPath == kRenderingPathLegacyDeferred)
+        RenderDeferredOpaque(*context, renderingPath, results, depthTexture, depthNormalsTexture, useCameraDepthSurface);
+    else
+        DoForwardShaderRenderLoop(*context, context->opaqueObjects, true, false, true, 0);
 
     ShaderPassContext* passContext = ShaderPassContext::GetGlobal();
     if (camera.GetClearFlags() == kClearFlagsSkybox && passContext != nullptr)

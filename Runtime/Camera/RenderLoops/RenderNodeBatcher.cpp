@@ -163,7 +163,8 @@ void RenderNodeBatcher::RecordAppliedPass(int32_t channels, uint32_t callerFlags
 
 void RenderNodeBatcher::ApplyAndClearSheet()
 {
-    if (GetPropertyCount() == 0 && GetPendingCount() == 0)
+    // The sheet's own pending values, not the pending nodes of the batch.
+    if (GetPropertyCount() == 0 && DynamicPropertySheet::GetPendingCount() == 0)
         return;
     FlushPropertySheet(m_Device, *this);
 }
@@ -187,8 +188,11 @@ void RenderNodeBatcher::AddNode(const RenderNodeBatchItem& item)
 {
     if (m_Channels == -1)
     {
-        if (GetPropertyCount() != 0 || GetPendingCount() != 0)
+        if (GetPropertyCount() != 0 || DynamicPropertySheet::GetPendingCount() != 0)
+        {
+            DynamicPropertySheet::m_Pending.clear();
             Clear(true);
+        }
         return;
     }
     ApplyAndClearSheet();

@@ -115,6 +115,38 @@ TEST_F(RenderNodeBatcherTest, AFailedPassDrawsNothingAndDropsTheSheetValues)
     EXPECT_EQ(0, device.CountCalls("ApplyPropertySheetCopy"));
 }
 
+TEST_F(RenderNodeBatcherTest, TheSheetGoesToTheDeviceOnlyWhenItHoldsValues)
+{
+    // A vector waits in the sheet's pending list until the sheet is handed
+    // over; the batch's own pending nodes say nothing about the sheet.
+    struct Case
+    {
+        const char* name;
+        bool setVector;
+        bool passApplied;
+        int copies;
+    };
+    const Case cases[] = {
+        { "an empty sheet is never sent", false, true, 0 },
+        { "a pending vector goes once, with the first node", true, true, 1 },
+        { "a failed pass drops a pending vector", true, false, 0 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        device.calls.clear();
+        s_BatcherDraws.clear();
+        RenderNodeBatcher batcher(device, scene.scene->nodeQueue, nullptr, true, false, false);
+        if (c.setVector)
+            batcher.SetVector(5, Vector4f(1, 2, 3, 4), 0);
+        batcher.RecordAppliedPass(c.passApplied ? 9 : -1, 0, kShaderBatchingOn, nullptr);
+        DrawAll(batcher);
+        EXPECT_EQ(c.copies, device.CountCalls("ApplyPropertySheetCopy"));
+        EXPECT_EQ(0, batcher.GetPropertyCount());
+        EXPECT_EQ(0u, batcher.DynamicPropertySheet::GetPendingCount());
+    }
+}
+
 TEST_F(RenderNodeBatcherTest, AnInstancedPassHandsItsLayoutToTheRunAndSendsSheetsItCannotHoldToTheDevice)
 {
     // Property 5 is a constant the pass reads but not per instance: a node

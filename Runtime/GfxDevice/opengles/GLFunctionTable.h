@@ -268,10 +268,14 @@ public:
     int32_t GetActiveTextureUnit() const { return m_ActiveTextureUnit; }
     uint32_t GetCachedTexture(int32_t unit) const { return m_BoundTextures[unit]; }
     uint32_t GetClipDistanceMask() const { return m_ClipDistances; }
+    // Moves on every GL call that changes a vertex attribute array and at
+    // every reset: an equal count means the attribute state is as it was.
+    uint32_t GetVertexAttributeWrites() const { return m_VertexAttributeWrites; }
     uint32_t GetCachedTextureTarget(int32_t unit) const { return m_BoundTargets[unit]; }
     bool IsCachedEnabled(int32_t cap) const { return (m_EnableBits & (1u << cap)) != 0; }
-    // Set by BindElementArray and by deleting the bound element buffer; the
-    // device clears it when it has re-applied its draw state.
+    // Set by a BindElementArray that changes the binding and by deleting the
+    // bound element buffer; the device clears it when it has re-applied its
+    // draw state.
     bool stateDirty = false;
 
 private:
@@ -319,6 +323,7 @@ private:
     VertexAttribute m_VertexAttributes[kGLMaxVertexAttributes];
     GLContextObject m_ContextVertexArray;
     uint32_t m_EnabledVertexArrays;
+    uint32_t m_VertexAttributeWrites = 0;
     int32_t m_CullMode;
     int32_t m_PatchVertices;
     const StencilState* m_Stencil;

@@ -58,6 +58,7 @@ void GLFunctionTable::BindVertexArray(const GLContextObject& vertexArray)
         && ((vertexArray.name == 0 && m_VertexArray.name == 0) || (vertexArray.name == m_VertexArray.name && vertexArray.context == m_VertexArray.context)))
         return;
     m_VertexArray = vertexArray;
+    ++m_VertexAttributeWrites;
     const bool foreign = vertexArray.name != 0 && vertexArray.context != m_CurrentContext;
     glBindVertexArray(foreign ? kForeignName : static_cast<GLuint>(vertexArray.name));
 }
@@ -143,9 +144,11 @@ void GLFunctionTable::UnbindBuffer(int32_t targetIndex)
 
 void GLFunctionTable::BindElementArray(uint32_t name)
 {
-    stateDirty = true;
+    // Only a change of binding makes the device upload its per-draw state
+    // again; the same index buffer drawn again keeps it.
     if (m_CacheEnabled && m_Buffers[kGLBufferElementArray] == name)
         return;
+    stateDirty = true;
     m_Buffers[kGLBufferElementArray] = name;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
 }
@@ -263,6 +266,7 @@ void GLFunctionTable::SetVertexAttribute(int32_t index, uint32_t buffer, int32_t
     if (!m_CacheEnabled || (m_EnabledVertexArrays & bit) == 0)
     {
         m_EnabledVertexArrays |= bit;
+        ++m_VertexAttributeWrites;
         glEnableVertexAttribArray(static_cast<GLuint>(index));
     }
     const uint8_t key = GLTranslationTables::GetVertexAttributeKey(kind, components, format);
@@ -270,6 +274,7 @@ void GLFunctionTable::SetVertexAttribute(int32_t index, uint32_t buffer, int32_t
     if (m_CacheEnabled && record.offset == offset && record.stride == stride && record.buffer == buffer && record.key == key)
         return;
     record = VertexAttribute{ offset, stride, buffer, key };
+    ++m_VertexAttributeWrites;
     // Attributes read the array target itself, never the upload target.
     if (!m_CacheEnabled || m_Buffers[kGLBufferArray] != buffer)
     {
@@ -290,6 +295,7 @@ void GLFunctionTable::DisableVertexAttribute(int32_t index)
     if (m_CacheEnabled && (m_EnabledVertexArrays & bit) == 0)
         return;
     m_EnabledVertexArrays &= ~bit;
+    ++m_VertexAttributeWrites;
     glDisableVertexAttribArray(static_cast<GLuint>(index));
 }
 
@@ -302,6 +308,8 @@ void GLFunctionTable::DisableVertexAttributesExcept(uint32_t keep, int32_t count
     if (m_CacheEnabled)
         off &= m_EnabledVertexArrays;
     m_EnabledVertexArrays &= ~off;
+    if (off != 0)
+        ++m_VertexAttributeWrites;
     for (; off != 0; off &= off - 1u)
         glDisableVertexAttribArray(static_cast<GLuint>(__builtin_ctz(off)));
 }
@@ -528,6 +536,7 @@ void GLFunctionTable::Reset(const GLContextDefaults& context)
     m_EnabledVertexArrays = 0;
     for (VertexAttribute& attribute : m_VertexAttributes)
         attribute = VertexAttribute();
+    ++m_VertexAttributeWrites;
 
     m_CacheEnabled = true;
 }

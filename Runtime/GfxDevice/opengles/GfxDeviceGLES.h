@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GLFunctionTable.h"
 #include "Runtime/GfxDevice/opengles/GlesDeviceState.h"
+#include "Runtime/GfxDevice/opengles/VertexAttributesGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexDeclarationGLES.h"
 
 class ComputeResourcesGLES;
@@ -237,6 +238,7 @@ public:
     // ---- Back-end access ----
     GLFunctionTable& GetFunctionTable() { return m_Table; }
     GlesDeviceState& GetState() { return m_State; }
+    VertexAttributeRequestGLES& GetVertexAttributeRequest() { return m_VertexAttributeRequest; }
     ContextMapGLES& GetContextMap() { return *m_ContextMap; }
     int32_t GetContextLevel() const { return m_Level; }
     // The back-buffer records of the context just activated.
@@ -318,6 +320,7 @@ private:
     uint32_t m_PendingBarriers;
     uint32_t m_RelevantBarriers;
     VertexDeclarationCacheGLES m_VertexDeclarations;
+    VertexAttributeRequestGLES m_VertexAttributeRequest;
     BuiltinMatrixBinding m_BuiltinMatrices[kBuiltinMatrixBindingCount];
     dynamic_array<uint8_t> m_ParameterScratch;
     dynamic_array<RenderSurfaceBase*> m_MipRegeneration;

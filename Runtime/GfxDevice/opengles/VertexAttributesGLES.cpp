@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/opengles/VertexAttributesGLES.h"
+#include <cstring>
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -16,6 +17,37 @@ uint32_t NameOf(GfxBuffer* buffer)
     const BufferGLES* gles = static_cast<BufferGLES*>(buffer);
     return gles != nullptr && gles->dataBuffer != nullptr ? gles->dataBuffer->GetName() : 0;
 }
+
+// Whether the kept request is this one; a request with more streams than
+// a record keeps never is.
+bool IsKeptRequest(const VertexAttributeRequestGLES& kept, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
+    int32_t firstVertex, int32_t streamCount, int32_t maximum)
+{
+    if (kept.channelMask != channelMask || kept.firstVertex != firstVertex || kept.streamCount != streamCount || kept.maximum != maximum
+        || memcmp(&kept.layout, &layout, sizeof(layout)) != 0)
+        return false;
+    for (int32_t i = 0; i < streamCount; ++i)
+        if (kept.strides[i] != streams[i].stride || kept.names[i] != NameOf(streams[i].buffer))
+            return false;
+    return true;
+}
+
+void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
+    int32_t firstVertex, int32_t streamCount, int32_t maximum, uint32_t writes)
+{
+    kept.layout = layout;
+    kept.channelMask = channelMask;
+    kept.firstVertex = firstVertex;
+    kept.streamCount = streamCount;
+    kept.maximum = maximum;
+    for (int32_t i = 0; i < streamCount; ++i)
+    {
+        kept.names[i] = NameOf(streams[i].buffer);
+        kept.strides[i] = streams[i].stride;
+    }
+    kept.writes = writes;
+    kept.kept = true;
+}
 }
 
 void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
@@ -23,6 +55,12 @@ void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const
 {
     GLFunctionTable& gl = device.GetFunctionTable();
     const int32_t maximum = GetGraphicsCaps().gles.maxVertexAttributes;
+    // Fast path for the common draw that repeats the last request (the same
+    // mesh drawn again, a batch of one mesh): nothing would change.
+    VertexAttributeRequestGLES& kept = device.GetVertexAttributeRequest();
+    if (kept.kept && kept.writes == gl.GetVertexAttributeWrites() && IsKeptRequest(kept, channelMask, layout, streams, firstVertex, streamCount, maximum))
+        return;
+    bool keep = streamCount >= 0 && streamCount <= VertexAttributeRequestGLES::kMaxStreams;
     uint32_t bound = 0;
     int32_t attribute = 0;
     for (int32_t channel = 0; channel < kVertexChannelCount && (1u << channel) <= channelMask; ++channel)
@@ -40,6 +78,7 @@ void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const
         int32_t stride;
         if (defaults)
         {
+            keep = false;
             const int32_t kind = channel == 1 || channel == 7 ? 1 : 0;
             buffer = GetDefaultVertexBuffer(device, kind, defaultVertexCount, &stride);
         }
@@ -54,6 +93,7 @@ void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const
         if (index >= maximum)
         {
             PrintToConsole("OpenGL warning: Trying to bind too many vertex attributes (got %i max is %i).\n", index, maximum);
+            keep = false;
             continue;
         }
         const int32_t kind = placement.format == kFormatInteger ? kPointerInteger : (placement.format == kFormatColor ? kPointerNormalized : kPointerFloat);
@@ -63,4 +103,8 @@ void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const
         bound |= 1u << index;
     }
     gl.DisableVertexAttributesExcept(bound, maximum);
+    if (keep)
+        KeepRequest(kept, channelMask, layout, streams, firstVertex, streamCount, maximum, gl.GetVertexAttributeWrites());
+    else
+        kept.kept = false;
 }

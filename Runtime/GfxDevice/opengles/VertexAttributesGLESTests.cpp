@@ -29,8 +29,10 @@ void GL_APIENTRY RecordIntegerPointer(GLuint index, GLint size, GLenum type, GLs
     s_Pointers.push_back({ index, size, type, false, true, stride, reinterpret_cast<uintptr_t>(pointer) });
 }
 
+std::vector<GLuint> s_Enabled;
+
 void GL_APIENTRY RecordDisable(GLuint index) { s_Disabled.push_back(index); }
-void GL_APIENTRY IgnoreEnable(GLuint) {}
+void GL_APIENTRY RecordEnable(GLuint index) { s_Enabled.push_back(index); }
 
 class VertexAttributesTest : public GfxDeviceGLESTest
 {
@@ -45,10 +47,11 @@ protected:
         gl.glVertexAttribPointer = RecordPointer;
         gl.glVertexAttribIPointer = RecordIntegerPointer;
         gl.glDisableVertexAttribArray = RecordDisable;
-        gl.glEnableVertexAttribArray = IgnoreEnable;
+        gl.glEnableVertexAttribArray = RecordEnable;
         device->InvalidateState();
         s_Pointers.clear();
         s_Disabled.clear();
+        s_Enabled.clear();
         memset(&layout, 0, sizeof(layout));
     }
 
@@ -119,5 +122,44 @@ TEST_F(VertexAttributesTest, DefaultStreamsWithoutVerticesAndChannelsPastTheLimi
     Bind(0b11);
     EXPECT_EQ(1u, s_Pointers.size());
     EXPECT_EQ("OpenGL warning: Trying to bind too many vertex attributes (got 1 max is 1).\n", console.Text());
+    // The warning comes with every draw that asks for too many.
+    Bind(0b11);
+    EXPECT_EQ("OpenGL warning: Trying to bind too many vertex attributes (got 1 max is 1).\n"
+              "OpenGL warning: Trying to bind too many vertex attributes (got 1 max is 1).\n",
+        console.Text());
+}
+
+TEST_F(VertexAttributesTest, ARepeatedRequestSetsNothingUnlessTheAttributesChangedSince)
+{
+    layout.channels[0] = { 0, 0, 0, 3 };
+    layout.channels[1] = { 0, 12, 0, 2 };
+    Bind(0b11);
+    ASSERT_EQ(2u, s_Pointers.size());
+    const auto clear = [] {
+        s_Pointers.clear();
+        s_Enabled.clear();
+        s_Disabled.clear();
+    };
+    clear();
+    Bind(0b11);
+    EXPECT_TRUE(s_Pointers.empty());
+    EXPECT_TRUE(s_Enabled.empty());
+
+    // Attributes set or switched off elsewhere between two equal requests
+    // are set again by the second.
+    GLFunctionTable& gl = device->GetFunctionTable();
+    gl.SetVertexAttribute(1, 0, 0, 4, 0, 16, 0);
+    gl.DisableVertexAttribute(0);
+    clear();
+    Bind(0b11);
+    ASSERT_EQ(1u, s_Pointers.size());
+    EXPECT_EQ(1u, s_Pointers[0].index);
+    EXPECT_EQ(12u, s_Pointers[0].offset);
+    EXPECT_EQ((std::vector<GLuint>{ 0 }), s_Enabled);
+
+    // Another first vertex is another request.
+    clear();
+    Bind(0b11, 1);
+    EXPECT_EQ(2u, s_Pointers.size());
 }
 }

@@ -2,16 +2,20 @@
 // The seam to the lights: what the graphics settings ask of every loaded
 // light when the intensity interpretation changes, what render-node
 // packing asks of the lighting (ambient probe, light probes, lightmaps mode,
-// reflection probes, proxy volumes), and the skybox cameras draw. Until the
-// lighting module installs itself callers skip the step: zero ambient, no
-// light probes, no reflection probe, no proxy volume, no skybox.
+// reflection probes, proxy volumes), the skybox cameras draw, and the visible
+// lights, reflection probes, ambient colour and fog the deferred loops read.
+// Until the lighting module installs itself callers skip the step: zero
+// ambient, no light probes, no reflection probe, no proxy volume, no skybox,
+// no deferred lights.
 #include <cstdint>
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector4.h"
 
 class BaseRenderer;
 class Camera;
+class CullResults;
 class GfxDevice;
 class RenderLoopContext;
 struct RenderNode;
@@ -146,6 +150,73 @@ struct ShadowMapData
     Vector4f splitFar;
 };
 
+// A visible light as the deferred light passes draw it.
+struct DeferredLight
+{
+    // The light itself, for the shadow services and the shadow-map cache.
+    const void* light;
+    ShadowLightInfo info;
+    Vector3f direction;
+    // The light's final colour.
+    Vector4f color;
+    Matrix4x4f worldToLight;
+    Matrix4x4f localToWorld;
+    // What the light touches, in viewport units.
+    Rectf screenRect;
+    float cookieSize;
+    // Cotangent of half the spot angle.
+    float spotCotangent;
+    // Texture id of the light's cookie, else of the render settings'
+    // default spot cookie; 0 none.
+    int32_t cookie;
+    int32_t cullingMask;
+    // 0 real-time, 1 mixed with a shadow mask, others mixed otherwise.
+    int32_t bakeMode;
+    // -1: the light casts no shadows this frame.
+    int32_t shadowIndex;
+    // The light's volume reaches past the camera's near or far plane.
+    bool crossesNearPlane;
+    bool crossesFarPlane;
+    // The light draws (its draw flag).
+    bool drawn;
+};
+
+// The visible lights of a cull, with the main light among them (-1 none)
+// and whether the cull asks for a shadow mask.
+struct DeferredLightsView
+{
+    const DeferredLight* lights;
+    int32_t count;
+    int32_t mainLight;
+    bool needsShadowMask;
+};
+
+// An active reflection probe as the deferred reflections draw it.
+struct DeferredReflectionProbe
+{
+    int16_t importance;
+    Vector3f centre;
+    // Box size; its absolute value counts.
+    Vector3f size;
+    float blendDistance;
+    // The probe's transform position.
+    Vector3f position;
+    bool boxProjection;
+    // Texture id of the probe's cube; 0 missing.
+    int32_t texture;
+    Vector4f decode;
+};
+
+// The active probes and the default (skybox) reflection: texture id 0 when
+// there is none.
+struct DeferredReflectionsView
+{
+    const DeferredReflectionProbe* probes;
+    int32_t count;
+    int32_t defaultTexture;
+    Vector4f defaultDecode;
+};
+
 class ILightModule
 {
 public:
@@ -251,6 +322,21 @@ public:
     }
     // The camera's shadow fade vector.
     virtual Vector4f CalculateShadowFadeParameters(const Camera& camera) { (void)camera; return Vector4f(0, 0, 0, 0); }
+
+    // Deferred lighting. The cull's visible lights; without lights none.
+    virtual void GetDeferredLights(const CullResults& results, DeferredLightsView& out)
+    {
+        (void)results;
+        out = DeferredLightsView{ nullptr, 0, -1, false };
+    }
+    // The light's type and cookie keywords and the mixed-lighting ones.
+    virtual void SetupDeferredLightKeywords(ShaderPassContext& context, const DeferredLight& light) { (void)context, (void)light; }
+    // The reflection-probe manager's active probes and default reflection.
+    virtual void GetDeferredReflections(DeferredReflectionsView& out) { out = DeferredReflectionsView{ nullptr, 0, 0, Vector4f(1, 1, 0, 0) }; }
+    // The render settings' first ambient colour and fog switch.
+    virtual Vector4f GetAmbientColor() { return Vector4f(0, 0, 0, 0); }
+    virtual bool GetFog() { return false; }
+    virtual void SetFog(bool enabled) { (void)enabled; }
 };
 
 // Null until the lighting module installs itself.

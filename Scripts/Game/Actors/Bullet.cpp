@@ -14,6 +14,7 @@
 #include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Actors/Sidekick.h"
 #include "Scripts/Game/Actors/UnarmedEnemy.h"
+#include "Scripts/Game/Actors/DifficultyLevels.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
 
@@ -23,18 +24,8 @@ namespace TarvoGame
 
     namespace
     {
-        // Enemy bullets: difficulties 1, 3 and 4 have their own speed
-        // factor; any other value plays as difficulty 2.
-        float EnemySpeedFactor(int32_t difficulty)
-        {
-            switch (difficulty)
-            {
-                case 1: return 0.5f;
-                case 3: return 1.15f;
-                case 4: return 1.5f;
-                default: return 0.75f;
-            }
-        }
+        // Enemy bullets' speed factor by difficulty.
+        float EnemySpeedFactor(int32_t difficulty) { return DifficultyLevels::Pick(difficulty, 0.5f, 0.75f, 1.15f, 1.5f); }
 
         bool HasTag(const Ref<GameObject>& target, const char* tag) { return target->CompareTag(DamageKinds::Tag(tag)); }
 

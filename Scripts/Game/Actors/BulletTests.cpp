@@ -396,7 +396,9 @@ namespace
             EXPECT_EQ(c.health, sidekick->health) << c.name;
             EXPECT_EQ(hitsBefore + (c.fuse ? 1 : 0), Counters(kEnemyHits, 5)[3]) << c.name << ": a blast of type 3 counts an enemy hit on the squad either way";
             if (!c.fuse)
+            {
                 EXPECT_FALSE(bullet) << c.name << ": the contact explodes it";
+            }
         }
     }
 }

@@ -23,6 +23,7 @@
 #include "Scripts/Game/Actors/KeepAttached.h"
 #include "Scripts/Game/Actors/MovementMotor.h"
 #include "Scripts/Game/Actors/XpPopup.h"
+#include "Scripts/Game/Actors/DifficultyLevels.h"
 #include "Scripts/Game/Level/LevelManager.h"
 
 namespace TarvoGame
@@ -78,15 +79,10 @@ namespace TarvoGame
 
     int32_t Enemy::KillXp(bool byPlayer) const
     {
-        // Difficulties 1, 3 and 4 have their own reward; any other value
-        // (0 before the routine has read it) plays as difficulty 2.
-        switch (difficulty)
-        {
-            case 1: return byPlayer ? xpPlayerKillDifficulty1 : xpSidekickKillDifficulty1;
-            case 3: return byPlayer ? xpPlayerKillDifficulty3 : xpSidekickKillDifficulty3;
-            case 4: return byPlayer ? xpPlayerKillDifficulty4 : xpSidekickKillDifficulty4;
-            default: return byPlayer ? xpPlayerKillDifficulty2 : xpSidekickKillDifficulty2;
-        }
+        // 0 before the routine has read the difficulty: it plays as 2.
+        if (byPlayer)
+            return DifficultyLevels::Pick(difficulty, xpPlayerKillDifficulty1, xpPlayerKillDifficulty2, xpPlayerKillDifficulty3, xpPlayerKillDifficulty4);
+        return DifficultyLevels::Pick(difficulty, xpSidekickKillDifficulty1, xpSidekickKillDifficulty2, xpSidekickKillDifficulty3, xpSidekickKillDifficulty4);
     }
 
     void Enemy::SelectXpReward(const Ref<String>& attackerTag)

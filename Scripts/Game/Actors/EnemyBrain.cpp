@@ -25,6 +25,7 @@
 #include "Scripts/Game/Actors/GameCamera.h"
 #include "Scripts/Game/Actors/MovementMotor.h"
 #include "Scripts/Game/Actors/Player.h"
+#include "Scripts/Game/Actors/DifficultyLevels.h"
 #include "Scripts/Game/Level/LevelManager.h"
 
 namespace TarvoGame
@@ -35,17 +36,10 @@ namespace TarvoGame
     {
         Ref<String> BrainText(const char* text) { return String::NewFromUTF8(text); }
 
-        // Difficulties 1, 3 and 4 have their own factor; any other value
-        // plays as difficulty 2.
         float SpeedMultiplier(const Enemy& enemy, int32_t difficulty)
         {
-            switch (difficulty)
-            {
-                case 4: return enemy.speedMultiplierDifficulty4;
-                case 3: return enemy.speedMultiplierDifficulty3;
-                case 1: return enemy.speedMultiplierDifficulty1;
-                default: return enemy.speedMultiplierDifficulty2;
-            }
+            return DifficultyLevels::Pick(difficulty, enemy.speedMultiplierDifficulty1, enemy.speedMultiplierDifficulty2, enemy.speedMultiplierDifficulty3,
+                enemy.speedMultiplierDifficulty4);
         }
 
         // A wait of seconds, made again only when the seconds change; none

@@ -30,6 +30,7 @@
 #include "Scripts/Game/Actors/PlayerControls.h"
 #include "Scripts/Game/Actors/PowerUpSlots.h"
 #include "Scripts/Game/Actors/UnarmedEnemy.h"
+#include "Scripts/Game/Actors/DifficultyLevels.h"
 #include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Level/LevelProgress.h"
@@ -43,18 +44,7 @@ namespace TarvoGame
     {
         Ref<String> PlayerText(const char* text) { return String::NewFromUTF8(text); }
 
-        // Difficulties 1, 3 and 4 have their own factor; any other value
-        // plays as difficulty 2.
-        float HealthFactor(int32_t difficulty)
-        {
-            switch (difficulty)
-            {
-                case 1: return 1.6f;
-                case 3: return 0.9f;
-                case 4: return 0.6f;
-                default: return 1.3f;
-            }
-        }
+        float HealthFactor(int32_t difficulty) { return DifficultyLevels::Pick(difficulty, 1.6f, 1.3f, 0.9f, 0.6f); }
     }
 
     void Player::Awake()

@@ -68,7 +68,9 @@ namespace FrontEndTests
 
             const int32_t index = randomCharacter ? point->randomIndex : 1;
             if (randomCharacter)
+            {
                 EXPECT_NE(1, index) << "the seeded draw is another character than the selected one, so the case tells them apart";
+            }
             Ref<Player> player = Player::get_Instance();
             ASSERT_TRUE(player) << randomCharacter;
             EXPECT_EQ(GameTexts::kPlayerObjectName, Utf8(player->get_gameObject()->get_name()));

@@ -6,6 +6,7 @@
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Actors/ActorEffects.h"
+#include "Scripts/Game/Actors/DifficultyLevels.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
 
 namespace TarvoGame
@@ -33,13 +34,7 @@ namespace TarvoGame
 
     float PooledLifetime::ScaleByDifficulty(float t, int32_t difficulty)
     {
-        switch (difficulty)
-        {
-            case 1: return t * 2.0f;
-            case 3: return t / 1.15f;
-            case 4: return t / 1.5f;
-            default: return t / 0.75f;
-        }
+        return t / DifficultyLevels::Pick(difficulty, 0.5f, 0.75f, 1.15f, 1.5f);
     }
 
     void PooledLifetime::Schedule()

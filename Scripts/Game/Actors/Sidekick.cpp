@@ -28,6 +28,7 @@
 #include "Scripts/Game/Actors/PlayerControls.h"
 #include "Scripts/Game/Actors/PowerUpSlots.h"
 #include "Scripts/Game/Actors/XpPopup.h"
+#include "Scripts/Game/Actors/DifficultyLevels.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Pathfinding/TilePathService.h"
 
@@ -38,19 +39,6 @@ namespace TarvoGame
     namespace
     {
         Ref<String> SidekickText(const char* text) { return String::NewFromUTF8(text); }
-
-        // Difficulties 1, 3 and 4 have their own amount; any other value
-        // plays as difficulty 2.
-        int32_t ByDifficulty(int32_t difficulty, int32_t first, int32_t second, int32_t third, int32_t fourth)
-        {
-            switch (difficulty)
-            {
-                case 1: return first;
-                case 3: return third;
-                case 4: return fourth;
-                default: return second;
-            }
-        }
 
         // The camera's mover holds damage off while it glides; a scene
         // without a tagged camera or a mover has no glide.
@@ -317,14 +305,14 @@ namespace TarvoGame
 
     void Sidekick::GrantFreeingXp()
     {
-        lastFreeingXp = ByDifficulty(difficulty, freeingXpDifficulty1, freeingXpDifficulty2, freeingXpDifficulty3, freeingXpDifficulty4);
+        lastFreeingXp = DifficultyLevels::Pick(difficulty, freeingXpDifficulty1, freeingXpDifficulty2, freeingXpDifficulty3, freeingXpDifficulty4);
         LevelManager::AddXp(lastFreeingXp);
         ShowXp(lastFreeingXp, false);
     }
 
     void Sidekick::GrantDeathXp()
     {
-        lastDeathXp = ByDifficulty(difficulty, deathXpDifficulty1, deathXpDifficulty2, deathXpDifficulty3, deathXpDifficulty4);
+        lastDeathXp = DifficultyLevels::Pick(difficulty, deathXpDifficulty1, deathXpDifficulty2, deathXpDifficulty3, deathXpDifficulty4);
         LevelManager::AddXp(lastDeathXp);
         ShowXp(lastDeathXp, true);
     }

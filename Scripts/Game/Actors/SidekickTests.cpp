@@ -247,7 +247,7 @@ namespace
     TEST_F(SidekickTest, OnABlockedCellAFollowingSidekickIsTeleportedAndGoesOn)
     {
         MakePathMap(kBend);
-        Ref<Player> player = MakeIdlePlayer(kBendEnd);
+        MakeIdlePlayer(kBendEnd);
         Ref<Sidekick> sidekick = MakeSidekick(kBendStart);
         RunFor(kStep, kStep);
         ASSERT_TRUE(sidekick->followingPath);

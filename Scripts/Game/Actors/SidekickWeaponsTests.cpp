@@ -85,7 +85,9 @@ namespace
                 LogCapture log; // an error of types 0-7 fails the case
                 RunFor(kStep, kStep);
                 if (c.type == 9)
+                {
                     EXPECT_TRUE(log.ExpectMessage("Sidekick: unknown weapon type 9; the fire interval is kept.", kLogTypeError)) << name << ": at start";
+                }
                 sidekick->animator = StandIn<TE::Animator>("animator"); // Start found none
                 const std::vector<int32_t> before = Counters(kSidekickShots, 4);
                 camera->shakeOffset = Vector3(0.0f, 0.0f, 0.0f);
@@ -109,7 +111,9 @@ namespace
                 EXPECT_EQ(c.bullets > 0 ? 1u : 0u, Record().Starting("sound " + std::to_string(c.type) + " play").size()) << name;
                 EXPECT_NEAR(c.bullets > 0 ? sidekick->GetWeapon(c.type % 8).cameraRecoil : 0.0f, camera->shakeOffset.get_magnitude(), 1e-5f) << name << ": the recoil";
                 if (c.type == 9)
+                {
                     EXPECT_TRUE(log.ExpectMessage("Sidekick: unknown weapon type 9; the fire interval is kept.", kLogTypeError)) << name << ": before the shot";
+                }
                 ClearShots(sidekick);
             }
         }
@@ -120,7 +124,7 @@ namespace
         InputKitDevice& pad = AddPad();
         Ref<Player> player = MakeIdlePlayer(Vector3(0.0f, -5.0f, 0.0f));
         player->fireStickThreshold = 0.5f;
-        Ref<Sidekick> sidekick = MakeGunner(false);
+        MakeGunner(false);
         RunFor(kStep, kStep);
         struct Case { float x; size_t shots; } cases[] = { { 0.5f, 0 }, { 0.5001f, 1 } };
         for (const Case& c : cases)
