@@ -32,6 +32,10 @@ const GameLevelClass kGameLevelClasses[] = {
     { "TarvoGame.SpawnPool", 0 },
     { "TarvoGame.HealthMeter", 0 },
     { "TarvoGame.LevelManager", 0 },
+    { "TarvoGame.LevelGoal", 0 },
+    { "TarvoGame.ItemPickup", 0 },
+    { "TarvoGame.TimedPoolSpawner", 0 },
+    { "TarvoGame.WeaponPowerUp", 0 },
 };
 const size_t kGameLevelClassCount = sizeof(kGameLevelClasses) / sizeof(kGameLevelClasses[0]);
 

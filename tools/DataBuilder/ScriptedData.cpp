@@ -161,6 +161,24 @@ bool MakeLevelObjects(const ScriptedLevel& level, SampleObjects& objects, Script
     return true;
 }
 
+bool AddComponents(const ScriptedLevel& level, SampleObjects& objects, ScriptedLevelContents& contents)
+{
+    for (const ScriptedLevelComponent& entry : level.components)
+    {
+        GameObject* gameObject = contents.FindGameObject(entry.object);
+        Tarvo::Component* component = gameObject != nullptr ? dynamic_cast<Tarvo::Component*>(objects.Keep(ProduceSampleObject(*entry.type))) : nullptr;
+        if (component == nullptr)
+            return false;
+        gameObject->AddComponentInternal(component);
+        if (entry.configure && !entry.configure(*component))
+        {
+            ErrorString(FormatString("Sample data: the %s of %s could not be set up.", entry.type->className, entry.object).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool AddBehaviours(const ScriptedLevel& level, const SampleScripts& scripts, const std::vector<const char*>& classNames, SampleObjects& objects,
     ScriptedLevelContents& contents)
 {
@@ -202,7 +220,8 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const SampleScripts& scripts
     SampleObjects objects;
     ScriptedLevelContents contents;
     GameObject* activeState = nullptr;
-    if (!MakeLevelObjects(level, objects, contents, activeState) || !AddBehaviours(level, scripts, classNames, objects, contents))
+    if (!MakeLevelObjects(level, objects, contents, activeState) || !AddComponents(level, objects, contents) ||
+        !AddBehaviours(level, scripts, classNames, objects, contents))
         return false;
     if (level.fill && !level.fill(contents))
     {
