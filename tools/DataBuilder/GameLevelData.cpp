@@ -1,14 +1,11 @@
 #include "tools/DataBuilder/GameLevelData.h"
 
-#include <cstring>
-#include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
-#include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Scripts/Game/GameTexts.h"
+#include "tools/DataBuilder/ScriptedData.h"
 
 const char kGameLevelScenePath[] = "Assets/Scenes/Level1.tarvo";
 const char kGameFollowUpScenePath[] = "Assets/Scenes/LevelSelect.tarvo";
@@ -46,17 +43,6 @@ namespace
 const char* const kGameTags[] = { GameTexts::kEnemyTag, GameTexts::kSidekickTag, GameTexts::kUnarmedEnemyTag, GameTexts::kNeutralAttackerTag,
     GameTexts::kDamageZoneAttackerTag, GameTexts::kDestructibleTag, GameTexts::kHitReactorTag, GameTexts::kAlertTriggerTag, GameTexts::kWhitePiecesTag,
     GameTexts::kFlashExemptTag, GameTexts::kDamagerTag, GameTexts::kClearTag, GameTexts::kRemoveTag };
-
-const ScriptClass* FindGameClass(const char* fullName)
-{
-    const char* dot = strrchr(fullName, '.');
-    const core::string nameSpace(fullName, size_t(dot - fullName));
-    for (const ScriptImage* image : ScriptImages::GetAll())
-        if (const ScriptClass* klass = image->FindClass(nameSpace.c_str(), dot + 1))
-            return klass;
-    ErrorString(FormatString("Game level data: the script class %s is not registered.", fullName).c_str());
-    return nullptr;
-}
 
 void ConfigureTags(TagManager& tags)
 {
@@ -96,7 +82,7 @@ bool MakeGameLevelScripts(SampleObjects& objects, SampleScripts& scripts)
 {
     for (size_t i = 0; i < kGameLevelClassCount; ++i)
     {
-        const ScriptClass* klass = FindGameClass(kGameLevelClasses[i].className);
+        const ScriptClass* klass = FindRegisteredClass(kGameLevelClasses[i].className);
         MonoScript* script = klass != nullptr ? static_cast<MonoScript*>(objects.Keep(MonoScript::CreateForClass(klass))) : nullptr;
         if (script == nullptr)
             return false;

@@ -20,10 +20,6 @@
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
-namespace
-{
-// A registered class by "Namespace.Class" in any image; null, logged, when
-// none has it.
 const ScriptClass* FindRegisteredClass(const char* fullName)
 {
     const char* dot = strrchr(fullName, '.');
@@ -35,6 +31,9 @@ const ScriptClass* FindRegisteredClass(const char* fullName)
     ErrorString(FormatString("Sample data: the script class %s is not registered.", fullName).c_str());
     return nullptr;
 }
+
+namespace
+{
 
 int32_t OrderOf(const ScriptedLevel& level, const char* className)
 {

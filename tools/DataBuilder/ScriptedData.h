@@ -14,6 +14,7 @@
 
 class GameObject;
 class Object;
+class ScriptClass;
 struct TypeRecord;
 
 struct ScriptedLevelObject
@@ -87,6 +88,10 @@ struct ScriptedLevel
     // false fails the build.
     std::function<bool(const ScriptedLevelContents&)> fill;
 };
+
+// A registered script class by "Namespace.Class" (or "Class") in any
+// image; null, with a logged error, when none has it.
+const ScriptClass* FindRegisteredClass(const char* fullName);
 
 // The four files of the data folder, as BuildSampleDataFiles names them.
 // False, with a logged error, when a class is not registered (a script
