@@ -54,6 +54,9 @@ void ProcessWindowInput()
         if (code != 0)
             input->SetKeyState(code, key.down);
     }
+    // Touches, when there are any, move the pointer again in the input step.
+    input->SetMousePosition(s_Input->GetPointerPosition());
+    input->SetScrollDelta(s_Input->GetFrameScroll());
 }
 
 void DetachWindowInput()

@@ -1,5 +1,6 @@
 #include "Classes/FrameInput.h"
 
+#include "Classes/ControllerDevices.h"
 #include "Classes/DesktopWindowInput.h"
 #include "Classes/GameControllers.h"
 #include "Classes/MotionSensors.h"
@@ -12,10 +13,12 @@ void SampleFrameInput()
     ProcessWindowInput();
     if (InputManager* input = GetInputManager())
         SampleJoysticks(*input);
+    SyncControllerDevices();
 }
 
 void StopFrameInput()
 {
     StopMotionSensors();
+    RemoveControllerDevices();
     ResetJoysticks();
 }

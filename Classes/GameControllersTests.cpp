@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <SDL2/SDL.h>
 #include <string>
+#include "Classes/ControllerDevices.h"
 #include "Classes/Engine/PlatformBridges.h"
 #include "Classes/GameControllers.h"
 #include "Platform/Host/Window/HostGameControllers.h"
+#include "Platform/InputKit/InputKitControlType.h"
+#include "Platform/InputKit/InputKitTestSupport.h"
 #include "Runtime/Player/Input/InputTestSupport.h"
 
 namespace
@@ -32,6 +35,7 @@ protected:
         for (int device = SDL_NumJoysticks() - 1; device >= 0; --device)
             if (SDL_JoystickIsVirtual(device))
                 SDL_JoystickDetachVirtual(device);
+        RemoveControllerDevices();
         ResetJoysticks();
     }
     SDL_Joystick* Attach(int axes, int buttons)
@@ -144,5 +148,57 @@ TEST_F(GameControllersTest, ALaterBasicPadJoinsAsRowTwoWithTheDpadAsItsStick)
     HostGameControllers::GetJoystickNames(names);
     ASSERT_EQ(2u, names.size());
     EXPECT_EQ(0u, std::string(names[1].c_str()).find("[basic,wireless] joystick 2 by ")) << names[1].c_str();
+}
+
+// Each connected controller is one device of the input kit for as long as
+// it stays connected; the kit reads its controls at its own update.
+TEST_F(GameControllersTest, EachControllerIsAnInputKitDeviceWhileConnected)
+{
+    ScopedInputKit kit;
+    const auto frame = [this] {
+        Frame();
+        SyncControllerDevices();
+        InputKitManager::Update(1.0f / 60.0f);
+    };
+    SDL_Joystick* first = Attach(SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX);
+    SDL_Joystick* second = Attach(SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX);
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    frame();
+    ASSERT_EQ(2, InputKitManager::GetAttachedDeviceCount());
+    InputKitDevice& firstDevice = *InputKitManager::GetAttachedDevice(0);
+    const int32_t secondSerial = InputKitManager::GetAttachedDevice(1)->GetSerial();
+    EXPECT_EQ(HostGameControllers::GetName(0), firstDevice.GetName());
+
+    SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_Y, 1);
+    SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    SDL_JoystickSetVirtualAxis(second, SDL_CONTROLLER_AXIS_LEFTX, 16384);
+    SDL_JoystickSetVirtualAxis(second, SDL_CONTROLLER_AXIS_RIGHTY, 32767);
+    SDL_JoystickSetVirtualAxis(second, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    frame();
+    InputKitDevice& secondDevice = *InputKitManager::FindDevice(secondSerial);
+    struct Control { int32_t id; float value; };
+    const Control controls[] = { { kInputControlAction1, 1 }, { kInputControlAction2, 0 }, { kInputControlAction4, 1 },
+        { kInputControlDPadLeft, 1 }, { kInputControlDPadRight, 0 }, { kInputControlRightTrigger, 1 }, { kInputControlLeftTrigger, 0 },
+        { kInputControlLeftStickRight, 0.5f }, { kInputControlRightStickDown, 1 } };
+    for (const Control& c : controls)
+        EXPECT_NEAR(c.value, secondDevice.FindControl(c.id).GetValue(), 1e-4f) << GetInputKitControlTypeName(c.id);
+    EXPECT_FALSE(firstDevice.FindControl(kInputControlAction1).IsPressed());
+    EXPECT_EQ(secondSerial, InputKitManager::GetActiveDevice().GetSerial()) << "the pad last used is the active device";
+
+    // The first goes: its device is detached, the second keeps its own.
+    const int32_t firstSerial = firstDevice.GetSerial();
+    SDL_JoystickClose(first);
+    m_Joysticks.erase(m_Joysticks.begin());
+    SDL_JoystickDetachVirtual(0);
+    frame();
+    EXPECT_EQ(nullptr, InputKitManager::FindDevice(firstSerial));
+    ASSERT_EQ(1, InputKitManager::GetAttachedDeviceCount());
+    EXPECT_EQ(secondSerial, InputKitManager::GetAttachedDevice(0)->GetSerial());
+    EXPECT_TRUE(secondDevice.FindControl(kInputControlAction1).IsPressed());
+
+    RemoveControllerDevices();
+    EXPECT_EQ(0, InputKitManager::GetAttachedDeviceCount());
 }
 }

@@ -2,28 +2,12 @@
 #include <GLES3/gl3.h>
 #include <vector>
 #include "Classes/Displays/DisplayLayer.h"
-#include "Classes/Displays/DisplayManager.h"
 #include "Classes/Displays/DisplaySurfaceGLES.h"
+#include "Classes/Displays/DisplayTestSupport.h"
 #include "Classes/Displays/MainScreen.h"
 #include "Classes/Displays/RenderSurfacesGLES.h"
-#include "Classes/Engine/ScreenManagerIPhone.h"
-#include "Classes/OpenGLESContextBridge.h"
-#include "Classes/ShellGraphics.h"
-#include "Classes/ShellVersionFlags.h"
-#include "Classes/TarvoAppController.h"
 #include "Classes/UI/TarvoView.h"
-#include "Platform/Host/HostGLContext.h"
 #include "Runtime/Core/Math/Color.h"
-#include "Runtime/Core/Memory/Memory.h"
-#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/TextureIdRegistry.h"
-#include "Runtime/GfxDevice/opengles/ContextBridgeGLES.h"
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
-#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
-#include "Runtime/Objects/Types/ClassTable.h"
-#include "Runtime/Player/Settings/BuildSettings.h"
-#include "Tests/Support/ConsoleCapture.h"
 
 namespace
 {
@@ -38,35 +22,13 @@ struct SurfaceCase
 
 // The main display over the shell's own OpenGL ES 3 device, on the headless
 // screen.
-class DisplaySurfacesTest : public ::testing::Test
+class DisplaySurfacesTest : public MainDisplayGLESTest
 {
 protected:
     void SetUp() override
     {
-        SetShellVersionFlags(ComputeShellVersionFlags("10.3"));
-        m_Settings->m_GraphicsAPIs.push_back(kGfxRendererOpenGLES3x);
-        m_Controller.SelectRenderingAPI();
-        ASSERT_EQ(kRenderingAPIOpenGLES3, m_Controller.GetRenderingAPI());
-        InstallOpenGLESContextBridge();
-        DisplayManager::Initialize();
-        InitScreenManager();
-        TextureIdMap::Initialize();
-        device = CreateGfxDeviceGLES(kGfxRendererOpenGLES3x);
-        ASSERT_NE(nullptr, device);
-        SetGfxDevice(device);
-        SetBackendGfxDevice(device);
+        MainDisplayGLESTest::SetUp();
         InitRenderingGLES(3);
-    }
-    void TearDown() override
-    {
-        DisplayManager::Instance().ReleaseDisplaySurfaces();
-        SetBackendGfxDevice(nullptr);
-        SetGfxDevice(nullptr);
-        DeleteWithLabel(device, kMemGfxDevice);
-        DisplayManager::Destroy();
-        ReleaseScreenManager();
-        SetContextBridgeGLES(nullptr);
-        GetGraphicsCaps() = GraphicsCaps();
     }
 
     TarvoDisplaySurfaceGLES& Recreate(const RenderingSurfaceParams& params)
@@ -90,11 +52,6 @@ protected:
     }
 
     void ExpectLayoutPresents(const SurfaceCase& c);
-
-    ScopedGlobalManager<BuildSettings> m_Settings{ kBuildSettingsSlot, &TypeRecords::BuildSettings };
-    TarvoAppController m_Controller{ GetHostRenderingAPIProbes() };
-    ConsoleCapture m_Console;
-    GfxDeviceGLES* device = nullptr;
 };
 
 // The case's layout of buffers, then a frame cleared by the engine reaches

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 #include <SDL2/SDL.h>
 #include <cmath>
+#include <string>
+#include <vector>
 #include "Classes/Engine/ScreenManagerIPhone.h"
+#include "Classes/PluginListeners.h"
+#include "Classes/ShellGraphics.h"
+#include "Classes/TarvoAppController.h"
+#include "Classes/UI/TarvoView.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/UI/TarvoViewControllers.h"
 #include "Platform/Host/Window/HostWindow.h"
@@ -187,5 +193,58 @@ TEST_F(ViewControllersTest, APortraitRequestGivesTheWindowAPortraitShape)
         EXPECT_EQ(c.request, Screen().GetScreenOrientation());
     }
     HostWindow::Close();
+}
+
+// A listener of both orientation names, logging what it hears.
+struct OrientationListener
+{
+    std::vector<std::string> heard;
+    static void Record(void* self, const HostNotification& n) { static_cast<OrientationListener*>(self)->heard.push_back(n.name); }
+};
+
+// The system's turns of the interface: the game view's content follows each
+// turn (also content laid out apart from the interface), the older handler
+// pair tells view-controller listeners, the size transition only turns to
+// an orientation the root controller supports and tells nobody.
+TEST_F(ViewControllersTest, SystemRotationsTurnTheContentByTheSameTurn)
+{
+    TarvoAppController controller{ GetHostRenderingAPIProbes() };
+    TarvoView& view = controller.GetTarvoView();
+    TarvoViewControllers& controllers = GetTarvoViewControllers();
+    OrientationListener listener;
+    TarvoViewControllerListener methods;
+    methods.interfaceWillChangeOrientation = methods.interfaceDidChangeOrientation = &OrientationListener::Record;
+    TarvoRegisterViewControllerListener(&listener, methods);
+
+    Screen().SetRequestedOrientation(1);
+    controllers.CheckOrientationRequest();
+    EXPECT_EQ(1, view.GetContentOrientation());
+    // Content laid out landscape while the interface is portrait: a half
+    // turn of the interface turns it to the other landscape.
+    view.WillRotateToOrientation(3, 0);
+    controllers.WillRotateToInterfaceOrientation(2);
+    controllers.DidRotateFromInterfaceOrientation(1);
+    EXPECT_EQ(2, controllers.GetCurrentOrientation());
+    EXPECT_EQ(4, view.GetContentOrientation());
+    EXPECT_EQ((std::vector<std::string>{ "kTarvoInterfaceWillChangeOrientation", "kTarvoInterfaceDidChangeOrientation" }), listener.heard);
+
+    // A quarter turn: the fixed controller of 2 does not take 3 ...
+    listener.heard.clear();
+    Screen().SetRequestedOrientation(1);
+    controllers.CheckOrientationRequest();
+    view.WillRotateToOrientation(1, 0);
+    controllers.ViewWillTransitionToSize(RotationTransform(kPi / 2));
+    EXPECT_EQ(1, controllers.GetCurrentOrientation());
+    EXPECT_EQ(1, view.GetContentOrientation());
+    // ... the auto-rotating one does.
+    Screen().SetRequestedOrientation(kAutoRotation);
+    Screen().SetAllowedAutorotation(kAutorotateToPortrait | kAutorotateToPortraitUpsideDown | kAutorotateToLandscapeLeft | kAutorotateToLandscapeRight, true);
+    controllers.CheckOrientationRequest();
+    ASSERT_EQ(kTarvoDefaultViewController, controllers.GetRootController()->kind);
+    controllers.ViewWillTransitionToSize(RotationTransform(kPi / 2));
+    EXPECT_EQ(3, controllers.GetCurrentOrientation());
+    EXPECT_EQ(3, view.GetContentOrientation());
+    EXPECT_TRUE(listener.heard.empty());
+    TarvoUnregisterViewControllerListener(&listener);
 }
 }

@@ -11,6 +11,7 @@
 #include "Classes/TarvoAppController.h"
 #include "Classes/TarvoFrame.h"
 #include "Classes/TarvoPause.h"
+#include "Classes/UI/OrientationSupport.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
@@ -39,6 +40,23 @@ void TarvoView::LayoutSubviews(int32_t width, int32_t height)
     if (width != m_SurfaceWidth || height != m_SurfaceHeight)
         m_RecreateView = true;
     OnUpdateSurfaceSize(width, height);
+}
+
+void TarvoView::WillRotateToOrientation(int32_t to, int32_t from)
+{
+    const int32_t clampedTo = ClampOrientation(to);
+    if (from == 0)
+        m_CurOrientation = clampedTo;
+    else
+        m_CurOrientation = OrientationAfterTransform(m_CurOrientation, TransformBetweenOrientations(ClampOrientation(from), clampedTo));
+}
+
+void TarvoView::DidRotate()
+{
+    if (m_RecreateView)
+        RecreateGLESSurface();
+    if (GetShellState().appReady && !TarvoIsPaused())
+        TarvoRepaint();
 }
 
 RenderingSurfaceParams TarvoView::WantedSurfaceParams() const

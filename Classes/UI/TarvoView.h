@@ -18,6 +18,14 @@ public:
     // The window's bounds changed (desktop resize).
     void LayoutSubviews(int32_t width, int32_t height);
 
+    // The interface turns from one orientation to another (from 0: it had
+    // none): the content orientation follows the same turn, so content laid
+    // out apart from the interface stays apart.
+    void WillRotateToOrientation(int32_t to, int32_t from);
+    // After a turn: recreates the surfaces when the bounds changed, then
+    // (once the game shows and is not paused) runs one presented frame.
+    void DidRotate();
+
     // The surface parameters the engine's settings ask for now.
     RenderingSurfaceParams WantedSurfaceParams() const;
     void RecreateGLESSurfaceIfNeeded();

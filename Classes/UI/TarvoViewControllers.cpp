@@ -3,9 +3,13 @@
 #include <cstring>
 #include "Classes/Engine/PlatformBridges.h"
 #include "Classes/Engine/ScreenManagerIPhone.h"
+#include "Classes/PluginListeners.h"
+#include "Classes/TarvoAppController.h"
+#include "Classes/UI/TarvoView.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Platform/Host/HostLog.h"
 #include "Platform/Host/Window/HostWindow.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 
 namespace
 {
@@ -19,6 +23,23 @@ int32_t RequestedScreenOrientation()
 {
     const ScreenManagerIPhone* screen = GetScreenManagerIPhone();
     return screen != nullptr ? screen->GetEffectiveOrientation() : 0;
+}
+
+// Null before the application controller exists (orientation arithmetic
+// alone).
+TarvoView* GameView()
+{
+    TarvoAppController* controller = TarvoAppController::Current();
+    return controller != nullptr ? &controller->GetTarvoView() : nullptr;
+}
+
+// The window lays out the game view in its bounds (in screen units).
+void LayOutGameView()
+{
+    const HostWindow* window = HostWindow::Main();
+    TarvoView* view = GameView();
+    if (window != nullptr && view != nullptr)
+        view->LayoutSubviews(window->GetWidth(), window->GetHeight());
 }
 
 // The desktop window takes the orientation's shape; the screen manager hears
@@ -150,14 +171,21 @@ void TarvoViewControllers::TransitionToViewController(TarvoViewController* contr
     // A fixed controller appearing sets its orientation.
     if (const int32_t appearing = OrientationOnAppearing(controller->kind))
         UpdateAppOrientation(appearing);
+    LayOutGameView();
 }
 
 void TarvoViewControllers::OrientInterface(int32_t orientation)
 {
     if (orientation == m_CurrentOrientation && m_Root != nullptr && m_Root->kind != kTarvoDefaultViewController)
         return;
+    // The rendering thread must be done with the frames of the old shape.
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (GetShellState().appReady && device != nullptr)
+        device->FinishRendering();
+    const int32_t old = m_CurrentOrientation;
     InterfaceWillChangeOrientationTo(orientation);
     TransitionToViewController(CreateRootViewControllerForOrientation(orientation));
+    InterfaceDidChangeOrientationFrom(old);
 }
 
 void TarvoViewControllers::CheckOrientationRequest()
@@ -181,12 +209,53 @@ void TarvoViewControllers::UpdateAppOrientation(int32_t orientation)
 {
     m_CurrentOrientation = orientation;
     TurnContent(orientation);
+    if (TarvoView* view = GameView())
+    {
+        view->WillRotateToOrientation(orientation, 0);
+        view->DidRotate();
+    }
 }
 
 void TarvoViewControllers::InterfaceWillChangeOrientationTo(int32_t orientation)
 {
+    const int32_t old = m_CurrentOrientation;
     m_CurrentOrientation = orientation;
     TurnContent(orientation);
+    if (TarvoView* view = GameView())
+        view->WillRotateToOrientation(orientation, old);
+}
+
+void TarvoViewControllers::InterfaceDidChangeOrientationFrom(int32_t)
+{
+    if (TarvoView* view = GameView())
+        view->DidRotate();
+}
+
+void TarvoViewControllers::WillRotateToInterfaceOrientation(int32_t orientation)
+{
+    InterfaceWillChangeOrientationTo(orientation);
+    TarvoPostViewControllerNotification("kTarvoInterfaceWillChangeOrientation");
+}
+
+void TarvoViewControllers::DidRotateFromInterfaceOrientation(int32_t orientation)
+{
+    LayOutGameView();
+    InterfaceDidChangeOrientationFrom(orientation);
+    TarvoPostViewControllerNotification("kTarvoInterfaceDidChangeOrientation");
+}
+
+void TarvoViewControllers::ViewWillTransitionToSize(const OrientationTransform& targetTransform)
+{
+    if (m_Root == nullptr)
+        return;
+    const int32_t from = ClampOrientation(m_CurrentOrientation);
+    const int32_t to = ClampOrientation(OrientationAfterTransform(from, targetTransform));
+    if ((SupportedInterfaceOrientations(m_Root->kind) & (1 << to)) == 0)
+        return;
+    InterfaceWillChangeOrientationTo(to);
+    // The transition's completion: no animation runs on this host.
+    LayOutGameView();
+    InterfaceDidChangeOrientationFrom(from);
 }
 
 void TarvoViewControllers::Reset()

@@ -8,6 +8,7 @@
 // landscape one a landscape shape, and the screen manager hears the new
 // size and orientation. Main thread only.
 #include <cstdint>
+#include "Classes/UI/OrientationSupport.h"
 
 enum TarvoViewControllerKind : int32_t
 {
@@ -61,8 +62,22 @@ public:
     // Carries out a pending request of the screen manager, then clears it.
     void CheckOrientationRequest();
 
+    // The first orientation: the game view's content takes it as it is.
     void UpdateAppOrientation(int32_t orientation);
+    // Around every turn of the interface (forced or by the system): the game
+    // view's content follows the turn, and after it the view recreates its
+    // surfaces when its bounds changed and runs one frame.
     void InterfaceWillChangeOrientationTo(int32_t orientation);
+    void InterfaceDidChangeOrientationFrom(int32_t orientation);
+
+    // The system's rotation handlers (the host calls them when the system
+    // turns the interface). The older pair tells view-controller listeners
+    // before and after the turn; the size transition turns the current
+    // orientation by the transition's transform when the root controller
+    // supports the result, and tells no listener.
+    void WillRotateToInterfaceOrientation(int32_t orientation);
+    void DidRotateFromInterfaceOrientation(int32_t orientation);
+    void ViewWillTransitionToSize(const OrientationTransform& targetTransform);
 
     int32_t GetCurrentOrientation() const { return m_CurrentOrientation; }
     TarvoViewController* GetRootController() const { return m_Root; }

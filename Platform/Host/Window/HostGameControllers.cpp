@@ -173,6 +173,12 @@ core::string HostGameControllers::GetName(int32_t index)
     return name != nullptr ? core::string(name) : core::string();
 }
 
+int32_t HostGameControllers::GetInstanceId(int32_t index)
+{
+    const OpenController* open = At(index);
+    return open != nullptr ? static_cast<int32_t>(open->instance) : -1;
+}
+
 bool HostGameControllers::IsWired(int32_t index)
 {
     const OpenController* open = At(index);

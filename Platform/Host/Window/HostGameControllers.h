@@ -43,6 +43,9 @@ public:
     static bool GetState(int32_t index, HostGamepadState& state);
     // SDL's name of the controller; "" outside the list.
     static core::string GetName(int32_t index);
+    // SDL's instance id, the same while the controller stays connected; -1
+    // outside the list.
+    static int32_t GetInstanceId(int32_t index);
     // Whether SDL reports the controller as wired.
     static bool IsWired(int32_t index);
     // "[profile,connection] joystick n by name" (profile "extended" or

@@ -53,6 +53,18 @@ void WindowInput::Move(Finger& finger, float x, float y)
     finger.moved = true;
 }
 
+const char* WindowInput::MouseKeyName(uint8_t button)
+{
+    switch (button)
+    {
+        case SDL_BUTTON_RIGHT: return "mouse 1";
+        case SDL_BUTTON_MIDDLE: return "mouse 2";
+        case SDL_BUTTON_X1: return "mouse 3";
+        case SDL_BUTTON_X2: return "mouse 4";
+        default: return nullptr;
+    }
+}
+
 void WindowInput::OnWindowEvent(const SDL_Event& event)
 {
     const bool emulatesSecond = m_TouchEmulation == 2;
@@ -64,10 +76,15 @@ void WindowInput::OnWindowEvent(const SDL_Event& event)
             const float x = static_cast<float>(event.button.x);
             const float y = static_cast<float>(event.button.y);
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            m_Pointer = ToScreen(x, y);
             Finger* finger = event.button.button == SDL_BUTTON_LEFT ? &m_Fingers[0]
                 : event.button.button == SDL_BUTTON_RIGHT && emulatesSecond ? &m_Fingers[1] : nullptr;
             if (finger == nullptr)
+            {
+                if (const char* name = MouseKeyName(event.button.button))
+                    m_PendingKeys.push_back(WindowKeyEvent{ name, down });
                 break;
+            }
             const bool mirrored = finger == &m_Fingers[1];
             const float fx = mirrored ? m_Width - x : x;
             const float fy = mirrored ? m_Height - y : y;
@@ -85,8 +102,15 @@ void WindowInput::OnWindowEvent(const SDL_Event& event)
         {
             const float x = static_cast<float>(event.motion.x);
             const float y = static_cast<float>(event.motion.y);
+            m_Pointer = ToScreen(x, y);
             Move(m_Fingers[0], x, y);
             Move(m_Fingers[1], m_Width - x, m_Height - y);
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+        {
+            const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            m_PendingScroll += Vector2f(sign * float(event.wheel.x), sign * float(event.wheel.y));
             break;
         }
         case SDL_KEYDOWN:
@@ -133,6 +157,8 @@ void WindowInput::PublishFrame()
     }
     m_FrameKeys.swap(m_PendingKeys);
     m_PendingKeys.clear();
+    m_FrameScroll = m_PendingScroll;
+    m_PendingScroll = Vector2f(0.0f, 0.0f);
 }
 
 bool WindowInput::GetTouch(int32_t index, TouchRecord& touch) const

@@ -2,7 +2,10 @@
 // The desktop window's input as the engine reads it: mouse button 0 is one
 // touch (began, moved, stationary, ended; its identity kept across phases);
 // with touch emulation 2 the right button adds a second finger mirrored
-// around the window's centre, so pinches can be tried. Positions are pixels,
+// around the window's centre, so pinches can be tried. The other buttons are
+// the engine's mouse keys ("mouse 1" right, "mouse 2" middle, "mouse 3" and
+// "mouse 4" the side buttons) and the wheel its scroll movement; the pointer
+// is the mouse position, also while no button is held. Positions are pixels,
 // origin bottom-left. Keys arrive by the engine's key names, in order, for
 // the shell to apply each frame. Main thread only.
 #include <cstdint>
@@ -33,6 +36,10 @@ public:
     // and hands over the keys that came since the previous frame.
     void PublishFrame();
     const std::vector<WindowKeyEvent>& GetFrameKeys() const { return m_FrameKeys; }
+    // The wheel's movement since the previous frame (positive y away from
+    // the user, whatever the system's scrolling direction).
+    const Vector2f& GetFrameScroll() const { return m_FrameScroll; }
+    const Vector2f& GetPointerPosition() const { return m_Pointer; }
 
     // IInputSource.
     int32_t GetTouchCount() const override { return static_cast<int32_t>(m_Published.size()); }
@@ -59,6 +66,7 @@ private:
     void Press(Finger& finger, float x, float y);
     void Move(Finger& finger, float x, float y);
     int32_t FreeFingerId() const;
+    static const char* MouseKeyName(uint8_t button);
 
     int32_t m_TouchEmulation;
     int32_t m_Width = 1, m_Height = 1, m_DrawableWidth = 1, m_DrawableHeight = 1;
@@ -66,6 +74,9 @@ private:
     std::vector<TouchRecord> m_Published;
     std::vector<WindowKeyEvent> m_PendingKeys;
     std::vector<WindowKeyEvent> m_FrameKeys;
+    Vector2f m_PendingScroll;
+    Vector2f m_FrameScroll;
+    Vector2f m_Pointer;
 };
 
 // The engine's name of an SDL key code; null for a key the engine lacks.

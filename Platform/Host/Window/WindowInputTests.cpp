@@ -24,6 +24,16 @@ SDL_Event Motion(int32_t x, int32_t y)
     return event;
 }
 
+SDL_Event Wheel(int32_t x, int32_t y, uint32_t direction)
+{
+    SDL_Event event = {};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.x = x;
+    event.wheel.y = y;
+    event.wheel.direction = direction;
+    return event;
+}
+
 SDL_Event Key(uint32_t type, SDL_Keycode key, uint8_t repeat = 0)
 {
     SDL_Event event = {};
@@ -141,5 +151,56 @@ TEST(WindowInput, KeysArriveByTheEngineNamesInOrderOncePerFrame)
     EXPECT_FALSE(input.GetFrameKeys()[1].down);
     input.PublishFrame();
     EXPECT_TRUE(input.GetFrameKeys().empty());
+}
+
+void ExpectPosition(float x, float y, const Vector2f& position)
+{
+    EXPECT_FLOAT_EQ(x, position.x);
+    EXPECT_FLOAT_EQ(y, position.y);
+}
+
+// Buttons other than the touch's are the engine's mouse keys; the right one
+// only while it is not the second finger.
+TEST(WindowInput, TheOtherButtonsAreMouseKeysAndTheWheelScrollsOncePerFrame)
+{
+    struct Case { uint8_t button; int32_t emulation; const char* name; };
+    const Case cases[] = { { SDL_BUTTON_RIGHT, 0, "mouse 1" }, { SDL_BUTTON_MIDDLE, 0, "mouse 2" }, { SDL_BUTTON_X1, 0, "mouse 3" },
+        { SDL_BUTTON_X2, 0, "mouse 4" }, { SDL_BUTTON_MIDDLE, 2, "mouse 2" }, { SDL_BUTTON_RIGHT, 2, nullptr }, { SDL_BUTTON_LEFT, 0, nullptr } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.button) * 10 + c.emulation);
+        WindowInput input(c.emulation);
+        input.SetSizes(100, 50, 200, 100);
+        input.OnWindowEvent(Button(SDL_MOUSEBUTTONDOWN, c.button, 10, 10));
+        input.OnWindowEvent(Button(SDL_MOUSEBUTTONUP, c.button, 30, 20));
+        input.PublishFrame();
+        ExpectPosition(60, 60, input.GetPointerPosition());
+        if (c.name == nullptr)
+        {
+            EXPECT_TRUE(input.GetFrameKeys().empty());
+            EXPECT_EQ(1, input.GetTouchCount()) << "the button is a touch";
+            continue;
+        }
+        EXPECT_EQ(0, input.GetTouchCount());
+        ASSERT_EQ(2u, input.GetFrameKeys().size());
+        EXPECT_STREQ(c.name, input.GetFrameKeys()[0].name);
+        EXPECT_TRUE(input.GetFrameKeys()[0].down);
+        EXPECT_STREQ(c.name, input.GetFrameKeys()[1].name);
+        EXPECT_FALSE(input.GetFrameKeys()[1].down);
+    }
+
+    WindowInput input(0);
+    input.SetSizes(100, 50, 200, 100);
+    input.OnWindowEvent(Motion(50, 0));
+    input.OnWindowEvent(Wheel(0, 1, SDL_MOUSEWHEEL_NORMAL));
+    input.OnWindowEvent(Wheel(2, 1, SDL_MOUSEWHEEL_NORMAL));
+    // A system that scrolls the other way reports flipped values.
+    input.OnWindowEvent(Wheel(0, -1, SDL_MOUSEWHEEL_FLIPPED));
+    input.PublishFrame();
+    EXPECT_EQ(Vector2f(2, 3), input.GetFrameScroll());
+    SCOPED_TRACE("the pointer hovers without a button");
+    ExpectPosition(100, 100, input.GetPointerPosition());
+    input.PublishFrame();
+    EXPECT_EQ(Vector2f(0, 0), input.GetFrameScroll());
 }
 }

@@ -2,8 +2,6 @@
 // the lose checks, completing and the touch effect's cooldown.
 #include "Runtime/Physics/Colliders/CapsuleCollider.h"
 #include "Runtime/Physics/Colliders/SphereCollider.h"
-// The sidekick fixture reads prefab pools without including them.
-#include "Scripts/Game/Pooling/PrefabPool.h"
 #include "Scripts/Game/Actors/SidekickTestSupport.h"
 #include "Scripts/Game/Level/LevelGoal.h"
 #include "Tests/Support/LogSink.h"

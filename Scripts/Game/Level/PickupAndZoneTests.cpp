@@ -1,8 +1,6 @@
 // The level's touch objects: item pickups, damage zones and the damager,
 // once each through real contacts and otherwise with collision records.
 #include "Scripts/Game/Actors/CameraMover.h"
-// The sidekick fixture reads prefab pools without including them.
-#include "Scripts/Game/Pooling/PrefabPool.h"
 #include "Scripts/Game/Actors/SidekickTestSupport.h"
 #include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Level/DamageZones.h"
