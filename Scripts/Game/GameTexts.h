@@ -154,6 +154,10 @@ namespace GameTexts
     constexpr const char* kDamagerTag = "Damager";
     // The layer of a dead actor's pieces.
     constexpr const char* kDeadPiecesLayerName = "DeadPieces";
+    // The names of the layers a captive sidekick is on before and after it
+    // is freed.
+    constexpr const char* kPrisonerLayerName = "Prisoners";
+    constexpr const char* kFreedSidekickLayerName = "FreedSidekicks";
     // The engine input axes of the right stick, read for the aim mode.
     constexpr const char* kAimAxisXName = "RightStickX";
     constexpr const char* kAimAxisYName = "RightStickY";

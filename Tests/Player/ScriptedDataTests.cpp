@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
@@ -63,6 +64,41 @@ TEST_F(ScriptedDataLayouts, EveryWrittenBehaviourStoresTheTreeTheReaderGenerates
         ++compared;
     }
     EXPECT_EQ(level.behaviours.size(), compared);
+}
+
+// A native component is written after the Transform and before the
+// behaviours, with what its set-up gave it; a set-up that fails names the
+// component and its object.
+TEST_F(ScriptedDataLayouts, NativeComponentsPrecedeTheBehavioursWithTheirSetUp)
+{
+    for (const bool setUpSucceeds : { true, false })
+    {
+        SCOPED_TRACE(setUpSucceeds);
+        ScriptedLevel level;
+        level.objects = { { "Eye", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) } };
+        level.components = { { "Eye", &TypeRecords::Camera, [setUpSucceeds](Object& component) {
+                                  static_cast<Camera&>(component).SetOrthographicSize(7.5f);
+                                  return setUpSucceeds;
+                              } } };
+        level.behaviours = { { "Eye", "PlayerTests.Messenger", true } };
+        LogCapture log;
+        SampleDataFiles files;
+        ASSERT_EQ(setUpSucceeds, BuildScriptedDataFiles(level, files));
+        if (!setUpSucceeds)
+        {
+            log.ExpectMessage("Sample data: the Camera of Eye could not be set up.", kLogTypeError);
+            log.ExpectMessage("Sample data: \"level0\" could not be written.", kLogTypeError);
+            continue;
+        }
+        ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
+        // The GameObject, its Transform, the camera, the behaviour.
+        const TypeRecord* const order[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::Camera, &TypeRecords::MonoBehaviour };
+        for (int64_t localID = 1; localID <= 4; ++localID)
+            EXPECT_EQ(order[localID - 1], file->FindObjectType(localID)) << localID;
+        Camera* camera = Make<Camera>();
+        file->ReadObject(3, 1, true, nullptr, nullptr, *camera);
+        EXPECT_EQ(7.5f, camera->GetOrthographicSize());
+    }
 }
 
 TEST(ScriptedData, AnUnregisteredClassOrAnUnresolvedListenerFailsTheBuildNamingIt)

@@ -1,6 +1,8 @@
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdio>
 #include "Platform/ScriptRuntime/Exceptions/ScriptRaise.h"
 #include "Platform/ScriptRuntime/Exceptions/ShadowStack.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
@@ -8,7 +10,13 @@
 #include "Scripts/Engine/Application/Application.h"
 #include "Scripts/Engine/Coroutines/YieldInstructions.h"
 #include "Scripts/Engine/Logging/Debug.h"
+#include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/Time/Time.h"
+#include "Scripts/Game/Actors/Player.h"
+#include "Scripts/Game/Level/CollectedItems.h"
+#include "Scripts/Game/Level/LevelManager.h"
+#include "Scripts/Kits/Input/InputDevice.h"
+#include "Scripts/Kits/Input/InputManager.h"
 
 namespace PlayerTests
 {
@@ -127,6 +135,74 @@ void Thrower::Update()
         RaiseExceptionByName("System", "InvalidOperationException", ("planned failure in frame " + std::to_string(throwFrame)).c_str());
 }
 
+void RandomDraw::Awake()
+{
+    Messenger::Awake();
+    Write("Draw", Number(TarvoEngine::Random::get_value()));
+}
+
+void InputEcho::Update()
+{
+    Ref<InputKit::InputDevice> device = InputKit::InputManager::get_ActiveDevice();
+    const TarvoEngine::Vector2 left = device->get_LeftStick()->get_Value();
+    const TarvoEngine::Vector2 right = device->get_RightStick()->get_Value();
+    Write("Input", Number(left.x) + " " + Number(left.y) + " " + Number(right.x) + " " + Number(right.y) + " " +
+        (device->get_Action1()->get_IsPressed() ? "1" : "0"));
+}
+
+namespace
+{
+    std::string Bits(float value)
+    {
+        char text[16];
+        snprintf(text, sizeof(text), "%08x", std::bit_cast<uint32_t>(value));
+        return text;
+    }
+
+    void Probe(const std::string& line)
+    {
+        TarvoEngine::Debug::Log(String::NewFromUTF8(line.c_str()));
+    }
+}
+
+void LevelProbe::LateUpdate()
+{
+    using namespace TarvoGame;
+    const int32_t frame = TarvoEngine::Time::get_frameCount();
+    bool listed = false;
+    for (int32_t i = 0; frames != nullptr && i < frames->GetLength(); ++i)
+        listed = listed || (*frames)[i] == frame;
+    if (!listed)
+        return;
+    const std::string prefix = "probe " + std::to_string(frame) + " ";
+    for (int32_t i = 0; objects != nullptr && i < objects->get_Count(); ++i)
+    {
+        Ref<TarvoEngine::GameObject> object = TarvoEngine::GameObject::Find(objects->get_Item(i));
+        std::string line = prefix + "object " + Text(objects->get_Item(i));
+        if (object == nullptr)
+        {
+            Probe(line + " none");
+            continue;
+        }
+        const TarvoEngine::Vector3 position = object->get_transform()->get_position();
+        Probe(line + " " + Bits(position.x) + " " + Bits(position.y) + " " + Bits(position.z));
+    }
+    Ref<Player> player = Player::get_Instance();
+    Probe(prefix + "player " +
+        (player == nullptr ? std::string("none") : std::to_string(player->get_Health()) + " " + std::to_string(Player::statics.currentWeapon)));
+    std::string counters = prefix + "counters";
+    Ref<Array<int32_t>> statCounters = LevelManager::GetStatCounters();
+    for (int32_t i = 0; statCounters != nullptr && i < statCounters->GetLength(); ++i)
+        counters += " " + std::to_string((*statCounters)[i]);
+    Probe(counters);
+    std::string collected = prefix + "collected ";
+    Ref<Array<bool>> flags = CollectedItems::collected.Get();
+    for (int32_t i = 0; flags != nullptr && i < flags->GetLength(); ++i)
+        collected += (*flags)[i] ? "1" : "0";
+    Probe(collected);
+    Probe(prefix + "levelComplete " + (LevelManager::levelComplete ? "1" : "0"));
+}
+
 void Quitter::Update()
 {
     Messenger::Update();
@@ -166,6 +242,12 @@ int32_t RegisterPlayerTestScriptClasses()
         .Method<&CoroutineRunner::AfterInner>("AfterInner", kMethodPrivate)
         .Method<&CoroutineRunner::Inner>("Inner", kMethodPrivate);
     r.Class<Thrower>(kNamespace, "Thrower").MessageMethods().TARVO_FIELD(Thrower, throwFrame, kFieldPublic);
+    r.Class<RandomDraw>(kNamespace, "RandomDraw").MessageMethods();
+    r.Class<InputEcho>(kNamespace, "InputEcho").MessageMethods();
+    r.Class<LevelProbe>(kNamespace, "LevelProbe")
+        .MessageMethods()
+        .TARVO_FIELD(LevelProbe, frames, kFieldPublic)
+        .TARVO_FIELD(LevelProbe, objects, kFieldPublic);
     r.Class<Quitter>(kNamespace, "Quitter").MessageMethods().TARVO_FIELD(Quitter, quitFrame, kFieldPublic);
     return r.GetErrorCount();
 }

@@ -106,6 +106,40 @@ namespace PlayerTests
         int32_t throwFrame = 0;
     };
 
+    // Awake writes the global generator's first value.
+    class RandomDraw : public Messenger
+    {
+        TARVO_CLASS_NAMED(RandomDraw, Messenger, "RandomDraw", kNamespace, kImage)
+    public:
+        void Awake();
+    };
+
+    // Update writes the active input device's sticks and whether its first
+    // action button is pressed.
+    class InputEcho : public Messenger
+    {
+        TARVO_CLASS_NAMED(InputEcho, Messenger, "InputEcho", kNamespace, kImage)
+    public:
+        void Update();
+    };
+
+    // At the end of each listed frame, one line each beginning
+    // "probe <frame> ": "object <name> <x> <y> <z>" (the floats' bit patterns
+    // in hexadecimal, or "none" when no object has the name) for each named
+    // object, "player <health> <current weapon>" (or "player none"),
+    // "counters" with the level's statistics counters in order, "collected"
+    // with a 0 or 1 per collectable item, and "levelComplete 0|1". Lines
+    // leave out the frame word, so they never read as behaviour messages.
+    class LevelProbe : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(LevelProbe, TarvoEngine::MonoBehaviour, "LevelProbe", kNamespace, kImage)
+    public:
+        void LateUpdate();
+
+        Ref<Array<int32_t>> frames;
+        Ref<List<Ref<String>>> objects;
+    };
+
     // Quits the application from Update in the frame quitFrame (0: never).
     class Quitter : public Messenger
     {

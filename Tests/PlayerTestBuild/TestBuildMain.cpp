@@ -9,7 +9,12 @@
 // "-pause-at-frame N" resigns the application after frame N and makes it
 // active again half a second of host time later. "-report-splash" reports
 // the frames at which the splash screen's fade begins, the first scene
-// loads, the splash finishes and input starts.
+// loads, the splash finishes and input starts. "-random-seed N" seeds the
+// engine's global generator before the first scene loads. "-input-script
+// <file>" feeds a scripted controller the file's line in force, once per
+// frame before the input kit's update (so before the scripts' Update); a
+// script that cannot be read or parsed ends the program with status 2
+// before anything starts.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +27,12 @@
 #include "Classes/TarvoAppController.h"
 #include "Classes/TarvoFrame.h"
 #include "Classes/TarvoPlayerEntry.h"
+#include "Platform/InputKit/InputScript.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/RunLoop.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
+#include "Runtime/Core/Math/Random.h"
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -33,7 +40,6 @@
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Registration/RegistrationLists.h"
-#include "Scripts/Engine/EngineScriptRegistration.h"
 #include "Tests/PlayerTestBuild/PlayerTestClasses.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
@@ -41,6 +47,9 @@ namespace
 {
 // A slot no step of this system fills (step 52).
 constexpr int32_t kFrameCounterSlot = 55;
+// A free slot before the input kit's update.
+constexpr int32_t kInputScriptSlot = 22;
+constexpr int kOptionFaultExitStatus = 2;
 constexpr uint32_t kHideFlagKeptAcrossScenes = 4;
 
 constexpr double kPauseSeconds = 0.5;
@@ -51,6 +60,10 @@ int32_t s_KeptObjectID = 0;
 bool s_ReportSplash = false;
 bool s_SplashFinishedReported = false;
 bool s_InputStartReported = false;
+bool s_Seeded = false;
+uint32_t s_RandomSeed = 0;
+InputScript s_InputScript;
+InputKitDevice* s_ScriptedController = nullptr;
 
 // "logged error: " and the message's first line.
 void ReportLoggedError(const char* message, const char*, LogType type, bool)
@@ -90,6 +103,37 @@ void CountFrame()
     HostRunLoop::Main().PerformAfterDelay(kPauseSeconds, &PostLifeCycleEvent, reinterpret_cast<void*>(intptr_t(kHostDidBecomeActive)));
 }
 
+// The line in force for the frame about to run: frames count from 1, and
+// the counter moves at the end of the frame's updates.
+void FeedInputScript()
+{
+    if (ScriptableDeviceSource* source = GetHostDeviceSource())
+        s_InputScript.Apply(s_Frames + 1, *source, *s_ScriptedController);
+}
+
+// The script's file, parsed; false after saying why.
+bool ReadInputScript(const char* path)
+{
+    std::string text;
+    FILE* file = fopen(path, "rb");
+    if (file == nullptr)
+    {
+        printf("input script %s: cannot be read\n", path);
+        return false;
+    }
+    char buffer[4096];
+    for (size_t read; (read = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+        text.append(buffer, read);
+    fclose(file);
+    core::string error;
+    if (!s_InputScript.Parse(text.c_str(), error))
+    {
+        printf("input script %s: %s\n", path, error.c_str());
+        return false;
+    }
+    return true;
+}
+
 // The scene's GameObjects as "name under parent", sorted, one line each.
 void ReportHierarchy()
 {
@@ -127,6 +171,14 @@ void QuitFromScripts()
 void PrepareTestRun()
 {
     GetPlayerLoopCallbacks().steps[kFrameCounterSlot] = &CountFrame;
+    if (s_Seeded)
+        GetGlobalRandom().SetSeed(s_RandomSeed);
+    ScriptableDeviceSource* source = GetHostDeviceSource();
+    if (!s_InputScript.GetLines().empty() && source != nullptr)
+    {
+        s_ScriptedController = &source->AddController("input script");
+        GetPlayerLoopCallbacks().steps[kInputScriptSlot] = &FeedInputScript;
+    }
     if (const PlayerSettings* settings = GetPlayerSettingsPtr())
         ShutdownWitness::s_PlayerSettingsID = settings->GetInstanceID();
     Object* kept = Object::Produce(&ShutdownWitness::s_TypeRecord, 0, kMemBaseObject, kCreateObjectDefault);
@@ -236,7 +288,7 @@ void RegisterLibraryAndTestClasses()
 {
     RegisterLibraryClasses();
     RegisterPlayerTestClasses();
-    if (RegisterEngineScriptClasses() != 0 || RegisterPlayerTestScriptClasses() != 0)
+    if (RegisterScriptImages() != 0 || RegisterPlayerTestScriptClasses() != 0)
         printf("a script image refused some of its classes\n");
 }
 }
@@ -250,6 +302,25 @@ int main(int argc, char** argv)
     {
         if (strcmp(argv[i], "-pause-at-frame") == 0 && i + 1 < argc)
             s_PauseAtFrame = atoi(argv[i + 1]);
+        if (strcmp(argv[i], "-random-seed") == 0 && i + 1 < argc)
+        {
+            char* end = nullptr;
+            const unsigned long seed = strtoul(argv[i + 1], &end, 10);
+            if (end == argv[i + 1] || *end != '\0' || seed > UINT32_MAX)
+            {
+                printf("-random-seed %s: not a number from 0 to %u\n", argv[i + 1], UINT32_MAX);
+                return kOptionFaultExitStatus;
+            }
+            s_Seeded = true;
+            s_RandomSeed = uint32_t(seed);
+        }
+        if (strcmp(argv[i], "-input-script") == 0 && i + 1 >= argc)
+        {
+            printf("-input-script: a file is needed\n");
+            return kOptionFaultExitStatus;
+        }
+        if (strcmp(argv[i], "-input-script") == 0 && !ReadInputScript(argv[i + 1]))
+            return kOptionFaultExitStatus;
         s_ReportSplash = s_ReportSplash || strcmp(argv[i], "-report-splash") == 0;
     }
     GlobalCallbacks& callbacks = GetGlobalCallbacks();

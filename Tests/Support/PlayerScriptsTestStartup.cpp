@@ -1,25 +1,26 @@
 // Linked as an object file into the whole-player test executables, so its
 // definition replaces the weak reference of the shared test start-up: the
-// script runtime with the engine's image and the player tests' image, the
-// bridge and a scripting manager over both, so that the sample-data builder
+// script runtime with the engine's and the game's images and the player
+// tests' image, the bridge and a scripting manager over them, so that the sample-data builder
 // can make their script components.
 #include <gtest/gtest.h>
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
-#include "Scripts/Engine/EngineScriptRegistration.h"
+#include "Runtime/Registration/RegistrationLists.h"
+#include "Scripts/Kits/KitTexts.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 #include "Tests/Support/LogSink.h"
 
 void StartScriptingForTests()
 {
     ScriptRuntime::Initialize("Tests");
-    if (RegisterEngineScriptClasses() != 0 || RegisterPlayerTestScriptClasses() != 0)
+    if (RegisterScriptImages() != 0 || RegisterPlayerTestScriptClasses() != 0)
         ADD_FAILURE() << "a script image refused some of its classes";
     InstallScriptingBridge();
     GetScriptingBridge()->CreateExecutionOrderTable();
     // The registry names engine classes not written yet.
     LogCapture startup(LogCapture::kAllowErrors);
-    ProduceMonoManager({ "TarvoEngine.dll", PlayerTests::kImage });
+    ProduceMonoManager({ "TarvoEngine.dll", KitTexts::kGameImage, PlayerTests::kImage });
 }

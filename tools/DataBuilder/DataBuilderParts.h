@@ -38,9 +38,10 @@ extern const char kResourcesFileName[];
 
 // Without scripts: no scripting manager, and a PreloadData alone in the
 // global assets. Without resources the resource table is empty. The splash
-// screen is off unless splashScreen.
+// screen is off unless splashScreen. configure, when given, sets up each
+// manager further after the sample's own settings.
 bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr, const SampleResources* resources = nullptr,
-    bool splashScreen = false);
+    bool splashScreen = false, void (*configure)(Object& manager) = nullptr);
 bool WriteGlobalGameManagersAssets(bool withPreloadData, dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr);
 // References to the scripts become references into the global assets file.
 void AddScriptsAsForeignObjects(SerializedFileWriter& writer, const SampleScripts& scripts);

@@ -121,7 +121,8 @@ bool AddScriptingManager(SampleObjects& objects, SerializedFileWriter& writer, c
 }
 }
 
-bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts, const SampleResources* resources, bool splashScreen)
+bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts, const SampleResources* resources, bool splashScreen,
+    void (*configure)(Object& manager))
 {
     SampleObjects objects;
     SerializedFileWriter writer;
@@ -145,6 +146,8 @@ bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts*
             AddSampleResourcePaths(static_cast<ResourceManager&>(*object), *resources);
         if (manager.slot == kScriptMapperSlot && resources != nullptr)
             AddSampleBuiltinShaders(static_cast<ScriptMapper&>(*object), *resources);
+        if (configure != nullptr)
+            configure(*object);
         writer.AddObject(*object, manager.slot + 1);
     }
     return WriteSampleFile(writer, bytes);

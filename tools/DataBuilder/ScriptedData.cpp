@@ -20,10 +20,6 @@
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
-namespace
-{
-// A registered class by "Namespace.Class" in any image; null, logged, when
-// none has it.
 const ScriptClass* FindRegisteredClass(const char* fullName)
 {
     const char* dot = strrchr(fullName, '.');
@@ -35,6 +31,9 @@ const ScriptClass* FindRegisteredClass(const char* fullName)
     ErrorString(FormatString("Sample data: the script class %s is not registered.", fullName).c_str());
     return nullptr;
 }
+
+namespace
+{
 
 int32_t OrderOf(const ScriptedLevel& level, const char* className)
 {
@@ -161,6 +160,24 @@ bool MakeLevelObjects(const ScriptedLevel& level, SampleObjects& objects, Script
     return true;
 }
 
+bool AddComponents(const ScriptedLevel& level, SampleObjects& objects, ScriptedLevelContents& contents)
+{
+    for (const ScriptedLevelComponent& entry : level.components)
+    {
+        GameObject* gameObject = contents.FindGameObject(entry.object);
+        Tarvo::Component* component = gameObject != nullptr ? dynamic_cast<Tarvo::Component*>(objects.Keep(ProduceSampleObject(*entry.type))) : nullptr;
+        if (component == nullptr)
+            return false;
+        gameObject->AddComponentInternal(component);
+        if (entry.configure && !entry.configure(*component))
+        {
+            ErrorString(FormatString("Sample data: the %s of %s could not be set up.", entry.type->className, entry.object).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool AddBehaviours(const ScriptedLevel& level, const SampleScripts& scripts, const std::vector<const char*>& classNames, SampleObjects& objects,
     ScriptedLevelContents& contents)
 {
@@ -202,7 +219,8 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const SampleScripts& scripts
     SampleObjects objects;
     ScriptedLevelContents contents;
     GameObject* activeState = nullptr;
-    if (!MakeLevelObjects(level, objects, contents, activeState) || !AddBehaviours(level, scripts, classNames, objects, contents))
+    if (!MakeLevelObjects(level, objects, contents, activeState) || !AddComponents(level, objects, contents) ||
+        !AddBehaviours(level, scripts, classNames, objects, contents))
         return false;
     if (level.fill && !level.fill(contents))
     {

@@ -13,6 +13,9 @@
 #include "tools/DataBuilder/SampleData.h"
 
 class GameObject;
+class Object;
+class ScriptClass;
+struct TypeRecord;
 
 struct ScriptedLevelObject
 {
@@ -31,6 +34,16 @@ struct ScriptedLevelBehaviour
     // script class.
     const char* className;
     bool enabled;
+};
+
+// A native component of a level object (a rigid body, a collider, a
+// camera), added before the object's behaviours so that their Awake finds
+// it; configure, when given, sets it up and false fails the build.
+struct ScriptedLevelComponent
+{
+    const char* object;
+    const TypeRecord* type;
+    std::function<bool(Object& component)> configure;
 };
 
 // The execution order the script asset of a class carries (0 otherwise).
@@ -67,6 +80,7 @@ public:
 struct ScriptedLevel
 {
     std::vector<ScriptedLevelObject> objects;
+    std::vector<ScriptedLevelComponent> components;
     std::vector<ScriptedLevelBehaviour> behaviours;
     std::vector<ScriptedClassOrder> orders;
     std::vector<ScriptedListener> listeners;
@@ -75,8 +89,13 @@ struct ScriptedLevel
     std::function<bool(const ScriptedLevelContents&)> fill;
 };
 
+// A registered script class by "Namespace.Class" (or "Class") in any
+// image; null, with a logged error, when none has it.
+const ScriptClass* FindRegisteredClass(const char* fullName);
+
 // The four files of the data folder, as BuildSampleDataFiles names them.
-// False, with a logged error, when a class is not registered, a listener
+// False, with a logged error, when a class is not registered (a script
+// class, or a component class the program cannot make), a listener
 // method does not resolve (one the level declares, or one stored in an
 // event field of a behaviour once the fields are set), or an object could
 // not be made or written.

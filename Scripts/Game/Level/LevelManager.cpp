@@ -98,8 +98,12 @@ namespace TarvoGame
         return gameOverMessageTable.Get();
     }
 
+    // A level without audio or animators (a headless build's data) leaves
+    // out each step whose reference is none.
     void LevelManager::PlayClip(const Ref<AudioClip>& clip)
     {
+        if (musicSource.IsNull())
+            return;
         musicSource->set_clip(clip);
         musicSource->Play();
     }
@@ -196,7 +200,8 @@ namespace TarvoGame
             Ref<List<Ref<GameObject>>> spawned = New<List<Ref<GameObject>>>();
             co_yield WaitSeconds(kWaveLeadIn);
             Ref<LevelWave> wave = waves->Get(waveIndex);
-            startSound->Play();
+            if (!startSound.IsNull())
+                startSound->Play();
             ShowMessage(wave->title);
             co_yield WaitSeconds(kWaveTitleDuration);
             ShowMessage(LevelText(""));
@@ -333,8 +338,10 @@ namespace TarvoGame
             neighbours.clearPowerUps();
         CollectedItems::Reset();
         LevelProgress::SaveWin(RefTo(this));
-        winAnimator->SetTrigger(LevelText(GameTexts::kWinTriggerName));
-        winSound->Play();
+        if (!winAnimator.IsNull())
+            winAnimator->SetTrigger(LevelText(GameTexts::kWinTriggerName));
+        if (!winSound.IsNull())
+            winSound->Play();
         PlayClip(levelCompleteClip);
         SendLevelStatistics();
         co_yield WaitSeconds(winSequenceDuration / 3.0f);
@@ -358,7 +365,8 @@ namespace TarvoGame
         co_yield WaitSeconds(kGameOverPanelDelay);
         PlayPanelSwitch();
         co_yield WaitSeconds(kGameOverStatisticsDelay);
-        gameOverSound->Play();
+        if (!gameOverSound.IsNull())
+            gameOverSound->Play();
         slowingDown = false;
         SendLevelStatistics();
         co_yield WaitSeconds(gameOverDelay);

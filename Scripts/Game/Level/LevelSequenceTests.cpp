@@ -134,6 +134,50 @@ namespace LevelTests
         EXPECT_EQ(0, Preference(GameTexts::kLevelWonKey));
     }
 
+    // Data without audio or animators: Awake registers the manager and
+    // both closing sequences run to the scene load.
+    TEST_F(LevelTest, WithoutMusicSoundsOrAnimatorsTheManagerWakesAndBothSequencesLoadTheNextScene)
+    {
+        for (const bool won : { true, false })
+        {
+            const std::string context = won ? "won" : "lost";
+            LogCapture log(LogCapture::kAllowErrors);
+            Ref<LevelManager> manager = MakeManager([this](const Ref<LevelManager>& m) {
+                m->musicSource = nullptr;
+                m->winSound = nullptr;
+                m->gameOverSound = nullptr;
+                m->startSound = nullptr;
+                m->winAnimator = nullptr;
+                m->gameOverAnimator = nullptr;
+                m->nextSceneName = Text("Next");
+                m->slowMotion = false;
+                m->winSequenceDuration = 0.3f;
+                m->gameOverDelay = 0.3f;
+                m->waves = Array<Ref<LevelWave>>::New(1);
+                m->waves->Set(0, MakeWave("first", 0));
+            });
+            EXPECT_EQ(manager, LevelManager::GetInstance()) << context;
+            RunFor(0.1);
+            if (won)
+                LevelManager::levelComplete = true;
+            else
+                LevelManager::EndLevel();
+            RunFor(2.0);
+            EXPECT_TRUE(NextSceneRequested(log)) << context;
+            // No step fails on a missing reference: the scene load is the
+            // only error.
+            for (const CapturedLogMessage& message : log.GetMessages())
+            {
+                if (message.type == kLogTypeError || message.type == kLogTypeException)
+                    EXPECT_EQ(0u, message.message.rfind(kNextSceneNotLoaded, 0)) << context << ": " << message.message;
+            }
+            TE::Object::DestroyImmediate(manager->get_gameObject());
+            LevelManager::levelComplete = false;
+            LevelManager::statisticsSent = false;
+            AnalyticsTests::Recorded().Clear();
+        }
+    }
+
     TEST_F(LevelTest, TheGameOverSequenceShowsTheMessagePlaysThePanelAndLoadsTheNextScene)
     {
         for (bool textShown : { true, false })

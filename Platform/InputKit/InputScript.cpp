@@ -1,0 +1,102 @@
+#include "Platform/InputKit/InputScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+const int32_t kInputScriptButtons[] = { kInputControlAction1, kInputControlAction2, kInputControlAction3, kInputControlAction4,
+    kInputControlLeftTrigger, kInputControlRightTrigger, kInputControlLeftBumper, kInputControlRightBumper };
+const int32_t kInputScriptButtonCount = int32_t(sizeof(kInputScriptButtons) / sizeof(kInputScriptButtons[0]));
+
+namespace
+{
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Reads one field of [*cursor, end) into value and moves past it.
+template<class T>
+bool ReadField(const char*& cursor, const char* end, T& value)
+{
+    while (cursor < end && IsSpace(*cursor))
+        ++cursor;
+    const std::from_chars_result read = std::from_chars(cursor, end, value);
+    if (read.ec != std::errc() || (read.ptr < end && !IsSpace(*read.ptr)))
+        return false;
+    cursor = read.ptr;
+    return true;
+}
+
+bool IsStickValue(float value)
+{
+    return std::isfinite(value) && value >= -1.0f && value <= 1.0f;
+}
+
+// Why the line is refused; empty when it is a good line.
+std::string ReadLine(const char* cursor, const char* end, int32_t previousFrame, InputScript::Line& line)
+{
+    if (!ReadField(cursor, end, line.frame) || !ReadField(cursor, end, line.leftStick.x) || !ReadField(cursor, end, line.leftStick.y) ||
+        !ReadField(cursor, end, line.rightStick.x) || !ReadField(cursor, end, line.rightStick.y) || !ReadField(cursor, end, line.buttons))
+        return "expected \"frame left-x left-y right-x right-y buttons\"";
+    while (cursor < end && IsSpace(*cursor))
+        ++cursor;
+    if (cursor != end)
+        return "unexpected text after the buttons";
+    if (line.frame <= previousFrame)
+        return "frame " + std::to_string(line.frame) + " does not follow frame " + std::to_string(previousFrame);
+    if (!IsStickValue(line.leftStick.x) || !IsStickValue(line.leftStick.y) || !IsStickValue(line.rightStick.x) || !IsStickValue(line.rightStick.y))
+        return "a stick value outside -1 to 1";
+    if ((line.buttons >> kInputScriptButtonCount) != 0)
+        return "a button bit past bit " + std::to_string(kInputScriptButtonCount - 1);
+    return std::string();
+}
+}
+
+bool InputScript::Parse(const char* text, core::string& error)
+{
+    m_Lines.clear();
+    error.clear();
+    int32_t number = 0;
+    int32_t previousFrame = 0;
+    for (const char* cursor = text; cursor != nullptr && *cursor != '\0';)
+    {
+        const char* end = strchr(cursor, '\n');
+        if (end == nullptr)
+            end = cursor + strlen(cursor);
+        ++number;
+        const char* first = cursor;
+        while (first < end && IsSpace(*first))
+            ++first;
+        if (first < end && *first != '#')
+        {
+            Line line;
+            const std::string why = ReadLine(first, end, previousFrame, line);
+            if (!why.empty())
+            {
+                m_Lines.clear();
+                error = ("line " + std::to_string(number) + ": " + why).c_str();
+                return false;
+            }
+            previousFrame = line.frame;
+            m_Lines.push_back(line);
+        }
+        cursor = *end == '\n' ? end + 1 : end;
+    }
+    return true;
+}
+
+void InputScript::Apply(int32_t frame, ScriptableDeviceSource& source, InputKitDevice& device) const
+{
+    const Line* current = nullptr;
+    for (const Line& line : m_Lines)
+        if (line.frame <= frame)
+            current = &line;
+    const Line released;
+    const Line& held = current != nullptr ? *current : released;
+    source.SetStick(device, kInputKitLeftStick, held.leftStick);
+    source.SetStick(device, kInputKitRightStick, held.rightStick);
+    for (int32_t bit = 0; bit < kInputScriptButtonCount; ++bit)
+        source.SetButton(device, kInputScriptButtons[bit], (held.buttons >> bit) & 1u);
+}

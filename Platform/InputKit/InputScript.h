@@ -1,0 +1,44 @@
+#pragma once
+// A headless run's scripted controller: lines
+// "frame left-x left-y right-x right-y buttons", each holding from its frame
+// until the next line's frame. Frames count from 1 and rise strictly;
+// buttons is a bit mask over kInputScriptButtons (bit 0 the first). Blank
+// lines and lines starting with '#' are skipped.
+#include <cstdint>
+#include <vector>
+#include "Platform/InputKit/ScriptableDeviceSource.h"
+#include "Runtime/Core/Containers/STLAllocator.h"
+#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Strings/CoreString.h"
+
+// The controls of the buttons mask, by bit: the four action buttons, then
+// the left and right triggers and bumpers.
+extern const int32_t kInputScriptButtons[];
+extern const int32_t kInputScriptButtonCount;
+
+class InputScript
+{
+public:
+    struct Line
+    {
+        int32_t frame = 0;
+        Vector2f leftStick;
+        Vector2f rightStick;
+        uint32_t buttons = 0;
+    };
+    typedef std::vector<Line, stl_allocator<Line, kMemInput> > Lines;
+
+    // Replaces the lines with the text's. A malformed line, a stick value
+    // outside [-1, 1], a button bit past the list or a frame not above the
+    // previous one leaves the script empty, answers false and says which
+    // line and why in error.
+    bool Parse(const char* text, core::string& error);
+    const Lines& GetLines() const { return m_Lines; }
+
+    // Holds on the device the values of the line in force at frame; before
+    // the first line's frame everything is released.
+    void Apply(int32_t frame, ScriptableDeviceSource& source, InputKitDevice& device) const;
+
+private:
+    Lines m_Lines;
+};

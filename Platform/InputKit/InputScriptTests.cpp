@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include "Platform/InputKit/InputKitTestSupport.h"
+#include "Platform/InputKit/InputScript.h"
+
+namespace
+{
+    using InputScriptTest = InputKitTest;
+
+    TEST_F(InputScriptTest, EachLineHoldsFromItsFrameUntilTheNextLinesFrame)
+    {
+        InputScript script;
+        core::string error;
+        ASSERT_TRUE(script.Parse("# aim first\n"
+                                 "3 0 0 1 0 0\n"
+                                 "\n"
+                                 "  5 0.5 -0.25 0 1 33\r\n"
+                                 "9 0 0 0 0 0",
+                        error))
+            << error.c_str();
+        ASSERT_EQ(3u, script.GetLines().size());
+        InputKitDevice& pad = Source().AddController("script");
+        // frame: right stick x, left stick (x, y), Action1 and the right
+        // trigger (bits 0 and 5 of 33) held.
+        struct Expected
+        {
+            int32_t frame;
+            float rightX, rightY, leftX, leftY;
+            bool buttons;
+        };
+        const Expected expected[] = {
+            { 1, 0, 0, 0, 0, false },
+            { 3, 1, 0, 0, 0, false },
+            { 4, 1, 0, 0, 0, false },
+            { 5, 0, 1, 0.5f, -0.25f, true },
+            { 8, 0, 1, 0.5f, -0.25f, true },
+            { 9, 0, 0, 0, 0, false },
+            { 40, 0, 0, 0, 0, false },
+        };
+        for (const Expected& step : expected)
+        {
+            SCOPED_TRACE(step.frame);
+            script.Apply(step.frame, Source(), pad);
+            Frame();
+            EXPECT_EQ(step.rightX, pad.GetStick(kInputKitRightStick).x);
+            EXPECT_EQ(step.rightY, pad.GetStick(kInputKitRightStick).y);
+            EXPECT_EQ(step.leftX, pad.GetStick(kInputKitLeftStick).x);
+            EXPECT_EQ(step.leftY, pad.GetStick(kInputKitLeftStick).y);
+            EXPECT_EQ(step.buttons, pad.FindControl(kInputControlAction1).IsPressed());
+            EXPECT_EQ(step.buttons, pad.FindControl(kInputControlRightTrigger).IsPressed());
+            EXPECT_FALSE(pad.FindControl(kInputControlAction2).IsPressed());
+            EXPECT_FALSE(pad.FindControl(kInputControlLeftTrigger).IsPressed());
+        }
+    }
+
+    TEST(InputScript, AMalformedLineIsRefusedWithItsNumberAndLeavesTheScriptEmpty)
+    {
+        struct Case
+        {
+            const char* text;
+            const char* error;
+        };
+        const Case cases[] = {
+            { "1 0 0 0 0 0\n2 0 0 0 0\n", "line 2: expected \"frame left-x left-y right-x right-y buttons\"" },
+            { "1 0 0 0 0 0 7\n", "line 1: unexpected text after the buttons" },
+            { "1 0 0 0 0 x\n", "line 1: expected \"frame left-x left-y right-x right-y buttons\"" },
+            { "1 0 0 0 0 -1\n", "line 1: expected \"frame left-x left-y right-x right-y buttons\"" },
+            { "4 0 0 0 0 0\n4 1 0 0 0 0\n", "line 2: frame 4 does not follow frame 4" },
+            { "0 0 0 0 0 0\n", "line 1: frame 0 does not follow frame 0" },
+            { "1 1.5 0 0 0 0\n", "line 1: a stick value outside -1 to 1" },
+            { "1 0 0 nan 0 0\n", "line 1: a stick value outside -1 to 1" },
+            { "# note\n1 0 0 0 0 256\n", "line 2: a button bit past bit 7" },
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.text);
+            InputScript script;
+            core::string error;
+            ASSERT_TRUE(script.Parse("1 0 0 0 0 1\n", error));
+            EXPECT_FALSE(script.Parse(c.text, error));
+            EXPECT_STREQ(c.error, error.c_str());
+            EXPECT_TRUE(script.GetLines().empty());
+        }
+    }
+}
