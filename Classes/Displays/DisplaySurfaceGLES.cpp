@@ -1,6 +1,5 @@
 #include "Classes/Displays/DisplaySurfaceGLES.h"
 
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
 #include "Classes/Displays/DisplayLayer.h"
 #include "Classes/Displays/FrameCapture.h"
