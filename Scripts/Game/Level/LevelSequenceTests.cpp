@@ -169,7 +169,9 @@ namespace LevelTests
             for (const CapturedLogMessage& message : log.GetMessages())
             {
                 if (message.type == kLogTypeError || message.type == kLogTypeException)
+                {
                     EXPECT_EQ(0u, message.message.rfind(kNextSceneNotLoaded, 0)) << context << ": " << message.message;
+                }
             }
             TE::Object::DestroyImmediate(manager->get_gameObject());
             LevelManager::levelComplete = false;
