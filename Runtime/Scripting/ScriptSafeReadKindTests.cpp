@@ -194,4 +194,46 @@ namespace
         EXPECT_EQ((std::vector<std::string>{ "3 three", "7 " }), PartTexts(reshaped->parts));
         EXPECT_EQ((std::vector<std::string>{ "1,2" }), SpotTexts(reshaped->spots));
     }
+
+    // A string array written by the behaviour comes back whole whether the
+    // stored layout is the reader's own or another one; on the second the
+    // reader's own array of that length (made by its constructor) takes the
+    // stored texts, a null element coming back empty.
+    TEST_F(ScriptSafeReadKind, AStringArrayKeepsItsTextsOnEitherReader)
+    {
+        ::MonoBehaviour* written = nullptr;
+        Ref<Sample> sample = MakeScript<Sample>(written);
+        ASSERT_TRUE(sample != nullptr);
+        sample->titles = Array<Ref<String>>::New(3);
+        sample->titles->Set(0, String::NewFromUTF8("fïrst ✓"));
+        sample->titles->Set(2, String::NewFromUTF8("a third title, longer than any short-string buffer"));
+        for (const bool otherLayout : { false, true })
+        {
+            SCOPED_TRACE(otherLayout ? "another layout" : "the same layout");
+            // The file keeps the layout verdict of its first read.
+            WriteAndOpen(*written);
+            ::MonoBehaviour* read = nullptr;
+            Ref<Array<Ref<String>>> titles;
+            if (otherLayout)
+            {
+                Ref<Reshaped> reshaped = MakeScript<Reshaped>(read);
+                ASSERT_TRUE(reshaped != nullptr && reshaped->titles != nullptr);
+                EXPECT_EQ("default", ScriptText(reshaped->titles->Get(1)));
+                EXPECT_TRUE(ReadInto(*read));
+                titles = reshaped->titles;
+            }
+            else
+            {
+                Ref<Sample> same = MakeScript<Sample>(read);
+                ASSERT_TRUE(same != nullptr);
+                EXPECT_FALSE(ReadInto(*read));
+                titles = same->titles;
+            }
+            ASSERT_TRUE(titles != nullptr);
+            ASSERT_EQ(3, titles->GetLength());
+            EXPECT_EQ("fïrst ✓", ScriptText(titles->Get(0)));
+            EXPECT_EQ("", ScriptText(titles->Get(1)));
+            EXPECT_EQ("a third title, longer than any short-string buffer", ScriptText(titles->Get(2)));
+        }
+    }
 }

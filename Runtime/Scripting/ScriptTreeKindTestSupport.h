@@ -71,6 +71,7 @@ namespace ScriptTreeKindTests
         Ref<TarvoEngine::Object> target;
         Ref<Array<Ref<TarvoEngine::Object>>> targets;
         Ref<List<Spot>> spots;
+        Ref<Array<Ref<String>>> titles;
 
         int32_t before = 0;
         int32_t after = 0;
@@ -80,12 +81,19 @@ namespace ScriptTreeKindTests
     };
 
     // Sample's data in another shape: spot, target and targets removed,
-    // extra added, the rest reordered.
+    // extra added, the rest reordered; its constructor fills titles.
     class Reshaped : public TarvoEngine::MonoBehaviour
     {
         TARVO_CLASS_NAMED(Reshaped, TarvoEngine::MonoBehaviour, "Reshaped", "Tests", kImage)
     public:
+        void Ctor()
+        {
+            titles = Array<Ref<String>>::New(3);
+            for (int32_t i = 0; i < 3; ++i)
+                titles->Set(i, String::NewFromUTF8("default"));
+        }
         Ref<List<Spot>> spots;
+        Ref<Array<Ref<String>>> titles;
         int32_t extra = 0;
         Ref<Array<Ref<Part>>> parts;
         Ref<Part> part;
@@ -112,9 +120,11 @@ namespace ScriptTreeKindTests
                 .Field("parts", &Sample::parts, kFieldPublic)
                 .Field("target", &Sample::target, kFieldPublic)
                 .Field("targets", &Sample::targets, kFieldPublic)
-                .Field("spots", &Sample::spots, kFieldPublic);
+                .Field("spots", &Sample::spots, kFieldPublic)
+                .Field("titles", &Sample::titles, kFieldPublic);
             r.Class<Reshaped>("Tests", "Reshaped")
                 .Field("spots", &Reshaped::spots, kFieldPublic)
+                .Field("titles", &Reshaped::titles, kFieldPublic)
                 .Field("extra", &Reshaped::extra, kFieldPublic)
                 .Field("parts", &Reshaped::parts, kFieldPublic)
                 .Field("part", &Reshaped::part, kFieldPublic)

@@ -37,7 +37,7 @@ namespace
         ASSERT_TRUE(sample != nullptr);
         const TypeTreeIterator root = tree.Root();
         EXPECT_EQ((std::vector<std::string>{ "m_GameObject", "m_Enabled", "m_Script", "m_Name", "count", "numbers", "part", "spot", "parts", "target",
-                      "targets", "spots" }),
+                      "targets", "spots", "titles" }),
             TypeTreeChildNames(root));
 
         // Arrays of serializable classes and structs hold "Array" directly;

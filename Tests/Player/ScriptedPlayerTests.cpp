@@ -197,7 +197,7 @@ void ExpectScriptedFrames(const RunLog& log, int first, int last)
     EXPECT_EQ(0u, log.Of("Sleeper", "").size());
     const std::vector<Message> fields = log.Of("Holder", "Fields");
     ASSERT_EQ(1u, fields.size());
-    EXPECT_EQ("Fields count 7 ratio 2.5 label seven mood 9 numbers 1,2,3 names alpha,beta settings 4/deep partner Runner/CoroutineRunner "
+    EXPECT_EQ("Fields count 7 ratio 2.5 label seven mood 9 numbers 1,2,3 names alpha,beta titles first,second settings 4/deep partner Runner/CoroutineRunner "
               "target Child at (11, 2, 3)",
         fields[0].text);
     EXPECT_LT(fields[0].line, firstStart);

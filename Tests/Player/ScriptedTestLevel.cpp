@@ -34,6 +34,9 @@ bool FillFields(const ScriptedLevelContents& contents, int32_t quitFrame)
     holder->names = New<List<Ref<String>>>();
     holder->names->Add(String::NewFromUTF8("alpha"));
     holder->names->Add(String::NewFromUTF8("beta"));
+    holder->titles = Array<Ref<String>>::New(2);
+    holder->titles->Set(0, String::NewFromUTF8("first"));
+    holder->titles->Set(1, String::NewFromUTF8("second"));
     holder->settings = New<Settings>();
     holder->settings->level = 4;
     holder->settings->title = String::NewFromUTF8("deep");

@@ -4,7 +4,8 @@
 //   Parent    Messenger, at (10, 0, 0)
 //     Child   Messenger, at (1, 2, 3) under Parent
 //   Holder    FieldHolder: count 7, ratio 2.5, label "seven", mood Grim,
-//             numbers 1,2,3, names alpha,beta, settings 4/"deep", partner
+//             numbers 1,2,3, names alpha,beta, titles first,second,
+//             settings 4/"deep", partner
 //             Runner's CoroutineRunner, target Child's Transform, signal
 //             with a listener calling Runner's LateUpdate
 //   Runner    CoroutineRunner

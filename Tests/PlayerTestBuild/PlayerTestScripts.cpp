@@ -73,10 +73,13 @@ void FieldHolder::Awake()
     std::string namesText;
     for (int32_t i = 0; names != nullptr && i < names->get_Count(); ++i)
         namesText += (i > 0 ? "," : "") + Text(names->get_Item(i));
+    std::string titlesText;
+    for (int32_t i = 0; titles != nullptr && i < titles->GetLength(); ++i)
+        titlesText += (i > 0 ? "," : "") + Text((*titles)[i]);
     const std::string settingsText = settings == nullptr ? std::string("null") : std::to_string(settings->level) + "/" + Text(settings->title);
     const std::string targetText = target == nullptr ? std::string("null") : Text(target->get_name()) + " at " + Position(target);
     Write("Fields", "count " + std::to_string(count) + " ratio " + Number(ratio) + " label " + Text(label) + " mood " +
-        std::to_string(static_cast<int32_t>(mood)) + " numbers " + numbersText + " names " + namesText + " settings " + settingsText +
+        std::to_string(static_cast<int32_t>(mood)) + " numbers " + numbersText + " names " + namesText + " titles " + titlesText + " settings " + settingsText +
         " partner " + Describe(partner) + " target " + targetText);
 }
 
@@ -229,6 +232,7 @@ int32_t RegisterPlayerTestScriptClasses()
         .TARVO_FIELD(FieldHolder, mood, kFieldPublic)
         .TARVO_FIELD(FieldHolder, numbers, kFieldPublic)
         .TARVO_FIELD(FieldHolder, names, kFieldPublic)
+        .TARVO_FIELD(FieldHolder, titles, kFieldPublic)
         .TARVO_FIELD(FieldHolder, settings, kFieldPublic)
         .TARVO_FIELD(FieldHolder, partner, kFieldPublic)
         .TARVO_FIELD(FieldHolder, target, kFieldPublic)

@@ -73,6 +73,7 @@ namespace PlayerTests
         Mood mood = Mood::Calm;
         Ref<Array<int32_t>> numbers;
         Ref<List<Ref<String>>> names;
+        Ref<Array<Ref<String>>> titles;
         Ref<Settings> settings;
         Ref<Messenger> partner;
         Ref<TarvoEngine::Transform> target;
