@@ -1,17 +1,22 @@
 // The game level's global managers, read back from the bytes the builder
 // writes: the game's tags and layer names resolve, physics has no gravity
 // and lets dead pieces hit walls only, the fixed step is 0.02 s and the
-// build lists the level before its follow-up scene.
+// build lists the level before its follow-up scene; the bullets and effects
+// are prefabs of the shared assets.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/TagManager.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileTestSupport.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelPrefabs.h"
 
 namespace
 {
@@ -65,5 +70,47 @@ TEST_F(GameLevelManagers, TheGamesTagsLayersPhysicsStepAndScenesAreWritten)
     for (const core::string& scene : build->scenes)
         scenes.push_back(scene.c_str());
     EXPECT_EQ((std::vector<std::string>{ kGameLevelScenePath, kGameFollowUpScenePath }), scenes);
+}
+}
+
+namespace
+{
+// The bullets and effects are written into the shared assets, each prefab
+// inactive, in the order the level lists them: a bullet as its GameObject,
+// Transform, sphere collider and Bullet; an effect as its GameObject and
+// Transform. The level holds none of them.
+TEST_F(GameLevelManagers, TheBulletsAndEffectsAreInactivePrefabsOfTheSharedAssets)
+{
+    ScriptedLevel level;
+    AddGameBulletsAndEffects(level);
+    level.fill = &FillGameBulletsAndEffects;
+    SampleDataFiles files;
+    ASSERT_TRUE(BuildScriptedDataFiles(level, files));
+    ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
+    EXPECT_EQ(nullptr, file->FindObjectType(1));
+    ASSERT_EQ(kSerializedFileOpened, Open(files[3].bytes));
+    const TypeRecord* const bullet[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::SphereCollider, &TypeRecords::MonoBehaviour };
+    const TypeRecord* const effect[] = { &TypeRecords::GameObject, &TypeRecords::Transform };
+    int64_t localID = kFirstPrefabLocalID;
+    const struct
+    {
+        const char* name;
+        size_t count;
+        const TypeRecord* const* types;
+    } prefabs[] = { { kGamePlayerBulletName, 4, bullet }, { kGameEnemyBulletName, 4, bullet }, { kGameHitEffectName, 2, effect },
+        { kGameDeathEffectName, 2, effect } };
+    for (const auto& prefab : prefabs)
+    {
+        SCOPED_TRACE(prefab.name);
+        GameObject* gameObject = Make<GameObject>();
+        file->ReadObject(localID, 1, true, nullptr, nullptr, *gameObject);
+        EXPECT_STREQ(prefab.name, gameObject->GetName());
+        EXPECT_FALSE(gameObject->IsActive());
+        for (size_t i = 0; i < prefab.count; ++i)
+            EXPECT_EQ(prefab.types[i], file->FindObjectType(localID++)) << i;
+    }
+    SphereCollider* collider = Make<SphereCollider>();
+    file->ReadObject(kFirstPrefabLocalID + 2, 1, true, nullptr, nullptr, *collider);
+    EXPECT_EQ(0.1f, collider->GetRadius());
 }
 }

@@ -1,7 +1,8 @@
 // Prefabs of the scripted builder: a root object named as a prefab goes,
 // with its children and behaviours, into the shared assets; a level field
 // that refers to it loads it from there in the player, where only its copy
-// wakes. A prefab that is not a root fails the build naming it.
+// wakes; the game's bullets load there too. A prefab that is not a root
+// fails the build naming it.
 #include <gtest/gtest.h>
 #include <string>
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
@@ -11,11 +12,25 @@
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 #include "Tests/Support/LogSink.h"
+#include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
 namespace
 {
 using namespace PlayerTests;
+
+// The spawner's prefab field refers to the object.
+bool SetPrefab(const ScriptedLevelContents& contents, const char* object)
+{
+    ScriptFrameScope frame;
+    Ref<PrefabSpawner> spawner =
+        As<PrefabSpawner>(Ref<ScriptObject>::FromObject(ToScriptObject(contents.FindBehaviour("Spawner", "PlayerTests.PrefabSpawner"))));
+    GameObject* prefab = contents.FindGameObject(object);
+    if (spawner == nullptr || prefab == nullptr)
+        return false;
+    spawner->prefab = As<TarvoEngine::GameObject>(Ref<ScriptObject>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(prefab))));
+    return spawner->prefab != nullptr;
+}
 
 ScriptedLevel MakePrefabLevel(const char* prefab)
 {
@@ -31,22 +46,21 @@ ScriptedLevel MakePrefabLevel(const char* prefab)
         { "Spark", "PlayerTests.Messenger", true },
     };
     level.prefabs = { prefab };
-    level.fill = [](const ScriptedLevelContents& contents) {
-        ScriptFrameScope frame;
-        Ref<PrefabSpawner> spawner =
-            As<PrefabSpawner>(Ref<ScriptObject>::FromObject(ToScriptObject(contents.FindBehaviour("Spawner", "PlayerTests.PrefabSpawner"))));
-        GameObject* shot = contents.FindGameObject("Shot");
-        if (spawner == nullptr || shot == nullptr)
-            return false;
-        spawner->prefab = As<TarvoEngine::GameObject>(Ref<ScriptObject>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(shot))));
-        return spawner->prefab != nullptr;
-    };
+    level.fill = [](const ScriptedLevelContents& contents) { return SetPrefab(contents, "Shot"); };
     return level;
+}
+
+size_t CountLinesStartingWith(const std::string& output, const std::string& prefix)
+{
+    size_t count = output.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+    for (size_t at = output.find("\n" + prefix); at != std::string::npos; at = output.find("\n" + prefix, at + 1))
+        ++count;
+    return count;
 }
 
 bool HasLineStartingWith(const std::string& output, const std::string& prefix)
 {
-    return output.compare(0, prefix.size(), prefix) == 0 || output.find("\n" + prefix) != std::string::npos;
+    return CountLinesStartingWith(output, prefix) != 0;
 }
 
 TEST(ScriptedPrefabs, ALevelFieldLoadsItsPrefabFromTheSharedAssetsWhereOnlyTheCopyWakes)
@@ -61,6 +75,29 @@ TEST(ScriptedPrefabs, ALevelFieldLoadsItsPrefabFromTheSharedAssetsWhereOnlyTheCo
     EXPECT_TRUE(HasLineStartingWith(run.output, "Shot(Clone) Messenger.Awake frame "));
     EXPECT_TRUE(HasLineStartingWith(run.output, "Spark Messenger.Awake frame "));
     EXPECT_FALSE(HasLineStartingWith(run.output, "Shot Messenger."));
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+// The game's bullets load in the player with their collider, behaviour and
+// the impact effect they refer to in the same file.
+TEST(ScriptedPrefabs, TheGamesBulletLoadsInThePlayer)
+{
+    ScriptedLevel level;
+    AddGameBulletsAndEffects(level);
+    level.objects.push_back({ "Spawner", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    level.behaviours.push_back({ "Spawner", "PlayerTests.PrefabSpawner", true });
+    level.fill = [](const ScriptedLevelContents& contents) {
+        return FillGameBulletsAndEffects(contents) && SetPrefab(contents, kGameEnemyBulletName);
+    };
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), level));
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 3);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(0, run.exitStatus);
+    EXPECT_TRUE(HasLineStartingWith(run.output, std::string("Spawner PrefabSpawner.Spawned ") + kGameEnemyBulletName + "(Clone) frame "));
+    // Nothing but the engine registry's tolerated entries is reported.
+    EXPECT_EQ(CountLinesStartingWith(run.output, "logged error: "), CountLinesStartingWith(run.output, "logged error: Unable to find "));
     if (HasFailure())
         ADD_FAILURE() << run.output;
 }
