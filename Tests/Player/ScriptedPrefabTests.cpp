@@ -79,27 +79,36 @@ TEST(ScriptedPrefabs, ALevelFieldLoadsItsPrefabFromTheSharedAssetsWhereOnlyTheCo
         ADD_FAILURE() << run.output;
 }
 
-// The game's bullets load in the player with their collider, behaviour and
-// the impact effect they refer to in the same file.
-TEST(ScriptedPrefabs, TheGamesBulletLoadsInThePlayer)
+// Each of the game's prefabs loads in the player with its components and
+// the prefabs it refers to in the same file, and its copy runs without an
+// error logged.
+TEST(ScriptedPrefabs, TheGamesPrefabsLoadInThePlayer)
 {
-    ScriptedLevel level;
-    AddGameBulletsAndEffects(level);
-    level.objects.push_back({ "Spawner", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
-    level.behaviours.push_back({ "Spawner", "PlayerTests.PrefabSpawner", true });
-    level.fill = [](const ScriptedLevelContents& contents) {
-        return FillGameBulletsAndEffects(contents) && SetPrefab(contents, kGameEnemyBulletName);
-    };
-    PlayerBundle bundle;
-    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), level));
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 3);
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(0, run.exitStatus);
-    EXPECT_TRUE(HasLineStartingWith(run.output, std::string("Spawner PrefabSpawner.Spawned ") + kGameEnemyBulletName + "(Clone) frame "));
-    // Nothing but the engine registry's tolerated entries is reported.
-    EXPECT_EQ(CountLinesStartingWith(run.output, "logged error: "), CountLinesStartingWith(run.output, "logged error: Unable to find "));
-    if (HasFailure())
-        ADD_FAILURE() << run.output;
+    for (const char* prefab : { kGameEnemyBulletName, kGameHitEffectName, kGamePlayerCharacterName, kGameArmedEnemyName, kGameUnarmedEnemyName })
+    {
+        SCOPED_TRACE(prefab);
+        ScriptedLevel level;
+        AddGameBulletsAndEffects(level);
+        AddGameActors(level);
+        level.objects.push_back({ "Spawner", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+        level.behaviours.push_back({ "Spawner", "PlayerTests.PrefabSpawner", true });
+        level.fill = [prefab](const ScriptedLevelContents& contents) {
+            return FillGameBulletsAndEffects(contents) && FillGameActors(contents) && SetPrefab(contents, prefab);
+        };
+        PlayerBundle bundle;
+        ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), level));
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 3);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(0, run.exitStatus);
+        EXPECT_TRUE(HasLineStartingWith(run.output, std::string("Spawner PrefabSpawner.Spawned ") + prefab + "(Clone) frame "));
+        // Nothing but the engine registry's tolerated entries is reported.
+        EXPECT_EQ(CountLinesStartingWith(run.output, "logged error: "), CountLinesStartingWith(run.output, "logged error: Unable to find "));
+        if (HasFailure())
+        {
+            ADD_FAILURE() << run.output;
+            return;
+        }
+    }
 }
 
 TEST(ScriptedPrefabs, APrefabThatIsNotARootFailsTheBuildNamingIt)

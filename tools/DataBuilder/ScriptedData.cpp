@@ -202,13 +202,16 @@ bool AddBehaviours(const ScriptedLevel& level, const SampleScripts& scripts, con
     return true;
 }
 
-void StoreActiveStates(const ScriptedLevel& level, const GameObject& activeState, const ScriptedLevelContents& contents)
+// The copy keeps the tag and layer the fields' callback gave the object.
+void StoreActiveStates(const ScriptedLevel& level, GameObject& activeState, const ScriptedLevelContents& contents)
 {
     for (size_t i = 0; i < level.objects.size(); ++i)
     {
         if (!level.objects[i].active)
             continue;
         GameObject& gameObject = *contents.gameObjects[i];
+        activeState.SetTag(gameObject.GetTag());
+        activeState.SetLayer(gameObject.GetLayer());
         gameObject.CopySettingsFrom(activeState);
         gameObject.SetName(level.objects[i].name);
     }
