@@ -15,6 +15,7 @@
 #include "Scripts/Game/Pathfinding/TilePathService.h"
 #include "Scripts/Game/Pooling/PoolManager.h"
 #include "Scripts/Game/Pooling/PrefabPool.h"
+#include "Scripts/Game/Pooling/PrefabPool.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
 
 namespace SidekickTests
