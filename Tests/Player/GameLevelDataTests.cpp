@@ -1,17 +1,24 @@
 // The game level's global managers, read back from the bytes the builder
 // writes: the game's tags and layer names resolve, physics has no gravity
 // and lets dead pieces hit walls only, the fixed step is 0.02 s and the
-// build lists the level before its follow-up scene.
+// build lists the level before its follow-up scene; the bullets and effects
+// are prefabs of the shared assets.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/TagManager.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Physics/Colliders/SphereCollider.h"
+#include "Runtime/Physics/PhysicsRecords.h"
+#include "Runtime/Physics/Rigidbody/Rigidbody.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileTestSupport.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelPrefabs.h"
 
 namespace
 {
@@ -65,5 +72,72 @@ TEST_F(GameLevelManagers, TheGamesTagsLayersPhysicsStepAndScenesAreWritten)
     for (const core::string& scene : build->scenes)
         scenes.push_back(scene.c_str());
     EXPECT_EQ((std::vector<std::string>{ kGameLevelScenePath, kGameFollowUpScenePath }), scenes);
+}
+}
+
+namespace
+{
+// The prefabs are written into the shared assets in the order the level
+// lists them: a bullet as its GameObject, Transform, sphere collider and
+// Bullet; an effect as its GameObject and Transform, both inactive; an
+// actor, active and tagged, with its body, collider and behaviours; then
+// the player's children. The level holds none of them.
+TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirComponents)
+{
+    ScriptedLevel level;
+    AddGameBulletsAndEffects(level);
+    AddGameActors(level);
+    level.fill = [](const ScriptedLevelContents& contents) { return FillGameBulletsAndEffects(contents) && FillGameActors(contents); };
+    SampleDataFiles files;
+    ASSERT_TRUE(BuildScriptedDataFiles(level, files));
+    ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
+    EXPECT_EQ(nullptr, file->FindObjectType(1));
+    ASSERT_EQ(kSerializedFileOpened, Open(files[3].bytes));
+    const TypeRecord* const bullet[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::SphereCollider, &TypeRecords::MonoBehaviour };
+    const TypeRecord* const effect[] = { &TypeRecords::GameObject, &TypeRecords::Transform };
+    const TypeRecord* const player[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::Rigidbody, &TypeRecords::SphereCollider,
+        &TypeRecords::MonoBehaviour, &TypeRecords::MonoBehaviour };
+    const TypeRecord* const unarmed[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::Rigidbody, &TypeRecords::SphereCollider,
+        &TypeRecords::MonoBehaviour };
+    int64_t localID = kFirstPrefabLocalID;
+    const struct
+    {
+        const char* name;
+        bool active;
+        uint32_t tag;
+        size_t count;
+        const TypeRecord* const* types;
+    } prefabs[] = { { kGamePlayerBulletName, false, 0, 4, bullet }, { kGameEnemyBulletName, false, 0, 4, bullet },
+        { kGameHitEffectName, false, 0, 2, effect }, { kGameDeathEffectName, false, 0, 2, effect }, { kGamePlayerCharacterName, true, 0, 6, player },
+        { kGameArmedEnemyName, true, GameTagID(GameTexts::kEnemyTag), 6, player },
+        { kGameUnarmedEnemyName, true, GameTagID(GameTexts::kUnarmedEnemyTag), 5, unarmed } };
+    for (const auto& prefab : prefabs)
+    {
+        SCOPED_TRACE(prefab.name);
+        GameObject* gameObject = Make<GameObject>();
+        file->ReadObject(localID, 1, true, nullptr, nullptr, *gameObject);
+        EXPECT_STREQ(prefab.name, gameObject->GetName());
+        EXPECT_EQ(prefab.active, gameObject->IsSelfActive());
+        EXPECT_EQ(prefab.tag, gameObject->GetTag());
+        for (size_t i = 0; i < prefab.count; ++i)
+            EXPECT_EQ(prefab.types[i], file->FindObjectType(localID++)) << i;
+    }
+    // The player's children follow the three actors.
+    for (size_t i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ(&TypeRecords::GameObject, file->FindObjectType(localID++)) << i;
+        EXPECT_EQ(&TypeRecords::Transform, file->FindObjectType(localID++)) << i;
+        if (i == 7)
+        {
+            EXPECT_EQ(&TypeRecords::LineRenderer, file->FindObjectType(localID++));
+        }
+    }
+    EXPECT_EQ(nullptr, file->FindObjectType(localID));
+    Rigidbody* body = Make<Rigidbody>();
+    file->ReadObject(kFirstPrefabLocalID + 14, 1, true, nullptr, nullptr, *body);
+    EXPECT_EQ(uint32_t(kFreezeRotationX | kFreezeRotationY), body->GetConstraints());
+    SphereCollider* collider = Make<SphereCollider>();
+    file->ReadObject(kFirstPrefabLocalID + 2, 1, true, nullptr, nullptr, *collider);
+    EXPECT_EQ(0.1f, collider->GetRadius());
 }
 }

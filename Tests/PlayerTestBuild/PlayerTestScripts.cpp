@@ -144,6 +144,18 @@ void RandomDraw::Awake()
     Write("Draw", Number(TarvoEngine::Random::get_value()));
 }
 
+void PrefabSpawner::Start()
+{
+    TARVO_SCRIPT_FRAME();
+    Messenger::Start();
+    if (prefab.IsNull())
+    {
+        Write("Spawned", "none");
+        return;
+    }
+    Write("Spawned", Text(TarvoEngine::Object::Instantiate(Ref<TarvoEngine::Object>(prefab))->get_name()));
+}
+
 void InputEcho::Update()
 {
     Ref<InputKit::InputDevice> device = InputKit::InputManager::get_ActiveDevice();
@@ -248,6 +260,7 @@ int32_t RegisterPlayerTestScriptClasses()
     r.Class<Thrower>(kNamespace, "Thrower").MessageMethods().TARVO_FIELD(Thrower, throwFrame, kFieldPublic);
     r.Class<RandomDraw>(kNamespace, "RandomDraw").MessageMethods();
     r.Class<InputEcho>(kNamespace, "InputEcho").MessageMethods();
+    r.Class<PrefabSpawner>(kNamespace, "PrefabSpawner").MessageMethods().TARVO_FIELD(PrefabSpawner, prefab, kFieldPublic);
     r.Class<LevelProbe>(kNamespace, "LevelProbe")
         .MessageMethods()
         .TARVO_FIELD(LevelProbe, frames, kFieldPublic)

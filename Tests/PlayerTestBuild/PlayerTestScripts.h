@@ -124,6 +124,17 @@ namespace PlayerTests
         void Update();
     };
 
+    // Start instantiates prefab and writes "Spawned <the copy's name>", or
+    // "Spawned none" without a prefab.
+    class PrefabSpawner : public Messenger
+    {
+        TARVO_CLASS_NAMED(PrefabSpawner, Messenger, "PrefabSpawner", kNamespace, kImage)
+    public:
+        void Start();
+
+        Ref<TarvoEngine::GameObject> prefab;
+    };
+
     // At the end of each listed frame, one line each beginning
     // "probe <frame> ": "object <name> <x> <y> <z>" (the floats' bit patterns
     // in hexadecimal, or "none" when no object has the name) for each named

@@ -35,6 +35,7 @@ struct SampleResources
 
 extern const char kGlobalAssetsFileName[];
 extern const char kResourcesFileName[];
+extern const char kSharedAssetsFileName[];
 
 // Without scripts: no scripting manager, and a PreloadData alone in the
 // global assets. Without resources the resource table is empty. The splash

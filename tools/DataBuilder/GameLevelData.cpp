@@ -1,5 +1,6 @@
 #include "tools/DataBuilder/GameLevelData.h"
 
+#include <cstring>
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -76,6 +77,14 @@ void ConfigureGameManager(Object& manager)
     else if (BuildSettings* build = dynamic_cast<BuildSettings*>(&manager))
         build->scenes = { core::string(kGameLevelScenePath), core::string(kGameFollowUpScenePath) };
 }
+}
+
+uint32_t GameTagID(const char* tag)
+{
+    for (size_t i = 0; i < sizeof(kGameTags) / sizeof(kGameTags[0]); ++i)
+        if (strcmp(kGameTags[i], tag) == 0)
+            return TagManager::kFirstUserTag + uint32_t(i);
+    return 0;
 }
 
 bool MakeGameLevelScripts(SampleObjects& objects, SampleScripts& scripts)

@@ -26,6 +26,10 @@ struct GameLevelClass
 extern const GameLevelClass kGameLevelClasses[];
 extern const size_t kGameLevelClassCount;
 
+// The tag ID the data gives one of the game's tags; 0 (untagged) for a
+// tag the game's data does not register.
+uint32_t GameTagID(const char* tag);
+
 // One script asset per class of kGameLevelClasses, in that order; false,
 // logged, when a class is not registered.
 bool MakeGameLevelScripts(SampleObjects& objects, SampleScripts& scripts);

@@ -41,7 +41,7 @@ bool BuildSampleDataFiles(SampleDataFiles& files, const SampleDataOptions& optio
         return false;
     return AddSampleFile(files, kGlobalAssetsFileName, WriteGlobalGameManagersAssets(options.globalAssetsPreloadData, file.bytes), file)
         && AddSampleFile(files, "level0", WriteLevel0(file.bytes), file)
-        && AddSampleFile(files, "sharedassets0.assets", WriteSharedAssets0(file.bytes), file)
+        && AddSampleFile(files, kSharedAssetsFileName, WriteSharedAssets0(file.bytes), file)
         && (!withResources || AddSampleFile(files, kResourcesFileName, WriteResourcesAssets(resources, file.bytes), file))
         && AddSampleBuiltinResourcesFile(files);
 }

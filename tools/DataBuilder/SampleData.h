@@ -9,7 +9,8 @@
 //   "globalgamemanagers"          the global managers, slot i at path ID i + 1
 //   "globalgamemanagers.assets"   a PreloadData as object 1
 //   "level0"                      the GameObjects of kSampleLevelObjects
-//   "sharedassets0.assets"        a PreloadData as object 1
+//   "sharedassets0.assets"        a PreloadData as object 1 (a scripted
+//                                 build adds its prefabs after it)
 //   "resources.assets"            the pixel camera overlay's shader (object
 //                                 1) and material (object 2), which the
 //                                 resource table names, and the GUI texture

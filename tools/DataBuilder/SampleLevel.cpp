@@ -7,6 +7,8 @@
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
+const char kSharedAssetsFileName[] = "sharedassets0.assets";
+
 const SampleLevelObject kSampleLevelObjects[] = {
     { "World", nullptr },
     { "Ground", "World" },

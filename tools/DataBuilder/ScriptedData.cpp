@@ -202,19 +202,75 @@ bool AddBehaviours(const ScriptedLevel& level, const SampleScripts& scripts, con
     return true;
 }
 
-void StoreActiveStates(const ScriptedLevel& level, const GameObject& activeState, const ScriptedLevelContents& contents)
+// The copy keeps the tag and layer the fields' callback gave the object.
+void StoreActiveStates(const ScriptedLevel& level, GameObject& activeState, const ScriptedLevelContents& contents)
 {
     for (size_t i = 0; i < level.objects.size(); ++i)
     {
         if (!level.objects[i].active)
             continue;
         GameObject& gameObject = *contents.gameObjects[i];
+        activeState.SetTag(gameObject.GetTag());
+        activeState.SetLayer(gameObject.GetLayer());
         gameObject.CopySettingsFrom(activeState);
         gameObject.SetName(level.objects[i].name);
     }
 }
 
-bool WriteScriptedLevel(const ScriptedLevel& level, const SampleScripts& scripts, const std::vector<const char*>& classNames, dynamic_array<uint8_t>& bytes)
+bool IsUnderPrefab(const ScriptedLevel& level, const GameObject& gameObject)
+{
+    const Transform* root = gameObject.FindTransform();
+    while (root->GetParent() != nullptr)
+        root = root->GetParent();
+    for (const char* prefab : level.prefabs)
+        if (strcmp(root->GetGameObject()->GetName(), prefab) == 0)
+            return true;
+    return false;
+}
+
+// Each GameObject, then its components in order, from local ID first on;
+// the behaviours' script types name the global assets.
+void AddLevelObjects(SerializedFileWriter& writer, const std::vector<GameObject*>& gameObjects, const SampleScripts& scripts, int64_t firstLocalID)
+{
+    AddScriptsAsForeignObjects(writer, scripts);
+    SerializedFileWriterExternal globalAssets;
+    globalAssets.pathName = kGlobalAssetsFileName;
+    const int32_t scriptsFile = writer.AddExternal(globalAssets);
+    int64_t localID = firstLocalID;
+    for (GameObject* gameObject : gameObjects)
+    {
+        writer.AddObject(*gameObject, localID++);
+        for (int32_t i = 0; i < gameObject->GetComponentCount(); ++i)
+        {
+            SerializedFileWriterObject entry;
+            entry.localID = localID++;
+            entry.object = gameObject->GetComponentAt(i);
+            if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
+                for (size_t k = 0; k < scripts.scripts.size(); ++k)
+                    if (scripts.scripts[k]->GetInstanceID() == behaviour->GetScriptInstanceID())
+                        entry.scriptTypeIndex = writer.AddScriptType(scriptsFile, ScriptLocalID(k));
+            writer.AddObject(entry);
+        }
+    }
+}
+
+// References from the level to the prefabs' objects become references
+// into the shared assets, at the local IDs AddLevelObjects gives them.
+void AddPrefabsAsForeignObjects(SerializedFileWriter& writer, const std::vector<GameObject*>& prefabObjects)
+{
+    SerializedFileWriterExternal sharedAssets;
+    sharedAssets.pathName = kSharedAssetsFileName;
+    int64_t localID = kFirstPrefabLocalID;
+    for (GameObject* gameObject : prefabObjects)
+    {
+        writer.AddForeignObject(gameObject->GetInstanceID(), sharedAssets, localID++);
+        for (int32_t i = 0; i < gameObject->GetComponentCount(); ++i)
+            writer.AddForeignObject(gameObject->GetComponentAt(i)->GetInstanceID(), sharedAssets, localID++);
+    }
+}
+
+bool WriteScriptedLevel(const ScriptedLevel& level, const SampleScripts& scripts, const std::vector<const char*>& classNames, dynamic_array<uint8_t>& bytes,
+    dynamic_array<uint8_t>& sharedBytes)
 {
     SampleObjects objects;
     ScriptedLevelContents contents;
@@ -222,6 +278,15 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const SampleScripts& scripts
     if (!MakeLevelObjects(level, objects, contents, activeState) || !AddComponents(level, objects, contents) ||
         !AddBehaviours(level, scripts, classNames, objects, contents))
         return false;
+    for (const char* root : level.prefabs)
+    {
+        GameObject* gameObject = contents.FindGameObject(root);
+        if (gameObject == nullptr || gameObject->FindTransform()->GetParent() != nullptr)
+        {
+            ErrorString(FormatString("Sample data: the prefab %s is not a root of the level's objects.", root).c_str());
+            return false;
+        }
+    }
     if (level.fill && !level.fill(contents))
     {
         ErrorString("Sample data: the scripted level's fields could not be set.");
@@ -234,29 +299,23 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const SampleScripts& scripts
             return false;
     }
     StoreActiveStates(level, *activeState, contents);
-    SerializedFileWriter writer;
-    AddScriptsAsForeignObjects(writer, scripts);
-    SerializedFileWriterExternal globalAssets;
-    globalAssets.pathName = kGlobalAssetsFileName;
-    const int32_t scriptsFile = writer.AddExternal(globalAssets);
-    // Each GameObject, then its components in order.
-    int64_t localID = 0;
+    std::vector<GameObject*> sceneObjects;
+    std::vector<GameObject*> prefabObjects;
     for (GameObject* gameObject : contents.gameObjects)
-    {
-        writer.AddObject(*gameObject, ++localID);
-        for (int32_t i = 0; i < gameObject->GetComponentCount(); ++i)
-        {
-            SerializedFileWriterObject entry;
-            entry.localID = ++localID;
-            entry.object = gameObject->GetComponentAt(i);
-            if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
-                for (size_t k = 0; k < scripts.scripts.size(); ++k)
-                    if (scripts.scripts[k]->GetInstanceID() == behaviour->GetScriptInstanceID())
-                        entry.scriptTypeIndex = writer.AddScriptType(scriptsFile, ScriptLocalID(k));
-            writer.AddObject(entry);
-        }
-    }
-    return WriteSampleFile(writer, bytes);
+        (IsUnderPrefab(level, *gameObject) ? prefabObjects : sceneObjects).push_back(gameObject);
+    SerializedFileWriter writer;
+    AddPrefabsAsForeignObjects(writer, prefabObjects);
+    AddLevelObjects(writer, sceneObjects, scripts, 1);
+    if (!WriteSampleFile(writer, bytes))
+        return false;
+    SampleObjects sharedObjects;
+    Object* preload = sharedObjects.Make<Object>(TypeRecords::PreloadData);
+    if (preload == nullptr)
+        return false;
+    SerializedFileWriter shared;
+    shared.AddObject(*preload, 1);
+    AddLevelObjects(shared, prefabObjects, scripts, kFirstPrefabLocalID);
+    return WriteSampleFile(shared, sharedBytes);
 }
 }
 
@@ -297,10 +356,11 @@ bool BuildScriptedDataFiles(const ScriptedLevel& level, SampleDataFiles& files)
     if (withResources && !MakeSampleResources(objects, resources))
         return false;
     SampleDataFile file;
+    SampleDataFile shared;
     return AddSampleFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes, &scripts, withResources ? &resources : nullptr), file)
         && AddSampleFile(files, kGlobalAssetsFileName, WriteGlobalGameManagersAssets(true, file.bytes, &scripts), file)
-        && AddSampleFile(files, "level0", WriteScriptedLevel(level, scripts, classNames, file.bytes), file)
-        && AddSampleFile(files, "sharedassets0.assets", WriteSharedAssets0(file.bytes), file)
+        && AddSampleFile(files, "level0", WriteScriptedLevel(level, scripts, classNames, file.bytes, shared.bytes), file)
+        && AddSampleFile(files, kSharedAssetsFileName, true, shared)
         && (!withResources || AddSampleFile(files, kResourcesFileName, WriteResourcesAssets(resources, file.bytes), file))
         && AddSampleBuiltinResourcesFile(files);
 }

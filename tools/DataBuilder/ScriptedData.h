@@ -77,6 +77,10 @@ public:
     std::vector<GameObject*> gameObjects;
 };
 
+// The prefabs' objects in "sharedassets0.assets" start after its
+// PreloadData: each GameObject, then its components in order.
+constexpr int64_t kFirstPrefabLocalID = 2;
+
 struct ScriptedLevel
 {
     std::vector<ScriptedLevelObject> objects;
@@ -84,6 +88,11 @@ struct ScriptedLevel
     std::vector<ScriptedLevelBehaviour> behaviours;
     std::vector<ScriptedClassOrder> orders;
     std::vector<ScriptedListener> listeners;
+    // The names of root objects that are prefabs: each, with its
+    // descendants, components and behaviours, is written into
+    // "sharedassets0.assets" instead of the level, and references from the
+    // level's fields to them point there.
+    std::vector<const char*> prefabs;
     // Sets the behaviours' serialized fields once every object exists;
     // false fails the build.
     std::function<bool(const ScriptedLevelContents&)> fill;
@@ -97,7 +106,8 @@ const ScriptClass* FindRegisteredClass(const char* fullName);
 // False, with a logged error, when a class is not registered (a script
 // class, or a component class the program cannot make), a listener
 // method does not resolve (one the level declares, or one stored in an
-// event field of a behaviour once the fields are set), or an object could
+// event field of a behaviour once the fields are set), a prefab is not a
+// root object of the level, or an object could
 // not be made or written.
 bool BuildScriptedDataFiles(const ScriptedLevel& level, SampleDataFiles& files);
 bool BuildScriptedData(const core::string& folder, const ScriptedLevel& level);
