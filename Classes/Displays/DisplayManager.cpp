@@ -41,12 +41,8 @@ void* EnterMainDisplayContext()
 
 void LeaveMainDisplayContext(void* previous)
 {
-    if (HostGLContext::GetCurrent() == previous)
-        return;
-    if (previous != nullptr)
-        static_cast<HostGLContext*>(previous)->MakeCurrent();
-    else
-        HostGLContext::ClearCurrent();
+    if (HostGLContext::GetCurrent() != previous)
+        RestoreGLContext(static_cast<HostGLContext*>(previous));
 }
 
 void StartFrameRendering()

@@ -94,14 +94,18 @@ GLContextScope::GLContextScope(HostGLContext* context) : m_Previous(HostGLContex
         m_Changed = context->MakeCurrent();
 }
 
-GLContextScope::~GLContextScope()
+void RestoreGLContext(HostGLContext* previous)
 {
-    if (!m_Changed)
-        return;
-    if (m_Previous != nullptr)
-        m_Previous->MakeCurrent();
+    if (previous != nullptr)
+        previous->MakeCurrent();
     else
         HostGLContext::ClearCurrent();
+}
+
+GLContextScope::~GLContextScope()
+{
+    if (m_Changed)
+        RestoreGLContext(m_Previous);
 }
 
 void CreateSystemBufferGLES(TarvoDisplaySurfaceGLES& s)

@@ -27,6 +27,10 @@ void SetGLESDisplayFlags(const GLESDisplayFlags& flags);
 // objects.
 HostGLContext* CreateSharedEAGLContext(HostGLContext* context, int32_t api);
 
+// Makes previous current again on the calling thread; none leaves it without
+// a context.
+void RestoreGLContext(HostGLContext* previous);
+
 // Makes a context current for the scope's life when it is not already, and
 // restores the previous one at its end.
 class GLContextScope

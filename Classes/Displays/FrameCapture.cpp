@@ -2,8 +2,10 @@
 
 #include <GLES3/gl3.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include "Platform/Host/Application.h"
 #include "Platform/Host/HostLog.h"
 #include "Runtime/Graphics/Image/ImageEncoders.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
@@ -12,29 +14,25 @@
 namespace
 {
 FrameCaptureOptions s_Options;
-// Frames beyond this are refused: the list names frames of a short run.
-constexpr int64_t kMaxCaptureFrame = 100000000;
 constexpr int32_t kRGBA32 = 4;
 
+// Frame numbers separated by commas, each as the host's frame count reads
+// it and within the engine's frame counter.
 bool ParseFrameList(const char* text, std::vector<int32_t>& frames)
 {
     frames.clear();
-    int64_t value = -1;
-    for (const char* c = text;; ++c)
+    const std::string list(text);
+    for (size_t start = 0;;)
     {
-        if (*c >= '0' && *c <= '9')
-        {
-            value = (value < 0 ? 0 : value * 10) + (*c - '0');
-            if (value > kMaxCaptureFrame)
-                return false;
-            continue;
-        }
-        if ((*c != ',' && *c != '\0') || value < 0)
+        const size_t comma = list.find(',', start);
+        const std::string piece = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        int64_t frame = 0;
+        if (!ParseHostFrameCount(piece.c_str(), frame) || frame > INT32_MAX)
             return false;
-        frames.push_back(static_cast<int32_t>(value));
-        value = -1;
-        if (*c == '\0')
+        frames.push_back(static_cast<int32_t>(frame));
+        if (comma == std::string::npos)
             return true;
+        start = comma + 1;
     }
 }
 

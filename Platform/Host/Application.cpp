@@ -22,9 +22,7 @@ static void OnTerminationSignal(int)
 
 static const char kFramesUsage[] = "expected -frames N, where N is the number of frames to run (a whole number, 0 or more)";
 
-// Digits only: a sign, a blank, a trailing character or a value too large
-// for the counter make the value malformed.
-static bool ParseFrameCount(const char* text, int64_t& frames)
+bool ParseHostFrameCount(const char* text, int64_t& frames)
 {
     if (*text == '\0')
         return false;
@@ -58,7 +56,7 @@ static bool ReadFrameLimit(int argc, const char** argv, int64_t& limit)
             return false;
         }
         int64_t frames = 0;
-        if (!ParseFrameCount(argv[++i], frames))
+        if (!ParseHostFrameCount(argv[++i], frames))
         {
             fprintf(stderr, "The option -frames has the malformed value \"%s\": %s.\n", argv[i], kFramesUsage);
             return false;

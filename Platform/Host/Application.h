@@ -74,6 +74,10 @@ private:
 // The exit status of a command line the host refuses.
 constexpr int kHostUsageExitStatus = 2;
 
+// A frame count of the command line: digits only; a sign, a blank, a
+// trailing character or a value too large for the counter make it malformed.
+bool ParseHostFrameCount(const char* text, int64_t& frames);
+
 // Whether the host options on the command line are well formed; when one is
 // not, prints what was wrong and the accepted form to standard error.
 bool CheckHostCommandLine(int argc, const char** argv);
