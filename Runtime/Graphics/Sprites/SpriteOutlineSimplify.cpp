@@ -48,14 +48,17 @@ OutlineVec OutlineEdgeNormal(const OutlineVec& edge)
     return OutlineVec{ -edge.y / length, edge.x / length };
 }
 
+// Neighbours around the closed path, for i below count. A comparison, not a
+// remainder: the crossing test steps through every edge for every removal,
+// and an integer division each step cost more than the box test beside it.
 size_t OutlinePrevious(size_t i, size_t count)
 {
-    return (i + count - 1) % count;
+    return i == 0 ? count - 1 : i - 1;
 }
 
 size_t OutlineNext(size_t i, size_t count)
 {
-    return (i + 1) % count;
+    return i + 1 == count ? 0 : i + 1;
 }
 
 // Segment p-q crosses segment e-f: no shared end point, not parallel, both
@@ -117,7 +120,7 @@ float OutlinePolygonArea(const OutlineVec* polygon, size_t count)
 {
     float twice = 0.0f;
     for (size_t i = 0; i < count; ++i)
-        twice += OutlineCross(polygon[i], polygon[(i + 1) % count]);
+        twice += OutlineCross(polygon[i], polygon[OutlineNext(i, count)]);
     return std::fabs(twice) * 0.5f;
 }
 

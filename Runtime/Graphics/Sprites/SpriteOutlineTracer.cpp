@@ -182,7 +182,7 @@ void SubdivideSpriteOutlineChord(const SpriteOutlinePoints& points, size_t a, si
     const float dx = points[b].x - ax, dy = points[b].y - ay;
     size_t best = count;
     float bestValue = 0.0f;
-    for (size_t i = (a + 1) % count; i != b; i = (i + 1) % count)
+    for (size_t i = a + 1 == count ? 0 : a + 1; i != b; i = i + 1 == count ? 0 : i + 1)
     {
         const float value = std::fabs((points[i].x - ax) * dy - (points[i].y - ay) * dx);
         if (value > bestValue)
@@ -209,7 +209,7 @@ void FindSpriteOutlineCorners(const SpriteOutlinePoints& points, std::vector<siz
     uint32_t seen = 0;
     for (size_t i = 0; i < count; ++i)
     {
-        const int32_t code = OutlineStepCode(points[i], points[(i + 1) % count]);
+        const int32_t code = OutlineStepCode(points[i], points[i + 1 == count ? 0 : i + 1]);
         if (code < 0)
             continue;
         if (runDirection < 0)
