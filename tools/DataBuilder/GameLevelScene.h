@@ -32,6 +32,8 @@ extern const char kGamePowerUpName[];
 extern const char kGameGoalName[];
 extern const char kGameHudName[];
 extern const char kGameHeartsName[];
+extern const char kGameItemsName[];
+extern const char kGameItemIconName[];
 extern const char kGameFollowUpObjectName[];
 
 extern const Vector3f kGameMapPosition;
