@@ -308,19 +308,23 @@ bool InvertAffineMatrix4x4(const Matrix4x4f& in, Matrix4x4f& out)
     const float m20 = in.Get(2, 0), m21 = in.Get(2, 1), m22 = in.Get(2, 2);
 
     // Summing the positive and negative products apart keeps the cancellation
-    // to the single last addition.
-    const float products[6] = {
-        m00 * m11 * m22, m01 * m12 * m20, m02 * m10 * m21,
-        -m02 * m11 * m20, -m01 * m10 * m22, -m00 * m12 * m21};
+    // to the single last addition. Unrolled and branch-free: each product is
+    // added to the sum of its sign and zero to the other; neither sum can be
+    // -0 (both start at +0) and adding +0 leaves any other value as it is, so
+    // the sums are those of the products alone.
     float positive = 0.0f;
     float negative = 0.0f;
-    for (float product : products)
-    {
-        if (product >= 0.0f)
-            positive += product;
-        else
-            negative += product;
-    }
+    auto add = [&positive, &negative](float product) {
+        const bool nonNegative = product >= 0.0f;
+        positive += nonNegative ? product : 0.0f;
+        negative += nonNegative ? 0.0f : product;
+    };
+    add(m00 * m11 * m22);
+    add(m01 * m12 * m20);
+    add(m02 * m10 * m21);
+    add(-m02 * m11 * m20);
+    add(-m01 * m10 * m22);
+    add(-m00 * m12 * m21);
     const float det = positive + negative;
 
     if (det * det < 1e-25f)
