@@ -1,12 +1,25 @@
 // The game level's visuals as the builder makes them: a map painted with
 // the tile brushes gets chunk meshes on the atlas material whose every
 // texture coordinate reads its own tile's colour, never the border around
-// it; each sprite's texture has its colour at the centre and clear corners.
+// it; each sprite's texture has its colour at the centre and clear corners;
+// and the player's rendering frame of the game's map with sprites on it, at
+// the reference resolution on the headless OpenGL ES device, shows each
+// colour where the camera puts it.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <vector>
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPngTestSupport.h"
+#include "Runtime/Core/Math/ColorSpaceTestSupport.h"
+#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
+#include "Runtime/Objects/Managers/TagManager.h"
+#include "Runtime/Player/LoopSteps/PlayerFrameGLESTestSupport.h"
+#include "Runtime/Player/LoopSteps/PlayerRendering.h"
+#include "Runtime/Player/Settings/BuildSettings.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
@@ -177,5 +190,119 @@ TEST(LevelVisuals, EverySpriteIsADiscOfItsColourWithClearCorners)
         for (size_t corner : { size_t(0), size_t(side - 1), size_t(side) * size_t(side - 1), size_t(side) * size_t(side) - 1 })
             EXPECT_EQ(0, pixels[corner].a) << corner;
     }
+}
+
+class LevelVisualsFrame : public PlayerFrameGLESTest
+{
+protected:
+    // A sprite renderer set up by the visuals, its centre at the position.
+    void AddSprite(const GameLevelVisuals& visuals, GameSprite which, const TE::Vector3& position)
+    {
+        GameObject* gameObject = CreateGameObject("tarvo_level_sprite", { "Transform", "SpriteRenderer" });
+        m_Objects.push_back(gameObject->GetInstanceID());
+        gameObject->FindTransform()->SetPosition(Vector3f(position.x, position.y, 0.0f));
+        Object& renderer = *gameObject->FindComponentOfType(SpriteRenderer::GetStaticTypeRecord());
+        ASSERT_TRUE(visuals.SpriteRendererSetUp(which)(renderer));
+    }
+
+    // The pixel under a world point, through the camera's own projection.
+    const uint8_t* PixelAt(const std::vector<uint8_t>& pixels, const Camera& camera, const TE::Vector3& world)
+    {
+        const Vector3f screen = camera.WorldToScreenPoint(Vector3f(world.x, world.y, world.z));
+        const int32_t x = int32_t(std::floor(screen.x)), y = int32_t(std::floor(screen.y));
+        EXPECT_TRUE(x >= 0 && x < kPlayerFrameWidth && y >= 0 && y < kPlayerFrameHeight) << x << "," << y;
+        return &pixels[(size_t(std::clamp(y, 0, kPlayerFrameHeight - 1)) * kPlayerFrameWidth + size_t(std::clamp(x, 0, kPlayerFrameWidth - 1))) * 4];
+    }
+
+    static bool Near(const uint8_t* pixel, const uint8_t (&colour)[4])
+    {
+        for (int32_t k = 0; k < 3; ++k)
+            if (std::abs(int32_t(pixel[k]) - int32_t(colour[k])) > 2)
+                return false;
+        return true;
+    }
+};
+
+TEST_F(LevelVisualsFrame, TheMapAndItsSpritesShowTheirColoursWhereTheCameraPutsThem)
+{
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    ScopedGlobalManager<BuildSettings> build{ kBuildSettingsSlot, &TypeRecords::BuildSettings };
+    build->enableDynamicBatching = true;
+    ScopedGlobalManager<TagManager> tags{ kTagManagerSlot, &TypeRecords::TagManager };
+    ScriptFrameScope frame;
+    GameLevelVisuals visuals;
+    ASSERT_TRUE(visuals.Make());
+    // What the player loads in place of the stand-ins: the built-in sprite
+    // shader under both materials; the textures uploaded as loading does.
+    SerializedShader form;
+    BuildDefaultSpriteShaderForm(form, kSampleSpriteShaderName);
+    Shader* shader = objects.Load(form);
+    ASSERT_TRUE(shader->IsSupported());
+    visuals.atlasMaterial->SetShader(shader);
+    visuals.builtins.spriteMaterial->SetShader(shader);
+    visuals.builtins.spriteMaterial->SetCustomRenderQueue(3000);
+    visuals.atlasTexture->Apply(false, false);
+    for (Texture2D* texture : visuals.spriteTextures)
+        texture->Apply(false, false);
+
+    Ref<TE::GameObject> map = New<TE::GameObject>(String::NewFromUTF8("TileMap"));
+    map->SetActive(false);
+    Ref<TileSystem> system = map->AddComponent<TileSystem>();
+    PaintGameLevelMap(system);
+    const TileIndex goal(3, kGameMapColumns - 3);
+    ApplyGameTileVisuals(system, visuals, goal.row, goal.column);
+    system->UpdateProceduralTiles(true);
+    map->SetActive(true);
+
+    const TileIndex playerCell(5, 5), enemyCell(kGameMapRows - 2, kGameMapColumns - 2);
+    const TE::Vector3 playerAt = system->WorldPositionFromTileIndex(playerCell, true);
+    const TE::Vector3 enemyAt = system->WorldPositionFromTileIndex(enemyCell, true);
+    const TE::Vector3 bulletAt = system->WorldPositionFromTileIndex(TileIndex(12, 12), true);
+    AddSprite(visuals, kGameSpritePlayer, playerAt);
+    AddSprite(visuals, kGameSpriteArmedEnemy, enemyAt);
+    AddSprite(visuals, kGameSpritePlayerBullet, bulletAt);
+
+    // The whole map in the middle of the view at one texel per pixel.
+    Camera& camera = AddCamera(0.0f, ColorRGBAf(1, 1, 1, 1), Rectf(0, 0, 1, 1), ~0u);
+    ASSERT_TRUE(SetUpGameCamera(camera));
+    camera.SetOrthographicSize(float(kGameReferenceHeight) * 0.5f / kGamePixelsPerUnit);
+    const TE::Vector3 first = system->WorldPositionFromTileIndex(TileIndex(0, 0), false);
+    const TE::Vector3 last = system->WorldPositionFromTileIndex(TileIndex(kGameMapRows - 1, kGameMapColumns - 1), true);
+    camera.GetGameObject()->FindTransform()->SetPosition(Vector3f((first.x + last.x + 0.5f) * 0.5f, (first.y + last.y - 0.5f) * 0.5f, -10.0f));
+
+    PlayerRenderAllDisplays(false);
+    std::vector<uint8_t> pixels = ReadBackBuffer();
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    EXPECT_TRUE(WriteTestPng(PathBesideExecutable("tarvo_level_visuals_frame.png"), pixels, kPlayerFrameWidth, kPlayerFrameHeight));
+
+    // Outside the map, the clear colour.
+    for (const auto& corner : { std::pair<int32_t, int32_t>{ 2, 2 }, { kPlayerFrameWidth - 3, kPlayerFrameHeight - 3 } })
+        EXPECT_TRUE(Near(&pixels[(size_t(corner.second) * kPlayerFrameWidth + size_t(corner.first)) * 4], kGameClearColor)) << corner.first;
+    // Cells of each tile at their screen positions.
+    const struct
+    {
+        int32_t row, column;
+        GameTile tile;
+    } cells[] = { { 0, 0, kGameTileWall }, { kGameMapRows - 1, kGameMapColumns - 1, kGameTileWall }, { 4, kGameMapInnerWallColumn, kGameTileWall },
+        { 1, 1, kGameTileFloor }, { kGameMapGapRow, kGameMapInnerWallColumn, kGameTileFloor }, { 15, 30, kGameTileFloor },
+        { goal.row, goal.column, kGameTileGoal } };
+    for (const auto& cell : cells)
+    {
+        const uint8_t* pixel = PixelAt(pixels, camera, system->WorldPositionFromTileIndex(TileIndex(cell.row, cell.column), true));
+        EXPECT_TRUE(Near(pixel, kGameTileColors[cell.tile])) << cell.row << "," << cell.column << ": " << int(pixel[0]) << " " << int(pixel[1]) << " "
+                                                            << int(pixel[2]);
+    }
+    // No atlas border anywhere.
+    size_t border = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        border += Near(&pixels[i], kGameAtlasBorderColor);
+    EXPECT_EQ(0u, border);
+    // Sprites over the tiles: their colours at their centres; a clear
+    // corner of the player's shows the floor beneath.
+    EXPECT_TRUE(Near(PixelAt(pixels, camera, playerAt), kGameSpriteColors[kGameSpritePlayer]));
+    EXPECT_TRUE(Near(PixelAt(pixels, camera, enemyAt), kGameSpriteColors[kGameSpriteArmedEnemy]));
+    EXPECT_TRUE(Near(PixelAt(pixels, camera, bulletAt), kGameSpriteColors[kGameSpritePlayerBullet]));
+    EXPECT_TRUE(Near(PixelAt(pixels, camera, playerAt + TE::Vector3(-0.45f, -0.45f, 0.0f)), kGameTileColors[kGameTileFloor]));
 }
 }

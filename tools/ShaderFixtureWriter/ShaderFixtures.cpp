@@ -538,11 +538,16 @@ bool WriteClearShaderRecord(FixtureBytes& record)
     return WriteOneProgramShaderRecord(form, kVertexColorGlslSource, record);
 }
 
+void BuildDefaultSpriteShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex)
+{
+    BuildSpriteShaderForm(form, name, blobIndex);
+    SetBlendedOverState(form.m_SubShaders[0].m_Passes[0].m_State);
+}
+
 bool WriteDefaultSpriteShaderRecord(const char* name, FixtureBytes& record)
 {
     SerializedShader form;
-    BuildSpriteShaderForm(form, name, 0);
-    SetBlendedOverState(form.m_SubShaders[0].m_Passes[0].m_State);
+    BuildDefaultSpriteShaderForm(form, name, 0);
     return WriteOneProgramShaderRecord(form, kSpriteGlslSource, record);
 }
 

@@ -103,6 +103,8 @@ bool WriteClearShaderRecord(FixtureBytes& record);
 // writing no depth, culling nothing), as stored records with their OpenGL ES
 // 3 program blocks, for the sample data's built-in resources.
 bool WriteDefaultSpriteShaderRecord(const char* name, FixtureBytes& record);
+// The form of that sprite shader; blobIndex as for the clear shader.
+void BuildDefaultSpriteShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex = kNoProgramBlobIndex);
 bool WriteBlitCopyShaderRecord(FixtureBytes& record);
 
 // The built-in motion-vector shader's work in three passes of GLSL ES 3.0,
