@@ -17,6 +17,7 @@
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Kits/Input/InputDevice.h"
 #include "Scripts/Kits/Input/InputManager.h"
+#include "Tests/PlayerTestBuild/GameLevelProbes.h"
 
 namespace PlayerTests
 {
@@ -266,5 +267,6 @@ int32_t RegisterPlayerTestScriptClasses()
         .TARVO_FIELD(LevelProbe, frames, kFieldPublic)
         .TARVO_FIELD(LevelProbe, objects, kFieldPublic);
     r.Class<Quitter>(kNamespace, "Quitter").MessageMethods().TARVO_FIELD(Quitter, quitFrame, kFieldPublic);
+    RegisterGameLevelProbes(r);
     return r.GetErrorCount();
 }

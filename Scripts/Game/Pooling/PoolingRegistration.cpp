@@ -65,7 +65,9 @@ namespace TarvoGame
 
         void RegisterPrefabPools(ScriptRegistration& r, const char* ns)
         {
+            // Preset prefab pools are stored in the scene data.
             r.Class<PrefabPool>(ns, "PrefabPool")
+                .Serializable()
                 .TARVO_FIELD(PrefabPool, prefab, kPoolPublic)
                 .TARVO_FIELD(PrefabPool, prefabObject, kPoolState)
                 .TARVO_FIELD(PrefabPool, preloadCount, kPoolPublic)
