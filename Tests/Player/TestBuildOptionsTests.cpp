@@ -11,6 +11,7 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "Tests/Player/PlayerLog.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
@@ -64,21 +65,6 @@ ScriptedLevel MakeOptionsLevel()
     return level;
 }
 
-std::vector<std::string> LinesStartingWith(const std::string& output, const std::string& prefix)
-{
-    std::vector<std::string> found;
-    for (size_t start = 0; start < output.size();)
-    {
-        size_t end = output.find('\n', start);
-        if (end == std::string::npos)
-            end = output.size();
-        if (output.compare(start, prefix.size(), prefix) == 0)
-            found.push_back(output.substr(start, end - start));
-        start = end + 1;
-    }
-    return found;
-}
-
 std::string WriteFile(const std::string& path, const char* text)
 {
     if (FILE* file = fopen(path.c_str(), "w"))
@@ -120,7 +106,8 @@ TEST(TestBuildOptions, TheSeedTheInputScriptAndTheProbeShapeTheRunsLog)
     {
         const std::string prefix = std::string("probe ") + frame + " ";
         for (const std::string& line : { std::string("object Marker 41200000 c0200000 3e000000"), std::string("object Missing none"),
-                 std::string("player none"), counters, std::string("collected "), std::string("levelComplete 0") })
+                 std::string("player none"), counters, std::string("collected "), std::string("levelComplete 0"),
+                 std::string("alarmed 0 spawned 0 enemies 0") })
             expectedProbe.push_back(prefix + line);
     }
     EXPECT_EQ(expectedProbe, LinesStartingWith(run.output, "probe "));

@@ -8,13 +8,19 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Scripts/Engine/Application/Application.h"
+#include "Scripts/Engine/Application/PlayerPrefs.h"
 #include "Scripts/Engine/Coroutines/YieldInstructions.h"
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/Time/Time.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/Player.h"
+#include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/LevelManager.h"
+#include "Scripts/Game/Level/LevelProgress.h"
+#include "Scripts/Game/Spawning/TimedSpawners.h"
 #include "Scripts/Kits/Input/InputDevice.h"
 #include "Scripts/Kits/Input/InputManager.h"
 
@@ -216,6 +222,37 @@ void LevelProbe::LateUpdate()
         collected += (*flags)[i] ? "1" : "0";
     Probe(collected);
     Probe(prefix + "levelComplete " + (LevelManager::levelComplete ? "1" : "0"));
+    int32_t alarmed = 0;
+    Ref<Array<Ref<UnarmedEnemy>>> unarmed = TarvoEngine::Object::FindObjectsOfType<UnarmedEnemy>();
+    for (int32_t i = 0; i < unarmed->GetLength(); ++i)
+        alarmed += (*unarmed)[i]->alarmed ? 1 : 0;
+    int32_t spawned = 0;
+    Ref<Array<Ref<TimedPoolSpawner>>> spawners = TarvoEngine::Object::FindObjectsOfType<TimedPoolSpawner>();
+    for (int32_t i = 0; i < spawners->GetLength(); ++i)
+        spawned += (*spawners)[i]->spawnedTotal;
+    int32_t living = 0;
+    Ref<Array<Ref<Enemy>>> enemies = TarvoEngine::Object::FindObjectsOfType<Enemy>();
+    for (int32_t i = 0; i < enemies->GetLength(); ++i)
+        living += (*enemies)[i]->dead ? 0 : 1;
+    Probe(prefix + "alarmed " + std::to_string(alarmed) + " spawned " + std::to_string(spawned) + " enemies " + std::to_string(living));
+}
+
+void StatisticsProbe::Start()
+{
+    using namespace TarvoGame;
+    // The lifetime counters start at the player's shots.
+    constexpr int32_t kFirstLifetimeCounter = 3;
+    Ref<List<Ref<String>>> keys = New<List<Ref<String>>>();
+    for (const char* key : { GameTexts::kHighestLevelKey, GameTexts::kLevelWonKey })
+        keys->Add(String::NewFromUTF8(key));
+    keys->Add(LevelProgress::LevelCompletedKey(levelNumber));
+    for (const char* key : { GameTexts::kLifetimeKillsKey, GameTexts::kLifetimeFreedPrisonersKey })
+        keys->Add(String::NewFromUTF8(key));
+    for (int32_t counter = kFirstLifetimeCounter; counter < LevelManager::kCounterCount; ++counter)
+        keys->Add(LevelProgress::LifetimeCounterKey(counter));
+    for (int32_t i = 0; i < keys->get_Count(); ++i)
+        Probe("statistics " + Text(keys->get_Item(i)) + " " + std::to_string(TarvoEngine::PlayerPrefs::GetInt(keys->get_Item(i))));
+    TarvoEngine::Application::Quit();
 }
 
 void Quitter::Update()
@@ -265,6 +302,7 @@ int32_t RegisterPlayerTestScriptClasses()
         .MessageMethods()
         .TARVO_FIELD(LevelProbe, frames, kFieldPublic)
         .TARVO_FIELD(LevelProbe, objects, kFieldPublic);
+    r.Class<StatisticsProbe>(kNamespace, "StatisticsProbe").MessageMethods().TARVO_FIELD(StatisticsProbe, levelNumber, kFieldPublic);
     r.Class<Quitter>(kNamespace, "Quitter").MessageMethods().TARVO_FIELD(Quitter, quitFrame, kFieldPublic);
     return r.GetErrorCount();
 }

@@ -140,8 +140,11 @@ namespace PlayerTests
     // in hexadecimal, or "none" when no object has the name) for each named
     // object, "player <health> <current weapon>" (or "player none"),
     // "counters" with the level's statistics counters in order, "collected"
-    // with a 0 or 1 per collectable item, and "levelComplete 0|1". Lines
-    // leave out the frame word, so they never read as behaviour messages.
+    // with a 0 or 1 per collectable item, "levelComplete 0|1", and
+    // "alarmed A spawned S enemies E": the unarmed enemies whose alarm is
+    // raised, the spawns the timed pool spawners counted, the armed enemies
+    // alive. Lines leave out the frame word, so they never read as
+    // behaviour messages.
     class LevelProbe : public TarvoEngine::MonoBehaviour
     {
         TARVO_CLASS_NAMED(LevelProbe, TarvoEngine::MonoBehaviour, "LevelProbe", kNamespace, kImage)
@@ -150,6 +153,20 @@ namespace PlayerTests
 
         Ref<Array<int32_t>> frames;
         Ref<List<Ref<String>>> objects;
+    };
+
+    // The scene after a won level: Start writes "statistics <key> <value>"
+    // for the keys the won level's sequence writes (the highest level, the
+    // level-won flag, levelNumber's completed flag) and for the lifetime
+    // totals (kills, freed prisoners, the counters from the player's shots
+    // on), then quits the application.
+    class StatisticsProbe : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(StatisticsProbe, TarvoEngine::MonoBehaviour, "StatisticsProbe", kNamespace, kImage)
+    public:
+        void Start();
+
+        int32_t levelNumber = 0;
     };
 
     // Quits the application from Update in the frame quitFrame (0: never).
