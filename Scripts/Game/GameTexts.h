@@ -237,9 +237,9 @@ namespace GameTexts
     constexpr const char* kTouchEffectSpriteName = "Sprite";
 
     // The level's spawners (their spawn attempt is kSpawnOperationName): the
-    // pool the timed pool spawner takes from, and the interval spawner's two
-    // lines.
-    constexpr const char* kSpawnerPoolName = "Spawned";
+    // pool the timed pool spawner takes from (the effects pool, which holds
+    // the spawned actors too), and the interval spawner's two lines.
+    constexpr const char* kSpawnerPoolName = kEffectsPoolName;
     constexpr const char* kSpawnerIndexLogFormat = "Spawner: prefab {0} drawn.";
     constexpr const char* kSpawnerSpawnedLogFormat = "Spawner: {0} spawned.";
 

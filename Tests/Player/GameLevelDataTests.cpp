@@ -26,13 +26,9 @@ using GameLevelManagers = SerializedFileFixture;
 
 TEST_F(GameLevelManagers, TheGamesTagsLayersPhysicsStepAndScenesAreWritten)
 {
-    SampleObjects objects;
-    SampleScripts scripts;
-    ASSERT_TRUE(MakeGameLevelScripts(objects, scripts));
-    ASSERT_EQ(kGameLevelClassCount, scripts.scripts.size());
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    ASSERT_TRUE(WriteGameGlobalManagers(scripts, nullptr, bytes));
-    ASSERT_EQ(kSerializedFileOpened, Open(bytes));
+    SampleDataFiles files;
+    ASSERT_TRUE(BuildScriptedDataFiles(GameLevelBuild(), files));
+    ASSERT_EQ(kSerializedFileOpened, Open(files[0].bytes));
     // Each manager is stored under its slot + 1.
     TagManager* tags = Make<TagManager>();
     PhysicsManager* physics = Make<PhysicsManager>();
@@ -44,8 +40,12 @@ TEST_F(GameLevelManagers, TheGamesTagsLayersPhysicsStepAndScenesAreWritten)
     file->ReadObject(11, 1, true, nullptr, nullptr, *build);
 
     for (const char* tag : { GameTexts::kEnemyTag, GameTexts::kUnarmedEnemyTag, GameTexts::kSidekickTag, GameTexts::kNeutralAttackerTag,
-             GameTexts::kDamageZoneAttackerTag, GameTexts::kFlashExemptTag, GameTexts::kDamagerTag, GameTexts::kPlayerTag, GameTexts::kMainCameraTag })
+             GameTexts::kDamageZoneAttackerTag, GameTexts::kFlashExemptTag, GameTexts::kDamagerTag, GameTexts::kShatterTag, GameTexts::kMagnetTag,
+             GameTexts::kPlayerTag, GameTexts::kMainCameraTag })
+    {
         EXPECT_NE(0xFFFFFFFFu, tags->TagNameToTag(core::string(tag))) << tag;
+        EXPECT_EQ(GameTagID(tag), tags->TagNameToTag(core::string(tag))) << tag;
+    }
     EXPECT_EQ(kGameDeadPiecesLayer, tags->LayerNameToLayer(core::string(GameTexts::kDeadPiecesLayerName)));
     EXPECT_EQ(kGameFreedSidekickLayer, tags->LayerNameToLayer(core::string(GameTexts::kFreedSidekickLayerName)));
     EXPECT_EQ(kGamePrisonerLayer, tags->LayerNameToLayer(core::string(GameTexts::kPrisonerLayerName)));
@@ -71,7 +71,7 @@ TEST_F(GameLevelManagers, TheGamesTagsLayersPhysicsStepAndScenesAreWritten)
     std::vector<std::string> scenes;
     for (const core::string& scene : build->scenes)
         scenes.push_back(scene.c_str());
-    EXPECT_EQ((std::vector<std::string>{ kGameLevelScenePath, kGameFollowUpScenePath }), scenes);
+    EXPECT_EQ((std::vector<std::string>{ "Assets/Scenes/Level1.tarvo", "Assets/Scenes/LevelSelect.tarvo" }), scenes);
 }
 }
 
@@ -80,8 +80,8 @@ namespace
 // The prefabs are written into the shared assets in the order the level
 // lists them: a bullet as its GameObject, Transform, sphere collider and
 // Bullet; an effect as its GameObject and Transform, both inactive; an
-// actor, active and tagged, with its body, collider and behaviours; then
-// the player's children. The level holds none of them.
+// actor, active and tagged, with its body, collider and behaviours, then
+// its children. The level holds none of them.
 TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirComponents)
 {
     ScriptedLevel level;
@@ -95,10 +95,12 @@ TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirCompon
     ASSERT_EQ(kSerializedFileOpened, Open(files[3].bytes));
     const TypeRecord* const bullet[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::SphereCollider, &TypeRecords::MonoBehaviour };
     const TypeRecord* const effect[] = { &TypeRecords::GameObject, &TypeRecords::Transform };
-    const TypeRecord* const player[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::Rigidbody, &TypeRecords::SphereCollider,
+    const TypeRecord* const actor[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::Rigidbody, &TypeRecords::SphereCollider,
         &TypeRecords::MonoBehaviour, &TypeRecords::MonoBehaviour };
     const TypeRecord* const unarmed[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::Rigidbody, &TypeRecords::SphereCollider,
         &TypeRecords::MonoBehaviour };
+    const TypeRecord* const child[] = { &TypeRecords::GameObject, &TypeRecords::Transform };
+    const TypeRecord* const aimLine[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::LineRenderer };
     int64_t localID = kFirstPrefabLocalID;
     const struct
     {
@@ -108,9 +110,12 @@ TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirCompon
         size_t count;
         const TypeRecord* const* types;
     } prefabs[] = { { kGamePlayerBulletName, false, 0, 4, bullet }, { kGameEnemyBulletName, false, 0, 4, bullet },
-        { kGameHitEffectName, false, 0, 2, effect }, { kGameDeathEffectName, false, 0, 2, effect }, { kGamePlayerCharacterName, true, 0, 6, player },
-        { kGameArmedEnemyName, true, GameTagID(GameTexts::kEnemyTag), 6, player },
-        { kGameUnarmedEnemyName, true, GameTagID(GameTexts::kUnarmedEnemyTag), 5, unarmed } };
+        { kGameHitEffectName, false, 0, 2, effect }, { kGameDeathEffectName, false, 0, 2, effect },
+        { kGamePlayerCharacterName, true, GameTagID(GameTexts::kPlayerTag), 6, actor }, { kGamePlayerMuzzleNames[0], true, 0, 2, child },
+        { kGamePlayerMuzzleNames[1], true, 0, 2, child }, { kGamePlayerMuzzleNames[2], true, 0, 2, child }, { kGamePlayerMuzzleNames[3], true, 0, 2, child },
+        { kGamePlayerMuzzleNames[4], true, 0, 2, child }, { kGamePlayerHitPointName, true, 0, 2, child }, { kGamePlayerReticleName, true, 0, 2, child },
+        { kGamePlayerAimLineName, true, 0, 3, aimLine }, { kGameArmedEnemyName, true, GameTagID(GameTexts::kEnemyTag), 6, actor },
+        { kGameArmedEnemyMuzzleName, true, 0, 2, child }, { kGameUnarmedEnemyName, true, GameTagID(GameTexts::kUnarmedEnemyTag), 5, unarmed } };
     for (const auto& prefab : prefabs)
     {
         SCOPED_TRACE(prefab.name);
@@ -121,16 +126,6 @@ TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirCompon
         EXPECT_EQ(prefab.tag, gameObject->GetTag());
         for (size_t i = 0; i < prefab.count; ++i)
             EXPECT_EQ(prefab.types[i], file->FindObjectType(localID++)) << i;
-    }
-    // The player's children follow the three actors.
-    for (size_t i = 0; i < 8; ++i)
-    {
-        EXPECT_EQ(&TypeRecords::GameObject, file->FindObjectType(localID++)) << i;
-        EXPECT_EQ(&TypeRecords::Transform, file->FindObjectType(localID++)) << i;
-        if (i == 7)
-        {
-            EXPECT_EQ(&TypeRecords::LineRenderer, file->FindObjectType(localID++));
-        }
     }
     EXPECT_EQ(nullptr, file->FindObjectType(localID));
     Rigidbody* body = Make<Rigidbody>();

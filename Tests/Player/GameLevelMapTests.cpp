@@ -51,14 +51,15 @@ TEST(GameLevelMap, TheWallsRingTheMapTheInnerWallHasOneGapAndThePathGoesThroughI
             }
     EXPECT_EQ(kGameMapRows * kGameMapColumns, tiles);
     // The ring, and the inner wall between the ring's rows but for its gap.
-    EXPECT_EQ(2 * kGameMapColumns + 2 * (kGameMapRows - 2) + (kGameMapRows - 3), solid);
+    EXPECT_EQ(2 * kGameMapColumns + 2 * (kGameMapRows - 2) + (kGameMapRows - 2 - kGameMapGapRows), solid);
     const struct
     {
         int32_t row, column;
         bool solid;
     } cells[] = { { 0, 0, true }, { kGameMapRows - 1, 7, true }, { 5, kGameMapColumns - 1, true }, { 1, kGameMapInnerWallColumn, true },
-        { kGameMapGapRow - 1, kGameMapInnerWallColumn, true }, { kGameMapGapRow + 1, kGameMapInnerWallColumn, true },
-        { kGameMapGapRow, kGameMapInnerWallColumn, false }, { kGameMapGapRow, kGameMapInnerWallColumn - 1, false }, { 1, 1, false } };
+        { kGameMapGapRow - 1, kGameMapInnerWallColumn, true }, { kGameMapGapRow + kGameMapGapRows, kGameMapInnerWallColumn, true },
+        { kGameMapGapRow, kGameMapInnerWallColumn, false }, { kGameMapGapRow + kGameMapGapRows - 1, kGameMapInnerWallColumn, false },
+        { kGameMapGapRow, kGameMapInnerWallColumn - 1, false }, { 1, 1, false } };
     for (const auto& cell : cells)
         EXPECT_EQ(cell.solid, system->GetTile(cell.row, cell.column)->get_Solid()) << cell.row << "," << cell.column;
     // Four sides and the inner wall's two halves.
@@ -72,14 +73,20 @@ TEST(GameLevelMap, TheWallsRingTheMapTheInnerWallHasOneGapAndThePathGoesThroughI
     const TE::Vector3 start = system->WorldPositionFromTileIndex(2, 5, true);
     const TE::Vector3 goal = system->WorldPositionFromTileIndex(2, kGameMapColumns - 5, true);
     ASSERT_TRUE(service->FindPath(positions, start, goal));
-    const TE::Vector3 gap = system->WorldPositionFromTileIndex(kGameMapGapRow, kGameMapInnerWallColumn, true);
-    bool throughGap = false;
-    for (const TE::Vector3& position : *positions)
+    // The wall is solid but for the gap: a path whose every segment keeps
+    // to the floor from one half to the other goes through it.
+    ASSERT_GE(positions->get_Count(), 2);
+    for (int32_t i = 1; i < positions->get_Count(); ++i)
     {
-        EXPECT_FALSE(service->IsBlockedAt(position)) << position.x << "," << position.y;
-        throughGap = throughGap || (position - gap).get_magnitude() < 0.01f;
+        const TE::Vector3 from = positions->get_Item(i - 1);
+        const TE::Vector3 to = positions->get_Item(i);
+        const int32_t samples = int32_t((to - from).get_magnitude() / 0.1f);
+        for (int32_t k = 0; k <= samples; ++k)
+        {
+            const TE::Vector3 sample = TE::Vector3::Lerp(from, to, samples == 0 ? 0.0f : float(k) / float(samples));
+            ASSERT_FALSE(service->IsBlockedAt(sample)) << sample.x << "," << sample.y;
+        }
     }
-    EXPECT_TRUE(throughGap);
     TE::Object::DestroyImmediate(map);
 }
 }

@@ -85,7 +85,7 @@ bool ReadProbeFrames(const std::string& output, std::vector<ProbeFrame>& frames,
     frames.clear();
     for (const std::string& line : LinesStartingWith(output, "probe "))
     {
-        std::istringstream in(line.substr(6));
+        std::istringstream in(line);
         int number = 0;
         in >> number;
         if (frames.empty() || frames.back().frame != number)
@@ -95,7 +95,7 @@ bool ReadProbeFrames(const std::string& output, std::vector<ProbeFrame>& frames,
         }
         if (in.fail() || !ReadProbeLine(in, frames.back()))
         {
-            error = line;
+            error = "probe " + line;
             return false;
         }
     }
@@ -107,7 +107,7 @@ std::map<std::string, int32_t> ReadStatisticsLines(const std::string& output)
     std::map<std::string, int32_t> values;
     for (const std::string& line : LinesStartingWith(output, "statistics "))
     {
-        std::istringstream in(line.substr(11));
+        std::istringstream in(line);
         std::string key;
         int32_t value = 0;
         if (in >> key >> value)

@@ -1,27 +1,8 @@
 #include "Tests/Player/PlayerLog.h"
 
-std::vector<std::string> LinesStartingWith(const std::string& output, const std::string& prefix)
-{
-    std::vector<std::string> found;
-    for (size_t start = 0; start < output.size();)
-    {
-        size_t end = output.find('\n', start);
-        if (end == std::string::npos)
-            end = output.size();
-        if (output.compare(start, prefix.size(), prefix) == 0)
-            found.push_back(output.substr(start, end - start));
-        start = end + 1;
-    }
-    return found;
-}
-
 std::vector<std::string> LoggedErrors(const std::string& output)
 {
-    const std::string prefix = "logged error: ";
-    std::vector<std::string> errors = LinesStartingWith(output, prefix);
-    for (std::string& error : errors)
-        error.erase(0, prefix.size());
-    return errors;
+    return LinesStartingWith(output, "logged error: ");
 }
 
 std::vector<std::string> MissingEngineScriptEntries()

@@ -1,13 +1,10 @@
 #pragma once
-// Reading the player's output in the whole-player tests: lines by prefix,
-// the errors the test build repeats, and the errors every start-up logs
-// today.
+// Reading the player's output in the whole-player tests: the errors the
+// test build repeats, and the errors every start-up logs today (lines by
+// their start come from GameLevelLog.h).
 #include <string>
 #include <vector>
-
-// The lines of output that start with prefix, in order, without their
-// newline.
-std::vector<std::string> LinesStartingWith(const std::string& output, const std::string& prefix);
+#include "Tests/Player/GameLevelLog.h"
 
 // The errors the test build logged ("logged error: " lines), in order, with
 // that prefix taken off.

@@ -110,7 +110,7 @@ TEST(PlayerProcess, ThePlayerProgramRunsTheSampleDataAndClosesWithOneLine)
     // ScriptedPlayer.*.
     const std::vector<std::string> closing = LinesStartingWith(run.output, "Run ended ");
     ASSERT_EQ(1u, closing.size()) << run.output;
-    const std::string head = "Run ended after 7 frames, game time ";
+    const std::string head = "after 7 frames, game time ";
     const std::string tail = " s, level 0 \"Sample\" loaded";
     EXPECT_EQ(head, closing[0].substr(0, head.size()));
     ASSERT_GT(closing[0].size(), head.size() + tail.size());

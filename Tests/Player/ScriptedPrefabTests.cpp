@@ -9,6 +9,7 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
+#include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 #include "Tests/Support/LogSink.h"
@@ -50,19 +51,6 @@ ScriptedLevel MakePrefabLevel(const char* prefab)
     return level;
 }
 
-size_t CountLinesStartingWith(const std::string& output, const std::string& prefix)
-{
-    size_t count = output.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
-    for (size_t at = output.find("\n" + prefix); at != std::string::npos; at = output.find("\n" + prefix, at + 1))
-        ++count;
-    return count;
-}
-
-bool HasLineStartingWith(const std::string& output, const std::string& prefix)
-{
-    return CountLinesStartingWith(output, prefix) != 0;
-}
-
 TEST(ScriptedPrefabs, ALevelFieldLoadsItsPrefabFromTheSharedAssetsWhereOnlyTheCopyWakes)
 {
     PlayerBundle bundle;
@@ -101,8 +89,7 @@ TEST(ScriptedPrefabs, TheGamesPrefabsLoadInThePlayer)
         ASSERT_FALSE(run.timedOut);
         EXPECT_EQ(0, run.exitStatus);
         EXPECT_TRUE(HasLineStartingWith(run.output, std::string("Spawner PrefabSpawner.Spawned ") + prefab + "(Clone) frame "));
-        // Nothing but the engine registry's tolerated entries is reported.
-        EXPECT_EQ(CountLinesStartingWith(run.output, "logged error: "), CountLinesStartingWith(run.output, "logged error: Unable to find "));
+        EXPECT_TRUE(OnlyToleratedErrors(run.output));
         if (HasFailure())
         {
             ADD_FAILURE() << run.output;

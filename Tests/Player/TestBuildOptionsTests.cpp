@@ -11,7 +11,6 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Tests/Player/PlayerBundle.h"
-#include "Tests/Player/PlayerLog.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
@@ -63,6 +62,21 @@ ScriptedLevel MakeOptionsLevel()
     };
     level.fill = &FillProbe;
     return level;
+}
+
+std::vector<std::string> LinesStartingWith(const std::string& output, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    for (size_t start = 0; start < output.size();)
+    {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos)
+            end = output.size();
+        if (output.compare(start, prefix.size(), prefix) == 0)
+            found.push_back(output.substr(start, end - start));
+        start = end + 1;
+    }
+    return found;
 }
 
 std::string WriteFile(const std::string& path, const char* text)

@@ -8,7 +8,6 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Scripts/Engine/Application/Application.h"
-#include "Scripts/Engine/Application/PlayerPrefs.h"
 #include "Scripts/Engine/Coroutines/YieldInstructions.h"
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Random/Random.h"
@@ -19,10 +18,10 @@
 #include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/LevelManager.h"
-#include "Scripts/Game/Level/LevelProgress.h"
 #include "Scripts/Game/Spawning/TimedSpawners.h"
 #include "Scripts/Kits/Input/InputDevice.h"
 #include "Scripts/Kits/Input/InputManager.h"
+#include "Tests/PlayerTestBuild/GameLevelProbes.h"
 
 namespace PlayerTests
 {
@@ -237,24 +236,6 @@ void LevelProbe::LateUpdate()
     Probe(prefix + "alarmed " + std::to_string(alarmed) + " spawned " + std::to_string(spawned) + " enemies " + std::to_string(living));
 }
 
-void StatisticsProbe::Start()
-{
-    using namespace TarvoGame;
-    // The lifetime counters start at the player's shots.
-    constexpr int32_t kFirstLifetimeCounter = 3;
-    Ref<List<Ref<String>>> keys = New<List<Ref<String>>>();
-    for (const char* key : { GameTexts::kHighestLevelKey, GameTexts::kLevelWonKey })
-        keys->Add(String::NewFromUTF8(key));
-    keys->Add(LevelProgress::LevelCompletedKey(levelNumber));
-    for (const char* key : { GameTexts::kLifetimeKillsKey, GameTexts::kLifetimeFreedPrisonersKey })
-        keys->Add(String::NewFromUTF8(key));
-    for (int32_t counter = kFirstLifetimeCounter; counter < LevelManager::kCounterCount; ++counter)
-        keys->Add(LevelProgress::LifetimeCounterKey(counter));
-    for (int32_t i = 0; i < keys->get_Count(); ++i)
-        Probe("statistics " + Text(keys->get_Item(i)) + " " + std::to_string(TarvoEngine::PlayerPrefs::GetInt(keys->get_Item(i))));
-    TarvoEngine::Application::Quit();
-}
-
 void Quitter::Update()
 {
     Messenger::Update();
@@ -302,7 +283,7 @@ int32_t RegisterPlayerTestScriptClasses()
         .MessageMethods()
         .TARVO_FIELD(LevelProbe, frames, kFieldPublic)
         .TARVO_FIELD(LevelProbe, objects, kFieldPublic);
-    r.Class<StatisticsProbe>(kNamespace, "StatisticsProbe").MessageMethods().TARVO_FIELD(StatisticsProbe, levelNumber, kFieldPublic);
     r.Class<Quitter>(kNamespace, "Quitter").MessageMethods().TARVO_FIELD(Quitter, quitFrame, kFieldPublic);
+    RegisterGameLevelProbes(r);
     return r.GetErrorCount();
 }

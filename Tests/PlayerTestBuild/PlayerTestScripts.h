@@ -155,20 +155,6 @@ namespace PlayerTests
         Ref<List<Ref<String>>> objects;
     };
 
-    // The scene after a won level: Start writes "statistics <key> <value>"
-    // for the keys the won level's sequence writes (the highest level, the
-    // level-won flag, levelNumber's completed flag) and for the lifetime
-    // totals (kills, freed prisoners, the counters from the player's shots
-    // on), then quits the application.
-    class StatisticsProbe : public TarvoEngine::MonoBehaviour
-    {
-        TARVO_CLASS_NAMED(StatisticsProbe, TarvoEngine::MonoBehaviour, "StatisticsProbe", kNamespace, kImage)
-    public:
-        void Start();
-
-        int32_t levelNumber = 0;
-    };
-
     // Quits the application from Update in the frame quitFrame (0: never).
     class Quitter : public Messenger
     {

@@ -1,19 +1,20 @@
 #include "tools/DataBuilder/GameLevelData.h"
 
 #include <cstring>
-#include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Scripts/Game/GameTexts.h"
-#include "tools/DataBuilder/ScriptedData.h"
+#include "tools/DataBuilder/GameLevelScene.h"
 
-const char kGameLevelScenePath[] = "Assets/Scenes/Level1.tarvo";
-const char kGameFollowUpScenePath[] = "Assets/Scenes/LevelSelect.tarvo";
+// The level manager loads the follow-up scene by its name.
+core::string GameLevelScenePath() { return FormatString("Assets/Scenes/%s%d.tarvo", GameTexts::kLevelScenePrefix, kGameLevelNumber); }
+core::string GameFollowUpScenePath() { return FormatString("Assets/Scenes/%s.tarvo", GameTexts::kDefaultNextSceneName); }
 
 // The movement motor moves after the actors that steer it have set its
 // direction for the step.
-const GameLevelClass kGameLevelClasses[] = {
+const ScriptedClassOrder kGameLevelClasses[] = {
     { "TarvoGame.Player", 0 },
     { "TarvoGame.Enemy", 0 },
     { "TarvoGame.UnarmedEnemy", 0 },
@@ -43,7 +44,14 @@ namespace
 // built in.
 const char* const kGameTags[] = { GameTexts::kEnemyTag, GameTexts::kSidekickTag, GameTexts::kUnarmedEnemyTag, GameTexts::kNeutralAttackerTag,
     GameTexts::kDamageZoneAttackerTag, GameTexts::kDestructibleTag, GameTexts::kHitReactorTag, GameTexts::kAlertTriggerTag, GameTexts::kWhitePiecesTag,
-    GameTexts::kFlashExemptTag, GameTexts::kDamagerTag, GameTexts::kClearTag, GameTexts::kRemoveTag };
+    GameTexts::kFlashExemptTag, GameTexts::kDamagerTag, GameTexts::kClearTag, GameTexts::kRemoveTag, GameTexts::kShatterTag, GameTexts::kMagnetTag };
+
+// The engine's built-in tags the game's objects carry.
+const struct
+{
+    const char* name;
+    uint32_t tag;
+} kBuiltinTags[] = { { GameTexts::kPlayerTag, 6 }, { GameTexts::kMainCameraTag, 5 } };
 
 void ConfigureTags(TagManager& tags)
 {
@@ -67,6 +75,7 @@ void ConfigurePhysics(PhysicsManager& physics)
     }
     matrix[size_t(kGameDeadPiecesLayer)] = 1u << kGameWallLayer;
 }
+}
 
 void ConfigureGameManager(Object& manager)
 {
@@ -75,8 +84,7 @@ void ConfigureGameManager(Object& manager)
     else if (PhysicsManager* physics = dynamic_cast<PhysicsManager*>(&manager))
         ConfigurePhysics(*physics);
     else if (BuildSettings* build = dynamic_cast<BuildSettings*>(&manager))
-        build->scenes = { core::string(kGameLevelScenePath), core::string(kGameFollowUpScenePath) };
-}
+        build->scenes = { GameLevelScenePath(), GameFollowUpScenePath() };
 }
 
 uint32_t GameTagID(const char* tag)
@@ -84,24 +92,18 @@ uint32_t GameTagID(const char* tag)
     for (size_t i = 0; i < sizeof(kGameTags) / sizeof(kGameTags[0]); ++i)
         if (strcmp(kGameTags[i], tag) == 0)
             return TagManager::kFirstUserTag + uint32_t(i);
+    for (const auto& builtin : kBuiltinTags)
+        if (strcmp(builtin.name, tag) == 0)
+            return builtin.tag;
     return 0;
 }
 
-bool MakeGameLevelScripts(SampleObjects& objects, SampleScripts& scripts)
+ScriptedBuild GameLevelBuild()
 {
-    for (size_t i = 0; i < kGameLevelClassCount; ++i)
-    {
-        const ScriptClass* klass = FindRegisteredClass(kGameLevelClasses[i].className);
-        MonoScript* script = klass != nullptr ? static_cast<MonoScript*>(objects.Keep(MonoScript::CreateForClass(klass))) : nullptr;
-        if (script == nullptr)
-            return false;
-        script->SetExecutionOrder(kGameLevelClasses[i].order);
-        scripts.scripts.push_back(script);
-    }
-    return true;
+    ScriptedBuild build;
+    build.scenes = { GameLevel(), GameFollowUpScene() };
+    build.configureManager = &ConfigureGameManager;
+    return build;
 }
 
-bool WriteGameGlobalManagers(const SampleScripts& scripts, const SampleResources* resources, dynamic_array<uint8_t>& bytes)
-{
-    return WriteGlobalGameManagers(bytes, &scripts, resources, false, &ConfigureGameManager);
-}
+bool BuildGameLevelData(const core::string& folder) { return BuildScriptedData(folder, GameLevelBuild()); }

@@ -1,15 +1,24 @@
 #pragma once
-// The game's level data for the headless player: the global managers with
-// the game's tags, layer names, physics, fixed step, build settings (the
-// level, then its follow-up scene) and the script assets of the game's
-// classes with their execution orders. Tools and tests only; the game's
-// script image is registered in the process.
+// The game's data for the headless player: the global managers with the
+// game's tags, layer names, physics, fixed step, build settings (the level,
+// then its follow-up scene) and the script assets of the game's classes
+// with their execution orders; the level of GameLevel() and the follow-up
+// scene of GameFollowUpScene() (GameLevelScene.h). Tools and tests only;
+// the game's script image is registered in the process.
+//
+// Entry points for the builder's main and the whole-player tests:
+//   GameLevelBuild()           the build (scene 0 the level, scene 1 the
+//                              follow-up scene); a caller may add objects
+//                              and behaviours to either scene before
+//                              building it (a test's probes)
+//   BuildGameLevelData(folder) writes that build into the data folder
 #include <cstdint>
-#include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/ScriptedData.h"
 
-// The scenes in build order.
-extern const char kGameLevelScenePath[];
-extern const char kGameFollowUpScenePath[];
+// The level's number (its progress keys) and the scenes in build order.
+constexpr int32_t kGameLevelNumber = 1;
+core::string GameLevelScenePath();
+core::string GameFollowUpScenePath();
 
 // The layers the game's data uses: the walls stay on the default layer.
 constexpr int32_t kGameWallLayer = 0;
@@ -17,22 +26,18 @@ constexpr int32_t kGameFreedSidekickLayer = 11;
 constexpr int32_t kGameDeadPiecesLayer = 12;
 constexpr int32_t kGamePrisonerLayer = 18;
 
-// A game class of the level and the execution order of its script asset.
-struct GameLevelClass
-{
-    const char* className;
-    int32_t order;
-};
-extern const GameLevelClass kGameLevelClasses[];
+// The game's classes with the execution orders of their script assets.
+extern const ScriptedClassOrder kGameLevelClasses[];
 extern const size_t kGameLevelClassCount;
 
-// The tag ID the data gives one of the game's tags; 0 (untagged) for a
-// tag the game's data does not register.
+// The tag ID the data gives one of the game's tags or a built-in one; 0
+// (untagged) for a tag the game's data does not register.
 uint32_t GameTagID(const char* tag);
 
-// One script asset per class of kGameLevelClasses, in that order; false,
-// logged, when a class is not registered.
-bool MakeGameLevelScripts(SampleObjects& objects, SampleScripts& scripts);
+// Sets up a global manager as the game's data has it (tags and layers,
+// physics, build settings); others stay as they are.
+void ConfigureGameManager(Object& manager);
 
-// "globalgamemanagers" over the scripts.
-bool WriteGameGlobalManagers(const SampleScripts& scripts, const SampleResources* resources, dynamic_array<uint8_t>& bytes);
+ScriptedBuild GameLevelBuild();
+// False, logged, when the build or a file fails.
+bool BuildGameLevelData(const core::string& folder);

@@ -32,7 +32,8 @@ void PaintGameLevelMap(const Ref<TileSystem>& system)
     PaintTools::PaintRectangle(system, topLeft, bottomRight, true, floor);
     PaintTools::PaintRectangle(system, topLeft, bottomRight, false, wall);
     PaintTools::PaintLine(system, TileIndex(1, kGameMapInnerWallColumn), TileIndex(kGameMapRows - 2, kGameMapInnerWallColumn), wall);
-    PaintTools::PaintPoint(system, TileIndex(kGameMapGapRow, kGameMapInnerWallColumn), floor);
+    PaintTools::PaintLine(system, TileIndex(kGameMapGapRow, kGameMapInnerWallColumn), TileIndex(kGameMapGapRow + kGameMapGapRows - 1, kGameMapInnerWallColumn),
+        floor);
     Ref<ColliderReductionSettings> reduction = system->get_ReducerSettings();
     reduction->solidTileColliders = true;
     reduction->solidColliderKind = Brush::kBoxCollider3D;

@@ -18,9 +18,11 @@ constexpr int32_t kGameMapRows = 20;
 constexpr int32_t kGameMapColumns = 40;
 constexpr int32_t kGameMapChunkSize = 10;
 // The inner wall runs down this column from the top wall to the bottom one,
-// open in one cell.
+// open in one gap of two cells from kGameMapGapRow down, wide enough for an
+// actor to pass.
 constexpr int32_t kGameMapInnerWallColumn = 20;
-constexpr int32_t kGameMapGapRow = 10;
+constexpr int32_t kGameMapGapRow = 9;
+constexpr int32_t kGameMapGapRows = 2;
 
 // Sizes the system to the map (unit tiles), paints it and merges the
 // walls' colliders.

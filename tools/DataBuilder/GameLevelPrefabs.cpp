@@ -13,7 +13,7 @@
 #include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/GameTexts.h"
-#include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelContents.h"
 #include "Scripts/Game/Actors/Bullet.h"
 
 const char kGamePlayerBulletName[] = "PlayerBullet";
@@ -23,6 +23,7 @@ const char kGameDeathEffectName[] = "DeathEffect";
 const char kGamePlayerCharacterName[] = "PlayerCharacter";
 const char kGameArmedEnemyName[] = "ArmedEnemy";
 const char kGameUnarmedEnemyName[] = "UnarmedEnemy";
+const char kGameArmedEnemyMuzzleName[] = "ArmedEnemyMuzzle";
 const char* const kGamePlayerMuzzleNames[5] = { "PlayerMuzzle1", "PlayerMuzzle2", "PlayerMuzzle3", "PlayerMuzzle4", "PlayerMuzzle5" };
 const char kGamePlayerHitPointName[] = "PlayerHitPoint";
 const char kGamePlayerReticleName[] = "PlayerReticle";
@@ -36,33 +37,6 @@ const char kEnemyClass[] = "TarvoGame.Enemy";
 const char kUnarmedEnemyClass[] = "TarvoGame.UnarmedEnemy";
 const char kMotorClass[] = "TarvoGame.MovementMotor";
 const float kBulletRadius = 0.1f;
-const float kActorRadius = 0.4f;
-
-template<class T>
-Ref<T> ScriptOf(ScriptingObjectPtr object)
-{
-    return As<T>(Ref<ScriptObject>::FromObject(ToScriptObject(object)));
-}
-
-Ref<TarvoEngine::GameObject> GameObjectOf(const ScriptedLevelContents& contents, const char* name)
-{
-    GameObject* gameObject = contents.FindGameObject(name);
-    return gameObject != nullptr ? ScriptOf<TarvoEngine::GameObject>(Scripting::GetScriptingWrapper(gameObject)) : Ref<TarvoEngine::GameObject>();
-}
-
-Ref<TarvoEngine::Transform> TransformOf(const ScriptedLevelContents& contents, const char* name)
-{
-    return ScriptOf<TarvoEngine::Transform>(contents.FindTransform(name));
-}
-
-bool SetTag(const ScriptedLevelContents& contents, const char* object, const char* tag)
-{
-    GameObject* gameObject = contents.FindGameObject(object);
-    if (gameObject == nullptr)
-        return false;
-    gameObject->SetTag(GameTagID(tag));
-    return true;
-}
 
 // The game is played in the x/y plane: an actor turns about z only.
 void AddActorBody(ScriptedLevel& level, const char* object)
@@ -74,59 +48,76 @@ void AddActorBody(ScriptedLevel& level, const char* object)
                                     return true;
                                 } });
     level.components.push_back({ object, &TypeRecords::SphereCollider, [](Object& collider) {
-                                    static_cast<SphereCollider&>(collider).SetRadius(kActorRadius);
+                                    static_cast<SphereCollider&>(collider).SetRadius(kGameActorRadius);
                                     return true;
                                 } });
 }
 
 bool FillPlayer(const ScriptedLevelContents& contents)
 {
-    Ref<TarvoGame::Player> player = ScriptOf<TarvoGame::Player>(contents.FindBehaviour(kGamePlayerCharacterName, kPlayerClass));
-    if (player == nullptr)
+    Ref<TarvoGame::Player> player = BehaviourOf<TarvoGame::Player>(contents, kGamePlayerCharacterName, kPlayerClass);
+    if (player == nullptr || !SetGameTag(contents, kGamePlayerCharacterName, GameTexts::kPlayerTag))
         return false;
     player->baseHealth = kGamePlayerHealth;
+    player->moveSpeed = kGamePlayerMoveSpeed;
     player->touchDamage = 1;
-    player->startWeapon = 0;
+    player->startWeapon = kGamePlayerStartWeapon;
+    // Weapon 1 is the power-up's: the same bullet, faster.
     player->weapon0.bullet = GameObjectOf(contents, kGamePlayerBulletName);
+    player->weapon1.bullet = player->weapon0.bullet;
     Ref<TarvoEngine::Transform>* const points[] = { &player->spawnPoint1, &player->spawnPoint2, &player->spawnPoint3, &player->spawnPoint4,
         &player->spawnPoint5 };
     for (size_t i = 0; i < 5; ++i)
         *points[i] = TransformOf(contents, kGamePlayerMuzzleNames[i]);
     player->hitEffectPoint = TransformOf(contents, kGamePlayerHitPointName);
     player->reticle = TransformOf(contents, kGamePlayerReticleName);
-    GameObject* aimLine = contents.FindGameObject(kGamePlayerAimLineName);
-    Tarvo::Component* line = aimLine != nullptr ? aimLine->FindComponentOfType(&TypeRecords::LineRenderer) : nullptr;
-    player->aimLine = line != nullptr ? ScriptOf<TarvoEngine::LineRenderer>(Scripting::GetScriptingWrapper(line)) : Ref<TarvoEngine::LineRenderer>();
+    player->aimLine = ComponentOf<TarvoEngine::LineRenderer>(contents, kGamePlayerAimLineName, TypeRecords::LineRenderer);
     player->poolHitEffect = true;
     player->hitEffectPrefab = GameObjectOf(contents, kGameHitEffectName);
     player->deathEffectPrefab = GameObjectOf(contents, kGameDeathEffectName);
     return player->weapon0.bullet != nullptr && player->spawnPoint5 != nullptr && player->reticle != nullptr && player->aimLine != nullptr;
 }
+}
 
-bool FillArmedEnemy(const ScriptedLevelContents& contents)
+bool FillArmedEnemy(const ScriptedLevelContents& contents, const char* object, const char* muzzle)
 {
-    Ref<TarvoGame::Enemy> enemy = ScriptOf<TarvoGame::Enemy>(contents.FindBehaviour(kGameArmedEnemyName, kEnemyClass));
-    if (enemy == nullptr || !SetTag(contents, kGameArmedEnemyName, GameTexts::kEnemyTag))
+    ScriptFrameScope frame;
+    Ref<TarvoGame::Enemy> enemy = BehaviourOf<TarvoGame::Enemy>(contents, object, kEnemyClass);
+    if (enemy == nullptr || !SetGameTag(contents, object, GameTexts::kEnemyTag))
         return false;
     enemy->maxHealth = kGameArmedEnemyHealth;
     enemy->xpPlayerKillDifficulty2 = kGameArmedEnemyKillXp;
     enemy->countKill = true;
+    // It walks its path before it has seen the player, and once it sees
+    // the player it walks at it, turned to face it, between shots.
     enemy->usePathMovement = true;
+    enemy->moveWhenNotAlerted = true;
+    enemy->pathDistance = kGameArmedEnemyPathDistance;
+    enemy->pathSpeed = kGameArmedEnemyPathSpeed;
+    enemy->minSpeed = kGameArmedEnemyWalkSpeed;
+    enemy->maxSpeed = kGameArmedEnemyWalkSpeed;
+    enemy->aggressive = true;
+    enemy->turnSpeed = kGameArmedEnemyTurnSpeed;
+    // Weapon 0 fires one pooled bullet from the muzzle per shot.
     enemy->canShoot = true;
-    enemy->burstCount = 1;
-    enemy->bulletPrefab = GameObjectOf(contents, kGameEnemyBulletName);
+    enemy->useWeapons = true;
+    enemy->defaultWeapon = 0;
+    enemy->weapon0.bullet = GameObjectOf(contents, kGameEnemyBulletName);
+    enemy->weapon0.fireDelay = kGameArmedEnemyFireDelay;
+    enemy->spawnPoint3 = TransformOf(contents, muzzle);
     enemy->poolBullets = true;
     enemy->poolHitEffect = true;
     enemy->hitEffectPrefab = GameObjectOf(contents, kGameHitEffectName);
     enemy->poolDeathEffect = true;
     enemy->deathEffectPrefab = GameObjectOf(contents, kGameDeathEffectName);
-    return enemy->bulletPrefab != nullptr;
+    return enemy->weapon0.bullet != nullptr && enemy->spawnPoint3 != nullptr;
 }
 
-bool FillUnarmedEnemy(const ScriptedLevelContents& contents)
+bool FillUnarmedEnemy(const ScriptedLevelContents& contents, const char* object)
 {
-    Ref<TarvoGame::UnarmedEnemy> enemy = ScriptOf<TarvoGame::UnarmedEnemy>(contents.FindBehaviour(kGameUnarmedEnemyName, kUnarmedEnemyClass));
-    if (enemy == nullptr || !SetTag(contents, kGameUnarmedEnemyName, GameTexts::kUnarmedEnemyTag))
+    ScriptFrameScope frame;
+    Ref<TarvoGame::UnarmedEnemy> enemy = BehaviourOf<TarvoGame::UnarmedEnemy>(contents, object, kUnarmedEnemyClass);
+    if (enemy == nullptr || !SetGameTag(contents, object, GameTexts::kUnarmedEnemyTag))
         return false;
     enemy->soundAlarm = true;
     enemy->touchDamage = 1;
@@ -137,9 +128,11 @@ bool FillUnarmedEnemy(const ScriptedLevelContents& contents)
     return enemy->hitEffectPrefab != nullptr;
 }
 
+namespace
+{
 bool FillBullet(const ScriptedLevelContents& contents, const char* object, int32_t shooter, const Ref<TarvoEngine::GameObject>& impact)
 {
-    Ref<TarvoGame::Bullet> bullet = As<TarvoGame::Bullet>(Ref<ScriptObject>::FromObject(ToScriptObject(contents.FindBehaviour(object, kBulletClass))));
+    Ref<TarvoGame::Bullet> bullet = BehaviourOf<TarvoGame::Bullet>(contents, object, kBulletClass);
     if (bullet == nullptr)
         return false;
     bullet->pooled = true;
@@ -170,41 +163,54 @@ void AddGameBulletsAndEffects(ScriptedLevel& level)
     }
 }
 
+void AddArmedEnemy(ScriptedLevel& level, const char* object, const char* muzzle, bool prefab, const Vector3f& position)
+{
+    level.objects.push_back({ object, nullptr, true, position });
+    if (prefab)
+        level.prefabs.push_back(object);
+    AddActorBody(level, object);
+    level.objects.push_back({ muzzle, object, true, Vector3f(0.0f, kGameMuzzleDistance, 0.0f) });
+    level.behaviours.push_back({ object, kMotorClass, true });
+    level.behaviours.push_back({ object, kEnemyClass, true });
+}
+
 void AddGameActors(ScriptedLevel& level)
 {
-    for (const char* actor : { kGamePlayerCharacterName, kGameArmedEnemyName, kGameUnarmedEnemyName })
-    {
-        level.objects.push_back({ actor, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
-        level.prefabs.push_back(actor);
-        AddActorBody(level, actor);
-    }
+    level.objects.push_back({ kGamePlayerCharacterName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    level.prefabs.push_back(kGamePlayerCharacterName);
+    AddActorBody(level, kGamePlayerCharacterName);
     // The bullets leave from a row of points ahead of the player.
     for (size_t i = 0; i < 5; ++i)
-        level.objects.push_back({ kGamePlayerMuzzleNames[i], kGamePlayerCharacterName, true, Vector3f(float(i) * 0.2f - 0.4f, 0.5f, 0.0f) });
+        level.objects.push_back({ kGamePlayerMuzzleNames[i], kGamePlayerCharacterName, true, Vector3f(float(i) * 0.2f - 0.4f, kGameMuzzleDistance, 0.0f) });
     for (const char* child : { kGamePlayerHitPointName, kGamePlayerReticleName, kGamePlayerAimLineName })
         level.objects.push_back({ child, kGamePlayerCharacterName, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.components.push_back({ kGamePlayerAimLineName, &TypeRecords::LineRenderer, nullptr });
     level.behaviours.push_back({ kGamePlayerCharacterName, kMotorClass, true });
     level.behaviours.push_back({ kGamePlayerCharacterName, kPlayerClass, true });
-    level.behaviours.push_back({ kGameArmedEnemyName, kMotorClass, true });
-    level.behaviours.push_back({ kGameArmedEnemyName, kEnemyClass, true });
-    level.behaviours.push_back({ kGameUnarmedEnemyName, kUnarmedEnemyClass, true });
+    AddArmedEnemy(level, kGameArmedEnemyName, kGameArmedEnemyMuzzleName, true, Vector3f(0.0f, 0.0f, 0.0f));
+    AddUnarmedEnemy(level, kGameUnarmedEnemyName, true, Vector3f(0.0f, 0.0f, 0.0f));
 }
 
 bool FillGameActors(const ScriptedLevelContents& contents)
 {
     ScriptFrameScope frame;
-    return FillPlayer(contents) && FillArmedEnemy(contents) && FillUnarmedEnemy(contents);
+    return FillPlayer(contents) && FillArmedEnemy(contents, kGameArmedEnemyName, kGameArmedEnemyMuzzleName) &&
+        FillUnarmedEnemy(contents, kGameUnarmedEnemyName);
+}
+
+void AddUnarmedEnemy(ScriptedLevel& level, const char* object, bool prefab, const Vector3f& position)
+{
+    level.objects.push_back({ object, nullptr, true, position });
+    if (prefab)
+        level.prefabs.push_back(object);
+    AddActorBody(level, object);
+    level.behaviours.push_back({ object, kUnarmedEnemyClass, true });
 }
 
 bool FillGameBulletsAndEffects(const ScriptedLevelContents& contents)
 {
     ScriptFrameScope frame;
-    GameObject* hitEffect = contents.FindGameObject(kGameHitEffectName);
-    if (hitEffect == nullptr)
-        return false;
-    const Ref<TarvoEngine::GameObject> impact =
-        As<TarvoEngine::GameObject>(Ref<ScriptObject>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(hitEffect))));
+    const Ref<TarvoEngine::GameObject> impact = GameObjectOf(contents, kGameHitEffectName);
     return impact != nullptr && FillBullet(contents, kGamePlayerBulletName, kGamePlayerShooter, impact) &&
         FillBullet(contents, kGameEnemyBulletName, kGameEnemyShooter, impact);
 }

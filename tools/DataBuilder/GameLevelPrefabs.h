@@ -5,13 +5,15 @@
 // pooled impact) and the plain hit and death effects, stored inactive (a
 // pool wakes its copies when it hands them out); and the actors, each with
 // a rigid body without gravity that turns about z only and a sphere
-// collider: the player character (MovementMotor, Player: health, touch
-// damage, the player bullet as weapon 0, five bullet spawn points, a
-// hit-effect point, a reticle and an aim line), the armed enemy (tagged as
-// an enemy; MovementMotor, Enemy: path movement, single shots of the enemy
-// bullet from a pool, kill XP, counted kills) and the unarmed enemy
-// (UnarmedEnemy: sounds the alarm, touch damage). Tools and tests only;
-// the game's script image is registered.
+// collider: the player character (tagged as the player; MovementMotor,
+// Player: health, speed, touch damage, the player bullet as weapons 0 and
+// 1, five bullet spawn points, a hit-effect point, a reticle and an aim
+// line), the armed enemy (tagged as an enemy; MovementMotor, Enemy: path
+// movement from the start, single shots of weapon 0 with the enemy bullet
+// from the pool out of a muzzle ahead of it, kill XP, counted kills) and
+// the unarmed enemy (tagged; UnarmedEnemy: sounds the alarm, touch
+// damage). The level places further armed and unarmed enemies built the
+// same way. Tools and tests only; the game's script image is registered.
 #include "tools/DataBuilder/ScriptedData.h"
 
 // The names the effects pool registers them under.
@@ -22,16 +24,28 @@ extern const char kGameDeathEffectName[];
 extern const char kGamePlayerCharacterName[];
 extern const char kGameArmedEnemyName[];
 extern const char kGameUnarmedEnemyName[];
+extern const char kGameArmedEnemyMuzzleName[];
 // The player character's children.
 extern const char* const kGamePlayerMuzzleNames[5];
 extern const char kGamePlayerHitPointName[];
 extern const char kGamePlayerReticleName[];
 extern const char kGamePlayerAimLineName[];
 
-// The actors' settings the level's checks derive from.
+// The actors' settings the level's checks derive from. The player's health
+// at the start is kGamePlayerHealth x 1.3 (difficulty 0), rounded down.
 constexpr int32_t kGamePlayerHealth = 6;
+constexpr float kGamePlayerMoveSpeed = 5.0f;
+constexpr int32_t kGamePlayerStartWeapon = 0;
 constexpr int32_t kGameArmedEnemyHealth = 2;
 constexpr int32_t kGameArmedEnemyKillXp = 10;
+constexpr float kGameArmedEnemyPathDistance = 2.0f;
+constexpr float kGameArmedEnemyPathSpeed = 3.0f;
+constexpr float kGameArmedEnemyWalkSpeed = 2.0f;
+constexpr float kGameArmedEnemyTurnSpeed = 360.0f;
+constexpr float kGameArmedEnemyFireDelay = 1.0f;
+// Actors are spheres of this radius; bullets leave this far ahead of them.
+constexpr float kGameActorRadius = 0.4f;
+constexpr float kGameMuzzleDistance = 0.6f;
 
 // The projectile kind and shooter of each bullet.
 constexpr int32_t kGameBulletProjectileKind = 0;
@@ -50,3 +64,11 @@ void AddGameActors(ScriptedLevel& level);
 // Sets the actors' fields and tags; false when an object or behaviour is
 // missing.
 bool FillGameActors(const ScriptedLevelContents& contents);
+
+// An armed enemy with its muzzle child, or an unarmed enemy, as a prefab
+// (a root named as one) or placed in the level; the fill sets its fields
+// and tag, false when an object or behaviour is missing.
+void AddArmedEnemy(ScriptedLevel& level, const char* object, const char* muzzle, bool prefab, const Vector3f& position);
+bool FillArmedEnemy(const ScriptedLevelContents& contents, const char* object, const char* muzzle);
+void AddUnarmedEnemy(ScriptedLevel& level, const char* object, bool prefab, const Vector3f& position);
+bool FillUnarmedEnemy(const ScriptedLevelContents& contents, const char* object);

@@ -1,5 +1,6 @@
 #include "tools/DataBuilder/ScriptedData.h"
 
+#include <algorithm>
 #include <cstring>
 #include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
@@ -43,23 +44,39 @@ int32_t OrderOf(const ScriptedLevel& level, const char* className)
     return 0;
 }
 
-// One script asset per class, in the order the behaviours name them.
-bool MakeScripts(const ScriptedLevel& level, SampleObjects& objects, SampleScripts& scripts, std::vector<const char*>& classNames)
+bool IsListed(const std::vector<const char*>& classNames, const char* className)
 {
-    for (const ScriptedLevelBehaviour& behaviour : level.behaviours)
+    for (const char* name : classNames)
+        if (strcmp(name, className) == 0)
+            return true;
+    return false;
+}
+
+// One script asset per class, in the order the scenes' behaviours name
+// them, then the further classes of the scenes' orders.
+bool MakeScripts(const ScriptedBuild& build, SampleObjects& objects, SampleScripts& scripts, std::vector<const char*>& classNames)
+{
+    std::vector<const char*> wanted;
+    for (const ScriptedLevel& level : build.scenes)
+        for (const ScriptedLevelBehaviour& behaviour : level.behaviours)
+            if (!IsListed(wanted, behaviour.className))
+                wanted.push_back(behaviour.className);
+    for (const ScriptedLevel& level : build.scenes)
+        for (const ScriptedClassOrder& order : level.orders)
+            if (!IsListed(wanted, order.className))
+                wanted.push_back(order.className);
+    for (const char* className : wanted)
     {
-        bool known = false;
-        for (const char* name : classNames)
-            known = known || strcmp(name, behaviour.className) == 0;
-        if (known)
-            continue;
-        const ScriptClass* klass = FindRegisteredClass(behaviour.className);
+        const ScriptClass* klass = FindRegisteredClass(className);
         MonoScript* script = klass != nullptr ? static_cast<MonoScript*>(objects.Keep(MonoScript::CreateForClass(klass))) : nullptr;
         if (script == nullptr)
             return false;
-        script->SetExecutionOrder(OrderOf(level, behaviour.className));
+        int32_t order = 0;
+        for (const ScriptedLevel& level : build.scenes)
+            order = order != 0 ? order : OrderOf(level, className);
+        script->SetExecutionOrder(order);
         scripts.scripts.push_back(script);
-        classNames.push_back(behaviour.className);
+        classNames.push_back(className);
     }
     return true;
 }
@@ -228,9 +245,26 @@ bool IsUnderPrefab(const ScriptedLevel& level, const GameObject& gameObject)
     return false;
 }
 
+// The objects fill made under the level's objects (a tile system's chunks
+// and merged colliders), each after its parent.
+void AddDescendants(ScriptedLevelContents& contents)
+{
+    for (size_t i = 0; i < contents.gameObjects.size(); ++i)
+    {
+        const Transform& transform = *contents.gameObjects[i]->FindTransform();
+        for (int32_t k = 0; k < transform.GetChildrenCount(); ++k)
+        {
+            GameObject* child = transform.GetChild(k)->GetGameObject();
+            if (std::find(contents.gameObjects.begin(), contents.gameObjects.end(), child) == contents.gameObjects.end())
+                contents.gameObjects.push_back(child);
+        }
+    }
+}
+
 // Each GameObject, then its components in order, from local ID first on;
-// the behaviours' script types name the global assets.
-void AddLevelObjects(SerializedFileWriter& writer, const std::vector<GameObject*>& gameObjects, const SampleScripts& scripts, int64_t firstLocalID)
+// the behaviours' script types name the global assets. False, logged, for
+// a behaviour whose script is not one of them.
+bool AddLevelObjects(SerializedFileWriter& writer, const std::vector<GameObject*>& gameObjects, const SampleScripts& scripts, int64_t firstLocalID)
 {
     AddScriptsAsForeignObjects(writer, scripts);
     SerializedFileWriterExternal globalAssets;
@@ -246,20 +280,29 @@ void AddLevelObjects(SerializedFileWriter& writer, const std::vector<GameObject*
             entry.localID = localID++;
             entry.object = gameObject->GetComponentAt(i);
             if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
+            {
                 for (size_t k = 0; k < scripts.scripts.size(); ++k)
                     if (scripts.scripts[k]->GetInstanceID() == behaviour->GetScriptInstanceID())
                         entry.scriptTypeIndex = writer.AddScriptType(scriptsFile, ScriptLocalID(k));
+                if (entry.scriptTypeIndex < 0)
+                {
+                    ErrorString(FormatString("Sample data: the %s on %s has no script asset.", behaviour->GetScriptFullClassName().c_str(), gameObject->GetName()).c_str());
+                    return false;
+                }
+            }
             writer.AddObject(entry);
         }
     }
+    return true;
 }
 
 // References from the level to the prefabs' objects become references
-// into the shared assets, at the local IDs AddLevelObjects gives them.
-void AddPrefabsAsForeignObjects(SerializedFileWriter& writer, const std::vector<GameObject*>& prefabObjects)
+// into the scene's shared assets, at the local IDs AddLevelObjects gives
+// them.
+void AddPrefabsAsForeignObjects(SerializedFileWriter& writer, const std::vector<GameObject*>& prefabObjects, const core::string& sharedAssetsName)
 {
     SerializedFileWriterExternal sharedAssets;
-    sharedAssets.pathName = kSharedAssetsFileName;
+    sharedAssets.pathName = sharedAssetsName;
     int64_t localID = kFirstPrefabLocalID;
     for (GameObject* gameObject : prefabObjects)
     {
@@ -269,8 +312,8 @@ void AddPrefabsAsForeignObjects(SerializedFileWriter& writer, const std::vector<
     }
 }
 
-bool WriteScriptedLevel(const ScriptedLevel& level, const SampleScripts& scripts, const std::vector<const char*>& classNames, dynamic_array<uint8_t>& bytes,
-    dynamic_array<uint8_t>& sharedBytes)
+bool WriteScriptedLevel(const ScriptedLevel& level, const core::string& sharedAssetsName, const SampleScripts& scripts, const std::vector<const char*>& classNames,
+    dynamic_array<uint8_t>& bytes, dynamic_array<uint8_t>& sharedBytes)
 {
     SampleObjects objects;
     ScriptedLevelContents contents;
@@ -299,14 +342,14 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const SampleScripts& scripts
             return false;
     }
     StoreActiveStates(level, *activeState, contents);
+    AddDescendants(contents);
     std::vector<GameObject*> sceneObjects;
     std::vector<GameObject*> prefabObjects;
     for (GameObject* gameObject : contents.gameObjects)
         (IsUnderPrefab(level, *gameObject) ? prefabObjects : sceneObjects).push_back(gameObject);
     SerializedFileWriter writer;
-    AddPrefabsAsForeignObjects(writer, prefabObjects);
-    AddLevelObjects(writer, sceneObjects, scripts, 1);
-    if (!WriteSampleFile(writer, bytes))
+    AddPrefabsAsForeignObjects(writer, prefabObjects, sharedAssetsName);
+    if (!AddLevelObjects(writer, sceneObjects, scripts, 1) || !WriteSampleFile(writer, bytes))
         return false;
     SampleObjects sharedObjects;
     Object* preload = sharedObjects.Make<Object>(TypeRecords::PreloadData);
@@ -314,8 +357,7 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const SampleScripts& scripts
         return false;
     SerializedFileWriter shared;
     shared.AddObject(*preload, 1);
-    AddLevelObjects(shared, prefabObjects, scripts, kFirstPrefabLocalID);
-    return WriteSampleFile(shared, sharedBytes);
+    return AddLevelObjects(shared, prefabObjects, scripts, kFirstPrefabLocalID) && WriteSampleFile(shared, sharedBytes);
 }
 }
 
@@ -341,15 +383,16 @@ ScriptingObjectPtr ScriptedLevelContents::FindTransform(const char* object) cons
     return transform != nullptr ? Scripting::GetScriptingWrapper(transform) : nullptr;
 }
 
-bool BuildScriptedDataFiles(const ScriptedLevel& level, SampleDataFiles& files)
+bool BuildScriptedDataFiles(const ScriptedBuild& build, SampleDataFiles& files)
 {
     files.clear();
-    if (!CheckListeners(level))
-        return false;
+    for (const ScriptedLevel& level : build.scenes)
+        if (!CheckListeners(level))
+            return false;
     SampleObjects objects;
     SampleScripts scripts;
     std::vector<const char*> classNames;
-    if (!MakeScripts(level, objects, scripts, classNames))
+    if (!MakeScripts(build, objects, scripts, classNames))
         return false;
     SampleResources resources;
     const bool withResources = CanMakeSampleResources();
@@ -357,12 +400,31 @@ bool BuildScriptedDataFiles(const ScriptedLevel& level, SampleDataFiles& files)
         return false;
     SampleDataFile file;
     SampleDataFile shared;
-    return AddSampleFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes, &scripts, withResources ? &resources : nullptr), file)
-        && AddSampleFile(files, kGlobalAssetsFileName, WriteGlobalGameManagersAssets(true, file.bytes, &scripts), file)
-        && AddSampleFile(files, "level0", WriteScriptedLevel(level, scripts, classNames, file.bytes, shared.bytes), file)
-        && AddSampleFile(files, kSharedAssetsFileName, true, shared)
-        && (!withResources || AddSampleFile(files, kResourcesFileName, WriteResourcesAssets(resources, file.bytes), file))
-        && AddSampleBuiltinResourcesFile(files);
+    if (!AddSampleFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes, &scripts, withResources ? &resources : nullptr, false, build.configureManager), file)
+        || !AddSampleFile(files, kGlobalAssetsFileName, WriteGlobalGameManagersAssets(true, file.bytes, &scripts), file))
+        return false;
+    for (size_t i = 0; i < build.scenes.size(); ++i)
+    {
+        const core::string levelName = FormatString("level%d", int32_t(i));
+        const core::string sharedName = FormatString("sharedassets%d.assets", int32_t(i));
+        if (!AddSampleFile(files, levelName.c_str(), WriteScriptedLevel(build.scenes[i], sharedName, scripts, classNames, file.bytes, shared.bytes), file)
+            || !AddSampleFile(files, sharedName.c_str(), true, shared))
+            return false;
+    }
+    return (!withResources || AddSampleFile(files, kResourcesFileName, WriteResourcesAssets(resources, file.bytes), file)) && AddSampleBuiltinResourcesFile(files);
+}
+
+bool BuildScriptedData(const core::string& folder, const ScriptedBuild& build)
+{
+    SampleDataFiles files;
+    return BuildScriptedDataFiles(build, files) && WriteSampleDataFiles(folder, files);
+}
+
+bool BuildScriptedDataFiles(const ScriptedLevel& level, SampleDataFiles& files)
+{
+    ScriptedBuild build;
+    build.scenes.push_back(level);
+    return BuildScriptedDataFiles(build, files);
 }
 
 bool BuildScriptedData(const core::string& folder, const ScriptedLevel& level)

@@ -46,7 +46,9 @@ struct ScriptedLevelComponent
     std::function<bool(Object& component)> configure;
 };
 
-// The execution order the script asset of a class carries (0 otherwise).
+// The execution order the script asset of a class carries (0 otherwise). A
+// class listed here has a script asset even when no listed behaviour names
+// it: the class of behaviours that fill makes (a tile system's chunks).
 struct ScriptedClassOrder
 {
     const char* className;
@@ -94,20 +96,34 @@ struct ScriptedLevel
     // level's fields to them point there.
     std::vector<const char*> prefabs;
     // Sets the behaviours' serialized fields once every object exists;
-    // false fails the build.
+    // false fails the build. The objects it makes under the level's objects
+    // (with their components) are written too, each after its parent.
     std::function<bool(const ScriptedLevelContents&)> fill;
+};
+
+// The scenes of a build in build order over one set of script assets (the
+// classes of every scene): scene n is "level<n>", its prefabs go into
+// "sharedassets<n>.assets".
+struct ScriptedBuild
+{
+    std::vector<ScriptedLevel> scenes;
+    // When given, sets up each global manager after the sample's settings.
+    void (*configureManager)(Object& manager) = nullptr;
 };
 
 // A registered script class by "Namespace.Class" (or "Class") in any
 // image; null, with a logged error, when none has it.
 const ScriptClass* FindRegisteredClass(const char* fullName);
 
-// The four files of the data folder, as BuildSampleDataFiles names them.
-// False, with a logged error, when a class is not registered (a script
-// class, or a component class the program cannot make), a listener
-// method does not resolve (one the level declares, or one stored in an
-// event field of a behaviour once the fields are set), a prefab is not a
-// root object of the level, or an object could
-// not be made or written.
+// The files of the data folder, as BuildSampleDataFiles names them, with a
+// level file and its shared assets per scene. False, with a logged error,
+// when a class is not registered (a script class, or a component class the
+// program cannot make), a listener method does not resolve (one the level
+// declares, or one stored in an event field of a behaviour once the fields
+// are set), a prefab is not a root object of the level, a behaviour that
+// fill made has no script asset, or an object could not be made or written.
+bool BuildScriptedDataFiles(const ScriptedBuild& build, SampleDataFiles& files);
+bool BuildScriptedData(const core::string& folder, const ScriptedBuild& build);
+// A build of the one level.
 bool BuildScriptedDataFiles(const ScriptedLevel& level, SampleDataFiles& files);
 bool BuildScriptedData(const core::string& folder, const ScriptedLevel& level);

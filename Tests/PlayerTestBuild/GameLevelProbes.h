@@ -1,0 +1,42 @@
+#pragma once
+// Probes of the game level's data in "PlayerTests.dll". Each writes its
+// findings through Debug.Log as lines without the frame word.
+//   PathProbe        at Start, after every object has woken: "blocked X Y
+//                    0|1" for each point, then "path COUNT" and one "path
+//                    X Y" per position of the path service's path from
+//                    `from` to `to`
+//   StatisticsProbe  at Start: "statistics KEY VALUE" for the highest-level
+//                    key, the completed key of levelNumber, the lifetime
+//                    kill and freed-prisoner totals and each lifetime
+//                    counter key in counter order; then quits
+#include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Vector3.h"
+#include "Tests/PlayerTestBuild/PlayerTestScripts.h"
+
+class ScriptRegistration;
+
+namespace PlayerTests
+{
+    class PathProbe : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(PathProbe, TarvoEngine::MonoBehaviour, "PathProbe", kNamespace, kImage)
+    public:
+        void Start();
+
+        Ref<Array<TarvoEngine::Vector3>> points;
+        TarvoEngine::Vector3 from;
+        TarvoEngine::Vector3 to;
+    };
+
+    class StatisticsProbe : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(StatisticsProbe, TarvoEngine::MonoBehaviour, "StatisticsProbe", kNamespace, kImage)
+    public:
+        void Start();
+
+        int32_t levelNumber = 0;
+    };
+
+    void RegisterGameLevelProbes(ScriptRegistration& r);
+}
