@@ -13,6 +13,7 @@
 #include "Classes/Displays/MainScreen.h"
 #include "Runtime/Graphics/Image/ImageDecoder.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "Tests/Player/PlayerLog.h"
 #include "tools/DataBuilder/SampleData.h"
 
 namespace
@@ -94,7 +95,10 @@ TEST(PlayerProcess, InADesktopWindowTheSampleDataRunsTheSameFramesAndShutsDownCl
         EXPECT_EQ(1, CountOccurrences(run.output, line + "\n")) << line << "\n" << run.output;
 }
 
-TEST(PlayerProcess, ThePlayerProgramRunsTheSampleData)
+// The run ends with one closing line: the frames run (the shell's two
+// when the game view appears, then the capped ones), the game time on the
+// virtual clock and the level, still loaded.
+TEST(PlayerProcess, ThePlayerProgramRunsTheSampleDataAndClosesWithOneLine)
 {
     PlayerBundle bundle;
     ASSERT_TRUE(BuildSampleData(bundle.DataFolder().c_str()));
@@ -102,6 +106,16 @@ TEST(PlayerProcess, ThePlayerProgramRunsTheSampleData)
     ASSERT_FALSE(run.timedOut) << run.output;
     EXPECT_EQ(0, run.exitStatus) << run.output;
     EXPECT_EQ(1, CountOccurrences(run.output, kBanner)) << run.output;
+    // The game time's value is checked against the scripts' clock in
+    // ScriptedPlayer.*.
+    const std::vector<std::string> closing = LinesStartingWith(run.output, "Run ended ");
+    ASSERT_EQ(1u, closing.size()) << run.output;
+    const std::string head = "after 7 frames, game time ";
+    const std::string tail = " s, level 0 \"Sample\" loaded";
+    EXPECT_EQ(head, closing[0].substr(0, head.size()));
+    ASSERT_GT(closing[0].size(), head.size() + tail.size());
+    EXPECT_EQ(tail, closing[0].substr(closing[0].size() - tail.size()));
+    EXPECT_GT(atof(closing[0].c_str() + head.size()), 0.0) << closing[0];
 }
 
 TEST(PlayerProcess, BrokenDataEndsTheStartWithItsMessageAndStatus1)
