@@ -232,18 +232,12 @@ TEST_F(LevelVisualsFrame, TheMapAndItsSpritesShowTheirColoursWhereTheCameraPutsT
     ScriptFrameScope frame;
     GameLevelVisuals visuals;
     ASSERT_TRUE(visuals.Make());
-    // What the player loads in place of the stand-ins: the built-in sprite
-    // shader under both materials; the textures uploaded as loading does.
+    // What the player loads in place of the stand-ins.
     SerializedShader form;
     BuildDefaultSpriteShaderForm(form, kSampleSpriteShaderName);
     Shader* shader = objects.Load(form);
     ASSERT_TRUE(shader->IsSupported());
-    visuals.atlasMaterial->SetShader(shader);
-    visuals.builtins.spriteMaterial->SetShader(shader);
-    visuals.builtins.spriteMaterial->SetCustomRenderQueue(3000);
-    visuals.atlasTexture->Apply(false, false);
-    for (Texture2D* texture : visuals.spriteTextures)
-        texture->Apply(false, false);
+    visuals.DrawInThisProcess(*shader);
 
     Ref<TE::GameObject> map = New<TE::GameObject>(String::NewFromUTF8("TileMap"));
     map->SetActive(false);

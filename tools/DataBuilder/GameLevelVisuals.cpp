@@ -212,6 +212,16 @@ void ApplyGameTileVisuals(const Ref<TileSystem>& system, const GameLevelVisuals&
         visuals.brushes[kGameTileGoal]->Paint(system, goalRow, goalColumn);
 }
 
+void GameLevelVisuals::DrawInThisProcess(Shader& spriteShader)
+{
+    atlasMaterial->SetShader(&spriteShader);
+    builtins.spriteMaterial->SetShader(&spriteShader);
+    builtins.spriteMaterial->SetCustomRenderQueue(kGameSpriteRenderQueue);
+    atlasTexture->Apply(false, false);
+    for (Texture2D* texture : spriteTextures)
+        texture->Apply(false, false);
+}
+
 bool SetUpGameCamera(Object& object)
 {
     Camera* camera = dynamic_cast<Camera*>(&object);

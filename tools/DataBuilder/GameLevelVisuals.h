@@ -76,8 +76,10 @@ extern const uint8_t kGameSpriteColors[kGameSpriteCount][4];
 // The side of each sprite's texture in texels (at kGamePixelsPerUnit).
 extern const int32_t kGameSpriteSides[kGameSpriteCount];
 extern const uint8_t kGameClearColor[4];
-// The atlas draws in the opaque queue, below every sprite (3000).
+// The atlas draws in the opaque queue, below every sprite.
 constexpr int32_t kGameAtlasRenderQueue = 2000;
+// The default sprite material's queue.
+constexpr int32_t kGameSpriteRenderQueue = 3000;
 
 class GameLevelVisuals
 {
@@ -100,6 +102,11 @@ public:
     // References to the built-in sprite shader and material become
     // references into the built-in resources file.
     void AddBuiltinReferences(SerializedFileWriter& writer) const;
+    // For drawing in this process (tests, benchmarks): the loaded sprite
+    // shader under the atlas material and the default sprite material's
+    // stand-in (queue 3000), as loading the data gives them, and every
+    // texture uploaded.
+    void DrawInThisProcess(Shader& spriteShader);
 
     Texture2D* atlasTexture = nullptr;
     Material* atlasMaterial = nullptr;
