@@ -73,7 +73,7 @@ struct LevelScene
         map->SetActive(false);
         system = map->AddComponent<TileSystem>();
         PaintGameLevelMap(system);
-        ApplyGameTileVisuals(system, visuals, 3, kGameMapColumns - 3);
+        ApplyGameTileVisuals(system, visuals, TileIndex(3, kGameMapColumns - 3), TileIndex(3, kGameMapColumns - 3));
         system->UpdateProceduralTiles(true);
         map->SetActive(true);
         for (const auto& entry : kLevelSprites)
@@ -111,7 +111,7 @@ struct LevelScene
             float u, v;
         };
         const float halfWidth = halfHeight * float(kFrameWidth) / float(kFrameHeight);
-        const TE::Rect floor = visuals->tileset->GetTileTexCoords(kGameTileFloor);
+        const TE::Rect floor = visuals->GetTileset()->GetTileTexCoords(kGameTileFloor);
         std::vector<RawVertex> vertices;
         std::vector<uint16_t> indices;
         auto addQuad = [&](float cx, float cy, float half) {

@@ -73,7 +73,7 @@ TEST(LevelVisuals, ChunkMeshesOfTheTileBrushesReadOnlyTheirTilesColours)
     } cells[] = { { 0, 0, kGameTileFloor }, { 0, 1, kGameTileWall }, { 1, 0, kGameTileGoal }, { 0, 2, kGameTileWall }, { 1, 2, kGameTileGoal },
         { 1, 3, kGameTileFloor } };
     for (const auto& cell : cells)
-        visuals.brushes[cell.tile]->Paint(system, cell.row, cell.column);
+        visuals.GetBrush(cell.tile)->Paint(system, cell.row, cell.column);
     EXPECT_TRUE(system->GetTile(0, 1)->get_Solid());
     EXPECT_FALSE(system->GetTile(0, 0)->get_Solid());
     system->UpdateProceduralTiles(true);
@@ -152,7 +152,7 @@ TEST(LevelVisuals, TheGameMapRepaintedWithTheTileBrushesKeepsItsWallsAndCollider
     const int32_t colliders = mergedColliders();
     ASSERT_GT(colliders, 0);
 
-    ApplyGameTileVisuals(system, visuals, 2, 3);
+    ApplyGameTileVisuals(system, visuals, TileIndex(2, 3), TileIndex(2, 3));
     system->UpdateProceduralTiles(true);
     EXPECT_EQ(before, solidCells());
     EXPECT_EQ(colliders, mergedColliders());
@@ -160,7 +160,7 @@ TEST(LevelVisuals, TheGameMapRepaintedWithTheTileBrushesKeepsItsWallsAndCollider
         for (int32_t column = 0; column < kGameMapColumns; ++column)
         {
             const GameTile expected = row == 2 && column == 3 ? kGameTileGoal : before[size_t(row * kGameMapColumns + column)] ? kGameTileWall : kGameTileFloor;
-            ASSERT_TRUE(TE::Object::op_Equality(system->GetTile(row, column)->brush, visuals.brushes[expected])) << row << "," << column;
+            ASSERT_TRUE(TE::Object::op_Equality(system->GetTile(row, column)->brush, visuals.GetBrush(expected))) << row << "," << column;
         }
     Ref<Array<Ref<Chunk>>> chunks = system->get_Chunks();
     ASSERT_EQ((kGameMapRows / kGameMapChunkSize) * (kGameMapColumns / kGameMapChunkSize), chunks->GetLength());
@@ -244,7 +244,7 @@ TEST_F(LevelVisualsFrame, TheMapAndItsSpritesShowTheirColoursWhereTheCameraPutsT
     Ref<TileSystem> system = map->AddComponent<TileSystem>();
     PaintGameLevelMap(system);
     const TileIndex goal(3, kGameMapColumns - 3);
-    ApplyGameTileVisuals(system, visuals, goal.row, goal.column);
+    ApplyGameTileVisuals(system, visuals, goal, goal);
     system->UpdateProceduralTiles(true);
     map->SetActive(true);
 

@@ -1,5 +1,8 @@
 #include "tools/DataBuilder/GameLevelVisuals.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Color.h"
@@ -10,6 +13,7 @@
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
@@ -17,6 +21,13 @@
 #include "Scripts/Kits/TileMap/Brushes/TilesetBrush.h"
 #include "Scripts/Kits/TileMap/TileData.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
+#include "Scripts/Kits/TileMap/Chunk.h"
+#include "Scripts/Kits/TileMap/ChunkMesh.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "tools/DataBuilder/GameLevelPrefabs.h"
+#include "tools/DataBuilder/GameLevelScene.h"
 #include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -42,9 +53,15 @@ ColorRGBA32 VisualBytes(const uint8_t (&colour)[4])
 }
 
 template<class T>
+Ref<T> VisualScriptOf(ScriptingObjectPtr object)
+{
+    return As<T>(Ref<ScriptObject>::FromObject(ToScriptObject(object)));
+}
+
+template<class T>
 Ref<T> VisualScriptOf(Object* object)
 {
-    return As<T>(Ref<ScriptObject>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(object))));
+    return VisualScriptOf<T>(Scripting::GetScriptingWrapper(object));
 }
 
 // A readable RGBA32 texture of one mip, sampled without filtering, holding
@@ -114,7 +131,8 @@ bool GameLevelVisuals::MakeAtlas()
     // properties.
     atlasMaterial->GetWritableSavedProperties().m_TexEnvs[Varnith::MakeFastPropertyName("_MainTex")].m_Texture = atlasTexture->GetInstanceID();
 
-    tileset = TarvoEngine::ScriptableObject::CreateInstance<Tileset>();
+    Ref<Tileset> tileset = TarvoEngine::ScriptableObject::CreateInstance<Tileset>();
+    tilesetObject = m_Objects.Keep(Bindings::NativeOrNull<Object>(tileset.GetObject()));
     tileset->set_name(String::NewFromUTF8(kGameAtlasName));
     tileset->columns = kGameTileCount;
     tileset->tileIncrementX = float(kGameAtlasCellPixels) / float(width);
@@ -137,9 +155,19 @@ bool GameLevelVisuals::MakeAtlas()
         brush->proceduralMode = TilesetBrush::kProcedural;
         brush->isStatic = true;
         brush->tileFlags = tile == kGameTileWall ? TileFlag::kSolid : 0;
-        brushes[tile] = brush;
+        brushObjects[tile] = m_Objects.Keep(Bindings::NativeOrNull<Object>(brush.GetObject()));
     }
-    return true;
+    return tilesetObject != nullptr;
+}
+
+Ref<Tileset> GameLevelVisuals::GetTileset() const
+{
+    return VisualScriptOf<TileMapKit::Tileset>(tilesetObject);
+}
+
+Ref<TilesetBrush> GameLevelVisuals::GetBrush(GameTile tile) const
+{
+    return VisualScriptOf<TilesetBrush>(brushObjects[tile]);
 }
 
 bool GameLevelVisuals::MakeSprites()
@@ -177,7 +205,8 @@ std::function<bool(Object& component)> GameLevelVisuals::SpriteRendererSetUp(Gam
 
 std::vector<Object*> GameLevelVisuals::Assets() const
 {
-    std::vector<Object*> assets = { atlasTexture, atlasMaterial };
+    std::vector<Object*> assets = { atlasTexture, atlasMaterial, tilesetObject };
+    assets.insert(assets.end(), brushObjects, brushObjects + kGameTileCount);
     for (int32_t which = 0; which < kGameSpriteCount; ++which)
     {
         assets.push_back(spriteTextures[which]);
@@ -191,7 +220,7 @@ void GameLevelVisuals::AddBuiltinReferences(SerializedFileWriter& writer) const
     AddBuiltinReferencesAsForeignObjects(writer, builtins);
 }
 
-void ApplyGameTileVisuals(const Ref<TileSystem>& system, const GameLevelVisuals& visuals, int32_t goalRow, int32_t goalColumn)
+void ApplyGameTileVisuals(const Ref<TileSystem>& system, const GameLevelVisuals& visuals, TileIndex goalFirst, TileIndex goalLast)
 {
     // Replacing a brush repaints all its cells in one bulk edit, so each
     // brush the map was painted with is met once; its tiles are all solid
@@ -203,13 +232,77 @@ void ApplyGameTileVisuals(const Ref<TileSystem>& system, const GameLevelVisuals&
             if (tile.IsNull() || tile->brush.IsNull())
                 continue;
             bool ours = false;
-            for (const Ref<TilesetBrush>& brush : visuals.brushes)
-                ours = ours || TarvoEngine::Object::op_Equality(tile->brush, brush);
+            for (int32_t kind = 0; kind < kGameTileCount; ++kind)
+                ours = ours || TarvoEngine::Object::op_Equality(tile->brush, visuals.GetBrush(GameTile(kind)));
             if (!ours)
-                system->ReplaceBrush(tile->brush, visuals.brushes[tile->get_Solid() ? kGameTileWall : kGameTileFloor]);
+                system->ReplaceBrush(tile->brush, visuals.GetBrush(tile->get_Solid() ? kGameTileWall : kGameTileFloor));
         }
-    if (system->InBounds(goalRow, goalColumn))
-        visuals.brushes[kGameTileGoal]->Paint(system, goalRow, goalColumn);
+    for (int32_t row = goalFirst.row; row <= goalLast.row; ++row)
+        for (int32_t column = goalFirst.column; column <= goalLast.column; ++column)
+            if (system->InBounds(row, column))
+                visuals.GetBrush(kGameTileGoal)->Paint(system, row, column);
+}
+
+namespace
+{
+const char kTileSystemClassName[] = "TileMapKit.TileSystem";
+const char kPixelCameraClassName[] = "Camera2DKit.PixelCamera";
+
+// The map repainted (the goal's rectangle in the goal tile), its chunk
+// meshes to be built at start, and the pixel camera set up.
+bool FillGameLevelVisuals(const ScriptedLevelContents& contents, const GameLevelVisuals& visuals)
+{
+    Ref<TileSystem> system = VisualScriptOf<TileSystem>(contents.FindBehaviour(GameTexts::kTileMapObjectName, kTileSystemClassName));
+    GameObject* goal = contents.FindGameObject(kGameGoalName);
+    Ref<Camera2DKit::PixelCamera> pixelCamera = VisualScriptOf<Camera2DKit::PixelCamera>(contents.FindBehaviour(kGameCameraName, kPixelCameraClassName));
+    if (system.IsNull() || goal == nullptr || pixelCamera.IsNull())
+        return false;
+    const Vector3f centre = goal->FindTransform()->GetPosition();
+    const TarvoEngine::Vector3 half(kGameGoalSize.x * 0.5f - 0.5f, kGameGoalSize.y * 0.5f - 0.5f, 0.0f);
+    const TarvoEngine::Vector3 at(centre.x, centre.y, centre.z);
+    const TileIndex a = system->ClosestTileIndexFromWorld(at - half), b = system->ClosestTileIndexFromWorld(at + half);
+    ApplyGameTileVisuals(system, visuals, TileIndex(std::min(a.row, b.row), std::min(a.column, b.column)),
+        TileIndex(std::max(a.row, b.row), std::max(a.column, b.column)));
+    Ref<Array<Ref<Chunk>>> chunks = system->get_Chunks();
+    for (int32_t i = 0; !chunks.IsNull() && i < chunks->GetLength(); ++i)
+        if (Ref<Chunk> chunk = (*chunks)[i]; TarvoEngine::Object::op_Implicit(chunk) && chunk->HasProceduralMesh())
+            chunk->GetProceduralMesh(false)->isBuilt = false;
+    SetUpGamePixelCamera(pixelCamera);
+    return true;
+}
+}
+
+void AddGameLevelVisuals(ScriptedLevel& level)
+{
+    std::shared_ptr<GameLevelVisuals> visuals = std::make_shared<GameLevelVisuals>();
+    const bool made = visuals->Make();
+    if (!made)
+        ErrorString("Sample data: the game level's visuals could not be made.");
+    // The chunks' procedural meshes are behaviours too.
+    for (const char* className : { "TileMapKit.Tileset", "TileMapKit.TilesetBrush", "TileMapKit.ChunkMesh" })
+        level.orders.push_back({ className, 0 });
+    const struct
+    {
+        const char* object;
+        GameSprite sprite;
+    } renderers[] = { { kGamePlayerCharacterName, kGameSpritePlayer }, { kGameArmedEnemyName, kGameSpriteArmedEnemy },
+        { kGameWalledEnemyName, kGameSpriteArmedEnemy }, { kGameLookoutName, kGameSpriteUnarmedEnemy }, { kGamePlayerBulletName, kGameSpritePlayerBullet },
+        { kGameEnemyBulletName, kGameSpriteEnemyBullet }, { kGamePickupName, kGameSpriteItemPickup }, { kGamePowerUpName, kGameSpriteWeaponPowerUp } };
+    for (const auto& entry : renderers)
+        level.components.push_back({ entry.object, &TypeRecords::SpriteRenderer, visuals->SpriteRendererSetUp(entry.sprite) });
+    for (ScriptedLevelComponent& component : level.components)
+        if (component.type == &TypeRecords::Camera && strcmp(component.object, kGameCameraName) == 0)
+        {
+            std::function<bool(Object&)> previous = component.configure;
+            component.configure = [previous](Object& camera) { return (!previous || previous(camera)) && SetUpGameCamera(camera); };
+        }
+    std::function<bool(const ScriptedLevelContents&)> previous = level.fill;
+    level.fill = [previous, visuals, made](const ScriptedLevelContents& contents) {
+        return made && (!previous || previous(contents)) && FillGameLevelVisuals(contents, *visuals);
+    };
+    if (made)
+        level.assets = visuals->Assets();
+    level.addForeignObjects = [visuals](SerializedFileWriter& writer) { visuals->AddBuiltinReferences(writer); };
 }
 
 void GameLevelVisuals::DrawInThisProcess(Shader& spriteShader)

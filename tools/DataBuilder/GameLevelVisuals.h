@@ -16,13 +16,14 @@
 // to the built-in sprite shader and material go through the visuals'
 // stand-ins, which a writer of these objects adds as foreign objects.
 // Tools and tests only; the tile kit's and the pixel camera's script
-// classes are registered. The visuals hold script references: they live on
-// the stack of the code that builds the data.
+// classes are registered.
 #include <cstdint>
 #include <functional>
 #include <vector>
 #include "Platform/ScriptRuntime/Ref.h"
+#include "Scripts/Kits/TileMap/TileIndex.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/ScriptedData.h"
 
 class Camera;
 class Sprite;
@@ -96,8 +97,8 @@ public:
     // built-in default sprite material; for ScriptedLevelComponent.
     std::function<bool(Object& component)> SpriteRendererSetUp(GameSprite sprite) const;
 
-    // The engine objects a writer stores with the level (textures,
-    // sprites, the atlas material), in a fixed order.
+    // The objects a writer stores with the level (textures, sprites, the
+    // atlas material, the tileset and the brushes), in a fixed order.
     std::vector<Object*> Assets() const;
     // References to the built-in sprite shader and material become
     // references into the built-in resources file.
@@ -108,11 +109,16 @@ public:
     // texture uploaded.
     void DrawInThisProcess(Shader& spriteShader);
 
+    // The tileset, and one static procedural brush per tile (the wall's
+    // tiles solid), as script references.
+    Ref<TileMapKit::Tileset> GetTileset() const;
+    Ref<TileMapKit::TilesetBrush> GetBrush(GameTile tile) const;
+
     Texture2D* atlasTexture = nullptr;
     Material* atlasMaterial = nullptr;
-    Ref<TileMapKit::Tileset> tileset;
-    // One static procedural brush per tile, the wall's tiles solid.
-    Ref<TileMapKit::TilesetBrush> brushes[kGameTileCount];
+    // The script assets' engine objects: the visuals may live anywhere.
+    Object* tilesetObject = nullptr;
+    Object* brushObjects[kGameTileCount] = {};
     Texture2D* spriteTextures[kGameSpriteCount] = {};
     Sprite* sprites[kGameSpriteCount] = {};
     SampleBuiltinReferences builtins;
@@ -126,10 +132,24 @@ private:
 
 // Repaints every painted cell of the system with the visuals' floor brush,
 // or its wall brush where the cell is solid (flags and colliders stay as
-// they are: merged colliders are the system's own children), then the goal
-// cell with the goal brush when it is inside the map. The map's brushes
-// paint all-solid or all-open cells, as the game's map does.
-void ApplyGameTileVisuals(const Ref<TileMapKit::TileSystem>& system, const GameLevelVisuals& visuals, int32_t goalRow, int32_t goalColumn);
+// they are: merged colliders are the system's own children), then the
+// cells of the goal's rectangle (first to last, inclusive; the part inside
+// the map) with the goal brush. The map's brushes paint all-solid or
+// all-open cells, as the game's map does.
+void ApplyGameTileVisuals(const Ref<TileMapKit::TileSystem>& system, const GameLevelVisuals& visuals, TileMapKit::TileIndex goalFirst,
+    TileMapKit::TileIndex goalLast);
+
+// Gives the game level its looks, as the last step of its declaration: the
+// visuals' objects as the level's assets (with the built-in references),
+// the tileset and brush classes' script assets, a sprite renderer on the
+// player character, both enemies (the prefab and the walled one), the
+// lookout, both bullets, the pickup and the power-up, the camera's clear
+// colour, and in the fill (after the level's own) the map repainted with
+// the tile brushes (the goal's cells in the goal tile), its chunk meshes
+// left to be built when the player starts (their meshes are not stored),
+// and the pixel camera's settings. A build fails, logged, when the visuals
+// cannot be made or an object is missing.
+void AddGameLevelVisuals(ScriptedLevel& level);
 
 // The camera clears to kGameClearColor and is orthographic.
 bool SetUpGameCamera(Object& camera);
