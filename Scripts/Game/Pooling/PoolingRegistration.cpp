@@ -66,6 +66,7 @@ namespace TarvoGame
         void RegisterPrefabPools(ScriptRegistration& r, const char* ns)
         {
             r.Class<PrefabPool>(ns, "PrefabPool")
+                .Serializable()
                 .TARVO_FIELD(PrefabPool, prefab, kPoolPublic)
                 .TARVO_FIELD(PrefabPool, prefabObject, kPoolState)
                 .TARVO_FIELD(PrefabPool, preloadCount, kPoolPublic)
