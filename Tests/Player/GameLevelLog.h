@@ -2,6 +2,7 @@
 // Reading a child player's log: lines by their start, and the float
 // positions the level probe writes as bit patterns.
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -28,12 +29,19 @@ inline bool OnlyToleratedErrors(const std::string& output)
     return CountLinesStartingWith(output, "logged error: ") == CountLinesStartingWith(output, "logged error: Unable to find ");
 }
 
-// "XXXXXXXX YYYYYYYY ZZZZZZZZ": the three floats of a probe's position.
+// "XXXXXXXX YYYYYYYY ZZZZZZZZ": the three floats of a probe's position;
+// empty for anything else ("none").
 inline std::vector<float> ProbedPosition(const std::string& bits)
 {
     std::istringstream stream(bits);
     std::vector<float> position;
     for (std::string word; stream >> word;)
-        position.push_back(std::bit_cast<float>(uint32_t(std::stoul(word, nullptr, 16))));
+    {
+        uint32_t value = 0;
+        const std::from_chars_result end = std::from_chars(word.data(), word.data() + word.size(), value, 16);
+        if (end.ec != std::errc() || end.ptr != word.data() + word.size() || word.size() != 8)
+            return {};
+        position.push_back(std::bit_cast<float>(value));
+    }
     return position;
 }

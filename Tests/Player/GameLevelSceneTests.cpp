@@ -6,6 +6,7 @@
 // follow-up scene's probe reads the lifetime keys and quits.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <map>
 #include <string>
@@ -92,6 +93,8 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { GameTexts::kEffectsPoolName, nullptr, { transform, behaviour } },
         { kGameHudName, nullptr, { transform, behaviour } },
         { kGameHeartsName, nullptr, { transform } },
+        { kGameItemsName, nullptr, { transform, behaviour } },
+        { kGameItemIconName, nullptr, { transform } },
         { "Heart7", nullptr, { transform, &TypeRecords::SpriteRenderer } },
         { GameTexts::kLevelManagerObjectName, nullptr, { transform, behaviour } },
         { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, behaviour } },
@@ -147,6 +150,10 @@ bool AddPathProbe(const ScriptedLevelContents& contents)
     return true;
 }
 
+// The effects pool's first copy of the player bullet: the engine's copy
+// name and its number.
+const char kFirstPlayerBullet[] = "PlayerBullet(Clone)001";
+
 bool AddLevelProbe(const ScriptedLevelContents& contents, int32_t lastFrame)
 {
     ScriptFrameScope frame;
@@ -157,7 +164,7 @@ bool AddLevelProbe(const ScriptedLevelContents& contents, int32_t lastFrame)
     (*probe->frames)[0] = 2;
     (*probe->frames)[1] = lastFrame;
     probe->objects = New<List<Ref<String>>>();
-    for (const char* name : { GameTexts::kPlayerObjectName, kGameWalledEnemyName })
+    for (const char* name : { GameTexts::kPlayerObjectName, kGameWalledEnemyName, kFirstPlayerBullet })
         probe->objects->Add(String::NewFromUTF8(name));
     return true;
 }
@@ -184,10 +191,20 @@ TEST(GameLevelScene, TheLevelRunsWithTheWallsReadFromTheDataAndAPathThroughTheGa
     level.fill = [fill](const ScriptedLevelContents& contents) { return fill(contents) && AddPathProbe(contents) && AddLevelProbe(contents, kFrames); };
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kFrames);
+    // The player fires to the right from the first frame: its bullets come
+    // from the effects pool's preset prefab pools, which the data holds.
+    const std::string script = bundle.DataFolder() + "/../fire.txt";
+    FILE* file = fopen(script.c_str(), "w");
+    ASSERT_NE(nullptr, file);
+    fputs("1 0 0 1 0 0\n", file);
+    fclose(file);
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kFrames, { "-input-script", script });
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(0, run.exitStatus);
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
+    const std::vector<std::string> bullet = LinesStartingWith(run.output, std::string("probe 2 object ") + kFirstPlayerBullet + " ");
+    ASSERT_EQ(1u, bullet.size());
+    EXPECT_EQ(3u, ProbedPosition(bullet[0]).size()) << bullet[0];
 
     const std::vector<std::string> blocked = LinesStartingWith(run.output, "blocked ");
     ASSERT_EQ(sizeof(kProbedPoints) / sizeof(kProbedPoints[0]), blocked.size());

@@ -7,14 +7,22 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "Platform/ScriptRuntime/ScriptAllocation.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileTestSupport.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Engine/Transform.h"
 #include "Tests/Player/ScriptedTestLevel.h"
+#include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 #include "Tests/Support/LogSink.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
@@ -148,6 +156,54 @@ TEST(ScriptedData, AnUnregisteredClassOrAnUnresolvedListenerFailsTheBuildNamingI
         {
             EXPECT_EQ(6u, files.size());
         }
+    }
+}
+}
+
+namespace
+{
+// The fill makes a child of the level's object and adds a behaviour to it,
+// as painting makes chunks: the child is written after its parent with its
+// behaviour when the level's orders give the class a script asset, and the
+// build fails naming it otherwise.
+TEST_F(ScriptedDataLayouts, ObjectsTheFillMakesAreWrittenAndTheirBehavioursNeedAScriptAsset)
+{
+    for (const bool listed : { true, false })
+    {
+        SCOPED_TRACE(listed);
+        ScriptedLevel level;
+        level.objects = { { "Only", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) } };
+        if (listed)
+            level.orders = { { "PlayerTests.EarlyMessenger", 0 } };
+        level.fill = [](const ScriptedLevelContents& contents) {
+            ScriptFrameScope frame;
+            Ref<TarvoEngine::GameObject> child = New<TarvoEngine::GameObject>(String::NewFromUTF8("Made"));
+            child->get_transform()->SetParent(As<TarvoEngine::Transform>(Ref<ScriptObject>::FromObject(ToScriptObject(contents.FindTransform("Only")))), false);
+            return child->AddComponent<PlayerTests::EarlyMessenger>() != nullptr;
+        };
+        LogCapture log;
+        SampleDataFiles files;
+        ASSERT_EQ(listed, BuildScriptedDataFiles(level, files));
+        if (!listed)
+        {
+            log.ExpectMessage("Sample data: the PlayerTests.EarlyMessenger on Made has no script asset.", kLogTypeError);
+            log.ExpectMessage("Sample data: \"level0\" could not be written.", kLogTypeError);
+            // The script asset the engine made for the class goes too.
+            for (const int32_t id : GetKnownMonoScripts())
+                if (MonoScript* script = dynamic_cast<MonoScript*>(InstanceIDToObject(id)); script != nullptr && script->GetScriptClassName() == "EarlyMessenger")
+                    DestroySingleObject(script);
+            continue;
+        }
+        ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
+        // Only, its Transform, then Made with its Transform and behaviour.
+        const TypeRecord* const order[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::GameObject, &TypeRecords::Transform,
+            &TypeRecords::MonoBehaviour };
+        for (int64_t localID = 1; localID <= 5; ++localID)
+            EXPECT_EQ(order[localID - 1], file->FindObjectType(localID)) << localID;
+        GameObject* made = Make<GameObject>();
+        file->ReadObject(3, 1, true, nullptr, nullptr, *made);
+        EXPECT_STREQ("Made", made->GetName());
+        EXPECT_EQ(nullptr, file->FindObjectType(6));
     }
 }
 }

@@ -13,6 +13,7 @@
 #include "Scripts/Game/Actors/PlayerSpawnPoint.h"
 #include "Scripts/Game/Actors/PowerUps/PowerUps.h"
 #include "Scripts/Game/GameTexts.h"
+#include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/ItemPickup.h"
 #include "Scripts/Game/Level/LevelGoal.h"
 #include "Scripts/Game/Level/LevelManager.h"
@@ -36,6 +37,8 @@ const char kGamePowerUpName[] = "WeaponPowerUp";
 const char kGameGoalName[] = "Goal";
 const char kGameHudName[] = "Hud";
 const char kGameHeartsName[] = "Hearts";
+const char kGameItemsName[] = "Items";
+const char kGameItemIconName[] = "ItemIcon1";
 const char kGameFollowUpObjectName[] = "FollowUp";
 
 const Vector3f kGameMapPosition(0.0f, float(kGameMapRows), 0.0f);
@@ -63,6 +66,7 @@ const char kHealthMeterClass[] = "TarvoGame.HealthMeter";
 const char kLevelManagerClass[] = "TarvoGame.LevelManager";
 const char kLevelGoalClass[] = "TarvoGame.LevelGoal";
 const char kItemPickupClass[] = "TarvoGame.ItemPickup";
+const char kCollectedItemsClass[] = "TarvoGame.CollectedItems";
 const char kPowerUpClass[] = "TarvoGame.WeaponPowerUp";
 const char kSpawnerClass[] = "TarvoGame.TimedPoolSpawner";
 
@@ -120,6 +124,10 @@ void AddObjects(ScriptedLevel& level)
         level.components.push_back({ kHeartNames[i], &TypeRecords::SpriteRenderer, nullptr });
     }
     level.behaviours.push_back({ kGameHudName, kHealthMeterClass, true });
+    // The collected items' column, with the icon of the level's one item.
+    level.objects.push_back({ kGameItemsName, kGameHudName, true, origin });
+    level.objects.push_back({ kGameItemIconName, kGameItemsName, true, origin });
+    level.behaviours.push_back({ kGameItemsName, kCollectedItemsClass, true });
 
     level.objects.push_back({ GameTexts::kLevelManagerObjectName, nullptr, true, origin });
     level.behaviours.push_back({ GameTexts::kLevelManagerObjectName, kLevelManagerClass, true });
@@ -239,8 +247,12 @@ bool FillPickups(const ScriptedLevelContents& contents)
 {
     Ref<TarvoGame::ItemPickup> pickup = BehaviourOf<TarvoGame::ItemPickup>(contents, kGamePickupName, kItemPickupClass);
     Ref<TarvoGame::WeaponPowerUp> powerUp = BehaviourOf<TarvoGame::WeaponPowerUp>(contents, kGamePowerUpName, kPowerUpClass);
-    if (pickup == nullptr || powerUp == nullptr)
+    Ref<TarvoGame::CollectedItems> items = BehaviourOf<TarvoGame::CollectedItems>(contents, kGameItemsName, kCollectedItemsClass);
+    Ref<TarvoEngine::GameObject> icon = GameObjectOf(contents, kGameItemIconName);
+    if (pickup == nullptr || powerUp == nullptr || items == nullptr || icon == nullptr)
         return false;
+    items->icons = Array<Ref<TarvoEngine::GameObject>>::New(1);
+    items->icons->Set(0, icon);
     pickup->kind = 0;
     powerUp->weaponType = kGamePowerUpWeapon;
     powerUp->LengthOfPowerupInSeconds = kGamePowerUpSeconds;

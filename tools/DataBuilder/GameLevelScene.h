@@ -15,6 +15,12 @@
 // the unarmed enemy has raised its alarm. The positions below are the
 // objects' world positions.
 //
+// GameLevel() is the one place the level is put together: the prefabs'
+// and the level's objects are all added before its fill runs, and the fill
+// sets up each prefab, paints the map, then sets up the level's objects;
+// renderers and materials join as further objects' components there and as
+// a further step at the fill's end.
+//
 // The follow-up scene holds one empty object; the test build adds its
 // probes to it.
 #include "Runtime/Core/Math/Vector3.h"
@@ -32,6 +38,8 @@ extern const char kGamePowerUpName[];
 extern const char kGameGoalName[];
 extern const char kGameHudName[];
 extern const char kGameHeartsName[];
+extern const char kGameItemsName[];
+extern const char kGameItemIconName[];
 extern const char kGameFollowUpObjectName[];
 
 extern const Vector3f kGameMapPosition;

@@ -286,7 +286,8 @@ bool AddLevelObjects(SerializedFileWriter& writer, const std::vector<GameObject*
                         entry.scriptTypeIndex = writer.AddScriptType(scriptsFile, ScriptLocalID(k));
                 if (entry.scriptTypeIndex < 0)
                 {
-                    ErrorString(FormatString("Sample data: the %s on %s has no script asset.", behaviour->GetScriptFullClassName().c_str(), gameObject->GetName()).c_str());
+                    const core::string className = behaviour->GetScriptFullClassName();
+                    ErrorString(FormatString("Sample data: the %s on %s has no script asset.", className.c_str(), gameObject->GetName()).c_str());
                     return false;
                 }
             }
@@ -400,7 +401,8 @@ bool BuildScriptedDataFiles(const ScriptedBuild& build, SampleDataFiles& files)
         return false;
     SampleDataFile file;
     SampleDataFile shared;
-    if (!AddSampleFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes, &scripts, withResources ? &resources : nullptr, false, build.configureManager), file)
+    const bool managersWritten = WriteGlobalGameManagers(file.bytes, &scripts, withResources ? &resources : nullptr, false, build.configureManager);
+    if (!AddSampleFile(files, "globalgamemanagers", managersWritten, file)
         || !AddSampleFile(files, kGlobalAssetsFileName, WriteGlobalGameManagersAssets(true, file.bytes, &scripts), file))
         return false;
     for (size_t i = 0; i < build.scenes.size(); ++i)

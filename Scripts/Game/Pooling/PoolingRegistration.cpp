@@ -65,6 +65,7 @@ namespace TarvoGame
 
         void RegisterPrefabPools(ScriptRegistration& r, const char* ns)
         {
+            // Preset prefab pools are stored in the scene data.
             r.Class<PrefabPool>(ns, "PrefabPool")
                 .Serializable()
                 .TARVO_FIELD(PrefabPool, prefab, kPoolPublic)
