@@ -11,6 +11,8 @@
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/UI/TarvoViewControllers.h"
 #include "Platform/Host/Window/HostWindow.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -193,6 +195,43 @@ TEST_F(ViewControllersTest, APortraitRequestGivesTheWindowAPortraitShape)
         EXPECT_EQ(c.request, Screen().GetScreenOrientation());
     }
     HostWindow::Close();
+}
+
+// Notes the interface orientation in force at every wait for the rendering
+// thread.
+class TurnWatchingDevice : public RecordingGfxDevice
+{
+public:
+    void FinishRendering() override { orientationsAtFinish.push_back(GetTarvoViewControllers().GetCurrentOrientation()); }
+    std::vector<int32_t> orientationsAtFinish;
+};
+
+// A turn first waits for the rendering thread to finish the frames of the
+// old shape, once the application is ready (before, no frame was drawn); a
+// request for the fixed orientation in force turns and waits for nothing.
+TEST_F(ViewControllersTest, ATurnWaitsForTheRenderingThreadBeforeTurningOnceTheApplicationIsReady)
+{
+    TurnWatchingDevice device;
+    SetGfxDevice(&device);
+    struct Case { bool appReady; int32_t request; std::vector<int32_t> orientationsAtFinish; };
+    const Case cases[] = {
+        { false, 3, {} },
+        { true, 1, { 3 } },
+        { true, 1, {} },
+        { true, 4, { 1 } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.request);
+        device.orientationsAtFinish.clear();
+        GetShellState().appReady = c.appReady;
+        Screen().SetRequestedOrientation(c.request);
+        GetTarvoViewControllers().CheckOrientationRequest();
+        EXPECT_EQ(c.request, GetTarvoViewControllers().GetCurrentOrientation());
+        EXPECT_EQ(c.orientationsAtFinish, device.orientationsAtFinish);
+    }
+    GetShellState().appReady = false;
+    SetGfxDevice(nullptr);
 }
 
 // A listener of both orientation names, logging what it hears.

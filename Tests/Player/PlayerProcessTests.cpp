@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 #include "Classes/Displays/MainScreen.h"
-#include "Runtime/Graphics/Image/ImageDecoder.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/PlayerLog.h"
+#include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/SampleData.h"
 
@@ -79,8 +79,8 @@ TEST(PlayerProcess, TheSampleDataStartsRunsItsFramesAndShutsDownCleanlyLooseOrPa
     }
 }
 
-// The desktop back end on SDL's offscreen driver: the same frames, in real
-// time, and the same clean shutdown; skipped where SDL cannot open a window.
+// The desktop back end on SDL's offscreen driver: the same frames and the
+// same clean shutdown; skipped where SDL cannot open a window.
 TEST(PlayerProcess, InADesktopWindowTheSampleDataRunsTheSameFramesAndShutsDownCleanly)
 {
     PlayerBundle bundle;
@@ -339,33 +339,6 @@ TEST(PlayerProcess, TheFirstSceneAndInputWaitForTheSplashScreen)
     }
 }
 
-namespace
-{
-// A captured frame's RGBA pixels, rows bottom first; empty when the file is
-// missing or not a PNG.
-std::vector<uint8_t> ReadCapturedFrame(const std::string& path, int32_t& width, int32_t& height)
-{
-    std::vector<uint8_t> bytes, pixels;
-    if (FILE* file = fopen(path.c_str(), "rb"))
-    {
-        uint8_t buffer[16384];
-        for (size_t count; (count = fread(buffer, 1, sizeof(buffer), file)) > 0;)
-            bytes.insert(bytes.end(), buffer, buffer + count);
-        fclose(file);
-    }
-    PngDecoder decoder;
-    decoder.SetMemorySource(bytes.data(), bytes.size());
-    if (bytes.empty() || !decoder.Open(&decoder, &MemoryReadCallback))
-        return pixels;
-    width = int32_t(decoder.GetWidth());
-    height = int32_t(decoder.GetHeight());
-    pixels.resize(size_t(width) * size_t(height) * 4);
-    if (!decoder.Decode(pixels.data(), width * 4, true, 4))
-        pixels.clear();
-    return pixels;
-}
-}
-
 // The player's captured frames are what it presented. The sample's splash
 // shows the engine logo alone for 2 s at 30 frames a second on the virtual
 // clock, fading in and out over 0.8 s each, then the background fades out
@@ -388,16 +361,8 @@ TEST(PlayerProcess, CapturedFramesShowTheEngineLogoOverTheSplashBackgroundThenTh
 
     const int background[3] = { int(kSampleSplashBackground[0] * 0.5f * 255.0f), int(kSampleSplashBackground[1] * 0.5f * 255.0f),
         int(kSampleSplashBackground[2] * 0.5f * 255.0f) };
-    struct Frame
-    {
-        std::vector<uint8_t> pixels;
-        int32_t width = 0, height = 0;
-        const uint8_t* At(int32_t x, int32_t y) const { return &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
-        const uint8_t* Centre() const { return At(width / 2, height / 2); }
-    };
     auto read = [&](const char* number) {
-        Frame frame;
-        frame.pixels = ReadCapturedFrame(folder + "/frame-" + number + ".png", frame.width, frame.height);
+        const CapturedFrame frame = ReadCapturedFrame(folder + "/frame-" + number + ".png");
         EXPECT_FALSE(frame.pixels.empty()) << number;
         EXPECT_EQ(kHeadlessScreenWidth, frame.width) << number;
         EXPECT_EQ(kHeadlessScreenHeight, frame.height) << number;
@@ -409,7 +374,7 @@ TEST(PlayerProcess, CapturedFramesShowTheEngineLogoOverTheSplashBackgroundThenTh
     // corner, 200 pixels up and left of the centre inside its quad of about
     // 500 pixels.
     {
-        const Frame frame = read("31");
+        const CapturedFrame frame = read("31");
         ASSERT_FALSE(frame.pixels.empty());
         for (int c = 0; c < 4; ++c)
             EXPECT_NEAR(kSampleEngineLogoColor[c], frame.Centre()[c], 2) << "logo, channel " << c;
@@ -422,7 +387,7 @@ TEST(PlayerProcess, CapturedFramesShowTheEngineLogoOverTheSplashBackgroundThenTh
     // At 0.3 s the logo is fading in: its centre lies between the
     // background and its own colour.
     {
-        const Frame frame = read("10");
+        const CapturedFrame frame = read("10");
         ASSERT_FALSE(frame.pixels.empty());
         for (int c = 0; c < 3; ++c)
         {
@@ -436,7 +401,7 @@ TEST(PlayerProcess, CapturedFramesShowTheEngineLogoOverTheSplashBackgroundThenTh
     for (const char* number : { "64", "70", "100" })
     {
         SCOPED_TRACE(number);
-        const Frame frame = read(number);
+        const CapturedFrame frame = read(number);
         ASSERT_FALSE(frame.pixels.empty());
         for (const auto& [x, y] : { std::pair{ 0, 0 }, std::pair{ frame.width - 1, frame.height - 1 } })
             for (int c = 0; c < 4; ++c)
@@ -446,6 +411,41 @@ TEST(PlayerProcess, CapturedFramesShowTheEngineLogoOverTheSplashBackgroundThenTh
     }
     EXPECT_GT(alphas.front(), 128) << "the background is there just after the logo";
     EXPECT_LE(alphas.back(), 4) << "faded out by frame 100";
-    int32_t width = 0, height = 0;
-    EXPECT_TRUE(ReadCapturedFrame(folder + "/frame-11.png", width, height).empty());
+    EXPECT_TRUE(ReadCapturedFrame(folder + "/frame-11.png").pixels.empty());
+}
+
+// The same run in the offscreen window draws the same frames as headless:
+// the test build keeps the virtual clock under the window, so the splash
+// stands at the same point in every frame. Frames of the logo phase only
+// (first frame, fading in, fully in): the fade after it waits for the first
+// scene, which loads on a thread. The data fixes landscape left, the
+// headless screen's shape (autorotating, the window would start portrait).
+TEST(PlayerProcess, InADesktopWindowTheCapturedFramesAreTheHeadlessOnes)
+{
+    PlayerBundle bundle;
+    SampleDataOptions options;
+    options.splashScreen = true;
+    options.landscapeLeft = true;
+    ASSERT_TRUE(BuildSampleData(bundle.DataFolder().c_str(), options));
+    const std::string folder = bundle.DataFolder() + "/../captures";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    // Both back ends draw with the one software rasteriser into the engine's
+    // own target, and the frames come out equal; one level per channel
+    // leaves room for its rounding of blends to differ between the two EGL
+    // platforms' contexts. A frame out of step differs by far more (the
+    // splash's fade-in moves about ten levels a frame).
+    const int32_t kTolerance = 1;
+    const std::vector<int32_t> frames = { 2, 10, 31 };
+    const HeadlessAndWindowCaptures captures = CaptureHeadlessAndInWindow(
+        [&](const std::vector<std::string>& arguments, const std::vector<std::pair<std::string, std::string>>& environment) {
+            return bundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, arguments, environment);
+        },
+        folder, 40, frames);
+    ASSERT_FALSE(captures.headless.timedOut) << captures.headless.output;
+    ASSERT_EQ(0, captures.headless.exitStatus) << captures.headless.output;
+    ASSERT_FALSE(captures.window.timedOut) << captures.window.output;
+    if (captures.windowUnavailable)
+        GTEST_SKIP() << "no offscreen SDL window here:\n" << captures.window.output;
+    ASSERT_EQ(0, captures.window.exitStatus) << captures.window.output;
+    EXPECT_TRUE(CapturedFramesAgree(captures.headlessFolder, captures.windowFolder, frames, kTolerance));
 }

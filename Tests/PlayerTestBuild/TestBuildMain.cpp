@@ -14,7 +14,9 @@
 // <file>" feeds a scripted controller the file's line in force, once per
 // frame before the input kit's update (so before the scripts' Update); a
 // script that cannot be read or parsed ends the program with status 2
-// before anything starts.
+// before anything starts. A run capped by "-frames" keeps the virtual clock
+// in a window too ("-window"), so its frames are those of the same run
+// headless.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,7 @@
 #include "Platform/InputKit/InputScript.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/RunLoop.h"
+#include "Platform/Host/Window/HostWindow.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Math/Random.h"
@@ -322,6 +325,8 @@ int main(int argc, char** argv)
         if (strcmp(argv[i], "-input-script") == 0 && !ReadInputScript(argv[i + 1]))
             return kOptionFaultExitStatus;
         s_ReportSplash = s_ReportSplash || strcmp(argv[i], "-report-splash") == 0;
+        if (strcmp(argv[i], "-frames") == 0)
+            SetHostWindowTiming(kHostWindowVirtualTime);
     }
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     callbacks.logMessage.Register(&ReportLoggedError);

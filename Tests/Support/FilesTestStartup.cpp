@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ftw.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include "Platform/Host/UserFolders.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
@@ -12,14 +13,24 @@
 namespace
 {
 char gUserFoldersRoot[] = "/tmp/TarvoUserFoldersXXXXXX";
+pid_t gUserFoldersOwner = 0;
 
 int RemoveItem(const char* path, const struct stat*, int, FTW*)
 {
     return remove(path);
 }
 
-// Stops the file system after the last test and removes the redirected
-// user folders.
+// At exit rather than in the environment's tear-down: a run that only
+// lists the tests (as test discovery does) never tears down, and would leave
+// a folder behind at every build. A death test's child that exits must not
+// take its parent's folders with it.
+void RemoveUserFoldersRoot()
+{
+    if (getpid() == gUserFoldersOwner)
+        nftw(gUserFoldersRoot, RemoveItem, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// Stops the file system after the last test.
 class FileSystemTestEnvironment : public testing::Environment
 {
 public:
@@ -27,7 +38,6 @@ public:
     {
         DestroyAsyncReadManager();
         CleanupFileSystem();
-        nftw(gUserFoldersRoot, RemoveItem, 16, FTW_DEPTH | FTW_PHYS);
     }
 };
 }
@@ -42,6 +52,8 @@ void StartFileSystemForTests()
         perror("mkdtemp");
         abort();
     }
+    gUserFoldersOwner = getpid();
+    atexit(RemoveUserFoldersRoot);
     setenv(kUserFoldersOverrideVariable, gUserFoldersRoot, 1);
     RegisterFilesModuleCallbacks();
     InitializeFileSystem();

@@ -7,6 +7,7 @@
 #include "Runtime/Files/Compression/Compression.h"
 #include "Runtime/Files/FileContents.h"
 #include "Runtime/Files/FileUtilities.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 
 const char kSampleDataArchiveName[] = "data.tarvo3d";
@@ -27,6 +28,14 @@ bool AddSampleFile(SampleDataFiles& files, const char* name, bool written, Sampl
     return true;
 }
 
+// The player settings' default orientation: landscape left.
+static void OrientLandscapeLeft(Object& manager)
+{
+    const int32_t kLandscapeLeftSetting = 3;
+    if (PlayerSettings* settings = dynamic_cast<PlayerSettings*>(&manager))
+        settings->defaultScreenOrientation = kLandscapeLeftSetting;
+}
+
 bool BuildSampleDataFiles(SampleDataFiles& files, const SampleDataOptions& options)
 {
     files.clear();
@@ -37,7 +46,9 @@ bool BuildSampleDataFiles(SampleDataFiles& files, const SampleDataOptions& optio
         return false;
     SampleDataFile file;
     if (options.globalGameManagers
-        && !AddSampleFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes, nullptr, withResources ? &resources : nullptr, options.splashScreen), file))
+        && !AddSampleFile(files, "globalgamemanagers", WriteGlobalGameManagers(file.bytes, nullptr, withResources ? &resources : nullptr, options.splashScreen,
+                                                                      options.landscapeLeft ? &OrientLandscapeLeft : nullptr),
+            file))
         return false;
     return AddSampleFile(files, kGlobalAssetsFileName, WriteGlobalGameManagersAssets(options.globalAssetsPreloadData, file.bytes), file)
         && AddSampleFile(files, "level0", WriteLevel0(file.bytes), file)

@@ -42,6 +42,10 @@ struct SampleDataOptions
     // True turns the splash screen on, over the background colour of
     // kSampleSplashBackground.
     bool splashScreen = false;
+    // True fixes the player settings' default orientation to landscape left,
+    // the shape of the headless screen; by default the player autorotates,
+    // and a desktop window starts in portrait.
+    bool landscapeLeft = false;
 };
 
 // The splash background of data built with splashScreen: bright enough for

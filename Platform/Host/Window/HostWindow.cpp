@@ -16,6 +16,7 @@ namespace
 {
 HostWindow* s_Main = nullptr;
 HostBackEnd s_DefaultBackEnd = kHostBackEndHeadless;
+HostWindowTiming s_Timing = kHostWindowRealTime;
 uint64_t s_CounterStart = 0;
 double s_TimeBase = 0.0;
 
@@ -46,6 +47,11 @@ void WaitForInput()
 }
 
 const HostClock kRealClock = { RealTime, WaitUntil, WaitForInput };
+// The virtual clock's dates with the window's idle wait, so a closed window
+// still wakes an idle loop.
+const HostClock kVirtualWindowClock = { GetVirtualTime, AdvanceVirtualTimeTo, WaitForInput };
+// The open window's clock.
+const HostClock* s_WindowClock = nullptr;
 
 void* CreateWindowContext(int32_t api, void* shareWith)
 {
@@ -117,6 +123,11 @@ HostBackEnd HostBackEndForEnvironment()
     return Named("DISPLAY") || Named("WAYLAND_DISPLAY") ? kHostBackEndWindow : kHostBackEndHeadless;
 }
 
+void SetHostWindowTiming(HostWindowTiming timing)
+{
+    s_Timing = timing;
+}
+
 HostWindow* HostWindow::Open(const char* title, int32_t width, int32_t height)
 {
     if (s_Main != nullptr)
@@ -143,7 +154,8 @@ HostWindow* HostWindow::Open(const char* title, int32_t width, int32_t height)
     s_TimeBase = GetVirtualTime();
     s_CounterStart = SDL_GetPerformanceCounter();
     SetHostGLContextProvider(&kWindowContexts);
-    SetHostClock(&kRealClock);
+    s_WindowClock = s_Timing == kHostWindowVirtualTime ? &kVirtualWindowClock : &kRealClock;
+    SetHostClock(s_WindowClock);
     return s_Main;
 }
 
@@ -158,8 +170,10 @@ void HostWindow::Close()
         return;
     SetHostClock(nullptr);
     SetHostGLContextProvider(nullptr);
-    // The virtual clock goes on from the real time reached.
-    AdvanceVirtualTimeTo(RealTime());
+    // After real time, the virtual clock goes on from the time reached.
+    if (s_WindowClock == &kRealClock)
+        AdvanceVirtualTimeTo(RealTime());
+    s_WindowClock = nullptr;
     SDL_DestroyWindow(NativeWindow());
     DeleteWithLabel(s_Main, kMemDefault);
     s_Main = nullptr;

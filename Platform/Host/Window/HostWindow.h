@@ -23,6 +23,18 @@ void SetDefaultHostBackEnd(HostBackEnd backEnd);
 // WAYLAND_DISPLAY), else headless: the player's default.
 HostBackEnd HostBackEndForEnvironment();
 
+// The clock a window's run loop and display link read. Real time is the
+// window's own; virtual time keeps the headless host's clock under the
+// window, so its frames are dated as a headless run's on every run (the
+// player's test build, for runs capped by "-frames"). Read when a window
+// opens.
+enum HostWindowTiming : int32_t
+{
+    kHostWindowRealTime,
+    kHostWindowVirtualTime
+};
+void SetHostWindowTiming(HostWindowTiming timing);
+
 // Hears the window's events other than its close (input, resizes); main
 // thread, during HostWindow::PumpEvents.
 class IHostWindowListener
@@ -40,13 +52,15 @@ public:
     static constexpr int32_t kDefaultWidth = 1136;
     static constexpr int32_t kDefaultHeight = 640;
 
-    // Opens the one window and makes it the host's: its contexts, its clock.
+    // Opens the one window and makes it the host's: its contexts, its clock
+    // (SetHostWindowTiming).
     // Null, after an error line naming SDL's reason, when no video driver
     // or window is available; the host then stays headless.
     static HostWindow* Open(const char* title, int32_t width, int32_t height);
     // The open window, or null (headless).
     static HostWindow* Main();
-    // Closes the window and restores the headless contexts and clock.
+    // Closes the window and restores the headless contexts and clock (which
+    // goes on from the real time reached).
     static void Close();
 
     // In screen units.

@@ -117,6 +117,33 @@ TEST_F(HostWindowTest, ClosingTheWindowEndsTheRunThroughTheTerminateOrder)
     EXPECT_EQ(nullptr, GetHostIdleWait());
 }
 
+// Under virtual timing only waiting moves the window's clock, by exactly the
+// wait, as on the headless host; real time moves with the sleep.
+TEST_F(HostWindowTest, VirtualTimingKeepsTheHeadlessClockUnderTheWindow)
+{
+    HostWindow::Close();
+    struct Case { HostWindowTiming timing; bool sleepMovesTheClock; };
+    for (const Case& c : { Case{ kHostWindowVirtualTime, false }, Case{ kHostWindowRealTime, true } })
+    {
+        SCOPED_TRACE(c.timing);
+        SetHostWindowTiming(c.timing);
+        ASSERT_NE(nullptr, HostWindow::Open("test", 64, 48));
+        const double opened = GetHostTime();
+        SDL_Delay(30);
+        const double slept = GetHostTime();
+        EXPECT_EQ(c.sleepMovesTheClock, slept >= opened + 0.02) << slept - opened;
+        if (c.timing == kHostWindowVirtualTime)
+        {
+            WaitForHostTime(slept + 0.25);
+            EXPECT_EQ(slept + 0.25, GetHostTime());
+        }
+        // The idle wait stays the window's, so its close is seen.
+        EXPECT_NE(nullptr, GetHostIdleWait());
+        HostWindow::Close();
+    }
+    SetHostWindowTiming(kHostWindowRealTime);
+}
+
 TEST(HostBackEnd, TheCommandLineChoosesElseTheDefault)
 {
     struct Case { std::vector<const char*> arguments; HostBackEnd fallback; HostBackEnd expected; };
