@@ -17,11 +17,11 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraTestSupport.h"
-#include "Runtime/Graphics/Image/ImageDecoder.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/GameLevelProbeLog.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "Tests/Support/FrameComparison.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
@@ -71,26 +71,6 @@ std::vector<uint8_t> ReadFile(const std::string& path)
     return bytes;
 }
 
-// A decoded frame, rows from the bottom as the camera's screen points.
-struct RenderedFrame
-{
-    std::vector<uint8_t> pixels;
-    int32_t width = 0, height = 0;
-
-    bool Read(const std::vector<uint8_t>& bytes)
-    {
-        PngDecoder decoder;
-        decoder.SetMemorySource(bytes.data(), bytes.size());
-        if (bytes.empty() || !decoder.Open(&decoder, &MemoryReadCallback))
-            return false;
-        width = int32_t(decoder.GetWidth());
-        height = int32_t(decoder.GetHeight());
-        pixels.resize(size_t(width) * size_t(height) * 4);
-        return decoder.Decode(pixels.data(), width * 4, true, 4);
-    }
-    const uint8_t* At(int32_t x, int32_t y) const { return &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
-};
-
 bool Near(const uint8_t* pixel, const uint8_t (&colour)[4])
 {
     for (int32_t k = 0; k < 3; ++k)
@@ -114,7 +94,7 @@ protected:
     }
 
     // The frame's pixel under the world point; null off the screen.
-    static const uint8_t* PixelAt(const RenderedFrame& frame, const Camera& camera, float x, float y)
+    static const uint8_t* PixelAt(const CapturedFrame& frame, const Camera& camera, float x, float y)
     {
         const Vector3f screen = camera.WorldToScreenPoint(Vector3f(x, y, 0.0f));
         const int32_t px = int32_t(std::floor(screen.x)), py = int32_t(std::floor(screen.y));
@@ -125,7 +105,9 @@ protected:
 };
 }
 
-TEST_F(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
+// The game level with the probe in the bundle's data folder, and the input
+// script beside it; the script's path, empty when something failed.
+std::string WriteRenderedLevel(const PlayerBundle& bundle)
 {
     ScriptedBuild build = GameLevelBuild();
     ScriptedLevel& level = build.scenes[0];
@@ -133,16 +115,25 @@ TEST_F(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     level.behaviours.push_back({ "LevelProbe", "PlayerTests.LevelProbe", true });
     const auto fill = level.fill;
     level.fill = [fill](const ScriptedLevelContents& contents) { return fill(contents) && AddRenderedLevelProbe(contents); };
-    PlayerBundle bundle;
-    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    if (!BuildScriptedData(core::string(bundle.DataFolder().c_str()), build))
+        return std::string();
     const std::string script = bundle.DataFolder() + "/../rendered.txt";
     FILE* file = fopen(script.c_str(), "w");
-    ASSERT_NE(nullptr, file);
-    fputs(kRenderedInputScript, file);
-    fclose(file);
+    if (file == nullptr)
+        return std::string();
+    const bool written = fputs(kRenderedInputScript, file) >= 0;
+    return fclose(file) == 0 && written ? script : std::string();
+}
+
+TEST_F(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
+{
+    PlayerBundle bundle;
+    const std::string script = WriteRenderedLevel(bundle);
+    ASSERT_FALSE(script.empty());
 
     const std::string frames = std::to_string(kFiringFrame) + "," + std::to_string(kStandingFrame) + "," + std::to_string(kMovedFrame);
     std::vector<std::vector<uint8_t>> pngs[2];
+    std::string lastFolder;
     std::vector<ProbeFrame> probes;
     for (int32_t run = 0; run < 2; ++run)
     {
@@ -157,7 +148,8 @@ TEST_F(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
         std::string error;
         ASSERT_TRUE(ReadProbeFrames(result.output, probes, error)) << error;
         for (int number : { kFiringFrame, kStandingFrame, kMovedFrame })
-            pngs[run].push_back(ReadFile(folder + "/frame-" + std::to_string(number) + ".png"));
+            pngs[run].push_back(ReadFile(CapturedFramePath(folder, number)));
+        lastFolder = folder;
     }
     // Two runs, the same bytes.
     ASSERT_EQ(3u, pngs[0].size());
@@ -186,14 +178,12 @@ TEST_F(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     const ProbePosition playerAfter = *moved.objects.at(GameTexts::kPlayerObjectName);
     EXPECT_GT(playerAfter.x, playerBefore.x + 1.0f);
 
-    const ProbeFrame* checked[2] = { &standing, &moved };
-    const size_t capture[2] = { 1, 2 };
-    for (size_t i = 0; i < 2; ++i)
+    for (const ProbeFrame* checked : { &standing, &moved })
     {
-        const ProbeFrame& probe = *checked[i];
+        const ProbeFrame& probe = *checked;
         SCOPED_TRACE(probe.frame);
-        RenderedFrame frame;
-        ASSERT_TRUE(frame.Read(pngs[1][capture[i]]));
+        const CapturedFrame frame = ReadCapturedFrame(CapturedFramePath(lastFolder, probe.frame));
+        ASSERT_FALSE(frame.pixels.empty());
         const Camera& camera = PlaceCamera(*probe.objects.at(kGameCameraName));
         // The map's cells: row 0 is the top, its top-left corner at the map
         // object's position.
@@ -244,8 +234,8 @@ TEST_F(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     }
     // The first bullet in flight, just after it was fired.
     ASSERT_TRUE(firing.objects.at(kFirstBullet).has_value());
-    RenderedFrame frame;
-    ASSERT_TRUE(frame.Read(pngs[1][0]));
+    const CapturedFrame frame = ReadCapturedFrame(CapturedFramePath(lastFolder, kFiringFrame));
+    ASSERT_FALSE(frame.pixels.empty());
     const ProbePosition& bullet = *firing.objects.at(kFirstBullet);
     const uint8_t* pixel = PixelAt(frame, PlaceCamera(*firing.objects.at(kGameCameraName)), bullet.x, bullet.y);
     ASSERT_NE(nullptr, pixel);
