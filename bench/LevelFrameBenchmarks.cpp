@@ -44,7 +44,6 @@ using namespace player_frame;
 using namespace TileMapKit;
 namespace TE = TarvoEngine;
 
-const int32_t kLevelQuads = kGameMapRows * kGameMapColumns + 11;
 
 // The sprites over the map: which, and its cell.
 const struct
@@ -100,77 +99,27 @@ struct LevelScene
         return MakeRawDraw(*visuals.atlasMaterial);
     }
 
-    // Every tile and sprite as a unit quad in clip space (the sprites
-    // smaller), reading the floor tile, in one buffer.
+    // Every tile and sprite as a quad in clip space (a sprite its own
+    // size), reading the floor tile, in one buffer.
     bool MakeRawDraw(Material& material)
     {
-        struct RawVertex
-        {
-            float x, y, z;
-            ColorRGBA32 colour;
-            float u, v;
-        };
         const float halfWidth = halfHeight * float(kFrameWidth) / float(kFrameHeight);
         const TE::Rect floor = visuals->GetTileset()->GetTileTexCoords(kGameTileFloor);
-        std::vector<RawVertex> vertices;
-        std::vector<uint16_t> indices;
-        auto addQuad = [&](float cx, float cy, float half) {
-            const float x0 = (cx - half - centre.x) / halfWidth, x1 = (cx + half - centre.x) / halfWidth;
-            const float y0 = (cy - half - centre.y) / halfHeight, y1 = (cy + half - centre.y) / halfHeight;
-            const float u0 = floor.get_x(), u1 = floor.get_x() + floor.get_width(), v0 = floor.get_y(), v1 = floor.get_y() + floor.get_height();
-            const uint16_t base = uint16_t(vertices.size());
-            const ColorRGBA32 white(255, 255, 255, 255);
-            vertices.push_back(RawVertex{ x0, y1, 0, white, u0, v1 });
-            vertices.push_back(RawVertex{ x1, y1, 0, white, u1, v1 });
-            vertices.push_back(RawVertex{ x0, y0, 0, white, u0, v0 });
-            vertices.push_back(RawVertex{ x1, y0, 0, white, u1, v0 });
-            for (uint16_t corner : { 0, 1, 2, 2, 1, 3 })
-                indices.push_back(uint16_t(base + corner));
+        auto addQuad = [&](const TE::Vector3& at, float half) {
+            raw.AddQuad((at.x - half - centre.x) / halfWidth, (at.y - half - centre.y) / halfHeight, (at.x + half - centre.x) / halfWidth,
+                (at.y + half - centre.y) / halfHeight, floor.get_x(), floor.get_y(), floor.get_x() + floor.get_width(), floor.get_y() + floor.get_height(),
+                ColorRGBA32(255, 255, 255, 255));
         };
         for (int32_t row = 0; row < kGameMapRows; ++row)
             for (int32_t column = 0; column < kGameMapColumns; ++column)
-            {
-                const TE::Vector3 at = system->WorldPositionFromTileIndex(TileIndex(row, column), true);
-                addQuad(at.x, at.y, 0.5f);
-            }
+                addQuad(system->WorldPositionFromTileIndex(TileIndex(row, column), true), 0.5f);
         for (const auto& entry : kLevelSprites)
-        {
-            const TE::Vector3 at = system->WorldPositionFromTileIndex(TileIndex(entry.row, entry.column), true);
-            addQuad(at.x, at.y, 0.5f * float(kGameSpriteSides[entry.sprite]) / kGamePixelsPerUnit);
-        }
-        rawVertices = device->CreateBuffer(GfxBufferDesc{ vertices.size() * sizeof(RawVertex), kGfxBufferTargetVertex, kGfxBufferModeImmutable, sizeof(RawVertex) },
-            vertices.data(), 0);
-        rawIndices = device->CreateBuffer(GfxBufferDesc{ indices.size() * sizeof(uint16_t), kGfxBufferTargetIndex, kGfxBufferModeImmutable, 2 }, indices.data(), 0);
-        VertexChannelLayout layout;
-        memset(&layout, 0, sizeof(layout));
-        layout.channels[0] = VertexChannelPlacement{ 0, 0, kChannelFormatFloat32, 3 };
-        layout.channels[2] = VertexChannelPlacement{ 0, 12, kChannelFormatUNorm8, 4 };
-        layout.channels[3] = VertexChannelPlacement{ 0, 16, kChannelFormatFloat32, 2 };
-        rawDeclaration = device->GetVertexDeclaration(layout);
-        rawMaterial = &material;
-        return rawVertices != nullptr && rawIndices != nullptr && SetRawPass();
+            addQuad(system->WorldPositionFromTileIndex(TileIndex(entry.row, entry.column), true),
+                0.5f * float(kGameSpriteSides[entry.sprite]) / kGamePixelsPerUnit);
+        return raw.Make(*device, material);
     }
 
-    bool SetRawPass()
-    {
-        // The view matrix last: it makes the view-projection product.
-        device->SetProjectionMatrix(Matrix4x4f::identity);
-        device->SetViewMatrix(Matrix4x4f::identity);
-        device->SetWorldMatrix(Matrix4x4f::identity);
-        ShaderPassContext context;
-        context.CopyFrom(*ShaderPassContext::GetGlobal());
-        rawChannels = static_cast<int32_t>(rawMaterial->SetPass(0, context));
-        return rawChannels >= 0;
-    }
-
-    void DrawRaw()
-    {
-        device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
-        SetRawPass();
-        const VertexStreamSource stream{ rawVertices, 24 };
-        const DrawBuffersRange range{ kPrimitiveTriangles, 0, uint32_t(kLevelQuads * 6), 0, 0, uint32_t(kLevelQuads * 4), 1 };
-        device->DrawIndexedStreams(rawIndices, &stream, 1, &range, 1, rawDeclaration, uint32_t(rawChannels));
-    }
+    void DrawRaw() { raw.Draw(ColorRGBAf(0, 0, 0, 1)); }
 
     FrameTarget target;
     GfxDeviceGLES* device = nullptr;
@@ -179,11 +128,7 @@ struct LevelScene
     Camera* camera = nullptr;
     Vector3f centre;
     float halfHeight = 1.0f;
-    Material* rawMaterial = nullptr;
-    GfxBuffer* rawVertices = nullptr;
-    GfxBuffer* rawIndices = nullptr;
-    VertexDeclaration* rawDeclaration = nullptr;
-    int32_t rawChannels = -1;
+    RawQuadDraw raw;
 };
 
 LevelScene* s_Level = nullptr;

@@ -17,6 +17,7 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Files/FileContents.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/GameLevelProbeLog.h"
@@ -58,16 +59,11 @@ bool AddRenderedLevelProbe(const ScriptedLevelContents& contents)
     return true;
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path)
+// The file's bytes; empty when it cannot be read.
+core::string ReadBytes(const std::string& path)
 {
-    std::vector<uint8_t> bytes;
-    if (FILE* file = fopen(path.c_str(), "rb"))
-    {
-        uint8_t buffer[16384];
-        for (size_t count; (count = fread(buffer, 1, sizeof(buffer), file)) > 0;)
-            bytes.insert(bytes.end(), buffer, buffer + count);
-        fclose(file);
-    }
+    core::string bytes;
+    ReadTextFile(bytes, core::string(path.c_str()));
     return bytes;
 }
 
@@ -132,7 +128,7 @@ TEST_F(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     ASSERT_FALSE(script.empty());
 
     const std::string frames = std::to_string(kFiringFrame) + "," + std::to_string(kStandingFrame) + "," + std::to_string(kMovedFrame);
-    std::vector<std::vector<uint8_t>> pngs[2];
+    std::vector<core::string> pngs[2];
     std::string lastFolder;
     std::vector<ProbeFrame> probes;
     for (int32_t run = 0; run < 2; ++run)
@@ -148,7 +144,7 @@ TEST_F(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
         std::string error;
         ASSERT_TRUE(ReadProbeFrames(result.output, probes, error)) << error;
         for (int number : { kFiringFrame, kStandingFrame, kMovedFrame })
-            pngs[run].push_back(ReadFile(CapturedFramePath(folder, number)));
+            pngs[run].push_back(ReadBytes(CapturedFramePath(folder, number)));
         lastFolder = folder;
     }
     // Two runs, the same bytes.
