@@ -26,7 +26,7 @@
 
 namespace
 {
-constexpr uint32_t kSeed = 125;
+constexpr uint32_t kSeed = 7919;
 // The run reaches the goal well before the cap; a run that never does
 // fails at the cap instead of hanging.
 constexpr int kFrameCap = 420;
@@ -103,8 +103,6 @@ ScriptedBuild MilestoneBuild()
     return build;
 }
 
-// "frame left-x left-y right-x right-y buttons", each line holding until
-// the next.
 // "frame left-x left-y right-x right-y buttons", each line holding until
 // the next; the frames are the engine's, the shell's two first.
 constexpr int kPushLeftFrame = 5;
