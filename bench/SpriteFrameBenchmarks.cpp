@@ -107,19 +107,10 @@ struct FrameScene
         return MakeRawDraw(*material);
     }
 
-    // The same quads in clip space in one buffer (position, colour, first
-    // texture coordinates), drawn with the material's program under
-    // identity matrices.
+    // The same quads in clip space in one buffer, drawn with the
+    // material's program.
     bool MakeRawDraw(Material& material)
     {
-        struct RawVertex
-        {
-            float x, y, z;
-            ColorRGBA32 colour;
-            float u, v;
-        };
-        std::vector<RawVertex> vertices;
-        std::vector<uint16_t> indices;
         for (int32_t i = 0; i < kFrameSprites; ++i)
         {
             const FrameSprite& s = sprite[size_t(i)];
@@ -130,58 +121,18 @@ struct FrameScene
             const float y0 = float(s.y - half) / (kFrameHeight / 2), y1 = float(s.y + half) / (kFrameHeight / 2);
             const float u0 = float(s.cell * 64) / kAtlasSize, u1 = u0 + float(kSpriteTexels) / kAtlasSize;
             const float v0 = 0.25f, v1 = v0 + float(kSpriteTexels) / kAtlasSize;
-            const float left = s.flipX ? u1 : u0, right = s.flipX ? u0 : u1;
-            const uint32_t base = uint32_t(vertices.size());
-            vertices.push_back(RawVertex{ x0, y1, 0, colour, left, v1 });
-            vertices.push_back(RawVertex{ x1, y1, 0, colour, right, v1 });
-            vertices.push_back(RawVertex{ x0, y0, 0, colour, left, v0 });
-            vertices.push_back(RawVertex{ x1, y0, 0, colour, right, v0 });
-            for (uint32_t corner : { 0u, 1u, 2u, 2u, 1u, 3u })
-                indices.push_back(uint16_t(base + corner));
+            raw.AddQuad(x0, y0, x1, y1, s.flipX ? u1 : u0, v0, s.flipX ? u0 : u1, v1, colour);
         }
-        rawVertices = device->CreateBuffer(GfxBufferDesc{ vertices.size() * sizeof(RawVertex), kGfxBufferTargetVertex, kGfxBufferModeImmutable, sizeof(RawVertex) },
-            vertices.data(), 0);
-        rawIndices = device->CreateBuffer(GfxBufferDesc{ indices.size() * sizeof(uint16_t), kGfxBufferTargetIndex, kGfxBufferModeImmutable, 2 }, indices.data(), 0);
-        VertexChannelLayout layout;
-        memset(&layout, 0, sizeof(layout));
-        layout.channels[0] = VertexChannelPlacement{ 0, 0, kChannelFormatFloat32, 3 };
-        layout.channels[2] = VertexChannelPlacement{ 0, 12, kChannelFormatUNorm8, 4 };
-        layout.channels[3] = VertexChannelPlacement{ 0, 16, kChannelFormatFloat32, 2 };
-        rawDeclaration = device->GetVertexDeclaration(layout);
-        rawMaterial = &material;
-        return rawVertices != nullptr && rawIndices != nullptr && SetRawPass();
+        return raw.Make(*device, material);
     }
 
-    bool SetRawPass()
-    {
-        // The view matrix last: it makes the view-projection product.
-        device->SetProjectionMatrix(Matrix4x4f::identity);
-        device->SetViewMatrix(Matrix4x4f::identity);
-        device->SetWorldMatrix(Matrix4x4f::identity);
-        ShaderPassContext context;
-        context.CopyFrom(*ShaderPassContext::GetGlobal());
-        rawChannels = static_cast<int32_t>(rawMaterial->SetPass(0, context));
-        return rawChannels >= 0;
-    }
-
-    void DrawRaw()
-    {
-        device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0, 0, 0.5f, 1), 1.0f, 0);
-        SetRawPass();
-        const VertexStreamSource stream{ rawVertices, 24 };
-        const DrawBuffersRange range{ kPrimitiveTriangles, 0, uint32_t(kFrameSprites * 6), 0, 0, uint32_t(kFrameSprites * 4), 1 };
-        device->DrawIndexedStreams(rawIndices, &stream, 1, &range, 1, rawDeclaration, uint32_t(rawChannels));
-    }
+    void DrawRaw() { raw.Draw(ColorRGBAf(0, 0, 0.5f, 1)); }
 
     FrameTarget target;
     GfxDeviceGLES* device = nullptr;
     Texture2D* atlas = nullptr;
     std::vector<FrameSprite> sprite;
-    Material* rawMaterial = nullptr;
-    GfxBuffer* rawVertices = nullptr;
-    GfxBuffer* rawIndices = nullptr;
-    VertexDeclaration* rawDeclaration = nullptr;
-    int32_t rawChannels = -1;
+    RawQuadDraw raw;
 };
 
 FrameScene s_Frame;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, writes the sample data and starts the
-# player on it. Extra arguments are passed to the player as its command line;
-# without "-frames N" it runs 300 frames and ends by itself; without
-# "-window" it runs headless. Exits
-# with the player's status.
+# Installs what is missing, builds, writes the game's level data and starts
+# the player on it. Extra arguments are passed to the player as its command
+# line; without "-frames N" it runs 300 frames (the player idle, with no
+# input) and ends by itself with its closing line; without "-window" it runs
+# headless. Exits with the player's status: non-zero, with the file named,
+# when the level cannot be loaded.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/bootstrap.sh"

@@ -22,6 +22,7 @@
 #include "Runtime/Shaders/Rendering/ShaderRenderingModule.h"
 #include "Runtime/Scripting/NativeValueWrapperBindings.h"
 #include "Runtime/Scripting/Bindings/MathBindings.h"
+#include "Runtime/Scripting/Bindings/AnalyticsBindings.h"
 #include "Runtime/Scripting/Bindings/AnimatorHashBindings.h"
 #include "Runtime/Scripting/Bindings/ApplicationBindings.h"
 #include "Runtime/Scripting/Bindings/AsyncOperationBindings.h"
@@ -102,6 +103,8 @@ void RegisterAllInternalCalls()
     RegisterRandomBindings();
     RegisterLayerMaskBindings();
     RegisterAnimatorHashBindings();
+    // No analytics manager: events are built, never sent.
+    RegisterAnalyticsBindings();
     RegisterMeshBindings();
     RegisterMeshFilterBindings();
     RegisterRendererBindings();

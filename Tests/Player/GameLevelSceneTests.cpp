@@ -81,6 +81,7 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
     const TypeRecord* const behaviour = &TypeRecords::MonoBehaviour;
     const TypeRecord* const sphere = &TypeRecords::SphereCollider;
     const TypeRecord* const body = &TypeRecords::Rigidbody;
+    const TypeRecord* const sprite = &TypeRecords::SpriteRenderer;
     const struct
     {
         std::string name;
@@ -98,11 +99,11 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { "Heart7", nullptr, { transform, &TypeRecords::SpriteRenderer } },
         { GameTexts::kLevelManagerObjectName, nullptr, { transform, behaviour } },
         { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, behaviour } },
-        { kGamePickupName, nullptr, { transform, sphere, behaviour } },
-        { kGamePowerUpName, nullptr, { transform, sphere, behaviour } },
-        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, behaviour, behaviour } },
+        { kGamePickupName, nullptr, { transform, sphere, sprite, behaviour } },
+        { kGamePowerUpName, nullptr, { transform, sphere, sprite, behaviour } },
+        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, sprite, behaviour, behaviour } },
         { kGameWalledEnemyMuzzleName, nullptr, { transform } },
-        { kGameLookoutName, GameTexts::kUnarmedEnemyTag, { transform, body, sphere, behaviour } },
+        { kGameLookoutName, GameTexts::kUnarmedEnemyTag, { transform, body, sphere, sprite, behaviour } },
         { kGameSpawnerName, nullptr, { transform, behaviour } },
         // Made by painting: a chunk per 10 x 10 block, a merged box per
         // straight run of wall.

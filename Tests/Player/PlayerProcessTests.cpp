@@ -12,7 +12,9 @@
 #include <vector>
 #include "Classes/Displays/MainScreen.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "Tests/Player/PlayerLog.h"
 #include "Tests/Support/FrameComparison.h"
+#include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/SampleData.h"
 
 namespace
@@ -94,7 +96,10 @@ TEST(PlayerProcess, InADesktopWindowTheSampleDataRunsTheSameFramesAndShutsDownCl
         EXPECT_EQ(1, CountOccurrences(run.output, line + "\n")) << line << "\n" << run.output;
 }
 
-TEST(PlayerProcess, ThePlayerProgramRunsTheSampleData)
+// The run ends with one closing line: the frames run (the shell's two
+// when the game view appears, then the capped ones), the game time on the
+// virtual clock and the level, still loaded.
+TEST(PlayerProcess, ThePlayerProgramRunsTheSampleDataAndClosesWithOneLine)
 {
     PlayerBundle bundle;
     ASSERT_TRUE(BuildSampleData(bundle.DataFolder().c_str()));
@@ -102,6 +107,49 @@ TEST(PlayerProcess, ThePlayerProgramRunsTheSampleData)
     ASSERT_FALSE(run.timedOut) << run.output;
     EXPECT_EQ(0, run.exitStatus) << run.output;
     EXPECT_EQ(1, CountOccurrences(run.output, kBanner)) << run.output;
+    // The game time's value is checked against the scripts' clock in
+    // ScriptedPlayer.*.
+    const std::vector<std::string> closing = LinesStartingWith(run.output, "Run ended ");
+    ASSERT_EQ(1u, closing.size()) << run.output;
+    const std::string head = "after 7 frames, game time ";
+    const std::string tail = " s, level 0 \"Sample\" loaded";
+    EXPECT_EQ(head, closing[0].substr(0, head.size()));
+    ASSERT_GT(closing[0].size(), head.size() + tail.size());
+    EXPECT_EQ(tail, closing[0].substr(closing[0].size() - tail.size()));
+    EXPECT_GT(atof(closing[0].c_str() + head.size()), 0.0) << closing[0];
+}
+
+// The shipped player on the game's level with the player idle: the game's
+// scripts run, the run closes with its line on the level, and a level whose
+// shared assets (the prefabs) or level file cannot be read ends the run
+// with status 1, naming the file.
+TEST(PlayerProcess, ThePlayerProgramRunsTheGameLevelIdleAndNamesAnUnreadableLevelFile)
+{
+    for (const char* missing : { static_cast<const char*>(nullptr), "sharedassets0.assets", "level0" })
+    {
+        SCOPED_TRACE(missing != nullptr ? missing : "whole");
+        PlayerBundle bundle;
+        ASSERT_TRUE(BuildGameLevelData(core::string(bundle.DataFolder().c_str())));
+        if (missing != nullptr)
+        {
+            ASSERT_EQ(0, unlink((bundle.DataFolder() + "/" + missing).c_str()));
+        }
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER, 30);
+        ASSERT_FALSE(run.timedOut) << run.output;
+        if (missing != nullptr)
+        {
+            EXPECT_EQ(1, run.exitStatus) << run.output;
+            EXPECT_EQ(1, CountOccurrences(run.output, std::string("Failed to load '") + missing + "' because the file does not exist.")) << run.output;
+            continue;
+        }
+        EXPECT_EQ(0, run.exitStatus) << run.output;
+        EXPECT_EQ(0, CountOccurrences(run.output, "The referenced script on this Behaviour is missing!")) << run.output;
+        EXPECT_EQ(1, CountOccurrences(run.output, "Player health: 7\n")) << run.output;
+        const std::vector<std::string> closing = LinesStartingWith(run.output, "Run ended ");
+        ASSERT_EQ(1u, closing.size()) << run.output;
+        EXPECT_EQ(" s, level 0 \"Level1\" loaded", closing[0].substr(closing[0].find(" s, "))) << closing[0];
+        EXPECT_EQ(0u, closing[0].find("after 32 frames, game time ")) << closing[0];
+    }
 }
 
 TEST(PlayerProcess, BrokenDataEndsTheStartWithItsMessageAndStatus1)

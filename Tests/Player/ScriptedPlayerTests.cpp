@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <iterator>
@@ -11,58 +12,13 @@
 #include <vector>
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "Tests/Player/PlayerLog.h"
 #include "Tests/Player/ScriptedTestLevel.h"
 
 namespace
 {
 constexpr size_t kNone = std::string::npos;
 constexpr double kFixedDeltaTime = 0.02;
-
-// The engine registry's entries that start-up looks for and reports missing
-// because the engine script image does not have them yet, one line each.
-// When a module brings one, its line goes.
-const char* const kMissingEngineScriptEntries[] = {
-    // The director's playables are not built.
-    "Unable to find type [TarvoEngine.dll]TarvoEngine.Experimental.Director.Playable",
-    "Unable to find type [TarvoEngine.dll]TarvoEngine.Experimental.Director.ScriptPlayable",
-    // The notification services are not built.
-    "Unable to find type [TarvoEngine.dll]TarvoEngine.iOS.LocalNotification",
-    "Unable to find type [TarvoEngine.dll]TarvoEngine.iOS.RemoteNotification",
-    // The player connection is not built.
-    "Unable to find method ConnectedCallbackInternal in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
-    "Unable to find method DisconnectedCallback in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
-    "Unable to find method MessageCallbackInternal in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
-    // Driven rect-transform properties come with the UI layout.
-    "Unable to find method SendReapplyDrivenProperties in [TarvoEngine.dll]TarvoEngine.RectTransform",
-    // The social platform's game service is not built: its class, each
-    // callback method the registry names and its data types.
-    "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method AchievementCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method AuthenticateCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method ClearAchievementDescriptions in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method ClearFriends in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method ClearUsers in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method LeaderboardCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method PopulateLocalUser in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method ProgressCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method SafeSetUserImage in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method ScoreCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method ScoreLoaderCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method SetAchievementDescription in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method SetAchievementDescriptionImage in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method SetFriendImage in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method SetFriends in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method SetUser in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method SetUserImage in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method TriggerAchievementDescriptionCallback in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method TriggerFriendsCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method TriggerResetAchievementCallback in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find method TriggerUsersCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-    "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GcAchievementData",
-    "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GcAchievementDescriptionData",
-    "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GcScoreData",
-    "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GcUserProfileData",
-};
 
 // One behaviour message: "<object> <class>.<text> frame <frame>".
 struct Message
@@ -170,7 +126,7 @@ void ExpectScriptedFrames(const RunLog& log, int first, int last)
     // missing entries and the planned exception (the error shader the
     // material code asks for is among the built-in resources).
     std::vector<std::string> errors = log.Errors();
-    std::vector<std::string> expected(std::begin(kMissingEngineScriptEntries), std::end(kMissingEngineScriptEntries));
+    std::vector<std::string> expected = MissingEngineScriptEntries();
     expected.push_back("InvalidOperationException: planned failure in frame " + std::to_string(kThrowFrame));
     std::sort(errors.begin(), errors.end());
     std::sort(expected.begin(), expected.end());
@@ -331,6 +287,11 @@ TEST(ScriptedPlayer, AFrameCapRunsEveryFrameAndShutsDownCleanly)
     // display-link tick.
     ASSERT_NE(kNone, log.Find("frames run: 122")) << run.output;
     ExpectScriptedFrames(log, 1, 122);
+    // The closing line: the frames, the game time of the last frame and
+    // the level, still loaded.
+    char closing[128];
+    snprintf(closing, sizeof(closing), "Run ended after 122 frames, game time %.3f s, level 0 \"Sample\" loaded", log.TimeOf(122));
+    EXPECT_NE(kNone, log.Find(closing)) << closing;
     const size_t terminate = log.Find("-> applicationWillTerminate()");
     ASSERT_NE(kNone, terminate);
     ExpectCleanShutdown(log, run, terminate);

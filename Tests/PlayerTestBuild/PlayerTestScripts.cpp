@@ -12,9 +12,13 @@
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/Time/Time.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/Player.h"
+#include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/LevelManager.h"
+#include "Scripts/Game/Spawning/TimedSpawners.h"
 #include "Scripts/Kits/Input/InputDevice.h"
 #include "Scripts/Kits/Input/InputManager.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
@@ -217,6 +221,19 @@ void LevelProbe::LateUpdate()
         collected += (*flags)[i] ? "1" : "0";
     Probe(collected);
     Probe(prefix + "levelComplete " + (LevelManager::levelComplete ? "1" : "0"));
+    int32_t alarmed = 0;
+    Ref<Array<Ref<UnarmedEnemy>>> unarmed = TarvoEngine::Object::FindObjectsOfType<UnarmedEnemy>();
+    for (int32_t i = 0; i < unarmed->GetLength(); ++i)
+        alarmed += (*unarmed)[i]->alarmed ? 1 : 0;
+    int32_t spawned = 0;
+    Ref<Array<Ref<TimedPoolSpawner>>> spawners = TarvoEngine::Object::FindObjectsOfType<TimedPoolSpawner>();
+    for (int32_t i = 0; i < spawners->GetLength(); ++i)
+        spawned += (*spawners)[i]->spawnedTotal;
+    int32_t living = 0;
+    Ref<Array<Ref<Enemy>>> enemies = TarvoEngine::Object::FindObjectsOfType<Enemy>();
+    for (int32_t i = 0; i < enemies->GetLength(); ++i)
+        living += (*enemies)[i]->dead ? 0 : 1;
+    Probe(prefix + "alarmed " + std::to_string(alarmed) + " spawned " + std::to_string(spawned) + " enemies " + std::to_string(living));
 }
 
 void Quitter::Update()

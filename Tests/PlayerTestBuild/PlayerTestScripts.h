@@ -140,8 +140,11 @@ namespace PlayerTests
     // in hexadecimal, or "none" when no object has the name) for each named
     // object, "player <health> <current weapon>" (or "player none"),
     // "counters" with the level's statistics counters in order, "collected"
-    // with a 0 or 1 per collectable item, and "levelComplete 0|1". Lines
-    // leave out the frame word, so they never read as behaviour messages.
+    // with a 0 or 1 per collectable item, "levelComplete 0|1", and
+    // "alarmed A spawned S enemies E": the unarmed enemies whose alarm is
+    // raised, the spawns the timed pool spawners counted, the armed enemies
+    // alive. Lines leave out the frame word, so they never read as
+    // behaviour messages.
     class LevelProbe : public TarvoEngine::MonoBehaviour
     {
         TARVO_CLASS_NAMED(LevelProbe, TarvoEngine::MonoBehaviour, "LevelProbe", kNamespace, kImage)

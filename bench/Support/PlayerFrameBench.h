@@ -6,12 +6,15 @@
 
 #include <benchmark/benchmark.h>
 #include <GLES3/gl32.h>
+#include <cstring>
+#include <vector>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraModule.h"
 #include "Runtime/Camera/ScreenManager.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
+#include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -20,6 +23,7 @@
 #include "Runtime/Player/LoopSteps/PlayerRendering.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Registration/RegistrationLists.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
@@ -116,6 +120,83 @@ inline void RunPlayerFrames(benchmark::State& state)
         glFinish();
     }
 }
+
+// Quads already in clip space (position, colour, first texture
+// coordinates) in one buffer, drawn in one draw with a material's first
+// pass under identity matrices: the raw reference of the frame benchmarks.
+class RawQuadDraw
+{
+public:
+    // The corners from (x0, y0) to (x1, y1) reading (u0, v0) to (u1, v1).
+    void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const ColorRGBA32& colour)
+    {
+        const uint16_t base = uint16_t(m_Vertices.size());
+        m_Vertices.push_back(Vertex{ x0, y1, 0, colour, u0, v1 });
+        m_Vertices.push_back(Vertex{ x1, y1, 0, colour, u1, v1 });
+        m_Vertices.push_back(Vertex{ x0, y0, 0, colour, u0, v0 });
+        m_Vertices.push_back(Vertex{ x1, y0, 0, colour, u1, v0 });
+        for (uint16_t corner : { 0, 1, 2, 2, 1, 3 })
+            m_Indices.push_back(uint16_t(base + corner));
+    }
+
+    // The buffers made on the device; false when one could not be, or the
+    // pass does not set.
+    bool Make(GfxDeviceGLES& device, Material& material)
+    {
+        m_Device = &device;
+        m_Material = &material;
+        m_Buffer = device.CreateBuffer(GfxBufferDesc{ m_Vertices.size() * sizeof(Vertex), kGfxBufferTargetVertex, kGfxBufferModeImmutable, sizeof(Vertex) },
+            m_Vertices.data(), 0);
+        m_IndexBuffer = device.CreateBuffer(GfxBufferDesc{ m_Indices.size() * sizeof(uint16_t), kGfxBufferTargetIndex, kGfxBufferModeImmutable, 2 },
+            m_Indices.data(), 0);
+        VertexChannelLayout layout;
+        memset(&layout, 0, sizeof(layout));
+        layout.channels[0] = VertexChannelPlacement{ 0, 0, kChannelFormatFloat32, 3 };
+        layout.channels[2] = VertexChannelPlacement{ 0, 12, kChannelFormatUNorm8, 4 };
+        layout.channels[3] = VertexChannelPlacement{ 0, 16, kChannelFormatFloat32, 2 };
+        m_Declaration = device.GetVertexDeclaration(layout);
+        return m_Buffer != nullptr && m_IndexBuffer != nullptr && SetPass();
+    }
+
+    // Cleared to the colour, then every quad in one draw.
+    void Draw(const ColorRGBAf& clear)
+    {
+        m_Device->Clear(kGfxClearColor | kGfxClearDepth, clear, 1.0f, 0);
+        SetPass();
+        const VertexStreamSource stream{ m_Buffer, sizeof(Vertex) };
+        const DrawBuffersRange range{ kPrimitiveTriangles, 0, uint32_t(m_Indices.size()), 0, 0, uint32_t(m_Vertices.size()), 1 };
+        m_Device->DrawIndexedStreams(m_IndexBuffer, &stream, 1, &range, 1, m_Declaration, uint32_t(m_Channels));
+    }
+
+private:
+    struct Vertex
+    {
+        float x, y, z;
+        ColorRGBA32 colour;
+        float u, v;
+    };
+
+    bool SetPass()
+    {
+        // The view matrix last: it makes the view-projection product.
+        m_Device->SetProjectionMatrix(Matrix4x4f::identity);
+        m_Device->SetViewMatrix(Matrix4x4f::identity);
+        m_Device->SetWorldMatrix(Matrix4x4f::identity);
+        ShaderPassContext context;
+        context.CopyFrom(*ShaderPassContext::GetGlobal());
+        m_Channels = static_cast<int32_t>(m_Material->SetPass(0, context));
+        return m_Channels >= 0;
+    }
+
+    std::vector<Vertex> m_Vertices;
+    std::vector<uint16_t> m_Indices;
+    GfxDeviceGLES* m_Device = nullptr;
+    Material* m_Material = nullptr;
+    GfxBuffer* m_Buffer = nullptr;
+    GfxBuffer* m_IndexBuffer = nullptr;
+    VertexDeclaration* m_Declaration = nullptr;
+    int32_t m_Channels = -1;
+};
 
 inline void RegisterFrameModules()
 {

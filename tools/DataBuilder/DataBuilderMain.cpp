@@ -1,5 +1,7 @@
-// TarvoDataBuilder <data folder> [--archive]: writes the sample bundle's
-// data folder, or with --archive the same data packed as one archive in it.
+// TarvoDataBuilder <data folder> [--sample [--archive]]: writes the game's
+// level data (its scripts are the game's own, "TarvoGame.dll") into the
+// bundle's data folder; with --sample the engine's sample data instead,
+// with --archive packed as one archive in it.
 #include <cstdio>
 #include <cstring>
 #include "Runtime/Core/CoreModuleRegistration.h"
@@ -10,16 +12,39 @@
 #include "Runtime/Files/FilesModuleRegistration.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
+#include "Runtime/Mono/MonoManagerTestSupport.h"
+#include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Objects/ObjectsStartup.h"
+#include "Platform/ScriptRuntime/ScriptRuntime.h"
+#include "Runtime/Objects/Scripting/ScriptingBridge.h"
 #include "Runtime/Registration/RegistrationLists.h"
+#include "Scripts/Kits/KitTexts.h"
+#include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/SampleData.h"
+
+namespace
+{
+// The script runtime with the engine's and the game's images, the bridge
+// and a scripting manager over both, so that the level's behaviours can be
+// made. False when an image refuses a class.
+bool StartGameScripts()
+{
+    ScriptRuntime::Initialize("TarvoDataBuilder");
+    if (RegisterScriptImages() != 0)
+        return false;
+    InstallScriptingBridge();
+    GetScriptingBridge()->CreateExecutionOrderTable();
+    return ProduceMonoManager({ "TarvoEngine.dll", KitTexts::kGameImage }) != nullptr;
+}
+}
 
 int main(int argc, char** argv)
 {
-    const bool archive = argc == 3 && strcmp(argv[2], "--archive") == 0;
-    if (argc != 2 && !archive)
+    const bool sample = argc >= 3 && strcmp(argv[2], "--sample") == 0;
+    const bool archive = sample && argc == 4 && strcmp(argv[3], "--archive") == 0;
+    if (argc != 2 && !(sample && (argc == 3 || archive)))
     {
-        fprintf(stderr, "usage: %s <data folder> [--archive]\n", argv[0]);
+        fprintf(stderr, "usage: %s <data folder> [--sample [--archive]]\n", argv[0]);
         return 2;
     }
     SetMainThreadID(GetCurrentThreadID());
@@ -37,10 +62,16 @@ int main(int argc, char** argv)
     InitializeFileSystem();
 
     const core::string folder = MakeAbsolutePath(core::string(argv[1]));
-    const bool written = archive ? BuildSampleDataArchive(folder) : BuildSampleData(folder);
+    bool written = false;
+    if (sample)
+        written = archive ? BuildSampleDataArchive(folder) : BuildSampleData(folder);
+    else if (!StartGameScripts())
+        fprintf(stderr, "The game's scripts could not be started.\n");
+    else
+        written = BuildGameLevelData(folder);
     if (!written)
     {
-        fprintf(stderr, "Writing the sample data to %s failed.\n", folder.c_str());
+        fprintf(stderr, "Writing the data to %s failed.\n", folder.c_str());
         return 1;
     }
     return 0;

@@ -71,6 +71,32 @@ bool CanMakeSampleBuiltinResources();
 // true without them. False, logged, when an object or a record cannot be
 // made or the file written.
 bool AddSampleBuiltinResourcesFile(SampleDataFiles& files);
+// Built-in resources the player's table has no row for, at file IDs of
+// their own in that file: the sprite shader (kSampleSpriteShaderName,
+// blended), the default sprite material over it (render queue 3000) and
+// the copy shader blits find by kSampleBlitCopyShaderName.
+extern const int64_t kSampleSpriteShaderFileID;
+extern const int64_t kSampleSpriteMaterialFileID;
+extern const int64_t kSampleBlitCopyShaderFileID;
+extern const char kSampleSpriteShaderName[];
+extern const char kSampleBlitCopyShaderName[];
+// Stand-ins for those resources (the material over the shader's stand-in):
+// references to them become references into the built-in resources file
+// in a writer that adds them. All null where the classes are not
+// registered.
+struct SampleBuiltinReferences
+{
+    Shader* spriteShader = nullptr;
+    Material* spriteMaterial = nullptr;
+    Shader* blitCopyShader = nullptr;
+};
+// False, logged, when a stand-in cannot be made.
+bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences& references);
+void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const SampleBuiltinReferences& references);
+// The graphics settings name the default sprite material, the script
+// mapper the copy shader; other managers, or without the resources,
+// nothing.
+void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinReferences& references);
 bool WriteSharedAssets0(dynamic_array<uint8_t>& bytes);
 
 // An object of the class with its defaults (Reset), or null, logged, when

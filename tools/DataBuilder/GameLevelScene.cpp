@@ -25,6 +25,7 @@
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
+#include "tools/DataBuilder/GameLevelVisuals.h"
 
 const char kGameCameraName[] = "Camera";
 const char kGamePlayerSpawnName[] = "PlayerSpawnPoint";
@@ -301,6 +302,7 @@ ScriptedLevel GameLevel()
     AddObjects(level);
     level.orders.assign(kGameLevelClasses, kGameLevelClasses + kGameLevelClassCount);
     level.fill = &FillLevel;
+    AddGameLevelVisuals(level);
     return level;
 }
 

@@ -1,9 +1,12 @@
 // "tarvo default resources": the objects the player's built-in resource
 // table names, at the table's file IDs: the engine logo (its texture and its
-// sprite, our own drawing), the error shader and the clear shader.
+// sprite, our own drawing), the error shader and the clear shader; and, at
+// file IDs of their own, what other files reference: the sprite shader with
+// the default sprite material and the blits' copy shader.
 #include "tools/DataBuilder/DataBuilderParts.h"
 
 #include <vector>
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -11,11 +14,18 @@
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 const char kSampleBuiltinResourcesFileName[] = "tarvo default resources";
 const uint8_t kSampleEngineLogoColor[4] = { 40, 160, 220, 255 };
+const int64_t kSampleSpriteShaderFileID = 10760;
+const int64_t kSampleSpriteMaterialFileID = 10761;
+const int64_t kSampleBlitCopyShaderFileID = 10762;
+const char kSampleSpriteShaderName[] = "Tarvo/Sprite";
+const char kSampleBlitCopyShaderName[] = "Hidden/BlitCopy";
 
 namespace
 {
@@ -27,6 +37,11 @@ struct SampleBuiltinResources
     FixtureBytes clearShaderRecord{ kMemTempAlloc };
     Texture2D* engineLogoTexture = nullptr;
     Sprite* engineLogoSprite = nullptr;
+    Shader* spriteShader = nullptr;
+    FixtureBytes spriteShaderRecord{ kMemTempAlloc };
+    Material* spriteMaterial = nullptr;
+    Shader* blitCopyShader = nullptr;
+    FixtureBytes blitCopyShaderRecord{ kMemTempAlloc };
 };
 
 const int64_t kErrorShaderFileID = 17;
@@ -34,6 +49,9 @@ const int64_t kClearShaderFileID = 68;
 const int64_t kEngineLogoTextureFileID = 10403;
 const int64_t kEngineLogoSpriteFileID = 10404;
 const char kEngineLogoName[] = "TarvoSplash-cube";
+const char kSpriteMaterialName[] = "Tarvo-Sprite";
+// Sprites draw among the transparent records, in sorting order.
+const int32_t kSpriteRenderQueue = 3000;
 
 // The logo's picture: a disc in the logo colour ringed in white, on a
 // transparent ground, so the centre is one solid colour and the corners
@@ -97,6 +115,28 @@ Shader* MakeShader(SampleObjects& objects, bool (*write)(FixtureBytes&), Fixture
     return objects.Make<Shader>(TypeRecords::Shader);
 }
 
+bool WriteSpriteShaderRecord(FixtureBytes& record)
+{
+    return WriteDefaultSpriteShaderRecord(kSampleSpriteShaderName, record);
+}
+
+// The sprite shader, its default material and the copy shader.
+bool MakeSpriteResources(SampleObjects& objects, SampleBuiltinResources& resources)
+{
+    resources.spriteShader = MakeShader(objects, &WriteSpriteShaderRecord, resources.spriteShaderRecord, "sprite shader");
+    resources.blitCopyShader = MakeShader(objects, &WriteBlitCopyShaderRecord, resources.blitCopyShaderRecord, "blit copy shader");
+    if (resources.spriteShader == nullptr || resources.blitCopyShader == nullptr)
+        return false;
+    resources.spriteShader->SetName(kSampleSpriteShaderName);
+    resources.blitCopyShader->SetName(kSampleBlitCopyShaderName);
+    resources.spriteMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(resources.spriteShader, 0)));
+    if (resources.spriteMaterial == nullptr)
+        return false;
+    resources.spriteMaterial->SetName(kSpriteMaterialName);
+    resources.spriteMaterial->SetCustomRenderQueue(kSpriteRenderQueue);
+    return true;
+}
+
 bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_array<uint8_t>& bytes)
 {
     SerializedFileWriter writer;
@@ -104,13 +144,56 @@ bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_arra
     AddShaderRecord(writer, kClearShaderFileID, resources.clearShader, resources.clearShaderRecord);
     writer.AddObject(*resources.engineLogoTexture, kEngineLogoTextureFileID);
     writer.AddObject(*resources.engineLogoSprite, kEngineLogoSpriteFileID);
+    AddShaderRecord(writer, kSampleSpriteShaderFileID, resources.spriteShader, resources.spriteShaderRecord);
+    writer.AddObject(*resources.spriteMaterial, kSampleSpriteMaterialFileID);
+    AddShaderRecord(writer, kSampleBlitCopyShaderFileID, resources.blitCopyShader, resources.blitCopyShaderRecord);
     return WriteSampleFile(writer, bytes);
 }
 }
 
+bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences& references)
+{
+    references = SampleBuiltinReferences();
+    if (!CanMakeSampleBuiltinResources())
+        return true;
+    references.spriteShader = objects.Make<Shader>(TypeRecords::Shader);
+    references.blitCopyShader = objects.Make<Shader>(TypeRecords::Shader);
+    if (references.spriteShader == nullptr || references.blitCopyShader == nullptr)
+        return false;
+    references.spriteMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(references.spriteShader, 0)));
+    return references.spriteMaterial != nullptr;
+}
+
+void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const SampleBuiltinReferences& references)
+{
+    if (references.spriteMaterial == nullptr)
+        return;
+    // As the engine's files name it, in lower case.
+    SerializedFileWriterExternal file;
+    file.pathName = "library/tarvo default resources";
+    writer.AddForeignObject(references.spriteShader->GetInstanceID(), file, kSampleSpriteShaderFileID);
+    writer.AddForeignObject(references.spriteMaterial->GetInstanceID(), file, kSampleSpriteMaterialFileID);
+    writer.AddForeignObject(references.blitCopyShader->GetInstanceID(), file, kSampleBlitCopyShaderFileID);
+}
+
+void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinReferences& references)
+{
+    if (references.spriteMaterial == nullptr)
+        return;
+    if (GraphicsSettings* settings = dynamic_cast<GraphicsSettings*>(&manager))
+        settings->m_SpritesDefaultMaterial = MaterialReference(references.spriteMaterial->GetInstanceID());
+    if (ScriptMapper* mapper = dynamic_cast<ScriptMapper*>(&manager))
+    {
+        mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ references.blitCopyShader->GetInstanceID() },
+            core::string(kSampleBlitCopyShaderName));
+        mapper->m_Shaders.RebuildNameToObject();
+    }
+}
+
 bool CanMakeSampleBuiltinResources()
 {
-    return TypeRecords::Shader.factory != nullptr && TypeRecords::Texture2D.factory != nullptr && TypeRecords::Sprite.factory != nullptr;
+    return TypeRecords::Shader.factory != nullptr && TypeRecords::Texture2D.factory != nullptr && TypeRecords::Sprite.factory != nullptr
+        && TypeRecords::Material.factory != nullptr;
 }
 
 bool AddSampleBuiltinResourcesFile(SampleDataFiles& files)
@@ -122,6 +205,6 @@ bool AddSampleBuiltinResourcesFile(SampleDataFiles& files)
     resources.errorShader = MakeShader(objects, &WriteErrorShaderRecord, resources.errorShaderRecord, "error shader");
     resources.clearShader = MakeShader(objects, &WriteClearShaderRecord, resources.clearShaderRecord, "clear shader");
     SampleDataFile file;
-    return resources.errorShader != nullptr && resources.clearShader != nullptr && MakeEngineLogo(objects, resources)
+    return resources.errorShader != nullptr && resources.clearShader != nullptr && MakeEngineLogo(objects, resources) && MakeSpriteResources(objects, resources)
         && AddSampleFile(files, kSampleBuiltinResourcesFileName, WriteBuiltinResources(resources, file.bytes), file);
 }

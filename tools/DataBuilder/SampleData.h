@@ -21,8 +21,13 @@
 //                                 the player's table gives them: the error
 //                                 shader (17), the clear shader (68), and
 //                                 the engine logo's texture (10403) and
-//                                 sprite (10404, the whole texture); only
-//                                 where the texture, sprite and shader
+//                                 sprite (10404, the whole texture), and
+//                                 outside the table the sprite shader
+//                                 (10760), the default sprite material
+//                                 (10761, named by the graphics settings)
+//                                 and the blits' copy shader (10762, named
+//                                 by the script mapper); only where the
+//                                 texture, sprite, shader and material
 //                                 classes are registered
 // Tools and tests only; the player never links it. Main thread, with the
 // object model and the file system started.

@@ -130,6 +130,10 @@ bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts*
         return false;
     if (resources != nullptr)
         AddResourcesAsForeignObjects(writer, *resources);
+    SampleBuiltinReferences builtins;
+    if (!MakeSampleBuiltinReferences(objects, builtins))
+        return false;
+    AddBuiltinReferencesAsForeignObjects(writer, builtins);
     for (const SampleManager& manager : kSampleManagers)
     {
         // A class this program did not register is left out.
@@ -146,6 +150,7 @@ bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts*
             AddSampleResourcePaths(static_cast<ResourceManager&>(*object), *resources);
         if (manager.slot == kScriptMapperSlot && resources != nullptr)
             AddSampleBuiltinShaders(static_cast<ScriptMapper&>(*object), *resources);
+        AddSampleBuiltinResourceReferences(*object, builtins);
         if (configure != nullptr)
             configure(*object);
         writer.AddObject(*object, manager.slot + 1);

@@ -264,6 +264,30 @@ void AddDescendants(ScriptedLevelContents& contents)
 // Each GameObject, then its components in order, from local ID first on;
 // the behaviours' script types name the global assets. False, logged, for
 // a behaviour whose script is not one of them.
+// A behaviour's entry names its script's type: its own script's, or for a
+// script asset made before the scripts, the one of its class. False,
+// logged, for a behaviour whose class has no script.
+bool AddScriptType(SerializedFileWriter& writer, int32_t scriptsFile, const SampleScripts& scripts, SerializedFileWriterObject& entry, const char* owner)
+{
+    MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(entry.object);
+    if (behaviour == nullptr)
+        return true;
+    for (size_t k = 0; k < scripts.scripts.size() && entry.scriptTypeIndex < 0; ++k)
+        if (scripts.scripts[k]->GetInstanceID() == behaviour->GetScriptInstanceID())
+            entry.scriptTypeIndex = writer.AddScriptType(scriptsFile, ScriptLocalID(k));
+    for (size_t k = 0; k < scripts.scripts.size() && entry.scriptTypeIndex < 0 && behaviour->GetGameObject() == nullptr; ++k)
+        if (scripts.scripts[k]->GetScriptFullClassName() == behaviour->GetScriptFullClassName())
+        {
+            behaviour->SetScript(scripts.scripts[k]->GetInstanceID(), behaviour->GetInstance());
+            entry.scriptTypeIndex = writer.AddScriptType(scriptsFile, ScriptLocalID(k));
+        }
+    if (entry.scriptTypeIndex >= 0)
+        return true;
+    const core::string className = behaviour->GetScriptFullClassName();
+    ErrorString(FormatString("Sample data: the %s on %s has no script asset.", className.c_str(), owner).c_str());
+    return false;
+}
+
 bool AddLevelObjects(SerializedFileWriter& writer, const std::vector<GameObject*>& gameObjects, const SampleScripts& scripts, int64_t firstLocalID)
 {
     AddScriptsAsForeignObjects(writer, scripts);
@@ -279,28 +303,19 @@ bool AddLevelObjects(SerializedFileWriter& writer, const std::vector<GameObject*
             SerializedFileWriterObject entry;
             entry.localID = localID++;
             entry.object = gameObject->GetComponentAt(i);
-            if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
-            {
-                for (size_t k = 0; k < scripts.scripts.size(); ++k)
-                    if (scripts.scripts[k]->GetInstanceID() == behaviour->GetScriptInstanceID())
-                        entry.scriptTypeIndex = writer.AddScriptType(scriptsFile, ScriptLocalID(k));
-                if (entry.scriptTypeIndex < 0)
-                {
-                    const core::string className = behaviour->GetScriptFullClassName();
-                    ErrorString(FormatString("Sample data: the %s on %s has no script asset.", className.c_str(), gameObject->GetName()).c_str());
-                    return false;
-                }
-            }
+            if (!AddScriptType(writer, scriptsFile, scripts, entry, gameObject->GetName()))
+                return false;
             writer.AddObject(entry);
         }
     }
     return true;
 }
 
-// References from the level to the prefabs' objects become references
-// into the scene's shared assets, at the local IDs AddLevelObjects gives
-// them.
-void AddPrefabsAsForeignObjects(SerializedFileWriter& writer, const std::vector<GameObject*>& prefabObjects, const core::string& sharedAssetsName)
+// References from the level to the prefabs' objects and the assets become
+// references into the scene's shared assets, at the local IDs
+// AddLevelObjects and AddAssets give them.
+void AddPrefabsAsForeignObjects(SerializedFileWriter& writer, const std::vector<GameObject*>& prefabObjects, const std::vector<Object*>& assets,
+    const core::string& sharedAssetsName)
 {
     SerializedFileWriterExternal sharedAssets;
     sharedAssets.pathName = sharedAssetsName;
@@ -311,6 +326,35 @@ void AddPrefabsAsForeignObjects(SerializedFileWriter& writer, const std::vector<
         for (int32_t i = 0; i < gameObject->GetComponentCount(); ++i)
             writer.AddForeignObject(gameObject->GetComponentAt(i)->GetInstanceID(), sharedAssets, localID++);
     }
+    for (Object* asset : assets)
+        writer.AddForeignObject(asset->GetInstanceID(), sharedAssets, localID++);
+}
+
+// The assets after the prefabs' objects.
+bool AddAssets(SerializedFileWriter& writer, const std::vector<Object*>& assets, const SampleScripts& scripts, int64_t firstLocalID)
+{
+    SerializedFileWriterExternal globalAssets;
+    globalAssets.pathName = kGlobalAssetsFileName;
+    const int32_t scriptsFile = writer.AddExternal(globalAssets);
+    int64_t localID = firstLocalID;
+    for (Object* asset : assets)
+    {
+        SerializedFileWriterObject entry;
+        entry.localID = localID++;
+        entry.object = asset;
+        if (!AddScriptType(writer, scriptsFile, scripts, entry, asset->GetName()))
+            return false;
+        writer.AddObject(entry);
+    }
+    return true;
+}
+
+int64_t CountObjectsAndComponents(const std::vector<GameObject*>& gameObjects)
+{
+    int64_t count = 0;
+    for (GameObject* gameObject : gameObjects)
+        count += 1 + gameObject->GetComponentCount();
+    return count;
 }
 
 bool WriteScriptedLevel(const ScriptedLevel& level, const core::string& sharedAssetsName, const SampleScripts& scripts, const std::vector<const char*>& classNames,
@@ -349,7 +393,9 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const core::string& sharedAs
     for (GameObject* gameObject : contents.gameObjects)
         (IsUnderPrefab(level, *gameObject) ? prefabObjects : sceneObjects).push_back(gameObject);
     SerializedFileWriter writer;
-    AddPrefabsAsForeignObjects(writer, prefabObjects, sharedAssetsName);
+    AddPrefabsAsForeignObjects(writer, prefabObjects, level.assets, sharedAssetsName);
+    if (level.addForeignObjects)
+        level.addForeignObjects(writer);
     if (!AddLevelObjects(writer, sceneObjects, scripts, 1) || !WriteSampleFile(writer, bytes))
         return false;
     SampleObjects sharedObjects;
@@ -358,7 +404,10 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const core::string& sharedAs
         return false;
     SerializedFileWriter shared;
     shared.AddObject(*preload, 1);
-    return AddLevelObjects(shared, prefabObjects, scripts, kFirstPrefabLocalID) && WriteSampleFile(shared, sharedBytes);
+    if (level.addForeignObjects)
+        level.addForeignObjects(shared);
+    return AddLevelObjects(shared, prefabObjects, scripts, kFirstPrefabLocalID)
+        && AddAssets(shared, level.assets, scripts, kFirstPrefabLocalID + CountObjectsAndComponents(prefabObjects)) && WriteSampleFile(shared, sharedBytes);
 }
 }
 

@@ -15,6 +15,7 @@
 class GameObject;
 class Object;
 class ScriptClass;
+class SerializedFileWriter;
 struct TypeRecord;
 
 struct ScriptedLevelObject
@@ -99,6 +100,13 @@ struct ScriptedLevel
     // false fails the build. The objects it makes under the level's objects
     // (with their components) are written too, each after its parent.
     std::function<bool(const ScriptedLevelContents&)> fill;
+    // Objects that are no GameObjects (textures, materials, sprites, script
+    // assets) the level's components and fields refer to: written into the
+    // scene's shared assets after the prefabs, in order, and references to
+    // them point there. addForeignObjects, when given, names objects of
+    // other files in both of the scene's writers.
+    std::vector<Object*> assets;
+    std::function<void(SerializedFileWriter& writer)> addForeignObjects;
 };
 
 // The scenes of a build in build order over one set of script assets (the

@@ -323,7 +323,7 @@ void BuildTransformedColorShaderForm(SerializedShader& form, const char* name)
     state.zWrite = SerializedShaderFloatValue(1.0f);
 }
 
-void BuildSpriteShaderForm(SerializedShader& form, const char* name)
+void BuildSpriteShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex)
 {
     AddWhiteMainTexProperty(form);
     const float defaults[2][4] = { { 1, 1, 1, 1 }, { 1, 1, 0, 0 } };
@@ -337,7 +337,7 @@ void BuildSpriteShaderForm(SerializedShader& form, const char* name)
             vector.m_DefValue[k] = defaults[i][k];
         form.m_PropInfo.m_Props.push_back(vector);
     }
-    BuildOnePassForm(form, name, "P", 4, kNoProgramBlobIndex, kSpriteGlslSource);
+    BuildOnePassForm(form, name, "P", 4, blobIndex, kSpriteGlslSource);
     BindColourAndTexCoordChannels(form);
 }
 
@@ -504,6 +504,7 @@ bool WriteOneProgramShaderRecord(SerializedShader& form, const char* source, Fix
 
 const char kErrorShaderName[] = "Hidden/InternalErrorShader";
 const char kClearShaderName[] = "Hidden/Internal-Clear";
+const char kBlitCopyShaderName[] = "Hidden/BlitCopy";
 
 const char kErrorGlslSource[] =
     "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nuniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\n"
@@ -535,6 +536,30 @@ bool WriteClearShaderRecord(FixtureBytes& record)
     SerializedShader form;
     BuildClearShaderForm(form, kClearShaderName, 0);
     return WriteOneProgramShaderRecord(form, kVertexColorGlslSource, record);
+}
+
+void BuildDefaultSpriteShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex)
+{
+    BuildSpriteShaderForm(form, name, blobIndex);
+    SetBlendedOverState(form.m_SubShaders[0].m_Passes[0].m_State);
+}
+
+bool WriteDefaultSpriteShaderRecord(const char* name, FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildDefaultSpriteShaderForm(form, name, 0);
+    return WriteOneProgramShaderRecord(form, kSpriteGlslSource, record);
+}
+
+bool WriteBlitCopyShaderRecord(FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildSpriteShaderForm(form, kBlitCopyShaderName, 0);
+    SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
+    state.zTest = SerializedShaderFloatValue(8.0f);
+    state.zWrite = SerializedShaderFloatValue(0.0f);
+    state.culling = SerializedShaderFloatValue(0.0f);
+    return WriteOneProgramShaderRecord(form, kSpriteGlslSource, record);
 }
 
 void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)

@@ -48,7 +48,8 @@ void BuildTransformedColorShaderForm(SerializedShader& form, const char* name);
 // (x, y scaled by "_Flip") through the object-to-world and view-projection
 // matrices; "_MainTex" at the first texture coordinates times the vertex
 // colour times "_RendererColor" (default white; "_Flip" default (1, 1, 0, 0)).
-void BuildSpriteShaderForm(SerializedShader& form, const char* name);
+// blobIndex as for the clear shader.
+void BuildSpriteShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex = kNoProgramBlobIndex);
 
 // The clear shader's work: one subshader of eight passes "P" of GLSL ES 3.0
 // drawing the position through the object-to-world and view-projection
@@ -96,6 +97,15 @@ void BuildErrorShaderForm(SerializedShader& form, uint32_t blobIndex = kNoProgra
 // block cannot be made.
 bool WriteErrorShaderRecord(FixtureBytes& record);
 bool WriteClearShaderRecord(FixtureBytes& record);
+// The sprite shader under name, blended over what is drawn (no depth test
+// or write, no culling), and the copy shader that blits find by the name
+// "Hidden/BlitCopy" (the sprite program, always passing the depth test,
+// writing no depth, culling nothing), as stored records with their OpenGL ES
+// 3 program blocks, for the sample data's built-in resources.
+bool WriteDefaultSpriteShaderRecord(const char* name, FixtureBytes& record);
+// The form of that sprite shader; blobIndex as for the clear shader.
+void BuildDefaultSpriteShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex = kNoProgramBlobIndex);
+bool WriteBlitCopyShaderRecord(FixtureBytes& record);
 
 // The built-in motion-vector shader's work in three passes of GLSL ES 3.0,
 // none depth-tested: pass 0 ("MOTIONVECTORS") draws an object through

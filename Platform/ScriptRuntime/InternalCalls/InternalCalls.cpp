@@ -86,6 +86,25 @@ namespace InternalCalls
         return true;
     }
 
+    bool Override(const char* fullName, const InternalCallSignature& signature, InternalCallFunction function, InternalCallFunction caller)
+    {
+        {
+            Registry& registry = GetRegistry();
+            ScopedMutexLock lock(registry.mutex);
+            EntryMap::const_iterator found = fullName != nullptr ? registry.entries.find(fullName) : registry.entries.end();
+            if (found != registry.entries.end() && found->second->signature.id == signature.id && function != nullptr)
+            {
+                // The entry stays where resolved calls point; only its
+                // function changes.
+                InternalCallEntry* entry = const_cast<InternalCallEntry*>(found->second);
+                entry->function = function;
+                entry->caller = caller;
+                return true;
+            }
+        }
+        return Register(fullName, signature, function, caller);
+    }
+
     const InternalCallEntry* Resolve(const char* fullName, const InternalCallSignature& signature)
     {
         Registry& registry = GetRegistry();

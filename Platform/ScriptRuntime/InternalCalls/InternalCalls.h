@@ -23,6 +23,11 @@ namespace InternalCalls
     // function or signature; registering the same one again does nothing.
     bool Register(const char* fullName, const InternalCallSignature& signature, InternalCallFunction function, InternalCallFunction caller);
 
+    // For test doubles: puts the function in place of the one registered
+    // under the name with the same signature (calls resolved before use the
+    // new one), or registers it; false, logged, for another signature.
+    bool Override(const char* fullName, const InternalCallSignature& signature, InternalCallFunction function, InternalCallFunction caller);
+
     // By the full string, then by the part before "(". Raises
     // MissingMethodException naming the full string when absent, or naming
     // both signatures when the registered one differs.
@@ -59,6 +64,14 @@ bool RegisterInternalCall(const char* fullName, R (*function)(A...))
 {
     using Caller = InternalCallSignatures::Caller<R(A...)>;
     return InternalCalls::Register(fullName, InternalCallSignatureOf<R(A...)>(), reinterpret_cast<InternalCallFunction>(function),
+        reinterpret_cast<InternalCallFunction>(&Caller::Call));
+}
+
+template<class R, class... A>
+bool OverrideInternalCall(const char* fullName, R (*function)(A...))
+{
+    using Caller = InternalCallSignatures::Caller<R(A...)>;
+    return InternalCalls::Override(fullName, InternalCallSignatureOf<R(A...)>(), reinterpret_cast<InternalCallFunction>(function),
         reinterpret_cast<InternalCallFunction>(&Caller::Call));
 }
 

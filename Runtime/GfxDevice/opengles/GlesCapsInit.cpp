@@ -7,6 +7,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
 #include "Runtime/GfxDevice/opengles/GLFunctionTable.h"
 
@@ -342,6 +343,11 @@ void InitGlesCaps(GLFunctionTable& gl, GraphicsCaps& caps, int32_t& level)
 
     // 5. Limits and flags.
     gles.maxVertexAttributes = std::min(gl.GetInteger(GL_MAX_VERTEX_ATTRIBS), 15);
+    // The device serves every channel a mesh lacks from its default vertex
+    // buffers (white colours, zero coordinates, the default normal and
+    // tangent), so a program reading one never reads the disabled
+    // attribute's (0, 0, 0, 1).
+    caps.supportedVertexChannels = (1u << kVertexChannelCount) - 1u;
     gles.hasVertexTextures = gl.GetInteger(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS) > 0 ? 1 : 0;
     gles.hasUniformBuffers = desktop || es3 || e.Ext("GL_ARB_uniform_buffer_object");
     gles.maxUniformBufferBindings = gles.hasUniformBuffers ? std::min(gl.GetInteger(GL_MAX_UNIFORM_BUFFER_BINDINGS), 64) : 0;

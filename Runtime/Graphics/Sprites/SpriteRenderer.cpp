@@ -206,10 +206,15 @@ void SpriteRenderer::UpdateSpriteProperties()
     {
         sheet->SetTextureById(mainTex, 0, 2, 0);
         sheet->SetVector(texelSize, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
-        return;
     }
-    sheet->SetTextureById(mainTex, int32_t(texture->GetTextureID()), 2, 0);
-    sheet->SetVector(texelSize, Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(), float(texture->GetDataWidth()), float(texture->GetDataHeight())));
+    else
+    {
+        sheet->SetTextureById(mainTex, int32_t(texture->GetTextureID()), 2, 0);
+        sheet->SetVector(texelSize, Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(), float(texture->GetDataWidth()), float(texture->GetDataHeight())));
+    }
+    // Setters leave the hashes as they were; the batcher merges only nodes
+    // whose sheets hash alike, so sprites of other textures must differ.
+    sheet->ComputeHash();
 }
 
 void SpriteRenderer::RefreshSprite()

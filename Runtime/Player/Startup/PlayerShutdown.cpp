@@ -3,6 +3,7 @@
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/ScreenManagerIPhone.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/GameManager.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Startup/CleanupAllObjects.h"
 #include "Runtime/Player/Startup/NetworkManagerSlots.h"
+#include "Runtime/Player/Startup/PlayerRunSummary.h"
 #include "Runtime/Player/Startup/PlayerRunning.h"
 #include "Runtime/Player/Startup/PlayerStartup.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
@@ -71,6 +73,8 @@ bool PlayerCleanup(bool forceQuit)
         StorePlayerPauseState(previousPause);
         return false;
     }
+    // The run's closing line, while its level is still there to name.
+    PrintToConsole("%s\n", DescribePlayerRun().c_str());
     GetGlobalCallbacks().beforeApplicationQuit.Invoke();
     ReleasePreloadManager();
     PlayerPrefs::Sync();

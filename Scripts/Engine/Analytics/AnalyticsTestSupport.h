@@ -114,30 +114,30 @@ namespace AnalyticsTests
         return 0;
     }
 
-    // Registers the recorders once per process.
+    // Puts the recorders in place of the engine's natives, once per process.
     inline void EnsureAnalyticsRecorders()
     {
         static const bool s_Registered = [] {
             const std::string event = "TarvoEngine.Analytics.CustomEventData::";
             const std::string handler = "TarvoEngine.Analytics.TarvoAnalyticsHandler::";
-            bool ok = RegisterInternalCall((event + "InternalCreate").c_str(), &CreateEventRecord);
-            ok &= RegisterInternalCall((event + "InternalDestroy").c_str(), &DestroyEventRecord);
-            ok &= RegisterInternalCall((event + "AddString").c_str(), &AddStringRecord);
-            ok &= RegisterInternalCall((event + "AddBool").c_str(), &AddNumber<bool>);
-            ok &= RegisterInternalCall((event + "AddChar").c_str(), &AddNumber<char16_t>);
-            ok &= RegisterInternalCall((event + "AddByte").c_str(), &AddNumber<uint8_t>);
-            ok &= RegisterInternalCall((event + "AddSByte").c_str(), &AddNumber<int8_t>);
-            ok &= RegisterInternalCall((event + "AddInt16").c_str(), &AddNumber<int16_t>);
-            ok &= RegisterInternalCall((event + "AddUInt16").c_str(), &AddNumber<uint16_t>);
-            ok &= RegisterInternalCall((event + "AddInt32").c_str(), &AddNumber<int32_t>);
-            ok &= RegisterInternalCall((event + "AddUInt32").c_str(), &AddNumber<uint32_t>);
-            ok &= RegisterInternalCall((event + "AddInt64").c_str(), &AddNumber<int64_t>);
-            ok &= RegisterInternalCall((event + "AddUInt64").c_str(), &AddNumber<uint64_t>);
-            ok &= RegisterInternalCall((event + "AddDouble").c_str(), &AddNumber<double>);
-            ok &= RegisterInternalCall((handler + "InternalCreate").c_str(), &CreateHandlerRecord);
-            ok &= RegisterInternalCall((handler + "InternalDestroy").c_str(), &DestroyHandlerRecord);
-            ok &= RegisterInternalCall((handler + "SendCustomEventName").c_str(), &SendNameRecord);
-            ok &= RegisterInternalCall((handler + "SendCustomEvent").c_str(), &SendEventRecord);
+            bool ok = OverrideInternalCall((event + "InternalCreate").c_str(), &CreateEventRecord);
+            ok &= OverrideInternalCall((event + "InternalDestroy").c_str(), &DestroyEventRecord);
+            ok &= OverrideInternalCall((event + "AddString").c_str(), &AddStringRecord);
+            ok &= OverrideInternalCall((event + "AddBool").c_str(), &AddNumber<bool>);
+            ok &= OverrideInternalCall((event + "AddChar").c_str(), &AddNumber<char16_t>);
+            ok &= OverrideInternalCall((event + "AddByte").c_str(), &AddNumber<uint8_t>);
+            ok &= OverrideInternalCall((event + "AddSByte").c_str(), &AddNumber<int8_t>);
+            ok &= OverrideInternalCall((event + "AddInt16").c_str(), &AddNumber<int16_t>);
+            ok &= OverrideInternalCall((event + "AddUInt16").c_str(), &AddNumber<uint16_t>);
+            ok &= OverrideInternalCall((event + "AddInt32").c_str(), &AddNumber<int32_t>);
+            ok &= OverrideInternalCall((event + "AddUInt32").c_str(), &AddNumber<uint32_t>);
+            ok &= OverrideInternalCall((event + "AddInt64").c_str(), &AddNumber<int64_t>);
+            ok &= OverrideInternalCall((event + "AddUInt64").c_str(), &AddNumber<uint64_t>);
+            ok &= OverrideInternalCall((event + "AddDouble").c_str(), &AddNumber<double>);
+            ok &= OverrideInternalCall((handler + "InternalCreate").c_str(), &CreateHandlerRecord);
+            ok &= OverrideInternalCall((handler + "InternalDestroy").c_str(), &DestroyHandlerRecord);
+            ok &= OverrideInternalCall((handler + "SendCustomEventName").c_str(), &SendNameRecord);
+            ok &= OverrideInternalCall((handler + "SendCustomEvent").c_str(), &SendEventRecord);
             return ok;
         }();
         EXPECT_TRUE(s_Registered);

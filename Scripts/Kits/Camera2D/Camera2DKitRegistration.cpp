@@ -1,5 +1,6 @@
 #include "Scripts/Kits/Camera2D/Camera2DKitRegistration.h"
 
+#include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Kits/Camera2D/Boundaries.h"
 #include "Scripts/Kits/Camera2D/CameraKitChecks.h"
@@ -39,7 +40,7 @@ namespace Camera2DKit
                 .TARVO_METHOD(PointerInputGate, CanUsePointer);
             r.Class<UiPointerInputGate>(kCameraKitNamespace, "UiPointerInputGate")
                 .Implements<IPointerInputGate>()
-                .TARVO_FIELD(UiPointerInputGate, registerWhenEnabled, kCameraKitSerialized)
+                .TARVO_FIELD(UiPointerInputGate, registerWhenEnabled, kCameraKitSerialized, SerializeField{})
                 .TARVO_METHOD(UiPointerInputGate, get_RegisterWhenEnabled)
                 .TARVO_METHOD(UiPointerInputGate, set_RegisterWhenEnabled)
                 .MessageMethods();
@@ -76,13 +77,13 @@ namespace Camera2DKit
                 .TARVO_FIELD(PixelCamera, positionConstraint, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, zoomConstraint, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, pipeline, kCameraKitState)
-                .TARVO_FIELD(PixelCamera, scaleMode, kCameraKitSerialized)
-                .TARVO_FIELD(PixelCamera, referenceWidth, kCameraKitSerialized)
-                .TARVO_FIELD(PixelCamera, referenceHeight, kCameraKitSerialized)
-                .TARVO_FIELD(PixelCamera, pixelsPerUnit, kCameraKitSerialized)
-                .TARVO_FIELD(PixelCamera, zoom, kCameraKitSerialized)
-                .TARVO_FIELD(PixelCamera, snapMode, kCameraKitSerialized)
-                .TARVO_FIELD(PixelCamera, evenPixelRect, kCameraKitSerialized)
+                .TARVO_FIELD(PixelCamera, scaleMode, kCameraKitSerialized, SerializeField{})
+                .TARVO_FIELD(PixelCamera, referenceWidth, kCameraKitSerialized, SerializeField{})
+                .TARVO_FIELD(PixelCamera, referenceHeight, kCameraKitSerialized, SerializeField{})
+                .TARVO_FIELD(PixelCamera, pixelsPerUnit, kCameraKitSerialized, SerializeField{})
+                .TARVO_FIELD(PixelCamera, zoom, kCameraKitSerialized, SerializeField{})
+                .TARVO_FIELD(PixelCamera, snapMode, kCameraKitSerialized, SerializeField{})
+                .TARVO_FIELD(PixelCamera, evenPixelRect, kCameraKitSerialized, SerializeField{})
                 .TARVO_FIELD(PixelCamera, effectivePixelsPerUnit, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, effectiveUnitsPerPixel, kCameraKitState)
                 .TARVO_FIELD(PixelCamera, worldViewSize, kCameraKitState)
@@ -257,8 +258,8 @@ namespace Camera2DKit
         {
             r.Class<FollowTargets>(kCameraKitNamespace, "FollowTargets")
                 .Implements<IMotionComponent>()
-                .TARVO_FIELD(FollowTargets, overrides, kCameraKitSerialized)
-                .TARVO_FIELD(FollowTargets, targets, kCameraKitSerialized)
+                .TARVO_FIELD(FollowTargets, overrides, kCameraKitSerialized, SerializeField{})
+                .TARVO_FIELD(FollowTargets, targets, kCameraKitSerialized, SerializeField{})
                 .TARVO_METHOD(FollowTargets, get_Overrides)
                 .TARVO_METHOD(FollowTargets, set_Overrides)
                 .TARVO_METHOD(FollowTargets, get_Targets)
@@ -271,8 +272,8 @@ namespace Camera2DKit
                 .TARVO_METHOD(FollowTargets, UpdateMotion);
             r.Class<ZoomRangeConstraint>(kCameraKitNamespace, "ZoomRangeConstraint")
                 .Implements<IZoomConstraint>()
-                .TARVO_FIELD(ZoomRangeConstraint, minZoom, kCameraKitSerialized)
-                .TARVO_FIELD(ZoomRangeConstraint, maxZoom, kCameraKitSerialized)
+                .TARVO_FIELD(ZoomRangeConstraint, minZoom, kCameraKitSerialized, SerializeField{})
+                .TARVO_FIELD(ZoomRangeConstraint, maxZoom, kCameraKitSerialized, SerializeField{})
                 .TARVO_METHOD(ZoomRangeConstraint, get_MinZoom)
                 .TARVO_METHOD(ZoomRangeConstraint, set_MinZoom)
                 .TARVO_METHOD(ZoomRangeConstraint, get_MaxZoom)
@@ -290,7 +291,7 @@ namespace Camera2DKit
                 .TARVO_METHOD(RectBoundary, set_Source);
             r.Class<BoundaryComponent>(kCameraKitNamespace, "BoundaryComponent")
                 .Implements<IBoundsSource>()
-                .TARVO_FIELD(BoundaryComponent, gizmoColor, kCameraKitSerialized)
+                .TARVO_FIELD(BoundaryComponent, gizmoColor, kCameraKitSerialized, SerializeField{})
                 .TARVO_FIELD(BoundaryComponent, shape, kCameraKitState)
                 .TARVO_METHOD(BoundaryComponent, get_GizmoColor)
                 .TARVO_METHOD(BoundaryComponent, set_GizmoColor)
@@ -299,7 +300,7 @@ namespace Camera2DKit
             r.Class<BoxBoundary>(kCameraKitNamespace, "BoxBoundary").TARVO_METHOD(BoxBoundary, GetWorldBounds);
             r.Class<BoundaryConstraint>(kCameraKitNamespace, "BoundaryConstraint")
                 .Implements<IPositionConstraint>()
-                .TARVO_FIELD(BoundaryConstraint, boundary, kCameraKitSerialized)
+                .TARVO_FIELD(BoundaryConstraint, boundary, kCameraKitSerialized, SerializeField{})
                 .TARVO_METHOD(BoundaryConstraint, get_Boundary)
                 .TARVO_METHOD(BoundaryConstraint, set_Boundary)
                 .TARVO_METHOD(BoundaryConstraint, ConstrainPosition);
@@ -310,15 +311,15 @@ namespace Camera2DKit
             r.Class<PixelSnapperBase>(kCameraKitNamespace, "PixelSnapperBase")
                 .TARVO_FIELD(PixelSnapperBase, transform, kCameraKitState)
                 .TARVO_FIELD(PixelSnapperBase, spriteRenderer, kCameraKitState)
-                .TARVO_FIELD(PixelSnapperBase, alignToSprite, kCameraKitSerialized)
+                .TARVO_FIELD(PixelSnapperBase, alignToSprite, kCameraKitSerialized, SerializeField{})
                 .TARVO_METHOD(PixelSnapperBase, get_AlignToSprite)
                 .TARVO_METHOD(PixelSnapperBase, set_AlignToSprite)
                 .TARVO_METHOD(PixelSnapperBase, GetSpritePixelOffset)
                 .TARVO_METHOD(PixelSnapperBase, ComputeSnappedPosition);
             r.Class<PixelSnapper>(kCameraKitNamespace, "PixelSnapper")
-                .TARVO_FIELD(PixelSnapper, editModeOnly, kCameraKitSerialized)
-                .TARVO_FIELD(PixelSnapper, snapEveryFrame, kCameraKitSerialized)
-                .TARVO_FIELD(PixelSnapper, removeInPlayMode, kCameraKitSerialized)
+                .TARVO_FIELD(PixelSnapper, editModeOnly, kCameraKitSerialized, SerializeField{})
+                .TARVO_FIELD(PixelSnapper, snapEveryFrame, kCameraKitSerialized, SerializeField{})
+                .TARVO_FIELD(PixelSnapper, removeInPlayMode, kCameraKitSerialized, SerializeField{})
                 .MessageMethods();
             r.Class<VisualPixelSnapper>(kCameraKitNamespace, "VisualPixelSnapper")
                 .TARVO_FIELD(VisualPixelSnapper, logicalPosition, kCameraKitState)
@@ -340,9 +341,9 @@ namespace Camera2DKit
                 .TARVO_FIELD(PixelCameraOverlay, pixelCamera, kCameraKitState)
                 .TARVO_FIELD(PixelCameraOverlay, material, kCameraKitState)
                 .TARVO_FIELD(PixelCameraOverlay, appliedMode, kCameraKitState)
-                .TARVO_FIELD(PixelCameraOverlay, cellSize, kCameraKitSerialized)
-                .TARVO_FIELD(PixelCameraOverlay, color, kCameraKitSerialized)
-                .TARVO_FIELD(PixelCameraOverlay, mode, kCameraKitSerialized)
+                .TARVO_FIELD(PixelCameraOverlay, cellSize, kCameraKitSerialized, SerializeField{})
+                .TARVO_FIELD(PixelCameraOverlay, color, kCameraKitSerialized, SerializeField{})
+                .TARVO_FIELD(PixelCameraOverlay, mode, kCameraKitSerialized, SerializeField{})
                 .TARVO_METHOD(PixelCameraOverlay, get_CellSize)
                 .TARVO_METHOD(PixelCameraOverlay, set_CellSize)
                 .TARVO_METHOD(PixelCameraOverlay, get_Color)

@@ -1,0 +1,374 @@
+// The game's level in the player's test build, run twice as a child process
+// on the same seed and input script: start-up, the player's movement and
+// the walls, the armed enemy's path and shots, the player's bullets and the
+// statistics, the alarm and its spawner, the pickups, the goal and the
+// follow-up scene, read from the log in order; both runs log the same
+// probe lines.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+#include "Platform/ScriptRuntime/ScriptAllocation.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Tests/Player/GameLevelProbeLog.h"
+#include "Tests/Player/PlayerBundle.h"
+#include "Tests/Player/PlayerLog.h"
+#include "Tests/PlayerTestBuild/GameLevelProbes.h"
+#include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelMap.h"
+#include "tools/DataBuilder/GameLevelPrefabs.h"
+#include "tools/DataBuilder/GameLevelScene.h"
+
+namespace
+{
+constexpr uint32_t kSeed = 7919;
+// The run reaches the goal well before the cap; a run that never does
+// fails at the cap instead of hanging.
+constexpr int kFrameCap = 420;
+// The headless display link ticks at the default 30 frames a second; the
+// fixed step is the level's.
+constexpr double kFrameSeconds = 1.0 / 30.0;
+constexpr double kFixedStep = 0.02;
+
+// The statistics counters the checks read (the level flow's order).
+constexpr size_t kKillsCounter = 0;
+constexpr size_t kXpCounter = 2;
+// Projectile kind 0 is damage type 1: the first counter of its families.
+constexpr size_t kPlayerHitsOfKind0 = 8;
+constexpr size_t kEnemyHitsOfKind0 = 54;
+constexpr size_t kArmedEnemyDeathsOfType1 = 66;
+constexpr size_t kFirstLifetimeCounter = 3;
+constexpr size_t kCounterCount = 73;
+
+bool WriteTextFile(const std::string& path, const std::string& text)
+{
+    FILE* file = fopen(path.c_str(), "w");
+    if (file == nullptr)
+        return false;
+    const bool written = fputs(text.c_str(), file) >= 0;
+    return fclose(file) == 0 && written;
+}
+}
+
+namespace
+{
+const char kProbeObject[] = "MilestoneProbe";
+
+// The probe logs every frame up to the cap, the positions of the actors
+// the checks follow.
+bool FillLevelProbe(const ScriptedLevelContents& contents)
+{
+    ScriptFrameScope frame;
+    Ref<PlayerTests::LevelProbe> probe = BehaviourOf<PlayerTests::LevelProbe>(contents, kProbeObject, "PlayerTests.LevelProbe");
+    if (probe == nullptr)
+        return false;
+    probe->frames = Array<int32_t>::New(kFrameCap + 2);
+    for (int32_t i = 0; i < kFrameCap + 2; ++i)
+        (*probe->frames)[i] = i + 1;
+    probe->objects = New<List<Ref<String>>>();
+    for (const char* name : { GameTexts::kPlayerObjectName, kGamePlayerSpawnName, kGameWalledEnemyName, kGameLookoutName })
+        probe->objects->Add(String::NewFromUTF8(name));
+    return true;
+}
+
+bool FillStatisticsProbe(const ScriptedLevelContents& contents)
+{
+    ScriptFrameScope frame;
+    Ref<PlayerTests::StatisticsProbe> probe = BehaviourOf<PlayerTests::StatisticsProbe>(contents, kGameFollowUpObjectName, "PlayerTests.StatisticsProbe");
+    if (probe == nullptr)
+        return false;
+    probe->levelNumber = kGameLevelNumber;
+    return true;
+}
+
+// The game's data with the test build's probes: the level probe in the
+// level, the statistics probe in the follow-up scene.
+ScriptedBuild MilestoneBuild()
+{
+    ScriptedBuild build = GameLevelBuild();
+    ScriptedLevel& level = build.scenes[0];
+    level.objects.push_back({ kProbeObject, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    level.behaviours.push_back({ kProbeObject, "PlayerTests.LevelProbe", true });
+    const auto fillLevel = level.fill;
+    level.fill = [fillLevel](const ScriptedLevelContents& contents) { return fillLevel(contents) && FillLevelProbe(contents); };
+    ScriptedLevel& followUp = build.scenes[1];
+    followUp.behaviours.push_back({ kGameFollowUpObjectName, "PlayerTests.StatisticsProbe", true });
+    const auto fillFollowUp = followUp.fill;
+    followUp.fill = [fillFollowUp](const ScriptedLevelContents& contents) { return (!fillFollowUp || fillFollowUp(contents)) && FillStatisticsProbe(contents); };
+    return build;
+}
+
+// "frame left-x left-y right-x right-y buttons", each line holding until
+// the next; the frames are the engine's, the shell's two first.
+constexpr int kPushLeftFrame = 5;
+constexpr int kStickRightFrame = 35;
+constexpr int kStopFrame = 87;
+constexpr int kFireRightFrame = 150;
+constexpr int kAimDownFrame = 200;
+constexpr int kWalkDownFrame = 260;
+constexpr int kHoldFireFrame = 265;
+std::string InputScript()
+{
+    const struct
+    {
+        int frame;
+        const char* sticks;
+    } lines[] = {
+        // Aim mode first: the right stick a little right, below the fire
+        // threshold, for the whole run.
+        { 1, "0 0 0.3 0" },
+        // Into the outer wall on the left, then right for more than 1 s,
+        // over the power-up, to the post above the lookout.
+        { kPushLeftFrame, "-1 0 0.3 0" },
+        { kStickRightFrame, "1 0 0.3 0" },
+        // Standing there, the walled-in enemy comes through the gap and
+        // shoots first; then the player fires right at it.
+        { kStopFrame, "0 0 0.3 0" },
+        { kFireRightFrame, "0 0 1 0" },
+        // Fire down at the lookout: its alarm starts the spawner.
+        { kAimDownFrame, "0 0 0 -1" },
+        // Down over the pickup onto the goal, no longer firing.
+        { kWalkDownFrame, "0 -1 0 -1" },
+        { kHoldFireFrame, "0 -1 0 0" },
+    };
+    std::string script;
+    for (const auto& line : lines)
+        script += std::to_string(line.frame) + " " + line.sticks + " 0\n";
+    return script;
+}
+
+// The map's cell under a point is a wall: the outer ring, or the inner
+// wall's column outside its gap.
+bool InWallCell(const ProbePosition& at)
+{
+    const int column = int(std::floor(at.x - kGameMapPosition.x));
+    const int row = int(std::floor(kGameMapPosition.y - at.y));
+    if (row <= 0 || row >= kGameMapRows - 1 || column <= 0 || column >= kGameMapColumns - 1)
+        return true;
+    return column == kGameMapInnerWallColumn && (row < kGameMapGapRow || row >= kGameMapGapRow + kGameMapGapRows);
+}
+
+const ProbeFrame* FrameOf(const std::vector<ProbeFrame>& frames, int number)
+{
+    for (const ProbeFrame& frame : frames)
+        if (frame.frame == number)
+            return &frame;
+    return nullptr;
+}
+
+const ProbePosition* PositionOf(const ProbeFrame& frame, const char* object)
+{
+    const auto found = frame.objects.find(object);
+    return found != frame.objects.end() && found->second.has_value() ? &*found->second : nullptr;
+}
+
+// The first frame from which the condition holds, or null.
+template<class Condition>
+const ProbeFrame* FirstFrame(const std::vector<ProbeFrame>& frames, Condition condition)
+{
+    for (const ProbeFrame& frame : frames)
+        if (condition(frame))
+            return &frame;
+    return nullptr;
+}
+
+int32_t Counter(const ProbeFrame& frame, size_t counter)
+{
+    return counter < frame.counters.size() ? frame.counters[counter] : -1;
+}
+
+// One run of the test build on the data, with the seed and the script.
+ChildProcessResult RunLevel(const PlayerBundle& bundle, const std::string& script)
+{
+    return bundle.Run(TARVO_PLAYER_TEST_BUILD, kFrameCap, { "-random-seed", std::to_string(kSeed), "-input-script", script });
+}
+
+// Start-up as in the first milestone, with nothing logged but the engine
+// registry's tolerated entries; the character enters at the spawn point
+// under the player object name, with its health and start weapon.
+void ExpectStartUp(const ChildProcessResult& run, const std::vector<ProbeFrame>& frames)
+{
+    EXPECT_EQ(1, CountOccurrences(run.output, "Initialize engine version: "));
+    std::vector<std::string> errors = LoggedErrors(run.output);
+    std::vector<std::string> tolerated = MissingEngineScriptEntries();
+    std::sort(errors.begin(), errors.end());
+    std::sort(tolerated.begin(), tolerated.end());
+    EXPECT_EQ(tolerated, errors);
+    ASSERT_FALSE(frames.empty());
+    const ProbeFrame& first = frames.front();
+    const ProbePosition* player = PositionOf(first, GameTexts::kPlayerObjectName);
+    const ProbePosition* spawn = PositionOf(first, kGamePlayerSpawnName);
+    ASSERT_NE(nullptr, player);
+    ASSERT_NE(nullptr, spawn);
+    EXPECT_EQ(spawn->x, player->x);
+    EXPECT_EQ(spawn->y, player->y);
+    EXPECT_TRUE(first.player);
+    EXPECT_EQ(int32_t(float(kGamePlayerHealth) * 1.3f), first.health);
+    EXPECT_EQ(kGamePlayerStartWeapon, first.weapon);
+}
+
+// Pushed left into the outer wall the player stops at its face and never
+// passes it; about 1 s after the stick goes right it has moved moveSpeed x
+// time to the right, within two fixed steps' travel.
+void ExpectMovement(const std::vector<ProbeFrame>& frames)
+{
+    const float stepTravel = float(kFixedStep) * kGamePlayerMoveSpeed;
+    const float face = kGameMapPosition.x + 1.0f + kGameActorRadius;
+    for (const ProbeFrame& frame : frames)
+    {
+        if (frame.frame < kPushLeftFrame || frame.frame >= kStickRightFrame)
+            continue;
+        const ProbePosition* player = PositionOf(frame, GameTexts::kPlayerObjectName);
+        ASSERT_NE(nullptr, player) << frame.frame;
+        EXPECT_GT(player->x, face - stepTravel) << "frame " << frame.frame;
+    }
+    const ProbeFrame* pushed = FrameOf(frames, kStickRightFrame - 1);
+    constexpr int kSecondFrames = int(1.0 / kFrameSeconds + 0.5);
+    const ProbeFrame* later = FrameOf(frames, kStickRightFrame - 1 + kSecondFrames);
+    ASSERT_NE(nullptr, pushed);
+    ASSERT_NE(nullptr, later);
+    const ProbePosition* from = PositionOf(*pushed, GameTexts::kPlayerObjectName);
+    const ProbePosition* to = PositionOf(*later, GameTexts::kPlayerObjectName);
+    ASSERT_NE(nullptr, from);
+    ASSERT_NE(nullptr, to);
+    EXPECT_NEAR(face, from->x, stepTravel);
+    EXPECT_NEAR(kGamePlayerMoveSpeed * float(kSecondFrames * kFrameSeconds), to->x - from->x, 2.0f * stepTravel);
+    EXPECT_EQ(from->y, to->y);
+}
+
+// The armed enemy, walled off from the player, leaves its start through
+// the gap (its y moves by more than 2 units, and it comes to the player's
+// side) and never stands in a wall cell; its shot hits the player before
+// the player fires; the player's bullets kill it once, and the kill
+// counts with its XP.
+void ExpectPathAndFight(const std::vector<ProbeFrame>& frames)
+{
+    const int startHealth = frames.front().health;
+    float lowestY = kGameWalledEnemyPosition.y;
+    float lowestX = kGameWalledEnemyPosition.x;
+    const ProbeFrame* gone = nullptr;
+    for (const ProbeFrame& frame : frames)
+    {
+        const ProbePosition* enemy = PositionOf(frame, kGameWalledEnemyName);
+        if (enemy == nullptr)
+        {
+            gone = gone != nullptr ? gone : &frame;
+            continue;
+        }
+        EXPECT_EQ(nullptr, gone) << "the walled-in enemy is back in frame " << frame.frame;
+        EXPECT_FALSE(InWallCell(*enemy)) << "frame " << frame.frame << " at " << enemy->x << ", " << enemy->y;
+        lowestY = std::min(lowestY, enemy->y);
+        lowestX = std::min(lowestX, enemy->x);
+    }
+    EXPECT_GT(kGameWalledEnemyPosition.y - lowestY, 2.0f);
+    EXPECT_LT(lowestX, float(kGameMapInnerWallColumn));
+
+    const ProbeFrame* hurt = FirstFrame(frames, [&](const ProbeFrame& frame) { return frame.health < startHealth; });
+    ASSERT_NE(nullptr, hurt);
+    EXPECT_LT(hurt->frame, kFireRightFrame);
+    EXPECT_GE(Counter(*hurt, kEnemyHitsOfKind0), 1);
+
+    ASSERT_NE(nullptr, gone);
+    EXPECT_GT(gone->frame, kFireRightFrame);
+    EXPECT_GE(Counter(*gone, kPlayerHitsOfKind0), 1);
+    const ProbeFrame& last = frames.back();
+    EXPECT_EQ(1, Counter(last, kKillsCounter));
+    EXPECT_EQ(Counter(last, kKillsCounter), Counter(last, kArmedEnemyDeathsOfType1));
+    EXPECT_EQ(Counter(last, kKillsCounter) * kGameArmedEnemyKillXp, Counter(last, kXpCounter));
+}
+
+// Hitting the lookout raises its alarm; in a later frame the watching
+// spawner brings an armed enemy from the effects pool.
+void ExpectAlarm(const std::vector<ProbeFrame>& frames)
+{
+    const ProbeFrame* alarmed = FirstFrame(frames, [](const ProbeFrame& frame) { return frame.alarmed > 0; });
+    ASSERT_NE(nullptr, alarmed);
+    EXPECT_GT(alarmed->frame, kAimDownFrame);
+    EXPECT_EQ(0, alarmed->spawned);
+    const ProbeFrame* spawned = FirstFrame(frames, [](const ProbeFrame& frame) { return frame.spawned > 0; });
+    ASSERT_NE(nullptr, spawned);
+    EXPECT_GT(spawned->frame, alarmed->frame);
+    EXPECT_EQ(1, spawned->spawned);
+    const ProbeFrame* before = FrameOf(frames, spawned->frame - 1);
+    ASSERT_NE(nullptr, before);
+    EXPECT_EQ(before->enemies + 1, spawned->enemies);
+}
+
+// The item's collected flag is set; the weapon power-up's type is current
+// for its duration, then the start weapon returns.
+void ExpectPickups(const std::vector<ProbeFrame>& frames)
+{
+    EXPECT_NE(nullptr, FirstFrame(frames, [](const ProbeFrame& frame) { return frame.collected.find('1') != std::string::npos; }));
+    const ProbeFrame* powered = FirstFrame(frames, [](const ProbeFrame& frame) { return frame.weapon == kGamePowerUpWeapon; });
+    ASSERT_NE(nullptr, powered);
+    const ProbeFrame* back = FirstFrame(frames, [&](const ProbeFrame& frame) { return frame.frame > powered->frame && frame.weapon == kGamePlayerStartWeapon; });
+    ASSERT_NE(nullptr, back);
+    EXPECT_NEAR(kGamePowerUpSeconds, float((back->frame - powered->frame) * kFrameSeconds), float(2.0 * kFrameSeconds));
+}
+
+// The goal completes the level; the won sequence writes the highest-level
+// and completed keys, the lifetime statistics keys grow by the level's
+// counters from fresh preferences, and the follow-up scene's probe reads
+// them and quits: status 0, nothing registered, the main thread alone.
+void ExpectGoal(const ChildProcessResult& run, const std::vector<ProbeFrame>& frames)
+{
+    const ProbeFrame* complete = FirstFrame(frames, [](const ProbeFrame& frame) { return frame.levelComplete; });
+    ASSERT_NE(nullptr, complete);
+    EXPECT_GT(complete->frame, kWalkDownFrame);
+    const std::map<std::string, int32_t> keys = ReadStatisticsLines(run.output);
+    auto key = [&keys](const std::string& name) {
+        const auto found = keys.find(name);
+        return found != keys.end() ? found->second : -1;
+    };
+    EXPECT_EQ(kGameLevelNumber, key(GameTexts::kHighestLevelKey));
+    EXPECT_EQ(1, key("Level" + std::to_string(kGameLevelNumber) + "Completed"));
+    // The statistics go when the won sequence starts, in the frame after.
+    const ProbeFrame& counted = complete->frame < frames.back().frame ? *(complete + 1) : *complete;
+    EXPECT_EQ(Counter(counted, kKillsCounter), key(GameTexts::kLifetimeKillsKey));
+    for (size_t counter = kFirstLifetimeCounter; counter < kCounterCount; ++counter)
+        EXPECT_EQ(Counter(counted, counter), key("LifetimeStat" + std::to_string(counter))) << counter;
+    EXPECT_EQ(1, CountOccurrences(run.output, "quit handler: exiting\n"));
+    EXPECT_EQ(1, CountOccurrences(run.output, "objects still registered: 0\n"));
+    EXPECT_EQ(1, CountOccurrences(run.output, "threads left: 1\n"));
+}
+
+TEST(GameLevelMilestone, TheLevelPlaysThroughItsRoadsToTheFollowUpSceneAndTwoRunsMatch)
+{
+    std::vector<std::string> probeLines[2];
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE("run " + std::to_string(pass + 1));
+        // Each run in a home of its own: fresh preferences.
+        PlayerBundle bundle;
+        ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), MilestoneBuild()));
+        const std::string script = bundle.DataFolder() + "/../input.txt";
+        ASSERT_TRUE(WriteTextFile(script, InputScript()));
+        const ChildProcessResult run = RunLevel(bundle, script);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(0, run.exitStatus);
+        std::vector<ProbeFrame> frames;
+        std::string unread;
+        ASSERT_TRUE(ReadProbeFrames(run.output, frames, unread)) << unread;
+        ExpectStartUp(run, frames);
+        ExpectMovement(frames);
+        ExpectPathAndFight(frames);
+        ExpectAlarm(frames);
+        ExpectPickups(frames);
+        ExpectGoal(run, frames);
+        probeLines[pass] = LinesStartingWith(run.output, "probe ");
+        for (const std::string& line : LinesStartingWith(run.output, "statistics "))
+            probeLines[pass].push_back(line);
+        if (HasFailure())
+        {
+            ADD_FAILURE() << run.output;
+            return;
+        }
+    }
+    EXPECT_TRUE(probeLines[0] == probeLines[1]) << "the two runs' probe lines differ";
+}
+}

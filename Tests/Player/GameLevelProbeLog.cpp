@@ -1,0 +1,117 @@
+#include "Tests/Player/GameLevelProbeLog.h"
+
+#include <bit>
+#include <cstdlib>
+#include <sstream>
+#include "Tests/Player/PlayerLog.h"
+
+namespace
+{
+bool ReadBits(const std::string& text, float& value)
+{
+    char* end = nullptr;
+    const unsigned long bits = strtoul(text.c_str(), &end, 16);
+    if (text.size() != 8 || *end != '\0')
+        return false;
+    value = std::bit_cast<float>(static_cast<uint32_t>(bits));
+    return true;
+}
+
+// One line after "probe F "; false when it does not read.
+bool ReadProbeLine(std::istringstream& in, ProbeFrame& frame)
+{
+    std::string kind;
+    in >> kind;
+    if (kind == "object")
+    {
+        std::string name, x;
+        in >> name >> x;
+        if (x == "none")
+        {
+            frame.objects[name] = std::nullopt;
+            return !in.fail();
+        }
+        std::string y, z;
+        in >> y >> z;
+        ProbePosition position;
+        if (in.fail() || !ReadBits(x, position.x) || !ReadBits(y, position.y) || !ReadBits(z, position.z))
+            return false;
+        frame.objects[name] = position;
+        return true;
+    }
+    if (kind == "player")
+    {
+        std::string health;
+        in >> health;
+        frame.player = health != "none";
+        if (frame.player)
+        {
+            frame.health = atoi(health.c_str());
+            in >> frame.weapon;
+        }
+        return !in.fail();
+    }
+    if (kind == "counters")
+    {
+        frame.counters.clear();
+        for (int32_t value; in >> value;)
+            frame.counters.push_back(value);
+        return in.eof();
+    }
+    if (kind == "collected")
+    {
+        in >> frame.collected;
+        return true;
+    }
+    if (kind == "levelComplete")
+    {
+        int flag = 0;
+        in >> flag;
+        frame.levelComplete = flag != 0;
+        return !in.fail();
+    }
+    if (kind == "alarmed")
+    {
+        std::string spawned, enemies;
+        in >> frame.alarmed >> spawned >> frame.spawned >> enemies >> frame.enemies;
+        return !in.fail() && spawned == "spawned" && enemies == "enemies";
+    }
+    return false;
+}
+}
+
+bool ReadProbeFrames(const std::string& output, std::vector<ProbeFrame>& frames, std::string& error)
+{
+    frames.clear();
+    for (const std::string& line : LinesStartingWith(output, "probe "))
+    {
+        std::istringstream in(line);
+        int number = 0;
+        in >> number;
+        if (frames.empty() || frames.back().frame != number)
+        {
+            frames.emplace_back();
+            frames.back().frame = number;
+        }
+        if (in.fail() || !ReadProbeLine(in, frames.back()))
+        {
+            error = "probe " + line;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::map<std::string, int32_t> ReadStatisticsLines(const std::string& output)
+{
+    std::map<std::string, int32_t> values;
+    for (const std::string& line : LinesStartingWith(output, "statistics "))
+    {
+        std::istringstream in(line);
+        std::string key;
+        int32_t value = 0;
+        if (in >> key >> value)
+            values[key] = value;
+    }
+    return values;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The level probe's lines of a run ("probe F ..."), read back frame by
+// frame: positions as the floats their bit patterns hold, the player's
+// health and weapon, the statistics counters, the collected flags, the
+// level-complete flag, the alarm, the timed spawners' count and the armed
+// enemies alive; and the statistics probe's "statistics KEY VALUE" lines.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ProbePosition
+{
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+struct ProbeFrame
+{
+    int frame = 0;
+    // Every object the probe names; none when no object had the name.
+    std::map<std::string, std::optional<ProbePosition>> objects;
+    bool player = false;
+    int32_t health = 0;
+    int32_t weapon = 0;
+    std::vector<int32_t> counters;
+    std::string collected;
+    bool levelComplete = false;
+    int32_t alarmed = 0;
+    int32_t spawned = 0;
+    int32_t enemies = 0;
+};
+
+// The frames in the order logged; false, with the line in error, when a
+// probe line does not read.
+bool ReadProbeFrames(const std::string& output, std::vector<ProbeFrame>& frames, std::string& error);
+
+// The statistics probe's values by key; a key logged twice keeps the last.
+std::map<std::string, int32_t> ReadStatisticsLines(const std::string& output);

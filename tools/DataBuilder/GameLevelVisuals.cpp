@@ -1,0 +1,335 @@
+#include "tools/DataBuilder/GameLevelVisuals.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Graphics/Texture2D/Texture2D.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Scripting/Bindings/BindingConversions.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Scripts/Kits/Camera2D/PixelCamera.h"
+#include "Scripts/Kits/TileMap/Brushes/TilesetBrush.h"
+#include "Scripts/Kits/TileMap/Chunk.h"
+#include "Scripts/Kits/TileMap/ChunkMesh.h"
+#include "Scripts/Kits/TileMap/TileData.h"
+#include "Scripts/Kits/TileMap/TileSystem.h"
+#include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
+#include "tools/DataBuilder/GameLevelPrefabs.h"
+#include "tools/DataBuilder/GameLevelScene.h"
+#include "tools/SerializedFileWriter/SerializedFileWriter.h"
+
+using namespace TileMapKit;
+
+const uint8_t kGameTileColors[kGameTileCount][4] = { { 86, 132, 70, 255 }, { 92, 96, 168, 255 }, { 236, 204, 52, 255 } };
+const uint8_t kGameAtlasBorderColor[4] = { 250, 24, 150, 255 };
+const uint8_t kGameSpriteColors[kGameSpriteCount][4] = { { 40, 200, 240, 255 }, { 214, 56, 40, 255 }, { 244, 140, 28, 255 }, { 250, 250, 130, 255 },
+    { 150, 40, 220, 255 }, { 120, 244, 120, 255 }, { 255, 255, 255, 255 } };
+const int32_t kGameSpriteSides[kGameSpriteCount] = { 24, 24, 24, 8, 8, 16, 16 };
+const uint8_t kGameClearColor[4] = { 20, 24, 40, 255 };
+
+namespace
+{
+const char* const kGameTileNames[kGameTileCount] = { "Floor", "Wall", "Goal" };
+const char* const kGameSpriteNames[kGameSpriteCount] = { "PlayerSprite", "ArmedEnemySprite", "UnarmedEnemySprite", "PlayerBulletSprite",
+    "EnemyBulletSprite", "ItemPickupSprite", "WeaponPowerUpSprite" };
+const char kGameAtlasName[] = "GameTiles";
+
+ColorRGBA32 VisualBytes(const uint8_t (&colour)[4])
+{
+    return ColorRGBA32(colour[0], colour[1], colour[2], colour[3]);
+}
+
+template<class T>
+Ref<T> VisualScriptOf(ScriptingObjectPtr object)
+{
+    return As<T>(Ref<ScriptObject>::FromObject(ToScriptObject(object)));
+}
+
+template<class T>
+Ref<T> VisualScriptOf(Object* object)
+{
+    return VisualScriptOf<T>(Scripting::GetScriptingWrapper(object));
+}
+
+// A readable RGBA32 texture of one mip, sampled without filtering, holding
+// the pixels (rows from the bottom).
+Texture2D* MakeVisualTexture(SampleObjects& objects, const char* name, int32_t width, int32_t height, const std::vector<ColorRGBA32>& pixels)
+{
+    Texture2D* texture = objects.Make<Texture2D>(TypeRecords::Texture2D);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetName(name);
+    if (!texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1, 1, nullptr))
+    {
+        ErrorString(FormatString("Sample data: the texture %s could not be made.", name).c_str());
+        return nullptr;
+    }
+    texture->SetIsReadable(true);
+    texture->SetFilterMode(0);
+    texture->SetPixels32(0, pixels.data(), int32_t(pixels.size()));
+    return texture;
+}
+
+// Tile i's cell starts at column i × kGameAtlasCellPixels; its outermost
+// ring of texels is the border.
+std::vector<ColorRGBA32> DrawGameAtlas(int32_t width, int32_t height)
+{
+    std::vector<ColorRGBA32> pixels(size_t(width) * size_t(height), VisualBytes(kGameAtlasBorderColor));
+    for (int32_t tile = 0; tile < kGameTileCount; ++tile)
+        for (int32_t y = 1; y <= kGameTilePixels; ++y)
+            for (int32_t x = 1; x <= kGameTilePixels; ++x)
+                pixels[size_t(y) * size_t(width) + size_t(tile * kGameAtlasCellPixels + x)] = VisualBytes(kGameTileColors[tile]);
+    return pixels;
+}
+
+// A disc of the colour touching the edges, on a transparent ground.
+std::vector<ColorRGBA32> DrawSpriteDisc(int32_t side, const uint8_t (&colour)[4])
+{
+    std::vector<ColorRGBA32> pixels(size_t(side) * size_t(side), ColorRGBA32(0, 0, 0, 0));
+    const float radius = float(side) * 0.5f;
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x)
+        {
+            const float dx = float(x) + 0.5f - radius, dy = float(y) + 0.5f - radius;
+            if (dx * dx + dy * dy <= radius * radius)
+                pixels[size_t(y) * size_t(side) + size_t(x)] = VisualBytes(colour);
+        }
+    return pixels;
+}
+}
+
+bool GameLevelVisuals::Make()
+{
+    return MakeSampleBuiltinReferences(m_Objects, builtins) && builtins.spriteMaterial != nullptr && MakeAtlas() && MakeSprites();
+}
+
+bool GameLevelVisuals::MakeAtlas()
+{
+    const int32_t width = kGameTileCount * kGameAtlasCellPixels, height = kGameAtlasCellPixels;
+    atlasTexture = MakeVisualTexture(m_Objects, kGameAtlasName, width, height, DrawGameAtlas(width, height));
+    if (atlasTexture == nullptr)
+        return false;
+    atlasMaterial = static_cast<Material*>(m_Objects.Keep(Material::CreateMaterial(builtins.spriteShader, 0)));
+    if (atlasMaterial == nullptr)
+        return false;
+    atlasMaterial->SetName(kGameAtlasName);
+    atlasMaterial->SetCustomRenderQueue(kGameAtlasRenderQueue);
+    // The shader is a stand-in: the texture goes straight into the stored
+    // properties.
+    atlasMaterial->GetWritableSavedProperties().m_TexEnvs[Varnith::MakeFastPropertyName("_MainTex")].m_Texture = atlasTexture->GetInstanceID();
+
+    Ref<Tileset> tileset = TarvoEngine::ScriptableObject::CreateInstance<Tileset>();
+    tilesetObject = m_Objects.Keep(Bindings::NativeOrNull<Object>(tileset.GetObject()));
+    tileset->set_name(String::NewFromUTF8(kGameAtlasName));
+    tileset->columns = kGameTileCount;
+    tileset->tileIncrementX = float(kGameAtlasCellPixels) / float(width);
+    tileset->tileIncrementY = float(kGameAtlasCellPixels) / float(height);
+    tileset->tileUvWidth = float(kGameTilePixels) / float(width);
+    tileset->tileUvHeight = float(kGameTilePixels) / float(height);
+    tileset->uvOffsetX = 1.0f / float(width);
+    tileset->uvOffsetY = 1.0f / float(height);
+    tileset->uvInsetX = 0.5f / float(width);
+    tileset->uvInsetY = 0.5f / float(height);
+    tileset->procedural = true;
+    tileset->atlasMaterial = VisualScriptOf<TarvoEngine::Material>(atlasMaterial);
+    tileset->atlasTexture = VisualScriptOf<TarvoEngine::Texture>(atlasTexture);
+    for (int32_t tile = 0; tile < kGameTileCount; ++tile)
+    {
+        Ref<TilesetBrush> brush = TarvoEngine::ScriptableObject::CreateInstance<TilesetBrush>();
+        brush->set_name(String::NewFromUTF8(kGameTileNames[tile]));
+        brush->tileset = tileset;
+        brush->tileIndex = tile;
+        brush->proceduralMode = TilesetBrush::kProcedural;
+        brush->isStatic = true;
+        brush->tileFlags = tile == kGameTileWall ? TileFlag::kSolid : 0;
+        brushObjects[tile] = m_Objects.Keep(Bindings::NativeOrNull<Object>(brush.GetObject()));
+    }
+    return tilesetObject != nullptr;
+}
+
+Ref<Tileset> GameLevelVisuals::GetTileset() const
+{
+    return VisualScriptOf<TileMapKit::Tileset>(tilesetObject);
+}
+
+Ref<TilesetBrush> GameLevelVisuals::GetBrush(GameTile tile) const
+{
+    return VisualScriptOf<TilesetBrush>(brushObjects[tile]);
+}
+
+bool GameLevelVisuals::MakeSprites()
+{
+    for (int32_t which = 0; which < kGameSpriteCount; ++which)
+    {
+        const int32_t side = kGameSpriteSides[which];
+        Texture2D* texture = MakeVisualTexture(m_Objects, kGameSpriteNames[which], side, side, DrawSpriteDisc(side, kGameSpriteColors[which]));
+        Sprite* sprite = texture != nullptr ? m_Objects.Make<Sprite>(TypeRecords::Sprite) : nullptr;
+        if (sprite == nullptr)
+            return false;
+        sprite->SetName(kGameSpriteNames[which]);
+        sprite->Initialize(texture, Rectf(0.0f, 0.0f, float(side), float(side)), Vector2f(0.5f, 0.5f), 0, kSpriteMeshTypeFullRect,
+            Vector4f(0.0f, 0.0f, 0.0f, 0.0f), kGamePixelsPerUnit);
+        spriteTextures[which] = texture;
+        sprites[which] = sprite;
+    }
+    return true;
+}
+
+std::function<bool(Object& component)> GameLevelVisuals::SpriteRendererSetUp(GameSprite which) const
+{
+    const int32_t material = builtins.spriteMaterial != nullptr ? builtins.spriteMaterial->GetInstanceID() : 0;
+    const int32_t sprite = sprites[which] != nullptr ? sprites[which]->GetInstanceID() : 0;
+    return [material, sprite](Object& component) {
+        SpriteRenderer* renderer = dynamic_cast<SpriteRenderer*>(&component);
+        if (renderer == nullptr || material == 0 || sprite == 0)
+            return false;
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Material>(material), 0);
+        renderer->SetSprite(PPtr<Sprite>(sprite));
+        return true;
+    };
+}
+
+std::vector<Object*> GameLevelVisuals::Assets() const
+{
+    std::vector<Object*> assets = { atlasTexture, atlasMaterial, tilesetObject };
+    assets.insert(assets.end(), brushObjects, brushObjects + kGameTileCount);
+    for (int32_t which = 0; which < kGameSpriteCount; ++which)
+    {
+        assets.push_back(spriteTextures[which]);
+        assets.push_back(sprites[which]);
+    }
+    return assets;
+}
+
+void GameLevelVisuals::AddBuiltinReferences(SerializedFileWriter& writer) const
+{
+    AddBuiltinReferencesAsForeignObjects(writer, builtins);
+}
+
+void ApplyGameTileVisuals(const Ref<TileSystem>& system, const GameLevelVisuals& visuals, TileIndex goalFirst, TileIndex goalLast)
+{
+    // Replacing a brush repaints all its cells in one bulk edit, so each
+    // brush the map was painted with is met once; its tiles are all solid
+    // or none is.
+    for (int32_t row = 0; row < system->get_Rows(); ++row)
+        for (int32_t column = 0; column < system->get_Columns(); ++column)
+        {
+            Ref<TileData> tile = system->GetTileOrNull(row, column);
+            if (tile.IsNull() || tile->brush.IsNull())
+                continue;
+            bool ours = false;
+            for (int32_t kind = 0; kind < kGameTileCount; ++kind)
+                ours = ours || TarvoEngine::Object::op_Equality(tile->brush, visuals.GetBrush(GameTile(kind)));
+            if (!ours)
+                system->ReplaceBrush(tile->brush, visuals.GetBrush(tile->get_Solid() ? kGameTileWall : kGameTileFloor));
+        }
+    for (int32_t row = goalFirst.row; row <= goalLast.row; ++row)
+        for (int32_t column = goalFirst.column; column <= goalLast.column; ++column)
+            if (system->InBounds(row, column))
+                visuals.GetBrush(kGameTileGoal)->Paint(system, row, column);
+}
+
+namespace
+{
+const char kTileSystemClassName[] = "TileMapKit.TileSystem";
+const char kPixelCameraClassName[] = "Camera2DKit.PixelCamera";
+
+// The map repainted (the goal's rectangle in the goal tile), its chunk
+// meshes to be built at start, and the pixel camera set up.
+bool FillGameLevelVisuals(const ScriptedLevelContents& contents, const GameLevelVisuals& visuals)
+{
+    Ref<TileSystem> system = VisualScriptOf<TileSystem>(contents.FindBehaviour(GameTexts::kTileMapObjectName, kTileSystemClassName));
+    GameObject* goal = contents.FindGameObject(kGameGoalName);
+    Ref<Camera2DKit::PixelCamera> pixelCamera = VisualScriptOf<Camera2DKit::PixelCamera>(contents.FindBehaviour(kGameCameraName, kPixelCameraClassName));
+    if (system.IsNull() || goal == nullptr || pixelCamera.IsNull())
+        return false;
+    const Vector3f centre = goal->FindTransform()->GetPosition();
+    const TarvoEngine::Vector3 half(kGameGoalSize.x * 0.5f - 0.5f, kGameGoalSize.y * 0.5f - 0.5f, 0.0f);
+    const TarvoEngine::Vector3 at(centre.x, centre.y, centre.z);
+    const TileIndex a = system->ClosestTileIndexFromWorld(at - half), b = system->ClosestTileIndexFromWorld(at + half);
+    ApplyGameTileVisuals(system, visuals, TileIndex(std::min(a.row, b.row), std::min(a.column, b.column)),
+        TileIndex(std::max(a.row, b.row), std::max(a.column, b.column)));
+    Ref<Array<Ref<Chunk>>> chunks = system->get_Chunks();
+    for (int32_t i = 0; !chunks.IsNull() && i < chunks->GetLength(); ++i)
+        if (Ref<Chunk> chunk = (*chunks)[i]; TarvoEngine::Object::op_Implicit(chunk) && chunk->HasProceduralMesh())
+            chunk->GetProceduralMesh(false)->isBuilt = false;
+    SetUpGamePixelCamera(pixelCamera);
+    return true;
+}
+}
+
+void AddGameLevelVisuals(ScriptedLevel& level)
+{
+    std::shared_ptr<GameLevelVisuals> visuals = std::make_shared<GameLevelVisuals>();
+    const bool made = visuals->Make();
+    if (!made)
+        ErrorString("Sample data: the game level's visuals could not be made.");
+    // The chunks' procedural meshes are behaviours too.
+    for (const char* className : { "TileMapKit.Tileset", "TileMapKit.TilesetBrush", "TileMapKit.ChunkMesh" })
+        level.orders.push_back({ className, 0 });
+    const struct
+    {
+        const char* object;
+        GameSprite sprite;
+    } renderers[] = { { kGamePlayerCharacterName, kGameSpritePlayer }, { kGameArmedEnemyName, kGameSpriteArmedEnemy },
+        { kGameWalledEnemyName, kGameSpriteArmedEnemy }, { kGameLookoutName, kGameSpriteUnarmedEnemy }, { kGamePlayerBulletName, kGameSpritePlayerBullet },
+        { kGameEnemyBulletName, kGameSpriteEnemyBullet }, { kGamePickupName, kGameSpriteItemPickup }, { kGamePowerUpName, kGameSpriteWeaponPowerUp } };
+    for (const auto& entry : renderers)
+        level.components.push_back({ entry.object, &TypeRecords::SpriteRenderer, visuals->SpriteRendererSetUp(entry.sprite) });
+    for (ScriptedLevelComponent& component : level.components)
+        if (component.type == &TypeRecords::Camera && strcmp(component.object, kGameCameraName) == 0)
+        {
+            std::function<bool(Object&)> previous = component.configure;
+            component.configure = [previous](Object& camera) { return (!previous || previous(camera)) && SetUpGameCamera(camera); };
+        }
+    std::function<bool(const ScriptedLevelContents&)> previous = level.fill;
+    level.fill = [previous, visuals, made](const ScriptedLevelContents& contents) {
+        return made && (!previous || previous(contents)) && FillGameLevelVisuals(contents, *visuals);
+    };
+    if (made)
+        level.assets = visuals->Assets();
+    level.addForeignObjects = [visuals](SerializedFileWriter& writer) { visuals->AddBuiltinReferences(writer); };
+}
+
+void GameLevelVisuals::DrawInThisProcess(Shader& spriteShader)
+{
+    atlasMaterial->SetShader(&spriteShader);
+    builtins.spriteMaterial->SetShader(&spriteShader);
+    builtins.spriteMaterial->SetCustomRenderQueue(kGameSpriteRenderQueue);
+    atlasTexture->Apply(false, false);
+    for (Texture2D* texture : spriteTextures)
+        texture->Apply(false, false);
+}
+
+bool SetUpGameCamera(Object& object)
+{
+    Camera* camera = dynamic_cast<Camera*>(&object);
+    if (camera == nullptr)
+        return false;
+    camera->SetClearFlags(kCameraClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(kGameClearColor[0] / 255.0f, kGameClearColor[1] / 255.0f, kGameClearColor[2] / 255.0f, 1.0f));
+    camera->SetOrthographic(true);
+    return true;
+}
+
+void SetUpGamePixelCamera(const Ref<Camera2DKit::PixelCamera>& pixelCamera)
+{
+    pixelCamera->referenceWidth = float(kGameReferenceWidth);
+    pixelCamera->referenceHeight = float(kGameReferenceHeight);
+    pixelCamera->pixelsPerUnit = kGamePixelsPerUnit;
+    pixelCamera->scaleMode = Camera2DKit::PixelScaleMode::IntegerFit;
+}

@@ -1,0 +1,158 @@
+#pragma once
+// What makes the game level visible, of the builder's own drawing:
+// - the tileset atlas: one row of tiles (floor, wall, goal), each a solid
+//   colour of kGameTilePixels square inside a one-texel border of
+//   kGameAtlasBorderColor, read without filtering or mip maps; a tileset
+//   whose metrics place each tile inside its border (half a texel inset),
+//   its atlas material on the built-in sprite shader, and one static
+//   procedural tileset brush per tile (the wall's solid), so the chunk
+//   meshes draw the map;
+// - a small texture and sprite for each actor, bullet and pickup: a disc of
+//   its colour on a transparent ground (the centre is the colour, the
+//   corners show what lies beneath);
+// - the camera's clear colour and the pixel camera at the game's reference
+//   resolution, where one atlas texel is one screen pixel.
+// The engine objects are made once and live with the visuals; references
+// to the built-in sprite shader and material go through the visuals'
+// stand-ins, which a writer of these objects adds as foreign objects.
+// Tools and tests only; the tile kit's and the pixel camera's script
+// classes are registered.
+#include <cstdint>
+#include <functional>
+#include <vector>
+#include "Platform/ScriptRuntime/Ref.h"
+#include "Scripts/Kits/TileMap/TileIndex.h"
+#include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/ScriptedData.h"
+
+class Camera;
+class Sprite;
+class Texture2D;
+
+namespace TileMapKit
+{
+    class Brush;
+    class Tileset;
+    class TilesetBrush;
+    class TileSystem;
+}
+namespace Camera2DKit
+{
+    class PixelCamera;
+}
+
+enum GameTile : int32_t
+{
+    kGameTileFloor,
+    kGameTileWall,
+    kGameTileGoal,
+    kGameTileCount
+};
+
+enum GameSprite : int32_t
+{
+    kGameSpritePlayer,
+    kGameSpriteArmedEnemy,
+    kGameSpriteUnarmedEnemy,
+    kGameSpritePlayerBullet,
+    kGameSpriteEnemyBullet,
+    kGameSpriteItemPickup,
+    kGameSpriteWeaponPowerUp,
+    kGameSpriteCount
+};
+
+// The reference resolution the pixel camera lays out the view for, and the
+// art density: one unit cell is kGameTilePixels texels and as many pixels.
+constexpr int32_t kGameReferenceWidth = 1136;
+constexpr int32_t kGameReferenceHeight = 640;
+constexpr int32_t kGameTilePixels = 24;
+constexpr float kGamePixelsPerUnit = float(kGameTilePixels);
+// One tile's square in the atlas with its border on each side.
+constexpr int32_t kGameAtlasCellPixels = kGameTilePixels + 2;
+
+// RGBA bytes.
+extern const uint8_t kGameTileColors[kGameTileCount][4];
+extern const uint8_t kGameAtlasBorderColor[4];
+extern const uint8_t kGameSpriteColors[kGameSpriteCount][4];
+// The side of each sprite's texture in texels (at kGamePixelsPerUnit).
+extern const int32_t kGameSpriteSides[kGameSpriteCount];
+extern const uint8_t kGameClearColor[4];
+// The atlas draws in the opaque queue, below every sprite.
+constexpr int32_t kGameAtlasRenderQueue = 2000;
+// The default sprite material's queue.
+constexpr int32_t kGameSpriteRenderQueue = 3000;
+
+class GameLevelVisuals
+{
+public:
+    GameLevelVisuals() = default;
+    GameLevelVisuals(const GameLevelVisuals&) = delete;
+    GameLevelVisuals& operator=(const GameLevelVisuals&) = delete;
+
+    // Draws and makes everything; false, logged, when an object cannot be
+    // made (a class not registered).
+    bool Make();
+
+    // Sets up a SpriteRenderer component to draw the sprite with the
+    // built-in default sprite material; for ScriptedLevelComponent.
+    std::function<bool(Object& component)> SpriteRendererSetUp(GameSprite sprite) const;
+
+    // The objects a writer stores with the level (textures, sprites, the
+    // atlas material, the tileset and the brushes), in a fixed order.
+    std::vector<Object*> Assets() const;
+    // References to the built-in sprite shader and material become
+    // references into the built-in resources file.
+    void AddBuiltinReferences(SerializedFileWriter& writer) const;
+    // For drawing in this process (tests, benchmarks): the loaded sprite
+    // shader under the atlas material and the default sprite material's
+    // stand-in (queue 3000), as loading the data gives them, and every
+    // texture uploaded.
+    void DrawInThisProcess(Shader& spriteShader);
+
+    // The tileset, and one static procedural brush per tile (the wall's
+    // tiles solid), as script references.
+    Ref<TileMapKit::Tileset> GetTileset() const;
+    Ref<TileMapKit::TilesetBrush> GetBrush(GameTile tile) const;
+
+    Texture2D* atlasTexture = nullptr;
+    Material* atlasMaterial = nullptr;
+    // The script assets' engine objects: the visuals may live anywhere.
+    Object* tilesetObject = nullptr;
+    Object* brushObjects[kGameTileCount] = {};
+    Texture2D* spriteTextures[kGameSpriteCount] = {};
+    Sprite* sprites[kGameSpriteCount] = {};
+    SampleBuiltinReferences builtins;
+
+private:
+    bool MakeAtlas();
+    bool MakeSprites();
+
+    SampleObjects m_Objects;
+};
+
+// Repaints every painted cell of the system with the visuals' floor brush,
+// or its wall brush where the cell is solid (flags and colliders stay as
+// they are: merged colliders are the system's own children), then the
+// cells of the goal's rectangle (first to last, inclusive; the part inside
+// the map) with the goal brush. The map's brushes paint all-solid or
+// all-open cells, as the game's map does.
+void ApplyGameTileVisuals(const Ref<TileMapKit::TileSystem>& system, const GameLevelVisuals& visuals, TileMapKit::TileIndex goalFirst,
+    TileMapKit::TileIndex goalLast);
+
+// Gives the game level its looks, as the last step of its declaration: the
+// visuals' objects as the level's assets (with the built-in references),
+// the tileset and brush classes' script assets, a sprite renderer on the
+// player character, both enemies (the prefab and the walled one), the
+// lookout, both bullets, the pickup and the power-up, the camera's clear
+// colour, and in the fill (after the level's own) the map repainted with
+// the tile brushes (the goal's cells in the goal tile), its chunk meshes
+// left to be built when the player starts (their meshes are not stored),
+// and the pixel camera's settings. A build fails, logged, when the visuals
+// cannot be made or an object is missing.
+void AddGameLevelVisuals(ScriptedLevel& level);
+
+// The camera clears to kGameClearColor and is orthographic.
+bool SetUpGameCamera(Object& camera);
+// The pixel camera lays the view out for the reference resolution at
+// kGamePixelsPerUnit, fitted by whole multiples.
+void SetUpGamePixelCamera(const Ref<Camera2DKit::PixelCamera>& pixelCamera);
