@@ -76,6 +76,12 @@ void MultiplyMatrixArray4x4(const Matrix4x4f* left, const Matrix4x4f* right, Mat
 // result[i] = (base x left[i]) x right[i], the intermediate rounded to floats.
 void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f& base, const Matrix4x4f* left, const Matrix4x4f* right, Matrix4x4f* result, size_t count);
 
+// out[k] = the affine inverse of in[k] as InvertAffineMatrix4x4 gives it
+// (the same steps in the same order in each lane, so the same bits), four
+// matrices at a time; a lane whose determinant fails the threshold gets zeros
+// and false. out may alias in.
+void InvertAffineMatrices4x4(const Matrix4x4f* const in[4], Matrix4x4f* const out[4], bool invertible[4]);
+
 // At least one vertex each; colour is written unchanged into every vertex.
 void TransformSpriteVertices(const void* source, const void* sourceEnd, const Matrix4x4f& matrix, void* destination, uint32_t colour);
 void TransformSpriteVerticesWithNormals(const void* source, const void* sourceEnd, const Matrix4x4f& matrix, void* destination, uint32_t colour);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Core/Math/Kernels/VectorKernels.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Graphics/Renderer/RenderNode.h"
@@ -106,17 +107,31 @@ void FillInstanceData(const InstancingLayout& layout, InstanceDataBlock& block, 
         uint8_t* out = block.GetElements(property) + size_t(firstInstance) * bytes;
         if (nameID == names.objectToWorldArray || nameID == names.worldToObjectArray)
         {
-            const bool inverse = nameID == names.worldToObjectArray;
-            for (int32_t i = 0; i < count; ++i, out += 64)
+            if (nameID != names.worldToObjectArray)
             {
-                const Matrix4x4f& world = nodes[items[i].nodeIndex].transform.worldMatrix;
-                if (!inverse)
-                {
-                    std::memcpy(out, world.m_Data, 64);
-                    continue;
-                }
+                for (int32_t i = 0; i < count; ++i, out += 64)
+                    std::memcpy(out, nodes[items[i].nodeIndex].transform.worldMatrix.m_Data, 64);
+                continue;
+            }
+            // Four inverses at a time, one per vector lane (the same bits as
+            // one at a time): an inverse is a chain of dependent steps, and
+            // four chains side by side keep the arithmetic units busy.
+            int32_t i = 0;
+            for (; i + 4 <= count; i += 4, out += 256)
+            {
+                const Matrix4x4f* worlds[4];
+                for (int32_t k = 0; k < 4; ++k)
+                    worlds[k] = &nodes[items[i + k].nodeIndex].transform.worldMatrix;
+                Matrix4x4f inverses[4];
+                Matrix4x4f* const targets[4] = { &inverses[0], &inverses[1], &inverses[2], &inverses[3] };
+                bool invertible[4];
+                InvertAffineMatrices4x4(worlds, targets, invertible);
+                std::memcpy(out, inverses, sizeof(inverses));
+            }
+            for (; i < count; ++i, out += 64)
+            {
                 Matrix4x4f worldToObject;
-                InvertAffineMatrix4x4(world, worldToObject);
+                InvertAffineMatrix4x4(nodes[items[i].nodeIndex].transform.worldMatrix, worldToObject);
                 std::memcpy(out, worldToObject.m_Data, 64);
             }
         }
