@@ -237,3 +237,35 @@ TEST_F(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     ASSERT_NE(nullptr, pixel);
     EXPECT_TRUE(Near(pixel, kGameSpriteColors[kGameSpritePlayerBullet])) << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2]);
 }
+
+// The same run in a desktop window (SDL's offscreen driver) draws the
+// headless run's frames: the level's player settings fix the headless
+// screen's landscape shape, so the window opens 1136 x 640 too.
+TEST(RenderedLevelMilestoneInWindow, CapturedFramesAreTheHeadlessOnes)
+{
+    PlayerBundle bundle;
+    const std::string script = WriteRenderedLevel(bundle);
+    ASSERT_FALSE(script.empty());
+    const std::string folder = bundle.DataFolder() + "/../captures";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    // Both back ends draw with the one software rasteriser into the
+    // engine's own target; one level per channel leaves room for its
+    // rounding of the sprites' blends to differ between the two EGL
+    // platforms' contexts. A frame out of step differs by far more: a
+    // sprite a pixel aside swaps its colour for the floor's.
+    const int32_t kTolerance = 1;
+    const std::vector<int32_t> frames = { kFiringFrame, kStandingFrame, kMovedFrame };
+    const HeadlessAndWindowCaptures captures = CaptureHeadlessAndInWindow(
+        [&](const std::vector<std::string>& arguments, const std::vector<std::pair<std::string, std::string>>& environment) {
+            return bundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, arguments, environment);
+        },
+        folder, kRenderedFrames, frames, { "-random-seed", kRenderedSeed, "-input-script", script });
+    ASSERT_FALSE(captures.headless.timedOut) << captures.headless.output;
+    ASSERT_EQ(0, captures.headless.exitStatus) << captures.headless.output;
+    ASSERT_FALSE(captures.window.timedOut) << captures.window.output;
+    if (captures.windowUnavailable)
+        GTEST_SKIP() << "no offscreen SDL window here:\n" << captures.window.output;
+    ASSERT_EQ(0, captures.window.exitStatus) << captures.window.output;
+    EXPECT_TRUE(OnlyToleratedErrors(captures.window.output)) << captures.window.output;
+    EXPECT_TRUE(CapturedFramesAgree(captures.headlessFolder, captures.windowFolder, frames, kTolerance));
+}
