@@ -60,7 +60,15 @@ void ArrayBase::RaiseIndexOutOfRange()
 
 void ArrayBase::CheckStore(const ScriptObject* value) const
 {
-    if (value != nullptr && !IsInstanceOf(value, GetClass()->elementClass))
+    if (value == nullptr)
+        return;
+    // Every element store asks: the class test inline first. A miss goes
+    // through IsInstanceOf, which also stops on a freed object (whose class
+    // is a subclass of nothing else).
+    const ScriptClass* elementClass = GetClass()->elementClass;
+    if (value->GetClass()->IsSubclassOf(elementClass, true))
+        return;
+    if (!IsInstanceOf(value, elementClass))
         RaiseArrayTypeMismatchException();
 }
 

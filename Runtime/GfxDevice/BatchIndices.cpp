@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/BatchIndices.h"
 
+#include <emmintrin.h>
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 uint32_t CopyIndicesRebased(uint16_t* destination, const uint16_t* source, uint32_t count, uint32_t firstVertex, uint32_t baseVertex, bool strip)
@@ -15,7 +16,18 @@ uint32_t CopyIndicesRebased(uint16_t* destination, const uint16_t* source, uint3
         out[1] = firstNew;
         out += 2;
     }
-    for (uint32_t i = 0; i < count; ++i)
+    // Eight indices a vector: rebasing is one 16-bit addition of the
+    // difference, modulo 2^16 as the scalar step's narrowing is. A batch's
+    // index copy is a large part of its cost, and this loop is not
+    // vectorised for us at the build's optimisation level.
+    const __m128i difference = _mm_set1_epi16(int16_t(uint16_t(baseVertex - firstVertex)));
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m128i indices = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi16(indices, difference));
+    }
+    for (; i < count; ++i)
         out[i] = uint16_t(source[i] - firstVertex + baseVertex);
     out += count;
     if (strip && (count & 1u) != 0)

@@ -1,9 +1,11 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 
-namespace
+constinit GraphicsCapsPointer g_GraphicsCaps(kMemGfxDevice, 16);
+
+GraphicsCaps& CreateGraphicsCaps()
 {
-LazyStaticPointer<GraphicsCaps> s_GraphicsCaps(kMemGfxDevice, 16);
+    return *g_GraphicsCaps;
 }
 
 bool GlesCaps::HasGpuProgramKind(int32_t kind) const
@@ -16,14 +18,9 @@ bool GlesCaps::HasGpuProgramKind(int32_t kind) const
     return false;
 }
 
-GraphicsCaps& GetGraphicsCaps()
-{
-    return *s_GraphicsCaps;
-}
-
 void RegisterGraphicsCaps()
 {
-    s_GraphicsCaps.Register("GraphicsCaps", "GfxDevice", true, 0);
+    g_GraphicsCaps.Register("GraphicsCaps", "GfxDevice", true, 0);
 }
 
 void ReleaseGraphicsCapsStrings()

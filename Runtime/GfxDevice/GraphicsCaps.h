@@ -3,6 +3,7 @@
 // back ends fill when their device is created and every other module reads.
 // Before a device fills it, it holds the defaults below.
 #include <cstdint>
+#include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Core/Strings/CoreString.h"
 
 enum { kMaxGpuProgramKinds = 10, kTextureFormatCount = 64, kRenderTextureFormatCount = 26 };
@@ -218,9 +219,25 @@ struct GraphicsCaps
     MetalCaps metal;
 };
 
+// The lazy pointer behind GetGraphicsCaps, with a read that never creates.
+class GraphicsCapsPointer : public LazyStaticPointer<GraphicsCaps>
+{
+public:
+    using LazyStaticPointer<GraphicsCaps>::LazyStaticPointer;
+    // Null until the record is made.
+    GraphicsCaps* Peek() const { return static_cast<GraphicsCaps*>(m_Pointer); }
+};
+extern constinit GraphicsCapsPointer g_GraphicsCaps;
+// Makes the record when nothing has yet (start-up normally has).
+GraphicsCaps& CreateGraphicsCaps();
 // The process-wide record; made at start-up (RegisterGraphicsCaps), never null
-// afterwards.
-GraphicsCaps& GetGraphicsCaps();
+// afterwards. Inline, with the creation out of line: a draw reads the caps
+// several times, and a call each time costs more than the read.
+inline GraphicsCaps& GetGraphicsCaps()
+{
+    GraphicsCaps* caps = g_GraphicsCaps.Peek();
+    return caps != nullptr ? *caps : CreateGraphicsCaps();
+}
 // Registers the record's creation at start-up and destruction at shut-down.
 void RegisterGraphicsCaps();
 // Empties the five strings (graphics device shut-down).

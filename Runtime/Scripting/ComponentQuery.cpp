@@ -34,11 +34,14 @@ namespace
         {
         }
 
-        bool Matches(const Tarvo::Component& component) const
+        // The type tests read the pair's type index: a component that is
+        // neither of the engine type nor a script behaviour is not touched.
+        bool Matches(const ComponentPair& pair) const
         {
             if (m_NativeType != nullptr)
-                return component.IsDerivedFrom(m_NativeType);
-            const bool script = IsExactlyScriptBehaviour(component);
+                return static_cast<uint32_t>(pair.typeIndex) - m_NativeType->runtimeTypeIndex < m_NativeType->descendantCount;
+            const Tarvo::Component& component = *pair.component;
+            const bool script = static_cast<uint32_t>(pair.typeIndex) == TypeRecords::MonoBehaviour.runtimeTypeIndex;
             if (!m_IsInterface)
             {
                 // Inline: asked of every component a script class is searched in.
@@ -70,19 +73,20 @@ namespace
         // Whether the search is over (first only, and found).
         bool Visit(const GameObject& gameObject)
         {
-            for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+            // Nothing a match test calls changes the list: it is walked in
+            // place, pair by pair.
+            for (const ComponentPair& pair : gameObject.GetComponentContainer())
             {
-                Tarvo::Component* component = gameObject.GetComponentAt(i);
-                if (component == nullptr || !m_Matcher.Matches(*component))
+                if (pair.component == nullptr || !m_Matcher.Matches(pair))
                     continue;
                 // GetComponent's search ends here: kept apart from the list,
                 // it allocates nothing.
                 if (m_FirstOnly)
                 {
-                    m_First = component;
+                    m_First = pair.component;
                     return true;
                 }
-                m_Found.push_back(component);
+                m_Found.push_back(pair.component);
             }
             return false;
         }

@@ -23,12 +23,14 @@ namespace
 
     // The behaviour at index, when it is exactly a script behaviour with a
     // live script object.
+    // The caller keeps index below the count. The pair's type index decides,
+    // so that other components are not touched.
     MonoBehaviour* ScriptBehaviourAt(GameObject& gameObject, int32_t index)
     {
-        Tarvo::Component* component = gameObject.GetComponentAt(index);
-        if (component == nullptr || component->GetRuntimeTypeIndex() != TypeRecords::MonoBehaviour.runtimeTypeIndex)
+        const ComponentPair& pair = gameObject.GetComponentContainer()[static_cast<size_t>(index)];
+        if (pair.component == nullptr || static_cast<uint32_t>(pair.typeIndex) != TypeRecords::MonoBehaviour.runtimeTypeIndex)
             return nullptr;
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(component);
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(pair.component);
         return behaviour->GetInstance() != nullptr ? behaviour : nullptr;
     }
 }

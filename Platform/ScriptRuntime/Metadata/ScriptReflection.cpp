@@ -104,6 +104,31 @@ namespace
     }
 }
 
+namespace
+{
+    // The first ask for a registered class's type object: made (or taken
+    // from the handle another thread made) and kept in the metadata.
+    __attribute__((noinline)) Ref<Type> FirstTypeOfRegistered(const ScriptClass* klass, const ScriptClassMetadata* metadata)
+    {
+        ScriptHandle handle = metadata->systemType.load(std::memory_order_acquire);
+        if (handle == kNoScriptHandle)
+        {
+            Ref<Type> made;
+            const ScriptHandle mine = NewTypeHandle(klass, made);
+            // Another thread may have made one first: everybody keeps the first.
+            if (metadata->systemType.compare_exchange_strong(handle, mine, std::memory_order_acq_rel))
+            {
+                metadata->systemTypeObject.store(made.GetObject(), std::memory_order_release);
+                return made;
+            }
+            ScriptRuntime::FreeHandle(mine);
+        }
+        Ref<Type> kept = Ref<Type>::FromObject(ScriptRuntime::GetHandleTarget(handle));
+        metadata->systemTypeObject.store(kept.GetObject(), std::memory_order_release);
+        return kept;
+    }
+}
+
 Ref<Type> Type::Of(const ScriptClass* klass)
 {
     if (klass == nullptr)
@@ -112,25 +137,10 @@ Ref<Type> Type::Of(const ScriptClass* klass)
     if (metadata == nullptr)
         return TypeOfUnregistered(klass);
     // Every typed component query asks: the object once known is read
-    // without the handle table.
+    // without the handle table, and the making stays out of line.
     if (ScriptObject* known = metadata->systemTypeObject.load(std::memory_order_acquire))
         return Ref<Type>::FromObject(known);
-    ScriptHandle handle = metadata->systemType.load(std::memory_order_acquire);
-    if (handle == kNoScriptHandle)
-    {
-        Ref<Type> made;
-        const ScriptHandle mine = NewTypeHandle(klass, made);
-        // Another thread may have made one first: everybody keeps the first.
-        if (metadata->systemType.compare_exchange_strong(handle, mine, std::memory_order_acq_rel))
-        {
-            metadata->systemTypeObject.store(made.GetObject(), std::memory_order_release);
-            return made;
-        }
-        ScriptRuntime::FreeHandle(mine);
-    }
-    Ref<Type> kept = Ref<Type>::FromObject(ScriptRuntime::GetHandleTarget(handle));
-    metadata->systemTypeObject.store(kept.GetObject(), std::memory_order_release);
-    return kept;
+    return FirstTypeOfRegistered(klass, metadata);
 }
 
 Ref<Type> Type::GetType(const Ref<String>& typeName)

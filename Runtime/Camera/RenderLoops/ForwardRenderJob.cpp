@@ -227,13 +227,12 @@ int32_t RunQueueCallbacks(const RenderNodeQueue& queue, int32_t next, int32_t li
 enum { kForwardRecordPrefetch = 32, kForwardNodePrefetch = 16 };
 
 // The cache lines of a node the batcher reads when it adds the node: its
-// sheet hash, callbacks and batch key; the rest of what the job reads is in
-// the object's copy.
+// callbacks, batch key and sheet hash, side by side (one line or two); the
+// rest of what the job reads is in the object's copy.
 void PrefetchForwardNode(const RenderNode& node)
 {
-    __builtin_prefetch(&node.propertySheetHash);
     __builtin_prefetch(&node.drawCallback);
-    __builtin_prefetch(&node.batchKey);
+    __builtin_prefetch(&node.propertySheetHash);
 }
 }
 

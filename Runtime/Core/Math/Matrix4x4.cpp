@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include "Runtime/Core/Math/MathUtility.h"
 #include "Runtime/Core/Math/Matrix3x3.h"
@@ -306,19 +308,23 @@ bool InvertAffineMatrix4x4(const Matrix4x4f& in, Matrix4x4f& out)
     const float m20 = in.Get(2, 0), m21 = in.Get(2, 1), m22 = in.Get(2, 2);
 
     // Summing the positive and negative products apart keeps the cancellation
-    // to the single last addition.
-    const float products[6] = {
-        m00 * m11 * m22, m01 * m12 * m20, m02 * m10 * m21,
-        -m02 * m11 * m20, -m01 * m10 * m22, -m00 * m12 * m21};
+    // to the single last addition. Unrolled and branch-free: each product is
+    // added to the sum of its sign and zero to the other; neither sum can be
+    // -0 (both start at +0) and adding +0 leaves any other value as it is, so
+    // the sums are those of the products alone.
     float positive = 0.0f;
     float negative = 0.0f;
-    for (float product : products)
-    {
-        if (product >= 0.0f)
-            positive += product;
-        else
-            negative += product;
-    }
+    auto add = [&positive, &negative](float product) {
+        const bool nonNegative = product >= 0.0f;
+        positive += nonNegative ? product : 0.0f;
+        negative += nonNegative ? 0.0f : product;
+    };
+    add(m00 * m11 * m22);
+    add(m01 * m12 * m20);
+    add(m02 * m10 * m21);
+    add(-m02 * m11 * m20);
+    add(-m01 * m10 * m22);
+    add(-m00 * m12 * m21);
     const float det = positive + negative;
 
     if (det * det < 1e-25f)
@@ -327,23 +333,45 @@ bool InvertAffineMatrix4x4(const Matrix4x4f& in, Matrix4x4f& out)
         return false;
     }
 
-    Matrix4x4f inverse;
-    inverse.Get(0, 0) = (m11 * m22 - m12 * m21) / det;
-    inverse.Get(0, 1) = -(m01 * m22 - m02 * m21) / det;
-    inverse.Get(0, 2) = (m01 * m12 - m02 * m11) / det;
-    inverse.Get(1, 0) = -(m10 * m22 - m12 * m20) / det;
-    inverse.Get(1, 1) = (m00 * m22 - m02 * m20) / det;
-    inverse.Get(1, 2) = -(m00 * m12 - m02 * m10) / det;
-    inverse.Get(2, 0) = (m10 * m21 - m11 * m20) / det;
-    inverse.Get(2, 1) = -(m00 * m21 - m01 * m20) / det;
-    inverse.Get(2, 2) = (m00 * m11 - m01 * m10) / det;
+    // Instanced draws invert every world matrix: the nine cofactors are
+    // formed and divided four lanes at a time, column by column of the
+    // inverse. Each lane does the scalar steps in the same order (products,
+    // difference, sign, division), so the result is the same to the bit.
+    // Row t of the 3 x 3 part as (m_t0, m_t1, m_t2); U_t = (m_t1, m_t0, m_t0)
+    // and V_t = (m_t2, m_t2, m_t1): column k of the inverse is
+    // (U_i V_j - V_i U_j) with the signs +, -, + (columns 0 and 2) or -, +, -
+    // (column 1), for (i, j) = (1, 2), (0, 2), (0, 1).
+    const __m128 row0 = _mm_setr_ps(m00, m01, m02, 0.0f);
+    const __m128 row1 = _mm_setr_ps(m10, m11, m12, 0.0f);
+    const __m128 row2 = _mm_setr_ps(m20, m21, m22, 0.0f);
+    const __m128 u0 = _mm_shuffle_ps(row0, row0, _MM_SHUFFLE(3, 0, 0, 1)), v0 = _mm_shuffle_ps(row0, row0, _MM_SHUFFLE(3, 1, 2, 2));
+    const __m128 u1 = _mm_shuffle_ps(row1, row1, _MM_SHUFFLE(3, 0, 0, 1)), v1 = _mm_shuffle_ps(row1, row1, _MM_SHUFFLE(3, 1, 2, 2));
+    const __m128 u2 = _mm_shuffle_ps(row2, row2, _MM_SHUFFLE(3, 0, 0, 1)), v2 = _mm_shuffle_ps(row2, row2, _MM_SHUFFLE(3, 1, 2, 2));
+    const __m128 outerSigns = _mm_castsi128_ps(_mm_setr_epi32(0, int32_t(0x80000000u), 0, 0));
+    const __m128 middleSigns = _mm_castsi128_ps(_mm_setr_epi32(int32_t(0x80000000u), 0, int32_t(0x80000000u), 0));
+    const __m128 divisor = _mm_set1_ps(det);
+    auto column = [divisor](__m128 ui, __m128 vi, __m128 uj, __m128 vj, __m128 signs) {
+        const __m128 cofactors = _mm_sub_ps(_mm_mul_ps(ui, vj), _mm_mul_ps(vi, uj));
+        return _mm_div_ps(_mm_xor_ps(cofactors, signs), divisor);
+    };
+    const __m128 column0 = column(u1, v1, u2, v2, outerSigns);
+    const __m128 column1 = column(u0, v0, u2, v2, middleSigns);
+    const __m128 column2 = column(u0, v0, u1, v1, outerSigns);
 
-    const Vector3f translation = -inverse.MultiplyVector3(in.GetPosition());
-    inverse.m_Data[12] = translation.x;
-    inverse.m_Data[13] = translation.y;
-    inverse.m_Data[14] = translation.z;
-    inverse.m_Data[15] = 1.0f;
-    out = inverse;
+    // The translation: minus the inverse times the position, summed x, y, z
+    // in order as MultiplyVector3 does.
+    const __m128 position = _mm_loadu_ps(&in.m_Data[12]);
+    __m128 translation = _mm_mul_ps(column0, _mm_shuffle_ps(position, position, _MM_SHUFFLE(0, 0, 0, 0)));
+    translation = _mm_add_ps(translation, _mm_mul_ps(column1, _mm_shuffle_ps(position, position, _MM_SHUFFLE(1, 1, 1, 1))));
+    translation = _mm_add_ps(translation, _mm_mul_ps(column2, _mm_shuffle_ps(position, position, _MM_SHUFFLE(2, 2, 2, 2))));
+    translation = _mm_xor_ps(translation, _mm_set1_ps(-0.0f));
+    // Lane 3 of the columns is 0 - 0 divided: a signed zero or a NaN; the
+    // last row is written as 0, 0, 0, 1.
+    const __m128 keepXYZ = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    _mm_storeu_ps(&out.m_Data[0], _mm_and_ps(column0, keepXYZ));
+    _mm_storeu_ps(&out.m_Data[4], _mm_and_ps(column1, keepXYZ));
+    _mm_storeu_ps(&out.m_Data[8], _mm_and_ps(column2, keepXYZ));
+    _mm_storeu_ps(&out.m_Data[12], _mm_or_ps(_mm_and_ps(translation, keepXYZ), _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f)));
     return true;
 }
 

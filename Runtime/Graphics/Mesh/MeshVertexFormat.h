@@ -3,8 +3,8 @@
 // draws with is one MeshVertexFormat, owned by the manager for the whole run;
 // meshes and other geometry hold pointers to it and ask it for the device's
 // vertex declaration of a set of shader channels. Each format caches the
-// declarations it built in a vector sorted by key, so a draw costs one
-// halving search.
+// declarations it built in a vector sorted by key, so a draw costs a short
+// scan or one halving search.
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -37,7 +37,8 @@ public:
     // a missing texture coordinate reuses the last present lower one; other
     // defaultable channels read the device's default streams, the normal and
     // tangent ones from the float kind when floatNormals is set.
-    // Inline: a draw's hit is one key and one halving search.
+    // Inline: a draw's hit is one key and a short scan (few declarations)
+    // or one halving search.
     VertexDeclaration* GetVertexDeclaration(uint32_t channels, const MeshVertexFormat* second = nullptr, bool floatNormals = false)
     {
         // A second format's channels count as present (without them its
@@ -48,12 +49,20 @@ public:
         if ((channels & ~kept) != 0)
             channels &= kept | GetGraphicsCaps().supportedVertexChannels;
         const uint64_t key = uint64_t(channels) | (floatNormals ? uint64_t(1) << 24 : 0) | (second != nullptr ? uint64_t(second->m_ID) << 32 : 0);
-        // Halving a fixed number of times for a size, so the loop's branch
-        // never depends on the keys.
         const CachedDeclaration* first = m_Declarations.data();
         size_t size = m_Declarations.size();
         if (size == 0)
             return AddDeclaration(0, key, channels, second, floatNormals);
+        // A format rarely holds more than a handful: a scan of independent
+        // compares beats the halving's chain of dependent loads there.
+        if (size <= kScannedDeclarations)
+        {
+            for (size_t i = 0; i < size; ++i)
+                if (first[i].key == key)
+                    return first[i].declaration;
+        }
+        // Halving a fixed number of times for a size, so the loop's branch
+        // never depends on the keys.
         while (size > 1)
         {
             const size_t half = size / 2;
@@ -67,6 +76,7 @@ public:
     }
 
 private:
+    enum { kScannedDeclarations = 8 };
     struct CachedDeclaration
     {
         uint64_t key;

@@ -2,6 +2,7 @@
 // The records a renderer hands to the render loops: its cached transform
 // data, the packed draw data that every node copies byte for byte, and the
 // render node itself, one per visible renderer per camera.
+#include <cstddef>
 #include <cstdint>
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -178,7 +179,8 @@ struct RenderNode
     int32_t meshBatchValue;
     float lodFade;
     float sortBias;
-    uint32_t propertySheetHash;
+    // The Renderer's instance id for component renderers, else 0.
+    int32_t rendererInstanceID;
     uint32_t propertySheetLayoutHash;
     // 0xFFFF none.
     uint16_t proxyVolumeIndex;
@@ -198,22 +200,26 @@ struct RenderNode
     // Renderer-specific data in the queue's pages.
     void* customData;
     // The three callback pairs: draw, batched draw, clean-up.
-    RenderNodeDrawCallback drawCallback;
     void* drawUserData;
+    // What the batcher compares for every node it adds, kept together at a
+    // 16-byte offset so that they mostly share one cache line: the draw and
+    // batched-draw callbacks, the batch key and the property sheet hash.
+    RenderNodeDrawCallback drawCallback;
     RenderNodeBatchedDrawCallback batchedDrawCallback;
+    // Consecutive nodes with equal callbacks and key may be drawn by one
+    // batched draw (word 0: RenderNodeBatchKeyBits, word 1: the renderer's
+    // own batch kind).
+    uint32_t batchKey[2];
+    uint32_t propertySheetHash;
     void* batchedDrawUserData;
     RenderNodeCleanupCallback cleanupCallback;
     void* cleanupUserData;
     // The draw of the motion-vector pass, for nodes whose vertices move
     // apart from their matrix (skinned meshes); null draws with drawCallback.
     RenderNodeDrawCallback motionVectorDrawCallback;
-    // Consecutive nodes with equal callbacks and key may be drawn by one
-    // batched draw (word 0: RenderNodeBatchKeyBits, word 1: the renderer's
-    // own batch kind).
-    uint32_t batchKey[2];
     // Kind 1 nodes: the function to run; their queue is the layer field.
     RenderQueueNodeCallback queueCallback;
-    // The Renderer's instance id for component renderers, else 0.
-    int32_t rendererInstanceID;
     BaseRenderer* renderer;
 };
+static_assert(offsetof(RenderNode, drawCallback) % 16 == 0 && offsetof(RenderNode, propertySheetHash) - offsetof(RenderNode, drawCallback) < 32,
+    "the batcher's fields of a node stay together");

@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Sprites/SpriteNodeDraws.h"
 #include <algorithm>
+#include <cstring>
 #include "Runtime/Camera/RenderLoops/ObjectMatrix.h"
 #include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -50,13 +51,18 @@ uint32_t SpriteVertexStride(uint32_t formatMask)
     return CalculateVertexSize(int32_t(formatMask), kDefaultChannelFormats);
 }
 
-// What TransformVertices writes for the format: the colour always, the
-// default normal and tangent when the format has them; sprites face -z.
-uint64_t SpriteTransformFlags(uint32_t formatMask, const ColorRGBAf& color, bool flipX, bool flipY)
+// The vertex colour of a sprite colour, packed as TransformVertices takes it.
+uint32_t SpriteColourBits(const ColorRGBAf& color)
 {
     ColorRGBA32 packed;
     ConvertColorRGBAToRGBA32(GetSpriteVertexColor(color), packed);
-    const uint32_t colourBits = uint32_t(packed.r) | (uint32_t(packed.g) << 8) | (uint32_t(packed.b) << 16) | (uint32_t(packed.a) << 24);
+    return uint32_t(packed.r) | (uint32_t(packed.g) << 8) | (uint32_t(packed.b) << 16) | (uint32_t(packed.a) << 24);
+}
+
+// What TransformVertices writes for the format: the colour always, the
+// default normal and tangent when the format has them; sprites face -z.
+uint64_t SpriteTransformFlags(uint32_t formatMask, uint32_t colourBits, bool flipX, bool flipY)
+{
     uint64_t flags = kTransformAppendColor | kTransformMirroredSign | (uint64_t(colourBits) << 32);
     flags |= (formatMask & kSpriteNormalBit) != 0 ? uint64_t(kTransformAppendNormal) : 0u;
     flags |= (formatMask & kSpriteTangentBit) != 0 ? uint64_t(kTransformAppendTangent) : 0u;
@@ -65,17 +71,45 @@ uint64_t SpriteTransformFlags(uint32_t formatMask, const ColorRGBAf& color, bool
     return flags;
 }
 
-// One node's vertices into destination; false when its mesh lacks the
-// sprite channels.
-bool WriteSpriteVertices(void* destination, const Matrix4x4f& matrix, const SpriteNodeData& data, uint32_t formatMask)
+// Writes nodes' vertices one after another. A run is mostly sprites of one
+// mesh and one colour, so the channel lookup is made again only when the
+// mesh changes, and the colour conversion only when the colour does.
+class SpriteVertexWriter
 {
-    SpriteVertexSource source;
-    if (!GetSpriteVertexSource(*data.meshData, source))
-        return false;
-    TransformVertices(destination, matrix, int32_t(data.meshData->m_VertexData.GetVertexCount()), source.positions, -1, -1, int32_t(source.positionStride),
-        source.uvs, (uint64_t(8) << 32) | source.uvStride, SpriteTransformFlags(formatMask, data.color, data.flipX, data.flipY));
-    return true;
-}
+public:
+    explicit SpriteVertexWriter(uint32_t formatMask) : m_FormatMask(formatMask) {}
+
+    // One node's vertices into destination; false when its mesh lacks the
+    // sprite channels.
+    bool Write(void* destination, const Matrix4x4f& matrix, const SpriteNodeData& data)
+    {
+        if (data.meshData != m_Mesh)
+        {
+            m_Mesh = data.meshData;
+            m_HasSource = GetSpriteVertexSource(*m_Mesh, m_Source);
+        }
+        if (!m_HasSource)
+            return false;
+        if (!m_HasColour || std::memcmp(&data.color, &m_Color, sizeof(m_Color)) != 0)
+        {
+            m_ColourBits = SpriteColourBits(data.color);
+            m_Color = data.color;
+            m_HasColour = true;
+        }
+        TransformVertices(destination, matrix, int32_t(m_Mesh->m_VertexData.GetVertexCount()), m_Source.positions, -1, -1, int32_t(m_Source.positionStride),
+            m_Source.uvs, (uint64_t(8) << 32) | m_Source.uvStride, SpriteTransformFlags(m_FormatMask, m_ColourBits, data.flipX, data.flipY));
+        return true;
+    }
+
+private:
+    uint32_t m_FormatMask;
+    const SharedMeshData* m_Mesh = nullptr;
+    bool m_HasSource = false;
+    SpriteVertexSource m_Source = {};
+    bool m_HasColour = false;
+    ColorRGBAf m_Color;
+    uint32_t m_ColourBits = 0;
+};
 
 void DrawSpriteChunk(GfxDevice& device, const DynamicVBOChunkHandle& chunk, uint32_t channels, uint32_t formatMask)
 {
@@ -129,12 +163,13 @@ void DrawSpriteRun(GfxDevice& device, const RenderNode* nodes, const RenderNodeB
     uint8_t* vertexOut = static_cast<uint8_t*>(chunk.vertexPointer);
     uint16_t* indexOut = static_cast<uint16_t*>(chunk.indexPointer);
     uint32_t vertices = 0, indices = 0;
+    SpriteVertexWriter writer(formatMask);
     for (uint32_t i = first; i < end; ++i)
     {
         const RenderNode& node = nodes[items[i].nodeIndex];
         const SpriteNodeData& data = *SpriteDataOf(node);
         const SharedMeshData& mesh = *data.meshData;
-        if (!WriteSpriteVertices(vertexOut + size_t(vertices) * stride, node.transform.worldMatrix, data, formatMask))
+        if (!writer.Write(vertexOut + size_t(vertices) * stride, node.transform.worldMatrix, data))
             continue;
         indices += CopyIndicesRebased(indexOut + indices, mesh.GetIndices(), mesh.GetIndexCount(), 0, vertices, false);
         vertices += mesh.m_VertexData.GetVertexCount();
@@ -213,7 +248,7 @@ void DrawSpriteNode(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t c
     if (!vbo.GetChunk(SpriteVertexStride(formatMask), vertexCount, indexCount, kPrimitiveTriangles, &chunk))
         return;
     // Positions stay in object space: the loop has set the node's matrix.
-    const bool written = WriteSpriteVertices(chunk.vertexPointer, Matrix4x4f::identity, *data, formatMask);
+    const bool written = SpriteVertexWriter(formatMask).Write(chunk.vertexPointer, Matrix4x4f::identity, *data);
     if (written)
         std::copy_n(mesh.GetIndices(), indexCount, static_cast<uint16_t*>(chunk.indexPointer));
     vbo.ReleaseChunk(chunk, written ? vertexCount : 0, written ? indexCount : 0);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <set>
 #include <vector>
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Graphics/Sprites/SpriteOutlineGeometry.h"
@@ -49,14 +48,17 @@ OutlineVec OutlineEdgeNormal(const OutlineVec& edge)
     return OutlineVec{ -edge.y / length, edge.x / length };
 }
 
+// Neighbours around the closed path, for i below count. A comparison, not a
+// remainder: the crossing test steps through every edge for every removal,
+// and an integer division each step cost more than the box test beside it.
 size_t OutlinePrevious(size_t i, size_t count)
 {
-    return (i + count - 1) % count;
+    return i == 0 ? count - 1 : i - 1;
 }
 
 size_t OutlineNext(size_t i, size_t count)
 {
-    return (i + 1) % count;
+    return i + 1 == count ? 0 : i + 1;
 }
 
 // Segment p-q crosses segment e-f: no shared end point, not parallel, both
@@ -118,46 +120,67 @@ float OutlinePolygonArea(const OutlineVec* polygon, size_t count)
 {
     float twice = 0.0f;
     for (size_t i = 0; i < count; ++i)
-        twice += OutlineCross(polygon[i], polygon[(i + 1) % count]);
+        twice += OutlineCross(polygon[i], polygon[OutlineNext(i, count)]);
     return std::fabs(twice) * 0.5f;
 }
 
 // The removable vertices ordered by cost + accumulated cost, ties by place
 // along the path (ids keep the path's order through deletions, so the
 // first cheapest vertex comes first, as a scan from the start finds it).
+// A binary heap whose entries go stale instead of being removed: every
+// vertex leaves before its cost changes, which bumps its version, so only
+// its latest entry counts and the heap needs no search or node allocation.
 class OutlineRemovalQueue
 {
 public:
     explicit OutlineRemovalQueue(size_t count)
     {
+        m_Ids.reserve(count);
         for (size_t i = 0; i < count; ++i)
             m_Ids.push_back(int32_t(i));
+        m_Versions.assign(count, 0);
+        m_Heap.reserve(count * 2);
     }
     void Leave(const SpriteOutlinePoint& point, size_t position)
     {
         if (point.cost >= 0.0f)
-            m_Order.erase(Key(point, position));
+            ++m_Versions[size_t(m_Ids[position])];
     }
     void Enter(const SpriteOutlinePoint& point, size_t position)
     {
-        if (point.cost >= 0.0f)
-            m_Order.insert(Key(point, position));
+        if (point.cost < 0.0f)
+            return;
+        const int32_t id = m_Ids[position];
+        m_Heap.push_back(Entry{ point.cost + point.accumulatedCost, id, m_Versions[size_t(id)] });
+        std::push_heap(m_Heap.begin(), m_Heap.end(), Later);
     }
     // The cheapest vertex's place, or count when none can go.
-    size_t Cheapest(size_t count) const
+    size_t Cheapest(size_t count)
     {
-        if (m_Order.empty())
+        while (!m_Heap.empty() && m_Heap.front().version != m_Versions[size_t(m_Heap.front().id)])
+        {
+            std::pop_heap(m_Heap.begin(), m_Heap.end(), Later);
+            m_Heap.pop_back();
+        }
+        if (m_Heap.empty())
             return count;
-        return size_t(std::lower_bound(m_Ids.begin(), m_Ids.end(), m_Order.begin()->second) - m_Ids.begin());
+        return size_t(std::lower_bound(m_Ids.begin(), m_Ids.end(), m_Heap.front().id) - m_Ids.begin());
     }
     void Erase(size_t position) { m_Ids.erase(m_Ids.begin() + ptrdiff_t(position)); }
 
 private:
-    typedef std::pair<float, int32_t> OrderKey;
-    OrderKey Key(const SpriteOutlinePoint& point, size_t position) const { return OrderKey(point.cost + point.accumulatedCost, m_Ids[position]); }
+    struct Entry
+    {
+        float key;
+        int32_t id;
+        uint32_t version;
+    };
+    // The heap keeps the least (key, id) on top.
+    static bool Later(const Entry& a, const Entry& b) { return a.key > b.key || (!(b.key > a.key) && a.id > b.id); }
 
-    std::set<OrderKey, std::less<OrderKey>, stl_allocator<OrderKey, kMemSprites> > m_Order;
+    std::vector<Entry, stl_allocator<Entry, kMemSprites> > m_Heap;
     std::vector<int32_t, stl_allocator<int32_t, kMemSprites> > m_Ids;
+    std::vector<uint32_t, stl_allocator<uint32_t, kMemSprites> > m_Versions;
 };
 
 // The turn sign of the vertex and the cost of removing it (-1: it cannot go).

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Graphics/Sprites/SpriteOutlineGeometry.h"
@@ -35,62 +36,41 @@ int32_t OutlineStepCode(const SpriteOutlinePoint& a, const SpriteOutlinePoint& b
     return kCodes[(a.x > b.x ? 7 : (a.x < b.x ? 1 : 4)) - ySign];
 }
 
-// Every pixel within city-block distance extrude of a set pixel is set.
-// Distances beyond the extrude all decide the same, so they stop at
-// extrude + 1 (which also keeps an empty mask from growing) and fit a byte.
-// The city-block distance separates: along the columns first (rows after
-// rows, vectorised), then along each row (four rows' chains interleaved).
+// Every pixel within city-block distance extrude of a set pixel is set:
+// extrude rounds of growing by the four neighbours (a diamond of radius e is
+// e plus-shaped steps). A round ORs each row with its two shifts and the rows
+// below and above it, which vectorises; the usual extrudes of one or two
+// pixels cost one or two passes over the mask.
 void GrowSpriteMask(SpriteMaskBytes& mask, int32_t w, int32_t h, uint32_t extrude)
 {
-    const uint8_t far = uint8_t(extrude + 1);
-    uint8_t* d = mask.data();
-    for (size_t i = 0; i < mask.size(); ++i)
-        d[i] = d[i] != 0 ? 0 : far;
-    // Values never pass far, so n + 1 never overflows a byte.
-    auto fromNeighbourRow = [](uint8_t* __restrict row, const uint8_t* __restrict neighbour, int32_t count) {
-        for (int32_t x = 0; x < count; ++x)
-            row[x] = std::min<uint8_t>(row[x], uint8_t(neighbour[x] + 1));
-    };
-    for (int32_t y = 1; y < h; ++y)
-        fromNeighbourRow(d + size_t(y) * w, d + size_t(y - 1) * w, w);
-    for (int32_t y = h - 2; y >= 0; --y)
-        fromNeighbourRow(d + size_t(y) * w, d + size_t(y + 1) * w, w);
-    int32_t y = 0;
-    for (; y + 4 <= h; y += 4)
+    if (extrude == 0)
+        return;
+    SpriteMaskBytes grown(kMemTempAlloc);
+    grown.resize_uninitialized(mask.size(), true);
+    uint8_t* from = mask.data();
+    uint8_t* to = grown.data();
+    for (uint32_t round = 0; round < extrude; ++round)
     {
-        uint8_t* r0 = d + size_t(y) * w;
-        uint8_t* r1 = r0 + w;
-        uint8_t* r2 = r1 + w;
-        uint8_t* r3 = r2 + w;
-        uint8_t a = r0[0], b = r1[0], c = r2[0], e = r3[0];
-        for (int32_t x = 1; x < w; ++x)
+        for (int32_t y = 0; y < h; ++y)
         {
-            r0[x] = a = std::min<uint8_t>(r0[x], uint8_t(a + 1));
-            r1[x] = b = std::min<uint8_t>(r1[x], uint8_t(b + 1));
-            r2[x] = c = std::min<uint8_t>(r2[x], uint8_t(c + 1));
-            r3[x] = e = std::min<uint8_t>(r3[x], uint8_t(e + 1));
+            const uint8_t* __restrict row = from + size_t(y) * w;
+            const uint8_t* __restrict below = y > 0 ? row - w : row;
+            const uint8_t* __restrict above = y + 1 < h ? row + w : row;
+            uint8_t* __restrict out = to + size_t(y) * w;
+            if (w == 1)
+            {
+                out[0] = uint8_t(row[0] | below[0] | above[0]);
+                continue;
+            }
+            out[0] = uint8_t(row[0] | row[1] | below[0] | above[0]);
+            for (int32_t x = 1; x + 1 < w; ++x)
+                out[x] = uint8_t(row[x] | row[x - 1] | row[x + 1] | below[x] | above[x]);
+            out[w - 1] = uint8_t(row[w - 1] | row[w - 2] | below[w - 1] | above[w - 1]);
         }
-        a = r0[w - 1], b = r1[w - 1], c = r2[w - 1], e = r3[w - 1];
-        for (int32_t x = w - 2; x >= 0; --x)
-        {
-            r0[x] = a = std::min<uint8_t>(r0[x], uint8_t(a + 1));
-            r1[x] = b = std::min<uint8_t>(r1[x], uint8_t(b + 1));
-            r2[x] = c = std::min<uint8_t>(r2[x], uint8_t(c + 1));
-            r3[x] = e = std::min<uint8_t>(r3[x], uint8_t(e + 1));
-        }
+        std::swap(from, to);
     }
-    for (; y < h; ++y)
-    {
-        uint8_t* row = d + size_t(y) * w;
-        uint8_t run = row[0];
-        for (int32_t x = 1; x < w; ++x)
-            row[x] = run = std::min<uint8_t>(row[x], uint8_t(run + 1));
-        run = row[w - 1];
-        for (int32_t x = w - 2; x >= 0; --x)
-            row[x] = run = std::min<uint8_t>(row[x], uint8_t(run + 1));
-    }
-    for (size_t i = 0; i < mask.size(); ++i)
-        d[i] = d[i] <= extrude ? 1 : 0;
+    if (from != mask.data())
+        std::memcpy(mask.data(), from, mask.size());
 }
 
 // Corner (x, y) of (w + 1) x (h + 1) is set when a pixel touching it is:
@@ -202,7 +182,7 @@ void SubdivideSpriteOutlineChord(const SpriteOutlinePoints& points, size_t a, si
     const float dx = points[b].x - ax, dy = points[b].y - ay;
     size_t best = count;
     float bestValue = 0.0f;
-    for (size_t i = (a + 1) % count; i != b; i = (i + 1) % count)
+    for (size_t i = a + 1 == count ? 0 : a + 1; i != b; i = i + 1 == count ? 0 : i + 1)
     {
         const float value = std::fabs((points[i].x - ax) * dy - (points[i].y - ay) * dx);
         if (value > bestValue)
@@ -229,7 +209,7 @@ void FindSpriteOutlineCorners(const SpriteOutlinePoints& points, std::vector<siz
     uint32_t seen = 0;
     for (size_t i = 0; i < count; ++i)
     {
-        const int32_t code = OutlineStepCode(points[i], points[(i + 1) % count]);
+        const int32_t code = OutlineStepCode(points[i], points[i + 1 == count ? 0 : i + 1]);
         if (code < 0)
             continue;
         if (runDirection < 0)

@@ -12,7 +12,10 @@ namespace TarvoEngine::Events
         if (action.IsNull())
             RaiseNullReferenceException();
         const Ref<ScriptObject> target = action->get_Target();
-        if (target.IsNull() || !Is<Object>(target))
+        // A class without a null rule is no engine object (every Object
+        // class carries one, as the null rule of Refs needs): such a target
+        // (a closure, a plain script object) is alive without the type test.
+        if (target.IsNull() || target->GetClass()->isAlive == nullptr || !Is<Object>(target))
             return true;
         return Object::op_Implicit(Ref<Object>::FromObject(target.GetObject()));
     }

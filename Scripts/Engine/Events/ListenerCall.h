@@ -116,9 +116,13 @@ namespace TarvoEngine::Events
 
     protected:
         template<size_t... I>
-        void CheckArguments(const Ref<ObjectArray>& args, std::index_sequence<I...>) const
+        void CheckArguments(const Ref<ObjectArray>& args, std::index_sequence<I...>)
         {
-            (CheckArgumentType(args->Get(I), ParameterClassFor(GetClass(), static_cast<int32_t>(I), ScriptTypeTraits<T>::Class())), ...);
+            // Read from the call's class once: every invocation checks every
+            // argument against them.
+            if (m_ParameterClasses[0] == nullptr)
+                ((m_ParameterClasses[I] = ParameterClassFor(GetClass(), static_cast<int32_t>(I), ScriptTypeTraits<T>::Class())), ...);
+            (CheckArgumentType(args->Get(I), m_ParameterClasses[I]), ...);
         }
 
         template<class V>
@@ -138,6 +142,9 @@ namespace TarvoEngine::Events
 
     private:
         Ref<Action> m_Delegate;
+        // The classes CheckArguments checks against; null until the first
+        // invocation with arguments.
+        std::array<const ScriptClass*, (kParameterCount > 0 ? kParameterCount : 1)> m_ParameterClasses{};
     };
 
     // A one-parameter call that always passes its stored argument.
