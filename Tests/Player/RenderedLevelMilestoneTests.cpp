@@ -352,12 +352,9 @@ TEST(RenderedLevelMilestone, InADesktopWindowTheCapturedFramesAreTheHeadlessOnes
             return bundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, arguments, environment);
         },
         folder, kRenderedFrames, frames, { "-random-seed", kRenderedSeed, "-input-script", script });
-    ASSERT_FALSE(captures.headless.timedOut) << captures.headless.output;
-    ASSERT_EQ(0, captures.headless.exitStatus) << captures.headless.output;
-    ASSERT_FALSE(captures.window.timedOut) << captures.window.output;
+    ASSERT_TRUE(CapturesRanToTheEnd(captures));
     if (captures.windowUnavailable)
         GTEST_SKIP() << "no offscreen SDL window here:\n" << captures.window.output;
-    ASSERT_EQ(0, captures.window.exitStatus) << captures.window.output;
     EXPECT_TRUE(OnlyToleratedErrors(captures.window.output)) << captures.window.output;
     EXPECT_TRUE(CapturedFramesAgree(captures.headlessFolder, captures.windowFolder, frames, kTolerance));
 }

@@ -11,7 +11,6 @@
 #include "Scripts/Engine/Application/PlayerPrefs.h"
 #include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Logging/Debug.h"
-#include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Game/Level/LevelManager.h"
@@ -74,11 +73,8 @@ void StatisticsProbe::Start()
 
 void ScreenProbe::LateUpdate()
 {
-    const int32_t frame = TarvoEngine::Time::get_frameCount();
-    bool listed = false;
-    for (int32_t i = 0; frames != nullptr && i < frames->GetLength(); ++i)
-        listed = listed || (*frames)[i] == frame;
-    if (!listed)
+    const int32_t frame = ListedFrameNow(frames);
+    if (frame < 0)
         return;
     const std::string prefix = "screen " + std::to_string(frame) + " ";
     Ref<TarvoEngine::Camera> camera = TarvoEngine::Camera::get_main();
