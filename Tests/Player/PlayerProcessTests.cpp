@@ -441,11 +441,8 @@ TEST(PlayerProcess, InADesktopWindowTheCapturedFramesAreTheHeadlessOnes)
             return bundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, arguments, environment);
         },
         folder, 40, frames);
-    ASSERT_FALSE(captures.headless.timedOut) << captures.headless.output;
-    ASSERT_EQ(0, captures.headless.exitStatus) << captures.headless.output;
-    ASSERT_FALSE(captures.window.timedOut) << captures.window.output;
+    ASSERT_TRUE(CapturesRanToTheEnd(captures));
     if (captures.windowUnavailable)
         GTEST_SKIP() << "no offscreen SDL window here:\n" << captures.window.output;
-    ASSERT_EQ(0, captures.window.exitStatus) << captures.window.output;
     EXPECT_TRUE(CapturedFramesAgree(captures.headlessFolder, captures.windowFolder, frames, kTolerance));
 }

@@ -1,22 +1,25 @@
 // The game's level rendered by the player's test build as a child process
 // (headless, OpenGL ES), its presented frames captured on frames where the
 // level probe finds the level running: the clear colour outside the map,
-// tile cells in their atlas colours at the screen positions the camera's own
-// projection gives (from the camera's logged position), no atlas border
-// anywhere, the player's and the lookout's sprites over the floor with the
-// floor showing through their clear corners, the player before and after it
-// moves, a bullet in flight; two runs give byte-identical PNG files.
+// tile cells in their atlas colours at the screen positions the main
+// camera's own projection gives (logged by the screen probe in the player),
+// no atlas border anywhere, the player's and the lookout's sprites over the
+// floor with the floor showing through their clear corners, the player
+// before and after it moves, a bullet in flight; two runs give
+// byte-identical PNG files, and a run in a desktop window the same frames.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Files/FileContents.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Tests/Player/GameLevelLog.h"
@@ -30,6 +33,7 @@
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
+#include "Tests/PlayerTestBuild/GameLevelProbes.h"
 
 namespace
 {
@@ -43,19 +47,133 @@ const char kRenderedInputScript[] = "1 0 0 1 0 1\n40 1 0 1 0 1\n";
 const char kRenderedSeed[] = "131";
 const char kFirstBullet[] = "PlayerBullet(Clone)001";
 
-bool AddRenderedLevelProbe(const ScriptedLevelContents& contents)
+// The map's cells checked, row 0 at the top, and the point left of the map
+// where the clear colour shows; the screen probe logs their screen
+// positions in this order, the outside point last.
+const struct
+{
+    int32_t row, column;
+    GameTile tile;
+} kCheckedCells[] = { { 0, 2, kGameTileWall }, { kGameMapRows - 1, 3, kGameTileWall }, { 3, 0, kGameTileWall }, { 2, kGameMapInnerWallColumn, kGameTileWall },
+    { 2, 2, kGameTileFloor }, { kGameMapRows - 3, 14, kGameTileFloor }, { kGameMapGapRow, kGameMapInnerWallColumn, kGameTileFloor } };
+constexpr size_t kCheckedCellCount = sizeof(kCheckedCells) / sizeof(kCheckedCells[0]);
+// A sprite's lower-left corner, clear in every disc texture.
+const float kCornerOffset = -0.45f;
+
+Ref<Array<int32_t>> CapturedFrameNumbers()
+{
+    Ref<Array<int32_t>> frames = Array<int32_t>::New(3);
+    (*frames)[0] = kFiringFrame;
+    (*frames)[1] = kStandingFrame;
+    (*frames)[2] = kMovedFrame;
+    return frames;
+}
+
+Ref<List<Ref<String>>> NamedObjects()
+{
+    Ref<List<Ref<String>>> objects = New<List<Ref<String>>>();
+    for (const char* name : { GameTexts::kPlayerObjectName, kGameLookoutName, kFirstBullet })
+        objects->Add(String::NewFromUTF8(name));
+    return objects;
+}
+
+bool AddRenderedLevelProbes(const ScriptedLevelContents& contents)
 {
     ScriptFrameScope frame;
     Ref<PlayerTests::LevelProbe> probe = BehaviourOf<PlayerTests::LevelProbe>(contents, "LevelProbe", "PlayerTests.LevelProbe");
-    if (probe == nullptr)
+    Ref<PlayerTests::ScreenProbe> screen = BehaviourOf<PlayerTests::ScreenProbe>(contents, "LevelProbe", "PlayerTests.ScreenProbe");
+    if (probe == nullptr || screen == nullptr)
         return false;
-    probe->frames = Array<int32_t>::New(3);
-    (*probe->frames)[0] = kFiringFrame;
-    (*probe->frames)[1] = kStandingFrame;
-    (*probe->frames)[2] = kMovedFrame;
-    probe->objects = New<List<Ref<String>>>();
-    for (const char* name : { GameTexts::kPlayerObjectName, kGameLookoutName, kGameCameraName, kFirstBullet })
-        probe->objects->Add(String::NewFromUTF8(name));
+    probe->frames = CapturedFrameNumbers();
+    probe->objects = NamedObjects();
+    screen->frames = CapturedFrameNumbers();
+    screen->objects = NamedObjects();
+    screen->offsets = Array<TarvoEngine::Vector3>::New(1);
+    (*screen->offsets)[0] = TarvoEngine::Vector3(kCornerOffset, kCornerOffset, 0.0f);
+    screen->points = Array<TarvoEngine::Vector3>::New(int64_t(kCheckedCellCount + 1));
+    for (size_t i = 0; i < kCheckedCellCount; ++i)
+        (*screen->points)[int64_t(i)] = TarvoEngine::Vector3(kGameMapPosition.x + float(kCheckedCells[i].column) + 0.5f,
+            kGameMapPosition.y - float(kCheckedCells[i].row) - 0.5f, 0.0f);
+    (*screen->points)[int64_t(kCheckedCellCount)] = TarvoEngine::Vector3(kGameMapPosition.x - 2.0f, kGameMapPosition.y - 5.0f, 0.0f);
+    return true;
+}
+
+// The screen probe's positions of one frame, in pixels from the bottom left.
+struct ScreenPoint
+{
+    float x = 0.0f, y = 0.0f;
+};
+struct ScreenFrame
+{
+    std::map<std::string, std::optional<ScreenPoint>> objects;
+    std::map<std::string, std::vector<ScreenPoint>> offsets;
+    std::vector<ScreenPoint> points;
+};
+
+bool ReadScreenPoint(const char* x, const char* y, ScreenPoint& point)
+{
+    uint32_t bits[2] = {};
+    const char* texts[2] = { x, y };
+    for (int32_t k = 0; k < 2; ++k)
+    {
+        char* end = nullptr;
+        bits[k] = uint32_t(strtoul(texts[k], &end, 16));
+        if (strlen(texts[k]) != 8 || *end != '\0')
+            return false;
+    }
+    point.x = std::bit_cast<float>(bits[0]);
+    point.y = std::bit_cast<float>(bits[1]);
+    return true;
+}
+
+// "screen F ..." lines by frame; false, with the line in error, when one
+// does not read or a frame has no main camera.
+bool ReadScreenFrames(const std::string& output, std::map<int, ScreenFrame>& frames, std::string& error)
+{
+    for (const std::string& line : LinesStartingWith(output, "screen "))
+    {
+        char kind[16] = {}, name[64] = {}, x[16] = {}, y[16] = {}, z[16] = {};
+        int frame = 0, index = 0;
+        bool read = false;
+        ScreenPoint point;
+        if (sscanf(line.c_str(), "%d %15s", &frame, kind) == 2)
+        {
+            ScreenFrame& screen = frames[frame];
+            if (strcmp(kind, "object") == 0)
+            {
+                const int fields = sscanf(line.c_str(), "%*d object %63s %15s %15s %15s", name, x, y, z);
+                if (fields == 2 && strcmp(x, "none") == 0)
+                {
+                    screen.objects[name] = std::nullopt;
+                    read = true;
+                }
+                else if (fields == 4 && ReadScreenPoint(x, y, point))
+                {
+                    screen.objects[name] = point;
+                    read = true;
+                }
+            }
+            else if (strcmp(kind, "offset") == 0)
+            {
+                read = sscanf(line.c_str(), "%*d offset %63s %d %15s %15s %15s", name, &index, x, y, z) == 5 && ReadScreenPoint(x, y, point)
+                    && size_t(index) == screen.offsets[name].size();
+                if (read)
+                    screen.offsets[name].push_back(point);
+            }
+            else if (strcmp(kind, "point") == 0)
+            {
+                read = sscanf(line.c_str(), "%*d point %d %15s %15s %15s", &index, x, y, z) == 4 && ReadScreenPoint(x, y, point)
+                    && size_t(index) == screen.points.size();
+                if (read)
+                    screen.points.push_back(point);
+            }
+        }
+        if (!read)
+        {
+            error = "screen " + line;
+            return false;
+        }
+    }
     return true;
 }
 
@@ -75,30 +193,14 @@ bool Near(const uint8_t* pixel, const uint8_t (&colour)[4])
     return true;
 }
 
-// The game's camera as the level sets it up, where the probe found it; the
-// view size follows the pixel camera at the reference resolution, one
-// texel a pixel.
-class RenderedLevelMilestone : public CameraTest
+// The frame's pixel under the screen position; null off the screen.
+const uint8_t* PixelAt(const CapturedFrame& frame, const ScreenPoint& screen)
 {
-protected:
-    Camera& PlaceCamera(const ProbePosition& at)
-    {
-        Camera& camera = AddCamera(0.0f, Vector3f(at.x, at.y, at.z));
-        EXPECT_TRUE(SetUpGameCamera(camera));
-        camera.SetOrthographicSize(float(kGameReferenceHeight) * 0.5f / kGamePixelsPerUnit);
-        return camera;
-    }
-
-    // The frame's pixel under the world point; null off the screen.
-    static const uint8_t* PixelAt(const CapturedFrame& frame, const Camera& camera, float x, float y)
-    {
-        const Vector3f screen = camera.WorldToScreenPoint(Vector3f(x, y, 0.0f));
-        const int32_t px = int32_t(std::floor(screen.x)), py = int32_t(std::floor(screen.y));
-        if (px < 0 || py < 0 || px >= frame.width || py >= frame.height)
-            return nullptr;
-        return frame.At(px, py);
-    }
-};
+    const int32_t px = int32_t(std::floor(screen.x)), py = int32_t(std::floor(screen.y));
+    if (px < 0 || py < 0 || px >= frame.width || py >= frame.height)
+        return nullptr;
+    return frame.At(px, py);
+}
 }
 
 // The game level with the probe in the bundle's data folder, and the input
@@ -109,8 +211,11 @@ std::string WriteRenderedLevel(const PlayerBundle& bundle)
     ScriptedLevel& level = build.scenes[0];
     level.objects.push_back({ "LevelProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.behaviours.push_back({ "LevelProbe", "PlayerTests.LevelProbe", true });
+    // The screen probe projects after the camera has followed the player.
+    level.behaviours.push_back({ "LevelProbe", "PlayerTests.ScreenProbe", true });
+    level.orders.push_back({ "PlayerTests.ScreenProbe", 1000 });
     const auto fill = level.fill;
-    level.fill = [fill](const ScriptedLevelContents& contents) { return fill(contents) && AddRenderedLevelProbe(contents); };
+    level.fill = [fill](const ScriptedLevelContents& contents) { return fill(contents) && AddRenderedLevelProbes(contents); };
     if (!BuildScriptedData(core::string(bundle.DataFolder().c_str()), build))
         return std::string();
     const std::string script = bundle.DataFolder() + "/../rendered.txt";
@@ -121,7 +226,7 @@ std::string WriteRenderedLevel(const PlayerBundle& bundle)
     return fclose(file) == 0 && written ? script : std::string();
 }
 
-TEST_F(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
+TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
 {
     PlayerBundle bundle;
     const std::string script = WriteRenderedLevel(bundle);
@@ -131,6 +236,7 @@ TEST_F(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     std::vector<core::string> pngs[2];
     std::string lastFolder;
     std::vector<ProbeFrame> probes;
+    std::map<int, ScreenFrame> screens;
     for (int32_t run = 0; run < 2; ++run)
     {
         SCOPED_TRACE(run);
@@ -143,6 +249,8 @@ TEST_F(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
         EXPECT_TRUE(OnlyToleratedErrors(result.output)) << result.output;
         std::string error;
         ASSERT_TRUE(ReadProbeFrames(result.output, probes, error)) << error;
+        screens.clear();
+        ASSERT_TRUE(ReadScreenFrames(result.output, screens, error)) << error;
         for (int number : { kFiringFrame, kStandingFrame, kMovedFrame })
             pngs[run].push_back(ReadBytes(CapturedFramePath(folder, number)));
         lastFolder = folder;
@@ -155,52 +263,37 @@ TEST_F(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
         EXPECT_TRUE(pngs[0][i] == pngs[1][i]) << "frame " << i << " differs between the runs";
     }
 
-    // The probe's frames of the last run: the level runs in both (the
+    // The probe's frames of the last run: the level runs in each (the
     // player is there), and the player has moved between them.
-    std::vector<const ProbeFrame*> captured;
+    std::map<int, const ProbeFrame*> captured;
     for (const ProbeFrame& probe : probes)
-        if (probe.frame == kStandingFrame || probe.frame == kFiringFrame || probe.frame == kMovedFrame)
-            captured.push_back(&probe);
-    ASSERT_EQ(3u, captured.size());
-    const ProbeFrame& firing = *captured[0];
-    const ProbeFrame& standing = *captured[1];
-    const ProbeFrame& moved = *captured[2];
-    for (const ProbeFrame* probe : { &standing, &firing, &moved })
+        captured[probe.frame] = &probe;
+    for (int number : { kFiringFrame, kStandingFrame, kMovedFrame })
     {
-        ASSERT_TRUE(probe->objects.at(GameTexts::kPlayerObjectName).has_value()) << "the level runs on frame " << probe->frame;
-        ASSERT_TRUE(probe->objects.at(kGameCameraName).has_value()) << probe->frame;
+        ASSERT_EQ(1u, captured.count(number)) << number;
+        ASSERT_TRUE(captured[number]->objects.at(GameTexts::kPlayerObjectName).has_value()) << "the level runs on frame " << number;
+        ASSERT_EQ(1u, screens.count(number)) << "the screen probe logs frame " << number;
+        ASSERT_EQ(kCheckedCellCount + 1, screens[number].points.size()) << number;
     }
-    const ProbePosition playerBefore = *standing.objects.at(GameTexts::kPlayerObjectName);
-    const ProbePosition playerAfter = *moved.objects.at(GameTexts::kPlayerObjectName);
-    EXPECT_GT(playerAfter.x, playerBefore.x + 1.0f);
+    EXPECT_GT(captured[kMovedFrame]->objects.at(GameTexts::kPlayerObjectName)->x,
+        captured[kStandingFrame]->objects.at(GameTexts::kPlayerObjectName)->x + 1.0f);
 
-    for (const ProbeFrame* checked : { &standing, &moved })
+    for (int number : { kStandingFrame, kMovedFrame })
     {
-        const ProbeFrame& probe = *checked;
-        SCOPED_TRACE(probe.frame);
-        const CapturedFrame frame = ReadCapturedFrame(CapturedFramePath(lastFolder, probe.frame));
+        SCOPED_TRACE(number);
+        const ScreenFrame& screen = screens[number];
+        const CapturedFrame frame = ReadCapturedFrame(CapturedFramePath(lastFolder, number));
         ASSERT_FALSE(frame.pixels.empty());
-        const Camera& camera = PlaceCamera(*probe.objects.at(kGameCameraName));
-        // The map's cells: row 0 is the top, its top-left corner at the map
-        // object's position.
-        auto cellPixel = [&](int32_t row, int32_t column) {
-            return PixelAt(frame, camera, kGameMapPosition.x + float(column) + 0.5f, kGameMapPosition.y - float(row) - 0.5f);
-        };
-        const struct
+        for (size_t i = 0; i < kCheckedCellCount; ++i)
         {
-            int32_t row, column;
-            GameTile tile;
-        } cells[] = { { 0, 2, kGameTileWall }, { kGameMapRows - 1, 3, kGameTileWall }, { 3, 0, kGameTileWall }, { 2, kGameMapInnerWallColumn, kGameTileWall },
-            { 2, 2, kGameTileFloor }, { kGameMapRows - 3, 14, kGameTileFloor }, { kGameMapGapRow, kGameMapInnerWallColumn, kGameTileFloor } };
-        for (const auto& cell : cells)
-        {
-            const uint8_t* pixel = cellPixel(cell.row, cell.column);
+            const auto& cell = kCheckedCells[i];
+            const uint8_t* pixel = PixelAt(frame, screen.points[i]);
             ASSERT_NE(nullptr, pixel) << cell.row << "," << cell.column << " is on the screen";
             EXPECT_TRUE(Near(pixel, kGameTileColors[cell.tile])) << cell.row << "," << cell.column << ": " << int(pixel[0]) << " " << int(pixel[1]) << " "
                                                                 << int(pixel[2]);
         }
         // Left of the map, the clear colour.
-        const uint8_t* outside = PixelAt(frame, camera, kGameMapPosition.x - 2.0f, kGameMapPosition.y - 5.0f);
+        const uint8_t* outside = PixelAt(frame, screen.points[kCheckedCellCount]);
         ASSERT_NE(nullptr, outside);
         EXPECT_TRUE(Near(outside, kGameClearColor));
         // No atlas border anywhere.
@@ -211,29 +304,57 @@ TEST_F(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
         EXPECT_EQ(0u, border);
         // The player's sprite over the floor; standing unturned (aiming
         // right), its clear corner shows the floor beneath.
-        const ProbePosition& player = *probe.objects.at(GameTexts::kPlayerObjectName);
-        const uint8_t* centre = PixelAt(frame, camera, player.x, player.y);
+        ASSERT_TRUE(screen.objects.at(GameTexts::kPlayerObjectName).has_value());
+        const uint8_t* centre = PixelAt(frame, *screen.objects.at(GameTexts::kPlayerObjectName));
         ASSERT_NE(nullptr, centre);
         EXPECT_TRUE(Near(centre, kGameSpriteColors[kGameSpritePlayer])) << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
-        if (&probe == &standing)
+        if (number == kStandingFrame)
         {
-            const uint8_t* corner = PixelAt(frame, camera, player.x - 0.45f, player.y - 0.45f);
+            ASSERT_EQ(1u, screen.offsets.at(GameTexts::kPlayerObjectName).size());
+            const uint8_t* corner = PixelAt(frame, screen.offsets.at(GameTexts::kPlayerObjectName)[0]);
             ASSERT_NE(nullptr, corner);
             EXPECT_TRUE(Near(corner, kGameTileColors[kGameTileFloor]));
         }
         // The lookout likewise.
-        ASSERT_TRUE(probe.objects.at(kGameLookoutName).has_value());
-        const ProbePosition& lookout = *probe.objects.at(kGameLookoutName);
-        const uint8_t* enemy = PixelAt(frame, camera, lookout.x, lookout.y);
+        ASSERT_TRUE(screen.objects.at(kGameLookoutName).has_value());
+        const uint8_t* enemy = PixelAt(frame, *screen.objects.at(kGameLookoutName));
         ASSERT_NE(nullptr, enemy);
         EXPECT_TRUE(Near(enemy, kGameSpriteColors[kGameSpriteUnarmedEnemy]));
     }
     // The first bullet in flight, just after it was fired.
-    ASSERT_TRUE(firing.objects.at(kFirstBullet).has_value());
+    ASSERT_TRUE(screens[kFiringFrame].objects.at(kFirstBullet).has_value());
     const CapturedFrame frame = ReadCapturedFrame(CapturedFramePath(lastFolder, kFiringFrame));
     ASSERT_FALSE(frame.pixels.empty());
-    const ProbePosition& bullet = *firing.objects.at(kFirstBullet);
-    const uint8_t* pixel = PixelAt(frame, PlaceCamera(*firing.objects.at(kGameCameraName)), bullet.x, bullet.y);
+    const uint8_t* pixel = PixelAt(frame, *screens[kFiringFrame].objects.at(kFirstBullet));
     ASSERT_NE(nullptr, pixel);
     EXPECT_TRUE(Near(pixel, kGameSpriteColors[kGameSpritePlayerBullet])) << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2]);
+}
+
+// The same run in a desktop window (SDL's offscreen driver) draws the
+// headless run's frames: the level's player settings fix the headless
+// screen's landscape shape, so the window opens 1136 x 640 too.
+TEST(RenderedLevelMilestone, InADesktopWindowTheCapturedFramesAreTheHeadlessOnes)
+{
+    PlayerBundle bundle;
+    const std::string script = WriteRenderedLevel(bundle);
+    ASSERT_FALSE(script.empty());
+    const std::string folder = bundle.DataFolder() + "/../captures";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    // Both back ends draw with the one software rasteriser into the
+    // engine's own target; one level per channel leaves room for its
+    // rounding of the sprites' blends to differ between the two EGL
+    // platforms' contexts. A frame out of step differs by far more: a
+    // sprite a pixel aside swaps its colour for the floor's.
+    const int32_t kTolerance = 1;
+    const std::vector<int32_t> frames = { kFiringFrame, kStandingFrame, kMovedFrame };
+    const HeadlessAndWindowCaptures captures = CaptureHeadlessAndInWindow(
+        [&](const std::vector<std::string>& arguments, const std::vector<std::pair<std::string, std::string>>& environment) {
+            return bundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, arguments, environment);
+        },
+        folder, kRenderedFrames, frames, { "-random-seed", kRenderedSeed, "-input-script", script });
+    ASSERT_TRUE(CapturesRanToTheEnd(captures));
+    if (captures.windowUnavailable)
+        GTEST_SKIP() << "no offscreen SDL window here:\n" << captures.window.output;
+    EXPECT_TRUE(OnlyToleratedErrors(captures.window.output)) << captures.window.output;
+    EXPECT_TRUE(CapturedFramesAgree(captures.headlessFolder, captures.windowFolder, frames, kTolerance));
 }

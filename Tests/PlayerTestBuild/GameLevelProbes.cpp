@@ -1,13 +1,17 @@
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdio>
 #include <string>
 #include "Platform/ScriptRuntime/Corlib/Collections/List.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Scripts/Engine/Application/Application.h"
 #include "Scripts/Engine/Application/PlayerPrefs.h"
+#include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Logging/Debug.h"
+#include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Level/LevelProgress.h"
@@ -22,6 +26,13 @@ namespace
         char text[32];
         const std::to_chars_result end = std::to_chars(text, text + sizeof(text), value);
         return std::string(text, end.ptr);
+    }
+
+    std::string Bits(const TarvoEngine::Vector3& value)
+    {
+        char text[32];
+        snprintf(text, sizeof(text), "%08x %08x %08x", std::bit_cast<uint32_t>(value.x), std::bit_cast<uint32_t>(value.y), std::bit_cast<uint32_t>(value.z));
+        return text;
     }
 
     void Log(const std::string& line) { TarvoEngine::Debug::Log(String::NewFromUTF8(line.c_str())); }
@@ -60,6 +71,40 @@ void StatisticsProbe::Start()
     TarvoEngine::Application::Quit();
 }
 
+void ScreenProbe::LateUpdate()
+{
+    const int32_t frame = ListedFrameNow(frames);
+    if (frame < 0)
+        return;
+    const std::string prefix = "screen " + std::to_string(frame) + " ";
+    Ref<TarvoEngine::Camera> camera = TarvoEngine::Camera::get_main();
+    if (camera == nullptr)
+    {
+        Log(prefix + "camera none");
+        return;
+    }
+    for (int32_t i = 0; objects != nullptr && i < objects->get_Count(); ++i)
+    {
+        const std::string name = std::string(ScriptStringToUTF8(objects->get_Item(i)).c_str());
+        Ref<TarvoEngine::GameObject> object = TarvoEngine::GameObject::Find(objects->get_Item(i));
+        if (object == nullptr)
+        {
+            Log(prefix + "object " + name + " none");
+            continue;
+        }
+        const TarvoEngine::Vector3 position = object->get_transform()->get_position();
+        Log(prefix + "object " + name + " " + Bits(camera->WorldToScreenPoint(position)));
+        for (int32_t k = 0; offsets != nullptr && k < offsets->GetLength(); ++k)
+        {
+            const TarvoEngine::Vector3 offset = (*offsets)[k];
+            const TarvoEngine::Vector3 at(position.x + offset.x, position.y + offset.y, position.z + offset.z);
+            Log(prefix + "offset " + name + " " + std::to_string(k) + " " + Bits(camera->WorldToScreenPoint(at)));
+        }
+    }
+    for (int32_t k = 0; points != nullptr && k < points->GetLength(); ++k)
+        Log(prefix + "point " + std::to_string(k) + " " + Bits(camera->WorldToScreenPoint((*points)[k])));
+}
+
 void RegisterGameLevelProbes(ScriptRegistration& r)
 {
     r.Class<PathProbe>(kNamespace, "PathProbe")
@@ -68,5 +113,11 @@ void RegisterGameLevelProbes(ScriptRegistration& r)
         .TARVO_FIELD(PathProbe, from, kFieldPublic)
         .TARVO_FIELD(PathProbe, to, kFieldPublic);
     r.Class<StatisticsProbe>(kNamespace, "StatisticsProbe").MessageMethods().TARVO_FIELD(StatisticsProbe, levelNumber, kFieldPublic);
+    r.Class<ScreenProbe>(kNamespace, "ScreenProbe")
+        .MessageMethods()
+        .TARVO_FIELD(ScreenProbe, frames, kFieldPublic)
+        .TARVO_FIELD(ScreenProbe, objects, kFieldPublic)
+        .TARVO_FIELD(ScreenProbe, offsets, kFieldPublic)
+        .TARVO_FIELD(ScreenProbe, points, kFieldPublic);
 }
 }

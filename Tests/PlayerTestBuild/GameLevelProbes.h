@@ -9,6 +9,15 @@
 //                    key, the completed key of levelNumber, the lifetime
 //                    kill and freed-prisoner totals and each lifetime
 //                    counter key in counter order; then quits
+//   ScreenProbe      at the end of each listed frame, after the cameras
+//                    have moved (a late execution order): "screen F object
+//                    NAME X Y Z" for each named object and "screen F offset
+//                    NAME I X Y Z" for its position plus offsets[I] (or
+//                    "screen F object NAME none" when no object has the
+//                    name), and "screen F point I X Y Z" for points[I]: the
+//                    main camera's own WorldToScreenPoint, the floats' bit
+//                    patterns in hexadecimal; "screen F camera none"
+//                    without a main camera
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Vector3.h"
@@ -36,6 +45,18 @@ namespace PlayerTests
         void Start();
 
         int32_t levelNumber = 0;
+    };
+
+    class ScreenProbe : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(ScreenProbe, TarvoEngine::MonoBehaviour, "ScreenProbe", kNamespace, kImage)
+    public:
+        void LateUpdate();
+
+        Ref<Array<int32_t>> frames;
+        Ref<List<Ref<String>>> objects;
+        Ref<Array<TarvoEngine::Vector3>> offsets;
+        Ref<Array<TarvoEngine::Vector3>> points;
     };
 
     void RegisterGameLevelProbes(ScriptRegistration& r);

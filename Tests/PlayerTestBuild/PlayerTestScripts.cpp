@@ -185,14 +185,20 @@ namespace
     }
 }
 
+int32_t ListedFrameNow(const Ref<Array<int32_t>>& frames)
+{
+    const int32_t frame = TarvoEngine::Time::get_frameCount();
+    for (int32_t i = 0; frames != nullptr && i < frames->GetLength(); ++i)
+        if ((*frames)[i] == frame)
+            return frame;
+    return -1;
+}
+
 void LevelProbe::LateUpdate()
 {
     using namespace TarvoGame;
-    const int32_t frame = TarvoEngine::Time::get_frameCount();
-    bool listed = false;
-    for (int32_t i = 0; frames != nullptr && i < frames->GetLength(); ++i)
-        listed = listed || (*frames)[i] == frame;
-    if (!listed)
+    const int32_t frame = ListedFrameNow(frames);
+    if (frame < 0)
         return;
     const std::string prefix = "probe " + std::to_string(frame) + " ";
     for (int32_t i = 0; objects != nullptr && i < objects->get_Count(); ++i)

@@ -166,5 +166,12 @@ namespace PlayerTests
     };
 }
 
+namespace PlayerTests
+{
+    // The frame count scripts read now when frames lists it (null lists
+    // none), else -1: the probes log only at their listed frames.
+    int32_t ListedFrameNow(const Ref<Array<int32_t>>& frames);
+}
+
 // Registers the image's classes; answers the number refused.
 int32_t RegisterPlayerTestScriptClasses();

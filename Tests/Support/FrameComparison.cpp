@@ -77,6 +77,24 @@ testing::AssertionResult CapturedFramesAgree(const std::string& expectedFolder, 
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult CapturesRanToTheEnd(const HeadlessAndWindowCaptures& captures)
+{
+    const struct
+    {
+        const char* name;
+        const ChildProcessResult& result;
+        bool checked;
+    } runs[] = { { "headless", captures.headless, true }, { "window", captures.window, !captures.windowUnavailable } };
+    for (const auto& run : runs)
+    {
+        if (run.result.timedOut)
+            return testing::AssertionFailure() << "the " << run.name << " run timed out:\n" << run.result.output;
+        if (run.checked && run.result.exitStatus != 0)
+            return testing::AssertionFailure() << "the " << run.name << " run ended with status " << run.result.exitStatus << ":\n" << run.result.output;
+    }
+    return testing::AssertionSuccess();
+}
+
 HeadlessAndWindowCaptures CaptureHeadlessAndInWindow(const PlayerRunner& run, const std::string& folder, int frames,
     const std::vector<int32_t>& captured, const std::vector<std::string>& arguments)
 {

@@ -50,6 +50,11 @@ struct HeadlessAndWindowCaptures
     bool windowUnavailable = false;
 };
 
+// Both runs ended by themselves with status 0, the window run's status
+// left out when SDL opened no window; the failure names the run and holds
+// its output.
+testing::AssertionResult CapturesRanToTheEnd(const HeadlessAndWindowCaptures& captures);
+
 // Runs "-frames frames -capture-frames <captured> -capture-dir DIR" and the
 // arguments, with "-headless" into "folder/headless" and with "-window"
 // under SDL_VIDEODRIVER=offscreen into "folder/window"; folder must exist.

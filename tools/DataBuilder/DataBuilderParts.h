@@ -33,6 +33,11 @@ struct SampleResources
     FixtureBytes guiTextureShaderRecord{ kMemTempAlloc };
 };
 
+// Fixes the player settings' default orientation to landscape left, the
+// headless screen's shape, so a desktop window opens in it too; other
+// managers are left as they are.
+void OrientLandscapeLeft(Object& manager);
+
 extern const char kGlobalAssetsFileName[];
 extern const char kResourcesFileName[];
 extern const char kSharedAssetsFileName[];

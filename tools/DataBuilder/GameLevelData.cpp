@@ -6,6 +6,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Scripts/Game/GameTexts.h"
+#include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
 // The level manager loads the follow-up scene by its name.
@@ -85,6 +86,8 @@ void ConfigureGameManager(Object& manager)
         ConfigurePhysics(*physics);
     else if (BuildSettings* build = dynamic_cast<BuildSettings*>(&manager))
         build->scenes = { GameLevelScenePath(), GameFollowUpScenePath() };
+    else
+        OrientLandscapeLeft(manager);
 }
 
 uint32_t GameTagID(const char* tag)

@@ -28,8 +28,7 @@ bool AddSampleFile(SampleDataFiles& files, const char* name, bool written, Sampl
     return true;
 }
 
-// The player settings' default orientation: landscape left.
-static void OrientLandscapeLeft(Object& manager)
+void OrientLandscapeLeft(Object& manager)
 {
     const int32_t kLandscapeLeftSetting = 3;
     if (PlayerSettings* settings = dynamic_cast<PlayerSettings*>(&manager))
