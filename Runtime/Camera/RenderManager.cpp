@@ -206,9 +206,11 @@ void RenderManager::InvokeOnRenderObject()
     BehaviourListNode::s_Walks = walk.outer;
 }
 
-void SetOnRenderObjectHook(OnRenderObjectHook hook)
+OnRenderObjectHook SetOnRenderObjectHook(OnRenderObjectHook hook)
 {
+    const OnRenderObjectHook replaced = s_OnRenderObjectHook;
     s_OnRenderObjectHook = hook;
+    return replaced;
 }
 
 RenderManager* GetRenderManagerPtr()

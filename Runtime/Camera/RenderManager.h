@@ -109,6 +109,7 @@ void CreateRenderManager();
 void DestroyRenderManager();
 
 // How a linked script component is called; the script bridge installs it
-// (null removes it, and then nothing is called). Main thread.
+// (null removes it, and then nothing is called). Returns the hook it
+// replaces, so a caller that swaps it briefly can put it back. Main thread.
 typedef void (*OnRenderObjectHook)(Behaviour& behaviour);
-void SetOnRenderObjectHook(OnRenderObjectHook hook);
+OnRenderObjectHook SetOnRenderObjectHook(OnRenderObjectHook hook);

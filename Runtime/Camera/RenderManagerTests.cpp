@@ -118,7 +118,10 @@ TEST_F(CameraTest, OnRenderObjectReachesTheLinkedComponentsOldestFirst)
     Camera& c = AddCamera();
     Camera& d = AddCamera();
     BehaviourListNode nodeA(&a), nodeB(&b), nodeC(&c), nodeD(&d);
-    // Without the script bridge's hook nothing is called.
+    // Without the script bridge's hook nothing is called. The bridge's own
+    // hook (installed when the script classes are) is put back at the end:
+    // it would treat these cameras as script components.
+    const OnRenderObjectHook bridgeHook = SetOnRenderObjectHook(nullptr);
     manager.AddOnRenderObjectBehaviour(nodeA);
     manager.InvokeOnRenderObject();
     SetOnRenderObjectHook(&CallOnRenderObjectForTest);
@@ -133,7 +136,7 @@ TEST_F(CameraTest, OnRenderObjectReachesTheLinkedComponentsOldestFirst)
     s_RenderObjectCalls.clear();
     manager.InvokeOnRenderObject();
     EXPECT_EQ((std::vector<Behaviour*>{ &a, &c, &d }), s_RenderObjectCalls);
-    SetOnRenderObjectHook(nullptr);
+    SetOnRenderObjectHook(bridgeHook);
 }
 
 class CameraTargetTest : public CameraTest

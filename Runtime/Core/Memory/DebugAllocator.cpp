@@ -3,6 +3,9 @@
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 // The 16 bytes just before the data.
 struct DebugBlockHeader
@@ -19,6 +22,32 @@ static DebugBlockHeader ReadHeader(const void* data)
     DebugBlockHeader header;
     memcpy(&header, static_cast<const char*>(data) - sizeof(header), sizeof(header));
     return header;
+}
+
+// The leak checker scans the heap it knows and the program's own memory,
+// not these private mappings: a block's data is made a root of its scan
+// while the block lives, or whatever only a block points to is reported as
+// leaked.
+static void BeginLeakScanOf(const void* data, size_t size)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    if (size != 0)
+        __lsan_register_root_region(data, size);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+static void EndLeakScanOf(const void* data, size_t size)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    if (size != 0)
+        __lsan_unregister_root_region(data, size);
+#else
+    (void)data;
+    (void)size;
+#endif
 }
 
 static uint64_t RoundUp(uint64_t value, uint64_t multiple)
@@ -85,6 +114,7 @@ void* DebugAllocator::Allocate(size_t size, size_t alignment)
     char* data = reinterpret_cast<char*>(end / alignment * alignment);
     DebugBlockHeader header = {size, static_cast<uint16_t>(data - region), static_cast<uint16_t>(regionSize - size), kMagic};
     memcpy(data - sizeof(header), &header, sizeof(header));
+    BeginLeakScanOf(data, size);
     ScopedMutexLock lock(m_Lock);
     AddBlockStatistics(size, regionSize, regionSize - size);
     return data;
@@ -100,6 +130,7 @@ void DebugAllocator::Deallocate(void* pointer)
         ScopedMutexLock lock(m_Lock);
         RemoveBlockStatistics(header.size, regionSize, header.regionExtra);
     }
+    EndLeakScanOf(pointer, header.size);
     munmap(static_cast<char*>(pointer) - header.regionOffset, regionSize);
 }
 

@@ -3,6 +3,8 @@
 // page is a guard, and the block ends as close to the guard as its alignment
 // allows, so an overrun faults at once. Regions are unmapped on free and
 // their addresses never reused, so any access to a freed block faults too.
+// In an address-sanitizer build each live block is a root of the leak
+// checker's scan (it does not see these mappings on its own).
 #include <atomic>
 #include <cstdint>
 #include "Runtime/Core/Memory/BaseAllocator.h"

@@ -210,14 +210,13 @@ TEST_F(CharacterControllerTest, OwnChildrenAndIgnoredCollidersAreNotHit)
 // GameObjects hear of the overlap.
 TEST_F(CharacterControllerTest, BodiesBlockTriggersDoNotAndBothSidesHearTheTrigger)
 {
-    const uint32_t enter = 1u << EngineMessages::OnTriggerEnter.messageIndex;
+    // Both handlers hear OnTriggerEnter through the message handler table;
+    // it has no bit in the supported-message mask.
     GameObject& walker = AddGameObject("tarvo_walker", {"Transform", "PhysicsTestHandler"}, nullptr, Vector3f(0, 1.1f, 0));
-    ComponentOf<PhysicsTestHandler>(walker).messageMask = enter;
     CharacterController& controller = AddController(0.0f, &walker);
     GameObject& box = AddGameObject("tarvo_box", {"Transform", "BoxCollider", "Rigidbody"}, nullptr, Vector3f(3, 0.5f, 0));
     GameObject& trigger = AddGameObject("tarvo_trigger", {"Transform", "BoxCollider", "PhysicsTestHandler"}, nullptr, Vector3f(-3, 1, 0));
     ComponentOf<BoxCollider>(trigger).SetIsTrigger(true);
-    ComponentOf<PhysicsTestHandler>(trigger).messageMask = enter;
     PhysicsTestHandler::s_Log.clear();
 
     EXPECT_NE(0, controller.Move(Vector3f(5, -0.01f, 0)) & PhysicsLib::kControllerCollisionSides);

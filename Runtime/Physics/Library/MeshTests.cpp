@@ -20,6 +20,8 @@ struct TarvoByteStream final : OutputStream, InputStream
     {
         const uint32_t available = static_cast<uint32_t>(bytes.size()) - position;
         const uint32_t copied = count < available ? count : available;
+        if (copied == 0)
+            return 0; // an empty vector has no data pointer to copy from
         std::memcpy(destination, bytes.data() + position, copied);
         position += copied;
         return copied;

@@ -18,11 +18,6 @@
 
 namespace
 {
-uint32_t ReportTestBit(const MessageIdentifier& message)
-{
-    return 1u << message.messageIndex;
-}
-
 class PhysicsReportsTest : public PhysicsWorldTest
 {
 protected:
@@ -96,7 +91,7 @@ uint32_t AllReportTestMessages()
     uint32_t mask = 0;
     for (const MessageIdentifier* message : { &EngineMessages::OnTriggerEnter, &EngineMessages::OnTriggerStay, &EngineMessages::OnTriggerExit,
              &EngineMessages::OnCollisionEnter, &EngineMessages::OnCollisionStay, &EngineMessages::OnCollisionExit, &EngineMessages::OnJointBreak })
-        mask |= ReportTestBit(*message);
+        mask |= SupportedMessageBit(*message);
     return mask;
 }
 
@@ -108,7 +103,7 @@ typedef std::tuple<const MessageIdentifier*, GameObject*, Object*> TriggerLogEnt
 // pairs two triggers, so that case comes as a library event).
 TEST_F(PhysicsReportsTest, TriggerEnterGoesToTheTriggerThenToTheOtherCollidersBody)
 {
-    const uint32_t enter = ReportTestBit(EngineMessages::OnTriggerEnter);
+    const uint32_t enter = SupportedMessageBit(EngineMessages::OnTriggerEnter);
     for (bool childIsTrigger : { false, true })
     {
         SCOPED_TRACE(childIsTrigger);
@@ -136,8 +131,8 @@ TEST_F(PhysicsReportsTest, TriggerEnterGoesToTheTriggerThenToTheOtherCollidersBo
 // before the step) ends its pair without an exit.
 void PhysicsReportsTest::CheckStaysAndRemovalWithoutExit(bool deactivate)
 {
-    const uint32_t enterExit = ReportTestBit(EngineMessages::OnTriggerEnter) | ReportTestBit(EngineMessages::OnTriggerExit);
-    const uint32_t stay = ReportTestBit(EngineMessages::OnTriggerStay);
+    const uint32_t enterExit = SupportedMessageBit(EngineMessages::OnTriggerEnter) | SupportedMessageBit(EngineMessages::OnTriggerExit);
+    const uint32_t stay = SupportedMessageBit(EngineMessages::OnTriggerStay);
     GameObject& trigger = AddHandledCollider("Trigger", Vector3f(0, 0, 0), true, enterExit);
     GameObject& body = AddHandledBody("Body", Vector3f(0, 0, 0), enterExit);
     GameObject& box = AddGameObject("Box", { "Transform", "BoxCollider" }, &body);
@@ -197,7 +192,7 @@ TEST_F(PhysicsReportsTest, TheBookFollowsTheLibrarysEventsInOrder)
         { "removed shape with a live entry", { { found, 0 } }, { { lost, removed } }, { &EngineMessages::OnTriggerExit }, false },
         { "removed shape without an entry", {}, { { lost, removed } }, {}, false },
     };
-    const uint32_t enterExit = ReportTestBit(EngineMessages::OnTriggerEnter) | ReportTestBit(EngineMessages::OnTriggerExit);
+    const uint32_t enterExit = SupportedMessageBit(EngineMessages::OnTriggerEnter) | SupportedMessageBit(EngineMessages::OnTriggerExit);
     float x = 0.0f;
     for (const auto& row : rows)
     {
@@ -223,7 +218,7 @@ TEST_F(PhysicsReportsTest, TheBookFollowsTheLibrarysEventsInOrder)
 // A stay pair whose collider got a new shape ends without a message.
 TEST_F(PhysicsReportsTest, AStayPairWhoseColliderChangedShapeEndsSilently)
 {
-    const uint32_t stay = ReportTestBit(EngineMessages::OnTriggerStay);
+    const uint32_t stay = SupportedMessageBit(EngineMessages::OnTriggerStay);
     BoxCollider& trigger = ComponentOf<BoxCollider>(AddHandledCollider("Trigger", Vector3f(0, 0, 0), true, stay));
     BoxCollider& other = ComponentOf<BoxCollider>(AddGameObject("Other", { "Transform", "BoxCollider" }, nullptr, Vector3f(0, 5, 0)));
     DeliverTriggerEvents({ { PhysicsLib::kPairTouchFound, 0 } }, trigger, other);
@@ -309,7 +304,7 @@ TEST_F(PhysicsReportsTest, CollisionRecordsOnlyForObjectsThatHandleCollisionMess
     GameObject& body = AddHandledBody("Body", Vector3f(0, 0.99f, 0), 0);
     AddGameObject("Box", { "Transform", "BoxCollider" }, &body, Vector3f(0, 0.99f, 0));
     const uint32_t triggers =
-        ReportTestBit(EngineMessages::OnTriggerEnter) | ReportTestBit(EngineMessages::OnTriggerStay) | ReportTestBit(EngineMessages::OnTriggerExit);
+        SupportedMessageBit(EngineMessages::OnTriggerEnter) | SupportedMessageBit(EngineMessages::OnTriggerStay) | SupportedMessageBit(EngineMessages::OnTriggerExit);
     const struct
     {
         const char* name;
@@ -318,7 +313,7 @@ TEST_F(PhysicsReportsTest, CollisionRecordsOnlyForObjectsThatHandleCollisionMess
     } rows[] = {
         { "no handler", 0, false },
         { "trigger handlers", triggers, false },
-        { "a stay handler added", ReportTestBit(EngineMessages::OnCollisionStay), true },
+        { "a stay handler added", SupportedMessageBit(EngineMessages::OnCollisionStay), true },
     };
     Rigidbody& rigidbody = ComponentOf<Rigidbody>(body);
     for (const auto& row : rows)
@@ -341,7 +336,7 @@ TEST_F(PhysicsReportsTest, CollisionRecordsOnlyForObjectsThatHandleCollisionMess
 // exit: the library's lost event finds no live entry.
 TEST_F(PhysicsReportsTest, ABodyLeavingEndsItsCollidersTriggerPairsWithoutExit)
 {
-    const uint32_t enterExit = ReportTestBit(EngineMessages::OnTriggerEnter) | ReportTestBit(EngineMessages::OnTriggerExit);
+    const uint32_t enterExit = SupportedMessageBit(EngineMessages::OnTriggerEnter) | SupportedMessageBit(EngineMessages::OnTriggerExit);
     AddHandledCollider("Trigger", Vector3f(0, 0, 0), true, enterExit);
     GameObject& body = AddHandledBody("Body", Vector3f(0, 0, 0), enterExit);
     BoxCollider& box = ComponentOf<BoxCollider>(AddGameObject("Box", { "Transform", "BoxCollider" }, &body));
@@ -367,13 +362,13 @@ TEST_F(PhysicsReportsTest, ABodyLeavingEndsItsCollidersTriggerPairsWithoutExit)
 TEST_F(PhysicsReportsTest, JointsBreakAndDestructionWaitsForTheProcessing)
 {
     LogCapture capture(LogCapture::kAllowErrors);
-    GameObject& trigger = AddHandledCollider("Trigger", Vector3f(0, 0, 0), true, ReportTestBit(EngineMessages::OnTriggerEnter));
+    GameObject& trigger = AddHandledCollider("Trigger", Vector3f(0, 0, 0), true, SupportedMessageBit(EngineMessages::OnTriggerEnter));
     ComponentOf<Rigidbody>(AddGameObject("Visitor", { "Transform", "Rigidbody", "BoxCollider" })).SetUseGravity(false);
     GameObject& spare = AddGameObject("Spare", { "Transform", "PhysicsTestListener" });
     ComponentOf<PhysicsTestHandler>(trigger).destroyTarget = &ComponentOf<PhysicsTestListener>(spare);
 
     GameObject& hanging = AddGameObject("Hanging", { "Transform", "Rigidbody", "PhysicsTestJoint", "PhysicsTestHandler" }, nullptr, Vector3f(30, 0, 0));
-    SetHandledMessages(hanging, ReportTestBit(EngineMessages::OnJointBreak));
+    SetHandledMessages(hanging, SupportedMessageBit(EngineMessages::OnJointBreak));
     ComponentOf<PhysicsTestHandler>(hanging).destroyTarget = &ComponentOf<PhysicsTestListener>(spare);
     PhysicsTestJoint& joint = ComponentOf<PhysicsTestJoint>(hanging);
     joint.Connect(nullptr, Vector3f(30, 0, 0), ComponentOf<Rigidbody>(hanging).GetActor(), 1.0f);

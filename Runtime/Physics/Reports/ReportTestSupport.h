@@ -8,9 +8,9 @@
 #include <vector>
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/GameObject/Component.h"
+#include "Runtime/Objects/Messages/MessageIdentifier.h"
 
 class GameObject;
-struct MessageIdentifier;
 namespace PhysicsLib { class FixedConstraint; class RigidActor; }
 
 struct PhysicsTestMessage
@@ -30,7 +30,19 @@ struct PhysicsTestMessage
     bool destroyed;
 };
 
-// Class ID 90804, base Component: the handled messages are its mask.
+// A message's bit in a GameObject's supported-message mask, as the engine
+// keeps it: only fast messages have one (bit = message index, all below
+// 32); the others have none and reach a component through the message
+// handler table alone.
+inline uint32_t SupportedMessageBit(const MessageIdentifier& message)
+{
+    const bool hasBit = message.HasOption(kFastMessage) && message.messageIndex >= 0 && message.messageIndex < 32;
+    return hasBit ? 1u << message.messageIndex : 0u;
+}
+
+// Class ID 90804, base Component: handles the trigger, collision and joint
+// messages; its mask is what it adds to its GameObject's supported-message
+// mask.
 class PhysicsTestHandler : public Tarvo::Component
 {
 public:

@@ -78,13 +78,15 @@ namespace
         GameObject* grandchild = MakeGameObject("Grandchild", child);
         Behaviour* behaviours[] = { AddBehaviour(*root, Turret::StaticClass()), AddBehaviour(*child, Turret::StaticClass()),
             AddBehaviour(*grandchild, Turret::StaticClass()) };
+        // Read while the object lives: the frame below frees it.
+        const int32_t rootID = root->GetInstanceID();
         TE::Object::Destroy(WrapperOf<TE::GameObject>(root));
         EXPECT_FALSE(behaviours[0]->GetEnabled());
         EXPECT_FALSE(behaviours[1]->GetEnabled()) << "a direct child's";
         EXPECT_TRUE(behaviours[2]->GetEnabled()) << "not further down";
-        EXPECT_TRUE(TestGameObjects::IsAlive(root->GetInstanceID())) << "destroyed by the delayed call";
+        EXPECT_TRUE(TestGameObjects::IsAlive(rootID)) << "destroyed by the delayed call";
         RunFrames(1);
-        EXPECT_FALSE(TestGameObjects::IsAlive(root->GetInstanceID()));
+        EXPECT_FALSE(TestGameObjects::IsAlive(rootID));
 
         GameObject* later = MakeGameObject("Later");
         Behaviour* kept = AddBehaviour(*later, Turret::StaticClass());

@@ -125,7 +125,9 @@ namespace ActorTests
 
         // A labelled stand-in for a component whose module is not built yet:
         // alive to the null rule through a native pointer that only the
-        // recorders see (they never read it), cleared after the case.
+        // recorders see (they never read it), cleared after the case. No
+        // native object is behind it, so an object that holds one is never
+        // copied (Instantiate reads the native object of every reference).
         template<class T>
         Ref<T> StandIn(const char* label)
         {

@@ -43,6 +43,10 @@ namespace FrontEndTests
                 Ref<Player> prefab = MakePlayer([&](const Ref<Player>& p) {
                     p->startWeapon = 3;
                     p->touchDamage = 10 + i;
+                    // Copying a prefab reads the native object behind each
+                    // of its references, and a stand-in has none.
+                    p->muzzleFlash = Ref<TE::ParticleSystem>();
+                    p->hurtSource = Ref<TE::AudioSource>();
                 });
                 prefab->get_gameObject()->set_name(Text(("Hero " + std::to_string(i)).c_str()));
                 point->characterPrefabs->Set(i, prefab->get_gameObject());
