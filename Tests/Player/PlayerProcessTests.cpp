@@ -87,7 +87,7 @@ TEST(PlayerProcess, InADesktopWindowTheSampleDataRunsTheSameFramesAndShutsDownCl
     ASSERT_TRUE(BuildSampleData(bundle.DataFolder().c_str()));
     const int frames = 4;
     const ChildProcessResult run = bundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, { "-window", "-frames", std::to_string(frames) },
-        { { "SDL_VIDEODRIVER", "offscreen" } });
+        OffscreenWindowEnvironment());
     ASSERT_FALSE(run.timedOut) << run.output;
     if (CountOccurrences(run.output, "HostWindow: ") > 0)
         GTEST_SKIP() << "no offscreen SDL window here:\n" << run.output;

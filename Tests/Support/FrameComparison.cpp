@@ -95,6 +95,21 @@ testing::AssertionResult CapturesRanToTheEnd(const HeadlessAndWindowCaptures& ca
     return testing::AssertionSuccess();
 }
 
+std::vector<std::pair<std::string, std::string>> OffscreenWindowEnvironment()
+{
+    std::vector<std::pair<std::string, std::string>> environment = { { "SDL_VIDEODRIVER", "offscreen" } };
+#if defined(__SANITIZE_ADDRESS__)
+    // SDL unloads the GL driver when the window closes, and what the driver
+    // still held is then reported as leaked from a module that can no longer
+    // be named, so no suppression can match it. The headless runs keep the
+    // leak check over the same engine code.
+    const char* options = getenv("ASAN_OPTIONS");
+    const bool more = options != nullptr && *options != 0;
+    environment.push_back({ "ASAN_OPTIONS", std::string(more ? options : "") + (more ? ":" : "") + "detect_leaks=0" });
+#endif
+    return environment;
+}
+
 HeadlessAndWindowCaptures CaptureHeadlessAndInWindow(const PlayerRunner& run, const std::string& folder, int frames,
     const std::vector<int32_t>& captured, const std::vector<std::string>& arguments)
 {
@@ -111,7 +126,7 @@ HeadlessAndWindowCaptures CaptureHeadlessAndInWindow(const PlayerRunner& run, co
         return run(all, environment);
     };
     captures.headless = runInto(captures.headlessFolder, "-headless", {});
-    captures.window = runInto(captures.windowFolder, "-window", { { "SDL_VIDEODRIVER", "offscreen" } });
+    captures.window = runInto(captures.windowFolder, "-window", OffscreenWindowEnvironment());
     captures.windowUnavailable = CountOccurrences(captures.window.output, "HostWindow: ") > 0;
     return captures;
 }

@@ -40,6 +40,10 @@ typedef std::function<ChildProcessResult(const std::vector<std::string>& argumen
     const std::vector<std::pair<std::string, std::string>>& environment)>
     PlayerRunner;
 
+// The environment of a player run in a desktop window on SDL's offscreen
+// driver.
+std::vector<std::pair<std::string, std::string>> OffscreenWindowEnvironment();
+
 struct HeadlessAndWindowCaptures
 {
     ChildProcessResult headless;
