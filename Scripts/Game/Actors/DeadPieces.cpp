@@ -23,7 +23,11 @@ namespace TarvoGame::DeadPieces
         sprite->get_transform()->set_parent(Ref<Transform>());
         Ref<GameObject> piece = sprite->get_gameObject();
         piece->AddComponent<SphereCollider>();
-        Ref<Rigidbody> body = piece->AddComponent<Rigidbody>();
+        // A sprite on the character's own object breaks off with the body
+        // it already moves by: a second one cannot be added.
+        Ref<Rigidbody> body = piece->GetComponent<Rigidbody>();
+        if (!body)
+            body = piece->AddComponent<Rigidbody>();
         piece->set_layer(layer);
         body->set_angularDrag(kAngularDrag);
         body->set_constraints(frozen);

@@ -407,6 +407,36 @@ namespace
         }
     }
 
+    TEST_F(EnemyTest, AFatalTouchBreaksAPlayerWhoseOwnObjectIsDrawnAndEndsTheLevel)
+    {
+        MakeCameraMover();
+        Ref<Player> player = MakeTargetPlayer(Vector3(0.0f, 0.0f, 0.0f));
+        // As in the level: the character's own object carries its sprite
+        // beside the body it moves by.
+        Ref<TE::SpriteRenderer> sprite = player->get_gameObject()->AddComponent<TE::SpriteRenderer>();
+        player->health = 1;
+        Ref<Enemy> enemy = MakeStartedEnemy(Vector3(3.0f, 0.0f, 0.0f), [](const Ref<Enemy>& e) {
+            e->canShoot = false;
+            e->stationary = true;
+            e->touchDamage = 3;
+        });
+        Ref<TE::GameObject> playerObject = player->get_gameObject();
+        Ref<TE::Collision> contact = New<TE::Collision>();
+        contact->m_Collider = player->GetComponent<TE::Collider>();
+        ASSERT_FALSE(LevelManager::gameOverRunning);
+        {
+            LogCapture log;
+            enemy->touchTimer = 5.0f;
+            enemy->OnCollisionStay(contact);
+            EXPECT_TRUE(player->dead);
+            EXPECT_EQ(1, playerObject->GetComponents<TE::Rigidbody>()->GetLength()) << "the death keeps the one body";
+            EXPECT_TRUE(TE::Color::op_Equality(TE::Color::get_red(), sprite->get_color())) << "the death ran to its end";
+            RunFrames(1);
+        }
+        EXPECT_FALSE(playerObject) << "the dead character is destroyed";
+        EXPECT_TRUE(LevelManager::gameOverRunning) << "and the level ends";
+    }
+
     TEST_F(EnemyTest, PathMovementNeedsAnAlertOrLeaveAndTurningKeepsToTheTurnSpeed)
     {
         Ref<Enemy> enemy = MakeStartedEnemy(Vector3(0, 0, 0), [](const Ref<Enemy>& e) { e->canShoot = false; });
