@@ -21,13 +21,6 @@ namespace PlayerTests
 {
 namespace
 {
-    std::string Number(float value)
-    {
-        char text[32];
-        const std::to_chars_result end = std::to_chars(text, text + sizeof(text), value);
-        return std::string(text, end.ptr);
-    }
-
     std::string Bits(const TarvoEngine::Vector3& value)
     {
         char text[32];

@@ -27,14 +27,6 @@ namespace PlayerTests
 {
 namespace
 {
-    // The shortest text that reads back as the value, in any locale.
-    std::string Number(float value)
-    {
-        char text[32];
-        const std::to_chars_result end = std::to_chars(text, text + sizeof(text), value);
-        return std::string(text, end.ptr);
-    }
-
     std::string Text(const Ref<String>& text)
     {
         return text == nullptr ? std::string("null") : std::string(ScriptStringToUTF8(text).c_str());
@@ -183,6 +175,13 @@ namespace
     {
         TarvoEngine::Debug::Log(String::NewFromUTF8(line.c_str()));
     }
+}
+
+std::string Number(float value)
+{
+    char text[32];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof(text), value);
+    return std::string(text, end.ptr);
 }
 
 int32_t ListedFrameNow(const Ref<Array<int32_t>>& frames)

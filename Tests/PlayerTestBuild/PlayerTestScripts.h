@@ -3,6 +3,7 @@
 // behaviours write every message they receive through Debug.Log as
 // "<object> <class>.<message>[ <argument>] frame <frame count>", so a test
 // reads the order of the calls from the player's output.
+#include <string>
 #include "Platform/ScriptRuntime/Corlib/Collections/List.h"
 #include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
@@ -171,6 +172,8 @@ namespace PlayerTests
     // The frame count scripts read now when frames lists it (null lists
     // none), else -1: the probes log only at their listed frames.
     int32_t ListedFrameNow(const Ref<Array<int32_t>>& frames);
+    // The shortest text that reads back as the value, in any locale.
+    std::string Number(float value);
 }
 
 // Registers the image's classes; answers the number refused.
