@@ -1,5 +1,6 @@
 #include "Runtime/Core/Utilities/ProcessorCount.h"
 #include <atomic>
+#include <sched.h>
 #include <unistd.h>
 
 static std::atomic<int32_t> s_CachedCount{0};
@@ -13,12 +14,23 @@ int32_t GetProcessorCount()
     int32_t count = s_CachedCount.load(std::memory_order_relaxed);
     if (count > 0)
         return count;
-    const long online = sysconf(_SC_NPROCESSORS_ONLN);
-    if (online <= 0)
-        return 1;
-    count = online > INT32_MAX ? INT32_MAX : (int32_t)online;
+    count = QueryProcessorCount();
     s_CachedCount.store(count, std::memory_order_relaxed);
     return count;
+}
+
+int32_t QueryProcessorCount()
+{
+    // The processors this process may run on: a process pinned to some
+    // cores, or given a set of cores by its container, that sized its workers from
+    // every online processor would run several workers a core.
+    cpu_set_t allowed;
+    long available = sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+    if (available <= 0)
+        available = sysconf(_SC_NPROCESSORS_ONLN);
+    if (available <= 0)
+        return 1;
+    return available > INT32_MAX ? INT32_MAX : (int32_t)available;
 }
 
 void SetProcessorCountOverride(int32_t count)
