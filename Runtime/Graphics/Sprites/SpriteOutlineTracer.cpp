@@ -3,7 +3,6 @@
 // polygon kept of each traced path.
 #include "Runtime/Graphics/Sprites/SpriteOutlineTracer.h"
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -220,7 +219,11 @@ void FindSpriteOutlineCorners(const SpriteOutlinePoints& points, std::vector<siz
         }
         seen |= 1u << code;
         const bool neighbouring = code == runDirection || code == ((runDirection + 1) & 7) || code == ((runDirection + 7) & 7);
-        if (neighbouring && std::popcount(seen) < 3)
+        // At most two codes seen: clearing the lowest set bit twice leaves
+        // nothing (a bit trick, as the target has no population count
+        // instruction and the library call cost a tenth of the walk).
+        const uint32_t rest = seen & (seen - 1);
+        if (neighbouring && (rest & (rest - 1)) == 0)
             continue;
         corners.push_back(i);
         runDirection = code;
