@@ -484,12 +484,11 @@ bool RemoveCheapestOutlineVertex(SpriteOutlinePath& path, OutlineRing& ring, Out
             points[ni].x = movedN.x;
             points[ni].y = movedN.y;
         }
-        for (size_t neighbour : { pi, ni })
-        {
-            queue.Leave(neighbour);
-            points[neighbour].accumulatedCost += v.cost;
-            queue.Enter(points[neighbour], neighbour);
-        }
+        // The neighbours' queue entries keep their old keys until both are
+        // requeued with their new costs before the next pick (they are
+        // marked below), so the queue is not touched for them here.
+        points[pi].accumulatedCost += v.cost;
+        points[ni].accumulatedCost += v.cost;
         queue.Leave(best);
         grid.Remove(best);
         grid.Remove(pi);
