@@ -45,6 +45,31 @@ TEST(SpriteOutlineTracer, SquareGivesOneOutlineBoundedByExtrudeAndTheOutwardMove
     EXPECT_LE(48.0f, paths[0].ymax);
 }
 
+// Shapes on the image's edges: the walk along the border of the corner mask
+// steps only to corners inside it and closes around the whole shape.
+TEST(SpriteOutlineTracer, ShapesOnTheImageEdgesTraceWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(float, float)> opaque;
+        float area;
+    };
+    const Case cases[] = {
+        { "every pixel", [](float, float) { return true; }, 256.0f },
+        { "left half", [](float x, float) { return x < 8.0f; }, 128.0f },
+        { "bottom-right quarter", [](float x, float y) { return x > 8.0f && y < 8.0f; }, 64.0f },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SpriteOutlineTracer tracer = TraceTarvoImage(MakeTarvoSpriteImage(16, 16, c.opaque), 0);
+        ASSERT_EQ(1u, tracer.GetPaths().size());
+        EXPECT_EQ('+', tracer.GetPaths()[0].sign);
+        EXPECT_EQ(c.area, tracer.GetTotalArea());
+    }
+}
+
 TEST(SpriteOutlineTracer, MasksGrowByTheExtrudeAndSmallPathsOrHolesAreDropped)
 {
     struct Case

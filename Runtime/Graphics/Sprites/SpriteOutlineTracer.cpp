@@ -108,18 +108,39 @@ float TraceSpriteCornerPath(const SpriteMaskBytes& working, int32_t cw, int32_t 
     int32_t x = startX, y = startY;
     // A closed trace visits a corner at most once per neighbour.
     const size_t limit = working.size() * 8;
+    // The step from a corner's index to each neighbour's, by direction.
+    ptrdiff_t offsets[8];
+    for (int32_t direction = 0; direction < 8; ++direction)
+        offsets[direction] = ptrdiff_t(kTraceDirectionY[direction]) * cw + kTraceDirectionX[direction];
     for (;;)
     {
         points.push_back(SpriteOutlinePoint{ float(x), float(y), 0, 0, 0, 0, 0, 0 });
         const int32_t back = TraceNeighbourIndex(previousX - x, previousY - y);
         int32_t nextX = 0, nextY = 0;
         bool found = false;
-        for (int32_t step = 1; step <= 8 && !found; ++step)
+        if (x > 0 && y > 0 && x + 1 < cw && y + 1 < ch)
         {
-            const int32_t direction = (back + step) & 7;
+            // Every neighbour of a corner off the border is in the mask: the
+            // walk's usual case tests no bounds.
+            const uint8_t* corner = working.data() + size_t(y) * cw + x;
+            int32_t direction = 0;
+            for (int32_t step = 1; step <= 8 && !found; ++step)
+            {
+                direction = (back + step) & 7;
+                found = corner[offsets[direction]] != 0;
+            }
             nextX = x + kTraceDirectionX[direction];
             nextY = y + kTraceDirectionY[direction];
-            found = nextX >= 0 && nextY >= 0 && nextX < cw && nextY < ch && working[size_t(nextY) * cw + nextX] != 0;
+        }
+        else
+        {
+            for (int32_t step = 1; step <= 8 && !found; ++step)
+            {
+                const int32_t direction = (back + step) & 7;
+                nextX = x + kTraceDirectionX[direction];
+                nextY = y + kTraceDirectionY[direction];
+                found = nextX >= 0 && nextY >= 0 && nextX < cw && nextY < ch && working[size_t(nextY) * cw + nextX] != 0;
+            }
         }
         if (!found)
             break;
