@@ -48,9 +48,18 @@ OutlineVec OutlineEdgeNormal(const OutlineVec& edge)
     return OutlineVec{ -edge.y / length, edge.x / length };
 }
 
-// Neighbours around the closed path, for i below count. A comparison, not a
-// remainder: the crossing test steps through every edge for every removal,
-// and an integer division each step cost more than the box test beside it.
+// The normalised sum of the normals of the vertex's two edges.
+void SetOutlineVertexNormal(SpriteOutlinePoint& v, const SpriteOutlinePoint& previous, const SpriteOutlinePoint& next)
+{
+    const OutlineVec first = OutlineEdgeNormal(OutlineSub(previous, v));
+    const OutlineVec second = OutlineEdgeNormal(OutlineSub(v, next));
+    const OutlineVec sum{ first.x + second.x, first.y + second.y };
+    const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y);
+    v.nx = length <= 1e-5f ? 0.0f : sum.x / length;
+    v.ny = length <= 1e-5f ? 0.0f : sum.y / length;
+}
+
+// Neighbours around a closed path of count points, for i below count.
 size_t OutlinePrevious(size_t i, size_t count)
 {
     return i == 0 ? count - 1 : i - 1;
@@ -60,6 +69,45 @@ size_t OutlineNext(size_t i, size_t count)
 {
     return i + 1 == count ? 0 : i + 1;
 }
+
+// The path's vertices as a ring over their traced places: a removal unlinks
+// its vertex, so places never move (the queue's ties and the edge grid keep
+// them) and no removal shifts the rest of the path down.
+struct OutlineRing
+{
+    explicit OutlineRing(size_t count)
+        : alive(count)
+    {
+        previous.resize(count);
+        next.resize(count);
+        for (size_t i = 0; i < count; ++i)
+        {
+            previous[i] = int32_t(OutlinePrevious(i, count));
+            next[i] = int32_t(OutlineNext(i, count));
+        }
+    }
+    size_t Previous(size_t i) const { return size_t(previous[i]); }
+    size_t Next(size_t i) const { return size_t(next[i]); }
+    void Unlink(size_t i)
+    {
+        next[Previous(i)] = next[i];
+        previous[Next(i)] = previous[i];
+        next[i] = previous[i] = -1;
+        --alive;
+    }
+    // Drops the unlinked points, the others keeping their order.
+    void Compact(SpriteOutlinePoints& points) const
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < points.size(); ++i)
+            if (next[i] >= 0)
+                points[kept++] = points[i];
+        points.resize(kept);
+    }
+
+    std::vector<int32_t, stl_allocator<int32_t, kMemSprites> > previous, next;
+    size_t alive;
+};
 
 // Segment p-q crosses segment e-f: no shared end point, not parallel, both
 // parameters in [0, 1].
@@ -83,38 +131,177 @@ bool OutlineSegmentsCross(const OutlineVec& p, const OutlineVec& q, const Outlin
     return t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f;
 }
 
-// Whether one of the new edges crosses an edge of the polygon that stays
-// (edges touching a vertex in `changed` are replaced by the new ones).
-bool OutlineNewEdgesCross(const SpriteOutlinePoints& points, const OutlineVec* chain, size_t chainCount, const size_t* changed, size_t changedCount)
+// The path's edges (each by the place of its first vertex) filed under the
+// cells of a uniform grid that their boxes overlap. A removal's crossing
+// test reads the edges filed where its new edges' box lies instead of every
+// edge of the path: over the hundreds of removals of a large outline the
+// full scan made simplification quadratic. The cells only choose which edges
+// are tested; every edge whose box meets the new edges' box is filed in a
+// cell of the query (cells follow the coordinates in order, and values
+// outside the grid fall in its border cells), so the answer is the scan's.
+class OutlineEdgeGrid
 {
-    OutlineVec low = chain[0], high = chain[0];
-    for (size_t k = 1; k < chainCount; ++k)
+public:
+    OutlineEdgeGrid(const SpriteOutlinePoints& points, const OutlineRing& ring)
+        : m_Points(points), m_Ring(ring)
     {
-        low = OutlineVec{ std::min(low.x, chain[k].x), std::min(low.y, chain[k].y) };
-        high = OutlineVec{ std::max(high.x, chain[k].x), std::max(high.y, chain[k].y) };
+        const size_t count = points.size();
+        // About one cell per edge along the outline's length.
+        m_Side = std::clamp(int32_t(std::sqrt(float(count))), 1, 64);
+        float xmin = points[0].x, xmax = xmin, ymin = points[0].y, ymax = ymin;
+        for (const SpriteOutlinePoint& point : points)
+        {
+            xmin = std::min(xmin, point.x);
+            xmax = std::max(xmax, point.x);
+            ymin = std::min(ymin, point.y);
+            ymax = std::max(ymax, point.y);
+        }
+        m_OriginX = xmin;
+        m_OriginY = ymin;
+        m_ScaleX = xmax > xmin ? float(m_Side) / (xmax - xmin) : 0.0f;
+        m_ScaleY = ymax > ymin ? float(m_Side) / (ymax - ymin) : 0.0f;
+        m_Heads.assign(size_t(m_Side) * size_t(m_Side), -1);
+        m_EdgeEntries.assign(count, -1);
+        m_Seen.assign(count, 0);
+        m_Entries.reserve(count * 2);
+        for (size_t i = 0; i < count; ++i)
+            Insert(i);
     }
-    auto isChanged = [&](size_t i) {
-        for (size_t c = 0; c < changedCount; ++c)
-            if (changed[c] == i)
-                return true;
+
+    // Files the edge from vertex i to its next under the cells of its box.
+    void Insert(size_t i)
+    {
+        const size_t j = m_Ring.Next(i);
+        int32_t x0, x1, y0, y1;
+        CellSpan(m_Points[i].x, m_Points[j].x, m_OriginX, m_ScaleX, x0, x1);
+        CellSpan(m_Points[i].y, m_Points[j].y, m_OriginY, m_ScaleY, y0, y1);
+        for (int32_t cy = y0; cy <= y1; ++cy)
+            for (int32_t cx = x0; cx <= x1; ++cx)
+            {
+                const int32_t cell = cy * m_Side + cx;
+                int32_t entry;
+                if (m_Free >= 0)
+                {
+                    entry = m_Free;
+                    m_Free = m_Entries[size_t(entry)].nextInCell;
+                }
+                else
+                {
+                    entry = int32_t(m_Entries.size());
+                    m_Entries.push_back(Entry{});
+                }
+                Entry& filed = m_Entries[size_t(entry)];
+                filed = Entry{ int32_t(i), cell, -1, m_Heads[size_t(cell)], m_EdgeEntries[i] };
+                if (filed.nextInCell >= 0)
+                    m_Entries[size_t(filed.nextInCell)].previousInCell = entry;
+                m_Heads[size_t(cell)] = entry;
+                m_EdgeEntries[i] = entry;
+            }
+    }
+
+    // Takes the edge from vertex i out of the cells it was filed under.
+    void Remove(size_t i)
+    {
+        int32_t entry = m_EdgeEntries[i];
+        while (entry >= 0)
+        {
+            Entry& filed = m_Entries[size_t(entry)];
+            if (filed.previousInCell >= 0)
+                m_Entries[size_t(filed.previousInCell)].nextInCell = filed.nextInCell;
+            else
+                m_Heads[size_t(filed.cell)] = filed.nextInCell;
+            if (filed.nextInCell >= 0)
+                m_Entries[size_t(filed.nextInCell)].previousInCell = filed.previousInCell;
+            const int32_t following = filed.nextOfEdge;
+            filed.nextInCell = m_Free;
+            m_Free = entry;
+            entry = following;
+        }
+        m_EdgeEntries[i] = -1;
+    }
+
+    // Whether one of the new edges crosses an edge of the polygon that stays
+    // (edges touching a vertex in `changed` are replaced by the new ones).
+    bool NewEdgesCross(const OutlineVec* chain, size_t chainCount, const size_t* changed, size_t changedCount)
+    {
+        OutlineVec low = chain[0], high = chain[0];
+        for (size_t k = 1; k < chainCount; ++k)
+        {
+            low = OutlineVec{ std::min(low.x, chain[k].x), std::min(low.y, chain[k].y) };
+            high = OutlineVec{ std::max(high.x, chain[k].x), std::max(high.y, chain[k].y) };
+        }
+        auto isChanged = [&](size_t i) {
+            for (size_t c = 0; c < changedCount; ++c)
+                if (changed[c] == i)
+                    return true;
+            return false;
+        };
+        if (++m_Stamp == 0)
+        {
+            std::fill(m_Seen.begin(), m_Seen.end(), 0u);
+            m_Stamp = 1;
+        }
+        int32_t x0, x1, y0, y1;
+        CellSpan(low.x, high.x, m_OriginX, m_ScaleX, x0, x1);
+        CellSpan(low.y, high.y, m_OriginY, m_ScaleY, y0, y1);
+        for (int32_t cy = y0; cy <= y1; ++cy)
+            for (int32_t cx = x0; cx <= x1; ++cx)
+                for (int32_t entry = m_Heads[size_t(cy * m_Side + cx)]; entry >= 0; entry = m_Entries[size_t(entry)].nextInCell)
+                {
+                    const size_t i = size_t(m_Entries[size_t(entry)].edge);
+                    // An edge spanning several cells is tested once.
+                    if (m_Seen[i] == m_Stamp)
+                        continue;
+                    m_Seen[i] = m_Stamp;
+                    const size_t j = m_Ring.Next(i);
+                    const OutlineVec e{ m_Points[i].x, m_Points[i].y }, f{ m_Points[j].x, m_Points[j].y };
+                    // An edge outside the new chain's box crosses none of its edges.
+                    if (std::max(e.x, f.x) < low.x || std::min(e.x, f.x) > high.x || std::max(e.y, f.y) < low.y || std::min(e.y, f.y) > high.y)
+                        continue;
+                    if (isChanged(i) || isChanged(j))
+                        continue;
+                    for (size_t k = 0; k + 1 < chainCount; ++k)
+                        if (OutlineSegmentsCross(chain[k], chain[k + 1], e, f))
+                            return true;
+                }
         return false;
-    };
-    const size_t count = points.size();
-    for (size_t i = 0; i < count; ++i)
-    {
-        const size_t j = OutlineNext(i, count);
-        const OutlineVec e{ points[i].x, points[i].y }, f{ points[j].x, points[j].y };
-        // An edge outside the new chain's box crosses none of its edges.
-        if (std::max(e.x, f.x) < low.x || std::min(e.x, f.x) > high.x || std::max(e.y, f.y) < low.y || std::min(e.y, f.y) > high.y)
-            continue;
-        if (isChanged(i) || isChanged(j))
-            continue;
-        for (size_t k = 0; k + 1 < chainCount; ++k)
-            if (OutlineSegmentsCross(chain[k], chain[k + 1], e, f))
-                return true;
     }
-    return false;
-}
+
+private:
+    struct Entry
+    {
+        int32_t edge, cell;
+        int32_t previousInCell, nextInCell;
+        // The edge's next cell entry.
+        int32_t nextOfEdge;
+    };
+
+    // The cells from a to b on one axis. A coordinate that is not a number
+    // spans them all, so no edge the box test could keep is left out.
+    void CellSpan(float a, float b, float origin, float scale, int32_t& first, int32_t& last) const
+    {
+        const float ca = (a - origin) * scale, cb = (b - origin) * scale;
+        if (std::isnan(ca) || std::isnan(cb))
+        {
+            first = 0;
+            last = m_Side - 1;
+            return;
+        }
+        first = ClampCell(std::min(ca, cb));
+        last = ClampCell(std::max(ca, cb));
+    }
+    int32_t ClampCell(float c) const { return c <= 0.0f ? 0 : (c >= float(m_Side - 1) ? m_Side - 1 : int32_t(c)); }
+
+    const SpriteOutlinePoints& m_Points;
+    const OutlineRing& m_Ring;
+    int32_t m_Side = 1;
+    float m_OriginX = 0.0f, m_OriginY = 0.0f, m_ScaleX = 0.0f, m_ScaleY = 0.0f;
+    std::vector<int32_t, stl_allocator<int32_t, kMemSprites> > m_Heads, m_EdgeEntries;
+    std::vector<Entry, stl_allocator<Entry, kMemSprites> > m_Entries;
+    std::vector<uint32_t, stl_allocator<uint32_t, kMemSprites> > m_Seen;
+    int32_t m_Free = -1;
+    uint32_t m_Stamp = 0;
+};
 
 float OutlinePolygonArea(const OutlineVec* polygon, size_t count)
 {
@@ -125,69 +312,85 @@ float OutlinePolygonArea(const OutlineVec* polygon, size_t count)
 }
 
 // The removable vertices ordered by cost + accumulated cost, ties by place
-// along the path (ids keep the path's order through deletions, so the
-// first cheapest vertex comes first, as a scan from the start finds it).
-// A binary heap whose entries go stale instead of being removed: every
-// vertex leaves before its cost changes, which bumps its version, so only
-// its latest entry counts and the heap needs no search or node allocation.
+// along the path (the first cheapest vertex comes first, as a scan from the
+// start finds it). A binary heap that knows where each vertex sits in it:
+// leaving takes the vertex out at once, so the heap never holds more than
+// one entry a vertex nor sifts through stale ones.
 class OutlineRemovalQueue
 {
 public:
     explicit OutlineRemovalQueue(size_t count)
     {
-        m_Ids.reserve(count);
-        for (size_t i = 0; i < count; ++i)
-            m_Ids.push_back(int32_t(i));
-        m_Versions.assign(count, 0);
-        m_Heap.reserve(count * 2);
+        m_Slots.assign(count, -1);
+        m_Heap.reserve(count);
     }
-    void Leave(const SpriteOutlinePoint& point, size_t position)
+    void Leave(size_t place)
     {
-        if (point.cost >= 0.0f)
-            ++m_Versions[size_t(m_Ids[position])];
+        const int32_t slot = m_Slots[place];
+        if (slot < 0)
+            return;
+        m_Slots[place] = -1;
+        const Entry last = m_Heap.back();
+        m_Heap.pop_back();
+        if (size_t(slot) < m_Heap.size())
+            Sift(size_t(slot), last);
     }
-    void Enter(const SpriteOutlinePoint& point, size_t position)
+    void Enter(const SpriteOutlinePoint& point, size_t place)
     {
         if (point.cost < 0.0f)
             return;
-        const int32_t id = m_Ids[position];
-        m_Heap.push_back(Entry{ point.cost + point.accumulatedCost, id, m_Versions[size_t(id)] });
-        std::push_heap(m_Heap.begin(), m_Heap.end(), Later);
+        const Entry entry{ point.cost + point.accumulatedCost, int32_t(place) };
+        m_Heap.push_back(entry);
+        Sift(m_Heap.size() - 1, entry);
     }
-    // The cheapest vertex's place, or count when none can go.
-    size_t Cheapest(size_t count)
-    {
-        while (!m_Heap.empty() && m_Heap.front().version != m_Versions[size_t(m_Heap.front().id)])
-        {
-            std::pop_heap(m_Heap.begin(), m_Heap.end(), Later);
-            m_Heap.pop_back();
-        }
-        if (m_Heap.empty())
-            return count;
-        return size_t(std::lower_bound(m_Ids.begin(), m_Ids.end(), m_Heap.front().id) - m_Ids.begin());
-    }
-    void Erase(size_t position) { m_Ids.erase(m_Ids.begin() + ptrdiff_t(position)); }
+    // The cheapest vertex's place, or kNone when none can go.
+    size_t Cheapest() const { return m_Heap.empty() ? kNone : size_t(m_Heap.front().place); }
+
+    static constexpr size_t kNone = ~size_t(0);
 
 private:
     struct Entry
     {
         float key;
-        int32_t id;
-        uint32_t version;
+        int32_t place;
     };
-    // The heap keeps the least (key, id) on top.
-    static bool Later(const Entry& a, const Entry& b) { return a.key > b.key || (!(b.key > a.key) && a.id > b.id); }
+    static bool Before(const Entry& a, const Entry& b) { return a.key < b.key || (!(b.key < a.key) && a.place < b.place); }
+
+    // Puts the entry at slot i (which it may leave upwards or downwards).
+    void Sift(size_t i, const Entry entry)
+    {
+        while (i > 0 && Before(entry, m_Heap[(i - 1) / 2]))
+        {
+            Place(i, m_Heap[(i - 1) / 2]);
+            i = (i - 1) / 2;
+        }
+        for (;;)
+        {
+            const size_t left = 2 * i + 1;
+            if (left >= m_Heap.size())
+                break;
+            const size_t child = left + 1 < m_Heap.size() && Before(m_Heap[left + 1], m_Heap[left]) ? left + 1 : left;
+            if (!Before(m_Heap[child], entry))
+                break;
+            Place(i, m_Heap[child]);
+            i = child;
+        }
+        Place(i, entry);
+    }
+    void Place(size_t i, const Entry& entry)
+    {
+        m_Heap[i] = entry;
+        m_Slots[size_t(entry.place)] = int32_t(i);
+    }
 
     std::vector<Entry, stl_allocator<Entry, kMemSprites> > m_Heap;
-    std::vector<int32_t, stl_allocator<int32_t, kMemSprites> > m_Ids;
-    std::vector<uint32_t, stl_allocator<uint32_t, kMemSprites> > m_Versions;
+    std::vector<int32_t, stl_allocator<int32_t, kMemSprites> > m_Slots;
 };
 
 // The turn sign of the vertex and the cost of removing it (-1: it cannot go).
-void RecomputeOutlineVertexCost(SpriteOutlinePoints& points, size_t i)
+void RecomputeOutlineVertexCost(SpriteOutlinePoints& points, const OutlineRing& ring, size_t i)
 {
-    const size_t count = points.size();
-    const size_t pi = OutlinePrevious(i, count), ni = OutlineNext(i, count);
+    const size_t pi = ring.Previous(i), ni = ring.Next(i);
     SpriteOutlinePoint& v = points[i];
     const SpriteOutlinePoint& p = points[pi];
     const SpriteOutlinePoint& n = points[ni];
@@ -230,8 +433,8 @@ void RecomputeOutlineVertexCost(SpriteOutlinePoints& points, size_t i)
     }
     if (!(t > 0.0f))
         return;
-    const SpriteOutlinePoint& pp = points[OutlinePrevious(pi, count)];
-    const SpriteOutlinePoint& nn = points[OutlineNext(ni, count)];
+    const SpriteOutlinePoint& pp = points[ring.Previous(pi)];
+    const SpriteOutlinePoint& nn = points[ring.Next(ni)];
     const OutlineVec between[7] = { { pp.x, pp.y }, { p.x, p.y }, { v.x, v.y }, { n.x, n.y }, { nn.x, nn.y },
         { n.x + t * b.x, n.y + t * b.y }, { p.x + t * a.x, p.y + t * a.y } };
     v.cost = OutlinePolygonArea(between, 7);
@@ -240,17 +443,17 @@ void RecomputeOutlineVertexCost(SpriteOutlinePoints& points, size_t i)
 
 // Removes the cheapest vertex whose removal crosses no edge; false when
 // none can go.
-bool RemoveCheapestOutlineVertex(SpriteOutlinePath& path, OutlineRemovalQueue& queue)
+bool RemoveCheapestOutlineVertex(SpriteOutlinePath& path, OutlineRing& ring, OutlineEdgeGrid& grid, OutlineRemovalQueue& queue)
 {
     SpriteOutlinePoints& points = path.points;
-    const size_t count = points.size();
+    const size_t count = ring.alive;
     for (size_t attempt = 0; attempt < count; ++attempt)
     {
-        const size_t best = queue.Cheapest(count);
-        if (best == count)
+        const size_t best = queue.Cheapest();
+        if (best == OutlineRemovalQueue::kNone)
             return false;
-        const size_t pi = OutlinePrevious(best, count), ni = OutlineNext(best, count);
-        const size_t ppi = OutlinePrevious(pi, count), nni = OutlineNext(ni, count);
+        const size_t pi = ring.Previous(best), ni = ring.Next(best);
+        const size_t ppi = ring.Previous(pi), nni = ring.Next(ni);
         SpriteOutlinePoint& v = points[best];
         const bool movesNeighbours = v.turnSign < 0.0f;
         const float t = v.parameter;
@@ -261,16 +464,16 @@ bool RemoveCheapestOutlineVertex(SpriteOutlinePath& path, OutlineRemovalQueue& q
         {
             const OutlineVec chain[4] = { { points[ppi].x, points[ppi].y }, movedP, movedN, { points[nni].x, points[nni].y } };
             const size_t changed[3] = { pi, best, ni };
-            crosses = OutlineNewEdgesCross(points, chain, 4, changed, 3);
+            crosses = grid.NewEdgesCross(chain, 4, changed, 3);
         }
         else
         {
             const OutlineVec chain[2] = { { points[pi].x, points[pi].y }, { points[ni].x, points[ni].y } };
-            crosses = OutlineNewEdgesCross(points, chain, 2, &best, 1);
+            crosses = grid.NewEdgesCross(chain, 2, &best, 1);
         }
         if (crosses)
         {
-            queue.Leave(v, best);
+            queue.Leave(best);
             v.cost = -1.0f;
             continue;
         }
@@ -281,19 +484,28 @@ bool RemoveCheapestOutlineVertex(SpriteOutlinePath& path, OutlineRemovalQueue& q
             points[ni].x = movedN.x;
             points[ni].y = movedN.y;
         }
-        for (size_t neighbour : { pi, ni })
+        // The neighbours' queue entries keep their old keys until both are
+        // requeued with their new costs before the next pick (they are
+        // marked below), so the queue is not touched for them here.
+        points[pi].accumulatedCost += v.cost;
+        points[ni].accumulatedCost += v.cost;
+        queue.Leave(best);
+        grid.Remove(best);
+        grid.Remove(pi);
+        ring.Unlink(best);
+        grid.Insert(pi);
+        if (movesNeighbours)
         {
-            queue.Leave(points[neighbour], neighbour);
-            points[neighbour].accumulatedCost += v.cost;
-            queue.Enter(points[neighbour], neighbour);
+            // The edges into p and out of n moved with them.
+            grid.Remove(ppi);
+            grid.Insert(ppi);
+            grid.Remove(ni);
+            grid.Insert(ni);
         }
-        size_t marked[4] = { pi, ni, ppi, nni };
+        const size_t marked[4] = { pi, ni, ppi, nni };
         const size_t markedCount = movesNeighbours ? 4 : 2;
-        queue.Leave(v, best);
-        queue.Erase(best);
-        points.erase(points.begin() + ptrdiff_t(best));
         for (size_t m = 0; m < markedCount; ++m)
-            path.recompute.push_back(int32_t(marked[m] > best ? marked[m] - 1 : marked[m]));
+            path.recompute.push_back(int32_t(marked[m]));
         return true;
     }
     return false;
@@ -329,13 +541,7 @@ void ClipOutlineToBound(SpriteOutlinePoints& points, int32_t axis, float bound, 
 void UpdateSpriteOutlineVertexNormal(SpriteOutlinePoints& points, size_t index)
 {
     const size_t count = points.size();
-    SpriteOutlinePoint& v = points[index];
-    const OutlineVec first = OutlineEdgeNormal(OutlineSub(points[OutlinePrevious(index, count)], v));
-    const OutlineVec second = OutlineEdgeNormal(OutlineSub(v, points[OutlineNext(index, count)]));
-    const OutlineVec sum{ first.x + second.x, first.y + second.y };
-    const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y);
-    v.nx = length <= 1e-5f ? 0.0f : sum.x / length;
-    v.ny = length <= 1e-5f ? 0.0f : sum.y / length;
+    SetOutlineVertexNormal(points[index], points[OutlinePrevious(index, count)], points[OutlineNext(index, count)]);
 }
 
 void UpdateSpriteOutlineBounds(SpriteOutlinePath& path)
@@ -373,24 +579,27 @@ void SimplifySpriteOutlinePath(SpriteOutlinePath& path, float keepFraction)
             // Nothing is queued before its first cost.
             points[i].cost = -1.0f;
         }
+        OutlineRing ring(points.size());
         OutlineRemovalQueue queue(points.size());
+        OutlineEdgeGrid grid(points, ring);
         for (;;)
         {
-            const size_t before = points.size();
+            const size_t before = ring.alive;
             // Normals first: a vertex's cost reads its neighbours' normals.
             for (int32_t i : path.recompute)
-                UpdateSpriteOutlineVertexNormal(points, size_t(i));
+                SetOutlineVertexNormal(points[size_t(i)], points[ring.Previous(size_t(i))], points[ring.Next(size_t(i))]);
             for (int32_t i : path.recompute)
             {
-                queue.Leave(points[size_t(i)], size_t(i));
-                RecomputeOutlineVertexCost(points, size_t(i));
+                queue.Leave(size_t(i));
+                RecomputeOutlineVertexCost(points, ring, size_t(i));
                 queue.Enter(points[size_t(i)], size_t(i));
             }
             path.recompute.clear();
-            if (!RemoveCheapestOutlineVertex(path, queue) || before <= target)
+            if (!RemoveCheapestOutlineVertex(path, ring, grid, queue) || before <= target)
                 break;
         }
         path.recompute.clear();
+        ring.Compact(points);
     }
     if (path.sign == '+')
     {

@@ -45,6 +45,31 @@ TEST(SpriteOutlineTracer, SquareGivesOneOutlineBoundedByExtrudeAndTheOutwardMove
     EXPECT_LE(48.0f, paths[0].ymax);
 }
 
+// Shapes on the image's edges: the walk along the border of the corner mask
+// steps only to corners inside it and closes around the whole shape.
+TEST(SpriteOutlineTracer, ShapesOnTheImageEdgesTraceWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(float, float)> opaque;
+        float area;
+    };
+    const Case cases[] = {
+        { "every pixel", [](float, float) { return true; }, 256.0f },
+        { "left half", [](float x, float) { return x < 8.0f; }, 128.0f },
+        { "bottom-right quarter", [](float x, float y) { return x > 8.0f && y < 8.0f; }, 64.0f },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SpriteOutlineTracer tracer = TraceTarvoImage(MakeTarvoSpriteImage(16, 16, c.opaque), 0);
+        ASSERT_EQ(1u, tracer.GetPaths().size());
+        EXPECT_EQ('+', tracer.GetPaths()[0].sign);
+        EXPECT_EQ(c.area, tracer.GetTotalArea());
+    }
+}
+
 TEST(SpriteOutlineTracer, MasksGrowByTheExtrudeAndSmallPathsOrHolesAreDropped)
 {
     struct Case
@@ -113,6 +138,55 @@ TEST(SpriteOutlineTracer, PathsOfFourPointsAreOnlyClippedToTheirBounds)
     path.points = { TarvoOutlinePoint(-2, 0), TarvoOutlinePoint(12, 0), TarvoOutlinePoint(12, 10), TarvoOutlinePoint(0, 10) };
     SimplifySpriteOutlinePath(path, 1.0f);
     EXPECT_EQ(-2.0f, path.points[0].x);
+}
+
+namespace
+{
+// Whether segments a-b and c-d cross at a point inside both.
+bool CrossProperly(const SpriteOutlinePoint& a, const SpriteOutlinePoint& b, const SpriteOutlinePoint& c, const SpriteOutlinePoint& d)
+{
+    auto side = [](const SpriteOutlinePoint& p, const SpriteOutlinePoint& q, const SpriteOutlinePoint& r) {
+        const double value = (double(q.x) - p.x) * (double(r.y) - p.y) - (double(q.y) - p.y) * (double(r.x) - p.x);
+        return value > 0.0 ? 1 : (value < 0.0 ? -1 : 0);
+    };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+}
+
+// A square frame opened at the bottom with a bar from its inner left wall
+// reaching across the room, every edge cut into unit steps: straightening
+// any inner corner of the room would cut through the bar, far along the path
+// but beside it, and simplification must refuse each of those removals.
+TEST(SpriteOutlineTracer, SimplifiedOutlinesNeverCrossThemselves)
+{
+    const float corners[][2] = { { 0, 0 }, { 18, 0 }, { 18, 4 }, { 4, 4 }, { 4, 18 }, { 30, 18 }, { 30, 22 }, { 4, 22 }, { 4, 36 }, { 36, 36 },
+        { 36, 4 }, { 22, 4 }, { 22, 0 }, { 40, 0 }, { 40, 40 }, { 0, 40 } };
+    const size_t cornerCount = sizeof(corners) / sizeof(corners[0]);
+    SpriteOutlinePath path;
+    path.width = path.height = 64;
+    // Bounds wide of the frame: the clipping keeps every point.
+    path.xmin = path.ymin = -100;
+    path.xmax = path.ymax = 100;
+    for (size_t c = 0; c < cornerCount; ++c)
+    {
+        const float* from = corners[c];
+        const float* to = corners[(c + 1) % cornerCount];
+        const int32_t steps = int32_t(std::max(std::fabs(to[0] - from[0]), std::fabs(to[1] - from[1])));
+        for (int32_t s = 0; s < steps; ++s)
+            path.points.push_back(TarvoOutlinePoint(from[0] + (to[0] - from[0]) * float(s) / float(steps), from[1] + (to[1] - from[1]) * float(s) / float(steps)));
+    }
+    SimplifySpriteOutlinePath(path, 0.0f);
+    const SpriteOutlinePoints& points = path.points;
+    ASSERT_LT(4u, points.size());
+    int crossings = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+        for (size_t j = i + 2; j < points.size(); ++j)
+        {
+            if (i == 0 && j + 1 == points.size())
+                continue;
+            crossings += CrossProperly(points[i], points[i + 1], points[j], points[(j + 1) % points.size()]) ? 1 : 0;
+        }
+    EXPECT_EQ(0, crossings);
 }
 
 // The tight mesh of each shape covers every opaque pixel and no pixel

@@ -3,7 +3,6 @@
 // polygon kept of each traced path.
 #include "Runtime/Graphics/Sprites/SpriteOutlineTracer.h"
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -109,18 +108,39 @@ float TraceSpriteCornerPath(const SpriteMaskBytes& working, int32_t cw, int32_t 
     int32_t x = startX, y = startY;
     // A closed trace visits a corner at most once per neighbour.
     const size_t limit = working.size() * 8;
+    // The step from a corner's index to each neighbour's, by direction.
+    ptrdiff_t offsets[8];
+    for (int32_t direction = 0; direction < 8; ++direction)
+        offsets[direction] = ptrdiff_t(kTraceDirectionY[direction]) * cw + kTraceDirectionX[direction];
     for (;;)
     {
         points.push_back(SpriteOutlinePoint{ float(x), float(y), 0, 0, 0, 0, 0, 0 });
         const int32_t back = TraceNeighbourIndex(previousX - x, previousY - y);
         int32_t nextX = 0, nextY = 0;
         bool found = false;
-        for (int32_t step = 1; step <= 8 && !found; ++step)
+        if (x > 0 && y > 0 && x + 1 < cw && y + 1 < ch)
         {
-            const int32_t direction = (back + step) & 7;
+            // Every neighbour of a corner off the border is in the mask: the
+            // walk's usual case tests no bounds.
+            const uint8_t* corner = working.data() + size_t(y) * cw + x;
+            int32_t direction = 0;
+            for (int32_t step = 1; step <= 8 && !found; ++step)
+            {
+                direction = (back + step) & 7;
+                found = corner[offsets[direction]] != 0;
+            }
             nextX = x + kTraceDirectionX[direction];
             nextY = y + kTraceDirectionY[direction];
-            found = nextX >= 0 && nextY >= 0 && nextX < cw && nextY < ch && working[size_t(nextY) * cw + nextX] != 0;
+        }
+        else
+        {
+            for (int32_t step = 1; step <= 8 && !found; ++step)
+            {
+                const int32_t direction = (back + step) & 7;
+                nextX = x + kTraceDirectionX[direction];
+                nextY = y + kTraceDirectionY[direction];
+                found = nextX >= 0 && nextY >= 0 && nextX < cw && nextY < ch && working[size_t(nextY) * cw + nextX] != 0;
+            }
         }
         if (!found)
             break;
@@ -220,7 +240,11 @@ void FindSpriteOutlineCorners(const SpriteOutlinePoints& points, std::vector<siz
         }
         seen |= 1u << code;
         const bool neighbouring = code == runDirection || code == ((runDirection + 1) & 7) || code == ((runDirection + 7) & 7);
-        if (neighbouring && std::popcount(seen) < 3)
+        // At most two codes seen: clearing the lowest set bit twice leaves
+        // nothing (a bit trick, as the target has no population count
+        // instruction and the library call cost a tenth of the walk).
+        const uint32_t rest = seen & (seen - 1);
+        if (neighbouring && (rest & (rest - 1)) == 0)
             continue;
         corners.push_back(i);
         runDirection = code;
