@@ -129,9 +129,8 @@ void DelayedCallManager::Schedule(DelayedCallFunction callback, int32_t objectID
     Insert(call, true);
 }
 
-void DelayedCallManager::Insert(const DelayedCall& scheduled, bool mayQueue)
+void DelayedCallManager::Insert(DelayedCall& call, bool mayQueue)
 {
-    DelayedCall call = scheduled;
     call.sequence = m_Sequence++;
     call.removed = false;
     // A running pass does not walk the queue past its length at the pass's

@@ -128,9 +128,10 @@ private:
     };
 
     const DelayedCall& CallAt(const Position& position) const { return position.queued ? m_Queued[position.index] : *position.it; }
-    // Stores the call with the next sequence: at the end of the queue when
-    // it may go there and sorts after every call there, else in the set.
-    void Insert(const DelayedCall& call, bool mayQueue);
+    // Gives the call the next sequence and stores it: at the end of the
+    // queue when it may go there and sorts after every call there, else in
+    // the set.
+    void Insert(DelayedCall& call, bool mayQueue);
     // Moves the pass's next call on first when it is the one removed.
     void Remove(const Position& position);
     // Moves the index past queued calls that were taken out, up to queueEnd.
