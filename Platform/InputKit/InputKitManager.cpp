@@ -9,6 +9,18 @@
 
 namespace
 {
+    // Calls visit on each element of a copy of list taken now, so that visit
+    // may change the list. Empty lists, as on most frames, are not copied.
+    template<class List, class Visit>
+    void ForEachOfCopy(const List& list, Visit visit)
+    {
+        if (list.empty())
+            return;
+        const List copy = list;
+        for (const typename List::value_type& element : copy)
+            visit(element);
+    }
+
     template<class Handler>
     class HandlerList
     {
@@ -28,9 +40,7 @@ namespace
         template<class... Args>
         void Raise(Args&&... args) const
         {
-            const Entries entries = m_Entries;
-            for (const Entry& entry : entries)
-                entry.first(args..., entry.second);
+            ForEachOfCopy(m_Entries, [&](const Entry& entry) { entry.first(args..., entry.second); });
         }
 
     private:
@@ -93,17 +103,15 @@ void InputKitManager::Update(float deltaTime)
     }
     state.updateDevices.Raise(tick, deltaTime);
     // A handler or a device may detach a device: walk a copy.
-    const DeviceList attached = state.attached;
-    for (InputKitDevice* device : attached)
+    ForEachOfCopy(state.attached, [&](InputKitDevice* device) {
         if (device->IsAttached())
             device->Update(tick, deltaTime);
+    });
     state.commitDevices.Raise(tick, deltaTime);
     for (InputKitDevice* device : state.attached)
         device->Commit(tick);
     ChooseActiveDevice(state);
-    const ActionSetList sets = state.actionSets;
-    for (InputKitActionSet* set : sets)
-        set->Update(tick);
+    ForEachOfCopy(state.actionSets, [tick](InputKitActionSet* set) { set->Update(tick); });
 }
 
 uint64_t InputKitManager::GetCurrentTick()

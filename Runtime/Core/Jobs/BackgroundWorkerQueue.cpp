@@ -57,6 +57,10 @@ void BackgroundWorkerQueue::QueueMainThreadCallback(JobFunction function, void* 
 
 void BackgroundWorkerQueue::ExecuteMainThreadCallbacks()
 {
+    // Most frames queue nothing; the main thread is the queue's one consumer,
+    // so telling that needs no compare-and-swap.
+    if (m_MainThreadCallbacks->IsEmptyForSoleConsumer())
+        return;
     while (AtomicNode* node = m_MainThreadCallbacks->Dequeue())
     {
         reinterpret_cast<JobFunction>(node->data[0])(node->data[1]);

@@ -149,10 +149,12 @@ protected:
 TEST_F(AtomicQueueTest, DequeueHandsBackANodeCarryingTheOldestData)
 {
     EXPECT_TRUE(queue->IsEmpty());
+    EXPECT_TRUE(queue->IsEmptyForSoleConsumer());
     EXPECT_EQ(nullptr, queue->Dequeue());
     AtomicNode* enqueued = NewQueueNode(10);
     queue->Enqueue(enqueued);
     EXPECT_FALSE(queue->IsEmpty());
+    EXPECT_FALSE(queue->IsEmptyForSoleConsumer());
     AtomicNode* dequeued = queue->Dequeue();
     ASSERT_NE(nullptr, dequeued);
     // The enqueued node stays behind as the queue's dummy.
@@ -161,6 +163,8 @@ TEST_F(AtomicQueueTest, DequeueHandsBackANodeCarryingTheOldestData)
     EXPECT_EQ(reinterpret_cast<void*>(11), dequeued->data[1]);
     EXPECT_EQ(reinterpret_cast<void*>(12), dequeued->data[2]);
     EXPECT_TRUE(queue->IsEmpty());
+    // Read from the head the dequeue moved, not the first dummy.
+    EXPECT_TRUE(queue->IsEmptyForSoleConsumer());
     EXPECT_EQ(nullptr, queue->Dequeue());
     DeleteWithLabel(dequeued, kMemThread);
 }
@@ -175,12 +179,14 @@ TEST_F(AtomicQueueTest, KeepsFirstInFirstOutAcrossEnqueueAll)
     queue->EnqueueAll(chain[0], chain[2]);
     for (intptr_t expected = 1; expected <= 4; ++expected)
     {
+        EXPECT_FALSE(queue->IsEmptyForSoleConsumer());
         AtomicNode* node = queue->Dequeue();
         ASSERT_NE(nullptr, node);
         EXPECT_EQ(expected, ValueOf(node));
         DeleteWithLabel(node, kMemThread);
     }
     EXPECT_TRUE(queue->IsEmpty());
+    EXPECT_TRUE(queue->IsEmptyForSoleConsumer());
 }
 
 TEST_F(AtomicQueueTest, ManyProducersAndConsumersPassEveryEntryExactlyOnce)

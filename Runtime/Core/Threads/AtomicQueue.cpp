@@ -1,5 +1,6 @@
 #include "Runtime/Core/Threads/AtomicQueue.h"
 #include "Runtime/Core/Memory/Memory.h"
+#include <bit>
 #include <new>
 
 static const int kDataWords = sizeof(AtomicNode::data) / sizeof(AtomicNode::data[0]);
@@ -44,6 +45,11 @@ AtomicNode* AtomicQueue::Dequeue()
 bool AtomicQueue::IsEmpty()
 {
     return static_cast<AtomicNode*>(AtomicLoadAcquire128(&m_Head).pointer)->Next() == nullptr;
+}
+
+bool AtomicQueue::IsEmptyForSoleConsumer() const
+{
+    return static_cast<AtomicNode*>(std::bit_cast<TaggedPointer>(m_Head.bits).pointer)->Next() == nullptr;
 }
 
 AtomicQueue* CreateAtomicQueue()

@@ -21,6 +21,10 @@ public:
     // A node holding the oldest entry's data, or null when empty.
     AtomicNode* Dequeue();
     bool IsEmpty();
+    // IsEmpty for a queue that one thread alone dequeues from, called on that
+    // thread: only its own Dequeue moves the head, so the head is read plainly
+    // instead of through the 16-byte compare-and-swap a shared read needs.
+    bool IsEmptyForSoleConsumer() const;
 
 private:
     friend void DestroyAtomicQueue(AtomicQueue* queue);

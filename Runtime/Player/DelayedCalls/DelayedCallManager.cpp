@@ -32,6 +32,10 @@ struct Clocks
     }
 };
 
+// The key of no pass running: after every call, a call of infinite time
+// included.
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
 int DestroyDelayedObject(Object* object, void*)
 {
     DestroyObjectImmediate(object);
@@ -39,11 +43,18 @@ int DestroyDelayedObject(Object* object, void*)
 }
 }
 
+const DelayedCallManager::CallKey DelayedCallManager::kAfterEveryCall = { kInfinity, std::numeric_limits<uint64_t>::max() };
+
 DelayedCallManager::DelayedCallManager(MemoryLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode)
     , m_CallNodes(kMemDefault)
     , m_CallObjects(EarlierTime(), PoolNodeAllocator<DelayedCall>(m_CallNodes))
+    , m_Queued(kMemDefault)
     , m_NextIterator(m_CallObjects.end())
+    , m_NextQueued(0)
+    , m_QueueEnd(0)
+    , m_NextKey(kAfterEveryCall)
+    , m_Sequence(0)
     , m_TimeStamp(0)
 {
 }
@@ -115,17 +126,92 @@ void DelayedCallManager::Schedule(DelayedCallFunction callback, int32_t objectID
     call.timeStamp = m_TimeStamp;
     call.knownObject = knownObject;
     call.destructionsWhenKnown = ObjectDestructionCount();
-    // Most calls are due no earlier than every call already waiting (the
-    // next frame's): the hint at the end places those without a search, and
-    // any other lands where the plain insert would put it, after its equals.
-    m_CallObjects.insert(m_CallObjects.end(), call);
+    Insert(call, true);
 }
 
-void DelayedCallManager::Remove(Container::iterator it)
+void DelayedCallManager::Insert(DelayedCall& call, bool mayQueue)
 {
-    if (it == m_NextIterator)
+    call.sequence = m_Sequence++;
+    call.removed = false;
+    // A running pass does not walk the queue past its length at the pass's
+    // start: what joins it meanwhile carries the pass's stamp and waits.
+    if (mayQueue && (m_Queued.empty() || !(call.time < m_Queued.back().time)))
+    {
+        m_Queued.push_back(call);
+        return;
+    }
+    // The hint at the end places a call due after every call of the set
+    // without a search; any other lands after its equals.
+    const Container::iterator it = m_CallObjects.insert(m_CallObjects.end(), call);
+    if (!Earlier(KeyOf(call), m_NextKey) && (m_NextIterator == m_CallObjects.end() || Earlier(KeyOf(call), KeyOf(*m_NextIterator))))
+        m_NextIterator = it;
+}
+
+void DelayedCallManager::Remove(const Position& position)
+{
+    if (position.queued)
+    {
+        // The slot stays until the next pass compacts the queue: walks hold
+        // queue indices.
+        m_Queued[position.index].removed = true;
+        return;
+    }
+    if (position.it == m_NextIterator)
         ++m_NextIterator;
-    m_CallObjects.erase(it);
+    m_CallObjects.erase(position.it);
+}
+
+void DelayedCallManager::SkipRemoved(size_t& index, size_t queueEnd) const
+{
+    while (index < queueEnd && m_Queued[index].removed)
+        ++index;
+}
+
+bool DelayedCallManager::EarlierOf(Container::iterator it, size_t& index, size_t queueEnd, Position& position)
+{
+    SkipRemoved(index, queueEnd);
+    const bool inSet = it != m_CallObjects.end();
+    const bool inQueue = index < queueEnd;
+    if (!inSet && !inQueue)
+        return false;
+    position.queued = inQueue && (!inSet || Earlier(KeyOf(m_Queued[index]), KeyOf(*it)));
+    position.it = it;
+    position.index = index;
+    return true;
+}
+
+void DelayedCallManager::CompactQueue()
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < m_Queued.size(); ++i)
+        if (!m_Queued[i].removed)
+            m_Queued[kept++] = m_Queued[i];
+    m_Queued.resize_uninitialized(kept);
+}
+
+DelayedCallManager::Container::iterator DelayedCallManager::FirstAtOrAfter(const CallKey& key)
+{
+    DelayedCall probe{};
+    probe.time = key.time;
+    Container::iterator it = m_CallObjects.lower_bound(probe);
+    while (it != m_CallObjects.end() && Earlier(KeyOf(*it), key))
+        ++it;
+    return it;
+}
+
+void DelayedCallManager::MoveQueueIntoSet()
+{
+    // A queued call may have been scheduled before set calls of its time:
+    // it goes in front of them.
+    for (const DelayedCall& call : m_Queued)
+        if (!call.removed)
+            m_CallObjects.insert(FirstAtOrAfter(KeyOf(call)), call);
+    m_Queued.clear();
+    m_NextQueued = 0;
+    m_QueueEnd = 0;
+    // The calls keep their keys: the pass goes on at the same call.
+    if (Earlier(m_NextKey, kAfterEveryCall))
+        m_NextIterator = FirstAtOrAfter(m_NextKey);
 }
 
 void DelayedCallManager::Update(uint32_t mask)
@@ -135,45 +221,59 @@ void DelayedCallManager::Update(uint32_t mask)
     const int32_t frame = clocks.frameCount;
     ++m_TimeStamp;
 
-    Container::iterator it = m_CallObjects.begin();
-    while (it != m_CallObjects.end() && it->time <= now)
+    CompactQueue();
+    m_NextIterator = m_CallObjects.begin();
+    m_NextQueued = 0;
+    m_QueueEnd = m_Queued.size();
+    m_NextKey = CallKey{ -kInfinity, 0 };
+    Position position;
+    while (EarlierOf(m_NextIterator, m_NextQueued, m_QueueEnd, position) && CallAt(position).time <= now)
     {
-        // Whatever the callbacks remove, Remove keeps this pointing at a call
-        // still in the set (or at the end).
-        m_NextIterator = std::next(it);
-        const DelayedCall call = *it;
-        const bool waits = (call.mode & mask) == 0 || call.timeStamp == m_TimeStamp || call.frame > frame;
-        if (!waits)
+        // The pass goes on at the call after this one: whatever the
+        // callbacks add or remove, Insert and Remove keep each store's next
+        // call the first at or after it.
+        if (position.queued)
+            ++m_NextQueued;
+        else
+            ++m_NextIterator;
+        Position next;
+        m_NextKey = EarlierOf(m_NextIterator, m_NextQueued, m_QueueEnd, next) ? KeyOf(CallAt(next)) : kAfterEveryCall;
+        const DelayedCall& visited = CallAt(position);
+        if ((visited.mode & mask) == 0 || visited.timeStamp == m_TimeStamp || visited.frame > frame)
+            continue;
+        // A copy: inserting may move the queue, and the callbacks may change
+        // both stores.
+        const DelayedCall call = visited;
+        Object* object = ObjectOf(call);
+        if (object == nullptr)
         {
-            Object* object = ObjectOf(call);
-            if (object == nullptr)
-            {
-                Remove(it);
-                if (call.cleanup != nullptr)
-                    call.cleanup(call.userData);
-            }
-            else if (call.repeat)
-            {
-                // The copy goes back with its old stamp before the callback
-                // runs; it keeps the clean-up.
-                DelayedCall repeated = call;
-                repeated.time = SanitizeTime(call.time + static_cast<double>(call.repeatRate));
-                if ((call.mode & kDelayedCallNextFrameOnly) != 0)
-                    repeated.frame = frame + 1;
-                m_CallObjects.insert(repeated);
-                Remove(it);
-                call.callback(object, call.userData);
-            }
-            else
-            {
-                Remove(it);
-                if (call.callback(object, call.userData) == 1 && call.cleanup != nullptr)
-                    call.cleanup(call.userData);
-            }
+            Remove(position);
+            if (call.cleanup != nullptr)
+                call.cleanup(call.userData);
         }
-        it = m_NextIterator;
+        else if (call.repeat)
+        {
+            // The copy goes back with its old stamp before the callback
+            // runs; it keeps the clean-up. Into the set: this pass meets
+            // it when it sorts after the pass's next call.
+            DelayedCall repeated = call;
+            repeated.time = SanitizeTime(call.time + static_cast<double>(call.repeatRate));
+            if ((call.mode & kDelayedCallNextFrameOnly) != 0)
+                repeated.frame = frame + 1;
+            Insert(repeated, false);
+            Remove(position);
+            call.callback(object, call.userData);
+        }
+        else
+        {
+            Remove(position);
+            if (call.callback(object, call.userData) == 1 && call.cleanup != nullptr)
+                call.cleanup(call.userData);
+        }
     }
     m_NextIterator = m_CallObjects.end();
+    m_NextQueued = m_QueueEnd = m_Queued.size();
+    m_NextKey = kAfterEveryCall;
 }
 
 template<class Matches>
@@ -185,19 +285,24 @@ void DelayedCallManager::CancelMatching(Matches matches)
         void* userData;
     };
     // A clean-up may release what cancels or schedules further calls here,
-    // so none runs while the walk holds an iterator.
+    // so none runs while the walk holds a position.
     dynamic_array<Cleanup> cleanups(kMemTempAlloc);
     Container::iterator it = m_CallObjects.begin();
-    while (it != m_CallObjects.end())
+    size_t index = 0;
+    Position position;
+    while (EarlierOf(it, index, m_Queued.size(), position))
     {
-        Container::iterator following = std::next(it);
-        if (matches(*it))
+        if (position.queued)
+            ++index;
+        else
+            ++it;
+        const DelayedCall& call = CallAt(position);
+        if (matches(call))
         {
-            if (it->cleanup != nullptr)
-                cleanups.push_back(Cleanup{ it->cleanup, it->userData });
-            Remove(it);
+            if (call.cleanup != nullptr)
+                cleanups.push_back(Cleanup{ call.cleanup, call.userData });
+            Remove(position);
         }
-        it = following;
     }
     for (const Cleanup& entry : cleanups)
         entry.cleanup(entry.userData);
@@ -219,8 +324,14 @@ void DelayedCallManager::CancelCallDelayedPair(int32_t objectID, DelayedCallFunc
 
 bool DelayedCallManager::HasDelayedCall(int32_t objectID, DelayedCallFunction callback, DelayedCallMatcher matcher, void* matcherData) const
 {
+    const auto matches = [&](const DelayedCall& call) {
+        return call.objectID == objectID && call.callback == callback && (matcher == nullptr || matcher(call.userData, matcherData));
+    };
     for (const DelayedCall& call : m_CallObjects)
-        if (call.objectID == objectID && call.callback == callback && (matcher == nullptr || matcher(call.userData, matcherData)))
+        if (matches(call))
+            return true;
+    for (const DelayedCall& call : m_Queued)
+        if (!call.removed && matches(call))
             return true;
     return false;
 }
@@ -230,16 +341,19 @@ void DelayedCallManager::ClearAll()
     // Each call leaves the set before its callback and clean-up run: a
     // callback that destroys an object may make its scripts cancel or
     // schedule calls here, and calls scheduled meanwhile are cleared the same
-    // way. No call is freed without its clean-up.
+    // way. No call is freed without its clean-up. The queue's calls join the
+    // set first, so that the walk holds no queue index.
+    MoveQueueIntoSet();
     while (!m_CallObjects.empty())
     {
         const DelayedCall call = *m_CallObjects.begin();
-        Remove(m_CallObjects.begin());
+        Remove(Position{ false, m_CallObjects.begin(), 0 });
         if ((call.mode & kDelayedCallRunOnClear) != 0)
             if (Object* object = FindObjectInMemory(call.objectID))
                 call.callback(object, call.userData);
         if (call.cleanup != nullptr)
             call.cleanup(call.userData);
+        MoveQueueIntoSet();
     }
 }
 

@@ -8,6 +8,7 @@
 // object is gone is dropped with its clean-up.
 #include <cstdint>
 #include <set>
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Containers/PoolNodeAllocator.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 
@@ -78,10 +79,15 @@ private:
     {
         // Due time on the clock chosen at scheduling; +infinity is never due.
         double time;
+        // Counts the calls scheduled: among equal times the earlier-scheduled
+        // call comes first.
+        uint64_t sequence;
         // Earliest frame count at which the call may run; -1: any.
         int32_t frame;
         float repeatRate;
         bool repeat;
+        // Queued calls only: taken out, its slot not yet reclaimed.
+        bool removed;
         void* userData;
         DelayedCallFunction callback;
         DelayedCallCleanup cleanup;
@@ -95,16 +101,53 @@ private:
         Object* knownObject;
         uint64_t destructionsWhenKnown;
     };
+    // The order of the calls: by time, then by scheduling.
+    struct CallKey
+    {
+        double time;
+        uint64_t sequence;
+    };
+    static bool Earlier(const CallKey& a, const CallKey& b) { return a.time < b.time || (a.time == b.time && a.sequence < b.sequence); }
+    static CallKey KeyOf(const DelayedCall& call) { return CallKey{ call.time, call.sequence }; }
+    static const CallKey kAfterEveryCall;
     struct EarlierTime
     {
         bool operator()(const DelayedCall& a, const DelayedCall& b) const { return a.time < b.time; }
     };
-    // insert places a call after every call of an equal time. Calls come and
-    // go every frame: their nodes are pooled.
+    // insert places a call after every call of an equal time, which were
+    // scheduled before it: the set's order is the order of the keys. Calls
+    // come and go every frame: their nodes are pooled.
     typedef std::multiset<DelayedCall, EarlierTime, PoolNodeAllocator<DelayedCall> > Container;
 
+    // A call in either store.
+    struct Position
+    {
+        bool queued;
+        Container::iterator it;
+        size_t index;
+    };
+
+    const DelayedCall& CallAt(const Position& position) const { return position.queued ? m_Queued[position.index] : *position.it; }
+    // Gives the call the next sequence and stores it: at the end of the
+    // queue when it may go there and sorts after every call there, else in
+    // the set.
+    void Insert(DelayedCall& call, bool mayQueue);
     // Moves the pass's next call on first when it is the one removed.
-    void Remove(Container::iterator it);
+    void Remove(const Position& position);
+    // Moves the index past queued calls that were taken out, up to queueEnd.
+    void SkipRemoved(size_t& index, size_t queueEnd) const;
+    // The earlier of the set's call at it and the queue's first call at or
+    // after index (moved there) and before queueEnd; false when there is
+    // neither.
+    bool EarlierOf(Container::iterator it, size_t& index, size_t queueEnd, Position& position);
+    // Drops the queue's taken-out calls. At the start of a pass: no walk
+    // holds a queue index across a callback.
+    void CompactQueue();
+    // The set's first call whose key is at or after key.
+    Container::iterator FirstAtOrAfter(const CallKey& key);
+    // Moves the queue's calls into the set, keeping a running pass's next
+    // call.
+    void MoveQueueIntoSet();
     // Removes every call the predicate accepts, then runs their clean-ups.
     template<class Matches>
     void CancelMatching(Matches matches);
@@ -118,9 +161,22 @@ private:
         uint32_t mode, float delay, float repeatRate);
 
     NodePool m_CallNodes;
+    // The calls are those of the set and the queue, in the order of their
+    // keys. Most calls are scheduled for the next frame, due no earlier than
+    // every call waiting in the queue: they join it at its end and leave it
+    // from its front in order, without the set's rebalancing on both ways.
+    // The others go into the set.
     Container m_CallObjects;
-    // The call the running pass visits next; end when no pass runs.
+    dynamic_array<DelayedCall> m_Queued;
+    // The running pass's next call: the first call of the set, and of the
+    // queue before m_QueueEnd (its length at the pass's start), whose key is
+    // at or after m_NextKey. No pass runs: all at their end, the key after
+    // every call.
     Container::iterator m_NextIterator;
+    size_t m_NextQueued;
+    size_t m_QueueEnd;
+    CallKey m_NextKey;
+    uint64_t m_Sequence;
     int32_t m_TimeStamp;
 };
 

@@ -196,6 +196,14 @@ TEST(DelayedCalls, PassesRunEachCallWhereItsModeTimeAndFrameSay)
             { { "fixed or frame", 3, 0.5f, 0, 1 }, { "frame only", 2, 0.5f, 0, 1 }, { "fixed only", 1, 0.5f, 0, 1 } }, 4,
             { "fixed or frame@f4.fixed", "fixed or frame.cleanup@f4.fixed", "fixed only@f4.fixed", "fixed only.cleanup@f4.fixed",
                 "frame only@f4.update", "frame only.cleanup@f4.update" } },
+        // Calls due no earlier than the last one of their kind are kept
+        // apart from the rest (s1 to s3 here); a pass still meets them all
+        // in one order.
+        { "calls of every delay run in the order of time, then of scheduling",
+            { { "q1", 2, 0 }, { "s1", 2, -1 }, { "q2", 2, 0 }, { "s2", 2, -0.5f }, { "q3", 2, 0.1f }, { "s3", 2, 0.05f } }, 3,
+            { "s1@f1.update", "s2@f1.update", "q1@f1.update", "q2@f1.update", "s3@f3.update", "q3@f3.update" } },
+        { "a repeating call whose next time sorts before the pass's next call waits for the next pass",
+            { { "R", 2, -1, 0.5f }, { "N", 2, 0 } }, 2, { "R@f1.update", "N@f1.update", "R@f1.late", "R@f2.update", "R.cleanup@clear" } },
         { "a repeating call lagging 1 s moves one rate per pass", { { "R", 3, -1, 0.1f } }, 2,
             { "R@f1.fixed", "R@f1.update", "R@f1.late", "R@f2.fixed", "R@f2.update", "R@f2.late", "R.cleanup@clear" } },
         { "callback results 0 and 1, with and without clean-up",

@@ -26,7 +26,10 @@ bool GUIEventManager::GetNextEvent(InputEventRecord& event)
 
 void GUIEventManager::Clear()
 {
-    m_Events.clear();
+    // Called every frame; on most frames there is nothing to clear, and a
+    // deque's clear walks its node map even when empty.
+    if (!m_Events.empty())
+        m_Events.clear();
 }
 
 InputEventRecord* GUIEventManager::GetEvent(size_t index)

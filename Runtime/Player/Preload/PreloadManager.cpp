@@ -81,6 +81,7 @@ void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
         ScopedMutexLock lock(m_QueueMutex);
         operation->Retain();
         m_PendingQueue.push_back(operation);
+        m_QueuedCount.fetch_add(1, std::memory_order_release);
     }
     m_WakeSemaphore.Signal();
 }
@@ -187,6 +188,7 @@ bool PreloadManager::UpdatePreloadingSingleStep(uint32_t flags, int32_t budgetMs
     {
         ScopedMutexLock lock(m_QueueMutex);
         RemoveAt(m_IntegrationQueue, 0);
+        m_QueuedCount.fetch_sub(1, std::memory_order_release);
     }
     operation->IntegrateOnMainThread();
     if (!operation->CanPerformWhileIntegrating())
@@ -219,6 +221,16 @@ bool PreloadManager::AnyMustCompleteNextFrame()
 
 void PreloadManager::UpdatePreloading()
 {
+    // Nothing pending or integrating, as on most frames: of the single step
+    // only the uploads' share has an effect (no thread to start, no head to
+    // integrate, nothing that must complete), so the queue's lock is not
+    // taken three times for it. An operation queued meanwhile waits for the
+    // next poll, as it would after the lock.
+    if (m_QueuedCount.load(std::memory_order_acquire) == 0)
+    {
+        UpdateUploadsAndProceduralMaterials(false);
+        return;
+    }
     if (AnyMustCompleteNextFrame())
     {
         WaitForAllAsyncOperationsToComplete();
@@ -266,6 +278,7 @@ void PreloadManager::Stop()
         operation->CancelCompletionCallback();
         operation->Release();
     }
+    m_QueuedCount.fetch_sub(m_PendingQueue.size(), std::memory_order_release);
     m_PendingQueue.clear();
 }
 

@@ -2,6 +2,8 @@
 // The engine-wide preload manager: one "TarvoPreload" thread performs queued
 // operations in priority order; the main thread integrates them in the order
 // they were taken, within a time budget per frame.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Threads/Mutex.h"
@@ -60,6 +62,9 @@ private:
     Mutex m_QueueMutex;
     dynamic_array<PreloadManagerOperation*> m_PendingQueue{ kMemDynamicArray };
     dynamic_array<PreloadManagerOperation*> m_IntegrationQueue{ kMemDynamicArray };
+    // Pending plus integrating operations, changed under the queue's lock
+    // beside the queues; read without it by the per-frame poll.
+    std::atomic<size_t> m_QueuedCount{ 0 };
 };
 
 // The singleton, made on first use (its thread starts on a later poll).

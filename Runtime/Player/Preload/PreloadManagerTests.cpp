@@ -8,6 +8,7 @@
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Objects/BaseClasses/ObjectTestClasses.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
+#include "Runtime/Objects/Modules/ProceduralMaterials.h"
 #include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Player/Preload/PreloadManagerOperation.h"
 
@@ -235,6 +236,48 @@ TEST_F(PreloadManagerTest, ThreadStartsOnTheFirstPollAfterAQueueing)
     m_Manager.UpdatePreloading();
     EXPECT_TRUE(m_Manager.IsThreadRunning());
     ASSERT_TRUE(m_Recorder.WaitFor("perform:a"));
+}
+
+// Installed for its lifetime; always processing, so every single step lets it
+// update.
+class CountingProceduralMaterials : public IProceduralMaterials
+{
+public:
+    CountingProceduralMaterials() { SetProceduralMaterials(this); }
+    ~CountingProceduralMaterials() override { SetProceduralMaterials(nullptr); }
+    bool IsProcessing() const override { return true; }
+    void Update(bool stopping) override { ++(stopping ? stoppingUpdates : updates); }
+    void AddLoadInProgress() override {}
+
+    int updates = 0;
+    int stoppingUpdates = 0;
+};
+
+TEST_F(PreloadManagerTest, EveryPollGivesTheMainThreadSharesQueuedOrNot)
+{
+    CountingProceduralMaterials materials;
+    m_Manager.UpdatePreloading();
+    EXPECT_EQ(1, materials.updates); // nothing queued: one step's share
+    EXPECT_FALSE(m_Manager.IsThreadRunning());
+
+    RecordingOperation* operation = Add({ "a" });
+    m_Manager.UpdatePreloading();
+    EXPECT_TRUE(m_Manager.IsThreadRunning());
+    ASSERT_TRUE(WaitUntilPerformed(*operation));
+    int before = materials.updates;
+    m_Manager.UpdatePreloading();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_GT(materials.updates, before);
+
+    // Emptied by integration, the queue still takes and integrates the next.
+    before = materials.updates;
+    m_Manager.UpdatePreloading();
+    EXPECT_EQ(before + 1, materials.updates);
+    RecordingOperation* next = Add({ "b" });
+    ASSERT_TRUE(WaitUntilPerformed(*next));
+    m_Manager.UpdatePreloading();
+    EXPECT_TRUE(next->IsDone());
+    EXPECT_EQ(0, materials.stoppingUpdates);
 }
 
 TEST_F(PreloadManagerTest, HeadNeedingThreeBudgetsHoldsBackAFinishedLaterOne)

@@ -9,8 +9,10 @@ namespace TarvoEngine
     {
         typedef Ref<GameObject> RaycastCall(Ref<Camera>, ::Ray*, float, int32_t);
 
+        // Into every getter: a property read is a few instructions on the
+        // native side, and a call of its own here would cost as much.
         template<class R>
-        R Read(const ICall<R(Ref<Camera>)>& call, Camera* camera)
+        [[gnu::always_inline]] inline R Read(const ICall<R(Ref<Camera>)>& call, Camera* camera)
         {
             return call(RefTo(camera));
         }

@@ -60,14 +60,6 @@ namespace TarvoEngine
             current.z + (delta.z / distance) * maxDistanceDelta);
     }
 
-    float Vector3::Magnitude(Vector3 v) { return Mathf::Sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-    Vector3 Vector3::Normalize(Vector3 v)
-    {
-        const float length = Magnitude(v);
-        return length > ValueTypes::kNormalizationCutoff ? v / length : get_zero();
-    }
-
     Vector3 Vector3::Project(Vector3 vector, Vector3 onNormal)
     {
         const float squared = Dot(onNormal, onNormal);

@@ -4,6 +4,7 @@
 // order the formulas fix, except Slerp and RotateTowards, which are internal
 // calls taking Vector3f*; script code copies with std::bit_cast.
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Platform/ScriptRuntime/ScriptObject.h"
@@ -52,9 +53,15 @@ namespace TarvoEngine
         static Vector3 Scale(Vector3 a, Vector3 b) { return Vector3(a.x * b.x, a.y * b.y, a.z * b.z); }
         static Vector3 Cross(Vector3 l, Vector3 r) { return Vector3(l.y * r.z - l.z * r.y, l.z * r.x - l.x * r.z, l.x * r.y - l.y * r.x); }
         static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-        static float Magnitude(Vector3 v);
+        // Inline, with Normalize: script code normalises in its inner loops,
+        // where a call per vector costs more than the arithmetic.
+        static float Magnitude(Vector3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
         // Zero when the length is at most 1e-5 (or NaN).
-        static Vector3 Normalize(Vector3 v);
+        static Vector3 Normalize(Vector3 v)
+        {
+            const float length = Magnitude(v);
+            return length > ValueTypes::kNormalizationCutoff ? v / length : get_zero();
+        }
         // Zero when onNormal is (almost) zero.
         static Vector3 Project(Vector3 vector, Vector3 onNormal);
         // Degrees, 0 to 180; 90 when either vector is zero.
