@@ -4,36 +4,11 @@
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 #include "Platform/ScriptRuntime/ScriptHeap.h"
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "Runtime/Core/Memory/LeakCheckRoots.h"
 
 namespace
 {
     using ScriptHeap::kPageSize;
-
-    // The leak checker scans the C heap and the program's own memory, not
-    // private mappings: a run is a root of its scan while the heap holds it,
-    // or native blocks only script objects point to are reported leaked.
-    void BeginLeakScanOf(const char* memory, size_t byteCount)
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_register_root_region(memory, byteCount);
-#else
-        (void)memory;
-        (void)byteCount;
-#endif
-    }
-
-    void EndLeakScanOf(const char* memory, size_t byteCount)
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_unregister_root_region(memory, byteCount);
-#else
-        (void)memory;
-        (void)byteCount;
-#endif
-    }
 
     // byteCount bytes at 64 KB alignment: a mapping one page longer, its
     // unaligned head and its tail given back.
@@ -62,6 +37,7 @@ char* ScriptHeapPages::MapZeroed(size_t byteCount)
                 m_Reserve[m_ReserveCount++] = batch + page * kPageSize;
     // Without a batch, a page alone may still be had.
     char* memory = byteCount == kPageSize && m_ReserveCount != 0 ? m_Reserve[--m_ReserveCount] : MapAligned(byteCount);
+    // Script objects may hold the only pointers to native blocks.
     if (memory != nullptr)
         BeginLeakScanOf(memory, byteCount);
     return memory;
