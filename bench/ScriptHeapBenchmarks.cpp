@@ -1,6 +1,7 @@
 // The script heap and collector beside plain native references in the same
-// run: small-object allocation (amortised over the collections it causes)
-// beside malloc and free; a full collection (the pause) and the liveness walk
+// run: small-object allocation (amortised over the collections it causes),
+// within the heap's cache of emptied pages and past it, beside malloc and
+// free; a full collection (the pause) and the liveness walk
 // at 10k, 100k and 1M live objects beside a plain breadth-first walk over an equal native
 // graph, and the collection also beside libgc's full collection (GC_gcollect)
 // on an equal graph. Ratios are printed at the end.
@@ -44,6 +45,24 @@ void ScriptNewSmallObject(benchmark::State& state)
     {
         benchmark::DoNotOptimize(New<BenchNode>().GetObject());
         if (++count == kRingSize)
+        {
+            count = 0;
+            ScriptRuntime::EndOfFrameSafepoint();
+        }
+    }
+}
+
+// The same allocation in rounds of 48 MB between safepoints, three times the
+// 16 MB of emptied pages the heap keeps: each collection gives the pages
+// past those back to the system and the next round takes as many fresh.
+void ScriptNewSmallObjectPastPageCache(benchmark::State& state)
+{
+    constexpr int kRoundObjects = 1 << 20;
+    int count = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(New<BenchNode>().GetObject());
+        if (++count == kRoundObjects)
         {
             count = 0;
             ScriptRuntime::EndOfFrameSafepoint();
@@ -171,6 +190,7 @@ int main(int argc, char** argv)
     ScriptRuntime::Initialize("Benchmarks");
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("ScriptNewSmallObject", ScriptNewSmallObject);
+    benchmark::RegisterBenchmark("ScriptNewSmallObjectPastPageCache", ScriptNewSmallObjectPastPageCache);
     benchmark::RegisterBenchmark("MallocSmallObject", MallocSmallObject);
     const int64_t sizes[] = { 10000, 100000, 1000000 };
     for (int64_t size : sizes)
@@ -184,6 +204,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("Ratios (lower is faster):\n");
     PrintRatio(reporter, "ScriptNewSmallObject", "MallocSmallObject");
+    PrintRatio(reporter, "ScriptNewSmallObjectPastPageCache", "MallocSmallObject");
     for (const char* size : { "10000", "100000", "1000000" })
     {
         PrintRatio(reporter, std::string("FullCollection/") + size, std::string("LibgcFullCollection/") + size);

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <sched.h>
+#include "Platform/ScriptRuntime/FreedMemoryTraps.h"
 #include "Platform/ScriptRuntime/HeapVerifier.h"
 #include "Platform/ScriptRuntime/ScriptHeap.h"
 #include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
@@ -135,6 +136,35 @@ namespace
         FullGarbageCollectExact();
         EXPECT_FALSE(ScriptHeap::IsInHeap(base + 200000));
         FreeHandle(weak);
+    }
+
+    // New memory is zero whether its page is fresh from the system or one a
+    // sweep emptied (cached, or past the cache retired; cleared when taken
+    // again): twice, more small arrays than the cache holds are made,
+    // checked and dirtied, then freed. Freed slots are reused at once here
+    // (no traps), so emptied pages hold the dirt until they are taken again.
+    TEST_F(ScriptRuntimeTest, Heap_NewMemoryIsZeroOnKeptAndFreshPages)
+    {
+        const bool traps = AreFreedMemoryTrapsEnabled();
+        SetFreedMemoryTraps(false);
+        constexpr int kElements = 16;
+        constexpr int kArrays = 24 * 1024 * 1024 / (32 + kElements);
+        for (int round = 0; round < 2; ++round)
+        {
+            int dirty = 0;
+            for (int i = 0; i < kArrays; ++i)
+            {
+                Ref<Array<uint8_t>> bytes = Array<uint8_t>::New(kElements);
+                for (int j = 0; j < kElements; ++j)
+                {
+                    dirty += (*bytes)[j] != 0;
+                    (*bytes)[j] = 0xFF;
+                }
+            }
+            EXPECT_EQ(0, dirty) << "round " << round;
+            FullGarbageCollectExact();
+        }
+        SetFreedMemoryTraps(traps);
     }
 
     struct FinalizeRecord

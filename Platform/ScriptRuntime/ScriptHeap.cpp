@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <sanitizer/asan_interface.h>
+#include "Platform/ScriptRuntime/ScriptHeapPages.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Threads/Mutex.h"
@@ -89,8 +90,11 @@ namespace
         size_t allocationPage[kSizeClassCount] = {};
         // Every thread that has had allocation runs and not yet exited.
         ThreadRuns* threads = nullptr;
-        // Emptied small pages, zeroed and poisoned, kept for reuse: fresh
-        // memory costs a page fault per 4 KB on first touch.
+        // The page runs' memory, from the system.
+        ScriptHeapPages systemPages;
+        // Emptied small pages, poisoned, kept for reuse: fresh memory costs
+        // a page fault per 4 KB on first touch. A reused page is cleared
+        // when it is taken again.
         dynamic_array<char*> cachedPages{ kMemGarbageCollector };
         size_t bytesInUse = 0;
         size_t bytesSinceSweep = 0;
@@ -196,7 +200,9 @@ namespace
         return static_cast<uint32_t>((offset * run.slotReciprocal) >> 32);
     }
 
-    // Memory given back is poisoned; a run zeroes its memory when it is made.
+    // Memory given back is poisoned; a run made on a reused page clears it.
+    // Small pages past the cache are retired: the system may take their
+    // memory, and until it does, reusing them costs no page faults.
     void ReleasePageMemory(HeapState& state, char* memory, size_t byteCount)
     {
         if (byteCount == kPageSize && state.cachedPages.size() < kCachedPageLimit)
@@ -204,8 +210,24 @@ namespace
             state.cachedPages.push_back(memory);
             return;
         }
+        if (byteCount == kPageSize)
+        {
+            state.systemPages.Retire(memory);
+            return;
+        }
         ASAN_UNPOISON_MEMORY_REGION(memory, byteCount);
-        FreeWithLabel(memory, kMemGarbageCollector);
+        state.systemPages.Unmap(memory, byteCount);
+    }
+
+    // A page to reuse, cleared by its new run: a cached one, else a retired
+    // one; null when there is neither.
+    char* TakeReusedPage(HeapState& state)
+    {
+        if (state.cachedPages.empty())
+            return state.systemPages.TakeRetired();
+        char* memory = state.cachedPages.back();
+        state.cachedPages.pop_back();
+        return memory;
     }
 
     void ReleaseCachedPages(HeapState& state)
@@ -213,19 +235,20 @@ namespace
         for (char* memory : state.cachedPages)
         {
             ASAN_UNPOISON_MEMORY_REGION(memory, kPageSize);
-            FreeWithLabel(memory, kMemGarbageCollector);
+            state.systemPages.Unmap(memory, kPageSize);
         }
         state.cachedPages.clear_dealloc();
+        state.systemPages.UnmapSpare();
     }
 
     PageRun* NewRun(HeapState& state, size_t byteCount, size_t slotSize, int32_t sizeClass)
     {
-        const bool cached = byteCount == kPageSize && !state.cachedPages.empty();
-        char* memory = cached ? state.cachedPages.back() : static_cast<char*>(MallocWithLabel(byteCount, kPageSize, kMemGarbageCollector, kAllocateOptionMayFail));
+        char* memory = byteCount == kPageSize ? TakeReusedPage(state) : nullptr;
+        const bool reused = memory != nullptr;
+        if (!reused)
+            memory = state.systemPages.MapZeroed(byteCount);
         if (memory == nullptr)
             return nullptr;
-        if (cached)
-            state.cachedPages.pop_back();
         const uint32_t slotCount = static_cast<uint32_t>(byteCount / slotSize);
         const uint32_t flagBytes = (slotCount + 7) & ~7u;
         uint8_t* flags = static_cast<uint8_t*>(MallocWithLabel(flagBytes, 16, kMemGarbageCollector, kAllocateOptionMayFail));
@@ -238,10 +261,14 @@ namespace
             ReleasePageMemory(state, memory, byteCount);
             return nullptr;
         }
-        // Zeroed here rather than when freed: the page is written again soon
-        // after, while its lines are still cached.
-        ASAN_UNPOISON_MEMORY_REGION(memory, byteCount);
-        memset(memory, 0, byteCount);
+        // A reused page is zeroed here rather than when freed: it is written
+        // again soon after, while its lines are still cached. Memory fresh
+        // from the system is zero already.
+        if (reused)
+        {
+            ASAN_UNPOISON_MEMORY_REGION(memory, byteCount);
+            memset(memory, 0, byteCount);
+        }
         ASAN_POISON_MEMORY_REGION(memory, byteCount);
         memset(flags, 0, flagBytes);
         *run = PageRun{ memory, byteCount, slotSize, slotCount, 0, 0, 0, sizeClass, false, flags, ((uint64_t(1) << 32) + slotSize - 1) / slotSize };

@@ -1,6 +1,7 @@
 #pragma once
 // The script heap: size-class pages of 64 KB and page runs for large objects,
-// all from the memory manager under the GarbageCollector label. Memory is
+// mapped from the system (ScriptHeapPages.h); its records come from the
+// memory manager under the GarbageCollector label. Memory is
 // handed out zeroed and 16-byte aligned; a page map finds the object that
 // holds any address. Only the collector frees. Each thread takes small slots
 // from pages of its own without the heap's lock: callers allocate only where

@@ -85,8 +85,12 @@ public:
         const T fill = value; // value may lie in the storage that growth moves
         const size_t oldSize = m_size;
         resize_uninitialized(n, exact);
-        for (size_t i = oldSize; i < m_size; ++i)
-            m_data[i] = fill;
+        // Through locals: a byte store may alias the array's own members,
+        // which would then be reloaded after every element.
+        T* const data = m_data;
+        const size_t size = m_size;
+        for (size_t i = oldSize; i < size; ++i)
+            data[i] = fill;
     }
 
     void push_back(const T& value)

@@ -3,9 +3,7 @@
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "Runtime/Core/Memory/LeakCheckRoots.h"
 
 // The 16 bytes just before the data.
 struct DebugBlockHeader
@@ -22,32 +20,6 @@ static DebugBlockHeader ReadHeader(const void* data)
     DebugBlockHeader header;
     memcpy(&header, static_cast<const char*>(data) - sizeof(header), sizeof(header));
     return header;
-}
-
-// The leak checker scans the heap it knows and the program's own memory,
-// not these private mappings: a block's data is made a root of its scan
-// while the block lives, or whatever only a block points to is reported as
-// leaked.
-static void BeginLeakScanOf(const void* data, size_t size)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    if (size != 0)
-        __lsan_register_root_region(data, size);
-#else
-    (void)data;
-    (void)size;
-#endif
-}
-
-static void EndLeakScanOf(const void* data, size_t size)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    if (size != 0)
-        __lsan_unregister_root_region(data, size);
-#else
-    (void)data;
-    (void)size;
-#endif
 }
 
 static uint64_t RoundUp(uint64_t value, uint64_t multiple)

@@ -48,6 +48,26 @@ inline unsigned Differing16(const unsigned char* a, const unsigned char* b)
     return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xffffu;
 }
 
+// n is from 17 to 64: up to four 16-byte pieces, the last ending at n,
+// without a loop. Short texts are the common compare, and going to the
+// 32-byte path would cost a second call.
+inline size_t FirstDifferingByteUpTo64(const unsigned char* a, const unsigned char* b, size_t n)
+{
+    if (const unsigned mask = Differing16(a, b))
+        return static_cast<size_t>(__builtin_ctz(mask));
+    if (n > 32)
+    {
+        if (const unsigned mask = Differing16(a + 16, b + 16))
+            return 16 + static_cast<size_t>(__builtin_ctz(mask));
+        if (n > 48)
+            if (const unsigned mask = Differing16(a + 32, b + 32))
+                return 32 + static_cast<size_t>(__builtin_ctz(mask));
+    }
+    if (const unsigned mask = Differing16(a + n - 16, b + n - 16))
+        return n - 16 + static_cast<size_t>(__builtin_ctz(mask));
+    return n;
+}
+
 // n is at least 16.
 size_t FirstDifferingByteSse2(const unsigned char* a, const unsigned char* b, size_t n)
 {
@@ -108,6 +128,8 @@ size_t FirstDifferingByteOutOfLine(const void* a, const void* b, size_t n)
     const unsigned char* x = static_cast<const unsigned char*>(a);
     const unsigned char* y = static_cast<const unsigned char*>(b);
 #if defined(__x86_64__)
+    if (n - 17 < 48)
+        return FirstDifferingByteUpTo64(x, y, n);
     if (n >= 32 && kHasAvx2)
         return FirstDifferingByteAvx2(x, y, n);
     if (n >= 16)

@@ -88,8 +88,10 @@ void GenericSlowGarbageCollector::MarkInstanceID(int32_t instanceID)
     if (instanceID == 0)
         return;
     auto found = m_Index.find(instanceID);
-    if (found != m_Index.end() && (m_Objects[found->second].flags & kMarked) == 0)
-        MarkPosition(found->second, m_Stack);
+    if (found == m_Index.end() || (found->second & kIndexMarked) != 0)
+        return;
+    found->second |= kIndexMarked;
+    MarkPosition(found->second & ~kIndexMarked, m_Stack);
 }
 
 void GenericSlowGarbageCollector::MarkPosition(uint32_t position, dynamic_array<uint32_t>& pending)

@@ -79,6 +79,11 @@ private:
 
     bool m_IncludeScriptReferences;
     dynamic_array<Entry> m_Objects;
+    // Instance ID to position of every entry unmarked when the index was
+    // made, kIndexMarked set in the position once the entry is marked: a
+    // reference to an object marked already is answered from the bucket
+    // the look-up has just read rather than from the entry elsewhere.
+    static constexpr uint32_t kIndexMarked = 1u << 31;
     OpenHashMap<int32_t, uint32_t, IntegerKeyHash, IntegerKeyEqual, kMemTempAlloc> m_Index;
     dynamic_array<uint32_t> m_Roots;
     std::atomic<int32_t> m_RootCount{ 0 };
