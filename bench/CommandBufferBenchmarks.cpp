@@ -125,11 +125,16 @@ void ExecuteMeshDraws(benchmark::State& state)
             recorder.Put(4 + 4 * size_t(k), matrix.m_Data[k]);
         recorder.Put(68, scene.mesh->GetInstanceID()).Put(72, scene.material->GetInstanceID()).Put<int16_t>(76, 0).Put<int16_t>(78, -1).Put(80, -1);
     }
-    RenderNodeQueue queue(kMemRenderer);
     for (auto _ : state)
     {
-        ExecuteCommandBuffer(buffer, scene.context, &queue, false, nullptr);
-        queue.Cleanup();
+        // A queue of its own for each replay, as a camera makes one for each
+        // render: its nodes and record pages go with it. One queue kept
+        // across replays would keep every replay's record page (fresh memory
+        // each time) and refuse records once its page limit is reached.
+        {
+            RenderNodeQueue queue(kMemRenderer);
+            ExecuteCommandBuffer(buffer, scene.context, &queue, false, nullptr);
+        }
         buffer.ReleaseTemporaries();
     }
 }

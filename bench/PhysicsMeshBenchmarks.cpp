@@ -152,10 +152,13 @@ void BM_RawHullCompute(benchmark::State& state)
     }
 }
 
-// Along the floor in steps of 0.05, back and forth.
+// Along the floor in steps of 0.05, back and forth: half the moves one
+// way, half back, so that every iteration walks the same stretch of floor
+// (a drift would leave the floor after a few iterations and time sweeps
+// through empty space instead).
 Vector3f MoveOf(int i)
 {
-    return Vector3f((i / 400) % 2 == 0 ? 0.05f : -0.05f, -0.01f, 0.0f);
+    return Vector3f(i < kMoves / 2 ? 0.05f : -0.05f, -0.01f, 0.0f);
 }
 
 void BM_ControllerMoves(benchmark::State& state)

@@ -67,6 +67,15 @@ public:
         Base().CheckIndex(index);
         return T::FromObject(Slots()[index]);
     }
+    // The element's object without making a Ref: for reads that run for
+    // every cell or element (a Ref notes its stack slot when made) and make
+    // at most the Ref they hand back.
+    ScriptObject* GetObjectAt(int64_t index) const
+        requires Traits::kIsReference
+    {
+        Base().CheckIndex(index);
+        return Slots()[index];
+    }
     template<class U>
     void Set(int64_t index, const U& value)
         requires Traits::kIsReference

@@ -90,7 +90,7 @@ void ConstantBufferSetGLES::UpdateRange(int32_t index, size_t offset, const void
     record.dirty = true;
 }
 
-void ConstantBufferSetGLES::Apply()
+void ConstantBufferSetGLES::ApplyRecords()
 {
     for (Record& record : m_Records)
     {
@@ -110,7 +110,7 @@ void ConstantBufferSetGLES::Apply()
     }
 }
 
-void ConstantBufferSetGLES::MarkUsed()
+void ConstantBufferSetGLES::MarkRecordsUsed()
 {
     for (Record& record : m_Records)
         if (record.buffer != nullptr && record.slot >= 0)

@@ -26,9 +26,19 @@ public:
     // Marks the record dirty only when the bytes differ. A range outside the
     // record is refused with an error.
     void UpdateRange(int32_t index, size_t offset, const void* data, size_t length);
-    // Uploads dirty records and binds every record that has a slot.
-    void Apply();
-    void MarkUsed();
+    // Uploads dirty records and binds every record that has a slot. Both
+    // are inline fronts: every draw calls them, and the bound programs often
+    // have no uniform buffer at all.
+    void Apply()
+    {
+        if (!m_Records.empty())
+            ApplyRecords();
+    }
+    void MarkUsed()
+    {
+        if (!m_Records.empty())
+            MarkRecordsUsed();
+    }
     void Clear();
 
     size_t GetCount() const { return m_Records.size(); }
@@ -46,6 +56,8 @@ private:
         bool dirty;
     };
     int32_t Find(uint32_t key) const;
+    void ApplyRecords();
+    void MarkRecordsUsed();
 
     std::vector<Record, stl_allocator<Record, kMemGfxDevice>> m_Records;
     std::vector<uint32_t, stl_allocator<uint32_t, kMemGfxDevice>> m_Keys;

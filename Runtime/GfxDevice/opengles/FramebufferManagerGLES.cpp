@@ -142,10 +142,8 @@ void FramebufferManagerGLES::SetPendingTarget(const RenderTargetSetup& setup)
     m_PendingHandle = GetOrCreateFramebuffer(m_PendingSetup);
 }
 
-void FramebufferManagerGLES::BindPendingTarget()
+void FramebufferManagerGLES::BindNeededTarget()
 {
-    if (!m_BindNeeded)
-        return;
     BindTarget(true);
     if (m_Device != nullptr)
         m_Device->RegenerateQueuedMips();

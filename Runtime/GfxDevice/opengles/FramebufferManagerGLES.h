@@ -74,7 +74,12 @@ public:
     void SetPendingTargetToDefault() { SetPendingTarget(m_DefaultSetup); }
     // Binds the pending target when a bind is needed: regenerates queued
     // mips, then clears the attachments whose load action is don't care.
-    void BindPendingTarget();
+    // Inline: every draw asks, and a bind is rarely needed.
+    void BindPendingTarget()
+    {
+        if (m_BindNeeded)
+            BindNeededTarget();
+    }
     // Binds the pending target (or the default one), then the pending
     // viewport and scissor where they differ from the applied ones.
     void BindTarget(bool pending);
@@ -105,6 +110,7 @@ public:
     BlitProgramGLES& GetBlitProgram() { return m_BlitProgram; }
 
 private:
+    void BindNeededTarget();
     typedef std::map<FramebufferKeyGLES, GLContextObject, std::less<FramebufferKeyGLES>,
         stl_allocator<std::pair<const FramebufferKeyGLES, GLContextObject>, kMemGfxDevice>> Cache;
 

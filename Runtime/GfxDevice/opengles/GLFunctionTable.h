@@ -129,7 +129,12 @@ public:
     void BindSampler(int32_t unit, uint32_t sampler);
     void BindBuffer(int32_t targetIndex, uint32_t name);
     void UnbindBuffer(int32_t targetIndex);
-    void BindElementArray(uint32_t name);
+    // Inline: every indexed draw asks, nearly always for the bound buffer.
+    void BindElementArray(uint32_t name)
+    {
+        if (!m_CacheEnabled || m_Buffers[kGLBufferElementArray] != name)
+            RebindElementArray(name);
+    }
     void BindUniformBuffer(int32_t slot, uint32_t name);
     void BindTransformFeedbackBuffer(int32_t slot, uint32_t name);
     void BindStorageBuffer(int32_t slot, uint32_t name);
@@ -289,6 +294,7 @@ private:
     void UnbindAfterUpdate(int32_t targetIndex);
     void ClearIndexedBindings(uint32_t* cache, int32_t count, uint32_t target, uint32_t name);
     uint32_t TopologyMode(int32_t topology) const;
+    void RebindElementArray(uint32_t name);
     const void* LookupEntry(const char* name) const;
     static uint32_t ResolveTextureTarget(GLFunctionTable& table, int32_t dimension, uint32_t name);
     static uint32_t DefaultTextureTarget(GLFunctionTable& table, int32_t dimension, uint32_t name);

@@ -142,12 +142,10 @@ void GLFunctionTable::UnbindBuffer(int32_t targetIndex)
     glBindBuffer(BufferTargetFor(static_cast<int32_t>(index)), 0);
 }
 
-void GLFunctionTable::BindElementArray(uint32_t name)
+// Only a change of binding makes the device upload its per-draw state again;
+// the same index buffer drawn again keeps it.
+void GLFunctionTable::RebindElementArray(uint32_t name)
 {
-    // Only a change of binding makes the device upload its per-draw state
-    // again; the same index buffer drawn again keeps it.
-    if (m_CacheEnabled && m_Buffers[kGLBufferElementArray] == name)
-        return;
     stateDirty = true;
     m_Buffers[kGLBufferElementArray] = name;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);

@@ -49,7 +49,7 @@ enum : uint32_t
     kDispatchBarrierMask = 0x382C
 };
 
-class GfxDeviceGLES : public GfxThreadableDevice
+class GfxDeviceGLES final : public GfxThreadableDevice
 {
 public:
     GfxDeviceGLES();
@@ -259,8 +259,13 @@ public:
     // dispatch.
     void DeferBarrierKind(uint64_t writeEpoch, MemoryBarrierKind kind);
     // One barrier for the pending kinds the coming work reads; then the
-    // relevant mask returns to the draw mask.
-    void FlushPendingBarriers();
+    // relevant mask returns to the draw mask. Inline: every draw asks, and
+    // nearly always nothing is pending.
+    void FlushPendingBarriers()
+    {
+        if (m_PendingBarriers != 0)
+            IssuePendingBarriers();
+    }
     void SetRelevantBarriers(uint32_t mask) { m_RelevantBarriers = mask; }
     // FlushPendingBarriers for work that writes resources stamped with the
     // epoch + 1: the counter then moves past that stamp even when nothing was
@@ -273,6 +278,7 @@ public:
     uint32_t GetRelevantBarriers() const { return m_RelevantBarriers; }
 
 private:
+    void IssuePendingBarriers();
     // Where the bound program reads one of the six per-draw matrices:
     // a uniform location, or an offset in a constant buffer of the set.
     struct BuiltinMatrixBinding

@@ -48,6 +48,19 @@ bool NeedsProgramPointSize(int32_t topology)
 {
     return topology == kPrimitivePoints && GetGraphicsCaps().gles.isDesktop;
 }
+
+// The refusals are out of line so that the draw's own path stays short
+// enough to be inlined into the range loop.
+[[gnu::cold, gnu::noinline]] void ReportBadTopology(int32_t topology)
+{
+    ErrorString(Format("DrawIndexedStreams: topology %d is not a primitive type", topology).c_str());
+}
+
+[[gnu::cold, gnu::noinline]] void ReportIndicesPastEnd(const DrawBuffersRange& range, size_t bufferSize)
+{
+    ErrorString(Format("DrawIndexedStreams: %u indices at byte %u pass the end of the %zu-byte index buffer", range.indexCount, range.firstIndexByte,
+        bufferSize).c_str());
+}
 }
 
 void GfxDeviceGLES::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int32_t stencil)
@@ -80,18 +93,17 @@ void GfxDeviceGLES::ClearWithMasks(bool color, bool depth, bool stencil, const f
     m_Table.Clear(bits, colorValue, false, stencilValue, depthValue);
 }
 
-void GfxDeviceGLES::DrawRange(GfxBuffer* indexBuffer, const DrawBuffersRange& range, int32_t baseVertex)
+[[gnu::always_inline]] inline void GfxDeviceGLES::DrawRange(GfxBuffer* indexBuffer, const DrawBuffersRange& range, int32_t baseVertex)
 {
     if (range.topology < kPrimitiveTriangles || range.topology > kPrimitivePoints)
     {
-        ErrorString(Format("DrawIndexedStreams: topology %d is not a primitive type", range.topology).c_str());
+        ReportBadTopology(range.topology);
         return;
     }
     // Ranges come from mesh data: indices past the buffer are never handed to GL.
     if (indexBuffer != nullptr && static_cast<uint64_t>(range.firstIndexByte) + static_cast<uint64_t>(range.indexCount) * 2 > indexBuffer->desc.size)
     {
-        ErrorString(Format("DrawIndexedStreams: %u indices at byte %u pass the end of the %zu-byte index buffer", range.indexCount, range.firstIndexByte,
-            indexBuffer->desc.size).c_str());
+        ReportIndicesPastEnd(range, indexBuffer->desc.size);
         return;
     }
     const GlslGpuProgramGLES* program = m_State.boundProgram;

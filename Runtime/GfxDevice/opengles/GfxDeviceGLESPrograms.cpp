@@ -168,7 +168,8 @@ void GfxDeviceGLES::UploadBuiltinMatrix(int32_t slot, const Matrix4x4f& matrix)
 void GfxDeviceGLES::PrepareDrawState()
 {
     ActiveFramebuffers().BindPendingTarget();
-    GetWorldViewMatrix();
+    if (m_WorldViewDirty)
+        GetWorldViewMatrix();
     if (m_State.perDrawUniformsDirty || m_Table.stateDirty)
     {
         UploadBuiltinMatrix(kObjectToWorld, m_WorldMatrix);

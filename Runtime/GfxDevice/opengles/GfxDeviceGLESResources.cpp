@@ -97,10 +97,8 @@ void GfxDeviceGLES::DeferBarrierKind(uint64_t writeEpoch, MemoryBarrierKind kind
         m_PendingBarriers |= GLTranslationTables::GetMemoryBarrier(kind);
 }
 
-void GfxDeviceGLES::FlushPendingBarriers()
+void GfxDeviceGLES::IssuePendingBarriers()
 {
-    if (m_PendingBarriers == 0)
-        return;
     const uint32_t issued = m_PendingBarriers & m_RelevantBarriers;
     if (issued != 0 && m_Table.glMemoryBarrier != nullptr)
         m_Table.glMemoryBarrier(issued);

@@ -41,6 +41,7 @@ void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const V
     kept.streamCount = streamCount;
     kept.maximum = maximum;
     for (int32_t i = 0; i < streamCount; ++i)
+
     {
         kept.names[i] = NameOf(streams[i].buffer);
         kept.strides[i] = streams[i].stride;
@@ -48,18 +49,13 @@ void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const V
     kept.writes = writes;
     kept.kept = true;
 }
-}
-
-void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
-    int32_t firstVertex, int32_t streamCount, int32_t defaultVertexCount)
+// The walk over the channels, out of line: the repeated request that
+// BindVertexAttributesGLES answers first then needs no saved registers.
+[[gnu::noinline]] void BindEveryAttribute(GfxDeviceGLES& device, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
+    int32_t firstVertex, int32_t streamCount, int32_t defaultVertexCount, int32_t maximum)
 {
     GLFunctionTable& gl = device.GetFunctionTable();
-    const int32_t maximum = GetGraphicsCaps().gles.maxVertexAttributes;
-    // Fast path for the common draw that repeats the last request (the same
-    // mesh drawn again, a batch of one mesh): nothing would change.
     VertexAttributeRequestGLES& kept = device.GetVertexAttributeRequest();
-    if (kept.kept && kept.writes == gl.GetVertexAttributeWrites() && IsKeptRequest(kept, channelMask, layout, streams, firstVertex, streamCount, maximum))
-        return;
     bool keep = streamCount >= 0 && streamCount <= VertexAttributeRequestGLES::kMaxStreams;
     uint32_t bound = 0;
     int32_t attribute = 0;
@@ -107,4 +103,18 @@ void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const
         KeepRequest(kept, channelMask, layout, streams, firstVertex, streamCount, maximum, gl.GetVertexAttributeWrites());
     else
         kept.kept = false;
+}
+}
+
+void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
+    int32_t firstVertex, int32_t streamCount, int32_t defaultVertexCount)
+{
+    const int32_t maximum = GetGraphicsCaps().gles.maxVertexAttributes;
+    // Fast path for the common draw that repeats the last request (the same
+    // mesh drawn again, a batch of one mesh): nothing would change.
+    const VertexAttributeRequestGLES& kept = device.GetVertexAttributeRequest();
+    if (kept.kept && kept.writes == device.GetFunctionTable().GetVertexAttributeWrites()
+        && IsKeptRequest(kept, channelMask, layout, streams, firstVertex, streamCount, maximum))
+        return;
+    BindEveryAttribute(device, channelMask, layout, streams, firstVertex, streamCount, defaultVertexCount, maximum);
 }

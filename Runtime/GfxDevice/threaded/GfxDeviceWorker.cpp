@@ -135,24 +135,9 @@ void GfxDeviceWorker::SetCurrentStream(ThreadedStreamBuffer* stream, bool inside
     m_Reader = GfxCommandReader(*stream, insideList);
 }
 
-void GfxDeviceWorker::Run()
-{
-    const bool ring = m_CurrentStream->GetMode() == ThreadedStreamBuffer::kModeRing;
-    int32_t sincePublish = 0;
-    // Platforms with an autorelease pool open one around each command; this
-    // one has none.
-    while (!m_Quit)
-    {
-        RunCommand();
-        if (ring && ++sincePublish == kWorkerPublishInterval)
-        {
-            PublishReadPosition();
-            sincePublish = 0;
-        }
-    }
-}
-
-void GfxDeviceWorker::RunCommand()
+// RunCommand's body, inline in the worker's own loop: the call into it
+// cost a third of a short command's dispatch.
+[[gnu::always_inline]] inline void GfxDeviceWorker::DispatchCommand()
 {
     const int32_t id = m_Reader.ReadCommand();
     bool handled = false;
@@ -170,6 +155,28 @@ void GfxDeviceWorker::RunCommand()
     else if (PublishesAfterRunning(id))
         PublishReadPosition();
     m_LastCommand = id;
+}
+
+void GfxDeviceWorker::Run()
+{
+    const bool ring = m_CurrentStream->GetMode() == ThreadedStreamBuffer::kModeRing;
+    int32_t sincePublish = 0;
+    // Platforms with an autorelease pool open one around each command; this
+    // one has none.
+    while (!m_Quit)
+    {
+        DispatchCommand();
+        if (ring && ++sincePublish == kWorkerPublishInterval)
+        {
+            PublishReadPosition();
+            sincePublish = 0;
+        }
+    }
+}
+
+void GfxDeviceWorker::RunCommand()
+{
+    DispatchCommand();
 }
 
 void GfxDeviceWorker::ReportUnhandledCommand(int32_t lastCommand, int32_t command)

@@ -91,6 +91,7 @@ private:
     static void* ThreadEntry(void* worker);
     void SetCurrentStream(ThreadedStreamBuffer* stream, bool insideList);
     void PublishReadPosition() { m_Reader.ReleaseReads(); }
+    void DispatchCommand();
     bool ReadDrawStreams(int32_t count, VertexStreamSource* real);
     // Plays list (whose reference the worker now holds) at the next level;
     // past the last level the call is refused with an error and the

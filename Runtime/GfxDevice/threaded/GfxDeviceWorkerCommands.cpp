@@ -242,7 +242,9 @@ bool GfxDeviceWorker::RunDeleteBuffer()
 
 // The vertex streams of a draw with their real buffers; false, with an
 // error logged, for more than a device takes.
-bool GfxDeviceWorker::ReadDrawStreams(int32_t count, VertexStreamSource* real)
+// Inline: both indexed draws read their streams through it on every replayed
+// draw, and the call cost as much as the read.
+inline bool GfxDeviceWorker::ReadDrawStreams(int32_t count, VertexStreamSource* real)
 {
     const int32_t streamCount = count > 0 ? count : 0;
     const VertexStreamSource* streams = static_cast<const VertexStreamSource*>(

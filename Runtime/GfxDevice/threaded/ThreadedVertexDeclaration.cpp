@@ -1,14 +1,10 @@
 #include "Runtime/GfxDevice/threaded/ThreadedVertexDeclaration.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
-VertexDeclaration* ResolveThreadedVertexDeclaration(GfxDevice& device, VertexDeclaration* proxy)
+VertexDeclaration* ResolveNewThreadedVertexDeclaration(GfxDevice& device, ThreadedVertexDeclaration& proxy)
 {
-    if (proxy == nullptr)
-        return nullptr;
-    ThreadedVertexDeclaration* declaration = static_cast<ThreadedVertexDeclaration*>(proxy);
-    if (declaration->realDeclaration == nullptr)
-        declaration->realDeclaration = device.GetVertexDeclaration(declaration->layout);
-    return declaration->realDeclaration;
+    proxy.realDeclaration = device.GetVertexDeclaration(proxy.layout);
+    return proxy.realDeclaration;
 }
 
 ThreadedVertexDeclarationCache::~ThreadedVertexDeclarationCache()

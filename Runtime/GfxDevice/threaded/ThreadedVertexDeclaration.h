@@ -13,9 +13,18 @@ struct ThreadedVertexDeclaration : VertexDeclaration
 };
 
 class GfxDevice;
+// Asks device for the proxy's real declaration and keeps it in the proxy.
+VertexDeclaration* ResolveNewThreadedVertexDeclaration(GfxDevice& device, ThreadedVertexDeclaration& proxy);
 // The real declaration behind a proxy, asked of device (the real device) on
-// first use and kept in the proxy; null for null.
-VertexDeclaration* ResolveThreadedVertexDeclaration(GfxDevice& device, VertexDeclaration* proxy);
+// first use and kept in the proxy; null for null. Inline because every
+// replayed draw resolves its declaration, nearly always one already known.
+inline VertexDeclaration* ResolveThreadedVertexDeclaration(GfxDevice& device, VertexDeclaration* proxy)
+{
+    if (proxy == nullptr)
+        return nullptr;
+    ThreadedVertexDeclaration* declaration = static_cast<ThreadedVertexDeclaration*>(proxy);
+    return declaration->realDeclaration != nullptr ? declaration->realDeclaration : ResolveNewThreadedVertexDeclaration(device, *declaration);
+}
 
 class ThreadedVertexDeclarationCache : public VertexDeclarationCache
 {

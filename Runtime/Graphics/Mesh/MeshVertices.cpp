@@ -62,7 +62,7 @@ void Mesh::GetStreamLayout(uint32_t streamsOut[kVertexStreamCount]) const
     streamsOut[0] = kAllVertexChannelsMask & ~(streamsOut[1] | streamsOut[2] | streamsOut[3]);
 }
 
-bool Mesh::ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extraChannels, const ChannelFormat formats[kVertexChannelCount], const uint32_t streams[kVertexStreamCount])
+bool Mesh::ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extraChannels, const ChannelFormat formats[kVertexChannelCount], const uint32_t streams[kVertexStreamCount], uint32_t rewrittenChannels)
 {
     const VertexData& current = GetVertexData();
     if (count == current.GetVertexCount() && wantedChannels == current.GetChannelMask() && extraChannels == 0)
@@ -74,7 +74,7 @@ bool Mesh::ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extr
         m_StateFlags &= uint8_t(~kVertexColorsSwizzled);
     const uint32_t add = extraChannels | (wantedChannels & ~data.GetChannelMask());
     const uint32_t remove = data.GetChannelMask() & ~wantedChannels & ~extraChannels;
-    data.Resize(count, add, remove, streams, formats);
+    data.Resize(count, add, remove, streams, formats, rewrittenChannels);
     if (!m_SharedData->m_Skin.empty())
         m_SharedData->m_Skin.resize_initialized(count, BoneInfluence{});
     m_StateFlags |= kVerticesChanged;
@@ -135,7 +135,12 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
     GetStreamLayout(streams);
     if (count != oldCount)
     {
-        ResizeVertices(count, GetVertexData().GetChannelMask() | 1u, 0, formats, streams);
+        // The positions are copied whole below unless they must first be
+        // converted to floats; only then do their fresh bytes need zeroing.
+        const ChannelInfo& current = GetVertexData().GetChannel(kVertexChannelVertex);
+        const bool copiedWhole = positions != nullptr
+            && (!current.IsValid() || (current.format == formats[kVertexChannelVertex].format && current.dimension == formats[kVertexChannelVertex].dimension));
+        ResizeVertices(count, GetVertexData().GetChannelMask() | 1u, 0, formats, streams, copiedWhole ? 1u : 0u);
         if (oldCount != 0 && count > oldCount)
             m_SharedData->m_VertexData.FillDefaultValues(oldCount, count - oldCount, GetVertexData().GetChannelMask() & ~1u);
     }

@@ -9,9 +9,14 @@ constexpr size_t kVertexBufferPadding = 16;
 constexpr size_t kVertexBufferAlignment = 32;
 }
 
+uint8_t* VertexData::AllocateUnzeroedBuffer(size_t dataSize)
+{
+    return static_cast<uint8_t*>(MallocWithLabel(dataSize + kVertexBufferPadding, kVertexBufferAlignment, kMemVertexData, kAllocateOptionNone, __FILE__, __LINE__));
+}
+
 uint8_t* VertexData::AllocateBuffer(size_t dataSize)
 {
-    uint8_t* data = static_cast<uint8_t*>(MallocWithLabel(dataSize + kVertexBufferPadding, kVertexBufferAlignment, kMemVertexData, kAllocateOptionNone, __FILE__, __LINE__));
+    uint8_t* data = AllocateUnzeroedBuffer(dataSize);
     if (data != nullptr)
         std::memset(data, 0, dataSize + kVertexBufferPadding);
     return data;
@@ -19,6 +24,29 @@ uint8_t* VertexData::AllocateBuffer(size_t dataSize)
 
 namespace
 {
+template<uint32_t kSize>
+void ZeroFixedSizeElements(uint8_t* dest, uint32_t stride, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i, dest += stride)
+        std::memset(dest, 0, kSize);
+}
+
+// Zeroes one channel's elements in an interleaved stream; the usual element
+// sizes become fixed-size stores the compiler inlines, not a call a vertex.
+void ZeroChannelElements(uint8_t* dest, uint32_t stride, uint32_t size, uint32_t count)
+{
+    switch (size)
+    {
+    case 4: ZeroFixedSizeElements<4>(dest, stride, count); return;
+    case 8: ZeroFixedSizeElements<8>(dest, stride, count); return;
+    case 12: ZeroFixedSizeElements<12>(dest, stride, count); return;
+    case 16: ZeroFixedSizeElements<16>(dest, stride, count); return;
+    default: break;
+    }
+    for (uint32_t i = 0; i < count; ++i, dest += stride)
+        std::memset(dest, 0, size);
+}
+
 // In place for an unchanged layout; zeroed from the old end (or the new
 // end when shrinking) through the spare bytes.
 uint8_t* ReallocVertexBuffer(uint8_t* data, size_t oldSize, size_t newSize)
@@ -137,7 +165,7 @@ void VertexData::BuildLayout(uint32_t vertexCount, uint32_t addChannels, uint32_
     UpdatePlainFloatFlag();
 }
 
-void VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t removeChannels, const uint32_t streamMasks[kVertexStreamCount], const ChannelFormat formats[kVertexChannelCount])
+void VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t removeChannels, const uint32_t streamMasks[kVertexStreamCount], const ChannelFormat formats[kVertexChannelCount], uint32_t rewrittenChannels)
 {
     const ChannelLayout oldChannels = m_Channels;
     StreamInfo oldStreams[kVertexStreamCount];
@@ -163,6 +191,16 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t rem
         m_Data = ReallocVertexBuffer(oldData, oldSize, m_DataSize);
         return;
     }
+    if (oldData == nullptr && (rewrittenChannels & m_CurrentChannels) != 0)
+    {
+        // A mesh refilled after a clear sets its positions into a fresh
+        // buffer: zeroing them first would write those bytes twice.
+        m_Data = AllocateUnzeroedBuffer(m_DataSize);
+        m_OwnsData = true;
+        if (m_Data != nullptr)
+            ZeroAllButChannels(rewrittenChannels & m_CurrentChannels);
+        return;
+    }
     m_Data = AllocateBuffer(m_DataSize);
     m_OwnsData = true;
     if (oldData == nullptr)
@@ -174,6 +212,29 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t rem
     }
     if (ownedOld)
         FreeWithLabel(oldData, kMemVertexData);
+}
+
+void VertexData::ZeroAllButChannels(uint32_t skipChannels)
+{
+    // Streams lie in order; the gaps that align them and the spare bytes
+    // after the last are zeroed too.
+    size_t end = 0;
+    for (const StreamInfo& info : m_Streams)
+    {
+        if (info.channelMask == 0)
+            continue;
+        std::memset(m_Data + end, 0, info.offset - end);
+        uint8_t* base = m_Data + info.offset;
+        const uint32_t zeroed = info.channelMask & ~skipChannels;
+        if (zeroed == info.channelMask)
+            std::memset(base, 0, size_t(info.stride) * m_VertexCount);
+        else
+            for (int32_t channel = 0; channel < kVertexChannelCount; ++channel)
+                if ((zeroed & (1u << channel)) != 0)
+                    ZeroChannelElements(base + m_Channels.channels[channel].offset, info.stride, m_Channels.channels[channel].GetElementSize(), m_VertexCount);
+        end = info.offset + size_t(info.stride) * m_VertexCount;
+    }
+    std::memset(m_Data + end, 0, m_DataSize + kVertexBufferPadding - end);
 }
 
 void VertexData::Swap(VertexData& other)

@@ -56,7 +56,10 @@ public:
     // Recomputes the layout (not the bytes) for vertexCount vertices.
     void BuildLayout(uint32_t vertexCount, uint32_t addChannels, uint32_t removeChannels, const uint32_t streamMasks[kVertexStreamCount], const ChannelFormat formats[kVertexChannelCount]);
     // BuildLayout, then the buffer made to match, keeping surviving vertices.
-    void Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t removeChannels, const uint32_t streamMasks[kVertexStreamCount], const ChannelFormat formats[kVertexChannelCount]);
+    // The caller writes the channels of rewrittenChannels whole right after:
+    // a buffer made where there was none leaves their bytes unzeroed, and
+    // every other byte of it is zero as usual.
+    void Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t removeChannels, const uint32_t streamMasks[kVertexStreamCount], const ChannelFormat formats[kVertexChannelCount], uint32_t rewrittenChannels = 0);
     void Swap(VertexData& other);
     // Frees the bytes, keeping the layout and vertex count: what is left of
     // vertices that live only on the device.
@@ -118,6 +121,10 @@ private:
     }
     // data size + 16 zeroed bytes, 32-byte aligned, under "VertexData".
     static uint8_t* AllocateBuffer(size_t dataSize);
+    // The same block left unwritten.
+    static uint8_t* AllocateUnzeroedBuffer(size_t dataSize);
+    // Zeroes the buffer but for the bytes of the channels of skipChannels.
+    void ZeroAllButChannels(uint32_t skipChannels);
     void FreeData();
     void ResetLayout();
     void UpdatePlainFloatFlag();

@@ -140,6 +140,50 @@ TEST(VertexDataResize, KeepsVerticesFreesAndZeroesGrowth)
     EXPECT_EQ(two.GetChannelDataAndStride(kVertexChannelColor).stride, 1u);
 }
 
+// A fresh buffer whose rewritten channels the caller fills must end up with
+// the bytes of the fully zeroed one: the other channels in the same stream,
+// the other streams, the gaps that align them and the spare bytes all zero.
+// The block is taken over a freed one of the same size full of 0xCD, so a
+// skipped byte shows.
+TEST(VertexDataResize, FreshBufferLeftToRewrittenChannelsMatchesTheZeroedOne)
+{
+    ChannelFormat halves[kVertexChannelCount];
+    std::copy(std::begin(kDefaultChannelFormats), std::end(kDefaultChannelFormats), halves);
+    halves[kVertexChannelTexCoord1] = ChannelFormat{ kChannelFormatFloat16, 3 };
+    struct Case
+    {
+        uint32_t channels, stream0, stream1, rewritten;
+        const ChannelFormat* formats;
+    };
+    const Case cases[] = {
+        { 0x09, 0xFF, 0, 0x01, kDefaultChannelFormats },   // positions and uvs interleaved
+        { 0x0D, 0x01, 0x0C, 0x01, kDefaultChannelFormats }, // positions alone, colour and uv after a gap
+        { 0x0D, 0x01, 0x0C, 0x08, kDefaultChannelFormats }, // the rewritten channel beside a zeroed one
+        { 0x93, 0xFF, 0, 0x03, kDefaultChannelFormats },    // tangent after rewritten ones
+        { 0x11, 0xFF, 0, 0x01, halves },                    // an element of 6 bytes
+    };
+    for (const Case& c : cases)
+    {
+        const uint32_t streams[kVertexStreamCount] = { c.stream0, c.stream1, 0, 0 };
+        VertexData zeroed;
+        zeroed.Resize(7, c.channels, 0, streams, c.formats);
+        {
+            VertexData dirty;
+            dirty.Resize(7, c.channels, 0, streams, c.formats);
+            std::memset(dirty.GetDataPtr(), 0xCD, dirty.GetDataSize() + 16);
+        }
+        VertexData fresh;
+        fresh.Resize(7, c.channels, 0, streams, c.formats, c.rewritten);
+        ASSERT_EQ(fresh.GetDataSize(), zeroed.GetDataSize());
+        for (VertexData* data : { &zeroed, &fresh })
+            for (int32_t channel = 0; channel < kVertexChannelCount; ++channel)
+                if ((c.rewritten & (1u << channel)) != 0)
+                    for (uint32_t vertex = 0; vertex < 7; ++vertex)
+                        std::memset(data->GetChannelDataAndStride(channel, vertex).data, int(vertex + 1), data->GetChannel(channel).GetElementSize());
+        EXPECT_EQ(std::memcmp(fresh.GetDataPtr(), zeroed.GetDataPtr(), zeroed.GetDataSize() + 16), 0) << std::hex << c.channels << " " << c.rewritten;
+    }
+}
+
 TEST(VertexDataCopy, KeepsTheMaskedChannelsAndTheirBytes)
 {
     VertexData source;

@@ -14,7 +14,7 @@ btRigidBody* JointBody(FixedConstraintImpl& joint, ActorImpl* actor, const Pose&
 {
     if (actor != nullptr && actor->dynamic)
     {
-        frame = ToBullet(Inverse(actor->massPose) * localFrame);
+        frame = ToBullet(actor->inverseMassPose * localFrame);
         return actor->body;
     }
     const Pose anchor = actor != nullptr ? actor->pose : Pose();

@@ -134,7 +134,11 @@ struct ActorImpl
     // posed at actor pose x mass pose.
     btRigidBody* body = nullptr;
     btCompoundShape* compound = nullptr;
+    // Written only through SetMassPose, which keeps its inverse beside it:
+    // every global pose read (each body before every step, each write-back
+    // and interpolation) composes with the inverse.
     Pose massPose;
+    Pose inverseMassPose = Inverse(Pose{});
     float mass = 1.0f;
     Vector3f inertia = Vector3f(1.0f, 1.0f, 1.0f);
     float linearDamping = 0.0f;
@@ -159,6 +163,11 @@ struct ActorImpl
     static ActorImpl* Of(const RigidActor& actor) { return actor.m_Impl; }
     bool IsKinematic() const { return (rigidBodyFlags & kRigidBodyKinematic) != 0; }
     Pose GlobalPose() const;
+    void SetMassPose(const Pose& pose)
+    {
+        massPose = pose;
+        inverseMassPose = Inverse(pose);
+    }
     // Mutations are refused while the actor's scene steps.
     bool RefuseWhileStepping(const char* operation) const;
     // Body mass, inertia and child poses after the mass frame, the shapes or

@@ -136,7 +136,7 @@ bool RigidBodyExt::setMassAndUpdateInertia(RigidDynamic& body, float mass, const
     const Pose actorPose = self.GlobalPose();
     self.mass = mass;
     self.inertia = inertia;
-    self.massPose = massPose;
+    self.SetMassPose(massPose);
     self.UpdateChildTransforms();
     self.SetBodyTransformFromPose(actorPose);
     self.ApplyMassToBody();

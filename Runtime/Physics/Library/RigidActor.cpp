@@ -76,7 +76,7 @@ RigidDynamic* Physics::createRigidDynamic(const Pose& pose)
 
 Pose ActorImpl::GlobalPose() const
 {
-    return dynamic ? FromBullet(body->getWorldTransform()) * Inverse(massPose) : pose;
+    return dynamic ? FromBullet(body->getWorldTransform()) * inverseMassPose : pose;
 }
 
 bool ActorImpl::RefuseWhileStepping(const char* operation) const
@@ -102,10 +102,9 @@ void ActorImpl::UpdateAabbs()
 
 void ActorImpl::UpdateChildTransforms()
 {
-    const Pose inverseMass = Inverse(massPose);
     for (int i = 0; i < shapes.size(); ++i)
         if (shapes[i]->childIndex >= 0)
-            compound->updateChildTransform(shapes[i]->childIndex, ToBullet(inverseMass * shapes[i]->localPose), false);
+            compound->updateChildTransform(shapes[i]->childIndex, ToBullet(inverseMassPose * shapes[i]->localPose), false);
     compound->recalculateLocalAabb();
 }
 

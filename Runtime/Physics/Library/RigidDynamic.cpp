@@ -50,7 +50,7 @@ void RigidDynamic::setCMassLocalPose(const Pose& pose)
     if (!Accept(self, IsFinite(pose), "RigidDynamic::setCMassLocalPose"))
         return;
     const Pose actorPose = self.GlobalPose();
-    self.massPose = pose;
+    self.SetMassPose(pose);
     self.UpdateChildTransforms();
     self.SetBodyTransformFromPose(actorPose);
 }

@@ -186,7 +186,7 @@ void BindShape(ShapeImpl& shape)
     if (actor.dynamic && (shape.flags & kShapeSimulation) != 0)
     {
         shape.childIndex = actor.compound->getNumChildShapes();
-        actor.compound->addChildShape(ToBullet(Inverse(actor.massPose) * shape.localPose), shape.bulletShape);
+        actor.compound->addChildShape(ToBullet(actor.inverseMassPose * shape.localPose), shape.bulletShape);
         if (actor.scene != nullptr)
             actor.UpdateAabbs();
         return;
@@ -237,7 +237,7 @@ void PlaceShape(ShapeImpl& shape)
     ActorImpl& actor = *shape.actor;
     if (shape.childIndex >= 0)
     {
-        actor.compound->updateChildTransform(shape.childIndex, ToBullet(Inverse(actor.massPose) * shape.localPose));
+        actor.compound->updateChildTransform(shape.childIndex, ToBullet(actor.inverseMassPose * shape.localPose));
         if (actor.scene != nullptr)
             actor.UpdateAabbs();
         return;

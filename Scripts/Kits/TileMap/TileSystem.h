@@ -17,6 +17,7 @@
 #include "Scripts/Kits/TileMap/Chunk.h"
 #include "Scripts/Kits/TileMap/TileData.h"
 #include "Scripts/Kits/TileMap/TileIndex.h"
+#include "Scripts/Kits/TileMap/Utilities/ChunkDivisor.h"
 
 namespace TileMapKit
 {
@@ -235,6 +236,11 @@ namespace TileMapKit
         // The chunk at that index of the chunk array when it is alive.
         Ref<Chunk> LiveChunkAt(int32_t index) const;
 
+        // Not serialized: GetTileOrNull's division by the chunk sizes,
+        // refreshed there whenever a size differs from the one they hold.
+        ChunkDivisor rowDivisor;
+        ChunkDivisor columnDivisor;
+
     private:
         // Raises naming the row or the column; the row first or not.
         void CheckCell(int32_t row, int32_t column, bool rowFirst) const;
@@ -260,14 +266,27 @@ namespace TileMapKit
         // The chunk array exists only once Initialize has divided by the
         // chunk sizes, so these divisions cannot fail. One a side gives the
         // chunk and the slot both.
-        const int32_t chunkRow = row / chunkHeight;
-        const int32_t chunkColumn = column / chunkWidth;
-        Ref<Chunk> chunk = chunks->Get(chunkColumn + chunkRow * chunkColumns);
-        if (chunk == nullptr)
+        rowDivisor.Follow(chunkHeight);
+        columnDivisor.Follow(chunkWidth);
+        const int32_t chunkRow = rowDivisor.Divide(row);
+        const int32_t chunkColumn = columnDivisor.Divide(column);
+        // Objects, not Refs, on the way to the record: this runs for every
+        // cell the game and the traces read, and every Ref made would note
+        // its stack slot. Only the record handed back becomes a Ref. The
+        // chunk still follows the null rule; a chunk without its tile array
+        // still raises.
+        const ScriptObject* chunk = chunks->GetObjectAt(chunkColumn + chunkRow * chunkColumns);
+        if (IsNullByRule(chunk))
             return nullptr;
-        Ref<TileData> tile = chunk->tiles->Get(column - chunkColumn * chunkWidth + chunkWidth * (row - chunkRow * chunkHeight));
-        if (tile.IsNull() || tile->flags == 0)
+        const Array<Ref<TileData>>* tiles = static_cast<const Chunk*>(chunk)->tiles.AccessOnCheckedThread();
+        ScriptObject* tile = tiles->GetObjectAt(column - chunkColumn * chunkWidth + chunkWidth * (row - chunkRow * chunkHeight));
+        if (tile == nullptr)
             return nullptr;
-        return tile;
+#if TARVO_REF_ACCESS_CHECKS_FREED
+        ScriptRefChecks::CheckNotFreed(tile);
+#endif
+        if (static_cast<const TileData*>(tile)->flags == 0)
+            return nullptr;
+        return Ref<TileData>::FromObject(tile);
     }
 }

@@ -1,0 +1,41 @@
+// The cell reads' division by the chunk sizes: the multiplication gives the
+// quotient of a plain division for every divisor class and the numerators
+// at its edges, and a tile system's reads follow a change of chunk size.
+#include <climits>
+#include "Scripts/Kits/TileMap/TileMapTestSupport.h"
+#include "Scripts/Kits/TileMap/Utilities/ChunkDivisor.h"
+
+namespace
+{
+    using namespace TileMapTests;
+
+    TEST(ChunkDivisorTest, GivesThePlainQuotientAcrossDivisorsAndNumerators)
+    {
+        // 1 (no multiplier), powers of two, the usual chunk sizes, odd
+        // primes past 16 bits and the largest divisor.
+        const int32_t divisors[] = { 1, 2, 3, 4, 7, 30, 32, 100, 1000, 65537, 1 << 30, 2147483629, INT32_MAX };
+        for (const int32_t d : divisors)
+        {
+            TileMapKit::ChunkDivisor divisor;
+            divisor.Follow(d);
+            const int32_t numerators[] = { 0, 1, d - 1, d, d < INT32_MAX ? d + 1 : d, 2 * (d / 2) + 1, 12345, 1 << 20, 999999937, INT32_MAX - 1, INT32_MAX };
+            for (const int32_t n : numerators)
+                EXPECT_EQ(n / d, divisor.Divide(n)) << n << " / " << d;
+        }
+    }
+
+    TEST_F(TileMapTest, CellReadsFollowAChangeOfChunkSize)
+    {
+        Ref<TileSystem> system = MakeSystem(12, 12, 3, 3);
+        Ref<RecordingBrush> brush = MakeBrush();
+        for (int32_t i = 0; i < 12; ++i)
+            brush->Paint(system, i, 11 - i);
+        ASSERT_FALSE(system->GetTileOrNull(5, 6).IsNull()) << "read once with chunks of 3";
+        // The same cells in chunks of 5 by 2: a division kept for 3 would
+        // look in the wrong chunk and slot.
+        system->Resize(12, 12, 0, 0, 5, 2, true);
+        for (int32_t row = 0; row < 12; ++row)
+            for (int32_t column = 0; column < 12; ++column)
+                EXPECT_EQ(column == 11 - row, !system->GetTileOrNull(row, column).IsNull()) << row << ", " << column;
+    }
+}
