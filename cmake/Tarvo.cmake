@@ -9,8 +9,8 @@
 # are compiled in jumbo batches (see tarvo_jumbo).
 
 option(TARVO_JUMBO "Compile each module's sources in jumbo batches; OFF compiles every source alone" ON)
-set(TARVO_JUMBO_BATCH_SIZE 8 CACHE STRING "Most sources of one folder a jumbo batch of a library includes")
-set(TARVO_JUMBO_TEST_BATCH_SIZE 16 CACHE STRING "Most sources of one folder a jumbo batch of a test executable includes")
+set(TARVO_JUMBO_BATCH_SIZE 16 CACHE STRING "Most sources a jumbo batch of a library includes")
+set(TARVO_JUMBO_TEST_BATCH_SIZE 32 CACHE STRING "Most sources a jumbo batch of a test executable includes")
 
 # tarvo_module(NAME <lib> DIRS <folders...> [EXCLUDE <regex>] [DEPS <libs...>] [TEST_DEPS <libs...>])
 function(tarvo_module)
@@ -103,9 +103,11 @@ endfunction()
 # tarvo_jumbo(<target> [<batch size>])
 # Compiles the target's sources in jumbo batches: one generated source per
 # batch includes up to <batch size> (default TARVO_JUMBO_BATCH_SIZE) sources
-# of one folder, in sorted order, so a new file only moves the batches of its
-# own folder after it (the compiler cache keeps the rest); a source alone in
-# its folder joins its parent folder's batches. The batches are made when the
+# of one folder, in sorted order; a folder with fewer sources than that joins
+# its parent folder's batches (and on up), so that few units pay a parse for
+# few sources. A folder's sources are cut into as few batches of even size as
+# the size allows, so a new file only moves the batches of the folder it
+# lands in (the compiler cache keeps the rest). The batches are made when the
 # calling folder's CMakeLists.txt ends, so that per-source settings made
 # after the target was created are seen. A source with its own compile
 # options, definitions or include folders stays alone, and so does one that
@@ -126,11 +128,14 @@ file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/jumbo-alone.txt" TARVO_JUMBO_ALONE REGEX
 
 function(_tarvo_jumbo_batches target size)
   get_target_property(sources ${target} SOURCES)
+  get_target_property(target_folder ${target} SOURCE_DIR)
   set(folders "")
   foreach(f IN LISTS sources)
     if(NOT f MATCHES "\\.cpp$")
       continue()
     endif()
+    # Sources given relative to the target's folder.
+    cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY "${target_folder}")
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${f}")
     set(alone FALSE)
     if(relative IN_LIST TARVO_JUMBO_ALONE)
@@ -153,9 +158,10 @@ function(_tarvo_jumbo_batches target size)
     set(folder_${key} "${folder}")
   endforeach()
   list(REMOVE_DUPLICATES folders)
-  # A source alone in its folder climbs to the parent folder's batches, and on
-  # until it has company: deepest folders first, so that a parent counts the
-  # sources its subfolders handed up.
+  # A folder with fewer sources than a full batch climbs to its parent
+  # folder's batches, and on until it has enough company or reaches the top:
+  # deepest folders first, so that a parent counts the sources its subfolders
+  # handed up. Small batches pay the whole parse for few sources.
   set(deepest 0)
   foreach(key IN LISTS folders)
     string(REGEX MATCHALL "/" slashes "${folder_${key}}")
@@ -164,11 +170,20 @@ function(_tarvo_jumbo_batches target size)
       set(deepest ${depth_${key}})
     endif()
   endforeach()
+  # A target whose sources open namespaces file-wide (a using-directive in an
+  # anonymous namespace reaches every later source of the batch) sets
+  # TARVO_JUMBO_FOLDERS_ONLY: there only a source alone in its folder climbs,
+  # so sources meet just the neighbours of their own folder.
+  get_target_property(folders_only ${target} TARVO_JUMBO_FOLDERS_ONLY)
+  set(climb_below ${size})
+  if(folders_only)
+    set(climb_below 2)
+  endif()
   set(depth ${deepest})
   while(depth GREATER 0)
     foreach(key IN LISTS folders)
       list(LENGTH members_${key} count)
-      if(NOT depth_${key} EQUAL depth OR NOT count EQUAL 1)
+      if(NOT depth_${key} EQUAL depth OR count EQUAL 0 OR NOT count LESS climb_below)
         continue()
       endif()
       get_filename_component(parent "${folder_${key}}" DIRECTORY)
@@ -186,18 +201,17 @@ function(_tarvo_jumbo_batches target size)
   foreach(key IN LISTS folders)
     list(SORT members_${key})
     list(LENGTH members_${key} count)
-    set(index 0)
+    if(count LESS 2)
+      continue()
+    endif()
+    # As few batches as the size allows, of even sizes: a remainder of one
+    # or two sources would pay a whole parse of its own.
+    math(EXPR batches "(${count} + ${size} - 1) / ${size}")
     set(batch 0)
-    while(index LESS count)
-      math(EXPR remaining "${count} - ${index}")
-      if(remaining GREATER size)
-        set(remaining ${size})
-      endif()
-      list(SUBLIST members_${key} ${index} ${remaining} members)
-      math(EXPR index "${index} + ${remaining}")
-      if(remaining LESS 2)
-        continue()
-      endif()
+    while(batch LESS batches)
+      math(EXPR first "${batch} * ${count} / ${batches}")
+      math(EXPR length "(${batch} + 1) * ${count} / ${batches} - ${first}")
+      list(SUBLIST members_${key} ${first} ${length} members)
       # Paths relative to the source root (an include folder of every
       # module) keep the batch the same in every clone, for the cache.
       set(content "")

@@ -37,7 +37,7 @@ AssetInfo Info(int32_t index, int32_t size, int32_t asset)
     return info;
 }
 
-void Fill(AssetBundle& bundle)
+void FillBundle(AssetBundle& bundle)
 {
     bundle.SetName("bundle object");
     for (int32_t id : { 100, 101, 102, 103 })
@@ -58,7 +58,7 @@ void Fill(AssetBundle& bundle)
 typedef std::vector<std::string> Texts;
 
 // Everything serialized, as text, for comparisons.
-Texts Describe(const AssetBundle& bundle)
+Texts DescribeBundle(const AssetBundle& bundle)
 {
     Texts out{ bundle.GetName(), bundle.GetAssetBundleName(), std::to_string(bundle.m_RuntimeCompatibility),
         bundle.m_IsStreamedSceneAssetBundle ? "scene" : "assets" };
@@ -74,7 +74,7 @@ Texts Describe(const AssetBundle& bundle)
     return out;
 }
 
-class AddThousand : public GenerateIDFunctor
+class AddThousandToBundleIDs : public GenerateIDFunctor
 {
 public:
     int32_t MapInstanceID(int32_t instanceID, uint32_t) override { return instanceID + 1000; }
@@ -83,8 +83,8 @@ public:
 TEST(AssetBundle, EveryKindRoundTripsAndRebuildsTheLookup)
 {
     BundleHolder source;
-    Fill(*source.bundle);
-    const Texts expected = Describe(*source.bundle);
+    FillBundle(*source.bundle);
+    const Texts expected = DescribeBundle(*source.bundle);
     dynamic_array<uint8_t> buffer;
     WriteObjectToBuffer(*source.bundle, buffer, 0);
     TypeTree tree;
@@ -92,15 +92,15 @@ TEST(AssetBundle, EveryKindRoundTripsAndRebuildsTheLookup)
 
     BundleHolder streamed;
     ReadWith<StreamedReader>(ToBytes(buffer), [&](StreamedReader& reader) { streamed->SerializeStreamedRead(reader); });
-    EXPECT_EQ(expected, Describe(*streamed.bundle));
+    EXPECT_EQ(expected, DescribeBundle(*streamed.bundle));
     BundleHolder safe;
     SafeReadWith(tree, ToBytes(buffer), [&](SafeReader& reader) { safe->SerializeSafeRead(reader); });
-    EXPECT_EQ(expected, Describe(*safe.bundle));
+    EXPECT_EQ(expected, DescribeBundle(*safe.bundle));
     dynamic_array<uint8_t> swapped = buffer;
     ASSERT_TRUE(SwapObjectDataToBigEndian(tree, swapped.data(), swapped.size()));
     BundleHolder swappedRead;
     ReadWith<SwappedStreamedReader>(ToBytes(swapped), [&](SwappedStreamedReader& reader) { swappedRead->SerializeStreamedReadSwapped(reader); });
-    EXPECT_EQ(expected, Describe(*swappedRead.bundle));
+    EXPECT_EQ(expected, DescribeBundle(*swappedRead.bundle));
     for (AssetBundle* read : { streamed.bundle, safe.bundle, swappedRead.bundle })
     {
         dynamic_array<int32_t> preload;
@@ -108,7 +108,7 @@ TEST(AssetBundle, EveryKindRoundTripsAndRebuildsTheLookup)
         EXPECT_EQ((std::vector<int32_t>{ 100, 101 }), std::vector<int32_t>(preload.begin(), preload.end()));
     }
 
-    AddThousand functor;
+    AddThousandToBundleIDs functor;
     PPtrRemapper remapper(0, true);
     remapper.SetGenerateIDFunctor(&functor);
     source->SerializeRemapPPtrs(remapper);
@@ -177,11 +177,11 @@ TEST(AssetBundle, SafeReadOfVersionOneDataKeepsTheNewerFields)
     AppendPPtr(data, 7);
 
     BundleHolder bundle;
-    Fill(*bundle.bundle);
+    FillBundle(*bundle.bundle);
     SafeReadWith(tree, data, [&](SafeReader& reader) { bundle->SerializeSafeRead(reader); });
     const Texts expected{ "old bundle", "named", "0", "scene", "preload 100", "preload 101", "preload 102", "preload 103",
         "a/earlier 0 0 8", "z/later 0 0 7", "main 0 0 7", "dependency dep-one", "dependency dep-two" };
-    EXPECT_EQ(expected, Describe(*bundle.bundle));
+    EXPECT_EQ(expected, DescribeBundle(*bundle.bundle));
     dynamic_array<int32_t> preload;
     EXPECT_TRUE(bundle->GetPreloadData(8, preload));
     EXPECT_TRUE(preload.empty());
@@ -190,7 +190,7 @@ TEST(AssetBundle, SafeReadOfVersionOneDataKeepsTheNewerFields)
 TEST(AssetBundle, SafeReadOfVersionTwoDataLeavesCompatibilityZero)
 {
     BundleHolder source;
-    Fill(*source.bundle);
+    FillBundle(*source.bundle);
     dynamic_array<uint8_t> buffer;
     WriteObjectToBuffer(*source.bundle, buffer, 0);
     TypeTree tree;

@@ -24,7 +24,7 @@ private:
     core::string m_Previous;
 };
 
-std::string Listed(const PathSet& contents)
+std::string ListedPaths(const PathSet& contents)
 {
     std::string listed;
     for (const core::string& path : contents)
@@ -82,12 +82,12 @@ TEST(FileUtilities, FolderContentsAreRelativeToTheChosenBase)
     {
         PathSet contents;
         EXPECT_TRUE(GetFolderContents("d", c.recursive, contents, c.mode, c.base.c_str()));
-        EXPECT_EQ(c.expected, Listed(contents)) << c.recursive << " " << c.mode << " " << c.base;
+        EXPECT_EQ(c.expected, ListedPaths(contents)) << c.recursive << " " << c.mode << " " << c.base;
         if (!c.recursive)
         {
             PathSet atPath;
             EXPECT_TRUE(GetFolderContentsAtPath("d", atPath, c.mode, c.base.c_str()));
-            EXPECT_EQ(c.expected, Listed(atPath));
+            EXPECT_EQ(c.expected, ListedPaths(atPath));
         }
     }
     PathSet none;

@@ -197,7 +197,7 @@ TEST(GfxDevice, SetRenderTargetsRefusesMismatchedSurfaces)
     EXPECT_EQ(4, device.GetDepthSlice());
 }
 
-std::vector<uint32_t> Words(const GfxBuffer* buffer, size_t count)
+std::vector<uint32_t> BufferWords(const GfxBuffer* buffer, size_t count)
 {
     const TestGfxBuffer* test = static_cast<const TestGfxBuffer*>(buffer);
     std::vector<uint32_t> words(count);
@@ -218,11 +218,11 @@ TEST(GfxDevice, DefaultVertexBuffersGrowToPowersOfTwo)
     EXPECT_EQ(256u * 8u, grown->desc.size);
     ASSERT_EQ(1u, device.deletedBuffers.size());
     EXPECT_EQ(buffer, device.deletedBuffers[0]);
-    EXPECT_EQ((std::vector<uint32_t>{ 0xFFFFFFFFu, 0u, 0xFFFFFFFFu, 0u }), Words(grown, 4));
+    EXPECT_EQ((std::vector<uint32_t>{ 0xFFFFFFFFu, 0u, 0xFFFFFFFFu, 0u }), BufferWords(grown, 4));
 
     GfxBuffer* normals = GetDefaultVertexBuffer(device, 1, 0, &stride);
     EXPECT_EQ(8u, normals->desc.size);
-    EXPECT_EQ((std::vector<uint32_t>{ 0x00FF0000u, 0x000000FFu }), Words(normals, 2));
+    EXPECT_EQ((std::vector<uint32_t>{ 0x00FF0000u, 0x000000FFu }), BufferWords(normals, 2));
     GfxBuffer* tangents = GetDefaultVertexBuffer(device, 2, 3, &stride);
     EXPECT_EQ(28, stride);
     EXPECT_EQ(4u * 28u, tangents->desc.size);

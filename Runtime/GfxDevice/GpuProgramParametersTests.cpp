@@ -22,7 +22,7 @@ uint32_t F(float value)
     return bits;
 }
 
-std::vector<uint32_t> Words(const dynamic_array<uint8_t>& buffer)
+std::vector<uint32_t> ParameterWords(const dynamic_array<uint8_t>& buffer)
 {
     std::vector<uint32_t> words(buffer.size() / 4);
     memcpy(words.data(), buffer.data(), words.size() * 4);
@@ -67,15 +67,15 @@ TEST_F(ProgramValues, ArraysArePaddedFromSourcesButNotFromOneSheet)
 
     dynamic_array<uint8_t> buffer;
     PrepareValues(params, &sheet, nullptr, buffer);
-    EXPECT_EQ((std::vector<uint32_t>{ Header(4, 0), F(1), F(2), F(3), 0, kEnd, 0, kDone }), Words(buffer));
+    EXPECT_EQ((std::vector<uint32_t>{ Header(4, 0), F(1), F(2), F(3), 0, kEnd, 0, kDone }), ParameterWords(buffer));
     buffer.clear();
     PrepareValuesFromSheet(params, sheet, buffer);
-    EXPECT_EQ((std::vector<uint32_t>{ Header(3, 0), F(1), F(2), F(3), kEnd, 0, kDone }), Words(buffer));
+    EXPECT_EQ((std::vector<uint32_t>{ Header(3, 0), F(1), F(2), F(3), kEnd, 0, kDone }), ParameterWords(buffer));
     // A parameter the sheet lacks leaves no entry.
     ShaderPropertySheet empty;
     buffer.clear();
     PrepareValuesFromSheet(params, empty, buffer);
-    EXPECT_EQ((std::vector<uint32_t>{ kEnd, 0, kDone }), Words(buffer));
+    EXPECT_EQ((std::vector<uint32_t>{ kEnd, 0, kDone }), ParameterWords(buffer));
 }
 
 TEST_F(ProgramValues, ValuesResolveFromMaterialThenGlobalThenBuiltins)
@@ -95,7 +95,7 @@ TEST_F(ProgramValues, ValuesResolveFromMaterialThenGlobalThenBuiltins)
     dynamic_array<uint8_t> buffer;
     dynamic_array<PreparedValueBinding> bindings;
     PrepareValues(params, &material, &global, buffer, &bindings);
-    const std::vector<uint32_t> words = Words(buffer);
+    const std::vector<uint32_t> words = ParameterWords(buffer);
     const float expected[4] = { 1, 3, 4, 0 };
     for (uint32_t i = 0; i < 4; ++i)
     {
@@ -159,7 +159,7 @@ TEST_F(ProgramValues, ValueListsSortByShapeAndSizeIsEstimated)
     dynamic_array<uint8_t> buffer;
     PrepareValues(params, nullptr, nullptr, buffer);
     EXPECT_EQ(184u, buffer.size());
-    const std::vector<uint32_t> words = Words(buffer);
+    const std::vector<uint32_t> words = ParameterWords(buffer);
     EXPECT_EQ(Header(3, 0), words[0]);
     EXPECT_EQ(Header(1, 0), words[29]);   // the constant buffer's own entries
     EXPECT_EQ(kEnd, words[34]);
@@ -225,7 +225,7 @@ TEST_F(ProgramValues, TexturesResolveByDimensionAndFallBack)
     dynamic_array<uint8_t> buffer;
     bool defaulted = false;
     PrepareValues(params, &material, &global, buffer, nullptr, &defaulted);
-    const std::vector<uint32_t> words = Words(buffer);
+    const std::vector<uint32_t> words = ParameterWords(buffer);
     ASSERT_EQ(5u, words[1]);
     const uint32_t textures[5] = { 5, 91, 77, 8, 90 };
     for (uint32_t i = 0; i < 5; ++i)
@@ -239,7 +239,7 @@ TEST_F(ProgramValues, TexturesResolveByDimensionAndFallBack)
     // From one sheet: only textures of the asked dimension (or any).
     buffer.clear();
     PrepareValuesFromSheet(params, material, buffer);
-    const std::vector<uint32_t> fromSheet = Words(buffer);
+    const std::vector<uint32_t> fromSheet = ParameterWords(buffer);
     EXPECT_EQ(1u, fromSheet[1]);
     EXPECT_EQ(5u, fromSheet[4]);
 
@@ -262,9 +262,9 @@ TEST_F(ProgramValues, BuffersCountOnlyWithAnId)
     params.FinalizeParameters();
     dynamic_array<uint8_t> buffer;
     PrepareValues(params, &material, &global, buffer);
-    EXPECT_EQ((std::vector<uint32_t>{ kEnd, 0, 0, 7, 1, 0, kDone }), Words(buffer));
+    EXPECT_EQ((std::vector<uint32_t>{ kEnd, 0, 0, 7, 1, 0, kDone }), ParameterWords(buffer));
     buffer.clear();
     PrepareValuesFromSheet(params, global, buffer);
-    EXPECT_EQ((std::vector<uint32_t>{ kEnd, 0, 0, 7, kDone }), Words(buffer));
+    EXPECT_EQ((std::vector<uint32_t>{ kEnd, 0, 0, 7, kDone }), ParameterWords(buffer));
 }
 }

@@ -31,7 +31,7 @@ private:
     GLFunctionTable& m_Table;
 };
 
-GLint TextureParameter(GLenum parameter)
+GLint BoundTextureParameter(GLenum parameter)
 {
     GLint value = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
@@ -75,11 +75,11 @@ TEST_F(TextureOnGL, AppliedSettingsReadBackFromTheGLTexture)
         device.glNames[texture->GetTextureID()] = name;
         texture->ApplySettings();
         table.BindTexture(name, GL_TEXTURE_2D);
-        EXPECT_EQ(c.min, TextureParameter(GL_TEXTURE_MIN_FILTER)) << c.width << " x " << c.height;
-        EXPECT_EQ(c.mag, TextureParameter(GL_TEXTURE_MAG_FILTER)) << c.width << " x " << c.height;
-        EXPECT_EQ(c.wrapMode, TextureParameter(GL_TEXTURE_WRAP_S)) << c.width << " x " << c.height;
-        EXPECT_EQ(c.wrapMode, TextureParameter(GL_TEXTURE_WRAP_T)) << c.width << " x " << c.height;
-        EXPECT_EQ(c.anisotropy, TextureParameter(GL_TEXTURE_MAX_ANISOTROPY_EXT)) << c.width << " x " << c.height;
+        EXPECT_EQ(c.min, BoundTextureParameter(GL_TEXTURE_MIN_FILTER)) << c.width << " x " << c.height;
+        EXPECT_EQ(c.mag, BoundTextureParameter(GL_TEXTURE_MAG_FILTER)) << c.width << " x " << c.height;
+        EXPECT_EQ(c.wrapMode, BoundTextureParameter(GL_TEXTURE_WRAP_S)) << c.width << " x " << c.height;
+        EXPECT_EQ(c.wrapMode, BoundTextureParameter(GL_TEXTURE_WRAP_T)) << c.width << " x " << c.height;
+        EXPECT_EQ(c.anisotropy, BoundTextureParameter(GL_TEXTURE_MAX_ANISOTROPY_EXT)) << c.width << " x " << c.height;
         EXPECT_EQ(c.wrap, texture->GetWrapMode());
         table.DeleteTexture(name);
         DestroySingleObject(texture);

@@ -18,7 +18,7 @@ namespace
 
     TEST(ScriptClassLookup, FindClassByAssemblyNamespaceAndNestedPath)
     {
-        EnsureRegistered();
+        BridgeTests::EnsureRegistered();
         const FindClassCase cases[] = {
             { "BridgeTests.dll", "Tests", "Callee", &Callee::StaticClass },
             { "BridgeTests", "Tests", "Callee", &Callee::StaticClass },
@@ -43,7 +43,7 @@ namespace
 
     TEST(ScriptClassLookup, RequiredLookupsLogTheirMessagesExactly)
     {
-        EnsureRegistered();
+        BridgeTests::EnsureRegistered();
         LogCapture capture;
         EXPECT_EQ(nullptr, Scripting::FindRequiredClass("BridgeTests.dll", "Tests", "Nope"));
         EXPECT_EQ(nullptr, Scripting::FindRequiredMethod("BridgeTests.dll", "Tests", "Callee", "Nope"));

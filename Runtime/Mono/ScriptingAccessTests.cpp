@@ -47,7 +47,7 @@ namespace
 
     TEST(ScriptingArrays, LengthsAndElementSizes)
     {
-        EnsureRegistered();
+        BridgeTests::EnsureRegistered();
         EXPECT_EQ(0, Scripting::GetArrayLength(nullptr));
         ScriptingObjectPtr array = Scripting::NewArray(Callee::StaticClass(), 8, 3);
         EXPECT_EQ(3, Scripting::GetArrayLength(array));
@@ -72,7 +72,7 @@ namespace
 
     TEST(ScriptingHandles, KindsAndRecords)
     {
-        EnsureRegistered();
+        BridgeTests::EnsureRegistered();
         ScriptingObjectHandle weak;
         weak.Acquire(Scripting::NewObject(Callee::StaticClass()), kScriptingHandleWeak);
         EXPECT_EQ(nullptr, weak.object) << "a weak record keeps no pointer";
@@ -142,7 +142,7 @@ namespace
 
     TEST(ScriptInvocation, ResultsExceptionsAndCounts)
     {
-        EnsureRegistered();
+        BridgeTests::EnsureRegistered();
         // The logged text comes from the engine's StackTraceUtility.
         EnsureEngineScriptRegistry();
         ScriptingObjectPtr callee = Scripting::NewObject(Callee::StaticClass());
@@ -194,7 +194,7 @@ namespace
 
     TEST(ScriptingMethods, LookupByNameCountAndFlags)
     {
-        EnsureRegistered();
+        BridgeTests::EnsureRegistered();
         const LookupCase cases[] = {
             { "-1 takes the first in the most derived class having one", &DerivedCallee::StaticClass, "Add", -1, 0, &DerivedCallee::StaticClass, 1 },
             { "by count, through the base", &DerivedCallee::StaticClass, "Add", 2, 0, &Callee::StaticClass, 2 },

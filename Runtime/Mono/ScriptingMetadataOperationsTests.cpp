@@ -59,7 +59,7 @@ namespace
 
     TEST(ScriptingMetadata, MembersAreTheClassesOwnAndOverridesAreFoundFromTheObject)
     {
-        EnsureRegistered();
+        BridgeTests::EnsureRegistered();
         dynamic_array<const ScriptMethodInfo*> methods(kMemTempAlloc);
         Scripting::CollectMethods(DerivedCallee::StaticClass(), methods);
         ASSERT_EQ(1u, methods.size()) << "own methods only";
@@ -89,7 +89,7 @@ namespace
 
     TEST(ScriptingMetadata, ABoxHoldsACopyOfTheValue)
     {
-        EnsureRegistered();
+        BridgeTests::EnsureRegistered();
         ScriptFrameScope frame;
         Triple value;
         value.x = 1;

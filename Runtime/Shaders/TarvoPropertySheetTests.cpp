@@ -71,7 +71,7 @@ TarvoPropertySheet FixtureSheet()
     return sheet;
 }
 
-Bytes Write(TarvoPropertySheet& sheet)
+Bytes WriteSheet(TarvoPropertySheet& sheet)
 {
     return WriteWith([&](StreamedWriter& writer) { sheet.SerializeStreamedWrite(writer); });
 }
@@ -85,7 +85,7 @@ void Generate(TarvoPropertySheet& sheet, TypeTree& tree)
 TEST(TarvoPropertySheet, ComesBackEqualFromEveryReadKind)
 {
     TarvoPropertySheet source = FixtureSheet();
-    const Bytes bytes = Write(source);
+    const Bytes bytes = WriteSheet(source);
     TypeTree tree;
     Generate(source, tree);
 
@@ -164,10 +164,10 @@ TEST(TarvoPropertySheet, WritesEachMapSortedByName)
     StreamBytes expected;
     expected.Int(0).Int(3).String("_AlphaTex").Float(2.0f).String("_Color").Float(3.0f).String("_MainTex").Float(1.0f);
     expected.Int(1).String("<noninit>").Float(1.0f).Float(2.0f).Float(3.0f).Float(4.0f);
-    EXPECT_EQ(expected.bytes, Write(sheet));
+    EXPECT_EQ(expected.bytes, WriteSheet(sheet));
 
     TarvoPropertySheet empty;
-    EXPECT_EQ(Bytes(12, 0), Write(empty));
+    EXPECT_EQ(Bytes(12, 0), WriteSheet(empty));
 }
 
 TEST(TarvoPropertySheet, StreamedReadKeepsTheFirstOfEqualNamesAndMapsNoninitToMinusOne)
@@ -296,12 +296,12 @@ TEST(TarvoPropertySheet, SafeReadOfAFloatMapWithoutArrayKeepsTheFloatsAndReplace
 
     TarvoPropertySheet withoutFloats = source;
     withoutFloats.m_Floats.clear();
-    Bytes stored = Write(withoutFloats);
+    Bytes stored = WriteSheet(withoutFloats);
     TarvoPropertySheet texEnvsOnly = source;
     texEnvsOnly.m_Floats.clear();
     texEnvsOnly.m_Colors.clear();
     // Remove the float count (4 bytes after the texture map).
-    const size_t floatCountAt = Write(texEnvsOnly).size() - 8;
+    const size_t floatCountAt = WriteSheet(texEnvsOnly).size() - 8;
     stored.erase(stored.begin() + floatCountAt, stored.begin() + floatCountAt + 4);
 
     TarvoPropertySheet target;

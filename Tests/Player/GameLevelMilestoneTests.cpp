@@ -26,7 +26,7 @@
 
 namespace
 {
-constexpr uint32_t kSeed = 7919;
+constexpr uint32_t kMilestoneSeed = 7919;
 // The run reaches the goal well before the cap; a run that never does
 // fails at the cap instead of hanging.
 constexpr int kFrameCap = 420;
@@ -185,7 +185,7 @@ int32_t Counter(const ProbeFrame& frame, size_t counter)
 // One run of the test build on the data, with the seed and the script.
 ChildProcessResult RunLevel(const PlayerBundle& bundle, const std::string& script)
 {
-    return bundle.Run(TARVO_PLAYER_TEST_BUILD, kFrameCap, { "-random-seed", std::to_string(kSeed), "-input-script", script });
+    return bundle.Run(TARVO_PLAYER_TEST_BUILD, kFrameCap, { "-random-seed", std::to_string(kMilestoneSeed), "-input-script", script });
 }
 
 // Start-up as in the first milestone, with nothing logged but the engine

@@ -9,7 +9,7 @@ namespace
 using namespace PlayerTests;
 
 template<class T>
-Ref<T> Behaviour(const ScriptedLevelContents& contents, const char* object, const char* className)
+Ref<T> FindBehaviourScript(const ScriptedLevelContents& contents, const char* object, const char* className)
 {
     return As<T>(Ref<ScriptObject>::FromObject(ToScriptObject(contents.FindBehaviour(object, className))));
 }
@@ -17,10 +17,10 @@ Ref<T> Behaviour(const ScriptedLevelContents& contents, const char* object, cons
 bool FillFields(const ScriptedLevelContents& contents, int32_t quitFrame)
 {
     ScriptFrameScope frame;
-    Ref<FieldHolder> holder = Behaviour<FieldHolder>(contents, "Holder", "PlayerTests.FieldHolder");
-    Ref<Thrower> thrower = Behaviour<Thrower>(contents, "Thrower", "PlayerTests.Thrower");
-    Ref<Quitter> quitter = Behaviour<Quitter>(contents, "Quitter", "PlayerTests.Quitter");
-    Ref<Messenger> partner = Behaviour<Messenger>(contents, "Runner", "PlayerTests.CoroutineRunner");
+    Ref<FieldHolder> holder = FindBehaviourScript<FieldHolder>(contents, "Holder", "PlayerTests.FieldHolder");
+    Ref<Thrower> thrower = FindBehaviourScript<Thrower>(contents, "Thrower", "PlayerTests.Thrower");
+    Ref<Quitter> quitter = FindBehaviourScript<Quitter>(contents, "Quitter", "PlayerTests.Quitter");
+    Ref<Messenger> partner = FindBehaviourScript<Messenger>(contents, "Runner", "PlayerTests.CoroutineRunner");
     Ref<TarvoEngine::Transform> target = As<TarvoEngine::Transform>(Ref<ScriptObject>::FromObject(ToScriptObject(contents.FindTransform("Child"))));
     if (holder == nullptr || thrower == nullptr || quitter == nullptr || partner == nullptr || target == nullptr)
         return false;
@@ -53,8 +53,8 @@ bool SetSignalListener(const ScriptedLevelContents& contents, const char* holder
 {
     using namespace TarvoEngine::Events;
     ScriptFrameScope frame;
-    Ref<FieldHolder> holder = Behaviour<FieldHolder>(contents, holderObject, "PlayerTests.FieldHolder");
-    Ref<Messenger> target = Behaviour<Messenger>(contents, targetObject, targetClass);
+    Ref<FieldHolder> holder = FindBehaviourScript<FieldHolder>(contents, holderObject, "PlayerTests.FieldHolder");
+    Ref<Messenger> target = FindBehaviourScript<Messenger>(contents, targetObject, targetClass);
     if (holder == nullptr || target == nullptr)
         return false;
     Ref<SerializedListener> listener = New<SerializedListener>();

@@ -18,7 +18,7 @@ namespace
 {
 using namespace PlayerTests;
 
-constexpr uint32_t kSeed = 4000000007u;
+constexpr uint32_t kOptionsSeed = 4000000007u;
 constexpr int kFrames = 8;
 // The shell runs two frames when the game view appears, then the capped ones.
 constexpr int kFramesRun = kFrames + 2;
@@ -94,12 +94,12 @@ TEST(TestBuildOptions, TheSeedTheInputScriptAndTheProbeShapeTheRunsLog)
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), MakeOptionsLevel()));
     const std::string script = WriteFile(bundle.DataFolder() + "/../input.txt", "3 0 0 1 0 0\n6 0.5 0 0 -1 1\n");
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kFrames, { "-random-seed", std::to_string(kSeed), "-input-script", script });
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kFrames, { "-random-seed", std::to_string(kOptionsSeed), "-input-script", script });
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(0, run.exitStatus);
 
     // The first draw of the scene is the seeded generator's first.
-    Rand seeded(kSeed);
+    Rand seeded(kOptionsSeed);
     EXPECT_EQ(std::vector<std::string>{ "Dice RandomDraw.Draw " + Number(seeded.GetFloat()) + " frame 0" }, LinesStartingWith(run.output, "Dice RandomDraw.Draw"));
 
     // Each line holds from its frame on; before the first, nothing is held.

@@ -76,7 +76,7 @@ namespace
         Ref<String> m_Lost;        // 24
     };
 
-    int32_t EnsureRegistered()
+    int32_t EnsureHelperClassesRegistered()
     {
         static const int32_t s_Errors = [] {
             ScriptRegistration r(kImage);
@@ -106,7 +106,7 @@ namespace
         void SetUp() override
         {
             ScriptRuntimeTest::SetUp();
-            ASSERT_EQ(0, EnsureRegistered());
+            ASSERT_EQ(0, EnsureHelperClassesRegistered());
         }
     };
 

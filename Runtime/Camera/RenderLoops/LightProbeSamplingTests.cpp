@@ -57,7 +57,7 @@ LightProbePositionRecord Record(int32_t index, float w0, float w1, float w2, flo
     return LightProbePositionRecord{ { w0, w1, w2, w3 }, 0.0f, index };
 }
 
-void ExpectVector(const Vector4f& expected, const Vector4f& actual)
+void ExpectOcclusion(const Vector4f& expected, const Vector4f& actual)
 {
     EXPECT_FLOAT_EQ(expected.x, actual.x);
     EXPECT_FLOAT_EQ(expected.y, actual.y);
@@ -127,7 +127,7 @@ TEST(LightProbeSampling, OcclusionOfProbesCellsAndLights)
         SCOPED_TRACE(c.name);
         Vector4f occlusion = input;
         InterpolateProbeOcclusion(probes.view, c.record, occlusion);
-        ExpectVector(c.interpolated, occlusion);
+        ExpectOcclusion(c.interpolated, occlusion);
         EXPECT_FLOAT_EQ(c.light2, ProbeOcclusionForLight(probes.view, c.record, 2));
         EXPECT_FLOAT_EQ(c.light3, ProbeOcclusionForLight(probes.view, c.record, 3));
         EXPECT_FLOAT_EQ(1.0f, ProbeOcclusionForLight(probes.view, c.record, -1));
@@ -135,24 +135,24 @@ TEST(LightProbeSampling, OcclusionOfProbesCellsAndLights)
 
     // A probe whose channels hold no light occludes everything as a single
     // probe, while interpolating the same data keeps the input.
-    ExpectVector(Vector4f(0, 0, 0, 0), SingleProbeOcclusion(probes.view, 3));
+    ExpectOcclusion(Vector4f(0, 0, 0, 0), SingleProbeOcclusion(probes.view, 3));
     probes.tetrahedra[0] = LightProbeTetrahedron{ { 3, 4, 3, 4 }, {} };
     Vector4f kept(1, 1, 1, 1);
     InterpolateProbeOcclusion(probes.view, Record(0, 0.25f, 0.25f, 0.25f, 0.25f), kept);
-    ExpectVector(Vector4f(1, 1, 1, 1), kept);
+    ExpectOcclusion(Vector4f(1, 1, 1, 1), kept);
 
-    ExpectVector(Vector4f(0.25f, 0, 0.5f, 0), SingleProbeOcclusion(probes.view, 0));
-    ExpectVector(Vector4f(0, 0, 0, 0), SingleProbeOcclusion(probes.view, 7));
+    ExpectOcclusion(Vector4f(0.25f, 0, 0.5f, 0), SingleProbeOcclusion(probes.view, 0));
+    ExpectOcclusion(Vector4f(0, 0, 0, 0), SingleProbeOcclusion(probes.view, 7));
     EXPECT_FLOAT_EQ(0.5f, SingleProbeOcclusionForLight(probes.view, 0, 2));
     EXPECT_FLOAT_EQ(1.0f, SingleProbeOcclusionForLight(probes.view, 0, 3));
     EXPECT_FLOAT_EQ(1.0f, SingleProbeOcclusionForLight(probes.view, 0, -1));
 
     // Without occlusion data everything is unoccluded.
     probes.view.occlusion = nullptr;
-    ExpectVector(Vector4f(1, 1, 1, 1), SingleProbeOcclusion(probes.view, 0));
+    ExpectOcclusion(Vector4f(1, 1, 1, 1), SingleProbeOcclusion(probes.view, 0));
     Vector4f without = input;
     InterpolateProbeOcclusion(probes.view, Record(1, 1, 0, 0, 0), without);
-    ExpectVector(Vector4f(1, 1, 1, 1), without);
+    ExpectOcclusion(Vector4f(1, 1, 1, 1), without);
     EXPECT_FLOAT_EQ(1.0f, ProbeOcclusionForLight(probes.view, Record(1, 1, 0, 0, 0), 2));
     EXPECT_FLOAT_EQ(1.0f, SingleProbeOcclusionForLight(probes.view, 0, 2));
 }
@@ -215,7 +215,7 @@ TEST_F(ProbeSetterTest, OcclusionIsWrittenOnlyWhenItMovesByMoreThanTheThreshold)
         SetProbesOcclusionForNode(state, probes.view, node, step.enabled);
         EXPECT_EQ(step.written, Builtin(index).x != 9.0f);
         if (step.written)
-            ExpectVector(step.value, Builtin(index));
+            ExpectOcclusion(step.value, Builtin(index));
     }
 }
 

@@ -15,7 +15,7 @@ const Vector4f& BuiltinVector(const BuiltinShaderParamValues& params, const char
     return params.GetVector(index);
 }
 
-void ExpectVector(const Vector4f& expected, const Vector4f& actual, const char* what)
+void ExpectBillboardVector(const Vector4f& expected, const Vector4f& actual, const char* what)
 {
     EXPECT_NEAR(expected.x, actual.x, 1e-6f) << what;
     EXPECT_NEAR(expected.y, actual.y, 1e-6f) << what;
@@ -66,9 +66,9 @@ TEST(BillboardParams, VectorsFromTheViewDirection)
         ShaderKeywordSet keywords;
         const float heading = SetBillboardCameraParams(keywords, params, true, c.view, Vector3f(1.0f, 2.0f, 3.0f));
         EXPECT_NEAR(c.heading, heading, 1e-5f) << c.name;
-        ExpectVector(c.tangent, BuiltinVector(params, "tarvo_BillboardTangent"), c.name);
-        ExpectVector(c.normal, BuiltinVector(params, "tarvo_BillboardNormal"), c.name);
-        ExpectVector(Vector4f(1.0f, 2.0f, 3.0f, c.heading), BuiltinVector(params, "tarvo_BillboardCameraParams"), c.name);
+        ExpectBillboardVector(c.tangent, BuiltinVector(params, "tarvo_BillboardTangent"), c.name);
+        ExpectBillboardVector(c.normal, BuiltinVector(params, "tarvo_BillboardNormal"), c.name);
+        ExpectBillboardVector(Vector4f(1.0f, 2.0f, 3.0f, c.heading), BuiltinVector(params, "tarvo_BillboardCameraParams"), c.name);
         EXPECT_TRUE(keywords.IsEnabled(keyword)) << c.name;
         SetBillboardCameraParams(keywords, params, false, c.view, Vector3f());
         EXPECT_FALSE(keywords.IsEnabled(keyword)) << c.name;
@@ -89,7 +89,7 @@ TEST(BillboardParams, TheScopeRestoresOnlyAfterASet)
         params.GetWritableVector(index) = Vector4f(9.0f, 9.0f, 9.0f, 9.0f);
         keywords.Disable(GetBillboardFaceCameraPosKeyword());
     }
-    ExpectVector(Vector4f(9.0f, 9.0f, 9.0f, 9.0f), params.GetVector(index), "untouched");
+    ExpectBillboardVector(Vector4f(9.0f, 9.0f, 9.0f, 9.0f), params.GetVector(index), "untouched");
     EXPECT_FALSE(keywords.IsEnabled(GetBillboardFaceCameraPosKeyword()));
 
     params.GetWritableVector(index) = saved;
@@ -99,6 +99,6 @@ TEST(BillboardParams, TheScopeRestoresOnlyAfterASet)
         scope.Set(false, Matrix4x4f::identity, Vector3f(7.0f, 7.0f, 7.0f));
         EXPECT_FALSE(keywords.IsEnabled(GetBillboardFaceCameraPosKeyword()));
     }
-    ExpectVector(saved, params.GetVector(index), "restored");
+    ExpectBillboardVector(saved, params.GetVector(index), "restored");
     EXPECT_TRUE(keywords.IsEnabled(GetBillboardFaceCameraPosKeyword()));
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Core/Math/HalfElements.h"
 
+#include <cpuid.h>
 #include <cstring>
 #include <immintrin.h>
 #include "Runtime/Core/Math/Half.h"
@@ -84,7 +85,14 @@ namespace
     bool DetectHardwareHalfConversion()
     {
         __builtin_cpu_init();
+#if defined(__clang__)
+        // clang's feature check knows no "f16c": read its CPUID bit. The "avx"
+        // check also covers the system saving the vector registers.
+        unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+        return __builtin_cpu_supports("avx") && __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_F16C) != 0;
+#else
         return __builtin_cpu_supports("avx") && __builtin_cpu_supports("f16c");
+#endif
     }
 }
 

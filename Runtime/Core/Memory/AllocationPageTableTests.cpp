@@ -5,7 +5,7 @@
 
 namespace
 {
-    const void* Address(uintptr_t value) { return reinterpret_cast<const void*>(value); }
+    const void* PointerAt(uintptr_t value) { return reinterpret_cast<const void*>(value); }
 
     // Addresses spread over many 4 GB windows, up to the top of the 48-bit
     // user address space, including neighbours in one leaf word.
@@ -21,18 +21,18 @@ TEST(AllocationPageTable, RecordsExactlyTheInsertedGranulesInEveryAddressWindow)
     {
         AllocationPageTable table(mode);
         for (uintptr_t a : kAddresses)
-            EXPECT_TRUE(table.Insert(Address(a))) << std::hex << a;
+            EXPECT_TRUE(table.Insert(PointerAt(a))) << std::hex << a;
         EXPECT_GT(table.GetTableBytes(), 0u);
         for (uintptr_t a : kAddresses)
         {
-            EXPECT_TRUE(table.Contains(Address(a))) << std::hex << a;
-            EXPECT_FALSE(table.Contains(Address(a + 16))) << "one granule past " << std::hex << a;
-            EXPECT_FALSE(table.Contains(Address(a + 4096))) << std::hex << a;
+            EXPECT_TRUE(table.Contains(PointerAt(a))) << std::hex << a;
+            EXPECT_FALSE(table.Contains(PointerAt(a + 16))) << "one granule past " << std::hex << a;
+            EXPECT_FALSE(table.Contains(PointerAt(a + 4096))) << std::hex << a;
         }
         for (uintptr_t a : kAddresses)
-            table.Remove(Address(a));
+            table.Remove(PointerAt(a));
         for (uintptr_t a : kAddresses)
-            EXPECT_FALSE(table.Contains(Address(a))) << std::hex << a;
+            EXPECT_FALSE(table.Contains(PointerAt(a))) << std::hex << a;
         if (mode == AllocationPageTable::kReleaseEmptyTables)
         {
             EXPECT_EQ(0u, table.GetTableBytes()) << "emptied tables are freed";
@@ -43,21 +43,21 @@ TEST(AllocationPageTable, RecordsExactlyTheInsertedGranulesInEveryAddressWindow)
 TEST(AllocationPageTable, CountsOnlyRecordedBitsBeforeReleasingTables)
 {
     AllocationPageTable table(AllocationPageTable::kReleaseEmptyTables);
-    ASSERT_TRUE(table.Insert(Address(0x1000)));
-    ASSERT_TRUE(table.Insert(Address(0x1000)));  // twice: still one block
-    table.Remove(Address(0x1010));               // never recorded
-    ASSERT_TRUE(table.Insert(Address(0x1020)));
-    table.Remove(Address(0x1000));
-    EXPECT_TRUE(table.Contains(Address(0x1020))) << "the tables stay while a bit beneath is set";
-    table.Remove(Address(0x1020));
+    ASSERT_TRUE(table.Insert(PointerAt(0x1000)));
+    ASSERT_TRUE(table.Insert(PointerAt(0x1000)));  // twice: still one block
+    table.Remove(PointerAt(0x1010));               // never recorded
+    ASSERT_TRUE(table.Insert(PointerAt(0x1020)));
+    table.Remove(PointerAt(0x1000));
+    EXPECT_TRUE(table.Contains(PointerAt(0x1020))) << "the tables stay while a bit beneath is set";
+    table.Remove(PointerAt(0x1020));
     EXPECT_EQ(0u, table.GetTableBytes());
 }
 
 TEST(AllocationPageTable, RefusesAddressesBeyondFortyEightBits)
 {
     AllocationPageTable table(AllocationPageTable::kKeepEmptyTables);
-    EXPECT_FALSE(table.Insert(Address(uintptr_t(1) << 48)));
-    EXPECT_FALSE(table.Contains(Address(uintptr_t(1) << 48)));
+    EXPECT_FALSE(table.Insert(PointerAt(uintptr_t(1) << 48)));
+    EXPECT_FALSE(table.Contains(PointerAt(uintptr_t(1) << 48)));
     EXPECT_EQ(0u, table.GetTableBytes());
 }
 
@@ -75,15 +75,15 @@ TEST(AllocationPageTable, ConcurrentUpdatesOfSharedWordsStayExact)
             for (uintptr_t i = 0; i < kCount; ++i)
             {
                 const uintptr_t a = kBase + (i * kThreads + t) * 16;
-                table.Insert(Address(a));
+                table.Insert(PointerAt(a));
                 if (i % 2 == 1)
-                    table.Remove(Address(a));
+                    table.Remove(PointerAt(a));
             }
         });
     for (std::thread& thread : threads)
         thread.join();
     int wrong = 0;
     for (uintptr_t g = 0; g < kCount * kThreads; ++g)
-        wrong += table.Contains(Address(kBase + g * 16)) != ((g / kThreads) % 2 == 0);
+        wrong += table.Contains(PointerAt(kBase + g * 16)) != ((g / kThreads) % 2 == 0);
     EXPECT_EQ(0, wrong);
 }

@@ -8,7 +8,7 @@
 
 namespace
 {
-uintptr_t Address(const void* pointer)
+uintptr_t AddressOf(const void* pointer)
 {
     return reinterpret_cast<uintptr_t>(pointer);
 }
@@ -38,10 +38,10 @@ TEST_F(CombinedAllocationTest, BlockTakesLargestAlignmentAndEachArrayItsOwn)
 
     block = allocation.Commit(kMemTempAlloc);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(Address(block) % 16, 0u);
-    EXPECT_EQ(Address(ints), Address(block));
-    EXPECT_EQ(Address(pairs), Address(block) + 16);
-    EXPECT_EQ(Address(words), Address(block) + 48);
+    EXPECT_EQ(AddressOf(block) % 16, 0u);
+    EXPECT_EQ(AddressOf(ints), AddressOf(block));
+    EXPECT_EQ(AddressOf(pairs), AddressOf(block) + 16);
+    EXPECT_EQ(AddressOf(words), AddressOf(block) + 48);
 }
 
 struct Header
@@ -63,9 +63,9 @@ TEST_F(CombinedAllocationTest, ParentedPointerIsWrittenInsideTheParentArray)
 
     block = allocation.Commit(kMemTempAlloc);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(Address(block) % 64, 0u);
+    EXPECT_EQ(AddressOf(block) % 64, 0u);
     EXPECT_EQ(headers, block);
-    EXPECT_EQ(Address(headers[1].values), Address(block) + 64);
+    EXPECT_EQ(AddressOf(headers[1].values), AddressOf(block) + 64);
 }
 
 struct RefusalCase

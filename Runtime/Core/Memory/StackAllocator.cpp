@@ -7,7 +7,7 @@
 namespace
 {
     // Sizes are stored in 31 bits, so no block may be larger.
-    const size_t kMaxBlockSize = size_t(1) << 31;
+    const size_t kMaxStackBlockSize = size_t(1) << 31;
 
     size_t SizeOf(const void* data) { return TempStackState::SizeOf(data); }
     bool IsFreed(const void* data) { return TempStackState::IsFreed(data); }
@@ -17,7 +17,7 @@ StackAllocator::StackAllocator(size_t blockSize, MemoryLabel overflowLabel, cons
     : BaseAllocator(name)
     , m_OverflowLabel(overflowLabel)
 {
-    const size_t size = blockSize < kMaxBlockSize ? blockSize : kMaxBlockSize;
+    const size_t size = blockSize < kMaxStackBlockSize ? blockSize : kMaxStackBlockSize;
     m_State.Init(size > 0 ? static_cast<char*>(LowLevelAllocator::Malloc(size)) : nullptr, size);
     m_ReservedBytes = m_State.blockSize;
 }

@@ -24,7 +24,7 @@ namespace
     const size_t kHeaderBytes = 16;
     // The distance to the data (at most alignment + 15) must fit 23 bits.
     const size_t kMaxAlignment = size_t(1) << 22;
-    const int kMaxBlockSize = 1 << 30;
+    const int kMaxLinearBlockSize = 1 << 30;
 
     uint64_t* SizeWordOf(const void* data) { return const_cast<uint64_t*>(static_cast<const uint64_t*>(data)) - 2; }
     uint64_t* HeaderWordOf(const void* data) { return const_cast<uint64_t*>(static_cast<const uint64_t*>(data)) - 1; }
@@ -35,7 +35,7 @@ namespace
 
 ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlocks, const char* name)
     : BaseAllocator(name)
-    , m_BlockSize(Clamp(blockSize, kMaxBlockSize))
+    , m_BlockSize(Clamp(blockSize, kMaxLinearBlockSize))
     , m_MaxBlocks(Clamp(maxBlocks, kMaxBlockCount))
     , m_Blocks(nullptr)
 {

@@ -13,7 +13,7 @@ struct ConstantStringHeader
 };
 static_assert(sizeof(ConstantStringHeader) == 8, "the characters stand 8 bytes into the block");
 
-const size_t kBlockAlignment = 16;
+const size_t kConstantStringAlignment = 16;
 
 ConstantStringHeader* HeaderOf(const char* text)
 {
@@ -28,7 +28,7 @@ bool IsCounted(const char* text)
 const char* CreateBlock(const char* text, MemoryLabel label)
 {
     const size_t length = strlen(text);
-    void* block = MallocWithLabel(sizeof(ConstantStringHeader) + length + 1, kBlockAlignment, label, kAllocateOptionNone, __FILE__, __LINE__);
+    void* block = MallocWithLabel(sizeof(ConstantStringHeader) + length + 1, kConstantStringAlignment, label, kAllocateOptionNone, __FILE__, __LINE__);
     if (block == nullptr)
         return nullptr;
     ConstantStringHeader* header = static_cast<ConstantStringHeader*>(block);

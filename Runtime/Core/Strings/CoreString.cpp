@@ -6,7 +6,7 @@ namespace core
 {
 namespace
 {
-const size_t kBlockAlignment = 16;
+const size_t kCoreStringAlignment = 16;
 
 template<class T>
 size_t Length(const T* s)
@@ -44,7 +44,7 @@ StringStorageDefault<T>::~StringStorageDefault()
 template<class T>
 T* StringStorageDefault<T>::allocate_block(size_type c)
 {
-    return static_cast<T*>(MallocWithLabel((c + 1) * sizeof(T), kBlockAlignment, m_Label, kAllocateOptionNone, __FILE__, __LINE__));
+    return static_cast<T*>(MallocWithLabel((c + 1) * sizeof(T), kCoreStringAlignment, m_Label, kAllocateOptionNone, __FILE__, __LINE__));
 }
 
 template<class T>
@@ -79,7 +79,7 @@ void StringStorageDefault<T>::reallocate(size_type c)
     {
         if (c <= kInlineCapacity)
             return;
-        m_Data = static_cast<T*>(ReallocWithLabel(m_Data, (c + 1) * sizeof(T), kBlockAlignment, m_Label, kAllocateOptionNone, __FILE__, __LINE__));
+        m_Data = static_cast<T*>(ReallocWithLabel(m_Data, (c + 1) * sizeof(T), kCoreStringAlignment, m_Label, kAllocateOptionNone, __FILE__, __LINE__));
         m_Capacity = c;
     }
     else

@@ -43,7 +43,7 @@ ArchiveStorageReader* OpenReader(const std::string& path)
     return reader;
 }
 
-std::vector<std::string> Listed(const FileEntryInfoArray& items)
+std::vector<std::string> ListedEntryNames(const FileEntryInfoArray& items)
 {
     std::vector<std::string> paths;
     for (const FileEntryInfo& item : items)
@@ -128,7 +128,7 @@ TEST(ArchiveFileSystem, EnumeratesKeysUnderADirectory)
         entry.SetPath(c.path);
         FileEntryInfoArray items(kMemTempAlloc);
         EXPECT_EQ(c.listed, fileSystem.Enumerate(entry, items, c.recursive, nullptr, c.filter));
-        EXPECT_EQ(c.expected, Listed(items));
+        EXPECT_EQ(c.expected, ListedEntryNames(items));
     }
     FileSystemEntry directory;
     directory.SetPath("/archive-root/dir");

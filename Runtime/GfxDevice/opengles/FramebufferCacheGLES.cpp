@@ -14,7 +14,7 @@ namespace
 {
 enum : uint32_t { kMultiviewFlag = 0x200 };
 
-const RenderSurfaceGLES* AsGLES(const RenderSurfaceBase* surface)
+const RenderSurfaceGLES* AttachedSurfaceGLES(const RenderSurfaceBase* surface)
 {
     return static_cast<const RenderSurfaceGLES*>(surface);
 }
@@ -72,7 +72,7 @@ FramebufferKeyGLES FramebufferKeyGLES::FromSetup(const RenderTargetSetup& setup)
     key.colorCount = static_cast<uint32_t>(CountedColors(setup));
     for (uint32_t i = 0; i < key.colorCount; ++i)
     {
-        const RenderSurfaceGLES* color = AsGLES(setup.color[i]);
+        const RenderSurfaceGLES* color = AttachedSurfaceGLES(setup.color[i]);
         if (color == nullptr)
             continue;
         key.colorTextures[i] = color->textureID;
@@ -80,7 +80,7 @@ FramebufferKeyGLES FramebufferKeyGLES::FromSetup(const RenderTargetSetup& setup)
     }
     if (!IsNoneSurface(setup.depth))
     {
-        const RenderSurfaceGLES* depth = AsGLES(setup.depth);
+        const RenderSurfaceGLES* depth = AttachedSurfaceGLES(setup.depth);
         key.hasDepth = 1;
         key.depthTexture = depth->textureID;
         key.depthRenderbuffer = depth->renderbuffer;
@@ -149,7 +149,7 @@ GLContextObject FramebufferManagerGLES::GetOrCreateFramebuffer(const RenderTarge
     {
         if (IsNoneSurface(setup.color[i]))
             continue;
-        const RenderSurfaceGLES& color = *AsGLES(setup.color[i]);
+        const RenderSurfaceGLES& color = *AttachedSurfaceGLES(setup.color[i]);
         const TextureRecordGLES* record = FindTextureRecordGLES(color.textureID);
         const uint32_t point = GL_COLOR_ATTACHMENT0 + i;
         if (record != nullptr && record->name != 0 && color.renderbuffer == 0)
@@ -158,7 +158,7 @@ GLContextObject FramebufferManagerGLES::GetOrCreateFramebuffer(const RenderTarge
             m_Table.glFramebufferRenderbuffer(target, point, GL_RENDERBUFFER, color.renderbuffer);
     }
     if (key.hasDepth)
-        AttachDepth(target, setup, *AsGLES(setup.depth));
+        AttachDepth(target, setup, *AttachedSurfaceGLES(setup.depth));
 
     uint32_t drawBuffers[kMaxColorRenderTargets];
     if (key.colorCount > 0 && caps.gles.hasMultipleRenderTargets)
@@ -322,7 +322,7 @@ void FramebufferManagerGLES::ForgetSurfaceOfOtherContext(RenderSurfaceBase* surf
         m_PendingValid = false;
     if (RemoveFromSetup(m_ActiveSetup, surface))
         m_ActiveValid = false;
-    const RenderSurfaceGLES* gles = AsGLES(surface);
+    const RenderSurfaceGLES* gles = AttachedSurfaceGLES(surface);
     if (gles->textureID != 0)
         m_DeferredTextures.push_back(gles->textureID);
     for (uint32_t renderbuffer : { gles->renderbuffer, gles->stencilRenderbuffer })
@@ -340,7 +340,7 @@ void FramebufferManagerGLES::ForgetSurface(RenderSurfaceBase* surface, ContextMa
     });
     if (m_Device != nullptr)
         m_Device->ForgetMipRegeneration(surface);
-    const RenderSurfaceGLES* gles = AsGLES(surface);
+    const RenderSurfaceGLES* gles = AttachedSurfaceGLES(surface);
     DeleteCachedFramebuffers([gles](const FramebufferKeyGLES& key) {
         return key.UsesTexture(gles->textureID) || key.UsesRenderbuffer(gles->renderbuffer) || key.UsesRenderbuffer(gles->stencilRenderbuffer);
     });

@@ -16,7 +16,7 @@ namespace
 {
 enum : uint32_t { kSRGBFlag = 0x4, kBindAtOnceFlag = 0x10 };
 
-RenderSurfaceGLES& AsGLES(RenderSurfaceBase* surface)
+RenderSurfaceGLES& SurfaceGLESOf(RenderSurfaceBase* surface)
 {
     return *static_cast<RenderSurfaceGLES*>(surface);
 }
@@ -52,7 +52,7 @@ bool GfxDeviceGLES::CreateColorSurfaceObjects(RenderSurfaceBase* surface, int32_
         ErrorString(Format("RenderTexture: render texture format %d is not supported", format).c_str());
         return false;
     }
-    CreateSurfaceObjectsGLES(*this, AsGLES(surface), row, false);
+    CreateSurfaceObjectsGLES(*this, SurfaceGLESOf(surface), row, false);
     return true;
 }
 
@@ -65,7 +65,7 @@ bool GfxDeviceGLES::CreateDepthSurfaceObjects(RenderSurfaceBase* surface, int32_
         ErrorString(Format("RenderTexture: depth format %d is not supported", depthFormat).c_str());
         return false;
     }
-    CreateSurfaceObjectsGLES(*this, AsGLES(surface), m_Table.GetTranslation().GetDepthFormatRow(depthFormat), true);
+    CreateSurfaceObjectsGLES(*this, SurfaceGLESOf(surface), m_Table.GetTranslation().GetDepthFormatRow(depthFormat), true);
     return true;
 }
 
@@ -77,7 +77,7 @@ void GfxDeviceGLES::DestroySurfaceObjects(RenderSurfaceBase* surface)
 void GfxDeviceGLES::RetargetSurfaceTexture(RenderSurfaceBase* surface, TextureID previousTexture)
 {
     if (surface != nullptr)
-        RetargetSurfaceTextureGLES(AsGLES(surface), previousTexture);
+        RetargetSurfaceTextureGLES(SurfaceGLESOf(surface), previousTexture);
 }
 
 void GfxDeviceGLES::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
@@ -88,7 +88,7 @@ void GfxDeviceGLES::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, Ren
         RenderTargetSetup setup;
         InitRenderTargetSetup(setup, color, depth);
         const GLContextObject handle = framebuffers.GetOrCreateFramebuffer(setup);
-        framebuffers.SetDefaultFramebuffer(AsGLES(color), AsGLES(depth), &handle);
+        framebuffers.SetDefaultFramebuffer(SurfaceGLESOf(color), SurfaceGLESOf(depth), &handle);
         // A pending default target would keep the old back buffer's
         // framebuffer: its key now reads the new surfaces, so binding them
         // again finds nothing to change.
@@ -106,7 +106,7 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase* source, RenderSurface
         return;
     }
     const TextureRecordGLES* record = FindTextureRecordGLES(destination->textureID);
-    if (record == nullptr || record->name == 0 || AsGLES(source).renderbuffer == 0 || source->samples < 2)
+    if (record == nullptr || record->name == 0 || SurfaceGLESOf(source).renderbuffer == 0 || source->samples < 2)
     {
         WarningString("RenderTexture: Resolving NULL buffers.");
         return;

@@ -56,7 +56,7 @@ namespace
         void SetUp() override
         {
             EnsureEngineScriptRegistry();
-            EnsureRegistered();
+            BehaviourTests::EnsureRegistered();
         }
     };
 
@@ -209,7 +209,7 @@ namespace
     TEST(MonoScriptCacheThreads, ALoadingThreadThatBuiltACacheStillLogs)
     {
         EnsureEngineScriptRegistry();
-        EnsureRegistered();
+        BehaviourTests::EnsureRegistered();
         LogCapture log;
         std::thread loader([] {
             MonoScriptCache* cache = GetOrCreateMonoScriptCache(OrderB::StaticClass(), nullptr, 0);

@@ -18,7 +18,7 @@ using Tarvo::Component;
 // Objects the engine keeps for itself: hidden, not saved, not editable.
 static constexpr uint32_t kHideFlagsForEngineObjects = 61;
 
-static int32_t InstanceIDOf(const Component* component)
+static int32_t ComponentInstanceID(const Component* component)
 {
     return component != nullptr ? component->GetInstanceID() : 0;
 }
@@ -48,10 +48,10 @@ void GameObject::RemoveDuplicateComponents()
 {
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
-        const int32_t instanceID = InstanceIDOf(m_Component[i].component);
+        const int32_t instanceID = ComponentInstanceID(m_Component[i].component);
         for (size_t j = i + 1; j < m_Component.size();)
         {
-            if (InstanceIDOf(m_Component[j].component) != instanceID)
+            if (ComponentInstanceID(m_Component[j].component) != instanceID)
             {
                 ++j;
                 continue;
@@ -67,7 +67,7 @@ void GameObject::RemoveMissingComponents()
 {
     for (size_t i = 0; i < m_Component.size();)
     {
-        if (DoesObjectWithInstanceIDExist(InstanceIDOf(m_Component[i].component)))
+        if (DoesObjectWithInstanceIDExist(ComponentInstanceID(m_Component[i].component)))
         {
             ++i;
             continue;

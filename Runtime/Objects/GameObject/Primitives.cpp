@@ -37,7 +37,7 @@ const PrimitiveRecipe kPrimitives[] = {
     { "Quad", "MeshCollider", "Quad.fbx", kResetCollider },
 };
 
-int32_t InstanceIDOf(const Object* object)
+int32_t PrimitiveAssetInstanceID(const Object* object)
 {
     return object != nullptr ? object->GetInstanceID() : 0;
 }
@@ -50,7 +50,7 @@ void GiveBuiltinMesh(GameObject& gameObject, const char* meshName)
         return;
     IBuiltinResourceManager* resources = GetBuiltinResourceManager();
     Object* mesh = resources != nullptr ? resources->GetResource(&TypeRecords::Mesh, meshName) : nullptr;
-    meshes->SetSharedMesh(*meshFilter, InstanceIDOf(mesh));
+    meshes->SetSharedMesh(*meshFilter, PrimitiveAssetInstanceID(mesh));
 }
 
 // The collider fits itself to the mesh and renderer now in place.
@@ -79,7 +79,7 @@ void GiveDefaultMaterial(GameObject& gameObject)
     if (materials == nullptr || renderer == nullptr)
         return;
     IShaderModule* shaders = GetShaderModule();
-    materials->SetMaterial(*renderer, InstanceIDOf(shaders != nullptr ? shaders->GetDefaultMaterial() : nullptr), 0);
+    materials->SetMaterial(*renderer, PrimitiveAssetInstanceID(shaders != nullptr ? shaders->GetDefaultMaterial() : nullptr), 0);
 }
 }
 

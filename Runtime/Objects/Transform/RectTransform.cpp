@@ -44,7 +44,7 @@ bool ValuesEqual(const Vector2f& a, const Vector2f& b)
     return ComponentsEqual(a.x, b.x) && ComponentsEqual(a.y, b.y);
 }
 
-MessageData NoData()
+MessageData NoRectMessageData()
 {
     MessageData data = {};
     return data;
@@ -129,7 +129,7 @@ void RectTransform::AwakeAfterLoad(AwakeFromLoadMode mode)
 void RectTransform::Deactivate(DeactivateMode mode)
 {
     if (mode == kWillRemoveComponentDeactivate)
-        BroadcastToSubtree(EngineMessages::OnRectTransformRemoved, NoData());
+        BroadcastToSubtree(EngineMessages::OnRectTransformRemoved, NoRectMessageData());
     SendReapplyDrivenProperties();
 }
 
@@ -207,7 +207,7 @@ void RectTransform::UpdateRect(bool notify)
             child->UpdateRect(notify);
     }
     if (notify)
-        SendComponentMessage(EngineMessages::OnRectTransformDimensionsChange, NoData());
+        SendComponentMessage(EngineMessages::OnRectTransformDimensionsChange, NoRectMessageData());
 }
 
 void RectTransform::SetWithNotification(Vector2f& field, const Vector2f& value)

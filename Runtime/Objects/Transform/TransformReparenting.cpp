@@ -30,7 +30,7 @@ bool IsChangingActivation(const Transform* transform)
     return gameObject != nullptr && (gameObject->GetActivationState() & changing) != 0;
 }
 
-MessageData NoData()
+MessageData NoReparentMessageData()
 {
     MessageData data = {};
     return data;
@@ -39,7 +39,7 @@ MessageData NoData()
 void SendToGameObject(Transform& transform, const MessageIdentifier& message)
 {
     if (GameObject* gameObject = transform.GetGameObject())
-        gameObject->SendComponentMessage(message, NoData());
+        gameObject->SendComponentMessage(message, NoReparentMessageData());
 }
 
 // Keeps the moving transform's world placement across the move.
@@ -163,7 +163,7 @@ bool Transform::SetParent(Transform* parent, SetParentOption option)
     if (m_Hierarchy == nullptr || (parent != nullptr && parent->m_Hierarchy == nullptr))
         return false;
 
-    BroadcastToSubtree(EngineMessages::OnBeforeTransformParentChanged, NoData());
+    BroadcastToSubtree(EngineMessages::OnBeforeTransformParentChanged, NoReparentMessageData());
 
     WorldPlacement world;
     if (option == kWorldPositionStays)
@@ -236,7 +236,7 @@ void Transform::SendStructureChanged(uint32_t bits)
     {
         if (GameObject* gameObject = GetGameObject())
             gameObject->RefreshActivation();
-        BroadcastToSubtree(EngineMessages::OnTransformParentChanged, NoData());
+        BroadcastToSubtree(EngineMessages::OnTransformParentChanged, NoReparentMessageData());
     }
     else if ((bits & kSiblingOrderChanged) != 0 && m_Father != nullptr)
     {

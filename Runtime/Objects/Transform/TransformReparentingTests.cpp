@@ -18,7 +18,7 @@
 namespace
 {
 typedef TransformMessageRecorder ReparentRecorder;
-typedef HierarchyChangeLog::Call Call;
+typedef HierarchyChangeLog::Call HierarchyCall;
 
 class TransformReparentingTest : public TransformTestBase
 {
@@ -59,7 +59,7 @@ struct ExpectedCall
 
 void ExpectCalls(const std::vector<ExpectedCall>& expected, const char* context)
 {
-    const std::vector<Call>& calls = HierarchyChangeLog::Calls();
+    const std::vector<HierarchyCall>& calls = HierarchyChangeLog::Calls();
     ASSERT_EQ(expected.size(), calls.size()) << context;
     for (size_t i = 0; i < expected.size(); ++i)
     {

@@ -10,7 +10,7 @@
 
 namespace
 {
-    const double kFrame60 = 1.0 / 60.0;
+    const double kInputFrame60 = 1.0 / 60.0;
 
     int32_t Key(const char* name)
     {
@@ -32,7 +32,7 @@ namespace
         template<class Feed>
         void Frame(Feed feed)
         {
-            m_Clock.Advance(kFrame60);
+            m_Clock.Advance(kInputFrame60);
             m_Time->Update();
             feed();
             m_Input->NewFrame();

@@ -32,7 +32,7 @@ namespace
 
     typedef std::vector<std::string> Texts;
 
-    Texts Describe(const PreloadData& data)
+    Texts DescribePreloadData(const PreloadData& data)
     {
         Texts out{ data.GetName() };
         for (const PPtr<Object>& asset : data.m_Assets)
@@ -42,7 +42,7 @@ namespace
         return out;
     }
 
-    class AddThousand : public GenerateIDFunctor
+    class AddThousandToPreloadIDs : public GenerateIDFunctor
     {
     public:
         int32_t MapInstanceID(int32_t instanceID, uint32_t) override { return instanceID + 1000; }
@@ -56,7 +56,7 @@ namespace
             source->m_Assets.push_back(PPtr<Object>(id));
         source->m_Dependencies.push_back(core::string("first bundle"));
         source->m_Dependencies.push_back(core::string("second bundle"));
-        const Texts expected = Describe(*source.data);
+        const Texts expected = DescribePreloadData(*source.data);
         dynamic_array<uint8_t> buffer;
         WriteObjectToBuffer(*source.data, buffer, 0);
         TypeTree tree;
@@ -69,21 +69,21 @@ namespace
 
         PreloadHolder streamed;
         ReadWith<StreamedReader>(ToBytes(buffer), [&](StreamedReader& reader) { streamed->SerializeStreamedRead(reader); });
-        EXPECT_EQ(expected, Describe(*streamed.data));
+        EXPECT_EQ(expected, DescribePreloadData(*streamed.data));
         PreloadHolder safe;
         SafeReadWith(tree, ToBytes(buffer), [&](SafeReader& reader) { safe->SerializeSafeRead(reader); });
-        EXPECT_EQ(expected, Describe(*safe.data));
+        EXPECT_EQ(expected, DescribePreloadData(*safe.data));
         dynamic_array<uint8_t> swapped = buffer;
         ASSERT_TRUE(SwapObjectDataToBigEndian(tree, swapped.data(), swapped.size()));
         PreloadHolder swappedRead;
         ReadWith<SwappedStreamedReader>(ToBytes(swapped), [&](SwappedStreamedReader& reader) { swappedRead->SerializeStreamedReadSwapped(reader); });
-        EXPECT_EQ(expected, Describe(*swappedRead.data));
+        EXPECT_EQ(expected, DescribePreloadData(*swappedRead.data));
 
-        AddThousand functor;
+        AddThousandToPreloadIDs functor;
         PPtrRemapper remapper(0, true);
         remapper.SetGenerateIDFunctor(&functor);
         source->SerializeRemapPPtrs(remapper);
-        EXPECT_EQ((Texts{ "preload", "asset 1040", "asset 1042", "dependency first bundle", "dependency second bundle" }), Describe(*source.data));
+        EXPECT_EQ((Texts{ "preload", "asset 1040", "asset 1042", "dependency first bundle", "dependency second bundle" }), DescribePreloadData(*source.data));
         // The unused-asset scan does not follow the list.
         EXPECT_TRUE(source->ShouldIgnoreInUnusedAssetScan());
     }

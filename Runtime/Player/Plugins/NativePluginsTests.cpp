@@ -9,19 +9,19 @@ namespace
 {
 std::vector<std::string> s_Calls;
 
-void Record(const std::string& call)
+void RecordPluginCall(const std::string& call)
 {
     s_Calls.push_back(call);
 }
 
 void PlainDeviceEvent(int32_t rendererType, int32_t event)
 {
-    Record("plain " + std::to_string(rendererType) + " " + std::to_string(event));
+    RecordPluginCall("plain " + std::to_string(rendererType) + " " + std::to_string(event));
 }
 
 void DeviceEventWithUserData(const void* userData, int32_t rendererType, int32_t event)
 {
-    Record(std::string(static_cast<const char*>(userData)) + " " + std::to_string(rendererType) + " " + std::to_string(event));
+    RecordPluginCall(std::string(static_cast<const char*>(userData)) + " " + std::to_string(rendererType) + " " + std::to_string(event));
 }
 
 class RecordingDevice : public IGfxDevice
@@ -29,20 +29,20 @@ class RecordingDevice : public IGfxDevice
 public:
     RecordingDevice() { SetIGfxDevice(this); }
     ~RecordingDevice() override { SetIGfxDevice(nullptr); }
-    void InvalidateState() override { Record("invalidate"); }
-    void BeginNativePluginCall() override { Record("begin"); }
-    void EndNativePluginCall() override { Record("end"); }
+    void InvalidateState() override { RecordPluginCall("invalidate"); }
+    void BeginNativePluginCall() override { RecordPluginCall("begin"); }
+    void EndNativePluginCall() override { RecordPluginCall("end"); }
 };
 
 int32_t s_Definitions[3];
 
 const NativePluginEntry kFirst = {
-    [](void* device, int32_t rendererType, int32_t event) { Record("first device " + std::to_string(device != nullptr) + " " + std::to_string(rendererType) + " " + std::to_string(event)); },
-    [](int32_t argument) { Record("first event " + std::to_string(argument)); },
+    [](void* device, int32_t rendererType, int32_t event) { RecordPluginCall("first device " + std::to_string(device != nullptr) + " " + std::to_string(rendererType) + " " + std::to_string(event)); },
+    [](int32_t argument) { RecordPluginCall("first event " + std::to_string(argument)); },
     [](void** definitions) { *definitions = s_Definitions; return int32_t(-2); },
 };
 const NativePluginEntry kEmpty = {};
-const NativePluginEntry kLast = { nullptr, [](int32_t argument) { Record("last event " + std::to_string(argument)); }, nullptr };
+const NativePluginEntry kLast = { nullptr, [](int32_t argument) { RecordPluginCall("last event " + std::to_string(argument)); }, nullptr };
 }
 
 // Runs first: no entry is registered yet.

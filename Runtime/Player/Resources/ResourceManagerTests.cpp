@@ -35,7 +35,7 @@ struct ManagerHolder
     ResourceManager* manager;
 };
 
-ResourceManager_Dependency Record(int32_t object, std::vector<int32_t> dependencies)
+ResourceManager_Dependency DependencyRecord(int32_t object, std::vector<int32_t> dependencies)
 {
     ResourceManager_Dependency record;
     record.m_Object = PPtr<Object>(object);
@@ -44,7 +44,7 @@ ResourceManager_Dependency Record(int32_t object, std::vector<int32_t> dependenc
     return record;
 }
 
-Texts Describe(const ResourceManager& manager)
+Texts DescribeResources(const ResourceManager& manager)
 {
     Texts out;
     for (const auto& entry : manager.GetContainer())
@@ -59,7 +59,7 @@ Texts Describe(const ResourceManager& manager)
     return out;
 }
 
-class AddThousand : public GenerateIDFunctor
+class AddThousandToResourceIDs : public GenerateIDFunctor
 {
 public:
     int32_t MapInstanceID(int32_t instanceID, uint32_t) override { return instanceID + 1000; }
@@ -73,7 +73,7 @@ TEST(ResourceManager, EveryReadKindKeepsTheOrderOfOneKeyAndSortsTheRecords)
         source->AddPath(core::string("a/x"), PPtr<Object>(id));
     source->AddPath(core::string("a"), PPtr<Object>(4));
     // Stored unsorted, and object 10 twice: the first record stays first.
-    for (const ResourceManager_Dependency& record : { Record(30, { 1 }), Record(10, { 2, 3 }), Record(20, {}), Record(10, { 4 }) })
+    for (const ResourceManager_Dependency& record : { DependencyRecord(30, { 1 }), DependencyRecord(10, { 2, 3 }), DependencyRecord(20, {}), DependencyRecord(10, { 4 }) })
         source->AddDependency(record);
     const Texts expected{ "a 4", "a/x 5", "a/x 3", "a/x 9", "b/sprite 1", "record 10: 2 3", "record 10: 4", "record 20:", "record 30: 1" };
 
@@ -93,30 +93,30 @@ TEST(ResourceManager, EveryReadKindKeepsTheOrderOfOneKeyAndSortsTheRecords)
     // Every reader replaces what the manager held.
     auto stale = [] (ManagerHolder& holder) {
         holder->AddPath(core::string("a/x"), PPtr<Object>(77));
-        holder->AddDependency(Record(5, { 6 }));
+        holder->AddDependency(DependencyRecord(5, { 6 }));
     };
     ManagerHolder streamed;
     stale(streamed);
     ReadWith<StreamedReader>(ToBytes(buffer), [&](StreamedReader& reader) { streamed->SerializeStreamedRead(reader); });
-    EXPECT_EQ(expected, Describe(*streamed.manager));
+    EXPECT_EQ(expected, DescribeResources(*streamed.manager));
     ManagerHolder safe;
     stale(safe);
     SafeReadWith(tree, ToBytes(buffer), [&](SafeReader& reader) { safe->SerializeSafeRead(reader); });
-    EXPECT_EQ(expected, Describe(*safe.manager));
+    EXPECT_EQ(expected, DescribeResources(*safe.manager));
     dynamic_array<uint8_t> swapped = buffer;
     ASSERT_TRUE(SwapObjectDataToBigEndian(tree, swapped.data(), swapped.size()));
     ManagerHolder swappedRead;
     stale(swappedRead);
     ReadWith<SwappedStreamedReader>(ToBytes(swapped), [&](SwappedStreamedReader& reader) { swappedRead->SerializeStreamedReadSwapped(reader); });
-    EXPECT_EQ(expected, Describe(*swappedRead.manager));
+    EXPECT_EQ(expected, DescribeResources(*swappedRead.manager));
 
-    AddThousand functor;
+    AddThousandToResourceIDs functor;
     PPtrRemapper remapper(0, true);
     remapper.SetGenerateIDFunctor(&functor);
     streamed->SerializeRemapPPtrs(remapper);
     EXPECT_EQ((Texts{ "a 1004", "a/x 1005", "a/x 1003", "a/x 1009", "b/sprite 1001", "record 1010: 1002 1003", "record 1010: 1004", "record 1020:",
                   "record 1030: 1001" }),
-        Describe(*streamed.manager));
+        DescribeResources(*streamed.manager));
     EXPECT_TRUE(source->ShouldIgnoreInUnusedAssetScan());
 }
 
@@ -189,14 +189,14 @@ TEST(ResourceManager, PreloadWalksDepthFirstOncePerRecordAndSkipsWhatCannotLoad)
     const int32_t a = kBase + 1, b = kBase + 2, c = kBase + 3, d = kBase + 4, e = kBase + 5;
     const PreloadCase cases[] = {
         // The root itself is not loaded; a cycle ends.
-        { "cycle", { Record(a, { b }), Record(b, { a }) }, { b, a } },
+        { "cycle", { DependencyRecord(a, { b }), DependencyRecord(b, { a }) }, { b, a } },
         // c cannot be resolved, yet its record is expanded before d.
-        { "unresolvable", { Record(a, { c, d }), Record(c, { e }) }, { c, e, d } },
+        { "unresolvable", { DependencyRecord(a, { c, d }), DependencyRecord(c, { e }) }, { c, e, d } },
         // Shared dependencies are loaded once per mention, expanded once.
-        { "diamond", { Record(a, { b, c }), Record(b, { d }), Record(c, { d }), Record(d, { e }) }, { b, d, e, c, d } },
-        { "no record", { Record(b, { c }) }, {} },
+        { "diamond", { DependencyRecord(a, { b, c }), DependencyRecord(b, { d }), DependencyRecord(c, { d }), DependencyRecord(d, { e }) }, { b, d, e, c, d } },
+        { "no record", { DependencyRecord(b, { c }) }, {} },
         // Only the first record of an object counts.
-        { "repeated record", { Record(a, { b }), Record(a, { c }) }, { b } },
+        { "repeated record", { DependencyRecord(a, { b }), DependencyRecord(a, { c }) }, { b } },
     };
     for (const PreloadCase& test : cases)
         EXPECT_EQ(test.expectedLoads, PreloadAfterRead(test.records, a)) << test.name;
@@ -208,7 +208,7 @@ TEST(ResourceManager, ALongChainNeitherOverflowsTheStackNorLoadsTwice)
     // Stored from the end, so that only the sort makes them findable.
     std::vector<ResourceManager_Dependency> records;
     for (int32_t i = count - 1; i >= 0; --i)
-        records.push_back(Record(kBase + i, { kBase + i + 1 }));
+        records.push_back(DependencyRecord(kBase + i, { kBase + i + 1 }));
     const std::vector<int32_t> requests = PreloadAfterRead(records, kBase);
     ASSERT_EQ(size_t(count), requests.size());
     EXPECT_EQ(size_t(count), std::set<int32_t>(requests.begin(), requests.end()).size());
@@ -253,7 +253,7 @@ TEST_F(ResourcePreloadFileTest, AScriptListedAfterItsBehaviourIsLoadedFirst)
     const int32_t behaviour = files.GetInstanceIDFromPathAndLocalID(path, 3);
     const int32_t script = files.GetInstanceIDFromPathAndLocalID(path, 2);
     ManagerHolder manager;
-    manager->AddDependency(Record(root, { behaviour, script }));
+    manager->AddDependency(DependencyRecord(root, { behaviour, script }));
 
     std::vector<int32_t> reads;
     LoadTestAsset::s_ReadLog = &reads;

@@ -33,7 +33,7 @@ namespace
     }
 
     // A writable source: every field away from its default.
-    void Fill(BuildSettings& settings, const char* version)
+    void FillBuildSettings(BuildSettings& settings, const char* version)
     {
         settings.scenes = { core::string("Assets/Scenes/Menu.tarvo"), core::string("Assets/Scenes/Level.tarvo"),
             core::string("Other/Scenes/Menu2.tarvo") };
@@ -64,7 +64,7 @@ namespace
     TEST(BuildSettings, EveryKindReadsTheFieldsAndSortsTheClassHashes)
     {
         ScopedBuildSettings source;
-        Fill(*source, "5.0.0b2");
+        FillBuildSettings(*source, "5.0.0b2");
         ExpectEveryKindReads<BuildSettings>(*source, WithFresh, [](BuildSettings& read) {
             ASSERT_EQ(3u, read.scenes.size());
             EXPECT_STREQ("Assets/Scenes/Level.tarvo", read.scenes[1].c_str());
@@ -134,7 +134,7 @@ namespace
     {
         LogToStderr();
         ScopedBuildSettings source;
-        Fill(*source, version);
+        FillBuildSettings(*source, version);
         dynamic_array<uint8_t> written;
         WriteObjectToBuffer(*source, written, 0);
         ScopedBuildSettings read;
@@ -163,7 +163,7 @@ namespace
     TEST(BuildSettings, ScenesAreFoundByFileNameFullPathOrShortPath)
     {
         ScopedBuildSettings settings;
-        Fill(*settings, "5.0.0f1");
+        FillBuildSettings(*settings, "5.0.0f1");
         const struct
         {
             const char* name;

@@ -13,7 +13,7 @@
 
 namespace
 {
-    const double kFrame60 = 1.0 / 60.0;
+    const double kTimeFrame60 = 1.0 / 60.0;
 
     class TimeManagerTest : public ::testing::Test
     {
@@ -42,7 +42,7 @@ namespace
         void WarmUp(int frames = 10)
         {
             for (int i = 1; i <= frames; ++i)
-                Frame(i * kFrame60);
+                Frame(i * kTimeFrame60);
         }
 
         ManualClock m_Clock;
@@ -70,11 +70,11 @@ namespace
             EXPECT_EQ(scale * 0.02f, m_Time->GetDeltaTime());
             EXPECT_EQ(m_Time->GetDeltaTime(), m_Time->GetSmoothDeltaTime());
             // The smoothing restarts after the pause frame as well.
-            Frame(7.0 + kFrame60);
+            Frame(7.0 + kTimeFrame60);
             EXPECT_EQ(m_Time->GetDeltaTime(), m_Time->GetSmoothDeltaTime());
-            Frame(7.0 + 3 * kFrame60);
+            Frame(7.0 + 3 * kTimeFrame60);
             EXPECT_NE(m_Time->GetDeltaTime(), m_Time->GetSmoothDeltaTime());
-            EXPECT_DOUBLE_EQ(2.0 + 3 * kFrame60, m_Time->GetRealtimeSinceStartup());
+            EXPECT_DOUBLE_EQ(2.0 + 3 * kTimeFrame60, m_Time->GetRealtimeSinceStartup());
             EXPECT_EQ(4, m_Time->GetFrameCount());
         }
     }
@@ -96,9 +96,9 @@ namespace
             { "frames 0.000001 s apart, half speed", 0.5f, false, tinyInterval, 0.5f * 0.00001f },
             { "1 s hitch", 1.0f, false, 1.0, 0.33333334f },
             { "1 s hitch, double speed", 2.0f, false, 1.0, 2.0f * 0.33333334f },
-            { "60 fps", 1.0f, false, kFrame60, float(kFrame60) },
-            { "60 fps, half speed", 0.5f, false, kFrame60, float(kFrame60) * 0.5f },
-            { "60 fps, stopped", 0.0f, false, kFrame60, 0.0f },
+            { "60 fps", 1.0f, false, kTimeFrame60, float(kTimeFrame60) },
+            { "60 fps, half speed", 0.5f, false, kTimeFrame60, float(kTimeFrame60) * 0.5f },
+            { "60 fps, stopped", 0.0f, false, kTimeFrame60, 0.0f },
         };
         for (const auto& c : cases)
         {
@@ -144,7 +144,7 @@ namespace
         int lastStepFrame = -1;
         for (int frame = 11; frame < 71; ++frame)
         {
-            const int steps = Frame(frame * kFrame60);
+            const int steps = Frame(frame * kTimeFrame60);
             EXPECT_NEAR(1.0 / 120.0, m_Time->GetDeltaTime(), 1e-7);
             ASSERT_LE(steps, 1);
             if (steps == 0)
@@ -162,19 +162,19 @@ namespace
     {
         WarmUp();
         m_Time->SetTimeScale(0.0f);
-        Frame(11 * kFrame60);
+        Frame(11 * kTimeFrame60);
         const double stoppedAt = m_Time->GetCurTime();
         const double fixedAt = m_Time->GetFixedTime();
         for (int frame = 12; frame < 40; ++frame)
         {
             const double unscaledBefore = m_Time->GetUnscaledTime();
-            EXPECT_EQ(0, Frame(frame * kFrame60));
+            EXPECT_EQ(0, Frame(frame * kTimeFrame60));
             EXPECT_EQ(stoppedAt, m_Time->GetCurTime());
             EXPECT_EQ(0.0f, m_Time->GetDeltaTime());
-            EXPECT_NEAR(kFrame60, m_Time->GetUnscaledTime() - unscaledBefore, 1e-9);
+            EXPECT_NEAR(kTimeFrame60, m_Time->GetUnscaledTime() - unscaledBefore, 1e-9);
         }
         EXPECT_EQ(fixedAt, m_Time->GetFixedTime());
-        EXPECT_EQ(39 * kFrame60, m_Time->GetRealtimeSinceStartup());
+        EXPECT_EQ(39 * kTimeFrame60, m_Time->GetRealtimeSinceStartup());
         EXPECT_FALSE(m_Time->IsFixedStepDue());
     }
 

@@ -350,7 +350,7 @@ namespace
         EXPECT_EQ(-1, value.a);
     }
 
-    struct Arrays
+    struct SafeReadArrays
     {
         std::vector<core::string> strings;
         dynamic_array<Vector3f> vectors;
@@ -366,7 +366,7 @@ namespace
     };
 
     template<class T>
-    void GenerateTree(T& value, TypeTree& tree, const char* typeName)
+    void GenerateSafeReadTree(T& value, TypeTree& tree, const char* typeName)
     {
         tree.Reset();
         TypeTreeGenerator generator(tree, 0, nullptr, 0);
@@ -396,7 +396,7 @@ namespace
 
     TEST_F(SafeReading, ArraysReadElementByElementOrByIndex)
     {
-        Arrays written;
+        SafeReadArrays written;
         const char* texts[] = { "", "a", "bcdef", "ghij", "klmnopqrstuvwxyz0123" };
         for (const char* text : texts)
             written.strings.push_back(text);
@@ -406,7 +406,7 @@ namespace
         written.ints.push_back(-5);
         written.ints.push_back(70000);
         TypeTree tree;
-        GenerateTree(written, tree, "Arrays");
+        GenerateSafeReadTree(written, tree, "Arrays");
         const Bytes bytes = WriteFields(written);
 
         for (uint32_t flags : { 0u, uint32_t(kTransferSwapEndianess) })
@@ -434,7 +434,7 @@ namespace
                 for (int32_t i : written.ints)
                     writeSwapped(i);
             });
-            Arrays read;
+            SafeReadArrays read;
             read.ints.push_back(99);
             SafeReadObject(tree, stored, read, "Arrays", flags);
             ASSERT_EQ(written.strings.size(), read.strings.size());
@@ -451,7 +451,7 @@ namespace
     {
         TypeTree tree;
         dynamic_array<Vector3f> vectors;
-        GenerateTree(vectors, tree, "vector");
+        GenerateSafeReadTree(vectors, tree, "vector");
         vectors.push_back(Vector3f(1, 2, 3));
         vectors.push_back(Vector3f(4, 5, 6));
         const Bytes bytes = WriteWith([&](StreamedWriter& writer) { writer.Transfer(vectors, "Base"); });
@@ -545,7 +545,7 @@ namespace
         memcpy(written.bytes, "hello", 5);
         written.after = 42;
         TypeTree tree;
-        GenerateTree(written, tree, "Typeless");
+        GenerateSafeReadTree(written, tree, "Typeless");
         Typeless read;
         SafeReadObject(tree, WriteFields(written), read, "Typeless");
         EXPECT_EQ(5u, read.count);
@@ -668,7 +668,7 @@ namespace
         {
             SCOPED_TRACE(ownCopies ? "own copies" : "common offsets");
             TypeTree tree;
-            GenerateTree(written, tree, "AllValues");
+            GenerateSafeReadTree(written, tree, "AllValues");
             if (ownCopies)
                 CopyNamesIntoTree(tree);
             AllValues read;
@@ -751,7 +751,7 @@ namespace
         written.after = "after";
         written.last = 42;
         TypeTree tree;
-        GenerateTree(written, tree, "WithPart");
+        GenerateSafeReadTree(written, tree, "WithPart");
         const Bytes bytes = WriteFields(written);
         {
             WithPart<true> read;

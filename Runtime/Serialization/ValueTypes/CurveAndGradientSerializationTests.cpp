@@ -11,23 +11,23 @@
 
 namespace
 {
-    struct Node
+    struct CurveTreeNode
     {
         int depth;
         std::string type;
         std::string name;
         uint32_t meta;
         int version;
-        bool operator==(const Node&) const = default;
+        bool operator==(const CurveTreeNode&) const = default;
     };
 
-    std::ostream& operator<<(std::ostream& out, const Node& n)
+    std::ostream& operator<<(std::ostream& out, const CurveTreeNode& n)
     {
         return out << n.depth << " " << n.type << " " << n.name << " 0x" << std::hex << n.meta << std::dec << " v" << n.version;
     }
 
     template<class T>
-    TypeTree GenerateTree(T& value, const char* typeName)
+    TypeTree GenerateCurveTree(T& value, const char* typeName)
     {
         TypeTree tree;
         TypeTreeGenerator generator(tree, 0, nullptr, 0);
@@ -35,9 +35,9 @@ namespace
         return tree;
     }
 
-    std::vector<Node> Nodes(const TypeTree& tree)
+    std::vector<CurveTreeNode> Nodes(const TypeTree& tree)
     {
-        std::vector<Node> nodes;
+        std::vector<CurveTreeNode> nodes;
         for (size_t i = 0; i < tree.m_Nodes.size(); ++i)
         {
             const TypeTreeIterator it(&tree, i);
@@ -71,7 +71,7 @@ namespace
     TEST(CurveSerialization, TypeTreeIsVersionTwoWithInternalFields)
     {
         AnimationCurve curve;
-        const std::vector<Node> expected = {
+        const std::vector<CurveTreeNode> expected = {
             { 0, "AnimationCurve", "Base", 0, 2 },
             { 1, "vector", "m_Curve", kMetaInternalField, 1 },
             { 2, "Array", "Array", kMetaInternalField, 1 },
@@ -85,7 +85,7 @@ namespace
             { 1, "int", "m_PostInfinity", kMetaInternalField, 1 },
             { 1, "int", "m_RotationOrder", kMetaInternalField, 1 },
         };
-        EXPECT_EQ(expected, Nodes(GenerateTree(curve, "AnimationCurve")));
+        EXPECT_EQ(expected, Nodes(GenerateCurveTree(curve, "AnimationCurve")));
     }
 
     // The curve read into has evaluated its segment [0, 1): only dropping the
@@ -96,7 +96,7 @@ namespace
         const Bytes bytes = WriteValue(written);
         ASSERT_EQ(4u + 2 * 16 + 12, bytes.size());
         AnimationCurve templateCurve;
-        const TypeTree tree = GenerateTree(templateCurve, "AnimationCurve");
+        const TypeTree tree = GenerateCurveTree(templateCurve, "AnimationCurve");
 
         for (int reader = 0; reader < 3; ++reader)
         {
@@ -122,17 +122,17 @@ namespace
     TEST(GradientSerialization, TypeTreeListsKeysTimesThenModeAndCounts)
     {
         Gradient gradient;
-        const std::vector<Node> nodes = Nodes(GenerateTree(gradient, "Gradient"));
+        const std::vector<CurveTreeNode> nodes = Nodes(GenerateCurveTree(gradient, "Gradient"));
         ASSERT_EQ(1u + 8 * 5 + 8 + 8 + 3, nodes.size());
-        EXPECT_EQ((Node{ 0, "Gradient", "Base", kMetaAnyChildAligned, 2 }), nodes[0]);
-        EXPECT_EQ((Node{ 1, "ColorRGBA", "key0", kMetaInternalField | kMetaVectorValue, 1 }), nodes[1]);
-        EXPECT_EQ((Node{ 2, "float", "r", kMetaInternalField | kMetaVectorValue, 1 }), nodes[2]);
-        EXPECT_EQ((Node{ 1, "ColorRGBA", "key7", kMetaInternalField | kMetaVectorValue, 1 }), nodes[36]);
-        EXPECT_EQ((Node{ 1, "UInt16", "ctime0", kMetaInternalField, 1 }), nodes[41]);
-        EXPECT_EQ((Node{ 1, "UInt16", "atime7", kMetaInternalField, 1 }), nodes[56]);
-        EXPECT_EQ((Node{ 1, "int", "m_Mode", kMetaInternalField, 1 }), nodes[57]);
-        EXPECT_EQ((Node{ 1, "UInt8", "m_NumColorKeys", kMetaInternalField, 1 }), nodes[58]);
-        EXPECT_EQ((Node{ 1, "UInt8", "m_NumAlphaKeys", kMetaInternalField | kMetaAlignBytes, 1 }), nodes[59]);
+        EXPECT_EQ((CurveTreeNode{ 0, "Gradient", "Base", kMetaAnyChildAligned, 2 }), nodes[0]);
+        EXPECT_EQ((CurveTreeNode{ 1, "ColorRGBA", "key0", kMetaInternalField | kMetaVectorValue, 1 }), nodes[1]);
+        EXPECT_EQ((CurveTreeNode{ 2, "float", "r", kMetaInternalField | kMetaVectorValue, 1 }), nodes[2]);
+        EXPECT_EQ((CurveTreeNode{ 1, "ColorRGBA", "key7", kMetaInternalField | kMetaVectorValue, 1 }), nodes[36]);
+        EXPECT_EQ((CurveTreeNode{ 1, "UInt16", "ctime0", kMetaInternalField, 1 }), nodes[41]);
+        EXPECT_EQ((CurveTreeNode{ 1, "UInt16", "atime7", kMetaInternalField, 1 }), nodes[56]);
+        EXPECT_EQ((CurveTreeNode{ 1, "int", "m_Mode", kMetaInternalField, 1 }), nodes[57]);
+        EXPECT_EQ((CurveTreeNode{ 1, "UInt8", "m_NumColorKeys", kMetaInternalField, 1 }), nodes[58]);
+        EXPECT_EQ((CurveTreeNode{ 1, "UInt8", "m_NumAlphaKeys", kMetaInternalField | kMetaAlignBytes, 1 }), nodes[59]);
     }
 
     TEST(GradientSerialization, StreamHasTheModeBeforeTheCountsAndRoundTripsInEveryReader)
@@ -153,7 +153,7 @@ namespace
             swapped.insert(swapped.end(), { bytes[at + 1], bytes[at] });
         swapped.insert(swapped.end(), { 0, 0, 0, 1, 3, 2, 0, 0 });
         Gradient templateGradient;
-        const TypeTree tree = GenerateTree(templateGradient, "Gradient");
+        const TypeTree tree = GenerateCurveTree(templateGradient, "Gradient");
 
         for (int reader = 0; reader < 3; ++reader)
         {

@@ -15,7 +15,7 @@ ShaderTag Tag(const char* text)
 }
 
 template<class T>
-Bytes Write(T& value)
+Bytes WriteShaderData(T& value)
 {
     return WriteValue(value);
 }
@@ -41,7 +41,7 @@ TEST(SerializedTagMap, ReadsTextsAsIdPairsAndWritesTheTextsBack)
     // (the well-known queue tag is interned as "QUEUE").
     StreamBytes written;
     written.Int(2).String(Varnith::GetShaderTagName(Tag("Queue")).c_str()).String("Geometry").String("RenderType").String("Opaque");
-    EXPECT_EQ(written.bytes, Write(map));
+    EXPECT_EQ(written.bytes, WriteShaderData(map));
     SerializedTagMap copy;
     ReadValue<StreamedReader>(written.bytes, copy);
     EXPECT_EQ(map.tags, copy.tags);
@@ -77,7 +77,7 @@ TEST(SerializedShaderFloatValue, NoninitIsNoPropertyButTheEmptyNameIsAName)
         ReadValue<StreamedReader>(stored.bytes, value);
         EXPECT_EQ(3.5f, value.val);
         EXPECT_EQ(c.expectedName, value.name);
-        EXPECT_EQ(stored.bytes, Write(value));
+        EXPECT_EQ(stored.bytes, WriteShaderData(value));
     }
 }
 
@@ -119,7 +119,7 @@ TEST(SerializedShaderState, NewStateDefaultsAndVersion1BlendFields)
     StateVersion1 old;
     TypeTree tree;
     GenerateTree(old, tree);
-    const Bytes bytes = Write(old);
+    const Bytes bytes = WriteShaderData(old);
     SerializedShaderState state;
     SafeReadObject(tree, bytes, state, "SerializedShaderState");
     EXPECT_EQ("OLD", std::string(state.m_Name.c_str()));
@@ -139,7 +139,7 @@ TEST(SerializedShaderState, NewStateDefaultsAndVersion1BlendFields)
     GenerateTree(current, currentTree);
     EXPECT_EQ(2, currentTree.m_Nodes[0].m_Version);
     SerializedShaderState copy;
-    SafeReadObject(currentTree, Write(current), copy, "SerializedShaderState");
+    SafeReadObject(currentTree, WriteShaderData(current), copy, "SerializedShaderState");
     EXPECT_TRUE(copy.rtSeparateBlend);
     EXPECT_EQ(6.0f, copy.rtBlend[2].destBlend.val);
 }
@@ -212,7 +212,7 @@ TEST(SerializedSubProgram, TierAndTypeFollowTheKeywordIndicesWithPaddingByPositi
             expected.bytes.push_back(0);
         for (int i = 0; i < 7; ++i)
             expected.Int(0);
-        EXPECT_EQ(expected.bytes, Write(program));
+        EXPECT_EQ(expected.bytes, WriteShaderData(program));
         SerializedSubProgram copy;
         EXPECT_EQ(expected.bytes.size(), ReadValue<StreamedReader>(expected.bytes, copy));
         EXPECT_EQ(24, copy.m_GpuProgramType);
@@ -238,7 +238,7 @@ TEST(ConstantBuffer, HoldsMatricesBeforeVectors)
     expected.Int(1);
     AppendParameterBytes(expected, 1, 0, 0, 3);
     expected.Int(100);
-    EXPECT_EQ(expected.bytes, Write(buffer));
+    EXPECT_EQ(expected.bytes, WriteShaderData(buffer));
 }
 
 TEST(SerializedPass, RestoreNamesFillsNamesAndKeywordsFromTheTable)
@@ -313,7 +313,7 @@ TEST(SerializedPass, BuildNameIndicesNumbersNamesInVisitingOrderAndComesBack)
     EXPECT_EQ(1, pass.m_Programs[3].m_SubPrograms[0].m_TextureParams[0].m_NameIndex);
 
     // A written pass reads back with the same names and keywords.
-    const Bytes bytes = Write(pass);
+    const Bytes bytes = WriteShaderData(pass);
     SerializedPass copy;
     EXPECT_EQ(bytes.size(), ReadValue<StreamedReader>(bytes, copy));
     const SerializedSubProgram& read = copy.m_Programs[1].m_SubPrograms[0];

@@ -7,10 +7,9 @@
 
 namespace
 {
-    using namespace TarvoEngine;
-
     void RegisterTouch(ScriptRegistration& r)
     {
+        using namespace TarvoEngine;
         r.Class<TarvoEngine::TouchPhase>("TarvoEngine", "TouchPhase")
             .Value("Began", TarvoEngine::TouchPhase::Began)
             .Value("Moved", TarvoEngine::TouchPhase::Moved)
@@ -48,6 +47,7 @@ namespace
 
     void RegisterInput(ScriptRegistration& r)
     {
+        using namespace TarvoEngine;
         r.Class<KeyCode>("TarvoEngine", "KeyCode").Value("None", KeyCode::None);
         r.Class<IMECompositionMode>("TarvoEngine", "IMECompositionMode")
             .Value("Auto", IMECompositionMode::Auto)
@@ -90,6 +90,7 @@ namespace
 
     void RegisterKeyboard(ScriptRegistration& r)
     {
+        using namespace TarvoEngine;
         r.Class<TouchScreenKeyboardType>("TarvoEngine", "TouchScreenKeyboardType")
             .Value("Default", TouchScreenKeyboardType::Default)
             .Value("ASCIICapable", TouchScreenKeyboardType::ASCIICapable)
@@ -131,6 +132,7 @@ namespace
 
 void RegisterInputScriptClasses(ScriptRegistration& r)
 {
+    using namespace TarvoEngine;
     RegisterTouch(r);
     RegisterInput(r);
     RegisterKeyboard(r);

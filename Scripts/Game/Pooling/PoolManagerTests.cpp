@@ -20,7 +20,7 @@ namespace
         catch (NotImplementedException* exception)
         {
             HandledScriptException handled;
-            return Utf8(exception->GetMessage()) == GameTexts::kPoolReadOnlyText;
+            return ScriptText(exception->GetMessage()) == GameTexts::kPoolReadOnlyText;
         }
         return false;
     }
@@ -35,7 +35,7 @@ namespace
         while (walk->MoveNext())
         {
             SpawnPoolDictionary::Entry entry = walk->get_TypedCurrent();
-            seen.push_back(Utf8(entry.key) + "=" + Utf8(entry.value->poolName));
+            seen.push_back(ScriptText(entry.key) + "=" + ScriptText(entry.value->poolName));
         }
         EXPECT_EQ((std::vector<std::string>{ "Alpha=Alpha", "Beta=Beta" }), seen);
         EXPECT_TRUE(pools->get_IsReadOnly());

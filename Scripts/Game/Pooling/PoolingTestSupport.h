@@ -13,6 +13,7 @@
 #include "Scripts/Game/Pooling/SpawnPool.h"
 #include "Scripts/Kits/KitPlayMode.h"
 #include "Tests/Support/GameFrameFixture.h"
+#include "Tests/Support/ScriptText.h"
 
 namespace PoolingTests
 {
@@ -33,8 +34,6 @@ namespace PoolingTests
         return s_Placements;
     }
 
-    inline std::string Utf8(const Ref<String>& text) { return text ? text->ToUTF8().c_str() : "<null>"; }
-
     // Records "<message> <object> <active> <pool>" for each pool message.
     class PoolMessageReceiver : public TE::MonoBehaviour
     {
@@ -48,14 +47,14 @@ namespace PoolingTests
             Ref<TE::Transform> parent = transform->get_parent();
             char placement[64];
             std::snprintf(placement, sizeof(placement), " at %g %g %g under ", position.x, position.y, position.z);
-            Placements().push_back(Utf8(get_gameObject()->get_name()) + placement + (parent ? Utf8(parent->get_name()) : "<none>"));
+            Placements().push_back(ScriptText(get_gameObject()->get_name()) + placement + (parent ? ScriptText(parent->get_name()) : "<none>"));
         }
         void OnDespawned(const Ref<SpawnPool>& pool) { Record("OnDespawned", pool); }
 
     private:
         void Record(const char* message, const Ref<SpawnPool>& pool)
         {
-            Received().push_back(std::string(message) + " " + Utf8(get_gameObject()->get_name()) + (get_gameObject()->get_activeInHierarchy() ? " active " : " inactive ") + Utf8(pool->poolName));
+            Received().push_back(std::string(message) + " " + ScriptText(get_gameObject()->get_name()) + (get_gameObject()->get_activeInHierarchy() ? " active " : " inactive ") + ScriptText(pool->poolName));
         }
     };
 

@@ -34,7 +34,7 @@ namespace
         EXPECT_EQ(7, first->get_gameObject()->get_layer());
         EXPECT_EQ(7, first->GetChild(0)->get_gameObject()->get_layer()) << "descendants too";
         Ref<TE::Transform> second = pool->Spawn(prefab, Vector3(1, 0, 0), Quaternion::get_identity());
-        EXPECT_EQ("Crate(Clone)002", Utf8(second->get_name()));
+        EXPECT_EQ("Crate(Clone)002", ScriptText(second->get_name()));
 
         pool->Despawn(first);
         first->set_localScale(Vector3(3, 3, 3));

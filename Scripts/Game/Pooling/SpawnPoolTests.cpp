@@ -24,7 +24,7 @@ namespace
         catch (E* exception)
         {
             HandledScriptException handled;
-            return Utf8(exception->GetMessage());
+            return ScriptText(exception->GetMessage());
         }
         return "<none>";
     }
@@ -35,7 +35,7 @@ namespace
     {
         Ref<SpawnPoolDictionary> pools = PoolManager::get_Pools();
         Ref<SpawnPool> bullets = pools->Create(Text("Bullets"));
-        EXPECT_EQ("BulletsPool", Utf8(bullets->get_gameObject()->get_name()));
+        EXPECT_EQ("BulletsPool", ScriptText(bullets->get_gameObject()->get_name()));
         EXPECT_TRUE(Same(bullets, pools->get_Item(Text("Bullets"))));
         EXPECT_EQ(1, pools->get_Count());
 
@@ -45,11 +45,11 @@ namespace
             Ref<SpawnPool> effects = pools->Create(Text("EffectsPool"), owner);
             EXPECT_TRUE(log.ExpectMessage("The pool name 'EffectsPool' carries the pool suffix; it is used as 'Effects'.", kLogTypeWarning));
             EXPECT_TRUE(Same(effects, pools->get_Item(Text("Effects"))));
-            EXPECT_EQ("Owner", Utf8(owner->get_name()));
+            EXPECT_EQ("Owner", ScriptText(owner->get_name()));
         }
         Ref<TE::GameObject> other = MakeGameObject("Other");
         EXPECT_TRUE(pools->Create(Text("Bullets"), other).IsNull()) << "a registered name is refused";
-        EXPECT_EQ("Other", Utf8(other->get_name()));
+        EXPECT_EQ("Other", ScriptText(other->get_name()));
 
         EXPECT_EQ("No pool named 'Ghosts' is registered. Pools: [Bullets, Effects]",
                   RaisedMessage<KeyNotFoundException>([&] { pools->get_Item(Text("Ghosts")); }));
@@ -72,8 +72,8 @@ namespace
     {
         Ref<SpawnPoolDictionary> pools = PoolManager::get_Pools();
         std::vector<std::string>& calls = Received();
-        Ref<PoolCreatedCallback> first = PoolCreatedCallback::FromLambda([](Ref<SpawnPool> pool) { Received().push_back("first " + Utf8(pool->poolName)); });
-        Ref<PoolCreatedCallback> second = PoolCreatedCallback::FromLambda([](Ref<SpawnPool> pool) { Received().push_back("second " + Utf8(pool->poolName)); });
+        Ref<PoolCreatedCallback> first = PoolCreatedCallback::FromLambda([](Ref<SpawnPool> pool) { Received().push_back("first " + ScriptText(pool->poolName)); });
+        Ref<PoolCreatedCallback> second = PoolCreatedCallback::FromLambda([](Ref<SpawnPool> pool) { Received().push_back("second " + ScriptText(pool->poolName)); });
         pools->AddOnCreatedCallback(Text("Sparks"), first);
         pools->AddOnCreatedCallback(Text("Sparks"), second);
         Ref<SpawnPool> sparks = MakePool("Sparks");
@@ -101,7 +101,7 @@ namespace
         EXPECT_EQ(1, prefabPool->get_TotalCount()) << "the preloaded instance is the one handed out";
         EXPECT_TRUE(Same(pool->get_group(), instance->get_parent())) << "a new prefab's instance goes under the group whatever leaveUnparented says";
         EXPECT_TRUE(Vector3(1, 2, 3) == instance->get_position());
-        EXPECT_EQ("Bullet(Clone)001", Utf8(instance->get_name()));
+        EXPECT_EQ("Bullet(Clone)001", ScriptText(instance->get_name()));
         EXPECT_EQ((std::vector<std::string>{ "OnSpawned Bullet(Clone)001 active Bullets", "OnSpawned Child active Bullets" }), Received());
         EXPECT_EQ("Bullet(Clone)001 at 1 2 3 under PoolOwner", Placements()[0]) << "sent after placement and parenting";
         EXPECT_TRUE(pool->IsSpawned(instance));
@@ -240,9 +240,9 @@ namespace
         std::vector<std::string> pairs;
         Ref<Generic::IEnumerator<PrefabDictionary::Entry>> walk = prefabs->GetEnumerator();
         while (walk->MoveNext())
-            pairs.push_back(Utf8(walk->get_TypedCurrent().key) + "=" + Utf8(walk->get_TypedCurrent().value->get_name()));
+            pairs.push_back(ScriptText(walk->get_TypedCurrent().key) + "=" + ScriptText(walk->get_TypedCurrent().value->get_name()));
         EXPECT_EQ((std::vector<std::string>{ "Arrow=Arrow", "Dart=Dart" }), pairs);
-        EXPECT_EQ("Dart", Utf8(prefabs->get_Keys()->get_Item(1)));
+        EXPECT_EQ("Dart", ScriptText(prefabs->get_Keys()->get_Item(1)));
         EXPECT_TRUE(Same(dart, prefabs->get_Values()->get_Item(1)));
         EXPECT_TRUE(prefabs->get_IsReadOnly());
         EXPECT_EQ(GameTexts::kPoolReadOnlyText, RaisedMessage<NotImplementedException>([&] { prefabs->Remove(Text("Arrow")); }));
@@ -257,7 +257,7 @@ namespace
         Ref<TE::Transform> first = pool->Spawn(prefab);
         Ref<TE::Transform> second = pool->Spawn(prefab);
         EXPECT_EQ(2, pool->get_Count());
-        EXPECT_EQ("Dot(Clone)001, Dot(Clone)002", Utf8(pool->ToString()));
+        EXPECT_EQ("Dot(Clone)001, Dot(Clone)002", ScriptText(pool->ToString()));
         EXPECT_NE("<none>", RaisedMessage<ArgumentOutOfRangeException>([&] { pool->get_Item(2); }));
 
         // Enumeration reads the count at each step: a despawn during it shortens the walk.

@@ -43,7 +43,7 @@ namespace TarvoGame
         {
             for (Ref<Transform> entry : spawned)
                 if (entry)
-                    Object::Destroy(entry->get_gameObject());
+                    TarvoEngine::Object::Destroy(entry->get_gameObject());
             spawned->Clear();
         }
 

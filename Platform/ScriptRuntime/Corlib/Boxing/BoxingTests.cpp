@@ -40,7 +40,7 @@ namespace
         Ref<String> ToString() const { return String::NewFromUTF8("keyed"); }
     };
 
-    void EnsureRegistered()
+    void EnsureBoxingClassesRegistered()
     {
         static const bool s_Registered = [] {
             ScriptRegistration r("BoxingTests.dll");
@@ -59,14 +59,14 @@ namespace
         void SetUp() override
         {
             ScriptRuntimeTest::SetUp();
-            EnsureRegistered();
+            EnsureBoxingClassesRegistered();
         }
         ScriptFrameScope m_Frame;
     };
 
     std::string Print(const Ref<ScriptObject>& o) { return ScriptText(ObjectToString(o)); }
 
-    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kBoxedNaN = std::numeric_limits<float>::quiet_NaN();
 }
 
 TEST_F(BoxingTest, BoxedPrimitivesCompareByValueWithinTheirOwnClass)
@@ -81,7 +81,7 @@ TEST_F(BoxingTest, BoxedPrimitivesCompareByValueWithinTheirOwnClass)
         {AsObject(1), AsObject(int64_t(1)), false},
         {AsObject(1), AsObject(2), false},
         {AsObject(1.0f), AsObject(1.0), false},
-        {AsObject(kNaN), AsObject(otherNaN), true},
+        {AsObject(kBoxedNaN), AsObject(otherNaN), true},
         {AsObject(0.0f), AsObject(-0.0f), true},
         {AsObject(std::nan("")), AsObject(std::nan("")), true},
         {AsObject(true), AsObject(true), true},
@@ -107,7 +107,7 @@ TEST_F(BoxingTest, AFloatHashesToItsBitPatternWithEqualValuesHashingAlike)
         EXPECT_EQ(std::bit_cast<int32_t>(value), ObjectGetHashCode(AsObject(value))) << value;
     // Equal values hash alike: -0 as +0, every NaN as one NaN.
     EXPECT_EQ(0, ObjectGetHashCode(AsObject(-0.0f)));
-    EXPECT_EQ(ObjectGetHashCode(AsObject(kNaN)), ObjectGetHashCode(AsObject(std::bit_cast<float>(0xFFC00001u))));
+    EXPECT_EQ(ObjectGetHashCode(AsObject(kBoxedNaN)), ObjectGetHashCode(AsObject(std::bit_cast<float>(0xFFC00001u))));
     EXPECT_EQ(7, ObjectGetHashCode(AsObject(7)));
     EXPECT_EQ(1 ^ 2, ObjectGetHashCode(AsObject((int64_t(2) << 32) | 1)));
 }
@@ -126,7 +126,7 @@ TEST_F(BoxingTest, BoxedValuesPrintInTheInvariantGeneralFormat)
         {AsObject(0.1), "0.1"},
         {AsObject(1.0 / 3.0), "0.333333333333333"},
         {AsObject(-0.0f), "0"},
-        {AsObject(kNaN), "NaN"},
+        {AsObject(kBoxedNaN), "NaN"},
         {AsObject(-std::numeric_limits<double>::infinity()), "-Infinity"},
         {AsObject(-42), "-42"},
         {AsObject(std::numeric_limits<uint64_t>::max()), "18446744073709551615"},
@@ -145,7 +145,7 @@ TEST_F(BoxingTest, ValueTypesCompareByFieldsOrByTheirOwnEquals)
 {
     Ref<String> tag = String::NewFromUTF8("a");
     Ref<String> sameText = String::NewFromUTF8("a");
-    EXPECT_TRUE(ObjectEquals(AsObject(Tagged{kNaN, tag}), AsObject(Tagged{kNaN, sameText})));
+    EXPECT_TRUE(ObjectEquals(AsObject(Tagged{kBoxedNaN, tag}), AsObject(Tagged{kBoxedNaN, sameText})));
     EXPECT_TRUE(ObjectEquals(AsObject(Tagged{0.0f, tag}), AsObject(Tagged{-0.0f, sameText})));
     EXPECT_EQ(ObjectGetHashCode(AsObject(Tagged{0.0f, tag})), ObjectGetHashCode(AsObject(Tagged{-0.0f, sameText})));
     EXPECT_FALSE(ObjectEquals(AsObject(Tagged{1.0f, tag}), AsObject(Tagged{1.0f, String::NewFromUTF8("b")})));

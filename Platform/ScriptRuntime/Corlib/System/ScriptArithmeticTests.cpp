@@ -15,7 +15,7 @@ namespace
     constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
     constexpr int64_t kLongMin = std::numeric_limits<int64_t>::min();
     constexpr int64_t kLongMax = std::numeric_limits<int64_t>::max();
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kArithmeticNaN = std::numeric_limits<double>::quiet_NaN();
 }
 
 TEST_F(ScriptArithmeticTest, Results_WhereCppLeavesThemUndefinedOrDifferent)
@@ -79,7 +79,7 @@ TEST_F(ScriptArithmeticTest, Raises_DivideByZeroAndOverflow)
         { "checked (int)3000000000L", [] { return Raises<OverflowException>([] { CheckedConvert<int32_t>(int64_t(3000000000)); }); } },
         { "checked (uint)-1", [] { return Raises<OverflowException>([] { CheckedConvert<uint32_t>(-1); }); } },
         { "checked (int)2147483648.0", [] { return Raises<OverflowException>([] { CheckedConvert<int32_t>(2147483648.0); }); } },
-        { "checked (int)NaN", [] { return Raises<OverflowException>([] { CheckedConvert<int32_t>(kNaN); }); } },
+        { "checked (int)NaN", [] { return Raises<OverflowException>([] { CheckedConvert<int32_t>(kArithmeticNaN); }); } },
     };
     for (const Case& c : cases)
         EXPECT_TRUE(c.raises()) << c.name;
@@ -99,7 +99,7 @@ TEST_F(ScriptArithmeticTest, MathRound_HalvesToEven)
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, ScriptMath::Round(c.value)) << c.value;
     EXPECT_TRUE(std::signbit(ScriptMath::Round(-0.4)));
-    EXPECT_TRUE(std::isnan(ScriptMath::Round(kNaN)));
+    EXPECT_TRUE(std::isnan(ScriptMath::Round(kArithmeticNaN)));
     EXPECT_EQ(-std::numeric_limits<double>::infinity(), ScriptMath::Round(-std::numeric_limits<double>::infinity()));
 }
 
@@ -114,7 +114,7 @@ TEST_F(ScriptArithmeticTest, MathLog_TakesAnyBaseAndRefusesTheDegenerateOnes)
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(c.expected, ScriptMath::Log(c.a, c.newBase)) << c.a << " base " << c.newBase;
-    const double nanCases[][2] = { { 5, 1 }, { 1, 1 }, { 5, 0 }, { 5, infinity }, { kNaN, 2 }, { 2, kNaN }, { -1, 2 } };
+    const double nanCases[][2] = { { 5, 1 }, { 1, 1 }, { 5, 0 }, { 5, infinity }, { kArithmeticNaN, 2 }, { 2, kArithmeticNaN }, { -1, 2 } };
     for (const auto& c : nanCases)
         EXPECT_TRUE(std::isnan(ScriptMath::Log(c[0], c[1]))) << c[0] << " base " << c[1];
 }

@@ -16,50 +16,50 @@ namespace TarvoGame
 {
     namespace
     {
-        constexpr uint32_t kSetting = kFieldPublic;
-        constexpr uint32_t kRunTime = kFieldPrivate | kFieldNotSerialized;
+        constexpr uint32_t kPropSetting = kFieldPublic;
+        constexpr uint32_t kPropRunTime = kFieldPrivate | kFieldNotSerialized;
 
         void RegisterEffects(ScriptRegistration& r, const char* ns)
         {
             r.Class<ShatterOnCollision>(ns, "ShatterOnCollision")
-                .TARVO_FIELD(ShatterOnCollision, breakEffectPrefab, kSetting)
-                .TARVO_FIELD(ShatterOnCollision, attachedPrefab, kSetting)
-                .TARVO_FIELD(ShatterOnCollision, parts, kSetting)
-                .TARVO_FIELD(ShatterOnCollision, breakDirection, kSetting)
+                .TARVO_FIELD(ShatterOnCollision, breakEffectPrefab, kPropSetting)
+                .TARVO_FIELD(ShatterOnCollision, attachedPrefab, kPropSetting)
+                .TARVO_FIELD(ShatterOnCollision, parts, kPropSetting)
+                .TARVO_FIELD(ShatterOnCollision, breakDirection, kPropSetting)
                 .MessageMethods();
             r.Class<RandomAnimatorFloat>(ns, "RandomAnimatorFloat")
-                .TARVO_FIELD(RandomAnimatorFloat, minValue, kSetting)
-                .TARVO_FIELD(RandomAnimatorFloat, maxValue, kSetting)
+                .TARVO_FIELD(RandomAnimatorFloat, minValue, kPropSetting)
+                .TARVO_FIELD(RandomAnimatorFloat, maxValue, kPropSetting)
                 .MessageMethods();
-            r.Class<RandomDepth>(ns, "RandomDepth").TARVO_FIELD(RandomDepth, minDepth, kSetting).TARVO_FIELD(RandomDepth, maxDepth, kSetting).MessageMethods();
+            r.Class<RandomDepth>(ns, "RandomDepth").TARVO_FIELD(RandomDepth, minDepth, kPropSetting).TARVO_FIELD(RandomDepth, maxDepth, kPropSetting).MessageMethods();
             r.Class<KeepRandomDepth>(ns, "KeepRandomDepth")
-                .TARVO_FIELD(KeepRandomDepth, minDepth, kSetting)
-                .TARVO_FIELD(KeepRandomDepth, maxDepth, kSetting)
-                .TARVO_FIELD(KeepRandomDepth, depth, kRunTime)
+                .TARVO_FIELD(KeepRandomDepth, minDepth, kPropSetting)
+                .TARVO_FIELD(KeepRandomDepth, maxDepth, kPropSetting)
+                .TARVO_FIELD(KeepRandomDepth, depth, kPropRunTime)
                 .MessageMethods();
-            r.Class<RandomRoll>(ns, "RandomRoll").TARVO_FIELD(RandomRoll, minAngle, kSetting).TARVO_FIELD(RandomRoll, maxAngle, kSetting).MessageMethods();
+            r.Class<RandomRoll>(ns, "RandomRoll").TARVO_FIELD(RandomRoll, minAngle, kPropSetting).TARVO_FIELD(RandomRoll, maxAngle, kPropSetting).MessageMethods();
             r.Class<RandomScale>(ns, "RandomScale")
-                .TARVO_FIELD(RandomScale, minScale, kSetting)
-                .TARVO_FIELD(RandomScale, maxScale, kSetting)
-                .TARVO_FIELD(RandomScale, scale, kRunTime)
+                .TARVO_FIELD(RandomScale, minScale, kPropSetting)
+                .TARVO_FIELD(RandomScale, maxScale, kPropSetting)
+                .TARVO_FIELD(RandomScale, scale, kPropRunTime)
                 .MessageMethods();
             r.Class<RandomPitchSound>(ns, "RandomPitchSound")
-                .TARVO_FIELD(RandomPitchSound, source, kSetting)
-                .TARVO_FIELD(RandomPitchSound, clips, kSetting)
-                .TARVO_FIELD(RandomPitchSound, minPitch, kSetting)
-                .TARVO_FIELD(RandomPitchSound, maxPitch, kSetting)
+                .TARVO_FIELD(RandomPitchSound, source, kPropSetting)
+                .TARVO_FIELD(RandomPitchSound, clips, kPropSetting)
+                .TARVO_FIELD(RandomPitchSound, minPitch, kPropSetting)
+                .TARVO_FIELD(RandomPitchSound, maxPitch, kPropSetting)
                 .MessageMethods();
-            r.Class<RandomPitchSoundVariant>(ns, "RandomPitchSoundVariant").TARVO_FIELD(RandomPitchSoundVariant, pitch, kRunTime).MessageMethods();
+            r.Class<RandomPitchSoundVariant>(ns, "RandomPitchSoundVariant").TARVO_FIELD(RandomPitchSoundVariant, pitch, kPropRunTime).MessageMethods();
             r.Class<PooledSoundLoop>(ns, "PooledSoundLoop")
-                .TARVO_FIELD(PooledSoundLoop, soundPrefab, kSetting)
-                .TARVO_FIELD(PooledSoundLoop, interval, kSetting)
-                .TARVO_FIELD(PooledSoundLoop, pool, kRunTime)
+                .TARVO_FIELD(PooledSoundLoop, soundPrefab, kPropSetting)
+                .TARVO_FIELD(PooledSoundLoop, interval, kPropSetting)
+                .TARVO_FIELD(PooledSoundLoop, pool, kPropRunTime)
                 .MessageMethods()
                 .TARVO_METHOD(PooledSoundLoop, Loop);
             r.Class<PooledParticleLoop>(ns, "PooledParticleLoop")
-                .TARVO_FIELD(PooledParticleLoop, poolName, kSetting)
-                .TARVO_FIELD(PooledParticleLoop, particlePrefab, kSetting)
-                .TARVO_FIELD(PooledParticleLoop, interval, kSetting)
+                .TARVO_FIELD(PooledParticleLoop, poolName, kPropSetting)
+                .TARVO_FIELD(PooledParticleLoop, particlePrefab, kPropSetting)
+                .TARVO_FIELD(PooledParticleLoop, interval, kPropSetting)
                 .MessageMethods()
                 .TARVO_METHOD(PooledParticleLoop, Loop);
         }
@@ -67,45 +67,45 @@ namespace TarvoGame
         void RegisterMovers(ScriptRegistration& r, const char* ns)
         {
             r.Class<CircleMover>(ns, "CircleMover")
-                .TARVO_FIELD(CircleMover, speed, kSetting)
-                .TARVO_FIELD(CircleMover, radius, kSetting)
-                .TARVO_FIELD(CircleMover, origin, kRunTime)
-                .TARVO_FIELD(CircleMover, angle, kRunTime)
+                .TARVO_FIELD(CircleMover, speed, kPropSetting)
+                .TARVO_FIELD(CircleMover, radius, kPropSetting)
+                .TARVO_FIELD(CircleMover, origin, kPropRunTime)
+                .TARVO_FIELD(CircleMover, angle, kPropRunTime)
                 .MessageMethods();
             r.Class<SwayMover>(ns, "SwayMover")
-                .TARVO_FIELD(SwayMover, minSpeed, kSetting)
-                .TARVO_FIELD(SwayMover, maxSpeed, kSetting)
-                .TARVO_FIELD(SwayMover, minAmplitude, kSetting)
-                .TARVO_FIELD(SwayMover, maxAmplitude, kSetting)
-                .TARVO_FIELD(SwayMover, speed, kRunTime)
-                .TARVO_FIELD(SwayMover, amplitude, kRunTime)
-                .TARVO_FIELD(SwayMover, origin, kRunTime)
-                .TARVO_FIELD(SwayMover, angle, kRunTime)
+                .TARVO_FIELD(SwayMover, minSpeed, kPropSetting)
+                .TARVO_FIELD(SwayMover, maxSpeed, kPropSetting)
+                .TARVO_FIELD(SwayMover, minAmplitude, kPropSetting)
+                .TARVO_FIELD(SwayMover, maxAmplitude, kPropSetting)
+                .TARVO_FIELD(SwayMover, speed, kPropRunTime)
+                .TARVO_FIELD(SwayMover, amplitude, kPropRunTime)
+                .TARVO_FIELD(SwayMover, origin, kPropRunTime)
+                .TARVO_FIELD(SwayMover, angle, kPropRunTime)
                 .MessageMethods();
             r.Class<SwayX>(ns, "SwayX").MessageMethods();
             r.Class<SwayZ>(ns, "SwayZ").MessageMethods();
-            r.Class<BobY>(ns, "BobY").TARVO_FIELD(BobY, offset, kRunTime).MessageMethods();
+            r.Class<BobY>(ns, "BobY").TARVO_FIELD(BobY, offset, kPropRunTime).MessageMethods();
             r.Class<FigureMoverBase>(ns, "FigureMoverBase")
-                .TARVO_FIELD(FigureMoverBase, xScale, kSetting)
-                .TARVO_FIELD(FigureMoverBase, minSpeed, kSetting)
-                .TARVO_FIELD(FigureMoverBase, maxSpeed, kSetting)
-                .TARVO_FIELD(FigureMoverBase, minAmplitude, kSetting)
-                .TARVO_FIELD(FigureMoverBase, maxAmplitude, kSetting)
-                .TARVO_FIELD(FigureMoverBase, minVerticalSpeed, kSetting)
-                .TARVO_FIELD(FigureMoverBase, maxVerticalSpeed, kSetting)
-                .TARVO_FIELD(FigureMoverBase, minVerticalAmplitude, kSetting)
-                .TARVO_FIELD(FigureMoverBase, maxVerticalAmplitude, kSetting)
-                .TARVO_FIELD(FigureMoverBase, verticalFrequency, kSetting)
-                .TARVO_FIELD(FigureMoverBase, speed, kRunTime)
-                .TARVO_FIELD(FigureMoverBase, amplitude, kRunTime)
-                .TARVO_FIELD(FigureMoverBase, verticalSpeed, kRunTime)
-                .TARVO_FIELD(FigureMoverBase, verticalAmplitude, kRunTime)
-                .TARVO_FIELD(FigureMoverBase, origin, kRunTime)
-                .TARVO_FIELD(FigureMoverBase, angle, kRunTime)
+                .TARVO_FIELD(FigureMoverBase, xScale, kPropSetting)
+                .TARVO_FIELD(FigureMoverBase, minSpeed, kPropSetting)
+                .TARVO_FIELD(FigureMoverBase, maxSpeed, kPropSetting)
+                .TARVO_FIELD(FigureMoverBase, minAmplitude, kPropSetting)
+                .TARVO_FIELD(FigureMoverBase, maxAmplitude, kPropSetting)
+                .TARVO_FIELD(FigureMoverBase, minVerticalSpeed, kPropSetting)
+                .TARVO_FIELD(FigureMoverBase, maxVerticalSpeed, kPropSetting)
+                .TARVO_FIELD(FigureMoverBase, minVerticalAmplitude, kPropSetting)
+                .TARVO_FIELD(FigureMoverBase, maxVerticalAmplitude, kPropSetting)
+                .TARVO_FIELD(FigureMoverBase, verticalFrequency, kPropSetting)
+                .TARVO_FIELD(FigureMoverBase, speed, kPropRunTime)
+                .TARVO_FIELD(FigureMoverBase, amplitude, kPropRunTime)
+                .TARVO_FIELD(FigureMoverBase, verticalSpeed, kPropRunTime)
+                .TARVO_FIELD(FigureMoverBase, verticalAmplitude, kPropRunTime)
+                .TARVO_FIELD(FigureMoverBase, origin, kPropRunTime)
+                .TARVO_FIELD(FigureMoverBase, angle, kPropRunTime)
                 .MessageMethods();
-            r.Class<FigureMover>(ns, "FigureMover").TARVO_FIELD(FigureMover, depthOffset, kSetting).MessageMethods();
+            r.Class<FigureMover>(ns, "FigureMover").TARVO_FIELD(FigureMover, depthOffset, kPropSetting).MessageMethods();
             r.Class<OrbitFigureMover>(ns, "OrbitFigureMover").MessageMethods();
-            r.Class<SidekickLeash>(ns, "SidekickLeash").TARVO_FIELD(SidekickLeash, maxDistance, kSetting).TARVO_FIELD(SidekickLeash, divisor, kSetting).MessageMethods();
+            r.Class<SidekickLeash>(ns, "SidekickLeash").TARVO_FIELD(SidekickLeash, maxDistance, kPropSetting).TARVO_FIELD(SidekickLeash, divisor, kPropSetting).MessageMethods();
         }
     }
 
@@ -114,69 +114,69 @@ namespace TarvoGame
         void RegisterCombatSupport(ScriptRegistration& r, const char* ns)
         {
             r.Class<FollowDamager>(ns, "FollowDamager")
-                .TARVO_FIELD(FollowDamager, damage, kSetting)
-                .TARVO_FIELD(FollowDamager, playerObject, kRunTime)
+                .TARVO_FIELD(FollowDamager, damage, kPropSetting)
+                .TARVO_FIELD(FollowDamager, playerObject, kPropRunTime)
                 .MessageMethods();
             r.Class<BurstFollowDamager>(ns, "BurstFollowDamager")
-                .TARVO_FIELD(BurstFollowDamager, speed, kSetting)
-                .TARVO_FIELD(BurstFollowDamager, damage, kSetting)
-                .TARVO_FIELD(BurstFollowDamager, burstPivot, kSetting)
-                .TARVO_FIELD(BurstFollowDamager, projectilePrefab, kSetting)
-                .TARVO_FIELD(BurstFollowDamager, playerObject, kRunTime)
+                .TARVO_FIELD(BurstFollowDamager, speed, kPropSetting)
+                .TARVO_FIELD(BurstFollowDamager, damage, kPropSetting)
+                .TARVO_FIELD(BurstFollowDamager, burstPivot, kPropSetting)
+                .TARVO_FIELD(BurstFollowDamager, projectilePrefab, kPropSetting)
+                .TARVO_FIELD(BurstFollowDamager, playerObject, kPropRunTime)
                 .MessageMethods()
                 .TARVO_METHOD(BurstFollowDamager, Burst)
                 .TARVO_METHOD(BurstFollowDamager, get_Speed)
                 .TARVO_METHOD(BurstFollowDamager, set_Speed);
             r.Class<InertiaZone>(ns, "InertiaZone")
-                .TARVO_FIELD(InertiaZone, acceleration, kSetting)
-                .TARVO_FIELD(InertiaZone, deceleration, kSetting)
+                .TARVO_FIELD(InertiaZone, acceleration, kPropSetting)
+                .TARVO_FIELD(InertiaZone, deceleration, kPropSetting)
                 .MessageMethods();
-            r.Class<ScaleGrower>(ns, "ScaleGrower").TARVO_FIELD(ScaleGrower, growthFactor, kSetting).MessageMethods();
+            r.Class<ScaleGrower>(ns, "ScaleGrower").TARVO_FIELD(ScaleGrower, growthFactor, kPropSetting).MessageMethods();
             r.Class<ShakeOnStart>(ns, "ShakeOnStart")
-                .TARVO_FIELD(ShakeOnStart, shakeDuration, kSetting)
-                .TARVO_FIELD(ShakeOnStart, shakeMagnitude, kSetting)
+                .TARVO_FIELD(ShakeOnStart, shakeDuration, kPropSetting)
+                .TARVO_FIELD(ShakeOnStart, shakeMagnitude, kPropSetting)
                 .MessageMethods();
             r.Class<FixedRotation>(ns, "FixedRotation").MessageMethods();
             r.Class<CameraBoundsSetter>(ns, "CameraBoundsSetter").MessageMethods();
             r.Class<RigidbodyMagnet>(ns, "RigidbodyMagnet")
-                .TARVO_FIELD(RigidbodyMagnet, strength, kSetting)
-                .TARVO_FIELD(RigidbodyMagnet, range, kSetting)
-                .TARVO_FIELD(RigidbodyMagnet, polarity, kSetting)
-                .TARVO_FIELD(RigidbodyMagnet, releaseOnExit, kSetting)
-                .TARVO_FIELD(RigidbodyMagnet, ownTransform, kRunTime)
-                .TARVO_FIELD(RigidbodyMagnet, body, kRunTime)
-                .TARVO_FIELD(RigidbodyMagnet, target, kRunTime)
-                .TARVO_FIELD(RigidbodyMagnet, attracting, kRunTime)
+                .TARVO_FIELD(RigidbodyMagnet, strength, kPropSetting)
+                .TARVO_FIELD(RigidbodyMagnet, range, kPropSetting)
+                .TARVO_FIELD(RigidbodyMagnet, polarity, kPropSetting)
+                .TARVO_FIELD(RigidbodyMagnet, releaseOnExit, kPropSetting)
+                .TARVO_FIELD(RigidbodyMagnet, ownTransform, kPropRunTime)
+                .TARVO_FIELD(RigidbodyMagnet, body, kPropRunTime)
+                .TARVO_FIELD(RigidbodyMagnet, target, kPropRunTime)
+                .TARVO_FIELD(RigidbodyMagnet, attracting, kPropRunTime)
                 .MessageMethods();
             r.Class<TouchEffectPickup>(ns, "TouchEffectPickup")
-                .TARVO_FIELD(TouchEffectPickup, destroyAfterDelay, kSetting)
-                .TARVO_FIELD(TouchEffectPickup, destroyDelay, kSetting)
-                .TARVO_FIELD(TouchEffectPickup, effectPrefab, kSetting)
+                .TARVO_FIELD(TouchEffectPickup, destroyAfterDelay, kPropSetting)
+                .TARVO_FIELD(TouchEffectPickup, destroyDelay, kPropSetting)
+                .TARVO_FIELD(TouchEffectPickup, effectPrefab, kPropSetting)
                 .MessageMethods();
         }
 
         void RegisterUtilities(ScriptRegistration& r, const char* ns)
         {
             r.Class<EnemyRegenerator>(ns, "EnemyRegenerator")
-                .TARVO_FIELD(EnemyRegenerator, active, kSetting)
-                .TARVO_FIELD(EnemyRegenerator, healInterval, kSetting)
-                .TARVO_FIELD(EnemyRegenerator, healAmount, kSetting)
-                .TARVO_FIELD(EnemyRegenerator, healTimer, kRunTime)
-                .TARVO_FIELD(EnemyRegenerator, enemyObject, kSetting)
+                .TARVO_FIELD(EnemyRegenerator, active, kPropSetting)
+                .TARVO_FIELD(EnemyRegenerator, healInterval, kPropSetting)
+                .TARVO_FIELD(EnemyRegenerator, healAmount, kPropSetting)
+                .TARVO_FIELD(EnemyRegenerator, healTimer, kPropRunTime)
+                .TARVO_FIELD(EnemyRegenerator, enemyObject, kPropSetting)
                 .MessageMethods();
-            r.Class<DestroyAfterDelay>(ns, "DestroyAfterDelay").TARVO_FIELD(DestroyAfterDelay, delay, kSetting).TARVO_FIELD(DestroyAfterDelay, target, kSetting).MessageMethods();
-            r.Class<HideIfRatingDeclined>(ns, "HideIfRatingDeclined").TARVO_FIELD(HideIfRatingDeclined, target, kSetting).MessageMethods();
-            r.Class<RandomActivator>(ns, "RandomActivator").TARVO_FIELD(RandomActivator, target, kSetting).TARVO_FIELD(RandomActivator, oneIn, kSetting).MessageMethods();
+            r.Class<DestroyAfterDelay>(ns, "DestroyAfterDelay").TARVO_FIELD(DestroyAfterDelay, delay, kPropSetting).TARVO_FIELD(DestroyAfterDelay, target, kPropSetting).MessageMethods();
+            r.Class<HideIfRatingDeclined>(ns, "HideIfRatingDeclined").TARVO_FIELD(HideIfRatingDeclined, target, kPropSetting).MessageMethods();
+            r.Class<RandomActivator>(ns, "RandomActivator").TARVO_FIELD(RandomActivator, target, kPropSetting).TARVO_FIELD(RandomActivator, oneIn, kPropSetting).MessageMethods();
             r.Class<HideUnlessCharacterFlag>(ns, "HideUnlessCharacterFlag")
-                .TARVO_FIELD(HideUnlessCharacterFlag, characterIndex, kSetting)
-                .TARVO_FIELD(HideUnlessCharacterFlag, target, kSetting)
+                .TARVO_FIELD(HideUnlessCharacterFlag, characterIndex, kPropSetting)
+                .TARVO_FIELD(HideUnlessCharacterFlag, target, kPropSetting)
                 .MessageMethods();
             r.Class<JoystickNameLogger>(ns, "JoystickNameLogger").MessageMethods();
             r.Class<PrefsTestPanel>(ns, "PrefsTestPanel")
-                .TARVO_FIELD(PrefsTestPanel, floatValue, kSetting)
-                .TARVO_FIELD(PrefsTestPanel, boolValue, kSetting)
-                .TARVO_FIELD(PrefsTestPanel, intValue, kSetting)
-                .TARVO_FIELD(PrefsTestPanel, textValue, kSetting)
+                .TARVO_FIELD(PrefsTestPanel, floatValue, kPropSetting)
+                .TARVO_FIELD(PrefsTestPanel, boolValue, kPropSetting)
+                .TARVO_FIELD(PrefsTestPanel, intValue, kPropSetting)
+                .TARVO_FIELD(PrefsTestPanel, textValue, kPropSetting)
                 .MessageMethods()
                 .TARVO_METHOD(PrefsTestPanel, Save)
                 .TARVO_METHOD(PrefsTestPanel, Load);
