@@ -11,3 +11,7 @@ const ScriptBuiltinKindTransfers& GetStreamedWriteBuiltinTransfers();
 const ScriptBuiltinKindTransfers& GetSafeReadBuiltinTransfers();
 const ScriptBuiltinKindTransfers& GetTypeTreeBuiltinTransfers();
 const ScriptBuiltinKindTransfers& GetRemapPPtrsBuiltinTransfers();
+
+// Marks the streamed-read table's entries whose read is the field's bytes
+// as stored and sets the table's plain run transfer.
+void SetStreamedReadPlainRuns(ScriptTypeTransferTable& table);

@@ -3,6 +3,7 @@
 // streamed writer and read back in both byte orders through the registered
 // tables and the entry points.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include "Platform/ScriptRuntime/Corlib/Collections/List.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Scripting/Json/JsonSerializeModule.h"
 #include "Runtime/Scripting/ScriptBuiltinKinds.h"
 #include "Runtime/Scripting/ScriptObjectTransfer.h"
+#include "Runtime/Scripting/ScriptTransferCommandBuilder.h"
 #include "Runtime/Scripting/ScriptTransferRunner.h"
 #include "Runtime/Scripting/ScriptTypeTransferTables.h"
 #include "Runtime/Scripting/ScriptTypeTransferTablesTestSupport.h"
@@ -358,6 +360,46 @@ namespace ScriptBuiltinRoundTrip
             EXPECT_EQ(9, reinterpret_cast<::RectOffset*>(read->offsetArray->Get(0)->m_Ptr)->bottom);
             EXPECT_TRUE(read->offsetArray->Get(1) != nullptr) << "a null element is read as a new object";
         }
+    }
+
+    // v3, v2, rotation and color lie back to back and read as one run in
+    // native order; a stream that ends inside the run still gives the fields
+    // before the end, as reading them one by one does.
+    TEST_F(ScriptBuiltinRoundTripTest, APlainFieldRunReadsAtOnceAndFieldByFieldWhereTheStreamEnds)
+    {
+        ScriptCommandBuildContext context;
+        context.klass = Everything::StaticClass();
+        context.registry = &GetEngineScriptClasses();
+        context.key = kScriptTransferStreamedRead;
+        context.table = GetScriptTypeTransferTable(kScriptTransferStreamedRead);
+        ASSERT_NE(nullptr, context.table);
+        ScriptTransferCommandList list;
+        BuildScriptTransferCommands(context, list, nullptr, false);
+        const ScriptTransferCommand* head = nullptr;
+        for (const ScriptTransferCommand& command : list.commands)
+            if (command.descriptor.name != nullptr && std::strcmp(command.descriptor.name, "v3") == 0)
+                head = &command;
+        ASSERT_NE(nullptr, head);
+        EXPECT_EQ(4u, head->descriptor.plainRunCommands);
+        EXPECT_EQ(12u + 8u + 16u + 16u, head->descriptor.plainRunBytes);
+        EXPECT_EQ(context.table->plainRunTransfer, head->transfer);
+
+        const Ref<Everything> written = Fill();
+        Bytes bytes = Write(written);
+        const float v2[2] = { 4, 5 };
+        const auto found = std::search(bytes.begin(), bytes.end(), reinterpret_cast<const uint8_t*>(v2), reinterpret_cast<const uint8_t*>(v2) + sizeof(v2));
+        ASSERT_NE(bytes.end(), found);
+        bytes.resize(size_t(found - bytes.begin()) + sizeof(float));
+        Ref<Everything> read = New<Everything>();
+        ReadWith<StreamedReader>(bytes, [&](StreamedReader& reader) {
+            TransferScriptObjectStreamedRead(reader, Ptr(read), Everything::StaticClass(), nullptr);
+            EXPECT_TRUE(reader.GetCachedReader().IsOutOfBounds());
+        });
+        EXPECT_EQ(-123456, read->i32);
+        EXPECT_EQ(3.0f, read->v3.z) << "the run's first field lies before the end";
+        EXPECT_EQ(4.0f, read->v2.x);
+        EXPECT_EQ(0.0f, read->v2.y) << "past the end";
+        EXPECT_EQ(0.0f, read->color.a);
     }
 
     TEST_F(ScriptBuiltinRoundTripTest, EveryRowRoundTripsThroughJson)

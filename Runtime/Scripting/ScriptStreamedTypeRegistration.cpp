@@ -15,6 +15,7 @@ namespace
 void RegisterStreamedReadTypes(ScriptTypeTransferTable& table)
 {
     RegisterStreamedTypes(kScriptTransferStreamedRead, GetStreamedReadBuiltinTransfers(), table);
+    SetStreamedReadPlainRuns(table);
 }
 
 void RegisterSwappedStreamedReadTypes(ScriptTypeTransferTable& table)

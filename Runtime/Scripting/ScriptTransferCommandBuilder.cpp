@@ -112,12 +112,14 @@ namespace
         return exposed != nullptr && std::strcmp(Scripting::GetClassName(exposed), Scripting::GetClassName(field.fieldClass)) == 0;
     }
 
-    void EmitScriptFieldCommands(const ScriptCommandBuildContext& context, ScriptTransferCommandList& list, const ScriptFieldWalkInfo& field)
+    // The plain bytes of the single command it appended (0 when it appended
+    // none, several, or one that does more than copy bytes).
+    uint32_t EmitScriptFieldCommands(const ScriptCommandBuildContext& context, ScriptTransferCommandList& list, const ScriptFieldWalkInfo& field)
     {
         if (IsScriptArrayOrListClass(field.fieldClass))
         {
             EmitArrayFieldCommands(context, list, field);
-            return;
+            return 0;
         }
         ScriptTransferCommand command;
         command.descriptor = MakeDescriptor(field);
@@ -125,18 +127,55 @@ namespace
         if (entry != nullptr && entry->transfer != nullptr)
         {
             if (LeftOutOfKey(context.key, *entry))
-                return;
+                return 0;
             command.transfer = entry->transfer;
             command.descriptor.metaFlags |= entry->metaFlags;
             list.commands.push_back(command);
-            return;
+            return entry->plainBytes;
         }
         const bool nests = field.typeCode == kElementTypeValueType || field.typeCode == kElementTypeClass
             || (field.typeCode == kElementTypeGenericInstance && IsExposedReference(field, *context.registry));
         if (!nests || !IsSerializableScriptClass(field.fieldClass))
-            return;
+            return 0;
         command.transfer = context.table->nestedObjectTransfer;
         EmitNestedCommands(context, list, field, field.fieldClass, command);
+        return 0;
+    }
+
+    // Extends the open run of plain fields with the list's last command when
+    // it is plain and starts where the run ends in the object (plain values
+    // align nothing, so the stream has them back to back too); else the
+    // last command opens a new run when it is plain, and none otherwise.
+    // The run's first command takes the table's run transfer from its second
+    // field on. kNoRun: no run open.
+    constexpr size_t kNoRun = ~size_t(0);
+    void JoinPlainRun(const ScriptTypeTransferTable& table, ScriptTransferCommandList& list, uint32_t plainBytes, size_t& run)
+    {
+        if (plainBytes == 0 || table.plainRunTransfer == nullptr)
+        {
+            run = kNoRun;
+            return;
+        }
+        const size_t last = list.commands.size() - 1;
+        ScriptFieldDescriptor& added = list.commands[last].descriptor;
+        if (run != kNoRun)
+        {
+            ScriptTransferCommand& head = list.commands[run];
+            if (head.descriptor.offset + int32_t(head.descriptor.plainRunBytes) == added.offset)
+            {
+                if (head.descriptor.plainRunCommands == 1)
+                {
+                    head.descriptor.plainFieldTransfer = head.transfer;
+                    head.transfer = table.plainRunTransfer;
+                }
+                head.descriptor.plainRunBytes += plainBytes;
+                ++head.descriptor.plainRunCommands;
+                return;
+            }
+        }
+        run = last;
+        added.plainRunBytes = plainBytes;
+        added.plainRunCommands = 1;
     }
 
     bool StopsBaseWalk(const ScriptClass* base, const EngineScriptClasses& registry)
@@ -196,11 +235,16 @@ void BuildScriptTransferCommands(const ScriptCommandBuildContext& context, Scrip
     }
     dynamic_array<const ScriptFieldInfo*> fields(kMemTempAlloc);
     Scripting::CollectFields(context.klass, fields);
+    size_t run = kNoRun;
     for (const ScriptFieldInfo* field : fields)
     {
         ScriptFieldWalkInfo info = MakeScriptFieldWalkInfo(field, context.key, context.depth, *context.registry, parentField);
-        if (ShouldTransferScriptField(list, context.klass, context.depth, info, *context.registry))
-            EmitScriptFieldCommands(context, list, info);
+        if (!ShouldTransferScriptField(list, context.klass, context.depth, info, *context.registry))
+            continue;
+        const size_t before = list.commands.size();
+        const uint32_t plainBytes = EmitScriptFieldCommands(context, list, info);
+        if (list.commands.size() != before)
+            JoinPlainRun(*context.table, list, plainBytes, run);
     }
     if (!isBasePass)
         EmitCallbackCommand(context, list, kEngineScript_ISerializationCallbackReceiver_OnAfterDeserialize);

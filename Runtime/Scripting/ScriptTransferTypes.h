@@ -47,6 +47,10 @@ struct ScriptTypeTransferEntry
     uint32_t metaFlags = 0;
     // The entry also serves references-only lists.
     uint8_t references = 0;
+    // Bytes the transfer copies unchanged from the stream into the field,
+    // with no alignment after them and nothing else done; 0 when it does
+    // more. Only a kind with a plain run transfer sets it.
+    uint8_t plainBytes = 0;
 };
 
 // One per kind, made under the Serialization label.
@@ -57,6 +61,9 @@ struct ScriptTypeTransferTable
     ScriptTransferFunction arrayAccessor = nullptr;
     ScriptTransferFunction nestedObjectTransfer = nullptr;
     ScriptTransferFunction nestedArrayTransfer = nullptr;
+    // Reads a run of plain fields (see ScriptFieldDescriptor::plainRunBytes)
+    // in one copy; null for kinds that transfer every field on its own.
+    ScriptTransferFunction plainRunTransfer = nullptr;
     // Serves every field whose class derives from the engine's Object class.
     ScriptTypeTransferEntry objectReference;
 };
@@ -81,6 +88,14 @@ struct ScriptFieldDescriptor
     // Headers of nested objects and arrays: how many commands follow and belong to it.
     uint32_t subCommandCount = 0;
     uint8_t isValueType = 0;
+    // The first command of a run of plain fields that lie back to back in
+    // the object and in the stream: the run's bytes and commands (this one
+    // included), and this field's own transfer. The run's transfer copies
+    // them at once when it can, else runs plainFieldTransfer and leaves the
+    // run's other commands to run one by one.
+    uint32_t plainRunBytes = 0;
+    uint32_t plainRunCommands = 0;
+    ScriptTransferFunction plainFieldTransfer = nullptr;
 };
 
 struct ScriptTransferCommand

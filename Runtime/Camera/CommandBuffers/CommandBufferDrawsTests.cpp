@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CommandBuffers/CommandBufferExecution.h"
 #include "Runtime/Camera/CommandBuffers/CommandBufferTargets.h"
 #include "Runtime/Camera/CommandBuffers/CommandBufferTestRecorder.h"
+#include "Runtime/Camera/RenderLoops/MeshDraws.h"
 #include "Runtime/Core/Logging/LogMessageOnce.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
@@ -182,6 +183,33 @@ TEST_F(CommandBufferDrawTest, InstancedDrawsNeedAMaterialWithInstancing)
     EXPECT_EQ(nullptr, queue.GetNodes()[2].customData);
     EXPECT_EQ(nullptr, queue.GetNodes()[3].customData);
     EXPECT_EQ(0u, buffer.GetRetainedMaterialStateCount());
+}
+
+TEST_F(CommandBufferDrawTest, AReplayStoppedByABadRecordStillLeavesEveryCountedNodeCleared)
+{
+    Material* material = MakeMaterial(LoadShader("Tarvo/OnePass", 1), "Tarvo plain");
+    Mesh& mesh = AddMesh();
+    size_t lastOffset = 0;
+    for (int repeat = 0; repeat < 2; ++repeat)
+    {
+        lastOffset = buffer.GetStream().size();
+        recorder.Begin(kCommandDrawMesh, 84);
+        recorder.Put(68, mesh.GetInstanceID()).Put(72, material->GetInstanceID()).Put<int16_t>(76, 0).Put<int16_t>(78, -1).Put(80, -1);
+    }
+    // The second draw cut short: the replay stops before it.
+    buffer.GetStream().resize_initialized(buffer.GetStream().size() - 4, 0);
+    ClearLogMessageOnceSet();
+    LogCapture log;
+    Execute();
+    EXPECT_TRUE(log.ExpectMessage("RenderingCommandBuffer: malformed command " + std::to_string(kCommandDrawMesh) + " at offset " +
+                                      std::to_string(lastOffset) + " in " + buffer.GetName().c_str(),
+                                  kLogTypeError));
+    // The two nodes before the replay, the drawn one, and the cut draw's
+    // node left cleared.
+    ASSERT_EQ(4, queue.GetNodeCount());
+    EXPECT_EQ(&DrawMeshNode, queue.GetNodes()[2].drawCallback);
+    EXPECT_EQ(nullptr, queue.GetNodes()[3].drawCallback);
+    EXPECT_EQ(nullptr, queue.GetNodes()[3].customData);
 }
 
 TEST_F(CommandBufferDrawTest, BlitFindsItsSourceAndDestinationAndBindsTheMainTextureOnlyForAGivenSource)

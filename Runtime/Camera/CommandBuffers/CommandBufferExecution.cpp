@@ -271,13 +271,24 @@ void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& con
     CommandBufferRun run{ buffer, device, context, queue, 0, 0, PageAllocationCursor(), false,
                           dynamic_array<CommandBufferSampledShadowMap>(kMemTempAlloc) };
     context.bindStencilStateObject = true;
-    // The draws' nodes, cleared; a failed draw leaves its node so, and the
-    // queue's clean-up releases what the others took.
+    // The draws' nodes: room for all of them first, then each node appended
+    // cleared just before its record runs, so its memory is written while
+    // the draw fills it rather than in a pass over the whole array (which
+    // for a few hundred nodes is larger than the data cache). A failed draw
+    // leaves its node cleared, and the queue's clean-up releases what the
+    // others took. Without room the draws are skipped, as without a queue.
+    dynamic_array<RenderNode>* nodes = nullptr;
+    const size_t nodeEnd = queue != nullptr ? size_t(queue->GetNodeCount()) + buffer.GetRenderNodeCount() : 0;
     if (queue != nullptr && buffer.GetRenderNodeCount() != 0)
     {
-        run.firstNode = queue->GetNodeCount();
-        queue->GetNodeArrayInternal().resize_initialized(size_t(run.firstNode) + buffer.GetRenderNodeCount(), RenderNode{});
-        run.cursor = PageAllocationCursor(queue->GetAllocator());
+        if (queue->GetNodeArrayInternal().reserve(nodeEnd))
+        {
+            nodes = &queue->GetNodeArrayInternal();
+            run.firstNode = queue->GetNodeCount();
+            run.cursor = PageAllocationCursor(queue->GetAllocator());
+        }
+        else
+            run.queue = nullptr;
     }
 
     int32_t previousKind = kCommandKindCount;
@@ -290,11 +301,23 @@ void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& con
             LogCommandRecordFailure(buffer, status, record, previousKind);
             break;
         }
+        const bool takesNode = CommandRecordTakesRenderNode(record.kind);
+        // The record check keeps the nodes taken below the buffer's count,
+        // so the append stays within the room made above.
+        if (takesNode && nodes != nullptr)
+        {
+            nodes->resize_uninitialized(nodes->size() + 1);
+            nodes->back() = RenderNode{};
+        }
         RunCommandRecord(run, CommandRecordReader(stream.data(), record), record.kind);
-        run.nodesTaken += CommandRecordTakesRenderNode(record.kind) ? 1 : 0;
+        run.nodesTaken += takesNode ? 1 : 0;
         previousKind = record.kind;
         offset = NextCommandRecordOffset(record);
     }
+    // A stream stopped by a bad record still leaves every node the buffer
+    // counts, cleared.
+    if (nodes != nullptr)
+        nodes->resize_initialized(nodeEnd, RenderNode{});
 
     if (!keepDeviceState)
         RestoreCommandBufferState(run, saved);

@@ -31,6 +31,17 @@ public:
         else
             ReadSlow(destination, size);
     }
+    // The inline part of Read alone: false, with nothing read and nothing
+    // reported, when the bytes do not all lie in the locked block (a caller
+    // that would read them piece by piece then does so).
+    bool ReadInBlock(void* destination, uint64_t size)
+    {
+        if (size > Remaining())
+            return false;
+        memcpy(destination, m_Cursor, size);
+        m_Cursor += size;
+        return true;
+    }
     // Slow path of every read; size is at most one block.
     void ReadAcrossBlocks(void* destination, uint64_t size);
     void Skip(uint64_t size);
