@@ -115,18 +115,19 @@ void FillInstanceData(const InstancingLayout& layout, InstanceDataBlock& block, 
             }
             // Four inverses at a time, one per vector lane (the same bits as
             // one at a time): an inverse is a chain of dependent steps, and
-            // four chains side by side keep the arithmetic units busy.
+            // four chains side by side keep the arithmetic units busy. They
+            // are stored straight into the block (the kernel stores without
+            // alignment), not built in zeroed matrices and copied.
             int32_t i = 0;
             for (; i + 4 <= count; i += 4, out += 256)
             {
                 const Matrix4x4f* worlds[4];
                 for (int32_t k = 0; k < 4; ++k)
                     worlds[k] = &nodes[items[i + k].nodeIndex].transform.worldMatrix;
-                Matrix4x4f inverses[4];
-                Matrix4x4f* const targets[4] = { &inverses[0], &inverses[1], &inverses[2], &inverses[3] };
+                Matrix4x4f* const targets[4] = { reinterpret_cast<Matrix4x4f*>(out), reinterpret_cast<Matrix4x4f*>(out + 64),
+                    reinterpret_cast<Matrix4x4f*>(out + 128), reinterpret_cast<Matrix4x4f*>(out + 192) };
                 bool invertible[4];
                 InvertAffineMatrices4x4(worlds, targets, invertible);
-                std::memcpy(out, inverses, sizeof(inverses));
             }
             for (; i < count; ++i, out += 64)
             {

@@ -126,6 +126,42 @@ TEST(InstanceData, NodesFillEveryArrayFromTheirOwnValues)
     sheet->Release(kMemTempJobAlloc);
 }
 
+// Six nodes from instance 1 on: four go through the four-lane inverse, two
+// through the single one; one of the four cannot be inverted.
+TEST(InstanceData, WorldToObjectMatricesAreEachNodesOwnInverseInItsSlot)
+{
+    const InstancingLayout layout = TarvoLayout();
+    std::vector<RenderNode> nodes(6);
+    std::memset(static_cast<void*>(nodes.data()), 0, nodes.size() * sizeof(RenderNode));
+    RenderNodeBatchItem items[6];
+    for (uint32_t i = 0; i < 6; ++i)
+    {
+        Matrix4x4f& world = nodes[i].transform.worldMatrix;
+        world.SetIdentity();
+        world.m_Data[0] = 1.0f + 0.5f * float(i);
+        world.m_Data[5] = i == 2 ? 0.0f : 3.0f;
+        world.m_Data[4] = 0.25f * float(i);
+        world.m_Data[12] = float(i) - 2.5f;
+        world.m_Data[14] = 7.0f;
+        items[i] = RenderNodeBatchItem{ 5 - i, 0 };
+    }
+    InstanceDataBlock block;
+    block.Prepare(layout, 8);
+    FillInstanceData(layout, block, 1, items, 6, nodes.data());
+
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        Matrix4x4f expected;
+        const bool invertible = InvertAffineMatrix4x4(nodes[items[i].nodeIndex].transform.worldMatrix, expected);
+        EXPECT_EQ(items[i].nodeIndex != 2, invertible);
+        EXPECT_EQ(0, std::memcmp(expected.m_Data, ElementOf(block, "tarvo_WorldToObjectArray", 1 + i, 16), 64));
+    }
+    for (int32_t untouched : { 0, 7 })
+        EXPECT_EQ(std::vector<float>(16, 0.0f), std::vector<float>(ElementOf(block, "tarvo_WorldToObjectArray", untouched, 16),
+                                                     ElementOf(block, "tarvo_WorldToObjectArray", untouched, 16) + 16));
+}
+
 TEST(InstanceData, RunsAreCutIntoSheetsOfMaxInstancesAndDrawsByKey)
 {
     dynamic_array<InstanceDataRange> data(kMemTempAlloc);
