@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardRenderJob.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include "Runtime/Camera/Culling/SharedRendererScene.h"
@@ -226,6 +227,18 @@ int32_t RunQueueCallbacks(const RenderNodeQueue& queue, int32_t next, int32_t li
 
 enum { kForwardRecordPrefetch = 32, kForwardNodePrefetch = 16 };
 
+// The lines of the first bytes bytes of value. The records (48 bytes), copies
+// (32) and light blocks (240) lie in their arrays at strides that are no
+// multiple of a cache line, so the fields read of one often end on the line
+// after its first: fetching its first line alone leaves that one to a miss.
+template<class T>
+void PrefetchForwardHead(const T& value, size_t bytes)
+{
+    const char* first = reinterpret_cast<const char*>(&value);
+    __builtin_prefetch(first);
+    __builtin_prefetch(first + bytes - 1);
+}
+
 // The cache lines of a node the batcher reads when it adds the node: its
 // callbacks, batch key and sheet hash, side by side (one line or two); the
 // rest of what the job reads is in the object's copy.
@@ -285,9 +298,11 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         if (p + kForwardRecordPrefetch < scratch.endPass)
         {
             const uint32_t object = loop.passes[p + kForwardRecordPrefetch].objectIndex;
-            __builtin_prefetch(&loop.objects[object]);
-            __builtin_prefetch(&loop.objectNodes[object]);
-            __builtin_prefetch(&loop.lightBlocks[object]);
+            PrefetchForwardHead(loop.objects[object], sizeof(RenderObjectData));
+            PrefetchForwardHead(loop.objectNodes[object], sizeof(ForwardObjectNode));
+            // The light block's fields up to the last light blend, which
+            // every draw-key comparison reads.
+            PrefetchForwardHead(loop.lightBlocks[object], offsetof(ForwardLightBlock, lights));
         }
         if (p + kForwardNodePrefetch < scratch.endPass)
             PrefetchForwardNode(nodes[loop.objects[loop.passes[p + kForwardNodePrefetch].objectIndex].nodeIndex]);
