@@ -219,8 +219,8 @@ struct JobScene
         for (uint32_t i = 0; i < loop->objects.size(); ++i)
         {
             loop->objects[i].shader = shader;
-            loop->objectNodes.push_back(MakeForwardObjectNode(loop->objects[i], nodes[loop->objects[i].nodeIndex]));
             loop->lightBlocks.push_back(ForwardLightBlock{});
+            loop->objectNodes.push_back(MakeForwardObjectNode(loop->objects[i], nodes[loop->objects[i].nodeIndex], loop->lightBlocks.back()));
             loop->passes.push_back(ForwardPassEntry{ pass, i, kPassWordFirstPass });
         }
         const ForwardPassOrder order = { loop->objects.data(), nodes, true };

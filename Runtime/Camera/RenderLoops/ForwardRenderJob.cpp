@@ -182,6 +182,8 @@ struct ForwardDrawKey
 {
     BatchDrawState state;
     const ForwardLightBlock* lights;
+    // The copy's word that the block holds no light.
+    bool lightless;
 };
 
 bool SameForwardLightBlock(const ForwardLightBlock* a, const ForwardLightBlock* b)
@@ -203,6 +205,10 @@ int32_t CompareForwardDrawKeys(const ForwardDrawKey& a, const ForwardDrawKey& b)
 {
     if (const int32_t reason = CompareBatchDrawState(a.state, b.state))
         return reason;
+    // Two blocks without lights compare the same field by field; knowing
+    // it from the copies spares reading them, at a random place each.
+    if (a.lightless && b.lightless)
+        return kBatchBreakNone;
     return SameForwardLightBlock(a.lights, b.lights) ? kBatchBreakNone : kBatchBreakLightBlock;
 }
 
@@ -293,19 +299,23 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         const RenderObjectData& record = loop.objects[entry.objectIndex];
         const RenderNode& node = nodes[record.nodeIndex];
         // Sorted entries reach their objects and nodes out of order: fetch
-        // the records, copies and light-block heads of far entries ahead,
-        // and the nodes (which hang on the records) nearer.
+        // the records and copies of far entries ahead, and the nodes and
+        // light blocks (which the records and copies lead to) nearer.
         if (p + kForwardRecordPrefetch < scratch.endPass)
         {
             const uint32_t object = loop.passes[p + kForwardRecordPrefetch].objectIndex;
             PrefetchForwardHead(loop.objects[object], sizeof(RenderObjectData));
             PrefetchForwardHead(loop.objectNodes[object], sizeof(ForwardObjectNode));
-            // The light block's fields up to the last light blend, which
-            // every draw-key comparison reads.
-            PrefetchForwardHead(loop.lightBlocks[object], offsetof(ForwardLightBlock, lights));
         }
         if (p + kForwardNodePrefetch < scratch.endPass)
-            PrefetchForwardNode(nodes[loop.objects[loop.passes[p + kForwardNodePrefetch].objectIndex].nodeIndex]);
+        {
+            const uint32_t object = loop.passes[p + kForwardNodePrefetch].objectIndex;
+            PrefetchForwardNode(nodes[loop.objects[object].nodeIndex]);
+            // The light block's fields up to the last light blend, which the
+            // draw-key comparison reads unless the block holds no light.
+            if (!loop.objectNodes[object].lightless)
+                PrefetchForwardHead(loop.lightBlocks[object], offsetof(ForwardLightBlock, lights));
+        }
         if (record.queue > currentQueue)
         {
             batcher.Flush();
@@ -318,7 +328,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         const SharedMaterialData* material = copy.material;
         const int32_t lightMode = entry.GetLightMode();
         const ForwardLightBlock& block = loop.lightBlocks[entry.objectIndex];
-        const ForwardDrawKey key = { { material, record.shader, entry.pass, copy.drawFlags, copy.lightmapWord, 0 }, &block };
+        const ForwardDrawKey key = { { material, record.shader, entry.pass, copy.drawFlags, copy.lightmapWord, 0 }, &block, copy.lightless };
         const uint32_t batchingFlags = copy.batchingFlags & ~((entry.passWord & kPassWordLightmappedOrProbeLit) != 0 ? uint32_t(kBatchKeyDynamicBatchable) : 0u);
         const bool isAdd = lightMode == Varnith::kLightModeForwardAdd;
         const bool setState = isAdd || previousWasAdd || !keyValid || CompareForwardDrawKeys(key, previous) != kBatchBreakNone

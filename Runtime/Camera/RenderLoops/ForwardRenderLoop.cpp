@@ -148,7 +148,7 @@ void GetTargetSize(const RenderLoopContext& context, int32_t& width, int32_t& he
 }
 }
 
-ForwardObjectNode MakeForwardObjectNode(const RenderObjectData& record, const RenderNode& node)
+ForwardObjectNode MakeForwardObjectNode(const RenderObjectData& record, const RenderNode& node, const ForwardLightBlock& block)
 {
     ForwardObjectNode copy;
     copy.material = record.materialIndex < node.materialCount ? node.materials[record.materialIndex].sharedMaterialData : nullptr;
@@ -163,6 +163,8 @@ ForwardObjectNode MakeForwardObjectNode(const RenderObjectData& record, const Re
     copy.batchingFlags = node.batchKey[0];
     copy.lodFade = node.lodFade;
     copy.ownLightmap = (node.data.lightmapIndex < kNoLightmapIndex || node.data.dynamicLightmapIndex < kNoLightmapIndex) && node.data.staticBatchSubMeshCount == 0;
+    copy.lightless = block.mainLight == nullptr && block.pixelLightCount == 0 && block.vertexLightCount == 0 && block.mainLightFade == 0.0f
+        && block.lastLightBlend[0] == 0.0f && block.lastLightBlend[1] == 0.0f;
     return copy;
 }
 
@@ -379,15 +381,15 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<R
     {
         const RenderObjectData& record = objects[i];
         const RenderNode& node = nodes[record.nodeIndex];
-        loop->objectNodes[i] = MakeForwardObjectNode(record, node);
         ForwardLightBlock& block = loop->lightBlocks[i];
         block = ForwardLightBlock{};
         uint8_t flags = ObjectFlagsOf(node, probes);
         const int32_t subShader = ChooseSubShader(record, vertexLitPath, flags);
+        if (subShader >= 0 && lights != nullptr && (flags & kObjectNoLights) == 0)
+            lights->BuildForwardLightsBlock(node, vertexLitPath ? 0 : pixelLightCount, 1.0f, block);
+        loop->objectNodes[i] = MakeForwardObjectNode(record, node, block);
         if (subShader < 0)
             continue;
-        if (lights != nullptr && (flags & kObjectNoLights) == 0)
-            lights->BuildForwardLightsBlock(node, vertexLitPath ? 0 : pixelLightCount, 1.0f, block);
         const Varnith::SubShader& chosen = *record.shader->GetRuntimeShader()->subShaders[static_cast<size_t>(subShader)];
         if (shadows && (node.data.GetFlags() & kRendererReceiveShadowsBit) != 0 && lights->IsInsideShadowCullingVolume(context, node.transform.worldBounds))
         {

@@ -65,8 +65,13 @@ struct ForwardObjectNode
     float lodFade;
     // Lightmapped and not statically batched: its scale-offsets are its own.
     bool ownLightmap;
+    // Its light block holds no light (no main light, no pixel or vertex
+    // lights, zero fade and blends): two such blocks are the same to the
+    // draw key without reading either.
+    bool lightless;
 };
-ForwardObjectNode MakeForwardObjectNode(const RenderObjectData& record, const RenderNode& node);
+// The copy of the record's node, block the object's light block as built.
+ForwardObjectNode MakeForwardObjectNode(const RenderObjectData& record, const RenderNode& node, const ForwardLightBlock& block);
 
 // A light that casts shadows onto some of the loop's receivers: its map
 // (texture 0 until one is bound), the bounds of its receivers, and where the

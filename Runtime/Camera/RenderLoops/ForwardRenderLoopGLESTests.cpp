@@ -36,14 +36,21 @@ void DrawForwardGLESBatch(const RenderNodeQueue& queue, const RenderNodeBatch& b
 }
 
 // Lights as the lighting seam hands them to the loop: nodes on layer 2 get
-// three additional lights (the middle one directional), other nodes a main
-// light per layer. Point lights scissor to the left quarter.
+// three additional lights (the middle one directional), nodes on layer 3
+// none, nodes on layer 4 no light but a main-light fade within the draw
+// key's tolerance of none, other nodes a main light per layer. Point lights
+// scissor to the left quarter.
 class ForwardGLESLights : public ILightModule
 {
 public:
     void RefreshAllLights() override {}
     void BuildForwardLightsBlock(const RenderNode& node, int32_t, float, ForwardLightBlock& block) override
     {
+        if (node.layer == 3 || node.layer == 4)
+        {
+            block.mainLightFade = node.layer == 4 ? 1e-7f : 0.0f;
+            return;
+        }
         block.mainLight = &mainLights[node.layer & 1];
         if (node.layer == 2)
         {
@@ -263,10 +270,13 @@ TEST_F(ForwardLoopOnGLES, APassIsSetUpAgainOnlyWhenTheLightBlocksDiffer)
     struct Case
     {
         const char* name;
+        int32_t firstLayer;
         int32_t secondLayer;
         int32_t setups;
     };
-    const Case cases[] = { { "equal blocks: one setup, one batch", 0, 1 }, { "another main light: set up again", 1, 2 } };
+    const Case cases[] = { { "equal blocks: one setup, one batch", 0, 0, 1 }, { "another main light: set up again", 0, 1, 2 },
+        { "two blocks without lights: one setup", 3, 3, 1 }, { "no lights beside a fade within the tolerance: one setup", 3, 4, 1 },
+        { "no lights beside a main light: set up again", 3, 0, 2 }, { "a main light beside no lights: set up again", 0, 3, 2 } };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -284,6 +294,7 @@ TEST_F(ForwardLoopOnGLES, APassIsSetUpAgainOnlyWhenTheLightBlocksDiffer)
             m_Scene.Node(1).materials[0].sharedMaterialData = m_Scene.Node(0).materials[0].sharedMaterialData;
             m_Scene.Node(1).materials[0].sharedMaterialData->Retain();
         }
+        m_Scene.Node(0).layer = c.firstLayer;
         m_Scene.Node(1).layer = c.secondLayer;
         const int32_t before = device->GetFrameStats().counters.passSetups;
         Render();

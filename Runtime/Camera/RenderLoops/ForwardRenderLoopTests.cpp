@@ -89,8 +89,8 @@ protected:
             record.queue = queue;
             loop->passes.push_back(ForwardPassEntry{ pass, uint32_t(loop->objects.size()), kPassWordFirstPass });
             loop->objects.push_back(record);
-            loop->objectNodes.push_back(MakeForwardObjectNode(record, scene.Node(record.nodeIndex)));
             loop->lightBlocks.push_back(ForwardLightBlock{});
+            loop->objectNodes.push_back(MakeForwardObjectNode(record, scene.Node(record.nodeIndex), loop->lightBlocks.back()));
         }
         return loop;
     }
@@ -227,8 +227,8 @@ TEST_F(ForwardRenderLoopTest, QueueCallbacksRunOnceInOrderWhateverTheJobCount)
             record.queue = queue;
             transparent->passes.push_back(ForwardPassEntry{ pass, uint32_t(transparent->objects.size()), 0 });
             transparent->objects.push_back(record);
-            transparent->objectNodes.push_back(MakeForwardObjectNode(record, scene.Node(0)));
             transparent->lightBlocks.push_back(ForwardLightBlock{});
+            transparent->objectNodes.push_back(MakeForwardObjectNode(record, scene.Node(0), transparent->lightBlocks.back()));
         }
         RenderForwardJobs(*transparent, JobFence(), false, jobContext);
         EXPECT_EQ((std::vector<int32_t>{ 1000, 2000, 3000 }), s_ForwardCallbacks);
