@@ -231,12 +231,12 @@ int32_t RunQueueCallbacks(const RenderNodeQueue& queue, int32_t next, int32_t li
     return next;
 }
 
-enum { kForwardRecordPrefetch = 32, kForwardNodePrefetch = 16 };
+enum { kForwardCopyPrefetch = 32, kForwardNodePrefetch = 16 };
 
-// The lines of the first bytes bytes of value. The records (48 bytes), copies
-// (32) and light blocks (240) lie in their arrays at strides that are no
-// multiple of a cache line, so the fields read of one often end on the line
-// after its first: fetching its first line alone leaves that one to a miss.
+// The lines of the first bytes bytes of value. The light blocks (240 bytes)
+// lie in their array at a stride that is no multiple of a cache line, so the
+// fields read of one often end on the line after its first: fetching its
+// first line alone leaves that one to a miss.
 template<class T>
 void PrefetchForwardHead(const T& value, size_t bytes)
 {
@@ -296,39 +296,34 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     for (uint32_t p = scratch.firstPass; p < scratch.endPass; ++p)
     {
         const ForwardPassEntry& entry = loop.passes[p];
-        const RenderObjectData& record = loop.objects[entry.objectIndex];
-        const RenderNode& node = nodes[record.nodeIndex];
+        const ForwardObjectNode& copy = loop.objectNodes[entry.objectIndex];
+        const RenderNode& node = nodes[copy.nodeIndex];
         // Sorted entries reach their objects and nodes out of order: fetch
-        // the records and copies of far entries ahead, and the nodes and
-        // light blocks (which the records and copies lead to) nearer.
-        if (p + kForwardRecordPrefetch < scratch.endPass)
-        {
-            const uint32_t object = loop.passes[p + kForwardRecordPrefetch].objectIndex;
-            PrefetchForwardHead(loop.objects[object], sizeof(RenderObjectData));
-            PrefetchForwardHead(loop.objectNodes[object], sizeof(ForwardObjectNode));
-        }
+        // the copies of far entries ahead, and the nodes and light blocks
+        // (which the copies lead to) nearer.
+        if (p + kForwardCopyPrefetch < scratch.endPass)
+            __builtin_prefetch(&loop.objectNodes[loop.passes[p + kForwardCopyPrefetch].objectIndex]);
         if (p + kForwardNodePrefetch < scratch.endPass)
         {
             const uint32_t object = loop.passes[p + kForwardNodePrefetch].objectIndex;
-            PrefetchForwardNode(nodes[loop.objects[object].nodeIndex]);
+            PrefetchForwardNode(nodes[loop.objectNodes[object].nodeIndex]);
             // The light block's fields up to the last light blend, which the
             // draw-key comparison reads unless the block holds no light.
             if (!loop.objectNodes[object].lightless)
                 PrefetchForwardHead(loop.lightBlocks[object], offsetof(ForwardLightBlock, lights));
         }
-        if (record.queue > currentQueue)
+        if (copy.queue > currentQueue)
         {
             batcher.Flush();
             if (!context.skipRenderQueueCallbacks)
-                nextCallback = RunQueueCallbacks(queue, nextCallback, record.queue, false, passContext, keyValid);
-            currentQueue = record.queue;
+                nextCallback = RunQueueCallbacks(queue, nextCallback, copy.queue, false, passContext, keyValid);
+            currentQueue = copy.queue;
         }
-        const ForwardObjectNode& copy = loop.objectNodes[entry.objectIndex];
         const bool receivesShadows = (copy.drawFlags & kDrawFlagsShadowReceiver) != 0 && (loop.flags & kForwardLoopShadows) != 0;
         const SharedMaterialData* material = copy.material;
         const int32_t lightMode = entry.GetLightMode();
         const ForwardLightBlock& block = loop.lightBlocks[entry.objectIndex];
-        const ForwardDrawKey key = { { material, record.shader, entry.pass, copy.drawFlags, copy.lightmapWord, 0 }, &block, copy.lightless };
+        const ForwardDrawKey key = { { material, copy.shader, entry.pass, copy.drawFlags, copy.lightmapWord, 0 }, &block, copy.lightless };
         const uint32_t batchingFlags = copy.batchingFlags & ~((entry.passWord & kPassWordLightmappedOrProbeLit) != 0 ? uint32_t(kBatchKeyDynamicBatchable) : 0u);
         const bool isAdd = lightMode == Varnith::kLightModeForwardAdd;
         const bool setState = isAdd || previousWasAdd || !keyValid || CompareForwardDrawKeys(key, previous) != kBatchBreakNone
@@ -373,7 +368,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
             continue;
         }
         const int32_t passIndex = static_cast<int32_t>(entry.GetPassIndex());
-        const RenderNodeBatchItem item = { record.nodeIndex, record.subsetIndex };
+        const RenderNodeBatchItem item = { copy.nodeIndex, copy.subsetIndex };
         if (isAdd)
         {
             for (int32_t k = 0; k < block.pixelLightCount && k < kForwardLightBlockMaxLights; ++k)
@@ -386,7 +381,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
                 if (scissored)
                     device.SetScissorRect(scissor);
                 SetupShadowsForLight(state, passContext, loop, receivesShadows ? FindShadowedLight(loop, block.lights[k]) : nullptr);
-                batcher.DrawNodeAlone(passContext, *material, record.shader, *entry.pass, passIndex, item);
+                batcher.DrawNodeAlone(passContext, *material, copy.shader, *entry.pass, passIndex, item);
                 if (scissored)
                 {
                     if (scissorWasOn)
@@ -411,7 +406,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
             if (lights != nullptr)
                 lights->SetupLightmaps(passContext, copy.lightmapWord);
             const uint32_t flags = kBatcherPassInstancing | ((entry.passWord & kPassWordMultiPass) != 0 ? uint32_t(kBatcherPassMultiPass) : 0u);
-            batcher.ApplyPass(passContext, *material, record.shader, *entry.pass, passIndex, flags);
+            batcher.ApplyPass(passContext, *material, copy.shader, *entry.pass, passIndex, flags);
         }
         batcher.AddNode(item);
     }

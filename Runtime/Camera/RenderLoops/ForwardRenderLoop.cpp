@@ -152,6 +152,10 @@ ForwardObjectNode MakeForwardObjectNode(const RenderObjectData& record, const Re
 {
     ForwardObjectNode copy;
     copy.material = record.materialIndex < node.materialCount ? node.materials[record.materialIndex].sharedMaterialData : nullptr;
+    copy.shader = record.shader;
+    copy.nodeIndex = record.nodeIndex;
+    copy.queue = record.queue;
+    copy.subsetIndex = record.subsetIndex;
     copy.lightmapWord = LightmapWordOf(node);
     copy.drawFlags = static_cast<uint16_t>(record.subShaderIndex) & kDrawFlagsSubShaderMask;
     if ((node.transform.transformType & kScaleOddNegative) != 0)

@@ -50,12 +50,18 @@ enum ForwardLoopFlags : uint8_t
     kForwardLoopGrabPass = 1u << 4
 };
 
-// What a render job reads of an object's node, copied while preparing so
-// that the jobs, which reach objects in sorted order, touch a few bytes per
-// object instead of the node's many cache lines.
-struct ForwardObjectNode
+// What a render job reads of an object's record and node, copied while
+// preparing so that the jobs, which reach objects in sorted order, touch one
+// cache line per object (aligned to one) instead of the record's and the
+// node's several.
+struct alignas(64) ForwardObjectNode
 {
     const SharedMaterialData* material;
+    // The record's shader, node, render queue and sub-mesh.
+    Shader* shader;
+    uint32_t nodeIndex;
+    uint16_t queue;
+    uint16_t subsetIndex;
     uint32_t lightmapWord;
     // The draw key's per-node word: the record's subshader field, the
     // mirror and LOD fade bits.
@@ -70,6 +76,7 @@ struct ForwardObjectNode
     // draw key without reading either.
     bool lightless;
 };
+static_assert(sizeof(ForwardObjectNode) == 64, "an object's copy is one cache line");
 // The copy of the record's node, block the object's light block as built.
 ForwardObjectNode MakeForwardObjectNode(const RenderObjectData& record, const RenderNode& node, const ForwardLightBlock& block);
 
