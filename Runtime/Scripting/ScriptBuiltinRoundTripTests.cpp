@@ -402,6 +402,31 @@ namespace ScriptBuiltinRoundTrip
         EXPECT_EQ(0.0f, read->color.a);
     }
 
+    // Started at each 4-byte step of a block, the object's plain-field run
+    // (52 bytes) straddles the source's block edge at every point; a run
+    // crossing an edge inside the range is still read whole, and must give
+    // the bytes reading its fields one by one gives.
+    TEST_F(ScriptBuiltinRoundTripTest, APlainFieldRunAcrossABlockEdgeReadsAsItsFields)
+    {
+        const Ref<Everything> written = Fill();
+        const Bytes bytes = Write(written);
+        for (uint64_t start = 0; start < MemoryCacheReader::kBlockSize; start += 4)
+        {
+            SCOPED_TRACE(start);
+            dynamic_array<uint8_t> data(kMemDefault);
+            data.resize_initialized(size_t(start) + bytes.size(), 0xEE);
+            std::memcpy(data.data() + start, bytes.data(), bytes.size());
+            MemoryCacheReader source(data);
+            StreamedReader reader(0, kMemDefault);
+            reader.GetCachedReader().InitRead(source, start, bytes.size());
+            Ref<Everything> read = New<Everything>();
+            TransferScriptObjectStreamedRead(reader, Ptr(read), Everything::StaticClass(), nullptr);
+            EXPECT_FALSE(reader.GetCachedReader().IsOutOfBounds());
+            EXPECT_EQ(start + bytes.size(), reader.GetCachedReader().End());
+            EXPECT_EQ(bytes, Write(read));
+        }
+    }
+
     TEST_F(ScriptBuiltinRoundTripTest, EveryRowRoundTripsThroughJson)
     {
         JsonModuleInitialize();

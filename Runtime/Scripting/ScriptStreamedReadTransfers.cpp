@@ -17,14 +17,14 @@ namespace
 
     // One read for a run of plain fields in place of a transfer call per
     // field: a script object's fields are mostly such runs. Only when the
-    // whole run lies in the reader's locked block; otherwise (a block edge,
-    // the end of the bound range, no object) the fields are read one by one,
-    // so a run cut by the range's end keeps the fields read before it.
+    // whole run lies in the reader's bound range (across a block edge too);
+    // otherwise (the end of the range, no object) the fields are read one by
+    // one, so a run cut by the range's end keeps the fields read before it.
     void ReadPlainFieldRun(const ScriptTransferCommand& command, ScriptTransferState& state)
     {
         void* address = GetScriptFieldAddress(state.target, command.descriptor.offset);
         StreamedReader& reader = static_cast<StreamedReader&>(*state.transfer);
-        if (address != nullptr && reader.GetCachedReader().ReadInBlock(address, command.descriptor.plainRunBytes))
+        if (address != nullptr && reader.GetCachedReader().ReadWithinBounds(address, command.descriptor.plainRunBytes))
         {
             state.iterator->current += command.descriptor.plainRunCommands - 1;
             return;

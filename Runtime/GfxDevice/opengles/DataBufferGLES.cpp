@@ -134,11 +134,6 @@ void DataBufferGLES::MarkUpdated()
     m_UpdatedFrame = m_Pool->GetCurrentFrame();
 }
 
-void DataBufferGLES::MarkUsed()
-{
-    m_UsedFrame = m_Pool->GetCurrentFrame();
-}
-
 void* DataBufferGLES::Map(size_t offset, size_t length, uint32_t access)
 {
     if (!HasTarget())

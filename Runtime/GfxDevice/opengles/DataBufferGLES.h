@@ -44,8 +44,10 @@ public:
     void EnsureSize(size_t size);
     void Upload(size_t offset, size_t size, const void* data);
     void MarkUpdated();
-    // A draw or dispatch reads the buffer in the current frame.
-    void MarkUsed();
+    // A draw or dispatch reads the buffer in the current frame. Inline, and
+    // defined in DataBufferPoolGLES.h beside the frame it reads: every draw
+    // stamps its buffers.
+    inline void MarkUsed();
     void* Map(size_t offset, size_t length, uint32_t access);
     void FlushMapped(size_t offset, size_t length);
     void Unmap();

@@ -61,3 +61,8 @@ private:
     std::list<Fence, stl_allocator<Fence, kMemGfxDevice>> m_Fences;
     uint32_t m_CompletedFrame = 0;
 };
+
+inline void DataBufferGLES::MarkUsed()
+{
+    m_UsedFrame = m_Pool->GetCurrentFrame();
+}

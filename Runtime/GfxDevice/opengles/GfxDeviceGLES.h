@@ -6,6 +6,7 @@
 // are issued only after a real write.
 #include <cstdint>
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLFunctionTable.h"
 #include "Runtime/GfxDevice/opengles/GlesDeviceState.h"
 #include "Runtime/GfxDevice/opengles/VertexAttributesGLES.h"
@@ -331,6 +332,20 @@ private:
     dynamic_array<uint8_t> m_ParameterScratch;
     dynamic_array<RenderSurfaceBase*> m_MipRegeneration;
 };
+
+// Points the GL vertex attribute arrays at the streams of a draw
+// (BindEveryVertexAttributeGLES). Inline, with the repeated request answered
+// first: the draws of one mesh nearly always repeat the last request, which
+// sets nothing.
+inline void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
+    int32_t firstVertex, int32_t streamCount, int32_t defaultVertexCount)
+{
+    const int32_t maximum = GetGraphicsCaps().gles.maxVertexAttributes;
+    if (IsRepeatedVertexAttributeRequest(device.GetVertexAttributeRequest(), device.GetFunctionTable().GetVertexAttributeWrites(), channelMask, layout, streams,
+            firstVertex, streamCount, maximum))
+        return;
+    BindEveryVertexAttributeGLES(device, channelMask, layout, streams, firstVertex, streamCount, defaultVertexCount, maximum);
+}
 
 // A device for the renderer (8, 11 or 17) initialised on the shell's main
 // context; null when it could not be initialised.

@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/ComputeResourcesGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextMapGLES.h"
-#include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
+#include "Runtime/GfxDevice/opengles/DataBufferPoolGLES.h"
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
@@ -131,6 +131,19 @@ void GfxDeviceGLES::ClearWithMasks(bool color, bool depth, bool stencil, const f
     counters.vertices += counted * static_cast<int32_t>(range.vertexCount);
 }
 
+// Inline into both draws that stamp: the call and its saved registers cost
+// as much as the stamps.
+[[gnu::always_inline]] inline void GfxDeviceGLES::StampDrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount)
+{
+    if (DataBufferGLES* data = DataBufferOf(indexBuffer))
+        data->MarkUsed();
+    m_State.constantBuffers.MarkUsed();
+    for (int32_t i = 0; i < streamCount; ++i)
+        if (DataBufferGLES* data = DataBufferOf(streams[i].buffer))
+            data->MarkUsed();
+    AfterDrawCall();
+}
+
 void GfxDeviceGLES::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges,
     int32_t rangeCount, VertexDeclaration* declaration, uint32_t channelMask)
 {
@@ -158,17 +171,6 @@ void GfxDeviceGLES::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStrea
     }
     ++m_Stats.counters.batches;
     StampDrawBuffers(indexBuffer, streams, streamCount);
-}
-
-void GfxDeviceGLES::StampDrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount)
-{
-    if (DataBufferGLES* data = DataBufferOf(indexBuffer))
-        data->MarkUsed();
-    m_State.constantBuffers.MarkUsed();
-    for (int32_t i = 0; i < streamCount; ++i)
-        if (DataBufferGLES* data = DataBufferOf(streams[i].buffer))
-            data->MarkUsed();
-    AfterDrawCall();
 }
 
 uint32_t GfxDeviceGLES::IndirectArgumentsBuffer(ComputeBufferID argsBuffer)

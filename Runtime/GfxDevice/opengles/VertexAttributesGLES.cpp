@@ -12,26 +12,6 @@ namespace
 enum { kFormatColor = 2, kFormatInteger = 4 };
 enum { kPointerFloat = 0, kPointerNormalized = 1, kPointerInteger = 2 };
 
-uint32_t NameOf(GfxBuffer* buffer)
-{
-    const BufferGLES* gles = static_cast<BufferGLES*>(buffer);
-    return gles != nullptr && gles->dataBuffer != nullptr ? gles->dataBuffer->GetName() : 0;
-}
-
-// Whether the kept request is this one; a request with more streams than
-// a record keeps never is.
-bool IsKeptRequest(const VertexAttributeRequestGLES& kept, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
-    int32_t firstVertex, int32_t streamCount, int32_t maximum)
-{
-    if (kept.channelMask != channelMask || kept.firstVertex != firstVertex || kept.streamCount != streamCount || kept.maximum != maximum
-        || memcmp(&kept.layout, &layout, sizeof(layout)) != 0)
-        return false;
-    for (int32_t i = 0; i < streamCount; ++i)
-        if (kept.strides[i] != streams[i].stride || kept.names[i] != NameOf(streams[i].buffer))
-            return false;
-    return true;
-}
-
 void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
     int32_t firstVertex, int32_t streamCount, int32_t maximum, uint32_t writes)
 {
@@ -43,15 +23,17 @@ void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const V
     for (int32_t i = 0; i < streamCount; ++i)
 
     {
-        kept.names[i] = NameOf(streams[i].buffer);
+        kept.names[i] = VertexStreamBufferNameGLES(streams[i].buffer);
         kept.strides[i] = streams[i].stride;
     }
     kept.writes = writes;
     kept.kept = true;
 }
+}
+
 // The walk over the channels, out of line: the repeated request that
 // BindVertexAttributesGLES answers first then needs no saved registers.
-[[gnu::noinline]] void BindEveryAttribute(GfxDeviceGLES& device, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
+[[gnu::noinline]] void BindEveryVertexAttributeGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
     int32_t firstVertex, int32_t streamCount, int32_t defaultVertexCount, int32_t maximum)
 {
     GLFunctionTable& gl = device.GetFunctionTable();
@@ -83,7 +65,7 @@ void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const V
             buffer = streams[placement.stream].buffer;
             stride = static_cast<int32_t>(streams[placement.stream].stride);
         }
-        const uint32_t name = NameOf(buffer);
+        const uint32_t name = VertexStreamBufferNameGLES(buffer);
         if (name == 0)
             continue;
         if (index >= maximum)
@@ -103,18 +85,4 @@ void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const V
         KeepRequest(kept, channelMask, layout, streams, firstVertex, streamCount, maximum, gl.GetVertexAttributeWrites());
     else
         kept.kept = false;
-}
-}
-
-void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
-    int32_t firstVertex, int32_t streamCount, int32_t defaultVertexCount)
-{
-    const int32_t maximum = GetGraphicsCaps().gles.maxVertexAttributes;
-    // Fast path for the common draw that repeats the last request (the same
-    // mesh drawn again, a batch of one mesh): nothing would change.
-    const VertexAttributeRequestGLES& kept = device.GetVertexAttributeRequest();
-    if (kept.kept && kept.writes == device.GetFunctionTable().GetVertexAttributeWrites()
-        && IsKeptRequest(kept, channelMask, layout, streams, firstVertex, streamCount, maximum))
-        return;
-    BindEveryAttribute(device, channelMask, layout, streams, firstVertex, streamCount, defaultVertexCount, maximum);
 }

@@ -3,8 +3,11 @@
 // channels a draw reads. Attribute k is the k-th channel of the mask, bound
 // or not; attributes left unbound are switched off, except attribute 0.
 #include <cstdint>
+#include <cstring>
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
+#include "Runtime/GfxDevice/opengles/BufferGLES.h"
+#include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 
 class GfxDeviceGLES;
 
@@ -27,8 +30,33 @@ struct VertexAttributeRequestGLES
     bool kept = false;
 };
 
+// The GL name of a device buffer's data buffer; 0 without one.
+inline uint32_t VertexStreamBufferNameGLES(GfxBuffer* buffer)
+{
+    const BufferGLES* gles = static_cast<BufferGLES*>(buffer);
+    return gles != nullptr && gles->dataBuffer != nullptr ? gles->dataBuffer->GetName() : 0;
+}
+
+// Whether a request repeats the kept one while no attribute was written
+// since (writes: the function table's attribute write count now); a request
+// with more streams than a record keeps never does. Inline: every draw asks
+// first, and the draws of one mesh nearly always repeat.
+inline bool IsRepeatedVertexAttributeRequest(const VertexAttributeRequestGLES& kept, uint32_t writes, uint32_t channelMask, const VertexChannelLayout& layout,
+    const VertexStreamSource* streams, int32_t firstVertex, int32_t streamCount, int32_t maximum)
+{
+    if (!kept.kept || kept.writes != writes || kept.channelMask != channelMask || kept.firstVertex != firstVertex || kept.streamCount != streamCount
+        || kept.maximum != maximum || memcmp(&kept.layout, &layout, sizeof(layout)) != 0)
+        return false;
+    for (int32_t i = 0; i < streamCount; ++i)
+        if (kept.strides[i] != streams[i].stride || kept.names[i] != VertexStreamBufferNameGLES(streams[i].buffer))
+            return false;
+    return true;
+}
+
 // firstVertex moves every attribute's start by that many vertices; a
 // channel whose stream number equals the stream count reads the device's
 // default-value buffer, sized for defaultVertexCount (0: left unbound).
-void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
-    int32_t firstVertex, int32_t streamCount, int32_t defaultVertexCount);
+// maximum is the caps' attribute count. BindVertexAttributesGLES
+// (GfxDeviceGLES.h) answers a repeated request before calling this.
+void BindEveryVertexAttributeGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
+    int32_t firstVertex, int32_t streamCount, int32_t defaultVertexCount, int32_t maximum);

@@ -48,6 +48,9 @@ namespace
             return nullptr;
         clone->CopySettingsFrom(source);
         table.Add(source.GetInstanceID(), clone->GetInstanceID());
+        // Room for every component at once: appended one by one, the list
+        // would be reallocated as it grows.
+        clone->GetComponentContainerInternal().reserve(source.GetComponentContainer().size());
         Transform* cloneTransform = nullptr;
         for (const ComponentPair& pair : source.GetComponentContainer())
         {

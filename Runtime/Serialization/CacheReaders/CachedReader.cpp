@@ -155,7 +155,8 @@ void CachedReader::CopyFromBlock(uint8_t* destination, uint64_t offset, uint64_t
     const uint64_t available = offset < blockBytes ? std::min(size, blockBytes - offset) : 0;
     if (available != 0)
         memcpy(destination, m_BlockStart + offset, available);
-    memset(destination + available, 0, size - available);
+    if (available != size)
+        memset(destination + available, 0, size - available);
 }
 
 void CachedReader::Skip(uint64_t size)

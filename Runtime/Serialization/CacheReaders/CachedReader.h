@@ -31,15 +31,23 @@ public:
         else
             ReadSlow(destination, size);
     }
-    // The inline part of Read alone: false, with nothing read and nothing
-    // reported, when the bytes do not all lie in the locked block (a caller
-    // that would read them piece by piece then does so).
-    bool ReadInBlock(void* destination, uint64_t size)
+    // Read, only for bytes that all lie in the bound range: false, with
+    // nothing read and nothing reported, when they do not or the pass is
+    // out of bounds already (a caller that would read them piece by piece,
+    // keeping the pieces before the range's end, then does so). Across a
+    // block edge it takes the slow path.
+    bool ReadWithinBounds(void* destination, uint64_t size)
     {
-        if (size > Remaining())
+        if (size <= Remaining())
+        {
+            memcpy(destination, m_Cursor, size);
+            m_Cursor += size;
+            return true;
+        }
+        const uint64_t position = GetPosition();
+        if (m_OutOfBounds || !RangeEndsWithin(position, size, m_Limit) || position < m_MinimumPosition)
             return false;
-        memcpy(destination, m_Cursor, size);
-        m_Cursor += size;
+        ReadSlow(destination, size);
         return true;
     }
     // Slow path of every read; size is at most one block.
