@@ -365,23 +365,6 @@ bool ThreadedStreamBuffer::HandleReadOverflow(uint64_t& pos, uint64_t& end)
     return true;
 }
 
-// A reader that found the ring empty looks again only after this long. A
-// reader looking more often than the writer fills whole cache lines pulls
-// the published total and the line being filled away from the writer at
-// every look, and the writer's next stores wait for them to come back: on
-// two cores a frame of small published draws took two to three times as
-// long as on one. The wait yields the processor first, for a writer that
-// shares the reader's core.
-static const uint64_t kReaderPollIntervalNanoseconds = 4000;
-
-static void WaitBeforeNextReadPoll()
-{
-    const uint64_t start = GetAbsoluteTicks();
-    Thread::Sleep(0);
-    while (MachTicksToNanoseconds(GetAbsoluteTicks() - start) < kReaderPollIntervalNanoseconds)
-        CpuYield();
-}
-
 void ThreadedStreamBuffer::WaitForReadData(uint64_t end)
 {
     uint32_t spins = 0;
@@ -396,7 +379,7 @@ void ThreadedStreamBuffer::WaitForReadData(uint64_t end)
             spins = 0;
             continue;
         }
-        WaitBeforeNextReadPoll();
+        Thread::Sleep(0);
         if (spins < m_SpinCount)
         {
             ++spins;
