@@ -34,10 +34,10 @@ namespace TarvoEngine::Events
         // anything else raises ArgumentException naming both types. Every
         // argument of every call is checked: an argument of exactly the
         // parameter's class passes inline.
-        static void CheckArgumentType(const Ref<ScriptObject>& value, const ScriptClass* type)
+        static void CheckArgumentType(ScriptObject* value, const ScriptClass* type)
         {
-            if (!value.IsNull() && value->GetClass() != type)
-                CheckArgumentTypeOfOtherClass(value, type);
+            if (value != nullptr && value->GetClass() != type)
+                CheckArgumentTypeOfOtherClass(Ref<ScriptObject>::FromObject(value), type);
         }
 
     protected:
@@ -94,11 +94,18 @@ namespace TarvoEngine::Events
             {
                 if (args.IsNull())
                     RaiseNullReferenceException();
-                if (args->GetLength() != kParameterCount)
+                const ObjectArray& array = *args;
+                if (array.GetLength() != kParameterCount)
                     RaiseWrongArgumentCount(kParameterCount);
-                CheckArguments(args, std::index_sequence_for<T...>());
+                // Every listener of every invocation runs this: each argument
+                // is read from the array once, as the object itself (a Ref
+                // notes its slot when made), then checked and passed. Nothing
+                // between the check and the call runs script code, and the
+                // array keeps the objects alive.
+                const Arguments values = ReadArguments(array, std::index_sequence_for<T...>());
+                CheckArguments(values, std::index_sequence_for<T...>());
                 if (IsTargetAlive(m_Delegate))
-                    InvokeUnpacked(args, std::index_sequence_for<T...>());
+                    InvokeUnpacked(values, std::index_sequence_for<T...>());
             }
         }
 
@@ -115,29 +122,37 @@ namespace TarvoEngine::Events
         }
 
     protected:
+        using Arguments = std::array<ScriptObject*, (kParameterCount > 0 ? kParameterCount : 1)>;
+
         template<size_t... I>
-        void CheckArguments(const Ref<ObjectArray>& args, std::index_sequence<I...>)
+        static Arguments ReadArguments(const ObjectArray& array, std::index_sequence<I...>)
+        {
+            return Arguments{ array.GetObjectAt(static_cast<int64_t>(I))... };
+        }
+
+        template<size_t... I>
+        void CheckArguments(const Arguments& values, std::index_sequence<I...>)
         {
             // Read from the call's class once: every invocation checks every
             // argument against them.
             if (m_ParameterClasses[0] == nullptr)
                 ((m_ParameterClasses[I] = ParameterClassFor(GetClass(), static_cast<int32_t>(I), ScriptTypeTraits<T>::Class())), ...);
-            (CheckArgumentType(args->Get(I), m_ParameterClasses[I]), ...);
+            (CheckArgumentType(values[I], m_ParameterClasses[I]), ...);
         }
 
         template<class V>
-        static V ArgumentAs(const Ref<ScriptObject>& value)
+        static V ArgumentAs(ScriptObject* value)
         {
             if constexpr (requires { V::FromObject(nullptr); })
-                return V::FromObject(value.GetObject());
+                return V::FromObject(value);
             else
-                return Unbox<V>(value);
+                return Unbox<V>(Ref<ScriptObject>::FromObject(value));
         }
 
         template<size_t... I>
-        void InvokeUnpacked(const Ref<ObjectArray>& args, std::index_sequence<I...>)
+        void InvokeUnpacked(const Arguments& values, std::index_sequence<I...>)
         {
-            m_Delegate->Invoke(ArgumentAs<T>(args->Get(I))...);
+            m_Delegate->Invoke(ArgumentAs<T>(values[I])...);
         }
 
     private:
