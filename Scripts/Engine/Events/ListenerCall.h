@@ -41,6 +41,10 @@ namespace TarvoEngine::Events
         }
 
     protected:
+        // False when IsTargetAlive (action) is true whatever happens later:
+        // the target is null or no engine object. A delegate's target never
+        // changes.
+        static bool TargetCanDie(const Ref<Delegate>& action);
         // The checks of the (target, method) constructor: ArgumentNullException
         // for a null target, then for a null method.
         static void CheckTargetAndMethod(const Ref<ScriptObject>& target, const Ref<MethodInfo>& method);
@@ -73,6 +77,7 @@ namespace TarvoEngine::Events
         {
             CheckTargetAndMethod(target, method);
             m_Delegate = Ref<Action>::FromObject(CreateAction(ActionClassFor(GetClass(), Action::StaticClass()), target, method).GetObject());
+            m_TargetCanDie = TargetCanDie(m_Delegate);
         }
         void Ctor(const Ref<Action>& action)
         {
@@ -81,13 +86,14 @@ namespace TarvoEngine::Events
                 CombineAtomically(m_Delegate, action);
             else
                 m_Delegate = action;
+            m_TargetCanDie = TargetCanDie(m_Delegate);
         }
 
         void InvokeWithArguments(const Ref<ObjectArray>& args) override
         {
             if constexpr (kParameterCount == 0)
             {
-                if (IsTargetAlive(m_Delegate))
+                if (IsCalledTargetAlive())
                     m_Delegate->Invoke();
             }
             else
@@ -104,7 +110,7 @@ namespace TarvoEngine::Events
                 // array keeps the objects alive.
                 const Arguments values = ReadArguments(array, std::index_sequence_for<T...>());
                 CheckArguments(values, std::index_sequence_for<T...>());
-                if (IsTargetAlive(m_Delegate))
+                if (IsCalledTargetAlive())
                     InvokeUnpacked(values, std::index_sequence_for<T...>());
             }
         }
@@ -122,6 +128,10 @@ namespace TarvoEngine::Events
         }
 
     protected:
+        // IsTargetAlive (m_Delegate), which every call of every invocation
+        // asks: only a target that can die is looked at.
+        bool IsCalledTargetAlive() const { return !m_TargetCanDie || IsTargetAlive(m_Delegate); }
+
         using Arguments = std::array<ScriptObject*, (kParameterCount > 0 ? kParameterCount : 1)>;
 
         template<size_t... I>
@@ -160,6 +170,9 @@ namespace TarvoEngine::Events
         // The classes CheckArguments checks against; null until the first
         // invocation with arguments.
         std::array<const ScriptClass*, (kParameterCount > 0 ? kParameterCount : 1)> m_ParameterClasses{};
+        // Set by the constructors, which alone set m_Delegate: false when its
+        // target is alive whatever happens later (TargetCanDie).
+        bool m_TargetCanDie = true;
     };
 
     // A one-parameter call that always passes its stored argument.

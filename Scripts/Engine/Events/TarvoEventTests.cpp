@@ -206,6 +206,14 @@ namespace EventTests
             intCall->InvokeWithArguments(args({ AsObject(3) }));
             EXPECT_EQ(alive ? (Calls_{ "R.TakeString(null)", "R.TakeInt(3)" }) : Calls_{}, Calls());
         }
+        // A target that dies after its call was made is skipped from then on.
+        Calls().clear();
+        Ref<Receiver> dying = NewReceiver('D');
+        Ref<ListenerCall> dyingCall = New<DelegateListenerCall<int32_t>>(dying, takeInt);
+        dyingCall->InvokeWithArguments(args({ AsObject(5) }));
+        dying->nativePtr = 0;
+        dyingCall->InvokeWithArguments(args({ AsObject(6) }));
+        EXPECT_EQ((Calls_{ "D.TakeInt(5)" }), Calls());
         // A target that is no engine object is always called.
         Calls().clear();
         New<DelegateListenerCall<int32_t>>(New<Plain>(), MethodOf(Plain::StaticClass(), "TakeInt"))->InvokeWithArguments(args({ AsObject(4) }));
