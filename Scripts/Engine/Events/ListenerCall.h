@@ -156,7 +156,16 @@ namespace TarvoEngine::Events
             if constexpr (requires { V::FromObject(nullptr); })
                 return V::FromObject(value);
             else
+            {
+                // A box of exactly V's class, what an event's own arguments
+                // are, is read in place: every listener of every invocation
+                // unboxes. Unbox takes the rest (null, an enum and its
+                // underlying type, a wrong class) by its rules.
+                static const ScriptClass* const s_Class = ScriptTypeTraits<V>::Class();
+                if (value != nullptr && value->GetClass() == s_Class)
+                    return reinterpret_cast<Box<V>*>(value)->GetValue();
                 return Unbox<V>(Ref<ScriptObject>::FromObject(value));
+            }
         }
 
         template<size_t... I>

@@ -211,9 +211,13 @@ namespace EventTests
         Ref<Receiver> dying = NewReceiver('D');
         Ref<ListenerCall> dyingCall = New<DelegateListenerCall<int32_t>>(dying, takeInt);
         dyingCall->InvokeWithArguments(args({ AsObject(5) }));
+        // An int parameter also takes a box of an enum over int, by the
+        // unboxing rule; a null element is the null-reference error.
+        dyingCall->InvokeWithArguments(args({ AsObject(ListenerArgumentMode::Int) }));
+        EXPECT_TRUE(Raises<NullReferenceException>([&] { dyingCall->InvokeWithArguments(args({ Ref<ScriptObject>() })); }));
         dying->nativePtr = 0;
         dyingCall->InvokeWithArguments(args({ AsObject(6) }));
-        EXPECT_EQ((Calls_{ "D.TakeInt(5)" }), Calls());
+        EXPECT_EQ((Calls_{ "D.TakeInt(5)", "D.TakeInt(3)" }), Calls());
         // A target that is no engine object is always called.
         Calls().clear();
         New<DelegateListenerCall<int32_t>>(New<Plain>(), MethodOf(Plain::StaticClass(), "TakeInt"))->InvokeWithArguments(args({ AsObject(4) }));
