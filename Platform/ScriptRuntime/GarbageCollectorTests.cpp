@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <atomic>
 #include <sched.h>
+#include <vector>
 #include "Platform/ScriptRuntime/FreedMemoryTraps.h"
 #include "Platform/ScriptRuntime/HeapVerifier.h"
 #include "Platform/ScriptRuntime/ScriptHeap.h"
@@ -164,6 +166,60 @@ namespace
             EXPECT_EQ(0, dirty) << "round " << round;
             FullGarbageCollectExact();
         }
+        SetFreedMemoryTraps(traps);
+    }
+
+    // After a sweep, allocation takes exactly the freed slots of the pages
+    // the survivors keep before any fresh memory. Three fresh pages of 51
+    // slots (1,280 bytes each) are filled, and slots are freed at both ends
+    // of eight-slot words, in the middle of one, and in the last three slots
+    // that no whole word covers.
+    TEST_F(ScriptRuntimeTest, Heap_AfterASweepFreedSlotsAreTakenBeforeFreshMemory)
+    {
+        const bool traps = AreFreedMemoryTrapsEnabled();
+        SetFreedMemoryTraps(false);
+        constexpr size_t kLength = 1200;
+        constexpr size_t kSlotsPerPage = ScriptHeap::kPageSize / 1280;
+        std::vector<ScriptHandle> kept;
+        // Fills the size class's pages until a fresh one is started: every
+        // object from then on has the slot its allocation order gives it.
+        const size_t pagesBefore = ScriptHeap::GetPageCount();
+        while (ScriptHeap::GetPageCount() == pagesBefore)
+            kept.push_back(Root(Array<uint8_t>::New(kLength)));
+        std::vector<ScriptHandle> fresh = { kept.back() };
+        kept.pop_back();
+        ASSERT_EQ(1280u, ScriptHeap::GetSlotSize(GetHandleTarget(fresh[0])));
+        while (fresh.size() < 3 * kSlotsPerPage)
+            fresh.push_back(Root(Array<uint8_t>::New(kLength)));
+        std::vector<const void*> freed;
+        for (size_t i = 0; i < fresh.size(); ++i)
+        {
+            const size_t slot = i % kSlotsPerPage;
+            if (slot == 0 || slot == 7 || slot == 8 || slot == 20 || slot == 47 || slot == 48 || slot == kSlotsPerPage - 1)
+            {
+                freed.push_back(GetHandleTarget(fresh[i]));
+                FreeHandle(fresh[i]);
+                fresh[i] = kNoScriptHandle;
+            }
+        }
+        FullGarbageCollectExact();
+        const size_t pagesAfterSweep = ScriptHeap::GetPageCount();
+        std::vector<const void*> taken;
+        for (size_t i = 0; i < freed.size(); ++i)
+        {
+            const ScriptHandle handle = Root(Array<uint8_t>::New(kLength));
+            taken.push_back(GetHandleTarget(handle));
+            kept.push_back(handle);
+        }
+        EXPECT_EQ(pagesAfterSweep, ScriptHeap::GetPageCount());
+        std::sort(freed.begin(), freed.end());
+        std::sort(taken.begin(), taken.end());
+        EXPECT_EQ(freed, taken);
+        for (ScriptHandle handle : kept)
+            FreeHandle(handle);
+        for (ScriptHandle handle : fresh)
+            if (handle != kNoScriptHandle)
+                FreeHandle(handle);
         SetFreedMemoryTraps(traps);
     }
 

@@ -294,6 +294,17 @@ namespace
         DeleteWithLabel(run, kMemGarbageCollector);
     }
 
+    // The flags of eight slots at once (flag arrays are padded with zeros).
+    constexpr uint64_t kEachByte = 0x0101010101010101ull;
+    uint32_t FlagWordCount(const PageRun& run) { return (run.slotCount + 7) / 8; }
+    uint64_t LoadFlagWord(const PageRun& run, uint32_t word)
+    {
+        uint64_t flags;
+        memcpy(&flags, run.flags + word * 8, sizeof(flags));
+        return flags;
+    }
+    void StoreFlagWord(PageRun& run, uint32_t word, uint64_t flags) { memcpy(run.flags + word * 8, &flags, sizeof(flags)); }
+
     __attribute__((always_inline)) inline char* TakeSlot(PageRun& run, uint32_t slot, uint8_t sweepWork)
     {
         run.flags[slot] = static_cast<uint8_t>(kSlotAllocated | (sweepWork << 4));
@@ -303,11 +314,33 @@ namespace
         return memory;
     }
 
+    // The first free slot (flag byte zero) at or above cursor, or the slot
+    // count. After a sweep the survivors hold most slots of a page, so they
+    // are passed eight flags at a time: the lowest zero byte of a word is its
+    // lowest byte whose top bit survives (x - 1...1) & ~x & 8...8 (the
+    // borrows reach only bytes above a zero one). The flags past the last
+    // whole word go one by one.
+    uint32_t FirstFreeSlotFrom(const PageRun& run, uint32_t cursor)
+    {
+        for (; cursor + 8 <= run.slotCount; cursor += 8)
+        {
+            uint64_t flags;
+            memcpy(&flags, run.flags + cursor, sizeof(flags));
+            if (const uint64_t zeroBytes = (flags - kEachByte) & ~flags & (kEachByte << 7))
+                return cursor + static_cast<uint32_t>(__builtin_ctzll(zeroBytes)) / 8;
+        }
+        while (cursor < run.slotCount && run.flags[cursor] != 0)
+            ++cursor;
+        return cursor;
+    }
+
     // The first free slot at or above the page's cursor, null when none is.
     __attribute__((always_inline)) inline char* TakeFreeSlot(PageRun& run, uint8_t sweepWork)
     {
-        while (run.freeCursor < run.slotCount && run.flags[run.freeCursor] != 0)
-            ++run.freeCursor;
+        // Most takes find the cursor's own slot free: a fresh page, or a run
+        // of slots the sweep freed.
+        if (run.freeCursor < run.slotCount && run.flags[run.freeCursor] != 0)
+            run.freeCursor = FirstFreeSlotFrom(run, run.freeCursor + 1);
         return run.freeCursor < run.slotCount ? TakeSlot(run, run.freeCursor++, sweepWork) : nullptr;
     }
 
@@ -443,17 +476,6 @@ namespace
     }
 
     bool IsEmpty(const PageRun& run) { return run.liveCount == 0 && run.quarantinedCount == 0; }
-
-    // The flags of eight slots at once (flag arrays are padded with zeros).
-    constexpr uint64_t kEachByte = 0x0101010101010101ull;
-    uint32_t FlagWordCount(const PageRun& run) { return (run.slotCount + 7) / 8; }
-    uint64_t LoadFlagWord(const PageRun& run, uint32_t word)
-    {
-        uint64_t flags;
-        memcpy(&flags, run.flags + word * 8, sizeof(flags));
-        return flags;
-    }
-    void StoreFlagWord(PageRun& run, uint32_t word, uint64_t flags) { memcpy(run.flags + word * 8, &flags, sizeof(flags)); }
 
     // Calls visit for each object whose flags under mask are exactly the
     // given ones (flags include kSlotAllocated), skipping words without it.
@@ -596,24 +618,26 @@ namespace
     }
 }
 
-namespace ScriptHeap
+namespace
 {
-    void* Allocate(size_t size, uint8_t sweepWork)
+    // The slot at the cursor of the thread's run is taken (or there is no
+    // run): the run past its cursor, then the shared pages.
+    __attribute__((noinline)) void* AllocateSmallPastCursor(int32_t sizeClass, uint8_t sweepWork)
     {
-        if (size <= kLargestClass)
-        {
-            const int32_t sizeClass = kSizeClassTable.ofGranule[(size + 15) / 16];
-            ThreadRuns& mine = t_Runs;
-            if (PageRun* run = mine.runs[sizeClass])
-                if (char* memory = TakeFreeSlot(*run, sweepWork))
-                {
-                    NoteBytesTaken(mine, run->slotSize);
-                    return memory;
-                }
-            HeapState& state = State();
-            ScopedMutexLock lock(state.mutex);
-            return RefillRun(state, sizeClass, sweepWork);
-        }
+        ThreadRuns& mine = t_Runs;
+        if (PageRun* run = mine.runs[sizeClass])
+            if (char* memory = TakeFreeSlot(*run, sweepWork))
+            {
+                NoteBytesTaken(mine, run->slotSize);
+                return memory;
+            }
+        HeapState& state = State();
+        ScopedMutexLock lock(state.mutex);
+        return RefillRun(state, sizeClass, sweepWork);
+    }
+
+    __attribute__((noinline)) void* AllocateLarge(size_t size, uint8_t sweepWork)
+    {
         if (size > (size_t(1) << 40))
             return nullptr;
         HeapState& state = State();
@@ -625,6 +649,30 @@ namespace ScriptHeap
         state.bytesInUse += run->slotSize;
         state.bytesSinceSweep += run->slotSize;
         return TakeSlot(*run, 0, sweepWork);
+    }
+}
+
+namespace ScriptHeap
+{
+    void* Allocate(size_t size, uint8_t sweepWork)
+    {
+        // Every script object comes through here: the free slot at the
+        // cursor of the thread's own run is taken inline, and every other
+        // path stays out of line so that this one saves no registers.
+        if (__builtin_expect(size <= kLargestClass, 1))
+        {
+            const int32_t sizeClass = kSizeClassTable.ofGranule[(size + 15) / 16];
+            ThreadRuns& mine = t_Runs;
+            PageRun* run = mine.runs[sizeClass];
+            if (__builtin_expect(run != nullptr && run->freeCursor < run->slotCount && run->flags[run->freeCursor] == 0, 1))
+            {
+                char* memory = TakeSlot(*run, run->freeCursor++, sweepWork);
+                NoteBytesTaken(mine, run->slotSize);
+                return memory;
+            }
+            return AllocateSmallPastCursor(sizeClass, sweepWork);
+        }
+        return AllocateLarge(size, sweepWork);
     }
 
     ScriptObject* FindObject(const void* address)

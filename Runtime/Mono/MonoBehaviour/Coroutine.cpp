@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoBehaviour/Coroutine.h"
 #include <cmath>
 #include <cstring>
+#include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
@@ -135,22 +136,24 @@ bool Coroutine::InvokeMoveNext(bool* threw)
     bool result = false;
     intptr_t resultAddress = reinterpret_cast<intptr_t>(&result);
     void* arguments[] = { GetEnumerator(), &resultAddress };
-    ScriptingObjectPtr exception = nullptr;
-    Scripting::InvokeMethod(GetEngineScriptClasses().Method(kEngineScript_SetupCoroutine_InvokeMoveNext), nullptr, arguments, 2, &exception, false);
+    // Every step of every coroutine makes this call and the one for Current:
+    // straight to the runtime's invoker, as the arguments need no converting.
+    ScriptObject* exception = nullptr;
+    ScriptRuntime::InvokeMethod(GetEngineScriptClasses().Method(kEngineScript_SetupCoroutine_InvokeMoveNext), nullptr, arguments, &exception);
     *threw = exception != nullptr;
     if (exception == nullptr)
         return result;
-    Scripting::LogException(exception, OwnerInstanceID(*this));
+    Scripting::LogException(ToScriptingObject(exception), OwnerInstanceID(*this));
     return false;
 }
 
 bool Coroutine::ProcessCurrent()
 {
-    ScriptingObjectPtr exception = nullptr;
-    ScriptingObjectPtr value = Scripting::InvokeMethod(m_Current.method, GetEnumerator(), nullptr, 0, &exception, false);
+    ScriptObject* exception = nullptr;
+    const ScriptingObjectPtr value = ToScriptingObject(ScriptRuntime::InvokeMethod(m_Current.method, GetEnumerator(), nullptr, &exception));
     if (exception != nullptr)
     {
-        Scripting::LogException(exception, OwnerInstanceID(*this));
+        Scripting::LogException(ToScriptingObject(exception), OwnerInstanceID(*this));
         return false;
     }
     if (value == nullptr)

@@ -7,17 +7,33 @@
 
 namespace TarvoEngine::Events
 {
+    namespace
+    {
+        // The delegate's target when it is an engine object, else null.
+        Ref<Object> EngineObjectTarget(const Ref<Delegate>& action)
+        {
+            const Ref<ScriptObject> target = action->get_Target();
+            // A class without a null rule is no engine object (every Object
+            // class carries one, as the null rule of Refs needs): such a
+            // target (a closure, a plain script object) is alive without the
+            // type test.
+            if (target.IsNull() || target->GetClass()->isAlive == nullptr || !Is<Object>(target))
+                return Ref<Object>();
+            return Ref<Object>::FromObject(target.GetObject());
+        }
+    }
+
     bool ListenerCall::IsTargetAlive(const Ref<Delegate>& action)
     {
         if (action.IsNull())
             RaiseNullReferenceException();
-        const Ref<ScriptObject> target = action->get_Target();
-        // A class without a null rule is no engine object (every Object
-        // class carries one, as the null rule of Refs needs): such a target
-        // (a closure, a plain script object) is alive without the type test.
-        if (target.IsNull() || target->GetClass()->isAlive == nullptr || !Is<Object>(target))
-            return true;
-        return Object::op_Implicit(Ref<Object>::FromObject(target.GetObject()));
+        const Ref<Object> target = EngineObjectTarget(action);
+        return target.IsNull() || Object::op_Implicit(target);
+    }
+
+    bool ListenerCall::TargetCanDie(const Ref<Delegate>& action)
+    {
+        return action.IsNull() || !EngineObjectTarget(action).IsNull();
     }
 
     void ListenerCall::CheckArgumentTypeOfOtherClass(const Ref<ScriptObject>& value, const ScriptClass* type)

@@ -34,13 +34,17 @@ namespace TarvoEngine::Events
         // anything else raises ArgumentException naming both types. Every
         // argument of every call is checked: an argument of exactly the
         // parameter's class passes inline.
-        static void CheckArgumentType(const Ref<ScriptObject>& value, const ScriptClass* type)
+        static void CheckArgumentType(ScriptObject* value, const ScriptClass* type)
         {
-            if (!value.IsNull() && value->GetClass() != type)
-                CheckArgumentTypeOfOtherClass(value, type);
+            if (value != nullptr && value->GetClass() != type)
+                CheckArgumentTypeOfOtherClass(Ref<ScriptObject>::FromObject(value), type);
         }
 
     protected:
+        // False when IsTargetAlive (action) is true whatever happens later:
+        // the target is null or no engine object. A delegate's target never
+        // changes.
+        static bool TargetCanDie(const Ref<Delegate>& action);
         // The checks of the (target, method) constructor: ArgumentNullException
         // for a null target, then for a null method.
         static void CheckTargetAndMethod(const Ref<ScriptObject>& target, const Ref<MethodInfo>& method);
@@ -73,6 +77,7 @@ namespace TarvoEngine::Events
         {
             CheckTargetAndMethod(target, method);
             m_Delegate = Ref<Action>::FromObject(CreateAction(ActionClassFor(GetClass(), Action::StaticClass()), target, method).GetObject());
+            m_TargetCanDie = TargetCanDie(m_Delegate);
         }
         void Ctor(const Ref<Action>& action)
         {
@@ -81,24 +86,32 @@ namespace TarvoEngine::Events
                 CombineAtomically(m_Delegate, action);
             else
                 m_Delegate = action;
+            m_TargetCanDie = TargetCanDie(m_Delegate);
         }
 
         void InvokeWithArguments(const Ref<ObjectArray>& args) override
         {
             if constexpr (kParameterCount == 0)
             {
-                if (IsTargetAlive(m_Delegate))
+                if (IsCalledTargetAlive())
                     m_Delegate->Invoke();
             }
             else
             {
                 if (args.IsNull())
                     RaiseNullReferenceException();
-                if (args->GetLength() != kParameterCount)
+                const ObjectArray& array = *args;
+                if (array.GetLength() != kParameterCount)
                     RaiseWrongArgumentCount(kParameterCount);
-                CheckArguments(args, std::index_sequence_for<T...>());
-                if (IsTargetAlive(m_Delegate))
-                    InvokeUnpacked(args, std::index_sequence_for<T...>());
+                // Every listener of every invocation runs this: each argument
+                // is read from the array once, as the object itself (a Ref
+                // notes its slot when made), then checked and passed. Nothing
+                // between the check and the call runs script code, and the
+                // array keeps the objects alive.
+                const Arguments values = ReadArguments(array, std::index_sequence_for<T...>());
+                CheckArguments(values, std::index_sequence_for<T...>());
+                if (IsCalledTargetAlive())
+                    InvokeUnpacked(values, std::index_sequence_for<T...>());
             }
         }
 
@@ -115,29 +128,50 @@ namespace TarvoEngine::Events
         }
 
     protected:
+        // IsTargetAlive (m_Delegate), which every call of every invocation
+        // asks: only a target that can die is looked at.
+        bool IsCalledTargetAlive() const { return !m_TargetCanDie || IsTargetAlive(m_Delegate); }
+
+        using Arguments = std::array<ScriptObject*, (kParameterCount > 0 ? kParameterCount : 1)>;
+
         template<size_t... I>
-        void CheckArguments(const Ref<ObjectArray>& args, std::index_sequence<I...>)
+        static Arguments ReadArguments(const ObjectArray& array, std::index_sequence<I...>)
+        {
+            return Arguments{ array.GetObjectAt(static_cast<int64_t>(I))... };
+        }
+
+        template<size_t... I>
+        void CheckArguments(const Arguments& values, std::index_sequence<I...>)
         {
             // Read from the call's class once: every invocation checks every
             // argument against them.
             if (m_ParameterClasses[0] == nullptr)
                 ((m_ParameterClasses[I] = ParameterClassFor(GetClass(), static_cast<int32_t>(I), ScriptTypeTraits<T>::Class())), ...);
-            (CheckArgumentType(args->Get(I), m_ParameterClasses[I]), ...);
+            (CheckArgumentType(values[I], m_ParameterClasses[I]), ...);
         }
 
         template<class V>
-        static V ArgumentAs(const Ref<ScriptObject>& value)
+        static V ArgumentAs(ScriptObject* value)
         {
             if constexpr (requires { V::FromObject(nullptr); })
-                return V::FromObject(value.GetObject());
+                return V::FromObject(value);
             else
-                return Unbox<V>(value);
+            {
+                // A box of exactly V's class, what an event's own arguments
+                // are, is read in place: every listener of every invocation
+                // unboxes. Unbox takes the rest (null, an enum and its
+                // underlying type, a wrong class) by its rules.
+                static const ScriptClass* const s_Class = ScriptTypeTraits<V>::Class();
+                if (value != nullptr && value->GetClass() == s_Class)
+                    return reinterpret_cast<Box<V>*>(value)->GetValue();
+                return Unbox<V>(Ref<ScriptObject>::FromObject(value));
+            }
         }
 
         template<size_t... I>
-        void InvokeUnpacked(const Ref<ObjectArray>& args, std::index_sequence<I...>)
+        void InvokeUnpacked(const Arguments& values, std::index_sequence<I...>)
         {
-            m_Delegate->Invoke(ArgumentAs<T>(args->Get(I))...);
+            m_Delegate->Invoke(ArgumentAs<T>(values[I])...);
         }
 
     private:
@@ -145,6 +179,9 @@ namespace TarvoEngine::Events
         // The classes CheckArguments checks against; null until the first
         // invocation with arguments.
         std::array<const ScriptClass*, (kParameterCount > 0 ? kParameterCount : 1)> m_ParameterClasses{};
+        // Set by the constructors, which alone set m_Delegate: false when its
+        // target is alive whatever happens later (TargetCanDie).
+        bool m_TargetCanDie = true;
     };
 
     // A one-parameter call that always passes its stored argument.

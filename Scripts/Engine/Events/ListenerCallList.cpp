@@ -46,9 +46,11 @@ namespace TarvoEngine::Events
             executionSnapshot->AddRange(runtimeCalls);
             needsUpdate = false;
         }
-        // The count is read again at every step: a nested invocation may
-        // have rebuilt the snapshot in place.
-        for (int32_t i = 0; i < executionSnapshot->get_Count(); ++i)
-            executionSnapshot->get_Item(i)->InvokeWithArguments(args);
+        // The snapshot list is set once, at construction, so it is reached
+        // once. Its count is read again at every step: a nested invocation
+        // may have rebuilt the snapshot in place.
+        Calls& snapshot = *executionSnapshot;
+        for (int32_t i = 0; i < snapshot.GetCount(); ++i)
+            snapshot.get_Item(i)->InvokeWithArguments(args);
     }
 }

@@ -206,6 +206,18 @@ namespace EventTests
             intCall->InvokeWithArguments(args({ AsObject(3) }));
             EXPECT_EQ(alive ? (Calls_{ "R.TakeString(null)", "R.TakeInt(3)" }) : Calls_{}, Calls());
         }
+        // A target that dies after its call was made is skipped from then on.
+        Calls().clear();
+        Ref<Receiver> dying = NewReceiver('D');
+        Ref<ListenerCall> dyingCall = New<DelegateListenerCall<int32_t>>(dying, takeInt);
+        dyingCall->InvokeWithArguments(args({ AsObject(5) }));
+        // An int parameter also takes a box of an enum over int, by the
+        // unboxing rule; a null element is the null-reference error.
+        dyingCall->InvokeWithArguments(args({ AsObject(ListenerArgumentMode::Int) }));
+        EXPECT_TRUE(Raises<NullReferenceException>([&] { dyingCall->InvokeWithArguments(args({ Ref<ScriptObject>() })); }));
+        dying->nativePtr = 0;
+        dyingCall->InvokeWithArguments(args({ AsObject(6) }));
+        EXPECT_EQ((Calls_{ "D.TakeInt(5)", "D.TakeInt(3)" }), Calls());
         // A target that is no engine object is always called.
         Calls().clear();
         New<DelegateListenerCall<int32_t>>(New<Plain>(), MethodOf(Plain::StaticClass(), "TakeInt"))->InvokeWithArguments(args({ AsObject(4) }));

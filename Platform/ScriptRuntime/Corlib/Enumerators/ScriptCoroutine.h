@@ -104,7 +104,9 @@ private:
 
 inline void ScriptCoroutinePromise::Yield(ScriptObject* value)
 {
-    StoreScriptReference(m_Enumerator->m_Current.GetSlot(), value);
+    // The body runs only inside its enumerator's MoveNext, which reaching the
+    // enumerator already checked the thread for: every step yields here.
+    StoreScriptReference(m_Enumerator.AccessOnCheckedThread()->m_Current.GetSlot(), value);
 }
 
 namespace ScriptCoroutines
