@@ -33,6 +33,7 @@
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/Quaternion.h"
 #include "Scripts/Engine/Math/Vector3.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -230,7 +231,7 @@ const char* const kPairs[][2] = { { "ScriptFieldStreamedRead", "MemcpyFieldBytes
     { "ScriptFieldSafeRead", "ScriptFieldStreamedRead" }, { "ScriptFieldSafeRead", "NativeStructSafeRead" } };
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ScriptFieldBenchmarks)
 {
     RegisterMonoManagerClass();
     RegisterScriptAssetClasses();
