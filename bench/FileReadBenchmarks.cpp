@@ -27,7 +27,7 @@ const uint64_t kChunk = 64 * 1024;
 const int kRequestsInFlight = 4;
 
 std::vector<char> gSource;  // the bytes of the file, for memcpy
-std::vector<char> gChunk(kChunk);
+std::vector<char> gChunk;  // kChunk bytes, made by the entry
 std::string gFileReadPath;
 MemoryFileData* gMemoryData = nullptr;
 
@@ -143,6 +143,7 @@ bool MakeSourceFile()
 
 TARVO_BENCHMARK_PROGRAM(FileReadBenchmarks)
 {
+    gChunk.resize(kChunk);
     StartBenchmarkEngine(argc, argv);
     InitializeFileSystem();
     CreateAsyncReadManager();
