@@ -90,10 +90,5 @@ TARVO_BENCHMARK_PROGRAM(SceneCullingBenchmarks)
     BENCHMARK(BM_SceneCullingJobs)->Args({10000, 1})->Args({10000, 8})->Args({100000, 1})->Args({100000, 8})->UseRealTime();
     BENCHMARK(BM_SingleThreadLayerAndFrustum)->Arg(10000)->Arg(100000)->UseRealTime();
     StartBenchmarkEngine(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv);
 }
