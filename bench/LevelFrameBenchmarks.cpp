@@ -45,6 +45,7 @@ using namespace player_frame;
 using namespace TileMapKit;
 namespace TE = TarvoEngine;
 
+
 // The sprites over the map: which, and its cell.
 const struct
 {
