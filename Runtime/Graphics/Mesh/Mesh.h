@@ -84,7 +84,9 @@ public:
 
     // Vertex channels.
     uint32_t GetVertexCount() const { return GetVertexData().GetVertexCount(); }
-    bool ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extraChannels, const ChannelFormat formats[kVertexChannelCount], const uint32_t streams[kVertexStreamCount], uint32_t rewrittenChannels = 0);
+    // rewrittenChannels and rewrittenValues as VertexData::Resize takes them;
+    // *valuesTaken (when given) tells whether the fresh buffer took the values.
+    bool ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extraChannels, const ChannelFormat formats[kVertexChannelCount], const uint32_t streams[kVertexStreamCount], uint32_t rewrittenChannels = 0, const void* rewrittenValues = nullptr, bool* valuesTaken = nullptr);
     // The two-stream split of skinned and blend-shaped meshes, else the
     // current streams with stream 0 taking whatever the others do not hold.
     void GetStreamLayout(uint32_t streamsOut[kVertexStreamCount]) const;

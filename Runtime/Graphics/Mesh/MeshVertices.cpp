@@ -19,34 +19,6 @@ ChannelFormat FloatChannel(int32_t dimension)
     return ChannelFormat{ kChannelFormatFloat32, uint8_t(dimension) };
 }
 
-template<uint32_t kSize>
-void CopyFixedSizeElements(uint8_t* dest, uint32_t stride, const uint8_t* source, uint32_t count)
-{
-    for (uint32_t i = 0; i < count; ++i, dest += stride, source += kSize)
-        std::memcpy(dest, source, kSize);
-}
-
-// Copies packed elements into a channel of a stream. A channel alone in its
-// stream takes one block copy; the element sizes of the usual formats copy
-// with fixed-size moves the compiler inlines, not a call per vertex.
-void CopyChannelElements(uint8_t* dest, uint32_t stride, const uint8_t* source, uint32_t size, uint32_t count)
-{
-    if (stride == size)
-    {
-        std::memcpy(dest, source, size_t(size) * count);
-        return;
-    }
-    switch (size)
-    {
-    case 4: CopyFixedSizeElements<4>(dest, stride, source, count); return;
-    case 8: CopyFixedSizeElements<8>(dest, stride, source, count); return;
-    case 12: CopyFixedSizeElements<12>(dest, stride, source, count); return;
-    case 16: CopyFixedSizeElements<16>(dest, stride, source, count); return;
-    default: break;
-    }
-    for (uint32_t i = 0; i < count; ++i, dest += stride, source += size)
-        std::memcpy(dest, source, size);
-}
 }
 
 void Mesh::GetStreamLayout(uint32_t streamsOut[kVertexStreamCount]) const
@@ -62,8 +34,10 @@ void Mesh::GetStreamLayout(uint32_t streamsOut[kVertexStreamCount]) const
     streamsOut[0] = kAllVertexChannelsMask & ~(streamsOut[1] | streamsOut[2] | streamsOut[3]);
 }
 
-bool Mesh::ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extraChannels, const ChannelFormat formats[kVertexChannelCount], const uint32_t streams[kVertexStreamCount], uint32_t rewrittenChannels)
+bool Mesh::ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extraChannels, const ChannelFormat formats[kVertexChannelCount], const uint32_t streams[kVertexStreamCount], uint32_t rewrittenChannels, const void* rewrittenValues, bool* valuesTaken)
 {
+    if (valuesTaken != nullptr)
+        *valuesTaken = false;
     const VertexData& current = GetVertexData();
     if (count == current.GetVertexCount() && wantedChannels == current.GetChannelMask() && extraChannels == 0)
         return true;
@@ -74,7 +48,9 @@ bool Mesh::ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extr
         m_StateFlags &= uint8_t(~kVertexColorsSwizzled);
     const uint32_t add = extraChannels | (wantedChannels & ~data.GetChannelMask());
     const uint32_t remove = data.GetChannelMask() & ~wantedChannels & ~extraChannels;
-    data.Resize(count, add, remove, streams, formats, rewrittenChannels);
+    const bool taken = data.Resize(count, add, remove, streams, formats, rewrittenChannels, rewrittenValues);
+    if (valuesTaken != nullptr)
+        *valuesTaken = taken;
     if (!m_SharedData->m_Skin.empty())
         m_SharedData->m_Skin.resize_initialized(count, BoneInfluence{});
     m_StateFlags |= kVerticesChanged;
@@ -133,6 +109,7 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
     formats[kVertexChannelVertex] = kDefaultChannelFormats[kVertexChannelVertex];
     uint32_t streams[kVertexStreamCount];
     GetStreamLayout(streams);
+    bool positionsTaken = false;
     if (count != oldCount)
     {
         // The positions are copied whole below unless they must first be
@@ -140,11 +117,13 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
         const ChannelInfo& current = GetVertexData().GetChannel(kVertexChannelVertex);
         const bool copiedWhole = positions != nullptr
             && (!current.IsValid() || (current.format == formats[kVertexChannelVertex].format && current.dimension == formats[kVertexChannelVertex].dimension));
-        ResizeVertices(count, GetVertexData().GetChannelMask() | 1u, 0, formats, streams, copiedWhole ? 1u : 0u);
+        ResizeVertices(count, GetVertexData().GetChannelMask() | 1u, 0, formats, streams, copiedWhole ? 1u : 0u, copiedWhole ? positions : nullptr, &positionsTaken);
         if (oldCount != 0 && count > oldCount)
             m_SharedData->m_VertexData.FillDefaultValues(oldCount, count - oldCount, GetVertexData().GetChannelMask() & ~1u);
     }
-    SetChannelData(kVertexChannelVertex, formats[kVertexChannelVertex], positions, count);
+    // A fresh buffer took the positions as it was zeroed.
+    if (!positionsTaken)
+        SetChannelData(kVertexChannelVertex, formats[kVertexChannelVertex], positions, count);
     m_SharedData->ClearDerivedBoneArrays();
     m_CollisionData.MarkDirty();
     GeometryChanged(kVerticesChanged);
