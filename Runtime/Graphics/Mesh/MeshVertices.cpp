@@ -5,6 +5,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/PositionBounds.h"
 
 namespace
 {
@@ -13,6 +14,29 @@ namespace
 constexpr uint32_t kSkinnedStream0 = 0x83;
 constexpr uint32_t kSkinnedStream1 = 0x7C;
 constexpr uint32_t kMaxVertexCount = 65535;
+
+// The bounds of positions being copied into a fresh buffer, read from the
+// source block by block right after each is copied (still in cache) rather
+// than from the whole buffer again afterwards.
+class FreshPositionBounds final : public FreshFillObserver
+{
+public:
+    FreshPositionBounds(const Vector3f* positions, uint32_t count) : m_Positions(positions), m_Run(count) {}
+    void BlockWritten(uint32_t first, uint32_t count) override
+    {
+        m_Run.AddBlock(reinterpret_cast<const uint8_t*>(m_Positions + first), sizeof(Vector3f), first, count);
+    }
+    PositionMinMax Finish(uint32_t count) const
+    {
+        PositionMinMax bounds;
+        m_Run.Finish(bounds, m_Positions[count - 1]);
+        return bounds;
+    }
+
+private:
+    const Vector3f* m_Positions;
+    PositionBoundsRun m_Run;
+};
 
 ChannelFormat FloatChannel(int32_t dimension)
 {
@@ -34,7 +58,7 @@ void Mesh::GetStreamLayout(uint32_t streamsOut[kVertexStreamCount]) const
     streamsOut[0] = kAllVertexChannelsMask & ~(streamsOut[1] | streamsOut[2] | streamsOut[3]);
 }
 
-bool Mesh::ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extraChannels, const ChannelFormat formats[kVertexChannelCount], const uint32_t streams[kVertexStreamCount], uint32_t rewrittenChannels, const void* rewrittenValues, bool* valuesTaken)
+bool Mesh::ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extraChannels, const ChannelFormat formats[kVertexChannelCount], const uint32_t streams[kVertexStreamCount], uint32_t rewrittenChannels, const void* rewrittenValues, bool* valuesTaken, FreshFillObserver* observer)
 {
     if (valuesTaken != nullptr)
         *valuesTaken = false;
@@ -48,7 +72,7 @@ bool Mesh::ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extr
         m_StateFlags &= uint8_t(~kVertexColorsSwizzled);
     const uint32_t add = extraChannels | (wantedChannels & ~data.GetChannelMask());
     const uint32_t remove = data.GetChannelMask() & ~wantedChannels & ~extraChannels;
-    const bool taken = data.Resize(count, add, remove, streams, formats, rewrittenChannels, rewrittenValues);
+    const bool taken = data.Resize(count, add, remove, streams, formats, rewrittenChannels, rewrittenValues, observer);
     if (valuesTaken != nullptr)
         *valuesTaken = taken;
     if (!m_SharedData->m_Skin.empty())
@@ -110,6 +134,7 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
     uint32_t streams[kVertexStreamCount];
     GetStreamLayout(streams);
     bool positionsTaken = false;
+    FreshPositionBounds freshBounds(positions, count);
     if (count != oldCount)
     {
         // The positions are copied whole below unless they must first be
@@ -117,7 +142,7 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
         const ChannelInfo& current = GetVertexData().GetChannel(kVertexChannelVertex);
         const bool copiedWhole = positions != nullptr
             && (!current.IsValid() || (current.format == formats[kVertexChannelVertex].format && current.dimension == formats[kVertexChannelVertex].dimension));
-        ResizeVertices(count, GetVertexData().GetChannelMask() | 1u, 0, formats, streams, copiedWhole ? 1u : 0u, copiedWhole ? positions : nullptr, &positionsTaken);
+        ResizeVertices(count, GetVertexData().GetChannelMask() | 1u, 0, formats, streams, copiedWhole ? 1u : 0u, copiedWhole ? positions : nullptr, &positionsTaken, &freshBounds);
         if (oldCount != 0 && count > oldCount)
             m_SharedData->m_VertexData.FillDefaultValues(oldCount, count - oldCount, GetVertexData().GetChannelMask() & ~1u);
     }
@@ -127,7 +152,12 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
     m_SharedData->ClearDerivedBoneArrays();
     m_CollisionData.MarkDirty();
     GeometryChanged(kVerticesChanged);
-    if (count != oldCount)
+    if (positionsTaken)
+    {
+        const PositionMinMax bounds = freshBounds.Finish(count);
+        RecalculateBounds(&bounds);
+    }
+    else if (count != oldCount)
         RecalculateBounds();
 }
 

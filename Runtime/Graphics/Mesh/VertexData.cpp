@@ -58,7 +58,8 @@ void CopyFixedSizeElements(uint8_t* dest, uint32_t stride, const uint8_t* source
 // A fresh buffer is filled this many vertices at a time: zeroing the other
 // channels of a block and copying the rewritten one into it while the
 // block's lines are still in the first-level cache writes each line of a
-// buffer larger than the cache once, not once per pass.
+// buffer larger than the cache once, not once per pass. Even, so that an
+// observer's blocks each start at an even vertex.
 constexpr uint32_t kFreshFillBlockVertices = 256;
 
 // In place for an unchanged layout; zeroed from the old end (or the new
@@ -201,7 +202,7 @@ void VertexData::BuildLayout(uint32_t vertexCount, uint32_t addChannels, uint32_
     UpdatePlainFloatFlag();
 }
 
-bool VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t removeChannels, const uint32_t streamMasks[kVertexStreamCount], const ChannelFormat formats[kVertexChannelCount], uint32_t rewrittenChannels, const void* rewrittenValues)
+bool VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t removeChannels, const uint32_t streamMasks[kVertexStreamCount], const ChannelFormat formats[kVertexChannelCount], uint32_t rewrittenChannels, const void* rewrittenValues, FreshFillObserver* observer)
 {
     const ChannelLayout oldChannels = m_Channels;
     StreamInfo oldStreams[kVertexStreamCount];
@@ -240,7 +241,7 @@ bool VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t rem
             ZeroAllButChannels(rewrittenChannels & m_CurrentChannels);
             return false;
         }
-        FillFreshBuffer(__builtin_ctz(rewrittenChannels & m_CurrentChannels), static_cast<const uint8_t*>(rewrittenValues));
+        FillFreshBuffer(__builtin_ctz(rewrittenChannels & m_CurrentChannels), static_cast<const uint8_t*>(rewrittenValues), observer);
         return true;
     }
     m_Data = AllocateBuffer(m_DataSize);
@@ -294,7 +295,7 @@ void VertexData::ZeroAllButChannels(uint32_t skipChannels)
     ZeroVerticesButChannels(skipChannels, 0, m_VertexCount);
 }
 
-void VertexData::FillFreshBuffer(int32_t channel, const uint8_t* values)
+void VertexData::FillFreshBuffer(int32_t channel, const uint8_t* values, FreshFillObserver* observer)
 {
     ZeroStreamGaps();
     const ChannelDataAndStride dest = GetChannelDataAndStride(channel);
@@ -304,6 +305,8 @@ void VertexData::FillFreshBuffer(int32_t channel, const uint8_t* values)
         const uint32_t count = std::min(kFreshFillBlockVertices, m_VertexCount - first);
         ZeroVerticesButChannels(1u << channel, first, count);
         CopyChannelElements(dest.data + size_t(dest.stride) * first, dest.stride, values + size_t(size) * first, size, count);
+        if (observer != nullptr)
+            observer->BlockWritten(first, count);
     }
 }
 

@@ -42,6 +42,17 @@ struct ChannelDataAndStride
     uint32_t stride;
 };
 
+// Told of each block of vertices a fresh buffer's fill has written, in
+// order, while the block is still in cache.
+class FreshFillObserver
+{
+public:
+    virtual void BlockWritten(uint32_t first, uint32_t count) = 0;
+
+protected:
+    ~FreshFillObserver() = default;
+};
+
 class VertexData
 {
 public:
@@ -61,8 +72,9 @@ public:
     // every other byte of it is zero as usual. With rewrittenValues (packed
     // elements of the one channel rewrittenChannels names, in the channel's
     // new format) such a fresh buffer takes them in the pass that zeroes the
-    // rest, and true says so; false leaves the writing to the caller.
-    bool Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t removeChannels, const uint32_t streamMasks[kVertexStreamCount], const ChannelFormat formats[kVertexChannelCount], uint32_t rewrittenChannels = 0, const void* rewrittenValues = nullptr);
+    // rest, and true says so; false leaves the writing to the caller. The
+    // observer, when given, is told of each block the fill writes.
+    bool Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t removeChannels, const uint32_t streamMasks[kVertexStreamCount], const ChannelFormat formats[kVertexChannelCount], uint32_t rewrittenChannels = 0, const void* rewrittenValues = nullptr, FreshFillObserver* observer = nullptr);
     void Swap(VertexData& other);
     // Frees the bytes, keeping the layout and vertex count: what is left of
     // vertices that live only on the device.
@@ -135,7 +147,7 @@ private:
     void ZeroVerticesButChannels(uint32_t skipChannels, uint32_t first, uint32_t count);
     // A fresh buffer's channel copied from packed values and every other
     // byte zeroed, a block of vertices at a time.
-    void FillFreshBuffer(int32_t channel, const uint8_t* values);
+    void FillFreshBuffer(int32_t channel, const uint8_t* values, FreshFillObserver* observer);
     void FreeData();
     void ResetLayout();
     void UpdatePlainFloatFlag();
