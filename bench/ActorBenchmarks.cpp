@@ -51,6 +51,7 @@
 #include "Scripts/Kits/TileMap/TileMapKitRegistration.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
 #include "bench/Support/BenchmarkPhysicsWorld.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkScriptComponents.h"
 
 namespace
@@ -434,7 +435,7 @@ namespace
         { "SidekickPathStep", "FindPathStaticCalls" } };
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ActorBenchmarks)
 {
     static const RegistrationLists kPhysicsLists = { &NoPhysicsBenchmarkRegistrations, &NoPhysicsBenchmarkRegistrations, &RegisterPhysicsClasses };
     SetRegistrationLists(&kPhysicsLists);

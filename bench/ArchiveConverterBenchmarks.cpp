@@ -10,6 +10,7 @@
 #include <lz4.h>
 #include <string>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Files/Archive/ArchiveStorageConverter.h"
 #include "Runtime/Files/Archive/ArchiveTestBuilders.h"
@@ -18,8 +19,8 @@
 
 namespace
 {
-const size_t kLz4Total = 16 * 1024 * 1024;
-const size_t kLzmaTotal = 4 * 1024 * 1024;
+const size_t kArchiveConverterLz4Total = 16 * 1024 * 1024;
+const size_t kArchiveConverterLzmaTotal = 4 * 1024 * 1024;
 const size_t kBlock = 128 * 1024;
 const char kOutput[] = "mem:/converter-bench.tarvo";
 
@@ -53,7 +54,7 @@ std::vector<uint8_t> HalfCompressibleBytes(size_t size)
     return bytes;
 }
 
-void CountBytes(benchmark::State& state, uint64_t perIteration)
+void CountArchiveConverterBytes(benchmark::State& state, uint64_t perIteration)
 {
     state.counters["MB/s"] = benchmark::Counter(double(state.iterations() * perIteration) / 1e6, benchmark::Counter::kIsRate);
 }
@@ -71,11 +72,11 @@ void Convert(benchmark::State& state, const std::vector<uint8_t>& source, uint64
             state.SkipWithError("conversion failed");
         DeletePathIfExists(core::string(kOutput), false);
     }
-    CountBytes(state, counted);
+    CountArchiveConverterBytes(state, counted);
 }
 
 void ConvertCopyLz4(benchmark::State& state) { Convert(state, gLz4Archive, gLz4Archive.size()); }
-void ConvertRecompressLzma(benchmark::State& state) { Convert(state, gLzmaArchive, kLzmaTotal); }
+void ConvertRecompressLzma(benchmark::State& state) { Convert(state, gLzmaArchive, kArchiveConverterLzmaTotal); }
 
 void MemcpyArchive(benchmark::State& state)
 {
@@ -84,18 +85,18 @@ void MemcpyArchive(benchmark::State& state)
         memcpy(gScratch.data(), gLz4Archive.data(), gLz4Archive.size());
         benchmark::ClobberMemory();
     }
-    CountBytes(state, gLz4Archive.size());
+    CountArchiveConverterBytes(state, gLz4Archive.size());
 }
 
 void Lz4CompressBlocks(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        for (size_t at = 0; at < kLzmaTotal; at += kBlock)
+        for (size_t at = 0; at < kArchiveConverterLzmaTotal; at += kBlock)
             LZ4_compress_default(reinterpret_cast<const char*>(gLzmaData.data() + at), reinterpret_cast<char*>(gScratch.data()), int(kBlock), int(gScratch.size()));
         benchmark::ClobberMemory();
     }
-    CountBytes(state, kLzmaTotal);
+    CountArchiveConverterBytes(state, kArchiveConverterLzmaTotal);
 }
 
 // What recompression cannot avoid: decoding every LZMA block and encoding
@@ -116,47 +117,47 @@ void LzmaDecodeLz4Compress(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     DestroyDecompressor(decompressor, kMemFile);
-    CountBytes(state, kLzmaTotal);
+    CountArchiveConverterBytes(state, kArchiveConverterLzmaTotal);
 }
 
-void PrintRatio(const RatioReporter& reporter, const std::string& measured, const char* reference)
+void PrintArchiveConverterRatio(const RatioReporter& reporter, const std::string& measured, const char* reference)
 {
     double ratio;
     if (reporter.Ratio(measured, std::string(reference) + "/real_time", ratio))
         printf("  %-40s / %-24s %6.2f\n", measured.c_str(), reference, ratio);
 }
 
-bool MakeData()
+bool MakeArchiveConverterData()
 {
     char name[] = "/tmp/TarvoConverterBenchXXXXXX";
     if (mkdtemp(name) == nullptr)
         return false;
     const std::string path = std::string(name) + "/source.tarvo";
-    const bool written = WriteTestArchive(path, { { HalfCompressibleBytes(kLz4Total), kCompressionLz4, kBlock, false } }, { { "CAB-data", 0, kLz4Total, 4 } }, true);
+    const bool written = WriteTestArchive(path, { { HalfCompressibleBytes(kArchiveConverterLz4Total), kCompressionLz4, kBlock, false } }, { { "CAB-data", 0, kArchiveConverterLz4Total, 4 } }, true);
     gLz4Archive = ReadRawBytes(path);
     unlink(path.c_str());
     rmdir(name);
-    gLzmaData = HalfCompressibleBytes(kLzmaTotal);
+    gLzmaData = HalfCompressibleBytes(kArchiveConverterLzmaTotal);
     std::vector<RawTestBlock> blocks;
-    for (size_t at = 0; at < kLzmaTotal; at += kBlock)
+    for (size_t at = 0; at < kArchiveConverterLzmaTotal; at += kBlock)
     {
         blocks.push_back(LzmaBlock(Slice(gLzmaData, at, kBlock), false));
         gLzmaBlocks.push_back(blocks.back().stored);
     }
     gDecoded.resize(kBlock);
-    gLzmaArchive = BuildCurrentArchive(blocks, { { "CAB-data", 0, kLzmaTotal, 4 } });
+    gLzmaArchive = BuildCurrentArchive(blocks, { { "CAB-data", 0, kArchiveConverterLzmaTotal, 4 } });
     gScratch.resize(std::max<size_t>(gLz4Archive.size(), LZ4_compressBound(int(kBlock))));
     return written && !gLz4Archive.empty();
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ArchiveConverterBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     InitializeFileSystem();
     GetFileSystem()->AcquireMemoryFileSystem();
     benchmark::Initialize(&argc, argv);
-    if (!MakeData())
+    if (!MakeArchiveConverterData())
     {
         fprintf(stderr, "could not make the benchmark data\n");
         return 1;
@@ -171,9 +172,9 @@ int main(int argc, char** argv)
     printf("\nRatio of time to the reference (same bytes):\n");
     for (const char* piece : { "1024", "1048576" })
     {
-        PrintRatio(reporter, std::string("ConvertCopyLz4/") + piece + "/real_time", "MemcpyArchive");
-        PrintRatio(reporter, std::string("ConvertRecompressLzma/") + piece + "/real_time", "Lz4CompressBlocks");
-        PrintRatio(reporter, std::string("ConvertRecompressLzma/") + piece + "/real_time", "LzmaDecodeLz4Compress");
+        PrintArchiveConverterRatio(reporter, std::string("ConvertCopyLz4/") + piece + "/real_time", "MemcpyArchive");
+        PrintArchiveConverterRatio(reporter, std::string("ConvertRecompressLzma/") + piece + "/real_time", "Lz4CompressBlocks");
+        PrintArchiveConverterRatio(reporter, std::string("ConvertRecompressLzma/") + piece + "/real_time", "LzmaDecodeLz4Compress");
     }
     benchmark::Shutdown();
     GetFileSystem()->ReleaseMemoryFileSystem();

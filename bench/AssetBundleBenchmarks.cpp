@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/Files/Archive/ArchiveTestSupport.h"
@@ -17,13 +18,13 @@
 namespace
 {
 const size_t kTotal = 64 * 1024 * 1024;
-const size_t kBlock = 128 * 1024;
+const size_t kAssetBundleBlock = 128 * 1024;
 
 std::vector<uint8_t> gSource;
-std::string gArchivePath;
+std::string gAssetBundleArchivePath;
 uint32_t gCrc = 0;
 
-void CountBytes(benchmark::State& state)
+void CountAssetBundleBytes(benchmark::State& state)
 {
     state.counters["MB/s"] = benchmark::Counter(double(state.iterations() * kTotal) / 1e6, benchmark::Counter::kIsRate);
 }
@@ -32,7 +33,7 @@ void ZlibCrc(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(crc32(crc32(0, nullptr, 0), gSource.data(), (uInt)gSource.size()));
-    CountBytes(state);
+    CountAssetBundleBytes(state);
 }
 
 void VerifyCrc(benchmark::State& state)
@@ -41,15 +42,15 @@ void VerifyCrc(benchmark::State& state)
     {
         AssetBundleLoadFromAsyncOperation* operation = AssetBundleLoadFromAsyncOperation::Create("bench.bundle");
         operation->SetExpectedCrc(gCrc);
-        if (operation->OpenArchive(gArchivePath.c_str(), 0) != 0)
+        if (operation->OpenArchive(gAssetBundleArchivePath.c_str(), 0) != 0)
             state.SkipWithError("the CRC check failed");
         operation->Release();
         operation->Release();
     }
-    CountBytes(state);
+    CountAssetBundleBytes(state);
 }
 
-bool MakeData()
+bool MakeAssetBundleData()
 {
     gSource = CompressibleBytes(kTotal);
     gCrc = (uint32_t)crc32(crc32(0, nullptr, 0), gSource.data(), (uInt)gSource.size());
@@ -58,11 +59,11 @@ bool MakeData()
     if (fd < 0)
         return false;
     close(fd);
-    gArchivePath = name;
-    return WriteTestArchive(gArchivePath, { { gSource, kCompressionLz4, kBlock, false } }, { { "CAB-bench", 0, kTotal, 4 } });
+    gAssetBundleArchivePath = name;
+    return WriteTestArchive(gAssetBundleArchivePath, { { gSource, kCompressionLz4, kAssetBundleBlock, false } }, { { "CAB-bench", 0, kTotal, 4 } });
 }
 
-void PrintRatio(const RatioReporter& reporter, const char* measured, const char* reference)
+void PrintAssetBundleRatio(const RatioReporter& reporter, const char* measured, const char* reference)
 {
     double ratio = 0;
     if (reporter.Ratio(std::string(measured) + "/real_time", std::string(reference) + "/real_time", ratio))
@@ -70,13 +71,13 @@ void PrintRatio(const RatioReporter& reporter, const char* measured, const char*
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(AssetBundleBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     InitializeFileSystem();
     CreateAsyncReadManager();
     benchmark::Initialize(&argc, argv);
-    if (!MakeData())
+    if (!MakeAssetBundleData())
     {
         fprintf(stderr, "could not make the benchmark data\n");
         return 1;
@@ -86,10 +87,10 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("\nRatio of time to the reference (same bytes; includes LZ4 decompression):\n");
-    PrintRatio(reporter, "VerifyCrc", "ZlibCrc");
+    PrintAssetBundleRatio(reporter, "VerifyCrc", "ZlibCrc");
     benchmark::Shutdown();
     DestroyAsyncReadManager();
     CleanupFileSystem();
-    unlink(gArchivePath.c_str());
+    unlink(gAssetBundleArchivePath.c_str());
     return 0;
 }

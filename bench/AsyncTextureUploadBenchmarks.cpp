@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/BenchmarkSourceFile.h"
 #include "bench/Support/NoOpGfxDevice.h"
@@ -21,16 +22,16 @@ namespace
 const int kTextureCount = 32;
 const int32_t kSide = 256;
 const uint64_t kTextureBytes = uint64_t(kSide) * kSide * 4;
-const uint64_t kTotal = kTextureBytes * kTextureCount;
+const uint64_t kAsyncTextureUploadTotal = kTextureBytes * kTextureCount;
 // The quality level's buffer setting, in megabytes.
 const int32_t kBufferSizeMB = 4;
 
-std::vector<char> gSource;
+std::vector<char> gAsyncTextureUploadSource;
 std::string gPath;
 
-void CountBytes(benchmark::State& state)
+void CountAsyncTextureUploadBytes(benchmark::State& state)
 {
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kTotal) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kAsyncTextureUploadTotal) / 1e6, benchmark::Counter::kIsRate);
 }
 
 void ManagerUpload(benchmark::State& state)
@@ -60,7 +61,7 @@ void ManagerUpload(benchmark::State& state)
             manager.WaitForNextRead();
         }
     }
-    CountBytes(state);
+    CountAsyncTextureUploadBytes(state);
 }
 
 void PreadLoop(benchmark::State& state)
@@ -77,18 +78,18 @@ void PreadLoop(benchmark::State& state)
         benchmark::DoNotOptimize(buffer.data());
     }
     close(fd);
-    CountBytes(state);
+    CountAsyncTextureUploadBytes(state);
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(AsyncTextureUploadBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     InitializeFileSystem();
     CreateAsyncReadManager();
     GetGraphicsCaps().maxTextureSize = 4096;
     benchmark::Initialize(&argc, argv);
-    if (!WriteBenchmarkSourceFile(kTotal, "/tmp/TarvoAsyncUploadBenchXXXXXX", gSource, gPath))
+    if (!WriteBenchmarkSourceFile(kAsyncTextureUploadTotal, "/tmp/TarvoAsyncUploadBenchXXXXXX", gAsyncTextureUploadSource, gPath))
     {
         fprintf(stderr, "could not make the source file\n");
         return 1;

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Threads/AtomicQueue.h"
 #include "Runtime/Core/Threads/AtomicStack.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include <benchmark/benchmark.h>
 #include <deque>
 #include <vector>
@@ -99,9 +100,11 @@ void BM_MutexDequePushPop(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_AtomicStackPushPop)->ThreadRange(1, 8)->UseRealTime();
-BENCHMARK(BM_MutexVectorPushPop)->ThreadRange(1, 8)->UseRealTime();
-BENCHMARK(BM_AtomicQueuePushPop)->ThreadRange(1, 8)->UseRealTime();
-BENCHMARK(BM_MutexDequePushPop)->ThreadRange(1, 8)->UseRealTime();
-
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_PROGRAM(AtomicBenchmarks)
+{
+    BENCHMARK(BM_AtomicStackPushPop)->ThreadRange(1, 8)->UseRealTime();
+    BENCHMARK(BM_MutexVectorPushPop)->ThreadRange(1, 8)->UseRealTime();
+    BENCHMARK(BM_AtomicQueuePushPop)->ThreadRange(1, 8)->UseRealTime();
+    BENCHMARK(BM_MutexDequePushPop)->ThreadRange(1, 8)->UseRealTime();
+    return RunRegisteredBenchmarks(argc, argv);
+}

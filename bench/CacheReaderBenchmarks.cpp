@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/BenchmarkSourceFile.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
@@ -19,15 +20,15 @@
 
 namespace
 {
-const uint64_t kTotal = 64ull * 1024 * 1024;
+const uint64_t kCacheReaderTotal = 64ull * 1024 * 1024;
 const int64_t kPieceSizes[] = { 4, 4096 };
 const int64_t kCacheSizes[] = { 7168, 256 * 1024 };
 
-std::string gPath;
+std::string gCacheReaderPath;
 
-void CountBytes(benchmark::State& state)
+void CountCacheReaderBytes(benchmark::State& state)
 {
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kTotal) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kCacheReaderTotal) / 1e6, benchmark::Counter::kIsRate);
 }
 
 // Folds a piece into a sum the compiler cannot drop.
@@ -46,19 +47,19 @@ void CachedReaderRead(benchmark::State& state)
     uint32_t sum = 0;
     for (auto _ : state)
     {
-        FileCacherRead cacher(gPath.c_str(), cacheSize);
+        FileCacherRead cacher(gCacheReaderPath.c_str(), cacheSize);
         CachedReader reader;
-        reader.InitRead(cacher, 0, kTotal);
-        for (uint64_t at = 0; at < kTotal; at += piece)
+        reader.InitRead(cacher, 0, kCacheReaderTotal);
+        for (uint64_t at = 0; at < kCacheReaderTotal; at += piece)
         {
             reader.Read(destination.data(), piece);
             sum += Fold(destination.data(), piece);
         }
-        if (reader.End() != kTotal || reader.IsOutOfBounds())
+        if (reader.End() != kCacheReaderTotal || reader.IsOutOfBounds())
             state.SkipWithError("read failed");
     }
     benchmark::DoNotOptimize(sum);
-    CountBytes(state);
+    CountCacheReaderBytes(state);
 }
 
 void PreadMemcpy(benchmark::State& state)
@@ -68,12 +69,12 @@ void PreadMemcpy(benchmark::State& state)
     std::vector<uint8_t> block(cacheSize);
     std::vector<uint8_t> destination(piece);
     uint32_t sum = 0;
-    const int fd = open(gPath.c_str(), O_RDONLY);
+    const int fd = open(gCacheReaderPath.c_str(), O_RDONLY);
     for (auto _ : state)
     {
         uint64_t blockStart = 0;
         uint64_t blockBytes = 0;
-        for (uint64_t at = 0; at < kTotal; at += piece)
+        for (uint64_t at = 0; at < kCacheReaderTotal; at += piece)
         {
             // The pieces divide the total, not always the block: a piece
             // that crosses a block end is copied in two parts.
@@ -99,11 +100,11 @@ void PreadMemcpy(benchmark::State& state)
     }
     close(fd);
     benchmark::DoNotOptimize(sum);
-    CountBytes(state);
+    CountCacheReaderBytes(state);
 }
 
 // Prints each benchmark's time as a ratio to its reference.
-void PrintRatio(const RatioReporter& reporter, const std::string& arguments)
+void PrintCacheReaderRatio(const RatioReporter& reporter, const std::string& arguments)
 {
     double ratio;
     if (reporter.Ratio("CachedReaderRead/" + arguments + "/real_time", "PreadMemcpy/" + arguments + "/real_time", ratio))
@@ -113,11 +114,11 @@ void PrintRatio(const RatioReporter& reporter, const std::string& arguments)
 bool MakeSourceFile()
 {
     std::vector<char> bytes;
-    return WriteBenchmarkSourceFile(kTotal, "/tmp/TarvoCacheReaderBenchXXXXXX", bytes, gPath);
+    return WriteBenchmarkSourceFile(kCacheReaderTotal, "/tmp/TarvoCacheReaderBenchXXXXXX", bytes, gCacheReaderPath);
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(CacheReaderBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     InitializeFileSystem();
@@ -143,10 +144,10 @@ int main(int argc, char** argv)
     printf("\nRatio of time per 64 MB to pread + memcpy:\n");
     for (int64_t piece : kPieceSizes)
         for (int64_t cacheSize : kCacheSizes)
-            PrintRatio(reporter, std::to_string(piece) + "/" + std::to_string(cacheSize));
+            PrintCacheReaderRatio(reporter, std::to_string(piece) + "/" + std::to_string(cacheSize));
     benchmark::Shutdown();
     DestroyAsyncReadManager();
     CleanupFileSystem();
-    unlink(gPath.c_str());
+    unlink(gCacheReaderPath.c_str());
     return 0;
 }

@@ -5,6 +5,7 @@
 // printed at the end.
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkScriptComponents.h"
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
@@ -89,13 +90,13 @@ void NativeWorldToScreenPoint(benchmark::State& state)
     }
 }
 
-const char* const kPairs[][2] = {
+const char* const kCameraScriptPairs[][2] = {
     { "ScriptNearClipPlane", "NativeNearClipPlane" },
     { "ScriptWorldToScreenPoint", "NativeWorldToScreenPoint" },
 };
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(CameraScriptBenchmarks)
 {
     StartScriptComponentBenchmark(argc, argv, "CameraBenchmarks.dll", &RegisterCameraClasses);
     static BenchmarkScreen screen;
@@ -117,7 +118,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("NativeWorldToScreenPoint", NativeWorldToScreenPoint);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintPairs("Ratios (lower is faster):", kPairs);
+    reporter.PrintPairs("Ratios (lower is faster):", kCameraScriptPairs);
     benchmark::Shutdown();
     return 0;
 }

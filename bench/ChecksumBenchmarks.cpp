@@ -5,6 +5,7 @@
 #include <vector>
 #include <zlib.h>
 #include "Runtime/Core/Utilities/CRC32.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -53,7 +54,9 @@ void CRC32(benchmark::State& state) { RunChecksum<EngineCRC>(state); }
 void ZlibCRC32(benchmark::State& state) { RunChecksum<ZlibCRC>(state); }
 }
 
-BENCHMARK(CRC32)->RangeMultiplier(64)->Range(64, 16 << 20);
-BENCHMARK(ZlibCRC32)->RangeMultiplier(64)->Range(64, 16 << 20);
-
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_PROGRAM(ChecksumBenchmarks)
+{
+    BENCHMARK(CRC32)->RangeMultiplier(64)->Range(64, 16 << 20);
+    BENCHMARK(ZlibCRC32)->RangeMultiplier(64)->Range(64, 16 << 20);
+    return RunRegisteredBenchmarks(argc, argv);
+}

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Platform/ScriptRuntime/Corlib/Collections/Dictionary.h"
 #include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
@@ -110,7 +111,7 @@ void FunctionCall(benchmark::State& state)
         benchmark::DoNotOptimize(step());
 }
 
-void PrintRatio(const RatioReporter& reporter, const char* measured, const char* reference)
+void PrintCollectionRatio(const RatioReporter& reporter, const char* measured, const char* reference)
 {
     double ratio;
     if (reporter.Ratio(measured, reference, ratio))
@@ -118,7 +119,7 @@ void PrintRatio(const RatioReporter& reporter, const char* measured, const char*
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(CollectionBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     ScriptRuntime::Initialize("Benchmarks");
@@ -143,9 +144,9 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("Ratios (lower is faster):\n");
-    PrintRatio(reporter, "ScriptListAppendRead", "VectorAppendRead");
-    PrintRatio(reporter, "ScriptDictionaryLookup", "UnorderedMapLookup");
-    PrintRatio(reporter, "CoroutineStep", "FunctionCall");
+    PrintCollectionRatio(reporter, "ScriptListAppendRead", "VectorAppendRead");
+    PrintCollectionRatio(reporter, "ScriptDictionaryLookup", "UnorderedMapLookup");
+    PrintCollectionRatio(reporter, "CoroutineStep", "FunctionCall");
     benchmark::Shutdown();
     return 0;
 }

@@ -26,6 +26,7 @@
 #include "Runtime/Shaders/Passes/SubProgram.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRuntimeShader.h"
 #include "bench/Support/NoOpGfxDevice.h"
 
@@ -163,7 +164,7 @@ void RegisterBenchModules()
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(CommandBufferBenchmarks)
 {
     StartObjectModelBenchmark(argc, argv, nullptr, RegisterBenchModules);
     SetGfxDevice(NewWithLabel<NoOpDevice>(kMemGfxDevice));

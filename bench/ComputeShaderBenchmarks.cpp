@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Shaders/Compute/ComputeShader.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 
 namespace
@@ -60,7 +61,7 @@ void MemcpyValues(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ComputeShaderBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     benchmark::Initialize(&argc, argv);

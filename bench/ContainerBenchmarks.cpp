@@ -1,6 +1,7 @@
 // dynamic_array::push_back beside std::vector::push_back, both starting empty
 // so that growth is part of what is measured.
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <vector>
@@ -26,7 +27,9 @@ void BM_DynamicArrayPushBack(benchmark::State& state) { PushBack<dynamic_array<i
 void BM_StdVectorPushBack(benchmark::State& state) { PushBack<std::vector<int32_t> >(state); }
 }
 
-BENCHMARK(BM_DynamicArrayPushBack)->Arg(16)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_StdVectorPushBack)->Arg(16)->Arg(1024)->Arg(65536);
-
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_PROGRAM(ContainerBenchmarks)
+{
+    BENCHMARK(BM_DynamicArrayPushBack)->Arg(16)->Arg(1024)->Arg(65536);
+    BENCHMARK(BM_StdVectorPushBack)->Arg(16)->Arg(1024)->Arg(65536);
+    return RunRegisteredBenchmarks(argc, argv);
+}

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkScriptComponents.h"
 #include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
@@ -101,7 +102,7 @@ void FunctionCallbackFrame(benchmark::State& state)
 const char* const kPairs[][2] = { { "CoroutineFrame", "FunctionCallbackFrame" } };
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(CoroutineBenchmarks)
 {
     StartScriptComponentBenchmark(argc, argv, kImage);
     PlaceManager<TimeManager>(kTimeManagerSlot, &TypeRecords::TimeManager);

@@ -18,6 +18,7 @@
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Math/Half.h"
 #include "Runtime/Core/Math/Random.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -226,14 +227,16 @@ void BM_GradientFourSingleEvaluationsReference(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_HalfFromFloat);
-BENCHMARK(BM_HalfConversionFloatToHalf);
-BENCHMARK(BM_F16CReference);
-BENCHMARK(BM_RandGet);
-BENCHMARK(BM_Mt19937Reference);
-BENCHMARK(BM_CurveEvaluateCached);
-BENCHMARK(BM_CurveEvaluateWithoutCacheReference);
-BENCHMARK(BM_GradientEvaluate4);
-BENCHMARK(BM_GradientFourSingleEvaluationsReference);
-
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_PROGRAM(CurveBenchmarks)
+{
+    BENCHMARK(BM_HalfFromFloat);
+    BENCHMARK(BM_HalfConversionFloatToHalf);
+    BENCHMARK(BM_F16CReference);
+    BENCHMARK(BM_RandGet);
+    BENCHMARK(BM_Mt19937Reference);
+    BENCHMARK(BM_CurveEvaluateCached);
+    BENCHMARK(BM_CurveEvaluateWithoutCacheReference);
+    BENCHMARK(BM_GradientEvaluate4);
+    BENCHMARK(BM_GradientFourSingleEvaluationsReference);
+    return RunRegisteredBenchmarks(argc, argv);
+}

@@ -11,6 +11,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/StdFunctionLoop.h"
 
@@ -85,7 +86,7 @@ namespace
     }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(DelegateBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     ScriptRuntime::Initialize("Benchmarks");

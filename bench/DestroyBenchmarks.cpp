@@ -13,6 +13,7 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -70,11 +71,10 @@ void BM_DestroyOneObjectEach(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_DestroyObjectImmediateTree)->UseRealTime();
-BENCHMARK(BM_DestroyOneObjectEach)->UseRealTime();
-
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(DestroyBenchmarks)
 {
+    BENCHMARK(BM_DestroyObjectImmediateTree)->UseRealTime();
+    BENCHMARK(BM_DestroyOneObjectEach)->UseRealTime();
     StartObjectModelBenchmark(argc, argv, nullptr);
     StartBatchDeleteThread();
     benchmark::Initialize(&argc, argv);

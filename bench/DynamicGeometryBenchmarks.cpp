@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Mesh/Batching/InstanceData.h"
 #include "Runtime/Graphics/Mesh/Batching/MeshBatching.h"
 #include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 
 namespace
@@ -191,7 +192,7 @@ void CopyMatrices500(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(DynamicGeometryBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     benchmark::Initialize(&argc, argv);

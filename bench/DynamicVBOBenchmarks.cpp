@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/GLNoOpTable.h"
 #include "bench/Support/HeadlessGLESDevice.h"
@@ -100,7 +101,7 @@ void DirectBufferFrame(benchmark::State& run)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(DynamicVBOBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     if (!MakeScene())

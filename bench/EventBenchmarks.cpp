@@ -12,6 +12,7 @@
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
 #include "Scripts/Engine/EngineScriptRegistration.h"
 #include "Scripts/Engine/Events/TarvoEvent.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/StdFunctionLoop.h"
 
@@ -21,14 +22,14 @@ namespace
 
     constexpr int64_t kListenerCounts[] = { 1, 8, 64 };
 
-    int64_t g_Sum = 0;
+    int64_t g_EventSum = 0;
 
     StaticRef<TarvoEvent<int32_t>> g_Event;
 
     void EventInvoke(benchmark::State& state)
     {
         g_Event = New<TarvoEvent<int32_t>>();
-        int64_t* sum = &g_Sum;
+        int64_t* sum = &g_EventSum;
         for (int64_t i = 0; i < state.range(0); ++i)
             g_Event->AddListener(TarvoAction<int32_t>::FromLambda([sum](int32_t value) { *sum += value; }));
         const Ref<TarvoEvent<int32_t>> event = g_Event;
@@ -52,12 +53,12 @@ namespace
 
     void StdFunctionLoop(benchmark::State& state)
     {
-        int64_t* sum = &g_Sum;
+        int64_t* sum = &g_EventSum;
         RunStdFunctionLoop(state, std::vector<std::function<void(int32_t)>>(state.range(0), [sum](int32_t value) { *sum += value; }));
     }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(EventBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     ScriptRuntime::Initialize("Benchmarks");

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Files/FileSystem.h"
 
@@ -32,7 +33,7 @@ void Access(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(FileBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     InitializeFileSystem();

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/BenchmarkSourceFile.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
@@ -26,8 +27,8 @@ const uint64_t kChunk = 64 * 1024;
 const int kRequestsInFlight = 4;
 
 std::vector<char> gSource;  // the bytes of the file, for memcpy
-std::vector<char> gChunk(kChunk);
-std::string gPath;
+std::vector<char> gChunk;  // kChunk bytes, made by the entry
+std::string gFileReadPath;
 MemoryFileData* gMemoryData = nullptr;
 
 void CountBytes(benchmark::State& state)
@@ -48,7 +49,7 @@ void Memcpy(benchmark::State& state)
 
 void Pread(benchmark::State& state)
 {
-    const int fd = open(gPath.c_str(), O_RDONLY);
+    const int fd = open(gFileReadPath.c_str(), O_RDONLY);
     for (auto _ : state)
     {
         for (uint64_t at = 0; at < kTotal; at += kChunk)
@@ -66,7 +67,7 @@ void FileAccessorRead(benchmark::State& state)
     for (auto _ : state)
     {
         FileAccessor file;
-        if (!file.OpenPath(gPath.c_str(), kFileModeRead))
+        if (!file.OpenPath(gFileReadPath.c_str(), kFileModeRead))
             state.SkipWithError("open failed");
         uint64_t actual = 0;
         for (uint64_t at = 0; at < kTotal; at += kChunk)
@@ -84,7 +85,7 @@ void AsyncRead(benchmark::State& state)
     std::vector<char> buffers(kRequestsInFlight * kChunk);
     for (int i = 0; i < kRequestsInFlight; ++i)
     {
-        commands[i].path = gPath.c_str();
+        commands[i].path = gFileReadPath.c_str();
         commands[i].buffer = buffers.data() + i * kChunk;
         commands[i].size = kChunk;
     }
@@ -133,15 +134,16 @@ void PrintRatio(const RatioReporter& reporter, const char* measured, const char*
 
 bool MakeSourceFile()
 {
-    if (!WriteBenchmarkSourceFile(kTotal, "/tmp/TarvoFileReadBenchXXXXXX", gSource, gPath))
+    if (!WriteBenchmarkSourceFile(kTotal, "/tmp/TarvoFileReadBenchXXXXXX", gSource, gFileReadPath))
         return false;
     gMemoryData = MultiBlocksMemoryFileData::Create(kMemFile);
     return gMemoryData != nullptr && gMemoryData->Write(0, kTotal, gSource.data()) == kTotal;
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(FileReadBenchmarks)
 {
+    gChunk.resize(kChunk);
     StartBenchmarkEngine(argc, argv);
     InitializeFileSystem();
     CreateAsyncReadManager();
@@ -168,6 +170,6 @@ int main(int argc, char** argv)
     DestroyAsyncReadManager();
     CleanupFileSystem();
     gMemoryData->Release();
-    unlink(gPath.c_str());
+    unlink(gFileReadPath.c_str());
     return 0;
 }

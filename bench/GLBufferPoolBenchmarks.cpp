@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/opengles/DataBufferPoolGLES.h"
 #include "Runtime/GfxDevice/opengles/GLFunctionTable.h"
 #include "Runtime/GfxDevice/opengles/VertexDeclarationGLES.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 
 namespace
@@ -90,7 +91,7 @@ void LockedMapHits(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(GLBufferPoolBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     HostGLContext* context = HostGLContext::Create(3);

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslParametersGLES.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/GLNoOpTable.h"
 #include "bench/Support/HeadlessGLESDevice.h"
@@ -22,7 +23,7 @@
 namespace
 {
 const int kValueCount = 16;
-struct Scene
+struct GLDrawPathScene
 {
     GfxDeviceGLES* device = nullptr;
     GlslGpuProgramGLES* program = nullptr;
@@ -32,7 +33,7 @@ struct Scene
     VertexDeclaration* declaration = nullptr;
     uint32_t channelMask = 0;
 };
-Scene s_Scene;
+GLDrawPathScene s_GLDrawPathScene;
 
 std::string ProgramText()
 {
@@ -66,9 +67,9 @@ std::vector<uint32_t> PackedValues(const GpuProgramParameters& parameters)
     return words;
 }
 
-bool MakeScene()
+bool MakeGLDrawPathScene()
 {
-    Scene& scene = s_Scene;
+    GLDrawPathScene& scene = s_GLDrawPathScene;
     scene.device = headless_gles::CreateDevice();
     if (scene.device == nullptr)
         return false;
@@ -98,7 +99,7 @@ bool MakeScene()
 template<bool Cached>
 void ApplyValues(benchmark::State& run)
 {
-    Scene& scene = s_Scene;
+    GLDrawPathScene& scene = s_GLDrawPathScene;
     const uint8_t* values = reinterpret_cast<const uint8_t*>(scene.values.data());
     dynamic_array<uint32_t>& cache = scene.program->uniformCache.values;
     for (auto _ : run)
@@ -111,7 +112,7 @@ void ApplyValues(benchmark::State& run)
 
 void DrawIndexedStreams(benchmark::State& run)
 {
-    Scene& scene = s_Scene;
+    GLDrawPathScene& scene = s_GLDrawPathScene;
     const VertexStreamSource stream{ scene.vertices, 16 };
     const DrawBuffersRange range{ kPrimitiveTriangles, 0, 6, 4, 0, 4, 3 };
     for (auto _ : run)
@@ -120,16 +121,16 @@ void DrawIndexedStreams(benchmark::State& run)
 
 void BareDrawCall(benchmark::State& run)
 {
-    GLFunctionTable& gl = s_Scene.device->GetFunctionTable();
+    GLFunctionTable& gl = s_GLDrawPathScene.device->GetFunctionTable();
     for (auto _ : run)
         gl.glDrawElementsInstancedBaseVertex(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, 3, 4);
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(GLDrawPathBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
-    if (!MakeScene())
+    if (!MakeGLDrawPathScene())
     {
         printf("The headless OpenGL ES device could not be made; nothing measured.\n");
         return 0;

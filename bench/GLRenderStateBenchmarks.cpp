@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
 #include "Runtime/GfxDevice/opengles/GlesDeviceState.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/GLNoOpTable.h"
 
@@ -142,7 +143,7 @@ void Changes(benchmark::State& run)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(GLRenderStateBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     GetGraphicsCaps().hasBlendMinMax = true;

@@ -7,6 +7,7 @@
 #include <string>
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLFunctionTable.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/GLNoOpTable.h"
 #include "bench/Support/BenchmarkRatios.h"
 
@@ -46,7 +47,7 @@ void Frame(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(GLStateCacheBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     GetGraphicsCaps().gles.useVertexArrayObjects = true;

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/HeadlessGLESDevice.h"
 
@@ -68,7 +69,7 @@ void BareReadPixels(benchmark::State& run)
         gl.glReadPixels(0, 0, kReadSize, kReadSize, GL_RGBA, GL_UNSIGNED_BYTE, s_Image.data());
 }
 
-bool MakeScene()
+bool MakeGLTextureUploadScene()
 {
     s_Device = headless_gles::CreateDevice(kReadSize);
     if (s_Device == nullptr)
@@ -88,10 +89,10 @@ bool MakeScene()
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(GLTextureUploadBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
-    if (!MakeScene())
+    if (!MakeGLTextureUploadScene())
     {
         printf("The headless OpenGL ES device could not be made; nothing measured.\n");
         return 0;

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Geometry/PlaneCulling.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Random.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -77,7 +78,9 @@ void BM_CullBoxesScalarReference(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_CullBoxesOptimized);
-BENCHMARK(BM_CullBoxesScalarReference);
-
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_PROGRAM(GeometryBenchmarks)
+{
+    BENCHMARK(BM_CullBoxesOptimized);
+    BENCHMARK(BM_CullBoxesScalarReference);
+    return RunRegisteredBenchmarks(argc, argv);
+}

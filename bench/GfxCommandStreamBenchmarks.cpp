@@ -11,6 +11,7 @@
 #include <vector>
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 
 namespace
@@ -161,7 +162,7 @@ void DirectStateSetter(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(GfxCommandStreamBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     benchmark::Initialize(&argc, argv);

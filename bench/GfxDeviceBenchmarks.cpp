@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/TextureIdRegistry.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 
 namespace
@@ -120,7 +121,7 @@ void PrintRatio(const RatioReporter& reporter, const std::string& measured, cons
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(GfxDeviceBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     InitFastPropertyNames();

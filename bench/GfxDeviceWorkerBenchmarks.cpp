@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/GLNoOpTable.h"
 #include "bench/Support/HeadlessGLESDevice.h"
@@ -228,7 +229,7 @@ void RecordListAgain(benchmark::State& state)
 
 #pragma GCC diagnostic pop
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(GfxDeviceWorkerBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     if (!MakeGLDevice())

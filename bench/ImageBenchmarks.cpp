@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Graphics/Image/ETCDecompression.h"
 #include "Runtime/Graphics/Image/Image.h"
@@ -199,7 +200,7 @@ constexpr ConverterPair kConverters[] = {
 };
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ImageBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     benchmark::Initialize(&argc, argv);

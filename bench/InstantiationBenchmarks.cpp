@@ -26,6 +26,7 @@
 #include "Runtime/Serialization/Transfer/TransferFlags.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/ValueTypes/PPtrSerialization.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -192,13 +193,12 @@ void BM_UnorderedMapWeld(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_CloneObject)->UseRealTime();
-BENCHMARK(BM_StreamedWriteRead)->UseRealTime();
-BENCHMARK(BM_WeldVertices)->UseRealTime();
-BENCHMARK(BM_UnorderedMapWeld)->UseRealTime();
-
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(InstantiationBenchmarks)
 {
+    BENCHMARK(BM_CloneObject)->UseRealTime();
+    BENCHMARK(BM_StreamedWriteRead)->UseRealTime();
+    BENCHMARK(BM_WeldVertices)->UseRealTime();
+    BENCHMARK(BM_UnorderedMapWeld)->UseRealTime();
     StartObjectModelBenchmark(argc, argv, &RegisterBenchClasses);
     StartBatchDeleteThread();
     benchmark::Initialize(&argc, argv);

@@ -17,6 +17,7 @@
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/partitioner.h>
 #include <oneapi/tbb/task_arena.h>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
@@ -385,21 +386,21 @@ void BM_MemcpyPayloads(benchmark::State& state)
 
 // 0 stands for all workers (one fewer than the processors).
 #define WORKER_COUNTS Arg(1)->Arg(2)->Arg(0)->UseRealTime()
-BENCHMARK(BM_JobQueueEmptyJob)->WORKER_COUNTS;
-BENCHMARK(BM_PlainPoolEmptyJob)->WORKER_COUNTS;
-BENCHMARK(BM_JobQueueSmallJobs)->WORKER_COUNTS;
-BENCHMARK(BM_PlainPoolSmallJobs)->WORKER_COUNTS;
-BENCHMARK(BM_JobQueueParallelSum)->WORKER_COUNTS;
-BENCHMARK(BM_PlainPoolParallelSum)->WORKER_COUNTS;
-BENCHMARK(BM_TbbParallelSum)->WORKER_COUNTS;
-BENCHMARK(BM_StreamBufferCommands)->UseRealTime();
-BENCHMARK(BM_LockedRingCommands)->UseRealTime();
-BENCHMARK(BM_StreamBufferPayloads)->UseRealTime();
-BENCHMARK(BM_MemcpyPayloads);
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(JobBenchmarks)
 {
+    BENCHMARK(BM_JobQueueEmptyJob)->WORKER_COUNTS;
+    BENCHMARK(BM_PlainPoolEmptyJob)->WORKER_COUNTS;
+    BENCHMARK(BM_JobQueueSmallJobs)->WORKER_COUNTS;
+    BENCHMARK(BM_PlainPoolSmallJobs)->WORKER_COUNTS;
+    BENCHMARK(BM_JobQueueParallelSum)->WORKER_COUNTS;
+    BENCHMARK(BM_PlainPoolParallelSum)->WORKER_COUNTS;
+    BENCHMARK(BM_TbbParallelSum)->WORKER_COUNTS;
+    BENCHMARK(BM_StreamBufferCommands)->UseRealTime();
+    BENCHMARK(BM_LockedRingCommands)->UseRealTime();
+    BENCHMARK(BM_StreamBufferPayloads)->UseRealTime();
+    BENCHMARK(BM_MemcpyPayloads);
     StartBenchmarkEngine(argc, argv);
     // The shared free lists come with the engine's queues.
     CreateJobSystem();

@@ -32,6 +32,7 @@
 #include "Scripts/Kits/TileMap/TileMapKitRegistration.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
 #include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkScriptComponents.h"
 #include "bench/Support/PlayerFrameBench.h"
 #include "tools/DataBuilder/GameLevelMap.h"
@@ -172,7 +173,7 @@ void FrameBudget(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(LevelFrameBenchmarks)
 {
     InstallRegistrationLists();
     StartScriptComponentBenchmark(argc, argv, KitTexts::kGameImage, &RegisterGfxDeviceModuleCallbacks);

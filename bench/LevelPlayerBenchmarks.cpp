@@ -33,6 +33,7 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Registration/RegistrationLists.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 
 namespace
@@ -172,7 +173,7 @@ bool BuildLevelData(const std::string& folder)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(LevelPlayerBenchmarks)
 {
     benchmark::Initialize(&argc, argv);
     // The player's folders live under a home of its own, removed at the end.

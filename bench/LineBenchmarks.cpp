@@ -15,6 +15,7 @@
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Player/Time/TimeTestSupport.h"
 #include "Runtime/Registration/RegistrationLists.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -171,7 +172,7 @@ void DoublingRingAppend(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(LineBenchmarks)
 {
     InstallRegistrationLists();
     StartObjectModelBenchmark(argc, argv, nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/StdoutToDevNull.h"
 
 namespace
@@ -20,7 +21,6 @@ void BM_LogMessage_LogLine(benchmark::State& state)
     for (auto _ : state)
         LogMessage(kLine, 0, "", 0, kLogModeLog, 0, 0, nullptr);
 }
-BENCHMARK(BM_LogMessage_LogLine);
 
 void BM_Fprintf_LogLine(benchmark::State& state)
 {
@@ -31,7 +31,6 @@ void BM_Fprintf_LogLine(benchmark::State& state)
         fflush(stdout);
     }
 }
-BENCHMARK(BM_Fprintf_LogLine);
 
 void BM_LogMessage_Error(benchmark::State& state)
 {
@@ -39,7 +38,6 @@ void BM_LogMessage_Error(benchmark::State& state)
     for (auto _ : state)
         LogMessage(kLine, 0, "Scene.cpp", 120, kLogModeError, 0, 0, nullptr);
 }
-BENCHMARK(BM_LogMessage_Error);
 
 void BM_Fprintf_Error(benchmark::State& state)
 {
@@ -50,7 +48,6 @@ void BM_Fprintf_Error(benchmark::State& state)
         fflush(stdout);
     }
 }
-BENCHMARK(BM_Fprintf_Error);
 
 int s_Counter = 0;
 __attribute__((noinline)) void CountCall(int value) { s_Counter += value; }
@@ -66,7 +63,6 @@ void BM_CallbackArray_Invoke64(benchmark::State& state)
         benchmark::DoNotOptimize(s_Counter);
     }
 }
-BENCHMARK(BM_CallbackArray_Invoke64);
 
 void BM_VectorOfFunctionPointers_Invoke64(benchmark::State& state)
 {
@@ -79,7 +75,15 @@ void BM_VectorOfFunctionPointers_Invoke64(benchmark::State& state)
         benchmark::DoNotOptimize(s_Counter);
     }
 }
-BENCHMARK(BM_VectorOfFunctionPointers_Invoke64);
 }
 
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_PROGRAM(LoggingBenchmarks)
+{
+    BENCHMARK(BM_LogMessage_LogLine);
+    BENCHMARK(BM_Fprintf_LogLine);
+    BENCHMARK(BM_LogMessage_Error);
+    BENCHMARK(BM_Fprintf_Error);
+    BENCHMARK(BM_CallbackArray_Invoke64);
+    BENCHMARK(BM_VectorOfFunctionPointers_Invoke64);
+    return RunRegisteredBenchmarks(argc, argv);
+}

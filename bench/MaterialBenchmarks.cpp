@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/Passes/SubProgram.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/NoOpGfxDevice.h"
 
 namespace
@@ -127,7 +128,7 @@ void SheetSetFloat(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(MaterialBenchmarks)
 {
     StartObjectModelBenchmark(argc, argv, nullptr, RegisterGfxDeviceModuleCallbacks);
     SetGfxDevice(NewWithLabel<NoOpDevice>(kMemGfxDevice));

@@ -13,6 +13,7 @@
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -185,15 +186,17 @@ void BM_GlmEulerAngles(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_Matrix4x4fMultiply);
-BENCHMARK(BM_GlmMat4Multiply);
-BENCHMARK(BM_InvertMatrix4x4);
-BENCHMARK(BM_GlmInverse);
-BENCHMARK(BM_QuaternionSlerp);
-BENCHMARK(BM_GlmSlerp);
-BENCHMARK(BM_EulerToQuaternion);
-BENCHMARK(BM_GlmEulerToQuat);
-BENCHMARK(BM_QuaternionToEuler);
-BENCHMARK(BM_GlmEulerAngles);
-
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_PROGRAM(MathBenchmarks)
+{
+    BENCHMARK(BM_Matrix4x4fMultiply);
+    BENCHMARK(BM_GlmMat4Multiply);
+    BENCHMARK(BM_InvertMatrix4x4);
+    BENCHMARK(BM_GlmInverse);
+    BENCHMARK(BM_QuaternionSlerp);
+    BENCHMARK(BM_GlmSlerp);
+    BENCHMARK(BM_EulerToQuaternion);
+    BENCHMARK(BM_GlmEulerToQuat);
+    BENCHMARK(BM_QuaternionToEuler);
+    BENCHMARK(BM_GlmEulerAngles);
+    return RunRegisteredBenchmarks(argc, argv);
+}

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Memory/Memory.h"
 
@@ -173,7 +174,7 @@ namespace
     }
 
     // Prints each benchmark's time per item as a ratio to its reference.
-    void PrintRatios(const RatioReporter& reporter, const char* const pairs[][2], size_t count)
+    void PrintMemoryRatios(const RatioReporter& reporter, const char* const pairs[][2], size_t count)
     {
         printf("\nRatio of time per operation to the reference:\n");
         for (size_t i = 0; i < count; ++i)
@@ -187,7 +188,7 @@ namespace
     }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(MemoryBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -209,7 +210,7 @@ int main(int argc, char** argv)
         {"LabelledDefault", "MimallocMallocFree"},
         {"TempAllocNested", "BareStackNested"},
     };
-    PrintRatios(reporter, pairs, sizeof(pairs) / sizeof(pairs[0]));
+    PrintMemoryRatios(reporter, pairs, sizeof(pairs) / sizeof(pairs[0]));
     benchmark::Shutdown();
     return 0;
 }

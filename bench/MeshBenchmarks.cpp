@@ -13,6 +13,7 @@
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Registration/RegistrationLists.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -20,14 +21,14 @@ const uint32_t kChunkVertices = 1000;
 const uint32_t kChunkIndices = 1500;
 const uint32_t kConvertVertices = 100000;
 
-struct Chunk
+struct MeshChunk
 {
     std::vector<Vector3f> positions;
     std::vector<Vector2f> uvs;
     std::vector<ColorRGBA32> colors;
     std::vector<uint16_t> indices;
 
-    Chunk() : positions(kChunkVertices), uvs(kChunkVertices), colors(kChunkVertices), indices(kChunkIndices)
+    MeshChunk() : positions(kChunkVertices), uvs(kChunkVertices), colors(kChunkVertices), indices(kChunkIndices)
     {
         for (uint32_t i = 0; i < kChunkVertices; ++i)
         {
@@ -43,7 +44,7 @@ struct Chunk
 
 void ChunkRebuild(benchmark::State& state)
 {
-    const Chunk chunk;
+    const MeshChunk chunk;
     Mesh* mesh = static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
     for (auto _ : state)
     {
@@ -59,7 +60,7 @@ void ChunkRebuild(benchmark::State& state)
 
 void ChunkMemcpy(benchmark::State& state)
 {
-    const Chunk chunk;
+    const MeshChunk chunk;
     std::vector<uint8_t> dest(chunk.Bytes());
     for (auto _ : state)
     {
@@ -133,7 +134,7 @@ void ConvertMemcpy(benchmark::State& state, size_t bytesPerVertex)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(MeshBenchmarks)
 {
     InstallRegistrationLists();
     StartObjectModelBenchmark(argc, argv, nullptr);

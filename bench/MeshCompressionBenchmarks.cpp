@@ -10,6 +10,7 @@
 #include "bench/Support/BenchmarkObjectModel.h"
 #include "Runtime/Graphics/Mesh/MeshTransferTestSupport.h"
 #include "Runtime/Registration/RegistrationLists.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -89,7 +90,7 @@ void MemcpyFloats(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(MeshCompressionBenchmarks)
 {
     InstallRegistrationLists();
     StartObjectModelBenchmark(argc, argv, nullptr);

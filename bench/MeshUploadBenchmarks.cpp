@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/HeadlessGLESDevice.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
@@ -103,7 +104,7 @@ void MapFind(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(MeshUploadBenchmarks)
 {
     InstallRegistrationLists();
     StartObjectModelBenchmark(argc, argv, nullptr);

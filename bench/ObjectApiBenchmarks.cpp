@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkScriptComponents.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
@@ -126,7 +127,7 @@ const char* const kPairs[][2] = {
 };
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ObjectApiBenchmarks)
 {
     StartScriptComponentBenchmark(argc, argv, kImage);
     RegisterObjectInternalCalls();

@@ -9,15 +9,16 @@
 #include <vector>
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
 const size_t kObjectCount = 65536;
 
-class BenchObject : public Object
+class PlainBenchObject : public Object
 {
 public:
-    BenchObject(MemoryLabel label, ObjectCreationMode) : Object(label) {}
+    PlainBenchObject(MemoryLabel label, ObjectCreationMode) : Object(label) {}
 };
 
 // Objects with runtime IDs, in random order; made once (the process-wide
@@ -27,7 +28,7 @@ const std::vector<Object*>& GetObjects()
     static std::vector<Object*> objects = [] {
         std::vector<Object*> made;
         for (size_t i = 0; i < kObjectCount; ++i)
-            made.push_back(Object::AllocateAndAssignInstanceID(ObjectFactoryOf<BenchObject>(kMemBaseObject, kCreateObjectDefault)));
+            made.push_back(Object::AllocateAndAssignInstanceID(ObjectFactoryOf<PlainBenchObject>(kMemBaseObject, kCreateObjectDefault)));
         std::shuffle(made.begin(), made.end(), std::mt19937(1));
         return made;
     }();
@@ -129,13 +130,15 @@ void BM_InstanceIDMapErase(benchmark::State& state) { Erase<EngineMap>(state); }
 void BM_StdUnorderedMapErase(benchmark::State& state) { Erase<StdMap>(state); }
 }
 
-BENCHMARK(BM_InstanceIDMapFindHit);
-BENCHMARK(BM_StdUnorderedMapFindHit);
-BENCHMARK(BM_InstanceIDMapFindMiss);
-BENCHMARK(BM_StdUnorderedMapFindMiss);
-BENCHMARK(BM_InstanceIDMapInsert);
-BENCHMARK(BM_StdUnorderedMapInsert);
-BENCHMARK(BM_InstanceIDMapErase);
-BENCHMARK(BM_StdUnorderedMapErase);
-
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_PROGRAM(ObjectBenchmarks)
+{
+    BENCHMARK(BM_InstanceIDMapFindHit);
+    BENCHMARK(BM_StdUnorderedMapFindHit);
+    BENCHMARK(BM_InstanceIDMapFindMiss);
+    BENCHMARK(BM_StdUnorderedMapFindMiss);
+    BENCHMARK(BM_InstanceIDMapInsert);
+    BENCHMARK(BM_StdUnorderedMapInsert);
+    BENCHMARK(BM_InstanceIDMapErase);
+    BENCHMARK(BM_StdUnorderedMapErase);
+    return RunRegisteredBenchmarks(argc, argv);
+}

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkSerializedObject.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
@@ -17,12 +18,12 @@
 
 namespace
 {
-const int kObjectCount = 10000;
+const int kObjectLoadingObjectCount = 10000;
 const char kPath[] = "mem:/bench/level";
 
 bool WriteLevel()
 {
-    return WriteBenchObjectChain(kPath, kObjectCount);
+    return WriteBenchObjectChain(kPath, kObjectLoadingObjectCount);
 }
 
 // The manager frees the objects it read and never published.
@@ -39,7 +40,7 @@ void LoadFileCompletelyRun(benchmark::State& state, bool sceneMode)
             state.SkipWithError("the file did not load");
         SetPersistentManager(nullptr);
     }
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    state.SetItemsProcessed(state.iterations() * kObjectLoadingObjectCount);
 }
 
 // Open, produce and read every object, destroy them.
@@ -52,7 +53,7 @@ void BareReadLoop(benchmark::State& state)
         if (file == nullptr)
             break;
         objects.clear();
-        for (int i = 0; i < kObjectCount; ++i)
+        for (int i = 0; i < kObjectLoadingObjectCount; ++i)
         {
             Object* object = Object::Produce(&BenchObject::s_TypeRecord, 0, kMemBaseObject, kCreateObjectDefault);
             file->ReadObject(i + 1, 1, true, nullptr, nullptr, *object);
@@ -62,11 +63,11 @@ void BareReadLoop(benchmark::State& state)
         for (Object* object : objects)
             DestroySingleObject(object);
     }
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    state.SetItemsProcessed(state.iterations() * kObjectLoadingObjectCount);
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ObjectLoadingBenchmarks)
 {
     StartObjectModelBenchmark(argc, argv, RegisterBenchObjectClass);
     InitializeFileSystem();

@@ -12,6 +12,7 @@
 #include <queue>
 #include <vector>
 #include <benchmark/benchmark.h>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkScriptComponents.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Runtime/Registration/RegistrationLists.h"
@@ -68,7 +69,7 @@ namespace
         return walls;
     }
 
-    Ref<JumpPointGrid> MakeGrid(const char* name, const std::vector<std::vector<bool>>& walls)
+    Ref<JumpPointGrid> MakePathfindingGrid(const char* name, const std::vector<std::vector<bool>>& walls)
     {
         const int32_t side = static_cast<int32_t>(walls.size());
         Ref<TE::GameObject> gameObject = New<TE::GameObject>(String::NewFromUTF8(name));
@@ -221,7 +222,7 @@ namespace
         }
     }
 
-    const char* const kPairs[][2] = {
+    const char* const kPathfindingPairs[][2] = {
         { "JumpPointFindPath/Open256", "AStarFindPath/Open256" },
         { "JumpPointFindPath/Rooms100", "AStarFindPath/Rooms100" },
         { "JumpPointFindPath/Rooms256", "AStarFindPath/Rooms256" },
@@ -229,7 +230,7 @@ namespace
     };
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(PathfindingBenchmarks)
 {
     StartScriptComponentBenchmark(argc, argv, KitTexts::kGameImage);
     RegisterAllInternalCalls();
@@ -240,9 +241,9 @@ int main(int argc, char** argv)
     KitPlayMode::Override(true, false);
 
     s_Path = New<List<TileIndex>>();
-    s_Maps[0].grid = MakeGrid("Open256", OpenMap(256));
-    s_Maps[1].grid = MakeGrid("Rooms100", RoomMap(100));
-    s_Maps[2].grid = MakeGrid("Rooms256", RoomMap(256));
+    s_Maps[0].grid = MakePathfindingGrid("Open256", OpenMap(256));
+    s_Maps[1].grid = MakePathfindingGrid("Rooms100", RoomMap(100));
+    s_Maps[2].grid = MakePathfindingGrid("Rooms256", RoomMap(256));
     benchmark::Initialize(&argc, argv);
     for (Map& map : s_Maps)
     {
@@ -260,7 +261,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("StdQueuePushPop", StdQueuePushPop);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintPairs("Ratios (lower is faster):", kPairs);
+    reporter.PrintPairs("Ratios (lower is faster):", kPathfindingPairs);
     benchmark::Shutdown();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/Physics2DBenchmarkMain.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
@@ -174,13 +175,12 @@ void BM_PlainLerpAndSlerp(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_ManagerFixedUpdate);
-BENCHMARK(BM_BareWorldStep);
-BENCHMARK(BM_ManagerPostStep);
-BENCHMARK(BM_PlainLerpAndSlerp);
-
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(Physics2DBenchmarks)
 {
+    BENCHMARK(BM_ManagerFixedUpdate);
+    BENCHMARK(BM_BareWorldStep);
+    BENCHMARK(BM_ManagerPostStep);
+    BENCHMARK(BM_PlainLerpAndSlerp);
     const char* const pairs[][2] = { { "BM_ManagerFixedUpdate", "BM_BareWorldStep" }, { "BM_ManagerPostStep", "BM_PlainLerpAndSlerp" } };
     return RunPhysics2DBenchmarks(argc, argv, "2D physics manager / reference", pairs);
 }

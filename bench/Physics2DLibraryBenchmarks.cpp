@@ -12,6 +12,7 @@
 #include "Runtime/Physics2D/Library/RoundedPolygonCollision.h"
 #include "Runtime/Physics2D/Library/TarvoPolygonContact.h"
 #include "Runtime/Physics2D/Library/TarvoPolygonShape.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -118,11 +119,13 @@ void BM_StepWithOurContact(benchmark::State& state) { StepBoxes(state, true); }
 void BM_StepWithLibraryContact(benchmark::State& state) { StepBoxes(state, false); }
 }
 
-BENCHMARK(BM_RoundedCollision);
-BENCHMARK(BM_LibraryPolygonCollision);
-BENCHMARK(BM_RoundedRayCast);
-BENCHMARK(BM_LibraryPolygonRayCast);
-BENCHMARK(BM_StepWithOurContact)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StepWithLibraryContact)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_PROGRAM(Physics2DLibraryBenchmarks)
+{
+    BENCHMARK(BM_RoundedCollision);
+    BENCHMARK(BM_LibraryPolygonCollision);
+    BENCHMARK(BM_RoundedRayCast);
+    BENCHMARK(BM_LibraryPolygonRayCast);
+    BENCHMARK(BM_StepWithOurContact)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_StepWithLibraryContact)->Unit(benchmark::kMicrosecond);
+    return RunRegisteredBenchmarks(argc, argv);
+}

@@ -18,6 +18,7 @@
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/Physics2DBenchmarkMain.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
@@ -191,13 +192,12 @@ void BM_LibraryQueryAndTestOverlap(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_EngineRaycast);
-BENCHMARK(BM_LibraryRayCastAll);
-BENCHMARK(BM_EngineOverlapCircle);
-BENCHMARK(BM_LibraryQueryAndTestOverlap);
-
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(Physics2DQueryBenchmarks)
 {
+    BENCHMARK(BM_EngineRaycast);
+    BENCHMARK(BM_LibraryRayCastAll);
+    BENCHMARK(BM_EngineOverlapCircle);
+    BENCHMARK(BM_LibraryQueryAndTestOverlap);
     const char* const pairs[][2] = { { "BM_EngineRaycast", "BM_LibraryRayCastAll" }, { "BM_EngineOverlapCircle", "BM_LibraryQueryAndTestOverlap" } };
     return RunPhysics2DBenchmarks(argc, argv, "2D queries / library", pairs);
 }

@@ -23,6 +23,7 @@
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "bench/Support/BenchmarkPhysicsWorld.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -175,19 +176,18 @@ void BM_LayerShapeAddRemove(benchmark::State& state)
     actor->release();
 }
 
-BENCHMARK(BM_BodyAddForce)->UseRealTime();
-BENCHMARK(BM_LayerAddForce)->UseRealTime();
-BENCHMARK(BM_BodySetVelocity)->UseRealTime();
-BENCHMARK(BM_LayerSetVelocity)->UseRealTime();
-BENCHMARK(BM_BodyGetVelocity)->UseRealTime();
-BENCHMARK(BM_LayerGetVelocity)->UseRealTime();
-BENCHMARK(BM_BoxColliderCreateRelease)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayerShapeAddRemove)->UseRealTime()->Unit(benchmark::kMillisecond);
-
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(PhysicsBodyBenchmarks)
 {
+    BENCHMARK(BM_BodyAddForce)->UseRealTime();
+    BENCHMARK(BM_LayerAddForce)->UseRealTime();
+    BENCHMARK(BM_BodySetVelocity)->UseRealTime();
+    BENCHMARK(BM_LayerSetVelocity)->UseRealTime();
+    BENCHMARK(BM_BodyGetVelocity)->UseRealTime();
+    BENCHMARK(BM_LayerGetVelocity)->UseRealTime();
+    BENCHMARK(BM_BoxColliderCreateRelease)->UseRealTime()->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_LayerShapeAddRemove)->UseRealTime()->Unit(benchmark::kMillisecond);
     StartPhysicsWorldBenchmark(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -12,6 +12,7 @@
 #include "Runtime/Physics/Library/Foundation.h"
 #include "Runtime/Physics/Library/Physics.h"
 #include "Runtime/Physics/Library/Scene.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/PhysicsLibraryCallbacks.h"
 #include "bench/Support/RawBulletFloorScene.h"
@@ -203,18 +204,18 @@ void BM_RawBulletContactTestSphere(benchmark::State& state)
             benchmark::DoNotOptimize(RawContactTestSphere(world, probe, Vector3f(RayOrigin(i).x, 0.0f, RayOrigin(i).z)));
 }
 
-BENCHMARK(BM_LayerStep)->Arg(500)->Arg(50)->Arg(0)->UseRealTime();
-BENCHMARK(BM_RawBulletStep)->Arg(500)->Arg(50)->Arg(0)->UseRealTime();
-BENCHMARK(BM_LayerRaycastClosest)->UseRealTime();
-BENCHMARK(BM_RawBulletRaycastClosest)->UseRealTime();
-BENCHMARK(BM_LayerRaycastAll)->UseRealTime();
-BENCHMARK(BM_RawBulletRaycastAll)->UseRealTime();
-BENCHMARK(BM_LayerOverlapSphere)->UseRealTime();
-BENCHMARK(BM_RawBulletContactTestSphere)->UseRealTime();
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(PhysicsLibraryBenchmarks)
 {
+    BENCHMARK(BM_LayerStep)->Arg(500)->Arg(50)->Arg(0)->UseRealTime();
+    BENCHMARK(BM_RawBulletStep)->Arg(500)->Arg(50)->Arg(0)->UseRealTime();
+    BENCHMARK(BM_LayerRaycastClosest)->UseRealTime();
+    BENCHMARK(BM_RawBulletRaycastClosest)->UseRealTime();
+    BENCHMARK(BM_LayerRaycastAll)->UseRealTime();
+    BENCHMARK(BM_RawBulletRaycastAll)->UseRealTime();
+    BENCHMARK(BM_LayerOverlapSphere)->UseRealTime();
+    BENCHMARK(BM_RawBulletContactTestSphere)->UseRealTime();
     StartBenchmarkEngine(argc, argv);
     LabelAllocator allocator;
     PrintedErrors errors;

@@ -16,6 +16,7 @@
 #include "Runtime/Physics/Library/Meshes.h"
 #include "Runtime/Physics/Library/Physics.h"
 #include "Runtime/Physics/Library/Scene.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/PhysicsLibraryCallbacks.h"
 #include "bench/Support/RawBulletFloorScene.h"
@@ -233,16 +234,16 @@ void BM_RawSweepsPerMove(benchmark::State& state)
         world.removeCollisionObject(tile.get());
 }
 
-BENCHMARK(BM_CookTriangleMesh)->UseRealTime();
-BENCHMARK(BM_RawBvhTriangleMesh)->UseRealTime();
-BENCHMARK(BM_CookHull)->UseRealTime();
-BENCHMARK(BM_RawHullCompute)->UseRealTime();
-BENCHMARK(BM_ControllerMoves)->UseRealTime();
-BENCHMARK(BM_RawSweepsPerMove)->UseRealTime();
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(PhysicsMeshBenchmarks)
 {
+    BENCHMARK(BM_CookTriangleMesh)->UseRealTime();
+    BENCHMARK(BM_RawBvhTriangleMesh)->UseRealTime();
+    BENCHMARK(BM_CookHull)->UseRealTime();
+    BENCHMARK(BM_RawHullCompute)->UseRealTime();
+    BENCHMARK(BM_ControllerMoves)->UseRealTime();
+    BENCHMARK(BM_RawSweepsPerMove)->UseRealTime();
     StartBenchmarkEngine(argc, argv);
     LabelAllocator allocator;
     PrintedErrors errors;

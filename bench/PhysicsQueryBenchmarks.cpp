@@ -21,6 +21,7 @@
 #include "Runtime/Physics/Queries/PhysicsQueries.h"
 #include "bench/Support/BenchmarkColliderFloor.h"
 #include "bench/Support/BenchmarkPhysicsWorld.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/RawBulletFloorScene.h"
 
@@ -283,19 +284,19 @@ void CastNaiveBatch(benchmark::State& state, bool meetingOnly)
 void BM_NaiveBatchSphereCast(benchmark::State& state) { CastNaiveBatch(state, false); }
 void BM_UnskippableBatchSweeps(benchmark::State& state) { CastNaiveBatch(state, true); }
 
-BENCHMARK(BM_EngineRaycastClosest)->UseRealTime();
-BENCHMARK(BM_RawBulletRayTestClosest)->UseRealTime();
-BENCHMARK(BM_EngineRaycastAllInto)->UseRealTime();
-BENCHMARK(BM_RawBulletRayTestAll)->UseRealTime();
-BENCHMARK(BM_EngineOverlapSphereInto)->UseRealTime();
-BENCHMARK(BM_RawBulletContactTestSphere)->UseRealTime();
-BENCHMARK(BM_EngineBatchSphereCast)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NaiveBatchSphereCast)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UnskippableBatchSweeps)->UseRealTime()->Unit(benchmark::kMicrosecond);
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(PhysicsQueryBenchmarks)
 {
+    BENCHMARK(BM_EngineRaycastClosest)->UseRealTime();
+    BENCHMARK(BM_RawBulletRayTestClosest)->UseRealTime();
+    BENCHMARK(BM_EngineRaycastAllInto)->UseRealTime();
+    BENCHMARK(BM_RawBulletRayTestAll)->UseRealTime();
+    BENCHMARK(BM_EngineOverlapSphereInto)->UseRealTime();
+    BENCHMARK(BM_RawBulletContactTestSphere)->UseRealTime();
+    BENCHMARK(BM_EngineBatchSphereCast)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_NaiveBatchSphereCast)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_UnskippableBatchSweeps)->UseRealTime()->Unit(benchmark::kMicrosecond);
     StartPhysicsWorldBenchmark(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

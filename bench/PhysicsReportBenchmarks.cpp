@@ -10,6 +10,7 @@
 #include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "bench/Support/BenchmarkColliderFloor.h"
 #include "bench/Support/BenchmarkPhysicsWorld.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -83,13 +84,13 @@ void BM_RawBulletRestingStep(benchmark::State& state)
         scene.Step();
 }
 
-BENCHMARK(BM_WorldStepWithCollisionHandlers)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WorldStepWithoutHandlers)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBulletRestingStep)->UseRealTime()->Unit(benchmark::kMicrosecond);
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(PhysicsReportBenchmarks)
 {
+    BENCHMARK(BM_WorldStepWithCollisionHandlers)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_WorldStepWithoutHandlers)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_RawBulletRestingStep)->UseRealTime()->Unit(benchmark::kMicrosecond);
     StartPhysicsWorldBenchmark(argc, argv, &RegisterBenchCollisionHandler);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

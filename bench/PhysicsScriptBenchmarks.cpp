@@ -16,6 +16,7 @@
 #include "Runtime/Physics/Colliders/BoxCollider.h"
 #include "Runtime/Physics/Queries/PhysicsQueries.h"
 #include "bench/Support/BenchmarkPhysicsWorld.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkScriptComponents.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 
@@ -94,13 +95,13 @@ void NativeRaycastAllAndCopy(benchmark::State& state)
     }
 }
 
-const char* const kPairs[][2] = {
+const char* const kPhysicsScriptPairs[][2] = {
     { "ScriptRaycast", "NativeRaycastClosest" },
     { "ScriptRaycastAll", "NativeRaycastAllAndCopy" },
 };
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(PhysicsScriptBenchmarks)
 {
     static const RegistrationLists kPhysicsLists = { &NoPhysicsBenchmarkRegistrations, &NoPhysicsBenchmarkRegistrations, &RegisterPhysicsClasses };
     SetRegistrationLists(&kPhysicsLists);
@@ -116,7 +117,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("NativeRaycastAllAndCopy", NativeRaycastAllAndCopy);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintPairs("physics script API / engine queries (lower is faster):", kPairs);
+    reporter.PrintPairs("physics script API / engine queries (lower is faster):", kPhysicsScriptPairs);
     benchmark::Shutdown();
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "bench/Support/BenchmarkPhysicsWorld.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/RawBulletFloorScene.h"
 
 namespace
@@ -134,13 +135,12 @@ void StepWorld(benchmark::State& state)
 void BM_WorldStepAndInterpolation(benchmark::State& state) { StepWorld<EngineWorld>(state); }
 void BM_RawBulletStepAndCopy(benchmark::State& state) { StepWorld<RawWorld>(state); }
 
-BENCHMARK(BM_WorldStepAndInterpolation)->Arg(500)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBulletStepAndCopy)->Arg(500)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(PhysicsWorldBenchmarks)
 {
+    BENCHMARK(BM_WorldStepAndInterpolation)->Arg(500)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_RawBulletStepAndCopy)->Arg(500)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
     StartPhysicsWorldBenchmark(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Graphics/Image/Image.h"
@@ -115,7 +116,7 @@ void PlainExpandLoop(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(PixelCodecBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -18,6 +18,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/PlayerFrameBench.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
@@ -133,7 +134,7 @@ void RawDraw(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(PlayerFrameBenchmarks)
 {
     StartObjectModelBenchmark(argc, argv, nullptr, RegisterFrameModules);
     const bool made = s_Frame.Make() && FrameDrawsTheQuads();

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Player/LoopSteps/PlayerLoopSteps.h"
 #include "Runtime/Player/PlayerLoop/PlayerLoop.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -27,7 +28,7 @@ void PlayerLoopWithNoSlotFilled(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(PlayerLoopBenchmarks)
 {
     StartObjectModelBenchmark(argc, argv, nullptr);
     benchmark::Initialize(&argc, argv);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <queue>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/GameObject/Behaviour.h"
@@ -77,10 +78,10 @@ void VectorVirtualLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-class BenchObject : public Object
+class UpdateBenchObject : public Object
 {
 public:
-    BenchObject(MemoryLabel label, ObjectCreationMode) : Object(label) {}
+    UpdateBenchObject(MemoryLabel label, ObjectCreationMode) : Object(label) {}
 };
 
 // The calls' objects, in the instance-ID map.
@@ -90,7 +91,7 @@ const std::vector<int32_t>& GetObjectIDs()
         CreateInstanceIDMap();
         std::vector<int32_t> made;
         for (int i = 0; i < kCount; ++i)
-            made.push_back(Object::AllocateAndAssignInstanceID(ObjectFactoryOf<BenchObject>(kMemBaseObject, kCreateObjectDefault))->GetInstanceID());
+            made.push_back(Object::AllocateAndAssignInstanceID(ObjectFactoryOf<UpdateBenchObject>(kMemBaseObject, kCreateObjectDefault))->GetInstanceID());
         return made;
     }();
     return ids;
@@ -163,7 +164,7 @@ void PriorityQueueScheduler(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(PlayerUpdateBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -6,6 +6,7 @@
 // are printed at the end.
 #include <cstdio>
 #include <benchmark/benchmark.h>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkScriptComponents.h"
 #include "Platform/ScriptRuntime/Corlib/Collections/List.h"
 #include "Platform/ScriptRuntime/GarbageCollector.h"
@@ -112,7 +113,7 @@ namespace
     const char* const kPairs[][2] = { { "PoolSpawnDespawn", "InstantiateDestroyImmediate" } };
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(PoolBenchmarks)
 {
     StartScriptComponentBenchmark(argc, argv, KitTexts::kGameImage);
     RegisterAllInternalCalls();

@@ -30,6 +30,7 @@
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/Passes/SubProgram.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRuntimeShader.h"
 #include "bench/Support/BenchmarkObjectModel.h"
 #include "bench/Support/GLNoOpTable.h"
@@ -255,7 +256,7 @@ void DrawPerNode(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(RenderLoopBenchmarks)
 {
     StartObjectModelBenchmark(argc, argv, nullptr, RegisterGfxDeviceModuleCallbacks);
     const bool jobScene = s_Job.Make();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/GLNoOpTable.h"
 #include "bench/Support/HeadlessGLESDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
@@ -107,7 +108,7 @@ void CaptureSetups()
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(RenderTextureBenchmarks)
 {
     InstallRegistrationLists();
     StartObjectModelBenchmark(argc, argv, nullptr);

@@ -23,6 +23,7 @@
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
 #include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Registration/RegistrationLists.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -233,7 +234,7 @@ void PackingLoop(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(RendererBenchmarks)
 {
     InstallRegistrationLists();
     StartObjectModelBenchmark(argc, argv, &RegisterBenchRenderer);

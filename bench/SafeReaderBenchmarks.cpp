@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Serialization/CacheReaders/MemoryCacheReader.h"
@@ -97,7 +98,7 @@ void PrintRatios(const RatioReporter& reporter)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(SafeReaderBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     benchmark::Initialize(&argc, argv);

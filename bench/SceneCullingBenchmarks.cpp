@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Culling/SceneNodeCulling.h"
 #include "Runtime/Core/Geometry/PlaneCulling.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 
 namespace
@@ -82,17 +83,12 @@ void BM_SingleThreadLayerAndFrustum(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-BENCHMARK(BM_SceneCullingJobs)->Args({10000, 1})->Args({10000, 8})->Args({100000, 1})->Args({100000, 8})->UseRealTime();
-BENCHMARK(BM_SingleThreadLayerAndFrustum)->Arg(10000)->Arg(100000)->UseRealTime();
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(SceneCullingBenchmarks)
 {
+    BENCHMARK(BM_SceneCullingJobs)->Args({10000, 1})->Args({10000, 8})->Args({100000, 1})->Args({100000, 8})->UseRealTime();
+    BENCHMARK(BM_SingleThreadLayerAndFrustum)->Arg(10000)->Arg(100000)->UseRealTime();
     StartBenchmarkEngine(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv);
 }

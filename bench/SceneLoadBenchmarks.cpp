@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkSerializedObject.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
@@ -81,7 +82,7 @@ void LoadFileCompletelyAndPublishRun(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(SceneLoadBenchmarks)
 {
     StartObjectModelBenchmark(argc, argv, RegisterBenchObjectClass);
     InitializeFileSystem();

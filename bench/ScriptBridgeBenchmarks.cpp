@@ -30,6 +30,7 @@
 #include "Scripts/Engine/EngineScriptRegistration.h"
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Tests/Support/StackTraceProviderScope.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/StdoutToDevNull.h"
 
 namespace
@@ -137,7 +138,7 @@ void PrintRatio(const RatioReporter& reporter, const std::string& measured, cons
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ScriptBridgeBenchmarks)
 {
     RegisterMonoManagerClass();
     StartObjectModelBenchmark(argc, argv, nullptr);

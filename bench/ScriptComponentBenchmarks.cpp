@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkScriptComponents.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
@@ -100,10 +101,10 @@ void UnorderedMapFind(benchmark::State& state)
         benchmark::DoNotOptimize(methods.find(kNames[i++ % 8]));
 }
 
-const char* const kPairs[][2] = { { "ScriptUpdatePass", "NativeVirtualUpdatePass" }, { "LookupCacheFindMethod", "UnorderedMapFind" } };
+const char* const kScriptComponentPairs[][2] = { { "ScriptUpdatePass", "NativeVirtualUpdatePass" }, { "LookupCacheFindMethod", "UnorderedMapFind" } };
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ScriptComponentBenchmarks)
 {
     StartScriptComponentBenchmark(argc, argv, kImage);
     MakeTickers();
@@ -114,7 +115,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("UnorderedMapFind", UnorderedMapFind);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintPairs("Ratios (lower is faster):", kPairs);
+    reporter.PrintPairs("Ratios (lower is faster):", kScriptComponentPairs);
     benchmark::Shutdown();
     return 0;
 }

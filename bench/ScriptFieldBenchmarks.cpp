@@ -33,6 +33,7 @@
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/Quaternion.h"
 #include "Scripts/Engine/Math/Vector3.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -87,8 +88,18 @@ struct NativeFields
 std::vector<ScriptObject*> g_Objects;
 ScriptTransferCommandList g_ReadList;
 ScriptTransferCommandList g_SafeReadList;
-TypeTree g_StoredTree;
-TypeTree g_NativeTree;
+// Made at first use, as a tree's constructor allocates: file-scope objects
+// are made in every benchmark program.
+TypeTree& StoredTree()
+{
+    static TypeTree tree;
+    return tree;
+}
+TypeTree& NativeTree()
+{
+    static TypeTree tree;
+    return tree;
+}
 dynamic_array<uint8_t> g_Stream(kMemTempAlloc);
 size_t g_ObjectBytes = 0;
 
@@ -122,12 +133,12 @@ void MakeObjects()
     }
     g_ReadList = Compile(kScriptTransferStreamedRead);
     g_SafeReadList = Compile(kScriptTransferSafeRead);
-    TypeTreeGenerator generator(g_StoredTree, 0, nullptr, 0);
+    TypeTreeGenerator generator(StoredTree(), 0, nullptr, 0);
     generator.BeginField("Base", "Fields", nullptr, 0);
     RunScriptTransferCommands(Compile(kScriptTransferTypeTree), MakeScriptObjectTarget(ToScriptingObject(g_Objects[0]), Fields::StaticClass()), generator);
     generator.EndField();
     NativeFields native;
-    TypeTreeGenerator nativeGenerator(g_NativeTree, 0, nullptr, 0);
+    TypeTreeGenerator nativeGenerator(NativeTree(), 0, nullptr, 0);
     nativeGenerator.Transfer(native, "Base");
     const ScriptTransferCommandList writeList = Compile(kScriptTransferStreamedWrite);
     MemoryCacheWriter sink(g_Stream);
@@ -184,7 +195,7 @@ void SafeReadStream(const TypeTree& tree, Read read)
 void ScriptFieldSafeRead(benchmark::State& state)
 {
     for (auto _ : state)
-        SafeReadStream(g_StoredTree, [](SafeReader& reader, int i) {
+        SafeReadStream(StoredTree(), [](SafeReader& reader, int i) {
             reader.BeginField("Base", "Fields", nullptr, false);
             RunScriptTransferCommands(g_SafeReadList, MakeScriptObjectTarget(ToScriptingObject(g_Objects[i]), Fields::StaticClass()), reader);
             reader.EndField();
@@ -196,7 +207,7 @@ void NativeStructSafeRead(benchmark::State& state)
 {
     std::vector<NativeFields> structs(kObjects);
     for (auto _ : state)
-        SafeReadStream(g_NativeTree, [&](SafeReader& reader, int i) { reader.Transfer(structs[i], "Base"); });
+        SafeReadStream(NativeTree(), [&](SafeReader& reader, int i) { reader.Transfer(structs[i], "Base"); });
     Count(state);
 }
 
@@ -230,7 +241,7 @@ const char* const kPairs[][2] = { { "ScriptFieldStreamedRead", "MemcpyFieldBytes
     { "ScriptFieldSafeRead", "ScriptFieldStreamedRead" }, { "ScriptFieldSafeRead", "NativeStructSafeRead" } };
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ScriptFieldBenchmarks)
 {
     RegisterMonoManagerClass();
     RegisterScriptAssetClasses();

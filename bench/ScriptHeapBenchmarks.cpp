@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Platform/ScriptRuntime/LivenessWalk.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
@@ -183,7 +184,7 @@ void PrintRatio(const RatioReporter& reporter, const std::string& measured, cons
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ScriptHeapBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     GC_INIT();

@@ -15,6 +15,7 @@
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -81,7 +82,7 @@ void DirectCall(benchmark::State& state)
         benchmark::DoNotOptimize(value = AddBinding(value, 1));
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
+class ScriptInvokeRatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -105,7 +106,7 @@ private:
 };
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ScriptInvokeBenchmarks)
 {
     SetMainThreadID(GetCurrentThreadID());
     MemoryManager::InitializeMainThreadAllocators();
@@ -123,7 +124,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("DirectVirtualUpdate", DirectVirtualUpdate);
     benchmark::RegisterBenchmark("CachedInternalCall", CachedInternalCall);
     benchmark::RegisterBenchmark("DirectCall", DirectCall);
-    RatioReporter reporter;
+    ScriptInvokeRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("Ratios (lower is faster):\n");
     reporter.PrintRatio("InvokeUpdate", "DirectVirtualUpdate");

@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/Bindings/MathBindings.h"
 #include "Scripts/Engine/Math/Quaternion.h"
 #include "Scripts/Engine/Math/Vector3.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 
 namespace
@@ -157,7 +158,7 @@ void NativeSlerp(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ScriptMathBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     ScriptRuntime::Initialize("Benchmarks");

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
@@ -25,9 +26,9 @@ public:
     int64_t m_Padding = 0;
 };
 
-struct NativeNode
+struct NativeChainNode
 {
-    NativeNode* next;
+    NativeChainNode* next;
     int64_t value;
 };
 
@@ -63,17 +64,17 @@ void RefCopyChainWalk(benchmark::State& state)
 
 void RawPointerChainWalk(benchmark::State& state)
 {
-    std::vector<NativeNode> nodes(kChainLength);
+    std::vector<NativeChainNode> nodes(kChainLength);
     for (int64_t i = 0; i < kChainLength; ++i)
-        nodes[i] = NativeNode{ i + 1 < kChainLength ? &nodes[i + 1] : nullptr, i };
-    NativeNode* volatile head = &nodes[0];
+        nodes[i] = NativeChainNode{ i + 1 < kChainLength ? &nodes[i + 1] : nullptr, i };
+    NativeChainNode* volatile head = &nodes[0];
     for (auto _ : state)
     {
         int64_t sum = 0;
-        for (NativeNode* node = head; node != nullptr;)
+        for (NativeChainNode* node = head; node != nullptr;)
         {
             sum += node->value;
-            NativeNode* next = node->next;
+            NativeChainNode* next = node->next;
             node = next;
         }
         benchmark::DoNotOptimize(sum);
@@ -126,7 +127,7 @@ void MallocPastPageCache(benchmark::State& state)
         free(p);
 }
 
-void PrintRatio(const RatioReporter& reporter, const std::string& measured, const std::string& reference, const char* goal)
+void PrintScriptRefRatio(const RatioReporter& reporter, const std::string& measured, const std::string& reference, const char* goal)
 {
     double ratio;
     if (reporter.Ratio(measured, reference, ratio))
@@ -134,7 +135,7 @@ void PrintRatio(const RatioReporter& reporter, const std::string& measured, cons
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ScriptRefBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     ScriptRuntime::Initialize("Benchmarks");
@@ -146,8 +147,8 @@ int main(int argc, char** argv)
     RatioReporter reporter(RatioReporter::Clock::kReal);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("Ratios (lower is faster):\n");
-    PrintRatio(reporter, "RefCopyChainWalk", "RawPointerChainWalk", "<= 2");
-    PrintRatio(reporter, "ScriptNewPastPageCache", "MallocPastPageCache", "<= 1.5");
+    PrintScriptRefRatio(reporter, "RefCopyChainWalk", "RawPointerChainWalk", "<= 2");
+    PrintScriptRefRatio(reporter, "ScriptNewPastPageCache", "MallocPastPageCache", "<= 1.5");
     benchmark::Shutdown();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "Platform/ScriptRuntime/GarbageCollector.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 
 namespace
@@ -38,7 +39,7 @@ void SnprintfThreeNumbers(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ScriptTextBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     ScriptRuntime::Initialize("Benchmarks");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Serialization/CacheReaders/MemoryCacheReader.h"
@@ -137,7 +138,7 @@ void PrintRatios(const RatioReporter& reporter)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(SerializationBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     benchmark::Initialize(&argc, argv);

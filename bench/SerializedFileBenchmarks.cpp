@@ -13,6 +13,7 @@
 #include <string>
 #include <unistd.h>
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkSerializedObject.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
@@ -22,7 +23,7 @@
 
 namespace
 {
-const int kObjectCount = 10000;
+const int kSerializedFileObjectCount = 10000;
 const uint64_t kCacheSize = 7168;
 
 // The four files: streamed and safe, each in memory and on disk.
@@ -46,7 +47,7 @@ bool WriteFiles()
     {
         dynamic_array<BenchObject*> objects(kMemDefault);
         SerializedFileWriter writer;
-        for (int i = 0; i < kObjectCount; ++i)
+        for (int i = 0; i < kSerializedFileObjectCount; ++i)
         {
             BenchObject* object = ProduceBenchObject(i, objects.empty() ? nullptr : objects.back());
             objects.push_back(object);
@@ -79,20 +80,20 @@ bool WriteFiles()
 void ReadFile(benchmark::State& state, const std::string& path)
 {
     dynamic_array<BenchObject*> objects(kMemDefault);
-    for (int i = 0; i < kObjectCount; ++i)
+    for (int i = 0; i < kSerializedFileObjectCount; ++i)
         objects.push_back(static_cast<BenchObject*>(Object::Produce(&BenchObject::s_TypeRecord, 0, kMemBaseObject, kCreateObjectDefault)));
     for (auto _ : state)
     {
         SerializedFile* file = OpenBenchFile(state, path.c_str(), kCacheSize);
         if (file == nullptr)
             break;
-        for (int i = 0; i < kObjectCount; ++i)
+        for (int i = 0; i < kSerializedFileObjectCount; ++i)
             file->ReadObject(i + 1, 1, true, nullptr, nullptr, *objects[i]);
         file->Release();
     }
     for (BenchObject* object : objects)
         DestroySingleObject(object);
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    state.SetItemsProcessed(state.iterations() * kSerializedFileObjectCount);
 }
 
 // read() of the whole disk file, then one memcpy per object.
@@ -119,11 +120,11 @@ void ReadAndMemcpy(benchmark::State& state)
             benchmark::DoNotOptimize(objectBytes.data());
         }
     }
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    state.SetItemsProcessed(state.iterations() * kSerializedFileObjectCount);
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(SerializedFileBenchmarks)
 {
     StartObjectModelBenchmark(argc, argv, RegisterBenchObjectClass);
     InitializeFileSystem();

@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/NoOpGfxDevice.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
@@ -165,7 +166,7 @@ void MultimapEqualRange(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ShaderBuildBenchmarks)
 {
     StartObjectModelBenchmark(argc, argv, nullptr, RegisterGfxDeviceModuleCallbacks);
     SetGfxDevice(NewWithLabel<NoOpDevice>(kMemGfxDevice));

@@ -20,6 +20,7 @@
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/Passes/SubProgram.h"
 #include "Runtime/Shaders/ShaderTexture.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/NoOpGfxDevice.h"
 
@@ -263,7 +264,7 @@ void SetGrabTextureDirectly(benchmark::State& state)
 
 #pragma GCC diagnostic pop
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ShaderPassBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     InitFastPropertyNames();

@@ -12,6 +12,7 @@
 #include "Runtime/Serialization/CacheReaders/MemoryCacheReader.h"
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
@@ -27,7 +28,7 @@ struct ProgramBlockData
     FixtureBytes record{ kMemTempAlloc };
 };
 
-const ProgramBlockData& Data()
+const ProgramBlockData& ProgramData()
 {
     static const ProgramBlockData data = [] {
         ProgramBlockData made;
@@ -53,7 +54,7 @@ const ProgramBlockData& Data()
 
 void ReadShaderRecord(benchmark::State& state)
 {
-    dynamic_array<uint8_t> input = Data().record;
+    dynamic_array<uint8_t> input = ProgramData().record;
     MemoryCacheReader source(input);
     for (auto _ : state)
     {
@@ -69,7 +70,7 @@ void ReadShaderRecord(benchmark::State& state)
 
 void Lz4DecompressBlock(benchmark::State& state)
 {
-    const ShaderProgramBlocks& blocks = Data().blocks;
+    const ShaderProgramBlocks& blocks = ProgramData().blocks;
     FixtureBytes output(kMemTempAlloc);
     output.resize_uninitialized(blocks.decompressedLengths[0]);
     for (auto _ : state)
@@ -80,8 +81,8 @@ void Lz4DecompressBlock(benchmark::State& state)
 void ReadEveryEntry(benchmark::State& state)
 {
     ShaderProgramData data(kMemTempAlloc);
-    data.resize_uninitialized(Data().unpacked.size());
-    memcpy(data.data(), Data().unpacked.data(), data.size());
+    data.resize_uninitialized(ProgramData().unpacked.size());
+    memcpy(data.data(), ProgramData().unpacked.data(), data.size());
     for (auto _ : state)
     {
         const uint32_t count = GetProgramDataEntryCount(data);
@@ -97,7 +98,7 @@ void ReadEveryEntry(benchmark::State& state)
 
 void MemcpyEntries(benchmark::State& state)
 {
-    const FixtureBytes& unpacked = Data().unpacked;
+    const FixtureBytes& unpacked = ProgramData().unpacked;
     FixtureBytes copy(kMemTempAlloc);
     copy.resize_uninitialized(unpacked.size());
     for (auto _ : state)
@@ -108,13 +109,13 @@ void MemcpyEntries(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ShaderProgramDataBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     RegisterCoreModuleCallbacks();
     RegisterGfxDeviceModuleCallbacks();
     ExecuteInitCallbacks();
-    Data();
+    ProgramData();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("ReadShaderRecord", ReadShaderRecord)->UseRealTime();

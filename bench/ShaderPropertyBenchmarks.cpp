@@ -15,11 +15,12 @@
 #include <vector>
 #include "Runtime/Shaders/DynamicPropertySheet.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 
 namespace
 {
-const int kNameCount = 64;
+const int kShaderPropertyNameCount = 64;
 const int64_t kSheetSizes[] = { 8, 32, 128 };
 
 const std::vector<std::string>& Names()
@@ -38,7 +39,7 @@ void InternExisting(benchmark::State& state)
 {
     int i = state.thread_index();
     for (auto _ : state)
-        benchmark::DoNotOptimize(Varnith::MakeFastPropertyName(Names()[static_cast<size_t>(i++ & (kNameCount - 1))].c_str()));
+        benchmark::DoNotOptimize(Varnith::MakeFastPropertyName(Names()[static_cast<size_t>(i++ & (kShaderPropertyNameCount - 1))].c_str()));
 }
 
 struct LockedNameMap
@@ -59,7 +60,7 @@ void InternExistingStdMap(benchmark::State& state)
     int i = state.thread_index();
     for (auto _ : state)
     {
-        const char* text = Names()[static_cast<size_t>(i++ & (kNameCount - 1))].c_str();
+        const char* text = Names()[static_cast<size_t>(i++ & (kShaderPropertyNameCount - 1))].c_str();
         std::shared_lock<std::shared_mutex> lock(names.mutex);
         benchmark::DoNotOptimize(names.map.find(std::string_view(text, strlen(text)))->second);
     }
@@ -180,7 +181,7 @@ void AddProperties(benchmark::State& state)
     }
 }
 
-void PrintRatio(const RatioReporter& reporter, const std::string& measured, const std::string& reference)
+void PrintShaderPropertyRatio(const RatioReporter& reporter, const std::string& measured, const std::string& reference)
 {
     double ratio = 0;
     if (reporter.Ratio(measured, reference, ratio))
@@ -188,11 +189,11 @@ void PrintRatio(const RatioReporter& reporter, const std::string& measured, cons
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ShaderPropertyBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     InitFastPropertyNames();
-    for (int i = 0; i < kNameCount; ++i)
+    for (int i = 0; i < kShaderPropertyNameCount; ++i)
     {
         const std::string& name = Names()[static_cast<size_t>(i)];
         ReferenceNames().map[std::string_view(name)] = Varnith::MakeFastPropertyName(name.c_str());
@@ -215,14 +216,14 @@ int main(int argc, char** argv)
 
     printf("\nRatio of time (lower is faster):\n");
     for (const char* threads : { "/real_time/threads:1", "/real_time/threads:8" })
-        PrintRatio(reporter, std::string("InternExisting") + threads, std::string("InternExistingStdMap") + threads);
+        PrintShaderPropertyRatio(reporter, std::string("InternExisting") + threads, std::string("InternExistingStdMap") + threads);
     for (int64_t size : kSheetSizes)
     {
         const std::string suffix = "/" + std::to_string(size);
-        PrintRatio(reporter, "SheetSetFloat" + suffix, "StdMapSetFloat" + suffix);
-        PrintRatio(reporter, "MergePending" + suffix, "AddOneByOne" + suffix);
+        PrintShaderPropertyRatio(reporter, "SheetSetFloat" + suffix, "StdMapSetFloat" + suffix);
+        PrintShaderPropertyRatio(reporter, "MergePending" + suffix, "AddOneByOne" + suffix);
     }
-    PrintRatio(reporter, "SheetComputeHash", "RawXXH32");
+    PrintShaderPropertyRatio(reporter, "SheetComputeHash", "RawXXH32");
     benchmark::Shutdown();
     CleanupFastPropertyNames();
     return 0;

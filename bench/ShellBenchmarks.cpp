@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Platform/Host/DisplayLink.h"
@@ -85,7 +86,7 @@ void WriteFsyncRename(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(ShellBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     InstallVirtualClock();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/NoOpGfxDevice.h"
 #include "Runtime/Core/Math/Kernels/VectorKernels.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
@@ -215,7 +216,7 @@ void UpdateTransformInfo(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(SkinnedMeshBenchmarks)
 {
     InstallRegistrationLists();
     StartObjectModelBenchmark(argc, argv, nullptr);

@@ -22,6 +22,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/PlayerFrameBench.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
@@ -170,7 +171,7 @@ void FrameBudget(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(SpriteFrameBenchmarks)
 {
     StartObjectModelBenchmark(argc, argv, nullptr, RegisterFrameModules);
     const bool made = s_Frame.Make() && FrameDrawsTheSprites();

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <string>
 #include "Runtime/Core/Strings/CoreString.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -89,13 +90,15 @@ void AssignRangeStd(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK_TEMPLATE(Append, core::string)->Arg(1)->Arg(8)->Arg(64);
-BENCHMARK_TEMPLATE(Append, std::string)->Arg(1)->Arg(8)->Arg(64);
-BENCHMARK_TEMPLATE(Assign, core::string)->Arg(12)->Arg(100)->Arg(1000);
-BENCHMARK_TEMPLATE(Assign, std::string)->Arg(12)->Arg(100)->Arg(1000);
-BENCHMARK_TEMPLATE(Compare, core::string)->Arg(8)->Arg(64)->Arg(1024);
-BENCHMARK_TEMPLATE(Compare, std::string)->Arg(8)->Arg(64)->Arg(1024);
-BENCHMARK(AssignRangeCore);
-BENCHMARK(AssignRangeStd);
-
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_PROGRAM(StringBenchmarks)
+{
+    BENCHMARK_TEMPLATE(Append, core::string)->Arg(1)->Arg(8)->Arg(64);
+    BENCHMARK_TEMPLATE(Append, std::string)->Arg(1)->Arg(8)->Arg(64);
+    BENCHMARK_TEMPLATE(Assign, core::string)->Arg(12)->Arg(100)->Arg(1000);
+    BENCHMARK_TEMPLATE(Assign, std::string)->Arg(12)->Arg(100)->Arg(1000);
+    BENCHMARK_TEMPLATE(Compare, core::string)->Arg(8)->Arg(64)->Arg(1024);
+    BENCHMARK_TEMPLATE(Compare, std::string)->Arg(8)->Arg(64)->Arg(1024);
+    BENCHMARK(AssignRangeCore);
+    BENCHMARK(AssignRangeStd);
+    return RunRegisteredBenchmarks(argc, argv);
+}

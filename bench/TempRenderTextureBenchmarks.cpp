@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/NoOpGfxDevice.h"
 #include "Runtime/Camera/CameraModule.h"
 #include "Runtime/Camera/RenderBufferManager.h"
@@ -142,7 +143,7 @@ void UnorderedMapFrame(benchmark::State& state)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(TempRenderTextureBenchmarks)
 {
     InstallRegistrationLists();
     StartObjectModelBenchmark(argc, argv, nullptr);

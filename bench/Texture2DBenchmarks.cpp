@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/NoOpGfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
@@ -104,7 +105,7 @@ void WriteStoredTexture()
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(Texture2DBenchmarks)
 {
     InstallRegistrationLists();
     StartObjectModelBenchmark(argc, argv, nullptr);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Graphics/Image/TextureDecompression.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
@@ -93,7 +94,7 @@ void CodecDirect(benchmark::State& state, int32_t footprint, const std::vector<u
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(TextureDecompressionBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkScriptComponents.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
@@ -317,7 +318,7 @@ namespace
     };
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(TileMapBenchmarks)
 {
     InstallRegistrationLists();
     StartScriptComponentBenchmark(argc, argv, KitTexts::kGameImage, &RegisterGfxDeviceModuleCallbacks);

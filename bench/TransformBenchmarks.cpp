@@ -20,6 +20,7 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Jobs/WorkSplitting.h"
@@ -489,26 +490,25 @@ void BM_SingleThreadedChangeWalk(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_ChainDeepestPosition);
-BENCHMARK(BM_NaiveChainDeepestPosition);
-BENCHMARK(BM_ChainDeepestMatrix);
-BENCHMARK(BM_NaiveChainDeepestMatrix);
-BENCHMARK(BM_WideTreeAllPositions);
-BENCHMARK(BM_NaiveWideTreeAllPositions);
-BENCHMARK(BM_WideTreeAllMatrices);
-BENCHMARK(BM_NaiveWideTreeAllMatrices);
-BENCHMARK(BM_WideTreeRootSetLocalPosition);
-BENCHMARK(BM_NaiveWideTreeRootSetLocalPosition);
-BENCHMARK(BM_SetParentWithinHierarchy);
-BENCHMARK(BM_SetParentAcrossHierarchies);
-BENCHMARK(BM_PointerTreeMoveSubtree);
-BENCHMARK(BM_WideTreeSendTransformChanged);
-BENCHMARK(BM_PointerTreeRecomputeWide);
-BENCHMARK(BM_GetAndClearChangedTransforms)->UseRealTime();
-BENCHMARK(BM_SingleThreadedChangeWalk)->UseRealTime();
-
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(TransformBenchmarks)
 {
+    BENCHMARK(BM_ChainDeepestPosition);
+    BENCHMARK(BM_NaiveChainDeepestPosition);
+    BENCHMARK(BM_ChainDeepestMatrix);
+    BENCHMARK(BM_NaiveChainDeepestMatrix);
+    BENCHMARK(BM_WideTreeAllPositions);
+    BENCHMARK(BM_NaiveWideTreeAllPositions);
+    BENCHMARK(BM_WideTreeAllMatrices);
+    BENCHMARK(BM_NaiveWideTreeAllMatrices);
+    BENCHMARK(BM_WideTreeRootSetLocalPosition);
+    BENCHMARK(BM_NaiveWideTreeRootSetLocalPosition);
+    BENCHMARK(BM_SetParentWithinHierarchy);
+    BENCHMARK(BM_SetParentAcrossHierarchies);
+    BENCHMARK(BM_PointerTreeMoveSubtree);
+    BENCHMARK(BM_WideTreeSendTransformChanged);
+    BENCHMARK(BM_PointerTreeRecomputeWide);
+    BENCHMARK(BM_GetAndClearChangedTransforms)->UseRealTime();
+    BENCHMARK(BM_SingleThreadedChangeWalk)->UseRealTime();
     StartBenchmarkEngine(argc, argv);
     CreateJobSystem();
     benchmark::Initialize(&argc, argv);

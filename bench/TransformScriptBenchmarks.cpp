@@ -4,6 +4,7 @@
 // (three internal calls) beside its native equivalent. The transform sits
 // two levels deep. Ratios are printed at the end.
 #include <benchmark/benchmark.h>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkScriptComponents.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -75,14 +76,14 @@ void NativeTranslateSelf(benchmark::State& state)
     }
 }
 
-const char* const kPairs[][2] = {
+const char* const kTransformScriptPairs[][2] = {
     { "ScriptPositionGet", "NativeGetPosition" },
     { "ScriptPositionSet", "NativeSetPosition" },
     { "ScriptTranslateSelf", "NativeTranslateSelf" },
 };
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(TransformScriptBenchmarks)
 {
     StartScriptComponentBenchmark(argc, argv, "TransformBenchmarks.dll");
     RegisterTransformBindings();
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("NativeTranslateSelf", NativeTranslateSelf);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintPairs("Ratios (lower is faster):", kPairs);
+    reporter.PrintPairs("Ratios (lower is faster):", kTransformScriptPairs);
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Strings/CommonStrings.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
@@ -114,7 +115,7 @@ void IsEqualBenchmark(benchmark::State& state)
 
 // Copies the bytes the generator produces.
 template<class Record>
-void MemcpyReference(benchmark::State& state)
+void MemcpyRecordReference(benchmark::State& state)
 {
     Record record;
     TypeTree tree;
@@ -143,17 +144,17 @@ void PrintRatios(const RatioReporter& reporter, const char* record)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(TypeTreeBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     CommonStringIndex::Build();
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("GenerateTypeTree/SmallRecord", GenerateTypeTreeBenchmark<SmallRecord>);
     benchmark::RegisterBenchmark("IsEqual/SmallRecord", IsEqualBenchmark<SmallRecord>);
-    benchmark::RegisterBenchmark("Memcpy/SmallRecord", MemcpyReference<SmallRecord>);
+    benchmark::RegisterBenchmark("Memcpy/SmallRecord", MemcpyRecordReference<SmallRecord>);
     benchmark::RegisterBenchmark("GenerateTypeTree/LargeRecord", GenerateTypeTreeBenchmark<LargeRecord>);
     benchmark::RegisterBenchmark("IsEqual/LargeRecord", IsEqualBenchmark<LargeRecord>);
-    benchmark::RegisterBenchmark("Memcpy/LargeRecord", MemcpyReference<LargeRecord>);
+    benchmark::RegisterBenchmark("Memcpy/LargeRecord", MemcpyRecordReference<LargeRecord>);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("\nTime per class relative to memcpy of its tree's bytes:\n");

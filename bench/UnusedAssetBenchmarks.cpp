@@ -17,6 +17,7 @@
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Runtime/Player/UnusedAssets/CollectUnusedAssets.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "bench/Support/BenchmarkProgram.h"
 
 namespace
 {
@@ -136,11 +137,10 @@ void BM_BreadthFirstWalk(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_CollectUnusedAssets)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BreadthFirstWalk)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(UnusedAssetBenchmarks)
 {
+    BENCHMARK(BM_CollectUnusedAssets)->UseRealTime()->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_BreadthFirstWalk)->UseRealTime()->Unit(benchmark::kMillisecond);
     StartObjectModelBenchmark(argc, argv, &RegisterBenchScanAssetClass);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Math/Kernels/VectorKernels.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Graphics/Sprites/TransformVertices.h"
+#include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 
 namespace
@@ -179,7 +180,7 @@ void PlainSpriteLoop(benchmark::State& run)
 }
 }
 
-int main(int argc, char** argv)
+TARVO_BENCHMARK_PROGRAM(VectorKernelBenchmarks)
 {
     StartBenchmarkEngine(argc, argv);
     MakeData();

@@ -100,6 +100,25 @@ function(tarvo_benchmark name)
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
 endfunction()
 
+# tarvo_benchmark_programs(<executable> <sources...>)
+# Each source is a program of the benchmark executable <executable>, entered
+# through TARVO_BENCHMARK_PROGRAM(<the source's file name>)
+# (bench/Support/BenchmarkProgram.h). The executable picks the program by
+# the name it was started under: each link to it made beside it is a program.
+function(tarvo_benchmark_programs executable)
+  set(links "")
+  foreach(f IN LISTS ARGN)
+    get_filename_component(name "${f}" NAME_WE)
+    file(STRINGS "${f}" entry REGEX "^TARVO_BENCHMARK_PROGRAM\\(${name}\\)$")
+    if(NOT entry)
+      message(FATAL_ERROR "${f} has no entry TARVO_BENCHMARK_PROGRAM(${name})")
+    endif()
+    list(APPEND links COMMAND "${CMAKE_COMMAND}" -E create_symlink "$<TARGET_FILE_NAME:${executable}>"
+      "$<TARGET_FILE_DIR:${executable}>/${name}")
+  endforeach()
+  add_custom_command(TARGET ${executable} POST_BUILD ${links} VERBATIM)
+endfunction()
+
 # tarvo_jumbo(<target> [<batch size>])
 # Compiles the target's sources in jumbo batches: one generated source per
 # batch includes up to <batch size> (default TARVO_JUMBO_BATCH_SIZE) sources

@@ -1,8 +1,8 @@
 #pragma once
 // The object the serialized-file benchmarks write and read back: a number, a
 // string, a float array and a reference, registered as an extra class of
-// the object model. Include it from one source file per executable: it
-// defines the class's serialize functions.
+// the object model. Its serialize functions are defined once, in
+// BenchmarkSerializedObject.cpp.
 #include <benchmark/benchmark.h>
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -24,16 +24,6 @@ public:
     dynamic_array<float> m_Samples;
     PPtr<Object> m_Next;
 };
-
-template<class TransferFunction>
-void BenchObject::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(m_Value, "m_Value");
-    transfer.Transfer(m_Name, "m_Name");
-    transfer.Transfer(m_Samples, "m_Samples");
-    transfer.Transfer(m_Next, "m_Next");
-}
-IMPLEMENT_OBJECT_SERIALIZE(BenchObject)
 
 // For InitializeObjectModel.
 inline void RegisterBenchObjectClass()

@@ -12,6 +12,8 @@
 #include "Runtime/Graphics/Mesh/MeshData.h"
 #include "Runtime/Objects/NamedObject/NamedObject.h"
 
+struct PositionMinMax;
+
 namespace Tarvo { class Component; }
 class Mesh;
 class SharedMeshRenderingData;
@@ -84,7 +86,10 @@ public:
 
     // Vertex channels.
     uint32_t GetVertexCount() const { return GetVertexData().GetVertexCount(); }
-    bool ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extraChannels, const ChannelFormat formats[kVertexChannelCount], const uint32_t streams[kVertexStreamCount], uint32_t rewrittenChannels = 0);
+    // rewrittenChannels, rewrittenValues and observer as VertexData::Resize
+    // takes them; *valuesTaken (when given) tells whether the fresh buffer
+    // took the values.
+    bool ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extraChannels, const ChannelFormat formats[kVertexChannelCount], const uint32_t streams[kVertexStreamCount], uint32_t rewrittenChannels = 0, const void* rewrittenValues = nullptr, bool* valuesTaken = nullptr, FreshFillObserver* observer = nullptr);
     // The two-stream split of skinned and blend-shaped meshes, else the
     // current streams with stream 0 taking whatever the others do not hold.
     void GetStreamLayout(uint32_t streamsOut[kVertexStreamCount]) const;
@@ -150,6 +155,9 @@ public:
     const AABB& GetLocalAABB() const { return m_LocalAABB; }
     void SetLocalAABB(const AABB& bounds) { m_LocalAABB = bounds; }
     void RecalculateBounds();
+    // vertexBounds: the running bounds of the vertices' positions when the
+    // caller has them (see PositionBounds.h), else they are read here.
+    void RecalculateBounds(const PositionMinMax* vertexBounds);
     void RecalculateSubMeshBounds(uint32_t subMesh);
     void RecalculateNormals();
     void Clear(bool keepVertexLayout);

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/PositionBounds.h"
 #include "Runtime/Graphics/Mesh/VertexNormals.h"
 #include "Runtime/Objects/GameObject/Component.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -15,72 +16,15 @@
 
 namespace
 {
-// Running min and max; comparisons with NaN fail, so NaN never enters.
-// Written as selects rather than branches so that each component compiles
-// to one min and one max instruction: bounds run over every vertex or
-// index of a mesh on each edit.
-struct MinMax
-{
-    Vector3f min{ INFINITY, INFINITY, INFINITY };
-    Vector3f max{ -INFINITY, -INFINITY, -INFINITY };
-    bool any = false;
+typedef PositionMinMax MinMax;
 
-    void Add(const Vector3f& p)
-    {
-        min.x = p.x < min.x ? p.x : min.x;
-        min.y = p.y < min.y ? p.y : min.y;
-        min.z = p.z < min.z ? p.z : min.z;
-        max.x = p.x > max.x ? p.x : max.x;
-        max.y = p.y > max.y ? p.y : max.y;
-        max.z = p.z > max.z ? p.z : max.z;
-        any = true;
-    }
-    AABB ToAABB() const
-    {
-        if (!any || min.x > max.x || min.y > max.y || min.z > max.z)
-            return AABB::zero;
-        return AABB((min + max) * 0.5f, (max - min) * 0.5f);
-    }
-};
-
-// Every position but the last goes in as four floats (x, y, z and what
-// follows, ignored), two at a time into two running boxes; minps and maxps
-// keep the running value when the position is NaN, as the selects above.
-// The last position, whose fourth float may lie past the buffer, goes in
-// alone.
 void AddPositions(MinMax& bounds, const StrideIterator<Vector3f>& positions, uint32_t count)
 {
     if (count == 0)
         return;
-    const uint8_t* p = positions.GetPointer();
-    const size_t stride = positions.GetStride();
-    __m128 min0 = _mm_set1_ps(INFINITY), min1 = min0;
-    __m128 max0 = _mm_set1_ps(-INFINITY), max1 = max0;
-    uint32_t i = 0;
-    for (; i + 2 < count; i += 2, p += 2 * stride)
-    {
-        const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(p));
-        const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(p + stride));
-        min0 = _mm_min_ps(a, min0);
-        max0 = _mm_max_ps(a, max0);
-        min1 = _mm_min_ps(b, min1);
-        max1 = _mm_max_ps(b, max1);
-    }
-    for (; i + 1 < count; ++i, p += stride)
-    {
-        const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(p));
-        min0 = _mm_min_ps(a, min0);
-        max0 = _mm_max_ps(a, max0);
-    }
-    float lows[4], highs[4];
-    _mm_storeu_ps(lows, _mm_min_ps(min1, min0));
-    _mm_storeu_ps(highs, _mm_max_ps(max1, max0));
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        bounds.min[axis] = lows[axis] < bounds.min[axis] ? lows[axis] : bounds.min[axis];
-        bounds.max[axis] = highs[axis] > bounds.max[axis] ? highs[axis] : bounds.max[axis];
-    }
-    bounds.Add(positions[count - 1]);
+    PositionBoundsRun run(count);
+    run.AddBlock(positions.GetPointer(), positions.GetStride(), 0, count);
+    run.Finish(bounds, positions[count - 1]);
 }
 
 Vector3f NormalizeOrZero(const Vector3f& v)
@@ -92,14 +36,20 @@ Vector3f NormalizeOrZero(const Vector3f& v)
 
 void Mesh::RecalculateBounds()
 {
+    RecalculateBounds(nullptr);
+}
+
+void Mesh::RecalculateBounds(const PositionMinMax* vertexBounds)
+{
     UnshareMeshData();
     const VertexData& data = GetVertexData();
     StrideIterator<Vector3f> positions = data.GetChannelIterator<Vector3f>(kVertexChannelVertex, kChannelFormatFloat32, 3);
-    MinMax bounds;
+    MinMax bounds = vertexBounds != nullptr ? *vertexBounds : MinMax();
     const uint32_t vertexCount = data.GetVertexCount();
     if (positions.GetPointer() != nullptr)
     {
-        AddPositions(bounds, positions, vertexCount);
+        if (vertexBounds == nullptr)
+            AddPositions(bounds, positions, vertexCount);
         for (const BlendShapeVertex& shape : m_Shapes.vertices)
             if (shape.index < vertexCount)
                 bounds.Add(positions[shape.index] + shape.vertex);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+#include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshTestClasses.h"
@@ -443,4 +445,41 @@ TEST(Mesh, NotificationsIDsAndInstancing)
     DestroyObjectImmediate(owner);
     user->meshNode.RemoveFromList();
     DestroySingleObject(user);
+}
+
+// Positions set into a fresh buffer give their bounds block by block as they
+// are copied; those must be the bits a recalculation over the mesh gives:
+// counts around the copy's blocks (odd and even), an interleaved layout kept
+// by a clear, and zeros of both signs and NaNs, whose outcome depends on
+// which running box and which order each position goes in.
+TEST(Mesh, FreshPositionBoundsMatchTheRecalculatedOnes)
+{
+    uint32_t seed = 3;
+    const auto next = [&seed]() { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+    for (const bool interleaved : { false, true })
+        for (const uint32_t count : { 1u, 2u, 3u, 255u, 256u, 257u, 512u, 513u, 700u })
+        {
+            std::vector<Vector3f> points(count);
+            for (Vector3f& point : points)
+            {
+                const uint32_t r = next();
+                point.x = (r & 1) != 0 ? -0.0f : 0.0f;
+                point.y = float(int32_t(r % 201) - 100) * 0.25f;
+                point.z = r % 97 == 5 ? NAN : ((r & 2) != 0 ? -0.0f : 0.0f);
+            }
+            ScopedMesh mesh;
+            if (interleaved)
+            {
+                const std::vector<Vector2f> uvs(count, Vector2f(0.5f, 0.5f));
+                mesh->SetVertices(points.data(), count);
+                mesh->SetUVs(0, &uvs[0].x, 2, count);
+                mesh->Clear(true);
+                ASSERT_EQ(mesh->GetVertexData().GetStream(0).stride, 20);
+            }
+            mesh->SetVertices(points.data(), count);
+            const AABB fresh = mesh->GetLocalAABB();
+            mesh->RecalculateBounds();
+            const AABB recalculated = mesh->GetLocalAABB();
+            EXPECT_EQ(std::memcmp(&fresh, &recalculated, sizeof(AABB)), 0) << count << (interleaved ? " interleaved" : "");
+        }
 }

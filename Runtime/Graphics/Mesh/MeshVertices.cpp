@@ -5,6 +5,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/PositionBounds.h"
 
 namespace
 {
@@ -14,39 +15,34 @@ constexpr uint32_t kSkinnedStream0 = 0x83;
 constexpr uint32_t kSkinnedStream1 = 0x7C;
 constexpr uint32_t kMaxVertexCount = 65535;
 
+// The bounds of positions being copied into a fresh buffer, read from the
+// source block by block right after each is copied (still in cache) rather
+// than from the whole buffer again afterwards.
+class FreshPositionBounds final : public FreshFillObserver
+{
+public:
+    FreshPositionBounds(const Vector3f* positions, uint32_t count) : m_Positions(positions), m_Run(count) {}
+    void BlockWritten(uint32_t first, uint32_t count) override
+    {
+        m_Run.AddBlock(reinterpret_cast<const uint8_t*>(m_Positions + first), sizeof(Vector3f), first, count);
+    }
+    PositionMinMax Finish(uint32_t count) const
+    {
+        PositionMinMax bounds;
+        m_Run.Finish(bounds, m_Positions[count - 1]);
+        return bounds;
+    }
+
+private:
+    const Vector3f* m_Positions;
+    PositionBoundsRun m_Run;
+};
+
 ChannelFormat FloatChannel(int32_t dimension)
 {
     return ChannelFormat{ kChannelFormatFloat32, uint8_t(dimension) };
 }
 
-template<uint32_t kSize>
-void CopyFixedSizeElements(uint8_t* dest, uint32_t stride, const uint8_t* source, uint32_t count)
-{
-    for (uint32_t i = 0; i < count; ++i, dest += stride, source += kSize)
-        std::memcpy(dest, source, kSize);
-}
-
-// Copies packed elements into a channel of a stream. A channel alone in its
-// stream takes one block copy; the element sizes of the usual formats copy
-// with fixed-size moves the compiler inlines, not a call per vertex.
-void CopyChannelElements(uint8_t* dest, uint32_t stride, const uint8_t* source, uint32_t size, uint32_t count)
-{
-    if (stride == size)
-    {
-        std::memcpy(dest, source, size_t(size) * count);
-        return;
-    }
-    switch (size)
-    {
-    case 4: CopyFixedSizeElements<4>(dest, stride, source, count); return;
-    case 8: CopyFixedSizeElements<8>(dest, stride, source, count); return;
-    case 12: CopyFixedSizeElements<12>(dest, stride, source, count); return;
-    case 16: CopyFixedSizeElements<16>(dest, stride, source, count); return;
-    default: break;
-    }
-    for (uint32_t i = 0; i < count; ++i, dest += stride, source += size)
-        std::memcpy(dest, source, size);
-}
 }
 
 void Mesh::GetStreamLayout(uint32_t streamsOut[kVertexStreamCount]) const
@@ -62,8 +58,10 @@ void Mesh::GetStreamLayout(uint32_t streamsOut[kVertexStreamCount]) const
     streamsOut[0] = kAllVertexChannelsMask & ~(streamsOut[1] | streamsOut[2] | streamsOut[3]);
 }
 
-bool Mesh::ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extraChannels, const ChannelFormat formats[kVertexChannelCount], const uint32_t streams[kVertexStreamCount], uint32_t rewrittenChannels)
+bool Mesh::ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extraChannels, const ChannelFormat formats[kVertexChannelCount], const uint32_t streams[kVertexStreamCount], uint32_t rewrittenChannels, const void* rewrittenValues, bool* valuesTaken, FreshFillObserver* observer)
 {
+    if (valuesTaken != nullptr)
+        *valuesTaken = false;
     const VertexData& current = GetVertexData();
     if (count == current.GetVertexCount() && wantedChannels == current.GetChannelMask() && extraChannels == 0)
         return true;
@@ -74,7 +72,9 @@ bool Mesh::ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t extr
         m_StateFlags &= uint8_t(~kVertexColorsSwizzled);
     const uint32_t add = extraChannels | (wantedChannels & ~data.GetChannelMask());
     const uint32_t remove = data.GetChannelMask() & ~wantedChannels & ~extraChannels;
-    data.Resize(count, add, remove, streams, formats, rewrittenChannels);
+    const bool taken = data.Resize(count, add, remove, streams, formats, rewrittenChannels, rewrittenValues, observer);
+    if (valuesTaken != nullptr)
+        *valuesTaken = taken;
     if (!m_SharedData->m_Skin.empty())
         m_SharedData->m_Skin.resize_initialized(count, BoneInfluence{});
     m_StateFlags |= kVerticesChanged;
@@ -133,6 +133,8 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
     formats[kVertexChannelVertex] = kDefaultChannelFormats[kVertexChannelVertex];
     uint32_t streams[kVertexStreamCount];
     GetStreamLayout(streams);
+    bool positionsTaken = false;
+    FreshPositionBounds freshBounds(positions, count);
     if (count != oldCount)
     {
         // The positions are copied whole below unless they must first be
@@ -140,15 +142,22 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
         const ChannelInfo& current = GetVertexData().GetChannel(kVertexChannelVertex);
         const bool copiedWhole = positions != nullptr
             && (!current.IsValid() || (current.format == formats[kVertexChannelVertex].format && current.dimension == formats[kVertexChannelVertex].dimension));
-        ResizeVertices(count, GetVertexData().GetChannelMask() | 1u, 0, formats, streams, copiedWhole ? 1u : 0u);
+        ResizeVertices(count, GetVertexData().GetChannelMask() | 1u, 0, formats, streams, copiedWhole ? 1u : 0u, copiedWhole ? positions : nullptr, &positionsTaken, &freshBounds);
         if (oldCount != 0 && count > oldCount)
             m_SharedData->m_VertexData.FillDefaultValues(oldCount, count - oldCount, GetVertexData().GetChannelMask() & ~1u);
     }
-    SetChannelData(kVertexChannelVertex, formats[kVertexChannelVertex], positions, count);
+    // A fresh buffer took the positions as it was zeroed.
+    if (!positionsTaken)
+        SetChannelData(kVertexChannelVertex, formats[kVertexChannelVertex], positions, count);
     m_SharedData->ClearDerivedBoneArrays();
     m_CollisionData.MarkDirty();
     GeometryChanged(kVerticesChanged);
-    if (count != oldCount)
+    if (positionsTaken)
+    {
+        const PositionMinMax bounds = freshBounds.Finish(count);
+        RecalculateBounds(&bounds);
+    }
+    else if (count != oldCount)
         RecalculateBounds();
 }
 

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Mesh/VertexData.h"
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include "Runtime/Core/Memory/Memory.h"
@@ -47,6 +48,20 @@ void ZeroChannelElements(uint8_t* dest, uint32_t stride, uint32_t size, uint32_t
         std::memset(dest, 0, size);
 }
 
+template<uint32_t kSize>
+void CopyFixedSizeElements(uint8_t* dest, uint32_t stride, const uint8_t* source, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i, dest += stride, source += kSize)
+        std::memcpy(dest, source, kSize);
+}
+
+// A fresh buffer is filled this many vertices at a time: zeroing the other
+// channels of a block and copying the rewritten one into it while the
+// block's lines are still in the first-level cache writes each line of a
+// buffer larger than the cache once, not once per pass. Even, so that an
+// observer's blocks each start at an even vertex.
+constexpr uint32_t kFreshFillBlockVertices = 256;
+
 // In place for an unchanged layout; zeroed from the old end (or the new
 // end when shrinking) through the spare bytes.
 uint8_t* ReallocVertexBuffer(uint8_t* data, size_t oldSize, size_t newSize)
@@ -57,6 +72,28 @@ uint8_t* ReallocVertexBuffer(uint8_t* data, size_t oldSize, size_t newSize)
         std::memset(grown + start, 0, newSize + kVertexBufferPadding - start);
     return grown;
 }
+}
+
+// A channel alone in its stream takes one block copy; the element sizes of
+// the usual formats copy with fixed-size moves the compiler inlines, not a
+// call per vertex.
+void CopyChannelElements(uint8_t* dest, uint32_t stride, const uint8_t* source, uint32_t size, uint32_t count)
+{
+    if (stride == size)
+    {
+        std::memcpy(dest, source, size_t(size) * count);
+        return;
+    }
+    switch (size)
+    {
+    case 4: CopyFixedSizeElements<4>(dest, stride, source, count); return;
+    case 8: CopyFixedSizeElements<8>(dest, stride, source, count); return;
+    case 12: CopyFixedSizeElements<12>(dest, stride, source, count); return;
+    case 16: CopyFixedSizeElements<16>(dest, stride, source, count); return;
+    default: break;
+    }
+    for (uint32_t i = 0; i < count; ++i, dest += stride, source += size)
+        std::memcpy(dest, source, size);
 }
 
 VertexData::VertexData(MemoryLabel label)
@@ -165,7 +202,7 @@ void VertexData::BuildLayout(uint32_t vertexCount, uint32_t addChannels, uint32_
     UpdatePlainFloatFlag();
 }
 
-void VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t removeChannels, const uint32_t streamMasks[kVertexStreamCount], const ChannelFormat formats[kVertexChannelCount], uint32_t rewrittenChannels)
+bool VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t removeChannels, const uint32_t streamMasks[kVertexStreamCount], const ChannelFormat formats[kVertexChannelCount], uint32_t rewrittenChannels, const void* rewrittenValues, FreshFillObserver* observer)
 {
     const ChannelLayout oldChannels = m_Channels;
     StreamInfo oldStreams[kVertexStreamCount];
@@ -180,7 +217,7 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t rem
     if (vertexCount == 0)
     {
         FreeData();
-        return;
+        return false;
     }
     bool sameLayout = std::memcmp(&oldChannels, &m_Channels, sizeof(ChannelLayout)) == 0;
     for (int32_t stream = 0; stream < kVertexStreamCount && sameLayout; ++stream)
@@ -189,7 +226,7 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t rem
     if (oldData != nullptr && ownedOld && sameLayout)
     {
         m_Data = ReallocVertexBuffer(oldData, oldSize, m_DataSize);
-        return;
+        return false;
     }
     if (oldData == nullptr && (rewrittenChannels & m_CurrentChannels) != 0)
     {
@@ -197,14 +234,20 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t rem
         // buffer: zeroing them first would write those bytes twice.
         m_Data = AllocateUnzeroedBuffer(m_DataSize);
         m_OwnsData = true;
-        if (m_Data != nullptr)
+        if (m_Data == nullptr)
+            return false;
+        if (rewrittenValues == nullptr)
+        {
             ZeroAllButChannels(rewrittenChannels & m_CurrentChannels);
-        return;
+            return false;
+        }
+        FillFreshBuffer(__builtin_ctz(rewrittenChannels & m_CurrentChannels), static_cast<const uint8_t*>(rewrittenValues), observer);
+        return true;
     }
     m_Data = AllocateBuffer(m_DataSize);
     m_OwnsData = true;
     if (oldData == nullptr)
-        return;
+        return false;
     if (m_Data != nullptr)
     {
         const uint32_t keep = oldCount < vertexCount ? oldCount : vertexCount;
@@ -212,29 +255,59 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t rem
     }
     if (ownedOld)
         FreeWithLabel(oldData, kMemVertexData);
+    return false;
 }
 
-void VertexData::ZeroAllButChannels(uint32_t skipChannels)
+void VertexData::ZeroStreamGaps()
 {
-    // Streams lie in order; the gaps that align them and the spare bytes
-    // after the last are zeroed too.
+    // Streams lie in order.
     size_t end = 0;
     for (const StreamInfo& info : m_Streams)
     {
         if (info.channelMask == 0)
             continue;
         std::memset(m_Data + end, 0, info.offset - end);
-        uint8_t* base = m_Data + info.offset;
-        const uint32_t zeroed = info.channelMask & ~skipChannels;
-        if (zeroed == info.channelMask)
-            std::memset(base, 0, size_t(info.stride) * m_VertexCount);
-        else
-            for (int32_t channel = 0; channel < kVertexChannelCount; ++channel)
-                if ((zeroed & (1u << channel)) != 0)
-                    ZeroChannelElements(base + m_Channels.channels[channel].offset, info.stride, m_Channels.channels[channel].GetElementSize(), m_VertexCount);
         end = info.offset + size_t(info.stride) * m_VertexCount;
     }
     std::memset(m_Data + end, 0, m_DataSize + kVertexBufferPadding - end);
+}
+
+void VertexData::ZeroVerticesButChannels(uint32_t skipChannels, uint32_t first, uint32_t count)
+{
+    for (const StreamInfo& info : m_Streams)
+    {
+        if (info.channelMask == 0)
+            continue;
+        uint8_t* base = m_Data + info.offset + size_t(info.stride) * first;
+        const uint32_t zeroed = info.channelMask & ~skipChannels;
+        if (zeroed == info.channelMask)
+            std::memset(base, 0, size_t(info.stride) * count);
+        else
+            for (int32_t channel = 0; channel < kVertexChannelCount; ++channel)
+                if ((zeroed & (1u << channel)) != 0)
+                    ZeroChannelElements(base + m_Channels.channels[channel].offset, info.stride, m_Channels.channels[channel].GetElementSize(), count);
+    }
+}
+
+void VertexData::ZeroAllButChannels(uint32_t skipChannels)
+{
+    ZeroStreamGaps();
+    ZeroVerticesButChannels(skipChannels, 0, m_VertexCount);
+}
+
+void VertexData::FillFreshBuffer(int32_t channel, const uint8_t* values, FreshFillObserver* observer)
+{
+    ZeroStreamGaps();
+    const ChannelDataAndStride dest = GetChannelDataAndStride(channel);
+    const uint32_t size = m_Channels.channels[channel].GetElementSize();
+    for (uint32_t first = 0; first < m_VertexCount; first += kFreshFillBlockVertices)
+    {
+        const uint32_t count = std::min(kFreshFillBlockVertices, m_VertexCount - first);
+        ZeroVerticesButChannels(1u << channel, first, count);
+        CopyChannelElements(dest.data + size_t(dest.stride) * first, dest.stride, values + size_t(size) * first, size, count);
+        if (observer != nullptr)
+            observer->BlockWritten(first, count);
+    }
 }
 
 void VertexData::Swap(VertexData& other)

@@ -42,6 +42,17 @@ struct ChannelDataAndStride
     uint32_t stride;
 };
 
+// Told of each block of vertices a fresh buffer's fill has written, in
+// order, while the block is still in cache.
+class FreshFillObserver
+{
+public:
+    virtual void BlockWritten(uint32_t first, uint32_t count) = 0;
+
+protected:
+    ~FreshFillObserver() = default;
+};
+
 class VertexData
 {
 public:
@@ -58,8 +69,12 @@ public:
     // BuildLayout, then the buffer made to match, keeping surviving vertices.
     // The caller writes the channels of rewrittenChannels whole right after:
     // a buffer made where there was none leaves their bytes unzeroed, and
-    // every other byte of it is zero as usual.
-    void Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t removeChannels, const uint32_t streamMasks[kVertexStreamCount], const ChannelFormat formats[kVertexChannelCount], uint32_t rewrittenChannels = 0);
+    // every other byte of it is zero as usual. With rewrittenValues (packed
+    // elements of the one channel rewrittenChannels names, in the channel's
+    // new format) such a fresh buffer takes them in the pass that zeroes the
+    // rest, and true says so; false leaves the writing to the caller. The
+    // observer, when given, is told of each block the fill writes.
+    bool Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t removeChannels, const uint32_t streamMasks[kVertexStreamCount], const ChannelFormat formats[kVertexChannelCount], uint32_t rewrittenChannels = 0, const void* rewrittenValues = nullptr, FreshFillObserver* observer = nullptr);
     void Swap(VertexData& other);
     // Frees the bytes, keeping the layout and vertex count: what is left of
     // vertices that live only on the device.
@@ -125,6 +140,14 @@ private:
     static uint8_t* AllocateUnzeroedBuffer(size_t dataSize);
     // Zeroes the buffer but for the bytes of the channels of skipChannels.
     void ZeroAllButChannels(uint32_t skipChannels);
+    // The gaps that align the streams and the spare bytes after the last.
+    void ZeroStreamGaps();
+    // The vertices [first, first + count) of every stream, but for the
+    // bytes of the channels of skipChannels.
+    void ZeroVerticesButChannels(uint32_t skipChannels, uint32_t first, uint32_t count);
+    // A fresh buffer's channel copied from packed values and every other
+    // byte zeroed, a block of vertices at a time.
+    void FillFreshBuffer(int32_t channel, const uint8_t* values, FreshFillObserver* observer);
     void FreeData();
     void ResetLayout();
     void UpdatePlainFloatFlag();
@@ -151,3 +174,6 @@ private:
 // layout into another (formats converted where they differ).
 void ConvertVertexChannels(uint32_t vertexCount, uint32_t channelMask, const StreamInfo sourceStreams[kVertexStreamCount], const ChannelLayout& sourceChannels, const uint8_t* sourceData, const StreamInfo destStreams[kVertexStreamCount], const ChannelLayout& destChannels, uint8_t* destData);
 void CopyVertexDataChannels(uint32_t vertexCount, uint32_t channelMask, const VertexData& source, VertexData& dest);
+// Copies count packed elements of size bytes into a channel whose elements
+// lie stride bytes apart.
+void CopyChannelElements(uint8_t* dest, uint32_t stride, const uint8_t* source, uint32_t size, uint32_t count);

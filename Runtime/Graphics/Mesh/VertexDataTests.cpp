@@ -144,9 +144,12 @@ TEST(VertexDataResize, KeepsVerticesFreesAndZeroesGrowth)
 // the bytes of the fully zeroed one: the other channels in the same stream,
 // the other streams, the gaps that align them and the spare bytes all zero.
 // The block is taken over a freed one of the same size full of 0xCD, so a
-// skipped byte shows.
+// skipped byte shows. Where one channel is rewritten, a buffer handed its
+// values (filled a block of vertices at a time, over several blocks and a
+// part block here) must give the same bytes too.
 TEST(VertexDataResize, FreshBufferLeftToRewrittenChannelsMatchesTheZeroedOne)
 {
+    constexpr uint32_t kCount = 600;
     ChannelFormat halves[kVertexChannelCount];
     std::copy(std::begin(kDefaultChannelFormats), std::end(kDefaultChannelFormats), halves);
     halves[kVertexChannelTexCoord1] = ChannelFormat{ kChannelFormatFloat16, 3 };
@@ -161,26 +164,40 @@ TEST(VertexDataResize, FreshBufferLeftToRewrittenChannelsMatchesTheZeroedOne)
         { 0x0D, 0x01, 0x0C, 0x08, kDefaultChannelFormats }, // the rewritten channel beside a zeroed one
         { 0x93, 0xFF, 0, 0x03, kDefaultChannelFormats },    // tangent after rewritten ones
         { 0x11, 0xFF, 0, 0x01, halves },                    // an element of 6 bytes
+        { 0x11, 0xFF, 0, 0x10, halves },                    // the 6-byte element rewritten
     };
     for (const Case& c : cases)
     {
         const uint32_t streams[kVertexStreamCount] = { c.stream0, c.stream1, 0, 0 };
         VertexData zeroed;
-        zeroed.Resize(7, c.channels, 0, streams, c.formats);
-        {
+        zeroed.Resize(kCount, c.channels, 0, streams, c.formats);
+        const auto dirtyBlock = [&]() {
             VertexData dirty;
-            dirty.Resize(7, c.channels, 0, streams, c.formats);
+            dirty.Resize(kCount, c.channels, 0, streams, c.formats);
             std::memset(dirty.GetDataPtr(), 0xCD, dirty.GetDataSize() + 16);
-        }
+        };
+        dirtyBlock();
         VertexData fresh;
-        fresh.Resize(7, c.channels, 0, streams, c.formats, c.rewritten);
+        EXPECT_FALSE(fresh.Resize(kCount, c.channels, 0, streams, c.formats, c.rewritten));
         ASSERT_EQ(fresh.GetDataSize(), zeroed.GetDataSize());
         for (VertexData* data : { &zeroed, &fresh })
             for (int32_t channel = 0; channel < kVertexChannelCount; ++channel)
                 if ((c.rewritten & (1u << channel)) != 0)
-                    for (uint32_t vertex = 0; vertex < 7; ++vertex)
+                    for (uint32_t vertex = 0; vertex < kCount; ++vertex)
                         std::memset(data->GetChannelDataAndStride(channel, vertex).data, int(vertex + 1), data->GetChannel(channel).GetElementSize());
         EXPECT_EQ(std::memcmp(fresh.GetDataPtr(), zeroed.GetDataPtr(), zeroed.GetDataSize() + 16), 0) << std::hex << c.channels << " " << c.rewritten;
+
+        if ((c.rewritten & (c.rewritten - 1)) != 0)
+            continue;
+        const uint32_t size = zeroed.GetChannel(__builtin_ctz(c.rewritten)).GetElementSize();
+        std::vector<uint8_t> values(size_t(size) * kCount);
+        for (uint32_t vertex = 0; vertex < kCount; ++vertex)
+            std::memset(values.data() + size_t(size) * vertex, int(vertex + 1), size);
+        dirtyBlock();
+        VertexData filled;
+        EXPECT_TRUE(filled.Resize(kCount, c.channels, 0, streams, c.formats, c.rewritten, values.data()));
+        ASSERT_EQ(filled.GetDataSize(), zeroed.GetDataSize());
+        EXPECT_EQ(std::memcmp(filled.GetDataPtr(), zeroed.GetDataPtr(), zeroed.GetDataSize() + 16), 0) << "values " << std::hex << c.channels << " " << c.rewritten;
     }
 }
 

@@ -1,5 +1,8 @@
 // The priority queue's order and bucket pool, and the search path chain.
 #include <gtest/gtest.h>
+#include <deque>
+#include <map>
+#include <string>
 #include "Platform/ScriptRuntime/Corlib/Collections/CollectionExceptions.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Game/Pathfinding/PriorityQueue.h"
@@ -42,6 +45,56 @@ namespace
         while (!queue->IsEmpty())
             order.push_back(PopText(queue));
         EXPECT_EQ((std::vector<std::string>{ "0.5", "1", "1+", "3a", "3b", "5", "7", "9" }), order);
+    }
+
+    // Keys come and go while the heap grows past its first size: every pop
+    // must still give the oldest value of the smallest key, which fails if a
+    // key's bucket is lost or mixed up with another as the heap moves keys,
+    // as emptied keys leave and new ones come, or as the heap grows
+    // (checked against a plain ordered map of queues).
+    TEST(PriorityQueueTest, PopsInOrderWhileKeysComeAndGoAndTheHeapGrows)
+    {
+        ScriptFrameScope frame;
+        Ref<TextQueue> queue = New<TextQueue>();
+        std::map<float, std::deque<std::string>> expected;
+        uint32_t seed = 7;
+        const auto next = [&seed]() { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+        for (int round = 0; round < 3; ++round)
+        {
+            for (int i = 0; i < 300; ++i)
+            {
+                const float key = float(next() % 97) * 0.5f;
+                const std::string value = std::to_string(round) + ":" + std::to_string(i);
+                queue->Push(key, Text(value.c_str()));
+                expected[key].push_back(value);
+                if (next() % 3 == 0)
+                {
+                    auto smallest = expected.begin();
+                    ASSERT_EQ(smallest->second.front(), PopText(queue)) << "round " << round << ", push " << i;
+                    smallest->second.pop_front();
+                    if (smallest->second.empty())
+                        expected.erase(smallest);
+                }
+            }
+            // Half drained before the next round refills it.
+            for (size_t left = expected.size() / 2; expected.size() > left;)
+            {
+                auto smallest = expected.begin();
+                ASSERT_EQ(smallest->second.front(), PopText(queue)) << "draining round " << round;
+                smallest->second.pop_front();
+                if (smallest->second.empty())
+                    expected.erase(smallest);
+            }
+        }
+        // A cleared queue takes as many new keys as its heap holds, then
+        // pops them all in order.
+        queue->Clear();
+        EXPECT_TRUE(queue->IsEmpty());
+        for (int i = 0; i < 128; ++i)
+            queue->Push(float(127 - i), Text(std::to_string(127 - i).c_str()));
+        for (int i = 0; i < 128; ++i)
+            ASSERT_EQ(std::to_string(i), PopText(queue)) << "after the clear";
+        EXPECT_TRUE(queue->IsEmpty());
     }
 
     TEST(PriorityQueueTest, ClearPoolsEveryBucketAndNewKeysReuseThem)
