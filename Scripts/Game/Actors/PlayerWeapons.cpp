@@ -7,6 +7,7 @@
 #include "Scripts/Engine/Animation/Animator.h"
 #include "Scripts/Engine/Audio/AudioSource.h"
 #include "Scripts/Engine/Logging/Debug.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/Transform.h"

@@ -1,6 +1,7 @@
 #include "Scripts/Game/Actors/Props/Movers.h"
 
 #include <cmath>
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"

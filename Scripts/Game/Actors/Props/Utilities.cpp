@@ -5,6 +5,7 @@
 #include "Scripts/Engine/Application/PlayerPrefs.h"
 #include "Scripts/Engine/Input/Input.h"
 #include "Scripts/Engine/Logging/Debug.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Game/Actors/Enemy.h"
