@@ -99,12 +99,8 @@ public:
     {
         using namespace InternalCallSignatures;
         const InternalCallEntry* entry = m_Entry.load(std::memory_order_acquire);
-        if (entry == nullptr)
-        {
-            // Racing threads resolve to the same entry.
-            entry = InternalCalls::Resolve(m_FullName, InternalCallSignatureOf<R(A...)>());
-            m_Entry.store(entry, std::memory_order_release);
-        }
+        if (__builtin_expect(entry == nullptr, 0))
+            return ResolveAndCall(args...);
         // Most bindings are written in the normal forms: calling them
         // directly spares a call through the caller on every use.
         if (entry->takesNormalForms)
@@ -125,6 +121,15 @@ public:
     }
 
 private:
+    // The first call, out of line: the calls after it then need no stack
+    // frame of their own, only the entry's loads and a jump.
+    [[gnu::noinline]] R ResolveAndCall(typename InternalCallSignatures::Argument<A>::Type... args) const
+    {
+        // Racing threads resolve to the same entry.
+        m_Entry.store(InternalCalls::Resolve(m_FullName, InternalCallSignatureOf<R(A...)>()), std::memory_order_release);
+        return (*this)(args...);
+    }
+
     const char* m_FullName;
     mutable std::atomic<const InternalCallEntry*> m_Entry;
 };
