@@ -36,7 +36,9 @@ namespace TarvoEngine
         typedef void MatrixCall(Ref<Transform>, Matrix4x4f*);
         typedef void ConversionCall(Ref<Transform>, Vector3f*, Vector3f*);
 
-        Vector3 ReadVector(const ICall<VectorCall>& call, Transform* transform)
+        // Into every position getter, as the camera's getters: a call of its
+        // own would be a fifth of what the script side adds.
+        [[gnu::always_inline]] inline Vector3 ReadVector(const ICall<VectorCall>& call, Transform* transform)
         {
             Vector3f value;
             call(transform, &value);
