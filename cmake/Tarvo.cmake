@@ -189,20 +189,11 @@ function(_tarvo_jumbo_batches target size)
       set(deepest ${depth_${key}})
     endif()
   endforeach()
-  # A target whose sources open namespaces file-wide (a using-directive in an
-  # anonymous namespace reaches every later source of the batch) sets
-  # TARVO_JUMBO_FOLDERS_ONLY: there only a source alone in its folder climbs,
-  # so sources meet just the neighbours of their own folder.
-  get_target_property(folders_only ${target} TARVO_JUMBO_FOLDERS_ONLY)
-  set(climb_below ${size})
-  if(folders_only)
-    set(climb_below 2)
-  endif()
   set(depth ${deepest})
   while(depth GREATER 0)
     foreach(key IN LISTS folders)
       list(LENGTH members_${key} count)
-      if(NOT depth_${key} EQUAL depth OR count EQUAL 0 OR NOT count LESS climb_below)
+      if(NOT depth_${key} EQUAL depth OR count EQUAL 0 OR NOT count LESS size)
         continue()
       endif()
       get_filename_component(parent "${folder_${key}}" DIRECTORY)

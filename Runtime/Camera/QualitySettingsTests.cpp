@@ -23,7 +23,7 @@ namespace
         ScopedQualitySettings() : ScopedGlobalManager(kQualitySettingsSlot, &TypeRecords::QualitySettings) {}
     };
 
-    void WithFresh(const std::function<void(QualitySettings&)>& body)
+    void WithFreshQualitySettings(const std::function<void(QualitySettings&)>& body)
     {
         ScopedQualitySettings fresh;
         body(*fresh);
@@ -167,7 +167,7 @@ namespace
         custom.vSyncCount = 2;
         custom.asyncUploadBufferSize = 16;
         source->GetLevels().pop_back();
-        ExpectEveryKindReads<QualitySettings>(*source, WithFresh, [](QualitySettings& read) {
+        ExpectEveryKindReads<QualitySettings>(*source, WithFreshQualitySettings, [](QualitySettings& read) {
             ASSERT_EQ(5u, read.GetLevels().size());
             EXPECT_EQ(2, read.GetCurrentIndex());
             EXPECT_EQ(3, read.GetStrippedMaximumLODLevel());

@@ -64,10 +64,12 @@ namespace
     class ComponentSearch
     {
     public:
-        ComponentSearch(const ComponentMatcher& matcher, bool firstOnly) : m_Matcher(matcher), m_FirstOnly(firstOnly)
+        // found: the list a search for all fills; null for a first-only
+        // search, which then makes no list at all.
+        ComponentSearch(const ComponentMatcher& matcher, ComponentList* found) : m_Matcher(matcher), m_Found(found)
         {
-            if (!firstOnly)
-                m_Found.reserve(10);
+            if (found != nullptr)
+                found->reserve(10);
         }
 
         // Whether the search is over (first only, and found).
@@ -81,12 +83,12 @@ namespace
                     continue;
                 // GetComponent's search ends here: kept apart from the list,
                 // it allocates nothing.
-                if (m_FirstOnly)
+                if (m_Found == nullptr)
                 {
                     m_First = pair.component;
                     return true;
                 }
-                m_Found.push_back(pair.component);
+                m_Found->push_back(pair.component);
             }
             return false;
         }
@@ -123,16 +125,13 @@ namespace
             }
         }
 
-        // A search for all.
-        const ComponentList& GetFound() const { return m_Found; }
         // A first-only search; null when none matched.
         Tarvo::Component* GetFirst() const { return m_First; }
 
     private:
         const ComponentMatcher& m_Matcher;
-        bool m_FirstOnly;
+        ComponentList* m_Found;
         Tarvo::Component* m_First = nullptr;
-        ComponentList m_Found{ kMemTempAlloc };
     };
 
     ScriptingObjectPtr WrapperOf(Tarvo::Component* component) { return Scripting::GetScriptingWrapper(component); }
@@ -163,7 +162,8 @@ namespace
     ScriptingObjectPtr FindComponentsOfClass(const ComponentQuery& query, const ScriptClass* klass, const TypeRecord* nativeType)
     {
         const ComponentMatcher matcher(klass, nativeType);
-        ComponentSearch search(matcher, query.firstOnly);
+        ComponentList found(kMemTempAlloc);
+        ComponentSearch search(matcher, query.firstOnly ? nullptr : &found);
         if (!query.recursive)
             search.Visit(*query.gameObject);
         else if (query.direction == kQueryTowardsParents)
@@ -173,7 +173,6 @@ namespace
 
         if (query.firstOnly)
             return search.GetFirst() != nullptr ? WrapperOf(search.GetFirst()) : nullptr;
-        const ComponentList& found = search.GetFound();
         if (query.resultList == nullptr)
             return NewResultArray(query.elementTypeIsSearchType ? klass : Scripting::ScriptClassOfNativeType(&TypeRecords::Component), found);
         RefillList(ToScriptObject(query.resultList), found);
@@ -199,13 +198,12 @@ namespace Scripting
             return WrapperOf(gameObject.FindComponentOfType(native));
         if (klass == nullptr)
             RaiseArgumentException("Type cannot be null.");
-        ComponentQuery query;
-        query.gameObject = &gameObject;
-        query.scriptType = scriptType;
-        query.firstOnly = true;
-        query.includeInactive = true;
-        query.elementTypeIsSearchType = true;
-        return FindComponentsOfClass(query, klass, nullptr);
+        // The general query's first-only search of this GameObject alone,
+        // without its record and list.
+        const ComponentMatcher matcher(klass, nullptr);
+        ComponentSearch search(matcher, nullptr);
+        search.Visit(gameObject);
+        return search.GetFirst() != nullptr ? WrapperOf(search.GetFirst()) : nullptr;
     }
 
     ScriptingObjectPtr GetComponentByName(GameObject& gameObject, const char* name)

@@ -7,7 +7,7 @@
 #include "Scripts/Engine/Json/JsonText.h"
 #include "Scripts/Engine/Objects/ObjectApiTestSupport.h"
 
-namespace
+namespace BuildManifestTests
 {
     using namespace ObjectApiTests;
     using TarvoEngine::BuildManifest;

@@ -36,7 +36,7 @@
 #include "Scripts/Engine/TarvoException.h"
 #include "Tests/Support/ScriptText.h"
 
-namespace
+namespace EngineScriptTypesTests
 {
     using namespace TarvoEngine;
 
@@ -223,7 +223,7 @@ namespace
     }
 }
 
-namespace
+namespace EngineScriptTypesTests
 {
     Ref<IEnumerator> YieldOnce()
     {

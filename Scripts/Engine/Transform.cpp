@@ -36,43 +36,45 @@ namespace TarvoEngine
         typedef void MatrixCall(Ref<Transform>, Matrix4x4f*);
         typedef void ConversionCall(Ref<Transform>, Vector3f*, Vector3f*);
 
-        Vector3 ReadVector(const ICall<VectorCall>& call, Transform* transform)
+        // Into every position getter, as the camera's getters: a call of its
+        // own would be a fifth of what the script side adds.
+        [[gnu::always_inline]] inline Vector3 ReadVector(const ICall<VectorCall>& call, Transform* transform)
         {
             Vector3f value;
-            call(RefTo(transform), &value);
+            call(transform, &value);
             return FromNative(value);
         }
 
         void WriteVector(const ICall<VectorCall>& call, Transform* transform, Vector3 value)
         {
             Vector3f native = ToNative(value);
-            call(RefTo(transform), &native);
+            call(transform, &native);
         }
 
         Quaternion ReadRotation(const ICall<RotationCall>& call, Transform* transform)
         {
             Quaternionf value;
-            call(RefTo(transform), &value);
+            call(transform, &value);
             return FromNative(value);
         }
 
         void WriteRotation(const ICall<RotationCall>& call, Transform* transform, Quaternion value)
         {
             Quaternionf native = ToNative(value);
-            call(RefTo(transform), &native);
+            call(transform, &native);
         }
 
         Matrix4x4 ReadMatrix(const ICall<MatrixCall>& call, Transform* transform)
         {
             Matrix4x4f value;
-            call(RefTo(transform), &value);
+            call(transform, &value);
             return std::bit_cast<Matrix4x4>(value);
         }
 
         Vector3 Convert(const ICall<ConversionCall>& call, Transform* transform, Vector3 value)
         {
             Vector3f in = ToNative(value), out;
-            call(RefTo(transform), &in, &out);
+            call(transform, &in, &out);
             return FromNative(out);
         }
 
@@ -154,7 +156,7 @@ namespace TarvoEngine
     Ref<Transform> Transform::get_parent()
     {
         static ICall<Ref<Transform>(Ref<Transform>)> s_Call{ "TarvoEngine.Transform::get_parentInternal()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Transform::set_parent(const Ref<Transform>& value)
@@ -164,7 +166,7 @@ namespace TarvoEngine
                                                              "SetParent(parent, false) keeps its local placement and scale instead."),
                 RefTo<Object>(this));
         static ICall<void(Ref<Transform>, Ref<Transform>)> s_Call{ "TarvoEngine.Transform::set_parentInternal(TarvoEngine.Transform)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     Matrix4x4 Transform::get_worldToLocalMatrix()
@@ -182,19 +184,19 @@ namespace TarvoEngine
     int32_t Transform::get_childCount()
     {
         static ICall<int32_t(Ref<Transform>)> s_Call{ "TarvoEngine.Transform::get_childCount()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     bool Transform::get_hasChanged()
     {
         static ICall<bool(Ref<Transform>)> s_Call{ "TarvoEngine.Transform::get_hasChanged()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Transform::set_hasChanged(bool value)
     {
         static ICall<void(Ref<Transform>, bool)> s_Call{ "TarvoEngine.Transform::set_hasChanged(System.Boolean)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     void Transform::SetParent(const Ref<Transform>& parent) { SetParent(parent, true); }
@@ -202,7 +204,7 @@ namespace TarvoEngine
     void Transform::SetParent(const Ref<Transform>& parent, bool worldPositionStays)
     {
         static ICall<void(Ref<Transform>, Ref<Transform>, bool)> s_Call{ "TarvoEngine.Transform::SetParent(TarvoEngine.Transform,System.Boolean)" };
-        s_Call(RefTo(this), parent, worldPositionStays);
+        s_Call(this, parent, worldPositionStays);
     }
 
     void Transform::Translate(Vector3 translation) { Translate(translation, Space::Self); }
@@ -254,7 +256,7 @@ namespace TarvoEngine
             "TarvoEngine.Transform::INTERNAL_CALL_RotateAroundInternal(TarvoEngine.Transform,TarvoEngine.Vector3&,System.Single)"
         };
         Vector3f native = ToNative(axis);
-        s_Call(RefTo(this), &native, angle);
+        s_Call(this, &native, angle);
     }
 
     void Transform::LookAt(const Ref<Transform>& target) { LookAt(target, Vector3::get_up()); }
@@ -273,7 +275,7 @@ namespace TarvoEngine
             "TarvoEngine.Transform::INTERNAL_CALL_LookAt(TarvoEngine.Transform,TarvoEngine.Vector3&,TarvoEngine.Vector3&)"
         };
         Vector3f position = ToNative(worldPosition), up = ToNative(worldUp);
-        s_Call(RefTo(this), &position, &up);
+        s_Call(this, &position, &up);
     }
 
     Vector3 Transform::TransformDirection(Vector3 direction)
@@ -313,25 +315,25 @@ namespace TarvoEngine
     void Transform::SetAsFirstSibling()
     {
         static ICall<void(Ref<Transform>)> s_Call{ "TarvoEngine.Transform::SetAsFirstSibling()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     Ref<Transform> Transform::Find(const Ref<String>& name)
     {
         static ICall<Ref<Transform>(Ref<Transform>, Ref<String>)> s_Call{ "TarvoEngine.Transform::Find(System.String)" };
-        return s_Call(RefTo(this), name);
+        return s_Call(this, name);
     }
 
     bool Transform::IsChildOf(const Ref<Transform>& parent)
     {
         static ICall<bool(Ref<Transform>, Ref<Transform>)> s_Call{ "TarvoEngine.Transform::IsChildOf(TarvoEngine.Transform)" };
-        return s_Call(RefTo(this), parent);
+        return s_Call(this, parent);
     }
 
     Ref<Transform> Transform::GetChild(int32_t index)
     {
         static ICall<Ref<Transform>(Ref<Transform>, int32_t)> s_Call{ "TarvoEngine.Transform::GetChild(System.Int32)" };
-        return s_Call(RefTo(this), index);
+        return s_Call(this, index);
     }
 
     Ref<IEnumerator> Transform::GetEnumerator() { return New<Enumerator>(RefTo(this)); }

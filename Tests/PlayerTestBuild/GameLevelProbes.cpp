@@ -21,7 +21,7 @@ namespace PlayerTests
 {
 namespace
 {
-    std::string Bits(const TarvoEngine::Vector3& value)
+    std::string VectorBits(const TarvoEngine::Vector3& value)
     {
         char text[32];
         snprintf(text, sizeof(text), "%08x %08x %08x", std::bit_cast<uint32_t>(value.x), std::bit_cast<uint32_t>(value.y), std::bit_cast<uint32_t>(value.z));
@@ -86,16 +86,16 @@ void ScreenProbe::LateUpdate()
             continue;
         }
         const TarvoEngine::Vector3 position = object->get_transform()->get_position();
-        Log(prefix + "object " + name + " " + Bits(camera->WorldToScreenPoint(position)));
+        Log(prefix + "object " + name + " " + VectorBits(camera->WorldToScreenPoint(position)));
         for (int32_t k = 0; offsets != nullptr && k < offsets->GetLength(); ++k)
         {
             const TarvoEngine::Vector3 offset = (*offsets)[k];
             const TarvoEngine::Vector3 at(position.x + offset.x, position.y + offset.y, position.z + offset.z);
-            Log(prefix + "offset " + name + " " + std::to_string(k) + " " + Bits(camera->WorldToScreenPoint(at)));
+            Log(prefix + "offset " + name + " " + std::to_string(k) + " " + VectorBits(camera->WorldToScreenPoint(at)));
         }
     }
     for (int32_t k = 0; points != nullptr && k < points->GetLength(); ++k)
-        Log(prefix + "point " + std::to_string(k) + " " + Bits(camera->WorldToScreenPoint((*points)[k])));
+        Log(prefix + "point " + std::to_string(k) + " " + VectorBits(camera->WorldToScreenPoint((*points)[k])));
 }
 
 void RegisterGameLevelProbes(ScriptRegistration& r)

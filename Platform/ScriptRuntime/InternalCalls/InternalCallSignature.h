@@ -49,6 +49,60 @@ namespace InternalCallSignatures
         using Type = void;
     };
 
+    // A reference argument as an ICall takes it: the object pointer alone,
+    // from a Ref or, inside a script class's own methods, from the object
+    // itself (this). It travels as that pointer, so no Ref is made and
+    // checked only to be unwrapped at once.
+    template<class X>
+    class ReferenceArgument
+    {
+    public:
+        ReferenceArgument(std::nullptr_t) noexcept : m_Object(nullptr) {}
+        template<class U>
+            requires RefConvertible<X, U>
+        ReferenceArgument(const Ref<U>& ref) noexcept : m_Object(ref.GetObject())
+        {
+        }
+        // The object start, also where X is one of U's interfaces.
+        template<class U>
+            requires(std::is_base_of_v<ScriptObject, U> && RefConvertible<X, U>)
+        ReferenceArgument(U* object) noexcept : m_Object(static_cast<ScriptObject*>(object))
+        {
+        }
+        // Whatever else converts to a Ref<X> (a static root, ...).
+        template<class V>
+            requires(!std::is_pointer_v<V> && std::is_convertible_v<const V&, Ref<X>>)
+        ReferenceArgument(const V& value) : m_Object(Ref<X>(value).GetObject())
+        {
+        }
+
+        ScriptObject* GetObject() const noexcept { return m_Object; }
+
+    private:
+        ScriptObject* m_Object;
+    };
+
+    // What script code hands an ICall for a parameter written as T, and its
+    // normal form.
+    template<class T>
+    struct Argument
+    {
+        using Type = T;
+        static typename Normal<T>::Type To(T value) { return Normal<T>::To(value); }
+    };
+
+    template<class X>
+    struct Argument<Ref<X>>
+    {
+        using Type = ReferenceArgument<X>;
+        static ScriptObject* To(ReferenceArgument<X> value) { return value.GetObject(); }
+    };
+
+    template<class X>
+    struct Argument<const Ref<X>&> : Argument<Ref<X>>
+    {
+    };
+
     template<class F>
     struct NormalFunction;
 
@@ -57,6 +111,11 @@ namespace InternalCallSignatures
     {
         using Type = typename Normal<R>::Type(typename Normal<A>::Type...);
     };
+
+    // True when a function of type F already takes and returns the normal
+    // forms, so that it can be called as its normal function type.
+    template<class F>
+    constexpr bool kIsNormalFunction = std::is_same_v<F, typename NormalFunction<F>::Type>;
 
     template<class T>
     constexpr std::string_view TypeName()

@@ -62,7 +62,8 @@ namespace
 
 namespace InternalCalls
 {
-    bool Register(const char* fullName, const InternalCallSignature& signature, InternalCallFunction function, InternalCallFunction caller)
+    bool Register(const char* fullName, const InternalCallSignature& signature, InternalCallFunction function, InternalCallFunction caller,
+        bool takesNormalForms)
     {
         if (fullName == nullptr || function == nullptr)
         {
@@ -81,12 +82,13 @@ namespace InternalCalls
             return false;
         }
         InternalCallEntry* entry = NewWithLabel<InternalCallEntry>(kMemScriptingNativeRuntime);
-        *entry = InternalCallEntry{CopyName(fullName), signature, function, caller};
+        *entry = InternalCallEntry{CopyName(fullName), signature, function, caller, takesNormalForms};
         registry.entries.insert({entry->name, entry});
         return true;
     }
 
-    bool Override(const char* fullName, const InternalCallSignature& signature, InternalCallFunction function, InternalCallFunction caller)
+    bool Override(const char* fullName, const InternalCallSignature& signature, InternalCallFunction function, InternalCallFunction caller,
+        bool takesNormalForms)
     {
         {
             Registry& registry = GetRegistry();
@@ -99,10 +101,11 @@ namespace InternalCalls
                 InternalCallEntry* entry = const_cast<InternalCallEntry*>(found->second);
                 entry->function = function;
                 entry->caller = caller;
+                entry->takesNormalForms = takesNormalForms;
                 return true;
             }
         }
-        return Register(fullName, signature, function, caller);
+        return Register(fullName, signature, function, caller, takesNormalForms);
     }
 
     const InternalCallEntry* Resolve(const char* fullName, const InternalCallSignature& signature)

@@ -2,6 +2,7 @@
 
 #include <thread>
 #include "Platform/ScriptRuntime/Exceptions/ScriptRaise.h"
+#include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Tests/Support/LogSink.h"
@@ -19,6 +20,8 @@ namespace
                 RegisterInternalCall("Tests.Calls::Scale(Tests.Node,System.Int32)", &Scale);
                 RegisterInternalCall("Tests.Calls::Name(Tests.Node)", &Name);
                 RegisterInternalCall("Tests.Calls::Locked(System.Int32)", &Locked);
+                RegisterInternalCall("Tests.Calls::Same", &Same);
+                RegisterInternalCall("Tests.Calls::SameFromRef", &SameFromRef);
                 return true;
             }();
             EXPECT_TRUE(s_Registered);
@@ -28,6 +31,11 @@ namespace
         // Native side with a raw pointer; script side calls with a Ref.
         static void Scale(Node* node, int32_t factor) { node->m_Value *= factor; }
         static Ref<String> Name(const Ref<Node>& node) { return node.IsNull() ? String::NewFromUTF8("none") : String::NewFromUTF8("node"); }
+
+        // The reference as it arrives: in its normal form (called without
+        // the caller), and as a Ref (called through it).
+        static ScriptObject* Same(ScriptObject* thing) { return thing; }
+        static ScriptObject* SameFromRef(const Ref<IThing>& thing) { return thing.GetObject(); }
 
         static Mutex& BindingMutex()
         {
@@ -76,6 +84,46 @@ TEST_F(InternalCallsTest, ResolvesByFullNameOrTheNameBeforeTheParameterListOnceA
     EXPECT_EQ("node", ScriptStringToUTF8(s_Name(node.operator->())));
     EXPECT_EQ("none", ScriptStringToUTF8(s_Name(nullptr)));
     EXPECT_EQ(before + 3, InternalCalls::GetResolutionCount());
+}
+
+TEST_F(InternalCallsTest, AReferenceArgumentReachesBindingsOfEitherFormAsTheObjectStart)
+{
+    ScriptFrameScope frame;
+    static ICall<ScriptObject*(Ref<IThing>)> s_Same{"Tests.Calls::Same"};
+    static ICall<ScriptObject*(const Ref<IThing>&)> s_SameFromRef{"Tests.Calls::SameFromRef"};
+    Ref<Node> node = New<Node>(1);
+    static StaticRef<IThing> s_Root;
+    s_Root = node;
+    const Ref<IThing> thing = node;
+    struct Case
+    {
+        const char* form;
+        ScriptObject* (*call)(const ICall<ScriptObject*(Ref<IThing>)>&, const Ref<Node>&);
+        bool null;
+    };
+    const Case cases[] = {
+        {"a Ref of the class", [](const auto& call, const Ref<Node>& n) { return call(n); }, false},
+        {"the object itself", [](const auto& call, const Ref<Node>& n) { return call(n.operator->()); }, false},
+        {"a static root", [](const auto& call, const Ref<Node>&) { return call(s_Root); }, false},
+        {"null", [](const auto& call, const Ref<Node>&) { return call(nullptr); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.form);
+        EXPECT_EQ(c.null ? nullptr : node.GetObject(), c.call(s_Same, node));
+    }
+    EXPECT_EQ(node.GetObject(), s_Same(thing));
+    EXPECT_EQ(node.GetObject(), s_SameFromRef(thing));
+    EXPECT_EQ(node.GetObject(), s_SameFromRef(node.operator->()));
+    EXPECT_EQ(nullptr, s_SameFromRef(nullptr));
+
+    // A double of the other form put in place of a resolved call is called
+    // as its own form.
+    EXPECT_TRUE(OverrideInternalCall("Tests.Calls::Same", &SameFromRef));
+    EXPECT_EQ(node.GetObject(), s_Same(node.operator->()));
+    EXPECT_TRUE(OverrideInternalCall("Tests.Calls::Same", &Same));
+    EXPECT_EQ(node.GetObject(), s_Same(node.operator->()));
+    s_Root = nullptr;
 }
 
 TEST_F(InternalCallsTest, MissingOrMismatchedCallsRaiseMissingMethodException)

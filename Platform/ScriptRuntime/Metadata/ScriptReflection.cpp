@@ -129,15 +129,13 @@ namespace
     }
 }
 
-Ref<Type> Type::Of(const ScriptClass* klass)
+Ref<Type> Type::OfNotYetKnown(const ScriptClass* klass)
 {
     if (klass == nullptr)
         return nullptr;
     const ScriptClassMetadata* metadata = GetMetadata(klass);
     if (metadata == nullptr)
         return TypeOfUnregistered(klass);
-    // Every typed component query asks: the object once known is read
-    // without the handle table, and the making stays out of line.
     if (ScriptObject* known = metadata->systemTypeObject.load(std::memory_order_acquire))
         return Ref<Type>::FromObject(known);
     return FirstTypeOfRegistered(klass, metadata);
@@ -292,13 +290,6 @@ namespace Activator
             metadata->defaultConstructor(object.GetObject());
         return object;
     }
-}
-
-const ScriptClass* ClassFromSystemType(const ScriptObject* type)
-{
-    if (type == nullptr || type->GetClass() != Type::StaticClass())
-        return nullptr;
-    return static_cast<const Type*>(type)->GetScriptClass();
 }
 
 ScriptObject* RunDefaultConstructor(ScriptObject* object)

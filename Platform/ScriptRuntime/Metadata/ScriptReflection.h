@@ -25,7 +25,15 @@ class Type : public ScriptObject
     TARVO_CLASS_NAMED(Type, ScriptObject, "Type", "System", "mscorlib.dll")
 public:
     // The Type of a class, made on first use and kept alive; null for null.
-    static Ref<Type> Of(const ScriptClass* klass);
+    // Every typed component query asks: the object once known is read
+    // inline, the rest stays out of line.
+    static Ref<Type> Of(const ScriptClass* klass)
+    {
+        const ScriptClassMetadata* metadata = GetMetadata(klass);
+        if (ScriptObject* known = metadata != nullptr ? metadata->systemTypeObject.load(std::memory_order_acquire) : nullptr)
+            return Ref<Type>::FromObject(known);
+        return OfNotYetKnown(klass);
+    }
     const ScriptClass* GetScriptClass() const { return m_Class; }
 
     // Null when no class has that (assembly-qualified) name.
@@ -62,6 +70,10 @@ public:
 
     // Set once, when the Type is made.
     const ScriptClass* m_Class = nullptr;
+
+private:
+    // Of for null, an unregistered class, or a class whose Type is not made yet.
+    static Ref<Type> OfNotYetKnown(const ScriptClass* klass);
 };
 
 // "System.Reflection.MethodInfo".
@@ -98,7 +110,11 @@ namespace Activator
 }
 
 // The class of a System.Type object; null for null or another object.
-const ScriptClass* ClassFromSystemType(const ScriptObject* type);
+// Inline: every typed component query asks.
+inline const ScriptClass* ClassFromSystemType(const ScriptObject* type)
+{
+    return type != nullptr && type->GetClass() == Type::StaticClass() ? static_cast<const Type*>(type)->GetScriptClass() : nullptr;
+}
 
 // Phase 1 and the parameterless Ctor; never throws. On an exception the
 // object is null and *exception (when given) holds the exception.

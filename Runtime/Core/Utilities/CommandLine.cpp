@@ -4,7 +4,7 @@
 
 static int s_Argc = 0;
 static const char** s_Argv = nullptr;
-static bool s_BatchMode = false;
+bool g_BatchMode = false;
 static bool s_TestsMode = false;
 static bool s_Automated = false;
 
@@ -64,7 +64,7 @@ void SetupCommandLine(int argc, const char** argv)
 {
     s_Argc = argv != nullptr && argc > 0 ? argc : 0;
     s_Argv = argv;
-    s_BatchMode = HasCommandLineArgument("batchmode");
+    g_BatchMode = HasCommandLineArgument("batchmode");
     s_TestsMode = HasCommandLineArgument("runTests") || HasCommandLineArgument("runEditorTests");
     s_Automated = HasCommandLineArgument("automated");
     ApplyStackTraceLogType();
@@ -96,17 +96,12 @@ core::string GetFirstValueForArgument(const char* name)
     return core::string(s_Argv[option + 1]);
 }
 
-bool IsBatchMode()
-{
-    return s_BatchMode;
-}
-
 void SetBatchMode(bool batchMode)
 {
-    s_BatchMode = batchMode;
+    g_BatchMode = batchMode;
 }
 
 bool IsRunningInteractively()
 {
-    return !(s_BatchMode || s_TestsMode || s_Automated);
+    return !(g_BatchMode || s_TestsMode || s_Automated);
 }

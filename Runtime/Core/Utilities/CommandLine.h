@@ -22,7 +22,10 @@ std::vector<core::string> GetValuesForArgument(const char* name);
 // The first value, or an empty string.
 core::string GetFirstValueForArgument(const char* name);
 
-bool IsBatchMode();
+// Read inline: the frame steps test it every frame.
+extern bool g_BatchMode;
+
+inline bool IsBatchMode() { return g_BatchMode; }
 void SetBatchMode(bool batchMode);
 // False under -batchmode, -runTests, -runEditorTests or -automated.
 bool IsRunningInteractively();

@@ -11,9 +11,9 @@ namespace
 using Bytes = std::vector<uint8_t>;
 
 // Pixels of one format with a given row pitch, and a reference onto them.
-struct TestImage
+struct BlitterImage
 {
-    TestImage(uint32_t format, int32_t width, int32_t height, int32_t bytesPerPixel, Bytes content = {}, int32_t padding = 0)
+    BlitterImage(uint32_t format, int32_t width, int32_t height, int32_t bytesPerPixel, Bytes content = {}, int32_t padding = 0)
         : rowBytes(width * bytesPerPixel + padding), pixels(content.empty() ? Bytes(size_t(rowBytes) * height, 0xEE) : std::move(content)),
           image(width, height, rowBytes, format, pixels.data())
     {
@@ -34,13 +34,13 @@ Bytes BlitterFloatBytes(std::initializer_list<float> values)
 TEST(ImageBlitter, CopiesHonourEachSidesRowsAndTheCommonRegion)
 {
     // Same format and size: rows copied across different row pitches.
-    TestImage source(kTexFormatRGB24, 2, 2, 3, { 1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0 }, 2);
-    TestImage same(kTexFormatRGB24, 2, 2, 3);
+    BlitterImage source(kTexFormatRGB24, 2, 2, 3, { 1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0 }, 2);
+    BlitterImage same(kTexFormatRGB24, 2, 2, 3);
     BlitImagePixels(source.image, same.image, kImageBlitCopy);
     EXPECT_EQ(same.pixels, (Bytes{ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }));
 
     // Mode 0 between sizes: only the common top-left region, converted.
-    TestImage wide(kTexFormatARGB32, 3, 1, 4);
+    BlitterImage wide(kTexFormatARGB32, 3, 1, 4);
     BlitImagePixels(source.image, wide.image, kImageBlitCopy);
     EXPECT_EQ(wide.pixels, (Bytes{ 255, 1, 2, 3, 255, 4, 5, 6, 0xEE, 0xEE, 0xEE, 0xEE }));
 }
@@ -60,8 +60,8 @@ TEST(ImageBlitter, ScaledSamplingPositions)
     };
     for (const Case& c : cases)
     {
-        TestImage source(kTexFormatAlpha8, c.sw, c.sh, 1, c.source);
-        TestImage destination(kTexFormatAlpha8, c.dw, c.dh, 1);
+        BlitterImage source(kTexFormatAlpha8, c.sw, c.sh, 1, c.source);
+        BlitterImage destination(kTexFormatAlpha8, c.dw, c.dh, 1);
         BlitImagePixels(source.image, destination.image, c.mode);
         EXPECT_EQ(destination.pixels, c.expected) << "mode " << c.mode << " " << c.sw << "x" << c.sh;
     }
@@ -71,16 +71,16 @@ TEST(ImageBlitter, ScaledIntegerBlitsRunInTheirWorkingFormat)
 {
     // 565 to ARGB4444: scaled in 5-6-5 with five-bit weights (red 0, 9, 20,
     // 30 of 31), then converted; in ARGB32 the second pixel would get 5.
-    TestImage source(kTexFormatRGB565, 2, 1, 2, { 0x00, 0x00, 0x00, 0xF8 });
-    TestImage destination(kTexFormatARGB4444, 4, 1, 2);
+    BlitterImage source(kTexFormatRGB565, 2, 1, 2, { 0x00, 0x00, 0x00, 0xF8 });
+    BlitterImage destination(kTexFormatARGB4444, 4, 1, 2);
     BlitImagePixels(source.image, destination.image, kImageBlitBilinear);
     const uint8_t expectedRed[] = { 0, 4, 10, 15 };
     for (int32_t i = 0; i < 4; ++i)
         EXPECT_EQ(uint32_t(destination.pixels[size_t(i) * 2 + 1]), 0xF0u | expectedRed[i]) << i;
 
     // RGB24 to BGRA32: preconverted to BGRA32, then scaled; alpha is opaque.
-    TestImage rgb(kTexFormatRGB24, 2, 1, 3, { 0, 100, 200, 255, 0, 100 });
-    TestImage bgra(kTexFormatBGRA32, 4, 1, 4);
+    BlitterImage rgb(kTexFormatRGB24, 2, 1, 3, { 0, 100, 200, 255, 0, 100 });
+    BlitterImage bgra(kTexFormatBGRA32, 4, 1, 4);
     BlitImagePixels(rgb.image, bgra.image, kImageBlitBilinear);
     EXPECT_EQ(bgra.pixels, (Bytes{ 200, 100, 0, 255, 166, 66, 84, 255, 133, 33, 169, 255, 100, 0, 254, 255 }));
 }
@@ -89,8 +89,8 @@ TEST(ImageBlitter, FloatBlits)
 {
     // Scaling between two float formats is refused with an error.
     {
-        TestImage half(kTexFormatRGBAHalf, 2, 1, 8, Bytes(16, 0));
-        TestImage floats(kTexFormatRGBAFloat, 4, 1, 16);
+        BlitterImage half(kTexFormatRGBAHalf, 2, 1, 8, Bytes(16, 0));
+        BlitterImage floats(kTexFormatRGBAFloat, 4, 1, 16);
         LogCapture log;
         BlitImagePixels(half.image, floats.image, kImageBlitBilinear);
         EXPECT_TRUE(log.ExpectMessage("Bilinear floating-point blitter is not supported for different pixel formats", kLogTypeError));
@@ -100,36 +100,36 @@ TEST(ImageBlitter, FloatBlits)
     // point mode included.
     for (int32_t mode : { kImageBlitPoint, kImageBlitBilinear })
     {
-        TestImage floats(kTexFormatRGBAFloat, 2, 1, 16, BlitterFloatBytes({ 0, 0, 0, 1, 1, 1, 1, 1 }));
-        TestImage argb(kTexFormatARGB32, 4, 1, 4);
+        BlitterImage floats(kTexFormatRGBAFloat, 2, 1, 16, BlitterFloatBytes({ 0, 0, 0, 1, 1, 1, 1, 1 }));
+        BlitterImage argb(kTexFormatARGB32, 4, 1, 4);
         BlitImagePixels(floats.image, argb.image, mode);
         EXPECT_EQ(argb.pixels, (Bytes{ 255, 0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255 })) << mode;
     }
     // Integer to float, scaled through a float scratch image.
-    TestImage alpha(kTexFormatAlpha8, 2, 1, 1, { 0, 255 });
-    TestImage rFloat(kTexFormatRFloat, 3, 1, 4);
+    BlitterImage alpha(kTexFormatAlpha8, 2, 1, 1, { 0, 255 });
+    BlitterImage rFloat(kTexFormatRFloat, 3, 1, 4);
     BlitImagePixels(alpha.image, rFloat.image, kImageBlitBilinear);
     EXPECT_EQ(rFloat.pixels, BlitterFloatBytes({ 0, 0, 0 }));
-    TestImage argbFloat(kTexFormatARGBFloat, 3, 1, 16);
+    BlitterImage argbFloat(kTexFormatARGBFloat, 3, 1, 16);
     BlitImagePixels(alpha.image, argbFloat.image, kImageBlitBilinear);
     EXPECT_EQ(argbFloat.pixels, BlitterFloatBytes({ 0, 0, 0, 0, 0.5f, 0, 0, 0, 1, 0, 0, 0 }));
 }
 
 TEST(ImageBlitter, BlitsWithoutConvertersOrBeyondTheFixedPointRangeDrawNothing)
 {
-    TestImage r8(kTexFormatR8, 2, 2, 1, { 1, 2, 3, 4 });
+    BlitterImage r8(kTexFormatR8, 2, 2, 1, { 1, 2, 3, 4 });
     for (int32_t mode : { kImageBlitCopy, kImageBlitPoint, kImageBlitBilinear })
     {
-        TestImage rgba(kTexFormatRGBA32, mode == kImageBlitCopy ? 2 : 3, 2, 4);
+        BlitterImage rgba(kTexFormatRGBA32, mode == kImageBlitCopy ? 2 : 3, 2, 4);
         const Bytes before = rgba.pixels;
         BlitImagePixels(r8.image, rgba.image, mode);
         EXPECT_EQ(rgba.pixels, before) << mode;
-        TestImage floats(kTexFormatRFloat, mode == kImageBlitCopy ? 2 : 3, 2, 4);
+        BlitterImage floats(kTexFormatRFloat, mode == kImageBlitCopy ? 2 : 3, 2, 4);
         BlitImagePixels(r8.image, floats.image, mode);
         EXPECT_EQ(floats.pixels, Bytes(floats.pixels.size(), 0xEE)) << mode;
     }
-    TestImage huge(kTexFormatAlpha8, 40000, 1, 1, Bytes(40000, 7));
-    TestImage small(kTexFormatAlpha8, 2, 1, 1);
+    BlitterImage huge(kTexFormatAlpha8, 40000, 1, 1, Bytes(40000, 7));
+    BlitterImage small(kTexFormatAlpha8, 2, 1, 1);
     BlitImagePixels(huge.image, small.image, kImageBlitBilinear);
     EXPECT_EQ(small.pixels, Bytes(2, 0xEE));
     BlitImagePixels(huge.image, small.image, kImageBlitCopy);
@@ -138,8 +138,8 @@ TEST(ImageBlitter, BlitsWithoutConvertersOrBeyondTheFixedPointRangeDrawNothing)
 
 TEST(ImageBlitter, BlitAtClipsToTheDestination)
 {
-    TestImage source(kTexFormatAlpha8, 4, 2, 1, { 1, 2, 3, 4, 5, 6, 7, 8 });
-    TestImage destination(kTexFormatAlpha8, 3, 3, 1, Bytes(9, 0));
+    BlitterImage source(kTexFormatAlpha8, 4, 2, 1, { 1, 2, 3, 4, 5, 6, 7, 8 });
+    BlitterImage destination(kTexFormatAlpha8, 3, 3, 1, Bytes(9, 0));
     BlitImagePixelsAt(source.image, destination.image, -2, 1);
     EXPECT_EQ(destination.pixels, (Bytes{ 0, 0, 0, 3, 4, 0, 7, 8, 0 }));
     const Bytes before = destination.pixels;
@@ -162,11 +162,11 @@ TEST(ImageBlitter, ClearsUnderTheChannelMask)
     {
         Bytes pixel = { 0x34, 0x12, 0x56, 0x78 };
         pixel.resize(size_t(c.bytes));
-        TestImage image(c.format, 1, 1, c.bytes, pixel);
+        BlitterImage image(c.format, 1, 1, c.bytes, pixel);
         ClearImagePixels(image.image, colour, c.mask);
         EXPECT_EQ(image.pixels, c.expected) << c.format << " mask " << c.mask;
     }
-    TestImage floats(kTexFormatRGBAFloat, 1, 1, 16);
+    BlitterImage floats(kTexFormatRGBAFloat, 1, 1, 16);
     LogCapture log;
     ClearImagePixels(floats.image, colour, 3);
     EXPECT_TRUE(log.ExpectMessage("Clearing float images not supported in player", kLogTypeError));
@@ -175,13 +175,13 @@ TEST(ImageBlitter, ClearsUnderTheChannelMask)
 
 TEST(ImageBlitter, FlipsReverseTheRows)
 {
-    TestImage three(kTexFormatRGB24, 1, 3, 3, { 1, 2, 3, 4, 5, 6, 7, 8, 9 });
+    BlitterImage three(kTexFormatRGB24, 1, 3, 3, { 1, 2, 3, 4, 5, 6, 7, 8, 9 });
     FlipImagePixelsVertically(three.image);
     EXPECT_EQ(three.pixels, (Bytes{ 7, 8, 9, 4, 5, 6, 1, 2, 3 }));
-    TestImage one(kTexFormatRGB24, 1, 1, 3, { 1, 2, 3 });
+    BlitterImage one(kTexFormatRGB24, 1, 1, 3, { 1, 2, 3 });
     FlipImagePixelsVertically(one.image);
     EXPECT_EQ(one.pixels, (Bytes{ 1, 2, 3 }));
-    TestImage halves(kTexFormatRHalf, 2, 2, 2, { 1, 2, 3, 4, 5, 6, 7, 8 });
+    BlitterImage halves(kTexFormatRHalf, 2, 2, 2, { 1, 2, 3, 4, 5, 6, 7, 8 });
     FlipImagePixelsVertically(halves.image);
     EXPECT_EQ(halves.pixels, (Bytes{ 5, 6, 7, 8, 1, 2, 3, 4 }));
 }

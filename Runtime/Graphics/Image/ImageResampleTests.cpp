@@ -30,7 +30,7 @@ void FillBytes(Image& image, uint32_t seed)
     }
 }
 
-std::vector<uint8_t> Pixels(const ImageReference& image)
+std::vector<uint8_t> ImagePixels(const ImageReference& image)
 {
     return std::vector<uint8_t>(image.GetImageData(), image.GetImageData() + size_t(image.GetRowBytes()) * size_t(image.GetHeight()));
 }
@@ -79,19 +79,19 @@ TEST(ImageResample, ByteFormatsUseMitchellToShrinkAndTheBSplineToEnlarge)
     FillBytes(source, 9);
     Image smaller(7, 5, kTexFormatRGBA32);
     ResampleImage(source, smaller, false);
-    EXPECT_EQ(Pixels(smaller), StbResize(source, 7, 5, STBIR_FILTER_MITCHELL));
+    EXPECT_EQ(ImagePixels(smaller), StbResize(source, 7, 5, STBIR_FILTER_MITCHELL));
     Image larger(23, 19, kTexFormatRGBA32);
     ResampleImage(source, larger, false);
-    EXPECT_EQ(Pixels(larger), StbResize(source, 23, 19, STBIR_FILTER_CUBICBSPLINE));
+    EXPECT_EQ(ImagePixels(larger), StbResize(source, 23, 19, STBIR_FILTER_CUBICBSPLINE));
 
     // 565 is refused; so are two different formats.
     Image rgb565(4, 4, kTexFormatRGB565), rgb565Out(2, 2, kTexFormatRGB565);
     FillBytes(rgb565, 3);
     memset(rgb565Out.GetImageData(), 0xEE, 8);
     ResampleImage(rgb565, rgb565Out, false);
-    EXPECT_EQ(Pixels(rgb565Out), std::vector<uint8_t>(8, 0xEE));
+    EXPECT_EQ(ImagePixels(rgb565Out), std::vector<uint8_t>(8, 0xEE));
     ResampleImage(source, rgb565Out, false);
-    EXPECT_EQ(Pixels(rgb565Out), std::vector<uint8_t>(8, 0xEE));
+    EXPECT_EQ(ImagePixels(rgb565Out), std::vector<uint8_t>(8, 0xEE));
 }
 
 TEST(ImageResample, BicubicBlitsGoThroughTheirIntermediateFormat)
@@ -105,7 +105,7 @@ TEST(ImageResample, BicubicBlitsGoThroughTheirIntermediateFormat)
     wide.BlitImage(source, kImageBlitCopy);
     ResampleImage(wide, wideOut, false);
     expected.BlitImage(wideOut, kImageBlitCopy);
-    EXPECT_EQ(Pixels(destination), Pixels(expected));
+    EXPECT_EQ(ImagePixels(destination), ImagePixels(expected));
 
     // RGBA32 into RGB24 keeps the source's format (the destination would
     // drop alpha) and converts afterwards.
@@ -115,12 +115,12 @@ TEST(ImageResample, BicubicBlitsGoThroughTheirIntermediateFormat)
     rgb.BlitImage(rgba, kImageBlitBicubic);
     ResampleImage(rgba, rgbaOut, false);
     rgbExpected.BlitImage(rgbaOut, kImageBlitCopy);
-    EXPECT_EQ(Pixels(rgb), Pixels(rgbExpected));
+    EXPECT_EQ(ImagePixels(rgb), ImagePixels(rgbExpected));
 
     // No intermediate format: the destination is left as it is.
     Image r8(4, 4, kTexFormatR8), r8Out(2, 2, kTexFormatR8);
     FillBytes(r8, 7);
     memset(r8Out.GetImageData(), 0xEE, 4);
     r8Out.BlitImage(r8, kImageBlitBicubic);
-    EXPECT_EQ(Pixels(r8Out), std::vector<uint8_t>(4, 0xEE));
+    EXPECT_EQ(ImagePixels(r8Out), std::vector<uint8_t>(4, 0xEE));
 }

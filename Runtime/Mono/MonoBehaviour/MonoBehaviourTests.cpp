@@ -33,7 +33,7 @@
 #include "Tests/Support/EngineScriptRegistry.h"
 #include "Tests/Support/LogSink.h"
 
-namespace
+namespace MonoBehaviourTests
 {
     using namespace BehaviourTests;
     typedef std::vector<std::string> Names;
@@ -50,7 +50,7 @@ namespace
         void SetUp() override
         {
             EnsureEngineScriptRegistry();
-            EnsureRegistered();
+            BehaviourTests::EnsureRegistered();
             Calls().clear();
         }
 
@@ -540,7 +540,7 @@ namespace
     }
 }
 
-namespace
+namespace MonoBehaviourTests
 {
     class OneArgumentCallTest : public ScriptComponentTest
     {
@@ -626,7 +626,7 @@ namespace
     }
 }
 
-namespace
+namespace MonoBehaviourTests
 {
     // Hands a fixed script object for any contact.
     class CollisionDouble : public IPhysics
@@ -694,7 +694,7 @@ namespace
     }
 }
 
-namespace
+namespace MonoBehaviourTests
 {
     TEST_F(ScriptComponentTest, OnRenderObjectReachesEnabledComponentsAfterTheirStart)
     {

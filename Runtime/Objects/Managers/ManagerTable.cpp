@@ -1,8 +1,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 
-// All null at static initialisation.
-static ManagerTable s_ManagerTable;
+ManagerTable g_ManagerTable;
 
 // The class of each slot, by exact name; no class is registered under the
 // names of slots 15, 17, 18, 23, 25 and 28, which therefore stay empty.
@@ -16,34 +15,14 @@ static const char* const kManagerClassNames[kManagerCount] = {
     "OcclusionCullingSettings", "RenderSettings", "LightmapSettings", "NavMeshSettings"
 };
 
-ManagerTable& GetManagerTable()
-{
-    return s_ManagerTable;
-}
-
-Object* GetGlobalManager(int32_t slot)
-{
-    return s_ManagerTable.managers[slot];
-}
-
-Object* GetManagerByIndex(int32_t slot)
-{
-    return GetGlobalManager(slot);
-}
-
-bool HasManager(int32_t slot)
-{
-    return s_ManagerTable.managers[slot] != nullptr;
-}
-
 void SetManager(int32_t slot, Object* manager)
 {
-    s_ManagerTable.managers[slot] = manager;
+    g_ManagerTable.managers[slot] = manager;
 }
 
 void InitializeManagerTableClasses()
 {
     const TypeRegistry& registry = GetTypeRegistry();
     for (int32_t slot = 0; slot < kManagerCount; ++slot)
-        s_ManagerTable.classes[slot] = registry.FindTypeByName(kManagerClassNames[slot]);
+        g_ManagerTable.classes[slot] = registry.FindTypeByName(kManagerClassNames[slot]);
 }

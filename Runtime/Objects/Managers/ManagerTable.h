@@ -24,11 +24,15 @@ struct ManagerTable
     const TypeRecord* classes[kManagerCount];
 };
 
-ManagerTable& GetManagerTable();
+// All null at static initialisation. Read inline: every frame step asks for
+// its managers, and a call out of line for one load cost more than the load.
+extern ManagerTable g_ManagerTable;
+
+inline ManagerTable& GetManagerTable() { return g_ManagerTable; }
 // No bounds check: callers pass slot constants.
-Object* GetGlobalManager(int32_t slot);
-Object* GetManagerByIndex(int32_t slot);
-bool HasManager(int32_t slot);
+inline Object* GetGlobalManager(int32_t slot) { return g_ManagerTable.managers[slot]; }
+inline Object* GetManagerByIndex(int32_t slot) { return GetGlobalManager(slot); }
+inline bool HasManager(int32_t slot) { return g_ManagerTable.managers[slot] != nullptr; }
 void SetManager(int32_t slot, Object* manager);
 
 // Looks every slot's class up by its exact name; runs once the type table is

@@ -18,12 +18,16 @@ public:
     virtual void EndNativePluginCall() = 0;
 };
 
+// The current device; read inline, as the frame steps ask for it many
+// times a frame.
+extern IGfxDevice* g_GfxDevice;
+
 // Null while no device is current.
-IGfxDevice* GetIGfxDevice();
+inline IGfxDevice* GetIGfxDevice() { return g_GfxDevice; }
 // Installs (or, with null, removes) the current device; main thread.
 void SetIGfxDevice(IGfxDevice* device);
 // Whether a current device exists.
-bool IsGfxDevicePresent();
+inline bool IsGfxDevicePresent() { return g_GfxDevice != nullptr; }
 
 // Hands the current quality level's asynchronous-upload time slice (ms) and
 // ring-buffer size (MB) to a device's uploads; installed by the graphics
@@ -72,6 +76,9 @@ public:
     virtual void FinishRendering(IGfxDevice& device) = 0;
 };
 
-IGfxDeviceFrameOperations* GetGfxDeviceFrameOperations();
+// Read inline, as GetIGfxDevice.
+extern IGfxDeviceFrameOperations* g_GfxDeviceFrameOperations;
+
+inline IGfxDeviceFrameOperations* GetGfxDeviceFrameOperations() { return g_GfxDeviceFrameOperations; }
 // Installs (or, with null, removes) the table; main thread.
 void SetGfxDeviceFrameOperations(IGfxDeviceFrameOperations* operations);

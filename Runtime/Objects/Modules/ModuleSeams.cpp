@@ -32,16 +32,13 @@ IBuiltinResourceManager* s_BuiltinResourceManager = nullptr;
 IMeshModule* s_MeshModule = nullptr;
 IShaderModule* s_ShaderModule = nullptr;
 IRendererMaterials* s_RendererMaterials = nullptr;
-IGfxDevice* s_GfxDevice = nullptr;
 GfxAsyncUploadFunction s_GfxAsyncUploadFunction = nullptr;
 GfxDeviceFunction s_GfxWaitAsyncRenderJobs = nullptr;
 GfxDeviceFunction s_GfxInvalidateState = nullptr;
-IGfxDeviceFrameOperations* s_GfxDeviceFrameOperations = nullptr;
 IQualityUploadSettings* s_QualityUploadSettings = nullptr;
 IProceduralMaterials* s_ProceduralMaterials = nullptr;
 ITextureModule* s_TextureModule = nullptr;
 ITextureUploads* s_TextureUploads = nullptr;
-IRenderLoop* s_RenderLoop = nullptr;
 IOnScreenKeyboard* s_OnScreenKeyboard = nullptr;
 IAudio* s_Audio = nullptr;
 IAnimationStateNetworkProvider* s_AnimationStateNetworkProvider = nullptr;
@@ -88,9 +85,8 @@ void SetShaderModule(IShaderModule* module) { s_ShaderModule = module; }
 IRendererMaterials* GetRendererMaterials() { return s_RendererMaterials; }
 void SetRendererMaterials(IRendererMaterials* materials) { s_RendererMaterials = materials; }
 
-IGfxDevice* GetIGfxDevice() { return s_GfxDevice; }
-void SetIGfxDevice(IGfxDevice* device) { s_GfxDevice = device; }
-bool IsGfxDevicePresent() { return s_GfxDevice != nullptr; }
+IGfxDevice* g_GfxDevice = nullptr;
+void SetIGfxDevice(IGfxDevice* device) { g_GfxDevice = device; }
 
 GfxAsyncUploadFunction GetGfxAsyncUploadFunction() { return s_GfxAsyncUploadFunction; }
 void SetGfxAsyncUploadFunction(GfxAsyncUploadFunction function) { s_GfxAsyncUploadFunction = function; }
@@ -101,16 +97,16 @@ void SetGfxDeviceSceneFunctions(GfxDeviceFunction waitAsyncRenderJobs, GfxDevice
 }
 void GfxWaitAsyncRenderJobs()
 {
-    if (s_GfxDevice != nullptr && s_GfxWaitAsyncRenderJobs != nullptr)
-        s_GfxWaitAsyncRenderJobs(*s_GfxDevice);
+    if (g_GfxDevice != nullptr && s_GfxWaitAsyncRenderJobs != nullptr)
+        s_GfxWaitAsyncRenderJobs(*g_GfxDevice);
 }
 void GfxInvalidateState()
 {
-    if (s_GfxDevice != nullptr && s_GfxInvalidateState != nullptr)
-        s_GfxInvalidateState(*s_GfxDevice);
+    if (g_GfxDevice != nullptr && s_GfxInvalidateState != nullptr)
+        s_GfxInvalidateState(*g_GfxDevice);
 }
-IGfxDeviceFrameOperations* GetGfxDeviceFrameOperations() { return s_GfxDeviceFrameOperations; }
-void SetGfxDeviceFrameOperations(IGfxDeviceFrameOperations* operations) { s_GfxDeviceFrameOperations = operations; }
+IGfxDeviceFrameOperations* g_GfxDeviceFrameOperations = nullptr;
+void SetGfxDeviceFrameOperations(IGfxDeviceFrameOperations* operations) { g_GfxDeviceFrameOperations = operations; }
 
 IQualityUploadSettings* GetQualityUploadSettings() { return s_QualityUploadSettings; }
 void SetQualityUploadSettings(IQualityUploadSettings* settings) { s_QualityUploadSettings = settings; }
@@ -124,8 +120,8 @@ void SetTextureModule(ITextureModule* module) { s_TextureModule = module; }
 ITextureUploads* GetTextureUploads() { return s_TextureUploads; }
 void SetTextureUploads(ITextureUploads* uploads) { s_TextureUploads = uploads; }
 
-IRenderLoop* GetRenderLoop() { return s_RenderLoop; }
-void SetRenderLoop(IRenderLoop* renderLoop) { s_RenderLoop = renderLoop; }
+IRenderLoop* g_RenderLoop = nullptr;
+void SetRenderLoop(IRenderLoop* renderLoop) { g_RenderLoop = renderLoop; }
 
 IOnScreenKeyboard* GetOnScreenKeyboard() { return s_OnScreenKeyboard; }
 void SetOnScreenKeyboard(IOnScreenKeyboard* keyboard) { s_OnScreenKeyboard = keyboard; }

@@ -52,7 +52,10 @@ public:
     virtual void GetScreenSize(int32_t& width, int32_t& height) { width = height = 0; }
 };
 
+// Read inline, as the frame steps ask for it many times a frame.
+extern IRenderLoop* g_RenderLoop;
+
 // Null until the module installs itself.
-IRenderLoop* GetRenderLoop();
+inline IRenderLoop* GetRenderLoop() { return g_RenderLoop; }
 // Installs (or, with null, removes) the module; main thread.
 void SetRenderLoop(IRenderLoop* renderLoop);

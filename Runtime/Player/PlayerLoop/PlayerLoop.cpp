@@ -30,8 +30,8 @@ static const char* const kRecursionMessage =
 
 // Plain bytes: main thread only.
 static bool s_LoopRunning = false;
-static bool s_GameWorldRunningThisFrame = false;
-static bool s_RenderingThisFrame = true;
+bool g_GameWorldRunningThisFrame = false;
+bool g_RenderingThisFrame = true;
 
 namespace
 {
@@ -70,7 +70,7 @@ void PlayerLoop()
         return;
     }
     LoopRunningScope running;
-    s_GameWorldRunningThisFrame = IsGameWorldRunning();
+    g_GameWorldRunningThisFrame = IsGameWorldRunning();
     RunSteps(0, kFirstFixedStep);
     while (StepFixedTime())
         RunSteps(kFirstFixedStep, kFirstAfterFixedStep);
@@ -84,17 +84,7 @@ void PlayerLoopFrame(bool renderWithoutScreen)
     PlayerLoop();
 }
 
-bool IsGameWorldRunningThisFrame()
-{
-    return s_GameWorldRunningThisFrame;
-}
-
-bool IsRenderingThisFrame()
-{
-    return s_RenderingThisFrame;
-}
-
 void SetRenderingThisFrame(bool rendering)
 {
-    s_RenderingThisFrame = rendering;
+    g_RenderingThisFrame = rendering;
 }

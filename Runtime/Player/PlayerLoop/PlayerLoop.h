@@ -10,7 +10,11 @@ void PlayerLoop();
 // flag and its negation as the rendering-this-frame flag, then runs the loop.
 void PlayerLoopFrame(bool renderWithoutScreen);
 
+// The frame's flags; read inline, as many steps test them every frame.
+extern bool g_GameWorldRunningThisFrame;
+extern bool g_RenderingThisFrame;
+
 // The game world's running state, copied at the start of the current frame.
-bool IsGameWorldRunningThisFrame();
-bool IsRenderingThisFrame();
+inline bool IsGameWorldRunningThisFrame() { return g_GameWorldRunningThisFrame; }
+inline bool IsRenderingThisFrame() { return g_RenderingThisFrame; }
 void SetRenderingThisFrame(bool rendering);

@@ -413,7 +413,7 @@ namespace
         EXPECT_TRUE(s.enableNewInputSystem);
     }
 
-    void WithFresh(const std::function<void(PlayerSettings&)>& body)
+    void WithFreshPlayerSettings(const std::function<void(PlayerSettings&)>& body)
     {
         ScopedPlayerSettings fresh;
         body(*fresh);
@@ -423,7 +423,7 @@ namespace
     {
         ScopedPlayerSettings source;
         Fill(*source);
-        ExpectEveryKindReads<PlayerSettings>(*source, WithFresh, ExpectFilled);
+        ExpectEveryKindReads<PlayerSettings>(*source, WithFreshPlayerSettings, ExpectFilled);
     }
 
     TEST(PlayerSettingsRecord, TheTreeAlignsAfterExactlyTheListedFieldsAndTheDefaultsWriteTheImpliedSize)

@@ -5,7 +5,7 @@
 #include "Scripts/Engine/Analytics/AnalyticsTestSupport.h"
 #include "Tests/Support/EngineScriptRegistry.h"
 
-namespace
+namespace AnalyticsApiTests
 {
     using namespace AnalyticsTests;
     using TarvoEngine::Analytics::Analytics;

@@ -3,7 +3,7 @@
 #include "Scripts/Engine/Analytics/AnalyticsTracker.h"
 #include "Scripts/Engine/Objects/ObjectApiTestSupport.h"
 
-namespace
+namespace AnalyticsTrackerTests
 {
     using namespace AnalyticsTests;
     using namespace ObjectApiTests;

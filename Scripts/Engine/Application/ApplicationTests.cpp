@@ -39,7 +39,7 @@
 #include "Tests/Support/EngineScriptRegistry.h"
 #include "Tests/Support/LogSink.h"
 
-namespace
+namespace ApplicationTests
 {
     using namespace TarvoEngine;
 

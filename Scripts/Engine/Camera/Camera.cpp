@@ -14,7 +14,7 @@ namespace TarvoEngine
         template<class R>
         [[gnu::always_inline]] inline R Read(const ICall<R(Ref<Camera>)>& call, Camera* camera)
         {
-            return call(RefTo(camera));
+            return call(camera);
         }
 
         typedef void RectCall(Ref<Camera>, Rectf*);
@@ -22,7 +22,7 @@ namespace TarvoEngine
         Rect ReadRect(const ICall<RectCall>& call, Camera* camera)
         {
             Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
-            call(RefTo(camera), &rect);
+            call(camera, &rect);
             return Rect(rect.x, rect.y, rect.width, rect.height);
         }
 
@@ -32,14 +32,14 @@ namespace TarvoEngine
         {
             Matrix4x4f matrix;
             matrix.SetIdentity();
-            call(RefTo(camera), &matrix);
+            call(camera, &matrix);
             return std::bit_cast<Matrix4x4>(matrix);
         }
 
         void WriteRect(const ICall<RectCall>& call, Camera* camera, Rect value)
         {
             Rectf rect(value.get_x(), value.get_y(), value.get_width(), value.get_height());
-            call(RefTo(camera), &rect);
+            call(camera, &rect);
         }
 
         typedef void PointCall(Ref<Camera>, Vector3f*, Vector3f*);
@@ -48,7 +48,7 @@ namespace TarvoEngine
         {
             Vector3f point = ToNative(position);
             Vector3f result(0.0f, 0.0f, 0.0f);
-            call(RefTo(camera), &point, &result);
+            call(camera, &point, &result);
             return FromNative(result);
         }
 
@@ -58,7 +58,7 @@ namespace TarvoEngine
         {
             Vector3f point = ToNative(position);
             ::Ray ray{};
-            call(RefTo(camera), &point, &ray);
+            call(camera, &point, &ray);
             return std::bit_cast<Ray>(ray);
         }
 
@@ -82,7 +82,7 @@ namespace TarvoEngine
     void Camera::set_targetTexture(const Ref<Object>& value)
     {
         static ICall<void(Ref<Camera>, Ref<Object>)> s_Call{ "TarvoEngine.Camera::set_targetTexture(TarvoEngine.RenderTexture)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     float Camera::get_depth()
@@ -94,20 +94,20 @@ namespace TarvoEngine
     void Camera::set_cullingMask(int32_t value)
     {
         static ICall<void(Ref<Camera>, int32_t)> s_Call{ "TarvoEngine.Camera::set_cullingMask(System.Int32)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     void Camera::set_backgroundColor(Color value)
     {
         static ICall<void(Ref<Camera>, ColorRGBAf*)> s_Call{ "TarvoEngine.Camera::INTERNAL_set_backgroundColor(TarvoEngine.Color&)" };
         ColorRGBAf color = ToNative(value);
-        s_Call(RefTo(this), &color);
+        s_Call(this, &color);
     }
 
     void Camera::set_clearFlags(CameraClearFlags value)
     {
         static ICall<void(Ref<Camera>, int32_t)> s_Call{ "TarvoEngine.Camera::set_clearFlags(TarvoEngine.CameraClearFlags)" };
-        s_Call(RefTo(this), static_cast<int32_t>(value));
+        s_Call(this, static_cast<int32_t>(value));
     }
 
     int32_t Camera::get_targetDisplay()
@@ -119,13 +119,13 @@ namespace TarvoEngine
     void Camera::Render()
     {
         static ICall<void(Ref<Camera>)> s_Call{ "TarvoEngine.Camera::Render()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     void Camera::set_useOcclusionCulling(bool value)
     {
         static ICall<void(Ref<Camera>, bool)> s_Call{ "TarvoEngine.Camera::set_useOcclusionCulling(System.Boolean)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     Vector3 Camera::WorldToScreenPoint(Vector3 position)
@@ -240,13 +240,13 @@ namespace TarvoEngine
     void Camera::set_orthographicSize(float value)
     {
         static ICall<void(Ref<Camera>, float)> s_Call{ "TarvoEngine.Camera::set_orthographicSize(System.Single)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     void Camera::set_orthographic(bool value)
     {
         static ICall<void(Ref<Camera>, bool)> s_Call{ "TarvoEngine.Camera::set_orthographic(System.Boolean)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     int32_t Camera::get_eventMask()
@@ -305,28 +305,28 @@ namespace TarvoEngine
         static ICall<void(Ref<GUIElement>, Ref<Camera>, Rectf*)> s_Call{
             "TarvoEngine.GUIElement::INTERNAL_CALL_GetScreenRect(TarvoEngine.GUIElement,TarvoEngine.Camera,TarvoEngine.Rect&)" };
         Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
-        s_Call(RefTo(this), camera, &rect);
+        s_Call(this, camera, &rect);
         return Rect(rect.x, rect.y, rect.width, rect.height);
     }
 
     void GUITexture::set_texture(const Ref<Object>& value)
     {
         static ICall<void(Ref<GUITexture>, Ref<Object>)> s_Call{ "TarvoEngine.GUITexture::set_texture(TarvoEngine.Texture)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     void GUITexture::set_color(Color value)
     {
         static ICall<void(Ref<GUITexture>, ColorRGBAf*)> s_Call{ "TarvoEngine.GUITexture::INTERNAL_set_color(TarvoEngine.Color&)" };
         ColorRGBAf color = ToNative(value);
-        s_Call(RefTo(this), &color);
+        s_Call(this, &color);
     }
 
     Ref<GUIElement> GUILayer::HitTest(Vector3 screenPosition)
     {
         static ICall<Ref<GUIElement>(Ref<GUILayer>, Vector3f*)> s_Call{ "TarvoEngine.GUILayer::INTERNAL_CALL_HitTest(TarvoEngine.GUILayer,TarvoEngine.Vector3&)" };
         Vector3f position = ToNative(screenPosition);
-        return s_Call(RefTo(this), &position);
+        return s_Call(this, &position);
     }
 }
 

@@ -15,6 +15,9 @@ namespace EventTests
     constexpr const char* kImage = "EventTests.dll";
     using namespace TarvoEngine;
     using namespace TarvoEngine::Events;
+    // The script API's classes, not the engine's of the same names.
+    using TarvoEngine::GameObject;
+    using TarvoEngine::Object;
 
     // "<receiver>.<method>(<argument>)" of every call, in order.
     inline std::vector<std::string>& Calls()

@@ -6,7 +6,7 @@
 #include "Runtime/Scripting/ScriptTransferTestSupport.h"
 #include "Scripts/Engine/Events/TarvoEvent.h"
 
-namespace
+namespace EventTransferTests
 {
     using namespace ScriptTransferTests;
     using namespace TarvoEngine::Events;

@@ -10,10 +10,12 @@
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/Vector2.h"
 
-namespace
+namespace TarvoActionTests
 {
     using namespace TarvoEngine;
     using namespace TarvoEngine::Events;
+    // The script API's classes, not the engine's of the same names.
+    using TarvoEngine::Object;
 
     constexpr const char* kImage = "TarvoActionTests.dll";
 

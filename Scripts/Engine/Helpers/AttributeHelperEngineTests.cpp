@@ -8,9 +8,14 @@
 #include "Tests/Support/EngineScriptRegistry.h"
 #include "Scripts/Engine/Helpers/ComponentAttributes.h"
 
-namespace
+namespace AttributeHelperEngineTests
 {
     using namespace TarvoEngine;
+    // The script API's classes, not the engine's of the same names.
+    using TarvoEngine::Behaviour;
+    using TarvoEngine::GameObject;
+    using TarvoEngine::MonoBehaviour;
+    using TarvoEngine::Transform;
 
 #define TARVO_TEST_BEHAVIOUR(T, Base) \
     class T : public Base \

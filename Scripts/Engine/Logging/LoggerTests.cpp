@@ -10,7 +10,7 @@
 #include "Tests/Support/LogSink.h"
 #include "Tests/Support/ScriptText.h"
 
-namespace
+namespace LoggerTests
 {
     using namespace TarvoEngine;
     using ScriptLogType = TarvoEngine::LogType;

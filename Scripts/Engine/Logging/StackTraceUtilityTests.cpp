@@ -14,7 +14,7 @@
 #include "Tests/Support/LogSink.h"
 #include "Tests/Support/ScriptText.h"
 
-namespace
+namespace StackTraceUtilityTests
 {
     using namespace TarvoEngine;
 

@@ -9,7 +9,7 @@
 #include "Scripts/Engine/Math/Matrix4x4.h"
 #include "Scripts/Engine/Math/ValueTypeTestSupport.h"
 
-namespace
+namespace Matrix4x4Tests
 {
     using namespace TarvoEngine;
     using ValueTypes::RaisesIndexOutOfRange;

@@ -12,7 +12,7 @@
 #include "Scripts/Engine/Math/Vector4.h"
 #include "Tests/Support/LogSink.h"
 
-namespace
+namespace QuaternionTests
 {
     using namespace TarvoEngine;
     using ValueTypes::Same;

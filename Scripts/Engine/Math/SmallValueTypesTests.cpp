@@ -18,7 +18,7 @@
 #include "Scripts/Engine/Math/Vector4.h"
 #include "Tests/Support/ScriptText.h"
 
-namespace
+namespace SmallValueTypesTests
 {
     using namespace TarvoEngine;
     using ValueTypes::Same;

@@ -13,7 +13,7 @@
 #include "Scripts/Engine/Math/Vector4.h"
 #include "Tests/Support/ScriptText.h"
 
-namespace
+namespace Vector2And4Tests
 {
     using namespace TarvoEngine;
     using ValueTypes::RaisesIndexOutOfRange;

@@ -9,7 +9,7 @@ namespace TarvoEngine
 
         void Send(const MessageCall& call, Component* self, const Ref<String>& methodName, const Ref<ScriptObject>& value, SendMessageOptions options)
         {
-            call(RefTo(self), methodName, value, static_cast<int32_t>(options));
+            call(self, methodName, value, static_cast<int32_t>(options));
         }
 
         const MessageCall& SendMessageCall()
@@ -34,13 +34,13 @@ namespace TarvoEngine
     Ref<Transform> Component::get_transform()
     {
         static ICall<Ref<Transform>(Ref<Component>)> s_Call{ "TarvoEngine.Component::get_transform()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     Ref<GameObject> Component::get_gameObject()
     {
         static ICall<Ref<GameObject>(Ref<Component>)> s_Call{ "TarvoEngine.Component::get_gameObject()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     Ref<GameObject> Component::RequireGameObject()
@@ -56,13 +56,15 @@ namespace TarvoEngine
     Ref<Component> Component::GetComponent(const Ref<String>& type)
     {
         static ICall<Ref<Component>(Ref<Component>, Ref<String>)> s_Call{ "TarvoEngine.Component::GetComponent(System.String)" };
-        return s_Call(RefTo(this), type);
+        return s_Call(this, type);
     }
 
     void Component::GetComponentFastPath(const Ref<Type>& type, intptr_t record)
     {
-        static ICall<Ref<Component>(Ref<Component>, Ref<Type>, intptr_t)> s_Call{ "TarvoEngine.Component::GetComponentFastPath(System.Type,System.IntPtr)" };
-        s_Call(RefTo(this), type, record);
+        // The answer is read from the record: taken as the raw pointer, no Ref
+        // is made for it here.
+        static ICall<ScriptObject*(Ref<Component>, Ref<Type>, intptr_t)> s_Call{ "TarvoEngine.Component::GetComponentFastPath(System.Type,System.IntPtr)" };
+        s_Call(this, type, record);
     }
 
     Ref<Component> Component::GetComponentInChildren(const Ref<Type>& type, bool includeInactive)
@@ -77,7 +79,7 @@ namespace TarvoEngine
     void Component::GetComponentsForListInternal(const Ref<Type>& searchType, const Ref<ScriptObject>& resultList)
     {
         static ICall<void(Ref<Component>, Ref<Type>, Ref<ScriptObject>)> s_Call{ "TarvoEngine.Component::GetComponentsForListInternal(System.Type,System.Object)" };
-        s_Call(RefTo(this), searchType, resultList);
+        s_Call(this, searchType, resultList);
     }
 
     void Component::GetComponents(const Ref<Type>& type, const Ref<List<Ref<Component>>>& results) { GetComponentsForListInternal(type, results); }
@@ -102,7 +104,7 @@ namespace TarvoEngine
     bool Component::CompareTag(const Ref<String>& tag)
     {
         static ICall<bool(Ref<Component>, Ref<String>)> s_Call{ "TarvoEngine.Component::CompareTag(System.String)" };
-        return s_Call(RefTo(this), tag);
+        return s_Call(this, tag);
     }
 
     void Component::SendMessageUpwards(const Ref<String>& methodName, const Ref<ScriptObject>& value, SendMessageOptions options)

@@ -4,7 +4,7 @@
 #include "Platform/ScriptRuntime/Corlib/Collections/ListView.h"
 #include "Scripts/Engine/Objects/ObjectApiTestSupport.h"
 
-namespace
+namespace ComponentQueryTests
 {
     using namespace ObjectApiTests;
 

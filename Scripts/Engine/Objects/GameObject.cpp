@@ -8,7 +8,7 @@ namespace TarvoEngine
         void CreateGameObject(GameObject* self, const Ref<String>& name)
         {
             static ICall<void(Ref<GameObject>, Ref<String>)> s_Call{ "TarvoEngine.GameObject::Internal_CreateGameObject(TarvoEngine.GameObject,System.String)" };
-            s_Call(RefTo(self), name);
+            s_Call(self, name);
         }
     }
 
@@ -31,37 +31,39 @@ namespace TarvoEngine
     Ref<Component> GameObject::AddComponent(const Ref<Type>& componentType)
     {
         static ICall<Ref<Component>(Ref<GameObject>, Ref<Type>)> s_Call{ "TarvoEngine.GameObject::Internal_AddComponentWithType(System.Type)" };
-        return s_Call(RefTo(this), componentType);
+        return s_Call(this, componentType);
     }
 
     Ref<Component> GameObject::GetComponent(const Ref<Type>& type)
     {
         static ICall<Ref<Component>(Ref<GameObject>, Ref<Type>)> s_Call{ "TarvoEngine.GameObject::GetComponent(System.Type)" };
-        return s_Call(RefTo(this), type);
+        return s_Call(this, type);
     }
 
     Ref<Component> GameObject::GetComponent(const Ref<String>& type)
     {
         static ICall<Ref<Component>(Ref<GameObject>, Ref<String>)> s_Call{ "TarvoEngine.GameObject::GetComponentByName(System.String)" };
-        return s_Call(RefTo(this), type);
+        return s_Call(this, type);
     }
 
     void GameObject::GetComponentFastPath(const Ref<Type>& type, intptr_t record)
     {
-        static ICall<Ref<Component>(Ref<GameObject>, Ref<Type>, intptr_t)> s_Call{ "TarvoEngine.GameObject::GetComponentFastPath(System.Type,System.IntPtr)" };
-        s_Call(RefTo(this), type, record);
+        // The answer is read from the record: taken as the raw pointer, no Ref
+        // is made for it here.
+        static ICall<ScriptObject*(Ref<GameObject>, Ref<Type>, intptr_t)> s_Call{ "TarvoEngine.GameObject::GetComponentFastPath(System.Type,System.IntPtr)" };
+        s_Call(this, type, record);
     }
 
     Ref<Component> GameObject::GetComponentInChildren(const Ref<Type>& type, bool includeInactive)
     {
         static ICall<Ref<Component>(Ref<GameObject>, Ref<Type>, bool)> s_Call{ "TarvoEngine.GameObject::GetComponentInChildren(System.Type,System.Boolean)" };
-        return s_Call(RefTo(this), type, includeInactive);
+        return s_Call(this, type, includeInactive);
     }
 
     Ref<Component> GameObject::GetComponentInParent(const Ref<Type>& type)
     {
         static ICall<Ref<Component>(Ref<GameObject>, Ref<Type>)> s_Call{ "TarvoEngine.GameObject::GetComponentInParent(System.Type)" };
-        return s_Call(RefTo(this), type);
+        return s_Call(this, type);
     }
 
     Ref<ScriptObject> GameObject::GetComponentsInternal(const Ref<Type>& type, bool useSearchTypeAsArrayReturnType, bool recursive, bool includeInactive,
@@ -69,7 +71,7 @@ namespace TarvoEngine
     {
         static ICall<Ref<ScriptObject>(Ref<GameObject>, Ref<Type>, bool, bool, bool, bool, Ref<ScriptObject>)> s_Call{
             "TarvoEngine.GameObject::GetComponentsInternal(System.Type,System.Boolean,System.Boolean,System.Boolean,System.Boolean,System.Object)" };
-        return s_Call(RefTo(this), type, useSearchTypeAsArrayReturnType, recursive, includeInactive, reverse, resultList);
+        return s_Call(this, type, useSearchTypeAsArrayReturnType, recursive, includeInactive, reverse, resultList);
     }
 
     Ref<Array<Ref<Component>>> GameObject::GetComponents(const Ref<Type>& type)
@@ -90,61 +92,61 @@ namespace TarvoEngine
     Ref<Transform> GameObject::get_transform()
     {
         static ICall<Ref<Transform>(Ref<GameObject>)> s_Call{ "TarvoEngine.GameObject::get_transform()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     int32_t GameObject::get_layer()
     {
         static ICall<int32_t(Ref<GameObject>)> s_Call{ "TarvoEngine.GameObject::get_layer()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void GameObject::set_layer(int32_t value)
     {
         static ICall<void(Ref<GameObject>, int32_t)> s_Call{ "TarvoEngine.GameObject::set_layer(System.Int32)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     bool GameObject::get_activeSelf()
     {
         static ICall<bool(Ref<GameObject>)> s_Call{ "TarvoEngine.GameObject::get_activeSelf()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     bool GameObject::get_activeInHierarchy()
     {
         static ICall<bool(Ref<GameObject>)> s_Call{ "TarvoEngine.GameObject::get_activeInHierarchy()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void GameObject::SetActive(bool value)
     {
         static ICall<void(Ref<GameObject>, bool)> s_Call{ "TarvoEngine.GameObject::SetActive(System.Boolean)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     void GameObject::set_isStatic(bool value)
     {
         static ICall<void(Ref<GameObject>, bool)> s_Call{ "TarvoEngine.GameObject::set_isStatic(System.Boolean)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     Ref<String> GameObject::get_tag()
     {
         static ICall<Ref<String>(Ref<GameObject>)> s_Call{ "TarvoEngine.GameObject::get_tag()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void GameObject::set_tag(const Ref<String>& value)
     {
         static ICall<void(Ref<GameObject>, Ref<String>)> s_Call{ "TarvoEngine.GameObject::set_tag(System.String)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     bool GameObject::CompareTag(const Ref<String>& tag)
     {
         static ICall<bool(Ref<GameObject>, Ref<String>)> s_Call{ "TarvoEngine.GameObject::CompareTag(System.String)" };
-        return s_Call(RefTo(this), tag);
+        return s_Call(this, tag);
     }
 
     Ref<GameObject> GameObject::FindGameObjectWithTag(const Ref<String>& tag)
@@ -171,7 +173,7 @@ namespace TarvoEngine
     {
         static ICall<void(Ref<GameObject>, Ref<String>, Ref<ScriptObject>, int32_t)> s_Call{
             "TarvoEngine.GameObject::SendMessage(System.String,System.Object,TarvoEngine.SendMessageOptions)" };
-        s_Call(RefTo(this), methodName, value, static_cast<int32_t>(options));
+        s_Call(this, methodName, value, static_cast<int32_t>(options));
     }
 
     void GameObject::SendMessage(const Ref<String>& methodName) { SendMessage(methodName, nullptr, SendMessageOptions::RequireReceiver); }
@@ -180,6 +182,6 @@ namespace TarvoEngine
     {
         static ICall<void(Ref<GameObject>, Ref<String>, Ref<ScriptObject>, int32_t)> s_Call{
             "TarvoEngine.GameObject::BroadcastMessage(System.String,System.Object,TarvoEngine.SendMessageOptions)" };
-        s_Call(RefTo(this), methodName, parameter, static_cast<int32_t>(options));
+        s_Call(this, methodName, parameter, static_cast<int32_t>(options));
     }
 }

@@ -6,7 +6,7 @@
 #include "Scripts/Engine/Objects/ObjectApiTestSupport.h"
 #include "Scripts/Engine/TarvoException.h"
 
-namespace
+namespace ObjectApiScriptTests
 {
     using namespace ObjectApiTests;
 

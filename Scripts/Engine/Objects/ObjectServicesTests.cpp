@@ -7,7 +7,7 @@
 #include "Scripts/Engine/Objects/ObjectApiTestSupport.h"
 #include "Scripts/Engine/TarvoException.h"
 
-namespace
+namespace ObjectServicesTests
 {
     using namespace ObjectApiTests;
     typedef std::vector<std::string> Names;

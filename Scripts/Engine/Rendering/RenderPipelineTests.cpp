@@ -11,7 +11,7 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Scripts/Engine/Rendering/RenderPipeline.h"
 
-namespace
+namespace RenderPipelineTests
 {
     using namespace TarvoEngine::Experimental::Rendering;
     using TarvoEngine::Camera;

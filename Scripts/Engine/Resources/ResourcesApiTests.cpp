@@ -5,7 +5,7 @@
 #include "Scripts/Engine/Objects/ObjectApiTestSupport.h"
 #include "Scripts/Engine/Resources/ResourceRequest.h"
 
-namespace
+namespace ResourcesApiTests
 {
     using namespace ObjectApiTests;
     using TarvoEngine::Resources;

@@ -11,7 +11,7 @@
 #include "Scripts/Engine/Scenes/SceneManager.h"
 #include "Tests/Support/LogSink.h"
 
-namespace
+namespace SceneApiTests
 {
     using namespace TarvoEngine::SceneManagement;
 
@@ -93,7 +93,7 @@ namespace
     }
 }
 
-namespace
+namespace SceneApiTests
 {
     using namespace TarvoEngine::SceneManagement;
 
