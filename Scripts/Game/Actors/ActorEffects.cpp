@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Game/Pooling/PoolManager.h"
 #include "Scripts/Game/Pooling/PrefabDictionary.h"

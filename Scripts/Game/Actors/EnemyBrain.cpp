@@ -15,6 +15,7 @@
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/Vector2.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/Rendering/Texture.h"

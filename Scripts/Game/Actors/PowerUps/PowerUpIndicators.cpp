@@ -5,6 +5,7 @@
 #include "Scripts/Engine/Coroutines/YieldInstructions.h"
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Math/Mathf.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"
