@@ -47,3 +47,9 @@ void BufferGLES::EnsureDataBuffer(size_t size)
     if (usageKind == kDataBufferStaticCopy)
         dataBuffer->Allocate(size, nullptr);
 }
+
+uint32_t GetBufferNameGLES(GfxBuffer* buffer)
+{
+    const BufferGLES* gles = static_cast<BufferGLES*>(buffer);
+    return gles != nullptr && gles->dataBuffer != nullptr ? gles->dataBuffer->GetName() : 0;
+}

@@ -10,6 +10,8 @@ class DataBufferGLES;
 
 // The data-buffer usage of a descriptor's target and mode.
 int32_t GetBufferUsageKindGLES(int32_t target, int32_t mode);
+// The GL name of a device buffer's data buffer; 0 for none.
+uint32_t GetBufferNameGLES(GfxBuffer* buffer);
 
 struct BufferGLES : GfxBuffer
 {

@@ -12,12 +12,6 @@ namespace
 enum { kFormatColor = 2, kFormatInteger = 4 };
 enum { kPointerFloat = 0, kPointerNormalized = 1, kPointerInteger = 2 };
 
-uint32_t NameOf(GfxBuffer* buffer)
-{
-    const BufferGLES* gles = static_cast<BufferGLES*>(buffer);
-    return gles != nullptr && gles->dataBuffer != nullptr ? gles->dataBuffer->GetName() : 0;
-}
-
 // Whether the kept request is this one; a request with more streams than
 // a record keeps never is.
 bool IsKeptRequest(const VertexAttributeRequestGLES& kept, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
@@ -27,7 +21,7 @@ bool IsKeptRequest(const VertexAttributeRequestGLES& kept, uint32_t channelMask,
         || memcmp(&kept.layout, &layout, sizeof(layout)) != 0)
         return false;
     for (int32_t i = 0; i < streamCount; ++i)
-        if (kept.strides[i] != streams[i].stride || kept.names[i] != NameOf(streams[i].buffer))
+        if (kept.strides[i] != streams[i].stride || kept.names[i] != GetBufferNameGLES(streams[i].buffer))
             return false;
     return true;
 }
@@ -43,7 +37,7 @@ void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const V
     for (int32_t i = 0; i < streamCount; ++i)
 
     {
-        kept.names[i] = NameOf(streams[i].buffer);
+        kept.names[i] = GetBufferNameGLES(streams[i].buffer);
         kept.strides[i] = streams[i].stride;
     }
     kept.writes = writes;
@@ -83,7 +77,7 @@ void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const V
             buffer = streams[placement.stream].buffer;
             stride = static_cast<int32_t>(streams[placement.stream].stride);
         }
-        const uint32_t name = NameOf(buffer);
+        const uint32_t name = GetBufferNameGLES(buffer);
         if (name == 0)
             continue;
         if (index >= maximum)
