@@ -30,7 +30,7 @@
 #include "Runtime/Player/Settings/PlayerSettings.h"
 
 static HostUncaughtExceptionHandler s_PreviousExceptionHandler = nullptr;
-static bool s_GyroscopeEnabled = false;
+static bool s_GyroscopeFeatureEnabled = false;
 static bool s_StylusEnabled = false;
 static bool s_CleanupRan = false;
 // Set when the first scene's files cannot be read: the run ends after its
@@ -137,13 +137,13 @@ void RegisterScriptModules()
 
 void RegisterFeatureSwitches()
 {
-    s_GyroscopeEnabled = true;
+    s_GyroscopeFeatureEnabled = true;
     s_StylusEnabled = true;
 }
 
 bool IsGyroscopeFeatureEnabled()
 {
-    return s_GyroscopeEnabled;
+    return s_GyroscopeFeatureEnabled;
 }
 
 bool IsStylusFeatureEnabled()

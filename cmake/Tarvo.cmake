@@ -9,7 +9,7 @@
 # are compiled in jumbo batches (see tarvo_jumbo).
 
 option(TARVO_JUMBO "Compile each module's sources in jumbo batches; OFF compiles every source alone" ON)
-set(TARVO_JUMBO_BATCH_SIZE 16 CACHE STRING "Most sources a jumbo batch of a library includes")
+set(TARVO_JUMBO_BATCH_SIZE 32 CACHE STRING "Most sources a jumbo batch of a library includes")
 set(TARVO_JUMBO_TEST_BATCH_SIZE 32 CACHE STRING "Most sources a jumbo batch of a test executable includes")
 
 # tarvo_module(NAME <lib> DIRS <folders...> [EXCLUDE <regex>] [DEPS <libs...>] [TEST_DEPS <libs...>])

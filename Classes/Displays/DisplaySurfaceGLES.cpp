@@ -10,7 +10,7 @@
 
 namespace
 {
-GLESDisplayFlags s_Flags = {};
+GLESDisplayFlags s_DisplayFlags = {};
 
 DisplaySurfaceDesc TargetDesc(const TarvoDisplaySurfaceGLES& s)
 {
@@ -24,7 +24,7 @@ DisplaySurfaceDesc SystemDesc(const TarvoDisplaySurfaceGLES& s)
 
 bool UsesMSAA(const TarvoDisplaySurfaceGLES& s)
 {
-    return s_Flags.msaaSupported && s.msaaSamples > 1;
+    return s_DisplayFlags.msaaSupported && s.msaaSamples > 1;
 }
 
 void MultisampleStorage(const TarvoDisplaySurfaceGLES& s, uint32_t format)
@@ -57,7 +57,7 @@ void DeleteFramebuffer(uint32_t& name)
 
 void InitRenderingGLES(int32_t api)
 {
-    s_Flags = {};
+    s_DisplayFlags = {};
     if (api != 2 && api != 3)
     {
         HostAssertionFailure("api == apiOpenGLES2 || api == apiOpenGLES3");
@@ -65,22 +65,22 @@ void InitRenderingGLES(int32_t api)
     }
     if (api == 3)
     {
-        s_Flags = { true, true, true };
+        s_DisplayFlags = { true, true, true };
         return;
     }
-    s_Flags.discardSupported = TarvoQueryGLExtension("GL_EXT_discard_framebuffer");
-    s_Flags.msaaSupported = TarvoQueryGLExtension("GL_APPLE_framebuffer_multisample");
-    s_Flags.packedDepthStencilSupported = TarvoQueryGLExtension("GL_OES_packed_depth_stencil");
+    s_DisplayFlags.discardSupported = TarvoQueryGLExtension("GL_EXT_discard_framebuffer");
+    s_DisplayFlags.msaaSupported = TarvoQueryGLExtension("GL_APPLE_framebuffer_multisample");
+    s_DisplayFlags.packedDepthStencilSupported = TarvoQueryGLExtension("GL_OES_packed_depth_stencil");
 }
 
 const GLESDisplayFlags& GetGLESDisplayFlags()
 {
-    return s_Flags;
+    return s_DisplayFlags;
 }
 
 void SetGLESDisplayFlags(const GLESDisplayFlags& flags)
 {
-    s_Flags = flags;
+    s_DisplayFlags = flags;
 }
 
 HostGLContext* CreateSharedEAGLContext(HostGLContext* context, int32_t api)
@@ -195,7 +195,7 @@ void CreateDepthBufferGLES(TarvoDisplaySurfaceGLES& s)
     DestroyDepthBufferGLES(s);
     if (s.disableDepthAndStencil)
         return;
-    s.depthFormat = s_Flags.packedDepthStencilSupported ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
+    s.depthFormat = s_DisplayFlags.packedDepthStencilSupported ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
     glGenRenderbuffers(1, &s.depthRB);
     glBindRenderbuffer(GL_RENDERBUFFER, s.depthRB);
     if (UsesMSAA(s))
@@ -204,7 +204,7 @@ void CreateDepthBufferGLES(TarvoDisplaySurfaceGLES& s)
         glRenderbufferStorage(GL_RENDERBUFFER, s.depthFormat, GLsizei(s.targetW), GLsizei(s.targetH));
     TarvoBindFramebuffer(0, s.msaaFB != 0 ? s.msaaFB : (s.targetFB != 0 ? s.targetFB : s.systemFB));
     glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depthRB);
-    if (s_Flags.packedDepthStencilSupported)
+    if (s_DisplayFlags.packedDepthStencilSupported)
         glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.depthRB);
 }
 
@@ -269,7 +269,7 @@ void PreparePresentGLES(TarvoDisplaySurfaceGLES& s, HostGLContext* mainContext)
         {
             TarvoBindFramebuffer(1, s.msaaFB);
             TarvoBindFramebuffer(0, s.targetFB != 0 ? s.targetFB : s.systemFB);
-            if (s_Flags.discardSupported)
+            if (s_DisplayFlags.discardSupported)
                 Discard(GL_READ_FRAMEBUFFER, depthStencil, 2);
             glBlitFramebuffer(0, 0, GLint(s.targetW), GLint(s.targetH), 0, 0, GLint(s.targetW), GLint(s.targetH), GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
@@ -289,7 +289,7 @@ void PreparePresentGLES(TarvoDisplaySurfaceGLES& s, HostGLContext* mainContext)
         else
             TarvoBlitToSystemBuffer(s.resolvedColorBuffer != nullptr ? s.resolvedColorBuffer : s.engineColorBuffer, s.systemColorBuffer, s.systemDepthBuffer);
     }
-    if (!s_Flags.discardSupported)
+    if (!s_DisplayFlags.discardSupported)
         return;
     GLContextScope scope(s);
     if (s.msaaFB != 0)

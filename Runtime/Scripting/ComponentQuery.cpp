@@ -134,13 +134,13 @@ namespace
         Tarvo::Component* m_First = nullptr;
     };
 
-    ScriptingObjectPtr WrapperOf(Tarvo::Component* component) { return Scripting::GetScriptingWrapper(component); }
+    ScriptingObjectPtr ComponentWrapperOf(Tarvo::Component* component) { return Scripting::GetScriptingWrapper(component); }
 
     ScriptingObjectPtr NewResultArray(const ScriptClass* elementClass, const ComponentList& found)
     {
         Ref<ArrayBase> array = ArrayBase::New(elementClass, static_cast<int64_t>(found.size()));
         for (size_t i = 0; i < found.size(); ++i)
-            Scripting::SetArrayObjectElement(ToScriptingObject(array.GetObject()), static_cast<int32_t>(i), WrapperOf(found[i]));
+            Scripting::SetArrayObjectElement(ToScriptingObject(array.GetObject()), static_cast<int32_t>(i), ComponentWrapperOf(found[i]));
         return ToScriptingObject(array.GetObject());
     }
 
@@ -153,7 +153,7 @@ namespace
         if (items.IsNull() || items->GetLength() < count)
             items = ArrayBase::New(ListView::GetItemsField(list->GetClass())->type->elementClass, count);
         for (int32_t i = 0; i < count; ++i)
-            Scripting::SetArrayObjectElement(ToScriptingObject(items.GetObject()), i, WrapperOf(found[i]));
+            Scripting::SetArrayObjectElement(ToScriptingObject(items.GetObject()), i, ComponentWrapperOf(found[i]));
         ListView::SetContents(list, items, count);
     }
 
@@ -172,7 +172,7 @@ namespace
             search.VisitDown(*query.gameObject, query.includeInactive);
 
         if (query.firstOnly)
-            return search.GetFirst() != nullptr ? WrapperOf(search.GetFirst()) : nullptr;
+            return search.GetFirst() != nullptr ? ComponentWrapperOf(search.GetFirst()) : nullptr;
         if (query.resultList == nullptr)
             return NewResultArray(query.elementTypeIsSearchType ? klass : Scripting::ScriptClassOfNativeType(&TypeRecords::Component), found);
         RefillList(ToScriptObject(query.resultList), found);
@@ -195,7 +195,7 @@ namespace Scripting
         const ScriptClass* klass = ClassFromSystemType(scriptType);
         const TypeRecord* native = FindNativeTypeForClass(klass);
         if (native != nullptr)
-            return WrapperOf(gameObject.FindComponentOfType(native));
+            return ComponentWrapperOf(gameObject.FindComponentOfType(native));
         if (klass == nullptr)
             RaiseArgumentException("Type cannot be null.");
         // The general query's first-only search of this GameObject alone,
@@ -203,14 +203,14 @@ namespace Scripting
         const ComponentMatcher matcher(klass, nullptr);
         ComponentSearch search(matcher, nullptr);
         search.Visit(gameObject);
-        return search.GetFirst() != nullptr ? WrapperOf(search.GetFirst()) : nullptr;
+        return search.GetFirst() != nullptr ? ComponentWrapperOf(search.GetFirst()) : nullptr;
     }
 
     ScriptingObjectPtr GetComponentByName(GameObject& gameObject, const char* name)
     {
         const TypeRecord* type = GetTypeRegistry().FindTypeByName(name);
         if (type != nullptr && type->IsDerivedFrom(&TypeRecords::Component))
-            return WrapperOf(gameObject.FindComponentOfType(type));
+            return ComponentWrapperOf(gameObject.FindComponentOfType(type));
 
         const MonoScript* script = FindMonoScriptByFullName(GetKnownMonoScripts(), name);
         const ScriptClass* klass = script != nullptr ? script->GetClass() : nullptr;

@@ -20,7 +20,7 @@ namespace
         dynamic_array<Completion> completions{ kMemScriptingNativeRuntime };
     };
 
-    GenericsRegistry& GetRegistry()
+    GenericsRegistry& GetGenericsRegistry()
     {
         // Never destroyed: classes outlive static destruction.
         static GenericsRegistry* const s_Registry = NewWithLabel<GenericsRegistry>(kMemScriptingNativeRuntime);
@@ -37,13 +37,13 @@ namespace
     const ScriptClass* FindOrCreateDefinitionLocked(const char* image, const char* nameSpace, const char* name, int32_t arity)
     {
         const ArityNameBuffer arityName(name, arity);
-        for (const ScriptClass* definition : GetRegistry().definitions)
+        for (const ScriptClass* definition : GetGenericsRegistry().definitions)
             if (strcmp(definition->name, arityName.text) == 0 && strcmp(definition->nameSpace, nameSpace) == 0 && strcmp(definition->image, image) == 0)
                 return definition;
         ScriptClass* definition = NewScriptClass(ScriptImages::Intern(arityName.text), ScriptImages::Intern(nameSpace), ScriptImages::Intern(image), ScriptObject::StaticClass(), kScriptClassAbstract);
         definition->metadata = NewWithLabel<ScriptClassMetadata>(kMemScriptingNativeRuntime, definition, kScriptKindGenericDefinition);
         definition->metadata->genericArity = arity;
-        GetRegistry().definitions.push_back(definition);
+        GetGenericsRegistry().definitions.push_back(definition);
         return definition;
     }
 
@@ -85,7 +85,7 @@ namespace
         metadata->defaultConstructor = from->defaultConstructor;
         SetArguments(metadata, definition, arguments, count);
         klass->metadata = metadata;
-        for (const Completion& completion : GetRegistry().completions)
+        for (const Completion& completion : GetGenericsRegistry().completions)
             if (completion.definition == definition)
                 completion.complete(metadata, shared);
         return klass;
@@ -101,7 +101,7 @@ namespace ScriptGenerics
 
     const ScriptClass* FindOrCreateDefinition(const char* image, const char* nameSpace, const char* name, int32_t arity)
     {
-        ScopedMutexLock lock(GetRegistry().lock);
+        ScopedMutexLock lock(GetGenericsRegistry().lock);
         return FindOrCreateDefinitionLocked(image, nameSpace, name, arity);
     }
 
@@ -109,13 +109,13 @@ namespace ScriptGenerics
         const ScriptClass* const* arguments, int32_t argumentCount)
     {
         const ScriptImage* instanceImage = ScriptImages::GetOrCreate(image);
-        ScopedMutexLock lock(GetRegistry().lock);
+        ScopedMutexLock lock(GetGenericsRegistry().lock);
         const ScriptClass* definition = FindOrCreateDefinitionLocked(image, nameSpace, name, argumentCount);
         ScriptClassMetadata* metadata = NewWithLabel<ScriptClassMetadata>(kMemScriptingNativeRuntime, klass, kScriptKindGenericInstance);
         metadata->image = instanceImage;
         SetArguments(metadata, definition, arguments, argumentCount);
         klass->metadata = metadata;
-        GetRegistry().instances.push_back(klass);
+        GetGenericsRegistry().instances.push_back(klass);
         return metadata;
     }
 
@@ -127,8 +127,8 @@ namespace ScriptGenerics
         for (int32_t i = 0; i < argumentCount; ++i)
             if (arguments[i] == nullptr)
                 return nullptr;
-        ScopedMutexLock lock(GetRegistry().lock);
-        for (const ScriptClass* instance : GetRegistry().instances)
+        ScopedMutexLock lock(GetGenericsRegistry().lock);
+        for (const ScriptClass* instance : GetGenericsRegistry().instances)
             if (HasArguments(instance, definition, arguments, argumentCount))
                 return instance;
         const ScriptClass* shared = metadata->sharedImplementation;
@@ -140,13 +140,13 @@ namespace ScriptGenerics
             if (arguments[i]->IsValueType())
                 return nullptr;
         const ScriptClass* instance = NewSharedInstance(definition, shared, arguments, argumentCount);
-        GetRegistry().instances.push_back(instance);
+        GetGenericsRegistry().instances.push_back(instance);
         return instance;
     }
 
     void SetSharedInstanceCompletion(const ScriptClass* definition, SharedInstanceCompletion completion)
     {
-        ScopedMutexLock lock(GetRegistry().lock);
-        GetRegistry().completions.push_back(Completion{ definition, completion });
+        ScopedMutexLock lock(GetGenericsRegistry().lock);
+        GetGenericsRegistry().completions.push_back(Completion{ definition, completion });
     }
 }

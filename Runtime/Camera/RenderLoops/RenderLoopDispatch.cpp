@@ -12,6 +12,7 @@
 #include "Runtime/Camera/RenderLoops/RenderImageEffects.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
+#include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Objects/Modules/LightModule.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
@@ -19,7 +20,7 @@
 
 namespace
 {
-enum { kClearFlagsSkybox = 1, kLinearColorSpace = 1 };
+enum { kClearFlagsSkybox = 1 };
 enum { kRenderingPathLegacyDeferred = 2, kRenderingPathDeferredShading = 3 };
 // The forward loop's camera set-up for objects a deferred path hands back.
 const uint32_t kHandBackSetupFlags = 0x80;

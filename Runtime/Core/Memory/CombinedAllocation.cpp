@@ -1,18 +1,14 @@
 #include "Runtime/Core/Memory/CombinedAllocation.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Core/Memory/TempAllocatorAlignment.h"
 #include <cstring>
 
 namespace
 {
-uint64_t AlignUp(uint64_t value, uint64_t alignment)
+uint64_t AlignSizeUp(uint64_t value, uint64_t alignment)
 {
     return (value + alignment - 1) & ~(alignment - 1);
-}
-
-bool IsPowerOfTwo(size_t value)
-{
-    return value != 0 && (value & (value - 1)) == 0;
 }
 }
 
@@ -47,12 +43,12 @@ int CombinedAllocation::Add(uintptr_t addressToFill, int parentIndex, size_t cou
     if (elementSize != 0 && count > kLimit / elementSize)
         return Refuse("CombinedAllocation: entry too large");
     const uint64_t size = uint64_t(count) * elementSize;
-    if (alignment > kLimit || size > kLimit - AlignUp(m_TotalSize, alignment))
+    if (alignment > kLimit || size > kLimit - AlignSizeUp(m_TotalSize, alignment))
         return Refuse("CombinedAllocation: entry too large");
 
     Entry& entry = m_Entries[m_EntryCount];
     entry.parentIndex = parentIndex;
-    entry.offset = AlignUp(m_TotalSize, alignment);
+    entry.offset = AlignSizeUp(m_TotalSize, alignment);
     entry.size = size;
     entry.addressToFill = addressToFill;
     m_TotalSize = entry.offset + size;
@@ -62,7 +58,7 @@ int CombinedAllocation::Add(uintptr_t addressToFill, int parentIndex, size_t cou
 
 void CombinedAllocation::AlignNextTo64()
 {
-    m_TotalSize = AlignUp(m_TotalSize, 64);
+    m_TotalSize = AlignSizeUp(m_TotalSize, 64);
     if (m_Alignment < 64)
         m_Alignment = 64;
 }

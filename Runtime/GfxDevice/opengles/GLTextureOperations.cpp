@@ -9,10 +9,10 @@
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
 #include "Runtime/GfxDevice/opengles/GLFunctionTable.h"
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
+#include "Runtime/Shaders/ShaderTexture.h"
 
 namespace
 {
-enum { kDimension2D = 2, kDimension3D = 3, kDimensionCube = 4, kDimension2DArray = 5, kDimensionCubeArray = 6 };
 
 bool IsCompressed(const TextureFormatGL& format)
 {
@@ -21,12 +21,12 @@ bool IsCompressed(const TextureFormatGL& format)
 
 bool IsLayered(int32_t dimension)
 {
-    return dimension == kDimension3D || dimension == kDimension2DArray || dimension == kDimensionCubeArray;
+    return dimension == kTexDim3D || dimension == kTexDim2DArray || dimension == kTexDimCubeArray;
 }
 
 bool IsArray(int32_t dimension)
 {
-    return dimension == kDimension2DArray || dimension == kDimensionCubeArray;
+    return dimension == kTexDim2DArray || dimension == kTexDimCubeArray;
 }
 
 // The smallest size a mip chain of the format goes down to.
@@ -37,7 +37,7 @@ int32_t SmallestMipSize(int32_t row, uint32_t flags, int32_t dimension)
     if (row >= 54 && row <= 55)
         return 16;
     if ((row >= 52 && row <= 53) || (row >= 56 && row <= 57))
-        return dimension == kDimension2D ? 8 : 16;
+        return dimension == kTexDim2D ? 8 : 16;
     return (flags & TextureFormatGL::kBlockMipChain) != 0 ? 4 : 1;
 }
 
@@ -127,10 +127,10 @@ int32_t GLFunctionTable::CreateTextureStorage(uint32_t name, uint32_t target, in
             glTexStorage2D(target, storageLevels, format.internalFormat, width, height);
         return levels;
     }
-    if (dimension < kDimension2D || dimension > kDimensionCubeArray)
+    if (dimension < kTexDim2D || dimension > kTexDimCubeArray)
         return levels; // buffer textures take their storage from a buffer
-    const int32_t faces = dimension == kDimensionCube ? 6 : 1;
-    const GLenum imageTarget = dimension == kDimensionCube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X : target;
+    const int32_t faces = dimension == kTexDimCube ? 6 : 1;
+    const GLenum imageTarget = dimension == kTexDimCube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X : target;
     if (IsCompressed(format))
     {
         if (IsLayered(dimension))
@@ -157,7 +157,7 @@ void GLFunctionTable::UploadImage(uint32_t name, uint32_t target, int32_t faceOr
 {
     const TextureFormatGL& format = m_Translation->GetFormat(row);
     const int32_t dimension = m_Translation->GetDimensionOfTarget(target);
-    const GLenum imageTarget = dimension == kDimensionCube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + faceOrSlice : target;
+    const GLenum imageTarget = dimension == kTexDimCube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + faceOrSlice : target;
     const GLsizei bytes = static_cast<GLsizei>(size);
     ScopedTextureBind bind(*this, name, target);
     if (IsCompressed(format))
@@ -174,12 +174,12 @@ void GLFunctionTable::UploadImage(uint32_t name, uint32_t target, int32_t faceOr
         glTexSubImage3D(target, level, 0, 0, faceOrSlice, width, height, 1, format.externalFormat, format.type, data);
     else if ((format.flags & TextureFormatGL::kImmutableStorage) != 0)
     {
-        if (dimension == kDimension3D)
+        if (dimension == kTexDim3D)
             glTexSubImage3D(target, level, 0, 0, 0, width, height, depth, format.externalFormat, format.type, data);
         else
             glTexSubImage2D(imageTarget, level, 0, 0, width, height, format.externalFormat, format.type, data);
     }
-    else if (dimension == kDimension3D)
+    else if (dimension == kTexDim3D)
         glTexImage3D(target, level, static_cast<GLint>(ImageInternalFormat(format)), width, height, depth, 0, format.externalFormat, format.type, data);
     else
         glTexImage2D(imageTarget, level, static_cast<GLint>(ImageInternalFormat(format)), width, height, 0, format.externalFormat, format.type, data);
@@ -191,7 +191,7 @@ void GLFunctionTable::UploadSubImage(uint32_t name, uint32_t target, int32_t row
     ScopedTextureBind bind(*this, name, target);
     if (IsCompressed(format))
         glCompressedTexSubImage2D(target, level, x, y, width, height, format.internalFormat, static_cast<GLsizei>(size), data);
-    else if (m_Translation->GetDimensionOfTarget(target) == kDimension3D)
+    else if (m_Translation->GetDimensionOfTarget(target) == kTexDim3D)
         glTexSubImage3D(target, level, x, y, z, width, height, depth, format.externalFormat, format.type, data);
     else
         glTexSubImage2D(target, level, x, y, width, height, format.externalFormat, format.type, data);
@@ -201,7 +201,7 @@ void GLFunctionTable::CopyRegion(const TextureRegion& source, const TextureRegio
 {
     if (!GetGraphicsCaps().gles.hasCopyImage)
         return;
-    const bool source3D = m_Translation->GetDimensionOfTarget(source.target) == kDimension3D;
+    const bool source3D = m_Translation->GetDimensionOfTarget(source.target) == kTexDim3D;
     for (int32_t slice = 0; slice < sliceCount; ++slice)
     {
         for (int32_t mip = 0; mip < mipCount; ++mip)
@@ -226,7 +226,7 @@ void GLFunctionTable::SetSamplerParameters(uint32_t target, int32_t filter, int3
     const GLint wrapMode = static_cast<GLint>(GLTranslationTables::GetWrapMode(wrap));
     glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode);
-    if (m_Translation->GetDimensionOfTarget(target) == kDimension3D)
+    if (m_Translation->GetDimensionOfTarget(target) == kTexDim3D)
         glTexParameteri(target, GL_TEXTURE_WRAP_R, wrapMode);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(GLTranslationTables::GetMagFilter(filter)));
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GLTranslationTables::GetMinFilter(filter, hasMips)));

@@ -36,12 +36,6 @@ DataBufferGLES* DataBufferOf(GfxBuffer* buffer)
     return buffer != nullptr ? static_cast<BufferGLES*>(buffer)->dataBuffer : nullptr;
 }
 
-uint32_t NameOf(GfxBuffer* buffer)
-{
-    const DataBufferGLES* data = DataBufferOf(buffer);
-    return data != nullptr ? data->GetName() : 0;
-}
-
 // Only desktop contexts take the program point size as an enable cap; ES
 // contexts always use the shader's size.
 bool NeedsProgramPointSize(int32_t topology)
@@ -115,7 +109,7 @@ void GfxDeviceGLES::ClearWithMasks(bool color, bool depth, bool stencil, const f
     const int32_t instances = static_cast<int32_t>(range.instanceCount);
     if (indexBuffer != nullptr)
     {
-        m_Table.BindElementArray(NameOf(indexBuffer));
+        m_Table.BindElementArray(GetBufferNameGLES(indexBuffer));
         m_Table.DrawElements(range.topology, range.firstIndexByte, static_cast<int32_t>(range.indexCount), baseVertex, instances);
     }
     else
@@ -203,7 +197,7 @@ void GfxDeviceGLES::DrawIndexedStreamsIndirect(GfxBuffer* indexBuffer, const Ver
         m_Table.glEnable(GL_PROGRAM_POINT_SIZE_DESKTOP);
     if (indexBuffer != nullptr)
     {
-        m_Table.BindElementArray(NameOf(indexBuffer));
+        m_Table.BindElementArray(GetBufferNameGLES(indexBuffer));
         m_Table.DrawElementsIndirect(topology, arguments, argsOffset);
     }
     else
@@ -230,7 +224,7 @@ void GfxDeviceGLES::DrawIndexedWithoutVertexBuffersIndirect(GfxPrimitiveType top
         return;
     SetRelevantBarriers(kIndirectDrawBarrierMask);
     PrepareDrawState();
-    m_Table.BindElementArray(NameOf(indexBuffer));
+    m_Table.BindElementArray(GetBufferNameGLES(indexBuffer));
     m_Table.DrawElementsIndirect(topology, arguments, argsOffset);
 }
 
@@ -245,6 +239,6 @@ void GfxDeviceGLES::DrawIndexedWithoutVertexBuffers(GfxPrimitiveType topology, G
     if (indexBuffer == nullptr)
         return;
     PrepareDrawState();
-    m_Table.BindElementArray(NameOf(indexBuffer));
+    m_Table.BindElementArray(GetBufferNameGLES(indexBuffer));
     m_Table.DrawElements(topology, static_cast<uint64_t>(firstIndex) * 2, indexCount, 0, instanceCount);
 }

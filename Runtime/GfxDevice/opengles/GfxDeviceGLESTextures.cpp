@@ -7,10 +7,10 @@
 #include "Runtime/GfxDevice/opengles/SparseTexturesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUploadGLES.h"
+#include "Runtime/Shaders/ShaderTexture.h"
 
 namespace
 {
-enum { kDimension2D = 2, kDimension3D = 3, kDimensionCube = 4, kDimension2DArray = 5, kDimensionCubeArray = 6 };
 enum { kColorSpaceSRGB = 1 };
 
 TextureUploadDesc MakeDesc(int32_t format, const uint8_t* data, size_t dataSize, size_t faceStride, int32_t width, int32_t height, int32_t depth,
@@ -53,7 +53,7 @@ void GfxDeviceGLES::UploadTextureOfDimension(TextureID texture, int32_t dimensio
 void GfxDeviceGLES::UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, size_t dataSize, int32_t width, int32_t height, int32_t format,
     int32_t mipCount, uint32_t, int32_t colorSpace)
 {
-    if (dimension < kDimension2D || dimension > kDimensionCubeArray)
+    if (dimension < kTexDim2D || dimension > kTexDimCubeArray)
     {
         ErrorString(Format("Texture upload refused: dimension %d is not a texture dimension", dimension).c_str());
         return;
@@ -64,7 +64,7 @@ void GfxDeviceGLES::UploadTexture2D(TextureID texture, int32_t dimension, const 
 void GfxDeviceGLES::UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t dataSize, int32_t mipLevel, int32_t x, int32_t y, int32_t width,
     int32_t height, int32_t format, int32_t colorSpace)
 {
-    TextureRecordGLES* record = PrepareTextureUpload(texture, kDimension2D, format, width, height, 1);
+    TextureRecordGLES* record = PrepareTextureUpload(texture, kTexDim2D, format, width, height, 1);
     if (record != nullptr)
         UploadTextureSubImageGLES(m_Table, *record, MakeDesc(format, data, dataSize, 0, width, height, 1, 1, colorSpace), mipLevel, x, y);
 }
@@ -73,20 +73,20 @@ void GfxDeviceGLES::UploadTextureCube(TextureID texture, const uint8_t* data, si
     int32_t mipCount, uint32_t, int32_t colorSpace)
 {
     const size_t faceStride = faceDataSize > 0 ? size_t(faceDataSize) : 0;
-    UploadTextureOfDimension(texture, kDimensionCube, MakeDesc(format, data, dataSize, faceStride, size, size, 1, mipCount, colorSpace));
+    UploadTextureOfDimension(texture, kTexDimCube, MakeDesc(format, data, dataSize, faceStride, size, size, 1, mipCount, colorSpace));
 }
 
 void GfxDeviceGLES::UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int32_t width, int32_t height, int32_t depth, int32_t format,
     int32_t mipCount, uint32_t)
 {
-    UploadTextureOfDimension(texture, kDimension3D, MakeDesc(format, data, dataSize, 0, width, height, depth, mipCount, 0));
+    UploadTextureOfDimension(texture, kTexDim3D, MakeDesc(format, data, dataSize, 0, width, height, depth, mipCount, 0));
 }
 
 void GfxDeviceGLES::UploadTexture2DArray(TextureID texture, const uint8_t* data, size_t elementSize, int32_t elementCount, int32_t width, int32_t height,
     int32_t format, int32_t mipCount, uint32_t, int32_t colorSpace)
 {
     const size_t dataSize = elementCount > 0 ? elementSize * size_t(elementCount) : 0;
-    UploadTextureOfDimension(texture, kDimension2DArray, MakeDesc(format, data, dataSize, elementSize, width, height, elementCount, mipCount, colorSpace));
+    UploadTextureOfDimension(texture, kTexDim2DArray, MakeDesc(format, data, dataSize, elementSize, width, height, elementCount, mipCount, colorSpace));
 }
 
 void GfxDeviceGLES::UploadTextureCubeArray(TextureID texture, const uint8_t* data, size_t elementSize, int32_t elementCount, int32_t size, int32_t format,
@@ -95,7 +95,7 @@ void GfxDeviceGLES::UploadTextureCubeArray(TextureID texture, const uint8_t* dat
     // Each element holds six faces; elementSize is one face with its mip
     // chain, as every caller passes it, and each face is a layer.
     const size_t dataSize = elementCount > 0 ? elementSize * 6 * size_t(elementCount) : 0;
-    UploadTextureOfDimension(texture, kDimensionCubeArray, MakeDesc(format, data, dataSize, elementSize, size, size, elementCount * 6, mipCount, colorSpace));
+    UploadTextureOfDimension(texture, kTexDimCubeArray, MakeDesc(format, data, dataSize, elementSize, size, size, elementCount * 6, mipCount, colorSpace));
 }
 
 SparseTextureInfo GfxDeviceGLES::CreateSparseTexture(TextureID texture, int32_t width, int32_t height, int32_t format, int32_t mipCount)

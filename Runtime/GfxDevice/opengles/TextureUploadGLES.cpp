@@ -11,10 +11,10 @@
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Image/TextureDecompression.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/Shaders/ShaderTexture.h"
 
 namespace
 {
-enum { kDimension3D = 3, kDimensionCube = 4, kDimension2DArray = 5, kDimensionCubeArray = 6 };
 
 bool IsFormatSupported(int32_t format)
 {
@@ -155,12 +155,12 @@ size_t UploadTextureGLES(GLFunctionTable& table, TextureRecordGLES& texture, con
         PrintDecompressionWarning(format);
     const int32_t row = translation.GetTextureFormatRow(uploadFormat, desc.sRGB);
     const int32_t dimension = translation.GetDimensionOfTarget(texture.target);
-    const bool isArray = dimension == kDimension2DArray || dimension == kDimensionCubeArray;
-    const bool is3D = dimension == kDimension3D;
+    const bool isArray = dimension == kTexDim2DArray || dimension == kTexDimCubeArray;
+    const bool is3D = dimension == kTexDim3D;
     texture.formatIndex = static_cast<uint32_t>(row);
     texture.width = static_cast<uint32_t>(desc.width);
     texture.height = static_cast<uint32_t>(desc.height);
-    texture.depth = static_cast<uint32_t>(dimension == kDimensionCube ? 6 : desc.depth);
+    texture.depth = static_cast<uint32_t>(dimension == kTexDimCube ? 6 : desc.depth);
 
     int32_t mipCount = std::max(desc.mipCount, 1);
     if (isArray || (translation.GetFormat(row).flags & TextureFormatGL::kImmutableStorage) != 0)
@@ -170,7 +170,7 @@ size_t UploadTextureGLES(GLFunctionTable& table, TextureRecordGLES& texture, con
     ScratchLevel scratch(format, uploadFormat, desc.width, desc.height, is3D ? desc.depth : 1);
     if (scratch.IsNeeded() && scratch.Data() == nullptr)
         return 0;
-    const int32_t faces = dimension == kDimensionCube ? 6 : isArray ? desc.depth : 1;
+    const int32_t faces = dimension == kTexDimCube ? 6 : isArray ? desc.depth : 1;
     size_t uploaded = 0;
     for (int32_t face = 0; face < faces; ++face)
     {

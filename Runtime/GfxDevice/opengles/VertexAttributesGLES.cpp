@@ -23,7 +23,7 @@ void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const V
     for (int32_t i = 0; i < streamCount; ++i)
 
     {
-        kept.names[i] = VertexStreamBufferNameGLES(streams[i].buffer);
+        kept.names[i] = GetBufferNameGLES(streams[i].buffer);
         kept.strides[i] = streams[i].stride;
     }
     kept.writes = writes;
@@ -65,7 +65,7 @@ void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const V
             buffer = streams[placement.stream].buffer;
             stride = static_cast<int32_t>(streams[placement.stream].stride);
         }
-        const uint32_t name = VertexStreamBufferNameGLES(buffer);
+        const uint32_t name = GetBufferNameGLES(buffer);
         if (name == 0)
             continue;
         if (index >= maximum)

@@ -31,7 +31,7 @@ struct VertexAttributeRequestGLES
 };
 
 // The GL name of a device buffer's data buffer; 0 without one.
-inline uint32_t VertexStreamBufferNameGLES(GfxBuffer* buffer)
+inline uint32_t GetBufferNameGLES(GfxBuffer* buffer)
 {
     const BufferGLES* gles = static_cast<BufferGLES*>(buffer);
     return gles != nullptr && gles->dataBuffer != nullptr ? gles->dataBuffer->GetName() : 0;
@@ -48,7 +48,7 @@ inline bool IsRepeatedVertexAttributeRequest(const VertexAttributeRequestGLES& k
         || kept.maximum != maximum || memcmp(&kept.layout, &layout, sizeof(layout)) != 0)
         return false;
     for (int32_t i = 0; i < streamCount; ++i)
-        if (kept.strides[i] != streams[i].stride || kept.names[i] != VertexStreamBufferNameGLES(streams[i].buffer))
+        if (kept.strides[i] != streams[i].stride || kept.names[i] != GetBufferNameGLES(streams[i].buffer))
             return false;
     return true;
 }

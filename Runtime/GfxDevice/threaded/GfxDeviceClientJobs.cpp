@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/DynamicMeshBatch.h"
 #include "Runtime/GfxDevice/GeometryJobTasks.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/threaded/ChunkHandleRecord.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDynamicVBO.h"
@@ -31,14 +32,6 @@
 // The skinning records are laid out by a module that does not exist yet:
 // the call carrying them is forwarded, and on a threaded client keeps the
 // base behaviour.
-
-namespace
-{
-GfxChunkHandleRecord ChunkHandleRecordOf(const DynamicVBOChunkHandle& handle)
-{
-    return GfxChunkHandleRecord{ handle.vertexPointer, handle.indexPointer, handle.chunkID, handle.frameTag };
-}
-}
 
 void GfxDeviceClient::ScheduleBufferFillJobs(BufferFillFunction function, BufferFillJob* jobs, int32_t count)
 {

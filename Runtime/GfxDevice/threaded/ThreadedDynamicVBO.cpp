@@ -4,16 +4,9 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/threaded/ChunkHandleRecord.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/ThreadedVertexDeclaration.h"
-
-namespace
-{
-GfxChunkHandleRecord ChunkHandleRecordOf(const DynamicVBOChunkHandle& handle)
-{
-    return GfxChunkHandleRecord{ handle.vertexPointer, handle.indexPointer, handle.chunkID, handle.frameTag };
-}
-}
 
 ThreadedDynamicVBO::ThreadedDynamicVBO(GfxDeviceClient& client)
     : m_Client(&client), m_VertexStaging(kMemTempAlloc), m_IndexStaging(kMemTempAlloc)

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/MonoScript/MonoScriptCast.h"
 #include "Runtime/Mono/ScriptExceptionLogging.h"
 #include "Runtime/Mono/ScriptingMetadataOperations.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
@@ -17,11 +18,6 @@
 
 namespace
 {
-MonoScript* AsMonoScript(Object* object)
-{
-    return object != nullptr && object->IsDerivedFrom(&TypeRecords::MonoScript) ? static_cast<MonoScript*>(object) : nullptr;
-}
-
 // Loaded already; never loads.
 MonoScript* FindLoadedMonoScript(int32_t instanceID)
 {

@@ -5,6 +5,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript/MonoScriptCache.h"
+#include "Runtime/Mono/MonoScript/MonoScriptCast.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Mono/ScriptingMetadataOperations.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
@@ -21,11 +22,6 @@ constexpr int32_t kMonoScriptVersion = 4;
 constexpr uint32_t kScriptRecordMetaFlags = 0x10;
 // The loading thread already rebuilt the cache (AwakeAfterLoadThreaded).
 constexpr int32_t kAwakeModeLoadedThreaded = 2;
-
-MonoScript* AsMonoScript(Object* object)
-{
-    return object != nullptr && object->IsDerivedFrom(&TypeRecords::MonoScript) ? static_cast<MonoScript*>(object) : nullptr;
-}
 }
 
 MonoScript::MonoScript(MemoryLabel label, ObjectCreationMode mode)

@@ -5,14 +5,13 @@
 
 namespace
 {
-    using namespace TarvoEngine;
-
     // The null rule: a wrapper whose engine object is gone counts as null.
-    bool WrapsLiveObject(const ScriptObject* object) { return static_cast<const Object*>(object)->nativePtr != 0; }
-    bool HoldsPointer(const ScriptObject* object) { return static_cast<const TrackedReference*>(object)->m_Ptr != 0; }
+    bool WrapsLiveObject(const ScriptObject* object) { return static_cast<const TarvoEngine::Object*>(object)->nativePtr != 0; }
+    bool HoldsPointer(const ScriptObject* object) { return static_cast<const TarvoEngine::TrackedReference*>(object)->m_Ptr != 0; }
 
     void RegisterEnums(ScriptRegistration& r)
     {
+        using namespace TarvoEngine;
         r.Class<HideFlags>("TarvoEngine", "HideFlags")
             .Value("None", HideFlags::None)
             .Value("HideInHierarchy", HideFlags::HideInHierarchy)
@@ -37,6 +36,7 @@ namespace
 
     void RegisterObject(ScriptRegistration& r)
     {
+        using namespace TarvoEngine;
         typedef Ref<Object> O;
         r.Class<Object>("TarvoEngine", "Object")
             .Field("nativePtr", &Object::nativePtr, kFieldPrivate | kFieldNotSerialized)
@@ -74,6 +74,7 @@ namespace
 
     void RegisterComponent(ScriptRegistration& r)
     {
+        using namespace TarvoEngine;
         typedef Ref<Component> C;
         typedef Ref<Array<C>> Cs;
         typedef Ref<String> S;
@@ -115,6 +116,7 @@ namespace
 
     void RegisterGameObject(ScriptRegistration& r)
     {
+        using namespace TarvoEngine;
         typedef Ref<Component> C;
         typedef Ref<Array<C>> Cs;
         typedef Ref<String> S;
@@ -151,6 +153,7 @@ namespace
 
 void RegisterObjectScriptClasses(ScriptRegistration& r)
 {
+    using namespace TarvoEngine;
     const_cast<ScriptClass*>(Object::StaticClass())->isAlive = &WrapsLiveObject;
     const_cast<ScriptClass*>(TrackedReference::StaticClass())->isAlive = &HoldsPointer;
     RegisterEnums(r);

@@ -45,6 +45,7 @@ namespace TarvoEngine
 void RegisterResourcesScriptClasses(ScriptRegistration& r)
 {
     using namespace TarvoEngine;
+    using TarvoEngine::Object;
     using LoadAny = Ref<Object> (*)(const Ref<String>&);
     using LoadOfType = Ref<Object> (*)(const Ref<String>&, const Ref<Type>&);
     r.Class<Resources>("TarvoEngine", "Resources")
