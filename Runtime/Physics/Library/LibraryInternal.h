@@ -288,6 +288,9 @@ struct SceneImpl final : Scene
     void RemoveShapePairs(ShapeImpl* shape, bool wakeOnLostTouch, bool shapeRemoved, bool actorRemoved);
     // Drops the contacts of a collision object so its pairs are filtered again.
     void PurgeObjectPairs(btCollisionObject* object);
+    // Fits a collision object's broadphase volume to its present bounds and
+    // ends the pairs those bounds no longer overlap (after its shape shrank).
+    void RefitObjectBounds(btCollisionObject* object);
     void RunStep();
     void CollectTouches();
     void RaiseEvents();

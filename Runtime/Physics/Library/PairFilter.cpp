@@ -6,6 +6,7 @@
 // through each child's user pointer).
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <LinearMath/btAabbUtil2.h>
 #include "Runtime/Physics/Library/ShapeBinding.h"
 
 namespace PhysicsLib
@@ -177,6 +178,30 @@ void SceneImpl::PurgeObjectPairs(btCollisionObject* object)
 {
     if (object != nullptr && object->getBroadphaseHandle() != nullptr)
         broadphase->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(), dispatcher);
+}
+
+// The broadphase keeps an object's volume while its new bounds fit inside
+// it, and with the volume every pair the old bounds made: a body whose
+// collider shrank would pay a narrowphase test a step for each of those
+// pairs for as long as it rests. The pairs whose bounds still overlap stay
+// where they are in the cache.
+void SceneImpl::RefitObjectBounds(btCollisionObject* object)
+{
+    btBroadphaseProxy* proxy = object != nullptr ? object->getBroadphaseHandle() : nullptr;
+    if (proxy == nullptr)
+        return;
+    world->updateSingleAabb(object);
+    btOverlappingPairCache& cache = *broadphase->getOverlappingPairCache();
+    btBroadphasePairArray& cachedPairs = cache.getOverlappingPairArray();
+    // Walked from the end: a removal moves the last pair, already seen, into the freed slot.
+    for (int i = cachedPairs.size() - 1; i >= 0; --i)
+    {
+        btBroadphaseProxy* proxy0 = cachedPairs[i].m_pProxy0;
+        btBroadphaseProxy* proxy1 = cachedPairs[i].m_pProxy1;
+        if ((proxy0 == proxy || proxy1 == proxy) && !TestAabbAgainstAabb2(proxy0->m_aabbMin, proxy0->m_aabbMax, proxy1->m_aabbMin, proxy1->m_aabbMax))
+            cache.removeOverlappingPair(proxy0, proxy1, dispatcher);
+    }
+    broadphase->setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher);
 }
 
 }

@@ -196,6 +196,51 @@ TEST_F(PairsAndEventsTest, FoundPersistsAndLostAreReportedOnlyAsFlagged)
     }
 }
 
+// The broadphase pairs of a collision object, counted in the scene's cache.
+int CachedPairsOf(Scene& target, const btCollisionObject* object)
+{
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    btBroadphasePairArray& cached = Impl(target).broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+    int count = 0;
+    for (int i = 0; i < cached.size(); ++i)
+        count += cached[i].m_pProxy0 == proxy || cached[i].m_pProxy1 == proxy ? 1 : 0;
+    return count;
+}
+
+// A unit box over a 3 x 3 grid of unit tiles overlaps all nine; shrunk to a
+// quarter it keeps no pair of the old bounds and, fallen, overlaps only the
+// tile under it, grown back it finds the nine again, and a body that loses its
+// wide collider keeps only the pairs of the shape left. Each stale pair
+// would cost a narrowphase test a step while the body rests.
+TEST_F(PairsAndEventsTest, ABodyWhoseBoundsShrankKeepsOnlyThePairsItsNewBoundsOverlap)
+{
+    for (int x = -1; x <= 1; ++x)
+        for (int z = -1; z <= 1; ++z)
+            Add(*scene, kStatic, false, Vector3f(static_cast<float>(x), -0.5f, static_cast<float>(z)));
+    RigidDynamic* box = AddDynamic(*scene, kUnitBox, Vector3f(0, 0.5f, 0));
+    const btCollisionObject* body = Impl(*box).body;
+    Step(*scene);
+    EXPECT_EQ(9, CachedPairsOf(*scene, body));
+    Shape& shape = *FirstShape(*box);
+    shape.setGeometry(Geometry::Box(Vector3f(0.25f, 0.25f, 0.25f)));
+    // Lifted clear of the tiles until it falls onto the middle one.
+    EXPECT_EQ(0, CachedPairsOf(*scene, body));
+    Step(*scene, 30);
+    EXPECT_EQ(1, CachedPairsOf(*scene, body));
+    EXPECT_NEAR(0.25f, box->getGlobalPose().p.y, 2e-2f);
+    shape.setGeometry(kUnitBox);
+    EXPECT_EQ(9, CachedPairsOf(*scene, body));
+
+    Shape* wide = box->createShape(Geometry::Box(Vector3f(1.0f, 0.1f, 1.0f)), *material);
+    shape.setGeometry(Geometry::Box(Vector3f(0.25f, 0.25f, 0.25f)));
+    EXPECT_EQ(9, CachedPairsOf(*scene, body));
+    box->detachShape(*wide);
+    EXPECT_EQ(1, CachedPairsOf(*scene, body));
+    Step(*scene, 10);
+    EXPECT_EQ(1, CachedPairsOf(*scene, body));
+    EXPECT_TRUE(errors.codes.empty());
+}
+
 TEST_F(PairsAndEventsTest, RemovalsReportLostWithRemovalFlagsAtTheNextFetch)
 {
     AddStatic(*scene, Geometry::Box(Vector3f(5, 0.5f, 5)), Vector3f(0, -0.5f, 0));

@@ -231,7 +231,9 @@ void RigidActor::detachShape(Shape& shape, bool wakeOnLostTouch)
     }
     RemoveKeepingOrder(self.shapes, &impl);
     DestroyShape(impl);
-    self.UpdateAabbs();
+    // The body's bounds shrank with its compound.
+    if (self.scene != nullptr)
+        self.scene->RefitObjectBounds(self.body);
 }
 
 void RigidActor::release()

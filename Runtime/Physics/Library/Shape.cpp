@@ -153,6 +153,8 @@ void Shape::setGeometry(const Geometry& geometry)
     RemoveMeshReference(replacedGeometry);
     ++self.filterVersion;
     BindShape(self);
+    if (scene != nullptr)
+        scene->RefitObjectBounds(const_cast<btCollisionObject*>(self.CollisionObject()));
 }
 
 void Shape::setContactOffset(float offset)
@@ -221,6 +223,8 @@ void UnbindShape(ShapeImpl& shape)
         // The last child moved into the freed slot.
         if (index < actor.compound->getNumChildShapes())
             ShapeOf(actor.compound->getChildShape(index))->childIndex = index;
+        // Bullet only widens a compound's bounds as children come, never as they go.
+        actor.compound->recalculateLocalAabb();
         shape.childIndex = -1;
         return;
     }
