@@ -395,6 +395,8 @@ Collider2D* OverlapCircle(const Vector2f& centre, float radius, const ContactFil
 {
     const ContactFilter2D normalized = NormalizeContactFilter2D(filter);
     ColliderList2D colliders(kMemTempAlloc);
+    // One allocation for the usual handful of hits, not one per doubling.
+    colliders.reserve(16);
     return OverlapCircleQuery2D(centre, radius, normalized, colliders).Run() > 0 ? colliders[0] : nullptr;
 }
 }
