@@ -98,11 +98,12 @@ struct LineVertexWriter
     {
     }
 
-    void Write(LineVertex*& cursor, const Vector4f& point, ColorRGBA32 color, float u, float v) const
+    void Write(LineVertex*& cursor, const Vector4f& point, ColorRGBA32 color, float u, float v) const { Fill(*cursor++, point, color, u, v); }
+
+    void Fill(LineVertex& vertex, const Vector4f& point, ColorRGBA32 color, float u, float v) const
     {
         __m128 r = _mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(point.x)), _mm_mul_ps(c1, _mm_set1_ps(point.y)));
         r = _mm_add_ps(r, _mm_add_ps(_mm_mul_ps(c2, _mm_set1_ps(point.z)), c3));
-        LineVertex& vertex = *cursor++;
         _mm_storel_pi(reinterpret_cast<__m64*>(&vertex.position.x), r);
         _mm_store_ss(&vertex.position.z, _mm_movehl_ps(r, r));
         vertex.color = color;
@@ -179,14 +180,25 @@ void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const Line
     // The arc's radius vector, turned by d / K a step.
     const Vector2f turn = LineCosSin(d / float(k));
     Vector2f radius = (onlyLast ? RotateLineVector(na, LineCosSin(d)) : na) * (2.0f * sh);
+    // Every pair repeats the inner vertex, on the same side of the pair:
+    // it is transformed once and copied.
+    const bool innerFirst = !(sh < 0.0f);
+    LineVertex innerVertex;
+    style.writer->Fill(innerVertex, inner, style.color, style.u, innerFirst ? 1.0f : 0.0f);
     for (int32_t j = onlyLast ? k : 0; j <= k; ++j)
     {
         const Vector4f outer = OffsetInPlane(inner, radius);
         radius = RotateLineVector(radius, turn);
-        if (sh < 0.0f)
-            WriteLinePair(cursor, style, outer, inner);
+        if (innerFirst)
+        {
+            *cursor++ = innerVertex;
+            WriteLineStyled(cursor, style, outer, 0.0f);
+        }
         else
-            WriteLinePair(cursor, style, inner, outer);
+        {
+            WriteLineStyled(cursor, style, outer, 1.0f);
+            *cursor++ = innerVertex;
+        }
     }
 }
 
