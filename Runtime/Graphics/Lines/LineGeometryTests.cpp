@@ -3,6 +3,7 @@
 #include <vector>
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Graphics/Lines/LineGeometry.h"
 #include "Runtime/Graphics/Lines/LineParameters.h"
 
@@ -255,22 +256,6 @@ TEST(LineGeometry, CapsRoundTheEndsAroundTheEndPoint)
     }
 }
 
-namespace
-{
-// FNV-1a over the vertices' bytes.
-uint64_t FingerprintVertices(const LineVertex* vertices, size_t count)
-{
-    uint64_t hash = 14695981039346656037ull;
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(vertices);
-    for (size_t i = 0; i < count * sizeof(LineVertex); ++i)
-    {
-        hash ^= bytes[i];
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-}
-
 // Strips through turned, scaled and moved matrices, bending both ways on
 // either side of the generation plane, with corners, caps, a loop, a width
 // curve and a gradient, keep the exact vertices they had when this test was
@@ -283,12 +268,12 @@ TEST(LineGeometry, StripsKeepTheirVerticesBitForBit)
         int32_t alignment, corners, caps;
         bool loop;
         float z;
-        uint64_t fingerprint;
+        uint32_t fingerprint;
     } cases[] = {
-        { "transform-facing corners", kLineAlignmentTransform, 4, 0, false, -3.0f, 0xee543e31f36a721dull },
-        { "camera-facing corners and caps", kLineAlignmentView, 5, 3, false, 2.0f, 0x7cd8953720ebb9a8ull },
-        { "camera-facing loop with corners", kLineAlignmentView, 3, 0, true, -2.0f, 0x9127084c05c3dfe9ull },
-        { "transform-facing joints", kLineAlignmentTransform, 0, 2, false, 1.0f, 0xfdd1d466f06735full },
+        { "transform-facing corners", kLineAlignmentTransform, 4, 0, false, -3.0f, 0xa45b50e2u },
+        { "camera-facing corners and caps", kLineAlignmentView, 5, 3, false, 2.0f, 0x478d6637u },
+        { "camera-facing loop with corners", kLineAlignmentView, 3, 0, true, -2.0f, 0x2034db46u },
+        { "transform-facing joints", kLineAlignmentTransform, 0, 2, false, 1.0f, 0x4796d3ffu },
     };
     Matrix4x4f pointsToGeneration, generationToWorld;
     pointsToGeneration.SetTRS(Vector3f(0.5f, -1.25f, 0.0f), Quaternionf(0.0f, 0.0f, 0.38268343f, 0.92387953f), Vector3f(1.5f, 0.75f, 1.0f));
@@ -314,6 +299,8 @@ TEST(LineGeometry, StripsKeepTheirVerticesBitForBit)
         LineVertex* cursor = vertices.data();
         GenerateLineStrip(cursor, parameters, pointsToGeneration, generationToWorld, points.data(), count, c.loop);
         ASSERT_EQ(vertices.size(), size_t(cursor - vertices.data()));
-        EXPECT_EQ(c.fingerprint, FingerprintVertices(vertices.data(), vertices.size()));
+        // A checksum of the vertices' bytes.
+        const uint32_t fingerprint = CRCDone(CRCFeed(CRCBegin(), vertices.data(), vertices.size() * sizeof(LineVertex)));
+        EXPECT_EQ(c.fingerprint, fingerprint);
     }
 }

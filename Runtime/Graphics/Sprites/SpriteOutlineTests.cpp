@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <algorithm>
 #include <cmath>
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Graphics/Sprites/SpriteOutlineTracer.h"
 #include "Runtime/Graphics/Sprites/SpriteTessellation.h"
 #include "Runtime/Graphics/Sprites/SpriteTestSupport.h"
@@ -291,28 +292,21 @@ TEST(SpriteOutlineTessellation, DesktopGLEntryPointsStayOutOfTheProcessLookup)
 
 namespace
 {
-// FNV-1a over every path's sign, area and point coordinates, bit for bit.
-uint64_t FingerprintPaths(const SpriteOutlinePaths& paths)
+// A checksum of every path's sign, area and point coordinates, bit for bit.
+uint32_t FingerprintPaths(const SpriteOutlinePaths& paths)
 {
-    uint64_t hash = 14695981039346656037ull;
-    auto mix = [&hash](const void* data, size_t size) {
-        for (size_t i = 0; i < size; ++i)
-        {
-            hash ^= static_cast<const uint8_t*>(data)[i];
-            hash *= 1099511628211ull;
-        }
-    };
+    uint32_t crc = CRCBegin();
     for (const SpriteOutlinePath& path : paths)
     {
-        mix(&path.sign, 1);
-        mix(&path.area, 4);
+        crc = CRCFeed(crc, &path.sign, 1);
+        crc = CRCFeed(crc, &path.area, 4);
         for (const SpriteOutlinePoint& point : path.points)
         {
-            mix(&point.x, 4);
-            mix(&point.y, 4);
+            crc = CRCFeed(crc, &point.x, 4);
+            crc = CRCFeed(crc, &point.y, 4);
         }
     }
-    return hash;
+    return CRCDone(crc);
 }
 
 // Opaque left of an edge that wanders and jumps up to 15 pixels a row, the
@@ -339,11 +333,11 @@ TEST(SpriteOutlineTracer, LargeShapesKeepTheirTracedOutlinesBitForBit)
         uint32_t extrude;
         float holeRadius;
         size_t paths, points;
-        uint64_t fingerprint;
+        uint32_t fingerprint;
     } cases[] = {
-        { "ragged edge", 256, 1, 0.0f, 1, 12, 0xd33c1f443473c883ull },
-        { "ragged edge, hole, extrude 3", 256, 3, 60.0f, 2, 15, 0x75fec29d80954763ull },
-        { "small ragged edge", 96, 1, 0.0f, 1, 6, 0x4a3b8097e6ee8a19ull },
+        { "ragged edge", 256, 1, 0.0f, 1, 12, 0x1855cba2u },
+        { "ragged edge, hole, extrude 3", 256, 3, 60.0f, 2, 15, 0x55cf4ddeu },
+        { "small ragged edge", 96, 1, 0.0f, 1, 6, 0xbffa6c9au },
     };
     for (const Case& c : cases)
     {
