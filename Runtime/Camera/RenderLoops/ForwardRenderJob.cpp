@@ -78,7 +78,9 @@ void SetLightmapMatrix(ForwardDrawState& state, const RenderNode& node)
 
 void SetLODFade(ForwardDrawState& state, float value)
 {
-    if (state.instanced)
+    // The value last set again (every node outside a LOD group has 0) keeps
+    // it whatever its class: answered before the class comparison.
+    if (state.instanced || value == state.lodFade)
         return;
     const float last = state.lodFade;
     if (LODFadeClass(last) == LODFadeClass(value))

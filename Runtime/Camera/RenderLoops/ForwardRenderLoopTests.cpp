@@ -153,7 +153,9 @@ TEST_F(ForwardRenderLoopTest, LODFadeChangesOnlyAcrossSixteenthsOrSignClasses)
         float value;
         float written;
     };
-    const Step steps[] = { { 0.51f, 0.51f }, { 0.55f, 0.51f }, { 0.57f, 0.57f }, { -0.57f, 0.57f }, { -0.5700005f, 0.57f }, { -0.6f, 0.6f }, { 0.0f, 0.0f } };
+    // The same value again, and -0 after 0, keep what was written.
+    const Step steps[] = { { 0.51f, 0.51f }, { 0.55f, 0.51f }, { 0.57f, 0.57f }, { 0.57f, 0.57f }, { -0.57f, 0.57f }, { -0.5700005f, 0.57f }, { -0.6f, 0.6f },
+        { 0.0f, 0.0f }, { -0.0f, 0.0f } };
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.value);

@@ -2,6 +2,8 @@
 #include <emmintrin.h>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/CombinedAllocation.h"
@@ -98,11 +100,12 @@ struct LineVertexWriter
     {
     }
 
-    void Write(LineVertex*& cursor, const Vector4f& point, ColorRGBA32 color, float u, float v) const
+    void Write(LineVertex*& cursor, const Vector4f& point, ColorRGBA32 color, float u, float v) const { Fill(*cursor++, point, color, u, v); }
+
+    void Fill(LineVertex& vertex, const Vector4f& point, ColorRGBA32 color, float u, float v) const
     {
         __m128 r = _mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(point.x)), _mm_mul_ps(c1, _mm_set1_ps(point.y)));
         r = _mm_add_ps(r, _mm_add_ps(_mm_mul_ps(c2, _mm_set1_ps(point.z)), c3));
-        LineVertex& vertex = *cursor++;
         _mm_storel_pi(reinterpret_cast<__m64*>(&vertex.position.x), r);
         _mm_store_ss(&vertex.position.z, _mm_movehl_ps(r, r));
         vertex.color = color;
@@ -110,8 +113,27 @@ struct LineVertexWriter
         vertex.v = v;
     }
 
+    // The z column's share of a position, c2 z + c3, for the vertices of one
+    // emitted point: their offsets from it are in the XY plane only, so they
+    // all share its z (and the sum, added last, is the one Fill computes).
+    __m128 PlaneTerm(float z) const { return _mm_add_ps(_mm_mul_ps(c2, _mm_set1_ps(z)), c3); }
+
+    // One vertex at (x, y) of the plane: position and colour in one 16-byte
+    // store, u and v in one 8-byte store (the colour's bits ride in the
+    // position's unused fourth lane).
+    void WriteInPlane(LineVertex*& cursor, float x, float y, __m128 plane, __m128 colorLane, __m128 uLane, float v) const
+    {
+        const __m128 r = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(x)), _mm_mul_ps(c1, _mm_set1_ps(y))), plane);
+        // (z, z, colour, colour), then (x, y, z, colour).
+        const __m128 zColor = _mm_shuffle_ps(r, colorLane, _MM_SHUFFLE(0, 0, 2, 2));
+        LineVertex& vertex = *cursor++;
+        _mm_storeu_ps(&vertex.position.x, _mm_shuffle_ps(r, zColor, _MM_SHUFFLE(2, 0, 1, 0)));
+        _mm_storel_pi(reinterpret_cast<__m64*>(&vertex.u), _mm_unpacklo_ps(uLane, _mm_set_ss(v)));
+    }
+
     __m128 c0, c1, c2, c3;
 };
+static_assert(offsetof(LineVertex, color) == 12 && offsetof(LineVertex, v) == offsetof(LineVertex, u) + 4, "the in-plane write's two stores");
 
 // What every vertex of one emitted point shares.
 struct LinePointStyle
@@ -120,11 +142,14 @@ struct LinePointStyle
     ColorRGBA32 color;
     float u;
     float halfWidth;
+    // The writer's plane term of the point's z, its colour's bits and u,
+    // each in lane 0.
+    __m128 plane, colorLane, uLane;
 };
 
 inline __attribute__((always_inline)) void WriteLineStyled(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& point, float v)
 {
-    style.writer->Write(cursor, point, style.color, style.u, v);
+    style.writer->WriteInPlane(cursor, point.x, point.y, style.plane, style.colorLane, style.uLane, v);
 }
 
 inline __attribute__((always_inline)) void WriteLinePair(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& first, const Vector4f& second)
@@ -179,14 +204,25 @@ void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const Line
     // The arc's radius vector, turned by d / K a step.
     const Vector2f turn = LineCosSin(d / float(k));
     Vector2f radius = (onlyLast ? RotateLineVector(na, LineCosSin(d)) : na) * (2.0f * sh);
+    // Every pair repeats the inner vertex, on the same side of the pair:
+    // it is transformed once and copied.
+    const bool innerFirst = !(sh < 0.0f);
+    LineVertex innerVertex;
+    style.writer->Fill(innerVertex, inner, style.color, style.u, innerFirst ? 1.0f : 0.0f);
     for (int32_t j = onlyLast ? k : 0; j <= k; ++j)
     {
         const Vector4f outer = OffsetInPlane(inner, radius);
         radius = RotateLineVector(radius, turn);
-        if (sh < 0.0f)
-            WriteLinePair(cursor, style, outer, inner);
+        if (innerFirst)
+        {
+            *cursor++ = innerVertex;
+            WriteLineStyled(cursor, style, outer, 0.0f);
+        }
         else
-            WriteLinePair(cursor, style, inner, outer);
+        {
+            WriteLineStyled(cursor, style, outer, 1.0f);
+            *cursor++ = innerVertex;
+        }
     }
 }
 
@@ -393,7 +429,7 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
         parameters.colorGradient.EvaluateColor32x4(&times[k], &colors[k]);
 
     const LineVertexWriter writer(generationToWorld);
-    LinePointStyle style = { &writer, ColorRGBA32(), 0.0f, 0.0f };
+    LinePointStyle style = { &writer, ColorRGBA32(), 0.0f, 0.0f, _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps() };
     // A local cursor: vertex stores cannot alias it, so it stays in a register.
     LineVertex* out = cursor;
     for (int32_t k = 0; k < count; ++k)
@@ -401,6 +437,11 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
         const int32_t i = first + k;
         style.u = us[k];
         style.color = colors[k];
+        uint32_t colorBits;
+        std::memcpy(&colorBits, &colors[k], 4);
+        style.plane = writer.PlaneTerm(scratch.positions[i].z);
+        style.colorLane = _mm_castsi128_ps(_mm_cvtsi32_si128(int32_t(colorBits)));
+        style.uLane = _mm_set_ss(us[k]);
         style.halfWidth = parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
         if (!loop && (i == 0 || i == n - 1))
             EmitLineEnd(out, style, scratch, i);

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <vector>
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Graphics/Lines/LineGeometry.h"
 #include "Runtime/Graphics/Lines/LineParameters.h"
 
@@ -251,5 +253,54 @@ TEST(LineGeometry, CapsRoundTheEndsAroundTheEndPoint)
         EXPECT_NEAR(0.5f, std::hypot(rim.position.x, rim.position.y), 1e-5f);
         EXPECT_LE(rim.position.x, 1e-5f);
         EXPECT_NEAR(float(s) / float(caps + 1), rim.v, 1e-6f);
+    }
+}
+
+// Strips through turned, scaled and moved matrices, bending both ways on
+// either side of the generation plane, with corners, caps, a loop, a width
+// curve and a gradient, keep the exact vertices they had when this test was
+// written: the builder may change how it computes them, never what it writes.
+TEST(LineGeometry, StripsKeepTheirVerticesBitForBit)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t alignment, corners, caps;
+        bool loop;
+        float z;
+        uint32_t fingerprint;
+    } cases[] = {
+        { "transform-facing corners", kLineAlignmentTransform, 4, 0, false, -3.0f, 0xa45b50e2u },
+        { "camera-facing corners and caps", kLineAlignmentView, 5, 3, false, 2.0f, 0x478d6637u },
+        { "camera-facing loop with corners", kLineAlignmentView, 3, 0, true, -2.0f, 0x2034db46u },
+        { "transform-facing joints", kLineAlignmentTransform, 0, 2, false, 1.0f, 0x4796d3ffu },
+    };
+    Matrix4x4f pointsToGeneration, generationToWorld;
+    pointsToGeneration.SetTRS(Vector3f(0.5f, -1.25f, 0.0f), Quaternionf(0.0f, 0.0f, 0.38268343f, 0.92387953f), Vector3f(1.5f, 0.75f, 1.0f));
+    generationToWorld.SetTRS(Vector3f(3.0f, 2.0f, -7.0f), Quaternionf(0.18257419f, 0.36514837f, 0.54772256f, 0.73029674f), Vector3f(0.9f, 1.1f, 1.3f));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<Vector3f> points;
+        for (int32_t i = 0; i < 24; ++i)
+            points.push_back(Vector3f(float(i) * 0.3f, std::sin(float(i) * 1.1f) * (1.0f + 0.1f * float(i)), c.z + 0.05f * float(i % 3)));
+        LineParameters parameters(kMemDefault);
+        parameters.alignment = c.alignment;
+        parameters.numCornerVertices = c.corners;
+        parameters.numCapVertices = c.caps;
+        parameters.widthMultiplier = 0.4f;
+        parameters.widthCurve.AddKey(AnimationCurve::Keyframe(1.0f, 0.25f));
+        const Gradient::ColorKey colors[] = { { ColorRGBAf(1, 0, 0, 1), 0.0f }, { ColorRGBAf(0, 1, 0.5f, 1), 1.0f } };
+        const Gradient::AlphaKey alphas[] = { { 1.0f, 0.0f }, { 0.25f, 1.0f } };
+        parameters.colorGradient.SetColorKeys(colors, 2);
+        parameters.colorGradient.SetAlphaKeys(alphas, 2);
+        const int32_t count = int32_t(points.size()) + (c.loop ? 1 : 0);
+        std::vector<LineVertex> vertices(CalculateLineVertexCount(int32_t(points.size()), c.loop, c.corners, c.caps));
+        LineVertex* cursor = vertices.data();
+        GenerateLineStrip(cursor, parameters, pointsToGeneration, generationToWorld, points.data(), count, c.loop);
+        ASSERT_EQ(vertices.size(), size_t(cursor - vertices.data()));
+        // A checksum of the vertices' bytes.
+        const uint32_t fingerprint = CRCDone(CRCFeed(CRCBegin(), vertices.data(), vertices.size() * sizeof(LineVertex)));
+        EXPECT_EQ(c.fingerprint, fingerprint);
     }
 }

@@ -162,6 +162,7 @@ public:
         m_ScaleY = ymax > ymin ? float(m_Side) / (ymax - ymin) : 0.0f;
         m_Heads.assign(size_t(m_Side) * size_t(m_Side), -1);
         m_EdgeEntries.assign(count, -1);
+        m_Spans.resize(count);
         m_Seen.assign(count, 0);
         m_Entries.reserve(count * 2);
         for (size_t i = 0; i < count; ++i)
@@ -169,34 +170,20 @@ public:
     }
 
     // Files the edge from vertex i to its next under the cells of its box.
-    void Insert(size_t i)
+    void Insert(size_t i) { Insert(i, EdgeSpan(i)); }
+
+    // Refiles the edge from vertex i after it or its end moved. A removal
+    // moves its neighbours by a fraction of a pixel, so their edges mostly
+    // still span the cells they are filed under: those stay filed as they
+    // are (only the order within a cell's list, which no answer depends on,
+    // differs from taking them out and filing them again).
+    void Update(size_t i)
     {
-        const size_t j = m_Ring.Next(i);
-        int32_t x0, x1, y0, y1;
-        CellSpan(m_Points[i].x, m_Points[j].x, m_OriginX, m_ScaleX, x0, x1);
-        CellSpan(m_Points[i].y, m_Points[j].y, m_OriginY, m_ScaleY, y0, y1);
-        for (int32_t cy = y0; cy <= y1; ++cy)
-            for (int32_t cx = x0; cx <= x1; ++cx)
-            {
-                const int32_t cell = cy * m_Side + cx;
-                int32_t entry;
-                if (m_Free >= 0)
-                {
-                    entry = m_Free;
-                    m_Free = m_Entries[size_t(entry)].nextInCell;
-                }
-                else
-                {
-                    entry = int32_t(m_Entries.size());
-                    m_Entries.push_back(Entry{});
-                }
-                Entry& filed = m_Entries[size_t(entry)];
-                filed = Entry{ int32_t(i), cell, -1, m_Heads[size_t(cell)], m_EdgeEntries[i] };
-                if (filed.nextInCell >= 0)
-                    m_Entries[size_t(filed.nextInCell)].previousInCell = entry;
-                m_Heads[size_t(cell)] = entry;
-                m_EdgeEntries[i] = entry;
-            }
+        const CellRange span = EdgeSpan(i);
+        if (m_EdgeEntries[i] >= 0 && span == m_Spans[i])
+            return;
+        Remove(i);
+        Insert(i, span);
     }
 
     // Takes the edge from vertex i out of the cells it was filed under.
@@ -268,6 +255,49 @@ public:
     }
 
 private:
+    // The cells an edge's box spans, first and last on each axis.
+    struct CellRange
+    {
+        int32_t x0, x1, y0, y1;
+        bool operator==(const CellRange& other) const { return x0 == other.x0 && x1 == other.x1 && y0 == other.y0 && y1 == other.y1; }
+    };
+
+    CellRange EdgeSpan(size_t i) const
+    {
+        const size_t j = m_Ring.Next(i);
+        CellRange span;
+        CellSpan(m_Points[i].x, m_Points[j].x, m_OriginX, m_ScaleX, span.x0, span.x1);
+        CellSpan(m_Points[i].y, m_Points[j].y, m_OriginY, m_ScaleY, span.y0, span.y1);
+        return span;
+    }
+
+    void Insert(size_t i, const CellRange& span)
+    {
+        m_Spans[i] = span;
+        for (int32_t cy = span.y0; cy <= span.y1; ++cy)
+            for (int32_t cx = span.x0; cx <= span.x1; ++cx)
+            {
+                const int32_t cell = cy * m_Side + cx;
+                int32_t entry;
+                if (m_Free >= 0)
+                {
+                    entry = m_Free;
+                    m_Free = m_Entries[size_t(entry)].nextInCell;
+                }
+                else
+                {
+                    entry = int32_t(m_Entries.size());
+                    m_Entries.push_back(Entry{});
+                }
+                Entry& filed = m_Entries[size_t(entry)];
+                filed = Entry{ int32_t(i), cell, -1, m_Heads[size_t(cell)], m_EdgeEntries[i] };
+                if (filed.nextInCell >= 0)
+                    m_Entries[size_t(filed.nextInCell)].previousInCell = entry;
+                m_Heads[size_t(cell)] = entry;
+                m_EdgeEntries[i] = entry;
+            }
+    }
+
     struct Entry
     {
         int32_t edge, cell;
@@ -298,6 +328,8 @@ private:
     float m_OriginX = 0.0f, m_OriginY = 0.0f, m_ScaleX = 0.0f, m_ScaleY = 0.0f;
     std::vector<int32_t, stl_allocator<int32_t, kMemSprites> > m_Heads, m_EdgeEntries;
     std::vector<Entry, stl_allocator<Entry, kMemSprites> > m_Entries;
+    // Per edge, the cells it is filed under.
+    std::vector<CellRange, stl_allocator<CellRange, kMemSprites> > m_Spans;
     std::vector<uint32_t, stl_allocator<uint32_t, kMemSprites> > m_Seen;
     int32_t m_Free = -1;
     uint32_t m_Stamp = 0;
@@ -491,16 +523,13 @@ bool RemoveCheapestOutlineVertex(SpriteOutlinePath& path, OutlineRing& ring, Out
         points[ni].accumulatedCost += v.cost;
         queue.Leave(best);
         grid.Remove(best);
-        grid.Remove(pi);
         ring.Unlink(best);
-        grid.Insert(pi);
+        grid.Update(pi);
         if (movesNeighbours)
         {
             // The edges into p and out of n moved with them.
-            grid.Remove(ppi);
-            grid.Insert(ppi);
-            grid.Remove(ni);
-            grid.Insert(ni);
+            grid.Update(ppi);
+            grid.Update(ni);
         }
         const size_t marked[4] = { pi, ni, ppi, nni };
         const size_t markedCount = movesNeighbours ? 4 : 2;

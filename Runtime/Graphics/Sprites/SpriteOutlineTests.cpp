@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <algorithm>
+#include <cmath>
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Graphics/Sprites/SpriteOutlineTracer.h"
 #include "Runtime/Graphics/Sprites/SpriteTessellation.h"
 #include "Runtime/Graphics/Sprites/SpriteTestSupport.h"
@@ -286,4 +288,68 @@ TEST(SpriteOutlineTessellation, DesktopGLEntryPointsStayOutOfTheProcessLookup)
     TessellateSpriteOutlines(TraceTarvoImage(image, 1).GetPaths(), vertices, indices, true);
     ASSERT_FALSE(indices.empty());
     EXPECT_EQ(nullptr, dlsym(RTLD_DEFAULT, "glDrawBuffer"));
+}
+
+namespace
+{
+// A checksum of every path's sign, area and point coordinates, bit for bit.
+uint32_t FingerprintPaths(const SpriteOutlinePaths& paths)
+{
+    uint32_t crc = CRCBegin();
+    for (const SpriteOutlinePath& path : paths)
+    {
+        crc = CRCFeed(crc, &path.sign, 1);
+        crc = CRCFeed(crc, &path.area, 4);
+        for (const SpriteOutlinePoint& point : path.points)
+        {
+            crc = CRCFeed(crc, &point.x, 4);
+            crc = CRCFeed(crc, &point.y, 4);
+        }
+    }
+    return CRCDone(crc);
+}
+
+// Opaque left of an edge that wanders and jumps up to 15 pixels a row, the
+// jumps drawn from a fixed sequence.
+bool RaggedEdge(float x, float y, float centre, float holeRadius)
+{
+    uint32_t seed = 12345u + uint32_t(y) * 2654435761u;
+    seed = seed * 1664525u + 1013904223u;
+    const float edge = centre + 0.25f * centre * std::sin(y * 0.05f) + float(seed >> 28);
+    return x >= 16.0f && y >= 16.0f && x < edge && !InDisc(x, y, centre * 0.5f + 8.0f, centre, holeRadius);
+}
+}
+
+// Large traced shapes with hundreds of points to simplify keep the exact
+// outlines they traced when this test was written: the tracing and the
+// simplification's bookkeeping (masks, edge grid, removal queue) may change
+// how they find things, never what they find.
+TEST(SpriteOutlineTracer, LargeShapesKeepTheirTracedOutlinesBitForBit)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t side;
+        uint32_t extrude;
+        float holeRadius;
+        size_t paths, points;
+        uint32_t fingerprint;
+    } cases[] = {
+        { "ragged edge", 256, 1, 0.0f, 1, 12, 0x1855cba2u },
+        { "ragged edge, hole, extrude 3", 256, 3, 60.0f, 2, 15, 0x55cf4ddeu },
+        { "small ragged edge", 96, 1, 0.0f, 1, 6, 0xbffa6c9au },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const float centre = float(c.side) * 0.5f;
+        const TarvoSpriteImage image = MakeTarvoSpriteImage(c.side, c.side, [&](float x, float y) { return RaggedEdge(x, y, centre, c.holeRadius) && y < float(c.side) - 16.0f; });
+        const SpriteOutlineTracer tracer = TraceTarvoImage(image, c.extrude);
+        size_t points = 0;
+        for (const SpriteOutlinePath& path : tracer.GetPaths())
+            points += path.points.size();
+        EXPECT_EQ(c.paths, tracer.GetPaths().size());
+        EXPECT_EQ(c.points, points);
+        EXPECT_EQ(c.fingerprint, FingerprintPaths(tracer.GetPaths()));
+    }
 }

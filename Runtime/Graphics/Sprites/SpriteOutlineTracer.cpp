@@ -73,28 +73,23 @@ void GrowSpriteMask(SpriteMaskBytes& mask, int32_t w, int32_t h, uint32_t extrud
 }
 
 // Corner (x, y) of (w + 1) x (h + 1) is set when a pixel touching it is:
-// each pixel row ORed with itself shifted by one, then each corner row with
-// the pixel rows below and above it.
+// corner row y ORs pixel rows y - 1 and y, each with itself shifted by one.
+// A border corner row has one pixel row, taken as both (ORing a row with
+// itself changes nothing), so every row is one loop that vectorises and
+// writes each corner once.
 void BuildSpriteCornerMask(const SpriteMaskBytes& mask, int32_t w, int32_t h, SpriteMaskBytes& corners)
 {
     const int32_t cw = w + 1;
     corners.resize_uninitialized(size_t(cw) * (h + 1), true);
-    std::memset(corners.data(), 0, corners.size());
-    for (int32_t y = 0; y < h; ++y)
+    for (int32_t y = 0; y <= h; ++y)
     {
-        const uint8_t* __restrict pixels = mask.data() + size_t(y) * w;
-        uint8_t* __restrict below = corners.data() + size_t(y) * cw;
-        uint8_t* __restrict above = below + cw;
-        below[0] |= pixels[0];
-        above[0] |= pixels[0];
+        const uint8_t* __restrict below = mask.data() + size_t(std::max(y - 1, 0)) * w;
+        const uint8_t* __restrict above = mask.data() + size_t(std::min(y, h - 1)) * w;
+        uint8_t* __restrict out = corners.data() + size_t(y) * cw;
+        out[0] = uint8_t(below[0] | above[0]);
         for (int32_t x = 1; x < w; ++x)
-        {
-            const uint8_t touching = uint8_t(pixels[x] | pixels[x - 1]);
-            below[x] |= touching;
-            above[x] = touching;
-        }
-        below[w] |= pixels[w - 1];
-        above[w] = pixels[w - 1];
+            out[x] = uint8_t(below[x] | below[x - 1] | above[x] | above[x - 1]);
+        out[w] = uint8_t(below[w - 1] | above[w - 1]);
     }
 }
 
