@@ -85,6 +85,13 @@ double DelayedCallManager::SanitizeTime(double time)
     return std::isnan(time) ? std::numeric_limits<double>::infinity() : time;
 }
 
+inline DelayedCallManager::DelayedCall* DelayedCallManager::AppendToQueue()
+{
+    if (m_QueueTail - m_QueueHead == m_Queue.size() && !GrowQueue())
+        return nullptr;
+    return &Queued(m_QueueTail++);
+}
+
 // Inside both scheduling forms: a coroutine schedules every step.
 [[gnu::always_inline]] inline void DelayedCallManager::Schedule(DelayedCallFunction callback, int32_t objectID, Object* knownObject, void* userData,
     DelayedCallCleanup cleanup, uint32_t mode, float delay, float repeatRate)
@@ -145,23 +152,20 @@ Object* DelayedCallManager::ObjectOf(const DelayedCall& call)
     return FindObjectInMemory(call.objectID);
 }
 
-DelayedCallManager::DelayedCall* DelayedCallManager::AppendToQueue()
+bool DelayedCallManager::GrowQueue()
 {
+    // Doubles the ring in place. Each call goes to its index's slot in the
+    // larger ring, so the indices held stay valid: that is its old slot, or
+    // the one a capacity above it, which is new.
     const size_t capacity = m_Queue.size();
-    if (m_QueueTail - m_QueueHead == capacity)
-    {
-        // Doubles the ring in place. Each call goes to its index's slot in
-        // the larger ring, so the indices held stay valid: that is its old
-        // slot, or the one a capacity above it, which is new.
-        const size_t grownCapacity = capacity == 0 ? 64 : 2 * capacity;
-        if (!m_Queue.reserve(grownCapacity))
-            return nullptr;
-        m_Queue.resize_uninitialized(grownCapacity);
-        for (size_t i = m_QueueHead; i != m_QueueTail; ++i)
-            if ((i & capacity) != 0)
-                m_Queue[i & (grownCapacity - 1)] = m_Queue[i & (capacity - 1)];
-    }
-    return &Queued(m_QueueTail++);
+    const size_t grownCapacity = capacity == 0 ? 64 : 2 * capacity;
+    if (!m_Queue.reserve(grownCapacity))
+        return false;
+    m_Queue.resize_uninitialized(grownCapacity);
+    for (size_t i = m_QueueHead; i != m_QueueTail; ++i)
+        if ((i & capacity) != 0)
+            m_Queue[i & (grownCapacity - 1)] = m_Queue[i & (capacity - 1)];
+    return true;
 }
 
 void DelayedCallManager::InsertIntoSet(DelayedCall& call)

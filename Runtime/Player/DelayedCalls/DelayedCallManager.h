@@ -140,6 +140,8 @@ private:
     // A slot at the queue's back, for a call that QueueTakes; null when the
     // ring could not grow.
     DelayedCall* AppendToQueue();
+    // Out of line: the ring rarely grows. False when it could not.
+    [[gnu::noinline]] bool GrowQueue();
     // Gives the call the next sequence and places it in the set.
     void InsertIntoSet(DelayedCall& call);
     // Moves the pass's next call on first when it is the one removed.
