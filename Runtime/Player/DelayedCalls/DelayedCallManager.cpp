@@ -20,9 +20,11 @@ struct Clocks
     double currentTime = 0;
     int32_t frameCount = 0;
 
+    // The manager table read inline, as GetTimeManager does: scheduling a
+    // call then makes no call of its own.
     Clocks()
     {
-        if (const TimeManager* time = GetTimeManager())
+        if (const TimeManager* time = static_cast<const TimeManager*>(GetGlobalManager(kTimeManagerSlot)))
         {
             fixedTime = time->GetFixedTime();
             frameTime = time->GetFrameTime();
