@@ -130,8 +130,8 @@ int Coroutine::Step(Coroutine* coroutine, bool* threw, bool* resumeAtOnce)
 }
 
 // Both calls run for every step of every coroutine: straight to the
-// runtime, with no argument record to build.
-bool Coroutine::InvokeMoveNext(bool* threw)
+// runtime, with no argument record to build, and inside Step.
+[[gnu::always_inline]] inline bool Coroutine::InvokeMoveNext(bool* threw)
 {
     bool result = false;
     intptr_t resultAddress = reinterpret_cast<intptr_t>(&result);
@@ -147,7 +147,7 @@ bool Coroutine::InvokeMoveNext(bool* threw)
     return false;
 }
 
-bool Coroutine::ProcessCurrent()
+[[gnu::always_inline]] inline bool Coroutine::ProcessCurrent()
 {
     ScriptObject* exception = nullptr;
     const ScriptingObjectPtr value = ToScriptingObject(ScriptRuntime::InvokeMethod(m_Current.method, GetEnumerator(), nullptr, &exception));
@@ -321,8 +321,15 @@ int Coroutine::ContinueCoroutine(Object* object, void* userData)
 
 int Coroutine::Release(Coroutine* coroutine)
 {
+    // Twice a step (the step's own reference and the continuation's): most
+    // releases leave others.
     if (--coroutine->m_RefCount > 0)
         return 1;
+    return ReleaseLast(coroutine);
+}
+
+int Coroutine::ReleaseLast(Coroutine* coroutine)
+{
     coroutine->m_DoneRunning = true;
     if (Coroutine* waiter = coroutine->m_ContinueWhenFinished)
     {

@@ -82,6 +82,8 @@ private:
     void Schedule(uint32_t mode, float delay);
     bool AwaitCoroutine(Coroutine& awaited);
     void AwaitAsyncOperation(AsyncOperation& operation);
+    // Release's part once the last reference has gone.
+    [[gnu::noinline]] static int ReleaseLast(Coroutine* coroutine);
     void Free();
     static void OnAsyncOperationDone(Object* owner, void* userData);
     static void OnAsyncOperationCleanup(void* userData);

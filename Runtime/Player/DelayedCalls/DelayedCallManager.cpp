@@ -20,9 +20,11 @@ struct Clocks
     double currentTime = 0;
     int32_t frameCount = 0;
 
+    // The manager table read inline, as GetTimeManager does: scheduling a
+    // call then makes no call of its own.
     Clocks()
     {
-        if (const TimeManager* time = GetTimeManager())
+        if (const TimeManager* time = static_cast<const TimeManager*>(GetGlobalManager(kTimeManagerSlot)))
         {
             fixedTime = time->GetFixedTime();
             frameTime = time->GetFrameTime();
@@ -49,7 +51,10 @@ DelayedCallManager::DelayedCallManager(MemoryLabel label, ObjectCreationMode mod
     : GlobalGameManager(label, mode)
     , m_CallNodes(kMemDefault)
     , m_CallObjects(EarlierTime(), PoolNodeAllocator<DelayedCall>(m_CallNodes))
-    , m_Queued(kMemDefault)
+    , m_Queue(kMemDefault)
+    , m_QueueHead(0)
+    , m_QueueTail(0)
+    , m_QueueRemoved(0)
     , m_NextIterator(m_CallObjects.end())
     , m_NextQueued(0)
     , m_QueueEnd(0)
@@ -82,6 +87,54 @@ double DelayedCallManager::SanitizeTime(double time)
     return std::isnan(time) ? std::numeric_limits<double>::infinity() : time;
 }
 
+inline DelayedCallManager::DelayedCall* DelayedCallManager::AppendToQueue()
+{
+    if (m_QueueTail - m_QueueHead == m_Queue.size() && !GrowQueue())
+        return nullptr;
+    return &Queued(m_QueueTail++);
+}
+
+// Inside both scheduling forms: a coroutine schedules every step.
+[[gnu::always_inline]] inline void DelayedCallManager::Schedule(DelayedCallFunction callback, int32_t objectID, Object* knownObject, void* userData,
+    DelayedCallCleanup cleanup, uint32_t mode, float delay, float repeatRate)
+{
+    const Clocks clocks;
+    double base = std::numeric_limits<double>::max();
+    if ((mode & kDelayedCallFixedStep) != 0)
+        base = clocks.fixedTime;
+    if ((mode & kDelayedCallFrame) != 0)
+        base = std::min(base, clocks.frameTime);
+    if ((mode & (kDelayedCallFixedStep | kDelayedCallFrame)) == 0)
+        base = clocks.currentTime;
+
+    // A call that may join the queue is written straight into its slot.
+    const double time = SanitizeTime(base + static_cast<double>(delay));
+    DelayedCall* queued = QueueTakes(time) ? AppendToQueue() : nullptr;
+    DelayedCall setCall;
+    DelayedCall& call = queued != nullptr ? *queued : setCall;
+    call.time = time;
+    call.frame = (mode & kDelayedCallNextFrameOnly) != 0 ? clocks.frameCount + 1 : -1;
+    call.repeatRate = repeatRate;
+    call.repeat = repeatRate != 0;
+    call.userData = userData;
+    call.callback = callback;
+    call.cleanup = cleanup;
+    call.objectID = objectID;
+    call.mode = mode;
+    call.timeStamp = m_TimeStamp;
+    call.knownObject = knownObject;
+    call.destructionsWhenKnown = ObjectDestructionCount();
+    if (queued != nullptr)
+    {
+        // A running pass does not walk the queue past its end at the pass's
+        // start: what joins it meanwhile carries the pass's stamp and waits.
+        call.sequence = m_Sequence++;
+        call.removed = false;
+    }
+    else
+        InsertIntoSet(call);
+}
+
 void DelayedCallManager::CallDelayed(DelayedCallFunction callback, int32_t objectID, void* userData, DelayedCallCleanup cleanup,
     uint32_t mode, float delay, float repeatRate)
 {
@@ -101,45 +154,26 @@ Object* DelayedCallManager::ObjectOf(const DelayedCall& call)
     return FindObjectInMemory(call.objectID);
 }
 
-void DelayedCallManager::Schedule(DelayedCallFunction callback, int32_t objectID, Object* knownObject, void* userData,
-    DelayedCallCleanup cleanup, uint32_t mode, float delay, float repeatRate)
+bool DelayedCallManager::GrowQueue()
 {
-    const Clocks clocks;
-    double base = std::numeric_limits<double>::max();
-    if ((mode & kDelayedCallFixedStep) != 0)
-        base = clocks.fixedTime;
-    if ((mode & kDelayedCallFrame) != 0)
-        base = std::min(base, clocks.frameTime);
-    if ((mode & (kDelayedCallFixedStep | kDelayedCallFrame)) == 0)
-        base = clocks.currentTime;
-
-    DelayedCall call;
-    call.time = SanitizeTime(base + static_cast<double>(delay));
-    call.frame = (mode & kDelayedCallNextFrameOnly) != 0 ? clocks.frameCount + 1 : -1;
-    call.repeatRate = repeatRate;
-    call.repeat = repeatRate != 0;
-    call.userData = userData;
-    call.callback = callback;
-    call.cleanup = cleanup;
-    call.objectID = objectID;
-    call.mode = mode;
-    call.timeStamp = m_TimeStamp;
-    call.knownObject = knownObject;
-    call.destructionsWhenKnown = ObjectDestructionCount();
-    Insert(call, true);
+    // Doubles the ring in place. Each call goes to its index's slot in the
+    // larger ring, so the indices held stay valid: that is its old slot, or
+    // the one a capacity above it, which is new.
+    const size_t capacity = m_Queue.size();
+    const size_t grownCapacity = capacity == 0 ? 64 : 2 * capacity;
+    if (!m_Queue.reserve(grownCapacity))
+        return false;
+    m_Queue.resize_uninitialized(grownCapacity);
+    for (size_t i = m_QueueHead; i != m_QueueTail; ++i)
+        if ((i & capacity) != 0)
+            m_Queue[i & (grownCapacity - 1)] = m_Queue[i & (capacity - 1)];
+    return true;
 }
 
-void DelayedCallManager::Insert(DelayedCall& call, bool mayQueue)
+void DelayedCallManager::InsertIntoSet(DelayedCall& call)
 {
     call.sequence = m_Sequence++;
     call.removed = false;
-    // A running pass does not walk the queue past its length at the pass's
-    // start: what joins it meanwhile carries the pass's stamp and waits.
-    if (mayQueue && (m_Queued.empty() || !(call.time < m_Queued.back().time)))
-    {
-        m_Queued.push_back(call);
-        return;
-    }
     // The hint at the end places a call due after every call of the set
     // without a search; any other lands after its equals.
     const Container::iterator it = m_CallObjects.insert(m_CallObjects.end(), call);
@@ -153,7 +187,10 @@ void DelayedCallManager::Remove(const Position& position)
     {
         // The slot stays until the next pass compacts the queue: walks hold
         // queue indices.
-        m_Queued[position.index].removed = true;
+        // The slot stays until the next pass compacts the queue: walks hold
+        // queue indices.
+        Queued(position.index).removed = true;
+        ++m_QueueRemoved;
         return;
     }
     if (position.it == m_NextIterator)
@@ -161,20 +198,31 @@ void DelayedCallManager::Remove(const Position& position)
     m_CallObjects.erase(position.it);
 }
 
-void DelayedCallManager::SkipRemoved(size_t& index, size_t queueEnd) const
+inline void DelayedCallManager::RemoveVisited(const Position& position)
 {
-    while (index < queueEnd && m_Queued[index].removed)
+    // The queue's front call leaves it at once: the pass is past it, and no
+    // other walk runs while it removes what it visits.
+    if (position.queued && position.index == m_QueueHead)
+        ++m_QueueHead;
+    else
+        Remove(position);
+}
+
+inline void DelayedCallManager::SkipRemoved(size_t& index, size_t queueEnd) const
+{
+    while (index < queueEnd && Queued(index).removed)
         ++index;
 }
 
-bool DelayedCallManager::EarlierOf(Container::iterator it, size_t& index, size_t queueEnd, Position& position)
+// Twice for every call a pass visits.
+[[gnu::always_inline]] inline bool DelayedCallManager::EarlierOf(Container::iterator it, size_t& index, size_t queueEnd, Position& position)
 {
     SkipRemoved(index, queueEnd);
     const bool inSet = it != m_CallObjects.end();
     const bool inQueue = index < queueEnd;
     if (!inSet && !inQueue)
         return false;
-    position.queued = inQueue && (!inSet || Earlier(KeyOf(m_Queued[index]), KeyOf(*it)));
+    position.queued = inQueue && (!inSet || Earlier(KeyOf(Queued(index)), KeyOf(*it)));
     position.it = it;
     position.index = index;
     return true;
@@ -182,11 +230,21 @@ bool DelayedCallManager::EarlierOf(Container::iterator it, size_t& index, size_t
 
 void DelayedCallManager::CompactQueue()
 {
-    size_t kept = 0;
-    for (size_t i = 0; i < m_Queued.size(); ++i)
-        if (!m_Queued[i].removed)
-            m_Queued[kept++] = m_Queued[i];
-    m_Queued.resize_uninitialized(kept);
+    while (m_QueueHead != m_QueueTail && Queued(m_QueueHead).removed)
+    {
+        ++m_QueueHead;
+        --m_QueueRemoved;
+    }
+    if (m_QueueRemoved == 0 || 2 * m_QueueRemoved < m_QueueTail - m_QueueHead)
+        return;
+    // Calls cancelled behind a later one: each kept call moves to the front
+    // in order (a slot is written only once its call has been read).
+    size_t kept = m_QueueHead;
+    for (size_t i = m_QueueHead; i != m_QueueTail; ++i)
+        if (!Queued(i).removed)
+            Queued(kept++) = Queued(i);
+    m_QueueTail = kept;
+    m_QueueRemoved = 0;
 }
 
 DelayedCallManager::Container::iterator DelayedCallManager::FirstAtOrAfter(const CallKey& key)
@@ -203,12 +261,11 @@ void DelayedCallManager::MoveQueueIntoSet()
 {
     // A queued call may have been scheduled before set calls of its time:
     // it goes in front of them.
-    for (const DelayedCall& call : m_Queued)
-        if (!call.removed)
-            m_CallObjects.insert(FirstAtOrAfter(KeyOf(call)), call);
-    m_Queued.clear();
-    m_NextQueued = 0;
-    m_QueueEnd = 0;
+    for (size_t i = m_QueueHead; i != m_QueueTail; ++i)
+        if (!Queued(i).removed)
+            m_CallObjects.insert(FirstAtOrAfter(KeyOf(Queued(i))), Queued(i));
+    m_QueueHead = m_QueueTail = m_NextQueued = m_QueueEnd = 0;
+    m_QueueRemoved = 0;
     // The calls keep their keys: the pass goes on at the same call.
     if (Earlier(m_NextKey, kAfterEveryCall))
         m_NextIterator = FirstAtOrAfter(m_NextKey);
@@ -223,14 +280,14 @@ void DelayedCallManager::Update(uint32_t mask)
 
     CompactQueue();
     m_NextIterator = m_CallObjects.begin();
-    m_NextQueued = 0;
-    m_QueueEnd = m_Queued.size();
+    m_NextQueued = m_QueueHead;
+    m_QueueEnd = m_QueueTail;
     m_NextKey = CallKey{ -kInfinity, 0 };
     Position position;
     while (EarlierOf(m_NextIterator, m_NextQueued, m_QueueEnd, position) && CallAt(position).time <= now)
     {
         // The pass goes on at the call after this one: whatever the
-        // callbacks add or remove, Insert and Remove keep each store's next
+        // callbacks add or remove, InsertIntoSet and Remove keep each store's next
         // call the first at or after it.
         if (position.queued)
             ++m_NextQueued;
@@ -241,38 +298,40 @@ void DelayedCallManager::Update(uint32_t mask)
         const DelayedCall& visited = CallAt(position);
         if ((visited.mode & mask) == 0 || visited.timeStamp == m_TimeStamp || visited.frame > frame)
             continue;
-        // A copy: inserting may move the queue, and the callbacks may change
-        // both stores.
-        const DelayedCall call = visited;
-        Object* object = ObjectOf(call);
+        Object* object = ObjectOf(visited);
+        // Read before the call leaves its store: the callbacks may change
+        // both stores, and scheduling may move the queue's calls.
+        const DelayedCallFunction callback = visited.callback;
+        void* const userData = visited.userData;
+        const DelayedCallCleanup cleanup = visited.cleanup;
         if (object == nullptr)
         {
-            Remove(position);
-            if (call.cleanup != nullptr)
-                call.cleanup(call.userData);
+            RemoveVisited(position);
+            if (cleanup != nullptr)
+                cleanup(userData);
         }
-        else if (call.repeat)
+        else if (visited.repeat)
         {
             // The copy goes back with its old stamp before the callback
             // runs; it keeps the clean-up. Into the set: this pass meets
             // it when it sorts after the pass's next call.
-            DelayedCall repeated = call;
-            repeated.time = SanitizeTime(call.time + static_cast<double>(call.repeatRate));
-            if ((call.mode & kDelayedCallNextFrameOnly) != 0)
+            DelayedCall repeated = visited;
+            repeated.time = SanitizeTime(visited.time + static_cast<double>(visited.repeatRate));
+            if ((visited.mode & kDelayedCallNextFrameOnly) != 0)
                 repeated.frame = frame + 1;
-            Insert(repeated, false);
-            Remove(position);
-            call.callback(object, call.userData);
+            InsertIntoSet(repeated);
+            RemoveVisited(position);
+            callback(object, userData);
         }
         else
         {
-            Remove(position);
-            if (call.callback(object, call.userData) == 1 && call.cleanup != nullptr)
-                call.cleanup(call.userData);
+            RemoveVisited(position);
+            if (callback(object, userData) == 1 && cleanup != nullptr)
+                cleanup(userData);
         }
     }
     m_NextIterator = m_CallObjects.end();
-    m_NextQueued = m_QueueEnd = m_Queued.size();
+    m_NextQueued = m_QueueEnd = m_QueueTail;
     m_NextKey = kAfterEveryCall;
 }
 
@@ -288,9 +347,9 @@ void DelayedCallManager::CancelMatching(Matches matches)
     // so none runs while the walk holds a position.
     dynamic_array<Cleanup> cleanups(kMemTempAlloc);
     Container::iterator it = m_CallObjects.begin();
-    size_t index = 0;
+    size_t index = m_QueueHead;
     Position position;
-    while (EarlierOf(it, index, m_Queued.size(), position))
+    while (EarlierOf(it, index, m_QueueTail, position))
     {
         if (position.queued)
             ++index;
@@ -330,8 +389,8 @@ bool DelayedCallManager::HasDelayedCall(int32_t objectID, DelayedCallFunction ca
     for (const DelayedCall& call : m_CallObjects)
         if (matches(call))
             return true;
-    for (const DelayedCall& call : m_Queued)
-        if (!call.removed && matches(call))
+    for (size_t i = m_QueueHead; i != m_QueueTail; ++i)
+        if (!Queued(i).removed && matches(Queued(i)))
             return true;
     return false;
 }

@@ -127,20 +127,35 @@ private:
         size_t index;
     };
 
-    const DelayedCall& CallAt(const Position& position) const { return position.queued ? m_Queued[position.index] : *position.it; }
-    // Gives the call the next sequence and stores it: at the end of the
-    // queue when it may go there and sorts after every call there, else in
-    // the set.
-    void Insert(DelayedCall& call, bool mayQueue);
+    // The queue is a ring addressed by running indices: index i lives in
+    // slot i & (capacity - 1), so the indices the walks hold stay valid while
+    // calls leave from the front and join at the back, and the calls never
+    // move down as they would in a plain array.
+    DelayedCall& Queued(size_t index) { return m_Queue[index & (m_Queue.size() - 1)]; }
+    const DelayedCall& Queued(size_t index) const { return m_Queue[index & (m_Queue.size() - 1)]; }
+    const DelayedCall& CallAt(const Position& position) const { return position.queued ? Queued(position.index) : *position.it; }
+    // Whether a call of this time may join the queue: it sorts after every
+    // call there.
+    bool QueueTakes(double time) const { return m_QueueHead == m_QueueTail || !(time < Queued(m_QueueTail - 1).time); }
+    // A slot at the queue's back, for a call that QueueTakes; null when the
+    // ring could not grow.
+    DelayedCall* AppendToQueue();
+    // Out of line: the ring rarely grows. False when it could not.
+    [[gnu::noinline]] bool GrowQueue();
+    // Gives the call the next sequence and places it in the set.
+    void InsertIntoSet(DelayedCall& call);
     // Moves the pass's next call on first when it is the one removed.
     void Remove(const Position& position);
+    // Remove for the call the pass visits.
+    void RemoveVisited(const Position& position);
     // Moves the index past queued calls that were taken out, up to queueEnd.
     void SkipRemoved(size_t& index, size_t queueEnd) const;
     // The earlier of the set's call at it and the queue's first call at or
     // after index (moved there) and before queueEnd; false when there is
     // neither.
     bool EarlierOf(Container::iterator it, size_t& index, size_t queueEnd, Position& position);
-    // Drops the queue's taken-out calls. At the start of a pass: no walk
+    // Drops the taken-out calls at the queue's front, and all of them once
+    // they are as many as the calls kept. At the start of a pass: no walk
     // holds a queue index across a callback.
     void CompactQueue();
     // The set's first call whose key is at or after key.
@@ -167,9 +182,15 @@ private:
     // from its front in order, without the set's rebalancing on both ways.
     // The others go into the set.
     Container m_CallObjects;
-    dynamic_array<DelayedCall> m_Queued;
+    // The ring's slots (a power of two of them, or none) and the running
+    // indices of its first call and past its last; the queue's calls taken
+    // out and not yet dropped.
+    dynamic_array<DelayedCall> m_Queue;
+    size_t m_QueueHead;
+    size_t m_QueueTail;
+    size_t m_QueueRemoved;
     // The running pass's next call: the first call of the set, and of the
-    // queue before m_QueueEnd (its length at the pass's start), whose key is
+    // queue before m_QueueEnd (its end at the pass's start), whose key is
     // at or after m_NextKey. No pass runs: all at their end, the key after
     // every call.
     Container::iterator m_NextIterator;

@@ -283,6 +283,74 @@ TEST(DelayedCalls, CancelsAndChecksMatchObjectCallbackAndUserData)
     EXPECT_EQ((Names{ "C on other.cleanup@clear" }), scene.log);
 }
 
+// Forty next-frame calls, each scheduling two more while the pass runs: the
+// calls waiting for the next frame outgrow their store while the pass still
+// holds its place among the first forty. Some cancel a call scheduled just
+// before them; two schedule a timed call, after which the next-frame calls
+// are kept apart from it. Every call still runs once, in the order of time,
+// then of scheduling.
+struct Chain
+{
+    DelayedCallManager* manager;
+    int32_t objectID;
+    std::deque<std::pair<Chain*, int> > calls;
+    std::vector<int> ran;
+
+    void Add(int id, float delay)
+    {
+        calls.push_back({ this, id });
+        manager->CallDelayed(&Run, objectID, &calls.back(), nullptr, kDelayedCallFrame | kDelayedCallNextFrameOnly, delay, 0);
+    }
+    static bool IsCall(void* userData, void* id) { return static_cast<std::pair<Chain*, int>*>(userData)->second == *static_cast<int*>(id); }
+    static int Run(Object*, void* userData)
+    {
+        const auto [chain, id] = *static_cast<std::pair<Chain*, int>*>(userData);
+        chain->ran.push_back(id);
+        if (id >= 40)
+            return 0;
+        chain->Add(1000 + 2 * id, 0);
+        chain->Add(1001 + 2 * id, 0);
+        if (id % 8 == 7)
+        {
+            int cancelled = 1001 + 2 * (id - 1);
+            chain->manager->CancelCallDelayed(chain->objectID, &Run, &IsCall, &cancelled);
+        }
+        if (id == 36 || id == 38)
+            chain->Add(5000 + id, 1.0f);
+        return 0;
+    }
+};
+
+TEST(DelayedCalls, CallsScheduledWhileAPassRunsKeepTheirOrderAsTheirStoreGrows)
+{
+    DelayedCallScene scene;
+    Chain chain{ &scene.Manager(), scene.ObjectID(), {}, {} };
+    std::vector<int> expected;
+    for (int id = 0; id < 40; ++id)
+    {
+        chain.Add(id, 0);
+        expected.push_back(id);
+    }
+    for (int id = 0; id < 40; ++id)
+    {
+        expected.push_back(1000 + 2 * id);
+        if (id % 8 != 6)
+            expected.push_back(1001 + 2 * id);
+    }
+    expected.push_back(5036);
+    expected.push_back(5038);
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        scene.Frame();
+        if (frame == 1)
+        {
+            EXPECT_EQ(std::vector<int>(expected.begin(), expected.end() - 2), chain.ran);
+        }
+    }
+    EXPECT_EQ(expected, chain.ran);
+    scene.ClearAll();
+}
+
 // The object goes in the first pass of bit 1 or 2 whose clock has passed the
 // delay, or when the manager is cleared before.
 TEST(DelayedCalls, DestroyObjectDelayedDestroysAtItsTimeOrWhenCleared)

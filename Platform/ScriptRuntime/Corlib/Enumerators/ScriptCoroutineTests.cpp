@@ -84,6 +84,41 @@ TEST_F(CollectionTest, CoroutineExceptionIsRethrownByMoveNextAndEndsIt)
     EXPECT_FALSE(enumerator->MoveNext());
 }
 
+namespace
+{
+    // The enumerator a body steps or disposes from inside itself.
+    Ref<IEnumerator>* g_Self = nullptr;
+
+    Ref<IEnumerator> TouchSelf(bool dispose)
+    {
+        const bool refused = Raises<InvalidOperationException>([&] {
+            if (dispose)
+                Cast<IDisposable>(*g_Self)->Dispose();
+            else
+                (*g_Self)->MoveNext();
+        });
+        co_yield refused ? 1 : 0;
+    }
+}
+
+// Stepping or disposing a coroutine from inside its own body is refused; the
+// body goes on, and once it has suspended the enumerator steps again.
+TEST_F(CollectionTest, CoroutineRefusesToBeSteppedOrDisposedWhileItRuns)
+{
+    ScriptFrameScope frame;
+    for (const bool dispose : { false, true })
+    {
+        SCOPED_TRACE(dispose ? "Dispose" : "MoveNext");
+        Ref<IEnumerator> enumerator = TouchSelf(dispose);
+        g_Self = &enumerator;
+        ASSERT_TRUE(enumerator->MoveNext());
+        EXPECT_EQ(1, Unbox<int32_t>(enumerator->get_Current()));
+        EXPECT_FALSE(enumerator->MoveNext());
+        EXPECT_FALSE(Cast<CoroutineEnumerator>(enumerator)->HasFrame());
+        g_Self = nullptr;
+    }
+}
+
 TEST_F(CollectionTest, CoroutineFrameKeepsItsLocalsAcrossACollection)
 {
     ScriptHandle weak = kNoScriptHandle;
