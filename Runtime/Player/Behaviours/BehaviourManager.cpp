@@ -103,6 +103,10 @@ private:
 template<class Call>
 void BaseBehaviourManager::RunPass(Call call)
 {
+    // Every frame runs every manager, most of them with nothing registered
+    // ever: those return before the pass sets anything up.
+    if (m_Buckets.empty())
+        return;
     IntegrateLists();
     // Buckets created by the calls are visited when their key comes later,
     // but their active lists are empty until the next pass integrates them.
