@@ -9,8 +9,8 @@ namespace
 constexpr size_t kFetchAhead = 32;
 
 // What a visit not yet made names. Fetching from a null address costs a
-// failed address translation every time on some processors (the cost of a
-// dozen visits); this line is always mapped and soon cached.
+// failed address translation every time on some processors (the cost of
+// several visits); this line is always mapped and soon cached.
 alignas(64) const char kNoVisit[64] = {};
 }
 
@@ -50,7 +50,6 @@ void BehaviourListNode::MoveWalksPast()
 
 namespace
 {
-
 // A pass over one list, known to the nodes while it lasts: it starts at the
 // oldest node and ends at a marker put in front of the newest, so that what
 // joins the list meanwhile waits for the next pass.
