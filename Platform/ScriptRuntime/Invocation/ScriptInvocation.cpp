@@ -1,4 +1,5 @@
 #include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
+#include "Platform/ScriptRuntime/Invocation/ScriptVoidInvocation.h"
 
 #include <cstring>
 #include "Platform/ScriptRuntime/Exceptions/CaughtExceptions.h"
@@ -80,15 +81,6 @@ namespace
         return CallAndBoxValue(method, target, args);
     }
 
-    // Only under the collector's stress mode, checked by the caller: every
-    // invocation pays for the check, not for the pins.
-    __attribute__((noinline, cold)) void CollectInStressMode(ScriptObject* result, ScriptObject* exception)
-    {
-        ScriptPin resultPin(Ref<ScriptObject>::FromObject(result));
-        ScriptPin exceptionPin(Ref<ScriptObject>::FromObject(exception));
-        ScriptRuntime::FullGarbageCollect();
-    }
-
     bool FitsParameter(ScriptObject* arg, const ScriptParameterInfo& parameter)
     {
         const ScriptClass* type = parameter.type;
@@ -160,7 +152,7 @@ namespace
                 result = nullptr;
             }
             if (__builtin_expect(ScriptRuntime::IsStressMode(), 0))
-                CollectInStressMode(result, exception);
+                ScriptRuntime::CollectOnReturnInStressMode(result, exception);
         }
         if (exceptionOut != nullptr)
             *exceptionOut = exception;
@@ -172,6 +164,13 @@ namespace
 
 namespace ScriptRuntime
 {
+    void CollectOnReturnInStressMode(ScriptObject* result, ScriptObject* exception)
+    {
+        ScriptPin resultPin(Ref<ScriptObject>::FromObject(result));
+        ScriptPin exceptionPin(Ref<ScriptObject>::FromObject(exception));
+        FullGarbageCollect();
+    }
+
     ScriptObject* InvokeMethod(const ScriptMethodInfo* method, void* target, void** args, ScriptObject** exception)
     {
         return Guarded(method, MethodName(method), exception, [&] { return CallAndBox(CheckedMethod(method), target, args); });

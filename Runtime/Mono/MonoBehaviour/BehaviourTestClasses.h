@@ -171,6 +171,28 @@ namespace BehaviourTests
     public:
         Ref<IEnumerator> Start() { co_yield nullptr; }
     };
+    // Update methods that throw, without and with a result: the two ways a
+    // per-frame method is called.
+    class ThrowingUpdate : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(ThrowingUpdate, MonoBehaviour)
+    public:
+        void Update()
+        {
+            TARVO_RECORD(ThrowingUpdate, Update);
+            RaiseInvalidCastException();
+        }
+    };
+    class ThrowingValueUpdate : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(ThrowingValueUpdate, MonoBehaviour)
+    public:
+        int32_t Update()
+        {
+            TARVO_RECORD(ThrowingValueUpdate, Update);
+            RaiseInvalidCastException();
+        }
+    };
     class EnumeratorUpdate : public MonoBehaviour
     {
         TARVO_BEHAVIOUR_TEST_CLASS(EnumeratorUpdate, MonoBehaviour)
@@ -314,6 +336,8 @@ namespace BehaviourTests
             r.Class<RenderObjectRecorder>("Tests", "RenderObjectRecorder").MessageMethods();
             r.Class<PlainStart>("Tests", "PlainStart").MessageMethods();
             r.Class<EnumeratorStart>("Tests", "EnumeratorStart").MessageMethods();
+            r.Class<ThrowingUpdate>("Tests", "ThrowingUpdate").MessageMethods();
+            r.Class<ThrowingValueUpdate>("Tests", "ThrowingValueUpdate").MessageMethods();
             r.Class<EnumeratorUpdate>("Tests", "EnumeratorUpdate").MessageMethods();
             r.Class<UpdateWithParameter>("Tests", "UpdateWithParameter").MessageMethods();
             r.Class<OneParameterRenderImage>("Tests", "OneParameterRenderImage").MessageMethods();

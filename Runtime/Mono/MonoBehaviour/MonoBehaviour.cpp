@@ -1,8 +1,10 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Platform/ScriptRuntime/Invocation/ScriptVoidInvocation.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/ScriptExceptionLogging.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
@@ -173,8 +175,23 @@ inline void MonoBehaviour::CallUpdateMethod(int32_t slot)
         instance = GetInstance();
     }
     const ScriptingMethod method = GetMethod(slot);
-    if (!method.IsNull() && HasActiveGameObject())
-        CallMethodOn(instance, method);
+    if (method.IsNull() || !HasActiveGameObject())
+        return;
+    // Thousands of behaviours a frame, nearly all with methods without a
+    // result: those are called here directly, with the same guarding;
+    // CallMethodOn takes the others.
+    if (__builtin_expect(ScriptRuntime::IsInvocableAsVoid(method.method), 1))
+    {
+        if (ScriptObject* exception = ScriptRuntime::InvokeVoidMethod(method.method, instance))
+            LogCallException(exception);
+        return;
+    }
+    CallMethodOn(instance, method);
+}
+
+void MonoBehaviour::LogCallException(ScriptObject* exception) const
+{
+    Scripting::LogException(ToScriptingObject(exception), GetInstanceID());
 }
 
 void MonoBehaviour::Update()

@@ -19,6 +19,7 @@
 
 class Camera;
 class MonoScript;
+class ScriptObject;
 struct MessageData;
 
 class MonoBehaviour : public Behaviour
@@ -176,6 +177,9 @@ private:
     bool HasActiveGameObject() const;
     // CallMethod on the script object already read.
     bool CallMethodOn(ScriptingObjectPtr instance, ScriptingMethod method);
+    // Logs what a script call threw, with this behaviour's instance ID;
+    // out of the per-frame path.
+    [[gnu::cold, gnu::noinline]] void LogCallException(ScriptObject* exception) const;
     // Whether the behaviour of that ID is still the given one and its script
     // object still links to it. Static: a call may have destroyed the
     // behaviour, and then no member of it may run.

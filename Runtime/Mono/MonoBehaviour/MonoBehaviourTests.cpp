@@ -179,6 +179,34 @@ namespace MonoBehaviourTests
         }
     }
 
+    // A per-frame method without a result is called directly, one with a
+    // result through the general invocation: either way what it throws is
+    // logged with the method's frame, and the pass goes on.
+    TEST_F(ScriptComponentTest, WhatAnUpdateThrowsIsLoggedAndThePassGoesOn)
+    {
+        for (const ScriptClass* klass : { ThrowingUpdate::StaticClass(), ThrowingValueUpdate::StaticClass() })
+        {
+            const std::string name = klass->name;
+            SCOPED_TRACE(name);
+            ResetObjects();
+            MakeBehaviour(klass);
+            MakeBehaviour(Recorder::StaticClass());
+            {
+                LogCapture startLog(LogCapture::kAllowErrors);
+                RunFrames(1);
+            }
+            Calls().clear();
+            LogCapture log(LogCapture::kAllowErrors);
+            GetBehaviourManager().Update();
+            EXPECT_EQ((Names{ name + ".Update", "Recorder.Update" }), Calls());
+            const std::vector<CapturedLogMessage> messages = log.GetMessages();
+            ASSERT_EQ(1u, messages.size());
+            EXPECT_EQ(kLogTypeException, messages[0].type);
+            EXPECT_EQ("InvalidCastException: Specified cast is not valid.", messages[0].message);
+            EXPECT_EQ("Tests." + name + ":Update()\n", messages[0].strippedStackTrace);
+        }
+    }
+
     // Scenes read on a loading thread and awoken as a scene load does.
     class ScriptComponentLoadingTest : public ScriptComponentTest, public PersistentManagerTest
     {

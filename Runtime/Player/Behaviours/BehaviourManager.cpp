@@ -3,6 +3,17 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Objects/GameObject/Behaviour.h"
 
+namespace
+{
+// Far enough ahead to cover a fetch from the shared cache or memory.
+constexpr size_t kFetchAhead = 32;
+
+// What a visit not yet made names. Fetching from a null address costs a
+// failed address translation every time on some processors (the cost of
+// several visits); this line is always mapped and soon cached.
+alignas(64) const char kNoVisit[64] = {};
+}
+
 BaseBehaviourManager::~BaseBehaviourManager() {}
 
 void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int32_t executionOrder)
@@ -11,9 +22,11 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int32_t executi
     Bucket& bucket = m_Buckets.try_emplace(executionOrder).first->second;
     node.RemoveFromList();
     bucket.pending.push_front(node);
-    // Without the room a pass merely records fewer visits.
-    if (++bucket.expectedVisits > bucket.lastVisits.size())
-        bucket.lastVisits.resize_initialized(std::max(bucket.expectedVisits, 2 * bucket.lastVisits.size()), Visit{}, true);
+    // Without the room a pass merely records fewer visits. The record ends
+    // in kFetchAhead empty visits, so that a pass that records a visit can
+    // always read the one that far ahead.
+    if (++bucket.expectedVisits + kFetchAhead > bucket.lastVisits.size())
+        bucket.lastVisits.resize_initialized(std::max(bucket.expectedVisits + kFetchAhead, 2 * bucket.lastVisits.size()), Visit{ kNoVisit, kNoVisit, kNoVisit }, true);
 }
 
 void BaseBehaviourManager::IntegrateLists()
@@ -37,9 +50,6 @@ void BehaviourListNode::MoveWalksPast()
 
 namespace
 {
-// Far enough ahead to cover a fetch from the shared cache or memory.
-constexpr size_t kFetchAhead = 32;
-
 // A pass over one list, known to the nodes while it lasts: it starts at the
 // oldest node and ends at a marker put in front of the newest, so that what
 // joins the list meanwhile waits for the next pass.
@@ -92,6 +102,10 @@ private:
 template<class Call>
 void BaseBehaviourManager::RunPass(Call call)
 {
+    // Every frame runs every manager, most of them with nothing registered
+    // ever: those return before the pass sets anything up.
+    if (m_Buckets.empty())
+        return;
     IntegrateLists();
     // Buckets created by the calls are visited when their key comes later,
     // but their active lists are empty until the next pass integrates them.
@@ -113,15 +127,16 @@ void BaseBehaviourManager::RunPass(Call call)
                 // The calls may add behaviours and so move the record: it is
                 // reached through the bucket each time.
                 Visit* record = bucket.lastVisits.data();
-                const size_t recorded = bucket.lastVisits.size();
-                if (__builtin_expect(visits < recorded, 1))
+                if (__builtin_expect(visits + kFetchAhead < bucket.lastVisits.size(), 1))
                 {
-                    if (visits + kFetchAhead < recorded)
-                    {
-                        __builtin_prefetch(record[visits + kFetchAhead].node);
-                        __builtin_prefetch(record[visits + kFetchAhead].behaviour);
-                    }
-                    record[visits] = Visit{ node, behaviour };
+                    const Visit& ahead = record[visits + kFetchAhead];
+                    __builtin_prefetch(ahead.node);
+                    __builtin_prefetch(ahead.behaviour);
+                    __builtin_prefetch(ahead.scriptObject);
+                    // The strong handle's kept object, read from the header
+                    // the call reads anyway.
+                    const void* scriptObject = behaviour->GetScriptingObjectHandle().object;
+                    record[visits] = Visit{ node, behaviour, scriptObject != nullptr ? scriptObject : behaviour };
                 }
                 ++visits;
                 call(*behaviour);

@@ -1,0 +1,52 @@
+#pragma once
+// The most frequent call from engine code into scripts: a method on an object
+// that takes no parameters and returns nothing (the per-frame messages of
+// thousands of behaviours). ScriptRuntime::InvokeMethod, out of line, reads
+// argument pointers, checks the invoker and the result class, boxes a value
+// result and hands the exception back through an out-parameter; this path
+// keeps only its guarding (the frame scope, the method's shadow frame,
+// whatever is thrown caught and returned, the stress-mode collection point)
+// and is inline, so that the caller's own checks and the call share one
+// stack frame.
+#include "Platform/ScriptRuntime/Exceptions/CaughtExceptions.h"
+#include "Platform/ScriptRuntime/Exceptions/ShadowStack.h"
+#include "Platform/ScriptRuntime/GarbageCollector.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptSignature.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
+
+namespace ScriptRuntime
+{
+    // True when InvokeVoidMethod may call the method: it has an invoker, no
+    // parameters and no result. Any other method goes through InvokeMethod.
+    inline bool IsInvocableAsVoid(const ScriptMethodInfo* method)
+    {
+        static const ScriptClass* const s_VoidClass = GetVoidClass();
+        return method->invoker != nullptr && method->parameters.empty() && (method->returnType == nullptr || method->returnType == s_VoidClass);
+    }
+
+    // Under the collector's stress mode only (checked by the caller, so that
+    // every invocation pays for the check, not for the pins): the collection
+    // an invocation's return is, with its result and exception pinned.
+    [[gnu::cold]] void CollectOnReturnInStressMode(ScriptObject* result, ScriptObject* exception);
+
+    // Calls a method for which IsInvocableAsVoid holds on the object target,
+    // as InvokeMethod would; returns what it threw, or null. Never throws.
+    inline ScriptObject* InvokeVoidMethod(const ScriptMethodInfo* method, void* target) noexcept
+    {
+        ScriptObject* exception = nullptr;
+        ScriptFrameScope frame;
+        try
+        {
+            ScriptInvocationFrame shadowFrame(method, method->name);
+            method->invoker(target, nullptr, nullptr);
+        }
+        catch (...)
+        {
+            exception = ToScriptException();
+        }
+        if (__builtin_expect(IsStressMode(), 0))
+            CollectOnReturnInStressMode(nullptr, exception);
+        return exception;
+    }
+}
