@@ -194,10 +194,42 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     return false;
 }
 
+// The request after the field found last is most often its next stored
+// sibling: the scan child is compared first as the search does, then that
+// sibling, whose data starts where the scan child's is known to end. Only a
+// field outside arrays, which position their elements themselves; any other
+// case is left to the search, which answers the same for these two.
+[[gnu::always_inline]] inline bool SafeReader::FindInOrder(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position)
+{
+    if (father.isArray)
+        return false;
+    child = father.scanChild;
+    if (child == kNoNode)
+        return false;
+    if (SameText(NameOf(child), name))
+    {
+        position = father.scanPosition;
+        father.scanChildEnd = kUnknownEnd;
+        return true;
+    }
+    if (father.scanChildEnd == kUnknownEnd)
+        return false;
+    child = NextSibling(child);
+    if (child == kNoNode || !SameText(NameOf(child), name))
+        return false;
+    position = father.scanChildEnd;
+    father.scanChild = child;
+    father.scanPosition = position;
+    father.scanChildEnd = kUnknownEnd;
+    return true;
+}
+
 // In order: on from the field found last; else from the first child.
 [[gnu::always_inline]] inline bool SafeReader::FindChild(const char* name, uint32_t& child, uint64_t& position)
 {
     FieldEntry& father = Current();
+    if (FindInOrder(father, name, child, position))
+        return true;
     child = kNoNode;
     position = father.scanPosition;
     if (!ScanChildren(father.scanChild, father.scanChildEnd, position, name, nullptr, nullptr, child) && !FindChildAnywhere(name, child, position))
@@ -270,7 +302,7 @@ inline void SafeReader::PushField(uint32_t node, const char* typeName, uint64_t 
 {
     if (m_FieldCount == m_FieldCapacity && !GrowFields())
         return;
-    m_Fields[m_FieldCount++] = FieldEntry{ node, FirstChild(node), typeName, position, position, kUnknownEnd, kUnknownEnd, 1 };
+    m_Fields[m_FieldCount++] = FieldEntry{ node, FirstChild(node), typeName, position, position, kUnknownEnd, kUnknownEnd, 1, NodeAt(node).m_IsArray != 0 };
 }
 
 bool SafeReader::GrowFields()

@@ -154,6 +154,9 @@ private:
         // Where this field's own data ends, when known before it is read.
         uint64_t end;
         int32_t expectedVersion;
+        // The stored node is an array: its elements are positioned by the
+        // array record, not found in order.
+        bool isArray;
     };
     struct ArrayRecord
     {
@@ -179,8 +182,11 @@ private:
     template<class T>
     void ReadValueAt(uint64_t position, T& value)
     {
-        MoveCursorTo(position);
-        m_Cache.Read(&value, sizeof(T));
+        if (!m_Cache.ReadAtInBlock(position, &value, sizeof(T)))
+        {
+            MoveCursorTo(position);
+            m_Cache.Read(&value, sizeof(T));
+        }
         if (ConvertEndianess())
             SwapEndianBytes(value);
     }
@@ -245,6 +251,10 @@ private:
     // Moves the current field's scan to its child named name (or a former
     // name); false when it has none.
     bool FindChild(const char* name, uint32_t& child, uint64_t& position);
+    // FindChild's common case: the scan child, or the sibling after it
+    // once the scan child's end is known; false leaves the search to
+    // FindChild.
+    bool FindInOrder(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position);
 
     const FieldEntry& Current() const { return m_Fields[m_FieldCount - 1]; }
     FieldEntry& Current() { return m_Fields[m_FieldCount - 1]; }
