@@ -19,9 +19,11 @@ namespace
     }
 
     // Field and type names are short: a byte loop, two bytes a step, beats a
-    // library call. The same address is the same text (the reader's own
-    // names are the common table's copies, which stored trees point at).
-    bool SameText(const char* a, const char* b)
+    // library call, and inlined in every lookup beats a call of its own
+    // (each field read makes two or three). The same address is the same
+    // text (the reader's own names are the common table's copies, which
+    // stored trees point at).
+    [[gnu::always_inline]] inline bool SameText(const char* a, const char* b)
     {
         if (a == b)
             return true;
