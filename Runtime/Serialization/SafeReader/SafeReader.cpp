@@ -62,14 +62,14 @@ namespace
         return names != nullptr && names->find(name) != names->end();
     }
 
-    // The common table's first copy of text, else text itself.
-    const char* CommonCopy(const char* text)
-    {
-        for (const char* entry = kCommonStringTable; entry < kCommonStringTable + kCommonStringTableSize; entry += strlen(entry) + 1)
-            if (strcmp(entry, text) == 0)
-                return entry;
-        return text;
-    }
+}
+
+const char* SafeReader::CommonCopy(const char* text)
+{
+    for (const char* entry = kCommonStringTable; entry < kCommonStringTable + kCommonStringTableSize; entry += strlen(entry) + 1)
+        if (strcmp(entry, text) == 0)
+            return entry;
+    return text;
 }
 
 SafeReader::OwnNames SafeReader::FindOwnNames()

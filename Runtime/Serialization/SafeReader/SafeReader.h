@@ -95,7 +95,10 @@ public:
     template<class T>
     void Transfer(T& data, const char* name, uint32_t metaFlags = 0)
     {
-        TransferWithTypeName(data, name, SerializeTraits<T>::GetTypeString(&data), metaFlags);
+        if constexpr (SerializeTraits<T>::kIsBasicType)
+            TransferWithTypeName(data, name, CommonTypeName<T>(), metaFlags);
+        else
+            TransferWithTypeName(data, name, SerializeTraits<T>::GetTypeString(&data), metaFlags);
     }
 
     template<class T>
@@ -222,6 +225,17 @@ private:
         return names;
     }
     static OwnNames FindOwnNames();
+    // The common table's first copy of text, else text itself.
+    static const char* CommonCopy(const char* text);
+    // A scalar's type name as the common table's copy, which stored trees
+    // point at: the type test of every scalar read is then an address
+    // compare rather than a text compare.
+    template<class T>
+    static const char* CommonTypeName()
+    {
+        static const char* const name = CommonCopy(SerializeTraits<T>::GetTypeString(nullptr));
+        return name;
+    }
 
     // A scalar inside the current field: read where it is found, without
     // opening it unless a conversion reads it.
@@ -338,9 +352,9 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
         return;
     }
     Element* elements = Access::Data(container);
-    const char* elementType = SerializeTraits<Element>::GetTypeString(elements);
     if constexpr (SerializeTraits<Element>::kIsBasicType)
     {
+        const char* elementType = CommonTypeName<Element>();
         // Scalars stored at their own width without padding are one block;
         // other stored elements are read one by one.
         ConversionFunction conversion = nullptr;
@@ -369,6 +383,7 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
         EndArrayField();
         return;
     }
+    const char* elementType = SerializeTraits<Element>::GetTypeString(elements);
     const int probe = BeginField(names.data, elementType, nullptr, false);
     if (probe == kSafeReadAbsent)
     {
