@@ -88,7 +88,7 @@ inline uint32_t SafeReader::FirstChild(uint32_t node) const
     return next < m_NodeCount && m_Nodes[next].m_Depth == m_Nodes[node].m_Depth + 1 ? next : kNoNode;
 }
 
-inline uint32_t SafeReader::NextSibling(uint32_t node) const
+[[gnu::always_inline]] inline uint32_t SafeReader::NextSibling(uint32_t node) const
 {
     if (m_Links != nullptr)
         return m_Links[node].nextSibling;
@@ -281,7 +281,7 @@ int SafeReader::BeginValueField(const char* name, const char* typeName, Conversi
     // Ended at once, as EndField ends a field with nothing read inside it.
     FieldEntry& father = Current();
     const TypeTreeNode& node = NodeAt(child);
-    if (!NodeAt(father.node).m_IsArray)
+    if (!father.isArray)
         father.scanChildEnd = FixedEnd(node, position);
     m_DidReadLastProperty = true;
     return IsFixedWithoutAlignment(node) ? kSafeReadFixedSize : kSafeReadFound;
@@ -380,7 +380,7 @@ void SafeReader::EndField()
 {
     const size_t depth = m_FieldCount;
     // Elements are positioned by their array record, not by scanning.
-    if (depth >= 2 && !NodeAt(m_Fields[depth - 2].node).m_IsArray)
+    if (depth >= 2 && !m_Fields[depth - 2].isArray)
         m_Fields[depth - 2].scanChildEnd = KnownEnd(m_Fields[depth - 1]);
     if (depth != 0)
         --m_FieldCount;
