@@ -78,10 +78,6 @@ namespace
         }
     }
 
-    // The links a reader steps along belong to the tree it reads with: a
-    // tree rebuilt in place (same length, same node buffer), or a new tree
-    // where a freed one stood, is read by its own layout, not the one read
-    // before.
     // Three ints under the names a test asks for, in its order.
     struct AskedInts
     {
@@ -138,6 +134,10 @@ namespace
         }
     }
 
+    // The links a reader steps along belong to the tree it reads with: a
+    // tree rebuilt in place (same length, same node buffer), or a new tree
+    // where a freed one stood, is read by its own layout, not the one read
+    // before.
     TEST_F(SafeReading, ATreeRebuiltInPlaceOrAtAFreedTreesAddressIsReadByItsOwnLayout)
     {
         const Bytes bytes = { 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0 };
