@@ -90,7 +90,7 @@ __attribute__((target("avx2"))) inline unsigned Differing32(const unsigned char*
 }
 
 // Four 32-byte pieces per step, tested together; the piece that differs is
-// looked for only once a step found a difference.
+// picked from the step's own comparisons once a step found a difference.
 __attribute__((target("avx2"))) size_t FirstDifferingByteAvx2(const unsigned char* a, const unsigned char* b, size_t n)
 {
     size_t i = 0;
@@ -101,8 +101,15 @@ __attribute__((target("avx2"))) size_t FirstDifferingByteAvx2(const unsigned cha
         const __m256i e2 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i + 64)), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + 64)));
         const __m256i e3 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i + 96)), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + 96)));
         const __m256i all = _mm256_and_si256(_mm256_and_si256(e0, e1), _mm256_and_si256(e2, e3));
-        if (static_cast<unsigned>(_mm256_movemask_epi8(all)) != 0xffffffffu)
-            break;
+        if (static_cast<unsigned>(_mm256_movemask_epi8(all)) == 0xffffffffu)
+            continue;
+        if (const unsigned mask = ~static_cast<unsigned>(_mm256_movemask_epi8(e0)))
+            return i + static_cast<size_t>(__builtin_ctz(mask));
+        if (const unsigned mask = ~static_cast<unsigned>(_mm256_movemask_epi8(e1)))
+            return i + 32 + static_cast<size_t>(__builtin_ctz(mask));
+        if (const unsigned mask = ~static_cast<unsigned>(_mm256_movemask_epi8(e2)))
+            return i + 64 + static_cast<size_t>(__builtin_ctz(mask));
+        return i + 96 + static_cast<size_t>(__builtin_ctz(~static_cast<unsigned>(_mm256_movemask_epi8(e3))));
     }
     for (;; i += 32)
     {

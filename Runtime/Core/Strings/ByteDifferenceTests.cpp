@@ -5,10 +5,11 @@
 // Every length around the word, 16- and 32-byte pieces (up to 64 bytes the
 // pieces at 0, 16, 32 and the tail) and the four-piece step, with the
 // difference first, inside, in the overlapping tail and last, and none at
-// all; the buffers sit at an odd offset so no read is aligned.
+// all (1100 puts its middle in the second piece of a step); the buffers sit
+// at an odd offset so no read is aligned.
 TEST(ByteDifference, FindsTheFirstDifferingByteAtEveryLengthAndPosition)
 {
-    const size_t lengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 48, 49, 63, 64, 65, 127, 128, 129, 200, 1024, 1030};
+    const size_t lengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 48, 49, 63, 64, 65, 127, 128, 129, 200, 1024, 1030, 1100};
     for (size_t n : lengths)
     {
         std::vector<unsigned char> a(n + 1), b(n + 1);

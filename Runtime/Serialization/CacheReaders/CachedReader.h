@@ -50,6 +50,21 @@ public:
         ReadSlow(destination, size);
         return true;
     }
+    // Read at an absolute position, inline when the position passes the
+    // bound test and all size bytes lie in the locked block: the safe reader
+    // knows every field's position and reads most of them from the block it
+    // read the field before from. Otherwise false, with nothing read: the
+    // caller then sets the position and reads, which takes the slow paths.
+    [[gnu::always_inline]] bool ReadAtInBlock(uint64_t position, void* destination, uint64_t size)
+    {
+        const uint64_t offset = position - m_BlockPosition;
+        const uint64_t blockBytes = uint64_t(m_BlockEnd - m_BlockStart);
+        if (m_OutOfBounds || position < m_MinimumPosition || position > m_Limit || offset > blockBytes || size > blockBytes - offset)
+            return false;
+        memcpy(destination, m_BlockStart + offset, size);
+        m_Cursor = m_BlockStart + offset + size;
+        return true;
+    }
     // Slow path of every read; size is at most one block.
     void ReadAcrossBlocks(void* destination, uint64_t size);
     void Skip(uint64_t size);

@@ -19,9 +19,11 @@ namespace
     }
 
     // Field and type names are short: a byte loop, two bytes a step, beats a
-    // library call. The same address is the same text (the reader's own
-    // names are the common table's copies, which stored trees point at).
-    bool SameText(const char* a, const char* b)
+    // library call, and inlined in every lookup beats a call of its own
+    // (each field read makes two or three). The same address is the same
+    // text (the reader's own names are the common table's copies, which
+    // stored trees point at).
+    [[gnu::always_inline]] inline bool SameText(const char* a, const char* b)
     {
         if (a == b)
             return true;
@@ -60,14 +62,14 @@ namespace
         return names != nullptr && names->find(name) != names->end();
     }
 
-    // The common table's first copy of text, else text itself.
-    const char* CommonCopy(const char* text)
-    {
-        for (const char* entry = kCommonStringTable; entry < kCommonStringTable + kCommonStringTableSize; entry += strlen(entry) + 1)
-            if (strcmp(entry, text) == 0)
-                return entry;
-        return text;
-    }
+}
+
+const char* SafeReader::CommonCopy(const char* text)
+{
+    for (const char* entry = kCommonStringTable; entry < kCommonStringTable + kCommonStringTableSize; entry += strlen(entry) + 1)
+        if (strcmp(entry, text) == 0)
+            return entry;
+    return text;
 }
 
 SafeReader::OwnNames SafeReader::FindOwnNames()
@@ -86,7 +88,7 @@ inline uint32_t SafeReader::FirstChild(uint32_t node) const
     return next < m_NodeCount && m_Nodes[next].m_Depth == m_Nodes[node].m_Depth + 1 ? next : kNoNode;
 }
 
-inline uint32_t SafeReader::NextSibling(uint32_t node) const
+[[gnu::always_inline]] inline uint32_t SafeReader::NextSibling(uint32_t node) const
 {
     if (m_Links != nullptr)
         return m_Links[node].nextSibling;
@@ -194,10 +196,42 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     return false;
 }
 
+// The request after the field found last is most often its next stored
+// sibling: the scan child is compared first as the search does, then that
+// sibling, whose data starts where the scan child's is known to end. Only a
+// field outside arrays, which position their elements themselves; any other
+// case is left to the search, which answers the same for these two.
+[[gnu::always_inline]] inline bool SafeReader::FindInOrder(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position)
+{
+    if (father.isArray)
+        return false;
+    child = father.scanChild;
+    if (child == kNoNode)
+        return false;
+    if (SameText(NameOf(child), name))
+    {
+        position = father.scanPosition;
+        father.scanChildEnd = kUnknownEnd;
+        return true;
+    }
+    if (father.scanChildEnd == kUnknownEnd)
+        return false;
+    child = NextSibling(child);
+    if (child == kNoNode || !SameText(NameOf(child), name))
+        return false;
+    position = father.scanChildEnd;
+    father.scanChild = child;
+    father.scanPosition = position;
+    father.scanChildEnd = kUnknownEnd;
+    return true;
+}
+
 // In order: on from the field found last; else from the first child.
 [[gnu::always_inline]] inline bool SafeReader::FindChild(const char* name, uint32_t& child, uint64_t& position)
 {
     FieldEntry& father = Current();
+    if (FindInOrder(father, name, child, position))
+        return true;
     child = kNoNode;
     position = father.scanPosition;
     if (!ScanChildren(father.scanChild, father.scanChildEnd, position, name, nullptr, nullptr, child) && !FindChildAnywhere(name, child, position))
@@ -247,7 +281,7 @@ int SafeReader::BeginValueField(const char* name, const char* typeName, Conversi
     // Ended at once, as EndField ends a field with nothing read inside it.
     FieldEntry& father = Current();
     const TypeTreeNode& node = NodeAt(child);
-    if (!NodeAt(father.node).m_IsArray)
+    if (!father.isArray)
         father.scanChildEnd = FixedEnd(node, position);
     m_DidReadLastProperty = true;
     return IsFixedWithoutAlignment(node) ? kSafeReadFixedSize : kSafeReadFound;
@@ -270,7 +304,7 @@ inline void SafeReader::PushField(uint32_t node, const char* typeName, uint64_t 
 {
     if (m_FieldCount == m_FieldCapacity && !GrowFields())
         return;
-    m_Fields[m_FieldCount++] = FieldEntry{ node, FirstChild(node), typeName, position, position, kUnknownEnd, kUnknownEnd, 1 };
+    m_Fields[m_FieldCount++] = FieldEntry{ node, FirstChild(node), typeName, position, position, kUnknownEnd, kUnknownEnd, 1, NodeAt(node).m_IsArray != 0 };
 }
 
 bool SafeReader::GrowFields()
@@ -346,7 +380,7 @@ void SafeReader::EndField()
 {
     const size_t depth = m_FieldCount;
     // Elements are positioned by their array record, not by scanning.
-    if (depth >= 2 && !NodeAt(m_Fields[depth - 2].node).m_IsArray)
+    if (depth >= 2 && !m_Fields[depth - 2].isArray)
         m_Fields[depth - 2].scanChildEnd = KnownEnd(m_Fields[depth - 1]);
     if (depth != 0)
         --m_FieldCount;

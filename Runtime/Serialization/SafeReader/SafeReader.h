@@ -95,7 +95,10 @@ public:
     template<class T>
     void Transfer(T& data, const char* name, uint32_t metaFlags = 0)
     {
-        TransferWithTypeName(data, name, SerializeTraits<T>::GetTypeString(&data), metaFlags);
+        if constexpr (SerializeTraits<T>::kIsBasicType)
+            TransferWithTypeName(data, name, CommonTypeName<T>(), metaFlags);
+        else
+            TransferWithTypeName(data, name, SerializeTraits<T>::GetTypeString(&data), metaFlags);
     }
 
     template<class T>
@@ -154,6 +157,9 @@ private:
         // Where this field's own data ends, when known before it is read.
         uint64_t end;
         int32_t expectedVersion;
+        // The stored node is an array: its elements are positioned by the
+        // array record, not found in order.
+        bool isArray;
     };
     struct ArrayRecord
     {
@@ -179,8 +185,11 @@ private:
     template<class T>
     void ReadValueAt(uint64_t position, T& value)
     {
-        MoveCursorTo(position);
-        m_Cache.Read(&value, sizeof(T));
+        if (!m_Cache.ReadAtInBlock(position, &value, sizeof(T)))
+        {
+            MoveCursorTo(position);
+            m_Cache.Read(&value, sizeof(T));
+        }
         if (ConvertEndianess())
             SwapEndianBytes(value);
     }
@@ -216,6 +225,17 @@ private:
         return names;
     }
     static OwnNames FindOwnNames();
+    // The common table's first copy of text, else text itself.
+    static const char* CommonCopy(const char* text);
+    // A scalar's type name as the common table's copy, which stored trees
+    // point at: the type test of every scalar read is then an address
+    // compare rather than a text compare.
+    template<class T>
+    static const char* CommonTypeName()
+    {
+        static const char* const name = CommonCopy(SerializeTraits<T>::GetTypeString(nullptr));
+        return name;
+    }
 
     // A scalar inside the current field: read where it is found, without
     // opening it unless a conversion reads it.
@@ -245,6 +265,10 @@ private:
     // Moves the current field's scan to its child named name (or a former
     // name); false when it has none.
     bool FindChild(const char* name, uint32_t& child, uint64_t& position);
+    // FindChild's common case: the scan child, or the sibling after it
+    // once the scan child's end is known; false leaves the search to
+    // FindChild.
+    bool FindInOrder(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position);
 
     const FieldEntry& Current() const { return m_Fields[m_FieldCount - 1]; }
     FieldEntry& Current() { return m_Fields[m_FieldCount - 1]; }
@@ -328,9 +352,9 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
         return;
     }
     Element* elements = Access::Data(container);
-    const char* elementType = SerializeTraits<Element>::GetTypeString(elements);
     if constexpr (SerializeTraits<Element>::kIsBasicType)
     {
+        const char* elementType = CommonTypeName<Element>();
         // Scalars stored at their own width without padding are one block;
         // other stored elements are read one by one.
         ConversionFunction conversion = nullptr;
@@ -359,6 +383,7 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
         EndArrayField();
         return;
     }
+    const char* elementType = SerializeTraits<Element>::GetTypeString(elements);
     const int probe = BeginField(names.data, elementType, nullptr, false);
     if (probe == kSafeReadAbsent)
     {

@@ -78,6 +78,62 @@ namespace
         }
     }
 
+    // Three ints under the names a test asks for, in its order.
+    struct AskedInts
+    {
+        const char* names[3];
+        int32_t values[3] = { -1, -1, -1 };
+
+        static const char* GetTypeString() { return "AskedInts"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            for (int i = 0; i < 3; ++i)
+                transfer.Transfer(values[i], names[i]);
+        }
+    };
+
+    // A request is first compared with the field found last, then with the
+    // field stored after it, then searched from the first field: a name asked
+    // again is the field found last, not a later one of the same name.
+    TEST_F(SafeReading, ANameAskedAgainIsTheFieldFoundLastAndTheNextOneIsStoredAfterIt)
+    {
+        struct Row
+        {
+            std::vector<const char*> storedNames;
+            std::vector<const char*> askedNames;
+            std::vector<int32_t> expected;
+        };
+        const Row rows[] = {
+            { { "A", "A", "B" }, { "A", "A", "B" }, { 1, 1, 3 } },
+            { { "A", "B", "B" }, { "A", "B", "B" }, { 1, 2, 2 } },
+            { { "A", "B", "A" }, { "B", "A", "A" }, { 2, 3, 3 } },
+            { { "A", "X", "B" }, { "A", "B", "A" }, { 1, 3, 1 } },
+            { { "B", "A", "C" }, { "A", "C", "B" }, { 2, 3, 1 } },
+        };
+        for (const Row& row : rows)
+        {
+            TypeTree tree;
+            BuildTestTypeTree(tree, { { 0, "AskedInts", "Base", -1 } });
+            Bytes bytes;
+            int32_t stored = 1;
+            for (const char* name : row.storedNames)
+            {
+                TypeTreeNode node = tree.m_Nodes[0];
+                node.m_Depth = 1;
+                node.m_TypeNameOffset = tree.InternString("int");
+                node.m_FieldNameOffset = tree.InternString(name);
+                node.m_ByteSize = 4;
+                tree.m_Nodes.push_back(node);
+                bytes.insert(bytes.end(), { uint8_t(stored++), 0, 0, 0 });
+            }
+            AskedInts value{ { row.askedNames[0], row.askedNames[1], row.askedNames[2] } };
+            SafeReadObject(tree, bytes, value, "AskedInts");
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(row.expected[i], value.values[i]) << row.storedNames[0] << row.storedNames[1] << row.storedNames[2] << " asked " << i;
+        }
+    }
+
     // The links a reader steps along belong to the tree it reads with: a
     // tree rebuilt in place (same length, same node buffer), or a new tree
     // where a freed one stood, is read by its own layout, not the one read
