@@ -39,6 +39,21 @@ namespace Scripting
 {
     bool SendMessage(GameObject& gameObject, const char* methodName, ScriptingObjectPtr value)
     {
+        return SendMessage(gameObject, ScriptMethodLookupCache::Name(methodName), value);
+    }
+
+    bool SendMessageUpwards(GameObject& gameObject, const char* methodName, ScriptingObjectPtr value)
+    {
+        return SendMessageUpwards(gameObject, ScriptMethodLookupCache::Name(methodName), value);
+    }
+
+    bool BroadcastMessage(GameObject& gameObject, const char* methodName, ScriptingObjectPtr value)
+    {
+        return BroadcastMessage(gameObject, ScriptMethodLookupCache::Name(methodName), value);
+    }
+
+    bool SendMessage(GameObject& gameObject, const ScriptMethodLookupCache::Name& name, ScriptingObjectPtr value)
+    {
         if (!gameObject.IsActive())
             return false;
         if ((IsImmediateDestructionDisabled() & kAwakeFromLoadInProgress) != 0)
@@ -46,7 +61,6 @@ namespace Scripting
         const int32_t instanceID = gameObject.GetInstanceID();
         GameObject* current = &gameObject;
         bool received = false;
-        const ScriptMethodLookupCache::Name name(methodName);
         // Behaviours of one class next to each other find the same method:
         // the last class's answer is kept for the next.
         const ScriptClass* lastClass = nullptr;
@@ -78,7 +92,7 @@ namespace Scripting
         return received;
     }
 
-    bool SendMessageUpwards(GameObject& gameObject, const char* methodName, ScriptingObjectPtr value)
+    bool SendMessageUpwards(GameObject& gameObject, const ScriptMethodLookupCache::Name& methodName, ScriptingObjectPtr value)
     {
         bool received = SendMessage(gameObject, methodName, value);
         Transform* transform = gameObject.FindTransform();
@@ -88,7 +102,7 @@ namespace Scripting
         return received;
     }
 
-    bool BroadcastMessage(GameObject& gameObject, const char* methodName, ScriptingObjectPtr value)
+    bool BroadcastMessage(GameObject& gameObject, const ScriptMethodLookupCache::Name& methodName, ScriptingObjectPtr value)
     {
         bool received = SendMessage(gameObject, methodName, value);
         Transform* transform = gameObject.FindTransform();

@@ -1,5 +1,8 @@
 #include "Runtime/Mono/MonoScript/ScriptMethodLookupCache.h"
 #include <sparsehash/dense_hash_map>
+// Inline: a message name is hashed on every send, and the library's call
+// costs as much as hashing a short name.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 #include <cstring>
 #include "Runtime/Core/Containers/HashTableAllocator.h"
@@ -108,8 +111,10 @@ uint32_t ScriptMethodLookupCache::HashName(const char* name)
     return Name(name).hash;
 }
 
-ScriptMethodLookupCache::Name::Name(const char* text_)
-    : text(text_), length(text_ != nullptr ? strlen(text_) : 0), hash(text_ != nullptr ? XXH32(text_, length, kNameHashSeed) : 0)
+ScriptMethodLookupCache::Name::Name(const char* text_) : Name(text_, text_ != nullptr ? strlen(text_) : 0) {}
+
+ScriptMethodLookupCache::Name::Name(const char* text_, size_t length_)
+    : text(text_), length(length_), hash(text_ != nullptr ? XXH32(text_, length_, kNameHashSeed) : 0)
 {
 }
 

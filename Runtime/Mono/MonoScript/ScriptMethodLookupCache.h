@@ -17,6 +17,9 @@ public:
     struct Name
     {
         explicit Name(const char* text);
+        // text holds length bytes and its terminator (a caller that knows
+        // the length saves counting it).
+        Name(const char* text, size_t length);
 
         const char* text;
         size_t length;

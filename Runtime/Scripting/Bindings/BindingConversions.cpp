@@ -31,6 +31,7 @@ namespace Bindings
             byteCount += ascii;
         }
         m_Short[byteCount] = '\0';
+        m_ShortSize = byteCount;
     }
 
     ScriptObject* AnswerComponentFastPath(ScriptObject* self, GameObject* gameObject, ScriptObject* type, intptr_t secondWord)

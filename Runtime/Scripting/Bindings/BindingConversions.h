@@ -44,11 +44,14 @@ namespace Bindings
         NameUTF8& operator=(const NameUTF8&) = delete;
 
         const char* c_str() const { return m_Long.empty() ? m_Short : m_Long.c_str(); }
+        // In bytes, without the terminator.
+        size_t size() const { return m_Long.empty() ? m_ShortSize : m_Long.size(); }
 
     private:
         static constexpr size_t kShortUnits = 63;
         // Four bytes for every unit and the terminator.
         char m_Short[kShortUnits * 4 + 1];
+        size_t m_ShortSize = 0;
         core::string m_Long;
     };
 
