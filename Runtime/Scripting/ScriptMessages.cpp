@@ -14,10 +14,10 @@ namespace
 {
     // Through the main thread's lookup cache while it exists; the name's
     // hash is worked out once for all the components.
-    ScriptingMethod FindMessageMethod(const MonoBehaviour& behaviour, const ScriptMethodLookupCache::Name& methodName)
+    ScriptingMethod FindMessageMethod(const MonoBehaviour& behaviour, const ScriptClass* klass, const ScriptMethodLookupCache::Name& methodName)
     {
         if (ScriptMethodLookupCache* cache = GetScriptMethodLookupCache())
-            return cache->FindMethod(behaviour.GetScriptClass(), methodName);
+            return cache->FindMethod(klass, methodName);
         return behaviour.FindMethod(methodName.text);
     }
 
@@ -71,10 +71,11 @@ namespace Scripting
             MonoBehaviour* behaviour = ScriptBehaviourAt(*current, i);
             if (behaviour == nullptr)
                 continue;
-            if (behaviour->GetScriptClass() != lastClass || lastClass == nullptr)
+            const ScriptClass* klass = behaviour->GetScriptClass();
+            if (klass != lastClass || lastClass == nullptr)
             {
-                lastClass = behaviour->GetScriptClass();
-                method = FindMessageMethod(*behaviour, name);
+                lastClass = klass;
+                method = FindMessageMethod(*behaviour, klass, name);
             }
             if (method.IsNull())
                 continue;

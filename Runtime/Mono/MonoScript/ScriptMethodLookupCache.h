@@ -48,6 +48,10 @@ public:
 
 private:
     struct Table;
+
+    // The miss, out of line: a hit then needs no stack frame.
+    [[gnu::noinline]] ScriptingMethod LookUpAndKeep(const ScriptClass* klass, const Name& name);
+
     Table* m_Table;
 };
 
