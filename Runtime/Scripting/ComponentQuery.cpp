@@ -29,9 +29,10 @@ namespace
     class ComponentMatcher
     {
     public:
-        // nativeType: the engine type that stands for klass, null when none.
+        // klass: not null. nativeType: the engine type that stands for klass,
+        // null when none.
         ComponentMatcher(const ScriptClass* klass, const TypeRecord* nativeType)
-            : m_Class(klass), m_NativeType(nativeType), m_IsInterface(Scripting::ClassIsInterface(klass)), m_SubclassTest(klass)
+            : m_Class(klass), m_NativeType(nativeType), m_IsInterface(klass->IsInterface()), m_SubclassTest(klass)
         {
         }
 
@@ -165,7 +166,15 @@ namespace
         Tarvo::Component* m_First = nullptr;
     };
 
-    ScriptingObjectPtr ComponentWrapperOf(Tarvo::Component* component) { return Scripting::GetScriptingWrapper(component); }
+    ScriptingObjectPtr ComponentWrapperOf(Tarvo::Component* component)
+    {
+        // A found component nearly always has its wrapper already: read
+        // inline, the general getter (which makes one) only without.
+        if (component != nullptr)
+            if (ScriptingObjectPtr live = component->GetScriptingObjectHandle().GetTarget())
+                return live;
+        return Scripting::GetScriptingWrapper(component);
+    }
 
     ScriptingObjectPtr NewResultArray(const ScriptClass* elementClass, const ComponentList& found)
     {
