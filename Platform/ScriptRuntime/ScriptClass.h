@@ -99,6 +99,7 @@ public:
 
 private:
     friend ScriptClass* NewScriptClass(const char*, const char*, const char*, const ScriptClass*, uint32_t);
+    friend class ScriptSubclassTest;
 
     bool IsSubclassOfSlow(const ScriptClass* other, bool withInterfaces) const;
 
@@ -111,6 +112,39 @@ private:
     // m_Depth.
     const ScriptClass* m_Ancestors[kAncestorDisplay] = {};
     mutable std::atomic<const ScriptClass*> m_ArrayClass;
+};
+
+// IsSubclassOf(other, false) asked of many classes against one other (a
+// component search): what depends on other alone is worked out once, so a
+// class of a shallow hierarchy answers with one load and one comparison.
+class ScriptSubclassTest
+{
+public:
+    explicit ScriptSubclassTest(const ScriptClass* other)
+        : m_Other(other),
+          m_Depth(other != nullptr && !other->IsInterface() && !other->IsArray() ? other->m_Depth : ScriptClass::kAncestorDisplay)
+    {
+    }
+
+    bool Matches(const ScriptClass* klass) const
+    {
+        // The display holds exactly the class's ancestors at their depths (null
+        // past its own), so a hit is an answer, and so is a miss when the
+        // class has a display; other has no array covariance to follow.
+        if (m_Depth < ScriptClass::kAncestorDisplay)
+        {
+            if (klass->m_Ancestors[m_Depth] == m_Other)
+                return true;
+            if (klass->m_Depth < ScriptClass::kAncestorDisplay)
+                return false;
+        }
+        return klass->IsSubclassOfSlow(m_Other, false);
+    }
+
+private:
+    const ScriptClass* m_Other;
+    // other's depth when the display can answer for it, else kAncestorDisplay.
+    uint32_t m_Depth;
 };
 
 // Classes are never freed: objects and statics keep pointers to them.

@@ -1,8 +1,10 @@
 #include "Runtime/Mono/NativeTypeClassMaps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include "Platform/ScriptRuntime/CoreClasses.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
@@ -29,7 +31,16 @@ namespace
     }
 }
 
-NativeTypeClassMaps::NativeTypeClassMaps() : m_ClassOfType(kMemScriptManager), m_TypeOfClass(kMemScriptManager) {}
+namespace
+{
+    uint64_t NewMapsStamp()
+    {
+        static std::atomic<uint64_t> s_LastStamp{ 0 };
+        return s_LastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+}
+
+NativeTypeClassMaps::NativeTypeClassMaps() : m_ClassOfType(kMemScriptManager), m_TypeOfClass(kMemScriptManager), m_Stamp(NewMapsStamp()) {}
 
 void NativeTypeClassMaps::AddPair(const ScriptClass* klass, const TypeRecord* type)
 {
@@ -73,6 +84,7 @@ void NativeTypeClassMaps::Build()
             m_TypeOfClass[kept++] = m_TypeOfClass[i];
     m_TypeOfClass.resize_uninitialized(kept);
     HashTypeOfClass();
+    m_Stamp = NewMapsStamp();
 }
 
 size_t NativeTypeClassMaps::SlotOfClass(const ScriptClass* klass) const
@@ -108,6 +120,21 @@ const ScriptClass* NativeTypeClassMaps::ClassOfType(const TypeRecord* type) cons
 }
 
 const TypeRecord* NativeTypeClassMaps::TypeOfClass(const ScriptClass* klass) const
+{
+    // Every typed component query asks: a registered class keeps the answer
+    // of these maps, read with two loads.
+    const ScriptClassMetadata* metadata = GetMetadata(klass);
+    if (metadata == nullptr)
+        return LookUpTypeOfClass(klass);
+    if (metadata->engineTypeStamp.load(std::memory_order_acquire) == m_Stamp)
+        return metadata->engineType.load(std::memory_order_relaxed);
+    const TypeRecord* type = LookUpTypeOfClass(klass);
+    metadata->engineType.store(type, std::memory_order_relaxed);
+    metadata->engineTypeStamp.store(m_Stamp, std::memory_order_release);
+    return type;
+}
+
+const TypeRecord* NativeTypeClassMaps::LookUpTypeOfClass(const ScriptClass* klass) const
 {
     if (klass == nullptr || m_TypeOfClass.empty())
         return nullptr;

@@ -32,12 +32,18 @@ private:
     void HashTypeOfClass();
     size_t SlotOfClass(const ScriptClass* klass) const;
 
+    const TypeRecord* LookUpTypeOfClass(const ScriptClass* klass) const;
+
     dynamic_array<const ScriptClass*> m_ClassOfType;
     // Gathered pairs while building; then the table: a power-of-two count of
     // slots at most half full, each pair at or after its class's slot, an
     // empty slot (null class) ending every search. Every component query by
     // type asks it, so a lookup is one or two probes.
     dynamic_array<ClassTypePair> m_TypeOfClass;
+    // Names this build of the maps in the answers kept in class metadata:
+    // unique for the process's life, never 0, so that an answer of other
+    // maps or an earlier build is never taken for one of these.
+    uint64_t m_Stamp;
 };
 
 namespace Scripting

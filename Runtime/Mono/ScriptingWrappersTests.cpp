@@ -68,6 +68,26 @@ namespace
         EXPECT_EQ(nullptr, Scripting::NativeTypeOfScriptClass(BridgeTests::Callee::StaticClass())) << "outside the Object hierarchy";
     }
 
+    // Answers kept in class metadata name the build of the maps they came
+    // from: other maps, or these maps built again, look the class up anew.
+    TEST(NativeTypeClassMaps, KeptAnswersServeOnlyTheBuildThatKeptThem)
+    {
+        EnsureTestClassesRegistered();
+        const ScriptClass* transformClass = TarvoEngine::Transform::StaticClass();
+        NativeTypeClassMaps built;
+        built.Build();
+        NativeTypeClassMaps empty;
+        for (int round = 0; round < 2; ++round)
+        {
+            EXPECT_EQ(TypeNamed("Transform"), built.TypeOfClass(transformClass)) << round;
+            EXPECT_EQ(nullptr, empty.TypeOfClass(transformClass)) << "not the other maps' kept answer, round " << round;
+        }
+        EXPECT_EQ(nullptr, built.TypeOfClass(Settings::StaticClass()));
+        empty.Build();
+        EXPECT_EQ(TypeNamed("Transform"), empty.TypeOfClass(transformClass)) << "built again";
+        EXPECT_EQ(TypeNamed("Transform"), Scripting::FindNativeTypeForClass(transformClass));
+    }
+
     TEST(ScriptingWrappers, OneWrapperPerObjectUntilItIsDestroyed)
     {
         EnsureTestClassesRegistered();

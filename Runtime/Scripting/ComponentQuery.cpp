@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/ComponentQuery.h"
 
 #include "Platform/ScriptRuntime/Corlib/Collections/ListView.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptReflection.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptClass.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
@@ -28,9 +29,10 @@ namespace
     class ComponentMatcher
     {
     public:
-        // nativeType: the engine type that stands for klass, null when none.
+        // klass: not null. nativeType: the engine type that stands for klass,
+        // null when none.
         ComponentMatcher(const ScriptClass* klass, const TypeRecord* nativeType)
-            : m_Class(klass), m_NativeType(nativeType), m_IsInterface(Scripting::ClassIsInterface(klass))
+            : m_Class(klass), m_NativeType(nativeType), m_IsInterface(klass->IsInterface()), m_SubclassTest(klass)
         {
         }
 
@@ -46,7 +48,7 @@ namespace
             {
                 // Inline: asked of every component a script class is searched in.
                 const ScriptClass* componentClass = script ? static_cast<const MonoBehaviour&>(component).GetScriptClass() : nullptr;
-                return componentClass != nullptr && componentClass->IsSubclassOf(m_Class, false);
+                return componentClass != nullptr && m_SubclassTest.Matches(componentClass);
             }
             const ScriptClass* componentClass = script ? static_cast<const MonoBehaviour&>(component).GetScriptClass()
                                                        : Scripting::ScriptClassOfNativeType(component.GetTypeRecord());
@@ -55,10 +57,43 @@ namespace
 
         const TypeRecord* GetNativeType() const { return m_NativeType; }
 
+        // The first match of the GameObject's own components; null when none.
+        Tarvo::Component* FindFirst(const GameObject& gameObject) const
+        {
+            if (m_NativeType == nullptr && !m_IsInterface)
+                return FindFirstBehaviourOfClass(gameObject);
+            // A copy the loop stores nothing through: its fields stay in
+            // registers for every component tested.
+            const ComponentMatcher matcher = *this;
+            for (const ComponentPair& pair : gameObject.GetComponentContainer())
+                if (pair.component != nullptr && matcher.Matches(pair))
+                    return pair.component;
+            return nullptr;
+        }
+
     private:
+        // Matches for a script class that is no interface, in a loop of its
+        // own: GetComponent<T> of a script T tests every component before
+        // its match this way, and only script behaviours can match.
+        Tarvo::Component* FindFirstBehaviourOfClass(const GameObject& gameObject) const
+        {
+            const ScriptSubclassTest test = m_SubclassTest;
+            const uint32_t behaviourIndex = TypeRecords::MonoBehaviour.runtimeTypeIndex;
+            for (const ComponentPair& pair : gameObject.GetComponentContainer())
+            {
+                if (static_cast<uint32_t>(pair.typeIndex) != behaviourIndex || pair.component == nullptr)
+                    continue;
+                const ScriptClass* componentClass = static_cast<const MonoBehaviour*>(pair.component)->GetScriptClass();
+                if (componentClass != nullptr && test.Matches(componentClass))
+                    return pair.component;
+            }
+            return nullptr;
+        }
+
         const ScriptClass* m_Class;
         const TypeRecord* m_NativeType;
         bool m_IsInterface;
+        ScriptSubclassTest m_SubclassTest;
     };
 
     class ComponentSearch
@@ -75,21 +110,18 @@ namespace
         // Whether the search is over (first only, and found).
         bool Visit(const GameObject& gameObject)
         {
+            // GetComponent's search: kept apart from the list, it allocates
+            // nothing.
+            if (m_Found == nullptr)
+            {
+                m_First = m_Matcher.FindFirst(gameObject);
+                return m_First != nullptr;
+            }
             // Nothing a match test calls changes the list: it is walked in
             // place, pair by pair.
             for (const ComponentPair& pair : gameObject.GetComponentContainer())
-            {
-                if (pair.component == nullptr || !m_Matcher.Matches(pair))
-                    continue;
-                // GetComponent's search ends here: kept apart from the list,
-                // it allocates nothing.
-                if (m_Found == nullptr)
-                {
-                    m_First = pair.component;
-                    return true;
-                }
-                m_Found->push_back(pair.component);
-            }
+                if (pair.component != nullptr && m_Matcher.Matches(pair))
+                    m_Found->push_back(pair.component);
             return false;
         }
 
@@ -134,7 +166,15 @@ namespace
         Tarvo::Component* m_First = nullptr;
     };
 
-    ScriptingObjectPtr ComponentWrapperOf(Tarvo::Component* component) { return Scripting::GetScriptingWrapper(component); }
+    ScriptingObjectPtr ComponentWrapperOf(Tarvo::Component* component)
+    {
+        // A found component nearly always has its wrapper already: read
+        // inline, the general getter (which makes one) only without.
+        if (component != nullptr)
+            if (ScriptingObjectPtr live = component->GetScriptingObjectHandle().GetTarget())
+                return live;
+        return Scripting::GetScriptingWrapper(component);
+    }
 
     ScriptingObjectPtr NewResultArray(const ScriptClass* elementClass, const ComponentList& found)
     {
@@ -192,7 +232,8 @@ namespace Scripting
 
     ScriptingObjectPtr GetComponentFastPath(GameObject& gameObject, ScriptingObjectPtr scriptType)
     {
-        const ScriptClass* klass = ClassFromSystemType(scriptType);
+        // The runtime's inline form: every GetComponent<T> asks.
+        const ScriptClass* klass = ::ClassFromSystemType(ToScriptObject(scriptType));
         const TypeRecord* native = FindNativeTypeForClass(klass);
         if (native != nullptr)
             return ComponentWrapperOf(gameObject.FindComponentOfType(native));
@@ -200,10 +241,8 @@ namespace Scripting
             RaiseArgumentException("Type cannot be null.");
         // The general query's first-only search of this GameObject alone,
         // without its record and list.
-        const ComponentMatcher matcher(klass, nullptr);
-        ComponentSearch search(matcher, nullptr);
-        search.Visit(gameObject);
-        return search.GetFirst() != nullptr ? ComponentWrapperOf(search.GetFirst()) : nullptr;
+        Tarvo::Component* found = ComponentMatcher(klass, nullptr).FindFirst(gameObject);
+        return found != nullptr ? ComponentWrapperOf(found) : nullptr;
     }
 
     ScriptingObjectPtr GetComponentByName(GameObject& gameObject, const char* name)

@@ -14,10 +14,10 @@ namespace
 {
     // Through the main thread's lookup cache while it exists; the name's
     // hash is worked out once for all the components.
-    ScriptingMethod FindMessageMethod(const MonoBehaviour& behaviour, const ScriptMethodLookupCache::Name& methodName)
+    ScriptingMethod FindMessageMethod(const MonoBehaviour& behaviour, const ScriptClass* klass, const ScriptMethodLookupCache::Name& methodName)
     {
         if (ScriptMethodLookupCache* cache = GetScriptMethodLookupCache())
-            return cache->FindMethod(behaviour.GetScriptClass(), methodName);
+            return cache->FindMethod(klass, methodName);
         return behaviour.FindMethod(methodName.text);
     }
 
@@ -39,6 +39,21 @@ namespace Scripting
 {
     bool SendMessage(GameObject& gameObject, const char* methodName, ScriptingObjectPtr value)
     {
+        return SendMessage(gameObject, ScriptMethodLookupCache::Name(methodName), value);
+    }
+
+    bool SendMessageUpwards(GameObject& gameObject, const char* methodName, ScriptingObjectPtr value)
+    {
+        return SendMessageUpwards(gameObject, ScriptMethodLookupCache::Name(methodName), value);
+    }
+
+    bool BroadcastMessage(GameObject& gameObject, const char* methodName, ScriptingObjectPtr value)
+    {
+        return BroadcastMessage(gameObject, ScriptMethodLookupCache::Name(methodName), value);
+    }
+
+    bool SendMessage(GameObject& gameObject, const ScriptMethodLookupCache::Name& name, ScriptingObjectPtr value)
+    {
         if (!gameObject.IsActive())
             return false;
         if ((IsImmediateDestructionDisabled() & kAwakeFromLoadInProgress) != 0)
@@ -46,7 +61,6 @@ namespace Scripting
         const int32_t instanceID = gameObject.GetInstanceID();
         GameObject* current = &gameObject;
         bool received = false;
-        const ScriptMethodLookupCache::Name name(methodName);
         // Behaviours of one class next to each other find the same method:
         // the last class's answer is kept for the next.
         const ScriptClass* lastClass = nullptr;
@@ -57,10 +71,11 @@ namespace Scripting
             MonoBehaviour* behaviour = ScriptBehaviourAt(*current, i);
             if (behaviour == nullptr)
                 continue;
-            if (behaviour->GetScriptClass() != lastClass || lastClass == nullptr)
+            const ScriptClass* klass = behaviour->GetScriptClass();
+            if (klass != lastClass || lastClass == nullptr)
             {
-                lastClass = behaviour->GetScriptClass();
-                method = FindMessageMethod(*behaviour, name);
+                lastClass = klass;
+                method = FindMessageMethod(*behaviour, klass, name);
             }
             if (method.IsNull())
                 continue;
@@ -78,7 +93,7 @@ namespace Scripting
         return received;
     }
 
-    bool SendMessageUpwards(GameObject& gameObject, const char* methodName, ScriptingObjectPtr value)
+    bool SendMessageUpwards(GameObject& gameObject, const ScriptMethodLookupCache::Name& methodName, ScriptingObjectPtr value)
     {
         bool received = SendMessage(gameObject, methodName, value);
         Transform* transform = gameObject.FindTransform();
@@ -88,7 +103,7 @@ namespace Scripting
         return received;
     }
 
-    bool BroadcastMessage(GameObject& gameObject, const char* methodName, ScriptingObjectPtr value)
+    bool BroadcastMessage(GameObject& gameObject, const ScriptMethodLookupCache::Name& methodName, ScriptingObjectPtr value)
     {
         bool received = SendMessage(gameObject, methodName, value);
         Transform* transform = gameObject.FindTransform();

@@ -2,6 +2,7 @@
 // Sending a message by name to the script behaviours of a GameObject, of its
 // parents or of its whole subtree. The value goes to handlers that take one
 // parameter. Main thread only.
+#include "Runtime/Mono/MonoScript/ScriptMethodLookupCache.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 
 class GameObject;
@@ -18,4 +19,11 @@ namespace Scripting
     // The GameObject, then every child recursively; children that disappear
     // meanwhile are skipped. The OR of the sends.
     bool BroadcastMessage(GameObject& gameObject, const char* methodName, ScriptingObjectPtr value);
+
+    // The same with the name's length and hash worked out by the caller
+    // (the bindings know the length): once for the whole send, whatever
+    // the number of GameObjects and components it reaches.
+    bool SendMessage(GameObject& gameObject, const ScriptMethodLookupCache::Name& methodName, ScriptingObjectPtr value);
+    bool SendMessageUpwards(GameObject& gameObject, const ScriptMethodLookupCache::Name& methodName, ScriptingObjectPtr value);
+    bool BroadcastMessage(GameObject& gameObject, const ScriptMethodLookupCache::Name& methodName, ScriptingObjectPtr value);
 }

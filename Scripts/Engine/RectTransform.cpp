@@ -9,7 +9,7 @@ namespace TarvoEngine
     {
         static ICall<void(Ref<RectTransform>, Rectf*)> s_Call{ "TarvoEngine.RectTransform::INTERNAL_get_rect(TarvoEngine.Rect&)" };
         Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
-        s_Call(RefTo(this), &rect);
+        s_Call(this, &rect);
         return Rect(rect.x, rect.y, rect.width, rect.height);
     }
 }

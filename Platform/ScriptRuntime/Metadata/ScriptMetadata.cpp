@@ -24,6 +24,7 @@ ScriptClassMetadata::ScriptClassMetadata(const ScriptClass* klass_, ScriptClassK
       enumValues(kMemScriptingNativeRuntime), genericArity(0), genericDefinition(nullptr),
       genericArguments(kMemScriptingNativeRuntime), sharedImplementation(nullptr), fields(kMemScriptingNativeRuntime),
       methods(kMemScriptingNativeRuntime), nestedTypes(kMemScriptingNativeRuntime),
-      customAttributes(kMemScriptingNativeRuntime), unregisteredReferenceOffsets(kMemScriptingNativeRuntime), defaultConstructor(nullptr), systemType(kNoScriptHandle), systemTypeObject(nullptr)
+      customAttributes(kMemScriptingNativeRuntime), unregisteredReferenceOffsets(kMemScriptingNativeRuntime), defaultConstructor(nullptr), systemType(kNoScriptHandle), systemTypeObject(nullptr),
+      engineTypeStamp(0), engineType(nullptr)
 {
 }

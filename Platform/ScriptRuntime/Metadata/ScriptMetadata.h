@@ -9,6 +9,7 @@
 #include "Platform/ScriptRuntime/ScriptHandles.h"
 
 class ScriptImage;
+struct TypeRecord;
 
 // ECMA-335 TypeAttributes the runtime records.
 enum ScriptTypeAttributes : uint32_t
@@ -214,6 +215,11 @@ struct ScriptClassMetadata
     // The same object, read without the handle table's lock: the strong
     // handle keeps it for the runtime's life and the heap never moves it.
     mutable std::atomic<ScriptObject*> systemTypeObject;
+    // The engine type that stands for the class (null: none), kept by the
+    // engine beside the stamp of the maps it came from, so that every typed
+    // component query reads it instead of looking it up; stamp 0: not kept.
+    mutable std::atomic<uint64_t> engineTypeStamp;
+    mutable std::atomic<const TypeRecord*> engineType;
 };
 
 // The metadata of a class; null for a class nobody registered.

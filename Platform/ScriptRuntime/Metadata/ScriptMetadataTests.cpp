@@ -121,6 +121,33 @@ TEST_F(ScriptMetadataTest, SubclassTestCountsInterfacesOnlyWhenAsked)
     }
 }
 
+// The test made once for many classes (component searches) answers as
+// IsSubclassOf without interfaces, also where a hierarchy is deeper than the
+// ancestor display, for arrays and for interfaces.
+TEST_F(ScriptMetadataTest, ARepeatedSubclassTestAnswersAsIsSubclassOf)
+{
+    // Ten levels below Unit: the lower ones have no display.
+    std::vector<const ScriptClass*> deep{ Unit::StaticClass() };
+    for (int i = 0; i < 10; ++i)
+        deep.push_back(NewScriptClass("Deep", "Game", "", deep.back(), 0));
+    std::vector<const ScriptClass*> classes = deep;
+    for (const ScriptClass* klass : { Turret::StaticClass(), ScriptObject::StaticClass(), IDamageable::StaticClass(), Waypoint::StaticClass(),
+             GetValueTypeClass(), Unit::StaticClass()->GetArrayClass(), Turret::StaticClass()->GetArrayClass(), deep.back()->GetArrayClass() })
+        classes.push_back(klass);
+    for (const ScriptClass* other : classes)
+    {
+        const ScriptSubclassTest test(other);
+        for (const ScriptClass* klass : classes)
+            EXPECT_EQ(klass->IsSubclassOf(other, false), test.Matches(klass)) << klass->name << " / " << other->name;
+    }
+    // Either side past the display.
+    EXPECT_TRUE(ScriptSubclassTest(deep[9]).Matches(deep[10]));
+    EXPECT_TRUE(ScriptSubclassTest(deep[2]).Matches(deep[10]));
+    EXPECT_FALSE(ScriptSubclassTest(deep[10]).Matches(deep[9]));
+    EXPECT_TRUE(ScriptSubclassTest(Unit::StaticClass()->GetArrayClass()).Matches(Turret::StaticClass()->GetArrayClass())) << "array covariance";
+    EXPECT_FALSE(ScriptSubclassTest(nullptr).Matches(Unit::StaticClass()));
+}
+
 TEST_F(ScriptMetadataTest, KindsFlagsTypeCodesAndSizes)
 {
     struct Case

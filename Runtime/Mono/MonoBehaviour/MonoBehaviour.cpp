@@ -77,11 +77,6 @@ ScriptingMethod MonoBehaviour::GetMethod(int32_t slot) const
     return m_Methods != nullptr && slot >= 0 && size_t(slot) < m_Methods->size() ? (*m_Methods)[size_t(slot)] : ScriptingMethod();
 }
 
-ScriptingObjectPtr MonoBehaviour::GetInstance() const
-{
-    return GetScriptingObjectHandle().GetTarget();
-}
-
 bool MonoBehaviour::HasActiveGameObject() const
 {
     return GetGameObject() != nullptr && GetGameObject()->IsActive();

@@ -87,8 +87,9 @@ public:
     core::string GetScriptFullClassName() const;
     // The cache's order; 0 without a cache.
     int32_t GetExecutionOrder() const;
-    // The script object, read through the handle.
-    ScriptingObjectPtr GetInstance() const;
+    // The script object, read through the handle. Inline: a message sent
+    // asks it of every behaviour it passes.
+    ScriptingObjectPtr GetInstance() const { return GetScriptingObjectHandle().GetTarget(); }
     bool IsScriptableObjectScript() const;
     bool IsDestroying() const { return m_IsDestroying; }
     bool DidAwake() const { return m_DidAwake; }

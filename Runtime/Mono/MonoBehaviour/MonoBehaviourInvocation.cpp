@@ -117,23 +117,15 @@ bool MonoBehaviour::CallMethodOn(ScriptingObjectPtr instance, ScriptingMethod me
     return false;
 }
 
-ScriptingObjectPtr MonoBehaviour::InvokeMethodWithArgument(ScriptingMethod method, ScriptingObjectPtr argument, ScriptingObjectPtr* exception)
+namespace
 {
-    *exception = nullptr;
-    if (method.IsNull())
-        return nullptr;
-    const int32_t parameterCount = Scripting::GetMethodParamCount(method.method);
-    if (parameterCount == 0)
-    {
-        // Most messages: the argument is dropped, so no argument record is
-        // built and the runtime is called directly.
-        ScriptObject* thrown = nullptr;
-        ScriptObject* result = ScriptRuntime::InvokeMethod(method.method, GetInstance(), nullptr, &thrown);
-        *exception = ToScriptingObject(thrown);
-        return thrown == nullptr ? ToScriptingObject(result) : nullptr;
-    }
-    ScriptInvocation invocation(GetInstance(), method.method);
-    invocation.contextInstanceID = GetInstanceID();
+// A method with parameters, out of line: its argument records need a large
+// stack frame that the parameterless calls (most messages) then do not pay.
+[[gnu::noinline]] ScriptingObjectPtr InvokeWithParameters(
+    const MonoBehaviour& behaviour, ScriptingMethod method, int32_t parameterCount, ScriptingObjectPtr argument, ScriptingObjectPtr* exception)
+{
+    ScriptInvocation invocation(behaviour.GetInstance(), method.method);
+    invocation.contextInstanceID = behaviour.GetInstanceID();
     invocation.logException = false;
     const char* name = Scripting::GetMethodName(method.method);
     if (argument == nullptr || parameterCount > 1)
@@ -141,7 +133,8 @@ ScriptingObjectPtr MonoBehaviour::InvokeMethodWithArgument(ScriptingMethod metho
         const core::string problem = argument == nullptr
             ? Format("Calling function %s with no parameters but the function requires %d.", name, parameterCount)
             : Format("Calling function %s with 1 parameter but the function requires %d.", name, parameterCount);
-        ErrorString((Format("Failed to call function %s of class %s\n", name, GetScriptClassName().c_str()) + problem).c_str(), GetInstanceID());
+        ErrorString((Format("Failed to call function %s of class %s\n", name, behaviour.GetScriptClassName().c_str()) + problem).c_str(),
+            behaviour.GetInstanceID());
         return nullptr;
     }
     if (AddFittingArgument(invocation, Scripting::GetMethodParamType(method.method, 0), argument))
@@ -149,12 +142,29 @@ ScriptingObjectPtr MonoBehaviour::InvokeMethodWithArgument(ScriptingMethod metho
     // No engine rule fits: the script side finds the member and converts
     // the argument by its own rules.
     ScriptInvocation member(GetEngineScriptClasses().Method(kEngineScript_SetupCoroutine_InvokeMember));
-    member.contextInstanceID = GetInstanceID();
+    member.contextInstanceID = behaviour.GetInstanceID();
     member.logException = false;
-    member.AddObject(GetInstance());
+    member.AddObject(behaviour.GetInstance());
     member.AddStringObject(Scripting::NewString(name));
     member.AddObject(argument);
     return member.Invoke(exception);
+}
+}
+
+ScriptingObjectPtr MonoBehaviour::InvokeMethodWithArgument(ScriptingMethod method, ScriptingObjectPtr argument, ScriptingObjectPtr* exception)
+{
+    *exception = nullptr;
+    if (method.IsNull())
+        return nullptr;
+    const int32_t parameterCount = method.method->GetParameterCount();
+    if (parameterCount != 0)
+        return InvokeWithParameters(*this, method, parameterCount, argument, exception);
+    // Most messages: the argument is dropped, so no argument record is
+    // built and the runtime is called directly.
+    ScriptObject* thrown = nullptr;
+    ScriptObject* result = ScriptRuntime::InvokeMethod(method.method, GetInstance(), nullptr, &thrown);
+    *exception = ToScriptingObject(thrown);
+    return thrown == nullptr ? ToScriptingObject(result) : nullptr;
 }
 
 Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethod method, ScriptingObjectPtr argument)

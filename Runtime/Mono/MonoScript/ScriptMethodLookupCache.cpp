@@ -1,8 +1,10 @@
 #include "Runtime/Mono/MonoScript/ScriptMethodLookupCache.h"
-#include <sparsehash/dense_hash_map>
+// Inline: a message name is hashed on every send, and the library's call
+// costs as much as hashing a short name.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 #include <cstring>
-#include "Runtime/Core/Containers/HashTableAllocator.h"
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
@@ -29,16 +31,7 @@ struct LookupKeyHash
     }
 };
 
-struct LookupResult
-{
-    LookupResult() : name(kMemScriptManager) {}
-
-    core::string name;
-    ScriptingMethod method;
-};
-
 const LookupKey kEmptyKey = { nullptr, 0 };
-const LookupKey kDeletedKey = { nullptr, 1 };
 
 ScriptMethodLookupCache* s_Cache = nullptr;
 
@@ -79,21 +72,74 @@ ScriptingMethod LookUp(const ScriptClass* klass, const char* name)
 }
 }
 
+// The open table itself: a power-of-two count of entries, probed
+// quadratically (steps 1, 2, 3, ... from the key's bucket, which visits every
+// bucket), grown to twice its size before an insert would make it more than
+// half full. Written out rather than a general map: every message sent looks
+// up each receiving class here, and the hit is a few loads and compares.
 struct ScriptMethodLookupCache::Table
 {
-    typedef google::dense_hash_map<LookupKey, LookupResult, LookupKeyHash, std::equal_to<LookupKey>,
-        HashTableAllocator<std::pair<const LookupKey, LookupResult>, kMemScriptManager> > Map;
-
-    // The table's default size: 32 buckets.
-    Table()
+    struct Entry
     {
-        map.set_empty_key(kEmptyKey);
-        map.set_deleted_key(kDeletedKey);
-        // Grows past half full, shrinks below a fifth.
-        map.set_resizing_parameters(0.2f, 0.5f);
+        // {null, 0}: empty. Nothing is ever erased, so no entry holds the
+        // deleted key {null, 1}.
+        LookupKey key;
+        ScriptingMethod method;
+        // The name looked up (its own copy), so that two names of one hash
+        // never answer each other.
+        char* name;
+        size_t nameLength;
+    };
+
+    static constexpr size_t kStartBuckets = 32;
+
+    Table() : entries(kMemScriptManager) { entries.resize_initialized(kStartBuckets, Entry{ kEmptyKey, ScriptingMethod(), nullptr, 0 }); }
+    ~Table()
+    {
+        for (Entry& entry : entries)
+            FreeWithLabel(entry.name, kMemScriptManager);
+    }
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // The entry of the key, or the empty entry where it would go.
+    Entry& Probe(const LookupKey& key)
+    {
+        const size_t mask = entries.size() - 1;
+        size_t bucket = LookupKeyHash()(key) & mask;
+        for (size_t step = 1;; ++step)
+        {
+            Entry& entry = entries[bucket];
+            if (entry.key == key || entry.key == kEmptyKey)
+                return entry;
+            bucket = (bucket + step) & mask;
+        }
     }
 
-    Map map;
+    void Insert(const LookupKey& key, const char* name, size_t nameLength, ScriptingMethod method)
+    {
+        if (2 * (count + 1) > entries.size())
+            Grow();
+        Entry& entry = Probe(key);
+        char* copy = static_cast<char*>(MallocWithLabel(nameLength + 1, 1, kMemScriptManager));
+        memcpy(copy, name, nameLength);
+        copy[nameLength] = '\0';
+        entry = Entry{ key, method, copy, nameLength };
+        ++count;
+    }
+
+    void Grow()
+    {
+        const dynamic_array<Entry> old(entries);
+        entries.clear();
+        entries.resize_initialized(2 * old.size(), Entry{ kEmptyKey, ScriptingMethod(), nullptr, 0 });
+        for (const Entry& entry : old)
+            if (!(entry.key == kEmptyKey))
+                Probe(entry.key) = entry;
+    }
+
+    dynamic_array<Entry> entries;
+    size_t count = 0;
 };
 
 ScriptMethodLookupCache::ScriptMethodLookupCache() : m_Table(NewWithLabel<Table>(kMemScriptManager)) {}
@@ -108,8 +154,10 @@ uint32_t ScriptMethodLookupCache::HashName(const char* name)
     return Name(name).hash;
 }
 
-ScriptMethodLookupCache::Name::Name(const char* text_)
-    : text(text_), length(text_ != nullptr ? strlen(text_) : 0), hash(text_ != nullptr ? XXH32(text_, length, kNameHashSeed) : 0)
+ScriptMethodLookupCache::Name::Name(const char* text_) : Name(text_, text_ != nullptr ? strlen(text_) : 0) {}
+
+ScriptMethodLookupCache::Name::Name(const char* text_, size_t length_)
+    : text(text_), length(length_), hash(text_ != nullptr ? XXH32(text_, length_, kNameHashSeed) : 0)
 {
 }
 
@@ -123,18 +171,19 @@ ScriptingMethod ScriptMethodLookupCache::FindMethod(const ScriptClass* klass, co
     if (klass == nullptr || name.text == nullptr)
         return ScriptingMethod();
     const LookupKey key = { klass, name.hash };
-    Table::Map::const_iterator found = m_Table->map.find(key);
-    if (found != m_Table->map.end())
-    {
-        const core::string& kept = found->second.name;
-        const bool same = kept.size() == name.length && LookupNamesEqual(kept.c_str(), name.text, name.length);
-        return same ? found->second.method : LookUp(klass, name.text);
-    }
-    LookupResult result;
-    result.name = name.text;
-    result.method = LookUp(klass, name.text);
-    m_Table->map.insert(std::make_pair(key, result));
-    return result.method;
+    const Table::Entry& found = m_Table->Probe(key);
+    if (__builtin_expect(found.key == kEmptyKey, 0))
+        return LookUpAndKeep(klass, name);
+    if (found.nameLength == name.length && LookupNamesEqual(found.name, name.text, name.length))
+        return found.method;
+    return LookUp(klass, name.text);
+}
+
+ScriptingMethod ScriptMethodLookupCache::LookUpAndKeep(const ScriptClass* klass, const Name& name)
+{
+    const ScriptingMethod method = LookUp(klass, name.text);
+    m_Table->Insert(LookupKey{ klass, name.hash }, name.text, name.length, method);
+    return method;
 }
 
 void ScriptMethodLookupCache::Clear()
@@ -147,12 +196,12 @@ void ScriptMethodLookupCache::Clear()
 
 size_t ScriptMethodLookupCache::GetEntryCount() const
 {
-    return m_Table->map.size();
+    return m_Table->count;
 }
 
 size_t ScriptMethodLookupCache::GetBucketCount() const
 {
-    return m_Table->map.bucket_count();
+    return m_Table->entries.size();
 }
 
 ScriptMethodLookupCache* GetScriptMethodLookupCache()

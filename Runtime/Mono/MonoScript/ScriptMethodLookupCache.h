@@ -17,6 +17,9 @@ public:
     struct Name
     {
         explicit Name(const char* text);
+        // text holds length bytes and its terminator (a caller that knows
+        // the length saves counting it).
+        Name(const char* text, size_t length);
 
         const char* text;
         size_t length;
@@ -45,6 +48,10 @@ public:
 
 private:
     struct Table;
+
+    // The miss, out of line: a hit then needs no stack frame.
+    [[gnu::noinline]] ScriptingMethod LookUpAndKeep(const ScriptClass* klass, const Name& name);
+
     Table* m_Table;
 };
 

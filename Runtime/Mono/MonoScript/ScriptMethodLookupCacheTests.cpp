@@ -55,6 +55,26 @@ namespace
         EXPECT_EQ(32u, cache.GetBucketCount());
     }
 
+    // Each growth moves every entry: afterwards each is found where the
+    // probe looks, so asking again adds none, and hits keep their answers.
+    TEST(ScriptMethodLookupCache, EntriesAreFoundAgainAfterEachGrowth)
+    {
+        EnsureCallerRegistered();
+        ScriptMethodLookupCache cache;
+        ASSERT_FALSE(cache.FindMethod(Caller::StaticClass(), kCollidingA).IsNull());
+        for (int i = 0; i < 200; ++i)
+            cache.FindMethod(Caller::StaticClass(), ("Grown" + std::to_string(i)).c_str());
+        ASSERT_FALSE(cache.FindMethod(Caller::StaticClass(), kCollidingB).IsNull());
+        const size_t entries = cache.GetEntryCount();
+        EXPECT_EQ(201u, entries) << "the second name of one hash is looked up without the cache";
+        EXPECT_EQ(512u, cache.GetBucketCount());
+        for (int i = 0; i < 200; ++i)
+            EXPECT_TRUE(cache.FindMethod(Caller::StaticClass(), ("Grown" + std::to_string(i)).c_str()).IsNull());
+        EXPECT_STREQ(kCollidingA, Scripting::GetMethodName(cache.FindMethod(Caller::StaticClass(), kCollidingA).method));
+        EXPECT_STREQ(kCollidingB, Scripting::GetMethodName(cache.FindMethod(Caller::StaticClass(), kCollidingB).method));
+        EXPECT_EQ(entries, cache.GetEntryCount()) << "every entry was found, none added again";
+    }
+
     TEST(ScriptMethodLookupCache, NamesOfOneHashFindTheirOwnMethods)
     {
         EnsureCallerRegistered();

@@ -16,7 +16,7 @@ namespace Bindings
         const size_t length = static_cast<size_t>(text->GetLength());
         if (length > kShortUnits)
         {
-            m_Long = ToUTF8(string);
+            m_Long.emplace(ToUTF8(string));
             return;
         }
         // Names are nearly always ASCII: one byte per unit, no encoder.
@@ -31,6 +31,7 @@ namespace Bindings
             byteCount += ascii;
         }
         m_Short[byteCount] = '\0';
+        m_ShortSize = byteCount;
     }
 
     ScriptObject* AnswerComponentFastPath(ScriptObject* self, GameObject* gameObject, ScriptObject* type, intptr_t secondWord)

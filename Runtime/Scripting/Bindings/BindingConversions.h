@@ -4,6 +4,7 @@
 // null or dead wrapper that must be alive), engine objects to wrappers,
 // script strings to UTF-8 and back.
 #include <cstdint>
+#include <optional>
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -43,13 +44,17 @@ namespace Bindings
         NameUTF8(const NameUTF8&) = delete;
         NameUTF8& operator=(const NameUTF8&) = delete;
 
-        const char* c_str() const { return m_Long.empty() ? m_Short : m_Long.c_str(); }
+        const char* c_str() const { return m_Long.has_value() ? m_Long->c_str() : m_Short; }
+        // In bytes, without the terminator.
+        size_t size() const { return m_Long.has_value() ? m_Long->size() : m_ShortSize; }
 
     private:
         static constexpr size_t kShortUnits = 63;
         // Four bytes for every unit and the terminator.
         char m_Short[kShortUnits * 4 + 1];
-        core::string m_Long;
+        size_t m_ShortSize = 0;
+        // Made only for a long name: a short one costs no string.
+        std::optional<core::string> m_Long;
     };
 
     // The generic component getter: the caller passes the address of its

@@ -1,6 +1,6 @@
 // The message-name conversion gives the same UTF-8 as the general one on
 // each of its paths: ASCII, text that turns non-ASCII part way, the longest
-// name its buffer takes, and longer text.
+// name its buffer takes, and longer text; with the length it gives.
 #include <gtest/gtest.h>
 #include <string>
 #include "Platform/ScriptRuntime/ScriptString.h"
@@ -19,6 +19,9 @@ TEST(BindingConversions, NameUTF8MatchesTheGeneralConversionOnEveryPath)
         ASSERT_FALSE(string.IsNull()) << text;
         EXPECT_EQ(std::string(Bindings::ToUTF8(string.GetObject()).c_str()), std::string(Bindings::NameUTF8(string.GetObject()).c_str())) << text;
         EXPECT_EQ(text, std::string(Bindings::NameUTF8(string.GetObject()).c_str()));
+        const Bindings::NameUTF8 name(string.GetObject());
+        EXPECT_EQ(text, std::string(name.c_str(), name.size())) << "the length sends hash with";
     }
     EXPECT_STREQ("", Bindings::NameUTF8(nullptr).c_str());
+    EXPECT_EQ(0u, Bindings::NameUTF8(nullptr).size());
 }

@@ -56,11 +56,14 @@ namespace
     }
 
     // The messages: nothing without a GameObject; options and result unused.
-    template<bool (*Send)(GameObject&, const char*, ScriptingObjectPtr)>
+    template<bool (*Send)(GameObject&, const ScriptMethodLookupCache::Name&, ScriptingObjectPtr)>
     void SendThroughGameObject(ScriptObject* self, ScriptObject* methodName, ScriptObject* value, int32_t)
     {
         if (GameObject* gameObject = GameObjectOf(self))
-            Send(*gameObject, NameUTF8(methodName).c_str(), ToScriptingObject(value));
+        {
+            const NameUTF8 name(methodName);
+            Send(*gameObject, ScriptMethodLookupCache::Name(name.c_str(), name.size()), ToScriptingObject(value));
+        }
     }
 }
 

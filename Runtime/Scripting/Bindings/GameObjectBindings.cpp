@@ -155,13 +155,15 @@ namespace
     void SendMessage(ScriptObject* self, ScriptObject* methodName, ScriptObject* value, int32_t)
     {
         GameObject* gameObject = Self(self);
-        Scripting::SendMessage(*gameObject, NameUTF8(methodName).c_str(), ToScriptingObject(value));
+        const NameUTF8 name(methodName);
+        Scripting::SendMessage(*gameObject, ScriptMethodLookupCache::Name(name.c_str(), name.size()), ToScriptingObject(value));
     }
 
     void BroadcastMessage(ScriptObject* self, ScriptObject* methodName, ScriptObject* value, int32_t)
     {
         GameObject* gameObject = Self(self);
-        Scripting::BroadcastMessage(*gameObject, NameUTF8(methodName).c_str(), ToScriptingObject(value));
+        const NameUTF8 name(methodName);
+        Scripting::BroadcastMessage(*gameObject, ScriptMethodLookupCache::Name(name.c_str(), name.size()), ToScriptingObject(value));
     }
 
     ScriptObject* AddComponentWithType(ScriptObject* self, ScriptObject* type) { return ToScriptObject(ScriptAddComponent(*Self(self), ToScriptingObject(type))); }

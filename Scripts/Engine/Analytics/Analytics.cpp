@@ -95,13 +95,13 @@ namespace TarvoEngine::Analytics
     void CustomEventData::InternalCreate(const Ref<String>& name)
     {
         static ICall<void(Ref<CustomEventData>, Ref<String>)> s_Call{ "TarvoEngine.Analytics.CustomEventData::InternalCreate(System.String)" };
-        s_Call(RefTo(this), name);
+        s_Call(this, name);
     }
 
     void CustomEventData::InternalDestroy()
     {
         static ICall<void(Ref<CustomEventData>)> s_Call{ "TarvoEngine.Analytics.CustomEventData::InternalDestroy()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
 #define TARVO_CUSTOM_EVENT_ADD(Name, Type, ScriptType)                                                                                \
@@ -109,13 +109,13 @@ namespace TarvoEngine::Analytics
     {                                                                                                                                 \
         static ICall<bool(Ref<CustomEventData>, Ref<String>, Type)> s_Call{ "TarvoEngine.Analytics.CustomEventData::" #Name            \
                                                                             "(System.String," ScriptType ")" };                       \
-        return s_Call(RefTo(this), key, value);                                                                                       \
+        return s_Call(this, key, value);                                                                                       \
     }
 
     bool CustomEventData::AddString(const Ref<String>& key, const Ref<String>& value)
     {
         static ICall<bool(Ref<CustomEventData>, Ref<String>, Ref<String>)> s_Call{ "TarvoEngine.Analytics.CustomEventData::AddString(System.String,System.String)" };
-        return s_Call(RefTo(this), key, value);
+        return s_Call(this, key, value);
     }
 
     TARVO_CUSTOM_EVENT_ADD(AddBool, bool, "System.Boolean")
@@ -134,27 +134,27 @@ namespace TarvoEngine::Analytics
     void TarvoAnalyticsHandler::InternalCreate()
     {
         static ICall<void(Ref<TarvoAnalyticsHandler>)> s_Call{ "TarvoEngine.Analytics.TarvoAnalyticsHandler::InternalCreate()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     void TarvoAnalyticsHandler::InternalDestroy()
     {
         static ICall<void(Ref<TarvoAnalyticsHandler>)> s_Call{ "TarvoEngine.Analytics.TarvoAnalyticsHandler::InternalDestroy()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     int32_t TarvoAnalyticsHandler::SendCustomEventName(const Ref<String>& customEventName)
     {
         static ICall<int32_t(Ref<TarvoAnalyticsHandler>, Ref<String>)> s_Call{
             "TarvoEngine.Analytics.TarvoAnalyticsHandler::SendCustomEventName(System.String)" };
-        return s_Call(RefTo(this), customEventName);
+        return s_Call(this, customEventName);
     }
 
     int32_t TarvoAnalyticsHandler::SendCustomEvent(const Ref<CustomEventData>& eventData)
     {
         static ICall<int32_t(Ref<TarvoAnalyticsHandler>, Ref<CustomEventData>)> s_Call{
             "TarvoEngine.Analytics.TarvoAnalyticsHandler::SendCustomEvent(TarvoEngine.Analytics.CustomEventData)" };
-        return s_Call(RefTo(this), eventData);
+        return s_Call(this, eventData);
     }
 
     int32_t Analytics::CustomEvent(const Ref<String>& customEventName, const Ref<EventParameters>& eventData)

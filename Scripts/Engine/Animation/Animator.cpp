@@ -8,31 +8,31 @@ namespace TarvoEngine
     void Animator::SetTrigger(const Ref<String>& name)
     {
         static ICall<void(Ref<Animator>, Ref<String>)> s_Call{ "TarvoEngine.Animator::SetTriggerString(System.String)" };
-        s_Call(RefTo(this), name);
+        s_Call(this, name);
     }
 
     void Animator::SetTrigger(int32_t id)
     {
         static ICall<void(Ref<Animator>, int32_t)> s_Call{ "TarvoEngine.Animator::SetTriggerID(System.Int32)" };
-        s_Call(RefTo(this), id);
+        s_Call(this, id);
     }
 
     void Animator::SetBool(int32_t id, bool value)
     {
         static ICall<void(Ref<Animator>, int32_t, bool)> s_Call{ "TarvoEngine.Animator::SetBoolID(System.Int32,System.Boolean)" };
-        s_Call(RefTo(this), id, value);
+        s_Call(this, id, value);
     }
 
     void Animator::SetBool(const Ref<String>& name, bool value)
     {
         static ICall<void(Ref<Animator>, Ref<String>, bool)> s_Call{ "TarvoEngine.Animator::SetBoolString(System.String,System.Boolean)" };
-        s_Call(RefTo(this), name, value);
+        s_Call(this, name, value);
     }
 
     void Animator::SetFloat(const Ref<String>& name, float value)
     {
         static ICall<void(Ref<Animator>, Ref<String>, float)> s_Call{ "TarvoEngine.Animator::SetFloatString(System.String,System.Single)" };
-        s_Call(RefTo(this), name, value);
+        s_Call(this, name, value);
     }
 
     int32_t Animator::StringToHash(const Ref<String>& name)
@@ -51,7 +51,7 @@ namespace TarvoEngine
         static ICall<void(Ref<Animation>, Ref<String>, float, int32_t)> s_Call{
             "TarvoEngine.Animation::CrossFade(System.String,System.Single,TarvoEngine.PlayMode)"
         };
-        s_Call(RefTo(this), clipName, fadeLength, static_cast<int32_t>(mode));
+        s_Call(this, clipName, fadeLength, static_cast<int32_t>(mode));
     }
 }
 

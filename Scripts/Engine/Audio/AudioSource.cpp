@@ -9,31 +9,31 @@ namespace TarvoEngine
     void AudioSource::Play()
     {
         static ICall<void(Ref<AudioSource>, uint64_t)> s_Call{ "TarvoEngine.AudioSource::Play(System.UInt64)" };
-        s_Call(RefTo(this), 0);
+        s_Call(this, 0);
     }
 
     bool AudioSource::get_isPlaying()
     {
         static ICall<bool(Ref<AudioSource>)> s_Call{ "TarvoEngine.AudioSource::get_isPlaying()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void AudioSource::set_clip(const Ref<AudioClip>& value)
     {
         static ICall<void(Ref<AudioSource>, Ref<AudioClip>)> s_Call{ "TarvoEngine.AudioSource::set_clip(TarvoEngine.AudioClip)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     void AudioSource::set_pitch(float value)
     {
         static ICall<void(Ref<AudioSource>, float)> s_Call{ "TarvoEngine.AudioSource::set_pitch(System.Single)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     void AudioSource::PlayOneShot(const Ref<AudioClip>& clip)
     {
         static ICall<void(Ref<AudioSource>, Ref<AudioClip>, float)> s_Call{ "TarvoEngine.AudioSource::PlayOneShot(TarvoEngine.AudioClip,System.Single)" };
-        s_Call(RefTo(this), clip, 1.0f);
+        s_Call(this, clip, 1.0f);
     }
 
     void AudioSource::PlayClipAtPoint(const Ref<AudioClip>& clip, Vector3 position)

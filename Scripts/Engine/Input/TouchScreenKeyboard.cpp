@@ -50,7 +50,7 @@ namespace TarvoEngine
         static ICall<void(Ref<TouchScreenKeyboard>, KeyboardArguments*, Ref<String>, Ref<String>)> s_Call{
             "TarvoEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper(TarvoEngine.TouchScreenKeyboard_InternalConstructorHelperArguments&,"
             "System.String,System.String)" };
-        s_Call(RefTo(this), reinterpret_cast<KeyboardArguments*>(arguments), text, textPlaceholder);
+        s_Call(this, reinterpret_cast<KeyboardArguments*>(arguments), text, textPlaceholder);
     }
 
     void TouchScreenKeyboard::Finalize()
@@ -70,7 +70,7 @@ namespace TarvoEngine
     void TouchScreenKeyboard::Destroy()
     {
         static ICall<void(Ref<TouchScreenKeyboard>)> s_Call{ "TarvoEngine.TouchScreenKeyboard::Destroy()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(const Ref<String>& text, TouchScreenKeyboardType keyboardType, bool autocorrection, bool multiline,
@@ -98,37 +98,37 @@ namespace TarvoEngine
     Ref<String> TouchScreenKeyboard::get_text()
     {
         static ICall<Ref<String>(Ref<TouchScreenKeyboard>)> s_Call{ "TarvoEngine.TouchScreenKeyboard::get_text()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void TouchScreenKeyboard::set_text(const Ref<String>& text)
     {
         static ICall<void(Ref<TouchScreenKeyboard>, Ref<String>)> s_Call{ "TarvoEngine.TouchScreenKeyboard::set_text(System.String)" };
-        s_Call(RefTo(this), text);
+        s_Call(this, text);
     }
 
     bool TouchScreenKeyboard::get_active()
     {
         static ICall<StateCall> s_Call{ "TarvoEngine.TouchScreenKeyboard::get_active()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void TouchScreenKeyboard::set_active(bool active)
     {
         static ICall<void(Ref<TouchScreenKeyboard>, bool)> s_Call{ "TarvoEngine.TouchScreenKeyboard::set_active(System.Boolean)" };
-        s_Call(RefTo(this), active);
+        s_Call(this, active);
     }
 
     bool TouchScreenKeyboard::get_done()
     {
         static ICall<StateCall> s_Call{ "TarvoEngine.TouchScreenKeyboard::get_done()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     bool TouchScreenKeyboard::get_wasCanceled()
     {
         static ICall<StateCall> s_Call{ "TarvoEngine.TouchScreenKeyboard::get_wasCanceled()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void TouchScreenKeyboard::set_hideInput(bool hidden)
@@ -148,7 +148,7 @@ namespace TarvoEngine
         static ICall<void(Ref<TouchScreenKeyboard>, int32_t*, int32_t*)> s_Call{
             "TarvoEngine.TouchScreenKeyboard::GetSelectionInternal(System.Int32&,System.Int32&)" };
         RangeInt range;
-        s_Call(RefTo(this), &range.start, &range.length);
+        s_Call(this, &range.start, &range.length);
         return range;
     }
 }

@@ -21,43 +21,43 @@ namespace TarvoEngine
     void Mesh::Ctor()
     {
         static ICall<void(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::Internal_Create(TarvoEngine.Mesh)" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     void Mesh::Clear(bool keepVertexLayout)
     {
         static ICall<void(Ref<Mesh>, bool)> s_Call{ "TarvoEngine.Mesh::Clear(System.Boolean)" };
-        s_Call(RefTo(this), keepVertexLayout);
+        s_Call(this, keepVertexLayout);
     }
 
     void Mesh::MarkDynamic()
     {
         static ICall<void(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::MarkDynamic()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     void Mesh::RecalculateBounds()
     {
         static ICall<void(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::RecalculateBounds()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     void Mesh::RecalculateNormals()
     {
         static ICall<void(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::RecalculateNormals()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     int32_t Mesh::get_subMeshCount()
     {
         static ICall<int32_t(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::get_subMeshCount()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Mesh::set_subMeshCount(int32_t value)
     {
         static ICall<void(Ref<Mesh>, int32_t)> s_Call{ "TarvoEngine.Mesh::set_subMeshCount(System.Int32)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     void Mesh::set_triangles(const Ref<Array<int32_t>>& triangles)
@@ -99,49 +99,49 @@ namespace TarvoEngine
     {
         static ICall<bool(Ref<Mesh>, int32_t, Ref<ArrayBase>, int32_t, bool)> s_Call{
             "TarvoEngine.Mesh::SetTrianglesImpl(System.Int32,System.Array,System.Int32,System.Boolean)" };
-        return s_Call(RefTo(this), submesh, triangles, arraySize, calculateBounds);
+        return s_Call(this, submesh, triangles, arraySize, calculateBounds);
     }
 
     Ref<Array<int32_t>> Mesh::GetIndicesImpl(int32_t submesh)
     {
         static ICall<Ref<Array<int32_t>>(Ref<Mesh>, int32_t)> s_Call{ "TarvoEngine.Mesh::GetIndicesImpl(System.Int32)" };
-        return s_Call(RefTo(this), submesh);
+        return s_Call(this, submesh);
     }
 
     void Mesh::PrintErrorCantAccessMeshForIndices()
     {
         static ICall<void(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::PrintErrorCantAccessMeshForIndices()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     void Mesh::PrintErrorBadSubmeshIndexTriangles()
     {
         static ICall<void(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::PrintErrorBadSubmeshIndexTriangles()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     void Mesh::PrintErrorBadSubmeshIndexIndices()
     {
         static ICall<void(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::PrintErrorBadSubmeshIndexIndices()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     Ref<Mesh> MeshFilter::get_mesh()
     {
         static ICall<Ref<Mesh>(Ref<MeshFilter>)> s_Call{ "TarvoEngine.MeshFilter::get_mesh()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     Ref<Mesh> MeshFilter::get_sharedMesh()
     {
         static ICall<Ref<Mesh>(Ref<MeshFilter>)> s_Call{ "TarvoEngine.MeshFilter::get_sharedMesh()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void MeshFilter::set_sharedMesh(const Ref<Mesh>& mesh)
     {
         static ICall<void(Ref<MeshFilter>, Ref<Mesh>)> s_Call{ "TarvoEngine.MeshFilter::set_sharedMesh(TarvoEngine.Mesh)" };
-        s_Call(RefTo(this), mesh);
+        s_Call(this, mesh);
     }
 
     int32_t Mesh::DefaultComponentCount(InternalShaderChannel channel)
@@ -184,20 +184,20 @@ namespace TarvoEngine
     {
         static ICall<void(Ref<Mesh>, int32_t, int32_t, int32_t, Ref<ArrayBase>, int32_t)> s_Call{
             "TarvoEngine.Mesh::SetArrayForChannelImpl(TarvoEngine.Mesh/InternalShaderChannel,TarvoEngine.Mesh/InternalVertexChannelType,System.Int32,System.Array,System.Int32)" };
-        s_Call(RefTo(this), static_cast<int32_t>(channel), static_cast<int32_t>(format), dim, values, arraySize);
+        s_Call(this, static_cast<int32_t>(channel), static_cast<int32_t>(format), dim, values, arraySize);
     }
 
     Ref<ArrayBase> Mesh::GetAllocArrayFromChannelImpl(InternalShaderChannel channel, InternalVertexChannelType format, int32_t dim)
     {
         static ICall<Ref<ArrayBase>(Ref<Mesh>, int32_t, int32_t, int32_t)> s_Call{
             "TarvoEngine.Mesh::GetAllocArrayFromChannelImpl(TarvoEngine.Mesh/InternalShaderChannel,TarvoEngine.Mesh/InternalVertexChannelType,System.Int32)" };
-        return s_Call(RefTo(this), static_cast<int32_t>(channel), static_cast<int32_t>(format), dim);
+        return s_Call(this, static_cast<int32_t>(channel), static_cast<int32_t>(format), dim);
     }
 
     bool Mesh::HasChannel(InternalShaderChannel channel)
     {
         static ICall<bool(Ref<Mesh>, int32_t)> s_Call{ "TarvoEngine.Mesh::HasChannel(TarvoEngine.Mesh/InternalShaderChannel)" };
-        return s_Call(RefTo(this), static_cast<int32_t>(channel));
+        return s_Call(this, static_cast<int32_t>(channel));
     }
 
     Ref<ArrayBase> Mesh::ExtractArrayFromList(const Ref<ScriptObject>& list)
@@ -209,13 +209,13 @@ namespace TarvoEngine
     bool Mesh::get_canAccess()
     {
         static ICall<bool(Ref<Mesh>)> s_Call{ "TarvoEngine.Mesh::get_canAccess()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Mesh::PrintErrorCantAccessMesh(InternalShaderChannel channel)
     {
         static ICall<void(Ref<Mesh>, int32_t)> s_Call{ "TarvoEngine.Mesh::PrintErrorCantAccessMesh(TarvoEngine.Mesh/InternalShaderChannel)" };
-        s_Call(RefTo(this), static_cast<int32_t>(channel));
+        s_Call(this, static_cast<int32_t>(channel));
     }
 }
 

@@ -7,18 +7,18 @@ namespace TarvoEngine
     void AnimationCurve::Init(const Ref<Array<Keyframe>>& keys)
     {
         static ICall<void(Ref<AnimationCurve>, Ref<Array<Keyframe>>)> s_Call{ "TarvoEngine.AnimationCurve::Init(TarvoEngine.Keyframe[])" };
-        s_Call(RefTo(this), keys);
+        s_Call(this, keys);
     }
 
     void AnimationCurve::Cleanup()
     {
         static ICall<void(Ref<AnimationCurve>)> s_Call{ "TarvoEngine.AnimationCurve::Cleanup()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     float AnimationCurve::Evaluate(float time)
     {
         static ICall<float(Ref<AnimationCurve>, float)> s_Call{ "TarvoEngine.AnimationCurve::Evaluate(System.Single)" };
-        return s_Call(RefTo(this), time);
+        return s_Call(this, time);
     }
 }

@@ -7,12 +7,12 @@ namespace TarvoEngine
     void Gradient::Init()
     {
         static ICall<void(Ref<Gradient>)> s_Call{ "TarvoEngine.Gradient::Init()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     void Gradient::Cleanup()
     {
         static ICall<void(Ref<Gradient>)> s_Call{ "TarvoEngine.Gradient::Cleanup()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 }

@@ -7,12 +7,12 @@ namespace TarvoEngine
     void RectOffset::Init()
     {
         static ICall<void(Ref<RectOffset>)> s_Call{ "TarvoEngine.RectOffset::Init()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     void RectOffset::Cleanup()
     {
         static ICall<void(Ref<RectOffset>)> s_Call{ "TarvoEngine.RectOffset::Cleanup()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 }

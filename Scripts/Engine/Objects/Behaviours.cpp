@@ -8,25 +8,25 @@ namespace TarvoEngine
     bool Behaviour::get_enabled()
     {
         static ICall<bool(Ref<Behaviour>)> s_Call{ "TarvoEngine.Behaviour::get_enabled()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Behaviour::set_enabled(bool value)
     {
         static ICall<void(Ref<Behaviour>, bool)> s_Call{ "TarvoEngine.Behaviour::set_enabled(System.Boolean)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     bool Behaviour::get_isActiveAndEnabled()
     {
         static ICall<bool(Ref<Behaviour>)> s_Call{ "TarvoEngine.Behaviour::get_isActiveAndEnabled()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void ScriptableObject::Ctor()
     {
         static ICall<void(Ref<ScriptableObject>)> s_Call{ "TarvoEngine.ScriptableObject::Internal_CreateScriptableObject(TarvoEngine.ScriptableObject)" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     Ref<ScriptableObject> ScriptableObject::CreateInstance(const Ref<String>& className)

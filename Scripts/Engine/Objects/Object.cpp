@@ -62,31 +62,31 @@ namespace TarvoEngine
     Ref<String> Object::ToString()
     {
         static ICall<Ref<String>(Ref<Object>)> s_Call{ "TarvoEngine.Object::ToString()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     Ref<String> Object::get_name()
     {
         static ICall<Ref<String>(Ref<Object>)> s_Call{ "TarvoEngine.Object::get_name()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Object::set_name(const Ref<String>& value)
     {
         static ICall<void(Ref<Object>, Ref<String>)> s_Call{ "TarvoEngine.Object::set_name(System.String)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     HideFlags Object::get_hideFlags()
     {
         static ICall<int32_t(Ref<Object>)> s_Call{ "TarvoEngine.Object::get_hideFlags()" };
-        return static_cast<HideFlags>(s_Call(RefTo(this)));
+        return static_cast<HideFlags>(s_Call(this));
     }
 
     void Object::set_hideFlags(HideFlags value)
     {
         static ICall<void(Ref<Object>, int32_t)> s_Call{ "TarvoEngine.Object::set_hideFlags(TarvoEngine.HideFlags)" };
-        s_Call(RefTo(this), static_cast<int32_t>(value));
+        s_Call(this, static_cast<int32_t>(value));
     }
 
     bool Object::CompareWrappers(const Ref<Object>& lhs, const Ref<Object>& rhs)

@@ -52,13 +52,13 @@ namespace TarvoEngine
     float ParticleSystem::get_startDelay()
     {
         static ICall<float(Ref<ParticleSystem>)> s_Call{ "TarvoEngine.ParticleSystem::get_startDelay()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void ParticleSystem::Emit(int32_t count)
     {
         static ICall<void(Ref<ParticleSystem>, int32_t)> s_Call{ "TarvoEngine.ParticleSystem::INTERNAL_CALL_Emit(TarvoEngine.ParticleSystem,System.Int32)" };
-        s_Call(RefTo(this), count);
+        s_Call(this, count);
     }
 
     bool ParticleSystem::IsAlive(bool withChildren) { return IterateParticleSystems(this, withChildren, &IsAliveVisit); }
@@ -67,19 +67,19 @@ namespace TarvoEngine
     void ParticleEmitter::set_emit(bool value)
     {
         static ICall<void(Ref<ParticleEmitter>, bool)> s_Call{ "TarvoEngine.ParticleEmitter::set_emit(System.Boolean)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     int32_t ParticleEmitter::get_particleCount()
     {
         static ICall<int32_t(Ref<ParticleEmitter>)> s_Call{ "TarvoEngine.ParticleEmitter::get_particleCount()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void ParticleAnimator::set_autodestruct(bool value)
     {
         static ICall<void(Ref<ParticleAnimator>, bool)> s_Call{ "TarvoEngine.ParticleAnimator::set_autodestruct(System.Boolean)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 }
 

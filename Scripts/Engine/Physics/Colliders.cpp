@@ -27,50 +27,50 @@ namespace TarvoEngine
     bool Collider::get_enabled()
     {
         static ICall<bool(Ref<Collider>)> s_Call{ "TarvoEngine.Collider::get_enabled()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Collider::set_enabled(bool value)
     {
         static ICall<void(Ref<Collider>, bool)> s_Call{ "TarvoEngine.Collider::set_enabled(System.Boolean)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     Ref<Rigidbody> Collider::get_attachedRigidbody()
     {
         static ICall<Ref<Rigidbody>(Ref<Collider>)> s_Call{ "TarvoEngine.Collider::get_attachedRigidbody()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     bool Collider::get_isTrigger()
     {
         static ICall<bool(Ref<Collider>)> s_Call{ "TarvoEngine.Collider::get_isTrigger()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Collider::set_isTrigger(bool value)
     {
         static ICall<void(Ref<Collider>, bool)> s_Call{ "TarvoEngine.Collider::set_isTrigger(System.Boolean)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     Ref<PhysicMaterial> Collider::get_sharedMaterial()
     {
         static ICall<Ref<PhysicMaterial>(Ref<Collider>)> s_Call{ "TarvoEngine.Collider::get_sharedMaterial()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Collider::set_sharedMaterial(const Ref<PhysicMaterial>& value)
     {
         static ICall<void(Ref<Collider>, Ref<PhysicMaterial>)> s_Call{ "TarvoEngine.Collider::set_sharedMaterial(TarvoEngine.PhysicMaterial)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     Bounds Collider::get_bounds()
     {
         static ICall<void(Ref<Collider>, AABB*)> s_Call{ "TarvoEngine.Collider::INTERNAL_get_bounds(TarvoEngine.Bounds&)" };
         Bounds bounds;
-        s_Call(RefTo(this), reinterpret_cast<AABB*>(&bounds));
+        s_Call(this, reinterpret_cast<AABB*>(&bounds));
         return bounds;
     }
 
@@ -113,13 +113,13 @@ namespace TarvoEngine
     void SphereCollider::set_radius(float value)
     {
         static ICall<void(Ref<SphereCollider>, float)> s_Call{ "TarvoEngine.SphereCollider::set_radius(System.Single)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     void CapsuleCollider::set_radius(float value)
     {
         static ICall<void(Ref<CapsuleCollider>, float)> s_Call{ "TarvoEngine.CapsuleCollider::set_radius(System.Single)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     CollisionFlags CharacterController::Move(Vector3 motion)
@@ -128,7 +128,7 @@ namespace TarvoEngine
             "TarvoEngine.CharacterController::INTERNAL_CALL_Move(TarvoEngine.CharacterController,TarvoEngine.Vector3&)"
         };
         Vector3f native = ToNative(motion);
-        return CollisionFlags(s_Call(RefTo(this), &native));
+        return CollisionFlags(s_Call(this, &native));
     }
 
     Vector3 CharacterController::get_velocity()
@@ -140,13 +140,13 @@ namespace TarvoEngine
     float CharacterController::get_radius()
     {
         static ICall<float(Ref<CharacterController>)> s_Call{ "TarvoEngine.CharacterController::get_radius()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     float CharacterController::get_height()
     {
         static ICall<float(Ref<CharacterController>)> s_Call{ "TarvoEngine.CharacterController::get_height()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     Vector3 CharacterController::get_center()
@@ -158,12 +158,12 @@ namespace TarvoEngine
     float CharacterController::get_slopeLimit()
     {
         static ICall<float(Ref<CharacterController>)> s_Call{ "TarvoEngine.CharacterController::get_slopeLimit()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     float CharacterController::get_stepOffset()
     {
         static ICall<float(Ref<CharacterController>)> s_Call{ "TarvoEngine.CharacterController::get_stepOffset()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 }

@@ -78,13 +78,13 @@ namespace TarvoEngine
     bool Collider2D::get_isTrigger()
     {
         static ICall<bool(Ref<Collider2D>)> s_Call{ "TarvoEngine.Collider2D::get_isTrigger()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Collider2D::set_isTrigger(bool value)
     {
         static ICall<void(Ref<Collider2D>, bool)> s_Call{ "TarvoEngine.Collider2D::set_isTrigger(System.Boolean)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     Vector2 Collider2D::get_offset()
@@ -102,13 +102,13 @@ namespace TarvoEngine
     Ref<PhysicsMaterial2D> Collider2D::get_sharedMaterial()
     {
         static ICall<Ref<PhysicsMaterial2D>(Ref<Collider2D>)> s_Call{ "TarvoEngine.Collider2D::get_sharedMaterial()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Collider2D::set_sharedMaterial(const Ref<PhysicsMaterial2D>& value)
     {
         static ICall<void(Ref<Collider2D>, Ref<PhysicsMaterial2D>)> s_Call{ "TarvoEngine.Collider2D::set_sharedMaterial(TarvoEngine.PhysicsMaterial2D)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     Vector2 BoxCollider2D::get_size()

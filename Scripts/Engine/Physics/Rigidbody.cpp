@@ -19,7 +19,7 @@ namespace TarvoEngine
     {
         static ICall<RigidbodyVectorCall> s_Call{ "TarvoEngine.Rigidbody::INTERNAL_get_velocity(TarvoEngine.Vector3&)" };
         Vector3f velocity;
-        s_Call(RefTo(this), &velocity);
+        s_Call(this, &velocity);
         return FromNative(velocity);
     }
 
@@ -38,25 +38,25 @@ namespace TarvoEngine
     void Rigidbody::set_drag(float value)
     {
         static ICall<void(Ref<Rigidbody>, float)> s_Call{ "TarvoEngine.Rigidbody::set_drag(System.Single)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     void Rigidbody::set_angularDrag(float value)
     {
         static ICall<void(Ref<Rigidbody>, float)> s_Call{ "TarvoEngine.Rigidbody::set_angularDrag(System.Single)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     void Rigidbody::set_freezeRotation(bool value)
     {
         static ICall<void(Ref<Rigidbody>, bool)> s_Call{ "TarvoEngine.Rigidbody::set_freezeRotation(System.Boolean)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     void Rigidbody::set_constraints(RigidbodyConstraints value)
     {
         static ICall<void(Ref<Rigidbody>, int32_t)> s_Call{ "TarvoEngine.Rigidbody::set_constraints(TarvoEngine.RigidbodyConstraints)" };
-        s_Call(RefTo(this), int32_t(value));
+        s_Call(this, int32_t(value));
     }
 
     void Rigidbody::AddForce(Vector3 force, ForceMode mode)
@@ -65,7 +65,7 @@ namespace TarvoEngine
             "TarvoEngine.Rigidbody::INTERNAL_CALL_AddForce(TarvoEngine.Rigidbody,TarvoEngine.Vector3&,TarvoEngine.ForceMode)"
         };
         Vector3f native = ToNative(force);
-        s_Call(RefTo(this), &native, int32_t(mode));
+        s_Call(this, &native, int32_t(mode));
     }
 
     void Rigidbody::AddForce(Vector3 force) { AddForce(force, ForceMode::Force); }
@@ -77,6 +77,6 @@ namespace TarvoEngine
             "TarvoEngine.ForceMode)"
         };
         Vector3f position = ToNative(explosionPosition);
-        s_Call(RefTo(this), explosionForce, &position, explosionRadius, upwardsModifier, int32_t(ForceMode::Force));
+        s_Call(this, explosionForce, &position, explosionRadius, upwardsModifier, int32_t(ForceMode::Force));
     }
 }

@@ -8,13 +8,13 @@ namespace TarvoEngine
     void CullingGroup::Dispose()
     {
         static ICall<void(Ref<CullingGroup>)> s_Call{ "TarvoEngine.CullingGroup::Dispose()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     void CullingGroup::FinalizerFailure()
     {
         static ICall<void(Ref<CullingGroup>)> s_Call{ "TarvoEngine.CullingGroup::FinalizerFailure()" };
-        s_Call(RefTo(this));
+        s_Call(this);
     }
 
     void CullingGroup::SendEvents(const Ref<CullingGroup>& cullingGroup, intptr_t eventsPtr, int32_t count)

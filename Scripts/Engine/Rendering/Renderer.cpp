@@ -47,7 +47,7 @@ namespace TarvoEngine
     void Material::SetFloatImpl(int32_t nameID, float value)
     {
         static ICall<void(Ref<Material>, int32_t, float)> s_Call{ "TarvoEngine.Material::SetFloatImpl(System.Int32,System.Single)" };
-        s_Call(RefTo(this), nameID, value);
+        s_Call(this, nameID, value);
     }
 
     void Material::set_color(Color color) { SetColor(String::NewFromUTF8(kMainColorProperty), color); }
@@ -57,7 +57,7 @@ namespace TarvoEngine
     void Material::SetInt(int32_t nameID, int32_t value)
     {
         static ICall<void(Ref<Material>, int32_t, int32_t)> s_Call{ "TarvoEngine.Material::SetIntImpl(System.Int32,System.Int32)" };
-        s_Call(RefTo(this), nameID, value);
+        s_Call(this, nameID, value);
     }
 
     void Material::SetInt(const Ref<String>& propertyName, int32_t value) { SetInt(MaterialPropertyID(propertyName), value); }
@@ -67,7 +67,7 @@ namespace TarvoEngine
         static ICall<void(Ref<Material>, int32_t, ColorRGBAf*)> s_Call{
             "TarvoEngine.Material::INTERNAL_CALL_GetColorImpl(TarvoEngine.Material,System.Int32,TarvoEngine.Color&)" };
         ColorRGBAf value(0.0f, 0.0f, 0.0f, 0.0f);
-        s_Call(RefTo(this), nameID, &value);
+        s_Call(this, nameID, &value);
         return std::bit_cast<Color>(value);
     }
 
@@ -76,7 +76,7 @@ namespace TarvoEngine
     bool Material::HasProperty(int32_t nameID)
     {
         static ICall<bool(Ref<Material>, int32_t)> s_Call{ "TarvoEngine.Material::HasProperty(System.Int32)" };
-        return s_Call(RefTo(this), nameID);
+        return s_Call(this, nameID);
     }
 
     bool Material::HasProperty(const Ref<String>& propertyName) { return HasProperty(MaterialPropertyID(propertyName)); }
@@ -102,7 +102,7 @@ namespace TarvoEngine
         static ICall<void(Ref<Material>, int32_t, Vector4f*)> s_Call{
             "TarvoEngine.Material::INTERNAL_CALL_GetTextureScaleAndOffsetImpl(TarvoEngine.Material,System.Int32,TarvoEngine.Vector4&)" };
         Vector4f scaleAndOffset(0.0f, 0.0f, 0.0f, 0.0f);
-        s_Call(RefTo(this), nameID, &scaleAndOffset);
+        s_Call(this, nameID, &scaleAndOffset);
         return FromNative(Vector2f(scaleAndOffset.z, scaleAndOffset.w));
     }
 
@@ -113,7 +113,7 @@ namespace TarvoEngine
     void Material::CopyPropertiesFromMaterial(const Ref<Material>& source)
     {
         static ICall<void(Ref<Material>, Ref<Material>)> s_Call{ "TarvoEngine.Material::CopyPropertiesFromMaterial(TarvoEngine.Material)" };
-        s_Call(RefTo(this), source);
+        s_Call(this, source);
     }
 
     Ref<Texture> Material::GetTexture(const Ref<String>& propertyName) { return GetTextureImpl(MaterialPropertyID(propertyName)); }
@@ -122,13 +122,13 @@ namespace TarvoEngine
     void Material::EnableKeyword(const Ref<String>& keyword)
     {
         static ICall<void(Ref<Material>, Ref<String>)> s_Call{ "TarvoEngine.Material::EnableKeyword(System.String)" };
-        s_Call(RefTo(this), keyword);
+        s_Call(this, keyword);
     }
 
     void Material::DisableKeyword(const Ref<String>& keyword)
     {
         static ICall<void(Ref<Material>, Ref<String>)> s_Call{ "TarvoEngine.Material::DisableKeyword(System.String)" };
-        s_Call(RefTo(this), keyword);
+        s_Call(this, keyword);
     }
 
     void Material::SetColor(const Ref<String>& propertyName, Color color) { SetColor(Shader::PropertyToID(propertyName), color); }
@@ -138,19 +138,19 @@ namespace TarvoEngine
         static ICall<void(Ref<Material>, int32_t, ColorRGBAf*)> s_Call{
             "TarvoEngine.Material::INTERNAL_CALL_SetColorImpl(TarvoEngine.Material,System.Int32,TarvoEngine.Color&)" };
         ColorRGBAf value = ToNative(color);
-        s_Call(RefTo(this), nameID, &value);
+        s_Call(this, nameID, &value);
     }
 
     int32_t Material::get_passCount()
     {
         static ICall<int32_t(Ref<Material>)> s_Call{ "TarvoEngine.Material::get_passCount()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     bool Material::SetPass(int32_t pass)
     {
         static ICall<bool(Ref<Material>, int32_t)> s_Call{ "TarvoEngine.Material::SetPass(System.Int32)" };
-        return s_Call(RefTo(this), pass);
+        return s_Call(this, pass);
     }
 
     Ref<Texture> Material::get_mainTexture() { return GetTextureImpl(Shader::PropertyToID(String::NewFromUTF8(kMainTextureProperty))); }
@@ -160,13 +160,13 @@ namespace TarvoEngine
     Ref<Texture> Material::GetTextureImpl(int32_t nameID)
     {
         static ICall<Ref<Texture>(Ref<Material>, int32_t)> s_Call{ "TarvoEngine.Material::GetTextureImpl(System.Int32)" };
-        return s_Call(RefTo(this), nameID);
+        return s_Call(this, nameID);
     }
 
     void Material::SetTextureImpl(int32_t nameID, const Ref<Texture>& texture)
     {
         static ICall<void(Ref<Material>, int32_t, Ref<Texture>)> s_Call{ "TarvoEngine.Material::SetTextureImpl(System.Int32,TarvoEngine.Texture)" };
-        s_Call(RefTo(this), nameID, texture);
+        s_Call(this, nameID, texture);
     }
 
     void LineRenderer::SetPosition(int32_t index, Vector3 position)
@@ -174,25 +174,25 @@ namespace TarvoEngine
         static ICall<void(Ref<LineRenderer>, int32_t, Vector3f*)> s_Call{
             "TarvoEngine.LineRenderer::INTERNAL_CALL_SetPosition(TarvoEngine.LineRenderer,System.Int32,TarvoEngine.Vector3&)" };
         Vector3f native = ToNative(position);
-        s_Call(RefTo(this), index, &native);
+        s_Call(this, index, &native);
     }
 
     bool Renderer::get_enabled()
     {
         static ICall<bool(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_enabled()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Renderer::set_enabled(bool value)
     {
         static ICall<void(Ref<Renderer>, bool)> s_Call{ "TarvoEngine.Renderer::set_enabled(System.Boolean)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     void Renderer::set_shadowCastingMode(Rendering::ShadowCastingMode value)
     {
         static ICall<void(Ref<Renderer>, int32_t)> s_Call{ "TarvoEngine.Renderer::set_shadowCastingMode(TarvoEngine.Rendering.ShadowCastingMode)" };
-        s_Call(RefTo(this), static_cast<int32_t>(value));
+        s_Call(this, static_cast<int32_t>(value));
     }
 
     void Renderer::set_castShadows(bool value) { set_shadowCastingMode(value ? Rendering::ShadowCastingMode::On : Rendering::ShadowCastingMode::Off); }
@@ -200,85 +200,85 @@ namespace TarvoEngine
     void Renderer::set_receiveShadows(bool value)
     {
         static ICall<void(Ref<Renderer>, bool)> s_Call{ "TarvoEngine.Renderer::set_receiveShadows(System.Boolean)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 
     void Renderer::set_material(const Ref<Material>& material)
     {
         static ICall<void(Ref<Renderer>, Ref<Material>)> s_Call{ "TarvoEngine.Renderer::set_material(TarvoEngine.Material)" };
-        s_Call(RefTo(this), material);
+        s_Call(this, material);
     }
 
     Ref<String> Renderer::get_sortingLayerName()
     {
         static ICall<Ref<String>(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_sortingLayerName()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Renderer::set_sortingLayerName(const Ref<String>& name)
     {
         static ICall<void(Ref<Renderer>, Ref<String>)> s_Call{ "TarvoEngine.Renderer::set_sortingLayerName(System.String)" };
-        s_Call(RefTo(this), name);
+        s_Call(this, name);
     }
 
     Ref<Material> Renderer::get_material()
     {
         static ICall<Ref<Material>(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_material()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     Ref<Material> Renderer::get_sharedMaterial()
     {
         static ICall<Ref<Material>(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_sharedMaterial()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Renderer::set_sharedMaterial(const Ref<Material>& material)
     {
         static ICall<void(Ref<Renderer>, Ref<Material>)> s_Call{ "TarvoEngine.Renderer::set_sharedMaterial(TarvoEngine.Material)" };
-        s_Call(RefTo(this), material);
+        s_Call(this, material);
     }
 
     Ref<Array<Ref<Material>>> Renderer::get_sharedMaterials()
     {
         static ICall<Ref<Array<Ref<Material>>>(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_sharedMaterials()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Renderer::set_sharedMaterials(const Ref<Array<Ref<Material>>>& materials)
     {
         static ICall<void(Ref<Renderer>, Ref<Array<Ref<Material>>>)> s_Call{ "TarvoEngine.Renderer::set_sharedMaterials(TarvoEngine.Material[])" };
-        s_Call(RefTo(this), materials);
+        s_Call(this, materials);
     }
 
     int32_t Renderer::get_sortingLayerID()
     {
         static ICall<int32_t(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_sortingLayerID()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Renderer::set_sortingLayerID(int32_t id)
     {
         static ICall<void(Ref<Renderer>, int32_t)> s_Call{ "TarvoEngine.Renderer::set_sortingLayerID(System.Int32)" };
-        s_Call(RefTo(this), id);
+        s_Call(this, id);
     }
 
     int32_t Renderer::get_sortingOrder()
     {
         static ICall<int32_t(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_sortingOrder()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Renderer::set_sortingOrder(int32_t order)
     {
         static ICall<void(Ref<Renderer>, int32_t)> s_Call{ "TarvoEngine.Renderer::set_sortingOrder(System.Int32)" };
-        s_Call(RefTo(this), order);
+        s_Call(this, order);
     }
 
     Ref<Mesh> SkinnedMeshRenderer::get_sharedMesh()
     {
         static ICall<Ref<Mesh>(Ref<SkinnedMeshRenderer>)> s_Call{ "TarvoEngine.SkinnedMeshRenderer::get_sharedMesh()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     int32_t Texture::Internal_GetWidth(const Ref<Texture>& texture)
@@ -325,14 +325,14 @@ namespace TarvoEngine
     Ref<Texture2D> Sprite::get_texture()
     {
         static ICall<Ref<Texture2D>(Ref<Sprite>)> s_Call{ "TarvoEngine.Sprite::get_texture()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     Rect Sprite::get_textureRect()
     {
         static ICall<void(Ref<Sprite>, Rectf*)> s_Call{ "TarvoEngine.Sprite::INTERNAL_get_textureRect(TarvoEngine.Rect&)" };
         Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
-        s_Call(RefTo(this), &rect);
+        s_Call(this, &rect);
         return Rect(rect.x, rect.y, rect.width, rect.height);
     }
 
@@ -340,41 +340,41 @@ namespace TarvoEngine
     {
         static ICall<void(Ref<Sprite>, AABB*)> s_Call{ "TarvoEngine.Sprite::INTERNAL_get_bounds(TarvoEngine.Bounds&)" };
         Bounds bounds;
-        s_Call(RefTo(this), reinterpret_cast<AABB*>(&bounds));
+        s_Call(this, reinterpret_cast<AABB*>(&bounds));
         return bounds;
     }
 
     Ref<Texture2D> Sprite::get_associatedAlphaSplitTexture()
     {
         static ICall<Ref<Texture2D>(Ref<Sprite>)> s_Call{ "TarvoEngine.Sprite::get_associatedAlphaSplitTexture()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     Rect Sprite::get_rect()
     {
         static ICall<void(Ref<Sprite>, Rectf*)> s_Call{ "TarvoEngine.Sprite::INTERNAL_get_rect(TarvoEngine.Rect&)" };
         Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
-        s_Call(RefTo(this), &rect);
+        s_Call(this, &rect);
         return Rect(rect.x, rect.y, rect.width, rect.height);
     }
 
     float Sprite::get_pixelsPerUnit()
     {
         static ICall<float(Ref<Sprite>)> s_Call{ "TarvoEngine.Sprite::get_pixelsPerUnit()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     bool Sprite::get_packed()
     {
         static ICall<bool(Ref<Sprite>)> s_Call{ "TarvoEngine.Sprite::get_packed()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     Vector4 Sprite::get_border()
     {
         static ICall<void(Ref<Sprite>, Vector4f*)> s_Call{ "TarvoEngine.Sprite::INTERNAL_get_border(TarvoEngine.Vector4&)" };
         Vector4f border(0.0f, 0.0f, 0.0f, 0.0f);
-        s_Call(RefTo(this), &border);
+        s_Call(this, &border);
         return std::bit_cast<Vector4>(border);
     }
 
@@ -382,7 +382,7 @@ namespace TarvoEngine
     {
         static ICall<void(Ref<SpriteRenderer>, ColorRGBAf*)> s_Call{ "TarvoEngine.SpriteRenderer::INTERNAL_get_color(TarvoEngine.Color&)" };
         ColorRGBAf color(0.0f, 0.0f, 0.0f, 0.0f);
-        s_Call(RefTo(this), &color);
+        s_Call(this, &color);
         return std::bit_cast<Color>(color);
     }
 
@@ -390,19 +390,19 @@ namespace TarvoEngine
     {
         static ICall<void(Ref<SpriteRenderer>, ColorRGBAf*)> s_Call{ "TarvoEngine.SpriteRenderer::INTERNAL_set_color(TarvoEngine.Color&)" };
         ColorRGBAf value = ToNative(color);
-        s_Call(RefTo(this), &value);
+        s_Call(this, &value);
     }
 
     void SpriteRenderer::SetSprite_INTERNAL(const Ref<Sprite>& sprite)
     {
         static ICall<void(Ref<SpriteRenderer>, Ref<Sprite>)> s_Call{ "TarvoEngine.SpriteRenderer::SetSprite_INTERNAL(TarvoEngine.Sprite)" };
-        s_Call(RefTo(this), sprite);
+        s_Call(this, sprite);
     }
 
     Ref<Sprite> SpriteRenderer::GetSprite_INTERNAL()
     {
         static ICall<Ref<Sprite>(Ref<SpriteRenderer>)> s_Call{ "TarvoEngine.SpriteRenderer::GetSprite_INTERNAL()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void Graphics::DrawMeshNow(const Ref<Mesh>& mesh, Matrix4x4 matrix, int32_t materialIndex) { Internal_DrawMeshNow2(mesh, materialIndex, matrix); }

@@ -8,7 +8,7 @@ namespace TarvoEngine
     void TextMesh::set_text(const Ref<String>& value)
     {
         static ICall<void(Ref<TextMesh>, Ref<String>)> s_Call{ "TarvoEngine.TextMesh::set_text(System.String)" };
-        s_Call(RefTo(this), value);
+        s_Call(this, value);
     }
 }
 

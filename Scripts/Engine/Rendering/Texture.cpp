@@ -26,26 +26,26 @@ namespace TarvoEngine
     void Texture::set_filterMode(FilterMode mode)
     {
         static ICall<void(Ref<Texture>, int32_t)> s_Call{ "TarvoEngine.Texture::set_filterMode(TarvoEngine.FilterMode)" };
-        s_Call(RefTo(this), static_cast<int32_t>(mode));
+        s_Call(this, static_cast<int32_t>(mode));
     }
 
     TextureWrapMode Texture::get_wrapMode()
     {
         static ICall<int32_t(Ref<Texture>)> s_Call{ "TarvoEngine.Texture::get_wrapMode()" };
-        return static_cast<TextureWrapMode>(s_Call(RefTo(this)));
+        return static_cast<TextureWrapMode>(s_Call(this));
     }
 
     void Texture::set_wrapMode(TextureWrapMode mode)
     {
         static ICall<void(Ref<Texture>, int32_t)> s_Call{ "TarvoEngine.Texture::set_wrapMode(TarvoEngine.TextureWrapMode)" };
-        s_Call(RefTo(this), static_cast<int32_t>(mode));
+        s_Call(this, static_cast<int32_t>(mode));
     }
 
     Vector2 Texture::get_texelSize()
     {
         static ICall<void(Ref<Texture>, Vector2f*)> s_Call{ "TarvoEngine.Texture::INTERNAL_get_texelSize(TarvoEngine.Vector2&)" };
         Vector2f size(0.0f, 0.0f);
-        s_Call(RefTo(this), &size);
+        s_Call(this, &size);
         return Vector2(size.x, size.y);
     }
 
@@ -54,7 +54,7 @@ namespace TarvoEngine
         static ICall<void(Ref<Texture2D>, int32_t, int32_t, ColorRGBAf*)> s_Call{
             "TarvoEngine.Texture2D::INTERNAL_CALL_SetPixel(TarvoEngine.Texture2D,System.Int32,System.Int32,TarvoEngine.Color&)" };
         ColorRGBAf native = ToNative(color);
-        s_Call(RefTo(this), x, y, &native);
+        s_Call(this, x, y, &native);
     }
 
     Color Texture2D::GetPixelBilinear(float u, float v)
@@ -62,7 +62,7 @@ namespace TarvoEngine
         static ICall<void(Ref<Texture2D>, float, float, ColorRGBAf*)> s_Call{
             "TarvoEngine.Texture2D::INTERNAL_CALL_GetPixelBilinear(TarvoEngine.Texture2D,System.Single,System.Single,TarvoEngine.Color&)" };
         ColorRGBAf native(0.0f, 0.0f, 0.0f, 0.0f);
-        s_Call(RefTo(this), u, v, &native);
+        s_Call(this, u, v, &native);
         return Color(native.r, native.g, native.b, native.a);
     }
 
@@ -83,19 +83,19 @@ namespace TarvoEngine
     void Texture2D::SetAllPixels32(const Ref<Array<Color32>>& colors, int32_t miplevel)
     {
         static ICall<void(Ref<Texture2D>, Ref<Array<Color32>>, int32_t)> s_Call{ "TarvoEngine.Texture2D::SetAllPixels32(TarvoEngine.Color32[],System.Int32)" };
-        s_Call(RefTo(this), colors, miplevel);
+        s_Call(this, colors, miplevel);
     }
 
     Ref<Array<Color32>> Texture2D::GetPixels32(int32_t miplevel)
     {
         static ICall<Ref<Array<Color32>>(Ref<Texture2D>, int32_t)> s_Call{ "TarvoEngine.Texture2D::GetPixels32(System.Int32)" };
-        return s_Call(RefTo(this), miplevel);
+        return s_Call(this, miplevel);
     }
 
     void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
     {
         static ICall<void(Ref<Texture2D>, bool, bool)> s_Call{ "TarvoEngine.Texture2D::Apply(System.Boolean,System.Boolean)" };
-        s_Call(RefTo(this), updateMipmaps, makeNoLongerReadable);
+        s_Call(this, updateMipmaps, makeNoLongerReadable);
     }
 
     void Texture2D::ReadPixels(Rect source, int32_t destX, int32_t destY, bool recalculateMipMaps)
@@ -103,13 +103,13 @@ namespace TarvoEngine
         static ICall<void(Ref<Texture2D>, Rectf*, int32_t, int32_t, bool)> s_Call{
             "TarvoEngine.Texture2D::INTERNAL_CALL_ReadPixels(TarvoEngine.Texture2D,TarvoEngine.Rect&,System.Int32,System.Int32,System.Boolean)" };
         Rectf rect(source.get_x(), source.get_y(), source.get_width(), source.get_height());
-        s_Call(RefTo(this), &rect, destX, destY, recalculateMipMaps);
+        s_Call(this, &rect, destX, destY, recalculateMipMaps);
     }
 
     Ref<Array<uint8_t>> Texture2D::EncodeToPNG()
     {
         static ICall<Ref<Array<uint8_t>>(Ref<Texture2D>)> s_Call{ "TarvoEngine.Texture2D::EncodeToPNG()" };
-        return s_Call(RefTo(this));
+        return s_Call(this);
     }
 
     void RenderTexture::Ctor(int32_t width, int32_t height, int32_t depth, int32_t format)
@@ -126,13 +126,13 @@ namespace TarvoEngine
     void RenderTexture::set_depth(int32_t bits)
     {
         static ICall<void(Ref<RenderTexture>, int32_t)> s_Call{ "TarvoEngine.RenderTexture::set_depth(System.Int32)" };
-        s_Call(RefTo(this), bits);
+        s_Call(this, bits);
     }
 
     void RenderTexture::set_format(int32_t format)
     {
         static ICall<void(Ref<RenderTexture>, int32_t)> s_Call{ "TarvoEngine.RenderTexture::set_format(TarvoEngine.RenderTextureFormat)" };
-        s_Call(RefTo(this), format);
+        s_Call(this, format);
     }
 
     void RenderTexture::Internal_CreateRenderTexture(const Ref<RenderTexture>& self)
