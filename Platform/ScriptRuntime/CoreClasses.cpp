@@ -1,5 +1,7 @@
 #include "Platform/ScriptRuntime/CoreClasses.h"
 
+#include "Platform/ScriptRuntime/ScriptExceptions.h"
+#include "Platform/ScriptRuntime/ScriptHeap.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 
 namespace
@@ -23,6 +25,17 @@ namespace
 void ConstructPlainScriptObject(void* memory)
 {
     new (memory) PlainScriptObject();
+}
+
+ScriptObject* NewPrimitiveBox(const ScriptClass* primitiveClass)
+{
+    CheckScriptAccess("allocated a script object");
+    void* memory = ScriptHeap::Allocate(static_cast<size_t>(primitiveClass->instanceSize), 0);
+    if (memory == nullptr)
+        RaiseOutOfMemoryException();
+    ScriptObject* box = new (memory) PlainScriptObject();
+    SetScriptObjectClass(box, primitiveClass);
+    return box;
 }
 
 const ScriptClass* ScriptObject::StaticClass()

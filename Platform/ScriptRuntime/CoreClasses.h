@@ -26,6 +26,13 @@ template<> const ScriptClass* GetPrimitiveClass<uint64_t>();
 template<> const ScriptClass* GetPrimitiveClass<float>();
 template<> const ScriptClass* GetPrimitiveClass<double>();
 
+// A box of the primitive class with its value still to be stored at byte
+// 16; raises on exhaustion. Boxing is what every value passed as an object
+// costs (an event's arguments, a boxed call): a primitive's class has no
+// phase 1, destroy or finalizer and its box holds no Ref, so the header is
+// all there is to write.
+ScriptObject* NewPrimitiveBox(const ScriptClass* primitiveClass);
+
 struct ScriptIntPtr
 {
     TARVO_STRUCT_NAMED(ScriptIntPtr, "IntPtr", "System", kCorlibImageName)

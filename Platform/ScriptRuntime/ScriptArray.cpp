@@ -58,17 +58,11 @@ void ArrayBase::RaiseIndexOutOfRange()
     RaiseIndexOutOfRangeException();
 }
 
-void ArrayBase::CheckStore(const ScriptObject* value) const
+void ArrayBase::CheckStoreOfOtherClass(const ScriptObject* value) const
 {
-    if (value == nullptr)
-        return;
-    // Every element store asks: the class test inline first. A miss goes
-    // through IsInstanceOf, which also stops on a freed object (whose class
-    // is a subclass of nothing else).
-    const ScriptClass* elementClass = GetClass()->elementClass;
-    if (value->GetClass()->IsSubclassOf(elementClass, true))
-        return;
-    if (!IsInstanceOf(value, elementClass))
+    // IsInstanceOf also stops on a freed object (whose class is a subclass
+    // of nothing else).
+    if (!IsInstanceOf(value, GetClass()->elementClass))
         RaiseArrayTypeMismatchException();
 }
 

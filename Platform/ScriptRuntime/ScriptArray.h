@@ -25,11 +25,19 @@ public:
         if (__builtin_expect(static_cast<uint64_t>(index) >= m_Length, 0))
             RaiseIndexOutOfRange();
     }
-    // Raises ArrayTypeMismatchException when value is not an element class object.
-    void CheckStore(const ScriptObject* value) const;
+    // Raises ArrayTypeMismatchException when value is not an element class
+    // object. Every element store asks: null and the class test are inline,
+    // a miss goes out of line.
+    void CheckStore(const ScriptObject* value) const
+    {
+        if (value != nullptr && !value->GetClass()->IsSubclassOf(GetClass()->elementClass, true))
+            CheckStoreOfOtherClass(value);
+    }
 
 private:
     [[noreturn, gnu::cold]] static void RaiseIndexOutOfRange();
+    // CheckStore for a value whose class test failed.
+    void CheckStoreOfOtherClass(const ScriptObject* value) const;
 
     void* m_Bounds;
     uint64_t m_Length;
@@ -81,9 +89,16 @@ public:
         requires Traits::kIsReference
     {
         const T checked = value;
+        SetObjectAt(index, checked.GetObject());
+    }
+    // Set of an object without making a Ref, the partner of GetObjectAt:
+    // for a store of an object the caller holds as it is (a box just made).
+    void SetObjectAt(int64_t index, ScriptObject* value)
+        requires Traits::kIsReference
+    {
         Base().CheckIndex(index);
-        Base().CheckStore(checked.GetObject());
-        Slots()[index] = checked.GetObject();
+        Base().CheckStore(value);
+        Slots()[index] = value;
     }
 
 private:
@@ -99,10 +114,21 @@ public:
     using ViewedClass = ScriptObject;
 
     static const ScriptClass* StaticClass() { return ScriptTypeTraits<S>::Class(); }
-    static Ref<Box> New(const S& value)
+    static Ref<Box> New(const S& value) { return Ref<Box>::FromObject(NewObject(value)); }
+    // New without the Ref, for a store that takes the box at once.
+    static ScriptObject* NewObject(const S& value)
     {
-        Ref<Box> box = Ref<Box>::FromObject(NewObjectWithoutConstructor(StaticClass()));
-        box->GetValue() = value;
+        ScriptObject* box;
+        if constexpr (ScriptPrimitive<S>)
+        {
+            // The common box, of a primitive: its class read once, the
+            // header written without running a construction.
+            static const ScriptClass* const s_Class = StaticClass();
+            box = NewPrimitiveBox(s_Class);
+        }
+        else
+            box = NewObjectWithoutConstructor(StaticClass());
+        reinterpret_cast<Box*>(box)->GetValue() = value;
         return box;
     }
 

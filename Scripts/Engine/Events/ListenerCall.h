@@ -100,7 +100,7 @@ namespace TarvoEngine::Events
             {
                 if (args.IsNull())
                     RaiseNullReferenceException();
-                const ObjectArray& array = *args;
+                const ObjectArray& array = *args.AccessOnCheckedThread();
                 if (array.GetLength() != kParameterCount)
                     RaiseWrongArgumentCount(kParameterCount);
                 // Every listener of every invocation runs this: each argument
@@ -171,7 +171,8 @@ namespace TarvoEngine::Events
         template<size_t... I>
         void InvokeUnpacked(const Arguments& values, std::index_sequence<I...>)
         {
-            m_Delegate->Invoke(ArgumentAs<T>(values[I])...);
+            // Reaching this call checked the thread.
+            m_Delegate.AccessOnCheckedThread()->Invoke(ArgumentAs<T>(values[I])...);
         }
 
     private:

@@ -48,9 +48,16 @@ namespace TarvoEngine::Events
         }
         // The snapshot list is set once, at construction, so it is reached
         // once. Its count is read again at every step: a nested invocation
-        // may have rebuilt the snapshot in place.
-        Calls& snapshot = *executionSnapshot;
+        // may have rebuilt the snapshot in place. Each call is reached as
+        // its object (no Ref made for it); this method's own object checked
+        // the thread.
+        const Calls& snapshot = *executionSnapshot.AccessOnCheckedThread();
         for (int32_t i = 0; i < snapshot.GetCount(); ++i)
-            snapshot.get_Item(i)->InvokeWithArguments(args);
+        {
+            ScriptObject* call = snapshot.GetObjectAt(i);
+            if (call == nullptr)
+                RaiseNullReferenceException();
+            static_cast<ListenerCall*>(call)->InvokeWithArguments(args);
+        }
     }
 }

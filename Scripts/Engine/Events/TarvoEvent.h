@@ -32,8 +32,11 @@ namespace TarvoEngine::Events
         // rest of the outer invocation passes.
         void Invoke(T... args)
         {
+            // Reaching this event checked the thread; each argument (a box
+            // just made, or the object of a Ref) is stored as it is.
+            ObjectArray* arguments = invokeArray.AccessOnCheckedThread();
             int32_t index = 0;
-            (invokeArray->Set(index++, AsObject(args)), ...);
+            (arguments->SetObjectAt(index++, AsStoredObject(args)), ...);
             InvokeWithArguments(invokeArray);
         }
 

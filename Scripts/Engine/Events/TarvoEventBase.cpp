@@ -66,12 +66,6 @@ namespace TarvoEngine::Events
 
     void TarvoEventBase::SetEventTypeName() { m_EventTypeName = String::NewFromUTF8(ScriptLookup::GetAssemblyQualifiedName(GetClass()).c_str()); }
 
-    void TarvoEventBase::InvokeWithArguments(const Ref<ObjectArray>& args)
-    {
-        RebuildSerializedCallsIfStale();
-        callList->InvokeAll(args);
-    }
-
     void TarvoEventBase::RebuildSerializedCallsIfStale()
     {
         if (!stale)

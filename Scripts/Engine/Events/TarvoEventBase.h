@@ -22,7 +22,14 @@ namespace TarvoEngine::Events
 
         void AddRuntimeCall(const Ref<ListenerCall>& call) { callList->AddRuntimeCall(call); }
         void RemoveRuntimeCalls(const Ref<ScriptObject>& target, const Ref<MethodInfo>& method) { callList->RemoveRuntimeCalls(target, method); }
-        void InvokeWithArguments(const Ref<ObjectArray>& args);
+        // Inline: every invocation of every event comes through here.
+        void InvokeWithArguments(const Ref<ObjectArray>& args)
+        {
+            if (stale)
+                RebuildSerializedCallsIfStale();
+            // Reaching this event checked the thread.
+            callList.AccessOnCheckedThread()->InvokeAll(args);
+        }
         void RebuildSerializedCallsIfStale();
         void MarkSerializedCallsStale();
 

@@ -15,3 +15,17 @@ Ref<ScriptObject> AsObject(const T& value)
 {
     return Box<T>::New(value);
 }
+
+// AsObject without the Ref, for a store that takes the object at once (an
+// event's argument array).
+template<class T>
+ScriptObject* AsStoredObject(const Ref<T>& reference)
+{
+    return reference.GetObject();
+}
+
+template<class T>
+ScriptObject* AsStoredObject(const T& value)
+{
+    return Box<T>::NewObject(value);
+}

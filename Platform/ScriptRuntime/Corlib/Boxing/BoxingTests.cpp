@@ -4,11 +4,13 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include "Platform/ScriptRuntime/Corlib/Boxing/AsObject.h"
 #include "Platform/ScriptRuntime/Corlib/Text/FormatException.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Platform/ScriptRuntime/ScriptHeap.h"
 #include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
 #include "Tests/Support/ScriptText.h"
 
@@ -99,6 +101,35 @@ TEST_F(BoxingTest, BoxedPrimitivesCompareByValueWithinTheirOwnClass)
         }
     }
     EXPECT_TRUE(ObjectEquals(Ref<ScriptObject>(), Ref<ScriptObject>()));
+}
+
+// Primitive boxes skip the general construction: each must come out as the
+// general path makes it (header, class, slot, value) and behave as one.
+TEST_F(BoxingTest, APrimitiveBoxIsTheObjectTheGeneralPathMakes)
+{
+    const auto expectLikeGeneral = [](auto value) {
+        using T = decltype(value);
+        const Ref<ScriptObject> fast = AsObject(value);
+        const Ref<ScriptObject> general = Ref<ScriptObject>::FromObject(NewObjectWithoutConstructor(GetPrimitiveClass<T>()));
+        Unbox<T>(general) = value;
+        ASSERT_FALSE(fast.IsNull());
+        EXPECT_EQ(general->GetClass(), fast->GetClass());
+        EXPECT_EQ(*reinterpret_cast<void* const*>(general.GetObject()), *reinterpret_cast<void* const*>(fast.GetObject())) << "the plain header's vtable";
+        EXPECT_EQ(ScriptHeap::GetSlotSize(general.GetObject()), ScriptHeap::GetSlotSize(fast.GetObject()));
+        EXPECT_EQ(0, memcmp(reinterpret_cast<const char*>(general.GetObject()) + 16, reinterpret_cast<const char*>(fast.GetObject()) + 16, sizeof(T)));
+        EXPECT_TRUE(ObjectEquals(fast, general));
+        EXPECT_EQ(Print(general), Print(fast));
+        const Ref<Array<Ref<ScriptObject>>> stored = Array<Ref<ScriptObject>>::New(1);
+        stored->SetObjectAt(0, AsStoredObject(value));
+        EXPECT_TRUE(ObjectEquals(stored->Get(0), general));
+    };
+    expectLikeGeneral(int32_t(-7));
+    expectLikeGeneral(uint8_t(200));
+    expectLikeGeneral(int64_t(1) << 40);
+    expectLikeGeneral(2.5);
+    expectLikeGeneral(-0.25f);
+    expectLikeGeneral(true);
+    expectLikeGeneral(u'q');
 }
 
 TEST_F(BoxingTest, AFloatHashesToItsBitPatternWithEqualValuesHashingAlike)

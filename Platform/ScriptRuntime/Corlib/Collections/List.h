@@ -126,6 +126,14 @@ public:
         CollectionErrors::CheckIndex(index, m_Size);
         return Data()[index];
     }
+    // get_Item of a Ref element as its object, without making a Ref: for
+    // the walks of the runtime's own lists that run for every element.
+    ScriptObject* GetObjectAt(int32_t index) const
+        requires ScriptTypeTraits<T>::kIsReference
+    {
+        CollectionErrors::CheckIndex(index, m_Size);
+        return Data()[index].GetObject();
+    }
     T operator[](int32_t index) const { return get_Item(index); }
     void set_Item(int32_t index, const T& value)
     {
