@@ -306,6 +306,8 @@ private:
     // to it needs), or 0 when the id has no compute buffer.
     uint32_t IndirectArgumentsBuffer(ComputeBufferID argsBuffer);
     void StampDrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount);
+    // PrepareDrawState when one of its tests has work; inline in the draws.
+    void PrepareDrawStateForDraw();
 
     ContextMapGLES* m_ContextMap;
     ComputeResourcesGLES* m_Compute;
