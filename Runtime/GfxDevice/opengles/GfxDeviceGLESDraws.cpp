@@ -156,10 +156,14 @@ void GfxDeviceGLES::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStrea
     if (declaration == nullptr)
         return;
     const VertexChannelLayout& layout = static_cast<VertexDeclarationGLES*>(declaration)->layout;
-    int32_t maxVertices = 0;
-    for (int32_t i = 0; i < rangeCount; ++i)
-        if (static_cast<int32_t>(ranges[i].vertexCount) > maxVertices)
-            maxVertices = static_cast<int32_t>(ranges[i].vertexCount);
+    // Sizes the default-value buffer; counted only when attributes are set.
+    const auto maxVertices = [ranges, rangeCount] {
+        int32_t most = 0;
+        for (int32_t i = 0; i < rangeCount; ++i)
+            if (static_cast<int32_t>(ranges[i].vertexCount) > most)
+                most = static_cast<int32_t>(ranges[i].vertexCount);
+        return most;
+    };
     const bool baseVertexSupported = GetGraphicsCaps().gles.hasBaseVertex;
     if (baseVertexSupported)
         BindVertexAttributesGLES(*this, channelMask, layout, streams, 0, streamCount, maxVertices);
