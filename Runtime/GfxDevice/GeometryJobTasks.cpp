@@ -225,6 +225,11 @@ JobFence GeometryJobTasks::ScheduleChunkFillJobs(ChunkFillFunction fill, ChunkCo
 void GeometryJobTasks::FinishChunk()
 {
     const bool locked = m_Device->UsesLockedSubmission();
+    // Every chunk reservation and draw asks, and mostly nothing is pending:
+    // without the lock a pending flag read as 0 is the exchange that fails,
+    // minus its locked instruction.
+    if (!locked && !IsChunkPending())
+        return;
     if (locked)
         m_Mutex.Lock();
     int32_t expected = 1;

@@ -6,26 +6,22 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 
-namespace
-{
 // The process-wide chunk records: two arrays for main-thread handles, chosen
 // by the parity of their frame tag, and one for render-side handles.
 struct DynamicVBORecordArrays
 {
     dynamic_array<DynamicVBOChunk> mainThread[2] = { dynamic_array<DynamicVBOChunk>(kMemRenderer), dynamic_array<DynamicVBOChunk>(kMemRenderer) };
     dynamic_array<DynamicVBOChunk> renderSide{ kMemRenderer };
+
+    dynamic_array<DynamicVBOChunk>& Of(uint32_t frameTag) { return (frameTag & DynamicVBOChunkHandle::kRenderSideTag) != 0 ? renderSide : mainThread[frameTag & 1]; }
 };
 
+namespace
+{
 DynamicVBORecordArrays& GetDynamicVBORecordArrays()
 {
     static DynamicVBORecordArrays s_Arrays;
     return s_Arrays;
-}
-
-dynamic_array<DynamicVBOChunk>& DynamicVBORecordsOf(uint32_t frameTag)
-{
-    DynamicVBORecordArrays& arrays = GetDynamicVBORecordArrays();
-    return (frameTag & DynamicVBOChunkHandle::kRenderSideTag) != 0 ? arrays.renderSide : arrays.mainThread[frameTag & 1];
 }
 
 uint32_t RoundUpToStride(uint32_t cursor, uint32_t stride)
@@ -43,16 +39,15 @@ uint32_t CeilDivide(uint64_t bytes, uint32_t stride)
 }
 
 GenericDynamicVBO::GenericDynamicVBO(GfxDevice& device, BufferMode mode, uint32_t minimumVertexBufferSize, uint32_t minimumIndexBufferSize)
-    : m_Device(device), m_Mode(mode)
+    : m_Device(device), m_Records(GetDynamicVBORecordArrays()), m_Mode(mode)
 {
     m_Buffers[0].minimumSize = minimumVertexBufferSize;
     m_Buffers[1].minimumSize = minimumIndexBufferSize;
     for (BufferList& list : m_Buffers)
         list.buffers.reserve(8);
-    DynamicVBORecordArrays& arrays = GetDynamicVBORecordArrays();
-    arrays.mainThread[0].reserve(64);
-    arrays.mainThread[1].reserve(64);
-    arrays.renderSide.reserve(64);
+    m_Records.mainThread[0].reserve(64);
+    m_Records.mainThread[1].reserve(64);
+    m_Records.renderSide.reserve(64);
 }
 
 GenericDynamicVBO::~GenericDynamicVBO()
@@ -66,32 +61,43 @@ GenericDynamicVBO::~GenericDynamicVBO()
         }
         list.buffers.clear_dealloc();
     }
-    DynamicVBORecordArrays& arrays = GetDynamicVBORecordArrays();
-    arrays.mainThread[0].clear_dealloc();
-    arrays.mainThread[1].clear_dealloc();
-    arrays.renderSide.clear_dealloc();
+    m_Records.mainThread[0].clear_dealloc();
+    m_Records.mainThread[1].clear_dealloc();
+    m_Records.renderSide.clear_dealloc();
+}
+
+// The fetch without "create", inline for this file's own several fetches a
+// chunk; an invalid id (all bits set) is never below the size.
+inline DynamicVBOChunk* GenericDynamicVBO::FindChunkRecord(const DynamicVBOChunkHandle& handle) const
+{
+    dynamic_array<DynamicVBOChunk>& records = m_Records.Of(handle.frameTag);
+    return handle.chunkID < records.size() ? &records[handle.chunkID] : nullptr;
+}
+
+namespace
+{
+// Out of line, so that the fetch of a record that exists saves no registers.
+[[gnu::noinline]] DynamicVBOChunk* AddChunkRecords(dynamic_array<DynamicVBOChunk>& records, uint32_t chunkID)
+{
+    records.resize_initialized(size_t(chunkID) + 1);
+    return &records[chunkID];
+}
 }
 
 DynamicVBOChunk* GenericDynamicVBO::GetChunkRecord(const DynamicVBOChunkHandle& handle, bool create)
 {
-    if (handle.chunkID == DynamicVBOChunkHandle::kInvalidChunkID)
+    if (DynamicVBOChunk* record = FindChunkRecord(handle))
+        return record;
+    if (!create || handle.chunkID == DynamicVBOChunkHandle::kInvalidChunkID)
         return nullptr;
-    dynamic_array<DynamicVBOChunk>& records = DynamicVBORecordsOf(handle.frameTag);
-    if (handle.chunkID >= records.size())
-    {
-        if (!create)
-            return nullptr;
-        records.resize_initialized(size_t(handle.chunkID) + 1);
-    }
-    return &records[handle.chunkID];
+    return AddChunkRecords(m_Records.Of(handle.frameTag), handle.chunkID);
 }
 
 void GenericDynamicVBO::AdvanceFrame(uint32_t frameNumber)
 {
     DynamicVBO::AdvanceFrame(frameNumber);
-    DynamicVBORecordArrays& arrays = GetDynamicVBORecordArrays();
-    arrays.mainThread[frameNumber & 1].clear();
-    arrays.renderSide.clear();
+    m_Records.mainThread[frameNumber & 1].clear();
+    m_Records.renderSide.clear();
     for (BufferList& list : m_Buffers)
     {
         if (list.current != -1)
@@ -121,7 +127,7 @@ GfxBuffer* GenericDynamicVBO::EnsureBuffer(BufferList& list, GfxBufferTarget tar
 
 void* GenericDynamicVBO::Allocate(BufferList& list, GfxBufferTarget target, size_t bytes, const DynamicVBOChunkHandle& handle, GfxBuffer* DynamicVBOChunk::*recordBuffer)
 {
-    DynamicVBOChunk* record = GetChunkRecord(handle, false);
+    DynamicVBOChunk* record = FindChunkRecord(handle);
     // Cursors and offsets are 32-bit.
     if (record == nullptr || bytes > UINT32_MAX)
         return nullptr;
@@ -163,7 +169,7 @@ void* GenericDynamicVBO::AllocateIndices(size_t bytes, DynamicVBOChunkHandle& ha
 
 void GenericDynamicVBO::CommitChunk(const DynamicVBOChunkHandle& handle, uint32_t vertices, uint32_t indices)
 {
-    DynamicVBOChunk* record = GetChunkRecord(handle, false);
+    DynamicVBOChunk* record = FindChunkRecord(handle);
     if (record == nullptr)
         return;
     const uint64_t vertexBytes = uint64_t(record->vertexStride) * vertices;
@@ -181,7 +187,7 @@ void GenericDynamicVBO::CommitChunk(const DynamicVBOChunkHandle& handle, uint32_
 void GenericDynamicVBO::DrawBuffers(const DynamicVBOChunkHandle& handle, uint32_t wantedChannels, uint32_t availableChannels, VertexDeclaration* declaration,
     DrawBuffersRange* ranges, int32_t rangeCount, uint32_t vertexStride)
 {
-    const DynamicVBOChunk* record = GetChunkRecord(handle, false);
+    const DynamicVBOChunk* record = FindChunkRecord(handle);
     if (record == nullptr)
         return;
     // The chunk's stream and at most the two default streams.

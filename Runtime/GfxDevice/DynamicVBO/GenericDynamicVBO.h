@@ -8,8 +8,9 @@
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 
 class GfxDevice;
+struct DynamicVBORecordArrays;
 
-class GenericDynamicVBO : public DynamicVBO
+class GenericDynamicVBO final : public DynamicVBO
 {
 public:
     enum BufferMode : int32_t
@@ -45,10 +46,14 @@ private:
         uint32_t minimumSize = 0;
     };
 
+    DynamicVBOChunk* FindChunkRecord(const DynamicVBOChunkHandle& handle) const;
     void* Allocate(BufferList& list, GfxBufferTarget target, size_t bytes, const DynamicVBOChunkHandle& handle, GfxBuffer* DynamicVBOChunk::*recordBuffer);
     GfxBuffer* EnsureBuffer(BufferList& list, GfxBufferTarget target, size_t bytes);
 
     GfxDevice& m_Device;
+    // The process-wide record arrays, looked up once rather than at every
+    // record fetch (several a chunk).
+    DynamicVBORecordArrays& m_Records;
     BufferMode m_Mode;
     BufferList m_Buffers[2];
 };

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLFunctionList.h"
+#include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
 
-class GLTranslationTables;
-struct GraphicsCaps;
 struct TextureFormatGL;
 
 // A context-private GL object (framebuffer, vertex array): its name and the
@@ -162,7 +162,8 @@ public:
     // with the cache on, only those enabled now reach GL.
     void DisableVertexAttributesExcept(uint32_t keep, int32_t count);
 
-    // Draws, dispatches and clear through the bindings above.
+    // Draws, dispatches and clear through the bindings above. DrawElements
+    // is inline (below the class): every indexed draw of the device ends in it.
     void DrawArrays(int32_t topology, int32_t first, int32_t count, int32_t instances);
     void DrawElements(int32_t topology, uint64_t byteOffset, int32_t count, int32_t baseVertex, int32_t instances);
     void DrawTransformFeedback(int32_t topology, int32_t count);
@@ -349,6 +350,33 @@ private:
     ThreadID m_Thread;
     bool m_CacheEnabled;
 };
+
+inline uint32_t GLFunctionTable::TopologyMode(int32_t topology) const
+{
+    return m_Tessellation ? GL_PATCHES : GLTranslationTables::GetTopology(topology);
+}
+
+inline void GLFunctionTable::DrawElements(int32_t topology, uint64_t byteOffset, int32_t count, int32_t baseVertex, int32_t instances)
+{
+    const void* indices = reinterpret_cast<const void*>(static_cast<uintptr_t>(byteOffset));
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const bool instanced = instances >= 2 && caps.hasInstancing;
+    const GLenum mode = TopologyMode(topology);
+    if (mode == kGLInvalidEnum)
+        return;
+    if (baseVertex != 0 && caps.gles.hasBaseVertex)
+    {
+        if (instanced)
+            glDrawElementsInstancedBaseVertex(mode, count, GL_UNSIGNED_SHORT, indices, instances, baseVertex);
+        else
+            glDrawElementsBaseVertex(mode, count, GL_UNSIGNED_SHORT, indices, baseVertex);
+        return;
+    }
+    if (instanced)
+        glDrawElementsInstanced(mode, count, GL_UNSIGNED_SHORT, indices, instances);
+    else
+        glDrawElements(mode, count, GL_UNSIGNED_SHORT, indices);
+}
 
 // The table of the current OpenGL ES device; null before the first Init.
 GLFunctionTable* GetCurrentGLFunctionTable();

@@ -312,11 +312,6 @@ void GLFunctionTable::DisableVertexAttributesExcept(uint32_t keep, int32_t count
         glDisableVertexAttribArray(static_cast<GLuint>(__builtin_ctz(off)));
 }
 
-uint32_t GLFunctionTable::TopologyMode(int32_t topology) const
-{
-    return m_Tessellation ? GL_PATCHES : GLTranslationTables::GetTopology(topology);
-}
-
 void GLFunctionTable::DrawArrays(int32_t topology, int32_t first, int32_t count, int32_t instances)
 {
     // Quads are split into triangles before they get here; the marker of a
@@ -327,28 +322,6 @@ void GLFunctionTable::DrawArrays(int32_t topology, int32_t first, int32_t count,
         glDrawArraysInstanced(TopologyMode(topology), first, count, instances);
     else
         glDrawArrays(TopologyMode(topology), first, count);
-}
-
-void GLFunctionTable::DrawElements(int32_t topology, uint64_t byteOffset, int32_t count, int32_t baseVertex, int32_t instances)
-{
-    const void* indices = reinterpret_cast<const void*>(static_cast<uintptr_t>(byteOffset));
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    const bool instanced = instances >= 2 && caps.hasInstancing;
-    const GLenum mode = TopologyMode(topology);
-    if (mode == kGLInvalidEnum)
-        return;
-    if (baseVertex != 0 && caps.gles.hasBaseVertex)
-    {
-        if (instanced)
-            glDrawElementsInstancedBaseVertex(mode, count, GL_UNSIGNED_SHORT, indices, instances, baseVertex);
-        else
-            glDrawElementsBaseVertex(mode, count, GL_UNSIGNED_SHORT, indices, baseVertex);
-        return;
-    }
-    if (instanced)
-        glDrawElementsInstanced(mode, count, GL_UNSIGNED_SHORT, indices, instances);
-    else
-        glDrawElements(mode, count, GL_UNSIGNED_SHORT, indices);
 }
 
 void GLFunctionTable::DrawTransformFeedback(int32_t topology, int32_t count)

@@ -36,7 +36,6 @@ const uint32_t kBlendOperations[36] = { GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_R
     GL_HARDLIGHT_KHR, GL_SOFTLIGHT_KHR, GL_DIFFERENCE_KHR, GL_EXCLUSION_KHR, GL_HSL_HUE_KHR, GL_HSL_SATURATION_KHR,
     GL_HSL_COLOR_KHR, GL_HSL_LUMINOSITY_KHR };
 const uint32_t kShaderStages[] = { GL_VERTEX_SHADER, GL_TESS_CONTROL_SHADER, GL_TESS_EVALUATION_SHADER, GL_GEOMETRY_SHADER, GL_FRAGMENT_SHADER, GL_COMPUTE_SHADER };
-const uint32_t kTopologies[] = { GL_TRIANGLES, GL_TRIANGLE_STRIP, X, GL_LINES, GL_LINE_STRIP, GL_POINTS };
 const uint32_t kAttachmentBuffers[] = { GL_NONE, X, GL_BACK, GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2,
     GL_COLOR_ATTACHMENT3, GL_COLOR_ATTACHMENT4, GL_COLOR_ATTACHMENT5, GL_COLOR_ATTACHMENT6, GL_COLOR_ATTACHMENT7 };
 const uint32_t kMinFilters[2][3] = { { GL_NEAREST, GL_LINEAR, X }, { GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR } };
@@ -349,7 +348,6 @@ uint32_t GLTranslationTables::GetStencilOperation(int32_t operation) { return kS
 uint32_t GLTranslationTables::GetBlendFactor(int32_t factor) { return kBlendFactors[factor]; }
 uint32_t GLTranslationTables::GetBlendOperation(int32_t operation) { return kBlendOperations[operation]; }
 uint32_t GLTranslationTables::GetShaderStage(int32_t stage) { return kShaderStages[stage]; }
-uint32_t GLTranslationTables::GetTopology(int32_t topology) { return kTopologies[topology]; }
 uint32_t GLTranslationTables::GetAttachmentBuffer(int32_t buffer) { return kAttachmentBuffers[buffer]; }
 uint32_t GLTranslationTables::GetMinFilter(int32_t filter, bool mipmaps) { return kMinFilters[mipmaps ? 1 : 0][filter]; }
 uint32_t GLTranslationTables::GetMagFilter(int32_t filter) { return kMagFilters[filter]; }

@@ -6,6 +6,7 @@
 // without a GL equivalent hold kGLInvalidEnum.
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/GfxDevice/opengles/GLEnums.h"
 
 struct GraphicsCaps;
 
@@ -116,7 +117,8 @@ public:
     static uint32_t GetBlendFactor(int32_t factor);
     static uint32_t GetBlendOperation(int32_t operation);
     static uint32_t GetShaderStage(int32_t stage);
-    static uint32_t GetTopology(int32_t topology);
+    // Inline: every draw asks.
+    static uint32_t GetTopology(int32_t topology) { return kTopologies[topology]; }
     static uint32_t GetAttachmentBuffer(int32_t buffer);
     static uint32_t GetMinFilter(int32_t filter, bool mipmaps);
     static uint32_t GetMagFilter(int32_t filter);
@@ -130,6 +132,9 @@ public:
     static uint8_t GetVertexAttributeKey(int32_t kind, int32_t components, int32_t format);
 
 private:
+    // By topology: triangles, strip, quads (no GL mode), lines, line strip, points.
+    static constexpr uint32_t kTopologies[] = { GL_TRIANGLES, GL_TRIANGLE_STRIP, kGLInvalidEnum, GL_LINES, GL_LINE_STRIP, GL_POINTS };
+
     void BuildFormats(const GraphicsCaps& caps, int32_t level);
 
     uint32_t m_FramebufferTargets[2];

@@ -5,6 +5,7 @@
 // context it has been activated on, and tracks GPU writes so memory barriers
 // are issued only after a real write.
 #include <cstdint>
+#include <type_traits>
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLFunctionTable.h"
@@ -306,6 +307,8 @@ private:
     // to it needs), or 0 when the id has no compute buffer.
     uint32_t IndirectArgumentsBuffer(ComputeBufferID argsBuffer);
     void StampDrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount);
+    // PrepareDrawState when one of its tests has work; inline in the draws.
+    void PrepareDrawStateForDraw();
 
     ContextMapGLES* m_ContextMap;
     ComputeResourcesGLES* m_Compute;
@@ -336,15 +339,23 @@ private:
 // Points the GL vertex attribute arrays at the streams of a draw
 // (BindEveryVertexAttributeGLES). Inline, with the repeated request answered
 // first: the draws of one mesh nearly always repeat the last request, which
-// sets nothing.
+// sets nothing. defaultVertexCount is the count, or a function giving it,
+// called only when the attributes are really set (a repeated request never
+// reads the default-value buffer).
+template<class DefaultCount>
 inline void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
-    int32_t firstVertex, int32_t streamCount, int32_t defaultVertexCount)
+    int32_t firstVertex, int32_t streamCount, DefaultCount defaultVertexCount)
 {
     const int32_t maximum = GetGraphicsCaps().gles.maxVertexAttributes;
     if (IsRepeatedVertexAttributeRequest(device.GetVertexAttributeRequest(), device.GetFunctionTable().GetVertexAttributeWrites(), channelMask, layout, streams,
             firstVertex, streamCount, maximum))
         return;
-    BindEveryVertexAttributeGLES(device, channelMask, layout, streams, firstVertex, streamCount, defaultVertexCount, maximum);
+    int32_t count;
+    if constexpr (std::is_invocable_v<DefaultCount>)
+        count = defaultVertexCount();
+    else
+        count = defaultVertexCount;
+    BindEveryVertexAttributeGLES(device, channelMask, layout, streams, firstVertex, streamCount, count, maximum);
 }
 
 // A device for the renderer (8, 11 or 17) initialised on the shell's main

@@ -87,6 +87,18 @@ void GfxDeviceGLES::ClearWithMasks(bool color, bool depth, bool stencil, const f
     m_Table.Clear(bits, colorValue, false, stencilValue, depthValue);
 }
 
+// Most draws find nothing to prepare: no pending target, no dirty world,
+// view or projection matrix, no per-draw uniform or cache change, no
+// constant buffer to apply, no writable compute target and no pending
+// barrier. Those tests are PrepareDrawState's own (GfxDeviceGLESPrograms.cpp),
+// made here without the call; the two must ask the same.
+[[gnu::always_inline]] inline void GfxDeviceGLES::PrepareDrawStateForDraw()
+{
+    if (m_ContextMap->GetCurrent()->framebuffers.IsBindNeeded() || m_WorldViewDirty || m_State.perDrawUniformsDirty || m_Table.stateDirty
+        || GetMatrixDirtyBits() != 0 || m_State.constantBuffers.GetCount() != 0 || m_Compute->HasWritable() || GetPendingBarriers() != 0)
+        PrepareDrawState();
+}
+
 [[gnu::always_inline]] inline void GfxDeviceGLES::DrawRange(GfxBuffer* indexBuffer, const DrawBuffersRange& range, int32_t baseVertex)
 {
     if (range.topology < kPrimitiveTriangles || range.topology > kPrimitivePoints)
@@ -144,14 +156,18 @@ void GfxDeviceGLES::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStrea
     if (declaration == nullptr)
         return;
     const VertexChannelLayout& layout = static_cast<VertexDeclarationGLES*>(declaration)->layout;
-    int32_t maxVertices = 0;
-    for (int32_t i = 0; i < rangeCount; ++i)
-        if (static_cast<int32_t>(ranges[i].vertexCount) > maxVertices)
-            maxVertices = static_cast<int32_t>(ranges[i].vertexCount);
+    // Sizes the default-value buffer; counted only when attributes are set.
+    const auto maxVertices = [ranges, rangeCount] {
+        int32_t most = 0;
+        for (int32_t i = 0; i < rangeCount; ++i)
+            if (static_cast<int32_t>(ranges[i].vertexCount) > most)
+                most = static_cast<int32_t>(ranges[i].vertexCount);
+        return most;
+    };
     const bool baseVertexSupported = GetGraphicsCaps().gles.hasBaseVertex;
     if (baseVertexSupported)
         BindVertexAttributesGLES(*this, channelMask, layout, streams, 0, streamCount, maxVertices);
-    PrepareDrawState();
+    PrepareDrawStateForDraw();
     int32_t lastBaseVertex = -1;
     for (int32_t i = 0; i < rangeCount; ++i)
     {

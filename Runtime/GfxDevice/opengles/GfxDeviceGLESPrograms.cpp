@@ -165,6 +165,9 @@ void GfxDeviceGLES::UploadBuiltinMatrix(int32_t slot, const Matrix4x4f& matrix)
         m_Table.glUniformMatrix4fv(binding.location, 1, GL_FALSE, matrix.m_Data);
 }
 
+// The indexed draws ask PrepareDrawStateForDraw (GfxDeviceGLESDraws.cpp)
+// first, which calls this only when one of the tests below has work: a new
+// test here belongs there too.
 void GfxDeviceGLES::PrepareDrawState()
 {
     ActiveFramebuffers().BindPendingTarget();

@@ -1,3 +1,5 @@
+#include <cstring>
+#include <functional>
 #include <string>
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
@@ -109,4 +111,59 @@ TEST_F(GfxDeviceGLESProgramTest, TexturesBindWithTheirBarriersAndTrilinearNeedsM
     EXPECT_EQ(GL_LINEAR, minFilter);
     device->DeleteTexture(texture);
 }
+}
+
+// An indexed draw skips the draw-state preparation when nothing asks for
+// it; each thing that does ask, alone, still has its matrices uploaded.
+TEST_F(GfxDeviceGLESProgramTest, IndexedDrawsPrepareTheDrawStateExactlyWhenSomethingChanged)
+{
+    GlslGpuProgramGLES* program = Make("uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixInvV;", "tarvo_ObjectToWorld * tarvo_MatrixInvV");
+    Bind(program);
+    const float positions[16] = {};
+    const uint16_t indices[3] = { 0, 1, 2 };
+    GfxBuffer* vertices = device->CreateBuffer(GfxBufferDesc{ sizeof(positions), kGfxBufferTargetVertex, kGfxBufferModeImmutable, 16 }, positions, 0);
+    GfxBuffer* indexBuffer = device->CreateBuffer(GfxBufferDesc{ sizeof(indices), kGfxBufferTargetIndex, kGfxBufferModeImmutable, 2 }, indices, 0);
+    VertexChannelLayout layout;
+    memset(&layout, 0, sizeof(layout));
+    layout.channels[0] = VertexChannelPlacement{ 0, 0, 0, 4 };
+    VertexDeclaration* declaration = device->GetVertexDeclaration(layout);
+    const VertexStreamSource stream{ vertices, 16 };
+    const DrawBuffersRange range{ kPrimitiveTriangles, 0, 3, 0, 0, 3, 1 };
+    const auto draw = [&] {
+        s_Calls.clear();
+        device->DrawIndexedStreams(indexBuffer, &stream, 1, &range, 1, declaration, 1);
+        return CountOf("glUniformMatrix4fv");
+    };
+    GfxBuffer* otherIndices = device->CreateBuffer(GfxBufferDesc{ sizeof(indices), kGfxBufferTargetIndex, kGfxBufferModeImmutable, 2 }, indices, 0);
+    COUNT_CALLS(device->GetFunctionTable(), glUniformMatrix4fv, 0, true);
+    // The first draw binds the index buffer, which the next one sees.
+    draw();
+    draw();
+    EXPECT_EQ(0, draw());
+
+    Matrix4x4f moved;
+    moved.SetIdentity();
+    moved.Get(1, 3) = 2.0f;
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        { "world matrix", [&] { device->SetWorldMatrix(moved); } },
+        { "view matrix", [&] { device->SetViewMatrix(moved); } },
+        { "index buffer bound anew", [&] { device->DrawIndexedStreams(otherIndices, &stream, 1, &range, 1, declaration, 1); } },
+    };
+    for (const Change& change : changes)
+    {
+        change.apply();
+        EXPECT_GE(draw(), 1) << change.what;
+        // Back to the first index buffer: one more draw sees that bind.
+        draw();
+        EXPECT_EQ(0, draw()) << change.what;
+    }
+    device->DeleteBuffer(vertices);
+    device->DeleteBuffer(indexBuffer);
+    device->DeleteBuffer(otherIndices);
+    device->DestroyGpuProgram(program);
 }

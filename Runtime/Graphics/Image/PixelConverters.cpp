@@ -6,6 +6,7 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Graphics/Image/PixelRowAccess.h"
 #include "Runtime/Graphics/Image/PixelScalers.h"
+#include "Runtime/Graphics/Image/PixelWordRotation.h"
 #include "Runtime/Graphics/Image/TextureFormatBlitDescriptor.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 
@@ -163,6 +164,14 @@ template <int32_t Src, int32_t Dst>
 void ConvertIntegerRow(const PixelRowJob& rowJob)
 {
     const PixelRowJob job = rowJob;
+    if constexpr (constexpr int32_t rotation = FindWordRotation(IntegerLayout(Src), IntegerLayout(Dst));
+        rotation > 0 && rotation % 8 == 0 && std::endian::native == std::endian::little)
+    {
+        // A byte rotation (ARGB32 to RGBA32 and back) converts whole texture
+        // levels on upload: wide byte shuffles in place of the word loop.
+        RotatePixelWords(job.dst, job.src, job.count, uint32_t(rotation));
+        return;
+    }
     constexpr uint32_t kSrcBytes = IntegerLayout(Src).bytesPerPixel;
     constexpr uint32_t kDstBytes = IntegerLayout(Dst).bytesPerPixel;
     const uint8_t* src = job.src;
