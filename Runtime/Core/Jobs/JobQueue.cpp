@@ -1,5 +1,6 @@
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include <algorithm>
+#include <chrono>
 #include "Runtime/Core/Jobs/JobGroup.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -7,6 +8,7 @@
 #include "Runtime/Core/Threads/AtomicQueue.h"
 #include "Runtime/Core/Threads/AtomicStack.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/Core/Threads/SpinWait.h"
 #include "Runtime/Core/Threads/Thread.h"
 
 static uint32_t AtomicSubtract(uint32_t* value, uint32_t amount)
@@ -27,6 +29,22 @@ static uint32_t ReadJobs(JobGroup* group, JobNode** first)
     const uint32_t tag = group->LoadVersion();
     *first = static_cast<JobNode*>(group->jobs.LoadFirst());
     return tag;
+}
+
+// A thread that finds nothing to run polls for this long before it blocks (a
+// worker on the wake semaphore, the main thread on its own) or yields: work
+// scheduled, or a group finished, within it costs neither side the kernel's
+// sleep and wake, and an idle thread still sleeps within microseconds.
+static const std::chrono::microseconds kIdlePoll(20);
+
+typedef std::chrono::steady_clock IdleClock;
+
+// Polls ready() until it answers true (then true) or the deadline passes.
+template<class Ready>
+static bool PollUntil(Ready ready, IdleClock::time_point deadline)
+{
+    const IdleClock::duration left = deadline - IdleClock::now();
+    return left > IdleClock::duration::zero() && SpinUntil(ready, left);
 }
 
 // The function of the nodes a waiting main thread adds to a running group.
@@ -335,6 +353,9 @@ void JobQueue::WaitForGroup(JobGroup* group, uint32_t version, bool mayBlock)
     if (tag == version - 2u && first != nullptr && TryStartGroup(group, first, tag, 1) == 1)
         return;
     const bool sleeps = mayBlock && CurrentThreadIsMainThread();
+    // The first time nothing is left to help with opens the polling stretch.
+    bool polled = false;
+    IdleClock::time_point pollEnd;
     while (group->LoadVersion() == version - 1u)
     {
         if (JobNode* job = static_cast<JobNode*>(m_ReadyJobs->Pop()))
@@ -344,6 +365,13 @@ void JobQueue::WaitForGroup(JobGroup* group, uint32_t version, bool mayBlock)
                 return;
             continue;
         }
+        if (!polled)
+        {
+            polled = true;
+            pollEnd = IdleClock::now() + kIdlePoll;
+        }
+        if (PollUntil([&] { return group->LoadVersion() != version - 1u || AtomicLoad(&m_PendingJobs) > 0; }, pollEnd))
+            continue;
         if (!sleeps)
         {
             Thread::Sleep(0);
@@ -368,11 +396,16 @@ void JobQueue::WorkerLoop()
     AtomicAdd32(&m_ActiveWorkers, 1);
     m_WorkerStarted.Signal();
     bool ranJobs = false;
+    // Set when the worker first finds nothing to run; a job or a wake-up
+    // starts a new stretch.
+    bool polled = false;
+    IdleClock::time_point pollEnd;
     while (AtomicLoad(&m_Quit) != kStopNow)
     {
         if (ExecuteReadyJob() || ExecuteQueuedGroup())
         {
             ranJobs = true;
+            polled = false;
             continue;
         }
         // The end of a batch of work: the thread's temporary stack is empty.
@@ -383,11 +416,19 @@ void JobQueue::WorkerLoop()
         }
         if (AtomicLoad(&m_Quit) == kStopWhenIdle)
             break;
+        if (!polled)
+        {
+            polled = true;
+            pollEnd = IdleClock::now() + kIdlePoll;
+        }
+        if (PollUntil([&] { return AtomicLoad(&m_PendingJobs) > 0 || AtomicLoad(&m_Quit) != kRunning; }, pollEnd))
+            continue;
         if (AtomicLoad(&m_PendingJobs) < AtomicLoad(&m_ActiveWorkers))
         {
             AtomicAdd32(&m_ActiveWorkers, -1);
             m_WakeSemaphore.WaitForSignal();
             AtomicAdd32(&m_ActiveWorkers, 1);
+            polled = false;
             WakeMoreWorkers();
         }
         else
