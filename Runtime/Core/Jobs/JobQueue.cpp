@@ -10,6 +10,7 @@
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Core/Threads/SpinWait.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/ProcessorCount.h"
 
 static uint32_t AtomicSubtract(uint32_t* value, uint32_t amount)
 {
@@ -38,6 +39,16 @@ static uint32_t ReadJobs(JobGroup* group, JobNode** first)
 static const std::chrono::microseconds kIdlePoll(20);
 
 typedef std::chrono::steady_clock IdleClock;
+
+// Where an idle stretch that starts now stops polling. Polling pays only while
+// every awake thread of the queue, the waiting one included, has a processor
+// of its own; beyond that a poller holds a processor that a runnable worker
+// needs, so the stretch is empty.
+static IdleClock::time_point IdlePollEnd(const int32_t* activeWorkers)
+{
+    const bool fits = AtomicLoad(activeWorkers) < GetProcessorCount();
+    return IdleClock::now() + (fits ? kIdlePoll : std::chrono::microseconds(0));
+}
 
 // Polls ready() until it answers true (then true) or the deadline passes.
 template<class Ready>
@@ -368,7 +379,7 @@ void JobQueue::WaitForGroup(JobGroup* group, uint32_t version, bool mayBlock)
         if (!polled)
         {
             polled = true;
-            pollEnd = IdleClock::now() + kIdlePoll;
+            pollEnd = IdlePollEnd(&m_ActiveWorkers);
         }
         if (PollUntil([&] { return group->LoadVersion() != version - 1u || AtomicLoad(&m_PendingJobs) > 0; }, pollEnd))
             continue;
@@ -419,7 +430,7 @@ void JobQueue::WorkerLoop()
         if (!polled)
         {
             polled = true;
-            pollEnd = IdleClock::now() + kIdlePoll;
+            pollEnd = IdlePollEnd(&m_ActiveWorkers);
         }
         if (PollUntil([&] { return AtomicLoad(&m_PendingJobs) > 0 || AtomicLoad(&m_Quit) != kRunning; }, pollEnd))
             continue;
