@@ -432,7 +432,11 @@ void JobQueue::WorkerLoop()
             polled = true;
             pollEnd = IdlePollEnd(&m_ActiveWorkers);
         }
-        if (PollUntil([&] { return AtomicLoad(&m_PendingJobs) > 0 || AtomicLoad(&m_Quit) != kRunning; }, pollEnd))
+        // A lone job is left to the thread that scheduled it or waits for it
+        // (a chain of single jobs stays on that thread's processor); the
+        // worker joins in once more than one is pending, or takes the lone
+        // job itself when the stretch ends.
+        if (PollUntil([&] { return AtomicLoad(&m_PendingJobs) > 1 || AtomicLoad(&m_Quit) != kRunning; }, pollEnd))
             continue;
         if (AtomicLoad(&m_PendingJobs) < AtomicLoad(&m_ActiveWorkers))
         {
