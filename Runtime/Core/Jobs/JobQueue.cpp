@@ -1,5 +1,6 @@
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include <algorithm>
+#include <chrono>
 #include "Runtime/Core/Jobs/JobGroup.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -7,7 +8,9 @@
 #include "Runtime/Core/Threads/AtomicQueue.h"
 #include "Runtime/Core/Threads/AtomicStack.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/Core/Threads/SpinWait.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/ProcessorCount.h"
 
 static uint32_t AtomicSubtract(uint32_t* value, uint32_t amount)
 {
@@ -27,6 +30,32 @@ static uint32_t ReadJobs(JobGroup* group, JobNode** first)
     const uint32_t tag = group->LoadVersion();
     *first = static_cast<JobNode*>(group->jobs.LoadFirst());
     return tag;
+}
+
+// A thread that finds nothing to run polls for this long before it blocks (a
+// worker on the wake semaphore, the main thread on its own) or yields: work
+// scheduled, or a group finished, within it costs neither side the kernel's
+// sleep and wake, and an idle thread still sleeps within microseconds.
+static const std::chrono::microseconds kIdlePoll(20);
+
+typedef std::chrono::steady_clock IdleClock;
+
+// Where an idle stretch that starts now stops polling. Polling pays only while
+// every awake thread of the queue, the waiting one included, has a processor
+// of its own; beyond that a poller holds a processor that a runnable worker
+// needs, so the stretch is empty.
+static IdleClock::time_point IdlePollEnd(const int32_t* activeWorkers)
+{
+    const bool fits = AtomicLoad(activeWorkers) < GetProcessorCount();
+    return IdleClock::now() + (fits ? kIdlePoll : std::chrono::microseconds(0));
+}
+
+// Polls ready() until it answers true (then true) or the deadline passes.
+template<class Ready>
+static bool PollUntil(Ready ready, IdleClock::time_point deadline)
+{
+    const IdleClock::duration left = deadline - IdleClock::now();
+    return left > IdleClock::duration::zero() && SpinUntil(ready, left);
 }
 
 // The function of the nodes a waiting main thread adds to a running group.
@@ -335,6 +364,9 @@ void JobQueue::WaitForGroup(JobGroup* group, uint32_t version, bool mayBlock)
     if (tag == version - 2u && first != nullptr && TryStartGroup(group, first, tag, 1) == 1)
         return;
     const bool sleeps = mayBlock && CurrentThreadIsMainThread();
+    // The first time nothing is left to help with opens the polling stretch.
+    bool polled = false;
+    IdleClock::time_point pollEnd;
     while (group->LoadVersion() == version - 1u)
     {
         if (JobNode* job = static_cast<JobNode*>(m_ReadyJobs->Pop()))
@@ -344,6 +376,13 @@ void JobQueue::WaitForGroup(JobGroup* group, uint32_t version, bool mayBlock)
                 return;
             continue;
         }
+        if (!polled)
+        {
+            polled = true;
+            pollEnd = IdlePollEnd(&m_ActiveWorkers);
+        }
+        if (PollUntil([&] { return group->LoadVersion() != version - 1u || AtomicLoad(&m_PendingJobs) > 0; }, pollEnd))
+            continue;
         if (!sleeps)
         {
             Thread::Sleep(0);
@@ -368,11 +407,16 @@ void JobQueue::WorkerLoop()
     AtomicAdd32(&m_ActiveWorkers, 1);
     m_WorkerStarted.Signal();
     bool ranJobs = false;
+    // Set when the worker first finds nothing to run; a job or a wake-up
+    // starts a new stretch.
+    bool polled = false;
+    IdleClock::time_point pollEnd;
     while (AtomicLoad(&m_Quit) != kStopNow)
     {
         if (ExecuteReadyJob() || ExecuteQueuedGroup())
         {
             ranJobs = true;
+            polled = false;
             continue;
         }
         // The end of a batch of work: the thread's temporary stack is empty.
@@ -383,11 +427,23 @@ void JobQueue::WorkerLoop()
         }
         if (AtomicLoad(&m_Quit) == kStopWhenIdle)
             break;
+        if (!polled)
+        {
+            polled = true;
+            pollEnd = IdlePollEnd(&m_ActiveWorkers);
+        }
+        // A lone job is left to the thread that scheduled it or waits for it
+        // (a chain of single jobs stays on that thread's processor); the
+        // worker joins in once more than one is pending, or takes the lone
+        // job itself when the stretch ends.
+        if (PollUntil([&] { return AtomicLoad(&m_PendingJobs) > 1 || AtomicLoad(&m_Quit) != kRunning; }, pollEnd))
+            continue;
         if (AtomicLoad(&m_PendingJobs) < AtomicLoad(&m_ActiveWorkers))
         {
             AtomicAdd32(&m_ActiveWorkers, -1);
             m_WakeSemaphore.WaitForSignal();
             AtomicAdd32(&m_ActiveWorkers, 1);
+            polled = false;
             WakeMoreWorkers();
         }
         else
