@@ -10,7 +10,6 @@
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
-#include "Runtime/Objects/Messages/MessageIdentifier.h"
 #include "Runtime/Objects/Modules/IMGUIModule.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Behaviours/BehaviourManager.h"
@@ -366,15 +365,8 @@ void MonoBehaviour::ContextualReset()
 
 uint32_t MonoBehaviour::GetMessageMask() const
 {
-    if (GetInstance() == nullptr)
+    // The table is the script cache's, which holds the mask made with it.
+    if (GetInstance() == nullptr || m_Methods == nullptr)
         return 0;
-    uint32_t mask = 0;
-    const MessageList& list = GetMessageList();
-    for (size_t i = 0; i < list.identifiers.size(); ++i)
-    {
-        const MessageIdentifier& message = *list.identifiers[i];
-        if (message.HasOption(kSendToScripts) && message.HasOption(kFastMessage) && HasMethod(kFixedMessageSlotCount + int32_t(i)))
-            mask |= 1u << (uint32_t(message.messageIndex) % 32u);
-    }
-    return mask;
+    return m_ScriptCache->messageMask;
 }

@@ -217,6 +217,8 @@ void FillMessageSlots(MonoScriptCache& cache, const MethodsByName& methods, cons
             continue;
         }
         cache.methods[kFixedMessageSlotCount + i] = found;
+        if (message.HasOption(kFastMessage))
+            cache.messageMask |= 1u << (uint32_t(message.messageIndex) % 32u);
     }
 }
 }

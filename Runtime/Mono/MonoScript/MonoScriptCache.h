@@ -96,6 +96,10 @@ public:
     std::atomic<int32_t> refCount;
     const ScriptClass* klass;
     dynamic_array<ScriptingMethod> methods;
+    // The bits of the fast script messages the table answers, by message
+    // index modulo 32: made with the table, as a game object asks for them
+    // on every activation.
+    uint32_t messageMask = 0;
     int32_t scriptType;
     // The complement of the class pointer: the cache map's key.
     uint64_t key;

@@ -29,7 +29,7 @@ namespace
         &TypeRecords::Texture2D, &TypeRecords::Texture, &TypeRecords::PreloadData, &TypeRecords::ResourceManager,
         &TypeRecords::MonoScript, &TypeRecords::NetworkManager };
 
-    enum class Verdict
+    enum class Verdict : uint8_t
     {
         kRemove,
         kCandidate,
@@ -104,12 +104,17 @@ void GenericSlowGarbageCollector::MarkPosition(uint32_t position, dynamic_array<
 
 void GenericSlowGarbageCollector::FindLiveObjects()
 {
+    // Each object is classified while its first read has it in the cache:
+    // over a hundred thousand objects a second read misses on every one.
+    // The verdicts wait beside the table for the filter below.
+    dynamic_array<Verdict> verdicts(kMemTempAlloc);
     {
         InstanceIDMapLock lock;
         const InstanceIDMap* map = GetInstanceIDMap();
         if (map == nullptr)
             return;
         m_Objects.reserve(map->size());
+        verdicts.reserve(map->size());
         for (const auto& mapped : *map)
         {
             Object* object = mapped.second;
@@ -119,16 +124,19 @@ void GenericSlowGarbageCollector::FindLiveObjects()
             if ((object->GetHideFlags() & kHideFlagDontUnloadUnusedAsset) != 0)
                 flags |= kKeepWhenUnused;
             m_Objects.push_back(Entry{ object, flags, mapped.first });
+            verdicts.push_back(Classify(*object, flags));
         }
     }
     // A removed entry takes the last one's place, which is examined next.
     for (size_t position = 0; position < m_Objects.size();)
     {
-        const Verdict verdict = Classify(*m_Objects[position].object, m_Objects[position].flags);
+        const Verdict verdict = verdicts[position];
         if (verdict == Verdict::kRemove)
         {
             m_Objects[position] = m_Objects.back();
             m_Objects.pop_back();
+            verdicts[position] = verdicts.back();
+            verdicts.pop_back();
             continue;
         }
         if (verdict == Verdict::kRoot)

@@ -81,14 +81,18 @@ namespace TileMapKit
 
     int32_t ChunkMeshBuilder::SubMeshOf(const Ref<Material>& material)
     {
-        // Engine objects compare as the same engine object; the same
-        // wrapper, the usual case, needs no further look.
-        for (int32_t i = 0, count = materials->get_Count(); i < count; ++i)
-        {
-            const Ref<Material> known = materials->get_Item(i);
-            if (known.GetObject() == material.GetObject() || Object::op_Equality(known, material))
+        // Engine objects compare as the same engine object. The same
+        // wrapper, the usual case, is looked for first over the whole list,
+        // so a tile of the second material pays no engine comparison with
+        // the first; within a build no two entries are the same engine
+        // object, so the first pass finds the entry the second would.
+        const int32_t count = materials->get_Count();
+        for (int32_t i = 0; i < count; ++i)
+            if (materials->get_Item(i).GetObject() == material.GetObject())
                 return i;
-        }
+        for (int32_t i = 0; i < count; ++i)
+            if (Object::op_Equality(materials->get_Item(i), material))
+                return i;
         materials->Add(material);
         if (subMeshCount < triangleLists->get_Count())
             triangleLists->get_Item(subMeshCount)->Clear();

@@ -140,6 +140,21 @@ namespace
         EXPECT_EQ((std::vector<int32_t>{ 1, 2, 3, 3, 4, 1, 9, 10, 11, 11, 12, 9 }), Head(chunkMesh->mesh, 0, 12));
         EXPECT_EQ((std::vector<int32_t>{ 5, 6, 7, 7, 8, 5 }), Head(chunkMesh->mesh, 1, 6));
 
+        // Materials are told apart as engine objects, not as wrappers: a
+        // destroyed one is the same as none, so a tile of each shares one
+        // submesh after A's and B's.
+        Ref<Tileset> withoutMaterial = MakeTileset(4, 0.25f), withDestroyed = MakeAtlas("C");
+        TE::Object::DestroyImmediate(withDestroyed->atlasMaterial, false);
+        PutProcedural(system, 2, 3, withoutMaterial, 0);
+        PutProcedural(system, 3, 0, atlasA, 0);
+        PutProcedural(system, 3, 1, withDestroyed, 0);
+        chunkMesh->UpdateMesh(false);
+        EXPECT_EQ(3, chunkMesh->mesh->get_subMeshCount());
+        EXPECT_EQ((std::vector<int32_t>{ 13, 14, 15, 15, 16, 13, 21, 22, 23, 23, 24, 21 }), Head(chunkMesh->mesh, 2, 12));
+        system->SetTile(2, 3, nullptr);
+        system->SetTile(3, 0, nullptr);
+        system->SetTile(3, 1, nullptr);
+
         for (int32_t row = 0; row < 3; ++row)
             for (int32_t column = 0; column < 4; ++column)
                 if (Ref<TileData> tile = system->GetTileOrNull(row, column))
