@@ -9,16 +9,22 @@
 
 namespace
 {
-    // Calls visit on each element of a copy of list taken now, so that visit
-    // may change the list. Empty lists, as on most frames, are not copied.
     template<class List, class Visit>
-    void ForEachOfCopy(const List& list, Visit visit)
+    [[gnu::noinline]] void VisitCopy(const List& list, Visit visit)
     {
-        if (list.empty())
-            return;
         const List copy = list;
         for (const typename List::value_type& element : copy)
             visit(element);
+    }
+
+    // Calls visit on each element of a copy of list taken now, so that visit
+    // may change the list. Empty lists, as on most frames, are not copied,
+    // and their test stays in the caller: the kit's update makes five a frame.
+    template<class List, class Visit>
+    inline void ForEachOfCopy(const List& list, Visit visit)
+    {
+        if (!list.empty())
+            VisitCopy(list, visit);
     }
 
     template<class Handler>
@@ -68,7 +74,7 @@ namespace
         HandlerList<InputKitDeviceHandler> deviceDetached;
     };
 
-    KitState& State()
+    inline KitState& State()
     {
         static KitState s_State;
         return s_State;

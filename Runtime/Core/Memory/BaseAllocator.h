@@ -4,6 +4,7 @@
 // hooks through it.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 class StackAllocator;
 
@@ -51,3 +52,9 @@ protected:
     uint64_t m_PeakUsedBytes = 0;
     uint64_t m_BookkeepingBytes = 0;
 };
+
+// Whether an allocator class has frame maintenance of its own rather than the
+// interface's, which does nothing: the memory manager's per-frame walk calls
+// only those.
+template<class A>
+constexpr bool kHasFrameMaintenance = !std::is_same<decltype(&A::FrameMaintenance), void (BaseAllocator::*)(bool)>::value;

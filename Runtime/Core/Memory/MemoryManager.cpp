@@ -244,11 +244,19 @@ BaseAllocator* MemoryManager::FindOwningAllocator(const void* pointer)
 
 // ---- Start-up and shut-down ----
 
-void MemoryManager::Register(BaseAllocator* allocator)
+template<class A>
+void MemoryManager::Register(A* allocator)
+{
+    Register(allocator, kHasFrameMaintenance<A>);
+}
+
+void MemoryManager::Register(BaseAllocator* allocator, bool hasFrameMaintenance)
 {
     if (m_AllocatorCount >= static_cast<int32_t>(kMaxAllocators))
         __builtin_trap();
     m_Allocators[m_AllocatorCount++] = allocator;
+    if (hasFrameMaintenance)
+        m_FrameMaintained[m_FrameMaintainedCount++] = allocator;
 }
 
 void MemoryManager::RouteLabel(MemoryLabel label, BaseAllocator* allocator, SmallBlockHeap* smallBlocks)
@@ -290,7 +298,7 @@ void MemoryManager::SetUpDefaultAllocators()
     Register(defaultAllocator);
     RouteAllLabels(defaultAllocator, &defaultAllocator->GetSmallBlocks());
 
-    BaseAllocator* tempJob = ArenaNew<ThreadsafeLinearAllocator>(int(kTempJobBlockSize), int(kTempJobMaxBlocks), "ALLOC_TEMP_JOB");
+    ThreadsafeLinearAllocator* tempJob = ArenaNew<ThreadsafeLinearAllocator>(int(kTempJobBlockSize), int(kTempJobMaxBlocks), "ALLOC_TEMP_JOB");
     Register(tempJob);
     RouteLabel(kMemTempJobAlloc, tempJob);
 
@@ -372,6 +380,7 @@ void MemoryManager::Shutdown()
         m_Allocators[i] = nullptr;
     }
     m_AllocatorCount = 0;
+    m_FrameMaintainedCount = 0;
     RouteAllLabels(m_FallbackAllocator);
 }
 
@@ -379,8 +388,8 @@ void MemoryManager::Shutdown()
 
 void MemoryManager::FrameMaintenance(bool cleanup)
 {
-    for (int32_t i = 0; i < m_AllocatorCount; ++i)
-        m_Allocators[i]->FrameMaintenance(cleanup);
+    for (int32_t i = 0; i < m_FrameMaintainedCount; ++i)
+        m_FrameMaintained[i]->FrameMaintenance(cleanup);
 }
 
 void MemoryManager::ThreadTempFrameMaintenance()

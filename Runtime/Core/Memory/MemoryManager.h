@@ -104,7 +104,9 @@ private:
     void InitializeAllocators();
     void SetUpDebugAllocator();
     void SetUpDefaultAllocators();
-    void Register(BaseAllocator* allocator);
+    template<class A>
+    void Register(A* allocator);
+    void Register(BaseAllocator* allocator, bool hasFrameMaintenance);
     void RouteLabel(MemoryLabel label, BaseAllocator* allocator, SmallBlockHeap* smallBlocks = nullptr);
     void RouteLabels(const MemoryLabel* labels, size_t count, BaseAllocator* allocator, SmallBlockHeap* smallBlocks = nullptr);
     void RouteAllLabels(BaseAllocator* allocator, SmallBlockHeap* smallBlocks = nullptr);
@@ -127,6 +129,11 @@ private:
 
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
     int32_t m_AllocatorCount = 0;
+    // The registered allocators with frame maintenance of their own, in
+    // registration order: the others' does nothing, and the walk runs every
+    // frame.
+    BaseAllocator* m_FrameMaintained[kMaxAllocators] = {};
+    int32_t m_FrameMaintainedCount = 0;
     bool m_AllocatorsInitialized = false;
     std::atomic<bool> m_Active{false};
     bool m_SingleAllocatorMode = false;

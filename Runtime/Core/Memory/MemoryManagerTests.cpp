@@ -290,6 +290,28 @@ TEST(MemoryManager, ThreadHooksGiveEachThreadItsStack)
     EXPECT_TRUE(threadTemp->IsAvailable()) << "the main thread keeps its stack";
 }
 
+// The manager's frame maintenance reaches the job temporary allocator, the
+// one standard allocator whose maintenance does something.
+TEST(MemoryManager, FrameMaintenanceAdvancesTheJobTemporaryFrames)
+{
+    MemoryManager& manager = GetMemoryManager();
+    // Frames left by earlier tests are passed first.
+    {
+        LogCapture earlier(LogCapture::kAllowErrors);
+        for (int i = 0; i < 4; ++i)
+            manager.FrameMaintenance(false);
+    }
+    void* kept = MallocWithLabel(100, 16, kMemTempJobAlloc);
+    ASSERT_STREQ("ALLOC_TEMP_JOB", OwnerName(kept));
+    LogCapture log;
+    for (int i = 0; i < 3; ++i)
+        manager.FrameMaintenance(false);
+    EXPECT_TRUE(log.GetMessages().empty());
+    manager.FrameMaintenance(false);
+    log.ExpectMessage("Internal: JobTempAlloc has allocations that are more than 4 frames old - this is not allowed and likely a leak", kLogTypeWarning);
+    FreeWithLabel(kept, kMemTempJobAlloc);
+}
+
 TEST(MemoryManager, FreeingUnderAnotherRegularLabelFindsTheOwner)
 {
     struct Case { MemoryLabel allocated, freed; };

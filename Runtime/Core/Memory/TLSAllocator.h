@@ -55,3 +55,7 @@ private:
     T* m_ThreadAllocators[kMaxThreadAllocators] = {};
     mutable Mutex m_Mutex;
 };
+
+// The TLS allocator's frame maintenance only forwards to the thread's stack.
+template<class T>
+constexpr bool kHasFrameMaintenance<TLSAllocator<T>> = kHasFrameMaintenance<T>;

@@ -263,10 +263,15 @@ uint64_t ThreadsafeLinearAllocator::GetReservedBytes() const
 
 void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
 {
-    const int next = (m_FrameIndex.load() + 1) % kFrameCount;
-    if (m_FrameCounts[next].exchange(0) > 0)
+    // Runs every frame, nearly always with nothing old: a frame whose count
+    // reads 0 is left as it is (exchanging 0 for 0 changes nothing), so the
+    // locked exchange is paid only when there is something to reset. The
+    // index has this thread as its only writer; allocating threads read it
+    // plainly, so neither side needs a locked operation.
+    const int next = (m_FrameIndex.load(std::memory_order_relaxed) + 1) % kFrameCount;
+    if (m_FrameCounts[next].load(std::memory_order_relaxed) != 0 && m_FrameCounts[next].exchange(0) > 0)
         WarningString("Internal: JobTempAlloc has allocations that are more than 4 frames old - this is not allowed and likely a leak");
-    m_FrameIndex.store(next);
+    m_FrameIndex.store(next, std::memory_order_release);
 
     if (!cleanup)
         return;

@@ -137,6 +137,26 @@ TEST_F(ThreadsafeLinearAllocatorTest, AnAllocationKeptOverFourFramesWarnsOnce)
     EXPECT_TRUE(log.GetMessages().empty());
 }
 
+// The warned-about allocation, freed afterwards, takes its frame's count
+// below zero; the next maintenance that reaches that frame must reset it, or
+// a later allocation kept as long in that frame is not reported.
+TEST_F(ThreadsafeLinearAllocatorTest, AWarnedAllocationFreedLateDoesNotHideALaterOne)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        void* kept = m_Allocator.Allocate(100, 16);
+        LogCapture log;
+        for (int i = 0; i < 4; ++i)
+            m_Allocator.FrameMaintenance(false);
+        log.ExpectMessage(kFourFrames, kLogTypeWarning);
+        EXPECT_EQ(1u, log.GetMessages().size()) << "round " << round;
+        m_Allocator.Deallocate(kept);
+        for (int i = 0; i < 4; ++i)
+            m_Allocator.FrameMaintenance(false);
+        EXPECT_EQ(1u, log.GetMessages().size()) << "round " << round << ": a late free is not reported";
+    }
+}
+
 TEST_F(ThreadsafeLinearAllocatorTest, ShutDownWithLiveAllocationsWarnsOnce)
 {
     void* a = m_Allocator.Allocate(100, 16);

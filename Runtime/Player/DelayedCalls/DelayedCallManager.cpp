@@ -5,7 +5,6 @@
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
-#include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Time/TimeManager.h"
@@ -414,11 +413,6 @@ void DelayedCallManager::ClearAll()
             call.cleanup(call.userData);
         MoveQueueIntoSet();
     }
-}
-
-DelayedCallManager* GetDelayedCallManager()
-{
-    return static_cast<DelayedCallManager*>(GetGlobalManager(kDelayedCallManagerSlot));
 }
 
 void DestroyObjectDelayed(Object* object, float seconds)

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Containers/PoolNodeAllocator.h"
 #include "Runtime/Objects/Managers/GameManager.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
 
 // The manager table slot of the delayed-call manager.
 enum : int32_t { kDelayedCallManagerSlot = 8 };
@@ -201,8 +202,9 @@ private:
     int32_t m_TimeStamp;
 };
 
-// The manager of slot 8; null when none exists.
-DelayedCallManager* GetDelayedCallManager();
+// The manager of slot 8; null when none exists. Inline: four frame steps
+// ask for it every frame.
+inline DelayedCallManager* GetDelayedCallManager() { return static_cast<DelayedCallManager*>(GetGlobalManager(kDelayedCallManagerSlot)); }
 
 // Destroys the object (DestroyObjectImmediate) after `seconds` on the frame or
 // fixed clock, whichever comes first, and at the latest when the manager is

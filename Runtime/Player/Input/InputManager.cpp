@@ -356,11 +356,6 @@ void InputManager::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(InputManager)
 
-InputManager* GetInputManager()
-{
-    return static_cast<InputManager*>(GetGlobalManager(kInputManagerSlot));
-}
-
 void RegisterInputManagerClass()
 {
     SetClassFactory(TypeRecords::InputManager, &ObjectFactoryOf<InputManager>, sizeof(InputManager));

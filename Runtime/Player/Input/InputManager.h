@@ -10,6 +10,7 @@
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Objects/Managers/GameManager.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Platform/Host/InputSource.h"
 #include "Runtime/Player/Input/InputAxis.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
@@ -143,8 +144,9 @@ private:
     Vector2f m_LastTouchPosition;
 };
 
-// The manager of slot 1; null when none exists.
-InputManager* GetInputManager();
+// The manager of slot 1; null when none exists. Inline: five frame steps
+// ask for it every frame.
+inline InputManager* GetInputManager() { return static_cast<InputManager*>(GetGlobalManager(kInputManagerSlot)); }
 
 // Attaches the class's factory and hooks (the key-name map); the player's
 // class registration calls it.
