@@ -39,6 +39,22 @@ namespace
         }
     };
 
+    // A structure of the given type whose fields are ints stored under the
+    // given names, in that order (names may repeat).
+    void BuildIntFieldsTree(TypeTree& tree, const char* typeName, const std::vector<const char*>& storedNames)
+    {
+        BuildTestTypeTree(tree, { { 0, typeName, "Base", -1 } });
+        for (const char* name : storedNames)
+        {
+            TypeTreeNode node = tree.m_Nodes[0];
+            node.m_Depth = 1;
+            node.m_TypeNameOffset = tree.InternString("int");
+            node.m_FieldNameOffset = tree.InternString(name);
+            node.m_ByteSize = 4;
+            tree.m_Nodes.push_back(node);
+        }
+    }
+
     TEST_F(SafeReading, FieldsAreFoundByNameInAnyStoredOrder)
     {
         struct Row
@@ -60,16 +76,7 @@ namespace
         for (const Row& row : rows)
         {
             TypeTree tree;
-            BuildTestTypeTree(tree, { { 0, "ThreeInts", "Base", -1 } });
-            for (const char* name : row.storedNames)
-            {
-                TypeTreeNode node = tree.m_Nodes[0];
-                node.m_Depth = 1;
-                node.m_TypeNameOffset = tree.InternString("int");
-                node.m_FieldNameOffset = tree.InternString(name);
-                node.m_ByteSize = 4;
-                tree.m_Nodes.push_back(node);
-            }
+            BuildIntFieldsTree(tree, "ThreeInts", row.storedNames);
             ThreeInts value;
             SafeReadObject(tree, row.bytes, value, "ThreeInts");
             EXPECT_EQ(row.expected.a, value.a);
@@ -114,19 +121,11 @@ namespace
         for (const Row& row : rows)
         {
             TypeTree tree;
-            BuildTestTypeTree(tree, { { 0, "AskedInts", "Base", -1 } });
+            BuildIntFieldsTree(tree, "AskedInts", row.storedNames);
+            // The stored fields hold 1, 2, 3 in their stored order.
             Bytes bytes;
-            int32_t stored = 1;
-            for (const char* name : row.storedNames)
-            {
-                TypeTreeNode node = tree.m_Nodes[0];
-                node.m_Depth = 1;
-                node.m_TypeNameOffset = tree.InternString("int");
-                node.m_FieldNameOffset = tree.InternString(name);
-                node.m_ByteSize = 4;
-                tree.m_Nodes.push_back(node);
-                bytes.insert(bytes.end(), { uint8_t(stored++), 0, 0, 0 });
-            }
+            for (uint8_t stored = 1; stored <= row.storedNames.size(); ++stored)
+                bytes.insert(bytes.end(), { stored, 0, 0, 0 });
             AskedInts value{ { row.askedNames[0], row.askedNames[1], row.askedNames[2] } };
             SafeReadObject(tree, bytes, value, "AskedInts");
             for (int i = 0; i < 3; ++i)
