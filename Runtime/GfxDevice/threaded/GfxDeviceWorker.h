@@ -95,6 +95,7 @@ private:
     void PublishReadPosition() { m_Reader.ReleaseReads(); }
     void DispatchCommand();
     bool ReadDrawStreams(int32_t count, VertexStreamSource* real);
+    bool ReadDrawIndexedStreamsPieceByPiece();
     void IssueDrawIndexedStreams(const GfxDrawIndexedRecord& record, const VertexStreamSource* real, const DrawBuffersRange* ranges, int32_t drawCount);
     // Plays list (whose reference the worker now holds) at the next level;
     // past the last level the call is refused with an error and the

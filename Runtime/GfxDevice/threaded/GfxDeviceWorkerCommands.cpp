@@ -301,6 +301,12 @@ bool GfxDeviceWorker::RunDrawIndexedStreams()
             }
         }
     }
+    return ReadDrawIndexedStreamsPieceByPiece();
+}
+
+// Out of line so that the in-place path above saves no registers for it.
+[[gnu::noinline]] bool GfxDeviceWorker::ReadDrawIndexedStreamsPieceByPiece()
+{
     const GfxDrawIndexedRecord record = m_Reader.ReadRecord<GfxDrawIndexedRecord>();
     VertexStreamSource real[kGfxWorkerMaxStreams];
     const bool streamsRead = ReadDrawStreams(record.streamCount, real);
