@@ -126,6 +126,24 @@ public:
             memcpy(&value, source, sizeof(T));
         return value;
     }
+    // Reader side, for a caller that checks a record and the pieces it counts
+    // in one bound: the bytes from the reader's position (aligned) up to its
+    // limit, readable in place without waiting; SkipRead then moves past the
+    // ones used. Any piece-by-piece read of bytes below the limit would have
+    // returned the same place, so both ways stay in step with the writer.
+    // A caller finding too few bytes reads piece by piece (which waits).
+    const uint8_t* GetReadableInPlace(uint32_t alignment, uint32_t& available) const
+    {
+        const uint64_t pos = AlignStreamPosition(m_Reader.pos, alignment);
+        available = IsStreamAlignmentValid(alignment) && pos < m_Reader.limit ? (uint32_t)(m_Reader.limit - pos) : 0;
+        return m_Reader.buffer + (available != 0 ? pos : 0);
+    }
+    // size at most the available bytes GetReadableInPlace gave, at the same
+    // alignment, with no read between.
+    void SkipRead(uint32_t alignment, uint32_t size)
+    {
+        m_Reader.pos = (uint32_t)(AlignStreamPosition(m_Reader.pos, alignment) + size);
+    }
     void ReleaseReads();
     // A null destination skips the payload (and still releases its room).
     void ReadStreamingData(void* destination, uint32_t size, uint32_t alignment, uint32_t chunkSize);

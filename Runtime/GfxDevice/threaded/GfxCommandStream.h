@@ -128,6 +128,14 @@ public:
         return rounded > 0xFFFFFFFFu ? nullptr : m_Stream->GetReadPointer((uint32_t)rounded, align8 ? 8 : 4);
     }
 
+    // The bytes readable in place from where the next 8-aligned piece starts
+    // (positions are whole slots, so the padding slot GetReadPointer reads
+    // is the alignment), up to the reader's limit; see
+    // ThreadedStreamBuffer::GetReadableInPlace. SkipRead8 moves past size of
+    // them.
+    const uint8_t* GetReadableInPlace8(uint32_t& available) const { return m_Stream->GetReadableInPlace(8, available); }
+    void SkipRead8(uint32_t size) { m_Stream->SkipRead(8, size); }
+
     // Mirrors WriteBufferData. A streamed block is copied into destination
     // (skipped when null); the others are returned in place.
     const void* ReadBufferData(void* destination, size_t length, bool byReference);

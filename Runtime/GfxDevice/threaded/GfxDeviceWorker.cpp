@@ -136,15 +136,21 @@ void GfxDeviceWorker::SetCurrentStream(ThreadedStreamBuffer* stream, bool inside
 }
 
 // RunCommand's body, inline in the worker's own loop: the call into it
-// cost a third of a short command's dispatch.
+// cost a third of a short command's dispatch. Each case folds its own
+// publish decision, so a command takes one switch and not a second one on
+// its id after running.
 [[gnu::always_inline]] inline void GfxDeviceWorker::DispatchCommand()
 {
     const int32_t id = m_Reader.ReadCommand();
     bool handled = false;
+    bool publish = false;
     switch (id)
     {
-#define GFX_WORKER_DISPATCH(commandId, name, publish, record, size) \
-    case commandId: handled = Run##name(); break;
+#define GFX_WORKER_DISPATCH(commandId, name, publishes, record, size) \
+    case commandId: \
+        handled = Run##name(); \
+        publish = PublishesAfterRunning(commandId); \
+        break;
         GFX_COMMANDS(GFX_WORKER_DISPATCH)
 #undef GFX_WORKER_DISPATCH
         default:
@@ -152,7 +158,7 @@ void GfxDeviceWorker::SetCurrentStream(ThreadedStreamBuffer* stream, bool inside
     }
     if (!handled)
         ReportUnhandledCommand(m_LastCommand, id);
-    else if (PublishesAfterRunning(id))
+    else if (publish)
         PublishReadPosition();
     m_LastCommand = id;
 }

@@ -15,6 +15,8 @@
 
 class AtomicQueue;
 struct VertexStreamSource;
+struct DrawBuffersRange;
+struct GfxDrawIndexedRecord;
 class GfxDevice;
 class GpuProgram;
 class Thread;
@@ -93,6 +95,8 @@ private:
     void PublishReadPosition() { m_Reader.ReleaseReads(); }
     void DispatchCommand();
     bool ReadDrawStreams(int32_t count, VertexStreamSource* real);
+    bool ReadDrawIndexedStreamsPieceByPiece();
+    void IssueDrawIndexedStreams(const GfxDrawIndexedRecord& record, const VertexStreamSource* real, const DrawBuffersRange* ranges, int32_t drawCount);
     // Plays list (whose reference the worker now holds) at the next level;
     // past the last level the call is refused with an error and the
     // reference dropped.

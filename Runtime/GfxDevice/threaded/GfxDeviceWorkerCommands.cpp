@@ -240,6 +240,15 @@ bool GfxDeviceWorker::RunDeleteBuffer()
     return true;
 }
 
+namespace
+{
+void ResolveDrawStreams(const VertexStreamSource* streams, int32_t count, VertexStreamSource* real)
+{
+    for (int32_t i = 0; i < count; ++i)
+        real[i] = { BackendBufferOf(streams[i].buffer), streams[i].stride };
+}
+}
+
 // The vertex streams of a draw with their real buffers; false, with an
 // error logged, for more than a device takes.
 // Inline: both indexed draws read their streams through it on every replayed
@@ -254,12 +263,49 @@ inline bool GfxDeviceWorker::ReadDrawStreams(int32_t count, VertexStreamSource* 
         ErrorString("GfxDeviceWorker: a draw with more vertex streams than a device takes is skipped");
         return false;
     }
-    for (int32_t i = 0; i < streamCount; ++i)
-        real[i] = { BackendBufferOf(streams[i].buffer), streams[i].stride };
+    ResolveDrawStreams(streams, streamCount, real);
     return true;
 }
 
+inline void GfxDeviceWorker::IssueDrawIndexedStreams(const GfxDrawIndexedRecord& record, const VertexStreamSource* real, const DrawBuffersRange* ranges, int32_t drawCount)
+{
+    m_RealDevice->DrawIndexedStreams(BackendBufferOf(static_cast<GfxBuffer*>(const_cast<void*>(record.indexBuffer))), real, record.streamCount, ranges,
+        drawCount, WorkerDeclarationOf(*m_RealDevice, const_cast<void*>(record.declaration)), record.channelMask);
+}
+
 bool GfxDeviceWorker::RunDrawIndexedStreams()
+{
+    // Fast path for a draw whose record, streams and ranges all lie below the
+    // reader's limit, the case of nearly every draw: the counts read from the
+    // record are checked against the bytes there once, where the pieces
+    // would each take a bounded read. Counts out of range and draws that
+    // wait for the writer or wrap take the piece-by-piece path below.
+    uint32_t available = 0;
+    const uint8_t* bytes = m_Reader.GetReadableInPlace8(available);
+    if (available >= sizeof(GfxDrawIndexedRecord))
+    {
+        GfxDrawIndexedRecord record;
+        memcpy(&record, bytes, sizeof(record));
+        if (record.streamCount >= 0 && record.streamCount <= kGfxWorkerMaxStreams && record.drawCount >= 0)
+        {
+            const uint64_t streamBytes = (uint64_t)record.streamCount * sizeof(VertexStreamSource);
+            const uint64_t size = sizeof(GfxDrawIndexedRecord) + streamBytes + RoundUpToGfxSlot((uint64_t)record.drawCount * sizeof(DrawBuffersRange));
+            if (size <= available)
+            {
+                m_Reader.SkipRead8((uint32_t)size);
+                VertexStreamSource real[kGfxWorkerMaxStreams];
+                ResolveDrawStreams(reinterpret_cast<const VertexStreamSource*>(bytes + sizeof(GfxDrawIndexedRecord)), record.streamCount, real);
+                const uint8_t* ranges = bytes + sizeof(GfxDrawIndexedRecord) + streamBytes;
+                IssueDrawIndexedStreams(record, real, record.drawCount > 0 ? reinterpret_cast<const DrawBuffersRange*>(ranges) : nullptr, record.drawCount);
+                return true;
+            }
+        }
+    }
+    return ReadDrawIndexedStreamsPieceByPiece();
+}
+
+// Out of line so that the in-place path above saves no registers for it.
+[[gnu::noinline]] bool GfxDeviceWorker::ReadDrawIndexedStreamsPieceByPiece()
 {
     const GfxDrawIndexedRecord record = m_Reader.ReadRecord<GfxDrawIndexedRecord>();
     VertexStreamSource real[kGfxWorkerMaxStreams];
@@ -268,8 +314,7 @@ bool GfxDeviceWorker::RunDrawIndexedStreams()
     const DrawBuffersRange* ranges = static_cast<const DrawBuffersRange*>(
         drawCount > 0 ? m_Reader.GetReadPointer(drawCount * sizeof(DrawBuffersRange), false) : nullptr);
     if (streamsRead && (drawCount == 0 || ranges != nullptr))
-        m_RealDevice->DrawIndexedStreams(BackendBufferOf(static_cast<GfxBuffer*>(const_cast<void*>(record.indexBuffer))), real, record.streamCount, ranges,
-            drawCount, WorkerDeclarationOf(*m_RealDevice, const_cast<void*>(record.declaration)), record.channelMask);
+        IssueDrawIndexedStreams(record, real, ranges, drawCount);
     return true;
 }
 

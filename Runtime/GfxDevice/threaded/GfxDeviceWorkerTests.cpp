@@ -2,6 +2,7 @@
 // thread: pacing, fences, round trips, the API-context hand-over and what the
 // worker reads. Every wait is bounded by FinishWithin.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <set>
@@ -161,6 +162,88 @@ TEST(GfxDeviceWorkerTable, EveryUnassignedIdIsReportedAsNotHandled)
         worker->GetCompletionSemaphore().TryWaitForSignal();
     }
     EXPECT_EQ((int)unassigned.size(), backend->CountCalls("FinishRendering"));
+    DestroyGfxDeviceWorker(worker);
+}
+
+// Notes each replayed indexed draw: its real buffers, strides and ranges.
+class DrawNotingGfxDevice : public LatchedGfxDevice
+{
+public:
+    void DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges,
+        int32_t rangeCount, VertexDeclaration*, uint32_t channelMask) override
+    {
+        std::string draw = "draw " + std::to_string(indexBuffer == &realIndices) + " mask " + std::to_string(channelMask) + " streams";
+        for (int32_t i = 0; i < streamCount; ++i)
+            draw += " " + std::to_string(streams[i].buffer == &realVertices) + "/" + std::to_string(streams[i].stride);
+        draw += " ranges";
+        for (int32_t i = 0; i < rangeCount; ++i)
+            draw += " " + std::to_string(ranges[i].firstIndexByte) + "+" + std::to_string(ranges[i].indexCount);
+        calls.push_back(draw);
+    }
+    void SetViewport(const RectInt& rect) override { calls.push_back("viewport " + std::to_string(rect.width)); }
+
+    GfxBuffer realIndices{};
+    GfxBuffer realVertices{};
+};
+
+// Draws replayed from a small ring at every offset before its end, so that
+// each draw either lies below the reader's limit or has its record, streams
+// or ranges moved to the ring's start: every one reaches the back end whole
+// and the command after it stays in step. Counts the worker refuses are
+// refused on either way.
+TEST(GfxDeviceWorkerDraws, IndexedDrawsReplayWholeWhereverTheyLieInTheRing)
+{
+    ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeRing, 512, kMemGfxThread);
+    GfxDeviceWorker* worker = CreateGfxDeviceWorker(4, &stream);
+    DrawNotingGfxDevice* backend = NewWithLabel<DrawNotingGfxDevice>(kMemGfxDevice);
+    ASSERT_EQ(backend, worker->StartWith(backend, false));
+    ThreadedBuffer indices, vertices;
+    indices.realBuffer = &backend->realIndices;
+    vertices.realBuffer = &backend->realVertices;
+    VertexStreamSource streams[kGfxWorkerMaxStreams + 1];
+    for (int32_t i = 0; i <= kGfxWorkerMaxStreams; ++i)
+        streams[i] = { &vertices, (uint32_t)(12 + i) };
+    DrawBuffersRange ranges[3] = {};
+    for (int32_t i = 0; i < 3; ++i)
+        ranges[i] = DrawBuffersRange{ kPrimitiveTriangles, (uint32_t)(6 * i), 6, 4, 0, 4, 1 };
+    GfxCommandWriter writer(stream, false);
+    LogCapture log;
+    struct Case { int32_t streamCount; int32_t rangeCount; const char* drawn; };
+    const Case cases[] = {
+        { 2, 3, "draw 1 mask 5 streams 1/12 1/13 ranges 0+6 6+6 12+6" },
+        { 0, 1, "draw 1 mask 5 streams ranges 0+6" },
+        { 1, 0, "draw 1 mask 5 streams 1/12 ranges" },
+        { kGfxWorkerMaxStreams + 1, 2, nullptr },
+    };
+    for (int32_t shift = 0; shift < 48; ++shift)
+        for (const Case& draw : cases)
+        {
+            SCOPED_TRACE("shift " + std::to_string(shift) + ", streams " + std::to_string(draw.streamCount));
+            for (int32_t i = 0; i < shift % 12; ++i)
+                writer.WriteCommand(kGfxCommandDisableScissor);
+            writer.WriteCommand(kGfxCommandDrawIndexedStreams);
+            writer.WriteRecord(GfxDrawIndexedRecord{ &indices, draw.streamCount, draw.rangeCount, nullptr, 5, 0 });
+            writer.WriteBytes(streams, draw.streamCount * sizeof(VertexStreamSource), true);
+            if (draw.rangeCount > 0)
+                writer.WriteBytes(ranges, draw.rangeCount * sizeof(DrawBuffersRange), false);
+            writer.WriteCommand(kGfxCommandSetViewport);
+            writer.WriteRecord(RectInt{ 0, 0, shift, 8 });
+            writer.Publish();
+            backend->calls.clear();
+            for (int32_t i = 0; i < shift % 12 + 2; ++i)
+                worker->RunCommand();
+            const std::string viewport = "viewport " + std::to_string(shift);
+            if (draw.drawn != nullptr)
+                EXPECT_EQ((std::vector<std::string>{ draw.drawn, viewport }), std::vector<std::string>(backend->calls.end() - 2, backend->calls.end()));
+            else
+            {
+                EXPECT_TRUE(log.ExpectMessage("GfxDeviceWorker: a draw with more vertex streams than a device takes is skipped", kLogTypeError));
+                EXPECT_EQ(viewport, backend->calls.back());
+                EXPECT_EQ(0, std::count_if(backend->calls.begin(), backend->calls.end(), [](const std::string& call) { return call.rfind("draw", 0) == 0; }));
+            }
+        }
+    // Only the refused draws logged.
+    EXPECT_EQ(48u, log.GetMessages().size());
     DestroyGfxDeviceWorker(worker);
 }
 
