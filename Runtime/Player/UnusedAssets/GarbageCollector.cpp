@@ -21,6 +21,9 @@ namespace
     constexpr uint32_t kScanTransferFlags = 0x2002000;
     // The global managers: table slots 0-24.
     constexpr int32_t kGlobalManagerSlotCount = 25;
+    // How many table positions ahead the first reads of the objects are
+    // started.
+    constexpr size_t kFetchAhead = 8;
 
     // Objects of these classes are marked, but their references are not
     // followed. Bundles never reach the table.
@@ -98,8 +101,13 @@ void GenericSlowGarbageCollector::MarkPosition(uint32_t position, dynamic_array<
 {
     Entry& entry = m_Objects[position];
     entry.flags |= kMarked;
-    if (!IsLeafType(entry.flags))
-        pending.push_back(position);
+    if (IsLeafType(entry.flags))
+        return;
+    // The object is read when its position is taken again, for a reference
+    // usually after the walk of a sibling: fetching it now overlaps that
+    // miss with the sibling's.
+    __builtin_prefetch(entry.object);
+    pending.push_back(position);
 }
 
 void GenericSlowGarbageCollector::FindLiveObjects()
@@ -115,16 +123,25 @@ void GenericSlowGarbageCollector::FindLiveObjects()
             return;
         m_Objects.reserve(map->size());
         verdicts.reserve(map->size());
+        // The map's order is not the objects' memory order, so each object
+        // is a miss of its own: the table is filled first without touching
+        // them, and the objects some entries ahead are fetched while the
+        // current one is read.
         for (const auto& mapped : *map)
+            m_Objects.push_back(Entry{ mapped.second, 0, mapped.first });
+        for (size_t position = 0; position < m_Objects.size(); ++position)
         {
-            Object* object = mapped.second;
-            uint32_t flags = object->GetRuntimeTypeIndex() & kTypeIndexMask;
-            if (object->IsPersistent())
+            if (position + kFetchAhead < m_Objects.size())
+                __builtin_prefetch(m_Objects[position + kFetchAhead].object);
+            Entry& entry = m_Objects[position];
+            Object& object = *entry.object;
+            uint32_t flags = object.GetRuntimeTypeIndex() & kTypeIndexMask;
+            if (object.IsPersistent())
                 flags |= kPersistent;
-            if ((object->GetHideFlags() & kHideFlagDontUnloadUnusedAsset) != 0)
+            if ((object.GetHideFlags() & kHideFlagDontUnloadUnusedAsset) != 0)
                 flags |= kKeepWhenUnused;
-            m_Objects.push_back(Entry{ object, flags, mapped.first });
-            verdicts.push_back(Classify(*object, flags));
+            entry.flags = flags;
+            verdicts.push_back(Classify(object, flags));
         }
     }
     // A removed entry takes the last one's place, which is examined next.
