@@ -15,7 +15,6 @@
 #include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 #include "Runtime/Serialization/Transfer/TransferFlags.h"
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 namespace
@@ -236,12 +235,21 @@ namespace
 
 struct JsonTreeReader::Tree : JsonDocumentStorage
 {
+    ~Tree()
+    {
+        if (text != nullptr)
+            FreeWithLabel(text, kMemTempAlloc);
+    }
+
+    // The copy of a text its caller keeps, parsed in place: the tree's
+    // strings point into it.
+    char* text = nullptr;
 };
 
 JsonTreeReader::JsonTreeReader(const char* text, size_t length, uint32_t options, MemoryLabel arrayLabel)
     : JsonTreeReader(nullptr, 0, options, arrayLabel, false)
 {
-    // Without the in-situ flag the library only reads the text.
+    // Without the in-situ flag the text is only read (Parse copies it).
     Parse(const_cast<char*>(text), length, false);
 }
 
@@ -281,21 +289,23 @@ void JsonTreeReader::Parse(char* text, size_t length, bool inSitu)
     // The library takes a NUL for the end of the text, wherever it is: the
     // parse stops at the first one, and one before the end is refused below.
     rapidjson::GenericReader<rapidjson::UTF8<char>, rapidjson::UTF8<char>, JsonTempAllocator> reader(&m_Tree->base);
-    size_t parsed = 0;
-    if (inSitu)
+    // A text the caller keeps is copied once and the copy parsed in place:
+    // strings and numbers are then taken where they stand, instead of being
+    // gathered character by character on the library's stack and copied
+    // again into the tree.
+    char* parsedText = text;
+    if (!inSitu)
     {
-        BoundedInsituStream stream(text, length);
-        ParseInto<kParseFlags | rapidjson::kParseInsituFlag, BoundedInsituStream> parse{ stream, reader };
-        document.Populate(parse);
-        parsed = stream.Tell();
+        if (m_Tree->text != nullptr)
+            FreeWithLabel(m_Tree->text, kMemTempAlloc);
+        m_Tree->text = static_cast<char*>(MallocWithLabel(length + 1, 16, kMemTempAlloc));
+        memcpy(m_Tree->text, text, length);
+        parsedText = m_Tree->text;
     }
-    else
-    {
-        rapidjson::MemoryStream stream(text, length);
-        ParseInto<kParseFlags, rapidjson::MemoryStream> parse{ stream, reader };
-        document.Populate(parse);
-        parsed = stream.Tell();
-    }
+    BoundedInsituStream stream(parsedText, length);
+    ParseInto<kParseFlags | rapidjson::kParseInsituFlag, BoundedInsituStream> parse{ stream, reader };
+    document.Populate(parse);
+    const size_t parsed = stream.Tell();
     if (reader.HasParseError())
     {
         m_ParseErrorOffset = reader.GetErrorOffset();

@@ -3,10 +3,13 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "Runtime/Serialization/Json/JsonDocument.h"
 #include "Runtime/Serialization/Json/JsonTreeReader.h"
 #include "Runtime/Serialization/Json/JsonTreeWriter.h"
 #include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
 #include "Tests/Support/LogSink.h"
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 namespace
 {
@@ -73,6 +76,45 @@ namespace
         EXPECT_EQ(WriteOne(int64_t(-2)), "{\"v\":-2}");
         EXPECT_EQ(WriteOne(core::string("a\"b")), "{\"v\":\"a\\\"b\"}");
         EXPECT_EQ(WriteOne(std::numeric_limits<float>::infinity()), "{\"v\":Infinity}");
+    }
+
+    // The printer writes into the caller's string and grows it itself: the
+    // text must be the library's own print of the tree, whatever the string
+    // held before, across many regrowths and tokens longer than the string.
+    TEST(JsonTree, PrintedTextIsTheLibrarysPrintWhateverTheStringHeld)
+    {
+        JsonTreeWriter writer(0);
+        for (int i = 0; i < 300; ++i)
+        {
+            dynamic_array<int32_t> values(kMemTempAlloc);
+            for (int v = 0; v < i % 7; ++v)
+                values.push_back(i * v - 50);
+            double number = i / 7.0;
+            writer.Transfer(values, "values");
+            writer.Transfer(number, "number");
+        }
+        // Escaped to six characters each: reserves far past twice the text.
+        core::string control(kMemTempAlloc);
+        control.resize(5000, '\x01');
+        writer.Transfer(control, "control");
+
+        rapidjson::StringBuffer expected;
+        rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<char>, rapidjson::UTF8<char>, rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag> library(expected);
+        writer.GetDocument().Accept(library);
+        const std::string reference(expected.GetString(), expected.GetSize());
+
+        const char outside[] = "borrowed characters";
+        core::string held[3] = { core::string("inline", kMemTempAlloc), core::string(kMemTempAlloc), core::string(kMemTempAlloc) };
+        held[1].resize(reference.size() * 3, 'x');
+        held[2].assign_external(outside, sizeof(outside) - 1);
+        for (core::string& out : held)
+        {
+            writer.OutputToString(out);
+            ASSERT_EQ(out.size(), reference.size());
+            EXPECT_EQ(strlen(out.c_str()), reference.size());
+            EXPECT_TRUE(std::string(out.c_str(), out.size()) == reference);
+        }
+        EXPECT_STREQ(outside, "borrowed characters");
     }
 
     TEST(JsonTree, FloatsRoundTripExactlyAndNaNSurvives)
@@ -232,7 +274,7 @@ namespace
         }
     }
 
-    TEST(JsonTree, InSituParsingReadsTheBufferItself)
+    TEST(JsonTree, InSituParsingReadsTheBufferItselfAndOtherwiseACopy)
     {
         char buffer[] = "{\"v\": \"text\", \"n\": 3}";
         JsonTreeReader reader(buffer, sizeof(buffer) - 1, 0, kMemTempAlloc, true);
@@ -242,6 +284,22 @@ namespace
         reader.Transfer(number, "n");
         EXPECT_STREQ(text.c_str(), "text");
         EXPECT_EQ(number, 3);
+
+        // Without the flag the reader keeps a copy of its own: the caller's
+        // text is left as it was and may change before the fields are read.
+        std::string kept = "{\"v\": \"a\\\"b\", \"n\": -2.5, \"k\": \"12\"}";
+        const std::string original = kept;
+        JsonTreeReader copying(kept.c_str(), kept.size(), 0);
+        EXPECT_EQ(kept, original);
+        kept.assign(kept.size(), 'x');
+        double fraction = 0;
+        int32_t parsed = 0;
+        copying.Transfer(text, "v");
+        copying.Transfer(fraction, "n");
+        copying.Transfer(parsed, "k");
+        EXPECT_STREQ(text.c_str(), "a\"b");
+        EXPECT_EQ(fraction, -2.5);
+        EXPECT_EQ(parsed, 12);
     }
 
     TEST(JsonTree, ArraysAreJsonArraysAndRefuseOtherNodes)

@@ -1,16 +1,80 @@
 #include "Runtime/Serialization/Json/JsonTreeWriter.h"
 
 #include <cstdio>
+#include <limits>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Serialization/Json/JsonDocument.h"
 #include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
-#include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 namespace
 {
-    typedef rapidjson::GenericStringBuffer<rapidjson::UTF8<char>, JsonTempAllocator> JsonTextBuffer;
+    // The printer's output stream: the text goes straight into the caller's
+    // string, which grows by doubling, instead of into a buffer of its own
+    // that grows by half (a copy each time under TempAlloc) and is copied
+    // out at the end. Writes fill the string's whole size; Finish cuts it to
+    // the text's length.
+    class StringOutput
+    {
+    public:
+        typedef char Ch;
+
+        explicit StringOutput(core::string& out) : m_Out(out)
+        {
+            m_Out.resize(0);
+            m_Out.resize(m_Out.capacity());
+            m_Cursor = m_Out.data();
+            m_End = m_Cursor + m_Out.size();
+        }
+
+        void Put(Ch c)
+        {
+            if (m_Cursor == m_End)
+                Grow(1);
+            *m_Cursor++ = c;
+        }
+        // The library reserves room for each token, then puts it unchecked.
+        void Reserve(size_t count)
+        {
+            if (static_cast<size_t>(m_End - m_Cursor) < count)
+                Grow(count);
+        }
+        void PutUnsafe(Ch c) { *m_Cursor++ = c; }
+        void Flush() {}
+        void Finish() { m_Out.resize(static_cast<size_t>(m_Cursor - m_Out.data())); }
+
+    private:
+        void Grow(size_t count)
+        {
+            const size_t used = static_cast<size_t>(m_Cursor - m_Out.data());
+            size_t size = m_Out.size() < 128 ? 256 : 2 * m_Out.size();
+            if (size < used + count)
+                size = used + count;
+            m_Out.resize(size);
+            m_Cursor = m_Out.data() + used;
+            m_End = m_Out.data() + m_Out.size();
+        }
+
+        core::string& m_Out;
+        char* m_Cursor;
+        char* m_End;
+    };
+
+    // Found by the library's unqualified calls: the unchecked puts it makes
+    // after each reservation.
+    void PutReserve(StringOutput& stream, size_t count) { stream.Reserve(count); }
+    void PutUnsafe(StringOutput& stream, char c) { stream.PutUnsafe(c); }
+
+    void PrintCompact(const JsonDocument& document, core::string& out)
+    {
+        JsonTempAllocator allocator;
+        StringOutput stream(out);
+        rapidjson::Writer<StringOutput, rapidjson::UTF8<char>, rapidjson::UTF8<char>, JsonTempAllocator, rapidjson::kWriteNanAndInfFlag> writer(
+            stream, &allocator);
+        document.Accept(writer);
+        stream.Finish();
+    }
 
     void AppendIndent(core::string& out, int depth)
     {
@@ -109,9 +173,12 @@ void JsonTreeWriter::EndField(JsonValue* parent)
     m_Current = parent;
 }
 
-void JsonTreeWriter::BeginArray()
+void JsonTreeWriter::BeginArray(size_t elementCount)
 {
     m_Current->SetArray();
+    // An array never holds more than the library's element count type.
+    if (elementCount != 0 && elementCount <= std::numeric_limits<rapidjson::SizeType>::max())
+        m_Current->Reserve(static_cast<rapidjson::SizeType>(elementCount), m_Tree->pool);
 }
 
 JsonValue* JsonTreeWriter::AppendToParent(JsonValue& parent, const char* name, JsonValue& node)
@@ -208,7 +275,7 @@ void JsonTreeWriter::TransferTypelessBytes(uint32_t byteCount, const void* buffe
     JsonValue* parent = nullptr;
     if (!BeginField(m_TypelessName, m_TypelessMetaFlags, parent))
         return;
-    BeginArray();
+    BeginArray(buffer != nullptr ? byteCount : 0);
     const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
     for (uint32_t i = 0; i < byteCount && bytes != nullptr; ++i)
         m_Current->PushBack(JsonValue(static_cast<unsigned>(bytes[i])), m_Tree->pool);
@@ -227,16 +294,13 @@ void JsonTreeWriter::SetVersion(int32_t version)
 
 void JsonTreeWriter::OutputToString(core::string& out, uint32_t mode) const
 {
-    JsonTempAllocator allocator;
-    JsonTextBuffer buffer(&allocator);
-    rapidjson::Writer<JsonTextBuffer, rapidjson::UTF8<char>, rapidjson::UTF8<char>, JsonTempAllocator, rapidjson::kWriteNanAndInfFlag> writer(
-        buffer, &allocator);
-    m_Tree->document.Accept(writer);
-    if ((mode & kJsonOutputPretty) != 0)
+    if ((mode & kJsonOutputPretty) == 0)
     {
-        out.assign("", size_t(0));
-        AppendPretty(buffer.GetString(), buffer.GetSize(), out);
+        PrintCompact(m_Tree->document, out);
+        return;
     }
-    else
-        out.assign(buffer.GetString(), buffer.GetSize());
+    core::string compact(kMemTempAlloc);
+    PrintCompact(m_Tree->document, compact);
+    out.assign("", size_t(0));
+    AppendPretty(compact.c_str(), compact.size(), out);
 }

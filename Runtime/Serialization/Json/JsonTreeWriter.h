@@ -61,8 +61,8 @@ public:
     void TransferSTLStyleArray(Container& container, uint32_t = 0)
     {
         typedef ContainerAccess<Container> Access;
-        BeginArray();
         const size_t count = Access::Size(container);
+        BeginArray(count);
         typename Access::value_type* elements = Access::Data(container);
         for (size_t i = 0; i < count; ++i)
             Transfer(elements[i], "data");
@@ -98,8 +98,10 @@ public:
     // field is skipped; otherwise EndField(parent) must follow.
     bool BeginField(const char* name, uint32_t metaFlags, JsonValue*& parent);
     void EndField(JsonValue* parent);
-    // The current node becomes an empty array.
-    void BeginArray();
+    // The current node becomes an empty array, with room for elementCount
+    // elements when the caller knows how many follow (one allocation in
+    // place of regrowing it while they are pushed).
+    void BeginArray(size_t elementCount = 0);
 
     // Moves node into parent: pushed as the next element of an array, added
     // as a member named name to an object (the name copied; members keep
@@ -108,7 +110,8 @@ public:
     JsonValue* AppendToParent(JsonValue& parent, const char* name, JsonValue& node);
 
     // Prints the whole document: compact, or with kJsonOutputPretty indented
-    // by 4 spaces per level.
+    // by 4 spaces per level. The compact text is printed into out itself,
+    // whose block may then hold up to twice the text's length.
     void OutputToString(core::string& out, uint32_t mode = 0) const;
 
     JsonDocument& GetDocument();
