@@ -116,9 +116,13 @@ void RendererUpdateTable::UpdateAll(RendererScene& scene)
     }
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
     {
+        // A system no queued hierarchy holds a bit of would walk the whole
+        // queue behind its own job fence to find nothing; its collection is
+        // skipped. One pass over the queue here costs less than one fence.
+        const uint32_t queuedSystems = dispatch->GetSystemsWithQueuedChanges();
         for (uint32_t type = 0; type < kEntryCount; ++type)
         {
-            if (m_Entries[type].ownsSystem == 0 || data[type] == nullptr)
+            if (m_Entries[type].ownsSystem == 0 || data[type] == nullptr || (queuedSystems & (1u << m_Entries[type].system)) == 0)
                 continue;
             RendererUpdateBatch batch = { &m_Entries[type], data[type] };
             dispatch->GetAndClearChangedTransforms(m_Entries[type].system, &RunRendererUpdateBatch, &batch, nullptr);

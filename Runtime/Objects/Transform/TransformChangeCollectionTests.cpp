@@ -260,6 +260,43 @@ TEST_F(TransformChangeCollectionTest, AHierarchyHoldingAnotherSystemsBitStaysQue
     }
 }
 
+// The systems worth a collection: those some queued hierarchy holds, never
+// the hasChanged bit; and every used system once a queued hierarchy holds
+// nothing, since any collection drops it. A system outside the answer
+// collects nothing and leaves the queue as it was.
+TEST_F(TransformChangeCollectionTest, SystemsWithQueuedChangesAreTheOnesACollectionFinds)
+{
+    TestJobQueue oneJob(0);
+    const uint32_t hasChanged = 1u << dispatch.GetHasChangedSystem();
+    const int32_t systemC = dispatch.RegisterSystem(kChangeKindScale);
+    TransformHierarchy& first = MakeFlat(2);
+    TransformHierarchy& second = MakeFlat(2);
+    EXPECT_EQ(0u, dispatch.GetSystemsWithQueuedChanges());
+    Mark(first, 1, systemA);
+    Mark(second, 0, systemC);
+    first.m_ChangedSystems[0] |= hasChanged;
+    first.m_PendingSystems |= hasChanged;
+    EXPECT_EQ((1u << systemA) | (1u << systemC), dispatch.GetSystemsWithQueuedChanges());
+
+    CollectionLog none;
+    Collect(systemB, none, &oneJob.queue);
+    EXPECT_TRUE(none.batches.empty());
+    EXPECT_EQ((std::vector<TransformHierarchy*>{ &first, &second }), Queue());
+    EXPECT_EQ(0, first.m_QueueIndex);
+    EXPECT_EQ(1, second.m_QueueIndex);
+
+    // A queued hierarchy whose pending bits were taken away leaves at the
+    // next collection of any system, B's included.
+    second.m_PendingSystems = hasChanged;
+    const uint32_t used = hasChanged | (1u << systemA) | (1u << systemB) | (1u << systemC);
+    EXPECT_EQ(used, dispatch.GetSystemsWithQueuedChanges());
+    CollectionLog dropping;
+    Collect(systemB, dropping, &oneJob.queue);
+    EXPECT_TRUE(dropping.batches.empty());
+    EXPECT_EQ(std::vector<TransformHierarchy*>{ &first }, Queue());
+    EXPECT_EQ(1u << systemA, dispatch.GetSystemsWithQueuedChanges());
+}
+
 // Over 1 worker the queue of 8 splits into 4 ranges of 2 (slots 0-1, 2-3,
 // 4-5, 6-7); the others use 3 workers: 50 hierarchies in 8 ranges of 7, the
 // last with 1.

@@ -88,6 +88,19 @@ void TransformChangeDispatch::DequeueHierarchy(TransformHierarchy& hierarchy)
     hierarchy.m_QueueIndex = -1;
 }
 
+uint32_t TransformChangeDispatch::GetSystemsWithQueuedChanges() const
+{
+    uint32_t systems = 0;
+    for (const TransformHierarchy* hierarchy : m_Queue)
+    {
+        const uint32_t pending = hierarchy->m_PendingSystems & ~m_NonQueueingSystems;
+        if (pending == 0)
+            return m_UsedSystems;
+        systems |= pending;
+    }
+    return systems;
+}
+
 static TransformChangeDispatch* s_TransformChangeDispatch = nullptr;
 
 TransformChangeDispatch* GetTransformChangeDispatch()

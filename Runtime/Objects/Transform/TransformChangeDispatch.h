@@ -74,6 +74,13 @@ public:
     // engine's job queue; without one the work runs on the calling thread.
     void GetAndClearChangedTransforms(int32_t system, ChangedTransformsCallback batch, void* userData, CollectionDoneCallback completion, JobQueue* queue = nullptr);
 
+    // The systems a collection would find bits of: the OR of the queued
+    // hierarchies' pending bits without the non-queueing ones. Every used
+    // system when a queued hierarchy holds none, since any collection drops
+    // it from the queue. A collection for a system outside the result would
+    // keep the queue as it is and call no batch, so a caller may skip it.
+    uint32_t GetSystemsWithQueuedChanges() const;
+
     size_t GetQueueSize() const { return m_Queue.size(); }
     TransformHierarchy* GetQueuedHierarchy(size_t index) const { return index < m_Queue.size() ? m_Queue[index] : nullptr; }
 
