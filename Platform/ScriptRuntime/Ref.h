@@ -98,7 +98,7 @@ public:
         else if constexpr (std::is_base_of_v<ScriptObject, T>)
             return static_cast<T*>(m_Object);
         else
-            return reinterpret_cast<T*>(reinterpret_cast<char*>(m_Object) + m_Object->GetClass()->FindInterfaceOffset(T::StaticClass()));
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(m_Object) + InterfaceOffsetOf<T>(m_Object->GetClass()));
     }
 
     ScriptObject** GetSlot() noexcept { return &m_Object; }

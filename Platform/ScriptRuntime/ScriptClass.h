@@ -147,5 +147,37 @@ private:
     uint32_t m_Depth;
 };
 
+// The offset of interface I's sub-object in objects of klass. Every "->" of
+// a Ref to an interface asks it, most often of one class many times in a row
+// (a loop stepping one enumerator), so the last answer is kept per interface:
+// a repeat costs one load and compare in place of the interface's class
+// look-up and the scan. The answer is one word, {class << 16 | offset}, so
+// that no thread ever reads one class with another's offset; a class whose
+// address or offset does not fit is never kept, and so never matched.
+namespace ScriptInterfaceOffsets
+{
+    template<class I>
+    inline constinit std::atomic<uint64_t> s_LastAnswer{ 0 };
+
+    template<class I>
+    __attribute__((noinline)) int32_t FindAndKeep(const ScriptClass* klass)
+    {
+        const int32_t offset = klass->FindInterfaceOffset(I::StaticClass());
+        const uint64_t address = reinterpret_cast<uintptr_t>(klass);
+        if (offset >= 0 && offset <= 0xFFFF && address >> 48 == 0)
+            s_LastAnswer<I>.store(address << 16 | uint64_t(offset), std::memory_order_relaxed);
+        return offset;
+    }
+}
+
+template<class I>
+int32_t InterfaceOffsetOf(const ScriptClass* klass)
+{
+    const uint64_t last = ScriptInterfaceOffsets::s_LastAnswer<I>.load(std::memory_order_relaxed);
+    if (last >> 16 == reinterpret_cast<uintptr_t>(klass))
+        return int32_t(last & 0xFFFF);
+    return ScriptInterfaceOffsets::FindAndKeep<I>(klass);
+}
+
 // Classes are never freed: objects and statics keep pointers to them.
 ScriptClass* NewScriptClass(const char* name, const char* nameSpace, const char* image, const ScriptClass* parent, uint32_t flags);

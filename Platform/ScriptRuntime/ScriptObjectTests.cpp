@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include "Platform/ScriptRuntime/Invocation/ScriptInvokers.h"
 #include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
 #include "Runtime/Core/Containers/HandleAllocator.h"
 
@@ -190,6 +191,33 @@ namespace
         EXPECT_TRUE(thing == other) << "both hold the object start";
         EXPECT_EQ(7, thing->GetThingValue());
         EXPECT_EQ(-7, other->GetOtherValue());
+    }
+
+    // IThing second in its base list: its sub-object sits where Node has IThing's first.
+    class OtherThenThing : public ScriptObject, public IOther, public IThing
+    {
+        TARVO_CLASS(OtherThenThing, ScriptObject, IOther, IThing)
+    public:
+        int GetOtherValue() override { return 100; }
+        int GetThingValue() override { return 200; }
+    };
+
+    TEST_F(ScriptRuntimeTest, InterfaceRefsReachTheirSubObjectWhateverClassCameBefore)
+    {
+        // An interface's "->" keeps its last answer: it must serve only the
+        // class it was worked out for, in Refs and in invocations alike.
+        Ref<IThing> node = New<Node>(3);
+        Ref<IThing> other = New<OtherThenThing>();
+        ASSERT_NE(node.GetObject()->GetClass()->FindInterfaceOffset(IThing::StaticClass()),
+            other.GetObject()->GetClass()->FindInterfaceOffset(IThing::StaticClass()));
+        for (int round = 0; round < 3; ++round)
+        {
+            EXPECT_EQ(3, node->GetThingValue()) << round;
+            EXPECT_EQ(3, node->GetThingValue()) << round;
+            EXPECT_EQ(200, other->GetThingValue()) << round;
+            EXPECT_EQ(200, ScriptInvokers::Target<IThing>(other.GetObject())->GetThingValue()) << round;
+            EXPECT_EQ(3, ScriptInvokers::Target<IThing>(node.GetObject())->GetThingValue()) << round;
+        }
     }
 
     TEST_F(ScriptRuntimeTest, CompareExchange_OnARefField)

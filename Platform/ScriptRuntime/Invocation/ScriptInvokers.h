@@ -59,7 +59,7 @@ namespace ScriptInvokers
         {
             // An interface: its sub-object within the object.
             ScriptObject* object = static_cast<ScriptObject*>(target);
-            return reinterpret_cast<C*>(reinterpret_cast<char*>(object) + object->GetClass()->FindInterfaceOffset(C::StaticClass()));
+            return reinterpret_cast<C*>(reinterpret_cast<char*>(object) + InterfaceOffsetOf<C>(object->GetClass()));
         }
         else
         {
