@@ -2,6 +2,11 @@
 # Builds the tree and runs every benchmark executable, then prints one table
 # of the pairs in bench/goals.txt: executable, pair, ratio, goal, and whether
 # the ratio is within its goal. A report, not a test: it always exits 0.
+# Each benchmark runs three times, interleaved in random order with the
+# others of its executable, and the report takes its fastest run: on a shared
+# or virtual machine a single figure swings by half or more from one run to
+# the next (other tenants, frequency changes), and the fastest of a few runs
+# is the figure closest to the code's own cost, on both sides of a ratio.
 #   --quick        a short minimum time per benchmark (the table in minutes)
 #   --filter TEXT  only the executables whose name contains TEXT
 set -uo pipefail
@@ -27,8 +32,8 @@ done
 
 results="$(mktemp -d)"
 trap 'rm -rf "$results"' EXIT
-args=()
-[ "$quick" -eq 1 ] && args+=(--benchmark_min_time=0.2)
+args=(--benchmark_repetitions=3 --benchmark_enable_random_interleaving=true)
+[ "$quick" -eq 1 ] && args+=(--benchmark_min_time=0.1)
 
 for exe in "$build"/bench/*Benchmarks; do
   [ -x "$exe" ] || continue
@@ -38,7 +43,7 @@ for exe in "$build"/bench/*Benchmarks; do
   "$exe" "${args[@]}" --benchmark_out="$results/$name.json" --benchmark_out_format=json \
     >"$results/$name.log" 2>&1 || echo "bench: $name failed (see its output below)" >&2
   [ -s "$results/$name.json" ] || tail -5 "$results/$name.log" >&2
-  # One line per finished run: name, real and CPU time in nanoseconds.
+  # One line per finished run (each repetition): name, real and CPU time in nanoseconds.
   awk -v exe="$name" '
     function ns(value, unit) { return unit == "s" ? value * 1e9 : unit == "ms" ? value * 1e6 : unit == "us" ? value * 1e3 : value }
     /"name":/ { sub(/^[^:]*: *"/, ""); sub(/",? *$/, ""); run = $0; type = ""; real = ""; cpu = "" }
@@ -53,7 +58,12 @@ done
 touch "$results/times.tsv"
 
 awk -v filter="$filter" '
-  FNR == NR { split($0, f, "\t"); real[f[1] SUBSEP f[2]] = f[3]; cpu[f[1] SUBSEP f[2]] = f[4]; next }
+  FNR == NR {
+    split($0, f, "\t"); k = f[1] SUBSEP f[2]
+    if (!(k in real) || f[3] + 0 < real[k] + 0) real[k] = f[3]
+    if (!(k in cpu) || f[4] + 0 < cpu[k] + 0) cpu[k] = f[4]
+    next
+  }
   /^[[:space:]]*(#|$)/ { next }
   {
     exe = $1; measured = $2; reference = $3; goal = $4; cpuClock = 0; recorded = 0
