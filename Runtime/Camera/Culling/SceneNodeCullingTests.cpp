@@ -214,6 +214,66 @@ TEST(SceneNodeCulling, PlaneFiltersKeepBoxesInsideOrCrossingEveryPlane)
     EXPECT_EQ(ListIndices(list), (std::vector<int32_t>{3, 1, 0}));
 }
 
+// The one-pass range culling keeps what the three filters keep one after
+// the other: each case fails exactly one of the tests.
+TEST(SceneNodeCulling, TheOnePassRangeCullingKeepsWhatTheFilterChainKeeps)
+{
+    SceneCullingParameters parameters;
+    Matrix4x4f clip;
+    clip.SetOrtho(-2, 2, -1, 1, 0.5f, 100);
+    ExtractProjectionPlanes(clip, parameters.cullingPlanes);
+    parameters.cullingPlaneCount = 6;
+    parameters.cullingMask = (1u << 0) | (1u << 1);
+    parameters.layerCullMode = kLayerCullSpherical;
+    parameters.position = Vector3f(0, 0, 0);
+    parameters.layerFarCullDistances[1] = 10;
+    const Vector3f unit(0.5f, 0.5f, 0.5f);
+    struct Case
+    {
+        const char* name;
+        RendererSceneEntry node;
+        AABB bounds;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"inside", MakeCullNode(0), AABB(Vector3f(0, 0, -5), unit), true},
+        {"across the right plane", MakeCullNode(0), AABB(Vector3f(2.2f, 0, -5), unit), true},
+        {"right of the right plane", MakeCullNode(0), AABB(Vector3f(3, 0, -5), unit), false},
+        {"behind the camera", MakeCullNode(0), AABB(Vector3f(0, 0, 1), unit), false},
+        {"layer outside the mask", MakeCullNode(2), AABB(Vector3f(0, 0, -5), unit), false},
+        {"shadows only", MakeCullNode(0, 3u << kSceneEntryShadowCastingShift), AABB(Vector3f(0, 0, -5), unit), false},
+        {"disabled", MakeCullNode(0, kSceneEntryRemoved), AABB(Vector3f(0, 0, -5), unit), false},
+        {"within its layer's distance", MakeCullNode(1), AABB(Vector3f(0, 0, -9), unit), true},
+        {"beyond its layer's distance", MakeCullNode(1), AABB(Vector3f(0, 0, -20), unit), false},
+        {"far on a layer without a distance", MakeCullNode(0), AABB(Vector3f(0, 0, -20), unit), true},
+    };
+    const int32_t count = int32_t(std::size(cases));
+    std::vector<RendererSceneEntry> nodes;
+    std::vector<AABB> bounds;
+    std::vector<int32_t> expected;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        nodes.push_back(cases[i].node);
+        bounds.push_back(cases[i].bounds);
+        if (cases[i].kept)
+            expected.push_back(i + 1);
+    }
+    // Both over the range [1, count + 1) of arrays with a leading node that
+    // would pass every test.
+    nodes.insert(nodes.begin(), MakeCullNode(0));
+    bounds.insert(bounds.begin(), AABB(Vector3f(0, 0, -5), unit));
+    std::vector<int32_t> chainStorage(count), onePassStorage(count);
+    CullingIndexList chain, onePass;
+    chain.indices = chainStorage.data();
+    onePass.indices = onePassStorage.data();
+    CullNodeRangeByLayerAndLod(parameters, nodes.data(), 1, count + 1, chain);
+    FilterNodesByPlanes(parameters, bounds.data(), chain);
+    FilterNodesByCullDistance(parameters, nodes.data(), bounds.data(), chain);
+    CullNodeRangeVisibleAndWithinDistance(parameters, nodes.data(), bounds.data(), 1, count + 1, onePass);
+    EXPECT_EQ(ListIndices(chain), expected);
+    EXPECT_EQ(ListIndices(onePass), expected);
+}
+
 TEST(SceneNodeCulling, ListBoundsAreTheUnionAndEmptyIsTheInvertedInfiniteBox)
 {
     const AABB bounds[] = {AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), AABB(Vector3f(50, 0, 0), Vector3f(1, 1, 1)), AABB(Vector3f(5, 2, -3), Vector3f(1, 2, 3))};
