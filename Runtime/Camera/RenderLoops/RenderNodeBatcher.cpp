@@ -134,14 +134,6 @@ void RenderNodeBatcher::RecordAppliedPass(int32_t channels, uint32_t callerFlags
     m_FlagBits = (m_FlagBits & ~kFlagInstancing) | (instanced ? kFlagInstancing : 0u);
 }
 
-void RenderNodeBatcher::ApplyAndClearSheet()
-{
-    // The sheet's own pending values, not the pending nodes of the batch.
-    if (GetPropertyCount() == 0 && DynamicPropertySheet::GetPendingCount() == 0)
-        return;
-    FlushPropertySheet(m_Device, *this);
-}
-
 void RenderNodeBatcher::AddNode(const RenderNodeBatchItem& item)
 {
     if (m_Channels == -1)

@@ -158,7 +158,14 @@ private:
         kFlagBatcher = 1u << 1
     };
 
-    void ApplyAndClearSheet();
+    // Inline: AddNode runs it for every draw, and the sheet is mostly empty.
+    void ApplyAndClearSheet()
+    {
+        // The sheet's own pending values, not the pending nodes of the batch.
+        if (GetPropertyCount() == 0 && DynamicPropertySheet::GetPendingCount() == 0)
+            return;
+        FlushPropertySheet(m_Device, *this);
+    }
     // The instancing buffer's pass setup: the applied pass again.
     static int32_t SetUpInstancedPass(const InstancingBuffer& buffer, const RenderNode& node, uint32_t subMesh);
     // The layout of the variants just applied, rebuilt when they changed;
