@@ -39,6 +39,16 @@ std::vector<int32_t> ListIndices(const CullingIndexList& list)
 {
     return std::vector<int32_t>(list.indices, list.indices + list.count);
 }
+
+// The six planes of an orthographic camera at the origin looking down -z,
+// 4 wide, 2 high, from 0.5 to farPlane.
+void SetOrthographicPlanes(CullingParameters& parameters, float farPlane)
+{
+    Matrix4x4f clip;
+    clip.SetOrtho(-2, 2, -1, 1, 0.5f, farPlane);
+    ExtractProjectionPlanes(clip, parameters.cullingPlanes);
+    parameters.cullingPlaneCount = 6;
+}
 }
 
 TEST(ExtractProjectionPlanes, MatchesHandComputedPlanesOfOrthographicAndPerspectiveMatrices)
@@ -190,10 +200,7 @@ TEST(SceneNodeCulling, LayerDistancesArePlaneTermsWhenPlanarAndRadiiWhenSpherica
 TEST(SceneNodeCulling, PlaneFiltersKeepBoxesInsideOrCrossingEveryPlane)
 {
     CullingParameters parameters;
-    Matrix4x4f clip;
-    clip.SetOrtho(-2, 2, -1, 1, 0.5f, 10);
-    ExtractProjectionPlanes(clip, parameters.cullingPlanes);
-    parameters.cullingPlaneCount = 6;
+    SetOrthographicPlanes(parameters, 10);
     const Vector3f unit(0.5f, 0.5f, 0.5f);
     const AABB bounds[] = {
         AABB(Vector3f(0, 0, -5), unit),   // inside
@@ -219,10 +226,7 @@ TEST(SceneNodeCulling, PlaneFiltersKeepBoxesInsideOrCrossingEveryPlane)
 TEST(SceneNodeCulling, TheOnePassRangeCullingKeepsWhatTheFilterChainKeeps)
 {
     SceneCullingParameters parameters;
-    Matrix4x4f clip;
-    clip.SetOrtho(-2, 2, -1, 1, 0.5f, 100);
-    ExtractProjectionPlanes(clip, parameters.cullingPlanes);
-    parameters.cullingPlaneCount = 6;
+    SetOrthographicPlanes(parameters, 100);
     parameters.cullingMask = (1u << 0) | (1u << 1);
     parameters.layerCullMode = kLayerCullSpherical;
     parameters.position = Vector3f(0, 0, 0);
