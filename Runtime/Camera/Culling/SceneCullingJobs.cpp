@@ -28,9 +28,7 @@ static void CullSceneRangeJob(void* userData, uint32_t rangeIndex)
     const int32_t first = static_cast<int32_t>(range.startIndex);
     CullingIndexList list;
     list.indices = data.output->indices + first;
-    CullNodeRangeByLayerAndLod(parameters, data.part.nodes, first, first + static_cast<int32_t>(range.count), list);
-    FilterNodesByPlanes(parameters, data.part.bounds, list);
-    FilterNodesByCullDistance(parameters, data.part.nodes, data.part.bounds, list);
+    CullNodeRangeVisibleAndWithinDistance(parameters, data.part.nodes, data.part.bounds, first, first + static_cast<int32_t>(range.count), list);
     if (parameters.customCull != nullptr)
         parameters.customCull(data.part.bounds, data.part.nodes, list, parameters.customCullUserData);
     data.keptCounts[rangeIndex] = list.count;

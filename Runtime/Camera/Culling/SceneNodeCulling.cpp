@@ -18,7 +18,9 @@ static bool IsAABBInFrontOfPlane(const AABB& box, const Plane& plane)
     return Dot(n, box.m_Center) + plane.distance + std::fabs(n.x) * e.x + std::fabs(n.y) * e.y + std::fabs(n.z) * e.z >= 0.0f;
 }
 
-bool IsNodeLayerAndLodVisible(const RendererSceneEntry& node, const SceneCullingParameters& parameters)
+// Inlined into the one-pass range culling, which calls it for every node of
+// the scene.
+static inline __attribute__((always_inline)) bool NodeLayerAndLodVisible(const RendererSceneEntry& node, const SceneCullingParameters& parameters)
 {
     const uint32_t layer = static_cast<uint32_t>(node.layer);
     if (layer >= kCullingLayerCount || (parameters.cullingMask & (1u << layer)) == 0)
@@ -34,6 +36,11 @@ bool IsNodeLayerAndLodVisible(const RendererSceneEntry& node, const SceneCulling
     if (group >= set.groupCount || set.activeLODMasks == nullptr)
         return false;
     return (set.activeLODMasks[group] & node.lodMask) != 0;
+}
+
+bool IsNodeLayerAndLodVisible(const RendererSceneEntry& node, const SceneCullingParameters& parameters)
+{
+    return NodeLayerAndLodVisible(node, parameters);
 }
 
 bool IsNodeWithinCullDistance(const AABB& bounds, const RendererSceneEntry& node, const CullingParameters& parameters)
@@ -113,6 +120,25 @@ void FilterNodesVisibleAndWithinDistance(const SceneCullingParameters& parameter
 void FilterNodesByLayerLodAndDistance(const SceneCullingParameters& parameters, const RendererSceneEntry* nodes, const AABB* bounds, CullingIndexList& list)
 {
     CompactNodeList(list, [&](int32_t i) { return IsNodeLayerAndLodVisible(nodes[i], parameters) && IsNodeWithinCullDistance(bounds[i], nodes[i], parameters); });
+}
+
+void CullNodeRangeVisibleAndWithinDistance(const SceneCullingParameters& parameters, const RendererSceneEntry* nodes, const AABB* bounds, int32_t first,
+    int32_t end, CullingIndexList& list)
+{
+    // The chain of the three filters above, each node read once and only the
+    // survivors written: the per-camera scene culling runs it over every
+    // node of the scene.
+    const SceneNodePlaneBlocks planes(parameters);
+    // Locals, so the index stores cannot alias them and they stay in
+    // registers across the loop.
+    const int paddedCount = planes.paddedCount;
+    int32_t* indices = list.indices;
+    int32_t kept = 0;
+    for (int32_t i = first; i < end; ++i)
+        if (NodeLayerAndLodVisible(nodes[i], parameters) && !IsShadowsOnlyNode(nodes[i])
+            && IntersectAABBPlaneBoundsOptimized(bounds[i], planes.blocks, paddedCount) && IsNodeWithinCullDistance(bounds[i], nodes[i], parameters))
+            indices[kept++] = i;
+    list.count = kept;
 }
 
 MinMaxAABB ComputeNodeListBounds(const AABB* bounds, const CullingIndexList& list)

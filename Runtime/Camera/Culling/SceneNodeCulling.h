@@ -26,6 +26,11 @@ void FilterNodesVisibleAndWithinDistance(const SceneCullingParameters& parameter
 // Both tests, keeping shadows-only nodes (shadow casters).
 void FilterNodesByLayerLodAndDistance(const SceneCullingParameters& parameters, const RendererSceneEntry* nodes, const AABB* bounds, CullingIndexList& list);
 
+// Nodes [first, end) that CullNodeRangeByLayerAndLod, FilterNodesByPlanes
+// and FilterNodesByCullDistance would keep one after the other, in one pass.
+void CullNodeRangeVisibleAndWithinDistance(const SceneCullingParameters& parameters, const RendererSceneEntry* nodes, const AABB* bounds, int32_t first,
+    int32_t end, CullingIndexList& list);
+
 // The union of the listed bounds; empty: min +infinity, max -infinity.
 MinMaxAABB ComputeNodeListBounds(const AABB* bounds, const CullingIndexList& list);
 bool IsBoundsWithinShadowDistance(const ShadowCullData& shadow, const AABB& bounds);

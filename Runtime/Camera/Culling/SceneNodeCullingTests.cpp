@@ -39,6 +39,16 @@ std::vector<int32_t> ListIndices(const CullingIndexList& list)
 {
     return std::vector<int32_t>(list.indices, list.indices + list.count);
 }
+
+// The six planes of an orthographic camera at the origin looking down -z,
+// 4 wide, 2 high, from 0.5 to farPlane.
+void SetOrthographicPlanes(CullingParameters& parameters, float farPlane)
+{
+    Matrix4x4f clip;
+    clip.SetOrtho(-2, 2, -1, 1, 0.5f, farPlane);
+    ExtractProjectionPlanes(clip, parameters.cullingPlanes);
+    parameters.cullingPlaneCount = 6;
+}
 }
 
 TEST(ExtractProjectionPlanes, MatchesHandComputedPlanesOfOrthographicAndPerspectiveMatrices)
@@ -190,10 +200,7 @@ TEST(SceneNodeCulling, LayerDistancesArePlaneTermsWhenPlanarAndRadiiWhenSpherica
 TEST(SceneNodeCulling, PlaneFiltersKeepBoxesInsideOrCrossingEveryPlane)
 {
     CullingParameters parameters;
-    Matrix4x4f clip;
-    clip.SetOrtho(-2, 2, -1, 1, 0.5f, 10);
-    ExtractProjectionPlanes(clip, parameters.cullingPlanes);
-    parameters.cullingPlaneCount = 6;
+    SetOrthographicPlanes(parameters, 10);
     const Vector3f unit(0.5f, 0.5f, 0.5f);
     const AABB bounds[] = {
         AABB(Vector3f(0, 0, -5), unit),   // inside
@@ -212,6 +219,63 @@ TEST(SceneNodeCulling, PlaneFiltersKeepBoxesInsideOrCrossingEveryPlane)
     list.count = 5;
     FilterNodesByPlanes(parameters, bounds, list);
     EXPECT_EQ(ListIndices(list), (std::vector<int32_t>{3, 1, 0}));
+}
+
+// The one-pass range culling keeps what the three filters keep one after
+// the other: each case fails exactly one of the tests.
+TEST(SceneNodeCulling, TheOnePassRangeCullingKeepsWhatTheFilterChainKeeps)
+{
+    SceneCullingParameters parameters;
+    SetOrthographicPlanes(parameters, 100);
+    parameters.cullingMask = (1u << 0) | (1u << 1);
+    parameters.layerCullMode = kLayerCullSpherical;
+    parameters.position = Vector3f(0, 0, 0);
+    parameters.layerFarCullDistances[1] = 10;
+    const Vector3f unit(0.5f, 0.5f, 0.5f);
+    struct Case
+    {
+        const char* name;
+        RendererSceneEntry node;
+        AABB bounds;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"inside", MakeCullNode(0), AABB(Vector3f(0, 0, -5), unit), true},
+        {"across the right plane", MakeCullNode(0), AABB(Vector3f(2.2f, 0, -5), unit), true},
+        {"right of the right plane", MakeCullNode(0), AABB(Vector3f(3, 0, -5), unit), false},
+        {"behind the camera", MakeCullNode(0), AABB(Vector3f(0, 0, 1), unit), false},
+        {"layer outside the mask", MakeCullNode(2), AABB(Vector3f(0, 0, -5), unit), false},
+        {"shadows only", MakeCullNode(0, 3u << kSceneEntryShadowCastingShift), AABB(Vector3f(0, 0, -5), unit), false},
+        {"disabled", MakeCullNode(0, kSceneEntryRemoved), AABB(Vector3f(0, 0, -5), unit), false},
+        {"within its layer's distance", MakeCullNode(1), AABB(Vector3f(0, 0, -9), unit), true},
+        {"beyond its layer's distance", MakeCullNode(1), AABB(Vector3f(0, 0, -20), unit), false},
+        {"far on a layer without a distance", MakeCullNode(0), AABB(Vector3f(0, 0, -20), unit), true},
+    };
+    const int32_t count = int32_t(std::size(cases));
+    std::vector<RendererSceneEntry> nodes;
+    std::vector<AABB> bounds;
+    std::vector<int32_t> expected;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        nodes.push_back(cases[i].node);
+        bounds.push_back(cases[i].bounds);
+        if (cases[i].kept)
+            expected.push_back(i + 1);
+    }
+    // Both over the range [1, count + 1) of arrays with a leading node that
+    // would pass every test.
+    nodes.insert(nodes.begin(), MakeCullNode(0));
+    bounds.insert(bounds.begin(), AABB(Vector3f(0, 0, -5), unit));
+    std::vector<int32_t> chainStorage(count), onePassStorage(count);
+    CullingIndexList chain, onePass;
+    chain.indices = chainStorage.data();
+    onePass.indices = onePassStorage.data();
+    CullNodeRangeByLayerAndLod(parameters, nodes.data(), 1, count + 1, chain);
+    FilterNodesByPlanes(parameters, bounds.data(), chain);
+    FilterNodesByCullDistance(parameters, nodes.data(), bounds.data(), chain);
+    CullNodeRangeVisibleAndWithinDistance(parameters, nodes.data(), bounds.data(), 1, count + 1, onePass);
+    EXPECT_EQ(ListIndices(chain), expected);
+    EXPECT_EQ(ListIndices(onePass), expected);
 }
 
 TEST(SceneNodeCulling, ListBoundsAreTheUnionAndEmptyIsTheInvertedInfiniteBox)

@@ -76,12 +76,8 @@ void SetLightmapMatrix(ForwardDrawState& state, const RenderNode& node)
     matrix.Get(1, 3) = scaleOffset.w;
 }
 
-void SetLODFade(ForwardDrawState& state, float value)
+void ChangeLODFade(ForwardDrawState& state, float value)
 {
-    // The value last set again (every node outside a LOD group has 0) keeps
-    // it whatever its class: answered before the class comparison.
-    if (state.instanced || value == state.lodFade)
-        return;
     const float last = state.lodFade;
     if (LODFadeClass(last) == LODFadeClass(value))
     {

@@ -49,7 +49,9 @@ void SetLightmapMatrix(ForwardDrawState& state, const RenderNode& node);
 // tarvo_LODFade = (|v|, its sixteenth step, 0, 0), unless v stays in the
 // same sign class and step as the value last set; nothing for an instanced
 // draw, which neither flushes.
-void SetLODFade(ForwardDrawState& state, float value);
+inline void SetLODFade(ForwardDrawState& state, float value);
+// SetLODFade for a value other than the one last set.
+void ChangeLODFade(ForwardDrawState& state, float value);
 // The seven ambient constants from 27 coefficients.
 void SetSphericalHarmonics(ForwardDrawState& state, const float* coefficients);
 
@@ -89,3 +91,13 @@ struct ReflectionProbeSetup
     float blend;
 };
 void SetReflectionProbes(ForwardDrawState& state, const ReflectionProbeSetup& setup);
+
+inline void SetLODFade(ForwardDrawState& state, float value)
+{
+    // The value last set again (every node outside a LOD group has 0) keeps
+    // it whatever its class: answered inline, as the loops set it for every
+    // draw.
+    if (state.instanced || value == state.lodFade)
+        return;
+    ChangeLODFade(state, value);
+}

@@ -13,33 +13,6 @@
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 
-int32_t CompareBatchDrawState(const BatchDrawState& a, const BatchDrawState& b)
-{
-    if (a.material != b.material)
-        return kBatchBreakMaterial;
-    if (a.pass != b.pass || a.shader != b.shader)
-        return kBatchBreakPass;
-    if (a.drawFlags != b.drawFlags)
-    {
-        const uint32_t differ = a.drawFlags ^ b.drawFlags;
-        if ((differ & kDrawFlagsMirrored) != 0)
-            return kBatchBreakMirror;
-        if ((differ & kDrawFlagsShadowReceiver) != 0)
-            return kBatchBreakShadowReceiver;
-        return kBatchBreakDrawFlags;
-    }
-    if (a.lightmapWord != b.lightmapWord)
-        return kBatchBreakLightmap;
-    const uint32_t stencil = a.stencilRef ^ b.stencilRef;
-    if (stencil == 0)
-        return kBatchBreakNone;
-    if ((stencil & (1u << 5)) != 0)
-        return kBatchBreakStencilBit5;
-    if ((stencil & 0xFu) != 0)
-        return kBatchBreakStencilLowBits;
-    return kBatchBreakDrawFlags;
-}
-
 int32_t ApplyNodeMaterialPass(ShaderPassContext& context, const SharedMaterialData& material, const Shader* shader, Varnith::Pass& pass,
     Varnith::SubProgram** outSubPrograms)
 {
@@ -159,29 +132,6 @@ void RenderNodeBatcher::RecordAppliedPass(int32_t channels, uint32_t callerFlags
     m_Instancing.layout = instanced ? layout : nullptr;
     m_Instancing.channels = static_cast<uint32_t>(channels);
     m_FlagBits = (m_FlagBits & ~kFlagInstancing) | (instanced ? kFlagInstancing : 0u);
-}
-
-void RenderNodeBatcher::ApplyAndClearSheet()
-{
-    // The sheet's own pending values, not the pending nodes of the batch.
-    if (GetPropertyCount() == 0 && DynamicPropertySheet::GetPendingCount() == 0)
-        return;
-    FlushPropertySheet(m_Device, *this);
-}
-
-int32_t RenderNodeBatcher::CanAddNode(const RenderNode& node, uint32_t batchingFlags) const
-{
-    if (m_Pending.empty())
-        return kBatchBreakNoBatchOpen;
-    // A caller that cleared the dynamic-batching bit compares without it.
-    const uint32_t compared = (batchingFlags & kBatchKeyDynamicBatchable) != 0 ? ~0u : ~uint32_t(kBatchKeyDynamicBatchable);
-    if ((batchingFlags & kBatchKeyBatchable) == 0 || node.drawCallback != m_DrawCallback || node.batchedDrawCallback != m_BatchedDrawCallback
-        || (batchingFlags & compared) != (m_BatchKey[0] & compared) || node.batchKey[1] != m_BatchKey[1])
-        return kBatchBreakIncompatible;
-    const RenderNode& first = m_Nodes[m_Pending[0].nodeIndex];
-    if (first.propertySheetHash != node.propertySheetHash)
-        return IsInstancing() ? kBatchBreakDrawFlags : kBatchBreakIncompatible;
-    return kBatchBreakNone;
 }
 
 void RenderNodeBatcher::AddNode(const RenderNodeBatchItem& item)

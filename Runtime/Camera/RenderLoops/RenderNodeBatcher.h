@@ -64,8 +64,9 @@ struct BatchDrawState
     uint32_t lightmapWord = 0;
     uint32_t stencilRef = 0;
 };
-// The first reason that applies, kBatchBreakNone for equal states.
-int32_t CompareBatchDrawState(const BatchDrawState& a, const BatchDrawState& b);
+// The first reason that applies, kBatchBreakNone for equal states. Inline,
+// with CanAddNode below: the loops ask both for every draw.
+inline int32_t CompareBatchDrawState(const BatchDrawState& a, const BatchDrawState& b);
 
 // Caller flags of ApplyPass.
 enum BatcherPassFlags : uint32_t
@@ -135,7 +136,7 @@ public:
         const RenderNodeBatchItem& item, RenderNodeDrawKind kind = kRenderNodeDrawNormal);
     // kBatchBreakNone when the node would join the pending list with the
     // batching flags given, else the reason it would not.
-    int32_t CanAddNode(const RenderNode& node, uint32_t batchingFlags) const;
+    inline int32_t CanAddNode(const RenderNode& node, uint32_t batchingFlags) const;
 
     int32_t GetChannels() const { return m_Channels; }
     bool IsPassApplied() const { return (m_StateBits & kStatePassApplied) != 0; }
@@ -157,7 +158,14 @@ private:
         kFlagBatcher = 1u << 1
     };
 
-    void ApplyAndClearSheet();
+    // Inline: AddNode runs it for every draw, and the sheet is mostly empty.
+    void ApplyAndClearSheet()
+    {
+        // The sheet's own pending values, not the pending nodes of the batch.
+        if (GetPropertyCount() == 0 && DynamicPropertySheet::GetPendingCount() == 0)
+            return;
+        FlushPropertySheet(m_Device, *this);
+    }
     // The instancing buffer's pass setup: the applied pass again.
     static int32_t SetUpInstancedPass(const InstancingBuffer& buffer, const RenderNode& node, uint32_t subMesh);
     // The layout of the variants just applied, rebuilt when they changed;
@@ -191,3 +199,45 @@ private:
     InstancingLayout m_InstancingLayout;
     InstancingBuffer m_Instancing;
 };
+
+inline int32_t CompareBatchDrawState(const BatchDrawState& a, const BatchDrawState& b)
+{
+    if (a.material != b.material)
+        return kBatchBreakMaterial;
+    if (a.pass != b.pass || a.shader != b.shader)
+        return kBatchBreakPass;
+    if (a.drawFlags != b.drawFlags)
+    {
+        const uint32_t differ = a.drawFlags ^ b.drawFlags;
+        if ((differ & kDrawFlagsMirrored) != 0)
+            return kBatchBreakMirror;
+        if ((differ & kDrawFlagsShadowReceiver) != 0)
+            return kBatchBreakShadowReceiver;
+        return kBatchBreakDrawFlags;
+    }
+    if (a.lightmapWord != b.lightmapWord)
+        return kBatchBreakLightmap;
+    const uint32_t stencil = a.stencilRef ^ b.stencilRef;
+    if (stencil == 0)
+        return kBatchBreakNone;
+    if ((stencil & (1u << 5)) != 0)
+        return kBatchBreakStencilBit5;
+    if ((stencil & 0xFu) != 0)
+        return kBatchBreakStencilLowBits;
+    return kBatchBreakDrawFlags;
+}
+
+inline int32_t RenderNodeBatcher::CanAddNode(const RenderNode& node, uint32_t batchingFlags) const
+{
+    if (m_Pending.empty())
+        return kBatchBreakNoBatchOpen;
+    // A caller that cleared the dynamic-batching bit compares without it.
+    const uint32_t compared = (batchingFlags & kBatchKeyDynamicBatchable) != 0 ? ~0u : ~uint32_t(kBatchKeyDynamicBatchable);
+    if ((batchingFlags & kBatchKeyBatchable) == 0 || node.drawCallback != m_DrawCallback || node.batchedDrawCallback != m_BatchedDrawCallback
+        || (batchingFlags & compared) != (m_BatchKey[0] & compared) || node.batchKey[1] != m_BatchKey[1])
+        return kBatchBreakIncompatible;
+    const RenderNode& first = m_Nodes[m_Pending[0].nodeIndex];
+    if (first.propertySheetHash != node.propertySheetHash)
+        return IsInstancing() ? kBatchBreakDrawFlags : kBatchBreakIncompatible;
+    return kBatchBreakNone;
+}

@@ -25,6 +25,9 @@ int PrepareOptimizedPlanes(const Plane* planes, int count, PlaneBlock* out)
             out[block].y[lane] = plane.normal.y;
             out[block].z[lane] = plane.normal.z;
             out[block].distance[lane] = plane.distance;
+            out[block].absX[lane] = std::fabs(plane.normal.x);
+            out[block].absY[lane] = std::fabs(plane.normal.y);
+            out[block].absZ[lane] = std::fabs(plane.normal.z);
         }
     }
     return blockCount * 4;
@@ -56,52 +59,13 @@ bool IntersectAABBFrustum(const AABB& aabb, const Plane planes[kFrustumPlaneCoun
     return true;
 }
 
-namespace
-{
-    // Four lanes in one register wherever the target has vector registers.
-    typedef float Float4 __attribute__((vector_size(16)));
-    typedef int32_t Int4 __attribute__((vector_size(16)));
-
-    Float4 Load(const float values[4])
-    {
-        Float4 v;
-        __builtin_memcpy(&v, values, sizeof(v));
-        return v;
-    }
-
-    Float4 Abs(Float4 v)
-    {
-        return reinterpret_cast<Float4>(reinterpret_cast<Int4>(v) & 0x7FFFFFFF);
-    }
-
-    bool AnyLaneSet(Int4 mask)
-    {
-        return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
-    }
-}
-
-bool IntersectAABBPlaneBoundsOptimized(const AABB& aabb, const PlaneBlock* blocks, int paddedCount)
-{
-    const Vector3f& c = aabb.m_Center;
-    const Vector3f& e = aabb.m_Extent;
-    for (int block = 0; block < paddedCount / 4; ++block)
-    {
-        const Float4 x = Load(blocks[block].x), y = Load(blocks[block].y), z = Load(blocks[block].z);
-        // The same operations in the same order as FurthestCornerDistance.
-        const Float4 distance = (x * c.x + y * c.y + z * c.z + Load(blocks[block].distance)) + (Abs(x) * e.x + Abs(y) * e.y + Abs(z) * e.z);
-        if (AnyLaneSet(distance < 0.0f))
-            return false;
-    }
-    return true;
-}
-
 bool IntersectSpherePlaneBoundsOptimized(const Vector4f& sphere, const PlaneBlock* blocks, int paddedCount)
 {
     for (int block = 0; block < paddedCount / 4; ++block)
     {
-        const Float4 distance = Load(blocks[block].x) * sphere.x + Load(blocks[block].y) * sphere.y + Load(blocks[block].z) * sphere.z
-            + Load(blocks[block].distance);
-        if (AnyLaneSet(distance < -sphere.w))
+        const PlaneCullingLanes::Float4 distance = PlaneCullingLanes::Load(blocks[block].x) * sphere.x + PlaneCullingLanes::Load(blocks[block].y) * sphere.y + PlaneCullingLanes::Load(blocks[block].z) * sphere.z
+            + PlaneCullingLanes::Load(blocks[block].distance);
+        if (PlaneCullingLanes::AnyLaneSet(distance < -sphere.w))
             return false;
     }
     return true;

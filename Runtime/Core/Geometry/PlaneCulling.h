@@ -7,16 +7,23 @@
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Geometry/Plane.h"
 #include "Runtime/Core/Math/Vector4.h"
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 enum { kFrustumPlaneCount = 6 };
 
-// Four planes transposed for four-wide tests.
+// Four planes transposed for four-wide tests, with the normals' magnitudes
+// (the box test's extent term) kept so no test takes them again per box.
 struct PlaneBlock
 {
     float x[4];
     float y[4];
     float z[4];
     float distance[4];
+    float absX[4];
+    float absY[4];
+    float absZ[4];
 };
 
 // The number of blocks PrepareOptimizedPlanes writes for count planes.
@@ -39,8 +46,9 @@ bool IntersectAABBFrustumFull(const AABB& aabb, const Plane planes[kFrustumPlane
 // zero mask is true.
 bool IntersectAABBFrustum(const AABB& aabb, const Plane planes[kFrustumPlaneCount], uint32_t planeMask);
 // IntersectAABBPlaneBounds four planes at a time; paddedCount is what
-// PrepareOptimizedPlanes returned.
-bool IntersectAABBPlaneBoundsOptimized(const AABB& aabb, const PlaneBlock* blocks, int paddedCount);
+// PrepareOptimizedPlanes returned. Inline: scene culling runs it over every
+// node, and inlined into that loop the planes stay in registers.
+inline bool IntersectAABBPlaneBoundsOptimized(const AABB& aabb, const PlaneBlock* blocks, int paddedCount);
 // False when the sphere (centre, radius) lies wholly behind a plane.
 bool IntersectSpherePlaneBoundsOptimized(const Vector4f& sphere, const PlaneBlock* blocks, int paddedCount);
 
@@ -48,3 +56,44 @@ bool IntersectSpherePlaneBoundsOptimized(const Vector4f& sphere, const PlaneBloc
 // the largest negative signed distance e): -e; 0 when it is in front of every
 // plane.
 float DistanceBehindNearestPlane(const Vector3f& point, const Plane* planes, int count);
+
+namespace PlaneCullingLanes
+{
+// Four lanes in one register wherever the target has vector registers.
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
+
+inline Float4 Load(const float values[4])
+{
+    Float4 v;
+    __builtin_memcpy(&v, values, sizeof(v));
+    return v;
+}
+
+inline bool AnyLaneSet(Int4 mask)
+{
+#if defined(__SSE__)
+    // One sign-bit gather where the target has it.
+    return _mm_movemask_ps(reinterpret_cast<__m128>(mask)) != 0;
+#else
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+#endif
+}
+}
+
+inline bool IntersectAABBPlaneBoundsOptimized(const AABB& aabb, const PlaneBlock* blocks, int paddedCount)
+{
+    using namespace PlaneCullingLanes;
+    const Vector3f& c = aabb.m_Center;
+    const Vector3f& e = aabb.m_Extent;
+    for (int block = 0; block < paddedCount / 4; ++block)
+    {
+        const Float4 x = Load(blocks[block].x), y = Load(blocks[block].y), z = Load(blocks[block].z);
+        // The same operations in the same order as the scalar test's
+        // furthest-corner distance, so the two agree exactly.
+        const Float4 distance = (x * c.x + y * c.y + z * c.z + Load(blocks[block].distance)) + (Load(blocks[block].absX) * e.x + Load(blocks[block].absY) * e.y + Load(blocks[block].absZ) * e.z);
+        if (AnyLaneSet(distance < 0.0f))
+            return false;
+    }
+    return true;
+}

@@ -66,7 +66,7 @@ void FillCommonFields(SkinnedHierarchyCache& cache, SkinnedMeshRenderer& rendere
     cache.hierarchy = own.GetHierarchyInternal();
     cache.rendererNode = uint32_t(own.GetTransformAccess().index);
     cache.rootNode = uint32_t(root.GetTransformAccess().index);
-    cache.localAABB = renderer.GetStoredBounds();
+    SetCacheLocalAABB(cache, renderer.GetStoredBounds());
     cache.anchorID = anchor.GetGameObject() != nullptr ? anchor.GetGameObject()->GetInstanceID() : 0;
 }
 
@@ -215,6 +215,12 @@ void FreeSkinnedHierarchyCache(SkinnedHierarchyCache* cache)
     FreeWithLabel(cache, kMemDefault);
 }
 
+void SetCacheLocalAABB(SkinnedHierarchyCache& cache, const AABB& localAABB)
+{
+    cache.localAABB = localAABB;
+    TransformAABB(localAABB, Matrix4x4f::identity, cache.localAABBUnscaled);
+}
+
 void ComputeCacheNodeMatrices(const SkinnedHierarchyCache& cache, const Matrix4x4f& base, Matrix4x4f* out)
 {
     out[0] = base;
@@ -226,13 +232,29 @@ void ComputeFromCache(const SkinnedHierarchyCache& cache, RendererTransformInfo&
 {
     const TransformHierarchy& hierarchy = *cache.hierarchy;
     const int32_t root = int32_t(cache.rootNode);
-    Matrix4x4f full;
-    TransformMath::CalculateLocalToWorldMatrix(hierarchy, root, full);
     const int32_t type = int32_t(TransformHierarchy::ComputeGlobalTransformType(hierarchy, root));
     Vector3f position;
     Quaternionf rotation;
     TransformMath::GetWorldPositionAndRotation(hierarchy, root, position, rotation);
-    Matrix4x4f scaleInRigid = Matrix4x4f::identity;
+    Matrix4x4f rigid;
+    rigid.SetTranslationRotation(position, rotation);
+    Matrix4x4f full;
+    if (hierarchy.m_ParentIndex[root] == -1)
+    {
+        // A top-level root (the common case): its world values are its
+        // local ones, so the full matrix is the rigid one with the scale
+        // applied, as SetTRS builds it, without a second rotation matrix.
+        full = rigid;
+        const Vector3f& scale = hierarchy.m_LocalTRS[root].scale;
+        for (int row = 0; row < 3; ++row)
+        {
+            full.Get(row, 0) *= scale.x;
+            full.Get(row, 1) *= scale.y;
+            full.Get(row, 2) *= scale.z;
+        }
+    }
+    else
+        TransformMath::CalculateLocalToWorldMatrix(hierarchy, root, full);
     if (cache.skinned == 0 && type != 0)
     {
         info.worldMatrix = full;
@@ -240,14 +262,8 @@ void ComputeFromCache(const SkinnedHierarchyCache& cache, RendererTransformInfo&
     }
     else
     {
-        info.worldMatrix.SetTranslationRotation(position, rotation);
+        info.worldMatrix = rigid;
         info.transformType = type & 4;
-        if (type != 0)
-        {
-            Matrix4x4f inverseRigid;
-            inverseRigid.SetTRInverse(position, rotation);
-            MultiplyMatrices4x4(inverseRigid, full, scaleInRigid);
-        }
     }
     if (cache.multiBone != 0)
         info.transformType |= 2;
@@ -277,6 +293,15 @@ void ComputeFromCache(const SkinnedHierarchyCache& cache, RendererTransformInfo&
         InverseTransformAABB(info.worldBounds, position, rotation, info.localBounds);
         return;
     }
-    TransformAABB(cache.localAABB, scaleInRigid, info.localBounds);
+    if (type == 0 || cache.skinned == 0)
+        info.localBounds = cache.localAABBUnscaled;
+    else
+    {
+        // The scale left over in the rigid frame.
+        Matrix4x4f inverseRigid, scaleInRigid;
+        inverseRigid.SetTRInverse(position, rotation);
+        MultiplyMatrices4x4(inverseRigid, full, scaleInRigid);
+        TransformAABB(cache.localAABB, scaleInRigid, info.localBounds);
+    }
     TransformAABB(cache.localAABB, full, info.worldBounds);
 }

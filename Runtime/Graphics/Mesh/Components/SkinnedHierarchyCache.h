@@ -43,8 +43,12 @@ struct SkinnedHierarchyCache
     uint32_t* boneNodes;
     uint32_t* boxNodes;
     AABB* boxes;
-    // A copy of the renderer's m_AABB.
+    // A copy of the renderer's m_AABB, and that box through the identity
+    // matrix (the local bounds of an unscaled skinned renderer, kept so the
+    // per-frame update does not transform it again). Set both through
+    // SetCacheLocalAABB.
     AABB localAABB;
+    AABB localAABBUnscaled;
     // Animator path: the world-space bounds request (output set per use).
     BoneMatrixJobData boneRequest;
 };
@@ -57,6 +61,7 @@ struct SkinnedHierarchyCache
 // above the root that holds every bone.
 SkinnedHierarchyCache* BuildSkinnedHierarchyCache(SkinnedMeshRenderer& renderer, class Transform*& anchor);
 void FreeSkinnedHierarchyCache(SkinnedHierarchyCache* cache);
+void SetCacheLocalAABB(SkinnedHierarchyCache& cache, const AABB& localAABB);
 
 // Every compact node's matrix from node 0's: node[k] = node[parent[k]] x
 // TRS of the node's local values. out holds nodeCount matrices.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <vector>
 #include "Runtime/Graphics/Mesh/Components/SkinnedHierarchyCache.h"
 #include "Runtime/Graphics/Mesh/Components/SkinnedMeshRendererManager.h"
@@ -196,4 +197,103 @@ TEST_F(SkinnedHierarchyCacheTest, TheRendererUpdateFollowsBonesThroughTheCache)
     renderer.UpdateTransformInfo();
     ExpectNearBounds(renderer.GetTransformInfoRaw().worldBounds, after);
     renderer.RendererBecameInvisible();
+}
+
+namespace
+{
+// The record composed the general way: the root's full matrix from the
+// hierarchy walk, the rigid frame from its world position and rotation, and
+// the scale left in the rigid frame for the local bounds.
+RendererTransformInfo ComposeRecordTheGeneralWay(const SkinnedHierarchyCache& cache)
+{
+    const TransformHierarchy& hierarchy = *cache.hierarchy;
+    const int32_t root = int32_t(cache.rootNode);
+    Matrix4x4f full;
+    TransformMath::CalculateLocalToWorldMatrix(hierarchy, root, full);
+    const int32_t type = int32_t(TransformHierarchy::ComputeGlobalTransformType(hierarchy, root));
+    Vector3f position;
+    Quaternionf rotation;
+    TransformMath::GetWorldPositionAndRotation(hierarchy, root, position, rotation);
+    RendererTransformInfo info;
+    Matrix4x4f scaleInRigid = Matrix4x4f::identity;
+    if (cache.skinned == 0 && type != 0)
+    {
+        info.worldMatrix = full;
+        info.transformType = type;
+    }
+    else
+    {
+        info.worldMatrix.SetTranslationRotation(position, rotation);
+        info.transformType = type & 4;
+        if (type != 0)
+        {
+            Matrix4x4f inverseRigid;
+            inverseRigid.SetTRInverse(position, rotation);
+            MultiplyMatrices4x4(inverseRigid, full, scaleInRigid);
+        }
+    }
+    if (cache.multiBone != 0)
+        info.transformType |= 2;
+    TransformAABB(cache.localAABB, scaleInRigid, info.localBounds);
+    TransformAABB(cache.localAABB, full, info.worldBounds);
+    return info;
+}
+
+template<class T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}
+
+// The cache's record keeps the general composition's bits: a top-level root
+// builds its full matrix from the rigid one and an unscaled renderer takes
+// its kept local box, while a nested root still walks its parents.
+TEST_F(SkinnedHierarchyCacheTest, TheRecordFromTheCacheKeepsTheGeneralCompositionsBits)
+{
+    struct Case
+    {
+        const char* name;
+        Vector3f scale;
+        bool skinned;
+        bool nested;
+    };
+    const Case cases[] = {
+        { "unscaled skinned top-level root", Vector3f(1, 1, 1), true, false },
+        { "uniformly scaled skinned top-level root", Vector3f(1.5f, 1.5f, 1.5f), true, false },
+        { "mirrored non-uniform skinned top-level root", Vector3f(1, 2, -3), true, false },
+        { "unscaled top-level root without skin", Vector3f(1, 1, 1), false, false },
+        { "non-uniform top-level root without skin", Vector3f(0.5f, 2, 3), false, false },
+        { "non-uniform skinned nested root", Vector3f(1, 2, 3), true, true },
+        { "unscaled nested root without skin", Vector3f(1, 1, 1), false, true },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SkinnedMeshRenderer& renderer = MakeSkinnedRenderer();
+        GiveTwoBones(renderer);
+        Transform& own = *renderer.GetGameObject()->FindTransform();
+        own.SetLocalScale(c.scale);
+        if (c.nested)
+            own.SetParent(&MakeTransform("tarvo_parent", nullptr, Vector3f(3, -1, 0.25f), TarvoTurnZ(0.7f), Vector3f(1.25f, 0.75f, 2)), kWorldPositionStays);
+        Mesh& mesh = MakeTwoBoneMesh(5, true, false);
+        if (!c.skinned)
+        {
+            mesh.SetBoneWeights(nullptr, 0);
+            mesh.RecalculateBounds();
+        }
+        renderer.SetMesh(PPtr<Mesh>(&mesh));
+        renderer.UpdateTransformInfo();
+        Manager().Rebuild(renderer.GetManagerIndex());
+        const SkinnedHierarchyCache* cache = Manager().GetValidCache(renderer);
+        ASSERT_NE(nullptr, cache);
+        ASSERT_EQ(c.nested, cache->hierarchy->m_ParentIndex[cache->rootNode] != -1);
+        RendererTransformInfo cached;
+        ComputeFromCache(*cache, cached);
+        const RendererTransformInfo general = ComposeRecordTheGeneralWay(*cache);
+        EXPECT_TRUE(SameBits(general.worldMatrix, cached.worldMatrix));
+        EXPECT_TRUE(SameBits(general.localBounds, cached.localBounds));
+        EXPECT_TRUE(SameBits(general.worldBounds, cached.worldBounds));
+        EXPECT_EQ(general.transformType, cached.transformType);
+    }
 }

@@ -257,7 +257,7 @@ SkinnedHierarchyCache* SkinnedMeshRendererManager::GetValidCache(const SkinnedMe
 void SkinnedMeshRendererManager::StoreLocalAABB(SkinnedMeshRenderer& renderer)
 {
     if (SkinnedHierarchyCache* cache = GetValidCache(renderer))
-        cache->localAABB = renderer.GetStoredBounds();
+        SetCacheLocalAABB(*cache, renderer.GetStoredBounds());
 }
 
 void SkinnedMeshRendererManager::MarkStale(SkinnedMeshRenderer& renderer)
