@@ -89,14 +89,21 @@ public:
     void AddBlock(const uint8_t* p, size_t stride, uint32_t first, uint32_t n)
     {
         const uint32_t end = first + n < m_Count ? first + n : m_Count - 1;
+        // The boxes in locals for the loop: as members the compiler keeps
+        // them in memory, a store and a reload on every position.
+        __m128 min0 = m_Min0, max0 = m_Max0, min1 = m_Min1, max1 = m_Max1;
         uint32_t i = first;
         for (; i + 1 < end; i += 2, p += 2 * stride)
         {
-            Take(m_Min0, m_Max0, p);
-            Take(m_Min1, m_Max1, p + stride);
+            Take(min0, max0, p);
+            Take(min1, max1, p + stride);
         }
         if (i < end)
-            Take(m_Min0, m_Max0, p);
+            Take(min0, max0, p);
+        m_Min0 = min0;
+        m_Max0 = max0;
+        m_Min1 = min1;
+        m_Max1 = max1;
     }
 
     // The two boxes into bounds, then the last position.
