@@ -70,9 +70,7 @@ void Mesh::RecalculateSubMeshBounds(uint32_t subMesh)
     const uint32_t vertexCount = data.GetVertexCount();
     MinMax bounds;
     if (positions.GetPointer() != nullptr)
-        for (uint32_t i = 0; i < count; ++i)
-            if (indices[i] < vertexCount)
-                bounds.Add(positions[indices[i]]);
+        AddIndexedPositions(bounds, positions.GetPointer(), positions.GetStride(), indices, count, vertexCount);
     record.localAABB = bounds.ToAABB();
     // A range outside the index buffer reads as empty.
     if (count == 0)

@@ -1,11 +1,67 @@
 // The mesh's index buffer and submeshes: setting and reading indices,
 // triangles per submesh, the submesh count and primitive counts.
+#include <emmintrin.h>
+
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/TriangleStrips.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
+
+namespace
+{
+// The smallest and the largest of count indices (0xFFFFFFFF and 0 when
+// there are none).
+void FindIndexRange(const uint32_t* indices, uint32_t count, uint32_t& minIndex, uint32_t& maxIndex)
+{
+    minIndex = 0xFFFFFFFFu;
+    maxIndex = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        minIndex = indices[i] < minIndex ? indices[i] : minIndex;
+        maxIndex = indices[i] > maxIndex ? indices[i] : maxIndex;
+    }
+}
+
+// The same for 16-bit indices, eight at a time: every index setter scans
+// its whole list before storing it, and the scalar loop costs more than
+// the copy. The vector unit has signed 16-bit minimum and maximum only, so
+// each index is offset by 0x8000 first, which keeps their order.
+void FindIndexRange(const uint16_t* indices, uint32_t count, uint32_t& minIndex, uint32_t& maxIndex)
+{
+    const uint32_t vectorCount = count & ~7u;
+    uint32_t i = 0;
+    minIndex = 0xFFFFFFFFu;
+    maxIndex = 0;
+    if (vectorCount != 0)
+    {
+        const __m128i offset = _mm_set1_epi16(int16_t(0x8000));
+        __m128i low = _mm_set1_epi16(0x7FFF);
+        __m128i high = _mm_set1_epi16(int16_t(0x8000));
+        for (; i < vectorCount; i += 8)
+        {
+            const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i)), offset);
+            low = _mm_min_epi16(low, v);
+            high = _mm_max_epi16(high, v);
+        }
+        uint16_t lows[8], highs[8];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lows), _mm_xor_si128(low, offset));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(highs), _mm_xor_si128(high, offset));
+        for (int lane = 0; lane < 8; ++lane)
+        {
+            minIndex = lows[lane] < minIndex ? lows[lane] : minIndex;
+            maxIndex = highs[lane] > maxIndex ? highs[lane] : maxIndex;
+        }
+    }
+    for (; i < count; ++i)
+    {
+        minIndex = uint32_t(indices[i]) < minIndex ? uint32_t(indices[i]) : minIndex;
+        maxIndex = uint32_t(indices[i]) > maxIndex ? uint32_t(indices[i]) : maxIndex;
+    }
+}
+}
 
 const uint16_t* Mesh::GetSubMeshIndices16(uint32_t subMesh) const
 {
@@ -106,13 +162,9 @@ bool Mesh::SetIndicesImpl(const Index* indices, uint32_t count, uint32_t subMesh
         ErrorString("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.", GetInstanceID());
         return false;
     }
-    uint32_t minIndex = 0xFFFFFFFFu;
+    uint32_t minIndex = 0;
     uint32_t maxIndex = 0;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        minIndex = uint32_t(indices[i]) < minIndex ? uint32_t(indices[i]) : minIndex;
-        maxIndex = uint32_t(indices[i]) > maxIndex ? uint32_t(indices[i]) : maxIndex;
-    }
+    FindIndexRange(indices, count, minIndex, maxIndex);
     if (count != 0 && maxIndex >= GetVertexCount())
     {
         char message[192];
@@ -136,8 +188,16 @@ bool Mesh::SetIndicesImpl(const Index* indices, uint32_t count, uint32_t subMesh
     if (newSize < bufferSize)
         shared.m_IndexBuffer.resize_uninitialized(newSize);
     uint16_t* dest = reinterpret_cast<uint16_t*>(shared.m_IndexBuffer.data() + oldStart);
-    for (uint32_t i = 0; i < count; ++i)
-        dest[i] = uint16_t(indices[i]);
+    if constexpr (std::is_same_v<Index, uint16_t>)
+    {
+        if (count != 0)
+            std::memmove(dest, indices, 2ull * count);
+    }
+    else
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            dest[i] = uint16_t(indices[i]);
+    }
 
     record.firstByte = uint32_t(oldStart);
     record.indexCount = count;

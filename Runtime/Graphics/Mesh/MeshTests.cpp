@@ -483,3 +483,52 @@ TEST(Mesh, FreshPositionBoundsMatchTheRecalculatedOnes)
             EXPECT_EQ(std::memcmp(&fresh, &recalculated, sizeof(AABB)), 0) << count << (interleaved ? " interleaved" : "");
         }
 }
+
+// A submesh's vertex range and bounds come from vector scans of its
+// indices; they must be the scalar ones: lists of every length around the
+// eight-index steps, indices above 0x7FFF (the signed vector compares need
+// an offset), and positions with zeros of both signs and NaNs, whose
+// outcome depends on the order the positions go in.
+TEST(Mesh, SubMeshRangesAndBoundsMatchAnInOrderScalarScan)
+{
+    constexpr uint32_t kVertices = 40000;
+    uint32_t seed = 11;
+    const auto next = [&seed]() { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    std::vector<Vector3f> points(kVertices);
+    for (Vector3f& point : points)
+    {
+        const uint32_t r = next();
+        point.x = (r & 1) != 0 ? -0.0f : 0.0f;
+        point.y = float(int32_t(r % 401) - 200) * 0.5f;
+        point.z = r % 89 == 7 ? NAN : float(int32_t(r % 7) - 3);
+    }
+    ScopedMesh mesh;
+    mesh->SetVertices(points.data(), kVertices);
+    for (uint32_t count = 3; count <= 51; count += 3)
+    {
+        std::vector<uint16_t> indices(count);
+        for (uint16_t& index : indices)
+            index = uint16_t(next() % kVertices);
+        // The extremes at the first, a middle and the last place in turn.
+        indices[(count / 3) % 3 == 0 ? 0 : (count / 3) % 3 == 1 ? count / 2 : count - 1] = uint16_t(kVertices - 1);
+        ASSERT_TRUE(mesh->SetIndices(indices.data(), count, 0, kPrimitiveTriangles));
+
+        uint32_t low = 0xFFFFFFFFu, high = 0;
+        Vector3f lowPoint(INFINITY, INFINITY, INFINITY), highPoint(-INFINITY, -INFINITY, -INFINITY);
+        for (const uint16_t index : indices)
+        {
+            low = std::min<uint32_t>(low, index);
+            high = std::max<uint32_t>(high, index);
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                lowPoint[axis] = points[index][axis] < lowPoint[axis] ? points[index][axis] : lowPoint[axis];
+                highPoint[axis] = points[index][axis] > highPoint[axis] ? points[index][axis] : highPoint[axis];
+            }
+        }
+        const AABB expected((lowPoint + highPoint) * 0.5f, (highPoint - lowPoint) * 0.5f);
+        const SubMesh& record = mesh->GetSubMesh(0);
+        EXPECT_EQ(record.firstVertex, low) << count;
+        EXPECT_EQ(record.vertexCount, high - low + 1) << count;
+        EXPECT_EQ(std::memcmp(&record.localAABB, &expected, sizeof(AABB)), 0) << count;
+    }
+}

@@ -300,10 +300,16 @@ void VertexData::FillFreshBuffer(int32_t channel, const uint8_t* values, FreshFi
     ZeroStreamGaps();
     const ChannelDataAndStride dest = GetChannelDataAndStride(channel);
     const uint32_t size = m_Channels.channels[channel].GetElementSize();
+    // A channel sharing its stream is copied over rows zeroed whole: one
+    // contiguous clear of the block costs less than strided stores around
+    // the channel, and the block is still in the first-level cache when the
+    // channel is copied over it. A channel alone in its stream is not
+    // cleared first.
+    const uint32_t zeroSkip = m_Streams[m_Channels.channels[channel].stream].channelMask == (1u << channel) ? 1u << channel : 0;
     for (uint32_t first = 0; first < m_VertexCount; first += kFreshFillBlockVertices)
     {
         const uint32_t count = std::min(kFreshFillBlockVertices, m_VertexCount - first);
-        ZeroVerticesButChannels(1u << channel, first, count);
+        ZeroVerticesButChannels(zeroSkip, first, count);
         CopyChannelElements(dest.data + size_t(dest.stride) * first, dest.stride, values + size_t(size) * first, size, count);
         if (observer != nullptr)
             observer->BlockWritten(first, count);

@@ -136,6 +136,89 @@ namespace TarvoGame
         }
     }
 
+    namespace
+    {
+        // The blocked cells of one grid, read in place, and the goal of the
+        // running search.
+        struct JumpMap
+        {
+            const bool* cells;
+            int32_t stride;
+            int32_t rows;
+            int32_t columns;
+            TileIndex goal;
+
+            bool At(int32_t row, int32_t column) const { return cells[row * stride + column]; }
+        };
+
+        // One run for one direction: the direction is a constant of each
+        // copy, so a step of the search's innermost loop tests only its own
+        // pair of conditions, with no dispatch per cell.
+        template<int32_t kDirection>
+        TileIndex JumpRun(const JumpMap& map, TileIndex cell)
+        {
+            constexpr int32_t kRowStep = (kDirection & (kUp | kUpRight | kUpLeft)) != 0 ? -1 : (kDirection & (kDown | kDownRight | kDownLeft)) != 0 ? 1 : 0;
+            constexpr int32_t kColumnStep = (kDirection & (kLeft | kUpLeft | kDownLeft)) != 0 ? -1 : (kDirection & (kRight | kUpRight | kDownRight)) != 0 ? 1 : 0;
+            for (;;)
+            {
+                cell.row += kRowStep;
+                cell.column += kColumnStep;
+                const int32_t r = cell.row, c = cell.column;
+                // The border ring ends every run that leaves the map; the
+                // bounds test keeps the reads inside the array even when
+                // script code has cleared a border cell.
+                if (r < 1 || r > map.rows || c < 1 || c > map.columns || map.At(r, c))
+                    return TileIndex::invalid;
+                if (cell == map.goal)
+                    return cell;
+                bool forced;
+                if constexpr (kDirection == kUp)
+                    forced = (map.At(r, c - 1) && !map.At(r - 1, c - 1)) || (map.At(r, c + 1) && !map.At(r - 1, c + 1));
+                else if constexpr (kDirection == kRight)
+                    forced = (map.At(r - 1, c) && !map.At(r - 1, c + 1)) || (map.At(r + 1, c) && !map.At(r + 1, c + 1));
+                else if constexpr (kDirection == kDown)
+                    forced = (map.At(r, c - 1) && !map.At(r + 1, c - 1)) || (map.At(r, c + 1) && !map.At(r + 1, c + 1));
+                else if constexpr (kDirection == kLeft)
+                    forced = (map.At(r - 1, c) && !map.At(r - 1, c - 1)) || (map.At(r + 1, c) && !map.At(r + 1, c - 1));
+                else if constexpr (kDirection == kUpRight)
+                    forced = (map.At(r + 1, c) && !map.At(r + 1, c + 1)) || (map.At(r, c - 1) && !map.At(r - 1, c - 1));
+                else if constexpr (kDirection == kDownRight)
+                    forced = (map.At(r - 1, c) && !map.At(r - 1, c + 1)) || (map.At(r, c - 1) && !map.At(r + 1, c - 1));
+                else if constexpr (kDirection == kDownLeft)
+                    forced = (map.At(r - 1, c) && !map.At(r - 1, c - 1)) || (map.At(r, c + 1) && !map.At(r + 1, c + 1));
+                else
+                    forced = (map.At(r + 1, c) && !map.At(r + 1, c - 1)) || (map.At(r, c + 1) && !map.At(r - 1, c + 1));
+                if (forced)
+                    return cell;
+                if constexpr ((kDirection & kStraightMask) == 0)
+                {
+                    // A diagonal run stops where either of its straight parts
+                    // finds a point: vertical first, then horizontal.
+                    constexpr int32_t kVertical = kRowStep < 0 ? kUp : kDown;
+                    constexpr int32_t kHorizontal = kColumnStep > 0 ? kRight : kLeft;
+                    if (JumpRun<kVertical>(map, cell).row != -1 || JumpRun<kHorizontal>(map, cell).row != -1)
+                        return cell;
+                }
+            }
+        }
+
+        TileIndex JumpIn(const JumpMap& map, TileIndex cell, int32_t direction)
+        {
+            switch (direction)
+            {
+            case kUp: return JumpRun<kUp>(map, cell);
+            case kRight: return JumpRun<kRight>(map, cell);
+            case kDown: return JumpRun<kDown>(map, cell);
+            case kLeft: return JumpRun<kLeft>(map, cell);
+            case kUpRight: return JumpRun<kUpRight>(map, cell);
+            case kDownRight: return JumpRun<kDownRight>(map, cell);
+            case kDownLeft: return JumpRun<kDownLeft>(map, cell);
+            case kUpLeft: return JumpRun<kUpLeft>(map, cell);
+            default: return TileIndex::invalid;
+            }
+        }
+    }
+
     TileIndex JumpPointSearch::Jump(TileIndex cell, int32_t direction, TileIndex goalCell)
     {
         // The search's innermost loop, so it reads the blocked cells in
@@ -147,63 +230,7 @@ namespace TarvoGame
         Array<bool>& blockedCells = *map.blocked;
         if (blockedCells.GetLength() != map.CountCells())
             return TileIndex::invalid;
-        const bool* const cells = &blockedCells[0];
-        const int32_t stride = map.columns + 2;
-        auto at = [cells, stride](int32_t row, int32_t column) { return cells[row * stride + column]; };
-        if (!IsOneJumpDirection(direction))
-            return TileIndex::invalid;
-        const TileIndex step = DirectionOffset(std::countr_zero(static_cast<uint32_t>(direction)));
-        for (;;)
-        {
-            cell = cell + step;
-            const int32_t r = cell.row, c = cell.column;
-            // The border ring ends every run that leaves the map.
-            if (!map.InBounds(cell) || at(r, c))
-                return TileIndex::invalid;
-            if (cell == goalCell)
-                return cell;
-            bool forced = false;
-            switch (direction)
-            {
-            case kUp:
-                forced = (at(r, c - 1) && !at(r - 1, c - 1)) || (at(r, c + 1) && !at(r - 1, c + 1));
-                break;
-            case kRight:
-                forced = (at(r - 1, c) && !at(r - 1, c + 1)) || (at(r + 1, c) && !at(r + 1, c + 1));
-                break;
-            case kDown:
-                forced = (at(r, c - 1) && !at(r + 1, c - 1)) || (at(r, c + 1) && !at(r + 1, c + 1));
-                break;
-            case kLeft:
-                forced = (at(r - 1, c) && !at(r - 1, c - 1)) || (at(r + 1, c) && !at(r + 1, c - 1));
-                break;
-            case kUpRight:
-                forced = (at(r + 1, c) && !at(r + 1, c + 1)) || (at(r, c - 1) && !at(r - 1, c - 1));
-                break;
-            case kDownRight:
-                forced = (at(r - 1, c) && !at(r - 1, c + 1)) || (at(r, c - 1) && !at(r + 1, c - 1));
-                break;
-            case kDownLeft:
-                forced = (at(r - 1, c) && !at(r - 1, c - 1)) || (at(r, c + 1) && !at(r + 1, c + 1));
-                break;
-            case kUpLeft:
-                forced = (at(r + 1, c) && !at(r + 1, c - 1)) || (at(r, c + 1) && !at(r - 1, c + 1));
-                break;
-            default:
-                return TileIndex::invalid;
-            }
-            if (forced)
-                return cell;
-            if ((direction & kStraightMask) == 0)
-            {
-                // A diagonal run stops where either of its straight parts
-                // finds a point: vertical first, then horizontal.
-                const int32_t vertical = (direction & (kUpRight | kUpLeft)) != 0 ? kUp : kDown;
-                const int32_t horizontal = (direction & (kUpRight | kDownRight)) != 0 ? kRight : kLeft;
-                if (Jump(cell, vertical, goalCell).row != -1 || Jump(cell, horizontal, goalCell).row != -1)
-                    return cell;
-            }
-        }
+        return JumpIn(JumpMap{ &blockedCells[0], map.columns + 2, map.rows, map.columns, goalCell }, cell, direction);
     }
 
     int32_t JumpPointSearch::NeighbourDirections(TileIndex cell, int32_t arrival) const

@@ -92,6 +92,51 @@ namespace
         EXPECT_EQ((Cells{ { 7, 7 } }), ToCells(path));
     }
 
+    // Each of the sixteen forced-neighbour conditions of a run, alone: from
+    // the cell before p, one wall at X makes p a jump point. With the wall
+    // at Y as well the condition fails, and a straight run stops one cell
+    // on instead, where Y is the next cell's X.
+    TEST_F(PathfindingTest, EachRunConditionMakesAJumpPointWhereItsWallStands)
+    {
+        struct Case { JumpDirection direction; TileIndex wall, free; } cases[] = {
+            { JumpDirection::Up, { 0, -1 }, { -1, -1 } }, { JumpDirection::Up, { 0, 1 }, { -1, 1 } },
+            { JumpDirection::Right, { -1, 0 }, { -1, 1 } }, { JumpDirection::Right, { 1, 0 }, { 1, 1 } },
+            { JumpDirection::Down, { 0, -1 }, { 1, -1 } }, { JumpDirection::Down, { 0, 1 }, { 1, 1 } },
+            { JumpDirection::Left, { -1, 0 }, { -1, -1 } }, { JumpDirection::Left, { 1, 0 }, { 1, -1 } },
+            { JumpDirection::UpRight, { 1, 0 }, { 1, 1 } }, { JumpDirection::UpRight, { 0, -1 }, { -1, -1 } },
+            { JumpDirection::DownRight, { -1, 0 }, { -1, 1 } }, { JumpDirection::DownRight, { 0, -1 }, { 1, -1 } },
+            { JumpDirection::DownLeft, { -1, 0 }, { -1, -1 } }, { JumpDirection::DownLeft, { 0, 1 }, { 1, 1 } },
+            { JumpDirection::UpLeft, { 1, 0 }, { 1, -1 } }, { JumpDirection::UpLeft, { 0, 1 }, { -1, 1 } },
+        };
+        const TileIndex p(5, 5); // bordered; tile (4, 4) of a 9 x 9 map
+        const TileIndex goal(9, 1);
+        for (const Case& c : cases)
+        {
+            const int32_t direction = static_cast<int32_t>(c.direction);
+            const TileIndex step = JumpPointSearch::StepInDirection(TileIndex(0, 0), direction);
+            // A diagonal's straight parts may stop at p on the two walls, so
+            // only straight runs take the second case.
+            const bool straight = direction < static_cast<int32_t>(JumpDirection::UpRight);
+            for (const bool blockFree : { false, true })
+            {
+                if (blockFree && !straight)
+                    continue;
+                std::vector<std::string> rows(9, ".........");
+                rows[p.row + c.wall.row - 1][p.column + c.wall.column - 1] = '#';
+                if (blockFree)
+                    rows[p.row + c.free.row - 1][p.column + c.free.column - 1] = '#';
+                Ref<JumpPointGrid> grid = MakeGrid(rows);
+                Ref<JumpPointSearch> search = grid->search;
+                ASSERT_TRUE(search->Begin(p - step, goal));
+                const TileIndex point = search->Jump(p - step, direction, goal);
+                if (!blockFree)
+                    EXPECT_EQ(p, point) << direction << " wall " << c.wall.row << "," << c.wall.column;
+                else
+                    EXPECT_EQ(p + step, point) << direction << " walls " << c.wall.row << "," << c.wall.column;
+            }
+        }
+    }
+
     TEST_F(PathfindingTest, FailuresLeaveTheCallersListAsItWas)
     {
         Ref<JumpPointGrid> grid = MakeGrid({ "... .", "..###", "...#." });

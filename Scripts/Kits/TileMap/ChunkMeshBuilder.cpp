@@ -88,7 +88,7 @@ namespace TileMapKit
         // object, so the first pass finds the entry the second would.
         const int32_t count = materials->get_Count();
         for (int32_t i = 0; i < count; ++i)
-            if (materials->get_Item(i).GetObject() == material.GetObject())
+            if (materials->GetObjectAt(i) == material.GetObject())
                 return i;
         for (int32_t i = 0; i < count; ++i)
             if (Object::op_Equality(materials->get_Item(i), material))
