@@ -20,17 +20,33 @@ CachedReader::CachedReader()
 void CachedReader::InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t size)
 {
     m_Cacher = &cacher;
-    m_BlockSize = cacher.GetCacheSize();
-    m_FileLength = cacher.GetFileLength();
+    // Objects read in order mostly start in the block the cacher served
+    // last: the cursor binds to it inline, with the block size and length it
+    // was served with, and holds no lock of its own on it.
+    const CacheReaderBase::ServedBlock& served = cacher.GetServedBlock();
+    const bool inServed = served.block >= 0 && position - served.position < uint64_t(served.end - served.start);
+    m_BlockSize = inServed ? served.blockSize : cacher.GetCacheSize();
+    m_FileLength = inServed ? served.length : cacher.GetFileLength();
     m_MinimumPosition = position;
     // A range running past the end of the address space ends there; the
     // bounds tests then report it.
     m_MaximumPosition = position + std::min(size, UINT64_MAX - position);
     m_Limit = std::min(m_FileLength, m_MaximumPosition);
     m_OutOfBounds = false;
-    // A start past the cacher's end (reported below) locks the last block
-    // rather than one whose number would not fit.
-    LockBlock(static_cast<int32_t>(std::min(position, m_FileLength) / m_BlockSize));
+    if (inServed)
+    {
+        m_Block = -1;
+        m_BlockPosition = served.position;
+        m_BlockStart = served.start;
+        m_BlockEnd = served.end;
+        m_Cursor = m_BlockStart;
+    }
+    else
+    {
+        // A start past the cacher's end (reported below) locks the last
+        // block rather than one whose number would not fit.
+        LockBlock(static_cast<int32_t>(std::min(position, m_FileLength) / m_BlockSize));
+    }
     // Only the first block is clipped: the inline path never reads past the
     // object while it stays in it.
     const uint64_t limit = m_MaximumPosition - m_BlockPosition;
@@ -64,7 +80,8 @@ void CachedReader::SetPosition(uint64_t position)
     }
     // In bounds, the position lies within the cacher's length, so its block
     // number fits.
-    m_Cacher->UnlockCacheBlock(m_Block);
+    if (m_Block != -1)
+        m_Cacher->UnlockCacheBlock(m_Block);
     LockBlock(static_cast<int32_t>(position / m_BlockSize));
     m_Cursor = m_BlockStart + (position - m_BlockPosition);
 }

@@ -16,12 +16,14 @@ public:
     CachedReader();
 
     // Binds the cursor to [position, position + size) and moves it to
-    // position. The first block's end is clipped to the range's end.
+    // position. The first block's end is clipped to the range's end. A
+    // start in the cacher's served block binds to that block inline.
     void InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t size);
     void SetPosition(uint64_t position);
     uint64_t GetPosition() const { return uint64_t(m_Cursor - m_BlockStart) + m_BlockPosition; }
 
-    void Read(void* destination, uint64_t size)
+    // Inlined everywhere: a fixed-size read then copies without a call.
+    [[gnu::always_inline]] void Read(void* destination, uint64_t size)
     {
         if (size <= Remaining())
         {
@@ -97,7 +99,7 @@ private:
     uint8_t* m_BlockStart;
     uint8_t* m_BlockEnd;
     CacheReaderBase* m_Cacher;
-    int32_t m_Block; // -1: none locked
+    int32_t m_Block; // -1: none locked (none, or the served block)
     uint64_t m_BlockPosition; // where the locked block starts
     uint64_t m_BlockSize;
     uint64_t m_FileLength; // the cacher's, taken when the pass begins
