@@ -17,41 +17,16 @@ CachedReader::CachedReader()
 {
 }
 
-void CachedReader::InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t size)
+void CachedReader::InitReadLocking(CacheReaderBase& cacher, uint64_t position, uint64_t size)
 {
     m_Cacher = &cacher;
-    // Objects read in order mostly start in the block the cacher served
-    // last: the cursor binds to it inline, with the block size and length it
-    // was served with, and holds no lock of its own on it.
-    const CacheReaderBase::ServedBlock& served = cacher.GetServedBlock();
-    const bool inServed = served.block >= 0 && position - served.position < uint64_t(served.end - served.start);
-    m_BlockSize = inServed ? served.blockSize : cacher.GetCacheSize();
-    m_FileLength = inServed ? served.length : cacher.GetFileLength();
-    m_MinimumPosition = position;
-    // A range running past the end of the address space ends there; the
-    // bounds tests then report it.
-    m_MaximumPosition = position + std::min(size, UINT64_MAX - position);
-    m_Limit = std::min(m_FileLength, m_MaximumPosition);
-    m_OutOfBounds = false;
-    if (inServed)
-    {
-        m_Block = -1;
-        m_BlockPosition = served.position;
-        m_BlockStart = served.start;
-        m_BlockEnd = served.end;
-        m_Cursor = m_BlockStart;
-    }
-    else
-    {
-        // A start past the cacher's end (reported below) locks the last
-        // block rather than one whose number would not fit.
-        LockBlock(static_cast<int32_t>(std::min(position, m_FileLength) / m_BlockSize));
-    }
-    // Only the first block is clipped: the inline path never reads past the
-    // object while it stays in it.
-    const uint64_t limit = m_MaximumPosition - m_BlockPosition;
-    if (limit < uint64_t(m_BlockEnd - m_BlockStart))
-        m_BlockEnd = m_BlockStart + limit;
+    m_BlockSize = cacher.GetCacheSize();
+    m_FileLength = cacher.GetFileLength();
+    SetRange(position, size);
+    // A start past the cacher's end (reported below) locks the last block
+    // rather than one whose number would not fit.
+    LockBlock(static_cast<int32_t>(std::min(position, m_FileLength) / m_BlockSize));
+    ClipFirstBlock();
     // In bounds the start lies in the block just locked.
     CheckBounds(position, 0);
     if (!m_OutOfBounds)
@@ -187,14 +162,4 @@ void CachedReader::Skip(uint64_t size)
         const uint64_t position = GetPosition();
         SetPosition(position + std::min(size, UINT64_MAX - position));
     }
-}
-
-uint64_t CachedReader::End()
-{
-    const uint64_t position = GetPosition();
-    CheckBounds(position, 0);
-    if (m_Block != -1)
-        m_Cacher->UnlockCacheBlock(m_Block);
-    m_Block = -1;
-    return position;
 }
