@@ -19,7 +19,7 @@ public:
     // Binds the cursor to [position, position + size) and moves it to
     // position. The first block's end is clipped to the range's end. A
     // start in the cacher's served block binds to that block inline.
-    void InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t size)
+    [[gnu::always_inline]] void InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t size)
     {
         // Objects read in order mostly start in the block the cacher served
         // last: the cursor binds to it inline, with the block size and
@@ -96,7 +96,7 @@ public:
     // Block sizes are multiples of 4, so this aligns the absolute position.
     void Align4() { m_Cursor = m_BlockStart + ((m_Cursor - m_BlockStart + 3) & ~uintptr_t(3)); }
     // Final position; unlocks the block and unbinds the cursor.
-    uint64_t End()
+    [[gnu::always_inline]] uint64_t End()
     {
         const uint64_t position = GetPosition();
         CheckBounds(position, 0);
