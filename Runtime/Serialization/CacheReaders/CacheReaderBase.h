@@ -24,6 +24,25 @@ public:
     // Start of the whole data when it lies in one piece of memory. Sources
     // that are not in memory log an error and return null.
     virtual void* GetAddressOfMemory();
+
+    // The block a cacher served last, while locking it again would only hand
+    // back the same range and a lock of it needs no unlock: a cursor that
+    // starts in it binds inline, without the virtual calls (the objects of a
+    // file read in order mostly start in the block the one before ended in).
+    // block -1: none, which is all a cacher that does not publish it shows.
+    struct ServedBlock
+    {
+        int32_t block = -1;
+        uint8_t* start = nullptr;
+        uint8_t* end = nullptr;
+        uint64_t position = 0;  // where the block starts
+        uint64_t blockSize = 0; // GetCacheSize()
+        uint64_t length = 0;    // GetFileLength()
+    };
+    const ServedBlock& GetServedBlock() const { return m_Served; }
+
+protected:
+    ServedBlock m_Served;
 };
 
 // Copies [position, position + size) through the cacher's blocks, one block

@@ -17,25 +17,16 @@ CachedReader::CachedReader()
 {
 }
 
-void CachedReader::InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t size)
+void CachedReader::InitReadLocking(CacheReaderBase& cacher, uint64_t position, uint64_t size)
 {
     m_Cacher = &cacher;
     m_BlockSize = cacher.GetCacheSize();
     m_FileLength = cacher.GetFileLength();
-    m_MinimumPosition = position;
-    // A range running past the end of the address space ends there; the
-    // bounds tests then report it.
-    m_MaximumPosition = position + std::min(size, UINT64_MAX - position);
-    m_Limit = std::min(m_FileLength, m_MaximumPosition);
-    m_OutOfBounds = false;
+    SetRange(position, size);
     // A start past the cacher's end (reported below) locks the last block
     // rather than one whose number would not fit.
     LockBlock(static_cast<int32_t>(std::min(position, m_FileLength) / m_BlockSize));
-    // Only the first block is clipped: the inline path never reads past the
-    // object while it stays in it.
-    const uint64_t limit = m_MaximumPosition - m_BlockPosition;
-    if (limit < uint64_t(m_BlockEnd - m_BlockStart))
-        m_BlockEnd = m_BlockStart + limit;
+    ClipFirstBlock();
     // In bounds the start lies in the block just locked.
     CheckBounds(position, 0);
     if (!m_OutOfBounds)
@@ -64,7 +55,8 @@ void CachedReader::SetPosition(uint64_t position)
     }
     // In bounds, the position lies within the cacher's length, so its block
     // number fits.
-    m_Cacher->UnlockCacheBlock(m_Block);
+    if (m_Block != -1)
+        m_Cacher->UnlockCacheBlock(m_Block);
     LockBlock(static_cast<int32_t>(position / m_BlockSize));
     m_Cursor = m_BlockStart + (position - m_BlockPosition);
 }
@@ -170,14 +162,4 @@ void CachedReader::Skip(uint64_t size)
         const uint64_t position = GetPosition();
         SetPosition(position + std::min(size, UINT64_MAX - position));
     }
-}
-
-uint64_t CachedReader::End()
-{
-    const uint64_t position = GetPosition();
-    CheckBounds(position, 0);
-    if (m_Block != -1)
-        m_Cacher->UnlockCacheBlock(m_Block);
-    m_Block = -1;
-    return position;
 }

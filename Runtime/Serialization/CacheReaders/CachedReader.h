@@ -6,6 +6,7 @@
 // past the cacher's length never fails the caller: it yields zeros, the
 // corrupt-file message is logged, and every later read of the pass yields
 // zeros without a further message.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include "Runtime/Serialization/CacheReaders/CacheReaderBase.h"
@@ -16,12 +17,36 @@ public:
     CachedReader();
 
     // Binds the cursor to [position, position + size) and moves it to
-    // position. The first block's end is clipped to the range's end.
-    void InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t size);
+    // position. The first block's end is clipped to the range's end. A
+    // start in the cacher's served block binds to that block inline.
+    [[gnu::always_inline]] void InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t size)
+    {
+        // Objects read in order mostly start in the block the cacher served
+        // last: the cursor binds to it inline, with the block size and
+        // length it was served with, and holds no lock of its own on it. A
+        // start inside the block is in bounds.
+        const CacheReaderBase::ServedBlock& served = cacher.GetServedBlock();
+        if (served.block < 0 || position - served.position >= uint64_t(served.end - served.start))
+        {
+            InitReadLocking(cacher, position, size);
+            return;
+        }
+        m_Cacher = &cacher;
+        m_BlockSize = served.blockSize;
+        m_FileLength = served.length;
+        SetRange(position, size);
+        m_Block = -1;
+        m_BlockPosition = served.position;
+        m_BlockStart = served.start;
+        m_BlockEnd = served.end;
+        ClipFirstBlock();
+        m_Cursor = m_BlockStart + (position - m_BlockPosition);
+    }
     void SetPosition(uint64_t position);
     uint64_t GetPosition() const { return uint64_t(m_Cursor - m_BlockStart) + m_BlockPosition; }
 
-    void Read(void* destination, uint64_t size)
+    // Inlined everywhere: a fixed-size read then copies without a call.
+    [[gnu::always_inline]] void Read(void* destination, uint64_t size)
     {
         if (size <= Remaining())
         {
@@ -71,7 +96,15 @@ public:
     // Block sizes are multiples of 4, so this aligns the absolute position.
     void Align4() { m_Cursor = m_BlockStart + ((m_Cursor - m_BlockStart + 3) & ~uintptr_t(3)); }
     // Final position; unlocks the block and unbinds the cursor.
-    uint64_t End();
+    [[gnu::always_inline]] uint64_t End()
+    {
+        const uint64_t position = GetPosition();
+        CheckBounds(position, 0);
+        if (m_Block != -1)
+            m_Cacher->UnlockCacheBlock(m_Block);
+        m_Block = -1;
+        return position;
+    }
 
     // Raises the out-of-bounds flag and reports each failing test, unless
     // the flag is already set. Every read and count asks, so the passing
@@ -86,6 +119,26 @@ public:
 
 private:
     uint64_t Remaining() const { return m_BlockEnd > m_Cursor ? uint64_t(m_BlockEnd - m_Cursor) : 0; }
+    // InitRead for a start outside the served block: locks the start's block.
+    void InitReadLocking(CacheReaderBase& cacher, uint64_t position, uint64_t size);
+    // The bound range and the pass's fresh bounds state.
+    void SetRange(uint64_t position, uint64_t size)
+    {
+        m_MinimumPosition = position;
+        // A range running past the end of the address space ends there;
+        // the bounds tests then report it.
+        m_MaximumPosition = position + std::min(size, UINT64_MAX - position);
+        m_Limit = std::min(m_FileLength, m_MaximumPosition);
+        m_OutOfBounds = false;
+    }
+    // Only the first block is clipped to the range's end: the inline path
+    // never reads past the object while it stays in it.
+    void ClipFirstBlock()
+    {
+        const uint64_t limit = m_MaximumPosition - m_BlockPosition;
+        if (limit < uint64_t(m_BlockEnd - m_BlockStart))
+            m_BlockEnd = m_BlockStart + limit;
+    }
     void ReadSlow(void* destination, uint64_t size);
     void ReportOutOfBounds(uint64_t position, uint64_t size);
     void LockBlock(int32_t block);
@@ -97,7 +150,7 @@ private:
     uint8_t* m_BlockStart;
     uint8_t* m_BlockEnd;
     CacheReaderBase* m_Cacher;
-    int32_t m_Block; // -1: none locked
+    int32_t m_Block; // -1: none locked (none, or the served block)
     uint64_t m_BlockPosition; // where the locked block starts
     uint64_t m_BlockSize;
     uint64_t m_FileLength; // the cacher's, taken when the pass begins

@@ -19,7 +19,6 @@ FileCacherRead::FileCacherRead(const core::string& path, uint64_t cacheSize)
     , m_Path(GetFileSystem()->ToAbsolute(path.c_str()))
 {
     m_FileSize = FileSystemEntry(m_Path.c_str()).Size();
-    m_Served = ServedBlock{ -1, nullptr, nullptr };
     m_MaximumRunBlocks = int32_t(std::max<uint64_t>(1, kLongestRun / cacheSize));
     for (Slot& slot : m_Slots)
     {
@@ -143,7 +142,7 @@ void FileCacherRead::LockCacheBlock(int32_t block, uint8_t** start, uint8_t** en
     }
     ServeBlock(*slot, block, start, end);
     if (HasReadAhead(slot == &m_Slots[0] ? m_Slots[1] : m_Slots[0], *slot))
-        m_Served = ServedBlock{ block, *start, *end };
+        m_Served = ServedBlock{ block, *start, *end, uint64_t(block) * m_CacheSize, m_CacheSize, m_FileSize };
 }
 
 void FileCacherRead::DirectRead(void* destination, uint64_t position, uint64_t size)

@@ -79,15 +79,8 @@ private:
     uint64_t m_CacheSize;
     uint64_t m_FileSize;
     core::string m_Path;
-    // The block served last, while its run is complete and the next one
-    // is on its way; -1: none.
-    struct ServedBlock
-    {
-        int32_t block;
-        uint8_t* start;
-        uint8_t* end;
-    };
-    ServedBlock m_Served;
+    // m_Served (the base's): the block served last, while its run is
+    // complete and the next one is on its way.
     // The longest run, in blocks.
     int32_t m_MaximumRunBlocks;
     Slot m_Slots[2];

@@ -73,6 +73,47 @@ TEST_F(FileCacherFixture, ReadsReturnTheFilesBytesThroughBlocksAndDirectReads)
     }
 }
 
+// One cursor per pass, as one per object: a pass that starts in the block
+// the cacher served last binds to it without locking, and must read, clip
+// and bound exactly as one that locks.
+TEST_F(FileCacherFixture, PassesStartingInTheServedBlockReadAsPassesThatLockIt)
+{
+    struct Case
+    {
+        const char* name;
+        uint64_t position;
+        uint64_t size;    // the pass's range
+        uint64_t read;    // bytes read
+        bool inBounds;    // false: zeros, the corrupt-file message, no move
+        int32_t served;   // the cacher's served block before the pass
+    };
+    const uint64_t last = 3 * kCacheSize;
+    const Case cases[] = {
+        { "first pass locks block 0", 100, 50, 50, true, -1 },
+        { "in block 0", 150, 60, 60, true, 0 },
+        { "from block 0 across into block 1", 7100, 200, 200, true, 0 },
+        { "in block 1, after the crossing", kCacheSize + 500, 100, 100, true, 1 },
+        { "in block 1, reading past the range's end", kCacheSize + 700, 10, 20, false, 1 },
+        { "in the short last block, locking it", last + 100, 100, 100, true, 1 },
+        { "in the short last block", last + 900, 100, 100, true, 3 },
+        { "at the file's end, just past the served block", last + 1000, 10, 10, false, 3 },
+        { "before the served block", 200, 30, 30, true, 3 },
+    };
+    FileCacherRead cacher(path.c_str(), kCacheSize);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cacher.GetServedBlock().block, c.served);
+        CachedReader reader;
+        reader.InitRead(cacher, c.position, c.size);
+        EXPECT_EQ(Read(reader, c.read), c.inBounds ? pattern.substr(c.position, c.read) : std::string(c.read, '\0'));
+        EXPECT_EQ(reader.IsOutOfBounds(), !c.inBounds);
+        EXPECT_EQ(reader.End(), c.position + (c.inBounds ? c.read : 0));
+        EXPECT_EQ(log.GetMessages().size(), c.inBounds ? 0u : 1u);
+        log.Clear();
+    }
+}
+
 TEST_F(FileCacherFixture, TakesItsLengthAndAbsolutePathAtConstruction)
 {
     const core::string previous = FileSystem::SetCurrentDirectory(folder.Path().c_str());

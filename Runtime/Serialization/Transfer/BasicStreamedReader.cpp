@@ -1,4 +1,5 @@
 #include "Runtime/Serialization/Transfer/BasicStreamedReader.h"
+#include <cstring>
 #include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 
 namespace StreamedReading
@@ -7,8 +8,19 @@ namespace StreamedReading
     {
         int32_t fileID = 0;
         int64_t pathID = 0;
-        cursor.Read(&fileID, sizeof(fileID));
-        cursor.Read(&pathID, sizeof(pathID));
+        // Both words with one bounds test; a pair the range cuts short is
+        // read word by word, keeping the words before the range's end.
+        uint8_t pair[sizeof(fileID) + sizeof(pathID)];
+        if (cursor.ReadWithinBounds(pair, sizeof(pair)))
+        {
+            memcpy(&fileID, pair, sizeof(fileID));
+            memcpy(&pathID, pair + sizeof(fileID), sizeof(pathID));
+        }
+        else
+        {
+            cursor.Read(&fileID, sizeof(fileID));
+            cursor.Read(&pathID, sizeof(pathID));
+        }
         if (swap)
         {
             SwapEndianBytes(fileID);

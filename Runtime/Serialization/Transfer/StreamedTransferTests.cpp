@@ -140,6 +140,20 @@ namespace
         EXPECT_EQ(AsBytes(prefix), AsBytes(readPrefix));
     }
 
+    // Both words of a reference are read under one bounds test; a range that
+    // ends after the first word still yields that word (the instance ID of a
+    // read without remapping), zeros for the second, and the reports of the
+    // second word's read (past the data and past the range).
+    TEST(StreamedBytes, AReferenceCutShortByTheRangeKeepsItsFirstWord)
+    {
+        LogCapture capture;
+        PPtr<Object> reference;
+        EXPECT_EQ(4u, ReadValue<StreamedReader>({ 0xFA, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0 }, reference));
+        EXPECT_EQ(-6, reference.GetInstanceID());
+        for (int report = 0; report < 2; ++report)
+            EXPECT_TRUE(capture.ExpectMessage(CorruptFileMessage("MemoryStream"), kLogTypeError));
+    }
+
     template<class T>
     void ExpectSwappedRead(const Bytes& bytes, T expected)
     {
