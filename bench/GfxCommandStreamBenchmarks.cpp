@@ -1,7 +1,8 @@
 // The graphics command stream: one frame of mixed commands (state setters,
 // 1,000 two-stream draws with two ranges each, a 256 KiB copied block)
 // written through the 8 MiB live-queue ring while a reader thread decodes
-// it, beside copying the same number of bytes; and recording one state
+// it (each side handling a draw as the client and the worker do), beside
+// copying the same number of bytes; and recording one state
 // setter on a headless threaded client beside the same call on a client that
 // only keeps the value. Prints time ratios.
 #include <benchmark/benchmark.h>
@@ -37,10 +38,9 @@ void WriteFrame(GfxCommandWriter& writer)
     }
     for (int i = 0; i < kDraws; ++i)
     {
+        // As the threaded client writes a draw.
         writer.WriteCommand(kGfxCommandDrawIndexedStreams);
-        writer.WriteRecord(GfxDrawIndexedRecord{ nullptr, 2, 2, nullptr, 3, 0 });
-        memcpy(writer.GetWritePointer(sizeof(streams), true), streams, sizeof(streams));
-        memcpy(writer.GetWritePointer(sizeof(ranges), false), ranges, sizeof(ranges));
+        writer.WriteRecordAndArrays(GfxDrawIndexedRecord{ nullptr, 2, 2, nullptr, 3, 0 }, streams, sizeof(streams), ranges, sizeof(ranges));
         writer.Publish();
     }
     writer.WriteCommand(kGfxCommandUpdateBuffer);
@@ -61,9 +61,22 @@ void ReadFrames(GfxCommandReader& reader, std::atomic<int>& frames, std::vector<
             case kGfxCommandSetViewport: reader.ReadRecord<RectInt>(); break;
             case kGfxCommandDrawIndexedStreams:
             {
-                const GfxDrawIndexedRecord draw = reader.ReadRecord<GfxDrawIndexedRecord>();
-                reader.GetReadPointer(draw.streamCount * sizeof(VertexStreamSource), true);
-                reader.GetReadPointer(draw.drawCount * sizeof(DrawBuffersRange), false);
+                // As the worker reads a draw: in place when it lies below
+                // the reader's limit, else piece by piece.
+                uint32_t available = 0;
+                const uint8_t* bytes = reader.GetReadableInPlace8(available);
+                GfxDrawIndexedRecord draw{};
+                if (available >= sizeof(draw))
+                    memcpy(&draw, bytes, sizeof(draw));
+                const uint64_t size = sizeof(draw) + uint64_t(draw.streamCount) * sizeof(VertexStreamSource) + uint64_t(draw.drawCount) * sizeof(DrawBuffersRange);
+                if (available >= sizeof(draw) && draw.streamCount >= 0 && draw.drawCount >= 0 && size <= available)
+                    reader.SkipRead8(uint32_t(size));
+                else
+                {
+                    draw = reader.ReadRecord<GfxDrawIndexedRecord>();
+                    reader.GetReadPointer(draw.streamCount * sizeof(VertexStreamSource), true);
+                    reader.GetReadPointer(draw.drawCount * sizeof(DrawBuffersRange), false);
+                }
                 break;
             }
             case kGfxCommandUpdateBuffer:

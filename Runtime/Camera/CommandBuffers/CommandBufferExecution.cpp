@@ -301,7 +301,7 @@ void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& con
             LogCommandRecordFailure(buffer, status, record, previousKind);
             break;
         }
-        const bool takesNode = CommandRecordTakesRenderNode(record.kind);
+        const bool takesNode = record.takesNode;
         // The record check keeps the nodes taken below the buffer's count,
         // so the append stays within the room made above.
         if (takesNode && nodes != nullptr)

@@ -5,14 +5,43 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
+const CommandKindRule kCommandKindRules[kCommandKindCount] = {
+    {16, 0, true, kCheckRendererDraw},           // DrawRenderer
+    {84, 80, true, kCheckNodeAndSheet},          // DrawMesh
+    {92, 88, false, kCheckSheet},                // DrawProcedural
+    {92, 88, false, kCheckSheet},                // DrawProceduralIndirect
+    {20, 16, true, kCheckNodeAndSheetRequired},  // DrawMeshInstanced
+    {28, 24, true, kCheckNodeAndSheet},          // DrawMeshInstancedIndirect
+    {0, 0, false, kCheckNone},                   // SetComputeValueParam (counted)
+    {28, 0, false, kCheckNone},                  // SetComputeTextureParam
+    {20, 0, false, kCheckNone},                  // SetComputeBufferParam
+    {32, 0, false, kCheckNone},                  // DispatchCompute
+    {0, 0, false, kCheckNone},                   // CopyCounterValue (8-aligned)
+    {28, 0, false, kCheckNone},                  // SetRenderTarget
+    {128, 0, false, kCheckTargetCount},          // SetRenderTargetMulti
+    {20, 0, false, kCheckNone},                  // SetViewport
+    {72, 0, false, kCheckNone},                  // CopyTexture
+    {36, 0, false, kCheckNone},                  // Blit
+    {32, 0, false, kCheckNone},                  // ClearRenderTarget
+    {56, 0, false, kCheckNone},                  // GetTemporaryRT
+    {12, 0, false, kCheckNone},                  // SetGlobalFloat
+    {24, 0, false, kCheckBuiltinVector},         // SetGlobalVector
+    {72, 0, false, kCheckBuiltinMatrix},         // SetGlobalMatrix
+    {20, 0, false, kCheckNone},                  // SetGlobalTexture
+    {12, 0, false, kCheckNone},                  // SetGlobalBuffer
+    {0, 0, false, kCheckNone},                   // SetGlobalFloatArray (counted)
+    {0, 0, false, kCheckNone},                   // SetGlobalVectorArray (counted)
+    {0, 0, false, kCheckNone},                   // SetGlobalMatrixArray (counted)
+    {136, 0, false, kCheckNone},                 // SetViewProjectionMatrices
+    {20, 0, false, kCheckNone},                  // SetShadowSamplingMode
+    {12, 0, false, kCheckNone},                  // SetGlobalDepthBias
+    {12, 0, false, kCheckKeyword},               // SetShaderKeyword
+    {0, 0, false, kCheckNone},                   // RunPluginCallback (8-aligned)
+    {0, 0, false, kCheckNone},                   // BeginMarker (8-aligned)
+    {0, 0, false, kCheckNone}};                  // EndMarker (8-aligned)
+
 namespace
 {
-// Size of each fixed-size kind from its kind word; 0 where the size depends
-// on a count or on the 8-byte alignment.
-const uint32_t kCommandRecordFixedSizes[kCommandKindCount] = {
-    16, 84, 92, 92, 20, 28, 0, 28, 20, 32, 0, 28, 128, 20, 72, 36, 32,
-    56, 12, 24, 72, 20, 12, 0, 0, 0, 136, 20, 12, 12, 0, 0, 0};
-
 int32_t ReadRecordInt32(const uint8_t* stream, size_t offset)
 {
     int32_t value;
@@ -51,52 +80,39 @@ uint32_t CountedElementBytes(int32_t kind)
     }
 }
 
-// Offset of the property-block index in the record, or 0 when the kind has none.
-uint32_t SheetFieldOffset(int32_t kind)
+bool SheetIndexValid(const RenderingCommandBuffer& buffer, int32_t sheet, bool required)
 {
-    switch (kind)
-    {
-        case kCommandDrawMesh: return 80;
-        case kCommandDrawProcedural:
-        case kCommandDrawProceduralIndirect: return 88;
-        case kCommandDrawMeshInstanced: return 16;
-        case kCommandDrawMeshInstancedIndirect: return 24;
-        default: return 0;
-    }
+    return sheet == -1 ? !required : (sheet >= 0 && size_t(sheet) < buffer.GetSharedObjects().size());
 }
 
 bool RecordIndicesValid(const RenderingCommandBuffer& buffer, const uint8_t* stream, const CommandRecord& record,
-                        uint32_t nodesTaken)
+                        uint32_t nodesTaken, const CommandKindRule& rule)
 {
     const size_t at = record.offset;
-    if (CommandRecordTakesRenderNode(record.kind) && nodesTaken >= buffer.GetRenderNodeCount())
+    if (record.takesNode && nodesTaken >= buffer.GetRenderNodeCount())
         return false;
-    if (const uint32_t sheetOffset = SheetFieldOffset(record.kind))
+    switch (rule.check)
     {
-        const int32_t sheet = ReadRecordInt32(stream, at + sheetOffset);
-        const bool required = record.kind == kCommandDrawMeshInstanced;
-        if (sheet == -1 ? required : (sheet < 0 || size_t(sheet) >= buffer.GetSharedObjects().size()))
-            return false;
-    }
-    if (record.kind == kCommandDrawRenderer && ReadRecordInt16(stream, at + 12) < 0)
-        return false;
-    if (record.kind == kCommandSetGlobalVector || record.kind == kCommandSetGlobalMatrix)
-    {
+        case kCheckRendererDraw: return ReadRecordInt16(stream, at + 12) >= 0;
+        case kCheckNodeAndSheet:
+        case kCheckSheet: return SheetIndexValid(buffer, ReadRecordInt32(stream, at + rule.sheetOffset), false);
+        case kCheckNodeAndSheetRequired: return SheetIndexValid(buffer, ReadRecordInt32(stream, at + rule.sheetOffset), true);
         // A builtin name id addresses the device's builtin values directly.
-        const int32_t name = ReadRecordInt32(stream, at + 4);
-        const int32_t slots = record.kind == kCommandSetGlobalVector ? kBuiltinVectorParamCount : kBuiltinMatrixParamCount;
-        if (CommandBufferBuiltinParamIndex(record.kind, name) >= slots)
-            return false;
-    }
-    if (record.kind == kCommandSetShaderKeyword)
-    {
-        const int32_t keyword = ReadRecordInt32(stream, at + 4);
-        return keyword >= 0 && keyword < kMaxShaderKeywords;
-    }
-    if (record.kind == kCommandSetRenderTargetMulti)
-    {
-        const int32_t colorCount = ReadRecordInt32(stream, at + 4);
-        return colorCount >= 1 && colorCount <= 8;
+        case kCheckBuiltinVector:
+            return CommandBufferBuiltinParamIndex(kCommandSetGlobalVector, ReadRecordInt32(stream, at + 4)) < kBuiltinVectorParamCount;
+        case kCheckBuiltinMatrix:
+            return CommandBufferBuiltinParamIndex(kCommandSetGlobalMatrix, ReadRecordInt32(stream, at + 4)) < kBuiltinMatrixParamCount;
+        case kCheckKeyword:
+        {
+            const int32_t keyword = ReadRecordInt32(stream, at + 4);
+            return keyword >= 0 && keyword < kMaxShaderKeywords;
+        }
+        case kCheckTargetCount:
+        {
+            const int32_t colorCount = ReadRecordInt32(stream, at + 4);
+            return colorCount >= 1 && colorCount <= 8;
+        }
+        case kCheckNone: break;
     }
     return true;
 }
@@ -111,16 +127,16 @@ int32_t CommandBufferBuiltinParamIndex(int32_t kind, int32_t nameID)
 
 bool CommandRecordTakesRenderNode(int32_t kind)
 {
-    return kind == kCommandDrawRenderer || kind == kCommandDrawMesh || kind == kCommandDrawMeshInstanced ||
-           kind == kCommandDrawMeshInstancedIndirect;
+    return kind >= 0 && kind < kCommandKindCount && kCommandKindRules[kind].takesNode;
 }
 
-CommandRecordStatus ReadCommandRecord(const RenderingCommandBuffer& buffer, size_t offset, uint32_t nodesTaken,
-                                      CommandRecord& record)
+CommandRecordStatus ReadCommandRecordChecked(const RenderingCommandBuffer& buffer, size_t offset, uint32_t nodesTaken,
+                                             CommandRecord& record)
 {
     const RenderingCommandBuffer::Stream& stream = buffer.GetStream();
     const size_t used = stream.size();
     record.kind = -1;
+    record.takesNode = false;
     record.offset = offset;
     record.valueOffset = offset + 4;
     record.end = offset;
@@ -130,8 +146,9 @@ CommandRecordStatus ReadCommandRecord(const RenderingCommandBuffer& buffer, size
     if (record.kind < 0 || record.kind >= kCommandKindCount)
         return kCommandRecordUnknownKind;
 
+    const CommandKindRule& rule = kCommandKindRules[record.kind];
     uint64_t end;
-    if (const uint32_t fixed = kCommandRecordFixedSizes[record.kind])
+    if (const uint32_t fixed = rule.fixedSize)
         end = uint64_t(offset) + fixed;
     else if (const uint32_t element = CountedElementBytes(record.kind))
     {
@@ -150,5 +167,6 @@ CommandRecordStatus ReadCommandRecord(const RenderingCommandBuffer& buffer, size
     if (end > used)
         return kCommandRecordMalformed;
     record.end = size_t(end);
-    return RecordIndicesValid(buffer, stream.data(), record, nodesTaken) ? kCommandRecordValid : kCommandRecordMalformed;
+    record.takesNode = rule.takesNode;
+    return RecordIndicesValid(buffer, stream.data(), record, nodesTaken, rule) ? kCommandRecordValid : kCommandRecordMalformed;
 }

@@ -8,8 +8,8 @@
 // reading past them.
 #include <cstddef>
 #include <cstdint>
-
-class RenderingCommandBuffer;
+#include <cstring>
+#include "Runtime/Camera/CommandBuffers/RenderingCommandBuffer.h"
 
 enum CommandBufferRecordKind : int32_t
 {
@@ -60,6 +60,7 @@ enum CommandRecordStatus : int32_t
 struct CommandRecord
 {
     int32_t kind;
+    bool takesNode;     // the kind takes the next render node
     size_t offset;      // of the kind word
     size_t valueOffset; // of the 8-byte values (kinds 10, 30-32), else offset + 4
     size_t end;         // one past the record's last byte
@@ -72,12 +73,69 @@ int32_t CommandBufferBuiltinParamIndex(int32_t kind, int32_t nameID);
 // True for the kinds that take the next render node.
 bool CommandRecordTakesRenderNode(int32_t kind);
 
+// The index check a kind's record needs beyond lying inside the stream.
+enum CommandKindCheck : uint8_t
+{
+    kCheckNone,
+    kCheckRendererDraw,         // DrawRenderer's sub-mesh at +12 not negative
+    kCheckNodeAndSheet,         // a property-block index, -1 allowed
+    kCheckSheet,                // likewise, without a render node
+    kCheckNodeAndSheetRequired, // a property-block index, never -1
+    kCheckBuiltinVector,        // a name that may address a builtin vector
+    kCheckBuiltinMatrix,        // a name that may address a builtin matrix
+    kCheckKeyword,              // a keyword index at +4
+    kCheckTargetCount           // a colour count at +4
+};
+
+// What the check needs of each kind, looked up once per record: its size
+// when fixed (0 where a count or the 8-byte alignment sets it), the offset
+// of its property-block index (0: none), whether it takes the next render
+// node, and its index check.
+struct CommandKindRule
+{
+    uint8_t fixedSize;
+    uint8_t sheetOffset;
+    bool takesNode;
+    CommandKindCheck check;
+};
+extern const CommandKindRule kCommandKindRules[kCommandKindCount];
+
 // Checks the record at `offset` of the buffer's used stream; `nodesTaken`
 // counts the render nodes earlier records consumed. Fills `record` (the kind
 // also for an unknown or malformed one, when its word could be read; -1
-// otherwise).
-CommandRecordStatus ReadCommandRecord(const RenderingCommandBuffer& buffer, size_t offset, uint32_t nodesTaken,
-                                      CommandRecord& record);
+// otherwise). Every kind and every failure.
+CommandRecordStatus ReadCommandRecordChecked(const RenderingCommandBuffer& buffer, size_t offset, uint32_t nodesTaken,
+                                             CommandRecord& record);
+
+// The same check. Inline because most records are small fixed-size setters
+// whose check is their size alone (an ordinary name, its top two bits clear,
+// addresses no builtin value): for them a call and its record stores cost
+// about half as much as running the record. Everything else is checked by
+// ReadCommandRecordChecked.
+inline CommandRecordStatus ReadCommandRecord(const RenderingCommandBuffer& buffer, size_t offset, uint32_t nodesTaken,
+                                             CommandRecord& record)
+{
+    const RenderingCommandBuffer::Stream& stream = buffer.GetStream();
+    const size_t used = stream.size();
+    if (offset < used && used - offset >= 8)
+    {
+        int32_t words[2];
+        std::memcpy(words, stream.data() + offset, sizeof(words));
+        if (uint32_t(words[0]) < uint32_t(kCommandKindCount))
+        {
+            const CommandKindRule& rule = kCommandKindRules[words[0]];
+            const bool plainName = (uint32_t(words[1]) & 0xC0000000u) == 0;
+            const bool sizeOnly = rule.check == kCheckNone ||
+                ((rule.check == kCheckBuiltinVector || rule.check == kCheckBuiltinMatrix) && plainName);
+            if (sizeOnly && rule.fixedSize != 0 && used - offset >= rule.fixedSize)
+            {
+                record = CommandRecord{ words[0], false, offset, offset + 4, offset + rule.fixedSize };
+                return kCommandRecordValid;
+            }
+        }
+    }
+    return ReadCommandRecordChecked(buffer, offset, nodesTaken, record);
+}
 
 // Where the record after `record` starts.
 inline size_t NextCommandRecordOffset(const CommandRecord& record)

@@ -125,3 +125,33 @@ const RecordCheckCase kRecordCheckCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rules, CommandBufferRecordsTest, testing::ValuesIn(kRecordCheckCases));
 }
+
+namespace
+{
+// The inline check takes small setters by their size alone; it must agree
+// with the full check for every kind, cut at every length, with names of
+// each builtin class.
+TEST(CommandBufferRecordsInlineCheck, AgreesWithFullCheckForEveryKindAndLength)
+{
+    const int32_t names[] = { 7, 0x40000000 | 3, 0x40000000 | 114, int32_t(0x80000000u | 19), int32_t(0xC0000000u) };
+    for (int32_t kind = -1; kind <= kCommandKindCount; ++kind)
+        for (const int32_t name : names)
+            for (size_t length = 0; length <= 140; length += 4)
+            {
+                RenderingCommandBuffer buffer(kMemRenderer);
+                CommandBufferTestRecorder recorder(buffer);
+                recorder.Words(kind, 140, { name, 1 });
+                buffer.GetStream().resize_initialized(length, 0);
+                CommandRecord fast{}, full{};
+                const CommandRecordStatus fastStatus = ReadCommandRecord(buffer, 0, 0, fast);
+                const CommandRecordStatus fullStatus = ReadCommandRecordChecked(buffer, 0, 0, full);
+                ASSERT_EQ(fullStatus, fastStatus) << kind << " " << name << " " << length;
+                if (fullStatus != kCommandRecordValid)
+                    continue;
+                EXPECT_EQ(full.kind, fast.kind);
+                EXPECT_EQ(full.takesNode, fast.takesNode);
+                EXPECT_EQ(full.valueOffset, fast.valueOffset);
+                EXPECT_EQ(full.end, fast.end);
+            }
+}
+}

@@ -100,6 +100,27 @@ public:
         if (void* target = GetWritePointer(sizeof(T), alignof(T)))
             memcpy(target, &value, sizeof(T));
     }
+    // Writer side, for a caller that lays out a record and the pieces it
+    // counts in one bound: the bytes from the writer's position (aligned) up
+    // to the limit inline writes keep to (the reserve below the write
+    // limit), writable in place without waiting or moving; SkipWrite then
+    // moves past the ones used. Any piece-by-piece write ending within them
+    // would have been placed at the same spot, so the reader's mirrored reads
+    // stay in step. A caller finding too few bytes writes piece by piece
+    // (which makes room).
+    uint8_t* GetWritableInPlace(uint32_t alignment, uint32_t& available) const
+    {
+        const uint64_t pos = AlignStreamPosition(m_Writer.pos, alignment);
+        const uint64_t limit = m_Writer.limit > m_Reserve ? m_Writer.limit - m_Reserve : 0;
+        available = IsStreamAlignmentValid(alignment) && pos < limit ? (uint32_t)(limit - pos) : 0;
+        return available != 0 ? m_Writer.buffer + pos : nullptr;
+    }
+    // size at most the available bytes GetWritableInPlace gave, at the same
+    // alignment, with no write between.
+    void SkipWrite(uint32_t alignment, uint32_t size)
+    {
+        m_Writer.pos = (uint32_t)(AlignStreamPosition(m_Writer.pos, alignment) + size);
+    }
     void SubmitWrites();
     // A payload of any size, in chunks of at most chunkSize bytes, each
     // published as it is written.

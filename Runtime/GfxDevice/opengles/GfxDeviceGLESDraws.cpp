@@ -133,7 +133,9 @@ void GfxDeviceGLES::ClearWithMasks(bool color, bool depth, bool stencil, const f
     const int32_t elements = static_cast<int32_t>(indexBuffer != nullptr ? range.indexCount : range.vertexCount);
     GfxDeviceStats::Counters& counters = m_Stats.counters;
     ++counters.drawCalls;
-    counters.primitives += counted * PrimitiveCount(range.topology, elements);
+    // Triangles first: nearly every draw, and a test beside the switch's
+    // table jump.
+    counters.primitives += counted * (range.topology == kPrimitiveTriangles ? elements / 3 : PrimitiveCount(range.topology, elements));
     counters.vertices += counted * static_cast<int32_t>(range.vertexCount);
 }
 

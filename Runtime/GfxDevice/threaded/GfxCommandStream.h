@@ -49,17 +49,43 @@ public:
         if (void* target = Reserve(sizeof(T), alignof(T) >= 8))
             memcpy(target, &record, sizeof(T));
     }
+    // A record holding 8-byte values, then an array at the cursor rounded up
+    // to 8 (skipped when empty) and one at the cursor, placed as WriteRecord
+    // and two WriteBytes calls would place them. In one bound when all fit
+    // below the stream's inline limit, the case of nearly every draw: the
+    // pieces otherwise each check their room (and may move or wait).
+    template<class T> void WriteRecordAndArrays(const T& record, const void* aligned, size_t alignedSize, const void* packed, size_t packedSize)
+    {
+        static_assert(alignof(T) >= 8 && sizeof(T) % 8 == 0, "the 8-aligned array follows the record without padding");
+        const uint32_t cursor = m_Stream->GetWritePosition();
+        uint32_t available = 0;
+        uint8_t* target = m_Stream->GetWritableInPlace(8, available);
+        const size_t alignedRounded = RoundUpToGfxSlot(alignedSize);
+        const uint64_t size = (uint64_t)sizeof(T) + alignedRounded + RoundUpToGfxSlot(packedSize);
+        if (target == nullptr || size > available)
+        {
+            WriteRecord(record);
+            if (alignedSize != 0)
+                WriteBytes(aligned, alignedSize, true);
+            if (packedSize != 0)
+                WriteBytes(packed, packedSize, false);
+            return;
+        }
+        // The padding slot before the record, as Reserve writes it.
+        if (cursor % 8 != 0)
+            memset(target - 4, 0, 4);
+        memcpy(target, &record, sizeof(T));
+        CopyPiece(target + sizeof(T), aligned, alignedSize);
+        CopyPiece(target + sizeof(T) + alignedRounded, packed, packedSize);
+        m_Stream->SkipWrite(8, (uint32_t)size);
+    }
     // Reserves size bytes (rounded up to 4), zeroed, for the caller to fill.
     void* GetWritePointer(size_t size, bool align8);
     // Copies size bytes and zeroes the rounding after them.
     void WriteBytes(const void* data, size_t size, bool align8)
     {
-        uint8_t* target = static_cast<uint8_t*>(Reserve(size, align8));
-        if (target == nullptr)
-            return;
-        memcpy(target, data, size);
-        for (size_t i = size; i < RoundUpToGfxSlot(size); ++i)
-            target[i] = 0;
+        if (uint8_t* target = static_cast<uint8_t*>(Reserve(size, align8)))
+            CopyPiece(target, data, size);
     }
 
     // A data block: by reference (the pointer only), else streamed on a live
@@ -84,6 +110,15 @@ private:
             WriteInt(0);
         const size_t rounded = RoundUpToGfxSlot(size);
         return rounded > 0xFFFFFFFFu ? nullptr : m_Stream->GetWritePointer((uint32_t)rounded, align8 ? 8 : 4);
+    }
+    // size bytes and zero up to the next 4-byte slot.
+    static void CopyPiece(uint8_t* target, const void* data, size_t size)
+    {
+        if (size == 0)
+            return;
+        memcpy(target, data, size);
+        for (size_t i = size; i < RoundUpToGfxSlot(size); ++i)
+            target[i] = 0;
     }
     void Write4(const void* value)
     {

@@ -281,6 +281,52 @@ TEST(GfxCommandStream, PlacementFollowsTheSlotRules)
     EXPECT_EQ(96u, stream.GetWritePosition());
 }
 
+// A record and its two arrays written in one bound must match, byte for
+// byte, the three pieces written one by one; the same call without room
+// (a recording that has not grown yet) takes the pieces' way. Streams
+// filled with 0xCD first show padding left unwritten.
+TEST(GfxCommandStream, RecordAndArraysInOneBoundMatchThePieces)
+{
+    struct Record
+    {
+        const void* pointer;
+        int32_t counts[2];
+    };
+    const uint8_t aligned[32] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32 };
+    const uint8_t packed[11] = { 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51 };
+    const auto dirtyStream = [](ThreadedStreamBuffer& stream) {
+        memset(stream.GetWritePointer(4096, 8), 0xCD, 4096);
+        stream.ResetPositions();
+    };
+    for (const int lead : { 0, 1, 2 })
+        for (const size_t alignedSize : { size_t(0), size_t(16), size_t(32) })
+            for (const size_t packedSize : { size_t(0), size_t(7), size_t(11) })
+            {
+                ThreadedStreamBuffer pieces(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
+                ThreadedStreamBuffer bound(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
+                ThreadedStreamBuffer unsized(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
+                dirtyStream(pieces);
+                dirtyStream(bound);
+                GfxCommandWriter piecesWriter(pieces, true), boundWriter(bound, true), unsizedWriter(unsized, true);
+                const Record record{ &g_Targets[1], { int32_t(alignedSize), int32_t(packedSize) } };
+                for (GfxCommandWriter* writer : { &piecesWriter, &boundWriter, &unsizedWriter })
+                    for (int i = 0; i < lead; ++i)
+                        writer->WriteInt(7);
+                piecesWriter.WriteRecord(record);
+                if (alignedSize != 0)
+                    piecesWriter.WriteBytes(aligned, alignedSize, true);
+                if (packedSize != 0)
+                    piecesWriter.WriteBytes(packed, packedSize, false);
+                boundWriter.WriteRecordAndArrays(record, aligned, alignedSize, packed, packedSize);
+                unsizedWriter.WriteRecordAndArrays(record, aligned, alignedSize, packed, packedSize);
+                const std::string where = "lead " + std::to_string(lead) + ", arrays " + std::to_string(alignedSize) + " and " + std::to_string(packedSize);
+                ASSERT_EQ(pieces.GetWritePosition(), bound.GetWritePosition()) << where;
+                ASSERT_EQ(pieces.GetWritePosition(), unsized.GetWritePosition()) << where;
+                EXPECT_EQ(0, memcmp(pieces.GetReadBuffer(), bound.GetReadBuffer(), pieces.GetWritePosition())) << where;
+                EXPECT_EQ(0, memcmp(pieces.GetReadBuffer(), unsized.GetReadBuffer(), pieces.GetWritePosition())) << where;
+            }
+}
+
 // The live queue streams every non-empty block (its length, the chunk and a
 // marker), so no block has to fit the ring; a recording keeps it in line.
 TEST(GfxCommandStream, TheLiveQueueStreamsEveryNonEmptyBlock)

@@ -400,10 +400,8 @@ void GfxDeviceClient::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStr
     if (RecordsEither())
     {
         WriteCommand(kGfxCommandDrawIndexedStreams);
-        m_Writer.WriteRecord(GfxDrawIndexedRecord{ indexBuffer, streamCount, rangeCount, declaration, channelMask, 0 });
-        WriteStreams(streams, streamCount);
-        if (rangeCount > 0)
-            m_Writer.WriteBytes(ranges, rangeCount * sizeof(DrawBuffersRange), false);
+        m_Writer.WriteRecordAndArrays(GfxDrawIndexedRecord{ indexBuffer, streamCount, rangeCount, declaration, channelMask, 0 }, streams,
+            streamCount * sizeof(VertexStreamSource), ranges, rangeCount * sizeof(DrawBuffersRange));
         m_Writer.Publish();
         return;
     }
