@@ -24,6 +24,7 @@ const float kLargestNormalAngle2D = 359.9999f;
 const float kRadiansToDegreesForFilter = 57.29578f;
 const float kPointCircleRadius2D = 1e-5f;
 const float kNoZTravel2D = 1e-6f;
+const int32_t kReservedRaycastHits2D = 64;
 
 bool QueriesHitTriggers2D()
 {
@@ -75,6 +76,57 @@ void SortCollidersByDepth(ColliderList2D& colliders)
     std::sort(keyed.begin(), keyed.end(), [](const DepthSortedCollider2D& a, const DepthSortedCollider2D& b) { return a.depth < b.depth; });
     for (size_t i = 0; i < colliders.size(); ++i)
         colliders[i] = keyed[i].collider;
+}
+
+// The lowest-depth collider of the list, the first of equals: what the
+// depth sort would put first, without sorting (and without reading any depth
+// when there is a single collider).
+Collider2D* LowestDepthCollider(const ColliderList2D& colliders)
+{
+    if (colliders.empty())
+        return nullptr;
+    Collider2D* lowest = colliders[0];
+    if (colliders.size() == 1)
+        return lowest;
+    float lowestDepth = ColliderDepth2D(*lowest);
+    for (size_t i = 1; i < colliders.size(); ++i)
+    {
+        const float depth = ColliderDepth2D(*colliders[i]);
+        if (depth < lowestDepth)
+        {
+            lowest = colliders[i];
+            lowestDepth = depth;
+        }
+    }
+    return lowest;
+}
+
+struct FractionKey2D
+{
+    float fraction;
+    uint32_t index;
+};
+typedef dynamic_array<FractionKey2D> FractionOrder2D;
+
+// The hits' indices by fraction, ascending. Sorting a two-word key per hit
+// moves far less than sorting the hits themselves; the comparisons, and so
+// the order, are the same. Empty when the keys could not be allocated.
+void OrderByFraction2D(const RaycastHitList2D& hits, FractionOrder2D& order)
+{
+    order.resize_uninitialized(hits.size());
+    if (order.size() != hits.size())
+    {
+        order.clear();
+        return;
+    }
+    for (size_t i = 0; i < hits.size(); ++i)
+        order[i] = FractionKey2D{ hits[i].m_Fraction, static_cast<uint32_t>(i) };
+    std::sort(order.begin(), order.end(), [](const FractionKey2D& a, const FractionKey2D& b) { return a.fraction < b.fraction; });
+}
+
+void SortHitsByFraction2D(RaycastHitList2D& hits)
+{
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.m_Fraction < b.m_Fraction; });
 }
 
 // Every fixture the segment meets; one hit per collider, its nearest.
@@ -141,10 +193,16 @@ public:
         return true;
     }
 
-    int32_t Run()
+    // The colliders in the order the broad phase reports them.
+    void Collect()
     {
         if (b2World* world = GetPhysics2DWorld())
             world->QueryAABB(this, ComputeQueryBox());
+    }
+
+    int32_t Run()
+    {
+        Collect();
         SortCollidersByDepth(m_Colliders);
         return static_cast<int32_t>(m_Colliders.size());
     }
@@ -272,9 +330,11 @@ bool Physics2DFixturePassesFilter(const b2Fixture& fixture, const ContactFilter2
     return true;
 }
 
-namespace Physics2DQueries
+namespace
 {
-int32_t RaycastAll(const Vector2f& start, const Vector2f& end, const ContactFilter2D& filter, bool startInColliders, RaycastHitList2D& hits)
+// RaycastAll's hits, not yet ordered by fraction; true when the segment was
+// long enough to cast, and so the hits are to be ordered.
+bool CastSegment2D(const Vector2f& start, const Vector2f& end, const ContactFilter2D& filter, bool startInColliders, RaycastHitList2D& hits)
 {
     const ContactFilter2D normalized = NormalizeContactFilter2D(filter);
     const Vector2f delta = end - start;
@@ -301,8 +361,18 @@ int32_t RaycastAll(const Vector2f& start, const Vector2f& end, const ContactFilt
     {
         Raycast2DQuery query(normalized, start, hits);
         world->RayCast(&query, b2Vec2(start.x, start.y), b2Vec2(end.x, end.y));
-        std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.m_Fraction < b.m_Fraction; });
+        return true;
     }
+    return false;
+}
+}
+
+namespace Physics2DQueries
+{
+int32_t RaycastAll(const Vector2f& start, const Vector2f& end, const ContactFilter2D& filter, bool startInColliders, RaycastHitList2D& hits)
+{
+    if (CastSegment2D(start, end, filter, startInColliders, hits))
+        SortHitsByFraction2D(hits);
     return static_cast<int32_t>(hits.size());
 }
 
@@ -316,11 +386,22 @@ int32_t Raycast(const Vector2f& origin, const Vector2f& direction, float distanc
     const Vector2f travel = end - origin;
     if (!std::isfinite(travel.x * travel.x + travel.y * travel.y))
         end = origin + unit * kInfiniteRaycastLength2D;
+    // Only the first hits by fraction leave the query, so they are copied
+    // out through a sorted order of keys rather than sorted in place first.
     RaycastHitList2D all(kMemTempAlloc);
-    const int32_t count = std::min(RaycastAll(origin, end, filter, false, all), capacity);
+    // A row of hits in one allocation, not one per doubling.
+    all.reserve(size_t(std::min(capacity, kReservedRaycastHits2D)));
+    FractionOrder2D order(kMemTempAlloc);
+    if (CastSegment2D(origin, end, filter, false, all))
+    {
+        OrderByFraction2D(all, order);
+        if (order.size() != all.size())
+            SortHitsByFraction2D(all);
+    }
+    const int32_t count = std::min(static_cast<int32_t>(all.size()), capacity);
     for (int32_t i = 0; i < count; ++i)
     {
-        hits[i] = all[size_t(i)];
+        hits[i] = order.empty() ? all[size_t(i)] : all[order[size_t(i)].index];
         if (infinite)
             hits[i].m_Fraction *= kInfiniteRaycastLength2D;
     }
@@ -397,7 +478,8 @@ Collider2D* OverlapCircle(const Vector2f& centre, float radius, const ContactFil
     ColliderList2D colliders(kMemTempAlloc);
     // One allocation for the usual handful of hits, not one per doubling.
     colliders.reserve(16);
-    return OverlapCircleQuery2D(centre, radius, normalized, colliders).Run() > 0 ? colliders[0] : nullptr;
+    OverlapCircleQuery2D(centre, radius, normalized, colliders).Collect();
+    return LowestDepthCollider(colliders);
 }
 }
 

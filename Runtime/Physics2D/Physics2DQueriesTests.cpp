@@ -249,6 +249,48 @@ TEST_F(Physics2DQueryTest, OverlapsAnswerTheLowestDepthFirst)
     EXPECT_EQ(&low, colliders[0]);
 }
 
+// More hits than a short list holds, some at equal fractions and depths:
+// the capped ray cast copies out in the order of the full cast, and the
+// single overlap answers what the sorted overlap list puts first.
+TEST_F(Physics2DQueryTest, CappedQueriesAnswerWhatTheFullQueriesPutFirst)
+{
+    // 12 columns out of order, each of two boxes that the ray at y = 0
+    // enters at the same fraction; depths fall towards the middle column.
+    const int kColumns = 12;
+    const Collider2D* lowest = nullptr;
+    for (int i = 0; i < kColumns; ++i)
+    {
+        const int column = (i * 5) % kColumns;
+        const float depth = std::fabs(static_cast<float>(column) - 6.0f);
+        BoxCollider2D& upper = AddWall(Vector3f(2.0f * column, 0.3f, depth));
+        AddWall(Vector3f(2.0f * column, -0.3f, depth + (column == 6 ? 0.5f : 0.0f)));
+        if (column == 6)
+            lowest = &upper;
+    }
+    const Vector2f origin(-3.0f, 0.0f);
+    const Vector2f end(30.0f, 0.0f);
+    RaycastHitList2D all(kMemTempAlloc);
+    ASSERT_EQ(2 * kColumns, Physics2DQueries::RaycastAll(origin, end, AnyFilter(), false, all));
+    for (size_t i = 1; i < all.size(); ++i)
+        EXPECT_LE(all[i - 1].m_Fraction, all[i].m_Fraction);
+    for (int32_t capacity : { 5, 2 * kColumns, 64 })
+    {
+        const std::vector<RaycastHit2D> hits = Cast(origin, Vector2f(1.0f, 0.0f), end.x - origin.x, AnyFilter(), capacity);
+        ASSERT_EQ(size_t(std::min(capacity, 2 * kColumns)), hits.size()) << capacity;
+        for (size_t i = 0; i < hits.size(); ++i)
+        {
+            EXPECT_EQ(all[i].m_Collider, hits[i].m_Collider) << capacity << " " << i;
+            EXPECT_EQ(all[i].m_Fraction, hits[i].m_Fraction) << capacity << " " << i;
+        }
+    }
+
+    // A circle over every column meets all 24; the lowest (depth 0, column
+    // 6's upper box) is made seventh of twelve columns.
+    EXPECT_EQ(lowest, Physics2DQueries::OverlapCircle(Vector2f(11.0f, 0.0f), 14.0f, AnyFilter()));
+    // Over column 6 alone: its two boxes, the upper the lower.
+    EXPECT_EQ(lowest, Physics2DQueries::OverlapCircle(Vector2f(12.0f, 0.0f), 0.1f, AnyFilter()));
+}
+
 // One particle in lane 0 of a group; the other lanes hold none.
 ParticleQueryGroup OneParticle(const Vector2f& previous, const Vector2f& current, float radius)
 {

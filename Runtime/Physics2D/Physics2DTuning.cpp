@@ -2,9 +2,11 @@
 
 #include "Runtime/Physics2D/Physics2DConstants.h"
 
-Physics2DTuning GetDefaultPhysics2DTuning()
+namespace
 {
-    Physics2DTuning tuning;
+constexpr Physics2DTuning MakeDefaultPhysics2DTuning()
+{
+    Physics2DTuning tuning = {};
     tuning.contactOffset = 0.01f;
     tuning.velocityThreshold = 1.0f;
     tuning.maxLinearCorrection = 0.2f;
@@ -20,9 +22,11 @@ Physics2DTuning GetDefaultPhysics2DTuning()
     tuning.angularSleepTolerance = 2.0f * kPhysics2DDegreesToRadians;
     return tuning;
 }
-
-Physics2DTuning& GetPhysics2DTuning()
-{
-    static Physics2DTuning s_Tuning = GetDefaultPhysics2DTuning();
-    return s_Tuning;
 }
+
+Physics2DTuning GetDefaultPhysics2DTuning()
+{
+    return MakeDefaultPhysics2DTuning();
+}
+
+constinit Physics2DTuning g_Physics2DTuning = MakeDefaultPhysics2DTuning();

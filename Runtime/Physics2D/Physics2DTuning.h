@@ -29,4 +29,7 @@ struct Physics2DTuning
 // The settings' reset values, the angles in radians.
 Physics2DTuning GetDefaultPhysics2DTuning();
 // The process's record; holds the reset values until settings are applied.
-Physics2DTuning& GetPhysics2DTuning();
+// Contacts and shape tests read it per call, so it is a record fixed before
+// the program starts rather than one made on first use behind a guard.
+extern Physics2DTuning g_Physics2DTuning;
+inline Physics2DTuning& GetPhysics2DTuning() { return g_Physics2DTuning; }

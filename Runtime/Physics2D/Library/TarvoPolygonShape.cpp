@@ -10,11 +10,6 @@ namespace
 const float kRoundedRayReachMargin = 1.01f;
 }
 
-bool IsRoundedPolygon2D(const b2PolygonShape& polygon)
-{
-    return polygon.m_radius > GetPhysics2DTuning().contactOffset;
-}
-
 float GetPolygonRoundingRadius2D(const b2PolygonShape& polygon)
 {
     const float contactOffset = GetPhysics2DTuning().contactOffset;

@@ -6,6 +6,7 @@
 // The library frees a polygon fixture's shape with the polygon's size, so
 // this class adds no data.
 #include <box2d/b2_polygon_shape.h>
+#include "Runtime/Physics2D/Physics2DTuning.h"
 
 class TarvoPolygonShape : public b2PolygonShape
 {
@@ -20,7 +21,10 @@ public:
 static_assert(sizeof(TarvoPolygonShape) == sizeof(b2PolygonShape), "the library frees polygon shapes by the polygon's size");
 
 // The radius beyond the contact offset makes a polygon rounded; the contact
-// offset is read when asked.
-bool IsRoundedPolygon2D(const b2PolygonShape& polygon);
+// offset is read when asked. Inline: every polygon contact asks twice.
+inline bool IsRoundedPolygon2D(const b2PolygonShape& polygon)
+{
+    return polygon.m_radius > GetPhysics2DTuning().contactOffset;
+}
 // The edge radius of a rounded polygon, else its radius.
 float GetPolygonRoundingRadius2D(const b2PolygonShape& polygon);
