@@ -37,7 +37,7 @@ namespace TarvoEngine::Events
         static void CheckArgumentType(ScriptObject* value, const ScriptClass* type)
         {
             if (value != nullptr && value->GetClass() != type)
-                CheckArgumentTypeOfOtherClass(Ref<ScriptObject>::FromObject(value), type);
+                CheckArgumentTypeOfOtherClass(value, type);
         }
 
     protected:
@@ -60,8 +60,10 @@ namespace TarvoEngine::Events
         static bool SameMethod(const Ref<MethodInfo>& a, const Ref<MethodInfo>& b);
         [[noreturn]] static void RaiseWrongArgumentCount(int32_t expected);
     private:
-        // CheckArgumentType for a value of another class than type.
-        static void CheckArgumentTypeOfOtherClass(const Ref<ScriptObject>& value, const ScriptClass* type);
+        // CheckArgumentType for a value (not null) of another class than
+        // type. It takes the object, not a Ref, so that the checks of every
+        // call stay without a frame of their own.
+        static void CheckArgumentTypeOfOtherClass(ScriptObject* value, const ScriptClass* type);
     };
 
     template<class... T>
@@ -145,9 +147,15 @@ namespace TarvoEngine::Events
         {
             // Read from the call's class once: every invocation checks every
             // argument against them.
-            if (m_ParameterClasses[0] == nullptr)
-                ((m_ParameterClasses[I] = ParameterClassFor(GetClass(), static_cast<int32_t>(I), ScriptTypeTraits<T>::Class())), ...);
+            if (__builtin_expect(m_ParameterClasses[0] == nullptr, 0))
+                ReadParameterClasses(std::index_sequence_for<T...>());
             (CheckArgumentType(values[I], m_ParameterClasses[I]), ...);
+        }
+
+        template<size_t... I>
+        __attribute__((noinline)) void ReadParameterClasses(std::index_sequence<I...>)
+        {
+            ((m_ParameterClasses[I] = ParameterClassFor(GetClass(), static_cast<int32_t>(I), ScriptTypeTraits<T>::Class())), ...);
         }
 
         template<class V>
@@ -162,10 +170,17 @@ namespace TarvoEngine::Events
                 // unboxes. Unbox takes the rest (null, an enum and its
                 // underlying type, a wrong class) by its rules.
                 static const ScriptClass* const s_Class = ScriptTypeTraits<V>::Class();
-                if (value != nullptr && value->GetClass() == s_Class)
+                if (__builtin_expect(value != nullptr && value->GetClass() == s_Class, 1))
                     return reinterpret_cast<Box<V>*>(value)->GetValue();
-                return Unbox<V>(Ref<ScriptObject>::FromObject(value));
+                return UnboxOther<V>(value);
             }
+        }
+
+        // Out of line: the Ref it makes would give every call a frame.
+        template<class V>
+        __attribute__((noinline)) static V UnboxOther(ScriptObject* value)
+        {
+            return Unbox<V>(Ref<ScriptObject>::FromObject(value));
         }
 
         template<size_t... I>
