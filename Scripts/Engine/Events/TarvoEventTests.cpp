@@ -5,6 +5,7 @@
 
 #include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include <functional>
 
 namespace EventTests
 {
@@ -239,6 +240,59 @@ namespace EventTests
         };
         EXPECT_EQ("target", nameOf([&] { New<DelegateListenerCall<int32_t>>(Ref<ScriptObject>(), Ref<MethodInfo>()); }));
         EXPECT_EQ("method", nameOf([&] { New<DelegateListenerCall<int32_t>>(NewReceiver('R'), Ref<MethodInfo>()); }));
+    }
+
+    TEST_F(EventTest, ACallWhoseTargetCannotDieKeepsEveryArgumentRuleOnEveryInvocation)
+    {
+        // Such a call (a target that is no engine object, a lambda) passes
+        // arguments of exactly its parameters' classes without a check call
+        // once its first invocation read those classes; the table runs twice
+        // so that every case also meets a call that has read them.
+        auto args = [](std::initializer_list<Ref<ScriptObject>> values) {
+            Ref<ObjectArray> array = ObjectArray::New(static_cast<int64_t>(values.size()));
+            int32_t i = 0;
+            for (const Ref<ScriptObject>& value : values)
+                array->Set(i++, value);
+            return array;
+        };
+        Ref<ListenerCall> intCall = New<DelegateListenerCall<int32_t>>(New<Plain>(), MethodOf(Plain::StaticClass(), "TakeInt"));
+        Ref<ListenerCall> stringCall = New<DelegateListenerCall<Ref<String>>>(TarvoAction<Ref<String>>::FromLambda([](Ref<String> text) {
+            Calls().push_back(text.IsNull() ? std::string("lambda(null)") : "lambda(" + std::string(ScriptStringToUTF8(text).c_str()) + ")");
+        }));
+        enum class Outcome { kCalled, kArgumentError, kNullError };
+        struct Case
+        {
+            const char* name;
+            Ref<ListenerCall>* call;
+            std::function<Ref<ObjectArray>()> arguments;
+            Outcome outcome;
+            const char* called;
+        };
+        const Case cases[] = {
+            { "an int", &intCall, [&] { return args({ AsObject(7) }); }, Outcome::kCalled, "plain.TakeInt(7)" },
+            { "an enum over int unboxes", &intCall, [&] { return args({ AsObject(ListenerArgumentMode::Int) }); }, Outcome::kCalled, "plain.TakeInt(3)" },
+            { "null for an int", &intCall, [&] { return args({ Ref<ScriptObject>() }); }, Outcome::kNullError, "" },
+            { "a string for an int", &intCall, [&] { return args({ String::NewFromUTF8("7") }); }, Outcome::kArgumentError, "" },
+            { "two arguments for one", &intCall, [&] { return args({ AsObject(1), AsObject(2) }); }, Outcome::kArgumentError, "" },
+            { "a string", &stringCall, [&] { return args({ String::NewFromUTF8("a") }); }, Outcome::kCalled, "lambda(a)" },
+            { "null for a string", &stringCall, [&] { return args({ Ref<ScriptObject>() }); }, Outcome::kCalled, "lambda(null)" },
+            { "an int for a string", &stringCall, [&] { return args({ AsObject(1) }); }, Outcome::kArgumentError, "" },
+        };
+        for (int round = 0; round < 2; ++round)
+            for (const Case& c : cases)
+            {
+                SCOPED_TRACE(std::string(c.name) + (round == 0 ? ", first round" : ", second round"));
+                Calls().clear();
+                const Ref<ObjectArray> arguments = c.arguments();
+                auto invoke = [&] { (*c.call)->InvokeWithArguments(arguments); };
+                if (c.outcome == Outcome::kArgumentError)
+                    EXPECT_TRUE(Raises<ArgumentException>(invoke));
+                else if (c.outcome == Outcome::kNullError)
+                    EXPECT_TRUE(Raises<NullReferenceException>(invoke));
+                else
+                    invoke();
+                EXPECT_EQ(c.outcome == Outcome::kCalled ? Calls_{ c.called } : Calls_{}, Calls());
+            }
     }
 
     TEST_F(EventTest, AThrowingListenerStopsTheRest)
