@@ -36,7 +36,7 @@ namespace TarvoEngine::Events
         return action.IsNull() || !EngineObjectTarget(action).IsNull();
     }
 
-    void ListenerCall::CheckArgumentTypeOfOtherClass(const Ref<ScriptObject>& value, const ScriptClass* type)
+    void ListenerCall::CheckArgumentTypeOfOtherClass(ScriptObject* value, const ScriptClass* type)
     {
         const ScriptClass* valueClass = value->GetClass();
         if (type->IsValueType() ? CanUnboxAs(valueClass, type) : valueClass->IsSubclassOf(type, true))

@@ -37,7 +37,7 @@ namespace TarvoEngine::Events
         static void CheckArgumentType(ScriptObject* value, const ScriptClass* type)
         {
             if (value != nullptr && value->GetClass() != type)
-                CheckArgumentTypeOfOtherClass(Ref<ScriptObject>::FromObject(value), type);
+                CheckArgumentTypeOfOtherClass(value, type);
         }
 
     protected:
@@ -60,8 +60,10 @@ namespace TarvoEngine::Events
         static bool SameMethod(const Ref<MethodInfo>& a, const Ref<MethodInfo>& b);
         [[noreturn]] static void RaiseWrongArgumentCount(int32_t expected);
     private:
-        // CheckArgumentType for a value of another class than type.
-        static void CheckArgumentTypeOfOtherClass(const Ref<ScriptObject>& value, const ScriptClass* type);
+        // CheckArgumentType for a value (not null) of another class than
+        // type. It takes the object, not a Ref, so that the checks of every
+        // call stay without a frame of their own.
+        static void CheckArgumentTypeOfOtherClass(ScriptObject* value, const ScriptClass* type);
     };
 
     template<class... T>
@@ -104,14 +106,19 @@ namespace TarvoEngine::Events
                 if (array.GetLength() != kParameterCount)
                     RaiseWrongArgumentCount(kParameterCount);
                 // Every listener of every invocation runs this: each argument
-                // is read from the array once, as the object itself (a Ref
+                // is read from the array as the object itself (a Ref
                 // notes its slot when made), then checked and passed. Nothing
                 // between the check and the call runs script code, and the
                 // array keeps the objects alive.
                 const Arguments values = ReadArguments(array, std::index_sequence_for<T...>());
-                CheckArguments(values, std::index_sequence_for<T...>());
-                if (IsCalledTargetAlive())
-                    InvokeUnpacked(values, std::index_sequence_for<T...>());
+                // The common call: a target alive whatever happens and each
+                // argument of exactly its parameter's class (null for a
+                // reference), which passes its check and is read in place.
+                // It calls nothing before the delegate, so it needs no frame;
+                // every other call takes the general path.
+                if (__builtin_expect(m_ArgumentsInPlace && AllInPlace(values, std::index_sequence_for<T...>()), 1))
+                    return InvokeInPlace(values, std::index_sequence_for<T...>());
+                InvokeChecked(array);
             }
         }
 
@@ -145,9 +152,49 @@ namespace TarvoEngine::Events
         {
             // Read from the call's class once: every invocation checks every
             // argument against them.
-            if (m_ParameterClasses[0] == nullptr)
-                ((m_ParameterClasses[I] = ParameterClassFor(GetClass(), static_cast<int32_t>(I), ScriptTypeTraits<T>::Class())), ...);
+            if (__builtin_expect(m_ParameterClasses[0] == nullptr, 0))
+                ReadParameterClasses(std::index_sequence_for<T...>());
             (CheckArgumentType(values[I], m_ParameterClasses[I]), ...);
+        }
+
+        template<size_t... I>
+        __attribute__((noinline)) void ReadParameterClasses(std::index_sequence<I...>)
+        {
+            ((m_ParameterClasses[I] = ParameterClassFor(GetClass(), static_cast<int32_t>(I), ScriptTypeTraits<T>::Class())), ...);
+            // A value parameter of another class than its declared one (a
+            // form made at run time) is read through Unbox, never in place.
+            m_ArgumentsInPlace = !m_TargetCanDie && ((ScriptTypeTraits<T>::kIsReference || m_ParameterClasses[I] == ScriptTypeTraits<T>::Class()) && ...);
+        }
+
+        // The general path: every check by its rule, then the call. It reads
+        // the arguments again, so that the common path keeps them in registers.
+        __attribute__((noinline)) void InvokeChecked(const ObjectArray& array)
+        {
+            const Arguments values = ReadArguments(array, std::index_sequence_for<T...>());
+            CheckArguments(values, std::index_sequence_for<T...>());
+            if (IsCalledTargetAlive())
+                InvokeUnpacked(values, std::index_sequence_for<T...>());
+        }
+
+        template<size_t... I>
+        bool AllInPlace(const Arguments& values, std::index_sequence<I...>) const
+        {
+            return ((values[I] != nullptr ? values[I]->GetClass() == m_ParameterClasses[I] : ScriptTypeTraits<T>::kIsReference) && ...);
+        }
+
+        template<size_t... I>
+        void InvokeInPlace(const Arguments& values, std::index_sequence<I...>)
+        {
+            m_Delegate.AccessOnCheckedThread()->Invoke(InPlace<T>(values[I])...);
+        }
+
+        template<class V>
+        static V InPlace(ScriptObject* value)
+        {
+            if constexpr (requires { V::FromObject(nullptr); })
+                return V::FromObject(value);
+            else
+                return reinterpret_cast<Box<V>*>(value)->GetValue();
         }
 
         template<class V>
@@ -162,10 +209,17 @@ namespace TarvoEngine::Events
                 // unboxes. Unbox takes the rest (null, an enum and its
                 // underlying type, a wrong class) by its rules.
                 static const ScriptClass* const s_Class = ScriptTypeTraits<V>::Class();
-                if (value != nullptr && value->GetClass() == s_Class)
+                if (__builtin_expect(value != nullptr && value->GetClass() == s_Class, 1))
                     return reinterpret_cast<Box<V>*>(value)->GetValue();
-                return Unbox<V>(Ref<ScriptObject>::FromObject(value));
+                return UnboxOther<V>(value);
             }
+        }
+
+        // Out of line: the Ref it makes would give every call a frame.
+        template<class V>
+        __attribute__((noinline)) static V UnboxOther(ScriptObject* value)
+        {
+            return Unbox<V>(Ref<ScriptObject>::FromObject(value));
         }
 
         template<size_t... I>
@@ -183,6 +237,9 @@ namespace TarvoEngine::Events
         // Set by the constructors, which alone set m_Delegate: false when its
         // target is alive whatever happens later (TargetCanDie).
         bool m_TargetCanDie = true;
+        // Set with the parameter classes: the target cannot die and every
+        // value parameter's class is its declared one.
+        bool m_ArgumentsInPlace = false;
     };
 
     // A one-parameter call that always passes its stored argument.

@@ -5,12 +5,23 @@
 
 #include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include <functional>
 
 namespace EventTests
 {
     using Calls_ = std::vector<std::string>;
     using IntEvent = TarvoEvent<int32_t>;
     using IntAction = TarvoAction<int32_t>;
+
+    // An argument array holding values in order.
+    inline Ref<ObjectArray> ArgumentsOf(std::initializer_list<Ref<ScriptObject>> values)
+    {
+        Ref<ObjectArray> array = ObjectArray::New(static_cast<int64_t>(values.size()));
+        int32_t i = 0;
+        for (const Ref<ScriptObject>& value : values)
+            array->Set(i++, value);
+        return array;
+    }
 
     // True when body raises a script exception of class E (or derived).
     template<class E, class Body>
@@ -185,13 +196,6 @@ namespace EventTests
     {
         const Ref<MethodInfo> takeInt = MethodOf(Receiver::StaticClass(), "TakeInt");
         const Ref<MethodInfo> takeString = MethodOf(Receiver::StaticClass(), "TakeString");
-        auto args = [](std::initializer_list<Ref<ScriptObject>> values) {
-            Ref<ObjectArray> array = ObjectArray::New(static_cast<int64_t>(values.size()));
-            int32_t i = 0;
-            for (const Ref<ScriptObject>& value : values)
-                array->Set(i++, value);
-            return array;
-        };
         for (const bool alive : { true, false })
         {
             SCOPED_TRACE(alive ? "alive target" : "dead target");
@@ -199,28 +203,28 @@ namespace EventTests
             Ref<Receiver> target = NewReceiver('R', alive);
             Ref<ListenerCall> intCall = New<DelegateListenerCall<int32_t>>(target, takeInt);
             Ref<ListenerCall> stringCall = New<DelegateListenerCall<Ref<String>>>(target, takeString);
-            EXPECT_TRUE(Raises<ArgumentException>([&] { intCall->InvokeWithArguments(args({ AsObject(1), AsObject(2) })); }));
-            EXPECT_TRUE(Raises<ArgumentException>([&] { intCall->InvokeWithArguments(args({ String::NewFromUTF8("1") })); }));
+            EXPECT_TRUE(Raises<ArgumentException>([&] { intCall->InvokeWithArguments(ArgumentsOf({ AsObject(1), AsObject(2) })); }));
+            EXPECT_TRUE(Raises<ArgumentException>([&] { intCall->InvokeWithArguments(ArgumentsOf({ String::NewFromUTF8("1") })); }));
             EXPECT_TRUE(Raises<NullReferenceException>([&] { intCall->InvokeWithArguments(nullptr); }));
-            stringCall->InvokeWithArguments(args({ nullptr }));
-            intCall->InvokeWithArguments(args({ AsObject(3) }));
+            stringCall->InvokeWithArguments(ArgumentsOf({ nullptr }));
+            intCall->InvokeWithArguments(ArgumentsOf({ AsObject(3) }));
             EXPECT_EQ(alive ? (Calls_{ "R.TakeString(null)", "R.TakeInt(3)" }) : Calls_{}, Calls());
         }
         // A target that dies after its call was made is skipped from then on.
         Calls().clear();
         Ref<Receiver> dying = NewReceiver('D');
         Ref<ListenerCall> dyingCall = New<DelegateListenerCall<int32_t>>(dying, takeInt);
-        dyingCall->InvokeWithArguments(args({ AsObject(5) }));
+        dyingCall->InvokeWithArguments(ArgumentsOf({ AsObject(5) }));
         // An int parameter also takes a box of an enum over int, by the
         // unboxing rule; a null element is the null-reference error.
-        dyingCall->InvokeWithArguments(args({ AsObject(ListenerArgumentMode::Int) }));
-        EXPECT_TRUE(Raises<NullReferenceException>([&] { dyingCall->InvokeWithArguments(args({ Ref<ScriptObject>() })); }));
+        dyingCall->InvokeWithArguments(ArgumentsOf({ AsObject(ListenerArgumentMode::Int) }));
+        EXPECT_TRUE(Raises<NullReferenceException>([&] { dyingCall->InvokeWithArguments(ArgumentsOf({ Ref<ScriptObject>() })); }));
         dying->nativePtr = 0;
-        dyingCall->InvokeWithArguments(args({ AsObject(6) }));
+        dyingCall->InvokeWithArguments(ArgumentsOf({ AsObject(6) }));
         EXPECT_EQ((Calls_{ "D.TakeInt(5)", "D.TakeInt(3)" }), Calls());
         // A target that is no engine object is always called.
         Calls().clear();
-        New<DelegateListenerCall<int32_t>>(New<Plain>(), MethodOf(Plain::StaticClass(), "TakeInt"))->InvokeWithArguments(args({ AsObject(4) }));
+        New<DelegateListenerCall<int32_t>>(New<Plain>(), MethodOf(Plain::StaticClass(), "TakeInt"))->InvokeWithArguments(ArgumentsOf({ AsObject(4) }));
         EXPECT_EQ((Calls_{ "plain.TakeInt(4)" }), Calls());
 
         ArgumentNullException* raised = nullptr;
@@ -239,6 +243,52 @@ namespace EventTests
         };
         EXPECT_EQ("target", nameOf([&] { New<DelegateListenerCall<int32_t>>(Ref<ScriptObject>(), Ref<MethodInfo>()); }));
         EXPECT_EQ("method", nameOf([&] { New<DelegateListenerCall<int32_t>>(NewReceiver('R'), Ref<MethodInfo>()); }));
+    }
+
+    TEST_F(EventTest, ACallWhoseTargetCannotDieKeepsEveryArgumentRuleOnEveryInvocation)
+    {
+        // Such a call (a target that is no engine object, a lambda) passes
+        // arguments of exactly its parameters' classes without a check call
+        // once its first invocation read those classes; the table runs twice
+        // so that every case also meets a call that has read them.
+        Ref<ListenerCall> intCall = New<DelegateListenerCall<int32_t>>(New<Plain>(), MethodOf(Plain::StaticClass(), "TakeInt"));
+        Ref<ListenerCall> stringCall = New<DelegateListenerCall<Ref<String>>>(TarvoAction<Ref<String>>::FromLambda([](Ref<String> text) {
+            Calls().push_back(text.IsNull() ? std::string("lambda(null)") : "lambda(" + std::string(ScriptStringToUTF8(text).c_str()) + ")");
+        }));
+        enum class Outcome { kCalled, kArgumentError, kNullError };
+        struct Case
+        {
+            const char* name;
+            Ref<ListenerCall>* call;
+            std::function<Ref<ObjectArray>()> arguments;
+            Outcome outcome;
+            const char* called;
+        };
+        const Case cases[] = {
+            { "an int", &intCall, [&] { return ArgumentsOf({ AsObject(7) }); }, Outcome::kCalled, "plain.TakeInt(7)" },
+            { "an enum over int unboxes", &intCall, [&] { return ArgumentsOf({ AsObject(ListenerArgumentMode::Int) }); }, Outcome::kCalled, "plain.TakeInt(3)" },
+            { "null for an int", &intCall, [&] { return ArgumentsOf({ Ref<ScriptObject>() }); }, Outcome::kNullError, "" },
+            { "a string for an int", &intCall, [&] { return ArgumentsOf({ String::NewFromUTF8("7") }); }, Outcome::kArgumentError, "" },
+            { "two arguments for one", &intCall, [&] { return ArgumentsOf({ AsObject(1), AsObject(2) }); }, Outcome::kArgumentError, "" },
+            { "a string", &stringCall, [&] { return ArgumentsOf({ String::NewFromUTF8("a") }); }, Outcome::kCalled, "lambda(a)" },
+            { "null for a string", &stringCall, [&] { return ArgumentsOf({ Ref<ScriptObject>() }); }, Outcome::kCalled, "lambda(null)" },
+            { "an int for a string", &stringCall, [&] { return ArgumentsOf({ AsObject(1) }); }, Outcome::kArgumentError, "" },
+        };
+        for (int round = 0; round < 2; ++round)
+            for (const Case& c : cases)
+            {
+                SCOPED_TRACE(std::string(c.name) + (round == 0 ? ", first round" : ", second round"));
+                Calls().clear();
+                const Ref<ObjectArray> arguments = c.arguments();
+                auto invoke = [&] { (*c.call)->InvokeWithArguments(arguments); };
+                if (c.outcome == Outcome::kArgumentError)
+                    EXPECT_TRUE(Raises<ArgumentException>(invoke));
+                else if (c.outcome == Outcome::kNullError)
+                    EXPECT_TRUE(Raises<NullReferenceException>(invoke));
+                else
+                    invoke();
+                EXPECT_EQ(c.outcome == Outcome::kCalled ? Calls_{ c.called } : Calls_{}, Calls());
+            }
     }
 
     TEST_F(EventTest, AThrowingListenerStopsTheRest)

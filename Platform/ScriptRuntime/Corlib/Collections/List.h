@@ -144,8 +144,14 @@ public:
 
     void Add(const T& value)
     {
-        T* items = Reserve(int64_t(m_Size) + 1);
-        items[m_Size++] = value;
+        // Every list fills through here: while the array has room, one
+        // compare of the count with its length (both 32-bit, neither past
+        // the largest array) decides; growing stays out of line in Reserve.
+        ArrayBase* items = reinterpret_cast<ArrayBase*>(m_Items.AccessOnCheckedThread());
+        const int32_t size = m_Size;
+        T* elements = __builtin_expect(size < items->GetLength(), 1) ? reinterpret_cast<T*>(items->GetElements()) : Reserve(int64_t(size) + 1);
+        m_Size = size + 1;
+        elements[size] = value;
         ++m_Version;
     }
 

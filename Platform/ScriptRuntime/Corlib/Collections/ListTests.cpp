@@ -66,6 +66,26 @@ TEST_F(CollectionTest, ListOperationsGiveTheExpectedContentsAndResults)
     }
 }
 
+TEST_F(CollectionTest, ListAddFillsTheArrayItHasBeforeGrowingAndKeepsEveryElement)
+{
+    ScriptFrameScope frame;
+    Ref<IntList> list = New<IntList>(5);
+    // The capacity after each Add: the array's room is used up exactly, and
+    // only an Add past it moves the elements to one of twice the length.
+    const int32_t capacities[] = { 5, 5, 5, 5, 5, 10, 10, 10, 10, 10, 20 };
+    std::string expected;
+    for (int32_t i = 0; i < int32_t(std::size(capacities)); ++i)
+    {
+        const int32_t version = list->GetVersion();
+        list->Add(10 + i);
+        expected += (i == 0 ? "" : " ") + std::to_string(10 + i);
+        EXPECT_EQ(capacities[i], list->get_Capacity()) << i;
+        EXPECT_EQ(i + 1, list->get_Count()) << i;
+        EXPECT_NE(version, list->GetVersion()) << i;
+        EXPECT_EQ(expected, Contents(list)) << i;
+    }
+}
+
 TEST_F(CollectionTest, ListIndexErrorsRaiseArgumentOutOfRange)
 {
     ScriptFrameScope frame;

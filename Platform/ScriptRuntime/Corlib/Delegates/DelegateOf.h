@@ -81,15 +81,11 @@ public:
     // exception ends the call there.
     R Invoke(Args... args) const
     {
-        const Ref<Array<Ref<Delegate>>>& slots = GetInvocationListSlots();
-        if (slots.IsNull())
+        // A delegate of one entry, what most are, calls it without a frame of
+        // its own; the walk of a combined delegate's list stays out of its way.
+        if (__builtin_expect(GetInvocationListSlots().IsNull(), 1))
             return InvokeEntry(*this, args...);
-        // The list of this delegate never changes, whatever the entries do.
-        const Ref<Array<Ref<Delegate>>> list = slots;
-        const int32_t last = GetEntryCount() - 1;
-        for (int32_t i = 0; i < last; ++i)
-            InvokeEntry(EntryOf(list, i), args...);
-        return InvokeEntry(EntryOf(list, last), args...);
+        return InvokeList(args...);
     }
 
     static void RegisterScriptMembers(ScriptClassBuilder<D>& builder)
@@ -101,6 +97,16 @@ public:
 
 private:
     using ClosureThunk = R (*)(void* closure, Args...);
+
+    __attribute__((noinline)) R InvokeList(Args... args) const
+    {
+        // The list of this delegate never changes, whatever the entries do.
+        const Ref<Array<Ref<Delegate>>> list = GetInvocationListSlots();
+        const int32_t last = GetEntryCount() - 1;
+        for (int32_t i = 0; i < last; ++i)
+            InvokeEntry(EntryOf(list, i), args...);
+        return InvokeEntry(EntryOf(list, last), args...);
+    }
 
     // Classes made at run time over D share its layout and code.
     static Ref<Delegate> Create(const ScriptClass* delegateClass, const Ref<ScriptObject>& target, const ScriptMethodInfo* method)
@@ -146,8 +152,9 @@ private:
             return const_cast<V*>(&value);
     }
 
-    // Through the method's invoker, with its argument conventions.
-    static R InvokeMethod(const DelegateOf& entry, Args... args)
+    // Through the method's invoker, with its argument conventions. Out of
+    // line: its argument array would give every entry's call a frame.
+    __attribute__((noinline)) static R InvokeMethod(const DelegateOf& entry, Args... args)
     {
         const ScriptInvoker invoker = entry.GetMethodInvoker();
         void* arguments[sizeof...(Args) + 1] = { ArgumentOf(args)... };
