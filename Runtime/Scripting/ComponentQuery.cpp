@@ -25,20 +25,46 @@ namespace
         return component.GetRuntimeTypeIndex() == TypeRecords::MonoBehaviour.runtimeTypeIndex;
     }
 
+    // The script behaviour of pair's class, or null for any other pair.
+    const ScriptClass* BehaviourClassOf(const ComponentPair& pair, uint32_t behaviourIndex)
+    {
+        if (static_cast<uint32_t>(pair.typeIndex) != behaviourIndex || pair.component == nullptr)
+            return nullptr;
+        return static_cast<const MonoBehaviour*>(pair.component)->GetScriptClass();
+    }
+
+    // The first behaviour of [pair, end) whose class passes the test, the
+    // parent walk taken where the display cannot answer.
+    [[gnu::noinline]] Tarvo::Component* FindFirstBehaviourWithWalk(const ComponentPair* pair, const ComponentPair* end, const ScriptSubclassTest test)
+    {
+        const uint32_t behaviourIndex = TypeRecords::MonoBehaviour.runtimeTypeIndex;
+        for (; pair != end; ++pair)
+            if (const ScriptClass* componentClass = BehaviourClassOf(*pair, behaviourIndex); componentClass != nullptr && test.Matches(componentClass))
+                return pair->component;
+        return nullptr;
+    }
+
     // Matches for a script class that is no interface, in a loop of its
     // own: GetComponent<T> of a script T tests every component before its
     // match this way, and only script behaviours can match. The test comes
-    // by value and nothing is stored through it, so it stays in registers.
+    // by value and nothing is stored through it, so it stays in registers;
+    // the loop calls nothing (it hands the rest of the components to the
+    // walking loop at the first class the display cannot answer for), so
+    // it needs no frame.
     Tarvo::Component* FindFirstBehaviourOfClass(const GameObject& gameObject, const ScriptSubclassTest test)
     {
         const uint32_t behaviourIndex = TypeRecords::MonoBehaviour.runtimeTypeIndex;
-        for (const ComponentPair& pair : gameObject.GetComponentContainer())
+        const ComponentPair* end = gameObject.GetComponentContainer().end();
+        for (const ComponentPair* pair = gameObject.GetComponentContainer().begin(); pair != end; ++pair)
         {
-            if (static_cast<uint32_t>(pair.typeIndex) != behaviourIndex || pair.component == nullptr)
+            const ScriptClass* componentClass = BehaviourClassOf(*pair, behaviourIndex);
+            if (componentClass == nullptr)
                 continue;
-            const ScriptClass* componentClass = static_cast<const MonoBehaviour*>(pair.component)->GetScriptClass();
-            if (componentClass != nullptr && test.Matches(componentClass))
-                return pair.component;
+            const int answer = test.DisplayAnswer(componentClass);
+            if (answer == 1)
+                return pair->component;
+            if (answer < 0)
+                return FindFirstBehaviourWithWalk(pair, end, test);
         }
         return nullptr;
     }
