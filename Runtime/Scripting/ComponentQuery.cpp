@@ -50,12 +50,16 @@ namespace
     // by value and nothing is stored through it, so it stays in registers;
     // the loop calls nothing (it hands the rest of the components to the
     // walking loop at the first class the display cannot answer for), so
-    // it needs no frame.
+    // it needs no frame. A searched class the display does not know walks
+    // from the start, so the loop tests no depth of its own.
     Tarvo::Component* FindFirstBehaviourOfClass(const GameObject& gameObject, const ScriptSubclassTest test)
     {
         const uint32_t behaviourIndex = TypeRecords::MonoBehaviour.runtimeTypeIndex;
         const ComponentPair* end = gameObject.GetComponentContainer().end();
-        for (const ComponentPair* pair = gameObject.GetComponentContainer().begin(); pair != end; ++pair)
+        const ComponentPair* pair = gameObject.GetComponentContainer().begin();
+        if (!test.UsesDisplay())
+            return FindFirstBehaviourWithWalk(pair, end, test);
+        for (; pair != end; ++pair)
         {
             const ScriptClass* componentClass = BehaviourClassOf(*pair, behaviourIndex);
             if (componentClass == nullptr)
