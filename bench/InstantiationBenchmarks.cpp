@@ -1,7 +1,10 @@
 // CloneObject of a 100-node hierarchy (a GameObject, a Transform and one
 // component with a reference to the next node per node) beside the streamed
 // write and read of the same objects into twins made beforehand, without
-// remapping or producing anything. Destroying the clones is not timed.
+// remapping or producing anything. Destroying the clones is not timed: no
+// deletion thread runs, so each clone is torn down and freed within the
+// paused part (a deletion thread would free the last clone while the next
+// one is made, on another core, and its frees would be timed with it).
 //
 // WeldVertices over 65,536 positions (every position twice, shuffled)
 // beside a weld through std::unordered_map keyed by the three bit patterns.
@@ -19,7 +22,6 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
-#include "Runtime/Player/BatchDelete/BatchDelete.h"
 #include "Runtime/Player/Instantiation/CloneObject.h"
 #include "Runtime/Player/Utilities/VertexWelding.h"
 #include "Runtime/Serialization/Transfer/ObjectBufferSerialization.h"
@@ -200,7 +202,6 @@ TARVO_BENCHMARK_PROGRAM(InstantiationBenchmarks)
     BENCHMARK(BM_WeldVertices)->UseRealTime();
     BENCHMARK(BM_UnorderedMapWeld)->UseRealTime();
     StartObjectModelBenchmark(argc, argv, &RegisterBenchClasses);
-    StartBatchDeleteThread();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -212,6 +213,5 @@ TARVO_BENCHMARK_PROGRAM(InstantiationBenchmarks)
     if (reporter.Ratio("BM_WeldVertices/real_time", "BM_UnorderedMapWeld/real_time", ratio))
         printf("WeldVertices / std::unordered_map weld: %.3f\n", ratio);
     benchmark::Shutdown();
-    StopBatchDeleteThread();
     return 0;
 }

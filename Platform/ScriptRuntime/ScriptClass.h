@@ -128,17 +128,29 @@ public:
 
     bool Matches(const ScriptClass* klass) const
     {
+        const int answer = DisplayAnswer(klass);
+        return answer >= 0 ? answer == 1 : klass->IsSubclassOfSlow(m_Other, false);
+    }
+
+    // Whether the other class's depth is known to the display; when not,
+    // DisplayAnswer always answers -1.
+    bool UsesDisplay() const { return m_Depth < ScriptClass::kAncestorDisplay; }
+
+    // Matches without the parent walk: 1 or 0, or -1 when only the walk
+    // can answer. A loop that leaves for the walk on -1 calls nothing.
+    int DisplayAnswer(const ScriptClass* klass) const
+    {
         // The display holds exactly the class's ancestors at their depths (null
         // past its own), so a hit is an answer, and so is a miss when the
         // class has a display; other has no array covariance to follow.
-        if (m_Depth < ScriptClass::kAncestorDisplay)
+        if (UsesDisplay())
         {
             if (klass->m_Ancestors[m_Depth] == m_Other)
-                return true;
+                return 1;
             if (klass->m_Depth < ScriptClass::kAncestorDisplay)
-                return false;
+                return 0;
         }
-        return klass->IsSubclassOfSlow(m_Other, false);
+        return -1;
     }
 
 private:

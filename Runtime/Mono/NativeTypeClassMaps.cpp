@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 
 namespace
@@ -122,15 +123,22 @@ const ScriptClass* NativeTypeClassMaps::ClassOfType(const TypeRecord* type) cons
 const TypeRecord* NativeTypeClassMaps::TypeOfClass(const ScriptClass* klass) const
 {
     // Every typed component query asks: a registered class keeps the answer
-    // of these maps, read with two loads.
+    // of these maps, read with two loads (the look-up is out of line so that
+    // this read needs no frame).
     const ScriptClassMetadata* metadata = GetMetadata(klass);
-    if (metadata == nullptr)
-        return LookUpTypeOfClass(klass);
-    if (metadata->engineTypeStamp.load(std::memory_order_acquire) == m_Stamp)
+    if (metadata != nullptr && metadata->engineTypeStamp.load(std::memory_order_acquire) == m_Stamp)
         return metadata->engineType.load(std::memory_order_relaxed);
+    return LookUpAndKeepTypeOfClass(klass);
+}
+
+const TypeRecord* NativeTypeClassMaps::LookUpAndKeepTypeOfClass(const ScriptClass* klass) const
+{
     const TypeRecord* type = LookUpTypeOfClass(klass);
-    metadata->engineType.store(type, std::memory_order_relaxed);
-    metadata->engineTypeStamp.store(m_Stamp, std::memory_order_release);
+    if (const ScriptClassMetadata* metadata = GetMetadata(klass))
+    {
+        metadata->engineType.store(type, std::memory_order_relaxed);
+        metadata->engineTypeStamp.store(m_Stamp, std::memory_order_release);
+    }
     return type;
 }
 
@@ -158,7 +166,8 @@ namespace Scripting
 
     const TypeRecord* FindNativeTypeForClass(const ScriptClass* klass)
     {
-        const MonoManager* manager = GetMonoManagerPtr();
+        // The manager read in place: every typed component query asks.
+        const MonoManager* manager = static_cast<const MonoManager*>(GetGlobalManager(kScriptManagerSlot));
         return manager != nullptr ? manager->GetNativeTypeClassMaps().TypeOfClass(klass) : nullptr;
     }
 

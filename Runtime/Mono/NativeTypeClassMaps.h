@@ -33,6 +33,8 @@ private:
     size_t SlotOfClass(const ScriptClass* klass) const;
 
     const TypeRecord* LookUpTypeOfClass(const ScriptClass* klass) const;
+    // The look-up, its answer kept in the class's metadata when it has any.
+    [[gnu::noinline]] const TypeRecord* LookUpAndKeepTypeOfClass(const ScriptClass* klass) const;
 
     dynamic_array<const ScriptClass*> m_ClassOfType;
     // Gathered pairs while building; then the table: a power-of-two count of

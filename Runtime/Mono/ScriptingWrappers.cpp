@@ -14,11 +14,6 @@ namespace
 
 namespace Scripting
 {
-    Object* GetWrapperNativePtr(ScriptingObjectPtr wrapper)
-    {
-        return wrapper != nullptr ? __atomic_load_n(NativePtrSlot(wrapper), __ATOMIC_ACQUIRE) : nullptr;
-    }
-
     void StoreWrapperNativePtr(ScriptingObjectPtr wrapper, Object* object)
     {
         if (wrapper != nullptr)

@@ -9,8 +9,12 @@ class Object;
 
 namespace Scripting
 {
-    // Null for a null wrapper.
-    Object* GetWrapperNativePtr(ScriptingObjectPtr wrapper);
+    // Null for a null wrapper. Inline: every internal call on an object
+    // reads it first.
+    inline Object* GetWrapperNativePtr(ScriptingObjectPtr wrapper)
+    {
+        return wrapper != nullptr ? __atomic_load_n(ScriptObjectFirstField<Object*>(wrapper), __ATOMIC_ACQUIRE) : nullptr;
+    }
     // The store itself (the bridge's SetWrapperNativePtr).
     void StoreWrapperNativePtr(ScriptingObjectPtr wrapper, Object* object);
     // 0 for a null or unlinked wrapper.

@@ -25,6 +25,54 @@ namespace
         return component.GetRuntimeTypeIndex() == TypeRecords::MonoBehaviour.runtimeTypeIndex;
     }
 
+    // The script behaviour of pair's class, or null for any other pair.
+    const ScriptClass* BehaviourClassOf(const ComponentPair& pair, uint32_t behaviourIndex)
+    {
+        if (static_cast<uint32_t>(pair.typeIndex) != behaviourIndex || pair.component == nullptr)
+            return nullptr;
+        return static_cast<const MonoBehaviour*>(pair.component)->GetScriptClass();
+    }
+
+    // The first behaviour of [pair, end) whose class passes the test, the
+    // parent walk taken where the display cannot answer.
+    [[gnu::noinline]] Tarvo::Component* FindFirstBehaviourWithWalk(const ComponentPair* pair, const ComponentPair* end, const ScriptSubclassTest test)
+    {
+        const uint32_t behaviourIndex = TypeRecords::MonoBehaviour.runtimeTypeIndex;
+        for (; pair != end; ++pair)
+            if (const ScriptClass* componentClass = BehaviourClassOf(*pair, behaviourIndex); componentClass != nullptr && test.Matches(componentClass))
+                return pair->component;
+        return nullptr;
+    }
+
+    // Matches for a script class that is no interface, in a loop of its
+    // own: GetComponent<T> of a script T tests every component before its
+    // match this way, and only script behaviours can match. The test comes
+    // by value and nothing is stored through it, so it stays in registers;
+    // the loop calls nothing (it hands the rest of the components to the
+    // walking loop at the first class the display cannot answer for), so
+    // it needs no frame. A searched class the display does not know walks
+    // from the start, so the loop tests no depth of its own.
+    Tarvo::Component* FindFirstBehaviourOfClass(const GameObject& gameObject, const ScriptSubclassTest test)
+    {
+        const uint32_t behaviourIndex = TypeRecords::MonoBehaviour.runtimeTypeIndex;
+        const ComponentPair* end = gameObject.GetComponentContainer().end();
+        const ComponentPair* pair = gameObject.GetComponentContainer().begin();
+        if (!test.UsesDisplay())
+            return FindFirstBehaviourWithWalk(pair, end, test);
+        for (; pair != end; ++pair)
+        {
+            const ScriptClass* componentClass = BehaviourClassOf(*pair, behaviourIndex);
+            if (componentClass == nullptr)
+                continue;
+            const int answer = test.DisplayAnswer(componentClass);
+            if (answer == 1)
+                return pair->component;
+            if (answer < 0)
+                return FindFirstBehaviourWithWalk(pair, end, test);
+        }
+        return nullptr;
+    }
+
     // The searched class, classified once.
     class ComponentMatcher
     {
@@ -61,7 +109,7 @@ namespace
         Tarvo::Component* FindFirst(const GameObject& gameObject) const
         {
             if (m_NativeType == nullptr && !m_IsInterface)
-                return FindFirstBehaviourOfClass(gameObject);
+                return FindFirstBehaviourOfClass(gameObject, m_SubclassTest);
             // A copy the loop stores nothing through: its fields stay in
             // registers for every component tested.
             const ComponentMatcher matcher = *this;
@@ -72,24 +120,6 @@ namespace
         }
 
     private:
-        // Matches for a script class that is no interface, in a loop of its
-        // own: GetComponent<T> of a script T tests every component before
-        // its match this way, and only script behaviours can match.
-        Tarvo::Component* FindFirstBehaviourOfClass(const GameObject& gameObject) const
-        {
-            const ScriptSubclassTest test = m_SubclassTest;
-            const uint32_t behaviourIndex = TypeRecords::MonoBehaviour.runtimeTypeIndex;
-            for (const ComponentPair& pair : gameObject.GetComponentContainer())
-            {
-                if (static_cast<uint32_t>(pair.typeIndex) != behaviourIndex || pair.component == nullptr)
-                    continue;
-                const ScriptClass* componentClass = static_cast<const MonoBehaviour*>(pair.component)->GetScriptClass();
-                if (componentClass != nullptr && test.Matches(componentClass))
-                    return pair.component;
-            }
-            return nullptr;
-        }
-
         const ScriptClass* m_Class;
         const TypeRecord* m_NativeType;
         bool m_IsInterface;
@@ -197,6 +227,21 @@ namespace
         ListView::SetContents(list, items, count);
     }
 
+    // ClassFromSystemType's class test, with Type's class read out of line.
+    [[gnu::noinline]] const ScriptClass* SystemTypeClass() { return Type::StaticClass(); }
+
+    // GetComponentFastPath of a class without an engine type (or of none):
+    // the general query's first-only search of this GameObject alone,
+    // without its record and list.
+    [[gnu::noinline]] ScriptingObjectPtr FindFirstComponentOfScriptClass(GameObject& gameObject, const ScriptClass* klass)
+    {
+        if (klass == nullptr)
+            Scripting::RaiseArgumentException("Type cannot be null.");
+        Tarvo::Component* found = klass->IsInterface() ? ComponentMatcher(klass, nullptr).FindFirst(gameObject)
+                                                       : FindFirstBehaviourOfClass(gameObject, ScriptSubclassTest(klass));
+        return found != nullptr ? ComponentWrapperOf(found) : nullptr;
+    }
+
     // The search with the searched class and its engine type (null when a
     // script class or interface) already known.
     ScriptingObjectPtr FindComponentsOfClass(const ComponentQuery& query, const ScriptClass* klass, const TypeRecord* nativeType)
@@ -232,17 +277,15 @@ namespace Scripting
 
     ScriptingObjectPtr GetComponentFastPath(GameObject& gameObject, ScriptingObjectPtr scriptType)
     {
-        // The runtime's inline form: every GetComponent<T> asks.
-        const ScriptClass* klass = ::ClassFromSystemType(ToScriptObject(scriptType));
-        const TypeRecord* native = FindNativeTypeForClass(klass);
-        if (native != nullptr)
+        // The runtime's inline form: every GetComponent<T> asks. The engine
+        // class search needs no frame of its own; the script class search
+        // (its matcher on the stack) and the first-use set-up of Type's class
+        // are kept out of line so that they do not give this path one.
+        const ScriptObject* type = ToScriptObject(scriptType);
+        const ScriptClass* klass = type != nullptr && type->GetClass() == SystemTypeClass() ? static_cast<const Type*>(type)->GetScriptClass() : nullptr;
+        if (const TypeRecord* native = FindNativeTypeForClass(klass))
             return ComponentWrapperOf(gameObject.FindComponentOfType(native));
-        if (klass == nullptr)
-            RaiseArgumentException("Type cannot be null.");
-        // The general query's first-only search of this GameObject alone,
-        // without its record and list.
-        Tarvo::Component* found = ComponentMatcher(klass, nullptr).FindFirst(gameObject);
-        return found != nullptr ? ComponentWrapperOf(found) : nullptr;
+        return FindFirstComponentOfScriptClass(gameObject, klass);
     }
 
     ScriptingObjectPtr GetComponentByName(GameObject& gameObject, const char* name)

@@ -3,7 +3,6 @@
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Runtime/Core/Strings/UnicodeConversion.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Scripting/ComponentQuery.h"
 
 namespace Bindings
 {
@@ -34,15 +33,9 @@ namespace Bindings
         m_ShortSize = byteCount;
     }
 
-    ScriptObject* AnswerComponentFastPath(ScriptObject* self, GameObject* gameObject, ScriptObject* type, intptr_t secondWord)
+    void RaiseComponentFastPathWithoutGameObject(ScriptObject* self, ScriptingObjectPtr* result)
     {
-        ScriptingObjectPtr* result = reinterpret_cast<ScriptingObjectPtr*>(secondWord) - 1;
-        if (gameObject == nullptr)
-        {
-            *result = nullptr;
-            Scripting::RaiseNullReferenceForWrapper(ToScriptingObject(self));
-        }
-        *result = Scripting::GetComponentFastPath(*gameObject, ToScriptingObject(type));
-        return ToScriptObject(*result);
+        *result = nullptr;
+        Scripting::RaiseNullReferenceForWrapper(ToScriptingObject(self));
     }
 }

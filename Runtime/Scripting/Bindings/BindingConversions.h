@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Scripting/NativeObjectFromScript.h"
+#include "Runtime/Scripting/ComponentQuery.h"
 
 class GameObject;
 
@@ -57,9 +58,20 @@ namespace Bindings
         std::optional<core::string> m_Long;
     };
 
+    // The receiver without a GameObject: null into the result word, then
+    // the receiver's NullReferenceException.
+    [[noreturn]] void RaiseComponentFastPathWithoutGameObject(ScriptObject* self, ScriptingObjectPtr* result);
+
     // The generic component getter: the caller passes the address of its
     // record's second word and the result goes into the first, written
     // before the receiver's NullReferenceException when there is no
-    // GameObject to search.
-    ScriptObject* AnswerComponentFastPath(ScriptObject* self, GameObject* gameObject, ScriptObject* type, intptr_t secondWord);
+    // GameObject to search. Inline: every GetComponent<T> runs it.
+    inline ScriptObject* AnswerComponentFastPath(ScriptObject* self, GameObject* gameObject, ScriptObject* type, intptr_t secondWord)
+    {
+        ScriptingObjectPtr* result = reinterpret_cast<ScriptingObjectPtr*>(secondWord) - 1;
+        if (gameObject == nullptr)
+            RaiseComponentFastPathWithoutGameObject(self, result);
+        *result = Scripting::GetComponentFastPath(*gameObject, ToScriptingObject(type));
+        return ToScriptObject(*result);
+    }
 }

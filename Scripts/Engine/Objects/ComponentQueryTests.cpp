@@ -8,6 +8,39 @@ namespace ComponentQueryTests
 {
     using namespace ObjectApiTests;
 
+    // Four levels below Shield: deeper than the ancestor display of a
+    // class, so only the walk up the parents answers for them.
+    class Deep1 : public Shield
+    {
+        TARVO_CLASS_NAMED(Deep1, Shield, "Deep1", "Game", kImage)
+    };
+    class Deep2 : public Deep1
+    {
+        TARVO_CLASS_NAMED(Deep2, Deep1, "Deep2", "Game", kImage)
+    };
+    class Deep3 : public Deep2
+    {
+        TARVO_CLASS_NAMED(Deep3, Deep2, "Deep3", "Game", kImage)
+    };
+    class Deep4 : public Deep3
+    {
+        TARVO_CLASS_NAMED(Deep4, Deep3, "Deep4", "Game", kImage)
+    };
+
+    void EnsureDeepClassesRegistered()
+    {
+        static const int32_t s_Errors = [] {
+            ScriptRegistration r(kImage);
+            r.Class<Deep1>("Game", "Deep1");
+            r.Class<Deep2>("Game", "Deep2");
+            r.Class<Deep3>("Game", "Deep3");
+            r.Class<Deep4>("Game", "Deep4");
+            MonoScript::CreateForClass(Deep4::StaticClass());
+            return r.GetErrorCount();
+        }();
+        EXPECT_EQ(0, s_Errors);
+    }
+
     class ComponentQueryTest : public ObjectApiTest
     {
     protected:
@@ -65,6 +98,26 @@ namespace ComponentQueryTests
         record.result = holder.GetObject();
         EXPECT_EQ("", RaisedMessage<NullReferenceException>([&] { turret->GetComponentFastPath(ScriptTypeOf<Turret>(), reinterpret_cast<intptr_t>(&record.filler)); }));
         EXPECT_EQ(nullptr, record.result);
+    }
+
+    // The generic getter answers a script class from each behaviour's
+    // ancestor display, and hands the rest of the search to the walk up the
+    // parents where a class is too deep for one.
+    TEST_F(ComponentQueryTest, TheGenericGetterWalksTheParentsOfClassesTooDeepForTheirDisplay)
+    {
+        EnsureDeepClassesRegistered();
+        GameObject* deepFirst = MakeGameObject("DeepFirst");
+        ::MonoBehaviour* deep = AddBehaviour(*deepFirst, Deep4::StaticClass());
+        ::MonoBehaviour* demolisher = AddBehaviour(*deepFirst, Demolisher::StaticClass());
+        Ref<TE::GameObject> holder = WrapperOf<TE::GameObject>(deepFirst);
+        EXPECT_EQ(deep->GetInstance(), ToScriptingObject(holder->GetComponent<Turret>().GetObject())) << "the walk finds the searched class";
+        EXPECT_EQ(demolisher->GetInstance(), ToScriptingObject(holder->GetComponent<Demolisher>().GetObject())) << "the search goes on past a deep class";
+
+        GameObject* shallowFirst = MakeGameObject("ShallowFirst");
+        AddBehaviour(*shallowFirst, Turret::StaticClass());
+        ::MonoBehaviour* second = AddBehaviour(*shallowFirst, Deep4::StaticClass());
+        EXPECT_EQ(second->GetInstance(), ToScriptingObject(WrapperOf<TE::GameObject>(shallowFirst)->GetComponent<Deep2>().GetObject()))
+            << "a searched class too deep for a display";
     }
 
     TEST_F(ComponentQueryTest, ChildrenQueriesSkipSelfInactiveSubtreesAndParentQueriesInactiveLevels)
