@@ -32,7 +32,9 @@ namespace ScriptRuntime
 
     // Calls a method for which IsInvocableAsVoid holds on the object target,
     // as InvokeMethod would; returns what it threw, or null. Never throws.
-    inline ScriptObject* InvokeVoidMethod(const ScriptMethodInfo* method, void* target) noexcept
+    // Always inlined: left to itself the compiler makes it a call of its own
+    // in callers that inline several of their own paths.
+    [[gnu::always_inline]] inline ScriptObject* InvokeVoidMethod(const ScriptMethodInfo* method, void* target) noexcept
     {
         ScriptObject* exception = nullptr;
         ScriptFrameScope frame;
