@@ -184,6 +184,27 @@ TEST_F(ScriptInvocationTest, TheInlinePathGivesWhatInvokeMethodGives)
     EXPECT_EQ(3, target->m_Value);
 }
 
+TEST_F(ScriptInvocationTest, OnlyMethodsRegisteredWithoutParametersOrResultTakeTheVoidPath)
+{
+    const struct
+    {
+        const char* method;
+        bool expected;
+    } cases[] = {
+        {"ThrowScript", true},
+        {"SetValue", false},
+        {"Kind", false},
+        {"Echo", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, ScriptRuntime::IsInvocableAsVoid(FindTestMethod<InvokeTarget>(c.method))) << c.method;
+    // A method given an invoker outside registration keeps the general path.
+    ScriptMethodInfo unregistered("Unregistered", InvokeTarget::StaticClass(), 0);
+    unregistered.returnType = GetVoidClass();
+    unregistered.invoker = FindTestMethod<InvokeTarget>("ThrowScript")->invoker;
+    EXPECT_FALSE(ScriptRuntime::IsInvocableAsVoid(&unregistered));
+}
+
 TEST_F(ScriptInvocationTest, ConvertingInvocationUnboxesMatchingArgumentsAndRefusesOthersWithoutCalling)
 {
     ScriptFrameScope frame;

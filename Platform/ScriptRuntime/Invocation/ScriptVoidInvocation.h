@@ -18,13 +18,10 @@
 
 namespace ScriptRuntime
 {
-    // True when InvokeVoidMethod may call the method: it has an invoker, no
-    // parameters and no result. Any other method goes through InvokeMethod.
-    inline bool IsInvocableAsVoid(const ScriptMethodInfo* method)
-    {
-        static const ScriptClass* const s_VoidClass = GetVoidClass();
-        return method->invoker != nullptr && method->parameters.empty() && (method->returnType == nullptr || method->returnType == s_VoidClass);
-    }
+    // True when InvokeVoidMethod may call the method: it was registered with
+    // an invoker, no parameters and no result. Any other method goes through
+    // InvokeMethod.
+    inline bool IsInvocableAsVoid(const ScriptMethodInfo* method) { return method->voidInvoker != nullptr; }
 
     // Under the collector's stress mode only (checked by the caller, so that
     // every invocation pays for the check, not for the pins): the collection
