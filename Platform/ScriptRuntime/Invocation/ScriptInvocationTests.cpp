@@ -1,4 +1,5 @@
 #include "Platform/ScriptRuntime/Invocation/InvocationTestClasses.h"
+#include "Platform/ScriptRuntime/Invocation/ScriptVoidInvocation.h"
 
 #include <string>
 
@@ -138,6 +139,70 @@ TEST_F(ScriptInvocationTest, WhateverTheMethodThrowsComesBackThroughTheOutParame
     ExceptionOut out;
     ScriptRuntime::InvokeMethod(nullptr, nullptr, nullptr, &out.exception);
     EXPECT_EQ(ArgumentNullException::StaticClass(), out.exception->GetClass());
+}
+
+TEST_F(ScriptInvocationTest, TheInlinePathGivesWhatInvokeMethodGives)
+{
+    ScriptFrameScope frame;
+    Ref<InvokeTarget> target = New<InvokeTarget>();
+    Ref<String> text = String::NewFromUTF8("hello");
+    int32_t three = 3;
+    // A reference result, nothing, a value result (which needs the box of
+    // the general path), what a call throws, and a method that cannot be
+    // called at all.
+    const struct
+    {
+        const ScriptMethodInfo* method;
+        void* target;
+        void* argument;
+        const char* expectedResult;
+        const char* expectedException;
+    } cases[] = {
+        {FindTestMethod<InvokeTarget>("Echo"), target.GetObject(), text.GetObject(), "String hello", "none"},
+        {FindTestMethod<InvokeTarget>("SetValue"), target.GetObject(), &three, "null", "none"},
+        {FindTestMethod<InvokeTarget>("Twice"), nullptr, &three, "Int32 6", "none"},
+        {FindTestMethod<InvokeTarget>("ThrowScript"), target.GetObject(), nullptr, "null", "InvalidOperationException: invalid here"},
+        {FindTestMethod<InvokeTarget>("Kind"), nullptr, nullptr, "null", "NullReferenceException: Object reference not set to an instance of an object."},
+        {nullptr, nullptr, nullptr, "null", "ArgumentNullException: Value cannot be null.\nParameter name: method"},
+    };
+    const ScriptShadowFrame* const top = ScriptShadowStack::GetTop();
+    for (const auto& c : cases)
+    {
+        void* args[] = {c.argument};
+        ExceptionOut general;
+        const std::string generalResult = DescribeResult(ScriptRuntime::InvokeMethod(c.method, c.target, args, &general.exception));
+        ExceptionOut inlined;
+        const std::string inlinedResult = DescribeResult(ScriptRuntime::InvokeMethodInline(c.method, c.target, args, &inlined.exception));
+        const char* name = c.method != nullptr ? c.method->name : "null";
+        EXPECT_EQ(c.expectedResult, generalResult) << name;
+        EXPECT_EQ(c.expectedResult, inlinedResult) << name;
+        EXPECT_EQ(c.expectedException, general.Describe()) << name;
+        EXPECT_EQ(c.expectedException, inlined.Describe()) << name;
+        EXPECT_EQ(top, ScriptShadowStack::GetTop()) << name;
+        EXPECT_EQ(nullptr, ScriptRuntime::GetCurrentThread()->exceptionInFlight) << name;
+    }
+    EXPECT_EQ(3, target->m_Value);
+}
+
+TEST_F(ScriptInvocationTest, OnlyMethodsRegisteredWithoutParametersOrResultTakeTheVoidPath)
+{
+    const struct
+    {
+        const char* method;
+        bool expected;
+    } cases[] = {
+        {"ThrowScript", true},
+        {"SetValue", false},
+        {"Kind", false},
+        {"Echo", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, ScriptRuntime::IsInvocableAsVoid(FindTestMethod<InvokeTarget>(c.method))) << c.method;
+    // A method given an invoker outside registration keeps the general path.
+    ScriptMethodInfo unregistered("Unregistered", InvokeTarget::StaticClass(), 0);
+    unregistered.returnType = GetVoidClass();
+    unregistered.invoker = FindTestMethod<InvokeTarget>("ThrowScript")->invoker;
+    EXPECT_FALSE(ScriptRuntime::IsInvocableAsVoid(&unregistered));
 }
 
 TEST_F(ScriptInvocationTest, ConvertingInvocationUnboxesMatchingArgumentsAndRefusesOthersWithoutCalling)

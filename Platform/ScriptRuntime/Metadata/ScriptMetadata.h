@@ -169,6 +169,10 @@ struct ScriptMethodInfo
     ScriptAttributeList customAttributes;
     // Null until invocation supplies one for the method's signature.
     ScriptInvoker invoker;
+    // The invoker again when the registered method takes no parameters and
+    // returns nothing, else null: the per-frame messages of every behaviour
+    // test this one word rather than the signature.
+    ScriptInvoker voidInvoker;
 
     bool IsStatic() const { return (attributes & kMethodStatic) != 0; }
     int32_t GetParameterCount() const { return static_cast<int32_t>(parameters.size()); }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include "Platform/ScriptRuntime/Metadata/ScriptGenerics.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptSignature.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 
 namespace
@@ -164,6 +165,8 @@ namespace ScriptRegistrationSteps
 
     void AddMethod(ScriptClassMetadata* metadata, ScriptMethodInfo* method)
     {
+        const bool returnsNothing = method->returnType == nullptr || method->returnType == GetVoidClass();
+        method->voidInvoker = method->parameters.empty() && returnsNothing ? method->invoker : nullptr;
         metadata->methods.push_back(method);
     }
 

@@ -1,7 +1,7 @@
 #include "Runtime/Mono/MonoBehaviour/Coroutine.h"
 #include <cmath>
 #include <cstring>
-#include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
+#include "Platform/ScriptRuntime/Invocation/ScriptVoidInvocation.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
@@ -137,9 +137,10 @@ int Coroutine::Step(Coroutine* coroutine, bool* threw, bool* resumeAtOnce)
     intptr_t resultAddress = reinterpret_cast<intptr_t>(&result);
     void* arguments[] = { GetEnumerator(), &resultAddress };
     // Every step of every coroutine makes this call and the one for Current:
-    // straight to the runtime's invoker, as the arguments need no converting.
+    // straight to the runtime's invoker, as the arguments need no converting,
+    // and inline, as neither result needs a box.
     ScriptObject* exception = nullptr;
-    ScriptRuntime::InvokeMethod(GetEngineScriptClasses().Method(kEngineScript_SetupCoroutine_InvokeMoveNext), nullptr, arguments, &exception);
+    ScriptRuntime::InvokeMethodInline(GetEngineScriptClasses().Method(kEngineScript_SetupCoroutine_InvokeMoveNext), nullptr, arguments, &exception);
     *threw = exception != nullptr;
     if (exception == nullptr)
         return result;
@@ -150,7 +151,7 @@ int Coroutine::Step(Coroutine* coroutine, bool* threw, bool* resumeAtOnce)
 [[gnu::always_inline]] inline bool Coroutine::ProcessCurrent()
 {
     ScriptObject* exception = nullptr;
-    const ScriptingObjectPtr value = ToScriptingObject(ScriptRuntime::InvokeMethod(m_Current.method, GetEnumerator(), nullptr, &exception));
+    const ScriptingObjectPtr value = ToScriptingObject(ScriptRuntime::InvokeMethodInline(m_Current.method, GetEnumerator(), nullptr, &exception));
     if (exception != nullptr)
     {
         Scripting::LogException(ToScriptingObject(exception), OwnerInstanceID(*this));

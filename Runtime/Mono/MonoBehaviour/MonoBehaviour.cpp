@@ -71,11 +71,6 @@ void MonoBehaviour::SetName(const char* name)
         m_Name = name != nullptr ? name : "";
 }
 
-ScriptingMethod MonoBehaviour::GetMethod(int32_t slot) const
-{
-    return m_Methods != nullptr && slot >= 0 && size_t(slot) < m_Methods->size() ? (*m_Methods)[size_t(slot)] : ScriptingMethod();
-}
-
 bool MonoBehaviour::HasActiveGameObject() const
 {
     return GetGameObject() != nullptr && GetGameObject()->IsActive();
@@ -153,7 +148,9 @@ void MonoBehaviour::CallDelayedStartIfNeeded()
         CallMethodOrStartCoroutine(GetMethod(kStartSlot));
 }
 
-inline void MonoBehaviour::CallUpdateMethod(int32_t slot)
+// Inlined into each of the three update messages, so that the slot is a
+// constant and a pass's virtual call lands on the checks themselves.
+[[gnu::always_inline]] inline void MonoBehaviour::CallUpdateMethod(int32_t slot)
 {
     // Every behaviour every frame: the script object is read once, and
     // again only after Start, which may have replaced it.

@@ -173,7 +173,11 @@ public:
     void CleanupCoroutine(Coroutine* coroutine);
 
 private:
-    ScriptingMethod GetMethod(int32_t slot) const;
+    // Inline: the update messages ask for a constant slot.
+    ScriptingMethod GetMethod(int32_t slot) const
+    {
+        return m_Methods != nullptr && slot >= 0 && size_t(slot) < m_Methods->size() ? (*m_Methods)[size_t(slot)] : ScriptingMethod();
+    }
     bool HasMethod(int32_t slot) const { return !GetMethod(slot).IsNull(); }
     bool HasActiveGameObject() const;
     // CallMethod on the script object already read.

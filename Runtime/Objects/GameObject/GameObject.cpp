@@ -25,7 +25,6 @@ namespace
 
     GameObjectManager* s_GameObjectManager = nullptr;
 
-    constexpr uint8_t kActiveCacheUnknown = 255;
     constexpr uint32_t kActivationPassBits = kActivatingChildren | kActivatingComponents | kDeactivatingChildren | kDeactivatingComponents;
 
     MessageData EmptyMessageData()
@@ -153,10 +152,8 @@ void GameObject::MarkComponentsForScan(GenericSlowGarbageCollector& collector) c
         MarkInstanceIDForScan(pair.component != nullptr ? pair.component->GetInstanceID() : 0, collector);
 }
 
-bool GameObject::IsActive() const
+bool GameObject::ComputeActive() const
 {
-    if (m_ActiveCache != kActiveCacheUnknown)
-        return m_ActiveCache != 0;
     // Objects that belong to a file (prefabs) are never active. The cache is
     // stored before the parent is asked, so a cyclic parent chain ends.
     bool result = m_IsActive && !IsPersistent();

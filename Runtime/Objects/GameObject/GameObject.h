@@ -83,8 +83,9 @@ public:
     void MarkComponentsForScan(GenericSlowGarbageCollector& collector) const;
 
     // Active in the hierarchy: it and every ancestor are active, and it is
-    // not persistent.
-    bool IsActive() const;
+    // not persistent. Asked for every behaviour every frame: the cached
+    // answer is read inline, the walk up the parents is out of line.
+    bool IsActive() const { return m_ActiveCache != kActiveCacheUnknown ? m_ActiveCache != 0 : ComputeActive(); }
     bool IsSelfActive() const { return m_IsActive; }
     uint32_t GetLayer() const { return m_Layer; }
     uint32_t GetTag() const { return m_Tag; }
@@ -182,11 +183,15 @@ private:
     // optionally with its local values, then removes and destroys it.
     void MergeTransformInto(Transform& merged, Transform& kept, bool carryValues);
 
+    // IsActive without a cached answer: computes and caches it.
+    bool ComputeActive() const;
+
     Container m_Component;
     uint32_t m_Layer;
     uint16_t m_Tag;
     bool m_IsActive;
-    // 0 no, 1 yes, 255 to be computed.
+    // 0 no, 1 yes, kActiveCacheUnknown to be computed.
+    static constexpr uint8_t kActiveCacheUnknown = 255;
     mutable uint8_t m_ActiveCache;
     uint32_t m_ActivationState;
     uint32_t m_SupportedMessages;

@@ -132,6 +132,9 @@ void BaseBehaviourManager::RunPass(Call call)
                     const Visit& ahead = record[visits + kFetchAhead];
                     __builtin_prefetch(ahead.node);
                     __builtin_prefetch(ahead.behaviour);
+                    // Behaviours are 16-byte aligned, so the fields a call
+                    // reads past the header often start the next line.
+                    __builtin_prefetch(static_cast<const char*>(ahead.behaviour) + 63);
                     __builtin_prefetch(ahead.scriptObject);
                     // The strong handle's kept object, read from the header
                     // the call reads anyway.
