@@ -80,7 +80,7 @@ SafeReader::OwnNames SafeReader::FindOwnNames()
 
 // The tree walks every field lookup makes, from the tree's links; without
 // memory for them, by depth as TypeTreeIterator's Children and Next do.
-inline uint32_t SafeReader::FirstChild(uint32_t node) const
+[[gnu::always_inline]] inline uint32_t SafeReader::FirstChild(uint32_t node) const
 {
     if (m_Links != nullptr)
         return m_Links[node].firstChild;
@@ -99,12 +99,12 @@ inline uint32_t SafeReader::FirstChild(uint32_t node) const
     return kNoNode;
 }
 
-inline const char* SafeReader::NameOf(uint32_t node) const
+[[gnu::always_inline]] inline const char* SafeReader::NameOf(uint32_t node) const
 {
     return TextOf(m_Strings, m_Nodes[node].m_FieldNameOffset);
 }
 
-inline const char* SafeReader::TypeOf(uint32_t node) const
+[[gnu::always_inline]] inline const char* SafeReader::TypeOf(uint32_t node) const
 {
     return TextOf(m_Strings, m_Nodes[node].m_TypeNameOffset);
 }
@@ -125,7 +125,7 @@ uint64_t SafeReader::MinimumStoredByteSize(uint32_t node) const
 }
 
 // Fixed sizes, the common case, inline; the rest reads counts.
-inline bool SafeReader::SkipNode(uint32_t node, uint64_t& position, bool swap)
+[[gnu::always_inline]] inline bool SafeReader::SkipNode(uint32_t node, uint64_t& position, bool swap)
 {
     const TypeTreeNode& data = NodeAt(node);
     if (!HasOwnFixedSize(data))
@@ -300,7 +300,7 @@ int SafeReader::BeginRootField(const char* name, const char* typeName)
 }
 
 // An entry is pushed for every field read.
-inline void SafeReader::PushField(uint32_t node, const char* typeName, uint64_t position)
+[[gnu::always_inline]] inline void SafeReader::PushField(uint32_t node, const char* typeName, uint64_t position)
 {
     if (m_FieldCount == m_FieldCapacity && !GrowFields())
         return;
@@ -351,7 +351,7 @@ inline uint64_t SafeReader::KnownEnd(const FieldEntry& field) const
     return AlignedEnd(node, field.scanChildEnd);
 }
 
-inline void SafeReader::PositionArrayElement(uint32_t element, uint64_t& position)
+[[gnu::always_inline]] inline void SafeReader::PositionArrayElement(uint32_t element, uint64_t& position)
 {
     ArrayRecord& record = m_Arrays.back();
     const int32_t wanted = record.elementIndex;
