@@ -420,7 +420,7 @@ int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t&
             {
                 end += sizeof(uint32_t);
                 const uint64_t elements = end;
-                skipped = SkipArrayElements(array.node, uint32_t(count), end, ConvertEndianess());
+                skipped = SkipElements(element, uint32_t(count), end, ConvertEndianess());
                 if (skipped)
                 {
                     record.checkedCount = uint32_t(count);
@@ -509,13 +509,21 @@ bool SafeReader::SkipArrayElements(uint32_t array, uint32_t count, uint64_t& pos
     const uint32_t element = size == kNoNode ? kNoNode : NextSibling(size);
     if (element == kNoNode)
         return true;
-    if (!CheckSerializedCount(m_Cache, position, count, MinimumStoredByteSize(element)))
+    return SkipElements(element, count, position, swap);
+}
+
+bool SafeReader::SkipElements(uint32_t element, uint32_t count, uint64_t& position, bool swap)
+{
+    const TypeTreeNode& data = NodeAt(element);
+    // A fixed size is the fewest bytes too; only other elements sum their
+    // children.
+    const bool fixed = IsFixedWithoutAlignment(data);
+    if (!CheckSerializedCount(m_Cache, position, count, fixed ? uint64_t(data.m_ByteSize) : MinimumStoredByteSize(element)))
     {
         position = m_StartPosition + m_ByteSize;
         return false;
     }
-    const TypeTreeNode& data = NodeAt(element);
-    if (IsFixedWithoutAlignment(data))
+    if (fixed)
         position += uint64_t(count) * uint64_t(data.m_ByteSize);
     else
         for (uint32_t i = 0; i < count; ++i)
