@@ -80,7 +80,7 @@ SafeReader::OwnNames SafeReader::FindOwnNames()
 
 // The tree walks every field lookup makes, from the tree's links; without
 // memory for them, by depth as TypeTreeIterator's Children and Next do.
-inline uint32_t SafeReader::FirstChild(uint32_t node) const
+[[gnu::always_inline]] inline uint32_t SafeReader::FirstChild(uint32_t node) const
 {
     if (m_Links != nullptr)
         return m_Links[node].firstChild;
@@ -99,12 +99,12 @@ inline uint32_t SafeReader::FirstChild(uint32_t node) const
     return kNoNode;
 }
 
-inline const char* SafeReader::NameOf(uint32_t node) const
+[[gnu::always_inline]] inline const char* SafeReader::NameOf(uint32_t node) const
 {
     return TextOf(m_Strings, m_Nodes[node].m_FieldNameOffset);
 }
 
-inline const char* SafeReader::TypeOf(uint32_t node) const
+[[gnu::always_inline]] inline const char* SafeReader::TypeOf(uint32_t node) const
 {
     return TextOf(m_Strings, m_Nodes[node].m_TypeNameOffset);
 }
@@ -125,7 +125,7 @@ uint64_t SafeReader::MinimumStoredByteSize(uint32_t node) const
 }
 
 // Fixed sizes, the common case, inline; the rest reads counts.
-inline bool SafeReader::SkipNode(uint32_t node, uint64_t& position, bool swap)
+[[gnu::always_inline]] inline bool SafeReader::SkipNode(uint32_t node, uint64_t& position, bool swap)
 {
     const TypeTreeNode& data = NodeAt(node);
     if (!HasOwnFixedSize(data))
@@ -300,7 +300,7 @@ int SafeReader::BeginRootField(const char* name, const char* typeName)
 }
 
 // An entry is pushed for every field read.
-inline void SafeReader::PushField(uint32_t node, const char* typeName, uint64_t position)
+[[gnu::always_inline]] inline void SafeReader::PushField(uint32_t node, const char* typeName, uint64_t position)
 {
     if (m_FieldCount == m_FieldCapacity && !GrowFields())
         return;
@@ -351,7 +351,7 @@ inline uint64_t SafeReader::KnownEnd(const FieldEntry& field) const
     return AlignedEnd(node, field.scanChildEnd);
 }
 
-inline void SafeReader::PositionArrayElement(uint32_t element, uint64_t& position)
+[[gnu::always_inline]] inline void SafeReader::PositionArrayElement(uint32_t element, uint64_t& position)
 {
     ArrayRecord& record = m_Arrays.back();
     const int32_t wanted = record.elementIndex;
@@ -420,7 +420,7 @@ int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t&
             {
                 end += sizeof(uint32_t);
                 const uint64_t elements = end;
-                skipped = SkipArrayElements(array.node, uint32_t(count), end, ConvertEndianess());
+                skipped = SkipElements(element, uint32_t(count), end, ConvertEndianess());
                 if (skipped)
                 {
                     record.checkedCount = uint32_t(count);
@@ -509,13 +509,21 @@ bool SafeReader::SkipArrayElements(uint32_t array, uint32_t count, uint64_t& pos
     const uint32_t element = size == kNoNode ? kNoNode : NextSibling(size);
     if (element == kNoNode)
         return true;
-    if (!CheckSerializedCount(m_Cache, position, count, MinimumStoredByteSize(element)))
+    return SkipElements(element, count, position, swap);
+}
+
+bool SafeReader::SkipElements(uint32_t element, uint32_t count, uint64_t& position, bool swap)
+{
+    const TypeTreeNode& data = NodeAt(element);
+    // A fixed size is the fewest bytes too; only other elements sum their
+    // children.
+    const bool fixed = IsFixedWithoutAlignment(data);
+    if (!CheckSerializedCount(m_Cache, position, count, fixed ? uint64_t(data.m_ByteSize) : MinimumStoredByteSize(element)))
     {
         position = m_StartPosition + m_ByteSize;
         return false;
     }
-    const TypeTreeNode& data = NodeAt(element);
-    if (IsFixedWithoutAlignment(data))
+    if (fixed)
         position += uint64_t(count) * uint64_t(data.m_ByteSize);
     else
         for (uint32_t i = 0; i < count; ++i)

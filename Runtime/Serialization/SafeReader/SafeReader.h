@@ -182,8 +182,9 @@ private:
             m_Cache.SetPosition(position);
     }
 
+    // Every scalar read: inlined, as the in-block read it mostly is.
     template<class T>
-    void ReadValueAt(uint64_t position, T& value)
+    [[gnu::always_inline]] void ReadValueAt(uint64_t position, T& value)
     {
         if (!m_Cache.ReadAtInBlock(position, &value, sizeof(T)))
         {
@@ -219,7 +220,7 @@ private:
         const char* intType;
         const char* int64Type;
     };
-    static const OwnNames& GetOwnNames()
+    [[gnu::always_inline]] static const OwnNames& GetOwnNames()
     {
         static const OwnNames names = FindOwnNames();
         return names;
@@ -295,6 +296,8 @@ private:
     // From just after the stored count of array: past its count elements,
     // refused as SkipNodeData refuses.
     bool SkipArrayElements(uint32_t array, uint32_t count, uint64_t& position, bool swap);
+    // The same with the array's element node already known.
+    bool SkipElements(uint32_t element, uint32_t count, uint64_t& position, bool swap);
 
     CachedReader m_Cache;
     uint64_t m_StartPosition;
