@@ -78,9 +78,10 @@ void SortCollidersByDepth(ColliderList2D& colliders)
         colliders[i] = keyed[i].collider;
 }
 
-// The lowest-depth collider of the list, the first of equals: what the
-// depth sort would put first, without sorting (and without reading any depth
-// when there is a single collider).
+// The lowest-depth collider of the list, the first of equals, found without
+// sorting (and without reading any depth when there is a single collider).
+// The depth sort leaves equal depths in no particular order, so any of them
+// may stand first in the sorted list; the first of them is one such answer.
 Collider2D* LowestDepthCollider(const ColliderList2D& colliders)
 {
     if (colliders.empty())

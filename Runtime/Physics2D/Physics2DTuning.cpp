@@ -24,9 +24,4 @@ constexpr Physics2DTuning MakeDefaultPhysics2DTuning()
 }
 }
 
-Physics2DTuning GetDefaultPhysics2DTuning()
-{
-    return MakeDefaultPhysics2DTuning();
-}
-
 constinit Physics2DTuning g_Physics2DTuning = MakeDefaultPhysics2DTuning();

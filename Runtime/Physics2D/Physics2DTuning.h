@@ -26,8 +26,6 @@ struct Physics2DTuning
     float angularSleepTolerance;
 };
 
-// The settings' reset values, the angles in radians.
-Physics2DTuning GetDefaultPhysics2DTuning();
 // The process's record; holds the reset values until settings are applied.
 // Contacts and shape tests read it per call, so it is a record fixed before
 // the program starts rather than one made on first use behind a guard.

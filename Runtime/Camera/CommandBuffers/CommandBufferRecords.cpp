@@ -7,11 +7,11 @@
 
 const CommandKindRule kCommandKindRules[kCommandKindCount] = {
     {16, 0, true, kCheckRendererDraw},           // DrawRenderer
-    {84, 80, true, kCheckNodeAndSheet},          // DrawMesh
+    {84, 80, true, kCheckSheet},                 // DrawMesh
     {92, 88, false, kCheckSheet},                // DrawProcedural
     {92, 88, false, kCheckSheet},                // DrawProceduralIndirect
-    {20, 16, true, kCheckNodeAndSheetRequired},  // DrawMeshInstanced
-    {28, 24, true, kCheckNodeAndSheet},          // DrawMeshInstancedIndirect
+    {20, 16, true, kCheckSheetRequired},         // DrawMeshInstanced
+    {28, 24, true, kCheckSheet},                 // DrawMeshInstancedIndirect
     {0, 0, false, kCheckNone},                   // SetComputeValueParam (counted)
     {28, 0, false, kCheckNone},                  // SetComputeTextureParam
     {20, 0, false, kCheckNone},                  // SetComputeBufferParam
@@ -94,9 +94,8 @@ bool RecordIndicesValid(const RenderingCommandBuffer& buffer, const uint8_t* str
     switch (rule.check)
     {
         case kCheckRendererDraw: return ReadRecordInt16(stream, at + 12) >= 0;
-        case kCheckNodeAndSheet:
         case kCheckSheet: return SheetIndexValid(buffer, ReadRecordInt32(stream, at + rule.sheetOffset), false);
-        case kCheckNodeAndSheetRequired: return SheetIndexValid(buffer, ReadRecordInt32(stream, at + rule.sheetOffset), true);
+        case kCheckSheetRequired: return SheetIndexValid(buffer, ReadRecordInt32(stream, at + rule.sheetOffset), true);
         // A builtin name id addresses the device's builtin values directly.
         case kCheckBuiltinVector:
             return CommandBufferBuiltinParamIndex(kCommandSetGlobalVector, ReadRecordInt32(stream, at + 4)) < kBuiltinVectorParamCount;
@@ -116,13 +115,6 @@ bool RecordIndicesValid(const RenderingCommandBuffer& buffer, const uint8_t* str
     }
     return true;
 }
-}
-
-int32_t CommandBufferBuiltinParamIndex(int32_t kind, int32_t nameID)
-{
-    const uint32_t bits = uint32_t(nameID) & 0xC0000000u;
-    const uint32_t builtinBits = kind == kCommandSetGlobalVector ? 0x40000000u : 0x80000000u;
-    return bits == builtinBits ? int32_t(uint32_t(nameID) & 0x3FFFFFFFu) : -1;
 }
 
 bool CommandRecordTakesRenderNode(int32_t kind)

@@ -68,7 +68,12 @@ struct CommandRecord
 
 // The device's builtin vector (kind 19: bit 30 set, bit 31 clear) or matrix
 // (kind 20: bit 31 set, bit 30 clear) a name id addresses, else -1.
-int32_t CommandBufferBuiltinParamIndex(int32_t kind, int32_t nameID);
+inline int32_t CommandBufferBuiltinParamIndex(int32_t kind, int32_t nameID)
+{
+    const uint32_t bits = uint32_t(nameID) & 0xC0000000u;
+    const uint32_t builtinBits = kind == kCommandSetGlobalVector ? 0x40000000u : 0x80000000u;
+    return bits == builtinBits ? int32_t(uint32_t(nameID) & 0x3FFFFFFFu) : -1;
+}
 
 // True for the kinds that take the next render node.
 bool CommandRecordTakesRenderNode(int32_t kind);
@@ -78,9 +83,8 @@ enum CommandKindCheck : uint8_t
 {
     kCheckNone,
     kCheckRendererDraw,         // DrawRenderer's sub-mesh at +12 not negative
-    kCheckNodeAndSheet,         // a property-block index, -1 allowed
-    kCheckSheet,                // likewise, without a render node
-    kCheckNodeAndSheetRequired, // a property-block index, never -1
+    kCheckSheet,                // a property-block index, -1 allowed
+    kCheckSheetRequired,        // a property-block index, never -1
     kCheckBuiltinVector,        // a name that may address a builtin vector
     kCheckBuiltinMatrix,        // a name that may address a builtin matrix
     kCheckKeyword,              // a keyword index at +4
@@ -103,13 +107,14 @@ extern const CommandKindRule kCommandKindRules[kCommandKindCount];
 // Checks the record at `offset` of the buffer's used stream; `nodesTaken`
 // counts the render nodes earlier records consumed. Fills `record` (the kind
 // also for an unknown or malformed one, when its word could be read; -1
-// otherwise). Every kind and every failure.
+// otherwise). It handles every kind and reports every failure;
+// ReadCommandRecord below is the usual entry.
 CommandRecordStatus ReadCommandRecordChecked(const RenderingCommandBuffer& buffer, size_t offset, uint32_t nodesTaken,
                                              CommandRecord& record);
 
 // The same check. Inline because most records are small fixed-size setters
-// whose check is their size alone (an ordinary name, its top two bits clear,
-// addresses no builtin value): for them a call and its record stores cost
+// whose check is their size alone (a name that addresses no builtin value
+// is checked by nothing more): for them a call and its record stores cost
 // about half as much as running the record. Everything else is checked by
 // ReadCommandRecordChecked.
 inline CommandRecordStatus ReadCommandRecord(const RenderingCommandBuffer& buffer, size_t offset, uint32_t nodesTaken,
@@ -124,9 +129,8 @@ inline CommandRecordStatus ReadCommandRecord(const RenderingCommandBuffer& buffe
         if (uint32_t(words[0]) < uint32_t(kCommandKindCount))
         {
             const CommandKindRule& rule = kCommandKindRules[words[0]];
-            const bool plainName = (uint32_t(words[1]) & 0xC0000000u) == 0;
             const bool sizeOnly = rule.check == kCheckNone ||
-                ((rule.check == kCheckBuiltinVector || rule.check == kCheckBuiltinMatrix) && plainName);
+                ((rule.check == kCheckBuiltinVector || rule.check == kCheckBuiltinMatrix) && CommandBufferBuiltinParamIndex(words[0], words[1]) < 0);
             if (sizeOnly && rule.fixedSize != 0 && used - offset >= rule.fixedSize)
             {
                 record = CommandRecord{ words[0], false, offset, offset + 4, offset + rule.fixedSize };

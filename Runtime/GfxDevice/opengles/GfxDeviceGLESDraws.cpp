@@ -20,6 +20,10 @@ const char kTopologyMismatch[] = "The given primitive topology does not match wi
 
 int32_t PrimitiveCount(int32_t topology, int32_t count)
 {
+    // Triangles first: nearly every draw, and a test beside the switch's
+    // table jump.
+    if (topology == kPrimitiveTriangles)
+        return count / 3;
     switch (topology)
     {
         case kPrimitiveTriangles: return count / 3;
@@ -133,9 +137,7 @@ void GfxDeviceGLES::ClearWithMasks(bool color, bool depth, bool stencil, const f
     const int32_t elements = static_cast<int32_t>(indexBuffer != nullptr ? range.indexCount : range.vertexCount);
     GfxDeviceStats::Counters& counters = m_Stats.counters;
     ++counters.drawCalls;
-    // Triangles first: nearly every draw, and a test beside the switch's
-    // table jump.
-    counters.primitives += counted * (range.topology == kPrimitiveTriangles ? elements / 3 : PrimitiveCount(range.topology, elements));
+    counters.primitives += counted * PrimitiveCount(range.topology, elements);
     counters.vertices += counted * static_cast<int32_t>(range.vertexCount);
 }
 

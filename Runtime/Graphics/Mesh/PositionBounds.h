@@ -1,7 +1,9 @@
 #pragma once
-// Running bounds of mesh positions, shared by the bounds recalculation and
-// by positions set into a fresh buffer a block at a time: both feed the
-// same running boxes in the same order, so both give the same bits.
+// Bounds of mesh positions: a running min and max with its gather over a
+// sub-mesh's indices (in index order), and the running boxes shared by the
+// bounds recalculation and by positions set into a fresh buffer a block at a
+// time: both of those feed the same boxes in the same order, so both give
+// the same bits.
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #include <cmath>

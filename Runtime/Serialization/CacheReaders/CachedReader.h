@@ -151,7 +151,7 @@ private:
     uint8_t* m_BlockEnd;
     CacheReaderBase* m_Cacher;
     int32_t m_Block; // -1: none locked (none, or the served block)
-    uint64_t m_BlockPosition; // where the locked block starts
+    uint64_t m_BlockPosition; // where the bound block starts
     uint64_t m_BlockSize;
     uint64_t m_FileLength; // the cacher's, taken when the pass begins
     uint64_t m_MinimumPosition;

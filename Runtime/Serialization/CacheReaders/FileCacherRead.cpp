@@ -84,8 +84,10 @@ void FileCacherRead::StartRead(Slot& slot, int32_t block, int32_t blockCount, bo
 
 void FileCacherRead::LockCacheBlock(int32_t block, uint8_t** start, uint8_t** end)
 {
-    // Each object a block holds locks it again: once its run's bytes arrived
-    // and the next run is on its way, there is nothing to start or wait for.
+    // A cursor moving into the block served last locks it again (one that
+    // starts there binds to it without locking): once its run's bytes
+    // arrived and the next run is on its way, there is nothing to start or
+    // wait for.
     if (block == m_Served.block && block >= 0)
     {
         *start = m_Served.start;

@@ -46,8 +46,7 @@ protected:
     T* Data() const { return CollectionStorage::Elements(m_Items); }
 
     // Room for needed elements; the elements. The item array is reached
-    // once when it has room: adding is the hot path of every list, and
-    // growing stays out of its way.
+    // once when it has room, and growing stays out of the way.
     T* Reserve(int64_t needed)
     {
         ArrayBase* items = reinterpret_cast<ArrayBase*>(m_Items.AccessOnCheckedThread());
@@ -146,10 +145,10 @@ public:
     {
         // Every list fills through here: while the array has room, one
         // compare of the count with its length (both 32-bit, neither past
-        // the largest array) decides; growing stays out of line in Reserve.
+        // the largest array) decides; growing stays out of line.
         ArrayBase* items = reinterpret_cast<ArrayBase*>(m_Items.AccessOnCheckedThread());
         const int32_t size = m_Size;
-        T* elements = __builtin_expect(size < items->GetLength(), 1) ? reinterpret_cast<T*>(items->GetElements()) : Reserve(int64_t(size) + 1);
+        T* elements = __builtin_expect(size < items->GetLength(), 1) ? reinterpret_cast<T*>(items->GetElements()) : this->Grow(items->GetLength(), int64_t(size) + 1);
         m_Size = size + 1;
         elements[size] = value;
         ++m_Version;
