@@ -353,3 +353,49 @@ TEST(SpriteOutlineTracer, LargeShapesKeepTheirTracedOutlinesBitForBit)
         EXPECT_EQ(c.fingerprint, FingerprintPaths(tracer.GetPaths()));
     }
 }
+
+namespace
+{
+// A fixed scatter of opaque pixels, about `in256` in 256.
+bool ScatteredPixel(float x, float y, uint32_t in256)
+{
+    uint32_t hash = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
+    hash = (hash ^ (hash >> 13)) * 0x5bd1e995u;
+    return (hash >> 24) < in256;
+}
+}
+
+// Masks of widths and heights off any word size, shapes on every border of
+// the rectangle, scattered pixels that grow into many paths and holes, and
+// the smallest and largest extrudes keep the outlines they traced when this
+// test was written, bit for bit.
+TEST(SpriteOutlineTracer, OddSizedMasksKeepTheirTracedOutlinesBitForBit)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t width, height;
+        uint32_t extrude;
+        std::function<bool(float, float)> opaque;
+        size_t paths;
+        uint32_t fingerprint;
+    };
+    const Case cases[] = {
+        { "bar across the right and top borders", 70, 33, 2, [](float x, float y) { return x > 40 || y > 30; }, 1, 0x1364683du },
+        { "one column", 1, 40, 0, [](float, float y) { return y > 3; }, 1, 0xb5c6a21au },
+        { "one row", 129, 1, 0, [](float x, float) { return x < 100; }, 1, 0xd877a208u },
+        { "scatter, no growth", 65, 63, 0, [](float x, float y) { return ScatteredPixel(x, y, 52); }, 8, 0x83a34dbeu },
+        { "sparse scatter, extrude 1", 127, 66, 1, [](float x, float y) { return ScatteredPixel(x, y, 6); }, 74, 0xcf864efdu },
+        { "sparse scatter, extrude 2", 191, 130, 2, [](float x, float y) { return ScatteredPixel(x, y, 2); }, 115, 0x66bfb696u },
+        { "ring on the borders, extrude 32", 130, 129, 32, [](float x, float y) { return InDisc(x, y, 65, 64, 70) && !InDisc(x, y, 65, 64, 30); }, 1, 0xf1d61695u },
+        { "frame with a large hole", 64, 67, 0, [](float x, float y) { return x < 4 || y < 4 || x > 60 || y > 63; }, 2, 0x83fc6d8eu },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const TarvoSpriteImage image = MakeTarvoSpriteImage(c.width, c.height, c.opaque);
+        const SpriteOutlineTracer tracer = TraceTarvoImage(image, c.extrude);
+        EXPECT_EQ(c.paths, tracer.GetPaths().size());
+        EXPECT_EQ(c.fingerprint, FingerprintPaths(tracer.GetPaths()));
+    }
+}

@@ -4,27 +4,15 @@
 #include "Runtime/Graphics/Sprites/SpriteOutlineTracer.h"
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <utility>
-#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Graphics/Sprites/SpriteOutlineGeometry.h"
+#include "Runtime/Graphics/Sprites/SpriteOutlineMasks.h"
 
 namespace
 {
-// Short-lived: the masks live for one tracing.
-typedef dynamic_array<uint8_t> SpriteMaskBytes;
-
 // The direction order of tracing and corner detection: (dx, dy) by index.
 const int32_t kTraceDirectionX[8] = { -1, -1, 0, 1, 1, 1, 0, -1 };
 const int32_t kTraceDirectionY[8] = { 0, -1, -1, -1, 0, 1, 1, 1 };
-
-// The index of the neighbour at (dx, dy), each in -1..1.
-int32_t TraceNeighbourIndex(int32_t dx, int32_t dy)
-{
-    static const int8_t kIndex[3][3] = { { 1, 2, 3 }, { 0, -1, 4 }, { 7, 6, 5 } };
-    return kIndex[dy + 1][dx + 1];
-}
 
 // The direction code of the step from a to b (runs of codes find corners;
 // neighbouring codes are neighbouring directions).
@@ -35,132 +23,101 @@ int32_t OutlineStepCode(const SpriteOutlinePoint& a, const SpriteOutlinePoint& b
     return kCodes[(a.x > b.x ? 7 : (a.x < b.x ? 1 : 4)) - ySign];
 }
 
-// Every pixel within city-block distance extrude of a set pixel is set:
-// extrude rounds of growing by the four neighbours (a diamond of radius e is
-// e plus-shaped steps). A round ORs each row with its two shifts and the rows
-// below and above it, which vectorises; the usual extrudes of one or two
-// pixels cost one or two passes over the mask.
-void GrowSpriteMask(SpriteMaskBytes& mask, int32_t w, int32_t h, uint32_t extrude)
+// A corner's neighbourhood as nine bits: bit (dy + 1) x 3 + (dx + 1) is the
+// corner at (dx, dy).
+int32_t TraceNeighbourhoodBit(int32_t direction)
 {
-    if (extrude == 0)
-        return;
-    SpriteMaskBytes grown(kMemTempAlloc);
-    grown.resize_uninitialized(mask.size(), true);
-    uint8_t* from = mask.data();
-    uint8_t* to = grown.data();
-    for (uint32_t round = 0; round < extrude; ++round)
-    {
-        for (int32_t y = 0; y < h; ++y)
-        {
-            const uint8_t* __restrict row = from + size_t(y) * w;
-            const uint8_t* __restrict below = y > 0 ? row - w : row;
-            const uint8_t* __restrict above = y + 1 < h ? row + w : row;
-            uint8_t* __restrict out = to + size_t(y) * w;
-            if (w == 1)
-            {
-                out[0] = uint8_t(row[0] | below[0] | above[0]);
-                continue;
-            }
-            out[0] = uint8_t(row[0] | row[1] | below[0] | above[0]);
-            for (int32_t x = 1; x + 1 < w; ++x)
-                out[x] = uint8_t(row[x] | row[x - 1] | row[x + 1] | below[x] | above[x]);
-            out[w - 1] = uint8_t(row[w - 1] | row[w - 2] | below[w - 1] | above[w - 1]);
-        }
-        std::swap(from, to);
-    }
-    if (from != mask.data())
-        std::memcpy(mask.data(), from, mask.size());
+    return (kTraceDirectionY[direction] + 1) * 3 + kTraceDirectionX[direction] + 1;
 }
 
-// Corner (x, y) of (w + 1) x (h + 1) is set when a pixel touching it is:
-// corner row y ORs pixel rows y - 1 and y, each with itself shifted by one.
-// A border corner row has one pixel row, taken as both (ORing a row with
-// itself changes nothing), so every row is one loop that vectorises and
-// writes each corner once.
-void BuildSpriteCornerMask(const SpriteMaskBytes& mask, int32_t w, int32_t h, SpriteMaskBytes& corners)
+// The Moore scan as a table: for the direction back to the previous point
+// and a neighbourhood, the first set neighbour's direction scanning from
+// the one after back (back itself last), or -1 when none is set.
+struct TraceScanTable
 {
-    const int32_t cw = w + 1;
-    corners.resize_uninitialized(size_t(cw) * (h + 1), true);
-    for (int32_t y = 0; y <= h; ++y)
+    int8_t next[8][512];
+    TraceScanTable()
     {
-        const uint8_t* __restrict below = mask.data() + size_t(std::max(y - 1, 0)) * w;
-        const uint8_t* __restrict above = mask.data() + size_t(std::min(y, h - 1)) * w;
-        uint8_t* __restrict out = corners.data() + size_t(y) * cw;
-        out[0] = uint8_t(below[0] | above[0]);
-        for (int32_t x = 1; x < w; ++x)
-            out[x] = uint8_t(below[x] | below[x - 1] | above[x] | above[x - 1]);
-        out[w] = uint8_t(below[w - 1] | above[w - 1]);
+        for (int32_t back = 0; back < 8; ++back)
+            for (int32_t around = 0; around < 512; ++around)
+            {
+                next[back][around] = -1;
+                for (int32_t step = 1; step <= 8; ++step)
+                {
+                    const int32_t direction = (back + step) & 7;
+                    if ((around >> TraceNeighbourhoodBit(direction)) & 1)
+                    {
+                        next[back][around] = int8_t(direction);
+                        break;
+                    }
+                }
+            }
     }
+};
+
+// Bits x - 1 .. x + 1 of a row, for x off both ends of the row.
+uint32_t TraceThreeBits(const uint64_t* row, int32_t x)
+{
+    const int32_t first = x - 1;
+    const size_t k = size_t(first) >> 6;
+    const int32_t shift = first & 63;
+    uint64_t bits = row[k] >> shift;
+    if (shift > 61)
+        bits |= row[k + 1] << (64 - shift);
+    return uint32_t(bits & 7u);
+}
+
+// The neighbourhood of corner (x, y). Every neighbour of a corner off the
+// border is in the mask: the walk's usual case reads three bits of three
+// rows and tests no bounds; a border corner tests each neighbour's place.
+uint32_t TraceNeighbourhood(const SpriteBitRows& working, int32_t x, int32_t y)
+{
+    const int32_t cw = working.Width(), ch = working.Height();
+    if (x > 0 && y > 0 && x + 1 < cw && y + 1 < ch)
+        return TraceThreeBits(working.Row(y - 1), x) | TraceThreeBits(working.Row(y), x) << 3 | TraceThreeBits(working.Row(y + 1), x) << 6;
+    uint32_t around = 0;
+    for (int32_t direction = 0; direction < 8; ++direction)
+    {
+        const int32_t nx = x + kTraceDirectionX[direction], ny = y + kTraceDirectionY[direction];
+        if (nx >= 0 && ny >= 0 && nx < cw && ny < ch && working.Test(nx, ny))
+            around |= 1u << TraceNeighbourhoodBit(direction);
+    }
+    return around;
 }
 
 // Moore tracing over the working corners from start; returns the signed
 // area (positive counter-clockwise).
-float TraceSpriteCornerPath(const SpriteMaskBytes& working, int32_t cw, int32_t ch, int32_t startX, int32_t startY, SpriteOutlinePoints& points)
+float TraceSpriteCornerPath(const SpriteBitRows& working, int32_t startX, int32_t startY, SpriteOutlinePoints& points)
 {
+    static const TraceScanTable s_Scan;
     points.clear();
     float area = 0.0f;
-    int32_t previousX = startX - 1, previousY = startY;
+    // The previous point starts at (x - 1, y): direction 0 back.
+    int32_t back = 0;
     int32_t x = startX, y = startY;
     // A closed trace visits a corner at most once per neighbour.
-    const size_t limit = working.size() * 8;
-    // The step from a corner's index to each neighbour's, by direction.
-    ptrdiff_t offsets[8];
-    for (int32_t direction = 0; direction < 8; ++direction)
-        offsets[direction] = ptrdiff_t(kTraceDirectionY[direction]) * cw + kTraceDirectionX[direction];
+    const size_t limit = size_t(working.Width()) * size_t(working.Height()) * 8;
     for (;;)
     {
         points.push_back(SpriteOutlinePoint{ float(x), float(y), 0, 0, 0, 0, 0, 0 });
-        const int32_t back = TraceNeighbourIndex(previousX - x, previousY - y);
-        int32_t nextX = 0, nextY = 0;
-        bool found = false;
-        if (x > 0 && y > 0 && x + 1 < cw && y + 1 < ch)
-        {
-            // Every neighbour of a corner off the border is in the mask: the
-            // walk's usual case tests no bounds.
-            const uint8_t* corner = working.data() + size_t(y) * cw + x;
-            int32_t direction = 0;
-            for (int32_t step = 1; step <= 8 && !found; ++step)
-            {
-                direction = (back + step) & 7;
-                found = corner[offsets[direction]] != 0;
-            }
-            nextX = x + kTraceDirectionX[direction];
-            nextY = y + kTraceDirectionY[direction];
-        }
-        else
-        {
-            for (int32_t step = 1; step <= 8 && !found; ++step)
-            {
-                const int32_t direction = (back + step) & 7;
-                nextX = x + kTraceDirectionX[direction];
-                nextY = y + kTraceDirectionY[direction];
-                found = nextX >= 0 && nextY >= 0 && nextX < cw && nextY < ch && working[size_t(nextY) * cw + nextX] != 0;
-            }
-        }
-        if (!found)
+        const int32_t direction = s_Scan.next[back][TraceNeighbourhood(working, x, y)];
+        if (direction < 0)
             break;
+        const int32_t nextX = x + kTraceDirectionX[direction], nextY = y + kTraceDirectionY[direction];
         area += float(x * nextY - y * nextX) * 0.5f;
         if ((nextX == startX && nextY == startY) || points.size() >= limit)
             break;
-        previousX = x;
-        previousY = y;
+        back = (direction + 4) & 7;
         x = nextX;
         y = nextY;
     }
     return area;
 }
 
-void ToggleSpriteCornerSpan(SpriteMaskBytes& working, int32_t cw, int32_t y, int32_t fromX, int32_t toX)
-{
-    uint8_t* row = &working[size_t(y) * cw];
-    for (int32_t x = std::max(fromX, 0); x < toX && x < cw; ++x)
-        row[x] ^= 1;
-}
-
 // Toggles the traced path's interior row by row against the column of its
 // first point, then clears its points: what is left are the corners of the
 // paths not traced yet (holes inside it turn set).
-void RemoveSpriteCornerPath(SpriteMaskBytes& working, int32_t cw, const SpriteOutlinePoints& points)
+void RemoveSpriteCornerPath(SpriteBitRows& working, const SpriteOutlinePoints& points)
 {
     const size_t count = points.size();
     const int32_t x0 = int32_t(points[0].x);
@@ -178,14 +135,14 @@ void RemoveSpriteCornerPath(SpriteMaskBytes& working, int32_t cw, const SpriteOu
                 x = px;
         }
         const int32_t from = std::min(x, x0), to = std::max(x, x0);
-        ToggleSpriteCornerSpan(working, cw, y, from, to);
+        working.ToggleSpan(y, from, to);
         if (j < count && previousHeight != y && int32_t(points[j].y) == previousHeight)
-            ToggleSpriteCornerSpan(working, cw, y, from, to);
+            working.ToggleSpan(y, from, to);
         previousHeight = y;
         i = j;
     }
     for (const SpriteOutlinePoint& point : points)
-        working[size_t(point.y) * cw + size_t(point.x)] = 0;
+        working.Clear(int32_t(point.x), int32_t(point.y));
 }
 
 // The traced points kept between corners: a point stays where the chord
@@ -279,33 +236,22 @@ SpriteOutlineTracer::SpriteOutlineTracer(const ColorRGBA32* pixels, int32_t widt
 {
     if (width <= 0 || height <= 0)
         return;
-    SpriteMaskBytes mask(kMemTempAlloc);
-    mask.resize_uninitialized(size_t(width) * height, true);
-    for (size_t i = 0; i < mask.size(); ++i)
-        mask[i] = pixels[i].a > 0 ? 1 : 0;
-    GrowSpriteMask(mask, width, height, extrude);
-
-    SpriteMaskBytes reference(kMemTempAlloc);
-    BuildSpriteCornerMask(mask, width, height, reference);
-    SpriteMaskBytes working(kMemTempAlloc);
-    working = reference;
-    const int32_t cw = width + 1, ch = height + 1;
+    // Without the memory for the masks nothing is traced.
+    SpriteBitRows mask, reference, working;
+    if (!BuildSpritePixelMask(pixels, width, height, mask) || !GrowSpritePixelMask(mask, extrude) || !BuildSpriteCornerMask(mask, reference)
+        || !working.CopyFrom(reference))
+        return;
     const float holeLimit = float(width) * float(height) * 0.25f;
     SpriteOutlinePath path;
     path.width = width;
     path.height = height;
     // Removing a path never sets a corner before its start.
-    size_t scan = 0;
-    for (;;)
+    int32_t scanX = 0, scanY = 0;
+    while (working.FindSet(scanX, scanY))
     {
-        // Corners are 0 or 1.
-        const void* next = scan < working.size() ? std::memchr(working.data() + scan, 1, working.size() - scan) : nullptr;
-        if (next == nullptr)
-            break;
-        scan = size_t(static_cast<const uint8_t*>(next) - working.data());
-        path.sign = reference[scan] != 0 ? '+' : '-';
-        const float area = TraceSpriteCornerPath(working, cw, ch, int32_t(scan % cw), int32_t(scan / cw), path.points);
-        RemoveSpriteCornerPath(working, cw, path.points);
+        path.sign = reference.Test(scanX, scanY) ? '+' : '-';
+        const float area = TraceSpriteCornerPath(working, scanX, scanY, path.points);
+        RemoveSpriteCornerPath(working, path.points);
         const float absolute = std::fabs(area);
         if (absolute < 4.0f || (path.sign == '-' && absolute < holeLimit))
             continue;

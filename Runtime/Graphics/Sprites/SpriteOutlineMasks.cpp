@@ -1,0 +1,219 @@
+// Bit masks of outline tracing: the alpha test 16 pixels at a time, growth
+// and corners by shifting whole words.
+#include "Runtime/Graphics/Sprites/SpriteOutlineMasks.h"
+#include <emmintrin.h>
+#include <algorithm>
+#include <cstring>
+#include "Runtime/Core/Math/Color.h"
+
+namespace
+{
+size_t SpriteMaskStride(int32_t width)
+{
+    return (size_t(width) + 63) / 64;
+}
+
+// The valid bits of a row's last word.
+uint64_t SpriteMaskLastWordBits(int32_t width)
+{
+    const int32_t used = width & 63;
+    return used == 0 ? ~uint64_t(0) : (uint64_t(1) << used) - 1;
+}
+
+// Word k of a row moved one place towards higher x (the bit from the word
+// before carried in), or towards lower x (from the word after).
+uint64_t SpriteMaskShiftUp(const uint64_t* row, size_t k)
+{
+    return (row[k] << 1) | (k > 0 ? row[k - 1] >> 63 : 0);
+}
+
+uint64_t SpriteMaskShiftDown(const uint64_t* row, size_t k, size_t stride)
+{
+    return (row[k] >> 1) | (k + 1 < stride ? row[k + 1] << 63 : 0);
+}
+
+// Bit i set where pixel i's alpha (the fourth byte) is 0, for 16 pixels:
+// the alphas shifted down, narrowed to bytes and compared with 0.
+uint64_t SpriteClearAlphaBits16(const ColorRGBA32* pixels)
+{
+    const __m128i* source = reinterpret_cast<const __m128i*>(pixels);
+    const __m128i a0 = _mm_srli_epi32(_mm_loadu_si128(source + 0), 24);
+    const __m128i a1 = _mm_srli_epi32(_mm_loadu_si128(source + 1), 24);
+    const __m128i a2 = _mm_srli_epi32(_mm_loadu_si128(source + 2), 24);
+    const __m128i a3 = _mm_srli_epi32(_mm_loadu_si128(source + 3), 24);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a0, a1), _mm_packs_epi32(a2, a3));
+    return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()))));
+}
+}
+
+SpriteBitRows::SpriteBitRows()
+    : m_Width(0), m_Height(0), m_Stride(0), m_Words(kMemTempAlloc)
+{
+}
+
+bool SpriteBitRows::Resize(int32_t width, int32_t height)
+{
+    const size_t stride = SpriteMaskStride(width);
+    m_Words.resize_uninitialized(stride * size_t(height), true);
+    if (m_Words.size() != stride * size_t(height))
+    {
+        m_Width = m_Height = 0;
+        m_Stride = 0;
+        m_Words.clear();
+        return false;
+    }
+    m_Width = width;
+    m_Height = height;
+    m_Stride = stride;
+    return true;
+}
+
+bool SpriteBitRows::CopyFrom(const SpriteBitRows& other)
+{
+    if (!Resize(other.m_Width, other.m_Height))
+        return false;
+    if (!m_Words.empty())
+        std::memcpy(m_Words.data(), other.m_Words.data(), m_Words.size() * sizeof(uint64_t));
+    return true;
+}
+
+void SpriteBitRows::ToggleSpan(int32_t y, int32_t from, int32_t to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, m_Width);
+    if (from >= to)
+        return;
+    uint64_t* row = Row(y);
+    const size_t first = size_t(from) >> 6, last = size_t(to - 1) >> 6;
+    const uint64_t firstBits = ~uint64_t(0) << (from & 63);
+    const uint64_t lastBits = ~uint64_t(0) >> (63 - ((to - 1) & 63));
+    if (first == last)
+    {
+        row[first] ^= firstBits & lastBits;
+        return;
+    }
+    row[first] ^= firstBits;
+    for (size_t k = first + 1; k < last; ++k)
+        row[k] = ~row[k];
+    row[last] ^= lastBits;
+}
+
+bool SpriteBitRows::FindSet(int32_t& x, int32_t& y) const
+{
+    if (y >= m_Height || x >= m_Width)
+    {
+        x = 0;
+        ++y;
+    }
+    for (; y < m_Height; ++y, x = 0)
+    {
+        const uint64_t* row = Row(y);
+        size_t k = size_t(x) >> 6;
+        uint64_t word = row[k] & (~uint64_t(0) << (x & 63));
+        for (;;)
+        {
+            if (word != 0)
+            {
+                x = int32_t(k * 64) + __builtin_ctzll(word);
+                return true;
+            }
+            if (++k == m_Stride)
+                break;
+            word = row[k];
+        }
+    }
+    return false;
+}
+
+bool BuildSpritePixelMask(const ColorRGBA32* pixels, int32_t w, int32_t h, SpriteBitRows& mask)
+{
+    if (!mask.Resize(w, h))
+        return false;
+    for (int32_t y = 0; y < h; ++y)
+    {
+        const ColorRGBA32* source = pixels + size_t(y) * w;
+        uint64_t* row = mask.Row(y);
+        int32_t x = 0;
+        // Whole words of 64 pixels, then the row's tail a pixel at a time.
+        for (; x + 64 <= w; x += 64)
+            row[size_t(x) >> 6] = ~(SpriteClearAlphaBits16(source + x) | SpriteClearAlphaBits16(source + x + 16) << 16
+                | SpriteClearAlphaBits16(source + x + 32) << 32 | SpriteClearAlphaBits16(source + x + 48) << 48);
+        if (x < w)
+        {
+            uint64_t tail = 0;
+            for (int32_t i = 0; x + i < w; ++i)
+                tail |= uint64_t(source[x + i].a > 0 ? 1 : 0) << i;
+            row[size_t(x) >> 6] = tail;
+        }
+    }
+    return true;
+}
+
+// extrude rounds of growing by the four neighbours (a diamond of radius e is
+// e plus-shaped steps). A round ORs each row's words with their shifts by
+// one and the rows below and above (a border row ORs itself for the missing
+// one, which changes nothing).
+bool GrowSpritePixelMask(SpriteBitRows& mask, uint32_t extrude)
+{
+    const int32_t w = mask.Width(), h = mask.Height();
+    const size_t stride = mask.Stride();
+    if (extrude == 0 || stride == 0 || h == 0)
+        return true;
+    SpriteBitRows grown;
+    if (!grown.Resize(w, h))
+    {
+        mask.Resize(0, 0);
+        return false;
+    }
+    const uint64_t lastBits = SpriteMaskLastWordBits(w);
+    SpriteBitRows* from = &mask;
+    SpriteBitRows* to = &grown;
+    for (uint32_t round = 0; round < extrude; ++round)
+    {
+        for (int32_t y = 0; y < h; ++y)
+        {
+            const uint64_t* row = from->Row(y);
+            const uint64_t* below = from->Row(y > 0 ? y - 1 : y);
+            const uint64_t* above = from->Row(y + 1 < h ? y + 1 : y);
+            uint64_t* out = to->Row(y);
+            for (size_t k = 0; k < stride; ++k)
+                out[k] = row[k] | below[k] | above[k] | SpriteMaskShiftUp(row, k) | SpriteMaskShiftDown(row, k, stride);
+            out[stride - 1] &= lastBits;
+        }
+        std::swap(from, to);
+    }
+    if (from != &mask)
+        std::memcpy(mask.Row(0), from->Row(0), stride * size_t(h) * sizeof(uint64_t));
+    return true;
+}
+
+// Corner row y ORs pixel rows y - 1 and y (a border corner row takes its one
+// pixel row as both); corner x is pixel x or pixel x - 1, so the row ORs
+// itself shifted up by one, the top pixel reaching the corner past the
+// width.
+bool BuildSpriteCornerMask(const SpriteBitRows& pixels, SpriteBitRows& corners)
+{
+    const int32_t w = pixels.Width(), h = pixels.Height();
+    if (w == 0 || h == 0 || !corners.Resize(w + 1, h + 1))
+    {
+        corners.Resize(0, 0);
+        return false;
+    }
+    const size_t stride = pixels.Stride(), cornerStride = corners.Stride();
+    for (int32_t y = 0; y <= h; ++y)
+    {
+        const uint64_t* below = pixels.Row(std::max(y - 1, 0));
+        const uint64_t* above = pixels.Row(std::min(y, h - 1));
+        uint64_t* out = corners.Row(y);
+        uint64_t carry = 0;
+        for (size_t k = 0; k < stride; ++k)
+        {
+            const uint64_t either = below[k] | above[k];
+            out[k] = either | (either << 1) | carry;
+            carry = either >> 63;
+        }
+        if (cornerStride > stride)
+            out[stride] = carry;
+    }
+    return true;
+}
