@@ -367,11 +367,23 @@ public:
         if (size_t(slot) < m_Heap.size())
             Sift(size_t(slot), last);
     }
-    void Enter(const SpriteOutlinePoint& point, size_t place)
+    // Files the vertex under its new cost (or takes it out when it cannot
+    // go): a vertex already queued moves from its slot, one sift instead of
+    // leaving and entering again.
+    void Requeue(const SpriteOutlinePoint& point, size_t place)
     {
         if (point.cost < 0.0f)
+        {
+            Leave(place);
             return;
+        }
         const Entry entry{ point.cost + point.accumulatedCost, int32_t(place) };
+        const int32_t slot = m_Slots[place];
+        if (slot >= 0)
+        {
+            Sift(size_t(slot), entry);
+            return;
+        }
         m_Heap.push_back(entry);
         Sift(m_Heap.size() - 1, entry);
     }
@@ -619,9 +631,8 @@ void SimplifySpriteOutlinePath(SpriteOutlinePath& path, float keepFraction)
                 SetOutlineVertexNormal(points[size_t(i)], points[ring.Previous(size_t(i))], points[ring.Next(size_t(i))]);
             for (int32_t i : path.recompute)
             {
-                queue.Leave(size_t(i));
                 RecomputeOutlineVertexCost(points, ring, size_t(i));
-                queue.Enter(points[size_t(i)], size_t(i));
+                queue.Requeue(points[size_t(i)], size_t(i));
             }
             path.recompute.clear();
             if (!RemoveCheapestOutlineVertex(path, ring, grid, queue) || before <= target)
