@@ -48,11 +48,10 @@ OutlineVec OutlineEdgeNormal(const OutlineVec& edge)
     return OutlineVec{ -edge.y / length, edge.x / length };
 }
 
-// The normalised sum of the normals of the vertex's two edges.
-void SetOutlineVertexNormal(SpriteOutlinePoint& v, const SpriteOutlinePoint& previous, const SpriteOutlinePoint& next)
+// The normalised sum of the normals of the vertex's two edges, first the
+// one from its previous vertex.
+void CombineOutlineEdgeNormals(SpriteOutlinePoint& v, const OutlineVec& first, const OutlineVec& second)
 {
-    const OutlineVec first = OutlineEdgeNormal(OutlineSub(previous, v));
-    const OutlineVec second = OutlineEdgeNormal(OutlineSub(v, next));
     const OutlineVec sum{ first.x + second.x, first.y + second.y };
     const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y);
     v.nx = length <= 1e-5f ? 0.0f : sum.x / length;
@@ -107,6 +106,35 @@ struct OutlineRing
 
     std::vector<int32_t, stl_allocator<int32_t, kMemSprites> > previous, next;
     size_t alive;
+};
+
+// The normal of the edge from each vertex to its next, kept until an end of
+// the edge moves or the vertex gets another next. The two to four vertices a
+// removal marks share all but their outer edges, so each edge's normal (a
+// square root and two divisions) is worked out once instead of once for
+// each of its vertices.
+class OutlineEdgeNormals
+{
+public:
+    explicit OutlineEdgeNormals(size_t count)
+    {
+        m_Normals.resize(count);
+        m_Known.assign(count, 0);
+    }
+    const OutlineVec& Of(const SpriteOutlinePoints& points, const OutlineRing& ring, size_t i)
+    {
+        if (m_Known[i] == 0)
+        {
+            m_Normals[i] = OutlineEdgeNormal(OutlineSub(points[i], points[ring.Next(i)]));
+            m_Known[i] = 1;
+        }
+        return m_Normals[i];
+    }
+    void Forget(size_t i) { m_Known[i] = 0; }
+
+private:
+    std::vector<OutlineVec, stl_allocator<OutlineVec, kMemSprites> > m_Normals;
+    std::vector<uint8_t, stl_allocator<uint8_t, kMemSprites> > m_Known;
 };
 
 // Segment p-q crosses segment e-f: no shared end point, not parallel, both
@@ -487,7 +515,7 @@ void RecomputeOutlineVertexCost(SpriteOutlinePoints& points, const OutlineRing& 
 
 // Removes the cheapest vertex whose removal crosses no edge; false when
 // none can go.
-bool RemoveCheapestOutlineVertex(SpriteOutlinePath& path, OutlineRing& ring, OutlineEdgeGrid& grid, OutlineRemovalQueue& queue)
+bool RemoveCheapestOutlineVertex(SpriteOutlinePath& path, OutlineRing& ring, OutlineEdgeGrid& grid, OutlineRemovalQueue& queue, OutlineEdgeNormals& normals)
 {
     SpriteOutlinePoints& points = path.points;
     const size_t count = ring.alive;
@@ -537,11 +565,14 @@ bool RemoveCheapestOutlineVertex(SpriteOutlinePath& path, OutlineRing& ring, Out
         grid.Remove(best);
         ring.Unlink(best);
         grid.Update(pi);
+        normals.Forget(pi);
         if (movesNeighbours)
         {
             // The edges into p and out of n moved with them.
             grid.Update(ppi);
             grid.Update(ni);
+            normals.Forget(ppi);
+            normals.Forget(ni);
         }
         const size_t marked[4] = { pi, ni, ppi, nni };
         const size_t markedCount = movesNeighbours ? 4 : 2;
@@ -579,10 +610,20 @@ void ClipOutlineToBound(SpriteOutlinePoints& points, int32_t axis, float bound, 
 }
 }
 
-void UpdateSpriteOutlineVertexNormal(SpriteOutlinePoints& points, size_t index)
+void UpdateSpriteOutlineNormals(SpriteOutlinePoints& points)
 {
     const size_t count = points.size();
-    SetOutlineVertexNormal(points[index], points[OutlinePrevious(index, count)], points[OutlineNext(index, count)]);
+    if (count == 0)
+        return;
+    // Each edge's normal once: the first vertex's first edge is the last edge.
+    const OutlineVec last = OutlineEdgeNormal(OutlineSub(points[count - 1], points[0]));
+    OutlineVec first = last;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const OutlineVec second = i + 1 == count ? last : OutlineEdgeNormal(OutlineSub(points[i], points[i + 1]));
+        CombineOutlineEdgeNormals(points[i], first, second);
+        first = second;
+    }
 }
 
 void UpdateSpriteOutlineBounds(SpriteOutlinePath& path)
@@ -623,19 +664,20 @@ void SimplifySpriteOutlinePath(SpriteOutlinePath& path, float keepFraction)
         OutlineRing ring(points.size());
         OutlineRemovalQueue queue(points.size());
         OutlineEdgeGrid grid(points, ring);
+        OutlineEdgeNormals normals(points.size());
         for (;;)
         {
             const size_t before = ring.alive;
             // Normals first: a vertex's cost reads its neighbours' normals.
             for (int32_t i : path.recompute)
-                SetOutlineVertexNormal(points[size_t(i)], points[ring.Previous(size_t(i))], points[ring.Next(size_t(i))]);
+                CombineOutlineEdgeNormals(points[size_t(i)], normals.Of(points, ring, ring.Previous(size_t(i))), normals.Of(points, ring, size_t(i)));
             for (int32_t i : path.recompute)
             {
                 RecomputeOutlineVertexCost(points, ring, size_t(i));
                 queue.Requeue(points[size_t(i)], size_t(i));
             }
             path.recompute.clear();
-            if (!RemoveCheapestOutlineVertex(path, ring, grid, queue) || before <= target)
+            if (!RemoveCheapestOutlineVertex(path, ring, grid, queue, normals) || before <= target)
                 break;
         }
         path.recompute.clear();

@@ -221,8 +221,7 @@ void ExtractSpriteOutlinePolygon(SpriteOutlinePath& path)
             points.swap(kept);
         }
     }
-    for (size_t i = 0; i < points.size(); ++i)
-        UpdateSpriteOutlineVertexNormal(points, i);
+    UpdateSpriteOutlineNormals(points);
     for (SpriteOutlinePoint& point : points)
     {
         point.x += point.nx;
