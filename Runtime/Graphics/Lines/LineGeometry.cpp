@@ -186,15 +186,36 @@ void EmitLineCap(LineVertex*& cursor, const LinePointStyle& style, const Vector4
     }
 }
 
+// The bend of each interior slot i: the turn d from normal i to normal i + 1
+// (within [-pi, pi]) and the cosine and sine of its K-th part, the arc's
+// step. Worked out for every slot before any vertex is written: each is a
+// long chain of dependent polynomial steps, which the processor overlaps
+// across slots here but not between the vertex writes of one bend.
+struct LineBend
+{
+    float turn;
+    Vector2f step;
+};
+
+void ComputeLineBends(const LineBuildScratch& scratch, LineBend* bends)
+{
+    const float k = float(scratch.cornerCount);
+    for (int32_t i = 1; i + 1 < scratch.pointCount; ++i)
+    {
+        const Vector2f& na = scratch.normals[i];
+        const Vector2f& nb = scratch.normals[i + 1];
+        const float d = LineAtan2(na.x * nb.y - na.y * nb.x, na.x * nb.x + na.y * nb.y);
+        bends[i] = LineBend{ d, LineCosSin(d / k) };
+    }
+}
+
 // A rounded bend at interior slot i: K + 1 pairs of the inner miter point
 // and an arc of radius 2h around it; onlyLast writes the final pair alone.
-void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, int32_t i, bool onlyLast)
+void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBend& bend, int32_t i, bool onlyLast)
 {
     const Vector4f& point = scratch.positions[i];
     const Vector2f& na = scratch.normals[i];
-    const Vector2f& nb = scratch.normals[i + 1];
-    // The turn from na to nb, within [-pi, pi].
-    const float d = LineAtan2(na.x * nb.y - na.y * nb.x, na.x * nb.x + na.y * nb.y);
+    const float d = bend.turn;
     float side = d >= 0.0f ? -1.0f : 1.0f;
     if (point.z > 0.0f)
         side = -side;
@@ -202,7 +223,7 @@ void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const Line
     const Vector4f inner = OffsetInPlane(point, scratch.miters[i - 1] * sh);
     const int32_t k = scratch.cornerCount;
     // The arc's radius vector, turned by d / K a step.
-    const Vector2f turn = LineCosSin(d / float(k));
+    const Vector2f turn = bend.step;
     Vector2f radius = (onlyLast ? RotateLineVector(na, LineCosSin(d)) : na) * (2.0f * sh);
     // Every pair repeats the inner vertex, on the same side of the pair:
     // it is transformed once and copied.
@@ -393,6 +414,9 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     allocation.Add(times, padded);
     allocation.Add(us, size_t(count));
     allocation.Add(colors, padded);
+    LineBend* bends = nullptr;
+    if (parameters.numCornerVertices >= 1)
+        allocation.Add(bends, size_t(n));
     void* block = allocation.Commit(kMemTempAlloc);
     if (block == nullptr)
         return;
@@ -402,6 +426,8 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     scratch.alignment = parameters.alignment;
     scratch.loop = loop;
     const float total = PrepareLinePoints(scratch, pointsToGeneration, points);
+    if (scratch.cornerCount >= 1)
+        ComputeLineBends(scratch, bends);
 
     // Emitted slots: 0 .. n - 1 open; 1 .. count for a loop (its points,
     // then the first again). Either way count points are emitted.
@@ -446,7 +472,7 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
         if (!loop && (i == 0 || i == n - 1))
             EmitLineEnd(out, style, scratch, i);
         else if (scratch.cornerCount >= 1)
-            EmitLineCorner(out, style, scratch, i, loop && k == 0);
+            EmitLineCorner(out, style, scratch, bends[i], i, loop && k == 0);
         else
             EmitLineJoint(out, style, scratch, i);
     }
