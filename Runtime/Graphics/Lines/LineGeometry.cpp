@@ -197,10 +197,78 @@ struct LineBend
     Vector2f step;
 };
 
+// LineAtan2 and LineCosSin of four lanes at once, operation for operation
+// (no contraction, so every lane is bit for bit the scalar result).
+__m128 LineSelect(__m128 mask, __m128 ifSet, __m128 ifClear)
+{
+    return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, ifClear));
+}
+
+__m128 LineAtan2x4(__m128 y, __m128 x)
+{
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 ax = _mm_andnot_ps(sign, x), ay = _mm_andnot_ps(sign, y);
+    // maxps and minps are (a > b ? a : b) and (a < b ? a : b), NaN included.
+    const __m128 big = _mm_max_ps(ax, ay);
+    const __m128 r = _mm_div_ps(_mm_min_ps(ax, ay), big);
+    const __m128 r2 = _mm_mul_ps(r, r);
+    __m128 poly = _mm_add_ps(_mm_set1_ps(0.05265332f), _mm_mul_ps(r2, _mm_set1_ps(-0.01172120f)));
+    poly = _mm_add_ps(_mm_set1_ps(-0.11643287f), _mm_mul_ps(r2, poly));
+    poly = _mm_add_ps(_mm_set1_ps(0.19354346f), _mm_mul_ps(r2, poly));
+    poly = _mm_add_ps(_mm_set1_ps(-0.33262347f), _mm_mul_ps(r2, poly));
+    poly = _mm_add_ps(_mm_set1_ps(0.99997726f), _mm_mul_ps(r2, poly));
+    __m128 a = _mm_mul_ps(r, poly);
+    a = LineSelect(_mm_cmpgt_ps(ay, ax), _mm_sub_ps(_mm_set1_ps(0.5f * kLinePi), a), a);
+    a = LineSelect(_mm_cmplt_ps(x, _mm_setzero_ps()), _mm_sub_ps(_mm_set1_ps(kLinePi), a), a);
+    a = LineSelect(_mm_cmplt_ps(y, _mm_setzero_ps()), _mm_xor_ps(a, sign), a);
+    return _mm_andnot_ps(_mm_cmpeq_ps(big, _mm_setzero_ps()), a);
+}
+
+void LineCosSinx4(__m128 angle, __m128& cosine, __m128& sine)
+{
+    const __m128 h = _mm_mul_ps(_mm_set1_ps(0.5f), angle);
+    const __m128 h2 = _mm_mul_ps(h, h);
+    __m128 s = _mm_add_ps(_mm_set1_ps(-1.0f / 5040.0f), _mm_mul_ps(h2, _mm_set1_ps(1.0f / 362880.0f)));
+    s = _mm_add_ps(_mm_set1_ps(1.0f / 120.0f), _mm_mul_ps(h2, s));
+    s = _mm_add_ps(_mm_set1_ps(-1.0f / 6.0f), _mm_mul_ps(h2, s));
+    s = _mm_mul_ps(h, _mm_add_ps(_mm_set1_ps(1.0f), _mm_mul_ps(h2, s)));
+    __m128 c = _mm_add_ps(_mm_set1_ps(1.0f / 40320.0f), _mm_mul_ps(h2, _mm_set1_ps(-1.0f / 3628800.0f)));
+    c = _mm_add_ps(_mm_set1_ps(-1.0f / 720.0f), _mm_mul_ps(h2, c));
+    c = _mm_add_ps(_mm_set1_ps(1.0f / 24.0f), _mm_mul_ps(h2, c));
+    c = _mm_add_ps(_mm_set1_ps(-0.5f), _mm_mul_ps(h2, c));
+    c = _mm_add_ps(_mm_set1_ps(1.0f), _mm_mul_ps(h2, c));
+    cosine = _mm_sub_ps(_mm_mul_ps(c, c), _mm_mul_ps(s, s));
+    sine = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(2.0f), s), c);
+}
+
 void ComputeLineBends(const LineBuildScratch& scratch, LineBend* bends)
 {
     const float k = float(scratch.cornerCount);
-    for (int32_t i = 1; i + 1 < scratch.pointCount; ++i)
+    int32_t i = 1;
+    // Four bends at a time while four more normals follow; the rest one by
+    // one below, the same operations in the same order.
+    const __m128 parts = _mm_set1_ps(k);
+    for (; i + 4 < scratch.pointCount; i += 4)
+    {
+        const float* na = &scratch.normals[i].x;
+        const float* nb = &scratch.normals[i + 1].x;
+        const __m128 a01 = _mm_loadu_ps(na), a23 = _mm_loadu_ps(na + 4);
+        const __m128 b01 = _mm_loadu_ps(nb), b23 = _mm_loadu_ps(nb + 4);
+        const __m128 ax = _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(2, 0, 2, 0)), ay = _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 bx = _mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0)), by = _mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 cross = _mm_sub_ps(_mm_mul_ps(ax, by), _mm_mul_ps(ay, bx));
+        const __m128 dot = _mm_add_ps(_mm_mul_ps(ax, bx), _mm_mul_ps(ay, by));
+        const __m128 turn = LineAtan2x4(cross, dot);
+        __m128 cosine, sine;
+        LineCosSinx4(_mm_div_ps(turn, parts), cosine, sine);
+        float turns[4], cosines[4], sines[4];
+        _mm_storeu_ps(turns, turn);
+        _mm_storeu_ps(cosines, cosine);
+        _mm_storeu_ps(sines, sine);
+        for (int32_t lane = 0; lane < 4; ++lane)
+            bends[i + lane] = LineBend{ turns[lane], Vector2f(cosines[lane], sines[lane]) };
+    }
+    for (; i + 1 < scratch.pointCount; ++i)
     {
         const Vector2f& na = scratch.normals[i];
         const Vector2f& nb = scratch.normals[i + 1];
