@@ -123,12 +123,27 @@ struct LineVertexWriter
     // position's unused fourth lane).
     void WriteInPlane(LineVertex*& cursor, float x, float y, __m128 plane, __m128 colorLane, __m128 uLane, float v) const
     {
+        __m128 head, tail;
+        InPlane(x, y, plane, colorLane, uLane, v, head, tail);
+        Store(cursor, head, tail);
+    }
+
+    // The two stores' registers of that vertex: (x, y, z, colour) and
+    // (u, v), for a vertex written again and again.
+    void InPlane(float x, float y, __m128 plane, __m128 colorLane, __m128 uLane, float v, __m128& head, __m128& tail) const
+    {
         const __m128 r = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(x)), _mm_mul_ps(c1, _mm_set1_ps(y))), plane);
         // (z, z, colour, colour), then (x, y, z, colour).
         const __m128 zColor = _mm_shuffle_ps(r, colorLane, _MM_SHUFFLE(0, 0, 2, 2));
+        head = _mm_shuffle_ps(r, zColor, _MM_SHUFFLE(2, 0, 1, 0));
+        tail = _mm_unpacklo_ps(uLane, _mm_set_ss(v));
+    }
+
+    static void Store(LineVertex*& cursor, __m128 head, __m128 tail)
+    {
         LineVertex& vertex = *cursor++;
-        _mm_storeu_ps(&vertex.position.x, _mm_shuffle_ps(r, zColor, _MM_SHUFFLE(2, 0, 1, 0)));
-        _mm_storel_pi(reinterpret_cast<__m64*>(&vertex.u), _mm_unpacklo_ps(uLane, _mm_set_ss(v)));
+        _mm_storeu_ps(&vertex.position.x, head);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&vertex.u), tail);
     }
 
     __m128 c0, c1, c2, c3;
@@ -294,23 +309,23 @@ void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const Line
     const Vector2f turn = bend.step;
     Vector2f radius = (onlyLast ? RotateLineVector(na, LineCosSin(d)) : na) * (2.0f * sh);
     // Every pair repeats the inner vertex, on the same side of the pair:
-    // it is transformed once and copied.
+    // it is transformed once and its two stores' registers are kept.
     const bool innerFirst = !(sh < 0.0f);
-    LineVertex innerVertex;
-    style.writer->Fill(innerVertex, inner, style.color, style.u, innerFirst ? 1.0f : 0.0f);
+    __m128 innerHead, innerTail;
+    style.writer->InPlane(inner.x, inner.y, style.plane, style.colorLane, style.uLane, innerFirst ? 1.0f : 0.0f, innerHead, innerTail);
     for (int32_t j = onlyLast ? k : 0; j <= k; ++j)
     {
         const Vector4f outer = OffsetInPlane(inner, radius);
         radius = RotateLineVector(radius, turn);
         if (innerFirst)
         {
-            *cursor++ = innerVertex;
+            LineVertexWriter::Store(cursor, innerHead, innerTail);
             WriteLineStyled(cursor, style, outer, 0.0f);
         }
         else
         {
             WriteLineStyled(cursor, style, outer, 1.0f);
-            *cursor++ = innerVertex;
+            LineVertexWriter::Store(cursor, innerHead, innerTail);
         }
     }
 }
