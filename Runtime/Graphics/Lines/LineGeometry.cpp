@@ -402,6 +402,56 @@ Vector2f ComputeMiterOffset(const Vector2f& a, const Vector2f& b)
     return result;
 }
 
+namespace
+{
+// (a < b ? b : a)-style selections written as the scalar code reads, so
+// NaN lanes take the same side.
+__m128 LineClampLanes(__m128 value, __m128 low, __m128 high)
+{
+    return LineSelect(_mm_cmplt_ps(value, low), low, LineSelect(_mm_cmpgt_ps(value, high), high, value));
+}
+
+// ComputeMiterOffset of four lanes, operation for operation.
+void ComputeMiterOffsetx4(__m128 ax, __m128 ay, __m128 bx, __m128 by, __m128& rx, __m128& ry)
+{
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 slopeLimit = _mm_set1_ps(100000.0f), negativeSlopeLimit = _mm_set1_ps(-100000.0f);
+    const __m128 m1 = LineClampLanes(_mm_div_ps(ax, _mm_xor_ps(ay, sign)), negativeSlopeLimit, slopeLimit);
+    const __m128 m2 = LineClampLanes(_mm_div_ps(_mm_xor_ps(bx, sign), by), negativeSlopeLimit, slopeLimit);
+    const __m128 slopes = _mm_sub_ps(m1, m2);
+    const __m128 parallel = _mm_cmplt_ps(_mm_andnot_ps(sign, slopes), _mm_set1_ps(0.00001f));
+    const __m128 c1 = _mm_sub_ps(ay, _mm_mul_ps(m1, ax));
+    const __m128 c2 = _mm_sub_ps(by, _mm_mul_ps(m2, bx));
+    const __m128 x = _mm_div_ps(_mm_sub_ps(c2, c1), slopes);
+    const __m128 y = _mm_add_ps(_mm_mul_ps(m1, x), c1);
+    const __m128 dx = _mm_sub_ps(ax, bx), dy = _mm_sub_ps(ay, by);
+    const __m128 sx = _mm_add_ps(ax, bx), sy = _mm_add_ps(ay, by);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), fifty = _mm_set1_ps(50.0f);
+    const __m128 apart = LineClampLanes(_mm_mul_ps(fifty, _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))), zero, one);
+    const __m128 together = LineClampLanes(_mm_mul_ps(fifty, _mm_add_ps(_mm_mul_ps(sx, sx), _mm_mul_ps(sy, sy))), zero, one);
+    // std::min(apart, together): together when it is below apart.
+    const __m128 weight = LineSelect(_mm_cmplt_ps(together, apart), together, apart);
+    __m128 outX = _mm_add_ps(ax, _mm_mul_ps(_mm_sub_ps(x, ax), weight));
+    __m128 outY = _mm_add_ps(ay, _mm_mul_ps(_mm_sub_ps(y, ay), weight));
+    const __m128 lengthSq = _mm_add_ps(_mm_mul_ps(outX, outX), _mm_mul_ps(outY, outY));
+    const __m128 scale = _mm_div_ps(_mm_set1_ps(4.0f), _mm_sqrt_ps(lengthSq));
+    const __m128 limited = _mm_cmpgt_ps(lengthSq, _mm_set1_ps(16.0f));
+    outX = LineSelect(limited, _mm_mul_ps(outX, scale), outX);
+    outY = LineSelect(limited, _mm_mul_ps(outY, scale), outY);
+    rx = LineSelect(parallel, ax, outX);
+    ry = LineSelect(parallel, ay, outY);
+}
+
+// Four consecutive 2D vectors from v, negated and split into x and y lanes.
+void LoadNegatedLineNormals(const Vector2f* v, __m128& x, __m128& y)
+{
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 first = _mm_xor_ps(_mm_loadu_ps(&v[0].x), sign), second = _mm_xor_ps(_mm_loadu_ps(&v[2].x), sign);
+    x = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+    y = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+}
+}
+
 float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
 {
     const int32_t n = scratch.pointCount;
@@ -458,7 +508,19 @@ float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGen
         // ribbon collapses there instead of turning into NaN.
         scratch.normals[i] = normalLengthSq > 0.0f ? normal / std::sqrt(normalLengthSq) : Vector2f();
     }
-    for (int32_t i = 0; i + 2 < n; ++i)
+    // Four miters at a time while four more normals follow (each a chain of
+    // three divisions), the rest one by one.
+    int32_t i = 0;
+    for (; i + 5 < n; i += 4)
+    {
+        __m128 ax, ay, bx, by, rx, ry;
+        LoadNegatedLineNormals(&scratch.normals[i + 1], ax, ay);
+        LoadNegatedLineNormals(&scratch.normals[i + 2], bx, by);
+        ComputeMiterOffsetx4(ax, ay, bx, by, rx, ry);
+        _mm_storeu_ps(&scratch.miters[i].x, _mm_unpacklo_ps(rx, ry));
+        _mm_storeu_ps(&scratch.miters[i + 2].x, _mm_unpackhi_ps(rx, ry));
+    }
+    for (; i + 2 < n; ++i)
         scratch.miters[i] = ComputeMiterOffset(-scratch.normals[i + 1], -scratch.normals[i + 2]);
     return std::max(total, kLineMinimumTotalLength);
 }

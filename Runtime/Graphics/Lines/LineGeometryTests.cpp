@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <vector>
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
@@ -169,6 +170,40 @@ TEST(LineGeometry, MiterOffsetsStayWithinFourAndFallBackToThePlainOffset)
     const Vector2f corner = ComputeMiterOffset(unit(90), unit(0));
     EXPECT_NEAR(1.0f, corner.x, 1e-4f);
     EXPECT_NEAR(1.0f, corner.y, 1e-4f);
+}
+
+// The preparation works its miters out four at a time: each must be the
+// offset of its two normals bit for bit, over straight runs, right angles,
+// reversals and near reversals, axis-aligned normals (slopes at their
+// limit), small turns and a repeated point, in every lane of a group.
+TEST(LineGeometry, PreparedMitersAreTheOffsetsOfTheirNormals)
+{
+    const std::vector<Vector3f> points = { Vector3f(0, 0, 1), Vector3f(1, 0, 1), Vector3f(2, 0, 1), Vector3f(2, 1, 1), Vector3f(2, 1, 1), Vector3f(3, 1, 1),
+        Vector3f(0, 1, 1), Vector3f(3, 1.001f, 1), Vector3f(4, 1.2f, 1), Vector3f(5, 1.25f, 1), Vector3f(5.1f, 3, 1), Vector3f(4, -2, 1), Vector3f(4.5f, 6, 1),
+        Vector3f(-1, 6, 1), Vector3f(-1, 5, 1) };
+    for (const int32_t alignment : { kLineAlignmentTransform, kLineAlignmentView })
+    {
+        SCOPED_TRACE(alignment);
+        const size_t count = points.size();
+        const int32_t n = int32_t(count);
+        std::vector<Vector4f> positions(count);
+        std::vector<float> lengths(count);
+        std::vector<Vector2f> normals(count), miters(count - 2);
+        LineBuildScratch scratch = {};
+        scratch.positions = positions.data();
+        scratch.segmentLengths = lengths.data();
+        scratch.normals = normals.data();
+        scratch.miters = miters.data();
+        scratch.pointCount = n;
+        scratch.alignment = alignment;
+        PrepareLinePoints(scratch, Matrix4x4f::identity, points.data());
+        for (int32_t i = 0; i + 2 < n; ++i)
+        {
+            const Vector2f expected = ComputeMiterOffset(-normals[size_t(i) + 1], -normals[size_t(i) + 2]);
+            EXPECT_EQ(0, std::memcmp(&expected, &miters[size_t(i)], sizeof(Vector2f))) << "miter " << i << ": " << miters[size_t(i)].x << ", "
+                                                                                       << miters[size_t(i)].y << " against " << expected.x << ", " << expected.y;
+        }
+    }
 }
 
 TEST(LineGeometry, AStraightLineWritesItsCornerPairsAtTheSameTwoPositions)
