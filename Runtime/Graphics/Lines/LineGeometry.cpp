@@ -450,6 +450,39 @@ void LoadNegatedLineNormals(const Vector2f* v, __m128& x, __m128& y)
     x = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
     y = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
 }
+
+// A direction along the generation z axis has no XY normal: the ribbon
+// collapses there instead of turning into NaN.
+Vector2f NormaliseLineNormal(const Vector2f& normal)
+{
+    const float lengthSq = Dot(normal, normal);
+    return lengthSq > 0.0f ? normal / std::sqrt(lengthSq) : Vector2f();
+}
+
+// Square roots of the squared segment lengths and unit normals, four slots
+// at a time (a square root and two divisions a slot would queue on the one
+// divider one by one), the rest one by one with the same operations.
+void FinishLineLengthsAndNormals(float* lengths, Vector2f* normals, int32_t n)
+{
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        _mm_storeu_ps(&lengths[i], _mm_sqrt_ps(_mm_loadu_ps(&lengths[i])));
+        const __m128 first = _mm_loadu_ps(&normals[i].x), second = _mm_loadu_ps(&normals[i + 2].x);
+        const __m128 x = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)), y = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 lengthSq = _mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y));
+        const __m128 length = _mm_sqrt_ps(lengthSq);
+        const __m128 kept = _mm_cmpgt_ps(lengthSq, _mm_setzero_ps());
+        const __m128 unitX = _mm_and_ps(kept, _mm_div_ps(x, length)), unitY = _mm_and_ps(kept, _mm_div_ps(y, length));
+        _mm_storeu_ps(&normals[i].x, _mm_unpacklo_ps(unitX, unitY));
+        _mm_storeu_ps(&normals[i + 2].x, _mm_unpackhi_ps(unitX, unitY));
+    }
+    for (; i < n; ++i)
+    {
+        lengths[i] = std::sqrt(lengths[i]);
+        normals[i] = NormaliseLineNormal(normals[i]);
+    }
+}
 }
 
 float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
@@ -471,7 +504,9 @@ float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGen
             p[i] = TransformLinePoint(pointsToGeneration, points[i]);
     }
 
-    float total = 0.0f;
+    // The directions first, one by one (a degenerate one takes the last
+    // valid); segment lengths and normals leave this loop squared and
+    // unnormalised, their square roots and divisions taken below.
     Vector4f lastValid(1.0f, 0.0f, 0.0f, 0.0f);
     for (int32_t i = 0; i < n; ++i)
     {
@@ -479,9 +514,7 @@ float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGen
         Vector4f dir = p[j - 1] - p[j];
         float lengthSq = LineLengthSq(dir);
         const bool unmeasured = scratch.loop ? (i <= 1 || i == n - 1) : i == 0;
-        const float length = unmeasured ? 0.0f : std::sqrt(lengthSq);
-        scratch.segmentLengths[i] = length;
-        total += length;
+        scratch.segmentLengths[i] = unmeasured ? 0.0f : lengthSq;
 
         if (lengthSq < kLineDegenerateLengthSq && j < n - 1)
         {
@@ -493,21 +526,20 @@ float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGen
         else
             lastValid = dir;
 
-        Vector2f normal;
         if (scratch.alignment == kLineAlignmentTransform)
-            normal = Vector2f(dir.y, -dir.x);
+            scratch.normals[i] = Vector2f(dir.y, -dir.x);
         else
         {
             const float vx = PushFromZero(p[i].x);
             const float vy = PushFromZero(p[i].y);
             const float vz = PushFromZero(p[i].z);
-            normal = Vector2f(vy * dir.z - vz * dir.y, vz * dir.x - vx * dir.z);
+            scratch.normals[i] = Vector2f(vy * dir.z - vz * dir.y, vz * dir.x - vx * dir.z);
         }
-        const float normalLengthSq = Dot(normal, normal);
-        // A direction along the generation z axis has no XY normal: the
-        // ribbon collapses there instead of turning into NaN.
-        scratch.normals[i] = normalLengthSq > 0.0f ? normal / std::sqrt(normalLengthSq) : Vector2f();
     }
+    FinishLineLengthsAndNormals(scratch.segmentLengths, scratch.normals, n);
+    float total = 0.0f;
+    for (int32_t i = 0; i < n; ++i)
+        total += scratch.segmentLengths[i];
     // Four miters at a time while four more normals follow (each a chain of
     // three divisions), the rest one by one.
     int32_t i = 0;
