@@ -154,14 +154,25 @@ void SubdivideSpriteOutlineChord(const SpriteOutlinePoints& points, size_t a, si
     const float dx = points[b].x - ax, dy = points[b].y - ay;
     size_t best = count;
     float bestValue = 0.0f;
-    for (size_t i = a + 1 == count ? 0 : a + 1; i != b; i = i + 1 == count ? 0 : i + 1)
-    {
-        const float value = std::fabs((points[i].x - ax) * dy - (points[i].y - ay) * dx);
-        if (value > bestValue)
+    // The points strictly between a and b, in order around the closed path:
+    // one run, or two when the chord passes the list's end.
+    auto scan = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
         {
-            bestValue = value;
-            best = i;
+            const float value = std::fabs((points[i].x - ax) * dy - (points[i].y - ay) * dx);
+            if (value > bestValue)
+            {
+                bestValue = value;
+                best = i;
+            }
         }
+    };
+    if (a < b)
+        scan(a + 1, b);
+    else
+    {
+        scan(a + 1, count);
+        scan(0, b);
     }
     if (best != count && bestValue > std::max(std::fabs(dx), std::fabs(dy)) * 0.5f)
     {
