@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include "Scripts/Game/Pathfinding/JumpPointGrid.h"
 
@@ -12,7 +13,6 @@ namespace TarvoGame
     namespace
     {
         constexpr int32_t kUp = 1, kRight = 2, kDown = 4, kLeft = 8, kUpRight = 16, kDownRight = 32, kDownLeft = 64, kUpLeft = 128;
-        constexpr int32_t kStraightMask = kUp | kRight | kDown | kLeft;
 
         // Exactly one bit of the eight.
         bool IsOneJumpDirection(int32_t direction) { return direction > 0 && direction <= kUpLeft && (direction & (direction - 1)) == 0; }
@@ -151,54 +151,114 @@ namespace TarvoGame
             bool At(int32_t row, int32_t column) const { return cells[row * stride + column]; }
         };
 
-        // One run for one direction: the direction is a constant of each
-        // copy, so a step of the search's innermost loop tests only its own
-        // pair of conditions, with no dispatch per cell.
-        template<int32_t kDirection>
-        TileIndex JumpRun(const JumpMap& map, TileIndex cell)
+        // Eight cells as one word, a byte each (0 free, 1 blocked), the
+        // first cell in the lowest byte.
+        static_assert(std::endian::native == std::endian::little, "the row run reads cells in the low byte first");
+        uint64_t LoadCells(const bool* first)
         {
-            constexpr int32_t kRowStep = (kDirection & (kUp | kUpRight | kUpLeft)) != 0 ? -1 : (kDirection & (kDown | kDownRight | kDownLeft)) != 0 ? 1 : 0;
-            constexpr int32_t kColumnStep = (kDirection & (kLeft | kUpLeft | kDownLeft)) != 0 ? -1 : (kDirection & (kRight | kUpRight | kDownRight)) != 0 ? 1 : 0;
+            uint64_t word;
+            std::memcpy(&word, first, sizeof word);
+            return word;
+        }
+
+        // The byte of cell `index` of such a word, or none outside 0 to 7.
+        uint64_t CellMark(int32_t index) { return static_cast<uint32_t>(index) < 8 ? uint64_t(1) << (index * 8) : 0; }
+
+        // One straight run along a row (kColumnStep +1 or -1): a cell stops
+        // the run when it is blocked (no point), is the goal, or has a wall
+        // beside it whose next cell along the run is free (a point). The
+        // conditions are byte ands, so a cell costs no branch of its own.
+        template<int32_t kColumnStep>
+        TileIndex RowRun(const JumpMap& map, TileIndex cell)
+        {
+            const int32_t r = cell.row;
+            int32_t c = cell.column + kColumnStep;
+            // The border ring ends every run that leaves the map; the bounds
+            // tests keep the reads inside the array even when script code
+            // has cleared a border cell.
+            if (r < 1 || r > map.rows)
+                return TileIndex::invalid;
+            const bool* above = map.cells + (r - 1) * map.stride;
+            const bool* at = above + map.stride;
+            const bool* below = at + map.stride;
+            const int32_t goalColumn = map.goal.row == r ? map.goal.column : -1;
+            // Open rows are long runs: eight cells a step, their stop
+            // conditions one word each, while all eight and their next
+            // cells lie inside the row. The cell loop below finishes the run
+            // and is the rule this path must agree with.
+            constexpr int32_t kWord = 8;
+            for (;;)
+            {
+                const int32_t first = kColumnStep > 0 ? c : c - (kWord - 1);
+                if (first < 1 || first + kWord - 1 > map.columns)
+                    break;
+                const uint64_t stops = LoadCells(at + first) | (LoadCells(above + first) & ~LoadCells(above + first + kColumnStep)) |
+                    (LoadCells(below + first) & ~LoadCells(below + first + kColumnStep)) | CellMark(goalColumn - first);
+                if (stops != 0)
+                {
+                    // The first stop in the run's own order: the lowest byte
+                    // going right, the highest going left.
+                    c = kColumnStep > 0 ? first + std::countr_zero(stops) / 8 : first + (kWord - 1) - std::countl_zero(stops) / 8;
+                    return at[c] ? TileIndex::invalid : TileIndex(r, c);
+                }
+                c += kColumnStep * kWord;
+            }
+            for (; c >= 1 && c <= map.columns; c += kColumnStep)
+            {
+                if (at[c])
+                    return TileIndex::invalid;
+                if (c == goalColumn || (above[c] & !above[c + kColumnStep]) | (below[c] & !below[c + kColumnStep]))
+                    return TileIndex(r, c);
+            }
+            return TileIndex::invalid;
+        }
+
+        // One straight run along a column (kRowStep +1 or -1), with the
+        // row run's stop rule turned a quarter.
+        template<int32_t kRowStep>
+        TileIndex ColumnRun(const JumpMap& map, TileIndex cell)
+        {
+            const int32_t c = cell.column;
+            if (c < 1 || c > map.columns)
+                return TileIndex::invalid;
+            const int32_t goalRow = map.goal.column == c ? map.goal.row : -1;
+            const int32_t ahead = kRowStep * map.stride;
+            for (int32_t r = cell.row + kRowStep; r >= 1 && r <= map.rows; r += kRowStep)
+            {
+                const bool* at = map.cells + r * map.stride + c;
+                if (*at)
+                    return TileIndex::invalid;
+                if (r == goalRow || (at[-1] & !at[ahead - 1]) | (at[1] & !at[ahead + 1]))
+                    return TileIndex(r, c);
+            }
+            return TileIndex::invalid;
+        }
+
+        // One diagonal run: the direction is a constant of each copy, so a
+        // step tests only its own pair of conditions, with no dispatch per
+        // cell.
+        template<int32_t kDirection>
+        TileIndex DiagonalRun(const JumpMap& map, TileIndex cell)
+        {
+            constexpr int32_t kRowStep = (kDirection & (kUpRight | kUpLeft)) != 0 ? -1 : 1;
+            constexpr int32_t kColumnStep = (kDirection & (kUpLeft | kDownLeft)) != 0 ? -1 : 1;
             for (;;)
             {
                 cell.row += kRowStep;
                 cell.column += kColumnStep;
                 const int32_t r = cell.row, c = cell.column;
-                // The border ring ends every run that leaves the map; the
-                // bounds test keeps the reads inside the array even when
-                // script code has cleared a border cell.
                 if (r < 1 || r > map.rows || c < 1 || c > map.columns || map.At(r, c))
                     return TileIndex::invalid;
                 if (cell == map.goal)
                     return cell;
-                bool forced;
-                if constexpr (kDirection == kUp)
-                    forced = (map.At(r, c - 1) && !map.At(r - 1, c - 1)) || (map.At(r, c + 1) && !map.At(r - 1, c + 1));
-                else if constexpr (kDirection == kRight)
-                    forced = (map.At(r - 1, c) && !map.At(r - 1, c + 1)) || (map.At(r + 1, c) && !map.At(r + 1, c + 1));
-                else if constexpr (kDirection == kDown)
-                    forced = (map.At(r, c - 1) && !map.At(r + 1, c - 1)) || (map.At(r, c + 1) && !map.At(r + 1, c + 1));
-                else if constexpr (kDirection == kLeft)
-                    forced = (map.At(r - 1, c) && !map.At(r - 1, c - 1)) || (map.At(r + 1, c) && !map.At(r + 1, c - 1));
-                else if constexpr (kDirection == kUpRight)
-                    forced = (map.At(r + 1, c) && !map.At(r + 1, c + 1)) || (map.At(r, c - 1) && !map.At(r - 1, c - 1));
-                else if constexpr (kDirection == kDownRight)
-                    forced = (map.At(r - 1, c) && !map.At(r - 1, c + 1)) || (map.At(r, c - 1) && !map.At(r + 1, c - 1));
-                else if constexpr (kDirection == kDownLeft)
-                    forced = (map.At(r - 1, c) && !map.At(r - 1, c - 1)) || (map.At(r, c + 1) && !map.At(r + 1, c + 1));
-                else
-                    forced = (map.At(r + 1, c) && !map.At(r + 1, c - 1)) || (map.At(r, c + 1) && !map.At(r - 1, c + 1));
-                if (forced)
+                // The wall beside the run on the side it comes from (one row
+                // back, one column back) with the cell past it free.
+                if ((map.At(r - kRowStep, c) && !map.At(r - kRowStep, c + kColumnStep)) || (map.At(r, c - kColumnStep) && !map.At(r + kRowStep, c - kColumnStep)))
                     return cell;
-                if constexpr ((kDirection & kStraightMask) == 0)
-                {
-                    // A diagonal run stops where either of its straight parts
-                    // finds a point: vertical first, then horizontal.
-                    constexpr int32_t kVertical = kRowStep < 0 ? kUp : kDown;
-                    constexpr int32_t kHorizontal = kColumnStep > 0 ? kRight : kLeft;
-                    if (JumpRun<kVertical>(map, cell).row != -1 || JumpRun<kHorizontal>(map, cell).row != -1)
-                        return cell;
-                }
+                // A diagonal run stops where either of its straight parts
+                // finds a point: vertical first, then horizontal.
+                if (ColumnRun<kRowStep>(map, cell).row != -1 || RowRun<kColumnStep>(map, cell).row != -1)
+                    return cell;
             }
         }
 
@@ -206,14 +266,14 @@ namespace TarvoGame
         {
             switch (direction)
             {
-            case kUp: return JumpRun<kUp>(map, cell);
-            case kRight: return JumpRun<kRight>(map, cell);
-            case kDown: return JumpRun<kDown>(map, cell);
-            case kLeft: return JumpRun<kLeft>(map, cell);
-            case kUpRight: return JumpRun<kUpRight>(map, cell);
-            case kDownRight: return JumpRun<kDownRight>(map, cell);
-            case kDownLeft: return JumpRun<kDownLeft>(map, cell);
-            case kUpLeft: return JumpRun<kUpLeft>(map, cell);
+            case kUp: return ColumnRun<-1>(map, cell);
+            case kRight: return RowRun<1>(map, cell);
+            case kDown: return ColumnRun<1>(map, cell);
+            case kLeft: return RowRun<-1>(map, cell);
+            case kUpRight: return DiagonalRun<kUpRight>(map, cell);
+            case kDownRight: return DiagonalRun<kDownRight>(map, cell);
+            case kDownLeft: return DiagonalRun<kDownLeft>(map, cell);
+            case kUpLeft: return DiagonalRun<kUpLeft>(map, cell);
             default: return TileIndex::invalid;
             }
         }
