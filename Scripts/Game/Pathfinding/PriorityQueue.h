@@ -44,11 +44,13 @@ namespace TarvoGame
 
         void Push(K key, const V& value)
         {
-            Ref<Bucket> bucket;
-            if (!buckets->TryGetValue(key, bucket))
+            // One lookup finds the key's bucket or makes its entry. An entry
+            // without a bucket is a new key, or one whose bucket could not be
+            // made: neither is in the heap yet.
+            Ref<Bucket>& bucket = buckets->GetValueOrAddDefault(key);
+            if (bucket.IsNull())
             {
                 bucket = TakeBucket();
-                buckets->Add(key, bucket);
                 InsertKey(key);
             }
             bucket->Enqueue(value);

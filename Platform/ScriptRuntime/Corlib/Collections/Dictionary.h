@@ -65,6 +65,18 @@ public:
         (*m_Entries)[slot].value = value;
     }
 
+    // The value stored under key, made (as V{}) when the key is absent: one
+    // lookup where TryGetValue and then Add take two. The reference holds
+    // until the dictionary next changes; a store through it is not a change
+    // that enumerators notice.
+    V& GetValueOrAddDefault(const K& key)
+    {
+        bool added;
+        // The slot first: adding may replace the entry array.
+        const int32_t slot = Fields::FindOrAddEntry(key, added);
+        return (*m_Entries)[slot].value;
+    }
+
     bool TryGetValue(const K& key, V& value) const
     {
         const int32_t slot = Fields::FindEntry(key);
