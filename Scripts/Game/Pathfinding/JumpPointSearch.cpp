@@ -221,14 +221,20 @@ namespace TarvoGame
             const int32_t c = cell.column;
             if (c < 1 || c > map.columns)
                 return TileIndex::invalid;
-            const int32_t goalRow = map.goal.column == c ? map.goal.row : -1;
+            int32_t r = cell.row + kRowStep;
+            if (r < 1 || r > map.rows)
+                return TileIndex::invalid;
+            // A pointer walk to the border row: the loop keeps nothing but
+            // the cell, its row and the goal's cell.
             const int32_t ahead = kRowStep * map.stride;
-            for (int32_t r = cell.row + kRowStep; r >= 1 && r <= map.rows; r += kRowStep)
+            const bool* at = map.cells + r * map.stride + c;
+            const bool* const border = map.cells + (kRowStep > 0 ? map.rows + 1 : 0) * map.stride + c;
+            const bool* const goalAt = map.goal.column == c ? map.cells + map.goal.row * map.stride + c : nullptr;
+            for (; at != border; at += ahead, r += kRowStep)
             {
-                const bool* at = map.cells + r * map.stride + c;
                 if (*at)
                     return TileIndex::invalid;
-                if (r == goalRow || (at[-1] & !at[ahead - 1]) | (at[1] & !at[ahead + 1]))
+                if (at == goalAt || (at[-1] & !at[ahead - 1]) | (at[1] & !at[ahead + 1]))
                     return TileIndex(r, c);
             }
             return TileIndex::invalid;
