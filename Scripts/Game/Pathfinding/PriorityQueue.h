@@ -77,14 +77,15 @@ namespace TarvoGame
 
         void Clear()
         {
-            // Key by key: the dictionary's own Clear drops its storage, and a
-            // warm queue must not allocate.
-            for (int32_t i = 0; i < keyCount; ++i)
-            {
-                const K key = (*keys)[i];
-                ReturnBucket(buckets->get_Item(key));
-                buckets->Remove(key);
-            }
+            // Every bucket back to the pool in one walk of the table, which
+            // then keeps its storage: a warm queue must not allocate. An
+            // entry may lack a bucket (see Push).
+            int32_t cursor = 0;
+            KeyValuePair<K, Ref<Bucket>> entry;
+            while (buckets->Advance(cursor, entry))
+                if (!entry.value.IsNull())
+                    ReturnBucket(entry.value);
+            buckets->ClearKeepingStorage();
             keyCount = 0;
         }
 

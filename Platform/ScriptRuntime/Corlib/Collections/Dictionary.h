@@ -96,6 +96,9 @@ public:
 
     bool Remove(const K& key) { return Fields::RemoveEntry(key); }
     void Clear() { Fields::ClearEntries(); }
+    // Clear keeping the storage (see HashStorage.h), for native owners that
+    // must not allocate once warm.
+    void ClearKeepingStorage() { Fields::ClearEntriesKeepingStorage(); }
 
     bool Advance(int32_t& cursor, ItemType& item) const
     {
