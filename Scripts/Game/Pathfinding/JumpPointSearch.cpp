@@ -118,24 +118,6 @@ namespace TarvoGame
         activeNodes->Clear();
     }
 
-    void JumpPointSearch::JumpFrom(TileIndex cell, int32_t arrival, TileIndex goalCell)
-    {
-        const int32_t directions = NaturalDirections(arrival) | NeighbourDirections(cell, arrival);
-        successorCount = 0;
-        for (int32_t i = 0; i < 8; ++i)
-        {
-            const int32_t bit = 1 << i;
-            if ((directions & bit) == 0)
-                continue;
-            const TileIndex neighbour = cell + DirectionOffset(i);
-            if (!grid->InBounds(neighbour) || Blocked(neighbour.row, neighbour.column))
-                continue;
-            const TileIndex point = Jump(cell, bit, goalCell);
-            if (point.row != -1)
-                (*successors)[successorCount++] = point;
-        }
-    }
-
     namespace
     {
         // The blocked cells of one grid, read in place, and the goal of the
@@ -283,38 +265,79 @@ namespace TarvoGame
             default: return TileIndex::invalid;
             }
         }
+
+        // The forced directions of a cell for its arrival: `blocked` reads
+        // a cell, checked or in place as the caller may.
+        template<class Blocked>
+        int32_t ForcedDirections(const Blocked& blocked, TileIndex cell, int32_t arrival)
+        {
+            const int32_t r = cell.row, c = cell.column;
+            auto pick = [](bool blockedCell, int32_t direction) { return blockedCell ? direction : 0; };
+            switch (arrival)
+            {
+            case kUp: return pick(blocked(r, c - 1), kUpLeft) | pick(blocked(r, c + 1), kUpRight);
+            case kRight: return pick(blocked(r - 1, c), kUpRight) | pick(blocked(r + 1, c), kDownRight);
+            case kDown: return pick(blocked(r, c - 1), kDownLeft) | pick(blocked(r, c + 1), kDownRight);
+            case kLeft: return pick(blocked(r - 1, c), kUpLeft) | pick(blocked(r + 1, c), kDownLeft);
+            case kUpRight: return pick(blocked(r, c - 1), kUpLeft) | pick(blocked(r + 1, c), kDownRight);
+            case kDownRight: return pick(blocked(r - 1, c), kUpRight) | pick(blocked(r, c - 1), kDownLeft);
+            case kDownLeft: return pick(blocked(r - 1, c), kUpLeft) | pick(blocked(r, c + 1), kDownRight);
+            case kUpLeft: return pick(blocked(r, c + 1), kUpRight) | pick(blocked(r + 1, c), kDownLeft);
+            default: return 0;
+            }
+        }
+
+        bool MakeJumpMap(const JumpPointGrid& searched, TileIndex goalCell, JumpMap& map)
+        {
+            // The search's innermost loops read the blocked cells in place:
+            // a cell inside the map has its eight neighbours inside the
+            // bordered array, and each step is tested against the map first,
+            // so none of the reads needs the array's own index check. The
+            // collector never moves the array.
+            Array<bool>& blockedCells = *searched.blocked;
+            if (blockedCells.GetLength() != searched.CountCells())
+                return false;
+            map = JumpMap{ &blockedCells[0], searched.columns + 2, searched.rows, searched.columns, goalCell };
+            return true;
+        }
+    }
+
+    void JumpPointSearch::JumpFrom(TileIndex cell, int32_t arrival, TileIndex goalCell)
+    {
+        successorCount = 0;
+        JumpMap map;
+        if (!MakeJumpMap(*grid, goalCell, map))
+            return;
+        // One map for the cell's eight runs. Search nodes are inner cells,
+        // whose neighbours are read in place; any other cell goes through
+        // the checked reads.
+        const int32_t forced = grid->InBounds(cell) ? ForcedDirections([&map](int32_t r, int32_t c) { return map.At(r, c); }, cell, arrival)
+                                                    : NeighbourDirections(cell, arrival);
+        const int32_t directions = NaturalDirections(arrival) | forced;
+        Array<TileIndex>& points = *successors;
+        for (int32_t i = 0; i < 8; ++i)
+        {
+            const int32_t bit = 1 << i;
+            if ((directions & bit) == 0)
+                continue;
+            const TileIndex neighbour = cell + DirectionOffset(i);
+            if (!grid->InBounds(neighbour) || map.At(neighbour.row, neighbour.column))
+                continue;
+            const TileIndex point = JumpIn(map, cell, bit);
+            if (point.row != -1)
+                points[successorCount++] = point;
+        }
     }
 
     TileIndex JumpPointSearch::Jump(TileIndex cell, int32_t direction, TileIndex goalCell)
     {
-        // The search's innermost loop, so it reads the blocked cells in
-        // place: a cell inside the map has its eight neighbours inside the
-        // bordered array, and each step is tested against the map first, so
-        // none of the reads needs the array's own index check. The
-        // collector never moves the array.
-        const JumpPointGrid& map = *grid;
-        Array<bool>& blockedCells = *map.blocked;
-        if (blockedCells.GetLength() != map.CountCells())
-            return TileIndex::invalid;
-        return JumpIn(JumpMap{ &blockedCells[0], map.columns + 2, map.rows, map.columns, goalCell }, cell, direction);
+        JumpMap map;
+        return MakeJumpMap(*grid, goalCell, map) ? JumpIn(map, cell, direction) : TileIndex::invalid;
     }
 
     int32_t JumpPointSearch::NeighbourDirections(TileIndex cell, int32_t arrival) const
     {
-        const int32_t r = cell.row, c = cell.column;
-        auto pick = [](bool blockedCell, int32_t direction) { return blockedCell ? direction : 0; };
-        switch (arrival)
-        {
-        case kUp: return pick(Blocked(r, c - 1), kUpLeft) | pick(Blocked(r, c + 1), kUpRight);
-        case kRight: return pick(Blocked(r - 1, c), kUpRight) | pick(Blocked(r + 1, c), kDownRight);
-        case kDown: return pick(Blocked(r, c - 1), kDownLeft) | pick(Blocked(r, c + 1), kDownRight);
-        case kLeft: return pick(Blocked(r - 1, c), kUpLeft) | pick(Blocked(r + 1, c), kDownLeft);
-        case kUpRight: return pick(Blocked(r, c - 1), kUpLeft) | pick(Blocked(r + 1, c), kDownRight);
-        case kDownRight: return pick(Blocked(r - 1, c), kUpRight) | pick(Blocked(r, c - 1), kDownLeft);
-        case kDownLeft: return pick(Blocked(r - 1, c), kUpLeft) | pick(Blocked(r, c + 1), kDownRight);
-        case kUpLeft: return pick(Blocked(r, c + 1), kUpRight) | pick(Blocked(r + 1, c), kDownLeft);
-        default: return 0;
-        }
+        return ForcedDirections([this](int32_t r, int32_t c) { return Blocked(r, c); }, cell, arrival);
     }
 
     int32_t JumpPointSearch::NaturalDirections(int32_t arrival)
