@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include "Scripts/Game/Pathfinding/JumpPointGrid.h"
 
@@ -12,7 +13,6 @@ namespace TarvoGame
     namespace
     {
         constexpr int32_t kUp = 1, kRight = 2, kDown = 4, kLeft = 8, kUpRight = 16, kDownRight = 32, kDownLeft = 64, kUpLeft = 128;
-        constexpr int32_t kStraightMask = kUp | kRight | kDown | kLeft;
 
         // Exactly one bit of the eight.
         bool IsOneJumpDirection(int32_t direction) { return direction > 0 && direction <= kUpLeft && (direction & (direction - 1)) == 0; }
@@ -118,24 +118,6 @@ namespace TarvoGame
         activeNodes->Clear();
     }
 
-    void JumpPointSearch::JumpFrom(TileIndex cell, int32_t arrival, TileIndex goalCell)
-    {
-        const int32_t directions = NaturalDirections(arrival) | NeighbourDirections(cell, arrival);
-        successorCount = 0;
-        for (int32_t i = 0; i < 8; ++i)
-        {
-            const int32_t bit = 1 << i;
-            if ((directions & bit) == 0)
-                continue;
-            const TileIndex neighbour = cell + DirectionOffset(i);
-            if (!grid->InBounds(neighbour) || Blocked(neighbour.row, neighbour.column))
-                continue;
-            const TileIndex point = Jump(cell, bit, goalCell);
-            if (point.row != -1)
-                (*successors)[successorCount++] = point;
-        }
-    }
-
     namespace
     {
         // The blocked cells of one grid, read in place, and the goal of the
@@ -151,54 +133,120 @@ namespace TarvoGame
             bool At(int32_t row, int32_t column) const { return cells[row * stride + column]; }
         };
 
-        // One run for one direction: the direction is a constant of each
-        // copy, so a step of the search's innermost loop tests only its own
-        // pair of conditions, with no dispatch per cell.
-        template<int32_t kDirection>
-        TileIndex JumpRun(const JumpMap& map, TileIndex cell)
+        // Eight cells as one word, a byte each (0 free, 1 blocked), the
+        // first cell in the lowest byte.
+        static_assert(std::endian::native == std::endian::little, "the row run reads cells in the low byte first");
+        uint64_t LoadCells(const bool* first)
         {
-            constexpr int32_t kRowStep = (kDirection & (kUp | kUpRight | kUpLeft)) != 0 ? -1 : (kDirection & (kDown | kDownRight | kDownLeft)) != 0 ? 1 : 0;
-            constexpr int32_t kColumnStep = (kDirection & (kLeft | kUpLeft | kDownLeft)) != 0 ? -1 : (kDirection & (kRight | kUpRight | kDownRight)) != 0 ? 1 : 0;
+            uint64_t word;
+            std::memcpy(&word, first, sizeof word);
+            return word;
+        }
+
+        // The byte of cell `index` of such a word, or none outside 0 to 7.
+        uint64_t CellMark(int32_t index) { return static_cast<uint32_t>(index) < 8 ? uint64_t(1) << (index * 8) : 0; }
+
+        // One straight run along a row (kColumnStep +1 or -1): a cell stops
+        // the run when it is blocked (no point), is the goal, or has a wall
+        // beside it whose next cell along the run is free (a point). The
+        // conditions are byte ands, so a cell costs no branch of its own.
+        template<int32_t kColumnStep>
+        TileIndex RowRun(const JumpMap& map, TileIndex cell)
+        {
+            const int32_t r = cell.row;
+            int32_t c = cell.column + kColumnStep;
+            // The border ring ends every run that leaves the map; the bounds
+            // tests keep the reads inside the array even when script code
+            // has cleared a border cell.
+            if (r < 1 || r > map.rows)
+                return TileIndex::invalid;
+            const bool* above = map.cells + (r - 1) * map.stride;
+            const bool* at = above + map.stride;
+            const bool* below = at + map.stride;
+            const int32_t goalColumn = map.goal.row == r ? map.goal.column : -1;
+            // Open rows are long runs: eight cells a step, their stop
+            // conditions one word each, while all eight and their next
+            // cells lie inside the row. The cell loop below finishes the run
+            // and is the rule this path must agree with.
+            constexpr int32_t kWord = 8;
+            for (;;)
+            {
+                const int32_t first = kColumnStep > 0 ? c : c - (kWord - 1);
+                if (first < 1 || first + kWord - 1 > map.columns)
+                    break;
+                const uint64_t stops = LoadCells(at + first) | (LoadCells(above + first) & ~LoadCells(above + first + kColumnStep)) |
+                    (LoadCells(below + first) & ~LoadCells(below + first + kColumnStep)) | CellMark(goalColumn - first);
+                if (stops != 0)
+                {
+                    // The first stop in the run's own order: the lowest byte
+                    // going right, the highest going left.
+                    c = kColumnStep > 0 ? first + std::countr_zero(stops) / 8 : first + (kWord - 1) - std::countl_zero(stops) / 8;
+                    return at[c] ? TileIndex::invalid : TileIndex(r, c);
+                }
+                c += kColumnStep * kWord;
+            }
+            for (; c >= 1 && c <= map.columns; c += kColumnStep)
+            {
+                if (at[c])
+                    return TileIndex::invalid;
+                if (c == goalColumn || (above[c] & !above[c + kColumnStep]) | (below[c] & !below[c + kColumnStep]))
+                    return TileIndex(r, c);
+            }
+            return TileIndex::invalid;
+        }
+
+        // One straight run along a column (kRowStep +1 or -1), with the
+        // row run's stop rule turned a quarter.
+        template<int32_t kRowStep>
+        TileIndex ColumnRun(const JumpMap& map, TileIndex cell)
+        {
+            const int32_t c = cell.column;
+            if (c < 1 || c > map.columns)
+                return TileIndex::invalid;
+            int32_t r = cell.row + kRowStep;
+            if (r < 1 || r > map.rows)
+                return TileIndex::invalid;
+            // A pointer walk to the border row: the loop keeps nothing but
+            // the cell, its row and the goal's cell.
+            const int32_t ahead = kRowStep * map.stride;
+            const bool* at = map.cells + r * map.stride + c;
+            const bool* const border = map.cells + (kRowStep > 0 ? map.rows + 1 : 0) * map.stride + c;
+            const bool* const goalAt = map.goal.column == c ? map.cells + map.goal.row * map.stride + c : nullptr;
+            for (; at != border; at += ahead, r += kRowStep)
+            {
+                if (*at)
+                    return TileIndex::invalid;
+                if (at == goalAt || (at[-1] & !at[ahead - 1]) | (at[1] & !at[ahead + 1]))
+                    return TileIndex(r, c);
+            }
+            return TileIndex::invalid;
+        }
+
+        // One diagonal run: the direction is a constant of each copy, so a
+        // step tests only its own pair of conditions, with no dispatch per
+        // cell.
+        template<int32_t kDirection>
+        TileIndex DiagonalRun(const JumpMap& map, TileIndex cell)
+        {
+            constexpr int32_t kRowStep = (kDirection & (kUpRight | kUpLeft)) != 0 ? -1 : 1;
+            constexpr int32_t kColumnStep = (kDirection & (kUpLeft | kDownLeft)) != 0 ? -1 : 1;
             for (;;)
             {
                 cell.row += kRowStep;
                 cell.column += kColumnStep;
                 const int32_t r = cell.row, c = cell.column;
-                // The border ring ends every run that leaves the map; the
-                // bounds test keeps the reads inside the array even when
-                // script code has cleared a border cell.
                 if (r < 1 || r > map.rows || c < 1 || c > map.columns || map.At(r, c))
                     return TileIndex::invalid;
                 if (cell == map.goal)
                     return cell;
-                bool forced;
-                if constexpr (kDirection == kUp)
-                    forced = (map.At(r, c - 1) && !map.At(r - 1, c - 1)) || (map.At(r, c + 1) && !map.At(r - 1, c + 1));
-                else if constexpr (kDirection == kRight)
-                    forced = (map.At(r - 1, c) && !map.At(r - 1, c + 1)) || (map.At(r + 1, c) && !map.At(r + 1, c + 1));
-                else if constexpr (kDirection == kDown)
-                    forced = (map.At(r, c - 1) && !map.At(r + 1, c - 1)) || (map.At(r, c + 1) && !map.At(r + 1, c + 1));
-                else if constexpr (kDirection == kLeft)
-                    forced = (map.At(r - 1, c) && !map.At(r - 1, c - 1)) || (map.At(r + 1, c) && !map.At(r + 1, c - 1));
-                else if constexpr (kDirection == kUpRight)
-                    forced = (map.At(r + 1, c) && !map.At(r + 1, c + 1)) || (map.At(r, c - 1) && !map.At(r - 1, c - 1));
-                else if constexpr (kDirection == kDownRight)
-                    forced = (map.At(r - 1, c) && !map.At(r - 1, c + 1)) || (map.At(r, c - 1) && !map.At(r + 1, c - 1));
-                else if constexpr (kDirection == kDownLeft)
-                    forced = (map.At(r - 1, c) && !map.At(r - 1, c - 1)) || (map.At(r, c + 1) && !map.At(r + 1, c + 1));
-                else
-                    forced = (map.At(r + 1, c) && !map.At(r + 1, c - 1)) || (map.At(r, c + 1) && !map.At(r - 1, c + 1));
-                if (forced)
+                // The wall beside the run on the side it comes from (one row
+                // back, one column back) with the cell past it free.
+                if ((map.At(r - kRowStep, c) && !map.At(r - kRowStep, c + kColumnStep)) || (map.At(r, c - kColumnStep) && !map.At(r + kRowStep, c - kColumnStep)))
                     return cell;
-                if constexpr ((kDirection & kStraightMask) == 0)
-                {
-                    // A diagonal run stops where either of its straight parts
-                    // finds a point: vertical first, then horizontal.
-                    constexpr int32_t kVertical = kRowStep < 0 ? kUp : kDown;
-                    constexpr int32_t kHorizontal = kColumnStep > 0 ? kRight : kLeft;
-                    if (JumpRun<kVertical>(map, cell).row != -1 || JumpRun<kHorizontal>(map, cell).row != -1)
-                        return cell;
-                }
+                // A diagonal run stops where either of its straight parts
+                // finds a point: vertical first, then horizontal.
+                if (ColumnRun<kRowStep>(map, cell).row != -1 || RowRun<kColumnStep>(map, cell).row != -1)
+                    return cell;
             }
         }
 
@@ -206,49 +254,90 @@ namespace TarvoGame
         {
             switch (direction)
             {
-            case kUp: return JumpRun<kUp>(map, cell);
-            case kRight: return JumpRun<kRight>(map, cell);
-            case kDown: return JumpRun<kDown>(map, cell);
-            case kLeft: return JumpRun<kLeft>(map, cell);
-            case kUpRight: return JumpRun<kUpRight>(map, cell);
-            case kDownRight: return JumpRun<kDownRight>(map, cell);
-            case kDownLeft: return JumpRun<kDownLeft>(map, cell);
-            case kUpLeft: return JumpRun<kUpLeft>(map, cell);
+            case kUp: return ColumnRun<-1>(map, cell);
+            case kRight: return RowRun<1>(map, cell);
+            case kDown: return ColumnRun<1>(map, cell);
+            case kLeft: return RowRun<-1>(map, cell);
+            case kUpRight: return DiagonalRun<kUpRight>(map, cell);
+            case kDownRight: return DiagonalRun<kDownRight>(map, cell);
+            case kDownLeft: return DiagonalRun<kDownLeft>(map, cell);
+            case kUpLeft: return DiagonalRun<kUpLeft>(map, cell);
             default: return TileIndex::invalid;
             }
+        }
+
+        // The forced directions of a cell for its arrival: `blocked` reads
+        // a cell, checked or in place as the caller may.
+        template<class Blocked>
+        int32_t ForcedDirections(const Blocked& blocked, TileIndex cell, int32_t arrival)
+        {
+            const int32_t r = cell.row, c = cell.column;
+            auto pick = [](bool blockedCell, int32_t direction) { return blockedCell ? direction : 0; };
+            switch (arrival)
+            {
+            case kUp: return pick(blocked(r, c - 1), kUpLeft) | pick(blocked(r, c + 1), kUpRight);
+            case kRight: return pick(blocked(r - 1, c), kUpRight) | pick(blocked(r + 1, c), kDownRight);
+            case kDown: return pick(blocked(r, c - 1), kDownLeft) | pick(blocked(r, c + 1), kDownRight);
+            case kLeft: return pick(blocked(r - 1, c), kUpLeft) | pick(blocked(r + 1, c), kDownLeft);
+            case kUpRight: return pick(blocked(r, c - 1), kUpLeft) | pick(blocked(r + 1, c), kDownRight);
+            case kDownRight: return pick(blocked(r - 1, c), kUpRight) | pick(blocked(r, c - 1), kDownLeft);
+            case kDownLeft: return pick(blocked(r - 1, c), kUpLeft) | pick(blocked(r, c + 1), kDownRight);
+            case kUpLeft: return pick(blocked(r, c + 1), kUpRight) | pick(blocked(r + 1, c), kDownLeft);
+            default: return 0;
+            }
+        }
+
+        bool MakeJumpMap(const JumpPointGrid& searched, TileIndex goalCell, JumpMap& map)
+        {
+            // The search's innermost loops read the blocked cells in place:
+            // a cell inside the map has its eight neighbours inside the
+            // bordered array, and each step is tested against the map first,
+            // so none of the reads needs the array's own index check. The
+            // collector never moves the array.
+            Array<bool>& blockedCells = *searched.blocked;
+            if (blockedCells.GetLength() != searched.CountCells())
+                return false;
+            map = JumpMap{ &blockedCells[0], searched.columns + 2, searched.rows, searched.columns, goalCell };
+            return true;
+        }
+    }
+
+    void JumpPointSearch::JumpFrom(TileIndex cell, int32_t arrival, TileIndex goalCell)
+    {
+        successorCount = 0;
+        JumpMap map;
+        if (!MakeJumpMap(*grid, goalCell, map))
+            return;
+        // One map for the cell's eight runs. Search nodes are inner cells,
+        // whose neighbours are read in place; any other cell goes through
+        // the checked reads.
+        const int32_t forced = grid->InBounds(cell) ? ForcedDirections([&map](int32_t r, int32_t c) { return map.At(r, c); }, cell, arrival)
+                                                    : NeighbourDirections(cell, arrival);
+        const int32_t directions = NaturalDirections(arrival) | forced;
+        Array<TileIndex>& points = *successors;
+        for (int32_t i = 0; i < 8; ++i)
+        {
+            const int32_t bit = 1 << i;
+            if ((directions & bit) == 0)
+                continue;
+            const TileIndex neighbour = cell + DirectionOffset(i);
+            if (!grid->InBounds(neighbour) || map.At(neighbour.row, neighbour.column))
+                continue;
+            const TileIndex point = JumpIn(map, cell, bit);
+            if (point.row != -1)
+                points[successorCount++] = point;
         }
     }
 
     TileIndex JumpPointSearch::Jump(TileIndex cell, int32_t direction, TileIndex goalCell)
     {
-        // The search's innermost loop, so it reads the blocked cells in
-        // place: a cell inside the map has its eight neighbours inside the
-        // bordered array, and each step is tested against the map first, so
-        // none of the reads needs the array's own index check. The
-        // collector never moves the array.
-        const JumpPointGrid& map = *grid;
-        Array<bool>& blockedCells = *map.blocked;
-        if (blockedCells.GetLength() != map.CountCells())
-            return TileIndex::invalid;
-        return JumpIn(JumpMap{ &blockedCells[0], map.columns + 2, map.rows, map.columns, goalCell }, cell, direction);
+        JumpMap map;
+        return MakeJumpMap(*grid, goalCell, map) ? JumpIn(map, cell, direction) : TileIndex::invalid;
     }
 
     int32_t JumpPointSearch::NeighbourDirections(TileIndex cell, int32_t arrival) const
     {
-        const int32_t r = cell.row, c = cell.column;
-        auto pick = [](bool blockedCell, int32_t direction) { return blockedCell ? direction : 0; };
-        switch (arrival)
-        {
-        case kUp: return pick(Blocked(r, c - 1), kUpLeft) | pick(Blocked(r, c + 1), kUpRight);
-        case kRight: return pick(Blocked(r - 1, c), kUpRight) | pick(Blocked(r + 1, c), kDownRight);
-        case kDown: return pick(Blocked(r, c - 1), kDownLeft) | pick(Blocked(r, c + 1), kDownRight);
-        case kLeft: return pick(Blocked(r - 1, c), kUpLeft) | pick(Blocked(r + 1, c), kDownLeft);
-        case kUpRight: return pick(Blocked(r, c - 1), kUpLeft) | pick(Blocked(r + 1, c), kDownRight);
-        case kDownRight: return pick(Blocked(r - 1, c), kUpRight) | pick(Blocked(r, c - 1), kDownLeft);
-        case kDownLeft: return pick(Blocked(r - 1, c), kUpLeft) | pick(Blocked(r, c + 1), kDownRight);
-        case kUpLeft: return pick(Blocked(r, c + 1), kUpRight) | pick(Blocked(r + 1, c), kDownLeft);
-        default: return 0;
-        }
+        return ForcedDirections([this](int32_t r, int32_t c) { return Blocked(r, c); }, cell, arrival);
     }
 
     int32_t JumpPointSearch::NaturalDirections(int32_t arrival)

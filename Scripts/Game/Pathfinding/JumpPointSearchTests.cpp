@@ -137,6 +137,77 @@ namespace
         }
     }
 
+    // The rule of a run read cell by cell: the cells it leaves, the goal,
+    // the wall beside it with the cell past that wall free, and for a
+    // diagonal its two straight parts.
+    TileIndex RunCellByCell(const Ref<JumpPointGrid>& grid, TileIndex cell, int32_t direction, TileIndex goal)
+    {
+        const TileIndex step = JumpPointSearch::StepInDirection(TileIndex(0, 0), direction);
+        const auto blocked = [&grid](int32_t row, int32_t column) { return grid->IsBlocked(row, column); };
+        for (;;)
+        {
+            cell = cell + step;
+            const int32_t r = cell.row, c = cell.column;
+            if (!grid->InBounds(cell) || blocked(r, c))
+                return TileIndex::invalid;
+            if (cell == goal)
+                return cell;
+            if (step.row == 0 || step.column == 0)
+            {
+                for (const int32_t side : { -1, 1 })
+                {
+                    const int32_t wallRow = r + side * step.column, wallColumn = c + side * step.row;
+                    if (blocked(wallRow, wallColumn) && !blocked(wallRow + step.row, wallColumn + step.column))
+                        return cell;
+                }
+                continue;
+            }
+            if ((blocked(r - step.row, c) && !blocked(r - step.row, c + step.column)) || (blocked(r, c - step.column) && !blocked(r + step.row, c - step.column)))
+                return cell;
+            const int32_t vertical = static_cast<int32_t>(step.row < 0 ? JumpDirection::Up : JumpDirection::Down);
+            const int32_t horizontal = static_cast<int32_t>(step.column > 0 ? JumpDirection::Right : JumpDirection::Left);
+            if (RunCellByCell(grid, cell, vertical, goal).row != -1 || RunCellByCell(grid, cell, horizontal, goal).row != -1)
+                return cell;
+        }
+    }
+
+    // Rows run eight cells a step while a whole word fits in the row, then
+    // cell by cell: on rows long enough for both, with walls, empty cells,
+    // goals inside and outside words and border cells cleared by hand, every
+    // run from every cell agrees with the cell-by-cell rule.
+    TEST_F(PathfindingTest, RunsOverWholeWordsOfCellsAgreeWithTheCellByCellRule)
+    {
+        uint32_t seed = 11;
+        const auto next = [&seed]() { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+        std::vector<std::string> rows(13, std::string(37, '.'));
+        for (std::string& row : rows)
+            for (char& cell : row)
+                cell = next() % 100 < 8 ? '#' : (next() % 100 < 3 ? ' ' : '.');
+        Ref<JumpPointGrid> grid = MakeGrid(rows);
+        // A cleared border cell must still end a run at the map's edge.
+        for (const TileIndex border : { TileIndex(0, 9), TileIndex(5, 0), TileIndex(7, 38), TileIndex(14, 20) })
+            (*grid->blocked)[grid->CellIndex(border.row, border.column)] = false;
+        const TileIndex goals[] = { { 3, 17 }, { 9, 1 }, { 13, 37 }, { 6, 30 }, { 0, 0 } };
+        Ref<JumpPointSearch> search = grid->search;
+        int32_t points = 0;
+        for (const TileIndex goal : goals)
+        {
+            for (int32_t r = 0; r <= grid->rows + 1; ++r)
+            {
+                for (int32_t c = 0; c <= grid->columns + 1; ++c)
+                {
+                    for (int32_t i = 0; i < 8; ++i)
+                    {
+                        const TileIndex expected = RunCellByCell(grid, TileIndex(r, c), 1 << i, goal);
+                        ASSERT_EQ(expected, search->Jump(TileIndex(r, c), 1 << i, goal)) << "from " << r << "," << c << " direction " << (1 << i);
+                        points += expected.row != -1;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(points, 1000) << "the map should give many points";
+    }
+
     TEST_F(PathfindingTest, FailuresLeaveTheCallersListAsItWas)
     {
         Ref<JumpPointGrid> grid = MakeGrid({ "... .", "..###", "...#." });

@@ -44,11 +44,13 @@ namespace TarvoGame
 
         void Push(K key, const V& value)
         {
-            Ref<Bucket> bucket;
-            if (!buckets->TryGetValue(key, bucket))
+            // One lookup finds the key's bucket or makes its entry. An entry
+            // without a bucket is a new key, or one whose bucket could not be
+            // made: neither is in the heap yet.
+            Ref<Bucket>& bucket = buckets->GetValueOrAddDefault(key);
+            if (bucket.IsNull())
             {
                 bucket = TakeBucket();
-                buckets->Add(key, bucket);
                 InsertKey(key);
             }
             bucket->Enqueue(value);
@@ -75,14 +77,15 @@ namespace TarvoGame
 
         void Clear()
         {
-            // Key by key: the dictionary's own Clear drops its storage, and a
-            // warm queue must not allocate.
-            for (int32_t i = 0; i < keyCount; ++i)
-            {
-                const K key = (*keys)[i];
-                ReturnBucket(buckets->get_Item(key));
-                buckets->Remove(key);
-            }
+            // Every bucket back to the pool in one walk of the table, which
+            // then keeps its storage: a warm queue must not allocate. An
+            // entry may lack a bucket (see Push).
+            int32_t cursor = 0;
+            KeyValuePair<K, Ref<Bucket>> entry;
+            while (buckets->Advance(cursor, entry))
+                if (!entry.value.IsNull())
+                    ReturnBucket(entry.value);
+            buckets->ClearKeepingStorage();
             keyCount = 0;
         }
 

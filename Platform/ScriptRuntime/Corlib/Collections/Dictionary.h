@@ -65,6 +65,18 @@ public:
         (*m_Entries)[slot].value = value;
     }
 
+    // The value stored under key, made (as V{}) when the key is absent: one
+    // lookup where TryGetValue and then Add take two. The reference holds
+    // until the dictionary next changes; a store through it is not a change
+    // that enumerators notice.
+    V& GetValueOrAddDefault(const K& key)
+    {
+        bool added;
+        // The slot first: adding may replace the entry array.
+        const int32_t slot = Fields::FindOrAddEntry(key, added);
+        return (*m_Entries)[slot].value;
+    }
+
     bool TryGetValue(const K& key, V& value) const
     {
         const int32_t slot = Fields::FindEntry(key);
@@ -84,6 +96,9 @@ public:
 
     bool Remove(const K& key) { return Fields::RemoveEntry(key); }
     void Clear() { Fields::ClearEntries(); }
+    // Clear keeping the storage (see HashStorage.h), for native owners that
+    // must not allocate once warm.
+    void ClearKeepingStorage() { Fields::ClearEntriesKeepingStorage(); }
 
     bool Advance(int32_t& cursor, ItemType& item) const
     {

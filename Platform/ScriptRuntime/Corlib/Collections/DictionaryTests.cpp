@@ -50,6 +50,9 @@ TEST_F(CollectionTest, DictionaryKeepsInsertionOrderAndReusesTheLastFreedSlotFir
         { "then unused slots", [](Scores& s) { s.Remove(Text("a")); s.Add(Text("x"), 5); s.Add(Text("y"), 6); }, "x=5 b=2 c=3 d=4 y=6" },
         { "an indexer store replaces in place", [](Scores& s) { s.set_Item(Text("b"), 9); }, "a=1 b=9 c=3 d=4" },
         { "Clear", [](Scores& s) { s.Clear(); s.Add(Text("z"), 1); }, "z=1" },
+        // No slot, free slot or chain of the old keys survives into the kept storage.
+        { "Clear keeping storage", [](Scores& s) { s.Remove(Text("b")); s.ClearKeepingStorage(); s.Add(Text("c"), 7); s.Add(Text("a"), 8); }, "c=7 a=8" },
+        { "a value found or added in place", [](Scores& s) { s.GetValueOrAddDefault(Text("b")) += 10; s.GetValueOrAddDefault(Text("e")) = 5; }, "a=1 b=12 c=3 d=4 e=5" },
     };
     for (const Case& c : cases)
     {

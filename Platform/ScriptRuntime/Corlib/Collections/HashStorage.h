@@ -123,6 +123,22 @@ protected:
         ++m_Version;
     }
 
+    // ClearEntries for a table emptied and refilled over and over: the
+    // entry and bucket arrays keep their size, so refilling to the same
+    // count allocates nothing.
+    void ClearEntriesKeepingStorage()
+    {
+        for (int32_t slot = 0; slot < m_Count; ++slot)
+            (*m_Entries)[slot] = Entry{};
+        Array<int32_t>& buckets = *m_Buckets;
+        for (int32_t i = 0; i < buckets.GetLength(); ++i)
+            buckets[i] = 0;
+        m_Count = 0;
+        m_FreeList = -1;
+        m_FreeCount = 0;
+        ++m_Version;
+    }
+
     // The next used slot from cursor on, or -1.
     int32_t NextUsedSlot(int32_t& cursor) const
     {
