@@ -140,11 +140,11 @@ void SetProbeVolume(ForwardDrawState& state, const ProbeVolumeRecord& volume)
     texture.dimension = 3;
 }
 
-void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, const RenderNode& node)
+void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, uint16_t proxyVolumeIndex)
 {
     if (!sceneHasLightProbes)
         return;
-    const int32_t index = node.proxyVolumeIndex == kNoProxyVolume ? -1 : static_cast<int32_t>(node.proxyVolumeIndex);
+    const int32_t index = proxyVolumeIndex == kNoProxyVolume ? -1 : static_cast<int32_t>(proxyVolumeIndex);
     if (index == state.probeVolume)
         return;
     state.probeVolume = index;
@@ -229,7 +229,7 @@ int32_t RunQueueCallbacks(const RenderNodeQueue& queue, int32_t next, int32_t li
     return next;
 }
 
-enum { kForwardCopyPrefetch = 32, kForwardNodePrefetch = 16 };
+enum { kForwardCopyPrefetch = 32, kForwardBlockPrefetch = 16 };
 
 // The lines of the first bytes bytes of value. The light blocks (240 bytes)
 // lie in their array at a stride that is no multiple of a cache line, so the
@@ -243,13 +243,17 @@ void PrefetchForwardHead(const T& value, size_t bytes)
     __builtin_prefetch(first + bytes - 1);
 }
 
-// The cache lines of a node the batcher reads when it adds the node: its
-// callbacks, batch key and sheet hash, side by side (one line or two); the
-// rest of what the job reads is in the object's copy.
-void PrefetchForwardNode(const RenderNode& node)
+RenderNodeBatchFields BatchFieldsOf(const ForwardObjectNode& copy)
 {
-    __builtin_prefetch(&node.drawCallback);
-    __builtin_prefetch(&node.propertySheetHash);
+    return RenderNodeBatchFields{ copy.drawCallback, copy.batchedDrawCallback, { copy.batchKey[0], copy.batchKey[1] }, copy.propertySheetHash,
+        (copy.drawFlags & kDrawFlagsLODFade) != 0 };
+}
+
+// The node's LOD fade: zero unless the copy's bit says otherwise, so that
+// only faded nodes are read.
+float LODFadeOf(const ForwardObjectNode& copy, const RenderNode& node)
+{
+    return (copy.drawFlags & kDrawFlagsLODFade) != 0 ? node.lodFade : 0.0f;
 }
 }
 
@@ -267,6 +271,8 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     ShaderPassContext& passContext = scratch.passContext;
     RenderNodeBatcher batcher(device, queue, nullptr, (loop.flags & kForwardLoopDynamicBatching) != 0, (loop.flags & kForwardLoopInstancing) != 0,
         passContext.jobifiedRendering);
+    // A batch holds consecutive entries of the range at most.
+    batcher.ReservePending(scratch.endPass - scratch.firstPass);
     ForwardDrawState state;
     state.device = &device;
     state.batcher = &batcher;
@@ -296,17 +302,16 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         const ForwardPassEntry& entry = loop.passes[p];
         const ForwardObjectNode& copy = loop.objectNodes[entry.objectIndex];
         const RenderNode& node = nodes[copy.nodeIndex];
-        // Sorted entries reach their objects and nodes out of order: fetch
-        // the copies of far entries ahead, and the nodes and light blocks
-        // (which the copies lead to) nearer.
+        // Sorted entries reach their objects out of order: fetch the copies
+        // of far entries ahead, and the light blocks (which the copies say
+        // whether to read) nearer.
         if (p + kForwardCopyPrefetch < scratch.endPass)
             __builtin_prefetch(&loop.objectNodes[loop.passes[p + kForwardCopyPrefetch].objectIndex]);
-        if (p + kForwardNodePrefetch < scratch.endPass)
+        // The light block's fields up to the last light blend, which the
+        // draw-key comparison reads unless the block holds no light.
+        if (p + kForwardBlockPrefetch < scratch.endPass)
         {
-            const uint32_t object = loop.passes[p + kForwardNodePrefetch].objectIndex;
-            PrefetchForwardNode(nodes[loop.objectNodes[object].nodeIndex]);
-            // The light block's fields up to the last light blend, which the
-            // draw-key comparison reads unless the block holds no light.
+            const uint32_t object = loop.passes[p + kForwardBlockPrefetch].objectIndex;
             if (!loop.objectNodes[object].lightless)
                 PrefetchForwardHead(loop.lightBlocks[object], offsetof(ForwardLightBlock, lights));
         }
@@ -322,17 +327,18 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         const int32_t lightMode = entry.GetLightMode();
         const ForwardLightBlock& block = loop.lightBlocks[entry.objectIndex];
         const ForwardDrawKey key = { { material, copy.shader, entry.pass, copy.drawFlags, copy.lightmapWord, 0 }, &block, copy.lightless };
-        const uint32_t batchingFlags = copy.batchingFlags & ~((entry.passWord & kPassWordLightmappedOrProbeLit) != 0 ? uint32_t(kBatchKeyDynamicBatchable) : 0u);
+        const RenderNodeBatchFields batchFields = BatchFieldsOf(copy);
+        const uint32_t batchingFlags = copy.batchKey[0] & ~((entry.passWord & kPassWordLightmappedOrProbeLit) != 0 ? uint32_t(kBatchKeyDynamicBatchable) : 0u);
         const bool isAdd = lightMode == Varnith::kLightModeForwardAdd;
         const bool setState = isAdd || previousWasAdd || !keyValid || CompareForwardDrawKeys(key, previous) != kBatchBreakNone
-            || batcher.CanAddNode(node, batchingFlags) != kBatchBreakNone;
+            || batcher.CanJoinBatch(batchFields, batchingFlags) != kBatchBreakNone;
         previousWasAdd = isAdd;
         if (setState)
         {
             batcher.Flush();
             previous = key;
             keyValid = true;
-            SetLODFadeKeywords(passContext, copy.lodFade);
+            SetLODFadeKeywords(passContext, LODFadeOf(copy, node));
             SetWorldTransformSign(device, (copy.drawFlags & kDrawFlagsMirrored) != 0);
         }
         if (copy.ownLightmap || !state.lightmapDefaultsSet)
@@ -342,7 +348,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         // A new pass state flushed already: its fade is set whether the pass
         // draws instanced or not.
         state.instanced = !setState && batcher.IsInstancing();
-        SetLODFade(state, copy.lodFade);
+        SetLODFade(state, LODFadeOf(copy, node));
         // Consecutive nodes mostly share a source (the zero coefficients of
         // passes that are not forward base): compare only a new one.
         const float* sh = lightMode == Varnith::kLightModeForwardBase ? block.sh : zeroSH;
@@ -352,7 +358,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
                 SetSphericalHarmonics(state, sh);
             state.shSource = sh;
         }
-        UpdateProbeVolume(state, sceneHasLightProbes, node);
+        UpdateProbeVolume(state, sceneHasLightProbes, copy.proxyVolumeIndex);
         if (material == nullptr || entry.pass == nullptr)
             continue;
         if (entry.pass->kind == Varnith::Pass::kGrab)
@@ -406,7 +412,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
             const uint32_t flags = kBatcherPassInstancing | ((entry.passWord & kPassWordMultiPass) != 0 ? uint32_t(kBatcherPassMultiPass) : 0u);
             batcher.ApplyPass(passContext, *material, copy.shader, *entry.pass, passIndex, flags);
         }
-        batcher.AddNode(item);
+        batcher.JoinBatch(item, batchFields);
     }
     batcher.Flush();
     passContext.keywords.Disable(kKeywordInstancingOn);

@@ -53,12 +53,17 @@ enum ForwardLoopFlags : uint8_t
 // What a render job reads of an object's record and node, copied while
 // preparing so that the jobs, which reach objects in sorted order, touch one
 // cache line per object (aligned to one) instead of the record's and the
-// node's several.
+// node's several. The node itself is read only for what few nodes have: a
+// lightmap, a LOD fade, forward-add lights.
 struct alignas(64) ForwardObjectNode
 {
     const SharedMaterialData* material;
     // The record's shader, node, render queue and sub-mesh.
     Shader* shader;
+    // The node's batch fields, which the batcher compares for every entry;
+    // whether its LOD fade is not zero is the draw flags' bit.
+    RenderNodeDrawCallback drawCallback;
+    RenderNodeBatchedDrawCallback batchedDrawCallback;
     uint32_t nodeIndex;
     uint16_t queue;
     uint16_t subsetIndex;
@@ -66,9 +71,11 @@ struct alignas(64) ForwardObjectNode
     // The draw key's per-node word: the record's subshader field, the
     // mirror and LOD fade bits.
     uint32_t drawFlags;
-    // The node's batching flags (first batch key word).
-    uint32_t batchingFlags;
-    float lodFade;
+    // The node's batch key (word 0 its batching flags) and sheet hash.
+    uint32_t batchKey[2];
+    uint32_t propertySheetHash;
+    // The node's light-probe proxy volume, 0xFFFF none.
+    uint16_t proxyVolumeIndex;
     // Lightmapped and not statically batched: its scale-offsets are its own.
     bool ownLightmap;
     // Its light block holds no light (no main light, no pixel or vertex

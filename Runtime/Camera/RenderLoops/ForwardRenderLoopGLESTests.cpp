@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopBuiltins.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopGLESQuadTestSupport.h"
@@ -21,6 +22,7 @@
 namespace
 {
 int s_ForwardGLESDraws = 0;
+int s_ForwardGLESBatches = 0;
 
 // A full-target quad at a clip-space depth, drawn by its node's callback.
 void DrawForwardGLESQuad(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t subMesh)
@@ -31,8 +33,20 @@ void DrawForwardGLESQuad(const RenderNodeQueue& queue, uint32_t nodeIndex, uint3
 
 void DrawForwardGLESBatch(const RenderNodeQueue& queue, const RenderNodeBatch& batch, uint32_t channels)
 {
+    ++s_ForwardGLESBatches;
     for (uint32_t i = 0; i < batch.count; ++i)
         DrawForwardGLESQuad(queue, batch.items[i].nodeIndex, channels, 0);
+}
+
+// The same draws under other callbacks: a batch may not mix them.
+void DrawForwardGLESQuadAgain(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t subMesh)
+{
+    DrawForwardGLESQuad(queue, nodeIndex, channels, subMesh);
+}
+
+void DrawForwardGLESBatchAgain(const RenderNodeQueue& queue, const RenderNodeBatch& batch, uint32_t channels)
+{
+    DrawForwardGLESBatch(queue, batch, channels);
 }
 
 // Lights as the lighting seam hands them to the loop: nodes on layer 2 get
@@ -301,4 +315,60 @@ TEST_F(ForwardLoopOnGLES, APassIsSetUpAgainOnlyWhenTheLightBlocksDiffer)
         EXPECT_EQ(c.setups, device->GetFrameStats().counters.passSetups - before);
     }
     SetLightModule(nullptr);
+}
+
+TEST_F(ForwardLoopOnGLES, OnlyNodesWhoseCallbacksKeyAndSheetAgreeShareABatch)
+{
+    // The job compares what its copies of the nodes hold: each field that
+    // differs between the two nodes must part them, and the LOD fade it
+    // sets must be the node's own.
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    Shader* shader = MakeShader("Fixture/ForwardBatches", false);
+    ASSERT_TRUE(shader->IsSupported());
+    AddQuad(shader, ColorRGBAf(1, 1, 1, 1), 2000, 2.0f, 0.0f);
+    AddQuad(shader, ColorRGBAf(1, 1, 1, 1), 2000, 1.0f, 0.0f);
+    m_Scene.Node(1).materials[0].sharedMaterialData->Release(kMemMaterial);
+    m_Scene.Node(1).materials[0].sharedMaterialData = m_Scene.Node(0).materials[0].sharedMaterialData;
+    m_Scene.Node(1).materials[0].sharedMaterialData->Retain();
+    struct Case
+    {
+        const char* name;
+        void (*change)(RenderNode& node);
+        int32_t batches;
+        int32_t setups;
+        float lodFade;
+    };
+    const Case cases[] = {
+        { "all equal: one batch", [](RenderNode&) {}, 1, 1, 0.0f },
+        { "another draw callback", [](RenderNode& node) { node.drawCallback = &DrawForwardGLESQuadAgain; }, 0, 2, 0.0f },
+        { "another batched draw", [](RenderNode& node) { node.batchedDrawCallback = &DrawForwardGLESBatchAgain; }, 0, 2, 0.0f },
+        { "another batch kind", [](RenderNode& node) { node.batchKey[1] = 5; }, 0, 2, 0.0f },
+        { "another sheet hash", [](RenderNode& node) { node.propertySheetHash = 9; }, 0, 2, 0.0f },
+        { "not batchable", [](RenderNode& node) { node.batchKey[0] = 0; }, 0, 2, 0.0f },
+        { "a LOD fade: another draw key", [](RenderNode& node) { node.lodFade = 0.5f; }, 0, 2, 0.5f },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (uint32_t i = 0; i < 2; ++i)
+        {
+            RenderNode& node = m_Scene.Node(i);
+            node.drawCallback = &DrawForwardGLESQuad;
+            node.batchedDrawCallback = &DrawForwardGLESBatch;
+            node.batchKey[0] = kBatchKeyBatchable;
+            node.batchKey[1] = 0;
+            node.propertySheetHash = 0;
+            node.lodFade = 0.0f;
+        }
+        // The farther node, drawn last: its fade is the one left set.
+        c.change(m_Scene.Node(0));
+        s_ForwardGLESDraws = 0;
+        s_ForwardGLESBatches = 0;
+        const int32_t before = device->GetFrameStats().counters.passSetups;
+        Render();
+        EXPECT_EQ(2, s_ForwardGLESDraws);
+        EXPECT_EQ(c.batches, s_ForwardGLESBatches);
+        EXPECT_EQ(c.setups, device->GetFrameStats().counters.passSetups - before);
+        EXPECT_FLOAT_EQ(c.lodFade, device->GetBuiltinParamValues().GetVector(GetRenderLoopBuiltins().lodFade).x);
+    }
 }
