@@ -249,6 +249,42 @@ RenderNodeBatchFields BatchFieldsOf(const ForwardObjectNode& copy)
         (copy.drawFlags & kDrawFlagsLODFade) != 0 };
 }
 
+// Whether a copy's draw state equals another's: every field before the
+// sub-mesh and node, compared a word at a time (the library's compare
+// costs a call for every entry).
+bool SameForwardDrawState(const ForwardObjectNode& a, const ForwardObjectNode& b)
+{
+    const size_t stateBytes = offsetof(ForwardObjectNode, subsetIndex);
+    const size_t wordBytes = stateBytes / 8 * 8;
+    static_assert(stateBytes - wordBytes == 2, "the state ends with two bytes after its last full word");
+    const unsigned char* x = reinterpret_cast<const unsigned char*>(&a);
+    const unsigned char* y = reinterpret_cast<const unsigned char*>(&b);
+    uint64_t differ = 0;
+#pragma GCC unroll 8
+    for (size_t i = 0; i < wordBytes; i += 8)
+    {
+        uint64_t u, v;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, y + i, 8);
+        differ |= u ^ v;
+    }
+    uint16_t u, v;
+    std::memcpy(&u, x + wordBytes, 2);
+    std::memcpy(&v, y + wordBytes, 2);
+    return differ == 0 && u == v;
+}
+
+// Whether an entry that joined the pending list read nothing of its own
+// node or light block to draw: no light, no lightmap scale-offsets or
+// matrix of its own, no LOD fade, no per-object ambient; and its node may
+// join a list (the batcher takes any node into an instanced one).
+bool DrawsOnlyByItsState(const ForwardObjectNode& copy, int32_t lightMode, uint32_t batchingFlags)
+{
+    return copy.lightless && !copy.ownLightmap && (copy.drawFlags & kDrawFlagsLODFade) == 0 && (batchingFlags & kBatchKeyBatchable) != 0
+        && lightMode != Varnith::kLightModeVertexLM && lightMode != Varnith::kLightModeVertexLMRGBM && lightMode != Varnith::kLightModeForwardBase
+        && lightMode != Varnith::kLightModeForwardAdd;
+}
+
 // The node's LOD fade: zero unless the copy's bit says otherwise, so that
 // only faded nodes are read.
 float LODFadeOf(const ForwardObjectNode& copy, const RenderNode& node)
@@ -290,6 +326,9 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     const RectInt viewport = { context.viewport[0], context.viewport[1], context.viewport[2], context.viewport[3] };
 
     ForwardDrawKey previous = {};
+    // The entry before, when it joined the pending list by its state alone.
+    const ForwardPassEntry* joinedEntry = nullptr;
+    const ForwardObjectNode* joinedCopy = nullptr;
     bool keyValid = false;
     bool previousWasAdd = false;
     int32_t currentQueue = scratch.startQueue;
@@ -301,7 +340,6 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     {
         const ForwardPassEntry& entry = loop.passes[p];
         const ForwardObjectNode& copy = loop.objectNodes[entry.objectIndex];
-        const RenderNode& node = nodes[copy.nodeIndex];
         // Sorted entries reach their objects out of order: fetch the copies
         // of far entries ahead, and the light blocks (which the copies say
         // whether to read) nearer.
@@ -315,6 +353,19 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
             if (!loop.objectNodes[object].lightless)
                 PrefetchForwardHead(loop.lightBlocks[object], offsetof(ForwardLightBlock, lights));
         }
+        // The same state, pass and pass word as an entry that drew by its
+        // state alone: every test below would find what it found then (the
+        // same key, a list the node joins, nothing to set), so the entry
+        // joins the list at once. Runs of one sprite kind, most of a 2D
+        // frame, take this way.
+        if (joinedCopy != nullptr && entry.pass == joinedEntry->pass && entry.passWord == joinedEntry->passWord && SameForwardDrawState(copy, *joinedCopy))
+        {
+            if (!batcher.JoinBatch(RenderNodeBatchItem{ copy.nodeIndex, copy.subsetIndex }, BatchFieldsOf(copy)))
+                joinedCopy = nullptr;
+            continue;
+        }
+        joinedCopy = nullptr;
+        const RenderNode& node = nodes[copy.nodeIndex];
         if (copy.queue > currentQueue)
         {
             batcher.Flush();
@@ -412,7 +463,11 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
             const uint32_t flags = kBatcherPassInstancing | ((entry.passWord & kPassWordMultiPass) != 0 ? uint32_t(kBatcherPassMultiPass) : 0u);
             batcher.ApplyPass(passContext, *material, copy.shader, *entry.pass, passIndex, flags);
         }
-        batcher.JoinBatch(item, batchFields);
+        if (batcher.JoinBatch(item, batchFields) && DrawsOnlyByItsState(copy, lightMode, batchingFlags))
+        {
+            joinedEntry = &entry;
+            joinedCopy = &copy;
+        }
     }
     batcher.Flush();
     passContext.keywords.Disable(kKeywordInstancingOn);

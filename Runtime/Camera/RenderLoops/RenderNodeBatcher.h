@@ -148,9 +148,10 @@ public:
     // Adds the draw to the pending list, or draws the node at once when it
     // may not be batched.
     void AddNode(const RenderNodeBatchItem& item) { JoinBatch(item, BatchFieldsOf(m_Nodes[item.nodeIndex])); }
-    // AddNode with the node's batch fields as the caller copied them.
-    // Inline, its rare turns out of line: the loops add every draw.
-    [[gnu::always_inline]] inline void JoinBatch(const RenderNodeBatchItem& item, const RenderNodeBatchFields& fields);
+    // AddNode with the node's batch fields as the caller copied them; true
+    // when the draw went into the pending list. Inline, its rare turns out
+    // of line: the loops add every draw.
+    [[gnu::always_inline]] inline bool JoinBatch(const RenderNodeBatchItem& item, const RenderNodeBatchFields& fields);
     // Room for count pending draws, for a caller that knows how long its
     // batches can grow.
     void ReservePending(uint32_t count) { m_Pending.reserve(count); }
@@ -269,12 +270,12 @@ inline int32_t CompareBatchDrawState(const BatchDrawState& a, const BatchDrawSta
     return kBatchBreakDrawFlags;
 }
 
-inline void RenderNodeBatcher::JoinBatch(const RenderNodeBatchItem& item, const RenderNodeBatchFields& fields)
+inline bool RenderNodeBatcher::JoinBatch(const RenderNodeBatchItem& item, const RenderNodeBatchFields& fields)
 {
     if (m_Channels == -1)
     {
         DropSheet();
-        return;
+        return false;
     }
     ApplyAndClearSheet();
     if (fields.drawCallback != m_Open.drawCallback || fields.batchedDrawCallback != m_Open.batchedDrawCallback || fields.batchKey[0] != m_Open.batchKey[0]
@@ -285,7 +286,7 @@ inline void RenderNodeBatcher::JoinBatch(const RenderNodeBatchItem& item, const 
         if (!JoinsBatch(fields))
         {
             DrawAlone(item);
-            return;
+            return false;
         }
     }
     else if (m_Pending.empty())
@@ -293,6 +294,7 @@ inline void RenderNodeBatcher::JoinBatch(const RenderNodeBatchItem& item, const 
     if (m_Pending.empty())
         m_Open.propertySheetHash = fields.propertySheetHash;
     m_Pending.push_back(item);
+    return true;
 }
 
 inline int32_t RenderNodeBatcher::CanJoinBatch(const RenderNodeBatchFields& fields, uint32_t batchingFlags) const
