@@ -195,6 +195,15 @@ void UseWorkers(int32_t workers)
     CreateBackgroundWorkerQueue();
 }
 
+// The job system as the engine starts it, for what runs after: the batch
+// update collects its changes in jobs, so a queue left at 1 or 8 workers
+// would decide its figure by which benchmark ran before it.
+void UseDefaultJobSystem()
+{
+    DestroyJobSystem();
+    CreateJobSystem();
+}
+
 void PrepareQueue(benchmark::State& state)
 {
     UseWorkers(static_cast<int32_t>(state.range(0)));
@@ -213,6 +222,7 @@ void PrepareQueue(benchmark::State& state)
         queue.reset();
         state.ResumeTiming();
     }
+    UseDefaultJobSystem();
 }
 
 void PackingLoop(benchmark::State& state)

@@ -140,11 +140,11 @@ void SetProbeVolume(ForwardDrawState& state, const ProbeVolumeRecord& volume)
     texture.dimension = 3;
 }
 
-void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, const RenderNode& node)
+void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, uint16_t proxyVolumeIndex)
 {
     if (!sceneHasLightProbes)
         return;
-    const int32_t index = node.proxyVolumeIndex == kNoProxyVolume ? -1 : static_cast<int32_t>(node.proxyVolumeIndex);
+    const int32_t index = proxyVolumeIndex == kNoProxyVolume ? -1 : static_cast<int32_t>(proxyVolumeIndex);
     if (index == state.probeVolume)
         return;
     state.probeVolume = index;
@@ -229,7 +229,7 @@ int32_t RunQueueCallbacks(const RenderNodeQueue& queue, int32_t next, int32_t li
     return next;
 }
 
-enum { kForwardCopyPrefetch = 32, kForwardNodePrefetch = 16 };
+enum { kForwardCopyPrefetch = 32, kForwardBlockPrefetch = 16 };
 
 // The lines of the first bytes bytes of value. The light blocks (240 bytes)
 // lie in their array at a stride that is no multiple of a cache line, so the
@@ -243,13 +243,53 @@ void PrefetchForwardHead(const T& value, size_t bytes)
     __builtin_prefetch(first + bytes - 1);
 }
 
-// The cache lines of a node the batcher reads when it adds the node: its
-// callbacks, batch key and sheet hash, side by side (one line or two); the
-// rest of what the job reads is in the object's copy.
-void PrefetchForwardNode(const RenderNode& node)
+RenderNodeBatchFields BatchFieldsOf(const ForwardObjectNode& copy)
 {
-    __builtin_prefetch(&node.drawCallback);
-    __builtin_prefetch(&node.propertySheetHash);
+    return RenderNodeBatchFields{ copy.drawCallback, copy.batchedDrawCallback, { copy.batchKey[0], copy.batchKey[1] }, copy.propertySheetHash,
+        (copy.drawFlags & kDrawFlagsLODFade) != 0 };
+}
+
+// Whether a copy's draw state equals another's: every field before the
+// sub-mesh and node, compared a word at a time (the library's compare
+// costs a call for every entry).
+bool SameForwardDrawState(const ForwardObjectNode& a, const ForwardObjectNode& b)
+{
+    const size_t stateBytes = offsetof(ForwardObjectNode, subsetIndex);
+    const size_t wordBytes = stateBytes / 8 * 8;
+    static_assert(stateBytes - wordBytes == 2, "the state ends with two bytes after its last full word");
+    const unsigned char* x = reinterpret_cast<const unsigned char*>(&a);
+    const unsigned char* y = reinterpret_cast<const unsigned char*>(&b);
+    uint64_t differ = 0;
+#pragma GCC unroll 8
+    for (size_t i = 0; i < wordBytes; i += 8)
+    {
+        uint64_t u, v;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, y + i, 8);
+        differ |= u ^ v;
+    }
+    uint16_t u, v;
+    std::memcpy(&u, x + wordBytes, 2);
+    std::memcpy(&v, y + wordBytes, 2);
+    return differ == 0 && u == v;
+}
+
+// Whether an entry that joined the pending list read nothing of its own
+// node or light block to draw: no light, no lightmap scale-offsets or
+// matrix of its own, no LOD fade, no per-object ambient; and its node may
+// join a list (the batcher takes any node into an instanced one).
+bool DrawsOnlyByItsState(const ForwardObjectNode& copy, int32_t lightMode, uint32_t batchingFlags)
+{
+    return copy.lightless && !copy.ownLightmap && (copy.drawFlags & kDrawFlagsLODFade) == 0 && (batchingFlags & kBatchKeyBatchable) != 0
+        && lightMode != Varnith::kLightModeVertexLM && lightMode != Varnith::kLightModeVertexLMRGBM && lightMode != Varnith::kLightModeForwardBase
+        && lightMode != Varnith::kLightModeForwardAdd;
+}
+
+// The node's LOD fade: zero unless the copy's bit says otherwise, so that
+// only faded nodes are read.
+float LODFadeOf(const ForwardObjectNode& copy, const RenderNode& node)
+{
+    return (copy.drawFlags & kDrawFlagsLODFade) != 0 ? node.lodFade : 0.0f;
 }
 }
 
@@ -267,6 +307,8 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     ShaderPassContext& passContext = scratch.passContext;
     RenderNodeBatcher batcher(device, queue, nullptr, (loop.flags & kForwardLoopDynamicBatching) != 0, (loop.flags & kForwardLoopInstancing) != 0,
         passContext.jobifiedRendering);
+    // A batch holds consecutive entries of the range at most.
+    batcher.ReservePending(scratch.endPass - scratch.firstPass);
     ForwardDrawState state;
     state.device = &device;
     state.batcher = &batcher;
@@ -284,6 +326,9 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     const RectInt viewport = { context.viewport[0], context.viewport[1], context.viewport[2], context.viewport[3] };
 
     ForwardDrawKey previous = {};
+    // The entry before, when it joined the pending list by its state alone.
+    const ForwardPassEntry* joinedEntry = nullptr;
+    const ForwardObjectNode* joinedCopy = nullptr;
     bool keyValid = false;
     bool previousWasAdd = false;
     int32_t currentQueue = scratch.startQueue;
@@ -295,21 +340,32 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     {
         const ForwardPassEntry& entry = loop.passes[p];
         const ForwardObjectNode& copy = loop.objectNodes[entry.objectIndex];
-        const RenderNode& node = nodes[copy.nodeIndex];
-        // Sorted entries reach their objects and nodes out of order: fetch
-        // the copies of far entries ahead, and the nodes and light blocks
-        // (which the copies lead to) nearer.
+        // Sorted entries reach their objects out of order: fetch the copies
+        // of far entries ahead, and the light blocks (which the copies say
+        // whether to read) nearer.
         if (p + kForwardCopyPrefetch < scratch.endPass)
             __builtin_prefetch(&loop.objectNodes[loop.passes[p + kForwardCopyPrefetch].objectIndex]);
-        if (p + kForwardNodePrefetch < scratch.endPass)
+        // The light block's fields up to the last light blend, which the
+        // draw-key comparison reads unless the block holds no light.
+        if (p + kForwardBlockPrefetch < scratch.endPass)
         {
-            const uint32_t object = loop.passes[p + kForwardNodePrefetch].objectIndex;
-            PrefetchForwardNode(nodes[loop.objectNodes[object].nodeIndex]);
-            // The light block's fields up to the last light blend, which the
-            // draw-key comparison reads unless the block holds no light.
+            const uint32_t object = loop.passes[p + kForwardBlockPrefetch].objectIndex;
             if (!loop.objectNodes[object].lightless)
                 PrefetchForwardHead(loop.lightBlocks[object], offsetof(ForwardLightBlock, lights));
         }
+        // The same state, pass and pass word as an entry that drew by its
+        // state alone: every test below would find what it found then (the
+        // same key, a list the node joins, nothing to set), so the entry
+        // joins the list at once. Runs of one sprite kind, most of a 2D
+        // frame, take this way.
+        if (joinedCopy != nullptr && entry.pass == joinedEntry->pass && entry.passWord == joinedEntry->passWord && SameForwardDrawState(copy, *joinedCopy))
+        {
+            if (!batcher.JoinBatch(RenderNodeBatchItem{ copy.nodeIndex, copy.subsetIndex }, BatchFieldsOf(copy)))
+                joinedCopy = nullptr;
+            continue;
+        }
+        joinedCopy = nullptr;
+        const RenderNode& node = nodes[copy.nodeIndex];
         if (copy.queue > currentQueue)
         {
             batcher.Flush();
@@ -322,17 +378,18 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         const int32_t lightMode = entry.GetLightMode();
         const ForwardLightBlock& block = loop.lightBlocks[entry.objectIndex];
         const ForwardDrawKey key = { { material, copy.shader, entry.pass, copy.drawFlags, copy.lightmapWord, 0 }, &block, copy.lightless };
-        const uint32_t batchingFlags = copy.batchingFlags & ~((entry.passWord & kPassWordLightmappedOrProbeLit) != 0 ? uint32_t(kBatchKeyDynamicBatchable) : 0u);
+        const RenderNodeBatchFields batchFields = BatchFieldsOf(copy);
+        const uint32_t batchingFlags = copy.batchKey[0] & ~((entry.passWord & kPassWordLightmappedOrProbeLit) != 0 ? uint32_t(kBatchKeyDynamicBatchable) : 0u);
         const bool isAdd = lightMode == Varnith::kLightModeForwardAdd;
         const bool setState = isAdd || previousWasAdd || !keyValid || CompareForwardDrawKeys(key, previous) != kBatchBreakNone
-            || batcher.CanAddNode(node, batchingFlags) != kBatchBreakNone;
+            || batcher.CanJoinBatch(batchFields, batchingFlags) != kBatchBreakNone;
         previousWasAdd = isAdd;
         if (setState)
         {
             batcher.Flush();
             previous = key;
             keyValid = true;
-            SetLODFadeKeywords(passContext, copy.lodFade);
+            SetLODFadeKeywords(passContext, LODFadeOf(copy, node));
             SetWorldTransformSign(device, (copy.drawFlags & kDrawFlagsMirrored) != 0);
         }
         if (copy.ownLightmap || !state.lightmapDefaultsSet)
@@ -342,7 +399,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         // A new pass state flushed already: its fade is set whether the pass
         // draws instanced or not.
         state.instanced = !setState && batcher.IsInstancing();
-        SetLODFade(state, copy.lodFade);
+        SetLODFade(state, LODFadeOf(copy, node));
         // Consecutive nodes mostly share a source (the zero coefficients of
         // passes that are not forward base): compare only a new one.
         const float* sh = lightMode == Varnith::kLightModeForwardBase ? block.sh : zeroSH;
@@ -352,7 +409,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
                 SetSphericalHarmonics(state, sh);
             state.shSource = sh;
         }
-        UpdateProbeVolume(state, sceneHasLightProbes, node);
+        UpdateProbeVolume(state, sceneHasLightProbes, copy.proxyVolumeIndex);
         if (material == nullptr || entry.pass == nullptr)
             continue;
         if (entry.pass->kind == Varnith::Pass::kGrab)
@@ -406,7 +463,11 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
             const uint32_t flags = kBatcherPassInstancing | ((entry.passWord & kPassWordMultiPass) != 0 ? uint32_t(kBatcherPassMultiPass) : 0u);
             batcher.ApplyPass(passContext, *material, copy.shader, *entry.pass, passIndex, flags);
         }
-        batcher.AddNode(item);
+        if (batcher.JoinBatch(item, batchFields) && DrawsOnlyByItsState(copy, lightMode, batchingFlags))
+        {
+            joinedEntry = &entry;
+            joinedCopy = &copy;
+        }
     }
     batcher.Flush();
     passContext.keywords.Disable(kKeywordInstancingOn);

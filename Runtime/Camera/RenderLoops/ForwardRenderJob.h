@@ -70,10 +70,10 @@ struct ProbeVolumeRecord
 // centre 0 and an infinite half-size.
 ProbeVolumeRecord GetDisabledProbeVolume();
 void SetProbeVolume(ForwardDrawState& state, const ProbeVolumeRecord& volume);
-// In a scene with light probes, the node's proxy volume when it is not the
-// one set last. No volume carries data of its own yet: each sets the
-// disabled record.
-void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, const RenderNode& node);
+// In a scene with light probes, the node's proxy volume (0xFFFF none) when
+// it is not the one set last. No volume carries data of its own yet: each
+// sets the disabled record.
+void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, uint16_t proxyVolumeIndex);
 
 // One reflection probe as the loop sets it.
 struct ReflectionProbeRecord

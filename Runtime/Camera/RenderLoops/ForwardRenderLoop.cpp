@@ -164,8 +164,12 @@ ForwardObjectNode MakeForwardObjectNode(const RenderObjectData& record, const Re
         copy.drawFlags |= kDrawFlagsLODFade;
     if (node.lodFade < 0.0f)
         copy.drawFlags |= kDrawFlagsLODFadeNegative;
-    copy.batchingFlags = node.batchKey[0];
-    copy.lodFade = node.lodFade;
+    copy.drawCallback = node.drawCallback;
+    copy.batchedDrawCallback = node.batchedDrawCallback;
+    copy.batchKey[0] = node.batchKey[0];
+    copy.batchKey[1] = node.batchKey[1];
+    copy.propertySheetHash = node.propertySheetHash;
+    copy.proxyVolumeIndex = node.proxyVolumeIndex;
     copy.ownLightmap = (node.data.lightmapIndex < kNoLightmapIndex || node.data.dynamicLightmapIndex < kNoLightmapIndex) && node.data.staticBatchSubMeshCount == 0;
     copy.lightless = block.mainLight == nullptr && block.pixelLightCount == 0 && block.vertexLightCount == 0 && block.mainLightFade == 0.0f
         && block.lastLightBlend[0] == 0.0f && block.lastLightBlend[1] == 0.0f;

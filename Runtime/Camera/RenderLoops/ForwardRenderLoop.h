@@ -4,6 +4,7 @@
 // gathers its lights; all passes of all objects are sorted into one draw
 // order and drawn by render jobs on the graphics device. Every sprite of a
 // 2D scene goes through it.
+#include <cstddef>
 #include <cstdint>
 #include "Runtime/Camera/RenderLoops/RenderObjectData.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -53,30 +54,41 @@ enum ForwardLoopFlags : uint8_t
 // What a render job reads of an object's record and node, copied while
 // preparing so that the jobs, which reach objects in sorted order, touch one
 // cache line per object (aligned to one) instead of the record's and the
-// node's several.
+// node's several. The node itself is read only for what few nodes have: a
+// lightmap, a LOD fade, forward-add lights.
 struct alignas(64) ForwardObjectNode
 {
     const SharedMaterialData* material;
-    // The record's shader, node, render queue and sub-mesh.
+    // The record's shader.
     Shader* shader;
-    uint32_t nodeIndex;
-    uint16_t queue;
-    uint16_t subsetIndex;
+    // The node's batch fields, which the batcher compares for every entry;
+    // whether its LOD fade is not zero is the draw flags' bit.
+    RenderNodeDrawCallback drawCallback;
+    RenderNodeBatchedDrawCallback batchedDrawCallback;
     uint32_t lightmapWord;
     // The draw key's per-node word: the record's subshader field, the
     // mirror and LOD fade bits.
     uint32_t drawFlags;
-    // The node's batching flags (first batch key word).
-    uint32_t batchingFlags;
-    float lodFade;
+    // The node's batch key (word 0 its batching flags) and sheet hash.
+    uint32_t batchKey[2];
+    uint32_t propertySheetHash;
+    // The record's render queue.
+    uint16_t queue;
+    // The node's light-probe proxy volume, 0xFFFF none.
+    uint16_t proxyVolumeIndex;
     // Lightmapped and not statically batched: its scale-offsets are its own.
     bool ownLightmap;
     // Its light block holds no light (no main light, no pixel or vertex
     // lights, zero fade and blends): two such blocks are the same to the
     // draw key without reading either.
     bool lightless;
+    // Everything above is what a draw's state depends on; the record's
+    // sub-mesh and node below only say what is drawn.
+    uint16_t subsetIndex;
+    uint32_t nodeIndex;
 };
 static_assert(sizeof(ForwardObjectNode) == 64, "an object's copy is one cache line");
+static_assert(offsetof(ForwardObjectNode, subsetIndex) == 58, "the state fields of a copy leave no padding between them");
 // The copy of the record's node, block the object's light block as built.
 ForwardObjectNode MakeForwardObjectNode(const RenderObjectData& record, const RenderNode& node, const ForwardLightBlock& block);
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopBuiltins.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopGLESQuadTestSupport.h"
@@ -21,34 +23,53 @@
 namespace
 {
 int s_ForwardGLESDraws = 0;
+int s_ForwardGLESBatches = 0;
+// Per draw: the lightmap scale's x and the LOD fade it was drawn with.
+std::vector<std::pair<float, float> > s_ForwardGLESDrawValues;
 
 // A full-target quad at a clip-space depth, drawn by its node's callback.
 void DrawForwardGLESQuad(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t subMesh)
 {
     DrawGLESTestQuad(queue, nodeIndex, channels, subMesh);
     ++s_ForwardGLESDraws;
+    const BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    s_ForwardGLESDrawValues.emplace_back(values.GetVector(GetRenderLoopBuiltins().lightmapST).x, values.GetVector(GetRenderLoopBuiltins().lodFade).x);
 }
 
 void DrawForwardGLESBatch(const RenderNodeQueue& queue, const RenderNodeBatch& batch, uint32_t channels)
 {
+    ++s_ForwardGLESBatches;
     for (uint32_t i = 0; i < batch.count; ++i)
         DrawForwardGLESQuad(queue, batch.items[i].nodeIndex, channels, 0);
+}
+
+// The same draws under other callbacks: a batch may not mix them.
+void DrawForwardGLESQuadAgain(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t subMesh)
+{
+    DrawForwardGLESQuad(queue, nodeIndex, channels, subMesh);
+}
+
+void DrawForwardGLESBatchAgain(const RenderNodeQueue& queue, const RenderNodeBatch& batch, uint32_t channels)
+{
+    DrawForwardGLESBatch(queue, batch, channels);
 }
 
 // Lights as the lighting seam hands them to the loop: nodes on layer 2 get
 // three additional lights (the middle one directional), nodes on layer 3
 // none, nodes on layer 4 no light but a main-light fade within the draw
-// key's tolerance of none, other nodes a main light per layer. Point lights
-// scissor to the left quarter.
+// key's tolerance of none, nodes on layer 5 no light but an ambient of
+// their own (its first coefficient the renderer id), other nodes a main
+// light per layer. Point lights scissor to the left quarter.
 class ForwardGLESLights : public ILightModule
 {
 public:
     void RefreshAllLights() override {}
     void BuildForwardLightsBlock(const RenderNode& node, int32_t, float, ForwardLightBlock& block) override
     {
-        if (node.layer == 3 || node.layer == 4)
+        if (node.layer == 3 || node.layer == 4 || node.layer == 5)
         {
             block.mainLightFade = node.layer == 4 ? 1e-7f : 0.0f;
+            block.sh[0] = node.layer == 5 ? float(node.rendererInstanceID) : 0.0f;
             return;
         }
         block.mainLight = &mainLights[node.layer & 1];
@@ -300,5 +321,138 @@ TEST_F(ForwardLoopOnGLES, APassIsSetUpAgainOnlyWhenTheLightBlocksDiffer)
         Render();
         EXPECT_EQ(c.setups, device->GetFrameStats().counters.passSetups - before);
     }
+    SetLightModule(nullptr);
+}
+
+TEST_F(ForwardLoopOnGLES, OnlyNodesWhoseCallbacksKeyAndSheetAgreeShareABatch)
+{
+    // The job compares what its copies of the nodes hold: each field that
+    // differs between the two nodes must part them, and the LOD fade it
+    // sets must be the node's own.
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    Shader* shader = MakeShader("Fixture/ForwardBatches", false);
+    ASSERT_TRUE(shader->IsSupported());
+    AddQuad(shader, ColorRGBAf(1, 1, 1, 1), 2000, 2.0f, 0.0f);
+    AddQuad(shader, ColorRGBAf(1, 1, 1, 1), 2000, 1.0f, 0.0f);
+    m_Scene.Node(1).materials[0].sharedMaterialData->Release(kMemMaterial);
+    m_Scene.Node(1).materials[0].sharedMaterialData = m_Scene.Node(0).materials[0].sharedMaterialData;
+    m_Scene.Node(1).materials[0].sharedMaterialData->Retain();
+    struct Case
+    {
+        const char* name;
+        void (*change)(RenderNode& node);
+        int32_t batches;
+        int32_t setups;
+        float lodFade;
+    };
+    const Case cases[] = {
+        { "all equal: one batch", [](RenderNode&) {}, 1, 1, 0.0f },
+        { "another draw callback", [](RenderNode& node) { node.drawCallback = &DrawForwardGLESQuadAgain; }, 0, 2, 0.0f },
+        { "another batched draw", [](RenderNode& node) { node.batchedDrawCallback = &DrawForwardGLESBatchAgain; }, 0, 2, 0.0f },
+        { "another batch kind", [](RenderNode& node) { node.batchKey[1] = 5; }, 0, 2, 0.0f },
+        { "another sheet hash", [](RenderNode& node) { node.propertySheetHash = 9; }, 0, 2, 0.0f },
+        { "not batchable", [](RenderNode& node) { node.batchKey[0] = 0; }, 0, 2, 0.0f },
+        { "a LOD fade: another draw key", [](RenderNode& node) { node.lodFade = 0.5f; }, 0, 2, 0.5f },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (uint32_t i = 0; i < 2; ++i)
+        {
+            RenderNode& node = m_Scene.Node(i);
+            node.drawCallback = &DrawForwardGLESQuad;
+            node.batchedDrawCallback = &DrawForwardGLESBatch;
+            node.batchKey[0] = kBatchKeyBatchable;
+            node.batchKey[1] = 0;
+            node.propertySheetHash = 0;
+            node.lodFade = 0.0f;
+        }
+        // The farther node, drawn last: its fade is the one left set.
+        c.change(m_Scene.Node(0));
+        s_ForwardGLESDraws = 0;
+        s_ForwardGLESBatches = 0;
+        const int32_t before = device->GetFrameStats().counters.passSetups;
+        Render();
+        EXPECT_EQ(2, s_ForwardGLESDraws);
+        EXPECT_EQ(c.batches, s_ForwardGLESBatches);
+        EXPECT_EQ(c.setups, device->GetFrameStats().counters.passSetups - before);
+        EXPECT_FLOAT_EQ(c.lodFade, device->GetBuiltinParamValues().GetVector(GetRenderLoopBuiltins().lodFade).x);
+    }
+}
+
+TEST_F(ForwardLoopOnGLES, AnEntryInTheStateOfTheOneBeforeStillGetsWhatItsOwnNodeHolds)
+{
+    // Two nodes of one material, kind and key: the second drawn joins the
+    // first's batch unless its lightmap scale-offsets, LOD fade or (in a
+    // lit pass) ambient, which the entries' copies do not hold, must be set
+    // for it.
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    ForwardGLESLights lights;
+    SetLightModule(&lights);
+    Shader* unlit = MakeShader("Fixture/ForwardOwnValues", false);
+    Shader* lit = MakeShader("Fixture/ForwardOwnAmbient", false, true);
+    ASSERT_TRUE(unlit->IsSupported() && lit->IsSupported());
+    AddQuad(unlit, ColorRGBAf(1, 1, 1, 1), 2000, 2.0f, 0.0f);
+    AddQuad(unlit, ColorRGBAf(1, 1, 1, 1), 2000, 1.0f, 0.0f);
+    SharedMaterialData* unlitMaterial = m_Scene.Node(0).materials[0].sharedMaterialData;
+    m_Materials.push_back(Material::CreateMaterial(lit, 0));
+    SharedMaterialData* litMaterial = m_Materials.back()->AcquireSharedData();
+    struct Case
+    {
+        const char* name;
+        bool lit;
+        void (*give)(RenderNode& node, float value);
+        int32_t batches;
+        // Per draw, nearer node first: the lightmap scale and LOD fade.
+        std::vector<std::pair<float, float> > drawn;
+    };
+    const Case cases[] = {
+        { "nothing of their own: one batch", false, [](RenderNode&, float) {}, 1, { { 1.0f, 0.0f }, { 1.0f, 0.0f } } },
+        { "lightmap scale-offsets of their own", false, [](RenderNode& node, float value) {
+             node.data.lightmapIndex = 0;
+             node.data.lightmapScaleOffset = Vector4f(value, value, 0, 0);
+         }, 0, { { 0.9f, 0.0f }, { 0.5f, 0.0f } } },
+        { "LOD fades in one sign class", false, [](RenderNode& node, float value) { node.lodFade = value; }, 0, { { 1.0f, 0.9f }, { 1.0f, 0.5f } } },
+        { "lit, one ambient: one batch", true, [](RenderNode&, float) {}, 1, { { 1.0f, 0.0f }, { 1.0f, 0.0f } } },
+        { "lit, ambients of their own", true, [](RenderNode& node, float value) { node.rendererInstanceID = int32_t(value * 10.0f); }, 0,
+            { { 1.0f, 0.0f }, { 1.0f, 0.0f } } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SharedMaterialData* material = c.lit ? litMaterial : unlitMaterial;
+        material->Retain();
+        for (uint32_t i = 0; i < 2; ++i)
+        {
+            RenderNode& node = m_Scene.Node(i);
+            if (node.materials[0].sharedMaterialData != material)
+            {
+                material->Retain();
+                node.materials[0].sharedMaterialData->Release(kMemMaterial);
+                node.materials[0].sharedMaterialData = material;
+            }
+            node.layer = 5;
+            node.batchedDrawCallback = &DrawForwardGLESBatch;
+            node.batchKey[0] = kBatchKeyBatchable;
+            node.data.lightmapIndex = 0xFFFF;
+            node.lodFade = 0.0f;
+            node.rendererInstanceID = 0;
+        }
+        material->Release(kMemMaterial);
+        c.give(m_Scene.Node(1), 0.9f);
+        c.give(m_Scene.Node(0), 0.5f);
+        device->GetBuiltinParamValues().GetWritableVector(GetRenderLoopBuiltins().lodFade) = Vector4f(0, 0, 0, 0);
+        s_ForwardGLESDrawValues.clear();
+        s_ForwardGLESBatches = 0;
+        Render();
+        EXPECT_EQ(c.batches, s_ForwardGLESBatches);
+        ASSERT_EQ(c.drawn.size(), s_ForwardGLESDrawValues.size());
+        for (size_t i = 0; i < c.drawn.size(); ++i)
+        {
+            EXPECT_FLOAT_EQ(c.drawn[i].first, s_ForwardGLESDrawValues[i].first) << "draw " << i;
+            EXPECT_FLOAT_EQ(c.drawn[i].second, s_ForwardGLESDrawValues[i].second) << "draw " << i;
+        }
+    }
+    litMaterial->Release(kMemMaterial);
     SetLightModule(nullptr);
 }

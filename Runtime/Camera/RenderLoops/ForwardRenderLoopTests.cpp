@@ -197,7 +197,7 @@ TEST_F(ForwardRenderLoopTest, AProxyVolumeIsSetInProbeScenesOnlyWhenTheNodesVolu
         SCOPED_TRACE(step.volume);
         params = Vector4f(9, 9, 9, 9);
         node.proxyVolumeIndex = step.volume;
-        UpdateProbeVolume(state, step.sceneHasLightProbes, node);
+        UpdateProbeVolume(state, step.sceneHasLightProbes, node.proxyVolumeIndex);
         EXPECT_EQ(step.set, params.x != 9.0f);
     }
 }

@@ -42,9 +42,7 @@ RenderNodeBatcher::RenderNodeBatcher(GfxDevice& device, const RenderNodeQueue& q
     , m_CallerData(callerData)
     , m_Nodes(queue.GetNodes())
     , m_Queue(queue)
-    , m_DrawCallback(nullptr)
-    , m_BatchedDrawCallback(nullptr)
-    , m_BatchKey{ 0, 0 }
+    , m_Open{ nullptr, nullptr, { 0, 0 }, 0, false }
     , m_Channels(-1)
     , m_StateBits(0)
     , m_FlagBits(0)
@@ -134,45 +132,32 @@ void RenderNodeBatcher::RecordAppliedPass(int32_t channels, uint32_t callerFlags
     m_FlagBits = (m_FlagBits & ~kFlagInstancing) | (instanced ? kFlagInstancing : 0u);
 }
 
-void RenderNodeBatcher::AddNode(const RenderNodeBatchItem& item)
+void RenderNodeBatcher::DropSheet()
 {
-    if (m_Channels == -1)
+    if (GetPropertyCount() != 0 || DynamicPropertySheet::GetPendingCount() != 0)
     {
-        if (GetPropertyCount() != 0 || DynamicPropertySheet::GetPendingCount() != 0)
-        {
-            DynamicPropertySheet::m_Pending.clear();
-            Clear(true);
-        }
-        return;
+        DynamicPropertySheet::m_Pending.clear();
+        Clear(true);
     }
-    ApplyAndClearSheet();
-    const RenderNode& node = m_Nodes[item.nodeIndex];
-    if (node.drawCallback != m_DrawCallback || node.batchedDrawCallback != m_BatchedDrawCallback || node.batchKey[0] != m_BatchKey[0]
-        || node.batchKey[1] != m_BatchKey[1])
-    {
-        Flush();
-        m_DrawCallback = node.drawCallback;
-        m_BatchedDrawCallback = node.batchedDrawCallback;
-        m_BatchKey[0] = node.batchKey[0];
-        m_BatchKey[1] = node.batchKey[1];
-    }
-    if (!IsInstancing())
-    {
-        const uint32_t mode = GetBatchingMode();
-        const bool batchable = (node.batchKey[0] & kBatchKeyBatchable) != 0 && mode != kShaderBatchingNever && node.batchedDrawCallback != nullptr;
-        if (!IsPassApplied() || !batchable || (mode == kShaderBatchingNotLODFaded && node.lodFade != 0.0f))
-        {
-            Flush();
-            DrawOne(item);
-            return;
-        }
-    }
-    else if (m_Pending.empty() && node.data.customProperties != nullptr && !m_Instancing.layout->IsSheetCompatible(*node.data.customProperties))
-    {
-        // A block the per-instance data cannot hold goes to the device.
-        m_Device.ApplyPropertySheetShared(*node.data.customProperties);
-    }
-    m_Pending.push_back(item);
+}
+
+void RenderNodeBatcher::OpenBatch(const RenderNodeBatchFields& fields)
+{
+    Flush();
+    m_Open = fields;
+}
+
+void RenderNodeBatcher::DrawAlone(const RenderNodeBatchItem& item)
+{
+    Flush();
+    DrawOne(item);
+}
+
+void RenderNodeBatcher::ApplyUnfitSheet(const RenderNodeBatchItem& item)
+{
+    const ShaderPropertySheet* sheet = m_Nodes[item.nodeIndex].data.customProperties;
+    if (sheet != nullptr && !m_Instancing.layout->IsSheetCompatible(*sheet))
+        m_Device.ApplyPropertySheetShared(*sheet);
 }
 
 void RenderNodeBatcher::DrawOne(const RenderNodeBatchItem& item, RenderNodeDrawKind kind)
@@ -193,7 +178,7 @@ void RenderNodeBatcher::Flush()
         return;
     if (count == 1 && !IsInstancing())
         DrawOne(m_Pending[0]);
-    else if (m_BatchedDrawCallback != nullptr)
+    else if (m_Open.batchedDrawCallback != nullptr)
     {
         const bool callerFlag = (m_StateBits & kStateCallerFlag) != 0;
         RenderNodeBatch batch;
@@ -203,7 +188,7 @@ void RenderNodeBatcher::Flush()
         batch.directDraw = !m_Jobified && !callerFlag;
         batch.batcherFlag = (m_FlagBits & kFlagBatcher) != 0;
         batch.instancing = IsInstancing() ? &m_Instancing : nullptr;
-        m_BatchedDrawCallback(m_Queue, batch, static_cast<uint32_t>(m_Channels));
+        m_Open.batchedDrawCallback(m_Queue, batch, static_cast<uint32_t>(m_Channels));
     }
     m_Pending.clear();
 }

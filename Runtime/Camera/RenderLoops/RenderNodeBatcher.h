@@ -65,7 +65,7 @@ struct BatchDrawState
     uint32_t stencilRef = 0;
 };
 // The first reason that applies, kBatchBreakNone for equal states. Inline,
-// with CanAddNode below: the loops ask both for every draw.
+// with CanJoinBatch below: the loops ask both for every draw.
 inline int32_t CompareBatchDrawState(const BatchDrawState& a, const BatchDrawState& b);
 
 // Caller flags of ApplyPass.
@@ -92,6 +92,26 @@ enum ShaderBatchingMode : uint32_t
     kShaderBatchingNever = 1,
     kShaderBatchingNotLODFaded = 2
 };
+
+// What the batcher reads of a node it adds: its callbacks and batch key,
+// which a pending list shares, its property sheet hash (compared with the
+// list's first node's) and whether its LOD fade is not zero. A loop that
+// keeps these in its own copy of the node passes them to JoinBatch and
+// CanJoinBatch: its sorted entries reach the nodes themselves out of order,
+// a likely cache miss each.
+struct RenderNodeBatchFields
+{
+    RenderNodeDrawCallback drawCallback;
+    RenderNodeBatchedDrawCallback batchedDrawCallback;
+    uint32_t batchKey[2];
+    uint32_t propertySheetHash;
+    bool lodFaded;
+};
+inline RenderNodeBatchFields BatchFieldsOf(const RenderNode& node)
+{
+    return RenderNodeBatchFields{ node.drawCallback, node.batchedDrawCallback, { node.batchKey[0], node.batchKey[1] }, node.propertySheetHash,
+        node.lodFade != 0.0f };
+}
 
 // The LOD fade keywords of a fade value (percentage below 0, cross-fade
 // above).
@@ -127,7 +147,14 @@ public:
     void RecordAppliedPass(int32_t channels, uint32_t callerFlags, uint32_t batchingMode, const InstancingLayout* layout);
     // Adds the draw to the pending list, or draws the node at once when it
     // may not be batched.
-    void AddNode(const RenderNodeBatchItem& item);
+    void AddNode(const RenderNodeBatchItem& item) { JoinBatch(item, BatchFieldsOf(m_Nodes[item.nodeIndex])); }
+    // AddNode with the node's batch fields as the caller copied them; true
+    // when the draw went into the pending list. Inline, its rare turns out
+    // of line: the loops add every draw.
+    [[gnu::always_inline]] inline bool JoinBatch(const RenderNodeBatchItem& item, const RenderNodeBatchFields& fields);
+    // Room for count pending draws, for a caller that knows how long its
+    // batches can grow.
+    void ReservePending(uint32_t count) { m_Pending.reserve(count); }
     // Draws the pending list and empties it.
     void Flush();
     // Applies the pass without instancing and draws the one node through
@@ -136,7 +163,9 @@ public:
         const RenderNodeBatchItem& item, RenderNodeDrawKind kind = kRenderNodeDrawNormal);
     // kBatchBreakNone when the node would join the pending list with the
     // batching flags given, else the reason it would not.
-    inline int32_t CanAddNode(const RenderNode& node, uint32_t batchingFlags) const;
+    int32_t CanAddNode(const RenderNode& node, uint32_t batchingFlags) const { return CanJoinBatch(BatchFieldsOf(node), batchingFlags); }
+    // CanAddNode with the node's batch fields as the caller copied them.
+    inline int32_t CanJoinBatch(const RenderNodeBatchFields& fields, uint32_t batchingFlags) const;
 
     int32_t GetChannels() const { return m_Channels; }
     bool IsPassApplied() const { return (m_StateBits & kStatePassApplied) != 0; }
@@ -172,6 +201,21 @@ private:
     // null when they draw nothing instanced.
     const InstancingLayout* UpdateInstancingLayout(Varnith::SubProgram* const* subPrograms, const SharedMaterialData& material);
     void DrawOne(const RenderNodeBatchItem& item, RenderNodeDrawKind kind = kRenderNodeDrawNormal);
+    // JoinBatch's turns: a failed pass drops the sheet's values; other
+    // callbacks or key draw what is pending and open a list of their own;
+    // a node that may not be batched (JoinsBatch false) is drawn at once; an
+    // instanced list's first node sends a sheet the per-instance data
+    // cannot hold.
+    void DropSheet();
+    void OpenBatch(const RenderNodeBatchFields& fields);
+    bool JoinsBatch(const RenderNodeBatchFields& fields) const
+    {
+        const uint32_t mode = GetBatchingMode();
+        const bool batchable = (fields.batchKey[0] & kBatchKeyBatchable) != 0 && mode != kShaderBatchingNever && fields.batchedDrawCallback != nullptr;
+        return IsPassApplied() && batchable && !(mode == kShaderBatchingNotLODFaded && fields.lodFaded);
+    }
+    void DrawAlone(const RenderNodeBatchItem& item);
+    void ApplyUnfitSheet(const RenderNodeBatchItem& item);
     uint32_t GetBatchingMode() const { return (m_StateBits & kStateBatchingModeMask) >> kStateBatchingModeShift; }
 
     GfxDevice& m_Device;
@@ -182,9 +226,8 @@ private:
     void* m_CallerData;
     const RenderNode* m_Nodes;
     const RenderNodeQueue& m_Queue;
-    RenderNodeDrawCallback m_DrawCallback;
-    RenderNodeBatchedDrawCallback m_BatchedDrawCallback;
-    uint32_t m_BatchKey[2];
+    // The pending list's callbacks and key, and its first node's sheet hash.
+    RenderNodeBatchFields m_Open;
     int32_t m_Channels;
     uint32_t m_StateBits;
     uint32_t m_FlagBits;
@@ -227,17 +270,43 @@ inline int32_t CompareBatchDrawState(const BatchDrawState& a, const BatchDrawSta
     return kBatchBreakDrawFlags;
 }
 
-inline int32_t RenderNodeBatcher::CanAddNode(const RenderNode& node, uint32_t batchingFlags) const
+inline bool RenderNodeBatcher::JoinBatch(const RenderNodeBatchItem& item, const RenderNodeBatchFields& fields)
+{
+    if (m_Channels == -1)
+    {
+        DropSheet();
+        return false;
+    }
+    ApplyAndClearSheet();
+    if (fields.drawCallback != m_Open.drawCallback || fields.batchedDrawCallback != m_Open.batchedDrawCallback || fields.batchKey[0] != m_Open.batchKey[0]
+        || fields.batchKey[1] != m_Open.batchKey[1])
+        OpenBatch(fields);
+    if (!IsInstancing())
+    {
+        if (!JoinsBatch(fields))
+        {
+            DrawAlone(item);
+            return false;
+        }
+    }
+    else if (m_Pending.empty())
+        ApplyUnfitSheet(item);
+    if (m_Pending.empty())
+        m_Open.propertySheetHash = fields.propertySheetHash;
+    m_Pending.push_back(item);
+    return true;
+}
+
+inline int32_t RenderNodeBatcher::CanJoinBatch(const RenderNodeBatchFields& fields, uint32_t batchingFlags) const
 {
     if (m_Pending.empty())
         return kBatchBreakNoBatchOpen;
     // A caller that cleared the dynamic-batching bit compares without it.
     const uint32_t compared = (batchingFlags & kBatchKeyDynamicBatchable) != 0 ? ~0u : ~uint32_t(kBatchKeyDynamicBatchable);
-    if ((batchingFlags & kBatchKeyBatchable) == 0 || node.drawCallback != m_DrawCallback || node.batchedDrawCallback != m_BatchedDrawCallback
-        || (batchingFlags & compared) != (m_BatchKey[0] & compared) || node.batchKey[1] != m_BatchKey[1])
+    if ((batchingFlags & kBatchKeyBatchable) == 0 || fields.drawCallback != m_Open.drawCallback || fields.batchedDrawCallback != m_Open.batchedDrawCallback
+        || (batchingFlags & compared) != (m_Open.batchKey[0] & compared) || fields.batchKey[1] != m_Open.batchKey[1])
         return kBatchBreakIncompatible;
-    const RenderNode& first = m_Nodes[m_Pending[0].nodeIndex];
-    if (first.propertySheetHash != node.propertySheetHash)
+    if (m_Open.propertySheetHash != fields.propertySheetHash)
         return IsInstancing() ? kBatchBreakDrawFlags : kBatchBreakIncompatible;
     return kBatchBreakNone;
 }
