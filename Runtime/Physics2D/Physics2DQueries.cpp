@@ -64,13 +64,19 @@ struct DepthSortedCollider2D
     Collider2D* collider;
 };
 
-// Each depth is read once, not per comparison.
+// Each depth is read once, not per comparison. Without room for the keys
+// the colliders are sorted in place, reading the depths per comparison.
 void SortCollidersByDepth(ColliderList2D& colliders)
 {
     if (colliders.size() < 2)
         return;
     dynamic_array<DepthSortedCollider2D> keyed(kMemTempAlloc);
     keyed.resize_uninitialized(colliders.size());
+    if (keyed.size() != colliders.size())
+    {
+        std::sort(colliders.begin(), colliders.end(), [](Collider2D* a, Collider2D* b) { return ColliderDepth2D(*a) < ColliderDepth2D(*b); });
+        return;
+    }
     for (size_t i = 0; i < colliders.size(); ++i)
         keyed[i] = DepthSortedCollider2D{ ColliderDepth2D(*colliders[i]), colliders[i] };
     std::sort(keyed.begin(), keyed.end(), [](const DepthSortedCollider2D& a, const DepthSortedCollider2D& b) { return a.depth < b.depth; });
