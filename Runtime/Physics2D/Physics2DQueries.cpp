@@ -64,42 +64,24 @@ struct DepthSortedCollider2D
     Collider2D* collider;
 };
 
-// Each depth is read once, not per comparison.
+// Each depth is read once, not per comparison. Without room for the keys
+// the colliders are sorted in place, reading the depths per comparison.
 void SortCollidersByDepth(ColliderList2D& colliders)
 {
     if (colliders.size() < 2)
         return;
     dynamic_array<DepthSortedCollider2D> keyed(kMemTempAlloc);
     keyed.resize_uninitialized(colliders.size());
+    if (keyed.size() != colliders.size())
+    {
+        std::sort(colliders.begin(), colliders.end(), [](Collider2D* a, Collider2D* b) { return ColliderDepth2D(*a) < ColliderDepth2D(*b); });
+        return;
+    }
     for (size_t i = 0; i < colliders.size(); ++i)
         keyed[i] = DepthSortedCollider2D{ ColliderDepth2D(*colliders[i]), colliders[i] };
     std::sort(keyed.begin(), keyed.end(), [](const DepthSortedCollider2D& a, const DepthSortedCollider2D& b) { return a.depth < b.depth; });
     for (size_t i = 0; i < colliders.size(); ++i)
         colliders[i] = keyed[i].collider;
-}
-
-// The lowest-depth collider of the list, the first of equals, found without
-// sorting (and without reading any depth when there is a single collider).
-// The depth sort leaves equal depths in no particular order, so any of them
-// may stand first in the sorted list; the first of them is one such answer.
-Collider2D* LowestDepthCollider(const ColliderList2D& colliders)
-{
-    if (colliders.empty())
-        return nullptr;
-    Collider2D* lowest = colliders[0];
-    if (colliders.size() == 1)
-        return lowest;
-    float lowestDepth = ColliderDepth2D(*lowest);
-    for (size_t i = 1; i < colliders.size(); ++i)
-    {
-        const float depth = ColliderDepth2D(*colliders[i]);
-        if (depth < lowestDepth)
-        {
-            lowest = colliders[i];
-            lowestDepth = depth;
-        }
-    }
-    return lowest;
 }
 
 struct FractionKey2D
@@ -175,22 +157,34 @@ private:
     bool m_HeldBefore;
 };
 
-// The colliders whose shapes pass the subclass's test, once each.
+// The colliders whose shapes pass the subclass's test: listed once each,
+// or, without a list, only the lowest-depth one, the first of equals. A
+// query that answers one collider keeps it as the colliders come, so that
+// it builds no list; the depth sort of the list puts the same depth first
+// (it leaves equal depths in no particular order, so the first of them is
+// one of its answers).
 class Overlap2DQueryBase : public b2QueryCallback
 {
 public:
-    Overlap2DQueryBase(const ContactFilter2D& filter, ColliderList2D& colliders) : m_Filter(filter), m_Colliders(colliders) {}
+    Overlap2DQueryBase(const ContactFilter2D& filter, ColliderList2D* colliders) : m_Filter(filter), m_Colliders(colliders) {}
 
     bool ReportFixture(b2Fixture* fixture) override
     {
         if (!Physics2DFixturePassesFilter(*fixture, m_Filter, nullptr))
             return true;
         Collider2D* collider = ColliderOfQueryFixture(*fixture);
+        if (m_Colliders == nullptr)
+        {
+            // A collider met again at another fixture has its own depth.
+            if (collider != m_Lowest && TestFixture(*fixture))
+                KeepIfLowest(*collider);
+            return true;
+        }
         // As for ray casts, only a collider of several fixtures comes twice.
-        if (collider->GetFixtures().size() > 1 && std::find(m_Colliders.begin(), m_Colliders.end(), collider) != m_Colliders.end())
+        if (collider->GetFixtures().size() > 1 && std::find(m_Colliders->begin(), m_Colliders->end(), collider) != m_Colliders->end())
             return true;
         if (TestFixture(*fixture))
-            m_Colliders.push_back(collider);
+            m_Colliders->push_back(collider);
         return true;
     }
 
@@ -201,27 +195,42 @@ public:
             world->QueryAABB(this, ComputeQueryBox());
     }
 
+    // The listed colliders by depth; the query has a list.
     int32_t Run()
     {
         Collect();
-        SortCollidersByDepth(m_Colliders);
-        return static_cast<int32_t>(m_Colliders.size());
+        SortCollidersByDepth(*m_Colliders);
+        return static_cast<int32_t>(m_Colliders->size());
     }
+
+    // The lowest-depth collider met by a query without a list, or null.
+    Collider2D* Lowest() const { return m_Lowest; }
 
 protected:
     virtual b2AABB ComputeQueryBox() const = 0;
     virtual bool TestFixture(const b2Fixture& fixture) const = 0;
 
 private:
+    void KeepIfLowest(Collider2D& collider)
+    {
+        const float depth = ColliderDepth2D(collider);
+        if (m_Lowest != nullptr && !(depth < m_LowestDepth))
+            return;
+        m_Lowest = &collider;
+        m_LowestDepth = depth;
+    }
+
     const ContactFilter2D& m_Filter;
-    ColliderList2D& m_Colliders;
+    ColliderList2D* m_Colliders;
+    Collider2D* m_Lowest = nullptr;
+    float m_LowestDepth = 0.0f;
 };
 
 class OverlapPointQuery2D : public Overlap2DQueryBase
 {
 public:
     OverlapPointQuery2D(const Vector2f& point, const ContactFilter2D& filter, ColliderList2D& colliders)
-        : Overlap2DQueryBase(filter, colliders), m_Point(point.x, point.y) {}
+        : Overlap2DQueryBase(filter, &colliders), m_Point(point.x, point.y) {}
 
 protected:
     b2AABB ComputeQueryBox() const override
@@ -239,8 +248,9 @@ private:
 class OverlapCircleQuery2D : public Overlap2DQueryBase
 {
 public:
-    OverlapCircleQuery2D(const Vector2f& centre, float radius, const ContactFilter2D& filter, ColliderList2D& colliders)
-        : Overlap2DQueryBase(filter, colliders), m_PointMode(radius < kPointCircleRadius2D)
+    // Answers the lowest-depth collider only (Lowest), building no list.
+    OverlapCircleQuery2D(const Vector2f& centre, float radius, const ContactFilter2D& filter)
+        : Overlap2DQueryBase(filter, nullptr), m_PointMode(radius < kPointCircleRadius2D)
     {
         m_Circle.m_radius = radius;
         m_Circle.m_p.Set(centre.x, centre.y);
@@ -263,7 +273,8 @@ protected:
             return fixture.TestPoint(m_Circle.m_p);
         const b2Shape& shape = *fixture.GetShape();
         const b2Transform& transform = fixture.GetBody()->GetTransform();
-        for (int32 child = 0; child < shape.GetChildCount(); ++child)
+        const int32 children = shape.GetChildCount();
+        for (int32 child = 0; child < children; ++child)
             if (b2TestOverlap(&m_Circle, 0, &shape, child, m_Identity, transform))
                 return true;
         return false;
@@ -476,11 +487,9 @@ int32_t OverlapPoint(const Vector2f& point, const ContactFilter2D& filter, Colli
 Collider2D* OverlapCircle(const Vector2f& centre, float radius, const ContactFilter2D& filter)
 {
     const ContactFilter2D normalized = NormalizeContactFilter2D(filter);
-    ColliderList2D colliders(kMemTempAlloc);
-    // One allocation for the usual handful of hits, not one per doubling.
-    colliders.reserve(16);
-    OverlapCircleQuery2D(centre, radius, normalized, colliders).Collect();
-    return LowestDepthCollider(colliders);
+    OverlapCircleQuery2D query(centre, radius, normalized);
+    query.Collect();
+    return query.Lowest();
 }
 }
 

@@ -136,9 +136,12 @@ struct ActorImpl
     btCompoundShape* compound = nullptr;
     // Written only through SetMassPose, which keeps its inverse beside it:
     // every global pose read (each body before every step, each write-back
-    // and interpolation) composes with the inverse.
+    // and interpolation) composes with the inverse, unless the mass frame is
+    // the actor's own (as for any shape centred on its actor), when the
+    // body's transform is the actor's pose.
     Pose massPose;
     Pose inverseMassPose = Inverse(Pose{});
+    bool massPoseIsIdentity = true;
     float mass = 1.0f;
     Vector3f inertia = Vector3f(1.0f, 1.0f, 1.0f);
     float linearDamping = 0.0f;
@@ -167,6 +170,7 @@ struct ActorImpl
     {
         massPose = pose;
         inverseMassPose = Inverse(pose);
+        massPoseIsIdentity = pose.q == Quaternionf() && pose.p == Vector3f(0.0f, 0.0f, 0.0f);
     }
     // Mutations are refused while the actor's scene steps.
     bool RefuseWhileStepping(const char* operation) const;

@@ -76,7 +76,13 @@ RigidDynamic* Physics::createRigidDynamic(const Pose& pose)
 
 Pose ActorImpl::GlobalPose() const
 {
-    return dynamic ? FromBullet(body->getWorldTransform()) * inverseMassPose : pose;
+    if (!dynamic)
+        return pose;
+    // Composing with the identity gives the body's pose back: skipped, as
+    // most bodies' mass frame is their actor's.
+    if (massPoseIsIdentity)
+        return FromBullet(body->getWorldTransform());
+    return FromBullet(body->getWorldTransform()) * inverseMassPose;
 }
 
 bool ActorImpl::RefuseWhileStepping(const char* operation) const

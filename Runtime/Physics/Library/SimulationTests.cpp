@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "Runtime/Physics/Library/LibraryInternal.h"
 #include "Runtime/Physics/Library/PhysicsLibraryTestSupport.h"
 
 namespace PhysicsLibTest
@@ -262,6 +263,40 @@ TEST_F(SimulationTest, AFixedCentreOfMassKeepsItsPlaceAndMovesTheMoments)
     EXPECT_NEAR(2.8f, moments[1], 1e-4f);
     EXPECT_NEAR(2.8f, moments[2], 1e-4f);
     body->release();
+}
+
+// A body whose mass frame is its actor's own reads its pose straight from
+// its transform; the composition with the inverse mass frame must give the
+// same pose in every order of frame changes, back to the identity included.
+TEST_F(SimulationTest, GlobalPosesMatchTheCompositionWithTheInverseMassFrame)
+{
+    RigidStatic* floor = nullptr;
+    RigidDynamic* body = DropBox(floor);
+    ASSERT_NE(nullptr, body);
+    const Pose turned{Normalize(Quaternionf(0.2f, 0.3f, 0.1f, 0.9f)), Vector3f(0.1f, -0.2f, 0.3f)};
+    const struct
+    {
+        const char* name;
+        Pose frame;
+    } frames[] = {
+        { "the actor's frame", Pose() },
+        { "an offset centre", Pose{ Quaternionf(), Vector3f(0.25f, 0.0f, -0.1f) } },
+        { "a turned frame", turned },
+        { "the actor's frame again", Pose() },
+    };
+    const Pose placed{Normalize(Quaternionf(0.0f, 0.38f, 0.0f, 0.92f)), Vector3f(0.5f, 1.5f, -0.25f)};
+    for (const auto& row : frames)
+    {
+        SCOPED_TRACE(row.name);
+        body->setCMassLocalPose(row.frame);
+        body->setGlobalPose(placed);
+        Step(*scene, 3);
+        const ActorImpl& actor = *ActorImpl::Of(*body);
+        const Pose composed = FromBullet(actor.body->getWorldTransform()) * actor.inverseMassPose;
+        const Pose read = body->getGlobalPose();
+        EXPECT_EQ(composed.q, read.q);
+        EXPECT_EQ(composed.p, read.p);
+    }
 }
 
 TEST_F(SimulationTest, ImpulsesAtAPositionTurnTheBodyAndAZeroInertiaLocksItsAxis)

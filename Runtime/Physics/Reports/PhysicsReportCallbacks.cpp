@@ -74,8 +74,7 @@ void PhysicsManager::onContact(const PhysicsLib::ContactPairHeader& header, cons
         if ((pair.flags & (PhysicsLib::kPairRemovedShape0 | PhysicsLib::kPairRemovedShape1)) != 0 || pair.shapes[0] == nullptr ||
             pair.shapes[1] == nullptr)
             continue;
-        m_Reports->collisions.emplace_back();
-        Collision& collision = m_Reports->collisions.back();
+        Collision& collision = m_Reports->collisions.Add();
         collision.events = pair.events;
         for (int side = 0; side < 2; ++side)
         {

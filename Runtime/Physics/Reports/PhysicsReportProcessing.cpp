@@ -130,7 +130,7 @@ void PhysicsManager::SendCollisionMessages()
             }
         }
     }
-    m_Reports->collisions.clear();
+    m_Reports->collisions.Clear();
 }
 
 void PhysicsManager::BreakJoints()

@@ -41,6 +41,29 @@ struct Collision
     std::vector<CollisionContact, stl_allocator<CollisionContact, kMemPhysics> > contacts;
 };
 
+// The collision records of the current step. Emptying the list keeps its
+// records and their contact lists for the next step's reports: a step of
+// resting bodies reports the same pairs again, and allocating each record's
+// contact list anew every step cost more than the reports' messages.
+class CollisionRecordList
+{
+public:
+    // A record with default fields and no contacts, appended to the list.
+    Collision& Add();
+    // Empties the list; the records' storage stays for reuse.
+    void Clear() { m_Count = 0; }
+
+    size_t size() const { return m_Count; }
+    bool empty() const { return m_Count == 0; }
+    Collision* begin() { return m_Records.data(); }
+    Collision* end() { return m_Records.data() + m_Count; }
+    const Collision& operator[](size_t index) const { return m_Records[index]; }
+
+private:
+    std::vector<Collision, stl_allocator<Collision, kMemPhysics> > m_Records;
+    size_t m_Count = 0;
+};
+
 struct TriggerEvent
 {
     // Touch found 4 or touch lost 16.
@@ -87,7 +110,7 @@ TriggerPairKey TriggerPairKeyOf(const Collider& trigger, const Collider& other);
 struct PhysicsReportBook
 {
     std::vector<TriggerEvent, stl_allocator<TriggerEvent, kMemPhysics> > triggerEvents;
-    std::vector<Collision, stl_allocator<Collision, kMemPhysics> > collisions;
+    CollisionRecordList collisions;
     // Pairs whose objects handle the stay message, and all others.
     TriggerPairMap triggerStayPairs;
     TriggerPairMap triggerPairs;
