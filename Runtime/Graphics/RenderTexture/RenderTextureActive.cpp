@@ -78,7 +78,9 @@ bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t 
             const RenderSurfaceBase* active = device.GetActiveRenderColorSurface(slot);
             if (active == nullptr || (active == setup.color[0] && (setup.flags & 0x8) == 0))
                 continue;
-            RenderTexture* owner = GetActive(slot);
+            // GetActive(slot) without asking the device again: the slot's
+            // surface is at hand and not null.
+            RenderTexture* owner = FindBySurface(active);
             if (owner != nullptr && owner->m_AntiAliasing >= 2 && (owner->m_Flags & kFlagNoResolvedSurface) == 0)
                 owner->ResolveAntiAliasedSurface();
         }
