@@ -303,6 +303,8 @@ private:
     void BindBuiltinMatrices(const GpuProgramParameters* parameters);
     void UploadBuiltinMatrix(int32_t slot, const Matrix4x4f& matrix);
     void DrawRange(GfxBuffer* indexBuffer, const DrawBuffersRange& range, int32_t baseVertex);
+    void DrawRangesMovingAttributes(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges,
+        int32_t rangeCount, const VertexDeclarationGLES& declaration, uint32_t channelMask, int32_t maxVertices);
     // The argument buffer's GL name (after the command barrier a GPU write
     // to it needs), or 0 when the id has no compute buffer.
     uint32_t IndirectArgumentsBuffer(ComputeBufferID argsBuffer);
@@ -343,19 +345,19 @@ private:
 // called only when the attributes are really set (a repeated request never
 // reads the default-value buffer).
 template<class DefaultCount>
-inline void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
+inline void BindVertexAttributesGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexDeclarationGLES& declaration, const VertexStreamSource* streams,
     int32_t firstVertex, int32_t streamCount, DefaultCount defaultVertexCount)
 {
     const int32_t maximum = GetGraphicsCaps().gles.maxVertexAttributes;
-    if (IsRepeatedVertexAttributeRequest(device.GetVertexAttributeRequest(), device.GetFunctionTable().GetVertexAttributeWrites(), channelMask, layout, streams,
-            firstVertex, streamCount, maximum))
+    if (IsRepeatedVertexAttributeRequest(device.GetVertexAttributeRequest(), device.GetFunctionTable().GetVertexAttributeWrites(), channelMask, declaration,
+            streams, firstVertex, streamCount, maximum))
         return;
     int32_t count;
     if constexpr (std::is_invocable_v<DefaultCount>)
         count = defaultVertexCount();
     else
         count = defaultVertexCount;
-    BindEveryVertexAttributeGLES(device, channelMask, layout, streams, firstVertex, streamCount, count, maximum);
+    BindEveryVertexAttributeGLES(device, channelMask, declaration, streams, firstVertex, streamCount, count, maximum);
 }
 
 // A device for the renderer (8, 11 or 17) initialised on the shell's main

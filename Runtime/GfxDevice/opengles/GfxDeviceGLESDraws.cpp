@@ -154,12 +154,32 @@ void GfxDeviceGLES::ClearWithMasks(bool color, bool depth, bool stencil, const f
     AfterDrawCall();
 }
 
+// Without base-vertex draws the attributes move to each new base vertex and
+// GL draws from 0. Out of line: contexts that have base-vertex draws never
+// come here, and their path keeps fewer registers saved.
+[[gnu::noinline]] void GfxDeviceGLES::DrawRangesMovingAttributes(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
+    const DrawBuffersRange* ranges, int32_t rangeCount, const VertexDeclarationGLES& declaration, uint32_t channelMask, int32_t maxVertices)
+{
+    PrepareDrawStateForDraw();
+    int32_t lastBaseVertex = -1;
+    for (int32_t i = 0; i < rangeCount; ++i)
+    {
+        const DrawBuffersRange& range = ranges[i];
+        if (range.baseVertex != lastBaseVertex)
+        {
+            BindVertexAttributesGLES(*this, channelMask, declaration, streams, range.baseVertex, streamCount, maxVertices);
+            lastBaseVertex = range.baseVertex;
+        }
+        DrawRange(indexBuffer, range, 0);
+    }
+}
+
 void GfxDeviceGLES::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges,
     int32_t rangeCount, VertexDeclaration* declaration, uint32_t channelMask)
 {
     if (declaration == nullptr)
         return;
-    const VertexChannelLayout& layout = static_cast<VertexDeclarationGLES*>(declaration)->layout;
+    const VertexDeclarationGLES& vertexDeclaration = *static_cast<VertexDeclarationGLES*>(declaration);
     // Sizes the default-value buffer; counted only when attributes are set.
     const auto maxVertices = [ranges, rangeCount] {
         int32_t most = 0;
@@ -168,21 +188,16 @@ void GfxDeviceGLES::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStrea
                 most = static_cast<int32_t>(ranges[i].vertexCount);
         return most;
     };
-    const bool baseVertexSupported = GetGraphicsCaps().gles.hasBaseVertex;
-    if (baseVertexSupported)
-        BindVertexAttributesGLES(*this, channelMask, layout, streams, 0, streamCount, maxVertices);
-    PrepareDrawStateForDraw();
-    int32_t lastBaseVertex = -1;
-    for (int32_t i = 0; i < rangeCount; ++i)
+    if (GetGraphicsCaps().gles.hasBaseVertex)
     {
-        const DrawBuffersRange& range = ranges[i];
-        if (!baseVertexSupported && range.baseVertex != lastBaseVertex)
-        {
-            BindVertexAttributesGLES(*this, channelMask, layout, streams, range.baseVertex, streamCount, maxVertices);
-            lastBaseVertex = range.baseVertex;
-        }
-        DrawRange(indexBuffer, range, baseVertexSupported ? range.baseVertex : 0);
+        // GL adds each range's base vertex: one attribute setup serves all.
+        BindVertexAttributesGLES(*this, channelMask, vertexDeclaration, streams, 0, streamCount, maxVertices);
+        PrepareDrawStateForDraw();
+        for (int32_t i = 0; i < rangeCount; ++i)
+            DrawRange(indexBuffer, ranges[i], ranges[i].baseVertex);
     }
+    else
+        DrawRangesMovingAttributes(indexBuffer, streams, streamCount, ranges, rangeCount, vertexDeclaration, channelMask, maxVertices());
     ++m_Stats.counters.batches;
     StampDrawBuffers(indexBuffer, streams, streamCount);
 }
@@ -207,7 +222,7 @@ void GfxDeviceGLES::DrawIndexedStreamsIndirect(GfxBuffer* indexBuffer, const Ver
     SetRelevantBarriers(kIndirectDrawBarrierMask);
     if (declaration == nullptr)
         return;
-    BindVertexAttributesGLES(*this, channelMask, static_cast<VertexDeclarationGLES*>(declaration)->layout, streams, 0, streamCount, 0);
+    BindVertexAttributesGLES(*this, channelMask, *static_cast<VertexDeclarationGLES*>(declaration), streams, 0, streamCount, 0);
     PrepareDrawState();
     const GlslGpuProgramGLES* program = m_State.boundProgram;
     if (program != nullptr && program->hasGeometry && program->geometryInputPrimitive != topology)

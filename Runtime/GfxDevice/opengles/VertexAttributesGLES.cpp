@@ -1,5 +1,4 @@
 #include "Runtime/GfxDevice/opengles/VertexAttributesGLES.h"
-#include <cstring>
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -12,16 +11,15 @@ namespace
 enum { kFormatColor = 2, kFormatInteger = 4 };
 enum { kPointerFloat = 0, kPointerNormalized = 1, kPointerInteger = 2 };
 
-void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
+void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const VertexDeclarationGLES& declaration, const VertexStreamSource* streams,
     int32_t firstVertex, int32_t streamCount, int32_t maximum, uint32_t writes)
 {
-    kept.layout = layout;
+    kept.declarationSerial = declaration.serial;
     kept.channelMask = channelMask;
     kept.firstVertex = firstVertex;
     kept.streamCount = streamCount;
     kept.maximum = maximum;
     for (int32_t i = 0; i < streamCount; ++i)
-
     {
         kept.names[i] = GetBufferNameGLES(streams[i].buffer);
         kept.strides[i] = streams[i].stride;
@@ -33,9 +31,10 @@ void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const V
 
 // The walk over the channels, out of line: the repeated request that
 // BindVertexAttributesGLES answers first then needs no saved registers.
-[[gnu::noinline]] void BindEveryVertexAttributeGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
-    int32_t firstVertex, int32_t streamCount, int32_t defaultVertexCount, int32_t maximum)
+[[gnu::noinline]] void BindEveryVertexAttributeGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexDeclarationGLES& declaration,
+    const VertexStreamSource* streams, int32_t firstVertex, int32_t streamCount, int32_t defaultVertexCount, int32_t maximum)
 {
+    const VertexChannelLayout& layout = declaration.layout;
     GLFunctionTable& gl = device.GetFunctionTable();
     VertexAttributeRequestGLES& kept = device.GetVertexAttributeRequest();
     bool keep = streamCount >= 0 && streamCount <= VertexAttributeRequestGLES::kMaxStreams;
@@ -82,7 +81,7 @@ void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const V
     }
     gl.DisableVertexAttributesExcept(bound, maximum);
     if (keep)
-        KeepRequest(kept, channelMask, layout, streams, firstVertex, streamCount, maximum, gl.GetVertexAttributeWrites());
+        KeepRequest(kept, channelMask, declaration, streams, firstVertex, streamCount, maximum, gl.GetVertexAttributeWrites());
     else
         kept.kept = false;
 }

@@ -3,11 +3,11 @@
 // channels a draw reads. Attribute k is the k-th channel of the mask, bound
 // or not; attributes left unbound are switched off, except attribute 0.
 #include <cstdint>
-#include <cstring>
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
+#include "Runtime/GfxDevice/opengles/VertexDeclarationGLES.h"
 
 class GfxDeviceGLES;
 
@@ -19,7 +19,7 @@ class GfxDeviceGLES;
 struct VertexAttributeRequestGLES
 {
     enum { kMaxStreams = 4 };
-    VertexChannelLayout layout;
+    uint32_t declarationSerial;
     uint32_t channelMask;
     int32_t firstVertex;
     int32_t streamCount;
@@ -41,11 +41,11 @@ inline uint32_t GetBufferNameGLES(GfxBuffer* buffer)
 // since (writes: the function table's attribute write count now); a request
 // with more streams than a record keeps never does. Inline: every draw asks
 // first, and the draws of one mesh nearly always repeat.
-inline bool IsRepeatedVertexAttributeRequest(const VertexAttributeRequestGLES& kept, uint32_t writes, uint32_t channelMask, const VertexChannelLayout& layout,
-    const VertexStreamSource* streams, int32_t firstVertex, int32_t streamCount, int32_t maximum)
+inline bool IsRepeatedVertexAttributeRequest(const VertexAttributeRequestGLES& kept, uint32_t writes, uint32_t channelMask,
+    const VertexDeclarationGLES& declaration, const VertexStreamSource* streams, int32_t firstVertex, int32_t streamCount, int32_t maximum)
 {
-    if (!kept.kept || kept.writes != writes || kept.channelMask != channelMask || kept.firstVertex != firstVertex || kept.streamCount != streamCount
-        || kept.maximum != maximum || memcmp(&kept.layout, &layout, sizeof(layout)) != 0)
+    if (!kept.kept || kept.writes != writes || kept.declarationSerial != declaration.serial || kept.channelMask != channelMask
+        || kept.firstVertex != firstVertex || kept.streamCount != streamCount || kept.maximum != maximum)
         return false;
     for (int32_t i = 0; i < streamCount; ++i)
         if (kept.strides[i] != streams[i].stride || kept.names[i] != GetBufferNameGLES(streams[i].buffer))
@@ -58,5 +58,5 @@ inline bool IsRepeatedVertexAttributeRequest(const VertexAttributeRequestGLES& k
 // default-value buffer, sized for defaultVertexCount (0: left unbound).
 // maximum is the caps' attribute count. BindVertexAttributesGLES
 // (GfxDeviceGLES.h) answers a repeated request before calling this.
-void BindEveryVertexAttributeGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexChannelLayout& layout, const VertexStreamSource* streams,
+void BindEveryVertexAttributeGLES(GfxDeviceGLES& device, uint32_t channelMask, const VertexDeclarationGLES& declaration, const VertexStreamSource* streams,
     int32_t firstVertex, int32_t streamCount, int32_t defaultVertexCount, int32_t maximum);

@@ -65,7 +65,8 @@ protected:
     void Bind(uint32_t mask, int32_t firstVertex = 0, int32_t defaultCount = 0)
     {
         const VertexStreamSource stream{ buffer, 32 };
-        BindVertexAttributesGLES(*device, mask, layout, &stream, firstVertex, 1, defaultCount);
+        const auto* declaration = static_cast<const VertexDeclarationGLES*>(device->GetVertexDeclaration(layout));
+        BindVertexAttributesGLES(*device, mask, *declaration, &stream, firstVertex, 1, defaultCount);
     }
 
     GfxBuffer* buffer = nullptr;
@@ -161,5 +162,14 @@ TEST_F(VertexAttributesTest, ARepeatedRequestSetsNothingUnlessTheAttributesChang
     clear();
     Bind(0b11, 1);
     EXPECT_EQ(2u, s_Pointers.size());
+
+    // Another layout is another declaration, so another request; the
+    // table's cache keeps the attribute that did not move.
+    layout.channels[1] = { 0, 16, 0, 2 };
+    clear();
+    Bind(0b11, 1);
+    ASSERT_EQ(1u, s_Pointers.size());
+    EXPECT_EQ(1u, s_Pointers[0].index);
+    EXPECT_EQ(48u, s_Pointers[0].offset);
 }
 }

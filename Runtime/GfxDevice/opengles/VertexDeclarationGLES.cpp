@@ -1,6 +1,18 @@
 #include "Runtime/GfxDevice/opengles/VertexDeclarationGLES.h"
+#include <atomic>
 
-static_assert(sizeof(VertexDeclarationGLES) == 40, "a GL declaration is its vtable and the layout");
+static_assert(sizeof(VertexDeclarationGLES) == 48, "a GL declaration is its vtable, the layout and the serial");
+
+namespace
+{
+std::atomic<uint32_t> s_LastDeclarationSerial{ 0 };
+}
+
+VertexDeclarationGLES::VertexDeclarationGLES(const VertexChannelLayout& key)
+    : layout(key)
+    , serial(s_LastDeclarationSerial.fetch_add(1, std::memory_order_relaxed) + 1)
+{
+}
 
 VertexDeclarationCacheGLES::~VertexDeclarationCacheGLES()
 {

@@ -56,6 +56,7 @@ RenderTexture::RenderTexture(MemoryLabel label, ObjectCreationMode mode)
     , m_Next(nullptr)
     , m_Linked(false)
     , m_SecondaryTexInUse(false)
+    , m_CountedForResolve(false)
 {
     m_TextureSettings.m_WrapMode = 1;
 }

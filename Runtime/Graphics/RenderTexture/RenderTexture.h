@@ -104,6 +104,10 @@ public:
     static RenderTexture* GetActive(int32_t colorSlot);
     // Finds the texture owning a device surface.
     static RenderTexture* FindBySurface(const RenderSurfaceBase* surface);
+    // Whether a registered texture has a resolved surface: without one no
+    // texture left behind has anything to resolve, and SetActive looks up
+    // no owners.
+    static bool AnyRegisteredWithResolvedSurface();
 
     void DiscardContents(bool color, bool depth);
     void DiscardContents();
@@ -192,6 +196,8 @@ private:
     RenderTexture* m_Next;
     bool m_Linked;
     bool m_SecondaryTexInUse;
+    // Counted among the registered textures with a resolved surface.
+    bool m_CountedForResolve;
 };
 
 void RegisterRenderTextureClass();

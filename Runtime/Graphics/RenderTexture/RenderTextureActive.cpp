@@ -69,8 +69,9 @@ bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t 
     setup.depthSlice = depthSlice;
     setup.flags = (flags & 0x30) | ((flags & kActiveDontLoadColor) != 0 ? 0x1 : 0) | ((flags & kActiveDontLoadDepth) != 0 ? 0x2 : 0) | ((flags & 0x2) != 0 ? 0x8 : 0);
 
-    // The multisampled textures being left are resolved so they sample as drawn.
-    if ((setup.flags & kActiveNoResolve) == 0)
+    // The multisampled textures being left are resolved so they sample as
+    // drawn; only a texture with a resolved surface has anything to resolve.
+    if ((setup.flags & kActiveNoResolve) == 0 && AnyRegisteredWithResolvedSurface())
     {
         const int32_t activeCount = device.GetActiveRenderTargetCount();
         for (int32_t slot = 0; slot < activeCount && slot < kMaxColorRenderTargets; ++slot)
@@ -78,7 +79,9 @@ bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t 
             const RenderSurfaceBase* active = device.GetActiveRenderColorSurface(slot);
             if (active == nullptr || (active == setup.color[0] && (setup.flags & 0x8) == 0))
                 continue;
-            RenderTexture* owner = GetActive(slot);
+            // GetActive(slot) without asking the device again: the slot's
+            // surface is at hand and not null.
+            RenderTexture* owner = FindBySurface(active);
             if (owner != nullptr && owner->m_AntiAliasing >= 2 && (owner->m_Flags & kFlagNoResolvedSurface) == 0)
                 owner->ResolveAntiAliasedSurface();
         }

@@ -24,6 +24,7 @@ typedef OpenHashMap<uintptr_t, RenderTexture*, SurfaceKeyHash, SurfaceKeyEqual, 
 
 RenderSurfaceMap* s_SurfaceMap = nullptr;
 RenderTexture* s_ListHead = nullptr;
+int32_t s_RegisteredWithResolvedSurface = 0;
 
 void CreateRenderTextureRegistry()
 {
@@ -112,6 +113,11 @@ void RenderTexture::Unlink()
 
 void RenderTexture::RegisterSurfaces()
 {
+    if (m_ResolvedSurface != nullptr && !m_CountedForResolve)
+    {
+        m_CountedForResolve = true;
+        ++s_RegisteredWithResolvedSurface;
+    }
     // Without a device the map is made on first use (textures made before
     // the device, and tests).
     CreateRenderTextureRegistry();
@@ -124,11 +130,22 @@ void RenderTexture::RegisterSurfaces()
 
 void RenderTexture::UnregisterSurfaces()
 {
+    // A creation that failed unregisters surfaces it never registered.
+    if (m_CountedForResolve)
+    {
+        m_CountedForResolve = false;
+        --s_RegisteredWithResolvedSurface;
+    }
     if (s_SurfaceMap == nullptr)
         return;
     for (RenderSurfaceBase* surface : { m_ColorSurface, m_DepthSurface })
         if (surface != nullptr)
             s_SurfaceMap->erase(uintptr_t(surface));
+}
+
+bool RenderTexture::AnyRegisteredWithResolvedSurface()
+{
+    return s_RegisteredWithResolvedSurface != 0;
 }
 
 RenderTexture* RenderTexture::FindBySurface(const RenderSurfaceBase* surface)

@@ -40,7 +40,9 @@ public:
         int32_t format, uint32_t flags) override
     {
         made.push_back({ texture, samples, format, flags, true });
-        return failColor ? nullptr : TestGfxDevice::CreateRenderColorSurface(texture, width, height, samples, depth, dimension, format, flags);
+        if (failColor || (failMultisampledColor && samples > 1))
+            return nullptr;
+        return TestGfxDevice::CreateRenderColorSurface(texture, width, height, samples, depth, dimension, format, flags);
     }
     RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int32_t width, int32_t height, int32_t samples, int32_t depth, int32_t dimension,
         int32_t depthFormat, uint32_t flags) override
@@ -68,6 +70,8 @@ public:
 
     int32_t maxSize = 4096;
     bool failColor = false;
+    // Fails the multisampled colour surface alone: its resolved surface is made.
+    bool failMultisampledColor = false;
     RenderTargetSetup active = {};
     std::vector<Made> made;
     std::vector<RenderTargetSetup> setups;

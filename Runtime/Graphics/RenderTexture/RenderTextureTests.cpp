@@ -145,6 +145,31 @@ TEST_F(RenderTextureTest, MissingSurfaceFailsAndLeavesNothing)
     EXPECT_EQ(0, device.GetRenderTextureMemory());
 }
 
+// SetActive looks up owners only while a registered texture has a resolved
+// surface; failed creations and releases must leave that count right.
+TEST_F(RenderTextureTest, AMultisampledTextureLeftIsResolvedAfterOthersFailedOrWereReleased)
+{
+    RenderTexture* failed = Make(64, 64);
+    failed->SetAntiAliasing(4);
+    device.failMultisampledColor = true;
+    LogCapture log;
+    EXPECT_FALSE(failed->Create());
+    EXPECT_TRUE(log.ExpectMessage("RenderTexture.Create failed", kLogTypeError));
+    device.failMultisampledColor = false;
+    RenderTexture* released = Make(64, 64);
+    released->SetAntiAliasing(4);
+    ASSERT_TRUE(released->Create());
+    released->Release();
+
+    RenderTexture* msaa = Make(64, 64);
+    msaa->SetAntiAliasing(4);
+    RenderTexture::SetActive(msaa, 0, -1, 0, 0);
+    ASSERT_NE(nullptr, msaa->GetResolvedSurface());
+    RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
+    ASSERT_EQ(1u, device.resolves.size());
+    EXPECT_EQ(msaa->GetResolvedSurface(), device.resolves[0].destination);
+}
+
 TEST_F(RenderTextureTest, SettersValidateAndRefuseOnceCreated)
 {
     struct Case
