@@ -30,7 +30,8 @@ const ScriptClass* ScriptClass::GetArrayClass() const
     char* arrayName = static_cast<char*>(MallocWithLabel(nameLength + 3, 1, kMemScriptingNativeRuntime));
     memcpy(arrayName, name, nameLength);
     memcpy(arrayName + nameLength, "[]", 3);
-    ScriptClass* arrayClass = NewScriptClass(arrayName, nameSpace, image, ArrayBase::StaticClass(), kScriptClassArray);
+    const uint32_t objectElements = this == ScriptObject::StaticClass() ? uint32_t(kScriptClassObjectElements) : 0u;
+    ScriptClass* arrayClass = NewScriptClass(arrayName, nameSpace, image, ArrayBase::StaticClass(), kScriptClassArray | objectElements);
     arrayClass->construct = nullptr;
     arrayClass->elementClass = this;
     arrayClass->elementSize = IsValueType() ? instanceSize - 16 : static_cast<int32_t>(sizeof(void*));

@@ -100,6 +100,18 @@ public:
         Base().CheckStore(value);
         Slots()[index] = value;
     }
+    // SetObjectAt of an object just made (a box), beside the general store:
+    // an event stores its boxed arguments so at every invocation. Such an
+    // object is live, so an array of System.Object elements takes it with
+    // one flag test; any other array asks CheckStore.
+    void SetNewObjectAt(int64_t index, ScriptObject* value)
+        requires Traits::kIsReference
+    {
+        Base().CheckIndex(index);
+        if (!Base().GetClass()->HasFlag(kScriptClassObjectElements))
+            Base().CheckStore(value);
+        Slots()[index] = value;
+    }
 
 private:
     ArrayBase& Base() const { return *reinterpret_cast<ArrayBase*>(const_cast<Array*>(this)); }

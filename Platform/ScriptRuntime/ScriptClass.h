@@ -21,7 +21,9 @@ enum ScriptClassFlags : uint32_t
     kScriptClassString = 1u << 6,
     // An opaque block: every word of the body may be a reference.
     kScriptClassConservative = 1u << 7,
-    kScriptClassPrimitive = 1u << 8
+    kScriptClassPrimitive = 1u << 8,
+    // An array class of System.Object elements: every live object is one.
+    kScriptClassObjectElements = 1u << 9
 };
 
 struct ScriptInterfaceOffset

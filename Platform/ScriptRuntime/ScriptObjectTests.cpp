@@ -133,6 +133,17 @@ namespace
         EXPECT_TRUE(Raises<ArrayTypeMismatchException>([&] { view->Set(1, New<Node>()); }));
         EXPECT_TRUE(view->Get(1).IsNull());
         EXPECT_TRUE(As<Array<Ref<DerivedNode>>>(Array<Ref<Node>>::New(1)).IsNull());
+
+        // A fresh box's store passes an array of System.Object on its flag
+        // alone; a covariant view still checks the real element class.
+        Ref<Array<Ref<ScriptObject>>> objects = Array<Ref<ScriptObject>>::New(1);
+        objects->SetNewObjectAt(0, Box<int32_t>::NewObject(3));
+        EXPECT_EQ(3, Unbox<int32_t>(objects->Get(0)));
+        EXPECT_TRUE(Raises<IndexOutOfRangeException>([&] { objects->SetNewObjectAt(1, Box<int32_t>::NewObject(4)); }));
+        Ref<Array<Ref<ScriptObject>>> objectView = As<Array<Ref<ScriptObject>>>(derived);
+        ASSERT_FALSE(objectView.IsNull());
+        EXPECT_TRUE(Raises<ArrayTypeMismatchException>([&] { objectView->SetNewObjectAt(1, Box<int32_t>::NewObject(5)); }));
+        EXPECT_TRUE(view->Get(1).IsNull());
     }
 
     TEST_F(ScriptRuntimeTest, Boxes_UnboxOnlyTheirOwnClass)

@@ -37,27 +37,11 @@ namespace TarvoEngine::Events
         needsUpdate = true;
     }
 
-    void ListenerCallList::InvokeAll(const Ref<ObjectArray>& args)
+    void ListenerCallList::RebuildSnapshot()
     {
-        if (needsUpdate)
-        {
-            executionSnapshot->Clear();
-            executionSnapshot->AddRange(serializedCalls);
-            executionSnapshot->AddRange(runtimeCalls);
-            needsUpdate = false;
-        }
-        // The snapshot list is set once, at construction, so it is reached
-        // once. Its count is read again at every step: a nested invocation
-        // may have rebuilt the snapshot in place. Each call is reached as
-        // its object (no Ref made for it); this method's own object checked
-        // the thread.
-        const Calls& snapshot = *executionSnapshot.AccessOnCheckedThread();
-        for (int32_t i = 0; i < snapshot.GetCount(); ++i)
-        {
-            ScriptObject* call = snapshot.GetObjectAt(i);
-            if (call == nullptr)
-                RaiseNullReferenceException();
-            static_cast<ListenerCall*>(call)->InvokeWithArguments(args);
-        }
+        executionSnapshot->Clear();
+        executionSnapshot->AddRange(serializedCalls);
+        executionSnapshot->AddRange(runtimeCalls);
+        needsUpdate = false;
     }
 }

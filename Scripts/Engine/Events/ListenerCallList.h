@@ -22,12 +22,34 @@ namespace TarvoEngine::Events
         void ClearSerializedCalls();
         // Serialized calls, then runtime calls, each in the order added. A
         // call added or removed meanwhile counts from the next invocation; an
-        // exception ends the invocation.
-        void InvokeAll(const Ref<ObjectArray>& args);
+        // exception ends the invocation. Inline: every invocation of every
+        // event walks its calls in the event's own frame.
+        void InvokeAll(const Ref<ObjectArray>& args)
+        {
+            if (needsUpdate)
+                RebuildSnapshot();
+            // The snapshot list is set once, at construction, so it is
+            // reached once. Its count is read again at every step: a nested
+            // invocation may have rebuilt the snapshot in place. Each call is
+            // reached as its object (no Ref made for it); this method's own
+            // object checked the thread.
+            const Calls& snapshot = *executionSnapshot.AccessOnCheckedThread();
+            for (int32_t i = 0; i < snapshot.GetCount(); ++i)
+            {
+                ScriptObject* call = snapshot.GetObjectAt(i);
+                if (call == nullptr)
+                    RaiseNullReferenceException();
+                static_cast<ListenerCall*>(call)->InvokeWithArguments(args);
+            }
+        }
 
         Ref<Calls> serializedCalls;
         Ref<Calls> runtimeCalls;
         Ref<Calls> executionSnapshot;
         bool needsUpdate = true;
+
+    private:
+        // The snapshot again: the serialized calls, then the runtime calls.
+        void RebuildSnapshot();
     };
 }

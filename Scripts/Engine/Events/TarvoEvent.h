@@ -34,9 +34,9 @@ namespace TarvoEngine::Events
         {
             // Reaching this event checked the thread; each argument (a box
             // just made, or the object of a Ref) is stored as it is.
-            ObjectArray* arguments = invokeArray.AccessOnCheckedThread();
+            [[maybe_unused]] ObjectArray* arguments = invokeArray.AccessOnCheckedThread();
             int32_t index = 0;
-            (arguments->SetObjectAt(index++, AsStoredObject(args)), ...);
+            (StoreArgument(*arguments, index++, args), ...);
             InvokeWithArguments(invokeArray);
         }
 
@@ -64,6 +64,15 @@ namespace TarvoEngine::Events
         }
 
     private:
+        template<class U>
+        static void StoreArgument(ObjectArray& arguments, int32_t index, const U& value)
+        {
+            if constexpr (ScriptTypeTraits<U>::kIsReference)
+                arguments.SetObjectAt(index, AsStoredObject(value));
+            else
+                arguments.SetNewObjectAt(index, AsStoredObject(value));
+        }
+
         Ref<ObjectArray> invokeArray;
     };
 }
