@@ -13,11 +13,11 @@ bool RecordRefOffset(const void* ref);
 
 namespace ScriptRefChecks
 {
-    __thread const char* t_StackLow = nullptr;
-    __thread const char* t_StackHigh = nullptr;
-    __thread bool t_AccessAllowed = false;
-    __thread const char* t_PhaseOneStart = nullptr;
-    __thread const char* t_PhaseOneEnd = nullptr;
+    TARVO_EXECUTABLE_THREAD_LOCAL const char* t_StackLow = nullptr;
+    TARVO_EXECUTABLE_THREAD_LOCAL const char* t_StackHigh = nullptr;
+    TARVO_EXECUTABLE_THREAD_LOCAL bool t_AccessAllowed = false;
+    TARVO_EXECUTABLE_THREAD_LOCAL const char* t_PhaseOneStart = nullptr;
+    TARVO_EXECUTABLE_THREAD_LOCAL const char* t_PhaseOneEnd = nullptr;
 }
 
 // Refs made inside this memory need no page-map look-up.

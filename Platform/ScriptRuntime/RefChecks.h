@@ -3,6 +3,8 @@
 // made (the current stack needs no look-up), whether the calling thread may
 // touch script objects, and (debug and sanitizer builds) whether the object
 // was freed.
+#include "Platform/ScriptRuntime/ExecutableThreadLocal.h"
+
 class ScriptObject;
 
 // Debug and sanitizer builds check every Ref access against freed objects.
@@ -15,16 +17,16 @@ class ScriptObject;
 namespace ScriptRefChecks
 {
     // The calling thread's stack, [low, high), once the thread asked for it.
-    extern __thread const char* t_StackLow;
-    extern __thread const char* t_StackHigh;
+    extern TARVO_EXECUTABLE_THREAD_LOCAL const char* t_StackLow;
+    extern TARVO_EXECUTABLE_THREAD_LOCAL const char* t_StackHigh;
     // True while the calling thread may touch script objects: the main
     // thread once it was seen, an attached thread inside an access scope.
     // A bool, which the int stores of script code cannot alias, so that
     // the compiler keeps one load for a run of accesses.
-    extern __thread bool t_AccessAllowed;
+    extern TARVO_EXECUTABLE_THREAD_LOCAL bool t_AccessAllowed;
     // The memory of the object whose construction runs on this thread.
-    extern __thread const char* t_PhaseOneStart;
-    extern __thread const char* t_PhaseOneEnd;
+    extern TARVO_EXECUTABLE_THREAD_LOCAL const char* t_PhaseOneStart;
+    extern TARVO_EXECUTABLE_THREAD_LOCAL const char* t_PhaseOneEnd;
 
     // Records the Ref's offset while a class's phase 1 runs in scratch
     // memory; otherwise checks that it lives in the script heap.

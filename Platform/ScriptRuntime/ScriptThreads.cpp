@@ -148,7 +148,7 @@ ScriptAccessScope::~ScriptAccessScope()
     }
 }
 
-__thread int ScriptFrameScope::t_Depth = 0;
+TARVO_EXECUTABLE_THREAD_LOCAL int ScriptFrameScope::t_Depth = 0;
 
 namespace ScriptThreads
 {

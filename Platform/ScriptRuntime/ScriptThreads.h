@@ -3,6 +3,7 @@
 // what a thread is doing.
 #include <cstddef>
 #include <cstdint>
+#include "Platform/ScriptRuntime/ExecutableThreadLocal.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 
 class ScriptObject;
@@ -71,7 +72,7 @@ public:
 private:
     // __thread rather than thread_local: a plain word needs no
     // initialisation wrapper around each access.
-    static __thread int t_Depth;
+    static TARVO_EXECUTABLE_THREAD_LOCAL int t_Depth;
 };
 
 namespace ScriptThreads

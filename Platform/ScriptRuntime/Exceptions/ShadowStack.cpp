@@ -1,6 +1,6 @@
 #include "Platform/ScriptRuntime/Exceptions/ShadowStack.h"
 
-__thread ScriptShadowFrame* ScriptShadowStack::t_Top = nullptr;
+TARVO_EXECUTABLE_THREAD_LOCAL ScriptShadowFrame* ScriptShadowStack::t_Top = nullptr;
 
 ScriptFunctionFrame::ScriptFunctionFrame(const std::source_location& site)
     : m_Frame{nullptr, site.function_name(), site.file_name(), static_cast<uint32_t>(site.line()), nullptr}

@@ -5,6 +5,7 @@
 // its function name, file and line. Frames live on the C++ stack.
 #include <cstdint>
 #include <source_location>
+#include "Platform/ScriptRuntime/ExecutableThreadLocal.h"
 
 struct ScriptMethodInfo;
 
@@ -25,7 +26,7 @@ namespace ScriptShadowStack
 {
     // Plain pointers to frames on this thread's own stack: no script object.
     // __thread: a plain word needs no initialisation wrapper.
-    extern __thread ScriptShadowFrame* t_Top;
+    extern TARVO_EXECUTABLE_THREAD_LOCAL ScriptShadowFrame* t_Top;
 
     // The innermost frame of the calling thread, or null.
     inline const ScriptShadowFrame* GetTop() { return t_Top; }

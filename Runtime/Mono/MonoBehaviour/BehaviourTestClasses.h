@@ -172,7 +172,8 @@ namespace BehaviourTests
         Ref<IEnumerator> Start() { co_yield nullptr; }
     };
     // Update methods that throw, without and with a result: the two ways a
-    // per-frame method is called.
+    // per-frame method is called; and one that destroys its own component
+    // first, so that nothing of the behaviour is there to log with.
     class ThrowingUpdate : public MonoBehaviour
     {
         TARVO_BEHAVIOUR_TEST_CLASS(ThrowingUpdate, MonoBehaviour)
@@ -192,6 +193,20 @@ namespace BehaviourTests
             TARVO_RECORD(ThrowingValueUpdate, Update);
             RaiseInvalidCastException();
         }
+    };
+    class DestroyingThrowingUpdate : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(DestroyingThrowingUpdate, MonoBehaviour)
+    public:
+        void Update()
+        {
+            TARVO_RECORD(DestroyingThrowingUpdate, Update);
+            // From the second frame on: the first one starts the behaviour.
+            if (updates++ > 0)
+                DestroyObjectImmediate(Scripting::GetWrapperNativePtr(ToScriptingObject(this)));
+            RaiseInvalidCastException();
+        }
+        int32_t updates = 0;
     };
     class EnumeratorUpdate : public MonoBehaviour
     {
@@ -338,6 +353,7 @@ namespace BehaviourTests
             r.Class<EnumeratorStart>("Tests", "EnumeratorStart").MessageMethods();
             r.Class<ThrowingUpdate>("Tests", "ThrowingUpdate").MessageMethods();
             r.Class<ThrowingValueUpdate>("Tests", "ThrowingValueUpdate").MessageMethods();
+            r.Class<DestroyingThrowingUpdate>("Tests", "DestroyingThrowingUpdate").MessageMethods();
             r.Class<EnumeratorUpdate>("Tests", "EnumeratorUpdate").MessageMethods();
             r.Class<UpdateWithParameter>("Tests", "UpdateWithParameter").MessageMethods();
             r.Class<OneParameterRenderImage>("Tests", "OneParameterRenderImage").MessageMethods();

@@ -165,24 +165,31 @@ void MonoBehaviour::CallDelayedStartIfNeeded()
             return;
         instance = GetInstance();
     }
+    // The game object before the method: its active state may need
+    // computing, a call that the method, read after it, then need not
+    // survive in a saved register.
+    if (!HasActiveGameObject())
+        return;
     const ScriptingMethod method = GetMethod(slot);
-    if (method.IsNull() || !HasActiveGameObject())
+    if (method.IsNull())
         return;
     // Thousands of behaviours a frame, nearly all with methods without a
     // result: those are called here directly, with the same guarding;
     // CallMethodOn takes the others.
     if (__builtin_expect(ScriptRuntime::IsInvocableAsVoid(method.method), 1))
     {
+        // Read before the call: the method may destroy this behaviour.
+        const int32_t instanceID = GetInstanceID();
         if (ScriptObject* exception = ScriptRuntime::InvokeVoidMethod(method.method, instance))
-            LogCallException(exception);
+            LogCallException(exception, instanceID);
         return;
     }
     CallMethodOn(instance, method);
 }
 
-void MonoBehaviour::LogCallException(ScriptObject* exception) const
+void MonoBehaviour::LogCallException(ScriptObject* exception, int32_t instanceID)
 {
-    Scripting::LogException(ToScriptingObject(exception), GetInstanceID());
+    Scripting::LogException(ToScriptingObject(exception), instanceID);
 }
 
 void MonoBehaviour::Update()

@@ -182,9 +182,9 @@ private:
     bool HasActiveGameObject() const;
     // CallMethod on the script object already read.
     bool CallMethodOn(ScriptingObjectPtr instance, ScriptingMethod method);
-    // Logs what a script call threw, with this behaviour's instance ID;
-    // out of the per-frame path.
-    [[gnu::cold, gnu::noinline]] void LogCallException(ScriptObject* exception) const;
+    // Logs what a script call threw, with the instance ID the behaviour had
+    // before the call (which may have destroyed it); out of the per-frame path.
+    [[gnu::cold, gnu::noinline]] static void LogCallException(ScriptObject* exception, int32_t instanceID);
     // Whether the behaviour of that ID is still the given one and its script
     // object still links to it. Static: a call may have destroyed the
     // behaviour, and then no member of it may run.

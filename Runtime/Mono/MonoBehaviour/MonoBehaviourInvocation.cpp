@@ -109,11 +109,13 @@ bool MonoBehaviour::CallMethodOn(ScriptingObjectPtr instance, ScriptingMethod me
     // layer's converting entry: the call passes no arguments to convert.
     if (method.IsNull() || method.method->GetParameterCount() != 0)
         return true;
+    // Read before the call: the method may destroy this behaviour.
+    const int32_t instanceID = GetInstanceID();
     ScriptObject* exception = nullptr;
     ScriptRuntime::InvokeMethod(method.method, instance, nullptr, &exception);
     if (exception == nullptr)
         return true;
-    Scripting::LogException(ToScriptingObject(exception), GetInstanceID());
+    LogCallException(exception, instanceID);
     return false;
 }
 

@@ -181,10 +181,11 @@ namespace MonoBehaviourTests
 
     // A per-frame method without a result is called directly, one with a
     // result through the general invocation: either way what it throws is
-    // logged with the method's frame, and the pass goes on.
+    // logged with the method's frame, and the pass goes on, also when the
+    // method destroyed its own behaviour before throwing.
     TEST_F(ScriptComponentTest, WhatAnUpdateThrowsIsLoggedAndThePassGoesOn)
     {
-        for (const ScriptClass* klass : { ThrowingUpdate::StaticClass(), ThrowingValueUpdate::StaticClass() })
+        for (const ScriptClass* klass : { ThrowingUpdate::StaticClass(), ThrowingValueUpdate::StaticClass(), DestroyingThrowingUpdate::StaticClass() })
         {
             const std::string name = klass->name;
             SCOPED_TRACE(name);
