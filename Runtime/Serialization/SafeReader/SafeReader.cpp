@@ -6,55 +6,20 @@
 #include "Runtime/Core/Strings/CommonStrings.h"
 #include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 
+using namespace SafeReaderNodes;
+
 namespace
 {
     const int32_t kNoCachedElement = INT32_MAX;
+    const uint32_t kNotRecording = UINT32_MAX;
+    // A type asking for more fields than this of one node has the first of
+    // them planned: a plan's memory stays bounded.
+    const uint32_t kMaxPlanSteps = 64;
     const uint32_t kAlignmentFlags = kMetaAlignBytes | kMetaAnyChildAligned;
-
-    const char* TextOf(const char* strings, uint32_t offset)
-    {
-        if (offset & kCommonStringOffsetBit)
-            return kCommonStringTable + (offset & ~kCommonStringOffsetBit);
-        return strings + offset;
-    }
-
-    // Field and type names are short: a byte loop, two bytes a step, beats a
-    // library call, and inlined in every lookup beats a call of its own
-    // (each field read makes two or three). The same address is the same
-    // text (the reader's own names are the common table's copies, which
-    // stored trees point at).
-    [[gnu::always_inline]] inline bool SameText(const char* a, const char* b)
-    {
-        if (a == b)
-            return true;
-        for (;; a += 2, b += 2)
-        {
-            if (a[0] != b[0])
-                return false;
-            if (a[0] == '\0')
-                return true;
-            if (a[1] != b[1])
-                return false;
-            if (a[1] == '\0')
-                return true;
-        }
-    }
-
-    // Negative sizes other than -1 can only come from a damaged tree; they
-    // are treated as variable so that nothing is added with them.
-    bool HasFixedByteSize(const TypeTreeNode& node) { return node.m_ByteSize >= 0; }
-
-    // Data of a size the node alone gives: padding inside it is counted.
-    bool HasOwnFixedSize(const TypeTreeNode& node) { return HasFixedByteSize(node) && (node.m_MetaFlag & kMetaAnyChildAligned) == 0; }
 
     bool IsFixedWithoutAlignment(const TypeTreeNode& node)
     {
         return HasFixedByteSize(node) && (node.m_MetaFlag & kAlignmentFlags) == 0;
-    }
-
-    uint64_t AlignedEnd(const TypeTreeNode& node, uint64_t position)
-    {
-        return (node.m_MetaFlag & kMetaAlignBytes) ? (position + 3) & ~uint64_t(3) : position;
     }
 
     bool Contains(const FieldRenameSet* names, const char* name)
@@ -99,16 +64,6 @@ SafeReader::OwnNames SafeReader::FindOwnNames()
     return kNoNode;
 }
 
-[[gnu::always_inline]] inline const char* SafeReader::NameOf(uint32_t node) const
-{
-    return TextOf(m_Strings, m_Nodes[node].m_FieldNameOffset);
-}
-
-[[gnu::always_inline]] inline const char* SafeReader::TypeOf(uint32_t node) const
-{
-    return TextOf(m_Strings, m_Nodes[node].m_TypeNameOffset);
-}
-
 // The fewest bytes a stored node's data takes: its byte size when fixed
 // (padding only adds), an array's count, else the sum of its children.
 uint64_t SafeReader::MinimumStoredByteSize(uint32_t node) const
@@ -144,6 +99,8 @@ SafeReader::SafeReader()
     , m_Links(nullptr)
     , m_NodeCount(0)
     , m_RootNode(0)
+    , m_Plans(nullptr)
+    , m_Recorded(kMemSerialization)
     , m_Fields(m_InlineFields)
     , m_FieldCount(0)
     , m_FieldCapacity(kInlineFieldDepth)
@@ -165,7 +122,9 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     m_Strings = m_Tree != nullptr ? m_Tree->m_StringBuffer.data() : nullptr;
     m_NodeCount = m_Tree != nullptr ? uint32_t(m_Tree->m_Nodes.size()) : 0;
     m_Links = m_Tree != nullptr ? m_Tree->GetLinks() : nullptr;
+    m_Plans = m_Tree != nullptr ? m_Tree->GetReadPlans() : nullptr;
     m_RootNode = uint32_t(storedRoot.GetNodeIndex());
+    m_Recorded.clear();
     m_StartPosition = start;
     m_ByteSize = byteSize;
     m_FieldCount = 0;
@@ -226,10 +185,49 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     return true;
 }
 
-// In order: on from the field found last; else from the first child.
+// A type reads its fields the same way on each object: the plan its first
+// read recorded names the child each lookup found. The name is still
+// compared; any difference (a type asking for other fields on another
+// object) leaves the request to the search.
+[[gnu::always_inline]] inline bool SafeReader::FindPlanned(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position)
+{
+    if (father.planStep >= father.plan->stepCount)
+        return false;
+    const TypeTreeReadStep& step = father.plan->Steps()[father.planStep++];
+    child = step.child;
+    if (child == kNoPlannedChild || !SameText(NameOf(child), name))
+        return false;
+    // Only forward from the field found last: the search would step back
+    // to a field stored before it over every field after it, and a count
+    // there that cannot fit is reported on the way.
+    if (step.offset != kNoPlannedOffset && child >= father.scanChild)
+        position = father.dataPosition + step.offset;
+    else if (child == father.scanChild)
+        position = father.scanPosition;
+    else if (father.scanChildEnd != kUnknownEnd && child == NextSibling(father.scanChild))
+        position = father.scanChildEnd;
+    else
+        return false;
+    father.scanChild = child;
+    father.scanPosition = position;
+    father.scanChildEnd = kUnknownEnd;
+    return true;
+}
+
 [[gnu::always_inline]] inline bool SafeReader::FindChild(const char* name, uint32_t& child, uint64_t& position)
 {
     FieldEntry& father = Current();
+    if (father.plan != nullptr && FindPlanned(father, name, child, position))
+        return true;
+    const bool found = SearchChild(father, name, child, position);
+    if (father.recordStart != kNotRecording)
+        RecordStep(father, found, name, child);
+    return found;
+}
+
+// In order: on from the field found last; else from the first child.
+[[gnu::always_inline]] inline bool SafeReader::SearchChild(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position)
+{
     if (FindInOrder(father, name, child, position))
         return true;
     child = kNoNode;
@@ -304,7 +302,59 @@ int SafeReader::BeginRootField(const char* name, const char* typeName)
 {
     if (m_FieldCount == m_FieldCapacity && !GrowFields())
         return;
-    m_Fields[m_FieldCount++] = FieldEntry{ node, FirstChild(node), typeName, position, position, kUnknownEnd, kUnknownEnd, 1, NodeAt(node).m_IsArray != 0 };
+    const uint32_t first = FirstChild(node);
+    const bool isArray = NodeAt(node).m_IsArray != 0;
+    FieldEntry& field = m_Fields[m_FieldCount++];
+    field = FieldEntry{ node, first, typeName, position, position, kUnknownEnd, kUnknownEnd, 1, isArray, nullptr, 0, kNotRecording, typeName };
+    // Arrays position their elements themselves; a node without children
+    // has nothing to find.
+    if (m_Plans != nullptr && first != kNoNode && !isArray)
+        TakePlan(field);
+}
+
+[[gnu::always_inline]] inline void SafeReader::TakePlan(FieldEntry& field)
+{
+    const TypeTreeReadPlan* plan = __atomic_load_n(&m_Plans[field.node], __ATOMIC_ACQUIRE);
+    if (plan == nullptr)
+        field.recordStart = uint32_t(m_Recorded.size());
+    else if (plan->requestedType == field.planType)
+        field.plan = plan;
+}
+
+void SafeReader::RecordStep(const FieldEntry& father, bool found, const char* name, uint32_t child)
+{
+    if (m_Recorded.size() - father.recordStart >= kMaxPlanSteps)
+        return;
+    TypeTreeReadStep step = { kNoPlannedChild, kNoPlannedOffset };
+    // Only a child of the very name asked is planned: a former name is
+    // looked up under the type name, which may change while the field is
+    // open.
+    if (found && SameText(NameOf(child), name))
+        step = TypeTreeReadStep{ child, PlannedOffset(father.node, child) };
+    m_Recorded.push_back(step);
+}
+
+void SafeReader::PublishRecording(FieldEntry& field)
+{
+    const uint32_t start = field.recordStart;
+    m_Tree->PublishReadPlan(field.node, field.planType, m_Recorded.data() + start, uint32_t(m_Recorded.size() - start));
+    m_Recorded.resize_uninitialized(start);
+    field.recordStart = kNotRecording;
+}
+
+uint64_t SafeReader::PlannedOffset(uint32_t father, uint32_t child) const
+{
+    uint64_t offset = 0;
+    for (uint32_t sibling = FirstChild(father); sibling != child; sibling = NextSibling(sibling))
+    {
+        if (sibling == kNoNode)
+            return kNoPlannedOffset;
+        const TypeTreeNode& node = NodeAt(sibling);
+        if (!HasOwnFixedSize(node) || (node.m_MetaFlag & kMetaAlignBytes) != 0)
+            return kNoPlannedOffset;
+        offset += uint64_t(node.m_ByteSize);
+    }
+    return offset;
 }
 
 bool SafeReader::GrowFields()
@@ -330,11 +380,6 @@ bool SafeReader::FindChildAnywhere(const char* name, uint32_t& child, uint64_t& 
     const FieldRenameSet* localRenames = m_LocalRenames != nullptr ? FindFieldRenames(*m_LocalRenames, current.typeName, name) : nullptr;
     position = current.dataPosition;
     return ScanChildren(FirstChild(current.node), kUnknownEnd, position, name, localRenames, renames, child);
-}
-
-inline uint64_t SafeReader::FixedEnd(const TypeTreeNode& node, uint64_t position)
-{
-    return HasOwnFixedSize(node) ? AlignedEnd(node, position + uint64_t(node.m_ByteSize)) : kUnknownEnd;
 }
 
 inline uint64_t SafeReader::KnownEnd(const FieldEntry& field) const
@@ -379,6 +424,8 @@ inline uint64_t SafeReader::KnownEnd(const FieldEntry& field) const
 void SafeReader::EndField()
 {
     const size_t depth = m_FieldCount;
+    if (depth != 0 && m_Fields[depth - 1].recordStart != kNotRecording)
+        PublishRecording(m_Fields[depth - 1]);
     // Elements are positioned by their array record, not by scanning.
     if (depth >= 2 && !m_Fields[depth - 2].isArray)
         m_Fields[depth - 2].scanChildEnd = KnownEnd(m_Fields[depth - 1]);
@@ -472,6 +519,14 @@ void SafeReader::MoveToFixedSizeElement(int32_t index)
     element.scanChild = FirstChild(element.node);
     element.scanChildEnd = kUnknownEnd;
     m_Arrays.back().elementIndex = index + 1;
+    // Each element is read as the first was: the steps recorded on it are
+    // the plan the others follow.
+    if (element.recordStart != kNotRecording && m_Recorded.size() > element.recordStart)
+    {
+        PublishRecording(element);
+        TakePlan(element);
+    }
+    element.planStep = 0;
 }
 
 bool SafeReader::SkipNodeData(const TypeTreeIterator& node, uint64_t& position, bool swap)

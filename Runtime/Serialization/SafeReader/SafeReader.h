@@ -12,6 +12,7 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Serialization/CacheReaders/CachedReader.h"
 #include "Runtime/Serialization/SafeReader/FieldRenames.h"
+#include "Runtime/Serialization/SafeReader/SafeReaderNodes.h"
 #include "Runtime/Serialization/SafeReader/TypeConversions.h"
 #include "Runtime/Serialization/Transfer/ContainerAccess.h"
 #include "Runtime/Serialization/Transfer/SerializeTraits.h"
@@ -160,6 +161,16 @@ private:
         // The stored node is an array: its elements are positioned by the
         // array record, not found in order.
         bool isArray;
+        // The read plan of the stored node made by a read of this field's
+        // type, and its next step; null when there is none to follow.
+        const TypeTreeReadPlan* plan;
+        uint32_t planStep;
+        // While the node has no plan, this field's lookups are recorded
+        // from m_Recorded[recordStart] on (kNotRecording when not), and
+        // published under planType, the requested type it was opened with,
+        // when the field ends.
+        uint32_t recordStart;
+        const char* planType;
     };
     struct ArrayRecord
     {
@@ -205,8 +216,8 @@ private:
     const TypeTreeNode& NodeAt(uint32_t node) const { return m_Nodes[node]; }
     uint32_t FirstChild(uint32_t node) const;
     uint32_t NextSibling(uint32_t node) const;
-    const char* NameOf(uint32_t node) const;
-    const char* TypeOf(uint32_t node) const;
+    [[gnu::always_inline]] const char* NameOf(uint32_t node) const { return SafeReaderNodes::TextOf(m_Strings, m_Nodes[node].m_FieldNameOffset); }
+    [[gnu::always_inline]] const char* TypeOf(uint32_t node) const { return SafeReaderNodes::TextOf(m_Strings, m_Nodes[node].m_TypeNameOffset); }
     uint64_t MinimumStoredByteSize(uint32_t node) const;
 
     // The names and types this reader asks for itself, as the common-string
@@ -241,7 +252,15 @@ private:
     // A scalar inside the current field: read where it is found, without
     // opening it unless a conversion reads it.
     template<class T>
-    void TransferValue(T& data, const char* name, const char* typeName)
+    [[gnu::always_inline]] void TransferValue(T& data, const char* name, const char* typeName)
+    {
+        if (!ReadPlannedValue(data, name, typeName))
+            TransferFoundValue(data, name, typeName);
+    }
+    // TransferValue past the plan: out of line, so that the planned read
+    // stays small enough to inline into each Transfer.
+    template<class T>
+    [[gnu::noinline]] void TransferFoundValue(T& data, const char* name, const char* typeName)
     {
         ConversionFunction conversion = nullptr;
         uint32_t node;
@@ -255,6 +274,32 @@ private:
                 conversion(&data, *this);
             EndField();
         }
+    }
+    // TransferValue's common case, inlined into it: the father's plan
+    // places the child at a fixed distance from its data, not before the
+    // field found last (which the search would reach only by stepping over
+    // every field after that one), and the stored
+    // type is the requested one by address (the common copy both point
+    // at). The name is compared as the search compares it; false leaves
+    // the request to the general path, with the plan step not taken.
+    template<class T>
+    [[gnu::always_inline]] bool ReadPlannedValue(T& data, const char* name, const char* typeName)
+    {
+        FieldEntry& father = Current();
+        if (father.plan == nullptr || father.planStep >= father.plan->stepCount)
+            return false;
+        const TypeTreeReadStep& step = father.plan->Steps()[father.planStep];
+        if (step.offset == kNoPlannedOffset || step.child == kNoPlannedChild || step.child < father.scanChild || TypeOf(step.child) != typeName ||
+            !SafeReaderNodes::SameText(NameOf(step.child), name))
+            return false;
+        ++father.planStep;
+        const uint64_t position = father.dataPosition + step.offset;
+        father.scanChild = step.child;
+        father.scanPosition = position;
+        father.scanChildEnd = FixedEnd(NodeAt(step.child), position);
+        m_DidReadLastProperty = true;
+        ReadValueAt(position, data);
+        return true;
     }
     // BeginField for a field below the root that holds no fields to read:
     // when it is found with the requested type (kSafeReadFound, or
@@ -270,11 +315,27 @@ private:
     // once the scan child's end is known; false leaves the search to
     // FindChild.
     bool FindInOrder(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position);
+    // FindChild when the father has a plan: the child its next step found,
+    // when that child still has the name asked and its position follows
+    // from the tree or from the field found last; false leaves the request
+    // to the search.
+    bool FindPlanned(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position);
+    // The search of FindChild, without the plan.
+    bool SearchChild(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position);
 
     const FieldEntry& Current() const { return m_Fields[m_FieldCount - 1]; }
     FieldEntry& Current() { return m_Fields[m_FieldCount - 1]; }
     int BeginRootField(const char* name, const char* typeName);
     void PushField(uint32_t node, const char* typeName, uint64_t position);
+    // A field just opened, or an element entry moved on: follows the plan
+    // of its node for its type, or records one while the node has none.
+    void TakePlan(FieldEntry& field);
+    void RecordStep(const FieldEntry& father, bool found, const char* name, uint32_t child);
+    // Publishes what field recorded as its node's plan and stops recording.
+    void PublishRecording(FieldEntry& field);
+    // Where child's data stands from its father's when every sibling before
+    // it takes a size of its own without padding; kNoPlannedOffset else.
+    uint64_t PlannedOffset(uint32_t father, uint32_t child) const;
     // Room for one more open field; false without memory for it.
     bool GrowFields();
     // Finds the child named name (or a former name) of the current field
@@ -285,7 +346,10 @@ private:
         const FieldRenameSet* renames, uint32_t& found);
     // Where the data at position of a node of a size it alone gives ends;
     // kUnknownEnd for other nodes.
-    static uint64_t FixedEnd(const TypeTreeNode& node, uint64_t position);
+    static uint64_t FixedEnd(const TypeTreeNode& node, uint64_t position)
+    {
+        return SafeReaderNodes::HasOwnFixedSize(node) ? SafeReaderNodes::AlignedEnd(node, position + uint64_t(node.m_ByteSize)) : kUnknownEnd;
+    }
     // Where the field's data ends, from its tree alone or from what reading
     // it in order learnt; kUnknownEnd when only skipping would tell.
     uint64_t KnownEnd(const FieldEntry& field) const;
@@ -310,6 +374,10 @@ private:
     const TypeTreeNodeLinks* m_Links;
     uint32_t m_NodeCount;
     uint32_t m_RootNode;
+    // The stored tree's plan slots (null without memory for them), and the
+    // steps of the fields now recording, innermost last.
+    TypeTreeReadPlan* const* m_Plans;
+    dynamic_array<TypeTreeReadStep> m_Recorded;
     // Nesting depths the common types stay within: a reader is made for
     // every object read, so these are not allocated unless a type goes
     // deeper.

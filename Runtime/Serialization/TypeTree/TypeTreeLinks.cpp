@@ -2,7 +2,7 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 
-// One allocation: this header, then count links.
+// One allocation: this header, then count links, then count plan slots.
 struct TypeTreeLinkTable
 {
     const TypeTreeNode* nodes;
@@ -13,6 +13,7 @@ struct TypeTreeLinkTable
     TypeTreeLinkTable* replaced;
 
     TypeTreeNodeLinks* Links() { return reinterpret_cast<TypeTreeNodeLinks*>(this + 1); }
+    TypeTreeReadPlan** Plans() { return reinterpret_cast<TypeTreeReadPlan**>(Links() + count); }
     bool Describes(const TypeTreeNode* nodes_, size_t count_) const { return nodes == nodes_ && count == count_; }
 };
 
@@ -20,10 +21,15 @@ namespace
 {
     TypeTreeLinkTable* MakeTable(const TypeTreeNode* nodes, size_t count, MemoryLabel label)
     {
-        void* block = MallocWithLabel(sizeof(TypeTreeLinkTable) + count * sizeof(TypeTreeNodeLinks), alignof(TypeTreeLinkTable), label);
+        static_assert(sizeof(TypeTreeNodeLinks) % alignof(TypeTreeReadPlan*) == 0, "the plan slots follow the links aligned");
+        const size_t bytes = sizeof(TypeTreeLinkTable) + count * (sizeof(TypeTreeNodeLinks) + sizeof(TypeTreeReadPlan*));
+        void* block = MallocWithLabel(bytes, alignof(TypeTreeLinkTable), label);
         if (block == nullptr)
             return nullptr;
         TypeTreeLinkTable* table = new (block) TypeTreeLinkTable{ nodes, count, label, nullptr };
+        TypeTreeReadPlan** plans = table->Plans();
+        for (size_t i = 0; i < count; ++i)
+            plans[i] = nullptr;
         TypeTreeNodeLinks* links = table->Links();
         // waiting[d] for d up to the last node's depth: the last node of
         // depth d passed since the last node of a smaller depth, which the
@@ -52,29 +58,64 @@ namespace
         while (table != nullptr)
         {
             TypeTreeLinkTable* replaced = table->replaced;
+            TypeTreeReadPlan** plans = table->Plans();
+            for (size_t i = 0; i < table->count; ++i)
+                if (plans[i] != nullptr)
+                    FreeWithLabel(plans[i], table->label);
             FreeWithLabel(table, table->label);
             table = replaced;
         }
     }
 }
 
-const TypeTreeNodeLinks* TypeTreeLinks::Get(const TypeTreeNode* nodes, size_t count, MemoryLabel label) const
+TypeTreeLinkTable* TypeTreeLinks::Table(const TypeTreeNode* nodes, size_t count, MemoryLabel label) const
 {
     TypeTreeLinkTable* current = __atomic_load_n(&m_Table, __ATOMIC_ACQUIRE);
     for (;;)
     {
         if (current != nullptr && current->Describes(nodes, count))
-            return current->Links();
+            return current;
         TypeTreeLinkTable* made = MakeTable(nodes, count, label);
         if (made == nullptr)
             return nullptr;
         made->replaced = current;
         if (__atomic_compare_exchange_n(&m_Table, &current, made, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
-            return made->Links();
+            return made;
         // Another reader published first; current now holds its table.
         made->replaced = nullptr;
         FreeTables(made);
     }
+}
+
+const TypeTreeNodeLinks* TypeTreeLinks::Get(const TypeTreeNode* nodes, size_t count, MemoryLabel label) const
+{
+    TypeTreeLinkTable* table = Table(nodes, count, label);
+    return table != nullptr ? table->Links() : nullptr;
+}
+
+TypeTreeReadPlan* const* TypeTreeLinks::GetPlans(const TypeTreeNode* nodes, size_t count, MemoryLabel label) const
+{
+    TypeTreeLinkTable* table = Table(nodes, count, label);
+    return table != nullptr ? table->Plans() : nullptr;
+}
+
+void TypeTreeLinks::PublishPlan(const TypeTreeNode* nodes, size_t count, MemoryLabel label, size_t node, const char* requestedType,
+    const TypeTreeReadStep* steps, uint32_t stepCount) const
+{
+    TypeTreeLinkTable* table = Table(nodes, count, label);
+    if (table == nullptr || node >= count || __atomic_load_n(&table->Plans()[node], __ATOMIC_ACQUIRE) != nullptr)
+        return;
+    void* block = MallocWithLabel(sizeof(TypeTreeReadPlan) + stepCount * sizeof(TypeTreeReadStep), alignof(TypeTreeReadStep), label);
+    if (block == nullptr)
+        return;
+    TypeTreeReadPlan* plan = new (block) TypeTreeReadPlan{ requestedType, stepCount };
+    TypeTreeReadStep* copied = reinterpret_cast<TypeTreeReadStep*>(plan + 1);
+    for (uint32_t i = 0; i < stepCount; ++i)
+        copied[i] = steps[i];
+    TypeTreeReadPlan* none = nullptr;
+    // A reader on another thread may have published first: its plan stays.
+    if (!__atomic_compare_exchange_n(&table->Plans()[node], &none, plan, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+        FreeWithLabel(plan, label);
 }
 
 void TypeTreeLinks::Forget()

@@ -6,6 +6,11 @@
 // after the tree is assigned, and when the node array has moved or changed
 // length. Built on first use by whichever reader comes first; readers on
 // other threads share the one published.
+//
+// Beside the links, each node has a slot for the read plan of the type read
+// from it: which of the node's children each lookup of one read of that
+// type found. The plans go with the links, so a plan is never used with a
+// tree other than the one it was made from.
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Core/Memory/MemoryLabels.h"
@@ -19,6 +24,30 @@ struct TypeTreeNodeLinks
 {
     uint32_t firstChild;
     uint32_t nextSibling;
+};
+
+// One lookup among a node's children: the child found by the name asked
+// (kNoPlannedChild when none had that very name: absent, or found by a
+// former name), and its data's distance from its father's when every
+// sibling before it takes a size of its own without padding
+// (kNoPlannedOffset otherwise).
+const uint32_t kNoPlannedChild = 0;
+const uint64_t kNoPlannedOffset = UINT64_MAX;
+struct TypeTreeReadStep
+{
+    uint32_t child;
+    uint64_t offset;
+};
+
+// The lookups one read of requestedType made among a node's children, in
+// order; the steps follow the header in the same allocation. Never changed
+// once published.
+struct TypeTreeReadPlan
+{
+    const char* requestedType;
+    uint32_t stepCount;
+
+    const TypeTreeReadStep* Steps() const { return reinterpret_cast<const TypeTreeReadStep*>(this + 1); }
 };
 
 class TypeTreeLinks
@@ -37,9 +66,19 @@ public:
     // The links of nodes[0, count), indexed as the nodes; null when the
     // table could not be allocated.
     const TypeTreeNodeLinks* Get(const TypeTreeNode* nodes, size_t count, MemoryLabel label) const;
+    // The plan slots of nodes[0, count), indexed as the nodes (each null
+    // until a plan is published); null when the table could not be
+    // allocated.
+    TypeTreeReadPlan* const* GetPlans(const TypeTreeNode* nodes, size_t count, MemoryLabel label) const;
+    // Publishes a copy of steps as the plan of node, unless the node has
+    // one already (or there is no memory for it).
+    void PublishPlan(const TypeTreeNode* nodes, size_t count, MemoryLabel label, size_t node, const char* requestedType,
+        const TypeTreeReadStep* steps, uint32_t stepCount) const;
     // Drops every table; the tree's owner calls it with no reader running.
     void Forget();
 
 private:
+    TypeTreeLinkTable* Table(const TypeTreeNode* nodes, size_t count, MemoryLabel label) const;
+
     mutable TypeTreeLinkTable* m_Table;
 };
