@@ -107,6 +107,7 @@ void JobQueue::Shutdown(ShutdownMode mode)
         return;
     m_ShutDown = true;
     __atomic_store_n(&m_Quit, (int32_t)mode, __ATOMIC_SEQ_CST);
+    AtomicAdd32(&m_ActiveWorkers, m_WorkerCount);
     m_WakeSemaphore.Signal(m_WorkerCount);
     for (int32_t i = 0; i < m_WorkerCount; ++i)
         m_Workers[i].WaitForExit(true);
@@ -137,9 +138,37 @@ void JobQueue::SetThreadPriority(int32_t priority)
 // worker, and the wakes spread over the workers in a tree.
 static const uint32_t kJobWakeFanOut = 2;
 
+// A worker woken beyond the processors only shares one with a thread already
+// running jobs: the wake preempts that thread in the middle of a job, whose
+// group then waits until it is scheduled again, and the sleep after it is
+// another switch. The thread that schedules or waits runs jobs too, so one
+// worker fewer than the processors is kept awake, and at least one.
+int32_t JobQueue::AwakeWorkerLimit() const
+{
+    return std::min(m_WorkerCount, std::max(GetProcessorCount() - 1, 1));
+}
+
+bool JobQueue::CountWorkersAwake(int32_t wanted, int32_t* counted)
+{
+    const int32_t limit = AwakeWorkerLimit();
+    int32_t active = AtomicLoad(&m_ActiveWorkers);
+    do
+    {
+        *counted = std::min(wanted, limit - active);
+        if (*counted <= 0)
+            return false;
+    }
+    while (!__atomic_compare_exchange_n(&m_ActiveWorkers, &active, active + *counted, true, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST));
+    return true;
+}
+
 void JobQueue::WakeWorkers(uint32_t runnableJobs)
 {
-    m_WakeSemaphore.Signal((int32_t)std::min<uint32_t>(std::min<uint32_t>(runnableJobs, kJobWakeFanOut), (uint32_t)m_WorkerCount));
+    // The waker counts the workers it wakes as awake, so wakes that race
+    // never add up to more than the limit.
+    int32_t woken;
+    if (CountWorkersAwake((int32_t)std::min(runnableJobs, kJobWakeFanOut), &woken))
+        m_WakeSemaphore.Signal(woken);
 }
 
 void JobQueue::WakeMoreWorkers()
@@ -147,6 +176,24 @@ void JobQueue::WakeMoreWorkers()
     const int32_t waiting = AtomicLoad(&m_PendingJobs) - AtomicLoad(&m_ActiveWorkers);
     if (waiting > 0)
         WakeWorkers((uint32_t)waiting);
+}
+
+void JobQueue::SleepUntilWoken()
+{
+    AtomicAdd32(&m_ActiveWorkers, -1);
+    WaitUntilCountedAwake();
+}
+
+void JobQueue::WaitUntilCountedAwake()
+{
+    // A scheduler that read the awake count before this worker left it may
+    // have woken nobody: if jobs wait, the worker stays awake itself.
+    int32_t counted;
+    if (AtomicLoad(&m_PendingJobs) > AtomicLoad(&m_ActiveWorkers) && CountWorkersAwake(1, &counted))
+        return;
+    // Whoever signals has counted this worker awake already.
+    m_WakeSemaphore.WaitForSignal();
+    WakeMoreWorkers();
 }
 
 bool JobQueue::HasRealDependency(const JobGroup* group) const
@@ -404,8 +451,9 @@ void JobQueue::WaitForGroup(JobGroup* group, uint32_t version, bool mayBlock)
 
 void JobQueue::WorkerLoop()
 {
-    AtomicAdd32(&m_ActiveWorkers, 1);
     m_WorkerStarted.Signal();
+    // Starts asleep: all workers awake at once would exceed the limit.
+    WaitUntilCountedAwake();
     bool ranJobs = false;
     // Set when the worker first finds nothing to run; a job or a wake-up
     // starts a new stretch.
@@ -440,11 +488,8 @@ void JobQueue::WorkerLoop()
             continue;
         if (AtomicLoad(&m_PendingJobs) < AtomicLoad(&m_ActiveWorkers))
         {
-            AtomicAdd32(&m_ActiveWorkers, -1);
-            m_WakeSemaphore.WaitForSignal();
-            AtomicAdd32(&m_ActiveWorkers, 1);
+            SleepUntilWoken();
             polled = false;
-            WakeMoreWorkers();
         }
         else
         {

@@ -81,6 +81,12 @@ private:
     void WakeWorkers(uint32_t runnableJobs);
     // Called by a worker just woken: passes the wake on while jobs wait.
     void WakeMoreWorkers();
+    int32_t AwakeWorkerLimit() const;
+    // Counts up to wanted more workers awake, within the limit; false when
+    // there is no room.
+    bool CountWorkersAwake(int32_t wanted, int32_t* counted);
+    void SleepUntilWoken();
+    void WaitUntilCountedAwake();
 
     bool HasRealDependency(const JobGroup* group) const;
     void ChainBehindDependency(JobGroup* group, JobNode* first, JobNode* last);
@@ -109,6 +115,7 @@ private:
     Semaphore m_WorkerStarted;
     // Jobs scheduled and not yet started; combine functions are not counted.
     int32_t m_PendingJobs = 0;
+    // Workers not asleep, and those signalled awake that have not yet run.
     int32_t m_ActiveWorkers = 0;
     int32_t m_Quit = kRunning;
     bool m_ShutDown = false;

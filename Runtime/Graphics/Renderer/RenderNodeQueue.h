@@ -80,7 +80,11 @@ struct RenderNodeDeferredEntry
 };
 
 // One preparation job's state; the argument of every prepare callback.
-struct RenderNodeQueuePrepareContext
+// A cache line of its own: the prepare jobs' contexts sit side by side, and
+// each job writes its position, node index and cursor for every node, so a
+// context sharing a line with its neighbour's would pass that line back and
+// forth between the two jobs' processors.
+struct alignas(64) RenderNodeQueuePrepareContext
 {
     RenderNode* nodes;
     // The next node slot this job writes.
