@@ -42,11 +42,27 @@ bool RaycastShape(const btConvexShape& shape, const btTransform& pose, const btV
     return true;
 }
 
+bool BoundsKeepApart(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB)
+{
+    btVector3 minimumA, maximumA, minimumB, maximumB;
+    a.getAabb(poseA, minimumA, maximumA);
+    b.getAabb(poseB, minimumB, maximumB);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (minimumA[axis] > maximumB[axis] + kApartGap || minimumB[axis] > maximumA[axis] + kApartGap)
+            return true;
+    }
+    return false;
+}
+
 bool SweepShape(const btConvexShape& swept, const btTransform& start, const btVector3& direction, float distance,
     const btConvexShape& target, const btTransform& targetPose, uint32_t hitFlags, SweepHit& hit)
 {
+    // Most candidates of a sweep lie ahead of its start, not on it: their
+    // bounds settle that the start is clear without the penetration test.
     btGjkEpaSolver2::sResults penetration;
-    if (btGjkEpaSolver2::Penetration(&swept, start, &target, targetPose, direction, penetration))
+    if (!BoundsKeepApart(swept, start, target, targetPose)
+        && btGjkEpaSolver2::Penetration(&swept, start, &target, targetPose, direction, penetration))
     {
         hit.distance = 0.0f;
         hit.normal = FromBullet(-direction);

@@ -11,6 +11,12 @@ namespace PhysicsLib
 // distance 0 with the normal against the ray.
 bool RaycastShape(const btConvexShape& shape, const btTransform& pose, const btVector3& origin, const btVector3& direction,
     float maxDistance, RaycastHit& hit);
+// Shapes closer than GJK's touching distance (1e-4) count as overlapping;
+// bounds further apart than this gap leave no doubt that they do not.
+const float kApartGap = 1e-3f;
+// True when the shapes' bounds at their poses are more than the gap apart
+// on some axis: then the shapes cannot overlap.
+bool BoundsKeepApart(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB);
 // A shape swept along a unit direction against another. One that starts
 // inside hits at distance 0 (normal against the sweep), or with the minimum
 // translation asked for, at minus the depth with the normal that separates.
