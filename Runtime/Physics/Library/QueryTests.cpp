@@ -2,7 +2,6 @@
 #include <cmath>
 #include <thread>
 #include <vector>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include "Runtime/Physics/Library/ConvexQueries.h"
 #include "Runtime/Physics/Library/PhysicsLibraryTestSupport.h"
 
@@ -247,37 +246,37 @@ TEST(PhysicsLibraryGeometryQuery, OneShapeRaycastsSweepsAndOverlaps)
     EXPECT_FALSE(GeometryQuery::overlap(Geometry::Sphere(0.5f), Pose{Quaternionf(), Vector3f(3.4f, 0, 0)}, box, at));
 }
 
-// The sweeps skip the penetration test where the bounds keep the shapes
-// apart: that must never skip a start the test finds overlapping, also for
-// shapes nearer than GJK's touching distance.
-TEST(PhysicsLibraryConvexQueries, BoundsKeepApartOnlyShapesThePenetrationTestSeparates)
+// The sweeps skip the penetration test on starts found clear by the bounds
+// or by the cores' distance: neither may find clear a start the test finds
+// overlapping, also for shapes nearer than GJK's touching distance.
+TEST(PhysicsLibraryConvexQueries, StartsFoundClearAreThoseThePenetrationTestSeparates)
 {
     const btCapsuleShape capsule(0.48f, 1.0f);
     const btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
     struct Case
     {
         btVector3 capsuleAt;
-        bool overlapping;
+        bool overlapping, clear, boundsApart;
     };
     // Above the box (the capsule's bottom 0.98 below its centre), beside
     // it (0.48), and off its top edge, where the bounds overlap but the
     // shapes do not.
-    const Case cases[] = {{btVector3(0, 1.47f, 0), true}, {btVector3(0, 1.48f, 0), true}, {btVector3(0, 1.48005f, 0), true},
-        {btVector3(0, 1.4805f, 0), false}, {btVector3(0, 1.482f, 0), false}, {btVector3(0.98003f, 0, 0), true},
-        {btVector3(0.9805f, 0, 0), false}, {btVector3(0.982f, 0, 0), false}, {btVector3(0.9f, 1.4f, 0), false}};
+    const Case cases[] = {{btVector3(0, 1.47f, 0), true, false, false}, {btVector3(0, 1.48f, 0), true, false, false},
+        {btVector3(0, 1.48005f, 0), true, false, false}, {btVector3(0, 1.4805f, 0), false, false, false},
+        {btVector3(0, 1.482f, 0), false, true, true}, {btVector3(0.98003f, 0, 0), true, false, false},
+        {btVector3(0.982f, 0, 0), false, true, true}, {btVector3(0.9f, 1.4f, 0), false, true, false},
+        {btVector3(0.8f, 1.3f, 0), true, false, false}};
     for (const Case& c : cases)
     {
         const btTransform at(btQuaternion::getIdentity(), c.capsuleAt);
+        const btVector3 down(0, -1, 0);
         btGjkEpaSolver2::sResults results;
-        const bool overlapping = btGjkEpaSolver2::Penetration(&capsule, at, &box, btTransform::getIdentity(), btVector3(0, -1, 0), results);
-        EXPECT_EQ(c.overlapping, overlapping) << c.capsuleAt.x() << " " << c.capsuleAt.y();
-        if (overlapping)
-        {
-            EXPECT_FALSE(BoundsKeepApart(capsule, at, box, btTransform::getIdentity())) << c.capsuleAt.x() << " " << c.capsuleAt.y();
-        }
+        EXPECT_EQ(c.overlapping, btGjkEpaSolver2::Penetration(&capsule, at, &box, btTransform::getIdentity(), down, results))
+            << c.capsuleAt.x() << " " << c.capsuleAt.y();
+        CoreDistance cores;
+        EXPECT_EQ(c.clear, StartsClear(capsule, at, box, btTransform::getIdentity(), down, cores)) << c.capsuleAt.x() << " " << c.capsuleAt.y();
+        EXPECT_EQ(c.boundsApart, BoundsKeepApart(capsule, at, box, btTransform::getIdentity())) << c.capsuleAt.x() << " " << c.capsuleAt.y();
     }
-    EXPECT_TRUE(BoundsKeepApart(capsule, btTransform(btQuaternion::getIdentity(), btVector3(0, 1.482f, 0)), box, btTransform::getIdentity()));
-    EXPECT_FALSE(BoundsKeepApart(capsule, btTransform(btQuaternion::getIdentity(), btVector3(0.9f, 1.4f, 0)), box, btTransform::getIdentity()));
 }
 
 TEST(PhysicsLibraryBounds, CapsuleBoundsAreTight)
