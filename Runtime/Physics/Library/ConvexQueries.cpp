@@ -1,6 +1,5 @@
 #include "Runtime/Physics/Library/ConvexQueries.h"
 #include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 namespace PhysicsLib
@@ -42,11 +41,40 @@ bool RaycastShape(const btConvexShape& shape, const btTransform& pose, const btV
     return true;
 }
 
+bool BoundsKeepApart(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB)
+{
+    btVector3 minimumA, maximumA, minimumB, maximumB;
+    a.getAabb(poseA, minimumA, maximumA);
+    b.getAabb(poseB, minimumB, maximumB);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (minimumA[axis] > maximumB[axis] + kApartGap || minimumB[axis] > maximumA[axis] + kApartGap)
+            return true;
+    }
+    return false;
+}
+
+bool StartsClear(const btConvexShape& swept, const btTransform& start, const btConvexShape& target, const btTransform& targetPose,
+    const btVector3& direction, CoreDistance& cores)
+{
+    // Most candidates of a sweep lie ahead of its start, not on it: their
+    // bounds settle it. Of the rest, GJK between the cores (a capsule's
+    // segment, a box less its margin) converges in a few steps where GJK
+    // between the rounded shapes takes many; GJK's distance may exceed the
+    // true one by its relative accuracy, so that much is taken off first.
+    if (BoundsKeepApart(swept, start, target, targetPose))
+        return true;
+    cores.apart = btGjkEpaSolver2::Distance(&swept, start, &target, targetPose, direction, cores.results);
+    return cores.apart && cores.results.distance * (1.0f - kGjkAccuracy) - swept.getMargin() - target.getMargin() > kApartGap;
+}
+
 bool SweepShape(const btConvexShape& swept, const btTransform& start, const btVector3& direction, float distance,
     const btConvexShape& target, const btTransform& targetPose, uint32_t hitFlags, SweepHit& hit)
 {
+    CoreDistance cores;
     btGjkEpaSolver2::sResults penetration;
-    if (btGjkEpaSolver2::Penetration(&swept, start, &target, targetPose, direction, penetration))
+    if (!StartsClear(swept, start, target, targetPose, direction, cores)
+        && btGjkEpaSolver2::Penetration(&swept, start, &target, targetPose, direction, penetration))
     {
         hit.distance = 0.0f;
         hit.normal = FromBullet(-direction);
@@ -57,13 +85,12 @@ bool SweepShape(const btConvexShape& swept, const btTransform& start, const btVe
         // the normal pointing away from the target. Shapes that overlap by
         // their margins only take it from their cores' distance, which GJK
         // finds reliably whatever the shapes' sizes.
-        btGjkEpaSolver2::sResults cores;
-        if (btGjkEpaSolver2::Distance(&swept, start, &target, targetPose, direction, cores))
+        if (cores.apart)
         {
-            const btVector3 apart = cores.witnesses[0] - cores.witnesses[1];
+            const btVector3 apart = cores.results.witnesses[0] - cores.results.witnesses[1];
             if (apart.length2() > 0.0f)
             {
-                hit.distance = btMin(0.0f, cores.distance - swept.getMargin() - target.getMargin());
+                hit.distance = btMin(0.0f, cores.results.distance - swept.getMargin() - target.getMargin());
                 hit.normal = FromBullet(apart.normalized());
             }
         }

@@ -29,13 +29,16 @@ btVector3 PointVelocityBeforeForces(const btCollisionObject* object, const btVec
 
 void LibraryWorld::saveKinematicState(btScalar timeStep)
 {
+    m_AnyMovedByTarget = false;
     for (int i = 0; i < m_Scene.dynamicActors.size(); ++i)
     {
         ActorImpl& actor = *m_Scene.dynamicActors[i];
+        if (actor.dynamic && actor.IsKinematic())
+            actor.movedByTarget = actor.hasTarget;
+        m_AnyMovedByTarget = m_AnyMovedByTarget || actor.movedByTarget;
         if (!actor.dynamic || !actor.IsKinematic())
             continue;
         btRigidBody& body = *actor.body;
-        actor.movedByTarget = actor.hasTarget;
         if (!actor.hasTarget)
         {
             body.setLinearVelocity(btVector3(0, 0, 0));
@@ -184,9 +187,10 @@ void LibraryWorld::StopAtFirstContinuousHit(ActorImpl& actor, const btTransform&
 
 void LibraryWorld::updateActivationState(btScalar timeStep)
 {
-    // A moving kinematic body wakes what it touches.
+    // A moving kinematic body wakes what it touches. Without one (the usual
+    // step) no manifold is visited: each costs a walk to both actors.
     btDispatcher* collisionDispatcher = getDispatcher();
-    for (int m = 0; m < collisionDispatcher->getNumManifolds(); ++m)
+    for (int m = 0; m < (m_AnyMovedByTarget ? collisionDispatcher->getNumManifolds() : 0); ++m)
     {
         btPersistentManifold* manifold = collisionDispatcher->getManifoldByIndexInternal(m);
         if (manifold->getNumContacts() == 0)

@@ -31,6 +31,8 @@ private:
     void StopAtFirstContinuousHit(ActorImpl& actor, const btTransform& start);
 
     SceneImpl& m_Scene;
+    // Some actor moved by its kinematic target in this step.
+    bool m_AnyMovedByTarget = false;
 };
 
 }

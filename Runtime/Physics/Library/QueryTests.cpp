@@ -2,6 +2,7 @@
 #include <cmath>
 #include <thread>
 #include <vector>
+#include "Runtime/Physics/Library/ConvexQueries.h"
 #include "Runtime/Physics/Library/PhysicsLibraryTestSupport.h"
 
 namespace PhysicsLibTest
@@ -243,6 +244,39 @@ TEST(PhysicsLibraryGeometryQuery, OneShapeRaycastsSweepsAndOverlaps)
     EXPECT_NEAR(-1.0f, sweep.normal.x, 1e-3f);
     EXPECT_TRUE(GeometryQuery::overlap(Geometry::Sphere(0.5f), Pose{Quaternionf(), Vector3f(3.6f, 0, 0)}, box, at));
     EXPECT_FALSE(GeometryQuery::overlap(Geometry::Sphere(0.5f), Pose{Quaternionf(), Vector3f(3.4f, 0, 0)}, box, at));
+}
+
+// The sweeps skip the penetration test on starts found clear by the bounds
+// or by the cores' distance: neither may find clear a start the test finds
+// overlapping, also for shapes nearer than GJK's touching distance.
+TEST(PhysicsLibraryConvexQueries, StartsFoundClearAreThoseThePenetrationTestSeparates)
+{
+    const btCapsuleShape capsule(0.48f, 1.0f);
+    const btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+    struct Case
+    {
+        btVector3 capsuleAt;
+        bool overlapping, clear, boundsApart;
+    };
+    // Above the box (the capsule's bottom 0.98 below its centre), beside
+    // it (0.48), and off its top edge, where the bounds overlap but the
+    // shapes do not.
+    const Case cases[] = {{btVector3(0, 1.47f, 0), true, false, false}, {btVector3(0, 1.48f, 0), true, false, false},
+        {btVector3(0, 1.48005f, 0), true, false, false}, {btVector3(0, 1.4805f, 0), false, false, false},
+        {btVector3(0, 1.482f, 0), false, true, true}, {btVector3(0.98003f, 0, 0), true, false, false},
+        {btVector3(0.982f, 0, 0), false, true, true}, {btVector3(0.9f, 1.4f, 0), false, true, false},
+        {btVector3(0.8f, 1.3f, 0), true, false, false}};
+    for (const Case& c : cases)
+    {
+        const btTransform at(btQuaternion::getIdentity(), c.capsuleAt);
+        const btVector3 down(0, -1, 0);
+        btGjkEpaSolver2::sResults results;
+        EXPECT_EQ(c.overlapping, btGjkEpaSolver2::Penetration(&capsule, at, &box, btTransform::getIdentity(), down, results))
+            << c.capsuleAt.x() << " " << c.capsuleAt.y();
+        CoreDistance cores;
+        EXPECT_EQ(c.clear, StartsClear(capsule, at, box, btTransform::getIdentity(), down, cores)) << c.capsuleAt.x() << " " << c.capsuleAt.y();
+        EXPECT_EQ(c.boundsApart, BoundsKeepApart(capsule, at, box, btTransform::getIdentity())) << c.capsuleAt.x() << " " << c.capsuleAt.y();
+    }
 }
 
 TEST(PhysicsLibraryBounds, CapsuleBoundsAreTight)
