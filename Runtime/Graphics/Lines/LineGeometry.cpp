@@ -212,13 +212,15 @@ struct LineBend
     Vector2f step;
 };
 
-// LineAtan2 and LineCosSin of four lanes at once, operation for operation
-// (no contraction, so every lane is bit for bit the scalar result).
+// Each lane of ifSet where the mask is set, else of ifClear.
 __m128 LineSelect(__m128 mask, __m128 ifSet, __m128 ifClear)
 {
     return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, ifClear));
 }
 
+// LineAtan2 and LineCosSin of four lanes at once, operation for operation
+// (the build contracts no multiply-add, so every lane is bit for bit the
+// scalar result).
 __m128 LineAtan2x4(__m128 y, __m128 x)
 {
     const __m128 sign = _mm_set1_ps(-0.0f);
@@ -404,8 +406,8 @@ Vector2f ComputeMiterOffset(const Vector2f& a, const Vector2f& b)
 
 namespace
 {
-// (a < b ? b : a)-style selections written as the scalar code reads, so
-// NaN lanes take the same side.
+// value < low ? low : (value > high ? high : value), as ClampSlope and
+// Clamp01 read, so a NaN lane stays NaN as there.
 __m128 LineClampLanes(__m128 value, __m128 low, __m128 high)
 {
     return LineSelect(_mm_cmplt_ps(value, low), low, LineSelect(_mm_cmpgt_ps(value, high), high, value));

@@ -206,6 +206,26 @@ TEST(LineGeometry, PreparedMitersAreTheOffsetsOfTheirNormals)
     }
 }
 
+// A long line works its bends out four at a time, a three-point line one by
+// one: each bend of a line turning both ways by small, right and sharp
+// angles writes the positions of the same bend built alone, bit for bit
+// (the width is constant, so only the bend decides them).
+TEST(LineGeometry, BendsOfALongLineAreTheBendsOfTheirPointsAlone)
+{
+    const int32_t k = 3;
+    const std::vector<Vector3f> points = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(2, 0.1f, 0), Vector3f(2, 1.5f, 0), Vector3f(0.5f, 1.4f, 0),
+        Vector3f(2.5f, 1.6f, 0), Vector3f(3, 3, 0), Vector3f(3.2f, 3.01f, 0), Vector3f(2, 5, 0), Vector3f(6, 5, 0), Vector3f(6, 4, 0), Vector3f(7, 6, 0) };
+    const std::vector<LineVertex> whole = BuildTarvoLine({ k }, points, false);
+    const size_t pairs = size_t(k + 1) * 2;
+    for (size_t i = 1; i + 1 < points.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const std::vector<LineVertex> alone = BuildTarvoLine({ k }, { points[i - 1], points[i], points[i + 1] }, false);
+        for (size_t v = 0; v < pairs; ++v)
+            EXPECT_EQ(0, std::memcmp(&alone[2 + v].position, &whole[2 + (i - 1) * pairs + v].position, sizeof(Vector3f))) << "vertex " << v;
+    }
+}
+
 TEST(LineGeometry, AStraightLineWritesItsCornerPairsAtTheSameTwoPositions)
 {
     const int32_t k = 4;

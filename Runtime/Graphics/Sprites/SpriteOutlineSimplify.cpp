@@ -191,6 +191,7 @@ public:
         m_Heads.assign(size_t(m_Side) * size_t(m_Side), -1);
         m_EdgeEntries.assign(count, -1);
         m_Spans.resize(count);
+        m_Boxes.resize(count);
         m_Seen.assign(count, 0);
         m_Entries.reserve(count * 2);
         for (size_t i = 0; i < count; ++i)
@@ -198,7 +199,11 @@ public:
     }
 
     // Files the edge from vertex i to its next under the cells of its box.
-    void Insert(size_t i) { Insert(i, EdgeSpan(i)); }
+    void Insert(size_t i)
+    {
+        KeepBox(i);
+        Insert(i, EdgeSpan(i));
+    }
 
     // Refiles the edge from vertex i after it or its end moved. A removal
     // moves its neighbours by a fraction of a pixel, so their edges mostly
@@ -207,6 +212,7 @@ public:
     // differs from taking them out and filing them again).
     void Update(size_t i)
     {
+        KeepBox(i);
         const CellRange span = EdgeSpan(i);
         if (m_EdgeEntries[i] >= 0 && span == m_Spans[i])
             return;
@@ -235,8 +241,10 @@ public:
         m_EdgeEntries[i] = -1;
     }
 
-    // Whether one of the new edges crosses an edge of the polygon that stays
-    // (edges touching a vertex in `changed` are replaced by the new ones).
+    // Whether one of the new edges crosses an edge of the polygon that stays.
+    // `changed` are the vertices the removal takes out or moves, in order
+    // along the ring: the edges touching them (the edges from them and the
+    // one into the first) are replaced by the new ones.
     bool NewEdgesCross(const OutlineVec* chain, size_t chainCount, const size_t* changed, size_t changedCount)
     {
         OutlineVec low = chain[0], high = chain[0];
@@ -245,17 +253,16 @@ public:
             low = OutlineVec{ std::min(low.x, chain[k].x), std::min(low.y, chain[k].y) };
             high = OutlineVec{ std::max(high.x, chain[k].x), std::max(high.y, chain[k].y) };
         }
-        auto isChanged = [&](size_t i) {
-            for (size_t c = 0; c < changedCount; ++c)
-                if (changed[c] == i)
-                    return true;
-            return false;
-        };
         if (++m_Stamp == 0)
         {
             std::fill(m_Seen.begin(), m_Seen.end(), 0u);
             m_Stamp = 1;
         }
+        // The replaced edges count as seen, so the walk skips them with the
+        // edges already tested.
+        m_Seen[m_Ring.Previous(changed[0])] = m_Stamp;
+        for (size_t c = 0; c < changedCount; ++c)
+            m_Seen[changed[c]] = m_Stamp;
         int32_t x0, x1, y0, y1;
         CellSpan(low.x, high.x, m_OriginX, m_ScaleX, x0, x1);
         CellSpan(low.y, high.y, m_OriginY, m_ScaleY, y0, y1);
@@ -268,13 +275,13 @@ public:
                     if (m_Seen[i] == m_Stamp)
                         continue;
                     m_Seen[i] = m_Stamp;
+                    // An edge outside the new chain's box crosses none of its
+                    // edges: its kept box decides before its points are read.
+                    const EdgeBox& box = m_Boxes[i];
+                    if (box.xmax < low.x || box.xmin > high.x || box.ymax < low.y || box.ymin > high.y)
+                        continue;
                     const size_t j = m_Ring.Next(i);
                     const OutlineVec e{ m_Points[i].x, m_Points[i].y }, f{ m_Points[j].x, m_Points[j].y };
-                    // An edge outside the new chain's box crosses none of its edges.
-                    if (std::max(e.x, f.x) < low.x || std::min(e.x, f.x) > high.x || std::max(e.y, f.y) < low.y || std::min(e.y, f.y) > high.y)
-                        continue;
-                    if (isChanged(i) || isChanged(j))
-                        continue;
                     for (size_t k = 0; k + 1 < chainCount; ++k)
                         if (OutlineSegmentsCross(chain[k], chain[k + 1], e, f))
                             return true;
@@ -289,6 +296,19 @@ private:
         int32_t x0, x1, y0, y1;
         bool operator==(const CellRange& other) const { return x0 == other.x0 && x1 == other.x1 && y0 == other.y0 && y1 == other.y1; }
     };
+
+    // An edge's box, as the crossing walk's first test reads it.
+    struct EdgeBox
+    {
+        float xmin, xmax, ymin, ymax;
+    };
+
+    void KeepBox(size_t i)
+    {
+        const SpriteOutlinePoint& e = m_Points[i];
+        const SpriteOutlinePoint& f = m_Points[m_Ring.Next(i)];
+        m_Boxes[i] = EdgeBox{ std::min(e.x, f.x), std::max(e.x, f.x), std::min(e.y, f.y), std::max(e.y, f.y) };
+    }
 
     CellRange EdgeSpan(size_t i) const
     {
@@ -348,7 +368,9 @@ private:
         first = ClampCell(std::min(ca, cb));
         last = ClampCell(std::max(ca, cb));
     }
-    int32_t ClampCell(float c) const { return c <= 0.0f ? 0 : (c >= float(m_Side - 1) ? m_Side - 1 : int32_t(c)); }
+    // Clamped as floats and truncated once: the same cell as testing each
+    // end (c is a number here), without the branches.
+    int32_t ClampCell(float c) const { return int32_t(std::min(std::max(c, 0.0f), float(m_Side - 1))); }
 
     const SpriteOutlinePoints& m_Points;
     const OutlineRing& m_Ring;
@@ -358,6 +380,8 @@ private:
     std::vector<Entry, stl_allocator<Entry, kMemSprites> > m_Entries;
     // Per edge, the cells it is filed under.
     std::vector<CellRange, stl_allocator<CellRange, kMemSprites> > m_Spans;
+    // Per edge, its box, kept whenever it is filed or refiled.
+    std::vector<EdgeBox, stl_allocator<EdgeBox, kMemSprites> > m_Boxes;
     std::vector<uint32_t, stl_allocator<uint32_t, kMemSprites> > m_Seen;
     int32_t m_Free = -1;
     uint32_t m_Stamp = 0;
