@@ -18,20 +18,21 @@ namespace
 {
 const char kTopologyMismatch[] = "The given primitive topology does not match with the topology expected by the geometry shader";
 
-int32_t PrimitiveCount(int32_t topology, int32_t count)
+// Counts come unsigned from the range: unsigned division by 3 is a multiply
+// and a shift, where the signed one needs a sign fix-up.
+int32_t PrimitiveCount(int32_t topology, uint32_t count)
 {
     // Triangles first: nearly every draw, and a test beside the switch's
     // table jump.
     if (topology == kPrimitiveTriangles)
-        return count / 3;
+        return static_cast<int32_t>(count / 3);
     switch (topology)
     {
-        case kPrimitiveTriangles: return count / 3;
-        case kPrimitiveTriangleStrip: return count - 2;
-        case kPrimitiveQuads: return (count / 4) * 2;
-        case kPrimitiveLines: return count / 2;
-        case kPrimitiveLineStrip: return count - 1;
-        default: return count;
+        case kPrimitiveTriangleStrip: return static_cast<int32_t>(count - 2);
+        case kPrimitiveQuads: return static_cast<int32_t>((count / 4) * 2);
+        case kPrimitiveLines: return static_cast<int32_t>(count / 2);
+        case kPrimitiveLineStrip: return static_cast<int32_t>(count - 1);
+        default: return static_cast<int32_t>(count);
     }
 }
 
@@ -134,7 +135,7 @@ void GfxDeviceGLES::ClearWithMasks(bool color, bool depth, bool stencil, const f
         m_Table.glDisable(GL_PROGRAM_POINT_SIZE_DESKTOP);
 
     const int32_t counted = instances > 1 ? instances : 1;
-    const int32_t elements = static_cast<int32_t>(indexBuffer != nullptr ? range.indexCount : range.vertexCount);
+    const uint32_t elements = indexBuffer != nullptr ? range.indexCount : range.vertexCount;
     GfxDeviceStats::Counters& counters = m_Stats.counters;
     ++counters.drawCalls;
     counters.primitives += counted * PrimitiveCount(range.topology, elements);

@@ -25,7 +25,6 @@ void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const V
         kept.strides[i] = streams[i].stride;
     }
     kept.writes = writes;
-    kept.kept = true;
 }
 }
 
@@ -83,5 +82,5 @@ void KeepRequest(VertexAttributeRequestGLES& kept, uint32_t channelMask, const V
     if (keep)
         KeepRequest(kept, channelMask, declaration, streams, firstVertex, streamCount, maximum, gl.GetVertexAttributeWrites());
     else
-        kept.kept = false;
+        kept.declarationSerial = 0;
 }

@@ -19,7 +19,8 @@ class GfxDeviceGLES;
 struct VertexAttributeRequestGLES
 {
     enum { kMaxStreams = 4 };
-    uint32_t declarationSerial;
+    // 0 while nothing is kept: no declaration has that serial.
+    uint32_t declarationSerial = 0;
     uint32_t channelMask;
     int32_t firstVertex;
     int32_t streamCount;
@@ -27,7 +28,6 @@ struct VertexAttributeRequestGLES
     uint32_t names[kMaxStreams];
     uint32_t strides[kMaxStreams];
     uint32_t writes;
-    bool kept = false;
 };
 
 // The GL name of a device buffer's data buffer; 0 without one.
@@ -44,7 +44,7 @@ inline uint32_t GetBufferNameGLES(GfxBuffer* buffer)
 inline bool IsRepeatedVertexAttributeRequest(const VertexAttributeRequestGLES& kept, uint32_t writes, uint32_t channelMask,
     const VertexDeclarationGLES& declaration, const VertexStreamSource* streams, int32_t firstVertex, int32_t streamCount, int32_t maximum)
 {
-    if (!kept.kept || kept.writes != writes || kept.declarationSerial != declaration.serial || kept.channelMask != channelMask
+    if (kept.declarationSerial != declaration.serial || kept.writes != writes || kept.channelMask != channelMask
         || kept.firstVertex != firstVertex || kept.streamCount != streamCount || kept.maximum != maximum)
         return false;
     for (int32_t i = 0; i < streamCount; ++i)

@@ -9,7 +9,7 @@ struct VertexDeclarationGLES : VertexDeclaration
     explicit VertexDeclarationGLES(const VertexChannelLayout& key);
 
     VertexChannelLayout layout;
-    // Unique among the process's declarations: a draw that repeats
+    // Unique among the process's declarations, never 0: a draw that repeats
     // the last attribute request tells its declaration by one compare, not
     // by the layout's 32 bytes, and a declaration made at a freed one's
     // address is never taken for it.
