@@ -132,6 +132,12 @@ namespace TarvoEngine
     };
     static_assert(sizeof(Object) == 24, "nativePtr sits right after the object header, at 16");
 
+    // The null rule of engine objects, every engine class's unless another
+    // replaces it: a wrapper whose engine object is gone counts as null.
+    // Inline, so that a read testing it for every element can compare a
+    // class's rule with it and test the pointer in place.
+    inline bool WrapsLiveObject(const ScriptObject* object) { return static_cast<const Object*>(object)->nativePtr != 0; }
+
     class Component : public Object
     {
         TARVO_CLASS_NAMED(Component, Object, "Component", "TarvoEngine", kEngineImage)

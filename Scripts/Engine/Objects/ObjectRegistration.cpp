@@ -5,8 +5,6 @@
 
 namespace
 {
-    // The null rule: a wrapper whose engine object is gone counts as null.
-    bool WrapsLiveObject(const ScriptObject* object) { return static_cast<const TarvoEngine::Object*>(object)->nativePtr != 0; }
     bool HoldsPointer(const ScriptObject* object) { return static_cast<const TarvoEngine::TrackedReference*>(object)->m_Ptr != 0; }
 
     void RegisterEnums(ScriptRegistration& r)
@@ -154,7 +152,7 @@ namespace
 void RegisterObjectScriptClasses(ScriptRegistration& r)
 {
     using namespace TarvoEngine;
-    const_cast<ScriptClass*>(Object::StaticClass())->isAlive = &WrapsLiveObject;
+    const_cast<ScriptClass*>(Object::StaticClass())->isAlive = &TarvoEngine::WrapsLiveObject;
     const_cast<ScriptClass*>(TrackedReference::StaticClass())->isAlive = &HoldsPointer;
     RegisterEnums(r);
     RegisterObject(r);

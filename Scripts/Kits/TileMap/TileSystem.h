@@ -276,7 +276,12 @@ namespace TileMapKit
         // chunk still follows the null rule; a chunk without its tile array
         // still raises.
         const ScriptObject* chunk = chunks->GetObjectAt(chunkColumn + chunkRow * chunkColumns);
-        if (IsNullByRule(chunk))
+        if (chunk == nullptr)
+            return nullptr;
+        // A chunk's null rule is the engine objects' own unless its class
+        // was given another (a freed object's trap): that one is tested in
+        // place, saving the call through the class on every read.
+        if (chunk->GetClass()->isAlive == &TarvoEngine::WrapsLiveObject ? !TarvoEngine::WrapsLiveObject(chunk) : IsNullByRule(chunk))
             return nullptr;
         const Array<Ref<TileData>>* tiles = static_cast<const Chunk*>(chunk)->tiles.AccessOnCheckedThread();
         ScriptObject* tile = tiles->GetObjectAt(column - chunkColumn * chunkWidth + chunkWidth * (row - chunkRow * chunkHeight));

@@ -64,6 +64,29 @@ namespace
         EXPECT_TRUE(system->GetChunk(3, 0).IsNull());
     }
 
+    // GetTileOrNull tests a chunk's null rule in place; the chunk lookup
+    // follows the rule through the class. Both agree for every cell when
+    // one chunk's object is destroyed while the grid still holds it.
+    TEST_F(TileMapTest, ACellOfADestroyedChunkReadsAsNoTileAsTheChunkLookupSays)
+    {
+        Ref<TileSystem> system = MakeSystem(4, 8);
+        for (int32_t row = 0; row < 4; ++row)
+            for (int32_t column = 0; column < 8; ++column)
+                system->SetTile(row, column, PaintedRecord(nullptr));
+        TE::Object::DestroyImmediate(system->GetChunkFromTile(0, 5)->get_gameObject(), false);
+        ASSERT_FALSE(system->chunks->Get(1).IsNull()) << "the grid still holds the destroyed chunk's wrapper";
+        for (int32_t row = 0; row < 4; ++row)
+        {
+            for (int32_t column = 0; column < 8; ++column)
+            {
+                Ref<Chunk> chunk = system->GetChunkFromTile(row, column);
+                EXPECT_EQ(column >= 4, chunk.IsNull()) << row << ", " << column;
+                const ScriptObject* expected = chunk.IsNull() ? nullptr : chunk->tiles->Get(system->LocalIndexInChunk(row, column)).GetObject();
+                EXPECT_EQ(expected, system->GetTileOrNull(row, column).GetObject()) << row << ", " << column;
+            }
+        }
+    }
+
     TEST_F(TileMapTest, OutOfRangeCellsRaiseNamingTheParameterTestedFirst)
     {
         Ref<TileSystem> system = MakeSystem(10, 10);
