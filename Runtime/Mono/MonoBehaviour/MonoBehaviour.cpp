@@ -88,15 +88,6 @@ bool MonoBehaviour::IsAliveAfterCall(const MonoBehaviour* behaviour, int32_t ins
     return instance != nullptr && Scripting::GetWrapperNativePtr(instance) == behaviour;
 }
 
-bool MonoBehaviour::IsAliveAfterCall(const MonoBehaviour* behaviour, int32_t instanceID, uint64_t destructionsBefore)
-{
-    if (ObjectDestructionCount() != destructionsBefore)
-        return IsAliveAfterCall(behaviour, instanceID);
-    // The script may still have replaced or released the script object.
-    ScriptingObjectPtr instance = behaviour->GetInstance();
-    return instance != nullptr && Scripting::GetWrapperNativePtr(instance) == behaviour;
-}
-
 int32_t MonoBehaviour::GetExecutionOrder() const
 {
     return m_ScriptCache != nullptr ? m_ScriptCache->executionOrder : 0;

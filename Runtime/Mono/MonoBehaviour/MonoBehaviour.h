@@ -13,6 +13,8 @@
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Mono/MonoBehaviour/Coroutine.h"
 #include "Runtime/Mono/MonoScript/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/Behaviour.h"
 #include "Runtime/Player/Behaviours/BehaviourListNode.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
@@ -192,7 +194,15 @@ private:
     // The same for a call on every message: when no object was destroyed
     // since the count was noted (before the call, with the behaviour alive),
     // the behaviour is still mapped to its ID and the look-up is skipped.
-    static bool IsAliveAfterCall(const MonoBehaviour* behaviour, int32_t instanceID, uint64_t destructionsBefore);
+    // Inline: every message sent by name ends with it.
+    static bool IsAliveAfterCall(const MonoBehaviour* behaviour, int32_t instanceID, uint64_t destructionsBefore)
+    {
+        if (ObjectDestructionCount() != destructionsBefore)
+            return IsAliveAfterCall(behaviour, instanceID);
+        // The script may still have replaced or released the script object.
+        ScriptingObjectPtr instance = behaviour->GetInstance();
+        return instance != nullptr && Scripting::GetWrapperNativePtr(instance) == behaviour;
+    }
     void CallDelayedStartIfNeeded();
     void CallAwake();
     // OnDisable, then OnDisableINTERNAL; false once the behaviour is gone.

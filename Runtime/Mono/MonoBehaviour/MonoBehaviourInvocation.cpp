@@ -1,6 +1,7 @@
 // The calls from native code into a behaviour's script object.
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
+#include "Platform/ScriptRuntime/Invocation/ScriptVoidInvocation.h"
 #include "Runtime/Mono/ScriptExceptionLogging.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -112,7 +113,7 @@ bool MonoBehaviour::CallMethodOn(ScriptingObjectPtr instance, ScriptingMethod me
     // Read before the call: the method may destroy this behaviour.
     const int32_t instanceID = GetInstanceID();
     ScriptObject* exception = nullptr;
-    ScriptRuntime::InvokeMethod(method.method, instance, nullptr, &exception);
+    ScriptRuntime::InvokeMethodInline(method.method, instance, nullptr, &exception);
     if (exception == nullptr)
         return true;
     LogCallException(exception, instanceID);
@@ -151,22 +152,31 @@ namespace
     member.AddObject(argument);
     return member.Invoke(exception);
 }
-}
 
-ScriptingObjectPtr MonoBehaviour::InvokeMethodWithArgument(ScriptingMethod method, ScriptingObjectPtr argument, ScriptingObjectPtr* exception)
+// InvokeMethodWithArgument's body, inline also in CallMethodOrStartCoroutine,
+// which every message sent by name goes through.
+[[gnu::always_inline]] inline ScriptingObjectPtr InvokeMessageMethod(
+    const MonoBehaviour& behaviour, ScriptingMethod method, ScriptingObjectPtr argument, ScriptingObjectPtr* exception)
 {
     *exception = nullptr;
     if (method.IsNull())
         return nullptr;
     const int32_t parameterCount = method.method->GetParameterCount();
     if (parameterCount != 0)
-        return InvokeWithParameters(*this, method, parameterCount, argument, exception);
+        return InvokeWithParameters(behaviour, method, parameterCount, argument, exception);
     // Most messages: the argument is dropped, so no argument record is
-    // built and the runtime is called directly.
+    // built and the runtime is called directly, inline unless the result
+    // needs a box.
     ScriptObject* thrown = nullptr;
-    ScriptObject* result = ScriptRuntime::InvokeMethod(method.method, GetInstance(), nullptr, &thrown);
+    ScriptObject* result = ScriptRuntime::InvokeMethodInline(method.method, behaviour.GetInstance(), nullptr, &thrown);
     *exception = ToScriptingObject(thrown);
     return thrown == nullptr ? ToScriptingObject(result) : nullptr;
+}
+}
+
+ScriptingObjectPtr MonoBehaviour::InvokeMethodWithArgument(ScriptingMethod method, ScriptingObjectPtr argument, ScriptingObjectPtr* exception)
+{
+    return InvokeMessageMethod(*this, method, argument, exception);
 }
 
 Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethod method, ScriptingObjectPtr argument)
@@ -174,7 +184,7 @@ Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethod method, Scr
     const int32_t instanceID = GetInstanceID();
     const uint64_t destructions = ObjectDestructionCount();
     ScriptingObjectPtr exception = nullptr;
-    ScriptingObjectPtr result = InvokeMethodWithArgument(method, argument, &exception);
+    ScriptingObjectPtr result = InvokeMessageMethod(*this, method, argument, &exception);
     if (exception != nullptr)
     {
         Scripting::LogException(exception, instanceID);

@@ -68,8 +68,11 @@ public:
     ListWalk(const ListWalk&) = delete;
     ListWalk& operator=(const ListWalk&) = delete;
 
-    // The first node to visit; null when there is none.
-    BehaviourListNode* First() { return m_Walk.next != &m_End ? m_Walk.next : nullptr; }
+    // The first node to visit; End() when there is none.
+    BehaviourListNode* First() { return m_Walk.next; }
+    // What the walk reaches after the last node to visit. Compared with
+    // directly, so that the end is one test a visit.
+    const BehaviourListNode* End() const { return &m_End; }
 
     // Moves the walk past node, about to be visited; returns the node after it.
     BehaviourListNode* Pass(BehaviourListNode& node)
@@ -79,7 +82,7 @@ public:
     }
 
     // The node to visit after the calls, given what Pass returned before
-    // them; null at the end. Unless the calls moved the walk it is that
+    // them; End() at the end. Unless the calls moved the walk it is that
     // node, and the walk goes on from the register: the comparison is
     // predicted, so the next node's links are fetched without waiting for
     // the walk's stored position to be read back.
@@ -89,7 +92,7 @@ public:
             asm("" : "+r"(after));
         else
             after = m_Walk.next;
-        return after != &m_End ? after : nullptr;
+        return after;
     }
 
 private:
@@ -117,7 +120,7 @@ void BaseBehaviourManager::RunPass(Call call)
         const size_t expectedBefore = bucket.expectedVisits;
         size_t visits = 0;
         ListWalk walk(bucket.active);
-        for (BehaviourListNode* node = walk.First(); node != nullptr;)
+        for (BehaviourListNode* node = walk.First(); node != walk.End();)
         {
             BehaviourListNode* const after = walk.Pass(*node);
             Behaviour* behaviour = node->GetOwner();
