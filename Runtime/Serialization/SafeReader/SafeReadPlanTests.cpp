@@ -193,8 +193,10 @@ namespace
                     SafeReadObject(tree, bytes, planned, "Mixed");
                 }
                 EXPECT_EQ(searched.Describe(), planned.Describe()) << layout.label << ", object of kind " << object.kind << " '" << object.text << "'";
-                ASSERT_NE(nullptr, tree.GetReadPlans());
-                EXPECT_NE(nullptr, tree.GetReadPlans()[0]) << layout.label;
+                TypeTreeReadPlan* const* plans = nullptr;
+                tree.GetLinks(&plans);
+                ASSERT_NE(nullptr, plans);
+                EXPECT_NE(nullptr, plans[0]) << layout.label;
             }
         }
     }
@@ -255,6 +257,9 @@ namespace
                 EXPECT_EQ(10 * (i + 1), value.points[i].y) << "read " << read << ", element " << i;
             }
         }
-        EXPECT_NE(nullptr, tree.GetReadPlans()[4]);
+        TypeTreeReadPlan* const* plans = nullptr;
+        tree.GetLinks(&plans);
+        ASSERT_NE(nullptr, plans);
+        EXPECT_NE(nullptr, plans[4]);
     }
 }
