@@ -328,10 +328,20 @@ void SafeReader::RecordStep(const FieldEntry& father, bool found, const char* na
     TypeTreeReadStep step = { kNoPlannedChild, kNoPlannedOffset };
     // Only a child of the very name asked is planned: a former name is
     // looked up under the type name, which may change while the field is
-    // open.
-    if (found && SameText(NameOf(child), name))
+    // open. And only a name no sibling shares: the search finds such a child
+    // from wherever it starts, while a name stored twice is found by where
+    // the object's earlier requests left the search.
+    if (found && SameText(NameOf(child), name) && HasUniqueName(father.node, child))
         step = TypeTreeReadStep{ child, PlannedOffset(father.node, child) };
     m_Recorded.push_back(step);
+}
+
+bool SafeReader::HasUniqueName(uint32_t father, uint32_t child) const
+{
+    for (uint32_t sibling = FirstChild(father); sibling != kNoNode; sibling = NextSibling(sibling))
+        if (sibling != child && SameText(NameOf(sibling), NameOf(child)))
+            return false;
+    return true;
 }
 
 void SafeReader::PublishRecording(FieldEntry& field)
