@@ -193,10 +193,51 @@ namespace
                     SafeReadObject(tree, bytes, planned, "Mixed");
                 }
                 EXPECT_EQ(searched.Describe(), planned.Describe()) << layout.label << ", object of kind " << object.kind << " '" << object.text << "'";
-                ASSERT_NE(nullptr, tree.GetReadPlans());
-                EXPECT_NE(nullptr, tree.GetReadPlans()[0]) << layout.label;
+                TypeTreeReadPlan* const* plans = nullptr;
+                tree.GetLinks(&plans);
+                ASSERT_NE(nullptr, plans);
+                EXPECT_NE(nullptr, plans[0]) << layout.label;
             }
         }
+    }
+
+    // Two ints under the names a test asks for.
+    struct AskedPair
+    {
+        const char* names[2];
+        int32_t values[2] = { -1, -1 };
+
+        static const char* GetTypeString() { return "AskedPair"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(values[0], names[0]);
+            transfer.Transfer(values[1], names[1]);
+        }
+    };
+
+    // Stored B, C, A, C: after A the next C is the second one, after B the
+    // first. The plan the first object recorded names the second; the
+    // second object, asking for B, still reads the first.
+    TEST(SafeReadPlan, ANameStoredTwiceIsFoundWhereTheSearchFindsIt)
+    {
+        TypeTree tree;
+        BuildTestTypeTree(tree, {
+            { 0, "AskedPair", "Base", -1 },
+            { 1, "int", "B", 4 },
+            { 1, "int", "C", 4 },
+            { 1, "int", "A", 4 },
+            { 1, "int", "C", 4 },
+        });
+        const Bytes bytes = { 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0 };
+        AskedPair first{ { "A", "C" } };
+        SafeReadObject(tree, bytes, first, "AskedPair");
+        EXPECT_EQ(3, first.values[0]);
+        EXPECT_EQ(4, first.values[1]);
+        AskedPair second{ { "B", "C" } };
+        SafeReadObject(tree, bytes, second, "AskedPair");
+        EXPECT_EQ(1, second.values[0]);
+        EXPECT_EQ(2, second.values[1]);
     }
 
     struct Point
@@ -255,6 +296,9 @@ namespace
                 EXPECT_EQ(10 * (i + 1), value.points[i].y) << "read " << read << ", element " << i;
             }
         }
-        EXPECT_NE(nullptr, tree.GetReadPlans()[4]);
+        TypeTreeReadPlan* const* plans = nullptr;
+        tree.GetLinks(&plans);
+        ASSERT_NE(nullptr, plans);
+        EXPECT_NE(nullptr, plans[4]);
     }
 }

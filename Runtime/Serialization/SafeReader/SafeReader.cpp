@@ -121,8 +121,8 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     m_Nodes = m_Tree != nullptr ? m_Tree->m_Nodes.data() : nullptr;
     m_Strings = m_Tree != nullptr ? m_Tree->m_StringBuffer.data() : nullptr;
     m_NodeCount = m_Tree != nullptr ? uint32_t(m_Tree->m_Nodes.size()) : 0;
-    m_Links = m_Tree != nullptr ? m_Tree->GetLinks() : nullptr;
-    m_Plans = m_Tree != nullptr ? m_Tree->GetReadPlans() : nullptr;
+    m_Plans = nullptr;
+    m_Links = m_Tree != nullptr ? m_Tree->GetLinks(&m_Plans) : nullptr;
     m_RootNode = uint32_t(storedRoot.GetNodeIndex());
     m_Recorded.clear();
     m_StartPosition = start;
@@ -328,10 +328,20 @@ void SafeReader::RecordStep(const FieldEntry& father, bool found, const char* na
     TypeTreeReadStep step = { kNoPlannedChild, kNoPlannedOffset };
     // Only a child of the very name asked is planned: a former name is
     // looked up under the type name, which may change while the field is
-    // open.
-    if (found && SameText(NameOf(child), name))
+    // open. And only a name no sibling shares: the search finds such a child
+    // from wherever it starts, while a name stored twice is found by where
+    // the object's earlier requests left the search.
+    if (found && SameText(NameOf(child), name) && HasUniqueName(father.node, child))
         step = TypeTreeReadStep{ child, PlannedOffset(father.node, child) };
     m_Recorded.push_back(step);
+}
+
+bool SafeReader::HasUniqueName(uint32_t father, uint32_t child) const
+{
+    for (uint32_t sibling = FirstChild(father); sibling != kNoNode; sibling = NextSibling(sibling))
+        if (sibling != child && SameText(NameOf(sibling), NameOf(child)))
+            return false;
+    return true;
 }
 
 void SafeReader::PublishRecording(FieldEntry& field)
@@ -440,9 +450,21 @@ int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t&
         return kSafeReadAbsent;
     ArrayRecord record = { 0, -1, kNoCachedElement, 0, kUnknownEnd };
     ConversionFunction conversion = nullptr;
-    uint32_t sizeNode;
-    uint64_t sizePosition;
-    const int size = BeginValueField(GetOwnNames().size, GetOwnNames().intType, &conversion, false, sizeNode, sizePosition);
+    uint32_t sizeNode = Current().scanChild;
+    uint64_t sizePosition = Current().dataPosition;
+    const OwnNames& names = GetOwnNames();
+    // The count is as a rule the stored array's first child, an int by
+    // address: the search, starting there, would find it at once, so it is
+    // read at the array's own data, leaving the open array as the search
+    // does.
+    int size;
+    if (Current().isArray && sizeNode != kNoNode && TypeOf(sizeNode) == names.intType && SameText(NameOf(sizeNode), names.size))
+    {
+        m_DidReadLastProperty = true;
+        size = kSafeReadFound;
+    }
+    else
+        size = BeginValueField(names.size, names.intType, &conversion, false, sizeNode, sizePosition);
     if (size == kSafeReadTypeMismatch)
     {
         if (conversion != nullptr)

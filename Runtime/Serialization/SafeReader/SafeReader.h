@@ -336,6 +336,7 @@ private:
     // Where child's data stands from its father's when every sibling before
     // it takes a size of its own without padding; kNoPlannedOffset else.
     uint64_t PlannedOffset(uint32_t father, uint32_t child) const;
+    bool HasUniqueName(uint32_t father, uint32_t child) const;
     // Room for one more open field; false without memory for it.
     bool GrowFields();
     // Finds the child named name (or a former name) of the current field

@@ -51,10 +51,12 @@ public:
     MemoryLabel GetMemoryLabel() const { return m_Nodes.get_memory_label(); }
     // Indexed by node position: where the node's first child and next
     // sibling stand; null when there was no memory for the table.
-    const TypeTreeNodeLinks* GetLinks() const { return m_Links.Get(m_Nodes.data(), m_Nodes.size(), GetMemoryLabel()); }
-    // Indexed by node position: the read plan published for the node, or
-    // null; the whole table is null when there was no memory for it.
-    TypeTreeReadPlan* const* GetReadPlans() const { return m_Links.GetPlans(m_Nodes.data(), m_Nodes.size(), GetMemoryLabel()); }
+    // With plans, also the read plan slots, indexed by node position: the
+    // plan published for the node, or null.
+    const TypeTreeNodeLinks* GetLinks(TypeTreeReadPlan* const** plans = nullptr) const
+    {
+        return m_Links.Get(m_Nodes.data(), m_Nodes.size(), GetMemoryLabel(), plans);
+    }
     void PublishReadPlan(size_t node, const char* requestedType, const TypeTreeReadStep* steps, uint32_t stepCount) const
     {
         m_Links.PublishPlan(m_Nodes.data(), m_Nodes.size(), GetMemoryLabel(), node, requestedType, steps, stepCount);

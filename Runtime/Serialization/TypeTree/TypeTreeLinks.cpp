@@ -87,16 +87,12 @@ TypeTreeLinkTable* TypeTreeLinks::Table(const TypeTreeNode* nodes, size_t count,
     }
 }
 
-const TypeTreeNodeLinks* TypeTreeLinks::Get(const TypeTreeNode* nodes, size_t count, MemoryLabel label) const
+const TypeTreeNodeLinks* TypeTreeLinks::Get(const TypeTreeNode* nodes, size_t count, MemoryLabel label, TypeTreeReadPlan* const** plans) const
 {
     TypeTreeLinkTable* table = Table(nodes, count, label);
+    if (plans != nullptr)
+        *plans = table != nullptr ? table->Plans() : nullptr;
     return table != nullptr ? table->Links() : nullptr;
-}
-
-TypeTreeReadPlan* const* TypeTreeLinks::GetPlans(const TypeTreeNode* nodes, size_t count, MemoryLabel label) const
-{
-    TypeTreeLinkTable* table = Table(nodes, count, label);
-    return table != nullptr ? table->Plans() : nullptr;
 }
 
 void TypeTreeLinks::PublishPlan(const TypeTreeNode* nodes, size_t count, MemoryLabel label, size_t node, const char* requestedType,

@@ -65,11 +65,9 @@ public:
 
     // The links of nodes[0, count), indexed as the nodes; null when the
     // table could not be allocated.
-    const TypeTreeNodeLinks* Get(const TypeTreeNode* nodes, size_t count, MemoryLabel label) const;
-    // The plan slots of nodes[0, count), indexed as the nodes (each null
-    // until a plan is published); null when the table could not be
-    // allocated.
-    TypeTreeReadPlan* const* GetPlans(const TypeTreeNode* nodes, size_t count, MemoryLabel label) const;
+    // With plans, also the plan slots, indexed as the nodes (each null until
+    // a plan is published; null as the links are).
+    const TypeTreeNodeLinks* Get(const TypeTreeNode* nodes, size_t count, MemoryLabel label, TypeTreeReadPlan* const** plans = nullptr) const;
     // Publishes a copy of steps as the plan of node, unless the node has
     // one already (or there is no memory for it).
     void PublishPlan(const TypeTreeNode* nodes, size_t count, MemoryLabel label, size_t node, const char* requestedType,
