@@ -9,6 +9,8 @@
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 
+ScriptMethodLookupCache* g_ScriptMethodLookupCache = nullptr;
+
 namespace
 {
 constexpr uint32_t kNameHashSeed = 0x8F37154B;
@@ -33,12 +35,10 @@ struct LookupKeyHash
 
 const LookupKey kEmptyKey = { nullptr, 0 };
 
-ScriptMethodLookupCache* s_Cache = nullptr;
-
 void ClearRunningCache()
 {
-    if (s_Cache != nullptr)
-        s_Cache->Clear();
+    if (g_ScriptMethodLookupCache != nullptr)
+        g_ScriptMethodLookupCache->Clear();
 }
 
 // The first and the last Word of two runs of `length` bytes (at least one
@@ -204,21 +204,16 @@ size_t ScriptMethodLookupCache::GetBucketCount() const
     return m_Table->entries.size();
 }
 
-ScriptMethodLookupCache* GetScriptMethodLookupCache()
-{
-    return s_Cache;
-}
-
 void CreateScriptMethodLookupCache()
 {
-    if (s_Cache != nullptr)
+    if (g_ScriptMethodLookupCache != nullptr)
         return;
-    s_Cache = NewWithLabel<ScriptMethodLookupCache>(kMemScriptManager);
+    g_ScriptMethodLookupCache = NewWithLabel<ScriptMethodLookupCache>(kMemScriptManager);
     RegisterScriptClassCacheCallbacks(&ClearRunningCache, &ClearRunningCache);
 }
 
 void DestroyScriptMethodLookupCache()
 {
-    DeleteWithLabel(s_Cache, kMemScriptManager);
-    s_Cache = nullptr;
+    DeleteWithLabel(g_ScriptMethodLookupCache, kMemScriptManager);
+    g_ScriptMethodLookupCache = nullptr;
 }

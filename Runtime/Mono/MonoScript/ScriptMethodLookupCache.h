@@ -56,7 +56,12 @@ private:
 };
 
 // The cache of the running engine; null outside start-up to shutdown.
-ScriptMethodLookupCache* GetScriptMethodLookupCache();
+// Inline: every message sent by name asks for it.
+extern ScriptMethodLookupCache* g_ScriptMethodLookupCache;
+inline ScriptMethodLookupCache* GetScriptMethodLookupCache()
+{
+    return g_ScriptMethodLookupCache;
+}
 // Made at start-up and cleared whenever the script class caches are rebuilt;
 // freed at shutdown.
 void CreateScriptMethodLookupCache();

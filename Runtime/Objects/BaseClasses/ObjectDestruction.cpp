@@ -3,7 +3,7 @@
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Serialization/PersistentManager.h"
 
-static int32_t s_DisableImmediateDestruction = 0;
+int32_t g_DisableImmediateDestruction = 0;
 uint64_t g_ObjectDestructionCount = 0;
 
 void Object::PreDestroy(Object* object)
@@ -68,14 +68,9 @@ void DestroyObjectFromInstanceID(int32_t instanceID)
         DestroySingleObjectUnlocked(map->Find(instanceID));
 }
 
-int32_t IsImmediateDestructionDisabled()
-{
-    return s_DisableImmediateDestruction;
-}
-
 int32_t SetDisableImmediateDestruction(int32_t word)
 {
-    const int32_t previous = s_DisableImmediateDestruction;
-    s_DisableImmediateDestruction = word;
+    const int32_t previous = g_DisableImmediateDestruction;
+    g_DisableImmediateDestruction = word;
     return previous;
 }

@@ -39,6 +39,11 @@ inline uint64_t ObjectDestructionCount()
     return __atomic_load_n(&g_ObjectDestructionCount, __ATOMIC_ACQUIRE);
 }
 
-int32_t IsImmediateDestructionDisabled();
+// Inline: every message sent by name reads it.
+extern int32_t g_DisableImmediateDestruction;
+inline int32_t IsImmediateDestructionDisabled()
+{
+    return g_DisableImmediateDestruction;
+}
 // Returns the previous word.
 int32_t SetDisableImmediateDestruction(int32_t word);

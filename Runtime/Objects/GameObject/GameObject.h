@@ -84,8 +84,14 @@ public:
 
     // Active in the hierarchy: it and every ancestor are active, and it is
     // not persistent. Asked for every behaviour every frame: the cached
-    // answer is read inline, the walk up the parents is out of line.
-    bool IsActive() const { return m_ActiveCache != kActiveCacheUnknown ? m_ActiveCache != 0 : ComputeActive(); }
+    // answer is read inline, the walk up the parents is out of line. The
+    // usual answer, cached active, is tested first: one compare.
+    bool IsActive() const
+    {
+        if (__builtin_expect(m_ActiveCache == 1, 1))
+            return true;
+        return m_ActiveCache != kActiveCacheUnknown ? false : ComputeActive();
+    }
     bool IsSelfActive() const { return m_IsActive; }
     uint32_t GetLayer() const { return m_Layer; }
     uint32_t GetTag() const { return m_Tag; }
