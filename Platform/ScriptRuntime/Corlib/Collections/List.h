@@ -44,6 +44,10 @@ public:
 
 protected:
     T* Data() const { return CollectionStorage::Elements(m_Items); }
+    // The elements once an index was found below the count: the array is
+    // not null then, as every path that sets the count keeps it within the
+    // array's length, so the element reads of a loop test only the index.
+    T* DataBelowCount() const { return reinterpret_cast<T*>(reinterpret_cast<ArrayBase*>(m_Items.GetObject())->GetElements()); }
 
     // Room for needed elements; the elements. The item array is reached
     // once when it has room, and growing stays out of the way.
@@ -96,6 +100,7 @@ public:
     using Fields::m_Size;
     using Fields::m_Version;
     using Fields::Data;
+    using Fields::DataBelowCount;
     using Fields::Reserve;
     using Fields::Reallocate;
     using Fields::ClearSlots;
@@ -123,7 +128,7 @@ public:
     T get_Item(int32_t index) const
     {
         CollectionErrors::CheckIndex(index, m_Size);
-        return Data()[index];
+        return DataBelowCount()[index];
     }
     // get_Item of a Ref element as its object, without making a Ref: for
     // the walks of the runtime's own lists that run for every element.
@@ -131,13 +136,13 @@ public:
         requires ScriptTypeTraits<T>::kIsReference
     {
         CollectionErrors::CheckIndex(index, m_Size);
-        return Data()[index].GetObject();
+        return DataBelowCount()[index].GetObject();
     }
     T operator[](int32_t index) const { return get_Item(index); }
     void set_Item(int32_t index, const T& value)
     {
         CollectionErrors::CheckIndex(index, m_Size);
-        Data()[index] = value;
+        DataBelowCount()[index] = value;
         ++m_Version;
     }
 
@@ -145,13 +150,18 @@ public:
     {
         // Every list fills through here: while the array has room, one
         // compare of the count with its length (both 32-bit, neither past
-        // the largest array) decides; growing stays out of line.
+        // the largest array) decides, and the store addresses the array
+        // itself; growing, with its own store, stays out of line.
         ArrayBase* items = reinterpret_cast<ArrayBase*>(m_Items.AccessOnCheckedThread());
         const int32_t size = m_Size;
-        T* elements = __builtin_expect(size < items->GetLength(), 1) ? reinterpret_cast<T*>(items->GetElements()) : this->Grow(items->GetLength(), int64_t(size) + 1);
-        m_Size = size + 1;
-        elements[size] = value;
+        if (__builtin_expect(size >= items->GetLength(), 0))
+            return AddGrowing(value);
+        // The element's store between the two counts' keeps the compiler
+        // from joining their updates into one vector read-add-write, which
+        // measured slower.
         ++m_Version;
+        reinterpret_cast<T*>(items->GetElements())[size] = value;
+        m_Size = size + 1;
     }
 
     void AddRange(const Ref<List>& other)
@@ -345,6 +355,15 @@ public:
     }
 
 private:
+    // Add on a full array. A value that is one of this list's elements
+    // stays readable: the old array lives on until a collection.
+    __attribute__((noinline)) void AddGrowing(const T& value)
+    {
+        Reserve(int64_t(m_Size) + 1)[m_Size] = value;
+        ++m_Size;
+        ++m_Version;
+    }
+
     // Runs work over the item array while script code it calls may run,
     // collect or change the list: the array stays pinned, and the version
     // tells afterwards whether the list changed under it.
