@@ -175,9 +175,15 @@ public:
         Collider2D* collider = ColliderOfQueryFixture(*fixture);
         if (m_Colliders == nullptr)
         {
-            // A collider met again at another fixture has its own depth.
-            if (collider != m_Lowest && TestFixture(*fixture))
-                KeepIfLowest(*collider);
+            // Only a collider lower than the one kept can take its place
+            // (the first of equals stays), so the depth, read anyway, comes
+            // before the costlier shape test and spares it for the rest.
+            const float depth = ColliderDepth2D(*collider);
+            if ((m_Lowest == nullptr || depth < m_LowestDepth) && TestFixture(*fixture))
+            {
+                m_Lowest = collider;
+                m_LowestDepth = depth;
+            }
             return true;
         }
         // As for ray casts, only a collider of several fixtures comes twice.
@@ -211,15 +217,6 @@ protected:
     virtual bool TestFixture(const b2Fixture& fixture) const = 0;
 
 private:
-    void KeepIfLowest(Collider2D& collider)
-    {
-        const float depth = ColliderDepth2D(collider);
-        if (m_Lowest != nullptr && !(depth < m_LowestDepth))
-            return;
-        m_Lowest = &collider;
-        m_LowestDepth = depth;
-    }
-
     const ContactFilter2D& m_Filter;
     ColliderList2D* m_Colliders;
     Collider2D* m_Lowest = nullptr;

@@ -244,6 +244,10 @@ TEST_F(Physics2DQueryTest, OverlapsAnswerTheLowestDepthFirst)
     EXPECT_EQ(&low, Physics2DQueries::OverlapCircle(Vector2f(1.4f, 0.0f), 0.0f, AnyFilter()));
     EXPECT_EQ(nullptr, Physics2DQueries::OverlapCircle(Vector2f(1.6f, 0.0f), 0.0f, AnyFilter()));
     EXPECT_EQ(&low, Physics2DQueries::OverlapCircle(Vector2f(1.6f, 0.0f), 0.2f, AnyFilter()));
+    // Lower still, within the circle's box but clear of the circle itself:
+    // a lower depth alone does not make it the answer.
+    AddWall(Vector3f(2.2f, 2.2f, 0.0f));
+    EXPECT_EQ(&low, Physics2DQueries::OverlapCircle(Vector2f(1.3f, 1.3f), 0.35f, AnyFilter()));
     ColliderList2D colliders(kMemTempAlloc);
     EXPECT_EQ(2, Physics2DQueries::OverlapPoint(Vector2f(0.0f, 0.0f), AnyFilter(), colliders));
     EXPECT_EQ(&low, colliders[0]);
