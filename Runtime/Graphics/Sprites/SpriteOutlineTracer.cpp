@@ -221,12 +221,16 @@ void ExtractSpriteOutlinePolygon(SpriteOutlinePath& path)
     SpriteOutlinePoints& points = path.points;
     if (points.size() >= 3)
     {
+        // At most one corner and one kept point a traced point: reserved
+        // once, neither list grows (and copies itself) step by step.
         std::vector<size_t, stl_allocator<size_t, kMemSprites> > corners;
+        corners.reserve(points.size());
         FindSpriteOutlineCorners(points, corners);
         // A loop with fewer than two corners keeps every point.
         if (corners.size() >= 2)
         {
             SpriteOutlinePoints kept;
+            kept.reserve(points.size());
             for (size_t c = 0; c < corners.size(); ++c)
                 SubdivideSpriteOutlineChord(points, corners[c], corners[(c + 1) % corners.size()], kept);
             points.swap(kept);
