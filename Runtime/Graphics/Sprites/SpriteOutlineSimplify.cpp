@@ -607,14 +607,16 @@ bool RemoveCheapestOutlineVertex(SpriteOutlinePath& path, OutlineRing& ring, Out
     return false;
 }
 
-// Keeps the part of the polygon on the inner side of one bound.
-void ClipOutlineToBound(SpriteOutlinePoints& points, int32_t axis, float bound, bool keepAbove)
+// Keeps the part of the polygon on the inner side of one bound, built in
+// `clipped` (whose memory the caller keeps for the next bound) and swapped
+// into the points.
+void ClipOutlineToBound(SpriteOutlinePoints& points, SpriteOutlinePoints& clipped, int32_t axis, float bound, bool keepAbove)
 {
     if (points.empty())
         return;
     auto coordinate = [axis](const SpriteOutlinePoint& point) { return axis == 0 ? point.x : point.y; };
     auto inside = [&](const SpriteOutlinePoint& point) { return keepAbove ? coordinate(point) >= bound : coordinate(point) <= bound; };
-    SpriteOutlinePoints clipped;
+    clipped.clear();
     for (size_t i = 0; i < points.size(); ++i)
     {
         const SpriteOutlinePoint& from = points[OutlinePrevious(i, points.size())];
@@ -709,9 +711,15 @@ void SimplifySpriteOutlinePath(SpriteOutlinePath& path, float keepFraction)
     }
     if (path.sign == '+')
     {
-        ClipOutlineToBound(points, 0, path.xmin, true);
-        ClipOutlineToBound(points, 0, path.xmax, false);
-        ClipOutlineToBound(points, 1, path.ymin, true);
-        ClipOutlineToBound(points, 1, path.ymax, false);
+        // A bound keeps at most every point and adds one where an edge
+        // crosses it: two buffers of twice the points serve the four
+        // bounds, instead of a list growing from empty for each.
+        SpriteOutlinePoints clipped;
+        clipped.reserve(points.size() * 2);
+        points.reserve(points.size() * 2);
+        ClipOutlineToBound(points, clipped, 0, path.xmin, true);
+        ClipOutlineToBound(points, clipped, 0, path.xmax, false);
+        ClipOutlineToBound(points, clipped, 1, path.ymin, true);
+        ClipOutlineToBound(points, clipped, 1, path.ymax, false);
     }
 }

@@ -85,12 +85,21 @@ uint32_t TraceNeighbourhood(const SpriteBitRows& working, int32_t x, int32_t y)
     return around;
 }
 
-// Moore tracing over the working corners from start; returns the signed
-// area (positive counter-clockwise).
-float TraceSpriteCornerPath(const SpriteBitRows& working, int32_t startX, int32_t startY, SpriteOutlinePoints& points)
+// The step code (as OutlineStepCode gives it) of a step in a trace
+// direction: both run round in the same order, code 0 being direction 3.
+int8_t TraceStepCode(int32_t direction)
+{
+    return int8_t((direction + 5) & 7);
+}
+
+// Moore tracing over the working corners from start, with the code of each
+// step between its points; returns the signed area (positive
+// counter-clockwise).
+float TraceSpriteCornerPath(const SpriteBitRows& working, int32_t startX, int32_t startY, SpriteOutlinePoints& points, SpriteOutlineSteps& steps)
 {
     static const TraceScanTable s_Scan;
     points.clear();
+    steps.clear();
     float area = 0.0f;
     // The previous point starts at (x - 1, y): direction 0 back.
     int32_t back = 0;
@@ -107,6 +116,7 @@ float TraceSpriteCornerPath(const SpriteBitRows& working, int32_t startX, int32_
         area += float(x * nextY - y * nextX) * 0.5f;
         if ((nextX == startX && nextY == startY) || points.size() >= limit)
             break;
+        steps.push_back(TraceStepCode(direction));
         back = (direction + 4) & 7;
         x = nextX;
         y = nextY;
@@ -184,15 +194,16 @@ void SubdivideSpriteOutlineChord(const SpriteOutlinePoints& points, size_t a, si
 }
 
 // Steps in one direction, or in it and one neighbouring direction, form a
-// run; where a run ends the point is a corner.
-void FindSpriteOutlineCorners(const SpriteOutlinePoints& points, std::vector<size_t, stl_allocator<size_t, kMemSprites> >& corners)
+// run; where a run ends the point is a corner. The trace's own codes give
+// every step but the closing one, which is found from its two points.
+void FindSpriteOutlineCorners(const SpriteOutlinePoints& points, const SpriteOutlineSteps& steps, std::vector<size_t, stl_allocator<size_t, kMemSprites> >& corners)
 {
     const size_t count = points.size();
     int32_t runDirection = -1;
     uint32_t seen = 0;
     for (size_t i = 0; i < count; ++i)
     {
-        const int32_t code = OutlineStepCode(points[i], points[i + 1 == count ? 0 : i + 1]);
+        const int32_t code = i + 1 < count ? steps[i] : OutlineStepCode(points[i], points[0]);
         if (code < 0)
             continue;
         if (runDirection < 0)
@@ -216,17 +227,21 @@ void FindSpriteOutlineCorners(const SpriteOutlinePoints& points, std::vector<siz
 }
 }
 
-void ExtractSpriteOutlinePolygon(SpriteOutlinePath& path)
+void ExtractSpriteOutlinePolygon(SpriteOutlinePath& path, const SpriteOutlineSteps& steps)
 {
     SpriteOutlinePoints& points = path.points;
     if (points.size() >= 3)
     {
+        // At most one corner and one kept point a traced point: reserved
+        // once, neither list grows (and copies itself) step by step.
         std::vector<size_t, stl_allocator<size_t, kMemSprites> > corners;
-        FindSpriteOutlineCorners(points, corners);
+        corners.reserve(points.size());
+        FindSpriteOutlineCorners(points, steps, corners);
         // A loop with fewer than two corners keeps every point.
         if (corners.size() >= 2)
         {
             SpriteOutlinePoints kept;
+            kept.reserve(points.size());
             for (size_t c = 0; c < corners.size(); ++c)
                 SubdivideSpriteOutlineChord(points, corners[c], corners[(c + 1) % corners.size()], kept);
             points.swap(kept);
@@ -253,6 +268,7 @@ SpriteOutlineTracer::SpriteOutlineTracer(const ColorRGBA32* pixels, int32_t widt
         return;
     const float holeLimit = float(width) * float(height) * 0.25f;
     SpriteOutlinePath path;
+    SpriteOutlineSteps steps;
     path.width = width;
     path.height = height;
     // Removing a path never sets a corner before its start.
@@ -260,16 +276,23 @@ SpriteOutlineTracer::SpriteOutlineTracer(const ColorRGBA32* pixels, int32_t widt
     while (working.FindSet(scanX, scanY))
     {
         path.sign = reference.Test(scanX, scanY) ? '+' : '-';
-        const float area = TraceSpriteCornerPath(working, scanX, scanY, path.points);
+        const float area = TraceSpriteCornerPath(working, scanX, scanY, path.points, steps);
         RemoveSpriteCornerPath(working, path.points);
         const float absolute = std::fabs(area);
         if (absolute < 4.0f || (path.sign == '-' && absolute < holeLimit))
             continue;
         if ((path.sign == '+') != (area > 0.0f))
+        {
+            // Walked backwards, each step turns round and the steps' order
+            // reverses with the points'.
             std::reverse(path.points.begin(), path.points.end());
+            std::reverse(steps.begin(), steps.end());
+            for (int8_t& step : steps)
+                step = int8_t((step + 4) & 7);
+        }
         path.area = absolute;
         m_TotalArea += path.sign == '+' ? absolute : -absolute;
-        ExtractSpriteOutlinePolygon(path);
+        ExtractSpriteOutlinePolygon(path, steps);
         m_Paths.push_back(path);
     }
 

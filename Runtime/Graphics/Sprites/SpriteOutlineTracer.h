@@ -62,6 +62,12 @@ private:
 // clipped to its bounds. Paths of 4 points or fewer are only clipped.
 void SimplifySpriteOutlinePath(SpriteOutlinePath& path, float keepFraction);
 
+// The direction codes of a traced path's steps: entry i for the step from
+// point i to point i + 1 (the step from the last point back to the first
+// has none).
+typedef std::vector<int8_t, stl_allocator<int8_t, kMemSprites> > SpriteOutlineSteps;
+
 // Corner detection, subdivision between corners, normals, the one-pixel move
-// outwards and the bounds, for a path of traced corner points.
-void ExtractSpriteOutlinePolygon(SpriteOutlinePath& path);
+// outwards and the bounds, for a path of traced corner points and the codes
+// of its steps.
+void ExtractSpriteOutlinePolygon(SpriteOutlinePath& path, const SpriteOutlineSteps& steps);
