@@ -237,7 +237,7 @@ namespace TileMapKit
         Ref<Chunk> LiveChunkAt(int32_t index) const;
 
         // Not serialized: GetTileOrNull's division by the chunk sizes,
-        // refreshed there whenever a size differs from the one they hold.
+        // made afresh there whenever a size differs from the one they hold.
         ChunkDivisor rowDivisor;
         ChunkDivisor columnDivisor;
 
@@ -266,16 +266,17 @@ namespace TileMapKit
         // The chunk array exists only once Initialize has divided by the
         // chunk sizes, so these divisions cannot fail. One a side gives the
         // chunk and the slot both.
-        rowDivisor.Follow(chunkHeight);
-        columnDivisor.Follow(chunkWidth);
-        const int32_t chunkRow = rowDivisor.Divide(row);
-        const int32_t chunkColumn = columnDivisor.Divide(column);
+        int32_t rowInChunk = 0;
+        int32_t columnInChunk = 0;
+        const int32_t chunkRow = rowDivisor.Divide(row, chunkHeight, rowInChunk);
+        const int32_t chunkColumn = columnDivisor.Divide(column, chunkWidth, columnInChunk);
         // Objects, not Refs, on the way to the record: this runs for every
         // cell the game and the traces read, and every Ref made would note
         // its stack slot. Only the record handed back becomes a Ref. The
         // chunk still follows the null rule; a chunk without its tile array
-        // still raises.
-        const ScriptObject* chunk = chunks->GetObjectAt(chunkColumn + chunkRow * chunkColumns);
+        // still raises. Running in this object's method already checked
+        // the thread, and the chunk array was just found to be there.
+        const ScriptObject* chunk = chunks.AccessOnCheckedThread()->GetObjectAt(chunkColumn + chunkRow * chunkColumns);
         if (chunk == nullptr)
             return nullptr;
         // A chunk's null rule is the engine objects' own unless its class
@@ -284,7 +285,7 @@ namespace TileMapKit
         if (chunk->GetClass()->isAlive == &TarvoEngine::WrapsLiveObject ? !TarvoEngine::WrapsLiveObject(chunk) : IsNullByRule(chunk))
             return nullptr;
         const Array<Ref<TileData>>* tiles = static_cast<const Chunk*>(chunk)->tiles.AccessOnCheckedThread();
-        ScriptObject* tile = tiles->GetObjectAt(column - chunkColumn * chunkWidth + chunkWidth * (row - chunkRow * chunkHeight));
+        ScriptObject* tile = tiles->GetObjectAt(columnInChunk + chunkWidth * rowInChunk);
         if (tile == nullptr)
             return nullptr;
 #if TARVO_REF_ACCESS_CHECKS_FREED

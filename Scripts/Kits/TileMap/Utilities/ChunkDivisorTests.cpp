@@ -12,15 +12,34 @@ namespace
     TEST(ChunkDivisorTest, GivesThePlainQuotientAcrossDivisorsAndNumerators)
     {
         // 1 (no multiplier), powers of two, the usual chunk sizes, odd
-        // primes past 16 bits and the largest divisor.
+        // primes past 16 bits and the largest divisor. The numerators run
+        // inside a span, across its ends and back, so both the remembered
+        // quotient and a fresh one are read.
         const int32_t divisors[] = { 1, 2, 3, 4, 7, 30, 32, 100, 1000, 65537, 1 << 30, 2147483629, INT32_MAX };
         for (const int32_t d : divisors)
         {
             TileMapKit::ChunkDivisor divisor;
-            divisor.Follow(d);
-            const int32_t numerators[] = { 0, 1, d - 1, d, d < INT32_MAX ? d + 1 : d, 2 * (d / 2) + 1, 12345, 1 << 20, 999999937, INT32_MAX - 1, INT32_MAX };
+            const int32_t numerators[] = { 0, 1, d - 1, d, d < INT32_MAX ? d + 1 : d, 0, 2 * (d / 2) + 1, 12345, 1 << 20, 999999937, INT32_MAX - 1, INT32_MAX, d - 1 };
             for (const int32_t n : numerators)
-                EXPECT_EQ(n / d, divisor.Divide(n)) << n << " / " << d;
+            {
+                int32_t remainder = -1;
+                EXPECT_EQ(n / d, divisor.Divide(n, d, remainder)) << n << " / " << d;
+                EXPECT_EQ(n % d, remainder) << n << " % " << d;
+            }
+        }
+    }
+
+    TEST(ChunkDivisorTest, ANewDivisorNeverReusesTheLastSpan)
+    {
+        // Each second numerator lies inside the span the first left for the
+        // old divisor; only comparing the divisor gives the new quotient.
+        const struct { int32_t n, d; } steps[] = { { 5, 3 }, { 4, 2 }, { 4, 5 }, { 3, 1 }, { 3, 4 }, { 60, 30 }, { 61, 32 } };
+        TileMapKit::ChunkDivisor divisor;
+        for (const auto& step : steps)
+        {
+            int32_t remainder = -1;
+            EXPECT_EQ(step.n / step.d, divisor.Divide(step.n, step.d, remainder)) << step.n << " / " << step.d;
+            EXPECT_EQ(step.n % step.d, remainder) << step.n << " % " << step.d;
         }
     }
 
