@@ -278,10 +278,10 @@ private:
     // TransferValue's common case, inlined into it: the father's plan
     // places the child at a fixed distance from its data, not before the
     // field found last (which the search would reach only by stepping over
-    // every field after that one), and the stored
-    // type is the requested one by address (the common copy both point
-    // at). The name is compared as the search compares it; false leaves
-    // the request to the general path, with the plan step not taken.
+    // every field after that one), and the stored type is the requested
+    // one by address (the common copy both point at). The name is compared
+    // as the search compares it; false leaves the request to the general
+    // path, with the plan step not taken.
     template<class T>
     [[gnu::always_inline]] bool ReadPlannedValue(T& data, const char* name, const char* typeName)
     {
