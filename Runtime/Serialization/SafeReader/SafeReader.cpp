@@ -507,6 +507,28 @@ int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t&
     return kSafeReadFound;
 }
 
+bool SafeReader::FindFixedScalarElements(const char* elementType, uint32_t& element, uint64_t& position)
+{
+    FieldEntry& array = Current();
+    const uint32_t count = array.scanChild;
+    if (!array.isArray || m_Arrays.empty() || m_Arrays.back().elementIndex != 0 || count == kNoNode || count != FirstChild(array.node))
+        return false;
+    const TypeTreeNode& countNode = NodeAt(count);
+    const char* data = GetOwnNames().data;
+    if (!HasOwnFixedSize(countNode) || SameText(NameOf(count), data))
+        return false;
+    element = NextSibling(count);
+    if (element == kNoNode || TypeOf(element) != elementType || !IsFixedWithoutAlignment(NodeAt(element)) || !SameText(NameOf(element), data))
+        return false;
+    position = AlignedEnd(countNode, array.scanPosition + uint64_t(countNode.m_ByteSize));
+    array.scanChild = element;
+    array.scanPosition = position;
+    array.scanChildEnd = kUnknownEnd;
+    m_Arrays.back().elementIndex = 1;
+    m_DidReadLastProperty = true;
+    return true;
+}
+
 void SafeReader::EndArrayField()
 {
     if (!m_Arrays.empty())

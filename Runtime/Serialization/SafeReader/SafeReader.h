@@ -278,10 +278,10 @@ private:
     // TransferValue's common case, inlined into it: the father's plan
     // places the child at a fixed distance from its data, not before the
     // field found last (which the search would reach only by stepping over
-    // every field after that one), and the stored
-    // type is the requested one by address (the common copy both point
-    // at). The name is compared as the search compares it; false leaves
-    // the request to the general path, with the plan step not taken.
+    // every field after that one), and the stored type is the requested
+    // one by address (the common copy both point at). The name is compared
+    // as the search compares it; false leaves the request to the general
+    // path, with the plan step not taken.
     template<class T>
     [[gnu::always_inline]] bool ReadPlannedValue(T& data, const char* name, const char* typeName)
     {
@@ -308,6 +308,13 @@ private:
     // A type mismatch opens it as BeginField does.
     int BeginValueField(const char* name, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch, uint32_t& node,
         uint64_t& position);
+    // The first "data" probe of an array just opened with its count read,
+    // in its common form: the element node stored right after the count,
+    // of the requested scalar type by address and a fixed size. Found as
+    // the search finds it (the count's name compared first) and positioned
+    // at element 0 as the search positions it; false leaves the probe to
+    // BeginValueField.
+    bool FindFixedScalarElements(const char* elementType, uint32_t& element, uint64_t& position);
     // Moves the current field's scan to its child named name (or a former
     // name); false when it has none.
     bool FindChild(const char* name, uint32_t& child, uint64_t& position);
@@ -432,7 +439,8 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
         ConversionFunction conversion = nullptr;
         uint32_t node;
         uint64_t position;
-        const int probe = BeginValueField(names.data, elementType, &conversion, false, node, position);
+        const int probe =
+            FindFixedScalarElements(elementType, node, position) ? kSafeReadFixedSize : BeginValueField(names.data, elementType, &conversion, false, node, position);
         if (probe == kSafeReadTypeMismatch)
             EndField();
         else if (probe == kSafeReadFixedSize && NodeAt(node).m_ByteSize == int32_t(sizeof(Element)))
