@@ -34,8 +34,7 @@ namespace TileMapKit
         }
 
     private:
-        // Out of line: a walk along a row meets it once a chunk.
-        [[gnu::noinline]] int32_t DivideAfresh(int32_t n, int32_t d, int32_t& remainder)
+        int32_t DivideAfresh(int32_t n, int32_t d, int32_t& remainder)
         {
             if (d != divisor)
             {
