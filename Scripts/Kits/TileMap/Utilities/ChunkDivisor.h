@@ -25,7 +25,7 @@ namespace TileMapKit
         int32_t Divide(int32_t n, int32_t d, int32_t& remainder)
         {
             const uint32_t offset = static_cast<uint32_t>(n) - spanStart;
-            if (d == divisor && offset < static_cast<uint32_t>(d))
+            if (__builtin_expect(d == divisor && offset < static_cast<uint32_t>(d), 1))
             {
                 remainder = static_cast<int32_t>(offset);
                 return quotient;
