@@ -116,6 +116,18 @@ private:
     {
         if (size == 0)
             return;
+        // A draw's arrays are a stream or two of 16 bytes and a range or two
+        // of 28: moved here 16 bytes at a time (the last move ending at the
+        // end, over bytes already copied), since the library call costs more
+        // than such a copy. Whole 4-byte slots need no rounding.
+        if (size % 4 == 0 && size >= 16 && size <= kInlineCopyLimit)
+        {
+            const uint8_t* source = static_cast<const uint8_t*>(data);
+            for (size_t offset = 0; offset + 16 < size; offset += 16)
+                memcpy(target + offset, source + offset, 16);
+            memcpy(target + size - 16, source + size - 16, 16);
+            return;
+        }
         memcpy(target, data, size);
         for (size_t i = size; i < RoundUpToGfxSlot(size); ++i)
             target[i] = 0;
@@ -126,6 +138,8 @@ private:
             memcpy(target, value, 4);
     }
     void WriteChunked(const void* data, size_t length);
+
+    static const size_t kInlineCopyLimit = 64;
 
     ThreadedStreamBuffer* m_Stream;
     bool m_Recording;

@@ -327,6 +327,31 @@ TEST(GfxCommandStream, RecordAndArraysInOneBoundMatchThePieces)
             }
 }
 
+// Blocks of 16 to 64 bytes in whole slots are copied in line, the rest by
+// the library: on both sides of the limits, in whole 16-byte pieces or not,
+// and for sizes that need rounding, every byte arrives and the rounding is
+// zero, over a stream filled with 0xCD first.
+TEST(GfxCommandStream, BytesArriveWholeOnBothSidesOfTheInlineCopy)
+{
+    uint8_t source[128];
+    for (size_t i = 0; i < sizeof(source); ++i)
+        source[i] = uint8_t(i + 1);
+    for (const size_t size : { size_t(7), size_t(12), size_t(16), size_t(28), size_t(32), size_t(44), size_t(64), size_t(68), size_t(96), size_t(128) })
+    {
+        ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
+        memset(stream.GetWritePointer(4096, 8), 0xCD, 4096);
+        stream.ResetPositions();
+        GfxCommandWriter writer(stream, true);
+        writer.WriteBytes(source, size, false);
+        const size_t rounded = (size + 3) & ~size_t(3);
+        ASSERT_EQ(rounded, stream.GetWritePosition()) << size;
+        EXPECT_EQ(0, memcmp(source, stream.GetReadBuffer(), size)) << size;
+        for (size_t i = size; i < rounded; ++i)
+            EXPECT_EQ(0, stream.GetReadBuffer()[i]) << size << " at " << i;
+        EXPECT_EQ(0xCD, stream.GetReadBuffer()[rounded]) << size;
+    }
+}
+
 // The live queue streams every non-empty block (its length, the chunk and a
 // marker), so no block has to fit the ring; a recording keeps it in line.
 TEST(GfxCommandStream, TheLiveQueueStreamsEveryNonEmptyBlock)
