@@ -56,28 +56,14 @@ public:
     // pieces otherwise each check their room (and may move or wait).
     template<class T> void WriteRecordAndArrays(const T& record, const void* aligned, size_t alignedSize, const void* packed, size_t packedSize)
     {
-        static_assert(alignof(T) >= 8 && sizeof(T) % 8 == 0, "the 8-aligned array follows the record without padding");
-        const uint32_t cursor = m_Stream->GetWritePosition();
-        uint32_t available = 0;
-        uint8_t* target = m_Stream->GetWritableInPlace(8, available);
-        const size_t alignedRounded = RoundUpToGfxSlot(alignedSize);
-        const uint64_t size = (uint64_t)sizeof(T) + alignedRounded + RoundUpToGfxSlot(packedSize);
-        if (target == nullptr || size > available)
-        {
-            WriteRecord(record);
-            if (alignedSize != 0)
-                WriteBytes(aligned, alignedSize, true);
-            if (packedSize != 0)
-                WriteBytes(packed, packedSize, false);
-            return;
-        }
-        // The padding slot before the record, as Reserve writes it.
-        if (cursor % 8 != 0)
-            memset(target - 4, 0, 4);
-        memcpy(target, &record, sizeof(T));
-        CopyPiece(target + sizeof(T), aligned, alignedSize);
-        CopyPiece(target + sizeof(T) + alignedRounded, packed, packedSize);
-        m_Stream->SkipWrite(8, (uint32_t)size);
+        WriteLeadRecordAndArrays(nullptr, record, aligned, alignedSize, packed, packedSize);
+    }
+    // The same led by the command's id, placed as WriteCommand would place
+    // it: a draw's id and payload in one bound.
+    template<class T> void WriteCommandRecordAndArrays(GfxCommand id, const T& record, const void* aligned, size_t alignedSize, const void* packed, size_t packedSize)
+    {
+        const int32_t lead = id;
+        WriteLeadRecordAndArrays(&lead, record, aligned, alignedSize, packed, packedSize);
     }
     // Reserves size bytes (rounded up to 4), zeroed, for the caller to fill.
     void* GetWritePointer(size_t size, bool align8);
@@ -110,6 +96,39 @@ private:
             WriteInt(0);
         const size_t rounded = RoundUpToGfxSlot(size);
         return rounded > 0xFFFFFFFFu ? nullptr : m_Stream->GetWritePointer((uint32_t)rounded, align8 ? 8 : 4);
+    }
+    // lead: a 4-byte value at the cursor before the record, or null.
+    template<class T> void WriteLeadRecordAndArrays(const int32_t* lead, const T& record, const void* aligned, size_t alignedSize, const void* packed, size_t packedSize)
+    {
+        static_assert(alignof(T) >= 8 && sizeof(T) % 8 == 0, "the 8-aligned array follows the record without padding");
+        const uint32_t cursor = m_Stream->GetWritePosition();
+        uint32_t available = 0;
+        uint8_t* start = m_Stream->GetWritableInPlace(4, available);
+        const uint32_t leadEnd = cursor + (lead != nullptr ? 4u : 0u);
+        const uint32_t recordOffset = (uint32_t)(((uint64_t)leadEnd + 7) / 8 * 8 - cursor);
+        const size_t alignedRounded = RoundUpToGfxSlot(alignedSize);
+        const uint64_t size = (uint64_t)recordOffset + sizeof(T) + alignedRounded + RoundUpToGfxSlot(packedSize);
+        if (start == nullptr || size > available)
+        {
+            if (lead != nullptr)
+                WriteInt(*lead);
+            WriteRecord(record);
+            if (alignedSize != 0)
+                WriteBytes(aligned, alignedSize, true);
+            if (packedSize != 0)
+                WriteBytes(packed, packedSize, false);
+            return;
+        }
+        if (lead != nullptr)
+            memcpy(start, lead, 4);
+        // The padding slot before the record, as Reserve writes it.
+        if (leadEnd % 8 != 0)
+            memset(start + recordOffset - 4, 0, 4);
+        uint8_t* target = start + recordOffset;
+        memcpy(target, &record, sizeof(T));
+        CopyPiece(target + sizeof(T), aligned, alignedSize);
+        CopyPiece(target + sizeof(T) + alignedRounded, packed, packedSize);
+        m_Stream->SkipWrite(4, (uint32_t)size);
     }
     // size bytes and zero up to the next 4-byte slot.
     static void CopyPiece(uint8_t* target, const void* data, size_t size)
