@@ -49,6 +49,25 @@ public:
         if (void* target = Reserve(sizeof(T), alignof(T) >= 8))
             memcpy(target, &record, sizeof(T));
     }
+    // The command's id and a record of 4-byte values after it, placed as
+    // WriteCommand and WriteRecord would place them; in one bound when both
+    // fit below the stream's inline limit (a state change's case).
+    template<class T> void WriteCommandAndRecord(GfxCommand id, const T& record)
+    {
+        static_assert(alignof(T) < 8 && sizeof(T) % 4 == 0, "the record follows the id at the cursor");
+        const int32_t value = id;
+        uint32_t available = 0;
+        uint8_t* target = m_Stream->GetWritableInPlace(4, available);
+        if (target == nullptr || 4 + sizeof(T) > available)
+        {
+            WriteInt(value);
+            WriteRecord(record);
+            return;
+        }
+        memcpy(target, &value, 4);
+        memcpy(target + 4, &record, sizeof(T));
+        m_Stream->SkipWrite(4, 4 + sizeof(T));
+    }
     // A record holding 8-byte values, then an array at the cursor rounded up
     // to 8 (skipped when empty) and one at the cursor, placed as WriteRecord
     // and two WriteBytes calls would place them. In one bound when all fit

@@ -337,6 +337,36 @@ TEST(GfxCommandStream, RecordAndArraysInOneBoundMatchThePieces)
                 }
 }
 
+// A command's id and its record in one bound match the two pieces written
+// one by one; without room (a recording that has not grown yet) the call
+// takes the pieces' way.
+TEST(GfxCommandStream, CommandAndRecordInOneBoundMatchThePieces)
+{
+    const RectInt rect{ 1, 2, 3, 4 };
+    for (const int lead : { 0, 1 })
+    {
+        ThreadedStreamBuffer pieces(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
+        ThreadedStreamBuffer bound(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
+        ThreadedStreamBuffer unsized(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
+        bound.GetWritePointer(64, 4);
+        bound.ResetPositions();
+        GfxCommandWriter piecesWriter(pieces, true), boundWriter(bound, true), unsizedWriter(unsized, true);
+        for (GfxCommandWriter* writer : { &piecesWriter, &boundWriter, &unsizedWriter })
+            for (int i = 0; i < lead; ++i)
+                writer->WriteInt(7);
+        piecesWriter.WriteCommand(kGfxCommandSetViewport);
+        piecesWriter.WriteRecord(rect);
+        boundWriter.WriteCommandAndRecord(kGfxCommandSetViewport, rect);
+        unsizedWriter.WriteCommandAndRecord(kGfxCommandSetViewport, rect);
+        ASSERT_EQ(4u * lead + 20u, pieces.GetWritePosition()) << lead;
+        for (const ThreadedStreamBuffer* stream : { &bound, &unsized })
+        {
+            ASSERT_EQ(pieces.GetWritePosition(), stream->GetWritePosition()) << lead;
+            EXPECT_EQ(0, memcmp(pieces.GetReadBuffer(), stream->GetReadBuffer(), pieces.GetWritePosition())) << lead;
+        }
+    }
+}
+
 // Blocks of 16 to 64 bytes in whole slots are copied in line, the rest by
 // the library: on both sides of the limits, in whole 16-byte pieces or not,
 // and for sizes that need rounding, every byte arrives and the rounding is
