@@ -49,6 +49,25 @@ public:
         if (void* target = Reserve(sizeof(T), alignof(T) >= 8))
             memcpy(target, &record, sizeof(T));
     }
+    // The command's id and a record of 4-byte values after it, placed as
+    // WriteCommand and WriteRecord would place them; in one bound when both
+    // fit below the stream's inline limit (a state change's case).
+    template<class T> void WriteCommandAndRecord(GfxCommand id, const T& record)
+    {
+        static_assert(alignof(T) < 8 && sizeof(T) % 4 == 0, "the record follows the id at the cursor");
+        const int32_t value = id;
+        uint32_t available = 0;
+        uint8_t* target = m_Stream->GetWritableInPlace(4, available);
+        if (target == nullptr || 4 + sizeof(T) > available)
+        {
+            WriteInt(value);
+            WriteRecord(record);
+            return;
+        }
+        memcpy(target, &value, 4);
+        memcpy(target + 4, &record, sizeof(T));
+        m_Stream->SkipWrite(4, 4 + sizeof(T));
+    }
     // A record holding 8-byte values, then an array at the cursor rounded up
     // to 8 (skipped when empty) and one at the cursor, placed as WriteRecord
     // and two WriteBytes calls would place them. In one bound when all fit
@@ -56,28 +75,14 @@ public:
     // pieces otherwise each check their room (and may move or wait).
     template<class T> void WriteRecordAndArrays(const T& record, const void* aligned, size_t alignedSize, const void* packed, size_t packedSize)
     {
-        static_assert(alignof(T) >= 8 && sizeof(T) % 8 == 0, "the 8-aligned array follows the record without padding");
-        const uint32_t cursor = m_Stream->GetWritePosition();
-        uint32_t available = 0;
-        uint8_t* target = m_Stream->GetWritableInPlace(8, available);
-        const size_t alignedRounded = RoundUpToGfxSlot(alignedSize);
-        const uint64_t size = (uint64_t)sizeof(T) + alignedRounded + RoundUpToGfxSlot(packedSize);
-        if (target == nullptr || size > available)
-        {
-            WriteRecord(record);
-            if (alignedSize != 0)
-                WriteBytes(aligned, alignedSize, true);
-            if (packedSize != 0)
-                WriteBytes(packed, packedSize, false);
-            return;
-        }
-        // The padding slot before the record, as Reserve writes it.
-        if (cursor % 8 != 0)
-            memset(target - 4, 0, 4);
-        memcpy(target, &record, sizeof(T));
-        CopyPiece(target + sizeof(T), aligned, alignedSize);
-        CopyPiece(target + sizeof(T) + alignedRounded, packed, packedSize);
-        m_Stream->SkipWrite(8, (uint32_t)size);
+        WriteLeadRecordAndArrays(nullptr, record, aligned, alignedSize, packed, packedSize);
+    }
+    // The same led by the command's id, placed as WriteCommand would place
+    // it: a draw's id and payload in one bound.
+    template<class T> void WriteCommandRecordAndArrays(GfxCommand id, const T& record, const void* aligned, size_t alignedSize, const void* packed, size_t packedSize)
+    {
+        const int32_t lead = id;
+        WriteLeadRecordAndArrays(&lead, record, aligned, alignedSize, packed, packedSize);
     }
     // Reserves size bytes (rounded up to 4), zeroed, for the caller to fill.
     void* GetWritePointer(size_t size, bool align8);
@@ -111,11 +116,56 @@ private:
         const size_t rounded = RoundUpToGfxSlot(size);
         return rounded > 0xFFFFFFFFu ? nullptr : m_Stream->GetWritePointer((uint32_t)rounded, align8 ? 8 : 4);
     }
+    // lead: a 4-byte value at the cursor before the record, or null.
+    template<class T> void WriteLeadRecordAndArrays(const int32_t* lead, const T& record, const void* aligned, size_t alignedSize, const void* packed, size_t packedSize)
+    {
+        static_assert(alignof(T) >= 8 && sizeof(T) % 8 == 0, "the 8-aligned array follows the record without padding");
+        const uint32_t cursor = m_Stream->GetWritePosition();
+        uint32_t available = 0;
+        uint8_t* start = m_Stream->GetWritableInPlace(4, available);
+        const uint32_t leadEnd = cursor + (lead != nullptr ? 4u : 0u);
+        const uint32_t recordOffset = (uint32_t)(((uint64_t)leadEnd + 7) / 8 * 8 - cursor);
+        const size_t alignedRounded = RoundUpToGfxSlot(alignedSize);
+        const uint64_t size = (uint64_t)recordOffset + sizeof(T) + alignedRounded + RoundUpToGfxSlot(packedSize);
+        if (start == nullptr || size > available)
+        {
+            if (lead != nullptr)
+                WriteInt(*lead);
+            WriteRecord(record);
+            if (alignedSize != 0)
+                WriteBytes(aligned, alignedSize, true);
+            if (packedSize != 0)
+                WriteBytes(packed, packedSize, false);
+            return;
+        }
+        if (lead != nullptr)
+            memcpy(start, lead, 4);
+        // The padding slot before the record, as Reserve writes it.
+        if (leadEnd % 8 != 0)
+            memset(start + recordOffset - 4, 0, 4);
+        uint8_t* target = start + recordOffset;
+        memcpy(target, &record, sizeof(T));
+        CopyPiece(target + sizeof(T), aligned, alignedSize);
+        CopyPiece(target + sizeof(T) + alignedRounded, packed, packedSize);
+        m_Stream->SkipWrite(4, (uint32_t)size);
+    }
     // size bytes and zero up to the next 4-byte slot.
     static void CopyPiece(uint8_t* target, const void* data, size_t size)
     {
         if (size == 0)
             return;
+        // A draw's arrays are a stream or two of 16 bytes and a range or two
+        // of 28: moved here 16 bytes at a time (the last move ending at the
+        // end, over bytes already copied), since the library call costs more
+        // than such a copy. Whole 4-byte slots need no rounding.
+        if (size % 4 == 0 && size >= 16 && size <= kInlineCopyLimit)
+        {
+            const uint8_t* source = static_cast<const uint8_t*>(data);
+            for (size_t offset = 0; offset + 16 < size; offset += 16)
+                memcpy(target + offset, source + offset, 16);
+            memcpy(target + size - 16, source + size - 16, 16);
+            return;
+        }
         memcpy(target, data, size);
         for (size_t i = size; i < RoundUpToGfxSlot(size); ++i)
             target[i] = 0;
@@ -126,6 +176,8 @@ private:
             memcpy(target, value, 4);
     }
     void WriteChunked(const void* data, size_t length);
+
+    static const size_t kInlineCopyLimit = 64;
 
     ThreadedStreamBuffer* m_Stream;
     bool m_Recording;

@@ -281,10 +281,11 @@ TEST(GfxCommandStream, PlacementFollowsTheSlotRules)
     EXPECT_EQ(96u, stream.GetWritePosition());
 }
 
-// A record and its two arrays written in one bound must match, byte for
-// byte, the three pieces written one by one; the same call without room
-// (a recording that has not grown yet) takes the pieces' way. Streams
-// filled with 0xCD first show padding left unwritten.
+// A record and its two arrays written in one bound, with or without a
+// leading command id, must match, byte for byte, the pieces written one by
+// one; the same call without room (a recording that has not grown yet)
+// takes the pieces' way. Streams filled with 0xCD first show padding left
+// unwritten.
 TEST(GfxCommandStream, RecordAndArraysInOneBoundMatchThePieces)
 {
     struct Record
@@ -298,33 +299,97 @@ TEST(GfxCommandStream, RecordAndArraysInOneBoundMatchThePieces)
         memset(stream.GetWritePointer(4096, 8), 0xCD, 4096);
         stream.ResetPositions();
     };
-    for (const int lead : { 0, 1, 2 })
-        for (const size_t alignedSize : { size_t(0), size_t(16), size_t(32) })
-            for (const size_t packedSize : { size_t(0), size_t(7), size_t(11) })
-            {
-                ThreadedStreamBuffer pieces(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
-                ThreadedStreamBuffer bound(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
-                ThreadedStreamBuffer unsized(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
-                dirtyStream(pieces);
-                dirtyStream(bound);
-                GfxCommandWriter piecesWriter(pieces, true), boundWriter(bound, true), unsizedWriter(unsized, true);
-                const Record record{ &g_Targets[1], { int32_t(alignedSize), int32_t(packedSize) } };
-                for (GfxCommandWriter* writer : { &piecesWriter, &boundWriter, &unsizedWriter })
-                    for (int i = 0; i < lead; ++i)
-                        writer->WriteInt(7);
-                piecesWriter.WriteRecord(record);
-                if (alignedSize != 0)
-                    piecesWriter.WriteBytes(aligned, alignedSize, true);
-                if (packedSize != 0)
-                    piecesWriter.WriteBytes(packed, packedSize, false);
-                boundWriter.WriteRecordAndArrays(record, aligned, alignedSize, packed, packedSize);
-                unsizedWriter.WriteRecordAndArrays(record, aligned, alignedSize, packed, packedSize);
-                const std::string where = "lead " + std::to_string(lead) + ", arrays " + std::to_string(alignedSize) + " and " + std::to_string(packedSize);
-                ASSERT_EQ(pieces.GetWritePosition(), bound.GetWritePosition()) << where;
-                ASSERT_EQ(pieces.GetWritePosition(), unsized.GetWritePosition()) << where;
-                EXPECT_EQ(0, memcmp(pieces.GetReadBuffer(), bound.GetReadBuffer(), pieces.GetWritePosition())) << where;
-                EXPECT_EQ(0, memcmp(pieces.GetReadBuffer(), unsized.GetReadBuffer(), pieces.GetWritePosition())) << where;
-            }
+    for (const bool led : { false, true })
+        for (const int lead : { 0, 1, 2 })
+            for (const size_t alignedSize : { size_t(0), size_t(16), size_t(32) })
+                for (const size_t packedSize : { size_t(0), size_t(7), size_t(11) })
+                {
+                    ThreadedStreamBuffer pieces(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
+                    ThreadedStreamBuffer bound(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
+                    ThreadedStreamBuffer unsized(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
+                    dirtyStream(pieces);
+                    dirtyStream(bound);
+                    GfxCommandWriter piecesWriter(pieces, true), boundWriter(bound, true), unsizedWriter(unsized, true);
+                    const Record record{ &g_Targets[1], { int32_t(alignedSize), int32_t(packedSize) } };
+                    for (GfxCommandWriter* writer : { &piecesWriter, &boundWriter, &unsizedWriter })
+                        for (int i = 0; i < lead; ++i)
+                            writer->WriteInt(7);
+                    if (led)
+                        piecesWriter.WriteCommand(kGfxCommandDrawIndexedStreams);
+                    piecesWriter.WriteRecord(record);
+                    if (alignedSize != 0)
+                        piecesWriter.WriteBytes(aligned, alignedSize, true);
+                    if (packedSize != 0)
+                        piecesWriter.WriteBytes(packed, packedSize, false);
+                    for (GfxCommandWriter* writer : { &boundWriter, &unsizedWriter })
+                    {
+                        if (led)
+                            writer->WriteCommandRecordAndArrays(kGfxCommandDrawIndexedStreams, record, aligned, alignedSize, packed, packedSize);
+                        else
+                            writer->WriteRecordAndArrays(record, aligned, alignedSize, packed, packedSize);
+                    }
+                    const std::string where = std::string(led ? "led, " : "") + "lead " + std::to_string(lead) + ", arrays " + std::to_string(alignedSize) + " and " +
+                        std::to_string(packedSize);
+                    ASSERT_EQ(pieces.GetWritePosition(), bound.GetWritePosition()) << where;
+                    ASSERT_EQ(pieces.GetWritePosition(), unsized.GetWritePosition()) << where;
+                    EXPECT_EQ(0, memcmp(pieces.GetReadBuffer(), bound.GetReadBuffer(), pieces.GetWritePosition())) << where;
+                    EXPECT_EQ(0, memcmp(pieces.GetReadBuffer(), unsized.GetReadBuffer(), pieces.GetWritePosition())) << where;
+                }
+}
+
+// A command's id and its record in one bound match the two pieces written
+// one by one; without room (a recording that has not grown yet) the call
+// takes the pieces' way.
+TEST(GfxCommandStream, CommandAndRecordInOneBoundMatchThePieces)
+{
+    const RectInt rect{ 1, 2, 3, 4 };
+    for (const int lead : { 0, 1 })
+    {
+        ThreadedStreamBuffer pieces(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
+        ThreadedStreamBuffer bound(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
+        ThreadedStreamBuffer unsized(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
+        bound.GetWritePointer(64, 4);
+        bound.ResetPositions();
+        GfxCommandWriter piecesWriter(pieces, true), boundWriter(bound, true), unsizedWriter(unsized, true);
+        for (GfxCommandWriter* writer : { &piecesWriter, &boundWriter, &unsizedWriter })
+            for (int i = 0; i < lead; ++i)
+                writer->WriteInt(7);
+        piecesWriter.WriteCommand(kGfxCommandSetViewport);
+        piecesWriter.WriteRecord(rect);
+        boundWriter.WriteCommandAndRecord(kGfxCommandSetViewport, rect);
+        unsizedWriter.WriteCommandAndRecord(kGfxCommandSetViewport, rect);
+        ASSERT_EQ(4u * lead + 20u, pieces.GetWritePosition()) << lead;
+        for (const ThreadedStreamBuffer* stream : { &bound, &unsized })
+        {
+            ASSERT_EQ(pieces.GetWritePosition(), stream->GetWritePosition()) << lead;
+            EXPECT_EQ(0, memcmp(pieces.GetReadBuffer(), stream->GetReadBuffer(), pieces.GetWritePosition())) << lead;
+        }
+    }
+}
+
+// Blocks of 16 to 64 bytes in whole slots are copied in line, the rest by
+// the library: on both sides of the limits, in whole 16-byte pieces or not,
+// and for sizes that need rounding, every byte arrives and the rounding is
+// zero, over a stream filled with 0xCD first.
+TEST(GfxCommandStream, BytesArriveWholeOnBothSidesOfTheInlineCopy)
+{
+    uint8_t source[128];
+    for (size_t i = 0; i < sizeof(source); ++i)
+        source[i] = uint8_t(i + 1);
+    for (const size_t size : { size_t(7), size_t(12), size_t(16), size_t(28), size_t(32), size_t(44), size_t(64), size_t(68), size_t(96), size_t(128) })
+    {
+        ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeGrowable, 0, kMemUtility);
+        memset(stream.GetWritePointer(4096, 8), 0xCD, 4096);
+        stream.ResetPositions();
+        GfxCommandWriter writer(stream, true);
+        writer.WriteBytes(source, size, false);
+        const size_t rounded = (size + 3) & ~size_t(3);
+        ASSERT_EQ(rounded, stream.GetWritePosition()) << size;
+        EXPECT_EQ(0, memcmp(source, stream.GetReadBuffer(), size)) << size;
+        for (size_t i = size; i < rounded; ++i)
+            EXPECT_EQ(0, stream.GetReadBuffer()[i]) << size << " at " << i;
+        EXPECT_EQ(0xCD, stream.GetReadBuffer()[rounded]) << size;
+    }
 }
 
 // The live queue streams every non-empty block (its length, the chunk and a

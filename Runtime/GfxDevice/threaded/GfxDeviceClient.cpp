@@ -363,11 +363,10 @@ void GfxDeviceClient::SetMirroredWinding(bool mirrored)
 void GfxDeviceClient::SetViewport(const RectInt& rect)
 {
     m_Viewport = rect;
+    // A viewport may be played again, so its id goes straight to the
+    // writer, together with the rectangle.
     if (m_Serialize)
-    {
-        WriteCommand(kGfxCommandSetViewport);
-        m_Writer.WriteRecord(rect);
-    }
+        m_Writer.WriteCommandAndRecord(kGfxCommandSetViewport, rect);
     else if (m_RealDevice != nullptr)
         m_RealDevice->SetViewport(rect);
 }

@@ -399,8 +399,9 @@ void GfxDeviceClient::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStr
     // not bound yet, and never again at its calls.
     if (RecordsEither())
     {
-        WriteCommand(kGfxCommandDrawIndexedStreams);
-        m_Writer.WriteRecordAndArrays(GfxDrawIndexedRecord{ indexBuffer, streamCount, rangeCount, declaration, channelMask, 0 }, streams,
+        // A draw may be played again, so its id goes straight to the writer,
+        // together with the payload.
+        m_Writer.WriteCommandRecordAndArrays(kGfxCommandDrawIndexedStreams, GfxDrawIndexedRecord{ indexBuffer, streamCount, rangeCount, declaration, channelMask, 0 }, streams,
             streamCount * sizeof(VertexStreamSource), ranges, rangeCount * sizeof(DrawBuffersRange));
         m_Writer.Publish();
         return;
