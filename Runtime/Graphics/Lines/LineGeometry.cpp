@@ -475,9 +475,9 @@ void FinishLineLengthsAndNormals(float* lengths, Vector2f* normals, int32_t n)
         const __m128 lengthSq = _mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y));
         const __m128 length = _mm_sqrt_ps(lengthSq);
         const __m128 kept = _mm_cmpgt_ps(lengthSq, _mm_setzero_ps());
-        const __m128 unitX = _mm_and_ps(kept, _mm_div_ps(x, length)), unitY = _mm_and_ps(kept, _mm_div_ps(y, length));
-        _mm_storeu_ps(&normals[i].x, _mm_unpacklo_ps(unitX, unitY));
-        _mm_storeu_ps(&normals[i + 2].x, _mm_unpackhi_ps(unitX, unitY));
+        const __m128 normalX = _mm_and_ps(kept, _mm_div_ps(x, length)), normalY = _mm_and_ps(kept, _mm_div_ps(y, length));
+        _mm_storeu_ps(&normals[i].x, _mm_unpacklo_ps(normalX, normalY));
+        _mm_storeu_ps(&normals[i + 2].x, _mm_unpackhi_ps(normalX, normalY));
     }
     for (; i < n; ++i)
     {
