@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include "Runtime/Core/Jobs/JobGroup.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/AtomicOperations.h"
@@ -64,8 +65,19 @@ static void SignalWaitingThread(void* semaphore)
     static_cast<Semaphore*>(semaphore)->Signal();
 }
 
+// A worker woken beyond the processors only shares one with a thread already
+// running jobs: the wake preempts that thread in the middle of a job, whose
+// group then waits until it is scheduled again, and the sleep after it is
+// another switch. The thread that schedules or waits runs jobs too, so one
+// worker fewer than the processors is kept awake, and at least one.
+static int32_t AwakeWorkerLimit(int32_t workerCount)
+{
+    return std::min(workerCount, ResolveJobWorkerCount(-1, GetProcessorCount()));
+}
+
 JobQueue::JobQueue(int32_t workerCount, uint64_t tempAllocatorSize, int32_t processorStart, const char* name, const char* threadName)
     : m_WorkerCount(std::max(workerCount, 0))
+    , m_AwakeWorkerLimit(AwakeWorkerLimit(std::max(workerCount, 0)))
     , m_WakeSemaphore(0, (uint64_t)std::max(workerCount, 0))
     , m_Name(name)
     , m_ThreadName(threadName)
@@ -138,19 +150,9 @@ void JobQueue::SetThreadPriority(int32_t priority)
 // worker, and the wakes spread over the workers in a tree.
 static const uint32_t kJobWakeFanOut = 2;
 
-// A worker woken beyond the processors only shares one with a thread already
-// running jobs: the wake preempts that thread in the middle of a job, whose
-// group then waits until it is scheduled again, and the sleep after it is
-// another switch. The thread that schedules or waits runs jobs too, so one
-// worker fewer than the processors is kept awake, and at least one.
-int32_t JobQueue::AwakeWorkerLimit() const
-{
-    return std::min(m_WorkerCount, std::max(GetProcessorCount() - 1, 1));
-}
-
 bool JobQueue::CountWorkersAwake(int32_t wanted, int32_t* counted)
 {
-    const int32_t limit = AwakeWorkerLimit();
+    const int32_t limit = m_AwakeWorkerLimit;
     int32_t active = AtomicLoad(&m_ActiveWorkers);
     do
     {

@@ -81,7 +81,6 @@ private:
     void WakeWorkers(uint32_t runnableJobs);
     // Called by a worker just woken: passes the wake on while jobs wait.
     void WakeMoreWorkers();
-    int32_t AwakeWorkerLimit() const;
     // Counts up to wanted more workers awake, within the limit; false when
     // there is no room.
     bool CountWorkersAwake(int32_t wanted, int32_t* counted);
@@ -110,6 +109,8 @@ private:
     JobGroup* m_RootGroup = nullptr;
     uint32_t m_RootVersion = 0;
     int32_t m_WorkerCount = 0;
+    // At most this many workers are counted awake (see AwakeWorkerLimit).
+    int32_t m_AwakeWorkerLimit = 0;
     Thread* m_Workers = nullptr;
     CountingSemaphore m_WakeSemaphore;
     Semaphore m_WorkerStarted;
