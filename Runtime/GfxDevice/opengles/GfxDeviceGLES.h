@@ -304,7 +304,7 @@ private:
     void UploadBuiltinMatrix(int32_t slot, const Matrix4x4f& matrix);
     void DrawRange(GfxBuffer* indexBuffer, const DrawBuffersRange& range, int32_t baseVertex);
     void DrawRangesMovingAttributes(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges,
-        int32_t rangeCount, const VertexDeclarationGLES& declaration, uint32_t channelMask, int32_t maxVertices);
+        int32_t rangeCount, const VertexDeclarationGLES& declaration, uint32_t channelMask);
     // The argument buffer's GL name (after the command barrier a GPU write
     // to it needs), or 0 when the id has no compute buffer.
     uint32_t IndirectArgumentsBuffer(ComputeBufferID argsBuffer);

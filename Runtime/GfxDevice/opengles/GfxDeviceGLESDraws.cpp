@@ -155,12 +155,24 @@ void GfxDeviceGLES::ClearWithMasks(bool color, bool depth, bool stencil, const f
     AfterDrawCall();
 }
 
+// Sizes the default-value buffer of a draw's attributes; passed as a
+// function, so it is counted only when attributes are really set.
+static int32_t MostRangeVertices(const DrawBuffersRange* ranges, int32_t rangeCount)
+{
+    int32_t most = 0;
+    for (int32_t i = 0; i < rangeCount; ++i)
+        if (static_cast<int32_t>(ranges[i].vertexCount) > most)
+            most = static_cast<int32_t>(ranges[i].vertexCount);
+    return most;
+}
+
 // Without base-vertex draws the attributes move to each new base vertex and
 // GL draws from 0. Out of line: contexts that have base-vertex draws never
 // come here, and their path keeps fewer registers saved.
 [[gnu::noinline]] void GfxDeviceGLES::DrawRangesMovingAttributes(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
-    const DrawBuffersRange* ranges, int32_t rangeCount, const VertexDeclarationGLES& declaration, uint32_t channelMask, int32_t maxVertices)
+    const DrawBuffersRange* ranges, int32_t rangeCount, const VertexDeclarationGLES& declaration, uint32_t channelMask)
 {
+    const auto maxVertices = [ranges, rangeCount] { return MostRangeVertices(ranges, rangeCount); };
     PrepareDrawStateForDraw();
     int32_t lastBaseVertex = -1;
     for (int32_t i = 0; i < rangeCount; ++i)
@@ -181,14 +193,7 @@ void GfxDeviceGLES::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStrea
     if (declaration == nullptr)
         return;
     const VertexDeclarationGLES& vertexDeclaration = *static_cast<VertexDeclarationGLES*>(declaration);
-    // Sizes the default-value buffer; counted only when attributes are set.
-    const auto maxVertices = [ranges, rangeCount] {
-        int32_t most = 0;
-        for (int32_t i = 0; i < rangeCount; ++i)
-            if (static_cast<int32_t>(ranges[i].vertexCount) > most)
-                most = static_cast<int32_t>(ranges[i].vertexCount);
-        return most;
-    };
+    const auto maxVertices = [ranges, rangeCount] { return MostRangeVertices(ranges, rangeCount); };
     if (GetGraphicsCaps().gles.hasBaseVertex)
     {
         // GL adds each range's base vertex: one attribute setup serves all.
@@ -198,7 +203,7 @@ void GfxDeviceGLES::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStrea
             DrawRange(indexBuffer, ranges[i], ranges[i].baseVertex);
     }
     else
-        DrawRangesMovingAttributes(indexBuffer, streams, streamCount, ranges, rangeCount, vertexDeclaration, channelMask, maxVertices());
+        DrawRangesMovingAttributes(indexBuffer, streams, streamCount, ranges, rangeCount, vertexDeclaration, channelMask);
     ++m_Stats.counters.batches;
     StampDrawBuffers(indexBuffer, streams, streamCount);
 }
