@@ -347,7 +347,10 @@ bool SafeReader::HasUniqueName(uint32_t father, uint32_t child) const
 void SafeReader::PublishRecording(FieldEntry& field)
 {
     const uint32_t start = field.recordStart;
-    m_Tree->PublishReadPlan(field.node, field.planType, m_Recorded.data() + start, uint32_t(m_Recorded.size() - start));
+    // A plan slot is taken once for the tree's life: a read that looked
+    // nothing up leaves it for a later read that does.
+    if (m_Recorded.size() > start)
+        m_Tree->PublishReadPlan(field.node, field.planType, m_Recorded.data() + start, uint32_t(m_Recorded.size() - start));
     m_Recorded.resize_uninitialized(start);
     field.recordStart = kNotRecording;
 }
