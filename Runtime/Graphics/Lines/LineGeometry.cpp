@@ -139,9 +139,10 @@ struct LineVertexWriter
         tail = _mm_unpacklo_ps(uLane, _mm_set_ss(v));
     }
 
-    static void Store(LineVertex*& cursor, __m128 head, __m128 tail)
+    static void Store(LineVertex*& cursor, __m128 head, __m128 tail) { StoreAt(*cursor++, head, tail); }
+
+    static void StoreAt(LineVertex& vertex, __m128 head, __m128 tail)
     {
-        LineVertex& vertex = *cursor++;
         _mm_storeu_ps(&vertex.position.x, head);
         _mm_storel_pi(reinterpret_cast<__m64*>(&vertex.u), tail);
     }
@@ -311,25 +312,25 @@ void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const Line
     const Vector2f turn = bend.step;
     Vector2f radius = (onlyLast ? RotateLineVector(na, LineCosSin(d)) : na) * (2.0f * sh);
     // Every pair repeats the inner vertex, on the same side of the pair:
-    // it is transformed once and its two stores' registers are kept.
+    // it is transformed once and its two stores' registers are kept. The
+    // side fixes both slots of every pair, so the arc's loop stores a pair
+    // without a branch, through a cursor of its own that stays in a register.
     const bool innerFirst = !(sh < 0.0f);
+    const size_t innerSlot = innerFirst ? 0 : 1;
+    const float outerV = innerFirst ? 0.0f : 1.0f;
     __m128 innerHead, innerTail;
-    style.writer->InPlane(inner.x, inner.y, style.plane, style.colorLane, style.uLane, innerFirst ? 1.0f : 0.0f, innerHead, innerTail);
-    for (int32_t j = onlyLast ? k : 0; j <= k; ++j)
+    style.writer->InPlane(inner.x, inner.y, style.plane, style.colorLane, style.uLane, 1.0f - outerV, innerHead, innerTail);
+    LineVertex* out = cursor;
+    for (int32_t j = onlyLast ? k : 0; j <= k; ++j, out += 2)
     {
         const Vector4f outer = OffsetInPlane(inner, radius);
         radius = RotateLineVector(radius, turn);
-        if (innerFirst)
-        {
-            LineVertexWriter::Store(cursor, innerHead, innerTail);
-            WriteLineStyled(cursor, style, outer, 0.0f);
-        }
-        else
-        {
-            WriteLineStyled(cursor, style, outer, 1.0f);
-            LineVertexWriter::Store(cursor, innerHead, innerTail);
-        }
+        __m128 outerHead, outerTail;
+        style.writer->InPlane(outer.x, outer.y, style.plane, style.colorLane, style.uLane, outerV, outerHead, outerTail);
+        LineVertexWriter::StoreAt(out[innerSlot], innerHead, innerTail);
+        LineVertexWriter::StoreAt(out[1 - innerSlot], outerHead, outerTail);
     }
+    cursor = out;
 }
 
 // A sharp joint: the miter, averaged with the neighbouring one where the
