@@ -139,17 +139,28 @@ struct LineVertexWriter
         tail = _mm_unpacklo_ps(uLane, _mm_set_ss(v));
     }
 
-    static void Store(LineVertex*& cursor, __m128 head, __m128 tail) { StoreAt(*cursor++, head, tail); }
-
-    static void StoreAt(LineVertex& vertex, __m128 head, __m128 tail)
+    static void Store(LineVertex*& cursor, __m128 head, __m128 tail)
     {
+        LineVertex& vertex = *cursor++;
         _mm_storeu_ps(&vertex.position.x, head);
         _mm_storel_pi(reinterpret_cast<__m64*>(&vertex.u), tail);
     }
 
+    // Two consecutive vertices, 48 bytes, in three 16-byte stores instead
+    // of four: the first's u and v share a store with the second's x and
+    // y. Pairs start every 48 bytes, so on a 16-byte aligned strip no store
+    // straddles a cache line.
+    static void StorePair(LineVertex* pair, __m128 firstHead, __m128 firstTail, __m128 secondHead, __m128 secondTail)
+    {
+        float* floats = &pair->position.x;
+        _mm_storeu_ps(floats, firstHead);
+        _mm_storeu_ps(floats + 4, _mm_movelh_ps(firstTail, secondHead));
+        _mm_storeu_ps(floats + 8, _mm_shuffle_ps(secondHead, secondTail, _MM_SHUFFLE(1, 0, 3, 2)));
+    }
+
     __m128 c0, c1, c2, c3;
 };
-static_assert(offsetof(LineVertex, color) == 12 && offsetof(LineVertex, v) == offsetof(LineVertex, u) + 4, "the in-plane write's two stores");
+static_assert(offsetof(LineVertex, color) == 12 && offsetof(LineVertex, u) == 16 && offsetof(LineVertex, v) == 20, "the in-plane write's stores");
 
 // What every vertex of one emitted point shares.
 struct LinePointStyle
@@ -313,22 +324,21 @@ void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const Line
     Vector2f radius = (onlyLast ? RotateLineVector(na, LineCosSin(d)) : na) * (2.0f * sh);
     // Every pair repeats the inner vertex, on the same side of the pair:
     // it is transformed once and its two stores' registers are kept. The
-    // side fixes both slots of every pair, so the arc's loop stores a pair
-    // without a branch, through a cursor of its own that stays in a register.
+    // arc's loop writes through a cursor of its own that stays in a register.
     const bool innerFirst = !(sh < 0.0f);
-    const size_t innerSlot = innerFirst ? 0 : 1;
-    const float outerV = innerFirst ? 0.0f : 1.0f;
     __m128 innerHead, innerTail;
-    style.writer->InPlane(inner.x, inner.y, style.plane, style.colorLane, style.uLane, 1.0f - outerV, innerHead, innerTail);
+    style.writer->InPlane(inner.x, inner.y, style.plane, style.colorLane, style.uLane, innerFirst ? 1.0f : 0.0f, innerHead, innerTail);
     LineVertex* out = cursor;
     for (int32_t j = onlyLast ? k : 0; j <= k; ++j, out += 2)
     {
         const Vector4f outer = OffsetInPlane(inner, radius);
         radius = RotateLineVector(radius, turn);
         __m128 outerHead, outerTail;
-        style.writer->InPlane(outer.x, outer.y, style.plane, style.colorLane, style.uLane, outerV, outerHead, outerTail);
-        LineVertexWriter::StoreAt(out[innerSlot], innerHead, innerTail);
-        LineVertexWriter::StoreAt(out[1 - innerSlot], outerHead, outerTail);
+        style.writer->InPlane(outer.x, outer.y, style.plane, style.colorLane, style.uLane, innerFirst ? 0.0f : 1.0f, outerHead, outerTail);
+        if (innerFirst)
+            LineVertexWriter::StorePair(out, innerHead, innerTail, outerHead, outerTail);
+        else
+            LineVertexWriter::StorePair(out, outerHead, outerTail, innerHead, innerTail);
     }
     cursor = out;
 }
