@@ -132,11 +132,17 @@ struct LineVertexWriter
     // (u, v), for a vertex written again and again.
     void InPlane(float x, float y, __m128 plane, __m128 colorLane, __m128 uLane, float v, __m128& head, __m128& tail) const
     {
-        const __m128 r = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(x)), _mm_mul_ps(c1, _mm_set1_ps(y))), plane);
-        // (z, z, colour, colour), then (x, y, z, colour).
-        const __m128 zColor = _mm_shuffle_ps(r, colorLane, _MM_SHUFFLE(0, 0, 2, 2));
-        head = _mm_shuffle_ps(r, zColor, _MM_SHUFFLE(2, 0, 1, 0));
+        head = HeadInPlane(x, y, plane, colorLane);
         tail = _mm_unpacklo_ps(uLane, _mm_set_ss(v));
+    }
+
+    // (x, y, z, colour): the position's first three lanes kept by a mask,
+    // the colour's bits (in the fourth lane of colorLane, the others clear)
+    // ORed in.
+    __m128 HeadInPlane(float x, float y, __m128 plane, __m128 colorLane) const
+    {
+        const __m128 r = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(x)), _mm_mul_ps(c1, _mm_set1_ps(y))), plane);
+        return _mm_or_ps(_mm_and_ps(r, _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1))), colorLane);
     }
 
     static void Store(LineVertex*& cursor, __m128 head, __m128 tail)
@@ -169,8 +175,8 @@ struct LinePointStyle
     ColorRGBA32 color;
     float u;
     float halfWidth;
-    // The writer's plane term of the point's z, its colour's bits and u,
-    // each in lane 0.
+    // The writer's plane term of the point's z; its colour's bits in lane 3
+    // and u in lane 0, the other lanes clear.
     __m128 plane, colorLane, uLane;
 };
 
@@ -306,6 +312,29 @@ void ComputeLineBends(const LineBuildScratch& scratch, LineBend* bends)
     }
 }
 
+// The pairs of a bend's arc: the inner vertex and the arc's vertex at the
+// radius, which turns a step each pair. A loop for each order of the pair:
+// the stores that hold only the inner vertex and the arc vertex's u and v
+// are then built once for the bend instead of once a pair, and the loop
+// writes through a cursor of its own that stays in a register.
+template<bool InnerFirst>
+LineVertex* EmitLineArc(LineVertex* out, const LinePointStyle& style, const Vector4f& inner, Vector2f radius, const Vector2f& turn, int32_t pairs,
+    __m128 innerHead, __m128 innerTail)
+{
+    const __m128 outerTail = _mm_unpacklo_ps(style.uLane, _mm_set_ss(InnerFirst ? 0.0f : 1.0f));
+    for (int32_t j = 0; j < pairs; ++j, out += 2)
+    {
+        const Vector4f outer = OffsetInPlane(inner, radius);
+        radius = RotateLineVector(radius, turn);
+        const __m128 outerHead = style.writer->HeadInPlane(outer.x, outer.y, style.plane, style.colorLane);
+        if (InnerFirst)
+            LineVertexWriter::StorePair(out, innerHead, innerTail, outerHead, outerTail);
+        else
+            LineVertexWriter::StorePair(out, outerHead, outerTail, innerHead, innerTail);
+    }
+    return out;
+}
+
 // A rounded bend at interior slot i: K + 1 pairs of the inner miter point
 // and an arc of radius 2h around it; onlyLast writes the final pair alone.
 void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBend& bend, int32_t i, bool onlyLast)
@@ -323,24 +352,15 @@ void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const Line
     const Vector2f turn = bend.step;
     Vector2f radius = (onlyLast ? RotateLineVector(na, LineCosSin(d)) : na) * (2.0f * sh);
     // Every pair repeats the inner vertex, on the same side of the pair:
-    // it is transformed once and its two stores' registers are kept. The
-    // arc's loop writes through a cursor of its own that stays in a register.
+    // it is transformed once and its two stores' registers are kept.
     const bool innerFirst = !(sh < 0.0f);
     __m128 innerHead, innerTail;
     style.writer->InPlane(inner.x, inner.y, style.plane, style.colorLane, style.uLane, innerFirst ? 1.0f : 0.0f, innerHead, innerTail);
-    LineVertex* out = cursor;
-    for (int32_t j = onlyLast ? k : 0; j <= k; ++j, out += 2)
-    {
-        const Vector4f outer = OffsetInPlane(inner, radius);
-        radius = RotateLineVector(radius, turn);
-        __m128 outerHead, outerTail;
-        style.writer->InPlane(outer.x, outer.y, style.plane, style.colorLane, style.uLane, innerFirst ? 0.0f : 1.0f, outerHead, outerTail);
-        if (innerFirst)
-            LineVertexWriter::StorePair(out, innerHead, innerTail, outerHead, outerTail);
-        else
-            LineVertexWriter::StorePair(out, outerHead, outerTail, innerHead, innerTail);
-    }
-    cursor = out;
+    const int32_t pairs = onlyLast ? 1 : k + 1;
+    if (innerFirst)
+        cursor = EmitLineArc<true>(cursor, style, inner, radius, turn, pairs, innerHead, innerTail);
+    else
+        cursor = EmitLineArc<false>(cursor, style, inner, radius, turn, pairs, innerHead, innerTail);
 }
 
 // A sharp joint: the miter, averaged with the neighbouring one where the
@@ -657,7 +677,7 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
         uint32_t colorBits;
         std::memcpy(&colorBits, &colors[k], 4);
         style.plane = writer.PlaneTerm(scratch.positions[i].z);
-        style.colorLane = _mm_castsi128_ps(_mm_cvtsi32_si128(int32_t(colorBits)));
+        style.colorLane = _mm_castsi128_ps(_mm_set_epi32(int32_t(colorBits), 0, 0, 0));
         style.uLane = _mm_set_ss(us[k]);
         style.halfWidth = parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
         if (!loop && (i == 0 || i == n - 1))
