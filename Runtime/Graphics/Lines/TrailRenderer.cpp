@@ -43,24 +43,33 @@ int32_t NextTrailSlot(int32_t slot, int32_t capacity)
 
 // A full ring grows by one slot: the live points, oldest first, move to
 // the front of the larger ring (the caller files the new point in the slot
-// after them). Kept out of line: the append that never grows then saves
-// and restores no registers for it.
-[[gnu::noinline]] void GrowFullTrailRing(dynamic_array<TrailRenderer::TrailPoint>& ring, int32_t oldest, int32_t live)
+// after them). False, the ring as it was, when the memory for the larger
+// ring or the copy could not be had. Kept out of line: the append that
+// never grows then saves and restores no registers for it.
+[[gnu::noinline]] bool GrowFullTrailRing(dynamic_array<TrailRenderer::TrailPoint>& ring, int32_t oldest, int32_t live)
 {
-    const int32_t capacity = int32_t(ring.size());
+    const size_t capacity = ring.size();
+    ring.push_back(TrailRenderer::TrailPoint{});
+    if (ring.size() == capacity)
+        return false;
     ALLOC_TEMP(ordered, TrailRenderer::TrailPoint, live < kTrailStackGrowPoints ? live : 0);
     dynamic_array<TrailRenderer::TrailPoint> heap(kMemTempAlloc);
     TrailRenderer::TrailPoint* copies = ordered;
     if (live >= kTrailStackGrowPoints)
     {
         heap.resize_uninitialized(size_t(live));
+        if (heap.size() != size_t(live))
+        {
+            ring.pop_back();
+            return false;
+        }
         copies = heap.data();
     }
     for (int32_t k = 0; k < live; ++k)
-        copies[k] = ring[size_t((oldest + k) % capacity)];
-    ring.push_back(TrailRenderer::TrailPoint{});
+        copies[k] = ring[(size_t(oldest) + size_t(k)) % capacity];
     for (int32_t k = 0; k < live; ++k)
         ring[size_t(k)] = copies[k];
+    return true;
 }
 
 // The five colours of the oldest trail data, "m_Color[0]" .. "m_Color[4]".
@@ -193,7 +202,10 @@ void TrailRenderer::AddPoint(const Vector3f& position)
         m_NewestIndex = NextTrailSlot(m_NewestIndex, int32_t(ring.size()));
     else
     {
-        GrowFullTrailRing(ring, m_OldestIndex, m_LiveCount);
+        // Without the memory to grow, the point is dropped: the ring has
+        // no slot for it.
+        if (!GrowFullTrailRing(ring, m_OldestIndex, m_LiveCount))
+            return;
         m_OldestIndex = 0;
         m_NewestIndex = m_LiveCount;
     }
