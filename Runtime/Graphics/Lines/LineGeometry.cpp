@@ -132,17 +132,11 @@ struct LineVertexWriter
     // (u, v), for a vertex written again and again.
     void InPlane(float x, float y, __m128 plane, __m128 colorLane, __m128 uLane, float v, __m128& head, __m128& tail) const
     {
-        head = HeadInPlane(x, y, plane, colorLane);
-        tail = _mm_unpacklo_ps(uLane, _mm_set_ss(v));
-    }
-
-    // (x, y, z, colour): the position's first three lanes kept by a mask,
-    // the colour's bits (in the fourth lane of colorLane, the others clear)
-    // ORed in.
-    __m128 HeadInPlane(float x, float y, __m128 plane, __m128 colorLane) const
-    {
         const __m128 r = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(x)), _mm_mul_ps(c1, _mm_set1_ps(y))), plane);
-        return _mm_or_ps(_mm_and_ps(r, _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1))), colorLane);
+        // (z, z, colour, colour), then (x, y, z, colour).
+        const __m128 zColor = _mm_shuffle_ps(r, colorLane, _MM_SHUFFLE(0, 0, 2, 2));
+        head = _mm_shuffle_ps(r, zColor, _MM_SHUFFLE(2, 0, 1, 0));
+        tail = _mm_unpacklo_ps(uLane, _mm_set_ss(v));
     }
 
     static void Store(LineVertex*& cursor, __m128 head, __m128 tail)
@@ -152,21 +146,9 @@ struct LineVertexWriter
         _mm_storel_pi(reinterpret_cast<__m64*>(&vertex.u), tail);
     }
 
-    // Two consecutive vertices, 48 bytes, in three 16-byte stores instead
-    // of four: the first's u and v share a store with the second's x and
-    // y. Pairs start every 48 bytes, so on a 16-byte aligned strip no store
-    // straddles a cache line.
-    static void StorePair(LineVertex* pair, __m128 firstHead, __m128 firstTail, __m128 secondHead, __m128 secondTail)
-    {
-        float* floats = &pair->position.x;
-        _mm_storeu_ps(floats, firstHead);
-        _mm_storeu_ps(floats + 4, _mm_movelh_ps(firstTail, secondHead));
-        _mm_storeu_ps(floats + 8, _mm_shuffle_ps(secondHead, secondTail, _MM_SHUFFLE(1, 0, 3, 2)));
-    }
-
     __m128 c0, c1, c2, c3;
 };
-static_assert(offsetof(LineVertex, color) == 12 && offsetof(LineVertex, u) == 16 && offsetof(LineVertex, v) == 20, "the in-plane write's stores");
+static_assert(offsetof(LineVertex, color) == 12 && offsetof(LineVertex, v) == offsetof(LineVertex, u) + 4, "the in-plane write's two stores");
 
 // What every vertex of one emitted point shares.
 struct LinePointStyle
@@ -175,8 +157,8 @@ struct LinePointStyle
     ColorRGBA32 color;
     float u;
     float halfWidth;
-    // The writer's plane term of the point's z; its colour's bits in lane 3
-    // and u in lane 0, the other lanes clear.
+    // The writer's plane term of the point's z, its colour's bits and u,
+    // each in lane 0.
     __m128 plane, colorLane, uLane;
 };
 
@@ -312,29 +294,6 @@ void ComputeLineBends(const LineBuildScratch& scratch, LineBend* bends)
     }
 }
 
-// The pairs of a bend's arc: the inner vertex and the arc's vertex at the
-// radius, which turns a step each pair. A loop for each order of the pair:
-// the stores that hold only the inner vertex and the arc vertex's u and v
-// are then built once for the bend instead of once a pair, and the loop
-// writes through a cursor of its own that stays in a register.
-template<bool InnerFirst>
-LineVertex* EmitLineArc(LineVertex* out, const LinePointStyle& style, const Vector4f& inner, Vector2f radius, const Vector2f& turn, int32_t pairs,
-    __m128 innerHead, __m128 innerTail)
-{
-    const __m128 outerTail = _mm_unpacklo_ps(style.uLane, _mm_set_ss(InnerFirst ? 0.0f : 1.0f));
-    for (int32_t j = 0; j < pairs; ++j, out += 2)
-    {
-        const Vector4f outer = OffsetInPlane(inner, radius);
-        radius = RotateLineVector(radius, turn);
-        const __m128 outerHead = style.writer->HeadInPlane(outer.x, outer.y, style.plane, style.colorLane);
-        if (InnerFirst)
-            LineVertexWriter::StorePair(out, innerHead, innerTail, outerHead, outerTail);
-        else
-            LineVertexWriter::StorePair(out, outerHead, outerTail, innerHead, innerTail);
-    }
-    return out;
-}
-
 // A rounded bend at interior slot i: K + 1 pairs of the inner miter point
 // and an arc of radius 2h around it; onlyLast writes the final pair alone.
 void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBend& bend, int32_t i, bool onlyLast)
@@ -356,11 +315,21 @@ void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const Line
     const bool innerFirst = !(sh < 0.0f);
     __m128 innerHead, innerTail;
     style.writer->InPlane(inner.x, inner.y, style.plane, style.colorLane, style.uLane, innerFirst ? 1.0f : 0.0f, innerHead, innerTail);
-    const int32_t pairs = onlyLast ? 1 : k + 1;
-    if (innerFirst)
-        cursor = EmitLineArc<true>(cursor, style, inner, radius, turn, pairs, innerHead, innerTail);
-    else
-        cursor = EmitLineArc<false>(cursor, style, inner, radius, turn, pairs, innerHead, innerTail);
+    for (int32_t j = onlyLast ? k : 0; j <= k; ++j)
+    {
+        const Vector4f outer = OffsetInPlane(inner, radius);
+        radius = RotateLineVector(radius, turn);
+        if (innerFirst)
+        {
+            LineVertexWriter::Store(cursor, innerHead, innerTail);
+            WriteLineStyled(cursor, style, outer, 0.0f);
+        }
+        else
+        {
+            WriteLineStyled(cursor, style, outer, 1.0f);
+            LineVertexWriter::Store(cursor, innerHead, innerTail);
+        }
+    }
 }
 
 // A sharp joint: the miter, averaged with the neighbouring one where the
@@ -677,7 +646,7 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
         uint32_t colorBits;
         std::memcpy(&colorBits, &colors[k], 4);
         style.plane = writer.PlaneTerm(scratch.positions[i].z);
-        style.colorLane = _mm_castsi128_ps(_mm_set_epi32(int32_t(colorBits), 0, 0, 0));
+        style.colorLane = _mm_castsi128_ps(_mm_cvtsi32_si128(int32_t(colorBits)));
         style.uLane = _mm_set_ss(us[k]);
         style.halfWidth = parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
         if (!loop && (i == 0 || i == n - 1))
