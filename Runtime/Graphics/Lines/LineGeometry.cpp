@@ -593,13 +593,14 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     allocation.Add(times, padded);
     allocation.Add(us, size_t(count));
     allocation.Add(colors, padded);
+    // The bends are reserved and filled by the same clamped count.
+    scratch.cornerCount = ClampLineExtraVertices(parameters.numCornerVertices);
     LineBend* bends = nullptr;
-    if (parameters.numCornerVertices >= 1)
+    if (scratch.cornerCount >= 1)
         allocation.Add(bends, size_t(n));
     void* block = allocation.Commit(kMemTempAlloc);
     if (block == nullptr)
         return;
-    scratch.cornerCount = ClampLineExtraVertices(parameters.numCornerVertices);
     scratch.capCount = ClampLineExtraVertices(parameters.numCapVertices);
     scratch.pointCount = n;
     scratch.alignment = parameters.alignment;

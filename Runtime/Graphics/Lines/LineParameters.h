@@ -68,16 +68,23 @@ private:
 // Copy-on-write for shared records with Clone and Release: when another
 // holder still references *shared, *shared becomes a private copy and the
 // reference to the old one is dropped. A refused copy keeps the shared one.
+// The copy is out of line: callers on hot paths (a trail's every point)
+// find the record private and then pay only the count's test.
 template<class T>
-void MakeThreadSharedPrivate(T*& shared)
+[[gnu::noinline]] void ReplaceThreadSharedWithCopy(T*& shared)
 {
-    if (shared->GetRefCount() == 1)
-        return;
     T* copy = shared->Clone();
     if (copy == nullptr)
         return;
     shared->Release();
     shared = copy;
+}
+
+template<class T>
+void MakeThreadSharedPrivate(T*& shared)
+{
+    if (shared->GetRefCount() != 1)
+        ReplaceThreadSharedWithCopy(shared);
 }
 
 // A width curve holding the two keys (0, start) and (1, end).

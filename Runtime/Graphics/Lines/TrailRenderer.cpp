@@ -34,6 +34,44 @@ float CurrentTrailTime()
     return time != nullptr ? float(time->GetCurTime()) : 0.0f;
 }
 
+// The slot after one of a ring of capacity slots. A comparison, not a
+// remainder: the division cost more than the rest of an append.
+int32_t NextTrailSlot(int32_t slot, int32_t capacity)
+{
+    return slot + 1 >= capacity ? 0 : slot + 1;
+}
+
+// A full ring grows by one slot: the live points, oldest first, move to
+// the front of the larger ring (the caller files the new point in the slot
+// after them). False, the ring as it was, when the memory for the larger
+// ring or the copy could not be had. Kept out of line: the append that
+// never grows then saves and restores no registers for it.
+[[gnu::noinline]] bool GrowFullTrailRing(dynamic_array<TrailRenderer::TrailPoint>& ring, int32_t oldest, int32_t live)
+{
+    const size_t capacity = ring.size();
+    ring.push_back(TrailRenderer::TrailPoint{});
+    if (ring.size() == capacity)
+        return false;
+    ALLOC_TEMP(ordered, TrailRenderer::TrailPoint, live < kTrailStackGrowPoints ? live : 0);
+    dynamic_array<TrailRenderer::TrailPoint> heap(kMemTempAlloc);
+    TrailRenderer::TrailPoint* copies = ordered;
+    if (live >= kTrailStackGrowPoints)
+    {
+        heap.resize_uninitialized(size_t(live));
+        if (heap.size() != size_t(live))
+        {
+            ring.pop_back();
+            return false;
+        }
+        copies = heap.data();
+    }
+    for (int32_t k = 0; k < live; ++k)
+        copies[k] = ring[(size_t(oldest) + size_t(k)) % capacity];
+    for (int32_t k = 0; k < live; ++k)
+        ring[size_t(k)] = copies[k];
+    return true;
+}
+
 // The five colours of the oldest trail data, "m_Color[0]" .. "m_Color[4]".
 struct DeprecatedTrailColors
 {
@@ -160,26 +198,14 @@ void TrailRenderer::AddPoint(const Vector3f& position)
     }
     MakeThreadSharedPrivate(m_Points);
     dynamic_array<TrailPoint>& ring = m_Points->Get();
-    const int32_t capacity = int32_t(ring.size());
-    if (m_LiveCount != capacity)
-        m_NewestIndex = (m_NewestIndex + 1) % capacity;
+    if (m_LiveCount != int32_t(ring.size()))
+        m_NewestIndex = NextTrailSlot(m_NewestIndex, int32_t(ring.size()));
     else
     {
-        // Full: the live points, oldest first, move to the front of a ring
-        // one slot larger whose new slot takes the point.
-        ALLOC_TEMP(ordered, TrailPoint, m_LiveCount < kTrailStackGrowPoints ? m_LiveCount : 0);
-        dynamic_array<TrailPoint> heap(kMemTempAlloc);
-        TrailPoint* copies = ordered;
-        if (m_LiveCount >= kTrailStackGrowPoints)
-        {
-            heap.resize_uninitialized(size_t(m_LiveCount));
-            copies = heap.data();
-        }
-        for (int32_t k = 0; k < m_LiveCount; ++k)
-            copies[k] = ring[size_t((m_OldestIndex + k) % capacity)];
-        ring.push_back(TrailPoint{});
-        for (int32_t k = 0; k < m_LiveCount; ++k)
-            ring[size_t(k)] = copies[k];
+        // Without the memory to grow, the point is dropped: the ring has
+        // no slot for it.
+        if (!GrowFullTrailRing(ring, m_OldestIndex, m_LiveCount))
+            return;
         m_OldestIndex = 0;
         m_NewestIndex = m_LiveCount;
     }
@@ -191,19 +217,23 @@ void TrailRenderer::RemoveExpired(bool fromTransformChange)
 {
     const float now = CurrentTrailTime();
     const dynamic_array<TrailPoint>& ring = m_Points->Get();
-    while (m_LiveCount > 0)
+    // The walk keeps its indices in locals: the flag stores between its
+    // steps would otherwise make the members load again every point.
+    const int32_t capacity = int32_t(ring.size());
+    int32_t oldest = m_OldestIndex, live = m_LiveCount;
+    while (live > 0 && now > ring[size_t(oldest)].time + m_Time)
     {
-        if (now > ring[size_t(m_OldestIndex)].time + m_Time)
-        {
-            m_OldestIndex = (m_OldestIndex + 1) % int32_t(ring.size());
-            --m_LiveCount;
-            m_BoundsDirty = true;
-        }
-        else
-        {
-            m_HasHadPoints = true;
-            return;
-        }
+        oldest = NextTrailSlot(oldest, capacity);
+        --live;
+    }
+    if (live != m_LiveCount)
+        m_BoundsDirty = true;
+    m_OldestIndex = oldest;
+    m_LiveCount = live;
+    if (live > 0)
+    {
+        m_HasHadPoints = true;
+        return;
     }
     if (!fromTransformChange && m_Autodestruct && m_HasHadPoints && IsGameWorldRunning())
         DestroyObjectDelayed(GetGameObject(), -100.0f);

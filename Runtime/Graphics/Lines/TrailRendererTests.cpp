@@ -190,6 +190,30 @@ TEST_F(TrailRendererTest, AFullRingGrowsByOneSlotPerPointAndKeepsTheOrder)
     EXPECT_EQ((std::vector<float>{ 2, 3, 4, 5, 6 }), LiveXs(trail));
 }
 
+TEST_F(TrailRendererTest, ExpiryAndAppendsStepRoundTheRingsEnd)
+{
+    TrailRenderer& trail = MakeTrail(1.5f);
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        SetNow(i);
+        trail.AddPoint(Vector3f(float(i), 0, 0));
+    }
+    SetNow(3.0);
+    trail.RemoveExpired(false);
+    trail.AddPoint(Vector3f(3, 0, 0));
+    SetNow(4.0);
+    trail.AddPoint(Vector3f(4, 0, 0));
+    ASSERT_EQ(3, trail.GetCapacity());
+    // The oldest sits in the last slot: expiring two steps it past the end.
+    SetNow(5.0);
+    trail.RemoveExpired(false);
+    EXPECT_EQ((std::vector<float>{ 4 }), LiveXs(trail));
+    trail.AddPoint(Vector3f(5, 0, 0));
+    trail.AddPoint(Vector3f(6, 0, 0));
+    EXPECT_EQ(3, trail.GetCapacity());
+    EXPECT_EQ((std::vector<float>{ 4, 5, 6 }), LiveXs(trail));
+}
+
 TEST_F(TrailRendererTest, WithTimeZeroAPointLivesOnlyAtItsOwnTime)
 {
     TrailRenderer& trail = MakeTrail(0.0f);

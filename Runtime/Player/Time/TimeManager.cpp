@@ -231,11 +231,6 @@ void TimeManager::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(TimeManager)
 
-TimeManager* GetTimeManager()
-{
-    return static_cast<TimeManager*>(GetGlobalManager(kTimeManagerSlot));
-}
-
 void RegisterTimeManagerClass()
 {
     SetClassFactory(TypeRecords::TimeManager, &ObjectFactoryOf<TimeManager>, sizeof(TimeManager));

@@ -6,6 +6,7 @@
 // time" reads the active clock.
 #include <cstdint>
 #include "Runtime/Objects/Managers/GameManager.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
 // The manager table slot of the time manager.
@@ -111,8 +112,9 @@ private:
     float m_MaximumParticleTimestep;
 };
 
-// The manager of slot 7; null when none exists.
-TimeManager* GetTimeManager();
+// The manager of slot 7; null when none exists. Inline: per-point callers
+// (a trail stamps each point it adds) read it without a call.
+inline TimeManager* GetTimeManager() { return static_cast<TimeManager*>(GetGlobalManager(kTimeManagerSlot)); }
 
 // Attaches the class's factory; the player's class registration calls it.
 void RegisterTimeManagerClass();
