@@ -21,10 +21,14 @@ struct ShaderKeywordSet
     bool IsEnabled(int32_t index) const { return (words[index >> 6] >> (index & 63)) & 1u; }
     void Enable(int32_t index) { words[index >> 6] |= uint64_t(1) << (index & 63); }
     void Disable(int32_t index) { words[index >> 6] &= ~(uint64_t(1) << (index & 63)); }
+    // Written out: the loop form was compiled as a counted loop of loads
+    // and stores, several times the four ORs.
     void Union(const ShaderKeywordSet& other)
     {
-        for (int i = 0; i < 4; ++i)
-            words[i] |= other.words[i];
+        words[0] |= other.words[0];
+        words[1] |= other.words[1];
+        words[2] |= other.words[2];
+        words[3] |= other.words[3];
     }
     int32_t Count() const
     {

@@ -36,17 +36,11 @@ namespace
 // a uniform scale, 2 otherwise.
 int32_t TransformTypeOfMatrix(const Matrix4x4f& matrix)
 {
-    float squared[3];
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        const float* column = matrix.m_Data + 4 * axis;
-        squared[axis] = column[0] * column[0] + column[1] * column[1] + column[2] * column[2];
-    }
+    const float* m = matrix.m_Data;
+    const float squared[3] = { m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6], m[8] * m[8] + m[9] * m[9] + m[10] * m[10] };
     const float epsilon = 0.00001f;
-    bool unit = true;
-    for (float length : squared)
-        unit = unit && std::fabs(length - 1.0f) <= epsilon;
-    if (unit)
+    // Every draw record asks: one test of the three, no loop.
+    if (std::fabs(squared[0] - 1.0f) <= epsilon && std::fabs(squared[1] - 1.0f) <= epsilon && std::fabs(squared[2] - 1.0f) <= epsilon)
         return 0;
     const float shortest = std::sqrt(std::fmin(squared[0], std::fmin(squared[1], squared[2])));
     const float longest = std::sqrt(std::fmax(squared[0], std::fmax(squared[1], squared[2])));

@@ -365,8 +365,12 @@ void TrailRenderer::UpdateBounds(RendererUpdateJobData* data, uint32_t, const Tr
 
 RendererUpdateJobData* TrailRenderer::CreateBatchBoundsData(RendererScene& scene, MemoryLabel label)
 {
-    // New points first, so the bounds cover them.
-    if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
+    // New points first, so the bounds cover them. A trail bit no queued
+    // hierarchy holds would be collected behind a job fence to find nothing
+    // and change no queue entry, so that collection is skipped.
+    TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
+    if (dispatch != nullptr && TransformChangeDispatch::IsValidSystem(s_TrailTransformSystem)
+        && (dispatch->GetSystemsWithQueuedChanges() & (1u << s_TrailTransformSystem)) != 0)
         dispatch->GetAndClearChangedTransforms(s_TrailTransformSystem, &OnTransformsMoved, nullptr, nullptr);
     return CreateLineBoundsJobData(scene, label);
 }

@@ -162,6 +162,13 @@ TEST_F(TrailRendererTest, APointIsAddedOnlyAfterAMoveBeyondTheMinimumDistance)
     const int32_t before = trail.GetLiveCount();
     GetRendererUpdateTable()->UpdateAll(GetRendererScene());
     EXPECT_EQ(before, trail.GetLiveCount());
+    // Another renderer's move queues changes of other systems only.
+    GameObject* other = CreateGameObject("tarvo_other", { "Transform", "MeshRenderer" });
+    m_Objects.push_back(other->GetInstanceID());
+    other->FindTransform()->SetPosition(Vector3f(0, 3, 0));
+    GetRendererUpdateTable()->UpdateAll(GetRendererScene());
+    EXPECT_EQ(before, trail.GetLiveCount());
+    other->FindTransform()->SetPosition(Vector3f(0, 4, 0));
     transform.SetPosition(Vector3f(2, 0, 0));
     GetRendererUpdateTable()->UpdateAll(GetRendererScene());
     EXPECT_EQ(before + 1, trail.GetLiveCount());

@@ -43,13 +43,3 @@ RenderNodeQueuePrepareContext::RenderNodeQueuePrepareContext()
       scenePart{ nullptr, nullptr, 0 }, deferred(kMemTempJobAlloc), prepareData(nullptr)
 {
 }
-
-const LightProbeContext& RenderNodeQueuePrepareContext::GetLightProbeContext() const
-{
-    return prepareData->lightProbeContext;
-}
-
-void* RenderNodeQueuePrepareContext::GetUserData(uint32_t rendererType) const
-{
-    return rendererType < kRendererTypeTableSize ? prepareData->userData[rendererType] : nullptr;
-}

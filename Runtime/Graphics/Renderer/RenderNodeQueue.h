@@ -141,6 +141,17 @@ struct RenderNodeQueuePrepareData
     LightProbeContext lightProbeContext;
 };
 
+// Inline: prepare callbacks ask for them once per node.
+inline const LightProbeContext& RenderNodeQueuePrepareContext::GetLightProbeContext() const
+{
+    return prepareData->lightProbeContext;
+}
+
+inline void* RenderNodeQueuePrepareContext::GetUserData(uint32_t rendererType) const
+{
+    return rendererType < kRendererTypeTableSize ? prepareData->userData[rendererType] : nullptr;
+}
+
 // Stores the four functions of the type's table entry; renderer modules at
 // start-up. Types from 16 on are refused.
 void RegisterRenderNodePrepareCallbacks(uint32_t rendererType, RenderNodePrepareCallback prepareMainThread, RenderNodePrepareCallback prepareJob,

@@ -167,6 +167,17 @@ private:
     // The record made private (created when missing), or null when memory
     // ran out.
     SharedMaterialData* WritableData();
+    // The record when it is built for the shader m_Shader names and held by
+    // the material alone, else null: then ensuring it built and unsharing it
+    // do nothing, and the dirty check needs no shader lookup.
+    SharedMaterialData* BuiltPrivateData() const;
+    // Ensure built, unshare, write (the built sheet), dirty check: the steps
+    // of every value setter.
+    template<class Write>
+    void WriteBuiltSheet(int32_t nameID, Write write);
+    // The dirty check's last step: marks the state dirty when nameID feeds a
+    // render state of shader or its shadow caster pass.
+    static void MarkStateDirtyIfStateProperty(SharedMaterialData& data, const Shader& shader, int32_t nameID);
     // The keyword text from the record's set; marks the state dirty.
     void UpdateKeywordString();
     // Shared tail of the two creations.

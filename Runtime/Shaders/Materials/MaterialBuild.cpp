@@ -75,11 +75,16 @@ void Material::UpdateDirtyFlag(int32_t nameID)
             return;
         data->m_Shader = shader;
     }
-    const Varnith::Pass* caster = shader->GetShadowCasterPass();
-    const Varnith::RuntimeShader* runtime = shader->GetRuntimeShader();
+    MarkStateDirtyIfStateProperty(*data, *shader, nameID);
+}
+
+void Material::MarkStateDirtyIfStateProperty(SharedMaterialData& data, const Shader& shader, int32_t nameID)
+{
+    const Varnith::Pass* caster = shader.GetShadowCasterPass();
+    const Varnith::RuntimeShader* runtime = shader.GetRuntimeShader();
     if ((caster != nullptr && ListsPropertyId(caster->usedPropertyIds, nameID))
         || (runtime != nullptr && ListsPropertyId(runtime->statePropertyIds, nameID)))
-        data->SetFlag(SharedMaterialData::kStateDirtyFlag, true);
+        data.SetFlag(SharedMaterialData::kStateDirtyFlag, true);
 }
 
 void Material::SetShader(Shader* shader)

@@ -75,20 +75,31 @@ TEST_F(MaterialTest, OnlyPropertiesOfRenderStatesOrTheShadowCasterDirtyTheState)
         const char* name;
         bool dirty;
     } cases[] = { { "_FragOnly", false }, { "_Gloss", false }, { "_ZWriteProp", true }, { "_CasterOnly", true } };
-    for (const auto& test : cases)
-    {
-        SCOPED_TRACE(test.name);
-        Material* material = Create();
-        ASSERT_FALSE(Data(*material).IsStateDirty());
-        material->SetFloat(MaterialPropertyId(test.name), 0.0f);
-        EXPECT_EQ(test.dirty, Data(*material).IsStateDirty());
-        // Passing the record on brings its hashes up to date.
-        SharedMaterialData* held = material->AcquireSharedData();
-        EXPECT_FALSE(held->IsStateDirty());
-        EXPECT_EQ(held, material->AcquireSharedDataIfCurrent());
-        held->Release(kMemMaterial);
-        held->Release(kMemMaterial);
-    }
+    // A record of the material's own is written in place; a held one is
+    // cloned first: both ways reach the same value and flag.
+    for (const bool recordHeld : { false, true })
+        for (const auto& test : cases)
+        {
+            SCOPED_TRACE(test.name + std::string(recordHeld ? " held" : " private"));
+            Material* material = Create();
+            ASSERT_FALSE(Data(*material).IsStateDirty());
+            SharedMaterialData* holder = recordHeld ? material->AcquireSharedData() : nullptr;
+            material->SetFloat(MaterialPropertyId(test.name), 0.125f);
+            EXPECT_EQ(recordHeld, holder != nullptr && holder != material->GetSharedMaterialData());
+            EXPECT_EQ(test.dirty, Data(*material).IsStateDirty());
+            EXPECT_EQ(0.125f, material->GetFloat(MaterialPropertyId(test.name)));
+            if (holder != nullptr)
+            {
+                EXPECT_FALSE(holder->IsStateDirty());
+                holder->Release(kMemMaterial);
+            }
+            // Passing the record on brings its hashes up to date.
+            SharedMaterialData* held = material->AcquireSharedData();
+            EXPECT_FALSE(held->IsStateDirty());
+            EXPECT_EQ(held, material->AcquireSharedDataIfCurrent());
+            held->Release(kMemMaterial);
+            held->Release(kMemMaterial);
+        }
 }
 
 TEST_F(MaterialTest, AHeldRecordIsClonedOnTheNextWriteAndAPrivateOneChangesInPlace)

@@ -29,14 +29,38 @@ int32_t MaterialKeywordIndex(const char* name)
 }
 }
 
+// Here, beside its one caller, so that the setters inline it.
+inline SharedMaterialData* Material::BuiltPrivateData() const
+{
+    SharedMaterialData* data = m_SharedMaterialData;
+    if (data == nullptr || !data->ArePropertiesBuilt() || data->m_Shader == nullptr || m_Shader.instanceID == 0
+        || data->m_Shader->GetInstanceID() != m_Shader.instanceID || data->GetRefCount() != 1)
+        return nullptr;
+    return data;
+}
+
+template<class Write>
+void Material::WriteBuiltSheet(int32_t nameID, Write write)
+{
+    // A setter's common case: a built record of the material's own, written
+    // in place with only the dirty check's last step after it.
+    if (SharedMaterialData* data = BuiltPrivateData())
+    {
+        write(data->m_Properties);
+        MarkStateDirtyIfStateProperty(*data, *data->m_Shader, nameID);
+        return;
+    }
+    EnsureBuilt();
+    if (SharedMaterialData* data = WritableData())
+        write(data->m_Properties);
+    UpdateDirtyFlag(nameID);
+}
+
 void Material::SetColor(int32_t nameID, const ColorRGBAf& color)
 {
     if (ColorRGBAf* saved = FindSavedEntry(m_SavedProperties.m_Colors, nameID))
         *saved = color;
-    EnsureBuilt();
-    if (SharedMaterialData* data = WritableData())
-        data->m_Properties.SetVector(nameID, Vector4f(color.r, color.g, color.b, color.a));
-    UpdateDirtyFlag(nameID);
+    WriteBuiltSheet(nameID, [&](ShaderPropertySheet& sheet) { sheet.SetVector(nameID, Vector4f(color.r, color.g, color.b, color.a)); });
 }
 
 void Material::SetColorComponent(int32_t nameID, int32_t component, float value)
@@ -45,10 +69,7 @@ void Material::SetColorComponent(int32_t nameID, int32_t component, float value)
         return;
     if (ColorRGBAf* saved = FindSavedEntry(m_SavedProperties.m_Colors, nameID))
         (&saved->r)[component] = value;
-    EnsureBuilt();
-    if (SharedMaterialData* data = WritableData())
-        data->m_Properties.SetVectorComponent(nameID, component, value, Vector4f(0, 0, 0, 0));
-    UpdateDirtyFlag(nameID);
+    WriteBuiltSheet(nameID, [&](ShaderPropertySheet& sheet) { sheet.SetVectorComponent(nameID, component, value, Vector4f(0, 0, 0, 0)); });
 }
 
 ColorRGBAf Material::GetColor(int32_t nameID)
@@ -68,10 +89,7 @@ void Material::SetFloat(int32_t nameID, float value)
 {
     if (float* saved = FindSavedEntry(m_SavedProperties.m_Floats, nameID))
         *saved = value;
-    EnsureBuilt();
-    if (SharedMaterialData* data = WritableData())
-        data->m_Properties.SetFloat(nameID, value);
-    UpdateDirtyFlag(nameID);
+    WriteBuiltSheet(nameID, [&](ShaderPropertySheet& sheet) { sheet.SetFloat(nameID, value); });
 }
 
 float Material::GetFloat(int32_t nameID)
@@ -86,34 +104,22 @@ float Material::GetFloat(int32_t nameID)
 
 void Material::SetVector(int32_t nameID, const Vector4f& value)
 {
-    EnsureBuilt();
-    if (SharedMaterialData* data = WritableData())
-        data->m_Properties.SetVector(nameID, value);
-    UpdateDirtyFlag(nameID);
+    WriteBuiltSheet(nameID, [&](ShaderPropertySheet& sheet) { sheet.SetVector(nameID, value); });
 }
 
 void Material::SetMatrix(int32_t nameID, const Matrix4x4f& value)
 {
-    EnsureBuilt();
-    if (SharedMaterialData* data = WritableData())
-        data->m_Properties.SetMatrix(nameID, value);
-    UpdateDirtyFlag(nameID);
+    WriteBuiltSheet(nameID, [&](ShaderPropertySheet& sheet) { sheet.SetMatrix(nameID, value); });
 }
 
 void Material::SetFloatArray(int32_t nameID, const float* values, int32_t count)
 {
-    EnsureBuilt();
-    if (SharedMaterialData* data = WritableData())
-        data->m_Properties.SetArrayProperty(nameID, ShaderPropertySheet::kFloat, values, count);
-    UpdateDirtyFlag(nameID);
+    WriteBuiltSheet(nameID, [&](ShaderPropertySheet& sheet) { sheet.SetArrayProperty(nameID, ShaderPropertySheet::kFloat, values, count); });
 }
 
 void Material::SetVectorArray(int32_t nameID, const Vector4f* values, int32_t count)
 {
-    EnsureBuilt();
-    if (SharedMaterialData* data = WritableData())
-        data->m_Properties.SetArrayProperty(nameID, ShaderPropertySheet::kVector, values, count);
-    UpdateDirtyFlag(nameID);
+    WriteBuiltSheet(nameID, [&](ShaderPropertySheet& sheet) { sheet.SetArrayProperty(nameID, ShaderPropertySheet::kVector, values, count); });
 }
 
 bool Material::HasProperty(int32_t nameID)
@@ -151,10 +157,7 @@ void Material::SetTextureScaleAndOffset(int32_t nameID, const Vector2f& scale, c
         saved->m_Scale = scale;
         saved->m_Offset = offset;
     }
-    EnsureBuilt();
-    if (SharedMaterialData* data = WritableData())
-        data->m_Properties.SetTextureScaleOffset(nameID, scale, offset);
-    UpdateDirtyFlag(nameID);
+    WriteBuiltSheet(nameID, [&](ShaderPropertySheet& sheet) { sheet.SetTextureScaleOffset(nameID, scale, offset); });
 }
 
 void Material::SetTextureScaleOffsetComponent(int32_t nameID, int32_t component, float value)
@@ -163,10 +166,7 @@ void Material::SetTextureScaleOffsetComponent(int32_t nameID, int32_t component,
         return;
     if (TarvoTexEnv* saved = FindSavedEntry(m_SavedProperties.m_TexEnvs, nameID))
         (component < 2 ? saved->m_Scale : saved->m_Offset)[component % 2] = value;
-    EnsureBuilt();
-    if (SharedMaterialData* data = WritableData())
-        data->m_Properties.SetTextureScaleOffsetComponent(nameID, component, value);
-    UpdateDirtyFlag(nameID);
+    WriteBuiltSheet(nameID, [&](ShaderPropertySheet& sheet) { sheet.SetTextureScaleOffsetComponent(nameID, component, value); });
 }
 
 Vector4f Material::GetTextureScaleAndOffset(int32_t nameID)
