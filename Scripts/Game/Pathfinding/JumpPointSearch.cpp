@@ -335,13 +335,12 @@ namespace TarvoGame
         // the checked reads.
         const int32_t forced = grid->InBounds(cell) ? ForcedDirections([&map](int32_t r, int32_t c) { return map.At(r, c); }, cell, arrival)
                                                     : NeighbourDirections(cell, arrival);
-        const int32_t directions = NaturalDirections(arrival) | forced;
         Array<TileIndex>& points = *successors;
-        for (int32_t i = 0; i < 8; ++i)
+        // The set directions only, lowest bit first: the table order.
+        for (uint32_t directions = static_cast<uint32_t>(NaturalDirections(arrival) | forced) & 0xFFu; directions != 0; directions &= directions - 1)
         {
+            const int32_t i = std::countr_zero(directions);
             const int32_t bit = 1 << i;
-            if ((directions & bit) == 0)
-                continue;
             const TileIndex neighbour = cell + DirectionOffset(i);
             if (!grid->InBounds(neighbour) || map.At(neighbour.row, neighbour.column))
                 continue;
