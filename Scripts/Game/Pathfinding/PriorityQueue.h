@@ -61,13 +61,17 @@ namespace TarvoGame
         {
             if (keyCount == 0)
                 Raise(New<InvalidOperationException>(String::NewFromUTF8("The priority queue is empty.")));
-            const K smallest = (*keys)[0];
-            Ref<Bucket> bucket = buckets->get_Item(smallest);
+            // One lookup: the slot that gives the bucket also removes an
+            // emptied key, as nothing changes the table in between.
+            const int32_t slot = buckets->FindSlot((*keys)[0]);
+            if (slot < 0)
+                CollectionErrors::RaiseKeyNotFound();
+            Ref<Bucket> bucket = buckets->ValueAt(slot);
             V value = bucket->Dequeue();
             if (bucket->GetCount() == 0)
             {
                 ReturnBucket(bucket);
-                buckets->Remove(smallest);
+                buckets->RemoveAt(slot);
                 RemoveSmallestKey();
             }
             return value;

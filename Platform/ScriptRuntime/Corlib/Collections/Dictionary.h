@@ -95,6 +95,13 @@ public:
     }
 
     bool Remove(const K& key) { return Fields::RemoveEntry(key); }
+    // The slot of a key, or -1; its value; and its removal: for a native
+    // owner that reads a key's value and then may remove the key, one
+    // lookup where get_Item and Remove take two. A slot holds until the
+    // dictionary next changes.
+    int32_t FindSlot(const K& key) const { return Fields::FindEntry(key); }
+    V& ValueAt(int32_t slot) { return (*m_Entries)[slot].value; }
+    void RemoveAt(int32_t slot) { Fields::RemoveEntryAt(slot); }
     void Clear() { Fields::ClearEntries(); }
     // Clear keeping the storage (see HashStorage.h), for native owners that
     // must not allocate once warm.
