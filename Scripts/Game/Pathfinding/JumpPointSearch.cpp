@@ -71,8 +71,9 @@ namespace TarvoGame
     {
         Ref<JumpPointNode> node = JumpPointNode::Create(parent, cell, cost, direction);
         activeNodes->Add(node);
-        // The start goes in under 0, not under its distance to the goal.
-        openList->Push(parent == nullptr ? 0.0f : cost + Distance(cell, goal), node);
+        // The start goes in under 0, not under its distance to the goal. A
+        // node is a plain object, null only when there is none: the raw test.
+        openList->Push(parent.IsNull() ? 0.0f : cost + Distance(cell, goal), node);
     }
 
     Ref<JumpPointNode> JumpPointSearch::Step()
@@ -89,15 +90,17 @@ namespace TarvoGame
             isSearching = false;
             return node;
         }
-        Close(node->cell);
-        JumpFrom(node->cell, node->direction, goal);
+        const TileIndex cell = node->cell;
+        const float cost = node->cost;
+        Close(cell);
+        JumpFrom(cell, node->direction, goal);
         for (int32_t i = 0; i < successorCount; ++i)
         {
             const TileIndex point = (*successors)[i];
-            const int32_t direction = DirectionBetween(node->cell, point);
-            const int32_t steps = (direction == kUp || direction == kDown) ? std::abs(point.row - node->cell.row) : std::abs(point.column - node->cell.column);
+            const int32_t direction = DirectionBetween(cell, point);
+            const int32_t steps = (direction == kUp || direction == kDown) ? std::abs(point.row - cell.row) : std::abs(point.column - cell.column);
             const float stepCost = direction < kUpRight ? 1.0f : kDiagonalCost;
-            Open(node, point, node->cost + static_cast<float>(steps) * stepCost, direction);
+            Open(node, point, cost + static_cast<float>(steps) * stepCost, direction);
         }
         isSearching = !openList->IsEmpty();
         return nullptr;
