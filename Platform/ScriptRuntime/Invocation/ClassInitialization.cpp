@@ -15,7 +15,7 @@ namespace
     }
 }
 
-void ScriptClassInitGuard::EnsureSlow(const ScriptClass* klass, void (*staticConstructor)())
+void ScriptClassInitGuard::EnsureSlow(const ScriptClass* (*classOf)(), void (*staticConstructor)())
 {
     {
         ScopedMutexLock lock(m_Mutex);
@@ -46,7 +46,7 @@ void ScriptClassInitGuard::EnsureSlow(const ScriptClass* klass, void (*staticCon
             ScriptPin pinned(RefTo(inner));
             try
             {
-                m_Failure = NewTypeInitializationException(klass, inner);
+                m_Failure = NewTypeInitializationException(classOf(), inner);
             }
             catch (...)
             {

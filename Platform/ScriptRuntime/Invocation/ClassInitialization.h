@@ -16,16 +16,19 @@ class ScriptClassInitGuard
 public:
     ScriptClassInitGuard() : m_State(kNotRun) {}
 
-    void Ensure(const ScriptClass* klass, void (*staticConstructor)())
+    // The class is asked for only on the slow path, which names it in a
+    // failure: the check every use of a class's statics makes stays a load
+    // and a branch, without a call for the class.
+    void Ensure(const ScriptClass* (*classOf)(), void (*staticConstructor)())
     {
         if (m_State.load(std::memory_order_acquire) != kDone)
-            EnsureSlow(klass, staticConstructor);
+            EnsureSlow(classOf, staticConstructor);
     }
 
 private:
     enum State { kNotRun, kRunning, kDone, kFailed };
 
-    void EnsureSlow(const ScriptClass* klass, void (*staticConstructor)());
+    void EnsureSlow(const ScriptClass* (*classOf)(), void (*staticConstructor)());
 
     std::atomic<int> m_State;
     // Recursive: the initialising thread passes, others wait.
@@ -38,5 +41,5 @@ template<class T>
 void EnsureClassInitialized()
 {
     static ScriptClassInitGuard s_Guard;
-    s_Guard.Ensure(T::StaticClass(), &T::StaticCtor);
+    s_Guard.Ensure([]() -> const ScriptClass* { return T::StaticClass(); }, &T::StaticCtor);
 }

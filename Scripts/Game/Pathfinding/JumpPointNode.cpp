@@ -10,10 +10,12 @@ namespace TarvoGame
         EnsureClassInitialized<JumpPointNode>();
         Ref<Stack<Ref<JumpPointNode>>> pool = s_Pool.Get();
         Ref<JumpPointNode> node = pool->get_Count() > 0 ? pool->Pop() : New<JumpPointNode>();
-        node->parent = parent;
-        node->cell = cell;
-        node->cost = cost;
-        node->direction = direction;
+        // One checked access for the four stores.
+        JumpPointNode& fields = *node;
+        fields.parent = parent;
+        fields.cell = cell;
+        fields.cost = cost;
+        fields.direction = direction;
         return node;
     }
 

@@ -71,8 +71,9 @@ namespace TarvoGame
     {
         Ref<JumpPointNode> node = JumpPointNode::Create(parent, cell, cost, direction);
         activeNodes->Add(node);
-        // The start goes in under 0, not under its distance to the goal.
-        openList->Push(parent == nullptr ? 0.0f : cost + Distance(cell, goal), node);
+        // The start goes in under 0, not under its distance to the goal. A
+        // node is a plain object, null only when there is none: the raw test.
+        openList->Push(parent.IsNull() ? 0.0f : cost + Distance(cell, goal), node);
     }
 
     Ref<JumpPointNode> JumpPointSearch::Step()
@@ -89,15 +90,17 @@ namespace TarvoGame
             isSearching = false;
             return node;
         }
-        Close(node->cell);
-        JumpFrom(node->cell, node->direction, goal);
+        const TileIndex cell = node->cell;
+        const float cost = node->cost;
+        Close(cell);
+        JumpFrom(cell, node->direction, goal);
         for (int32_t i = 0; i < successorCount; ++i)
         {
             const TileIndex point = (*successors)[i];
-            const int32_t direction = DirectionBetween(node->cell, point);
-            const int32_t steps = (direction == kUp || direction == kDown) ? std::abs(point.row - node->cell.row) : std::abs(point.column - node->cell.column);
+            const int32_t direction = DirectionBetween(cell, point);
+            const int32_t steps = (direction == kUp || direction == kDown) ? std::abs(point.row - cell.row) : std::abs(point.column - cell.column);
             const float stepCost = direction < kUpRight ? 1.0f : kDiagonalCost;
-            Open(node, point, node->cost + static_cast<float>(steps) * stepCost, direction);
+            Open(node, point, cost + static_cast<float>(steps) * stepCost, direction);
         }
         isSearching = !openList->IsEmpty();
         return nullptr;
@@ -195,8 +198,20 @@ namespace TarvoGame
             return TileIndex::invalid;
         }
 
+        // The four cells from `first` as one word, the first in the lowest byte.
+        uint32_t LoadFourCells(const bool* first)
+        {
+            uint32_t word;
+            std::memcpy(&word, first, sizeof word);
+            return word;
+        }
+
         // One straight run along a column (kRowStep +1 or -1), with the
-        // row run's stop rule turned a quarter.
+        // row run's stop rule turned a quarter. A cell's row and the next
+        // one along the run are read as words of four cells around the
+        // column, so a cell costs one load and one branch; the next row's
+        // word is the following cell's own. The goal, when the run meets
+        // it, ends the run there instead of a test per cell.
         template<int32_t kRowStep>
         TileIndex ColumnRun(const JumpMap& map, TileIndex cell)
         {
@@ -206,20 +221,30 @@ namespace TarvoGame
             int32_t r = cell.row + kRowStep;
             if (r < 1 || r > map.rows)
                 return TileIndex::invalid;
-            // A pointer walk to the border row: the loop keeps nothing but
-            // the cell, its row and the goal's cell.
+            // The word starts two cells left of the column going down and
+            // one going up: the reads stay inside the bordered array, whose
+            // first and last cells only a word of the border row can reach.
+            constexpr int32_t kWordStart = kRowStep > 0 ? -2 : -1;
+            constexpr uint32_t kCell = kRowStep > 0 ? 0x00FF0000u : 0x0000FF00u;
+            constexpr uint32_t kSides = kRowStep > 0 ? 0xFF00FF00u : 0x00FF00FFu;
             const int32_t ahead = kRowStep * map.stride;
             const bool* at = map.cells + r * map.stride + c;
             const bool* const border = map.cells + (kRowStep > 0 ? map.rows + 1 : 0) * map.stride + c;
-            const bool* const goalAt = map.goal.column == c ? map.cells + map.goal.row * map.stride + c : nullptr;
-            for (; at != border; at += ahead, r += kRowStep)
+            const bool* end = border;
+            if (map.goal.column == c && (kRowStep > 0 ? map.goal.row >= r && map.goal.row <= map.rows : map.goal.row <= r && map.goal.row >= 1))
+                end = map.cells + map.goal.row * map.stride + c;
+            // Blocked, or a wall beside the cell whose next cell along the
+            // run is free: the bytes are 0 or 1, so the ands work bytewise.
+            uint32_t cells = LoadFourCells(at + kWordStart);
+            for (; at != end; at += ahead, r += kRowStep)
             {
-                if (*at)
-                    return TileIndex::invalid;
-                if (at == goalAt || (at[-1] & !at[ahead - 1]) | (at[1] & !at[ahead + 1]))
-                    return TileIndex(r, c);
+                const uint32_t next = LoadFourCells(at + ahead + kWordStart);
+                if (((cells & kCell) | (cells & ~next & kSides)) != 0)
+                    return *at ? TileIndex::invalid : TileIndex(r, c);
+                cells = next;
             }
-            return TileIndex::invalid;
+            // The border, or the goal unless it is blocked.
+            return at == border || *at ? TileIndex::invalid : TileIndex(r, c);
         }
 
         // One diagonal run: the direction is a constant of each copy, so a
@@ -313,13 +338,12 @@ namespace TarvoGame
         // the checked reads.
         const int32_t forced = grid->InBounds(cell) ? ForcedDirections([&map](int32_t r, int32_t c) { return map.At(r, c); }, cell, arrival)
                                                     : NeighbourDirections(cell, arrival);
-        const int32_t directions = NaturalDirections(arrival) | forced;
         Array<TileIndex>& points = *successors;
-        for (int32_t i = 0; i < 8; ++i)
+        // The set directions only, lowest bit first: the table order.
+        for (uint32_t directions = static_cast<uint32_t>(NaturalDirections(arrival) | forced) & 0xFFu; directions != 0; directions &= directions - 1)
         {
+            const int32_t i = std::countr_zero(directions);
             const int32_t bit = 1 << i;
-            if ((directions & bit) == 0)
-                continue;
             const TileIndex neighbour = cell + DirectionOffset(i);
             if (!grid->InBounds(neighbour) || map.At(neighbour.row, neighbour.column))
                 continue;

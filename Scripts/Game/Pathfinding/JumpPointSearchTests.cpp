@@ -172,9 +172,11 @@ namespace
     }
 
     // Rows run eight cells a step while a whole word fits in the row, then
-    // cell by cell: on rows long enough for both, with walls, empty cells,
-    // goals inside and outside words and border cells cleared by hand, every
-    // run from every cell agrees with the cell-by-cell rule.
+    // cell by cell; columns read a word of four cells a row and end at a
+    // goal they meet: on rows long enough for both, with walls, empty cells,
+    // goals inside and outside words, a goal on a wall and border cells
+    // cleared by hand, every run from every cell agrees with the
+    // cell-by-cell rule.
     TEST_F(PathfindingTest, RunsOverWholeWordsOfCellsAgreeWithTheCellByCellRule)
     {
         uint32_t seed = 11;
@@ -187,7 +189,9 @@ namespace
         // A cleared border cell must still end a run at the map's edge.
         for (const TileIndex border : { TileIndex(0, 9), TileIndex(5, 0), TileIndex(7, 38), TileIndex(14, 20) })
             (*grid->blocked)[grid->CellIndex(border.row, border.column)] = false;
-        const TileIndex goals[] = { { 3, 17 }, { 9, 1 }, { 13, 37 }, { 6, 30 }, { 0, 0 } };
+        // A goal on a wall: a run that reaches it ends there with no point.
+        (*grid->blocked)[grid->CellIndex(11, 5)] = true;
+        const TileIndex goals[] = { { 3, 17 }, { 9, 1 }, { 13, 37 }, { 6, 30 }, { 0, 0 }, { 11, 5 } };
         Ref<JumpPointSearch> search = grid->search;
         int32_t points = 0;
         for (const TileIndex goal : goals)

@@ -2,7 +2,9 @@
 // "TarvoGame.PriorityQueue`2": a min-queue of values by key. Each distinct
 // key owns a first-in first-out bucket, so equal keys come out in push
 // order; the distinct keys form a binary heap beside a dictionary from key
-// to bucket, so push and pop are logarithmic in distinct keys. Buckets are
+// to bucket, so push and pop are logarithmic in distinct keys. Each heap
+// entry keeps its key's dictionary slot, so a pop reaches the bucket and
+// removes an emptied key without a lookup. Buckets are
 // recycled through a pool shared by every queue of one instantiation, so a
 // warm queue allocates nothing.
 #include <type_traits>
@@ -38,6 +40,7 @@ namespace TarvoGame
             else
                 buckets = New<Dictionary<K, Ref<Bucket>>>();
             keys = Array<K>::New(8);
+            keySlots = Array<int32_t>::New(8);
         }
 
         static void StaticCtor() { s_BucketPool = New<Stack<Ref<Bucket>>>(); }
@@ -47,11 +50,12 @@ namespace TarvoGame
             // One lookup finds the key's bucket or makes its entry. An entry
             // without a bucket is a new key, or one whose bucket could not be
             // made: neither is in the heap yet.
-            Ref<Bucket>& bucket = buckets->GetValueOrAddDefault(key);
+            const int32_t slot = buckets->FindOrAddSlot(key);
+            Ref<Bucket>& bucket = buckets->ValueAt(slot);
             if (bucket.IsNull())
             {
                 bucket = TakeBucket();
-                InsertKey(key);
+                InsertKey(key, slot);
             }
             bucket->Enqueue(value);
         }
@@ -61,13 +65,13 @@ namespace TarvoGame
         {
             if (keyCount == 0)
                 Raise(New<InvalidOperationException>(String::NewFromUTF8("The priority queue is empty.")));
-            const K smallest = (*keys)[0];
-            Ref<Bucket> bucket = buckets->get_Item(smallest);
+            const int32_t slot = (*keySlots)[0];
+            Ref<Bucket> bucket = buckets->ValueAt(slot);
             V value = bucket->Dequeue();
             if (bucket->GetCount() == 0)
             {
                 ReturnBucket(bucket);
-                buckets->Remove(smallest);
+                buckets->RemoveAt(slot);
                 RemoveSmallestKey();
             }
             return value;
@@ -114,6 +118,7 @@ namespace TarvoGame
         {
             b.Field("buckets", &PriorityQueue::buckets, kFieldPrivate)
                 .Field("keys", &PriorityQueue::keys, kFieldPrivate)
+                .Field("keySlots", &PriorityQueue::keySlots, kFieldPrivate)
                 .Field("keyCount", &PriorityQueue::keyCount, kFieldPrivate)
                 .template Method<&PriorityQueue::Push>("Push")
                 .template Method<&PriorityQueue::Pop>("Pop")
@@ -124,33 +129,57 @@ namespace TarvoGame
         }
 
     private:
-        // keys[0 .. keyCount) is a binary min-heap of the distinct keys.
-        void InsertKey(K key)
+        template<class T>
+        static Ref<Array<T>> Doubled(const Ref<Array<T>>& array, int32_t count)
+        {
+            Ref<Array<T>> grown = Array<T>::New(int64_t(count) * 2);
+            for (int32_t i = 0; i < count; ++i)
+                (*grown)[i] = (*array)[i];
+            return grown;
+        }
+
+        // The elements of a heap array the sifts touch, all below count
+        // (at least 1): one check of the count against the length stands
+        // for the check of every index a sift step reads or writes.
+        template<class T>
+        static T* HeapElements(Array<T>& array, int32_t count)
+        {
+            if (count > array.GetLength())
+                RaiseIndexOutOfRangeException();
+            return &array[0];
+        }
+
+        // keys[0 .. keyCount) is a binary min-heap of the distinct keys;
+        // keySlots[i] is the dictionary slot of keys[i], moved with it.
+        void InsertKey(K key, int32_t keySlot)
         {
             if (keyCount == keys->GetLength())
             {
-                Ref<Array<K>> grown = Array<K>::New(int64_t(keyCount) * 2);
-                for (int32_t i = 0; i < keyCount; ++i)
-                    (*grown)[i] = (*keys)[i];
-                keys = grown;
+                keys = Doubled(keys, keyCount);
+                keySlots = Doubled(keySlots, keyCount);
             }
-            Array<K>& heap = *keys;
             int32_t slot = keyCount++;
+            K* const heap = HeapElements(*keys, keyCount);
+            int32_t* const slots = HeapElements(*keySlots, keyCount);
             while (slot > 0)
             {
                 const int32_t parent = (slot - 1) / 2;
                 if (!(key < heap[parent]))
                     break;
                 heap[slot] = heap[parent];
+                slots[slot] = slots[parent];
                 slot = parent;
             }
             heap[slot] = key;
+            slots[slot] = keySlot;
         }
 
         void RemoveSmallestKey()
         {
-            Array<K>& heap = *keys;
+            K* const heap = HeapElements(*keys, keyCount);
+            int32_t* const slots = HeapElements(*keySlots, keyCount);
             const K last = heap[--keyCount];
+            const int32_t lastSlot = slots[keyCount];
             int32_t slot = 0;
             for (;;)
             {
@@ -162,14 +191,19 @@ namespace TarvoGame
                 if (!(heap[child] < last))
                     break;
                 heap[slot] = heap[child];
+                slots[slot] = slots[child];
                 slot = child;
             }
             if (keyCount > 0)
+            {
                 heap[slot] = last;
+                slots[slot] = lastSlot;
+            }
         }
 
         Ref<Dictionary<K, Ref<Bucket>>> buckets;
         Ref<Array<K>> keys;
+        Ref<Array<int32_t>> keySlots;
         int32_t keyCount = 0;
 
         static inline StaticRef<Stack<Ref<Bucket>>> s_BucketPool;

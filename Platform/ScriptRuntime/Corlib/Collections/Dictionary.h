@@ -71,10 +71,9 @@ public:
     // that enumerators notice.
     V& GetValueOrAddDefault(const K& key)
     {
-        bool added;
         // The slot first: adding may replace the entry array.
-        const int32_t slot = Fields::FindOrAddEntry(key, added);
-        return (*m_Entries)[slot].value;
+        const int32_t slot = FindOrAddSlot(key);
+        return ValueAt(slot);
     }
 
     bool TryGetValue(const K& key, V& value) const
@@ -95,6 +94,18 @@ public:
     }
 
     bool Remove(const K& key) { return Fields::RemoveEntry(key); }
+    // A key's slot, its entry made (value V{}) when the key is absent; the
+    // value in a slot; and the removal of a slot's key. For a native owner
+    // that keeps slots beside its own records of the keys: a key keeps its
+    // slot, growth included, until it is removed or the dictionary cleared,
+    // so the owner reaches the value and removes the key with no lookup.
+    int32_t FindOrAddSlot(const K& key)
+    {
+        bool added;
+        return Fields::FindOrAddEntry(key, added);
+    }
+    V& ValueAt(int32_t slot) { return (*m_Entries)[slot].value; }
+    void RemoveAt(int32_t slot) { Fields::RemoveEntryAt(slot); }
     void Clear() { Fields::ClearEntries(); }
     // Clear keeping the storage (see HashStorage.h), for native owners that
     // must not allocate once warm.

@@ -88,6 +88,14 @@ protected:
         const int32_t slot = FindEntry(key);
         if (slot < 0)
             return false;
+        RemoveEntryAt(slot);
+        return true;
+    }
+
+    // Removes the entry in a used slot that FindEntry answered, with no
+    // change to the table since.
+    void RemoveEntryAt(int32_t slot)
+    {
         Entry& entry = (*m_Entries)[slot];
         const int32_t bucket = Bucket(entry.hashCode);
         if ((*m_Buckets)[bucket] - 1 == slot)
@@ -108,7 +116,6 @@ protected:
         m_FreeList = slot;
         ++m_FreeCount;
         ++m_Version;
-        return true;
     }
 
     void ClearEntries()

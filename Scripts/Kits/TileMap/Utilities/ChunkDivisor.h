@@ -30,11 +30,17 @@ namespace TileMapKit
                 remainder = static_cast<int32_t>(offset);
                 return quotient;
             }
-            return DivideAfresh(n, d, remainder);
+            DivideAfresh(n, d);
+            remainder = static_cast<int32_t>(static_cast<uint32_t>(n) - spanStart);
+            return quotient;
         }
 
     private:
-        int32_t DivideAfresh(int32_t n, int32_t d, int32_t& remainder)
+        // Out of line, and writing only the span: inlined into a reader's
+        // loop, its 128-bit product turned the loop's counter into a
+        // two-word one, and an out-of-line remainder by address sent the
+        // reader's locals to memory.
+        [[gnu::noinline]] void DivideAfresh(int32_t n, int32_t d)
         {
             if (d != divisor)
             {
@@ -43,8 +49,6 @@ namespace TileMapKit
             }
             quotient = d == 1 ? n : static_cast<int32_t>((static_cast<unsigned __int128>(multiplier) * static_cast<uint32_t>(n)) >> 64);
             spanStart = static_cast<uint32_t>(quotient) * static_cast<uint32_t>(d);
-            remainder = static_cast<int32_t>(static_cast<uint32_t>(n) - spanStart);
-            return quotient;
         }
 
         // No divisor is 0: the first division is made afresh.
