@@ -32,9 +32,11 @@ namespace TarvoEngine::Events
             // reached once. Its count is read again at every step: a nested
             // invocation may have rebuilt the snapshot in place. Each call is
             // reached as its object (no Ref made for it); this method's own
-            // object checked the thread.
+            // object checked the thread. The step test compares as the index
+            // check of GetObjectAt does (a count is never negative), so that
+            // the one test serves both.
             const Calls& snapshot = *executionSnapshot.AccessOnCheckedThread();
-            for (int32_t i = 0; i < snapshot.GetCount(); ++i)
+            for (int32_t i = 0; static_cast<uint32_t>(i) < static_cast<uint32_t>(snapshot.GetCount()); ++i)
             {
                 ScriptObject* call = snapshot.GetObjectAt(i);
                 if (call == nullptr)
