@@ -148,8 +148,10 @@ void SceneImpl::CollectTouches()
         PendingContact& contact = pendingContacts[i];
         if (contact.firstPoint < static_cast<uint32_t>(pointBase) || contact.pointCount == 0)
             continue;
-        for (uint32_t p = 0; p < contact.pointCount; ++p)
-            pendingPoints[kept + static_cast<int>(p)] = pendingPoints[static_cast<int>(contact.firstPoint + p)];
+        // Points already in place (nothing dropped before them) stay.
+        if (contact.firstPoint != static_cast<uint32_t>(kept))
+            for (uint32_t p = 0; p < contact.pointCount; ++p)
+                pendingPoints[kept + static_cast<int>(p)] = pendingPoints[static_cast<int>(contact.firstPoint + p)];
         contact.firstPoint = static_cast<uint32_t>(kept);
         kept += static_cast<int>(contact.pointCount);
     }
