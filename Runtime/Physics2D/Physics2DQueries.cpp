@@ -117,12 +117,15 @@ class Raycast2DQuery : public b2RayCastCallback
 {
 public:
     Raycast2DQuery(const ContactFilter2D& filter, const Vector2f& start, RaycastHitList2D& hits)
-        : m_Filter(filter), m_Start(start), m_Hits(hits), m_HeldBefore(!hits.empty()) {}
+        : m_Filter(filter), m_Start(start), m_Hits(hits), m_HeldBefore(!hits.empty()),
+          m_TriggersOnly(!filter.m_UseLayerMask && !filter.m_UseDepth && !filter.m_UseNormalAngle),
+          m_TriggersPass(filter.m_UseTriggers && QueriesHitTriggers2D()) {}
 
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override
     {
         const Vector2f hitNormal(normal.x, normal.y);
-        if (!Physics2DFixturePassesFilter(*fixture, m_Filter, &hitNormal))
+        Collider2D* collider = ColliderOfQueryFixture(*fixture);
+        if (!Passes(*fixture, collider, hitNormal))
             return -1.0f;
         RaycastHit2D hit;
         hit.m_Centroid = hit.m_Point = Vector2f(point.x, point.y);
@@ -130,7 +133,7 @@ public:
         hit.m_Fraction = fraction;
         const Vector2f offset = hit.m_Point - m_Start;
         hit.m_Distance = fraction > 0.0f ? std::sqrt(offset.x * offset.x + offset.y * offset.y) : 0.0f;
-        hit.m_Collider = ColliderOfQueryFixture(*fixture);
+        hit.m_Collider = collider;
         // Every fixture of a collider is in its list, and a one-child shape
         // meets the ray once: only a collider of several fixtures, or one
         // held from the start, can be listed already.
@@ -151,10 +154,22 @@ public:
     }
 
 private:
+    // A filter that asks nothing but the trigger rule (the usual one) is
+    // decided here, with the settings read once per cast: it spares every
+    // fixture the general test's call. Any other filter takes that test.
+    bool Passes(const b2Fixture& fixture, const Collider2D* collider, const Vector2f& normal) const
+    {
+        if (!m_TriggersOnly)
+            return Physics2DFixturePassesFilter(fixture, m_Filter, &normal);
+        return collider != nullptr && (m_TriggersPass || !collider->m_IsTrigger);
+    }
+
     const ContactFilter2D& m_Filter;
     Vector2f m_Start;
     RaycastHitList2D& m_Hits;
     bool m_HeldBefore;
+    bool m_TriggersOnly;
+    bool m_TriggersPass;
 };
 
 // The colliders whose shapes pass the subclass's test: listed once each,

@@ -126,13 +126,18 @@ TEST_F(Physics2DQueryTest, FiltersDecideWhichCollidersAnswer)
     trigger.SetIsTrigger(true);
     const Vector2f origin(-5.0f, 0.0f);
     const Vector2f right(1.0f, 0.0f);
-    // Triggers answer only with both switches.
+    // Triggers answer only with both switches, whether the trigger rule is
+    // the filter's only test or one of several (a depth range taking all).
     for (int both = 0; both < 4; ++both)
     {
         ContactFilter2D filter = AnyFilter();
         filter.m_UseTriggers = (both & 1) != 0;
         Settings().m_QueriesHitTriggers = (both & 2) != 0;
         EXPECT_EQ(both == 3 ? 1u : 0u, Cast(origin, right, 10.0f, filter).size()) << both;
+        filter.m_UseDepth = true;
+        filter.m_MinDepth = -kInfinity;
+        filter.m_MaxDepth = kInfinity;
+        EXPECT_EQ(both == 3 ? 1u : 0u, Cast(origin, right, 10.0f, filter).size()) << both << " with depth";
     }
     trigger.SetIsTrigger(false);
 

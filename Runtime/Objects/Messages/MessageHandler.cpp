@@ -210,13 +210,6 @@ void MessageHandler::ResolveCallbacks()
     m_MessageCount = static_cast<int32_t>(messageCount);
 }
 
-bool MessageHandler::HasMessageCallback(uint32_t typeIndex, const MessageIdentifier& message) const
-{
-    if (typeIndex >= static_cast<uint32_t>(m_ClassCount) || message.messageIndex < 0 || message.messageIndex >= m_MessageCount)
-        return false;
-    return m_Supported.test(typeIndex + static_cast<size_t>(m_ClassCount) * static_cast<size_t>(message.messageIndex));
-}
-
 void MessageHandler::SetMessageCallbackEnabled(uint32_t typeIndex, const MessageIdentifier& message, bool enabled)
 {
     if (typeIndex >= static_cast<uint32_t>(m_ClassCount) || message.messageIndex < 0 || message.messageIndex >= m_MessageCount)

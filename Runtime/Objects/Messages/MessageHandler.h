@@ -65,7 +65,13 @@ public:
     void ResolveCallbacks();
 
     // Whether the class of that runtime type index handles the message.
-    bool HasMessageCallback(uint32_t typeIndex, const MessageIdentifier& message) const;
+    // Inline: a sender asks it for every component of the receiver.
+    bool HasMessageCallback(uint32_t typeIndex, const MessageIdentifier& message) const
+    {
+        if (typeIndex >= static_cast<uint32_t>(m_ClassCount) || message.messageIndex < 0 || message.messageIndex >= m_MessageCount)
+            return false;
+        return m_Supported.test(typeIndex + static_cast<size_t>(m_ClassCount) * static_cast<size_t>(message.messageIndex));
+    }
     // After ResolveCallbacks: clears the class's bit for the message, so
     // that senders skip every object of that class, or sets it again when
     // the class handles the message. Main thread, between sends; nothing for

@@ -2,6 +2,7 @@
 // of one step with those of the step before. A contact pair touches when a
 // point lies within the two shapes' contact offsets; a trigger pair when a
 // point's signed distance is not above zero. Reports wait for the fetch.
+#include <type_traits>
 #include "Runtime/Physics/Library/ShapeBinding.h"
 
 namespace PhysicsLib
@@ -34,6 +35,21 @@ ContactPairPoint ConvertPoint(const btManifoldPoint& point, bool firstIsA)
     converted.separation = point.getDistance();
     converted.impulse = FromBullet(normal * point.getAppliedImpulse());
     return converted;
+}
+
+// The waiting reports, copied out for delivery: a callback may add reports
+// (a removed shape's lost touches), which wait for the next fetch. The
+// waiting list keeps its storage, so a step's reports do not grow it anew.
+// The records are plain data: copied once, with no fill before the copy.
+template <typename T>
+void TakeForDelivery(btAlignedObjectArray<T>& waiting, btAlignedObjectArray<T>& taken)
+{
+    static_assert(std::is_trivially_copyable<T>::value, "reports are copied as plain data");
+    const int count = waiting.size();
+    taken.resizeNoInitialize(count);
+    for (int i = 0; i < count; ++i)
+        taken[i] = waiting[i];
+    waiting.resize(0);
 }
 
 // Visits every point of a manifold with an awake body whose pair is allowed
@@ -82,7 +98,8 @@ void SceneImpl::CollectTouches()
             nextPoint += static_cast<int>(pair.pointCount);
         pair.pointCount = 0;
     }
-    pendingPoints.resize(nextPoint);
+    // Unfilled: the pass below writes every slot just counted.
+    pendingPoints.resizeNoInitialize(nextPoint);
     ForEachTouchingPoint(*dispatcher, [this](const btPersistentManifold& manifold, const btManifoldPoint& point, PairEntry& pair) {
         if (pair.trigger || (pair.pairFlags & kPairContactPoints) == 0)
             return;
@@ -131,8 +148,10 @@ void SceneImpl::CollectTouches()
         PendingContact& contact = pendingContacts[i];
         if (contact.firstPoint < static_cast<uint32_t>(pointBase) || contact.pointCount == 0)
             continue;
-        for (uint32_t p = 0; p < contact.pointCount; ++p)
-            pendingPoints[kept + static_cast<int>(p)] = pendingPoints[static_cast<int>(contact.firstPoint + p)];
+        // Points already in place (nothing dropped before them) stay.
+        if (contact.firstPoint != static_cast<uint32_t>(kept))
+            for (uint32_t p = 0; p < contact.pointCount; ++p)
+                pendingPoints[kept + static_cast<int>(p)] = pendingPoints[static_cast<int>(contact.firstPoint + p)];
         contact.firstPoint = static_cast<uint32_t>(kept);
         kept += static_cast<int>(contact.pointCount);
     }
@@ -209,14 +228,11 @@ void SceneImpl::RaiseEvents()
     pendingBroken.clear();
 
     btAlignedObjectArray<PendingContact> contacts;
-    contacts.copyFromArray(pendingContacts);
-    pendingContacts.clear();
+    TakeForDelivery(pendingContacts, contacts);
     btAlignedObjectArray<ContactPairPoint> points;
-    points.copyFromArray(pendingPoints);
-    pendingPoints.clear();
+    TakeForDelivery(pendingPoints, points);
     btAlignedObjectArray<TriggerPair> triggers;
-    triggers.copyFromArray(pendingTriggers);
-    pendingTriggers.clear();
+    TakeForDelivery(pendingTriggers, triggers);
 
     if (callback == nullptr)
         return;

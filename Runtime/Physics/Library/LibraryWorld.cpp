@@ -33,8 +33,9 @@ void LibraryWorld::saveKinematicState(btScalar timeStep)
     for (int i = 0; i < m_Scene.dynamicActors.size(); ++i)
     {
         ActorImpl& actor = *m_Scene.dynamicActors[i];
-        if (actor.dynamic && actor.IsKinematic())
-            actor.movedByTarget = actor.hasTarget;
+        // Set afresh for every actor: one that stopped being kinematic moves
+        // by no target, and a stale flag would wake what it touches forever.
+        actor.movedByTarget = actor.dynamic && actor.IsKinematic() && actor.hasTarget;
         m_AnyMovedByTarget = m_AnyMovedByTarget || actor.movedByTarget;
         if (!actor.dynamic || !actor.IsKinematic())
             continue;

@@ -81,6 +81,27 @@ TEST_F(SimulationTest, AKinematicBodySleepsAfterTheWakeCounterWithoutTargets)
     EXPECT_NEAR(5.1f, mover->getGlobalPose().p.y, 1e-6f);
 }
 
+// A body moved by its target and then made dynamic moves by no target any
+// more: the box resting on it is not woken every step and falls asleep.
+TEST_F(SimulationTest, ABodyNoLongerKinematicStopsWakingWhatItTouches)
+{
+    AddStatic(*scene, kFloor, Vector3f(0, -0.5f, 0));
+    RigidDynamic* base = AddDynamic(*scene, kUnitBox, Vector3f(0, 0.5f, 0));
+    base->setRigidBodyFlag(kRigidBodyKinematic, true);
+    RigidDynamic* top = AddDynamic(*scene, kUnitBox, Vector3f(0, 1.5f, 0));
+    base->setKinematicTarget(Pose{Quaternionf(), Vector3f(0, 0.5f, 0)});
+    Step(*scene);
+    base->setRigidBodyFlag(kRigidBodyKinematic, false);
+    int steps = 0;
+    while (!top->isSleeping() && steps < 300)
+    {
+        Step(*scene);
+        ++steps;
+    }
+    EXPECT_TRUE(top->isSleeping());
+    EXPECT_TRUE(base->isSleeping());
+}
+
 struct DragCase
 {
     float drag;

@@ -24,12 +24,19 @@ void AppendReportedContacts(const PhysicsLib::ContactPair& pair, Collision& coll
         return;
     ALLOC_TEMP(points, PhysicsLib::ContactPairPoint, pair.contactCount);
     const uint32_t extracted = pair.extractContacts(points, pair.contactCount);
-    collision.contacts.reserve(extracted);
+    // The list is sized once and the points written in place: appending
+    // one by one kept every point's fields ready for a regrowth that the
+    // sizing rules out.
+    const size_t first = collision.contacts.size();
+    collision.contacts.resize(first + extracted);
+    CollisionContact* contacts = collision.contacts.data() + first;
+    Vector3f impulse = collision.impulse;
     for (uint32_t i = 0; i < extracted; ++i)
     {
-        collision.contacts.push_back(CollisionContact{ collision.collider[0], collision.collider[1], points[i].position, points[i].normal, points[i].separation });
-        collision.impulse += points[i].impulse;
+        contacts[i] = CollisionContact{ collision.collider[0], collision.collider[1], points[i].position, points[i].normal, points[i].separation };
+        impulse += points[i].impulse;
     }
+    collision.impulse = impulse;
 }
 
 TriggerPairKey KeyOfLibraryTriggerPair(const PhysicsLib::TriggerPair& pair)

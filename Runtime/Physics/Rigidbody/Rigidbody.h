@@ -70,8 +70,8 @@ public:
     void SetInterpolation(int32_t mode);
     int32_t GetInterpolation() const { return m_Record.m_Interpolate; }
 
-    // Frozen position axes are zeroed; the actor wakes. Inline, as the
-    // velocity read: a per-frame call.
+    // Frozen position axes are zeroed; the actor wakes. Inline: a per-frame
+    // call.
     void SetVelocity(const Vector3f& velocity)
     {
         const uint32_t frozen = m_Record.m_Constraints;
@@ -79,8 +79,10 @@ public:
             m_Record.actor->setLinearVelocity(Vector3f((frozen & kFreezePositionX) != 0 ? 0.0f : velocity.x,
                 (frozen & kFreezePositionY) != 0 ? 0.0f : velocity.y, (frozen & kFreezePositionZ) != 0 ? 0.0f : velocity.z), true);
     }
-    // Inline: the per-frame read costs one call, the library's.
-    Vector3f GetVelocity() const { return m_Record.actor != nullptr ? m_Record.actor->getLinearVelocity() : Vector3f(0.0f, 0.0f, 0.0f); }
+    // Zero without an actor. Out of line on purpose: here the library's read
+    // ends the call as a jump, where inlined the null case's zero made the
+    // caller pass each read through the stack.
+    Vector3f GetVelocity() const;
     // Frozen rotation axes are zeroed; the actor wakes.
     void SetAngularVelocity(const Vector3f& velocity);
     Vector3f GetAngularVelocity() const;
@@ -117,6 +119,9 @@ public:
 
 private:
     void ReleaseActor(bool reattach);
+    // The actor a force acts on; null outside the scene, without an actor,
+    // for a zero force or on a kinematic body.
+    PhysicsLib::RigidDynamic* ForceTarget(const Vector3f& force) const;
     void UpdateInterpolationRegistration();
     void UpdateDepthListMembership();
     void SyncActorToTransform();

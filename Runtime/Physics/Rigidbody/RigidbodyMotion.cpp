@@ -28,23 +28,16 @@ bool IsKinematicActor(const PhysicsLib::RigidDynamic& actor)
     return (actor.getRigidBodyFlags() & PhysicsLib::kRigidBodyKinematic) != 0;
 }
 
-// The engine's force mode as the library's, with the force scaled by the
-// mass where the engine mode ignores mass.
-PhysicsLib::ForceMode ConvertForceMode(int32_t mode, float mass, Vector3f& force)
+// The library's mode for an engine force mode.
+PhysicsLib::ForceMode LibraryForceMode(int32_t mode)
 {
-    switch (mode)
-    {
-        case kEngineImpulse:
-            return PhysicsLib::kForceModeImpulse;
-        case kEngineVelocityChange:
-            force = force * mass;
-            return PhysicsLib::kForceModeImpulse;
-        case kEngineAcceleration:
-            force = force * mass;
-            return PhysicsLib::kForceModeForce;
-        default:
-            return PhysicsLib::kForceModeForce;
-    }
+    return mode == kEngineImpulse || mode == kEngineVelocityChange ? PhysicsLib::kForceModeImpulse : PhysicsLib::kForceModeForce;
+}
+
+// The engine modes that ignore mass pass the force scaled by it.
+bool ForceModeScalesByMass(int32_t mode)
+{
+    return mode == kEngineVelocityChange || mode == kEngineAcceleration;
 }
 
 Vector3f ClosestPointOnBox(const Vector3f& center, const Vector3f& extent, const Vector3f& point)
@@ -69,6 +62,14 @@ bool IsValidRotation(const Quaternionf& q)
     return std::fabs(Magnitude(q) - 1.0f) < kMotionRotationTolerance;
 }
 
+Vector3f Rigidbody::GetVelocity() const
+{
+    const PhysicsLib::RigidDynamic* actor = m_Record.actor;
+    if (actor == nullptr)
+        return Vector3f(0.0f, 0.0f, 0.0f);
+    return actor->getLinearVelocity();
+}
+
 void Rigidbody::SetAngularVelocity(const Vector3f& velocity)
 {
     if (m_Record.actor == nullptr)
@@ -85,24 +86,38 @@ Vector3f Rigidbody::GetAngularVelocity() const
     return m_Record.actor != nullptr ? m_Record.actor->getAngularVelocity() : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
+PhysicsLib::RigidDynamic* Rigidbody::ForceTarget(const Vector3f& force) const
+{
+    // The kinematic flag kept beside the actor pointer is the actor's own,
+    // read back whenever it is set, so the test asks nothing of the library
+    // and the force's call stays the only one.
+    if (!m_InScene || m_Record.m_IsKinematic || (force.x == 0.0f && force.y == 0.0f && force.z == 0.0f))
+        return nullptr;
+    return m_Record.actor;
+}
+
 void Rigidbody::AddForce(const Vector3f& force, int32_t mode)
 {
-    PhysicsLib::RigidDynamic* actor = m_Record.actor;
-    if (!m_InScene || actor == nullptr || (force.x == 0.0f && force.y == 0.0f && force.z == 0.0f) || IsKinematicActor(*actor))
+    PhysicsLib::RigidDynamic* actor = ForceTarget(force);
+    if (actor == nullptr)
         return;
-    Vector3f converted = force;
-    const PhysicsLib::ForceMode libraryMode = ConvertForceMode(mode, m_Mass, converted);
-    actor->addForce(converted, libraryMode, true);
+    // An unscaled force is handed on as given: no copy, and the library's
+    // call ends this one.
+    if (ForceModeScalesByMass(mode))
+        actor->addForce(force * m_Mass, LibraryForceMode(mode), true);
+    else
+        actor->addForce(force, LibraryForceMode(mode), true);
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3f& force, const Vector3f& position, int32_t mode)
 {
-    PhysicsLib::RigidDynamic* actor = m_Record.actor;
-    if (!m_InScene || actor == nullptr || (force.x == 0.0f && force.y == 0.0f && force.z == 0.0f) || IsKinematicActor(*actor))
+    PhysicsLib::RigidDynamic* actor = ForceTarget(force);
+    if (actor == nullptr)
         return;
-    Vector3f converted = force;
-    const PhysicsLib::ForceMode libraryMode = ConvertForceMode(mode, m_Mass, converted);
-    PhysicsLib::RigidBodyExt::addForceAtPos(*actor, converted, position, libraryMode, true);
+    if (ForceModeScalesByMass(mode))
+        PhysicsLib::RigidBodyExt::addForceAtPos(*actor, force * m_Mass, position, LibraryForceMode(mode), true);
+    else
+        PhysicsLib::RigidBodyExt::addForceAtPos(*actor, force, position, LibraryForceMode(mode), true);
 }
 
 void Rigidbody::AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, int32_t mode)

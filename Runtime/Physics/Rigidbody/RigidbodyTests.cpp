@@ -62,6 +62,7 @@ TEST_F(RigidbodyTest, MassIsClampedIntoItsRange)
 
 // Mass 2: a velocity change is an impulse of twice the vector, an
 // acceleration a force of twice it; mode 3 and unknown modes act as force.
+// A force at the centre of mass converts the same way.
 TEST_F(RigidbodyTest, ForceModesReachTheLibraryScaledByTheMass)
 {
     const float step = time->GetFixedDeltaTime();
@@ -74,11 +75,17 @@ TEST_F(RigidbodyTest, ForceModesReachTheLibraryScaledByTheMass)
     {
         SCOPED_TRACE(row.mode);
         Rigidbody& body = AddBoxBody("Body", Vector3f(10.0f * static_cast<float>(row.mode), 0, 0));
-        body.SetUseGravity(false);
-        body.SetMass(2.0f);
+        Rigidbody& atCentre = AddBoxBody("AtCentre", Vector3f(10.0f * static_cast<float>(row.mode), 5, 0));
+        for (Rigidbody* each : { &body, &atCentre })
+        {
+            each->SetUseGravity(false);
+            each->SetMass(2.0f);
+        }
         body.AddForce(Vector3f(1, 0, 0), row.mode);
+        atCentre.AddForceAtPosition(Vector3f(1, 0, 0), atCentre.GetWorldCenterOfMass(), row.mode);
         manager->StepSimulation();
         ExpectBodyNear(Vector3f(row.velocity, 0, 0), body.GetVelocity());
+        ExpectBodyNear(Vector3f(row.velocity, 0, 0), atCentre.GetVelocity());
     }
 }
 
@@ -95,6 +102,7 @@ TEST_F(RigidbodyTest, ZeroForcesAndKinematicBodiesAreLeftAlone)
     Rigidbody& kinematic = AddBoxBody("Kinematic", Vector3f(5, 0, 0));
     kinematic.SetIsKinematic(true);
     kinematic.AddForce(Vector3f(1, 0, 0), 1);
+    kinematic.AddForceAtPosition(Vector3f(1, 0, 0), Vector3f(5, 0, 0), 1);
     EXPECT_EQ(Vector3f(0, 0, 0), kinematic.GetVelocity());
     EXPECT_TRUE(capture.GetMessages().empty());
 }

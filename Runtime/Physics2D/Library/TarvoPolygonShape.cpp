@@ -49,6 +49,11 @@ bool TarvoPolygonShape::RayCast(b2RayCastOutput* output, const b2RayCastInput& i
 {
     if (!IsRoundedPolygon2D(*this))
         return b2PolygonShape::RayCast(output, input, xf, childIndex);
+    return RoundedRayCast(output, input, xf);
+}
+
+bool TarvoPolygonShape::RoundedRayCast(b2RayCastOutput* output, const b2RayCastInput& input, const b2Transform& xf) const
+{
     const float edgeRadius = GetPolygonRoundingRadius2D(*this);
     b2RayCastInput local = RayIntoFrame2D(input, xf);
     // An edge capsule lying wholly on one side of the ray's line, farther

@@ -16,6 +16,11 @@ public:
     bool RayCast(b2RayCastOutput* output, const b2RayCastInput& input, const b2Transform& xf, int32 childIndex) const override;
     // Always includes the rounding radius: every caller here asks for it.
     void ComputeAABB(b2AABB* aabb, const b2Transform& xf, int32 childIndex) const override;
+
+private:
+    // Out of line, so that a cast at an unrounded polygon (the usual one)
+    // goes on to the library's without first setting up the rounded one.
+    [[gnu::noinline]] bool RoundedRayCast(b2RayCastOutput* output, const b2RayCastInput& input, const b2Transform& xf) const;
 };
 
 static_assert(sizeof(TarvoPolygonShape) == sizeof(b2PolygonShape), "the library frees polygon shapes by the polygon's size");
