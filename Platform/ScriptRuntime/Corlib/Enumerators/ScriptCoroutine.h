@@ -129,9 +129,12 @@ inline CoroutineEnumerator& ScriptCoroutinePromise::GetEnumerator() const
 
 inline void ScriptCoroutinePromise::Yield(ScriptObject* value)
 {
-    // The body runs only inside its enumerator's MoveNext, which reaching the
-    // enumerator already checked the thread for: every step yields here.
-    StoreScriptReference(m_Enumerator.AccessOnCheckedThread()->m_Current.GetSlot(), value);
+    // Every step yields here. The body runs only inside its enumerator's
+    // MoveNext, which reaching the enumerator already checked the thread
+    // for, and get_return_object set the enumerator before the body's first
+    // step: neither the thread nor null is tested again.
+    CoroutineEnumerator* enumerator = static_cast<CoroutineEnumerator*>(m_Enumerator.GetObject());
+    StoreScriptReference(enumerator->m_Current.GetSlot(), value);
 }
 
 namespace ScriptCoroutines
