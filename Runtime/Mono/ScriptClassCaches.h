@@ -73,7 +73,7 @@ void RegisterScriptClassCacheCallbacks(ScriptClassCacheCallback rebuild, ScriptC
 const CorlibScriptClasses& GetCorlibScriptClasses();
 namespace ScriptClassCacheState
 {
-    // The engine registry while it is built; null before and once released.
+    // The engine registry once built; null before and once released.
     // Read inline: every coroutine step asks for it.
     extern EngineScriptClasses* g_EngineClasses;
 }
