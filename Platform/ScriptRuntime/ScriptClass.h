@@ -187,8 +187,10 @@ namespace ScriptInterfaceOffsets
 template<class I>
 int32_t InterfaceOffsetOf(const ScriptClass* klass)
 {
+    // A hit falls through: a loop over one class's objects (every step of a
+    // coroutine) pays no taken branch for the look-up.
     const uint64_t last = ScriptInterfaceOffsets::s_LastAnswer<I>.load(std::memory_order_relaxed);
-    if (last >> 16 == reinterpret_cast<uintptr_t>(klass))
+    if (__builtin_expect(last >> 16 == reinterpret_cast<uintptr_t>(klass), 1))
         return int32_t(last & 0xFFFF);
     return ScriptInterfaceOffsets::FindAndKeep<I>(klass);
 }

@@ -48,7 +48,6 @@ namespace
 
     struct CacheState
     {
-        EngineScriptClasses* engine = nullptr;
         CallbackList rebuild;
         CallbackList release;
     };
@@ -63,27 +62,26 @@ namespace
 
     void ReleaseEngineScriptClasses()
     {
-        CacheState& state = State();
-        DeleteWithLabel(state.engine, kMemScriptManager);
-        state.engine = nullptr;
+        DeleteWithLabel(ScriptClassCacheState::g_EngineClasses, kMemScriptManager);
+        ScriptClassCacheState::g_EngineClasses = nullptr;
     }
 
     void BuildEngineScriptClasses()
     {
-        CacheState& state = State();
-        if (state.engine == nullptr)
-            state.engine = NewWithLabel<EngineScriptClasses>(kMemScriptManager);
+        EngineScriptClasses*& engine = ScriptClassCacheState::g_EngineClasses;
+        if (engine == nullptr)
+            engine = NewWithLabel<EngineScriptClasses>(kMemScriptManager);
         for (int i = 0; i < kEngineScriptClassEntryCount; ++i)
         {
             const EngineEntry& entry = kEngineEntries[i];
             if (entry.method == nullptr)
             {
-                state.engine->classes[i] = entry.optional ? Scripting::FindClass(kEngineAssembly, entry.nameSpace, entry.className)
+                engine->classes[i] = entry.optional ? Scripting::FindClass(kEngineAssembly, entry.nameSpace, entry.className)
                                                           : Scripting::FindRequiredClass(kEngineAssembly, entry.nameSpace, entry.className);
                 continue;
             }
-            state.engine->classes[i] = Scripting::FindClass(kEngineAssembly, entry.nameSpace, entry.className);
-            state.engine->methods[i] = entry.optional ? Scripting::FindMethod(kEngineAssembly, entry.nameSpace, entry.className, entry.method)
+            engine->classes[i] = Scripting::FindClass(kEngineAssembly, entry.nameSpace, entry.className);
+            engine->methods[i] = entry.optional ? Scripting::FindMethod(kEngineAssembly, entry.nameSpace, entry.className, entry.method)
                                                       : Scripting::FindRequiredMethod(kEngineAssembly, entry.nameSpace, entry.className, entry.method);
         }
     }
@@ -103,18 +101,16 @@ const CorlibScriptClasses& GetCorlibScriptClasses()
     return manager != nullptr ? manager->GetCorlibScriptClasses() : s_None;
 }
 
-const EngineScriptClasses& GetEngineScriptClasses()
+EngineScriptClasses* ScriptClassCacheState::g_EngineClasses = nullptr;
+
+const EngineScriptClasses& BuildEngineScriptClassesOnFirstUse()
 {
-    CacheState& state = State();
-    if (state.engine == nullptr)
-    {
-        BuildEngineScriptClasses();
-        RegisterScriptClassCacheCallbacks(&BuildEngineScriptClasses, &ReleaseEngineScriptClasses);
-    }
-    return *state.engine;
+    BuildEngineScriptClasses();
+    RegisterScriptClassCacheCallbacks(&BuildEngineScriptClasses, &ReleaseEngineScriptClasses);
+    return *ScriptClassCacheState::g_EngineClasses;
 }
 
-const EngineScriptClasses* FindEngineScriptClasses() { return State().engine; }
+const EngineScriptClasses* FindEngineScriptClasses() { return ScriptClassCacheState::g_EngineClasses; }
 
 const ScriptMethodInfo* FindEngineScriptMethod(const char* className, const char* methodName)
 {

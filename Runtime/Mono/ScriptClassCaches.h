@@ -71,8 +71,21 @@ void RegisterScriptClassCacheCallbacks(ScriptClassCacheCallback rebuild, ScriptC
 
 // The scripting manager's record; all null while there is none.
 const CorlibScriptClasses& GetCorlibScriptClasses();
-// Built on the first call, which also registers its rebuild and release.
-const EngineScriptClasses& GetEngineScriptClasses();
+namespace ScriptClassCacheState
+{
+    // The engine registry once built; null before and once released.
+    // Read inline: every coroutine step asks for it.
+    extern EngineScriptClasses* g_EngineClasses;
+}
+// Builds the registry and registers its rebuild and release.
+const EngineScriptClasses& BuildEngineScriptClassesOnFirstUse();
+// Built on the first call.
+inline const EngineScriptClasses& GetEngineScriptClasses()
+{
+    if (__builtin_expect(ScriptClassCacheState::g_EngineClasses != nullptr, 1))
+        return *ScriptClassCacheState::g_EngineClasses;
+    return BuildEngineScriptClassesOnFirstUse();
+}
 // The registry once built; null before (never builds it).
 const EngineScriptClasses* FindEngineScriptClasses();
 // The registry's method entry of that class and method name; null when the

@@ -13,7 +13,6 @@
 #include "Platform/ScriptRuntime/GarbageCollector.h"
 #include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
-#include "Platform/ScriptRuntime/Metadata/ScriptSignature.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 
 namespace ScriptRuntime
@@ -63,17 +62,15 @@ namespace ScriptRuntime
 
     // InvokeMethod for callers that make the same calls every frame (each
     // step of every coroutine makes two): a method whose result needs no box
-    // is called inline, any other (a null method, one without an invoker, a
-    // value result) goes through InvokeMethod. exception must not be null.
+    // (unboxedInvoker set) is called inline, any other (a null method, one
+    // without an invoker, a value result) goes through InvokeMethod. A method
+    // without a result leaves result null. exception must not be null.
     [[gnu::always_inline]] inline ScriptObject* InvokeMethodInline(const ScriptMethodInfo* method, void* target, void** args, ScriptObject** exception) noexcept
     {
-        static const ScriptClass* const s_VoidClass = GetVoidClass();
-        const ScriptClass* returnType = method != nullptr ? method->returnType : nullptr;
-        const bool returnsNothing = returnType == nullptr || returnType == s_VoidClass;
-        if (__builtin_expect(method == nullptr || method->invoker == nullptr || (!returnsNothing && returnType->IsValueType()), 0))
+        if (__builtin_expect(method == nullptr || method->unboxedInvoker == nullptr, 0))
             return InvokeMethod(method, target, args, exception);
         ScriptObject* result = nullptr;
-        *exception = InvokeDirect(method, target, args, returnsNothing ? nullptr : &result);
+        *exception = InvokeDirect(method, target, args, &result);
         return result;
     }
 }

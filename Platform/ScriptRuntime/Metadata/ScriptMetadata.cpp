@@ -15,7 +15,7 @@ ScriptFieldInfo::ScriptFieldInfo(const char* name_, const ScriptClass* type_, co
 
 ScriptMethodInfo::ScriptMethodInfo(const char* name_, const ScriptClass* declaringClass_, uint32_t attributes_)
     : name(name_), declaringClass(declaringClass_), returnType(nullptr), parameters(kMemScriptingNativeRuntime),
-      attributes(attributes_), customAttributes(kMemScriptingNativeRuntime), invoker(nullptr), voidInvoker(nullptr)
+      attributes(attributes_), customAttributes(kMemScriptingNativeRuntime), invoker(nullptr), voidInvoker(nullptr), unboxedInvoker(nullptr)
 {
 }
 

@@ -173,6 +173,10 @@ struct ScriptMethodInfo
     // returns nothing, else null: the per-frame messages of every behaviour
     // test this one word rather than the signature.
     ScriptInvoker voidInvoker;
+    // The invoker again when the method's result needs no box (it has none,
+    // or it is a reference), else null: the two calls of every coroutine
+    // step test this one word rather than the result class.
+    ScriptInvoker unboxedInvoker;
 
     bool IsStatic() const { return (attributes & kMethodStatic) != 0; }
     int32_t GetParameterCount() const { return static_cast<int32_t>(parameters.size()); }

@@ -167,6 +167,7 @@ namespace ScriptRegistrationSteps
     {
         const bool returnsNothing = method->returnType == nullptr || method->returnType == GetVoidClass();
         method->voidInvoker = method->parameters.empty() && returnsNothing ? method->invoker : nullptr;
+        method->unboxedInvoker = returnsNothing || !method->returnType->IsValueType() ? method->invoker : nullptr;
         metadata->methods.push_back(method);
     }
 

@@ -73,29 +73,7 @@ void Coroutine::Free()
     DeleteWithLabel(this, kCoroutineLabel);
 }
 
-int Coroutine::Run(Coroutine* coroutine, bool* threw)
-{
-    bool resumeAtOnce = false;
-    const int result = Step(coroutine, threw, &resumeAtOnce);
-    // A step whose yielded value is already over (an enumerator that ended
-    // in its first step, a coroutine that has ended) goes on at once. The
-    // steps that follow run in this loop rather than from inside the step
-    // before, so the native stack stays flat however many follow each
-    // other. The reference taken for each such step keeps the record until
-    // that step has run.
-    while (resumeAtOnce)
-    {
-        resumeAtOnce = false;
-        if (coroutine->m_Behaviour != nullptr)
-            Step(coroutine, nullptr, &resumeAtOnce);
-        else
-            ErrorString(kContinueFailure);
-        Release(coroutine);
-    }
-    return result;
-}
-
-int Coroutine::Step(Coroutine* coroutine, bool* threw, bool* resumeAtOnce)
+[[gnu::always_inline]] inline int Coroutine::Step(Coroutine* coroutine, bool* threw, bool* resumeAtOnce)
 {
     ++coroutine->m_RefCount;
     bool moveNextThrew = false;
@@ -127,6 +105,37 @@ int Coroutine::Step(Coroutine* coroutine, bool* threw, bool* resumeAtOnce)
     if (coroutine->m_Behaviour != nullptr)
         *resumeAtOnce = coroutine->ProcessCurrent();
     return 1;
+}
+
+int Coroutine::Run(Coroutine* coroutine, bool* threw)
+{
+    // Every step of every coroutine runs here: the step is inline, and the
+    // steps that may follow it at once are a call of their own.
+    bool resumeAtOnce = false;
+    const int result = Step(coroutine, threw, &resumeAtOnce);
+    if (__builtin_expect(resumeAtOnce, 0))
+        RunStepsThatFollow(coroutine);
+    return result;
+}
+
+void Coroutine::RunStepsThatFollow(Coroutine* coroutine)
+{
+    // A step whose yielded value is already over (an enumerator that ended
+    // in its first step, a coroutine that has ended) goes on at once. The
+    // steps that follow run in this loop rather than from inside the step
+    // before, so the native stack stays flat however many follow each
+    // other. The reference taken for each such step keeps the record until
+    // that step has run.
+    bool resumeAtOnce = true;
+    while (resumeAtOnce)
+    {
+        resumeAtOnce = false;
+        if (coroutine->m_Behaviour != nullptr)
+            Step(coroutine, nullptr, &resumeAtOnce);
+        else
+            ErrorString(kContinueFailure);
+        Release(coroutine);
+    }
 }
 
 // Both calls run for every step of every coroutine: straight to the

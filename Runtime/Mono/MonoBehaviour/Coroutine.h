@@ -72,6 +72,8 @@ private:
     // Run's single step; resumeAtOnce is set, with a reference taken for
     // the next step, when the coroutine goes on in the same step.
     static int Step(Coroutine* coroutine, bool* threw, bool* resumeAtOnce);
+    // Run's steps after the first, while each goes on at once.
+    [[gnu::noinline]] static void RunStepsThatFollow(Coroutine* coroutine);
     // MoveNext through the script side's stepping helper; false after an
     // exception (threw set) or at the end.
     bool InvokeMoveNext(bool* threw);

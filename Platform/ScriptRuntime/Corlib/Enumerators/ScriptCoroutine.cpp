@@ -49,28 +49,46 @@ void ScriptCoroutinePromise::unhandled_exception()
     ScriptRuntime::SetExceptionInFlight(nullptr);
 }
 
-bool CoroutineEnumerator::MoveNext()
+bool CoroutineSteps::MoveNext()
 {
-    if (m_Frame == nullptr)
+    // Every step of every coroutine runs this. The running flag sits in the
+    // promise beside the resume pointer, so that only the frame is needed
+    // once the body suspends; raising and ending the body are calls of their
+    // own, leaving the step without a stack frame for them.
+    using Handle = CoroutineEnumerator::Handle;
+    void* const frame = static_cast<CoroutineEnumerator*>(this)->m_Frame;
+    if (frame == nullptr)
         return false;
-    if (m_Running)
-        Raise(New<InvalidOperationException>(String::NewFromUTF8("The enumerator is already running.")));
-    const Handle handle = Handle::from_address(m_Frame);
-    m_Running = true;
+    const Handle handle = Handle::from_address(frame);
+    ScriptCoroutinePromise& promise = handle.promise();
+    if (promise.IsRunning())
+        CoroutineEnumerator::RaiseAlreadyRunning();
+    promise.SetRunning(true);
     handle.resume();
-    m_Running = false;
+    promise.SetRunning(false);
     if (!handle.done())
         return true;
-    std::exception_ptr exception = handle.promise().TakeException();
-    Ref<Exception> pending = m_PendingException;
-    m_PendingException = nullptr;
-    DestroyFrame();
+    CoroutineEnumerator::EndBody(promise);
+    return false;
+}
+
+void CoroutineEnumerator::EndBody(ScriptCoroutinePromise& promise)
+{
+    std::exception_ptr exception = promise.TakeException();
+    CoroutineEnumerator& enumerator = promise.GetEnumerator();
+    Ref<Exception> pending = enumerator.m_PendingException;
+    enumerator.m_PendingException = nullptr;
+    enumerator.DestroyFrame();
     if (exception)
     {
         ScriptRuntime::SetExceptionInFlight(pending.GetObject());
         std::rethrow_exception(exception);
     }
-    return false;
+}
+
+void CoroutineEnumerator::RaiseAlreadyRunning()
+{
+    Raise(New<InvalidOperationException>(String::NewFromUTF8("The enumerator is already running.")));
 }
 
 void CoroutineEnumerator::Reset()
@@ -80,8 +98,8 @@ void CoroutineEnumerator::Reset()
 
 void CoroutineEnumerator::Dispose()
 {
-    if (m_Running)
-        Raise(New<InvalidOperationException>(String::NewFromUTF8("The enumerator is already running.")));
+    if (m_Frame != nullptr && Handle::from_address(m_Frame).promise().IsRunning())
+        RaiseAlreadyRunning();
     DestroyFrame();
 }
 

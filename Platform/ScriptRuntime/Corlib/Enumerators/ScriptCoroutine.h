@@ -65,20 +65,35 @@ public:
 
     // Taken by MoveNext once the body has raised.
     std::exception_ptr TakeException() { return std::move(m_Exception); }
+    // True while the body runs, inside MoveNext: stepping or disposing the
+    // enumerator from the body itself raises.
+    bool IsRunning() const { return m_Running; }
+    void SetRunning(bool running) { m_Running = running; }
+    CoroutineEnumerator& GetEnumerator() const;
 
 private:
     void Yield(ScriptObject* value);
 
     Ref<CoroutineEnumerator> m_Enumerator;
     std::exception_ptr m_Exception;
+    bool m_Running = false;
 };
 
-class CoroutineEnumerator : public ScriptObject, public IEnumerator, public IDisposable
+// The IEnumerator base of the enumerator. Every step of every coroutine is a
+// call through Ref<IEnumerator>; overriding MoveNext here, where `this` is
+// the interface's own address, lets that call reach the step without an
+// adjusting thunk.
+class CoroutineSteps : public IEnumerator
+{
+public:
+    bool MoveNext() final;
+};
+
+class CoroutineEnumerator : public ScriptObject, public CoroutineSteps, public IDisposable
 {
     TARVO_CLASS_NAMED(CoroutineEnumerator, ScriptObject, "CoroutineEnumerator", "System.Runtime.CompilerServices", kCorlibImageName, IEnumerator,
         IDisposable)
 public:
-    bool MoveNext() override;
     // Null before the first step and after the end.
     Ref<ScriptObject> get_Current() override { return m_Current; }
     void Reset() override;
@@ -91,22 +106,35 @@ public:
 
 private:
     friend class ScriptCoroutinePromise;
+    friend class CoroutineSteps;
     using Handle = std::coroutine_handle<ScriptCoroutinePromise>;
 
+    // The body of the promise's frame has ended: the frame goes, and an
+    // exception that ended it is rethrown. Reached from the promise, so that
+    // the step keeps only the frame across the resume.
+    __attribute__((noinline)) static void EndBody(ScriptCoroutinePromise& promise);
+    [[noreturn]] __attribute__((noinline)) static void RaiseAlreadyRunning();
     void DestroyFrame();
 
     Ref<OpaqueBlock> m_FrameBlock;
     Ref<ScriptObject> m_Current;
     Ref<Exception> m_PendingException;
     void* m_Frame = nullptr;
-    bool m_Running = false;
 };
+
+inline CoroutineEnumerator& ScriptCoroutinePromise::GetEnumerator() const
+{
+    return *m_Enumerator.AccessOnCheckedThread();
+}
 
 inline void ScriptCoroutinePromise::Yield(ScriptObject* value)
 {
-    // The body runs only inside its enumerator's MoveNext, which reaching the
-    // enumerator already checked the thread for: every step yields here.
-    StoreScriptReference(m_Enumerator.AccessOnCheckedThread()->m_Current.GetSlot(), value);
+    // Every step yields here. The body runs only inside its enumerator's
+    // MoveNext, which reaching the enumerator already checked the thread
+    // for, and get_return_object set the enumerator before the body's first
+    // step: neither the thread nor null is tested again.
+    CoroutineEnumerator* enumerator = static_cast<CoroutineEnumerator*>(m_Enumerator.GetObject());
+    StoreScriptReference(enumerator->m_Current.GetSlot(), value);
 }
 
 namespace ScriptCoroutines
