@@ -53,11 +53,15 @@ struct EntryCursor
         position += 4;
         return true;
     }
+    // One bound check for the run: a run that does not fit rejects the
+    // entry, as its first word past the end would.
     bool Words(uint32_t* values, uint32_t count)
     {
+        if (uint64_t(end - position) < uint64_t(count) * 4)
+            return false;
         for (uint32_t i = 0; i < count; ++i)
-            if (!Word(values[i]))
-                return false;
+            values[i] = LoadProgramDataWord(position + 4 * i);
+        position += 4 * size_t(count);
         return true;
     }
     bool String(core::string& text) { return ReadBinaryEntryString(position, end, text); }
