@@ -73,6 +73,26 @@ uint32_t MeshVertexFormat::GetStreamCount() const
     return count;
 }
 
+VertexDeclaration* MeshVertexFormat::SearchDeclaration(uint64_t key, uint32_t channels, const MeshVertexFormat* second, bool floatNormals)
+{
+    const CachedDeclaration* first = m_Declarations.data();
+    size_t size = m_Declarations.size();
+    if (size == 0)
+        return AddDeclaration(0, key, channels, second, floatNormals);
+    // Halving a fixed number of times for a size, so the loop's branch
+    // never depends on the keys.
+    while (size > 1)
+    {
+        const size_t half = size / 2;
+        first = first[half].key <= key ? first + half : first;
+        size -= half;
+    }
+    if (first->key == key)
+        return first->declaration;
+    const size_t position = size_t(first - m_Declarations.data()) + (first->key < key ? 1 : 0);
+    return AddDeclaration(position, key, channels, second, floatNormals);
+}
+
 VertexDeclaration* MeshVertexFormat::AddDeclaration(size_t position, uint64_t key, uint32_t channels, const MeshVertexFormat* second, bool floatNormals)
 {
     VertexDeclaration* declaration = BuildDeclaration(channels, second, floatNormals);

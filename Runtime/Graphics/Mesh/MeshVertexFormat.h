@@ -6,6 +6,7 @@
 // declarations it built in a vector sorted by key, so a draw costs a short
 // scan or one halving search.
 #include <cstdint>
+#include <utility>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
@@ -37,8 +38,8 @@ public:
     // a missing texture coordinate reuses the last present lower one; other
     // defaultable channels read the device's default streams, the normal and
     // tangent ones from the float kind when floatNormals is set.
-    // Inline: a draw's hit is one key and a short scan (few declarations)
-    // or one halving search.
+    // Inline: a draw's hit is one key and a short scan (few declarations);
+    // larger caches take one halving search out of line.
     VertexDeclaration* GetVertexDeclaration(uint32_t channels, const MeshVertexFormat* second = nullptr, bool floatNormals = false)
     {
         // A second format's channels count as present (without them its
@@ -49,30 +50,13 @@ public:
         if ((channels & ~kept) != 0)
             channels &= kept | GetGraphicsCaps().supportedVertexChannels;
         const uint64_t key = uint64_t(channels) | (floatNormals ? uint64_t(1) << 24 : 0) | (second != nullptr ? uint64_t(second->m_ID) << 32 : 0);
-        const CachedDeclaration* first = m_Declarations.data();
-        size_t size = m_Declarations.size();
-        if (size == 0)
-            return AddDeclaration(0, key, channels, second, floatNormals);
         // A format rarely holds more than a handful: a scan of independent
         // compares beats the halving's chain of dependent loads there.
+        const size_t size = m_Declarations.size();
         if (size <= kScannedDeclarations)
-        {
-            for (size_t i = 0; i < size; ++i)
-                if (first[i].key == key)
-                    return first[i].declaration;
-        }
-        // Halving a fixed number of times for a size, so the loop's branch
-        // never depends on the keys.
-        while (size > 1)
-        {
-            const size_t half = size / 2;
-            first = first[half].key <= key ? first + half : first;
-            size -= half;
-        }
-        if (first->key == key)
-            return first->declaration;
-        const size_t position = size_t(first - m_Declarations.data()) + (first->key < key ? 1 : 0);
-        return AddDeclaration(position, key, channels, second, floatNormals);
+            if (const CachedDeclaration* hit = ScanDeclarations(m_Declarations.data(), size, key, std::make_index_sequence<kScannedDeclarations>()))
+                return hit->declaration;
+        return SearchDeclaration(key, channels, second, floatNormals);
     }
 
 private:
@@ -83,6 +67,19 @@ private:
         VertexDeclaration* declaration;
     };
 
+    // The scan, unrolled to its bound: each entry costs one bound test and
+    // one compare, with no loop counter or end pointer. Null on a miss.
+    template<size_t... I>
+    static const CachedDeclaration* ScanDeclarations(const CachedDeclaration* first, size_t size, uint64_t key, std::index_sequence<I...>)
+    {
+        const CachedDeclaration* hit = nullptr;
+        static_cast<void>(((I < size && first[I].key == key ? (hit = first + I, true) : false) || ...));
+        return hit;
+    }
+
+    // The halving search of the whole cache; a miss builds the declaration
+    // and inserts it where the search ended.
+    VertexDeclaration* SearchDeclaration(uint64_t key, uint32_t channels, const MeshVertexFormat* second, bool floatNormals);
     // The miss: built, then inserted at position.
     VertexDeclaration* AddDeclaration(size_t position, uint64_t key, uint32_t channels, const MeshVertexFormat* second, bool floatNormals);
     VertexDeclaration* BuildDeclaration(uint32_t channels, const MeshVertexFormat* second, bool floatNormals) const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <iterator>
+#include <vector>
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Graphics/GraphicsTestSupport.h"
 #include "Runtime/Graphics/Mesh/MeshUploadTestSupport.h"
@@ -130,6 +132,29 @@ TEST(MeshVertexFormat, DeclarationsAreCachedPerChannelsSecondFormatAndFlag)
         EXPECT_EQ(made[0xFF - channels], many.GetVertexDeclaration(channels));
     EXPECT_EQ(requests, device.requestedLayouts.size());
     EXPECT_EQ(255u, many.GetCachedDeclarationCount());
+}
+
+// Small caches are scanned, larger ones halved: at every size up to past
+// the scanned bound, keys cached out of order are each found again as the
+// declaration made for them, without asking the device.
+TEST(MeshVertexFormat, ScannedAndHalvedCachesFindEveryKey)
+{
+    MeshTestDevice device;
+    ScopedGraphicsCaps caps;
+    caps->supportedVertexChannels = 0xFF;
+    const uint32_t order[] = { 0x09, 0x03, 0x0F, 0x01, 0x07, 0x0D, 0x05, 0x0B, 0x11, 0x13, 0x15 };
+    for (uint32_t count = 1; count <= std::size(order); ++count)
+    {
+        MeshVertexFormat format(300 + count, FormatTestLayout({ { 0, { 0, 0, kF32, 3 } } }), false);
+        std::vector<VertexDeclaration*> made;
+        for (uint32_t i = 0; i < count; ++i)
+            made.push_back(format.GetVertexDeclaration(order[i]));
+        const size_t requests = device.requestedLayouts.size();
+        for (uint32_t i = count; i-- > 0;)
+            EXPECT_EQ(made[i], format.GetVertexDeclaration(order[i])) << count << " cached, key " << order[i];
+        EXPECT_EQ(requests, device.requestedLayouts.size()) << count;
+        EXPECT_EQ(count, format.GetCachedDeclarationCount());
+    }
 }
 
 TEST(MeshVertexFormat, ADestroyedDevicesDeclarationsAreForgotten)

@@ -1,4 +1,6 @@
 #include "Runtime/Shaders/Serialized/BinarySubProgram.h"
+#include <algorithm>
+#include <string_view>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Shaders/Serialized/SerializedProgram.h"
 #include "Runtime/Shaders/Serialized/ShaderProgramData.h"
@@ -23,6 +25,21 @@ uint64_t PaddedLength(uint32_t length)
     return (uint64_t(length) + 3) & ~uint64_t(3);
 }
 
+// One text at cursor as a view of the entry's bytes, cursor moved past its
+// padding: the checks and cursor moves ReadBinaryEntryString documents.
+bool ReadEntryText(const uint8_t*& cursor, const uint8_t* end, std::string_view& text)
+{
+    if (end - cursor < 4)
+        return false;
+    const uint32_t length = LoadProgramDataWord(cursor);
+    cursor += 4;
+    if (PaddedLength(length) > uint64_t(end - cursor))
+        return false;
+    text = std::string_view(reinterpret_cast<const char*>(cursor), length);
+    cursor += PaddedLength(length);
+    return true;
+}
+
 struct EntryCursor
 {
     const uint8_t* position;
@@ -36,14 +53,29 @@ struct EntryCursor
         position += 4;
         return true;
     }
+    // One bound check for the run: a run that does not fit rejects the
+    // entry, as its first word past the end would.
     bool Words(uint32_t* values, uint32_t count)
     {
+        if (uint64_t(end - position) < uint64_t(count) * 4)
+            return false;
         for (uint32_t i = 0; i < count; ++i)
-            if (!Word(values[i]))
-                return false;
+            values[i] = LoadProgramDataWord(position + 4 * i);
+        position += 4 * size_t(count);
         return true;
     }
     bool String(core::string& text) { return ReadBinaryEntryString(position, end, text); }
+    // A parameter, binding or buffer name, read in place: each is copied
+    // once, into its record, instead of through a scratch text first. Names
+    // are C texts, so one ends at its first NUL as a copy read back through
+    // c_str() would.
+    bool Name(std::string_view& name)
+    {
+        if (!ReadEntryText(position, end, name))
+            return false;
+        name = name.substr(0, name.find('\0'));
+        return true;
+    }
 };
 
 bool ReadKeywords(EntryCursor& cursor, SerializedSubProgram& program)
@@ -82,6 +114,8 @@ bool ReadChannels(EntryCursor& cursor, SerializedSubProgram& program)
     uint32_t count = 0;
     if (!cursor.Word(sourceMap) || !cursor.Word(count))
         return false;
+    // Room for every pair the entry can still hold, so the list grows once.
+    program.m_Channels.m_Channels.reserve(size_t(std::min<uint64_t>(count, uint64_t(cursor.end - cursor.position) / 8)));
     for (uint32_t i = 0; i < count; ++i)
     {
         uint32_t pair[2];
@@ -100,25 +134,25 @@ bool ReadConstantBuffers(EntryCursor& cursor, SerializedSubProgram& program)
     uint32_t groupCount = 0;
     if (!cursor.Word(groupCount))
         return false;
-    core::string name(kMemTempAlloc);
+    std::string_view name;
     for (uint32_t group = 0; group < groupCount; ++group)
     {
         uint32_t header[2];
-        if (!cursor.String(name) || !cursor.Words(header, 2))
+        if (!cursor.Name(name) || !cursor.Words(header, 2))
             return false;
         if (group != 0)
-            program.AddConstantBuffer(name.c_str(), int32_t(header[0]));
+            program.AddConstantBuffer(name, int32_t(header[0]));
         const uint32_t paramCount = header[1];
         for (uint32_t i = 0; i < paramCount; ++i)
         {
             enum { kType, kRows, kColumns, kIsMatrix, kArraySize, kIndex, kFieldCount };
             uint32_t fields[kFieldCount];
-            if (!cursor.String(name) || !cursor.Words(fields, kFieldCount))
+            if (!cursor.Name(name) || !cursor.Words(fields, kFieldCount))
                 return false;
             if (fields[kIsMatrix] != 0)
-                program.AddMatrixParam(name.c_str(), int32_t(fields[kIndex]), int32_t(fields[kArraySize]), int32_t(fields[kType]), int32_t(fields[kRows]));
+                program.AddMatrixParam(name, int32_t(fields[kIndex]), int32_t(fields[kArraySize]), int32_t(fields[kType]), int32_t(fields[kRows]));
             else
-                program.AddVectorParam(name.c_str(), int32_t(fields[kIndex]), int32_t(fields[kArraySize]), int32_t(fields[kType]), int32_t(fields[kColumns]));
+                program.AddVectorParam(name, int32_t(fields[kIndex]), int32_t(fields[kArraySize]), int32_t(fields[kType]), int32_t(fields[kColumns]));
         }
     }
     return true;
@@ -129,12 +163,12 @@ bool ReadBindings(EntryCursor& cursor, SerializedSubProgram& program)
     uint32_t count = 0;
     if (!cursor.Word(count))
         return false;
-    core::string name(kMemTempAlloc);
+    std::string_view name;
     for (uint32_t i = 0; i < count; ++i)
     {
         enum { kKind, kA, kB, kFieldCount };
         uint32_t fields[kFieldCount];
-        if (!cursor.String(name) || !cursor.Words(fields, kFieldCount))
+        if (!cursor.Name(name) || !cursor.Words(fields, kFieldCount))
             return false;
         const int32_t a = int32_t(fields[kA]);
         switch (fields[kKind])
@@ -142,17 +176,17 @@ bool ReadBindings(EntryCursor& cursor, SerializedSubProgram& program)
             case kBindingTexture:
             {
                 const uint32_t sampler = fields[kB] >> 8;
-                program.AddTextureParam(name.c_str(), a, sampler == kNoSamplerField ? -1 : int32_t(sampler), int32_t(fields[kB] & 0xFF));
+                program.AddTextureParam(name, a, sampler == kNoSamplerField ? -1 : int32_t(sampler), int32_t(fields[kB] & 0xFF));
                 break;
             }
             case kBindingConstantBuffer:
-                program.AddConstantBufferBinding(name.c_str(), a);
+                program.AddConstantBufferBinding(name, a);
                 break;
             case kBindingBuffer:
-                program.AddBufferParam(name.c_str(), a);
+                program.AddBufferParam(name, a);
                 break;
             case kBindingUAV:
-                program.AddUAVParam(name.c_str(), a, int32_t(fields[kB]));
+                program.AddUAVParam(name, a, int32_t(fields[kB]));
                 break;
             default:
                 break;
@@ -195,13 +229,9 @@ SerializedSubProgram* ReadBinarySubProgram(const uint8_t* begin, const uint8_t* 
 
 bool ReadBinaryEntryString(const uint8_t*& cursor, const uint8_t* end, core::string& text)
 {
-    if (end - cursor < 4)
+    std::string_view view;
+    if (!ReadEntryText(cursor, end, view))
         return false;
-    const uint32_t length = LoadProgramDataWord(cursor);
-    cursor += 4;
-    if (PaddedLength(length) > uint64_t(end - cursor))
-        return false;
-    text.assign(reinterpret_cast<const char*>(cursor), length);
-    cursor += PaddedLength(length);
+    text.assign(view.data(), view.size());
     return true;
 }

@@ -101,6 +101,28 @@ TEST(BinarySubProgram, OneGroupAddsNoConstantBuffer)
     EXPECT_EQ(1u, scope.program->m_MatrixParams.size());
 }
 
+// Names are C texts: one with a NUL inside ends there, in buffers,
+// parameters and bindings alike; a name too long for a short text is
+// kept whole.
+TEST(BinarySubProgram, NamesEndAtTheirFirstNul)
+{
+    ProgramEntry entry = MakeFixtureProgramEntry(0);
+    entry.bufferGroups[1].name = core::string("Per\0Draw", 8);
+    entry.bufferGroups[1].parameters[0].name = core::string("tarvo_ObjectToWorldMatrix\0tail", 30);
+    entry.bindings[0].name = core::string("\0_MainTex", 9);
+    const FixtureBytes bytes = WriteProgramEntry(entry);
+    ProgramScope scope(ReadBinarySubProgram(bytes.begin(), bytes.end()));
+    ASSERT_NE(nullptr, scope.program);
+    ASSERT_EQ(1u, scope.program->m_ConstantBuffers.size());
+    const ConstantBuffer& buffer = scope.program->m_ConstantBuffers[0];
+    EXPECT_EQ("Per", Text(buffer.m_Name));
+    ASSERT_EQ(1u, buffer.m_MatrixParams.size());
+    EXPECT_EQ("tarvo_ObjectToWorldMatrix", Text(buffer.m_MatrixParams[0].m_Name));
+    ASSERT_EQ(2u, scope.program->m_TextureParams.size());
+    EXPECT_EQ("", Text(scope.program->m_TextureParams[0].m_Name));
+    EXPECT_EQ("_ShadowMap", Text(scope.program->m_TextureParams[1].m_Name));
+}
+
 TEST(BinarySubProgram, RejectsShortOrForeignEntriesAndEveryTruncation)
 {
     ProgramEntry foreign = MakeFixtureProgramEntry(3);

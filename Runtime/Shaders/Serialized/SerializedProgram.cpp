@@ -113,25 +113,25 @@ void SerializedSubProgram::EnableKeyword(const char* name)
 namespace
 {
 template<class Record>
-Record& AppendNamed(ShaderRecordList<Record>& list, const char* name)
+Record& AppendNamed(ShaderRecordList<Record>& list, std::string_view name)
 {
     list.emplace_back();
-    list.back().m_Name = name;
+    list.back().m_Name.assign(name.data(), name.size());
     return list.back();
 }
 }
 
-void SerializedSubProgram::AddConstantBuffer(const char* name, int32_t size)
+void SerializedSubProgram::AddConstantBuffer(std::string_view name, int32_t size)
 {
     AppendNamed(m_ConstantBuffers, name).m_Size = size;
 }
 
-void SerializedSubProgram::AddConstantBufferBinding(const char* name, int32_t index)
+void SerializedSubProgram::AddConstantBufferBinding(std::string_view name, int32_t index)
 {
     AppendNamed(m_ConstantBufferBindings, name).m_Index = index;
 }
 
-void SerializedSubProgram::AddVectorParam(const char* name, int32_t index, int32_t arraySize, int32_t type, int32_t dimension)
+void SerializedSubProgram::AddVectorParam(std::string_view name, int32_t index, int32_t arraySize, int32_t type, int32_t dimension)
 {
     VectorParameter& param = AppendNamed(m_ConstantBuffers.empty() ? m_VectorParams : m_ConstantBuffers.back().m_VectorParams, name);
     param.m_Index = index;
@@ -140,7 +140,7 @@ void SerializedSubProgram::AddVectorParam(const char* name, int32_t index, int32
     param.m_Dim = int8_t(dimension);
 }
 
-void SerializedSubProgram::AddMatrixParam(const char* name, int32_t index, int32_t arraySize, int32_t type, int32_t rowCount)
+void SerializedSubProgram::AddMatrixParam(std::string_view name, int32_t index, int32_t arraySize, int32_t type, int32_t rowCount)
 {
     MatrixParameter& param = AppendNamed(m_ConstantBuffers.empty() ? m_MatrixParams : m_ConstantBuffers.back().m_MatrixParams, name);
     param.m_Index = index;
@@ -149,7 +149,7 @@ void SerializedSubProgram::AddMatrixParam(const char* name, int32_t index, int32
     param.m_RowCount = int8_t(rowCount);
 }
 
-void SerializedSubProgram::AddTextureParam(const char* name, int32_t index, int32_t samplerIndex, int32_t dimension)
+void SerializedSubProgram::AddTextureParam(std::string_view name, int32_t index, int32_t samplerIndex, int32_t dimension)
 {
     TextureParameter& param = AppendNamed(m_TextureParams, name);
     param.m_Index = index;
@@ -157,12 +157,12 @@ void SerializedSubProgram::AddTextureParam(const char* name, int32_t index, int3
     param.m_Dim = int8_t(dimension);
 }
 
-void SerializedSubProgram::AddBufferParam(const char* name, int32_t index)
+void SerializedSubProgram::AddBufferParam(std::string_view name, int32_t index)
 {
     AppendNamed(m_BufferParams, name).m_Index = index;
 }
 
-void SerializedSubProgram::AddUAVParam(const char* name, int32_t index, int32_t originalIndex)
+void SerializedSubProgram::AddUAVParam(std::string_view name, int32_t index, int32_t originalIndex)
 {
     UAVParameter& param = AppendNamed(m_UAVParams, name);
     param.m_Index = index;

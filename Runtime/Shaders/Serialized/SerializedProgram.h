@@ -8,6 +8,7 @@
 // keyword set (see SerializedPass). The same record is filled straight from
 // a binary program entry, with names as texts and no name indices.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Containers/STLAllocator.h"
@@ -162,14 +163,14 @@ struct SerializedSubProgram
     void EnableKeyword(const char* name);
 
     // Each appends one element with the name copied and name index -1.
-    void AddConstantBuffer(const char* name, int32_t size);
-    void AddConstantBufferBinding(const char* name, int32_t index);
+    void AddConstantBuffer(std::string_view name, int32_t size);
+    void AddConstantBufferBinding(std::string_view name, int32_t index);
     // Into the last constant buffer when there is one, else the record's own list.
-    void AddVectorParam(const char* name, int32_t index, int32_t arraySize, int32_t type, int32_t dimension);
-    void AddMatrixParam(const char* name, int32_t index, int32_t arraySize, int32_t type, int32_t rowCount);
-    void AddTextureParam(const char* name, int32_t index, int32_t samplerIndex, int32_t dimension);
-    void AddBufferParam(const char* name, int32_t index);
-    void AddUAVParam(const char* name, int32_t index, int32_t originalIndex);
+    void AddVectorParam(std::string_view name, int32_t index, int32_t arraySize, int32_t type, int32_t dimension);
+    void AddMatrixParam(std::string_view name, int32_t index, int32_t arraySize, int32_t type, int32_t rowCount);
+    void AddTextureParam(std::string_view name, int32_t index, int32_t samplerIndex, int32_t dimension);
+    void AddBufferParam(std::string_view name, int32_t index);
+    void AddUAVParam(std::string_view name, int32_t index, int32_t originalIndex);
 
     static const char* GetTypeString() { return "SerializedSubProgram"; }
     template<class TransferFunction>
