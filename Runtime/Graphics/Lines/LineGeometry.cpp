@@ -572,6 +572,49 @@ ColorRGBA32 EvaluateGradientColor32(const Gradient& gradient, float t)
     return colors[0];
 }
 
+namespace
+{
+// Whether every key of a list holds the same channel values (a list of
+// fewer than two keys is not evaluated at all, so it is constant too).
+// Equal keys blend to themselves at any t (from + f (to - from) with
+// to == from; infinite keys give NaN at every t alike), and a NaN key
+// compares unequal, leaving it to the general evaluation.
+template<int ChannelCount>
+bool LineKeysAreEqual(const Gradient& gradient, int count, float ColorRGBAf::* const (&channels)[ChannelCount])
+{
+    const ColorRGBAf& first = gradient.GetKey(0);
+    for (int key = 1; key < count; ++key)
+        for (int c = 0; c < ChannelCount; ++c)
+            if (!(gradient.GetKey(key).*channels[c] == first.*channels[c]))
+                return false;
+    return true;
+}
+
+bool LineGradientIsConstant(const Gradient& gradient)
+{
+    static constexpr float ColorRGBAf::* kColorChannels[3] = { &ColorRGBAf::r, &ColorRGBAf::g, &ColorRGBAf::b };
+    static constexpr float ColorRGBAf::* kAlphaChannel[1] = { &ColorRGBAf::a };
+    const int colorCount = std::min<int>(gradient.GetNumColorKeys(), Gradient::kMaxKeys);
+    const int alphaCount = std::min<int>(gradient.GetNumAlphaKeys(), Gradient::kMaxKeys);
+    return LineKeysAreEqual(gradient, colorCount, kColorChannels) && LineKeysAreEqual(gradient, alphaCount, kAlphaChannel);
+}
+
+// The colours of the emitted points. Most lines carry one colour (the
+// default gradient is white throughout): a gradient of equal keys is
+// evaluated once for the whole line; any other four points at a time.
+void EvaluateLineColors(const Gradient& gradient, const float* times, ColorRGBA32* colors, int32_t count, size_t padded)
+{
+    if (LineGradientIsConstant(gradient))
+    {
+        gradient.EvaluateColor32x4(times, colors);
+        std::fill(colors + 1, colors + count, colors[0]);
+        return;
+    }
+    for (size_t k = 0; k < padded; k += 4)
+        gradient.EvaluateColor32x4(&times[k], &colors[k]);
+}
+}
+
 void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
     const Vector3f* points, int32_t count, bool loop)
 {
@@ -631,11 +674,14 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     }
     for (size_t k = size_t(count); k < padded; ++k)
         times[k] = times[count - 1];
-    for (size_t k = 0; k < padded; k += 4)
-        parameters.colorGradient.EvaluateColor32x4(&times[k], &colors[k]);
+    EvaluateLineColors(parameters.colorGradient, times, colors, count, padded);
 
     const LineVertexWriter writer(generationToWorld);
     LinePointStyle style = { &writer, ColorRGBA32(), 0.0f, 0.0f, _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps() };
+    // A curve of one key (or none) has the same value at every t: it is read
+    // once, not searched per point.
+    const bool flatWidth = parameters.widthCurve.GetKeyCount() <= 1;
+    const float flatHalfWidth = flatWidth ? parameters.widthCurve.EvaluateWithoutCache(0.0f) * parameters.widthMultiplier * 0.5f : 0.0f;
     // A local cursor: vertex stores cannot alias it, so it stays in a register.
     LineVertex* out = cursor;
     for (int32_t k = 0; k < count; ++k)
@@ -648,7 +694,7 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
         style.plane = writer.PlaneTerm(scratch.positions[i].z);
         style.colorLane = _mm_castsi128_ps(_mm_cvtsi32_si128(int32_t(colorBits)));
         style.uLane = _mm_set_ss(us[k]);
-        style.halfWidth = parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
+        style.halfWidth = flatWidth ? flatHalfWidth : parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
         if (!loop && (i == 0 || i == n - 1))
             EmitLineEnd(out, style, scratch, i);
         else if (scratch.cornerCount >= 1)

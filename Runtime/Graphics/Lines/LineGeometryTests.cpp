@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
@@ -308,6 +309,54 @@ TEST(LineGeometry, CapsRoundTheEndsAroundTheEndPoint)
         EXPECT_NEAR(0.5f, std::hypot(rim.position.x, rim.position.y), 1e-5f);
         EXPECT_LE(rim.position.x, 1e-5f);
         EXPECT_NEAR(float(s) / float(caps + 1), rim.v, 1e-6f);
+    }
+}
+
+// A gradient of equal keys is evaluated once for the whole line: every
+// vertex must still carry what the gradient's own evaluation gives (an
+// infinite key blends to NaN, which clears the channel, while fixed mode
+// keeps it), and keys that differ in alpha alone must still vary.
+TEST(LineGeometry, EqualGradientKeysColourTheLineAsTheGradientEvaluates)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        GradientMode mode;
+        float red, lastAlpha;
+        bool varies;
+    } cases[] = {
+        { "three equal keys", kGradientModeBlend, 0.2f, 0.8f, false },
+        { "out of range", kGradientModeBlend, 1.5f, 0.8f, false },
+        { "infinite, blended", kGradientModeBlend, inf, 0.8f, false },
+        { "infinite, fixed", kGradientModeFixed, inf, 0.8f, false },
+        { "alpha alone varies", kGradientModeBlend, 0.2f, 0.0f, true },
+    };
+    const std::vector<Vector3f> points = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(2, 1, 0), Vector3f(3, 1, 0), Vector3f(4, 0, 0) };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LineParameters parameters(kMemDefault);
+        parameters.alignment = kLineAlignmentTransform;
+        const ColorRGBAf color(c.red, 0.4f, -0.5f, 1.0f);
+        const Gradient::ColorKey colors[] = { { color, 0.0f }, { color, 0.5f }, { color, 1.0f } };
+        const Gradient::AlphaKey alphas[] = { { 0.8f, 0.0f }, { c.lastAlpha, 1.0f } };
+        parameters.colorGradient.SetColorKeys(colors, 3);
+        parameters.colorGradient.SetAlphaKeys(alphas, 2);
+        parameters.colorGradient.SetMode(c.mode);
+        std::vector<LineVertex> vertices(CalculateLineVertexCount(int32_t(points.size()), false, 0, 0));
+        LineVertex* cursor = vertices.data();
+        GenerateLineStrip(cursor, parameters, Matrix4x4f::identity, Matrix4x4f::identity, points.data(), int32_t(points.size()), false);
+        ASSERT_EQ(vertices.size(), size_t(cursor - vertices.data()));
+        const Gradient& gradient = parameters.colorGradient;
+        EXPECT_EQ(EvaluateGradientColor32(gradient, 0.0f), vertices.front().color);
+        EXPECT_EQ(EvaluateGradientColor32(gradient, 1.0f), vertices.back().color);
+        EXPECT_EQ(c.varies, !(vertices.front().color == vertices.back().color));
+        if (!c.varies)
+        {
+            for (const LineVertex& v : vertices)
+                EXPECT_EQ(EvaluateGradientColor32(gradient, 0.37f), v.color);
+        }
     }
 }
 
