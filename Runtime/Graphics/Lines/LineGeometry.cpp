@@ -487,6 +487,89 @@ void FinishLineLengthsAndNormals(float* lengths, Vector2f* normals, int32_t n)
 }
 }
 
+namespace
+{
+// Slot i's squared segment length and unnormalised normal, its direction
+// taken from a neighbour or the last valid one when degenerate.
+void PrepareLineDirection(LineBuildScratch& scratch, int32_t i, Vector4f& lastValid)
+{
+    const int32_t n = scratch.pointCount;
+    const Vector4f* p = scratch.positions;
+    const int32_t j = std::max(i, 1);
+    Vector4f dir = p[j - 1] - p[j];
+    float lengthSq = LineLengthSq(dir);
+    const bool unmeasured = scratch.loop ? (i <= 1 || i == n - 1) : i == 0;
+    scratch.segmentLengths[i] = unmeasured ? 0.0f : lengthSq;
+
+    if (lengthSq < kLineDegenerateLengthSq && j < n - 1)
+    {
+        dir = p[j] - p[j + 1];
+        lengthSq = LineLengthSq(dir);
+    }
+    if (lengthSq < kLineDegenerateLengthSq)
+        dir = lastValid;
+    else
+        lastValid = dir;
+
+    if (scratch.alignment == kLineAlignmentTransform)
+        scratch.normals[i] = Vector2f(dir.y, -dir.x);
+    else
+    {
+        const float vx = PushFromZero(p[i].x);
+        const float vy = PushFromZero(p[i].y);
+        const float vz = PushFromZero(p[i].z);
+        scratch.normals[i] = Vector2f(vy * dir.z - vz * dir.y, vz * dir.x - vx * dir.z);
+    }
+}
+
+// PushFromZero of four lanes.
+__m128 PushFromZerox4(__m128 value)
+{
+    const __m128 sign = _mm_set1_ps(-0.0f), least = _mm_set1_ps(kLineMinimumNormalComponent);
+    const __m128 kept = _mm_cmpge_ps(_mm_andnot_ps(sign, value), least);
+    return LineSelect(kept, value, _mm_or_ps(_mm_and_ps(value, sign), least));
+}
+
+// PrepareLineDirection of slots i .. i + 3, lane for lane the same
+// operations, for slots that are measured and have a slot after them
+// (2 <= i, i + 4 < N) when none of the four segments is degenerate: then
+// none reaches for a neighbour and the last of them is the last valid
+// direction. Returns false, having written nothing, when one is.
+bool PrepareLineDirectionsx4(LineBuildScratch& scratch, int32_t i, Vector4f& lastValid)
+{
+    const float* p = &scratch.positions[i].x;
+    const __m128 p0 = _mm_loadu_ps(p - 4), p1 = _mm_loadu_ps(p), p2 = _mm_loadu_ps(p + 4), p3 = _mm_loadu_ps(p + 8), p4 = _mm_loadu_ps(p + 12);
+    const __m128 last = _mm_sub_ps(p3, p4);
+    __m128 x = _mm_sub_ps(p0, p1), y = _mm_sub_ps(p1, p2), z = _mm_sub_ps(p2, p3), w = last;
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    // Dot's order: ((x x + y y) + z z) + w w.
+    const __m128 lengthSq = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z)), _mm_mul_ps(w, w));
+    if (_mm_movemask_ps(_mm_cmplt_ps(lengthSq, _mm_set1_ps(kLineDegenerateLengthSq))) != 0)
+        return false;
+    _mm_storeu_ps(&scratch.segmentLengths[i], lengthSq);
+    _mm_storeu_ps(&lastValid.x, last);
+    __m128 normalX, normalY;
+    if (scratch.alignment == kLineAlignmentTransform)
+    {
+        normalX = y;
+        normalY = _mm_xor_ps(x, _mm_set1_ps(-0.0f));
+    }
+    else
+    {
+        __m128 vx = p1, vy = p2, vz = p3, vw = p4;
+        _MM_TRANSPOSE4_PS(vx, vy, vz, vw);
+        vx = PushFromZerox4(vx);
+        vy = PushFromZerox4(vy);
+        vz = PushFromZerox4(vz);
+        normalX = _mm_sub_ps(_mm_mul_ps(vy, z), _mm_mul_ps(vz, y));
+        normalY = _mm_sub_ps(_mm_mul_ps(vz, x), _mm_mul_ps(vx, z));
+    }
+    _mm_storeu_ps(&scratch.normals[i].x, _mm_unpacklo_ps(normalX, normalY));
+    _mm_storeu_ps(&scratch.normals[i + 2].x, _mm_unpackhi_ps(normalX, normalY));
+    return true;
+}
+}
+
 float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
 {
     const int32_t n = scratch.pointCount;
@@ -506,38 +589,24 @@ float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGen
             p[i] = TransformLinePoint(pointsToGeneration, points[i]);
     }
 
-    // The directions first, one by one (a degenerate one takes the last
-    // valid); segment lengths and normals leave this loop squared and
-    // unnormalised, their square roots and divisions taken below.
+    // The directions, one by one where a segment may be degenerate (it then
+    // takes a neighbour's or the last valid direction, a chain through the
+    // line) and four at a time where none of four is; segment lengths and
+    // normals leave here squared and unnormalised, their square roots and
+    // divisions taken below.
     Vector4f lastValid(1.0f, 0.0f, 0.0f, 0.0f);
-    for (int32_t i = 0; i < n; ++i)
+    int32_t slot = 0;
+    for (; slot < std::min(n, 2); ++slot)
+        PrepareLineDirection(scratch, slot, lastValid);
+    for (; slot + 4 < n; slot += 4)
     {
-        const int32_t j = std::max(i, 1);
-        Vector4f dir = p[j - 1] - p[j];
-        float lengthSq = LineLengthSq(dir);
-        const bool unmeasured = scratch.loop ? (i <= 1 || i == n - 1) : i == 0;
-        scratch.segmentLengths[i] = unmeasured ? 0.0f : lengthSq;
-
-        if (lengthSq < kLineDegenerateLengthSq && j < n - 1)
-        {
-            dir = p[j] - p[j + 1];
-            lengthSq = LineLengthSq(dir);
-        }
-        if (lengthSq < kLineDegenerateLengthSq)
-            dir = lastValid;
-        else
-            lastValid = dir;
-
-        if (scratch.alignment == kLineAlignmentTransform)
-            scratch.normals[i] = Vector2f(dir.y, -dir.x);
-        else
-        {
-            const float vx = PushFromZero(p[i].x);
-            const float vy = PushFromZero(p[i].y);
-            const float vz = PushFromZero(p[i].z);
-            scratch.normals[i] = Vector2f(vy * dir.z - vz * dir.y, vz * dir.x - vx * dir.z);
-        }
+        if (PrepareLineDirectionsx4(scratch, slot, lastValid))
+            continue;
+        for (int32_t lane = 0; lane < 4; ++lane)
+            PrepareLineDirection(scratch, slot + lane, lastValid);
     }
+    for (; slot < n; ++slot)
+        PrepareLineDirection(scratch, slot, lastValid);
     FinishLineLengthsAndNormals(scratch.segmentLengths, scratch.normals, n);
     float total = 0.0f;
     for (int32_t i = 0; i < n; ++i)
