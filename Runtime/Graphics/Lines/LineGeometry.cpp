@@ -205,11 +205,13 @@ void EmitLineCap(LineVertex*& cursor, const LinePointStyle& style, const Vector4
 // (within [-pi, pi]) and the cosine and sine of its K-th part, the arc's
 // step. Worked out for every slot before any vertex is written: each is a
 // long chain of dependent polynomial steps, which the processor overlaps
-// across slots here but not between the vertex writes of one bend.
-struct LineBend
+// across slots here but not between the vertex writes of one bend. Kept
+// as three arrays, so four bends are stored as they are worked out.
+struct LineBends
 {
-    float turn;
-    Vector2f step;
+    float* turns;
+    float* cosines;
+    float* sines;
 };
 
 // Each lane of ifSet where the mask is set, else of ifClear.
@@ -258,7 +260,7 @@ void LineCosSinx4(__m128 angle, __m128& cosine, __m128& sine)
     sine = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(2.0f), s), c);
 }
 
-void ComputeLineBends(const LineBuildScratch& scratch, LineBend* bends)
+void ComputeLineBends(const LineBuildScratch& scratch, const LineBends& bends)
 {
     const float k = float(scratch.cornerCount);
     int32_t i = 1;
@@ -278,29 +280,29 @@ void ComputeLineBends(const LineBuildScratch& scratch, LineBend* bends)
         const __m128 turn = LineAtan2x4(cross, dot);
         __m128 cosine, sine;
         LineCosSinx4(_mm_div_ps(turn, parts), cosine, sine);
-        float turns[4], cosines[4], sines[4];
-        _mm_storeu_ps(turns, turn);
-        _mm_storeu_ps(cosines, cosine);
-        _mm_storeu_ps(sines, sine);
-        for (int32_t lane = 0; lane < 4; ++lane)
-            bends[i + lane] = LineBend{ turns[lane], Vector2f(cosines[lane], sines[lane]) };
+        _mm_storeu_ps(&bends.turns[i], turn);
+        _mm_storeu_ps(&bends.cosines[i], cosine);
+        _mm_storeu_ps(&bends.sines[i], sine);
     }
     for (; i + 1 < scratch.pointCount; ++i)
     {
         const Vector2f& na = scratch.normals[i];
         const Vector2f& nb = scratch.normals[i + 1];
         const float d = LineAtan2(na.x * nb.y - na.y * nb.x, na.x * nb.x + na.y * nb.y);
-        bends[i] = LineBend{ d, LineCosSin(d / k) };
+        const Vector2f step = LineCosSin(d / k);
+        bends.turns[i] = d;
+        bends.cosines[i] = step.x;
+        bends.sines[i] = step.y;
     }
 }
 
 // A rounded bend at interior slot i: K + 1 pairs of the inner miter point
 // and an arc of radius 2h around it; onlyLast writes the final pair alone.
-void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBend& bend, int32_t i, bool onlyLast)
+void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBends& bends, int32_t i, bool onlyLast)
 {
     const Vector4f& point = scratch.positions[i];
     const Vector2f& na = scratch.normals[i];
-    const float d = bend.turn;
+    const float d = bends.turns[i];
     float side = d >= 0.0f ? -1.0f : 1.0f;
     if (point.z > 0.0f)
         side = -side;
@@ -308,7 +310,7 @@ void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const Line
     const Vector4f inner = OffsetInPlane(point, scratch.miters[i - 1] * sh);
     const int32_t k = scratch.cornerCount;
     // The arc's radius vector, turned by d / K a step.
-    const Vector2f turn = bend.step;
+    const Vector2f turn(bends.cosines[i], bends.sines[i]);
     Vector2f radius = (onlyLast ? RotateLineVector(na, LineCosSin(d)) : na) * (2.0f * sh);
     // Every pair repeats the inner vertex, on the same side of the pair:
     // it is transformed once and its two stores' registers are kept.
@@ -436,10 +438,16 @@ void ComputeMiterOffsetx4(__m128 ax, __m128 ay, __m128 bx, __m128 by, __m128& rx
     __m128 outX = _mm_add_ps(ax, _mm_mul_ps(_mm_sub_ps(x, ax), weight));
     __m128 outY = _mm_add_ps(ay, _mm_mul_ps(_mm_sub_ps(y, ay), weight));
     const __m128 lengthSq = _mm_add_ps(_mm_mul_ps(outX, outX), _mm_mul_ps(outY, outY));
-    const __m128 scale = _mm_div_ps(_mm_set1_ps(4.0f), _mm_sqrt_ps(lengthSq));
+    // Few miters pass the limit: its square root and division, which queue
+    // on the divider behind the slopes', are taken only when one of the four
+    // does.
     const __m128 limited = _mm_cmpgt_ps(lengthSq, _mm_set1_ps(16.0f));
-    outX = LineSelect(limited, _mm_mul_ps(outX, scale), outX);
-    outY = LineSelect(limited, _mm_mul_ps(outY, scale), outY);
+    if (_mm_movemask_ps(limited) != 0)
+    {
+        const __m128 scale = _mm_div_ps(_mm_set1_ps(4.0f), _mm_sqrt_ps(lengthSq));
+        outX = LineSelect(limited, _mm_mul_ps(outX, scale), outX);
+        outY = LineSelect(limited, _mm_mul_ps(outY, scale), outY);
+    }
     rx = LineSelect(parallel, ax, outX);
     ry = LineSelect(parallel, ay, outY);
 }
@@ -707,12 +715,17 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     allocation.Add(colors, padded);
     // The bends are reserved and filled by the same clamped count.
     scratch.cornerCount = ClampLineExtraVertices(parameters.numCornerVertices);
-    LineBend* bends = nullptr;
+    LineBends bends = {};
     if (scratch.cornerCount >= 1)
-        allocation.Add(bends, size_t(n));
+        allocation.Add(bends.turns, size_t(n) * 3);
     void* block = allocation.Commit(kMemTempAlloc);
     if (block == nullptr)
         return;
+    if (scratch.cornerCount >= 1)
+    {
+        bends.cosines = bends.turns + n;
+        bends.sines = bends.cosines + n;
+    }
     scratch.capCount = ClampLineExtraVertices(parameters.numCapVertices);
     scratch.pointCount = n;
     scratch.alignment = parameters.alignment;
@@ -767,7 +780,7 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
         if (!loop && (i == 0 || i == n - 1))
             EmitLineEnd(out, style, scratch, i);
         else if (scratch.cornerCount >= 1)
-            EmitLineCorner(out, style, scratch, bends[i], i, loop && k == 0);
+            EmitLineCorner(out, style, scratch, bends, i, loop && k == 0);
         else
             EmitLineJoint(out, style, scratch, i);
     }
