@@ -692,14 +692,53 @@ void EvaluateLineColors(const Gradient& gradient, const float* times, ColorRGBA3
 }
 }
 
+namespace
+{
+// Each emitted point's clamped t and its u; the padding repeats the last
+// point. The running distances are a chain of additions, taken first; the
+// divisions by the total length (or by m - 1) then run four at a time
+// instead of one after another.
+void ComputeLinePointTimes(const float* segmentLengths, int32_t first, int32_t count, size_t padded, int32_t mode, float total, float* times, float* us)
+{
+    const bool byDistance = mode == kLineTextureStretch || mode == kLineTextureTile;
+    if (byDistance)
+    {
+        float distance = 0.0f;
+        for (int32_t slot = 0; slot < first; ++slot)
+            distance += segmentLengths[slot];
+        for (int32_t k = 0; k < count; ++k)
+        {
+            distance += segmentLengths[first + k];
+            times[k] = distance;
+        }
+    }
+    else
+    {
+        for (int32_t k = 0; k < count; ++k)
+            times[k] = float(k);
+    }
+    for (size_t k = size_t(count); k < padded; ++k)
+        times[k] = times[count - 1];
+    const __m128 divisor = _mm_set1_ps(byDistance ? total : float(count - 1));
+    const bool scaled = mode == kLineTextureTile || mode == kLineTextureRepeatPerSegment;
+    const __m128 uScale = _mm_set1_ps(mode == kLineTextureTile ? total : float(count - 1));
+    for (size_t k = 0; k < padded; k += 4)
+    {
+        const __m128 t = _mm_div_ps(_mm_loadu_ps(&times[k]), divisor);
+        _mm_storeu_ps(&times[k], LineClampLanes(t, _mm_setzero_ps(), _mm_set1_ps(1.0f)));
+        _mm_storeu_ps(&us[k], scaled ? _mm_mul_ps(t, uScale) : t);
+    }
+}
+}
+
 void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
     const Vector3f* points, int32_t count, bool loop)
 {
     const int32_t n = loop ? count + 2 : count;
     if (count < 2)
         return;
-    // Per emitted point: t, u and colour; the colours are evaluated four at
-    // a time, so the arrays are padded to a multiple of four.
+    // Per emitted point: t, u and colour, worked out four at a time, so
+    // the arrays are padded to a multiple of four.
     const size_t padded = (size_t(count) + 3) & ~size_t(3);
     LineBuildScratch scratch = {};
     float* times = nullptr;
@@ -711,7 +750,7 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     allocation.Add(scratch.normals, size_t(n));
     allocation.Add(scratch.miters, size_t(n - 2));
     allocation.Add(times, padded);
-    allocation.Add(us, size_t(count));
+    allocation.Add(us, padded);
     allocation.Add(colors, padded);
     // The bends are reserved and filled by the same clamped count.
     scratch.cornerCount = ClampLineExtraVertices(parameters.numCornerVertices);
@@ -737,25 +776,7 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     // Emitted slots: 0 .. n - 1 open; 1 .. count for a loop (its points,
     // then the first again). Either way count points are emitted.
     const int32_t first = loop ? 1 : 0;
-    const int32_t mode = parameters.textureMode;
-    const bool byDistance = mode == kLineTextureStretch || mode == kLineTextureTile;
-    float distance = 0.0f;
-    for (int32_t slot = 0; slot < first; ++slot)
-        distance += scratch.segmentLengths[slot];
-    for (int32_t k = 0; k < count; ++k)
-    {
-        distance += scratch.segmentLengths[first + k];
-        const float t = byDistance ? distance / total : float(k) / float(count - 1);
-        times[k] = Clamp01(t);
-        switch (mode)
-        {
-            case kLineTextureTile: us[k] = t * total; break;
-            case kLineTextureRepeatPerSegment: us[k] = t * float(count - 1); break;
-            default: us[k] = t; break;
-        }
-    }
-    for (size_t k = size_t(count); k < padded; ++k)
-        times[k] = times[count - 1];
+    ComputeLinePointTimes(scratch.segmentLengths, first, count, padded, parameters.textureMode, total, times, us);
     EvaluateLineColors(parameters.colorGradient, times, colors, count, padded);
 
     const LineVertexWriter writer(generationToWorld);
