@@ -17,17 +17,26 @@ constexpr float kLineMinimumTotalLength = 0.000001f;
 constexpr float kLineMinimumNormalComponent = 0.01f;
 constexpr float kLinePi = 3.14159265358979323846f;
 
-// matrix x (p, 1), all four components.
-Vector4f TransformLinePoint(const Matrix4x4f& m, const Vector3f& p)
+// matrix x (p, 1), all four components, the matrix's columns held in
+// registers: the positions written cannot alias them for the compiler, so
+// read through the matrix they would be loaded again for every point.
+struct LinePointTransform
 {
-    __m128 r = _mm_mul_ps(_mm_loadu_ps(&m.m_Data[0]), _mm_set1_ps(p.x));
-    r = _mm_add_ps(r, _mm_mul_ps(_mm_loadu_ps(&m.m_Data[4]), _mm_set1_ps(p.y)));
-    r = _mm_add_ps(r, _mm_mul_ps(_mm_loadu_ps(&m.m_Data[8]), _mm_set1_ps(p.z)));
-    r = _mm_add_ps(r, _mm_loadu_ps(&m.m_Data[12]));
-    Vector4f out;
-    _mm_storeu_ps(&out.x, r);
-    return out;
-}
+    explicit LinePointTransform(const Matrix4x4f& m)
+        : c0(_mm_loadu_ps(&m.m_Data[0])), c1(_mm_loadu_ps(&m.m_Data[4])), c2(_mm_loadu_ps(&m.m_Data[8])), c3(_mm_loadu_ps(&m.m_Data[12]))
+    {
+    }
+
+    void Apply(const Vector3f& p, Vector4f& out) const
+    {
+        __m128 r = _mm_mul_ps(c0, _mm_set1_ps(p.x));
+        r = _mm_add_ps(r, _mm_mul_ps(c1, _mm_set1_ps(p.y)));
+        r = _mm_add_ps(r, _mm_mul_ps(c2, _mm_set1_ps(p.z)));
+        _mm_storeu_ps(&out.x, _mm_add_ps(r, c3));
+    }
+
+    __m128 c0, c1, c2, c3;
+};
 
 float LineLengthSq(const Vector4f& v)
 {
@@ -582,11 +591,12 @@ float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGen
 {
     const int32_t n = scratch.pointCount;
     Vector4f* p = scratch.positions;
+    const LinePointTransform transform(pointsToGeneration);
     if (scratch.loop)
     {
         const int32_t count = n - 3;
         for (int32_t i = 0; i < count; ++i)
-            p[i + 1] = TransformLinePoint(pointsToGeneration, points[i]);
+            transform.Apply(points[i], p[i + 1]);
         p[0] = p[count];
         p[count + 1] = p[1];
         p[count + 2] = p[2];
@@ -594,7 +604,7 @@ float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGen
     else
     {
         for (int32_t i = 0; i < n; ++i)
-            p[i] = TransformLinePoint(pointsToGeneration, points[i]);
+            transform.Apply(points[i], p[i]);
     }
 
     // The directions, one by one where a segment may be degenerate (it then
