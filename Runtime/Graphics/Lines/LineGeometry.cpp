@@ -17,17 +17,26 @@ constexpr float kLineMinimumTotalLength = 0.000001f;
 constexpr float kLineMinimumNormalComponent = 0.01f;
 constexpr float kLinePi = 3.14159265358979323846f;
 
-// matrix x (p, 1), all four components.
-Vector4f TransformLinePoint(const Matrix4x4f& m, const Vector3f& p)
+// matrix x (p, 1), all four components, the matrix's columns held in
+// registers: the positions written cannot alias them for the compiler, so
+// read through the matrix they would be loaded again for every point.
+struct LinePointTransform
 {
-    __m128 r = _mm_mul_ps(_mm_loadu_ps(&m.m_Data[0]), _mm_set1_ps(p.x));
-    r = _mm_add_ps(r, _mm_mul_ps(_mm_loadu_ps(&m.m_Data[4]), _mm_set1_ps(p.y)));
-    r = _mm_add_ps(r, _mm_mul_ps(_mm_loadu_ps(&m.m_Data[8]), _mm_set1_ps(p.z)));
-    r = _mm_add_ps(r, _mm_loadu_ps(&m.m_Data[12]));
-    Vector4f out;
-    _mm_storeu_ps(&out.x, r);
-    return out;
-}
+    explicit LinePointTransform(const Matrix4x4f& m)
+        : c0(_mm_loadu_ps(&m.m_Data[0])), c1(_mm_loadu_ps(&m.m_Data[4])), c2(_mm_loadu_ps(&m.m_Data[8])), c3(_mm_loadu_ps(&m.m_Data[12]))
+    {
+    }
+
+    void Apply(const Vector3f& p, Vector4f& out) const
+    {
+        __m128 r = _mm_mul_ps(c0, _mm_set1_ps(p.x));
+        r = _mm_add_ps(r, _mm_mul_ps(c1, _mm_set1_ps(p.y)));
+        r = _mm_add_ps(r, _mm_mul_ps(c2, _mm_set1_ps(p.z)));
+        _mm_storeu_ps(&out.x, _mm_add_ps(r, c3));
+    }
+
+    __m128 c0, c1, c2, c3;
+};
 
 float LineLengthSq(const Vector4f& v)
 {
@@ -205,11 +214,13 @@ void EmitLineCap(LineVertex*& cursor, const LinePointStyle& style, const Vector4
 // (within [-pi, pi]) and the cosine and sine of its K-th part, the arc's
 // step. Worked out for every slot before any vertex is written: each is a
 // long chain of dependent polynomial steps, which the processor overlaps
-// across slots here but not between the vertex writes of one bend.
-struct LineBend
+// across slots here but not between the vertex writes of one bend. Kept
+// as three arrays, so four bends are stored as they are worked out.
+struct LineBends
 {
-    float turn;
-    Vector2f step;
+    float* turns;
+    float* cosines;
+    float* sines;
 };
 
 // Each lane of ifSet where the mask is set, else of ifClear.
@@ -258,7 +269,7 @@ void LineCosSinx4(__m128 angle, __m128& cosine, __m128& sine)
     sine = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(2.0f), s), c);
 }
 
-void ComputeLineBends(const LineBuildScratch& scratch, LineBend* bends)
+void ComputeLineBends(const LineBuildScratch& scratch, const LineBends& bends)
 {
     const float k = float(scratch.cornerCount);
     int32_t i = 1;
@@ -278,29 +289,29 @@ void ComputeLineBends(const LineBuildScratch& scratch, LineBend* bends)
         const __m128 turn = LineAtan2x4(cross, dot);
         __m128 cosine, sine;
         LineCosSinx4(_mm_div_ps(turn, parts), cosine, sine);
-        float turns[4], cosines[4], sines[4];
-        _mm_storeu_ps(turns, turn);
-        _mm_storeu_ps(cosines, cosine);
-        _mm_storeu_ps(sines, sine);
-        for (int32_t lane = 0; lane < 4; ++lane)
-            bends[i + lane] = LineBend{ turns[lane], Vector2f(cosines[lane], sines[lane]) };
+        _mm_storeu_ps(&bends.turns[i], turn);
+        _mm_storeu_ps(&bends.cosines[i], cosine);
+        _mm_storeu_ps(&bends.sines[i], sine);
     }
     for (; i + 1 < scratch.pointCount; ++i)
     {
         const Vector2f& na = scratch.normals[i];
         const Vector2f& nb = scratch.normals[i + 1];
         const float d = LineAtan2(na.x * nb.y - na.y * nb.x, na.x * nb.x + na.y * nb.y);
-        bends[i] = LineBend{ d, LineCosSin(d / k) };
+        const Vector2f step = LineCosSin(d / k);
+        bends.turns[i] = d;
+        bends.cosines[i] = step.x;
+        bends.sines[i] = step.y;
     }
 }
 
 // A rounded bend at interior slot i: K + 1 pairs of the inner miter point
 // and an arc of radius 2h around it; onlyLast writes the final pair alone.
-void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBend& bend, int32_t i, bool onlyLast)
+void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBends& bends, int32_t i, bool onlyLast)
 {
     const Vector4f& point = scratch.positions[i];
     const Vector2f& na = scratch.normals[i];
-    const float d = bend.turn;
+    const float d = bends.turns[i];
     float side = d >= 0.0f ? -1.0f : 1.0f;
     if (point.z > 0.0f)
         side = -side;
@@ -308,7 +319,7 @@ void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const Line
     const Vector4f inner = OffsetInPlane(point, scratch.miters[i - 1] * sh);
     const int32_t k = scratch.cornerCount;
     // The arc's radius vector, turned by d / K a step.
-    const Vector2f turn = bend.step;
+    const Vector2f turn(bends.cosines[i], bends.sines[i]);
     Vector2f radius = (onlyLast ? RotateLineVector(na, LineCosSin(d)) : na) * (2.0f * sh);
     // Every pair repeats the inner vertex, on the same side of the pair:
     // it is transformed once and its two stores' registers are kept.
@@ -436,10 +447,16 @@ void ComputeMiterOffsetx4(__m128 ax, __m128 ay, __m128 bx, __m128 by, __m128& rx
     __m128 outX = _mm_add_ps(ax, _mm_mul_ps(_mm_sub_ps(x, ax), weight));
     __m128 outY = _mm_add_ps(ay, _mm_mul_ps(_mm_sub_ps(y, ay), weight));
     const __m128 lengthSq = _mm_add_ps(_mm_mul_ps(outX, outX), _mm_mul_ps(outY, outY));
-    const __m128 scale = _mm_div_ps(_mm_set1_ps(4.0f), _mm_sqrt_ps(lengthSq));
+    // Few miters pass the limit: its square root and division, which queue
+    // on the divider behind the slopes', are taken only when one of the four
+    // does.
     const __m128 limited = _mm_cmpgt_ps(lengthSq, _mm_set1_ps(16.0f));
-    outX = LineSelect(limited, _mm_mul_ps(outX, scale), outX);
-    outY = LineSelect(limited, _mm_mul_ps(outY, scale), outY);
+    if (_mm_movemask_ps(limited) != 0)
+    {
+        const __m128 scale = _mm_div_ps(_mm_set1_ps(4.0f), _mm_sqrt_ps(lengthSq));
+        outX = LineSelect(limited, _mm_mul_ps(outX, scale), outX);
+        outY = LineSelect(limited, _mm_mul_ps(outY, scale), outY);
+    }
     rx = LineSelect(parallel, ax, outX);
     ry = LineSelect(parallel, ay, outY);
 }
@@ -487,15 +504,99 @@ void FinishLineLengthsAndNormals(float* lengths, Vector2f* normals, int32_t n)
 }
 }
 
+namespace
+{
+// Slot i's squared segment length and unnormalised normal, its direction
+// taken from a neighbour or the last valid one when degenerate.
+void PrepareLineDirection(LineBuildScratch& scratch, int32_t i, Vector4f& lastValid)
+{
+    const int32_t n = scratch.pointCount;
+    const Vector4f* p = scratch.positions;
+    const int32_t j = std::max(i, 1);
+    Vector4f dir = p[j - 1] - p[j];
+    float lengthSq = LineLengthSq(dir);
+    const bool unmeasured = scratch.loop ? (i <= 1 || i == n - 1) : i == 0;
+    scratch.segmentLengths[i] = unmeasured ? 0.0f : lengthSq;
+
+    if (lengthSq < kLineDegenerateLengthSq && j < n - 1)
+    {
+        dir = p[j] - p[j + 1];
+        lengthSq = LineLengthSq(dir);
+    }
+    if (lengthSq < kLineDegenerateLengthSq)
+        dir = lastValid;
+    else
+        lastValid = dir;
+
+    if (scratch.alignment == kLineAlignmentTransform)
+        scratch.normals[i] = Vector2f(dir.y, -dir.x);
+    else
+    {
+        const float vx = PushFromZero(p[i].x);
+        const float vy = PushFromZero(p[i].y);
+        const float vz = PushFromZero(p[i].z);
+        scratch.normals[i] = Vector2f(vy * dir.z - vz * dir.y, vz * dir.x - vx * dir.z);
+    }
+}
+
+// PushFromZero of four lanes.
+__m128 PushFromZerox4(__m128 value)
+{
+    const __m128 sign = _mm_set1_ps(-0.0f), least = _mm_set1_ps(kLineMinimumNormalComponent);
+    const __m128 kept = _mm_cmpge_ps(_mm_andnot_ps(sign, value), least);
+    return LineSelect(kept, value, _mm_or_ps(_mm_and_ps(value, sign), least));
+}
+
+// PrepareLineDirection of slots i .. i + 3, lane for lane the same
+// operations, for slots that are measured and have a slot after them
+// (2 <= i, i + 4 < N) when none of the four segments is degenerate: then
+// none reaches for a neighbour and the last of them is the last valid
+// direction. Returns false, having written nothing, when one is.
+bool PrepareLineDirectionsx4(LineBuildScratch& scratch, int32_t i, Vector4f& lastValid)
+{
+    const float* p = &scratch.positions[i].x;
+    const __m128 p0 = _mm_loadu_ps(p - 4), p1 = _mm_loadu_ps(p), p2 = _mm_loadu_ps(p + 4), p3 = _mm_loadu_ps(p + 8), p4 = _mm_loadu_ps(p + 12);
+    const __m128 last = _mm_sub_ps(p3, p4);
+    __m128 x = _mm_sub_ps(p0, p1), y = _mm_sub_ps(p1, p2), z = _mm_sub_ps(p2, p3), w = last;
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    // Dot's order: ((x x + y y) + z z) + w w.
+    const __m128 lengthSq = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z)), _mm_mul_ps(w, w));
+    if (_mm_movemask_ps(_mm_cmplt_ps(lengthSq, _mm_set1_ps(kLineDegenerateLengthSq))) != 0)
+        return false;
+    _mm_storeu_ps(&scratch.segmentLengths[i], lengthSq);
+    _mm_storeu_ps(&lastValid.x, last);
+    __m128 normalX, normalY;
+    if (scratch.alignment == kLineAlignmentTransform)
+    {
+        normalX = y;
+        normalY = _mm_xor_ps(x, _mm_set1_ps(-0.0f));
+    }
+    else
+    {
+        __m128 vx = p1, vy = p2, vz = p3, vw = p4;
+        _MM_TRANSPOSE4_PS(vx, vy, vz, vw);
+        vx = PushFromZerox4(vx);
+        vy = PushFromZerox4(vy);
+        vz = PushFromZerox4(vz);
+        normalX = _mm_sub_ps(_mm_mul_ps(vy, z), _mm_mul_ps(vz, y));
+        normalY = _mm_sub_ps(_mm_mul_ps(vz, x), _mm_mul_ps(vx, z));
+    }
+    _mm_storeu_ps(&scratch.normals[i].x, _mm_unpacklo_ps(normalX, normalY));
+    _mm_storeu_ps(&scratch.normals[i + 2].x, _mm_unpackhi_ps(normalX, normalY));
+    return true;
+}
+}
+
 float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
 {
     const int32_t n = scratch.pointCount;
     Vector4f* p = scratch.positions;
+    const LinePointTransform transform(pointsToGeneration);
     if (scratch.loop)
     {
         const int32_t count = n - 3;
         for (int32_t i = 0; i < count; ++i)
-            p[i + 1] = TransformLinePoint(pointsToGeneration, points[i]);
+            transform.Apply(points[i], p[i + 1]);
         p[0] = p[count];
         p[count + 1] = p[1];
         p[count + 2] = p[2];
@@ -503,41 +604,27 @@ float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGen
     else
     {
         for (int32_t i = 0; i < n; ++i)
-            p[i] = TransformLinePoint(pointsToGeneration, points[i]);
+            transform.Apply(points[i], p[i]);
     }
 
-    // The directions first, one by one (a degenerate one takes the last
-    // valid); segment lengths and normals leave this loop squared and
-    // unnormalised, their square roots and divisions taken below.
+    // The directions, one by one where a segment may be degenerate (it then
+    // takes a neighbour's or the last valid direction, a chain through the
+    // line) and four at a time where none of four is; segment lengths and
+    // normals leave here squared and unnormalised, their square roots and
+    // divisions taken below.
     Vector4f lastValid(1.0f, 0.0f, 0.0f, 0.0f);
-    for (int32_t i = 0; i < n; ++i)
+    int32_t slot = 0;
+    for (; slot < std::min(n, 2); ++slot)
+        PrepareLineDirection(scratch, slot, lastValid);
+    for (; slot + 4 < n; slot += 4)
     {
-        const int32_t j = std::max(i, 1);
-        Vector4f dir = p[j - 1] - p[j];
-        float lengthSq = LineLengthSq(dir);
-        const bool unmeasured = scratch.loop ? (i <= 1 || i == n - 1) : i == 0;
-        scratch.segmentLengths[i] = unmeasured ? 0.0f : lengthSq;
-
-        if (lengthSq < kLineDegenerateLengthSq && j < n - 1)
-        {
-            dir = p[j] - p[j + 1];
-            lengthSq = LineLengthSq(dir);
-        }
-        if (lengthSq < kLineDegenerateLengthSq)
-            dir = lastValid;
-        else
-            lastValid = dir;
-
-        if (scratch.alignment == kLineAlignmentTransform)
-            scratch.normals[i] = Vector2f(dir.y, -dir.x);
-        else
-        {
-            const float vx = PushFromZero(p[i].x);
-            const float vy = PushFromZero(p[i].y);
-            const float vz = PushFromZero(p[i].z);
-            scratch.normals[i] = Vector2f(vy * dir.z - vz * dir.y, vz * dir.x - vx * dir.z);
-        }
+        if (PrepareLineDirectionsx4(scratch, slot, lastValid))
+            continue;
+        for (int32_t lane = 0; lane < 4; ++lane)
+            PrepareLineDirection(scratch, slot + lane, lastValid);
     }
+    for (; slot < n; ++slot)
+        PrepareLineDirection(scratch, slot, lastValid);
     FinishLineLengthsAndNormals(scratch.segmentLengths, scratch.normals, n);
     float total = 0.0f;
     for (int32_t i = 0; i < n; ++i)
@@ -572,14 +659,96 @@ ColorRGBA32 EvaluateGradientColor32(const Gradient& gradient, float t)
     return colors[0];
 }
 
+namespace
+{
+// Whether every key of a list holds the same channel values (a list of
+// fewer than two keys is not evaluated at all, so it is constant too).
+// Equal keys blend to themselves at any t (from + f (to - from) with
+// to == from; infinite keys give NaN at every t alike), and a NaN key
+// compares unequal, leaving it to the general evaluation.
+template<int ChannelCount>
+bool LineKeysAreEqual(const Gradient& gradient, int count, float ColorRGBAf::* const (&channels)[ChannelCount])
+{
+    const ColorRGBAf& first = gradient.GetKey(0);
+    for (int key = 1; key < count; ++key)
+        for (int c = 0; c < ChannelCount; ++c)
+            if (!(gradient.GetKey(key).*channels[c] == first.*channels[c]))
+                return false;
+    return true;
+}
+
+bool LineGradientIsConstant(const Gradient& gradient)
+{
+    static constexpr float ColorRGBAf::* kColorChannels[3] = { &ColorRGBAf::r, &ColorRGBAf::g, &ColorRGBAf::b };
+    static constexpr float ColorRGBAf::* kAlphaChannel[1] = { &ColorRGBAf::a };
+    const int colorCount = std::min<int>(gradient.GetNumColorKeys(), Gradient::kMaxKeys);
+    const int alphaCount = std::min<int>(gradient.GetNumAlphaKeys(), Gradient::kMaxKeys);
+    return LineKeysAreEqual(gradient, colorCount, kColorChannels) && LineKeysAreEqual(gradient, alphaCount, kAlphaChannel);
+}
+
+// The colours of the emitted points. Most lines carry one colour (the
+// default gradient is white throughout): a gradient of equal keys is
+// evaluated once for the whole line; any other four points at a time.
+void EvaluateLineColors(const Gradient& gradient, const float* times, ColorRGBA32* colors, int32_t count, size_t padded)
+{
+    if (LineGradientIsConstant(gradient))
+    {
+        gradient.EvaluateColor32x4(times, colors);
+        std::fill(colors + 1, colors + count, colors[0]);
+        return;
+    }
+    for (size_t k = 0; k < padded; k += 4)
+        gradient.EvaluateColor32x4(&times[k], &colors[k]);
+}
+}
+
+namespace
+{
+// Each emitted point's clamped t and its u; the padding repeats the last
+// point. The running distances are a chain of additions, taken first; the
+// divisions by the total length (or by m - 1) then run four at a time
+// instead of one after another.
+void ComputeLinePointTimes(const float* segmentLengths, int32_t first, int32_t count, size_t padded, int32_t mode, float total, float* times, float* us)
+{
+    const bool byDistance = mode == kLineTextureStretch || mode == kLineTextureTile;
+    if (byDistance)
+    {
+        float distance = 0.0f;
+        for (int32_t slot = 0; slot < first; ++slot)
+            distance += segmentLengths[slot];
+        for (int32_t k = 0; k < count; ++k)
+        {
+            distance += segmentLengths[first + k];
+            times[k] = distance;
+        }
+    }
+    else
+    {
+        for (int32_t k = 0; k < count; ++k)
+            times[k] = float(k);
+    }
+    for (size_t k = size_t(count); k < padded; ++k)
+        times[k] = times[count - 1];
+    const __m128 divisor = _mm_set1_ps(byDistance ? total : float(count - 1));
+    const bool scaled = mode == kLineTextureTile || mode == kLineTextureRepeatPerSegment;
+    const __m128 uScale = _mm_set1_ps(mode == kLineTextureTile ? total : float(count - 1));
+    for (size_t k = 0; k < padded; k += 4)
+    {
+        const __m128 t = _mm_div_ps(_mm_loadu_ps(&times[k]), divisor);
+        _mm_storeu_ps(&times[k], LineClampLanes(t, _mm_setzero_ps(), _mm_set1_ps(1.0f)));
+        _mm_storeu_ps(&us[k], scaled ? _mm_mul_ps(t, uScale) : t);
+    }
+}
+}
+
 void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
     const Vector3f* points, int32_t count, bool loop)
 {
     const int32_t n = loop ? count + 2 : count;
     if (count < 2)
         return;
-    // Per emitted point: t, u and colour; the colours are evaluated four at
-    // a time, so the arrays are padded to a multiple of four.
+    // Per emitted point: t, u and colour, worked out four at a time, so
+    // the arrays are padded to a multiple of four.
     const size_t padded = (size_t(count) + 3) & ~size_t(3);
     LineBuildScratch scratch = {};
     float* times = nullptr;
@@ -591,16 +760,21 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     allocation.Add(scratch.normals, size_t(n));
     allocation.Add(scratch.miters, size_t(n - 2));
     allocation.Add(times, padded);
-    allocation.Add(us, size_t(count));
+    allocation.Add(us, padded);
     allocation.Add(colors, padded);
     // The bends are reserved and filled by the same clamped count.
     scratch.cornerCount = ClampLineExtraVertices(parameters.numCornerVertices);
-    LineBend* bends = nullptr;
+    LineBends bends = {};
     if (scratch.cornerCount >= 1)
-        allocation.Add(bends, size_t(n));
+        allocation.Add(bends.turns, size_t(n) * 3);
     void* block = allocation.Commit(kMemTempAlloc);
     if (block == nullptr)
         return;
+    if (scratch.cornerCount >= 1)
+    {
+        bends.cosines = bends.turns + n;
+        bends.sines = bends.cosines + n;
+    }
     scratch.capCount = ClampLineExtraVertices(parameters.numCapVertices);
     scratch.pointCount = n;
     scratch.alignment = parameters.alignment;
@@ -612,30 +786,15 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     // Emitted slots: 0 .. n - 1 open; 1 .. count for a loop (its points,
     // then the first again). Either way count points are emitted.
     const int32_t first = loop ? 1 : 0;
-    const int32_t mode = parameters.textureMode;
-    const bool byDistance = mode == kLineTextureStretch || mode == kLineTextureTile;
-    float distance = 0.0f;
-    for (int32_t slot = 0; slot < first; ++slot)
-        distance += scratch.segmentLengths[slot];
-    for (int32_t k = 0; k < count; ++k)
-    {
-        distance += scratch.segmentLengths[first + k];
-        const float t = byDistance ? distance / total : float(k) / float(count - 1);
-        times[k] = Clamp01(t);
-        switch (mode)
-        {
-            case kLineTextureTile: us[k] = t * total; break;
-            case kLineTextureRepeatPerSegment: us[k] = t * float(count - 1); break;
-            default: us[k] = t; break;
-        }
-    }
-    for (size_t k = size_t(count); k < padded; ++k)
-        times[k] = times[count - 1];
-    for (size_t k = 0; k < padded; k += 4)
-        parameters.colorGradient.EvaluateColor32x4(&times[k], &colors[k]);
+    ComputeLinePointTimes(scratch.segmentLengths, first, count, padded, parameters.textureMode, total, times, us);
+    EvaluateLineColors(parameters.colorGradient, times, colors, count, padded);
 
     const LineVertexWriter writer(generationToWorld);
     LinePointStyle style = { &writer, ColorRGBA32(), 0.0f, 0.0f, _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps() };
+    // A curve of one key (or none) has the same value at every t: it is read
+    // once, not searched per point.
+    const bool flatWidth = parameters.widthCurve.GetKeyCount() <= 1;
+    const float flatHalfWidth = flatWidth ? parameters.widthCurve.EvaluateWithoutCache(0.0f) * parameters.widthMultiplier * 0.5f : 0.0f;
     // A local cursor: vertex stores cannot alias it, so it stays in a register.
     LineVertex* out = cursor;
     for (int32_t k = 0; k < count; ++k)
@@ -648,11 +807,11 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
         style.plane = writer.PlaneTerm(scratch.positions[i].z);
         style.colorLane = _mm_castsi128_ps(_mm_cvtsi32_si128(int32_t(colorBits)));
         style.uLane = _mm_set_ss(us[k]);
-        style.halfWidth = parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
+        style.halfWidth = flatWidth ? flatHalfWidth : parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
         if (!loop && (i == 0 || i == n - 1))
             EmitLineEnd(out, style, scratch, i);
         else if (scratch.cornerCount >= 1)
-            EmitLineCorner(out, style, scratch, bends[i], i, loop && k == 0);
+            EmitLineCorner(out, style, scratch, bends, i, loop && k == 0);
         else
             EmitLineJoint(out, style, scratch, i);
     }

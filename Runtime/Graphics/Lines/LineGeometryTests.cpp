@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
@@ -54,6 +55,27 @@ void ExpectSamePosition(const Vector3f& expected, const Vector3f& actual, const 
     EXPECT_NEAR(expected.y, actual.y, 1e-5f) << what;
     EXPECT_NEAR(expected.z, actual.z, 1e-5f) << what;
 }
+
+// An open line's prepared scratch, through the identity.
+struct PreparedTarvoLine
+{
+    PreparedTarvoLine(const std::vector<Vector3f>& points, int32_t alignment)
+        : positions(points.size()), lengths(points.size()), normals(points.size()), miters(points.size() - 2)
+    {
+        LineBuildScratch scratch = {};
+        scratch.positions = positions.data();
+        scratch.segmentLengths = lengths.data();
+        scratch.normals = normals.data();
+        scratch.miters = miters.data();
+        scratch.pointCount = int32_t(points.size());
+        scratch.alignment = alignment;
+        PrepareLinePoints(scratch, Matrix4x4f::identity, points.data());
+    }
+
+    std::vector<Vector4f> positions;
+    std::vector<float> lengths;
+    std::vector<Vector2f> normals, miters;
+};
 
 const std::vector<Vector3f> kTarvoZigZag = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(2, 1, 0) };
 }
@@ -184,24 +206,46 @@ TEST(LineGeometry, PreparedMitersAreTheOffsetsOfTheirNormals)
     for (const int32_t alignment : { kLineAlignmentTransform, kLineAlignmentView })
     {
         SCOPED_TRACE(alignment);
-        const size_t count = points.size();
-        const int32_t n = int32_t(count);
-        std::vector<Vector4f> positions(count);
-        std::vector<float> lengths(count);
-        std::vector<Vector2f> normals(count), miters(count - 2);
-        LineBuildScratch scratch = {};
-        scratch.positions = positions.data();
-        scratch.segmentLengths = lengths.data();
-        scratch.normals = normals.data();
-        scratch.miters = miters.data();
-        scratch.pointCount = n;
-        scratch.alignment = alignment;
-        PrepareLinePoints(scratch, Matrix4x4f::identity, points.data());
-        for (int32_t i = 0; i + 2 < n; ++i)
+        const PreparedTarvoLine line(points, alignment);
+        const std::vector<Vector2f>& normals = line.normals;
+        const std::vector<Vector2f>& miters = line.miters;
+        for (size_t i = 0; i + 2 < points.size(); ++i)
         {
-            const Vector2f expected = ComputeMiterOffset(-normals[size_t(i) + 1], -normals[size_t(i) + 2]);
-            EXPECT_EQ(0, std::memcmp(&expected, &miters[size_t(i)], sizeof(Vector2f))) << "miter " << i << ": " << miters[size_t(i)].x << ", "
-                                                                                       << miters[size_t(i)].y << " against " << expected.x << ", " << expected.y;
+            const Vector2f expected = ComputeMiterOffset(-normals[i + 1], -normals[i + 2]);
+            EXPECT_EQ(0, std::memcmp(&expected, &miters[i], sizeof(Vector2f))) << "miter " << i << ": " << miters[i].x << ", " << miters[i].y << " against "
+                                                                             << expected.x << ", " << expected.y;
+        }
+    }
+}
+
+// A long line works its directions out four at a time where no segment of
+// four is degenerate, one by one elsewhere: each slot with a segment of its
+// own gets the length and normal of the same slot prepared alone, bit for
+// bit, and a slot between three equal points takes the direction of the
+// slot before it, the last of a group of four.
+TEST(LineGeometry, PreparedDirectionsOfALongLineAreThoseOfTheirPointsAlone)
+{
+    std::vector<Vector3f> points;
+    for (int32_t i = 0; i < 20; ++i)
+        points.push_back(Vector3f(float(i) * 0.7f - 3.0f, std::sin(float(i) * 1.3f) * 2.0f, -0.004f + 0.3f * float(i % 4)));
+    // Slots 10 and 11 are degenerate: 10 reaches the last valid direction
+    // (slot 9's), 11 the segment after it.
+    points[10] = points[9];
+    points[11] = points[9];
+    for (const int32_t alignment : { kLineAlignmentTransform, kLineAlignmentView })
+    {
+        SCOPED_TRACE(alignment);
+        const PreparedTarvoLine whole(points, alignment);
+        EXPECT_EQ(0, std::memcmp(&whole.normals[9], &whole.normals[10], sizeof(Vector2f)));
+        for (size_t i = 1; i < points.size(); ++i)
+        {
+            if (i == 10 || i == 11)
+                continue;
+            SCOPED_TRACE(i);
+            const std::vector<Vector3f> neighbours = { points[i - 1], points[i], points[std::min(i + 1, points.size() - 1)] };
+            const PreparedTarvoLine alone(neighbours, alignment);
+            EXPECT_EQ(0, std::memcmp(&alone.lengths[1], &whole.lengths[i], sizeof(float)));
+            EXPECT_EQ(0, std::memcmp(&alone.normals[1], &whole.normals[i], sizeof(Vector2f)));
         }
     }
 }
@@ -308,6 +352,54 @@ TEST(LineGeometry, CapsRoundTheEndsAroundTheEndPoint)
         EXPECT_NEAR(0.5f, std::hypot(rim.position.x, rim.position.y), 1e-5f);
         EXPECT_LE(rim.position.x, 1e-5f);
         EXPECT_NEAR(float(s) / float(caps + 1), rim.v, 1e-6f);
+    }
+}
+
+// A gradient of equal keys is evaluated once for the whole line: every
+// vertex must still carry what the gradient's own evaluation gives (an
+// infinite key blends to NaN, which clears the channel, while fixed mode
+// keeps it), and keys that differ in alpha alone must still vary.
+TEST(LineGeometry, EqualGradientKeysColourTheLineAsTheGradientEvaluates)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        GradientMode mode;
+        float red, lastAlpha;
+        bool varies;
+    } cases[] = {
+        { "three equal keys", kGradientModeBlend, 0.2f, 0.8f, false },
+        { "out of range", kGradientModeBlend, 1.5f, 0.8f, false },
+        { "infinite, blended", kGradientModeBlend, inf, 0.8f, false },
+        { "infinite, fixed", kGradientModeFixed, inf, 0.8f, false },
+        { "alpha alone varies", kGradientModeBlend, 0.2f, 0.0f, true },
+    };
+    const std::vector<Vector3f> points = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(2, 1, 0), Vector3f(3, 1, 0), Vector3f(4, 0, 0) };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LineParameters parameters(kMemDefault);
+        parameters.alignment = kLineAlignmentTransform;
+        const ColorRGBAf color(c.red, 0.4f, -0.5f, 1.0f);
+        const Gradient::ColorKey colors[] = { { color, 0.0f }, { color, 0.5f }, { color, 1.0f } };
+        const Gradient::AlphaKey alphas[] = { { 0.8f, 0.0f }, { c.lastAlpha, 1.0f } };
+        parameters.colorGradient.SetColorKeys(colors, 3);
+        parameters.colorGradient.SetAlphaKeys(alphas, 2);
+        parameters.colorGradient.SetMode(c.mode);
+        std::vector<LineVertex> vertices(CalculateLineVertexCount(int32_t(points.size()), false, 0, 0));
+        LineVertex* cursor = vertices.data();
+        GenerateLineStrip(cursor, parameters, Matrix4x4f::identity, Matrix4x4f::identity, points.data(), int32_t(points.size()), false);
+        ASSERT_EQ(vertices.size(), size_t(cursor - vertices.data()));
+        const Gradient& gradient = parameters.colorGradient;
+        EXPECT_EQ(EvaluateGradientColor32(gradient, 0.0f), vertices.front().color);
+        EXPECT_EQ(EvaluateGradientColor32(gradient, 1.0f), vertices.back().color);
+        EXPECT_EQ(c.varies, !(vertices.front().color == vertices.back().color));
+        if (!c.varies)
+        {
+            for (const LineVertex& v : vertices)
+                EXPECT_EQ(EvaluateGradientColor32(gradient, 0.37f), v.color);
+        }
     }
 }
 
