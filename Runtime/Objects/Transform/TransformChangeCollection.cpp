@@ -25,8 +25,10 @@ struct CollectionData
     uint32_t systemBit;
     uint32_t nonQueueingSystems;
     JobRange* ranges;
-    // Per job: how many of its hierarchies stay queued, at the start of its range.
+    // Per job: how many of its hierarchies stay queued, at the start of its
+    // range, and the OR of their pending bits.
     uint64_t* keptCounts;
+    uint32_t* keptSystems;
 };
 
 // Up to 32 pairs of one job; full batches go out at once.
@@ -72,6 +74,7 @@ void CollectRange(void* userData, uint32_t jobIndex)
     TransformHierarchy** entries = data.queue + range.startIndex;
     PairBatch batch{ data, jobIndex, 0, {} };
     uint64_t kept = 0;
+    uint32_t keptSystems = 0;
     for (uint64_t i = 0; i < range.count; ++i)
     {
         TransformHierarchy& hierarchy = *entries[i];
@@ -84,6 +87,7 @@ void CollectRange(void* userData, uint32_t jobIndex)
         }
         if (pending != 0)
         {
+            keptSystems |= pending;
             entries[kept++] = &hierarchy;
             hierarchy.m_QueueIndex = TransformChangeDispatch::kQueueIndexKept;
         }
@@ -94,6 +98,7 @@ void CollectRange(void* userData, uint32_t jobIndex)
     }
     batch.Send();
     data.keptCounts[jobIndex] = kept;
+    data.keptSystems[jobIndex] = keptSystems;
 }
 
 // Fills the holes behind the kept entries of earlier ranges from the ends
@@ -123,8 +128,10 @@ uint64_t CompactKeptEntries(TransformHierarchy** queue, const JobRange* ranges, 
     return write;
 }
 
-// Splits the queue into job ranges, runs them and compacts what stays queued.
-void CollectQueue(dynamic_array<TransformHierarchy*>& entries, uint32_t systemBit, uint32_t nonQueueingSystems,
+// Splits the queue into job ranges, runs them and compacts what stays
+// queued. Returns the OR of the kept hierarchies' pending bits, or
+// queuedSystems unchanged when the job data could not be allocated.
+uint32_t CollectQueue(dynamic_array<TransformHierarchy*>& entries, uint32_t systemBit, uint32_t nonQueueingSystems, uint32_t queuedSystems,
     TransformChangeDispatch::ChangedTransformsCallback batch, void* userData, JobQueue* queue)
 {
     const uint64_t total = entries.size();
@@ -134,8 +141,9 @@ void CollectQueue(dynamic_array<TransformHierarchy*>& entries, uint32_t systemBi
     const int header = allocation.Add(data, 1);
     allocation.AddInParent<JobRange>(header, offsetof(CollectionData, ranges), jobCount);
     allocation.AddInParent<uint64_t>(header, offsetof(CollectionData, keptCounts), jobCount);
+    allocation.AddInParent<uint32_t>(header, offsetof(CollectionData, keptSystems), jobCount);
     if (allocation.Commit(kMemTempJobAlloc) == nullptr)
-        return;
+        return queuedSystems;
     data->queue = entries.data();
     data->batch = batch;
     data->userData = userData;
@@ -160,14 +168,18 @@ void CollectQueue(dynamic_array<TransformHierarchy*>& entries, uint32_t systemBi
     entries.resize_uninitialized(keptTotal);
     for (uint64_t i = 0; i < keptTotal; ++i)
         entries[i]->m_QueueIndex = (int32_t)i;
+    uint32_t keptSystems = 0;
+    for (uint64_t i = 0; i < rangeCount; ++i)
+        keptSystems |= data->keptSystems[i];
     FreeWithLabel(data, kMemTempJobAlloc);
+    return keptSystems;
 }
 }
 
 void TransformChangeDispatch::GetAndClearChangedTransforms(int32_t system, ChangedTransformsCallback batch, void* userData, CollectionDoneCallback completion, JobQueue* queue)
 {
     if (!m_Queue.empty() && IsValidSystem(system))
-        CollectQueue(m_Queue, 1u << system, m_NonQueueingSystems, batch, userData, queue != nullptr ? queue : GetJobQueue());
+        m_QueuedSystems = CollectQueue(m_Queue, 1u << system, m_NonQueueingSystems, m_QueuedSystems, batch, userData, queue != nullptr ? queue : GetJobQueue());
     if (completion != nullptr)
         completion(userData);
 }
