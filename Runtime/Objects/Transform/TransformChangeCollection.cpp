@@ -31,58 +31,76 @@ struct CollectionData
     uint32_t* keptSystems;
 };
 
-// Up to 32 pairs of one job; full batches go out at once.
+// Up to 32 pairs of one job; full batches go out at once. The count and
+// the job's constants live in locals of the collecting loop: as members of
+// an object whose address reaches the callback, every store to a node's
+// bits would make the compiler write and reload them.
 struct PairBatch
 {
-    const CollectionData& data;
-    uint32_t jobIndex;
-    uint32_t count;
     TransformAccess pairs[TransformChangeDispatch::kCollectionBatchSize];
 
-    void Add(TransformHierarchy& hierarchy, int32_t node)
-    {
-        pairs[count++] = TransformAccess{ &hierarchy, node };
-        if (count == TransformChangeDispatch::kCollectionBatchSize)
-            Send();
-    }
-
-    void Send()
+    // Sends the first count pairs; returns the new count, 0.
+    uint32_t Send(const CollectionData& data, uint32_t jobIndex, uint32_t count) const
     {
         if (count != 0)
             data.batch(data.userData, jobIndex, pairs, count);
-        count = 0;
+        return 0;
+    }
+
+    // Clears the node's bit and appends it; returns the new count.
+    uint32_t Take(const CollectionData& data, uint32_t jobIndex, uint32_t count, TransformHierarchy& hierarchy, int32_t node, uint32_t bits)
+    {
+        hierarchy.m_ChangedSystems[node] = bits & ~data.systemBit;
+        pairs[count++] = TransformAccess{ &hierarchy, node };
+        return count == TransformChangeDispatch::kCollectionBatchSize ? Send(data, jobIndex, count) : count;
     }
 };
 
-// Every used node, from node 0 along the pre-order chain.
-void CollectHierarchy(TransformHierarchy& hierarchy, uint32_t systemBit, PairBatch& batch)
+// Every used node, from node 0 along the pre-order chain; returns the new
+// pair count.
+uint32_t CollectHierarchy(const CollectionData& data, uint32_t jobIndex, PairBatch& batch, uint32_t count, TransformHierarchy& hierarchy)
 {
+    const uint32_t systemBit = data.systemBit;
+    const uint32_t* changed = hierarchy.m_ChangedSystems;
+    const int32_t* next = hierarchy.m_NextIndex;
     int32_t node = 0;
-    for (uint32_t i = 0, count = hierarchy.m_SubtreeSize[0]; i < count && node != -1; ++i, node = hierarchy.m_NextIndex[node])
+    for (uint32_t left = hierarchy.m_SubtreeSize[0]; left != 0 && node != -1; --left, node = next[node])
     {
-        if ((hierarchy.m_ChangedSystems[node] & systemBit) == 0)
-            continue;
-        hierarchy.m_ChangedSystems[node] &= ~systemBit;
-        batch.Add(hierarchy, node);
+        const uint32_t bits = changed[node];
+        if ((bits & systemBit) != 0)
+            count = batch.Take(data, jobIndex, count, hierarchy, node, bits);
     }
+    return count;
+}
+
+// A lone root, the usual moved object: the same as the walk above without
+// its set-up, which costs more than its one node.
+inline uint32_t CollectLoneRoot(const CollectionData& data, uint32_t jobIndex, PairBatch& batch, uint32_t count, TransformHierarchy& hierarchy)
+{
+    const uint32_t bits = hierarchy.m_ChangedSystems[0];
+    return (bits & data.systemBit) != 0 ? batch.Take(data, jobIndex, count, hierarchy, 0, bits) : count;
 }
 
 void CollectRange(void* userData, uint32_t jobIndex)
 {
-    CollectionData& data = *static_cast<CollectionData*>(userData);
-    const JobRange& range = data.ranges[jobIndex];
+    const CollectionData& data = *static_cast<CollectionData*>(userData);
+    const JobRange range = data.ranges[jobIndex];
     TransformHierarchy** entries = data.queue + range.startIndex;
-    PairBatch batch{ data, jobIndex, 0, {} };
+    const uint32_t systemBit = data.systemBit;
+    const uint32_t queueingSystems = ~data.nonQueueingSystems;
+    PairBatch batch;
+    uint32_t count = 0;
     uint64_t kept = 0;
     uint32_t keptSystems = 0;
     for (uint64_t i = 0; i < range.count; ++i)
     {
         TransformHierarchy& hierarchy = *entries[i];
-        uint32_t pending = hierarchy.m_PendingSystems & ~data.nonQueueingSystems;
-        if ((pending & data.systemBit) != 0)
+        uint32_t pending = hierarchy.m_PendingSystems & queueingSystems;
+        if ((pending & systemBit) != 0)
         {
-            CollectHierarchy(hierarchy, data.systemBit, batch);
-            pending &= ~data.systemBit;
+            count = hierarchy.m_SubtreeSize[0] == 1 ? CollectLoneRoot(data, jobIndex, batch, count, hierarchy)
+                                                    : CollectHierarchy(data, jobIndex, batch, count, hierarchy);
+            pending &= ~systemBit;
             hierarchy.m_PendingSystems = pending;
         }
         if (pending != 0)
@@ -96,7 +114,7 @@ void CollectRange(void* userData, uint32_t jobIndex)
             hierarchy.m_QueueIndex = -1;
         }
     }
-    batch.Send();
+    batch.Send(data, jobIndex, count);
     data.keptCounts[jobIndex] = kept;
     data.keptSystems[jobIndex] = keptSystems;
 }

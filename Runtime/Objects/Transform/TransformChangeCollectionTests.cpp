@@ -314,6 +314,60 @@ TEST_F(TransformChangeCollectionTest, SystemsWithQueuedChangesAreTheOnesACollect
     EXPECT_EQ(0u, dispatch.GetSystemsWithQueuedChanges());
 }
 
+// A lone root is collected without the chain walk; it must come out as the
+// root of a larger hierarchy does: reported and cleared when marked, left
+// alone when its bit went stale, its other bits and the queue kept alike.
+// 40 pairs also carry the lone roots across a full batch.
+TEST_F(TransformChangeCollectionTest, ALoneRootIsCollectedAsTheRootOfALargerHierarchy)
+{
+    TestJobQueue oneJob(0);
+    struct Pair
+    {
+        TransformHierarchy* lone;
+        TransformHierarchy* larger;
+        bool marked;
+        bool keep;
+    };
+    std::vector<Pair> pairs;
+    for (int i = 0; i < 40; ++i)
+    {
+        Pair pair{ &MakeFlat(1), &MakeFlat(3), i % 4 != 3, i % 2 == 0 };
+        for (TransformHierarchy* h : { pair.lone, pair.larger })
+        {
+            Mark(*h, 0, systemA);
+            if (!pair.marked)
+                h->m_ChangedSystems[0] &= ~(1u << systemA);
+            if (pair.keep)
+                Mark(*h, 0, systemB);
+        }
+        pairs.push_back(pair);
+    }
+
+    CollectionLog log;
+    Collect(systemA, log, &oneJob.queue);
+    std::set<TransformHierarchy*> reported;
+    for (const CollectionLog::Batch& batch : log.batches)
+    {
+        for (const TransformAccess& access : batch.nodes)
+        {
+            EXPECT_EQ(0, access.index);
+            reported.insert(access.hierarchy);
+        }
+    }
+    EXPECT_EQ(std::vector<uint32_t>({ 32, 28 }), log.BatchSizes());
+    for (const Pair& pair : pairs)
+    {
+        for (TransformHierarchy* h : { pair.lone, pair.larger })
+        {
+            EXPECT_EQ(pair.marked, reported.count(h) == 1);
+            EXPECT_FALSE(Has(*h, 0, systemA));
+            EXPECT_EQ(pair.keep, Has(*h, 0, systemB));
+            EXPECT_EQ(pair.keep ? 1u << systemB : 0u, h->m_PendingSystems);
+            EXPECT_EQ(pair.keep, h->m_QueueIndex >= 0);
+        }
+    }
+}
+
 // Over 1 worker the queue of 8 splits into 4 ranges of 2 (slots 0-1, 2-3,
 // 4-5, 6-7); the others use 3 workers: 50 hierarchies in 8 ranges of 7, the
 // last with 1.
