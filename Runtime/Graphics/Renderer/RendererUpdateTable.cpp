@@ -118,7 +118,8 @@ void RendererUpdateTable::UpdateAll(RendererScene& scene)
     {
         // A system no queued hierarchy holds a bit of would walk the whole
         // queue behind its own job fence to find nothing; its collection is
-        // skipped. One pass over the queue here costs less than one fence.
+        // skipped. The dispatch keeps the queued systems as it goes, so the
+        // question costs no walk of its own.
         const uint32_t queuedSystems = dispatch->GetSystemsWithQueuedChanges();
         for (uint32_t type = 0; type < kEntryCount; ++type)
         {

@@ -25,65 +25,87 @@ struct CollectionData
     uint32_t systemBit;
     uint32_t nonQueueingSystems;
     JobRange* ranges;
-    // Per job: how many of its hierarchies stay queued, at the start of its range.
+    // Per job: how many of its hierarchies stay queued, at the start of its
+    // range, and the OR of their pending bits.
     uint64_t* keptCounts;
+    uint32_t* keptSystems;
 };
 
-// Up to 32 pairs of one job; full batches go out at once.
+// Up to 32 pairs of one job; full batches go out at once. The count and
+// the job's constants live in locals of the collecting loop: as members of
+// an object whose address reaches the callback, every store to a node's
+// bits would make the compiler write and reload them.
 struct PairBatch
 {
-    const CollectionData& data;
-    uint32_t jobIndex;
-    uint32_t count;
     TransformAccess pairs[TransformChangeDispatch::kCollectionBatchSize];
 
-    void Add(TransformHierarchy& hierarchy, int32_t node)
-    {
-        pairs[count++] = TransformAccess{ &hierarchy, node };
-        if (count == TransformChangeDispatch::kCollectionBatchSize)
-            Send();
-    }
-
-    void Send()
+    // Sends the first count pairs; returns the new count, 0.
+    uint32_t Send(const CollectionData& data, uint32_t jobIndex, uint32_t count) const
     {
         if (count != 0)
             data.batch(data.userData, jobIndex, pairs, count);
-        count = 0;
+        return 0;
+    }
+
+    // Clears the node's bit and appends it; returns the new count.
+    uint32_t Take(const CollectionData& data, uint32_t jobIndex, uint32_t count, TransformHierarchy& hierarchy, int32_t node, uint32_t bits)
+    {
+        hierarchy.m_ChangedSystems[node] = bits & ~data.systemBit;
+        pairs[count++] = TransformAccess{ &hierarchy, node };
+        return count == TransformChangeDispatch::kCollectionBatchSize ? Send(data, jobIndex, count) : count;
     }
 };
 
-// Every used node, from node 0 along the pre-order chain.
-void CollectHierarchy(TransformHierarchy& hierarchy, uint32_t systemBit, PairBatch& batch)
+// Every used node, from node 0 along the pre-order chain; returns the new
+// pair count.
+uint32_t CollectHierarchy(const CollectionData& data, uint32_t jobIndex, PairBatch& batch, uint32_t count, TransformHierarchy& hierarchy)
 {
+    const uint32_t systemBit = data.systemBit;
+    const uint32_t* changed = hierarchy.m_ChangedSystems;
+    const int32_t* next = hierarchy.m_NextIndex;
     int32_t node = 0;
-    for (uint32_t i = 0, count = hierarchy.m_SubtreeSize[0]; i < count && node != -1; ++i, node = hierarchy.m_NextIndex[node])
+    for (uint32_t left = hierarchy.m_SubtreeSize[0]; left != 0 && node != -1; --left, node = next[node])
     {
-        if ((hierarchy.m_ChangedSystems[node] & systemBit) == 0)
-            continue;
-        hierarchy.m_ChangedSystems[node] &= ~systemBit;
-        batch.Add(hierarchy, node);
+        const uint32_t bits = changed[node];
+        if ((bits & systemBit) != 0)
+            count = batch.Take(data, jobIndex, count, hierarchy, node, bits);
     }
+    return count;
+}
+
+// A lone root, the usual moved object: the same as the walk above without
+// its set-up, which costs more than its one node.
+inline uint32_t CollectLoneRoot(const CollectionData& data, uint32_t jobIndex, PairBatch& batch, uint32_t count, TransformHierarchy& hierarchy)
+{
+    const uint32_t bits = hierarchy.m_ChangedSystems[0];
+    return (bits & data.systemBit) != 0 ? batch.Take(data, jobIndex, count, hierarchy, 0, bits) : count;
 }
 
 void CollectRange(void* userData, uint32_t jobIndex)
 {
-    CollectionData& data = *static_cast<CollectionData*>(userData);
-    const JobRange& range = data.ranges[jobIndex];
+    const CollectionData& data = *static_cast<CollectionData*>(userData);
+    const JobRange range = data.ranges[jobIndex];
     TransformHierarchy** entries = data.queue + range.startIndex;
-    PairBatch batch{ data, jobIndex, 0, {} };
+    const uint32_t systemBit = data.systemBit;
+    const uint32_t queueingSystems = ~data.nonQueueingSystems;
+    PairBatch batch;
+    uint32_t count = 0;
     uint64_t kept = 0;
+    uint32_t keptSystems = 0;
     for (uint64_t i = 0; i < range.count; ++i)
     {
         TransformHierarchy& hierarchy = *entries[i];
-        uint32_t pending = hierarchy.m_PendingSystems & ~data.nonQueueingSystems;
-        if ((pending & data.systemBit) != 0)
+        uint32_t pending = hierarchy.m_PendingSystems & queueingSystems;
+        if ((pending & systemBit) != 0)
         {
-            CollectHierarchy(hierarchy, data.systemBit, batch);
-            pending &= ~data.systemBit;
+            count = hierarchy.m_SubtreeSize[0] == 1 ? CollectLoneRoot(data, jobIndex, batch, count, hierarchy)
+                                                    : CollectHierarchy(data, jobIndex, batch, count, hierarchy);
+            pending &= ~systemBit;
             hierarchy.m_PendingSystems = pending;
         }
         if (pending != 0)
         {
+            keptSystems |= pending;
             entries[kept++] = &hierarchy;
             hierarchy.m_QueueIndex = TransformChangeDispatch::kQueueIndexKept;
         }
@@ -92,8 +114,9 @@ void CollectRange(void* userData, uint32_t jobIndex)
             hierarchy.m_QueueIndex = -1;
         }
     }
-    batch.Send();
+    batch.Send(data, jobIndex, count);
     data.keptCounts[jobIndex] = kept;
+    data.keptSystems[jobIndex] = keptSystems;
 }
 
 // Fills the holes behind the kept entries of earlier ranges from the ends
@@ -123,8 +146,10 @@ uint64_t CompactKeptEntries(TransformHierarchy** queue, const JobRange* ranges, 
     return write;
 }
 
-// Splits the queue into job ranges, runs them and compacts what stays queued.
-void CollectQueue(dynamic_array<TransformHierarchy*>& entries, uint32_t systemBit, uint32_t nonQueueingSystems,
+// Splits the queue into job ranges, runs them and compacts what stays
+// queued. Returns the OR of the kept hierarchies' pending bits, or
+// queuedSystems unchanged when the job data could not be allocated.
+uint32_t CollectQueue(dynamic_array<TransformHierarchy*>& entries, uint32_t systemBit, uint32_t nonQueueingSystems, uint32_t queuedSystems,
     TransformChangeDispatch::ChangedTransformsCallback batch, void* userData, JobQueue* queue)
 {
     const uint64_t total = entries.size();
@@ -134,8 +159,9 @@ void CollectQueue(dynamic_array<TransformHierarchy*>& entries, uint32_t systemBi
     const int header = allocation.Add(data, 1);
     allocation.AddInParent<JobRange>(header, offsetof(CollectionData, ranges), jobCount);
     allocation.AddInParent<uint64_t>(header, offsetof(CollectionData, keptCounts), jobCount);
+    allocation.AddInParent<uint32_t>(header, offsetof(CollectionData, keptSystems), jobCount);
     if (allocation.Commit(kMemTempJobAlloc) == nullptr)
-        return;
+        return queuedSystems;
     data->queue = entries.data();
     data->batch = batch;
     data->userData = userData;
@@ -160,14 +186,18 @@ void CollectQueue(dynamic_array<TransformHierarchy*>& entries, uint32_t systemBi
     entries.resize_uninitialized(keptTotal);
     for (uint64_t i = 0; i < keptTotal; ++i)
         entries[i]->m_QueueIndex = (int32_t)i;
+    uint32_t keptSystems = 0;
+    for (uint64_t i = 0; i < rangeCount; ++i)
+        keptSystems |= data->keptSystems[i];
     FreeWithLabel(data, kMemTempJobAlloc);
+    return keptSystems;
 }
 }
 
 void TransformChangeDispatch::GetAndClearChangedTransforms(int32_t system, ChangedTransformsCallback batch, void* userData, CollectionDoneCallback completion, JobQueue* queue)
 {
     if (!m_Queue.empty() && IsValidSystem(system))
-        CollectQueue(m_Queue, 1u << system, m_NonQueueingSystems, batch, userData, queue != nullptr ? queue : GetJobQueue());
+        m_QueuedSystems = CollectQueue(m_Queue, 1u << system, m_NonQueueingSystems, m_QueuedSystems, batch, userData, queue != nullptr ? queue : GetJobQueue());
     if (completion != nullptr)
         completion(userData);
 }

@@ -260,10 +260,11 @@ TEST_F(TransformChangeCollectionTest, AHierarchyHoldingAnotherSystemsBitStaysQue
     }
 }
 
-// The systems worth a collection: those some queued hierarchy holds, never
-// the hasChanged bit; and every used system once a queued hierarchy holds
-// nothing, since any collection drops it. A system outside the answer
-// collects nothing and leaves the queue as it was.
+// The systems worth a collection: those the queued hierarchies were queued
+// with, never the hasChanged bit. A system outside the answer collects
+// nothing and leaves the queue as it was. Bits taken away behind the
+// dispatch's back stay in the answer until a collection, which then answers
+// with exactly what it kept.
 TEST_F(TransformChangeCollectionTest, SystemsWithQueuedChangesAreTheOnesACollectionFinds)
 {
     TestJobQueue oneJob(0);
@@ -288,13 +289,83 @@ TEST_F(TransformChangeCollectionTest, SystemsWithQueuedChangesAreTheOnesACollect
     // A queued hierarchy whose pending bits were taken away leaves at the
     // next collection of any system, B's included.
     second.m_PendingSystems = hasChanged;
-    const uint32_t used = hasChanged | (1u << systemA) | (1u << systemB) | (1u << systemC);
-    EXPECT_EQ(used, dispatch.GetSystemsWithQueuedChanges());
+    EXPECT_EQ((1u << systemA) | (1u << systemC), dispatch.GetSystemsWithQueuedChanges());
     CollectionLog dropping;
     Collect(systemB, dropping, &oneJob.queue);
     EXPECT_TRUE(dropping.batches.empty());
     EXPECT_EQ(std::vector<TransformHierarchy*>{ &first }, Queue());
     EXPECT_EQ(1u << systemA, dispatch.GetSystemsWithQueuedChanges());
+
+    // Bits a queued hierarchy gains later join the answer: through a
+    // queueing call, or through a note where no queueing call follows.
+    Mark(first, 0, systemB);
+    EXPECT_EQ((1u << systemA) | (1u << systemB), dispatch.GetSystemsWithQueuedChanges());
+    first.m_ChangedSystems[1] |= 1u << systemC;
+    first.m_PendingSystems |= 1u << systemC;
+    dispatch.NoteQueuedPending(first);
+    EXPECT_EQ((1u << systemA) | (1u << systemB) | (1u << systemC), dispatch.GetSystemsWithQueuedChanges());
+    for (int32_t system : { systemA, systemB, systemC })
+    {
+        CollectionLog log;
+        Collect(system, log, &oneJob.queue);
+        EXPECT_EQ(std::vector<uint32_t>{ 1 }, log.BatchSizes());
+    }
+    EXPECT_EQ(0u, dispatch.GetQueueSize());
+    EXPECT_EQ(0u, dispatch.GetSystemsWithQueuedChanges());
+}
+
+// A lone root is collected without the chain walk; it must come out as the
+// root of a larger hierarchy does: reported and cleared when marked, left
+// alone when its bit went stale, its other bits and the queue kept alike.
+// 40 pairs also carry the lone roots across a full batch.
+TEST_F(TransformChangeCollectionTest, ALoneRootIsCollectedAsTheRootOfALargerHierarchy)
+{
+    TestJobQueue oneJob(0);
+    struct Pair
+    {
+        TransformHierarchy* lone;
+        TransformHierarchy* larger;
+        bool marked;
+        bool keep;
+    };
+    std::vector<Pair> pairs;
+    for (int i = 0; i < 40; ++i)
+    {
+        Pair pair{ &MakeFlat(1), &MakeFlat(3), i % 4 != 3, i % 2 == 0 };
+        for (TransformHierarchy* h : { pair.lone, pair.larger })
+        {
+            Mark(*h, 0, systemA);
+            if (!pair.marked)
+                h->m_ChangedSystems[0] &= ~(1u << systemA);
+            if (pair.keep)
+                Mark(*h, 0, systemB);
+        }
+        pairs.push_back(pair);
+    }
+
+    CollectionLog log;
+    Collect(systemA, log, &oneJob.queue);
+    std::set<TransformHierarchy*> reported;
+    for (const CollectionLog::Batch& batch : log.batches)
+    {
+        for (const TransformAccess& access : batch.nodes)
+        {
+            EXPECT_EQ(0, access.index);
+            reported.insert(access.hierarchy);
+        }
+    }
+    EXPECT_EQ(std::vector<uint32_t>({ 32, 28 }), log.BatchSizes());
+    for (const Pair& pair : pairs)
+    {
+        for (TransformHierarchy* h : { pair.lone, pair.larger })
+        {
+            EXPECT_EQ(pair.marked, reported.count(h) == 1);
+            EXPECT_FALSE(Has(*h, 0, systemA));
+            EXPECT_EQ(pair.keep, Has(*h, 0, systemB));
+            EXPECT_EQ(pair.keep ? 1u << systemB : 0u, h->m_PendingSystems);
+            EXPECT_EQ(pair.keep, h->m_QueueIndex >= 0);
+        }
+    }
 }
 
 // Over 1 worker the queue of 8 splits into 4 ranges of 2 (slots 0-1, 2-3,

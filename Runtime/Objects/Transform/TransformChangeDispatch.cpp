@@ -4,7 +4,7 @@
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
 
 TransformChangeDispatch::TransformChangeDispatch()
-    : m_Queue(kMemDynamicArray), m_KindMasks{}, m_UsedSystems(0), m_NonQueueingSystems(0), m_HasChangedSystem(-1)
+    : m_Queue(kMemDynamicArray), m_KindMasks{}, m_UsedSystems(0), m_NonQueueingSystems(0), m_QueuedSystems(0), m_HasChangedSystem(-1)
 {
     m_HasChangedSystem = RegisterSystem(kChangeKindPosition | kChangeKindRotation | kChangeKindScale);
     m_NonQueueingSystems = 1u << m_HasChangedSystem;
@@ -69,7 +69,12 @@ void TransformChangeDispatch::CopyKindMasksInto(TransformHierarchy& hierarchy) c
 
 void TransformChangeDispatch::QueueHierarchy(TransformHierarchy& hierarchy)
 {
-    if (hierarchy.m_QueueIndex != -1 || (hierarchy.m_PendingSystems & ~m_NonQueueingSystems) == 0)
+    const uint32_t pending = hierarchy.m_PendingSystems & ~m_NonQueueingSystems;
+    if (pending == 0)
+        return;
+    // A queued hierarchy may have gained bits since it was queued.
+    m_QueuedSystems |= pending;
+    if (hierarchy.m_QueueIndex != -1)
         return;
     // Doubling from 1, as push_back grows.
     hierarchy.m_QueueIndex = static_cast<int32_t>(m_Queue.size());
@@ -88,17 +93,10 @@ void TransformChangeDispatch::DequeueHierarchy(TransformHierarchy& hierarchy)
     hierarchy.m_QueueIndex = -1;
 }
 
-uint32_t TransformChangeDispatch::GetSystemsWithQueuedChanges() const
+void TransformChangeDispatch::NoteQueuedPending(const TransformHierarchy& hierarchy)
 {
-    uint32_t systems = 0;
-    for (const TransformHierarchy* hierarchy : m_Queue)
-    {
-        const uint32_t pending = hierarchy->m_PendingSystems & ~m_NonQueueingSystems;
-        if (pending == 0)
-            return m_UsedSystems;
-        systems |= pending;
-    }
-    return systems;
+    if (hierarchy.m_QueueIndex >= 0)
+        m_QueuedSystems |= hierarchy.m_PendingSystems & ~m_NonQueueingSystems;
 }
 
 static TransformChangeDispatch* s_TransformChangeDispatch = nullptr;

@@ -62,6 +62,10 @@ public:
     // Appends the hierarchy unless it is queued already or its pending bits
     // are all non-queueing ones.
     void QueueHierarchy(TransformHierarchy& hierarchy);
+    // For a queued hierarchy whose pending bits grew without a queueing call
+    // (a setter without notification, a copy into it): its bits join the
+    // queued systems. Nothing for a hierarchy that is not queued.
+    void NoteQueuedPending(const TransformHierarchy& hierarchy);
     // Moves the last entry into the hierarchy's place; nothing when not queued.
     void DequeueHierarchy(TransformHierarchy& hierarchy);
 
@@ -74,12 +78,14 @@ public:
     // engine's job queue; without one the work runs on the calling thread.
     void GetAndClearChangedTransforms(int32_t system, ChangedTransformsCallback batch, void* userData, CollectionDoneCallback completion, JobQueue* queue = nullptr);
 
-    // The systems a collection would find bits of: the OR of the queued
-    // hierarchies' pending bits without the non-queueing ones. Every used
-    // system when a queued hierarchy holds none, since any collection drops
-    // it from the queue. A collection for a system outside the result would
-    // keep the queue as it is and call no batch, so a caller may skip it.
-    uint32_t GetSystemsWithQueuedChanges() const;
+    // The systems a collection may find bits of, without a walk of the
+    // queue: every queueing bit a queued hierarchy was queued or noted with
+    // since the last collection, and after a collection exactly those of
+    // the hierarchies it kept; 0 for an empty queue. It may still hold bits
+    // of hierarchies dequeued since, never fewer than the queue holds. A
+    // collection for a system outside the result would keep the queue as
+    // it is and call no batch, so a caller may skip it.
+    uint32_t GetSystemsWithQueuedChanges() const { return m_Queue.empty() ? 0u : m_QueuedSystems; }
 
     size_t GetQueueSize() const { return m_Queue.size(); }
     TransformHierarchy* GetQueuedHierarchy(size_t index) const { return index < m_Queue.size() ? m_Queue[index] : nullptr; }
@@ -89,6 +95,8 @@ private:
     uint32_t m_KindMasks[kKindCount];
     uint32_t m_UsedSystems;
     uint32_t m_NonQueueingSystems;
+    // Kept as hierarchies are queued and noted, reset by each collection.
+    uint32_t m_QueuedSystems;
     int32_t m_HasChangedSystem;
 };
 

@@ -21,6 +21,22 @@ int32_t RotationOnlySystem()
     return system;
 }
 
+// And one for position only.
+int32_t PositionOnlySystem()
+{
+    static const int32_t system = GetTransformChangeDispatch()->RegisterSystem(kChangeKindPosition);
+    return system;
+}
+
+// The transforms a collection handed out. Tests start no engine job queue,
+// so collections run on the calling thread.
+void RecordCollected(void* userData, uint32_t, const TransformAccess* nodes, uint32_t count)
+{
+    std::vector<Transform*>& collected = *static_cast<std::vector<Transform*>*>(userData);
+    for (uint32_t i = 0; i < count; ++i)
+        collected.push_back(nodes[i].hierarchy->m_Transforms[nodes[i].index]);
+}
+
 bool IsMarked(const Transform& t, int32_t system)
 {
     return (t.GetHierarchyInternal()->m_ChangedSystems[t.GetHierarchyIndexInternal()] & (1u << system)) != 0;
@@ -151,6 +167,37 @@ TEST_F(TransformChangeSystemsTest, SendPendingChangesSendsGatheredFlags)
         root.SendPendingChanges(c.extra);
         EXPECT_EQ(1u, childLog.received.size());
     }
+}
+
+// A setter without notification on a hierarchy that is queued already
+// makes no queueing call; the systems it marks must still count as queued,
+// or a caller that skips collections by them would miss the node.
+TEST_F(TransformChangeSystemsTest, NotificationFreeMarksOnAQueuedHierarchyCountAsQueued)
+{
+    TransformChangeDispatch& dispatch = *GetTransformChangeDispatch();
+    const int32_t rotation = RotationOnlySystem();
+    const int32_t position = PositionOnlySystem();
+    Transform& root = Make("root");
+    Build(root);
+    TransformHierarchy& h = *root.GetHierarchyInternal();
+    dispatch.SetSystemInterested(h, 0, rotation, true);
+    dispatch.SetSystemInterested(h, 0, position, true);
+    std::vector<Transform*> collected;
+    for (int32_t system : { rotation, position })
+        dispatch.GetAndClearChangedTransforms(system, &RecordCollected, &collected, nullptr);
+    const uint32_t rotationBit = 1u << rotation;
+
+    root.SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f));
+    ASSERT_GE(h.m_QueueIndex, 0);
+    EXPECT_EQ(0u, dispatch.GetSystemsWithQueuedChanges() & rotationBit);
+    root.SetLocalRotationWithoutNotification(Quaternionf(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_NE(0u, dispatch.GetSystemsWithQueuedChanges() & rotationBit);
+
+    collected.clear();
+    dispatch.GetAndClearChangedTransforms(rotation, &RecordCollected, &collected, nullptr);
+    EXPECT_EQ(std::vector<Transform*>{ &root }, collected);
+    EXPECT_EQ(0u, dispatch.GetSystemsWithQueuedChanges() & rotationBit);
+    dispatch.GetAndClearChangedTransforms(position, &RecordCollected, &collected, nullptr);
 }
 
 // Systems see only their kinds and only nodes that set their interest.

@@ -37,6 +37,17 @@ void CopyNodePlain(const TransformHierarchy& source, int32_t from, TransformHier
     destination.m_PendingSystems |= changed;
 }
 
+// Marking and copying OR bits into a hierarchy that may be queued already,
+// with no queueing call after them (setters without notification); the
+// dispatch's queued systems must still hold them.
+void NoteQueuedPending(const TransformHierarchy& hierarchy)
+{
+    if (hierarchy.m_QueueIndex < 0)
+        return;
+    if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
+        dispatch->NoteQueuedPending(hierarchy);
+}
+
 struct ChangeMessage
 {
     Transform* transform;
@@ -123,6 +134,7 @@ void TransformHierarchy::CopySubtree(const TransformHierarchy& source, int32_t n
         destination.m_InterestedSystems[slot] = systemBits;
         destination.m_HierarchyInterest[slot] = 0;
     }
+    NoteQueuedPending(destination);
 }
 
 void TransformHierarchy::CopySubtreeToFreeSlots(const TransformHierarchy& source, int32_t node, TransformHierarchy& destination, int32_t& first, int32_t& last)
@@ -138,6 +150,7 @@ void TransformHierarchy::CopySubtreeToFreeSlots(const TransformHierarchy& source
         last = slot;
         slot = destination.m_NextIndex[slot];
     }
+    NoteQueuedPending(destination);
     if (last == -1)
         return;
     destination.m_FirstFree = destination.m_NextIndex[last];
@@ -226,6 +239,7 @@ void TransformHierarchy::MarkSubtree(TransformHierarchy& hierarchy, int32_t node
         pending |= bits;
     }
     hierarchy.m_PendingSystems |= pending;
+    NoteQueuedPending(hierarchy);
 }
 
 uint32_t TransformHierarchy::SystemsFor(const TransformHierarchy& hierarchy, bool rotation, bool scale)
