@@ -254,6 +254,11 @@ int SafeReader::BeginField(const char* name, const char* typeName, ConversionFun
     uint64_t position;
     if (!FindChild(name, child, position))
         return kSafeReadAbsent;
+    return OpenChild(child, typeName, position, conversion, ignoreTypeMismatch);
+}
+
+int SafeReader::OpenChild(uint32_t child, const char* typeName, uint64_t position, ConversionFunction* conversion, bool ignoreTypeMismatch)
+{
     PushField(child, typeName, position);
     const TypeTreeNode& node = NodeAt(child);
     if (ignoreTypeMismatch || SameText(TypeOf(child), typeName))
@@ -451,6 +456,12 @@ int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t&
 {
     if (BeginField(name, typeName, nullptr, false) == kSafeReadAbsent)
         return kSafeReadAbsent;
+    ReadArrayCount(count);
+    return kSafeReadFound;
+}
+
+void SafeReader::ReadArrayCount(int32_t& count)
+{
     ArrayRecord record = { 0, -1, kNoCachedElement, 0, kUnknownEnd };
     ConversionFunction conversion = nullptr;
     uint32_t sizeNode = Current().scanChild;
@@ -507,7 +518,54 @@ int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t&
         }
     }
     m_Arrays.push_back(record);
-    return kSafeReadFound;
+}
+
+int SafeReader::BeginScalarArrayField(const char* elementType, uint32_t elementSize, int32_t& count, uint64_t& elements)
+{
+    const OwnNames& names = GetOwnNames();
+    if (m_FieldCount == 0)
+        return BeginArrayField(names.array, names.array, count);
+    m_DidReadLastProperty = false;
+    uint32_t array;
+    uint64_t position;
+    if (!FindChild(names.array, array, position))
+        return kSafeReadAbsent;
+    if (!IsScalarBlockArray(array, elementType, elementSize))
+    {
+        OpenChild(array, names.array, position, nullptr, false);
+        ReadArrayCount(count);
+        return kSafeReadFound;
+    }
+    // What opening the array, reading and checking its count, finding its
+    // "data" and closing it again leave behind: the count read, checked
+    // once, and the array's end known to its father when the count fits.
+    ReadValueAt(position, count);
+    elements = position + sizeof(int32_t);
+    m_DidReadLastProperty = true;
+    const bool fits = CheckSerializedCount(m_Cache, elements, uint32_t(count), elementSize);
+    Current().scanChildEnd = fits ? AlignedEnd(NodeAt(array), elements + uint64_t(uint32_t(count)) * elementSize) : kUnknownEnd;
+    return kSafeReadFixedSize;
+}
+
+// The stored form of nearly every scalar array, under a father outside
+// arrays: a variable-size array whose first child is the int "size" of 4
+// bytes without padding, then the "data" element of the requested type by
+// address, of the requested width and without padding. The general path
+// would find the count and the elements exactly there, and check the count
+// once against that width.
+bool SafeReader::IsScalarBlockArray(uint32_t array, const char* elementType, uint32_t elementSize) const
+{
+    const TypeTreeNode& node = NodeAt(array);
+    if (Current().isArray || !node.m_IsArray || HasOwnFixedSize(node))
+        return false;
+    const OwnNames& names = GetOwnNames();
+    const uint32_t size = FirstChild(array);
+    if (size == kNoNode || TypeOf(size) != names.intType || NodeAt(size).m_ByteSize != int32_t(sizeof(int32_t)) || !IsFixedWithoutAlignment(NodeAt(size)) ||
+        !SameText(NameOf(size), names.size))
+        return false;
+    const uint32_t element = NextSibling(size);
+    return element != kNoNode && TypeOf(element) == elementType && NodeAt(element).m_ByteSize == int32_t(elementSize) &&
+        IsFixedWithoutAlignment(NodeAt(element)) && SameText(NameOf(element), names.data);
 }
 
 bool SafeReader::FindFixedScalarElements(const char* elementType, uint32_t& element, uint64_t& position)

@@ -301,6 +301,23 @@ private:
         ReadValueAt(position, data);
         return true;
     }
+    // BeginField once the child is found: opens it and compares its type.
+    int OpenChild(uint32_t child, const char* typeName, uint64_t position, ConversionFunction* conversion, bool ignoreTypeMismatch);
+    // BeginArrayField once the array is open: its count and array record.
+    void ReadArrayCount(int32_t& count);
+    // BeginArrayField("Array") for an array of scalars of elementType (the
+    // common copy) and width elementSize. Stored as IsScalarBlockArray
+    // describes, the array is not opened: the answer is kSafeReadFixedSize,
+    // with the stored count read and checked (the cursor out of bounds when
+    // it does not fit) and elements the position of the first element.
+    // Otherwise it answers as BeginArrayField.
+    int BeginScalarArrayField(const char* elementType, uint32_t elementSize, int32_t& count, uint64_t& elements);
+    bool IsScalarBlockArray(uint32_t array, const char* elementType, uint32_t elementSize) const;
+    // The rest of an array BeginScalarArrayField did not open: count
+    // elements from elements on, as one block; the container left empty when
+    // the count did not fit.
+    template<class Container>
+    void ReadScalarBlock(Container& container, uint32_t count, uint64_t elements);
     // BeginField for a field below the root that holds no fields to read:
     // when it is found with the requested type (kSafeReadFound, or
     // kSafeReadFixedSize) it is already ended, and node and position are
@@ -404,6 +421,28 @@ private:
     const FieldRenameTable* m_LocalRenames;
 };
 
+template<class Container>
+void SafeReader::ReadScalarBlock(Container& container, uint32_t count, uint64_t elements)
+{
+    typedef ContainerAccess<Container> Access;
+    typedef typename Access::value_type Element;
+    if (m_Cache.IsOutOfBounds())
+    {
+        Access::Clear(container);
+        return;
+    }
+    Access::ResizeForRead(container, count, m_MemoryLabel);
+    if (count == 0 || Access::Size(container) != count)
+        return;
+    Element* data = Access::Data(container);
+    MoveCursorTo(elements);
+    m_Cache.Read(data, uint64_t(count) * sizeof(Element));
+    if constexpr (sizeof(Element) > 1)
+        if (ConvertEndianess())
+            for (uint32_t i = 0; i < count; ++i)
+                SwapEndianBytes(data[i]);
+}
+
 // Inside the container's own field: the "Array" with its "size", then the
 // elements. Elements of the requested type and a fixed size are addressed
 // by index (scalars stored at their own width as one block); others are
@@ -415,7 +454,20 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
     typedef typename Access::value_type Element;
     int32_t storedCount = int32_t(Access::Size(container));
     const OwnNames& names = GetOwnNames();
-    if (BeginArrayField(names.array, names.array, storedCount) == kSafeReadAbsent)
+    int opened;
+    if constexpr (SerializeTraits<Element>::kIsBasicType)
+    {
+        uint64_t first;
+        opened = BeginScalarArrayField(CommonTypeName<Element>(), sizeof(Element), storedCount, first);
+        if (opened == kSafeReadFixedSize)
+        {
+            ReadScalarBlock(container, uint32_t(storedCount), first);
+            return;
+        }
+    }
+    else
+        opened = BeginArrayField(names.array, names.array, storedCount);
+    if (opened == kSafeReadAbsent)
         return;
     const uint32_t count = uint32_t(storedCount);
     if (!CheckArrayCount(count))

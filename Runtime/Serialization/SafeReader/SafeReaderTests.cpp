@@ -911,6 +911,132 @@ namespace
         }
     }
 
+    struct ScalarArrays
+    {
+        int32_t before = -1;
+        core::string text;
+        dynamic_array<int32_t> values;
+        int32_t after = -1;
+
+        static const char* GetTypeString() { return "ScalarArrays"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(before, "before");
+            transfer.Transfer(text, "text");
+            transfer.Transfer(values, "values");
+            transfer.Transfer(after, "after");
+        }
+    };
+
+    // Points a node's type name at a copy in the tree's own strings: the
+    // same text, but not the common copy the reader's own names are.
+    void UseOwnTypeCopy(TypeTree& tree, size_t node)
+    {
+        const std::string text = tree.GetString(tree.m_Nodes[node].m_TypeNameOffset);
+        const size_t offset = tree.m_StringBuffer.size();
+        tree.m_StringBuffer.resize_uninitialized(offset + text.size() + 1);
+        memcpy(tree.m_StringBuffer.data() + offset, text.c_str(), text.size() + 1);
+        tree.m_Nodes[node].m_TypeNameOffset = uint32_t(offset);
+    }
+
+    // Scalar arrays in their common stored form are read without being
+    // opened; element types stored as the tree's own text take the general
+    // path. Both read every object alike (the first recording the plan, the
+    // second following it): the elements, the padded text, the field after
+    // each array where it is stored, a count that cannot fit refused once
+    // with the container left empty, and the end of the read.
+    TEST_F(SafeReading, ScalarArraysReadUnopenedAgreeWithOpenedArrays)
+    {
+        const std::vector<TypeTreeTestNode> rows = {
+            { 0, "ScalarArrays", "Base", -1, kMetaAnyChildAligned },
+            { 1, "int", "before", 4 },
+            { 1, "string", "text", -1, kMetaAnyChildAligned },
+            { 2, "Array", "Array", -1, kMetaAlignBytes, true },
+            { 3, "int", "size", 4 },
+            { 3, "char", "data", 1 },
+            { 1, "vector", "values", -1 },
+            { 2, "Array", "Array", -1, 0, true },
+            { 3, "int", "size", 4 },
+            { 3, "int", "data", 4 },
+            { 1, "int", "after", 4 },
+        };
+        const size_t kCharData = 5, kIntData = 9;
+        const auto store = [](int32_t textCount, const std::string& text, int32_t valueCount, std::initializer_list<int32_t> values) {
+            Bytes bytes = { 5, 0, 0, 0 };
+            const auto append = [&bytes](int32_t value) {
+                for (int shift = 0; shift < 32; shift += 8)
+                    bytes.push_back(uint8_t(uint32_t(value) >> shift));
+            };
+            append(textCount);
+            bytes.insert(bytes.end(), text.begin(), text.end());
+            while (bytes.size() % 4 != 0)
+                bytes.push_back(0);
+            append(valueCount);
+            for (int32_t value : values)
+                append(value);
+            append(11);
+            return bytes;
+        };
+        struct Row
+        {
+            const char* what;
+            Bytes bytes;
+            const char* text;
+            std::vector<int32_t> values;
+            int32_t after;
+            bool refused;
+        };
+        const Row cases[] = {
+            { "padded text and values", store(3, "abc", 2, { 7, 9 }), "abc", { 7, 9 }, 11, false },
+            { "unpadded text", store(4, "abcd", 1, { 7 }), "abcd", { 7 }, 11, false },
+            { "empty", store(0, "", 0, {}), "", {}, 11, false },
+            { "text count past the end", store(0x7FFFFFFF, "abc", 2, { 7, 9 }), "", {}, -1, true },
+            { "values count past the end", store(3, "abc", 0x10000000, { 7, 9 }), "abc", {}, -1, true },
+        };
+        for (const Row& row : cases)
+        {
+            SCOPED_TRACE(row.what);
+            struct Read
+            {
+                ScalarArrays value;
+                uint64_t end;
+            };
+            const auto readTwice = [&](bool ownTypes) {
+                TypeTree tree;
+                BuildTestTypeTree(tree, rows);
+                if (ownTypes)
+                {
+                    UseOwnTypeCopy(tree, kCharData);
+                    UseOwnTypeCopy(tree, kIntData);
+                }
+                std::vector<Read> reads(2);
+                for (Read& read : reads)
+                {
+                    LogCapture capture;
+                    read.end = SafeReadObject(tree, row.bytes, read.value, "ScalarArrays");
+                    if (row.refused)
+                        ExpectOneCorruptFileReport(capture);
+                }
+                return reads;
+            };
+            const std::vector<Read> unopened = readTwice(false);
+            const std::vector<Read> opened = readTwice(true);
+            for (size_t i = 0; i < unopened.size(); ++i)
+            {
+                SCOPED_TRACE(i);
+                for (const Read* read : { &unopened[i], &opened[i] })
+                {
+                    EXPECT_EQ(5, read->value.before);
+                    EXPECT_STREQ(row.text, read->value.text.c_str());
+                    EXPECT_EQ(row.values, std::vector<int32_t>(read->value.values.begin(), read->value.values.end()));
+                    EXPECT_EQ(row.after, read->value.after);
+                }
+                EXPECT_EQ(opened[i].end, unopened[i].end);
+            }
+        }
+    }
+
     TEST_F(SafeReading, SkippingACorruptCountStopsAtTheObjectsEnd)
     {
         TypeTree tree;
