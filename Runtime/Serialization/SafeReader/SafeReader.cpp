@@ -257,7 +257,7 @@ int SafeReader::BeginField(const char* name, const char* typeName, ConversionFun
     return OpenChild(child, typeName, position, conversion, ignoreTypeMismatch);
 }
 
-int SafeReader::OpenChild(uint32_t child, const char* typeName, uint64_t position, ConversionFunction* conversion, bool ignoreTypeMismatch)
+[[gnu::always_inline]] inline int SafeReader::OpenChild(uint32_t child, const char* typeName, uint64_t position, ConversionFunction* conversion, bool ignoreTypeMismatch)
 {
     PushField(child, typeName, position);
     const TypeTreeNode& node = NodeAt(child);
@@ -553,7 +553,7 @@ int SafeReader::BeginScalarArrayField(const char* elementType, uint32_t elementS
 // address, of the requested width and without padding. The general path
 // would find the count and the elements exactly there, and check the count
 // once against that width.
-bool SafeReader::IsScalarBlockArray(uint32_t array, const char* elementType, uint32_t elementSize) const
+[[gnu::always_inline]] inline bool SafeReader::IsScalarBlockArray(uint32_t array, const char* elementType, uint32_t elementSize) const
 {
     const TypeTreeNode& node = NodeAt(array);
     if (Current().isArray || !node.m_IsArray || HasOwnFixedSize(node))
