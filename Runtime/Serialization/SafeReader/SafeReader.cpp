@@ -530,25 +530,65 @@ int SafeReader::BeginScalarArrayField(const char* elementType, uint32_t elementS
     uint64_t position;
     if (!FindChild(names.array, array, position))
         return kSafeReadAbsent;
-    if (!IsScalarBlockArray(array, elementType, elementSize))
+    if (Current().isArray || !IsScalarBlockArray(array, elementType, elementSize))
     {
         OpenChild(array, names.array, position, nullptr, false);
         ReadArrayCount(count);
         return kSafeReadFound;
     }
-    // What opening the array, reading and checking its count, finding its
-    // "data" and closing it again leave behind: the count read, checked
-    // once, and the array's end known to its father when the count fits.
+    Current().scanChildEnd = ReadScalarArrayCount(array, position, elementSize, count, elements);
+    return kReadAsScalarBlock;
+}
+
+int SafeReader::BeginScalarContainer(const char* name, const char* typeName, const char* elementType, uint32_t elementSize,
+    ConversionFunction* conversion, int32_t& count, uint64_t& elements)
+{
+    m_DidReadLastProperty = false;
+    uint32_t child;
+    uint64_t position;
+    if (!FindChild(name, child, position))
+        return kSafeReadAbsent;
+    if (ReadScalarContainerCount(child, position, elementType, elementSize, count, elements))
+        return kReadAsScalarBlock;
+    return OpenChild(child, typeName, position, conversion, true);
+}
+
+// What opening the array, reading and checking its count, finding its
+// "data" and closing it again leave behind: the count read, checked once,
+// and the array's end when the count fits.
+[[gnu::always_inline]] inline uint64_t SafeReader::ReadScalarArrayCount(uint32_t array, uint64_t position, uint32_t elementSize, int32_t& count,
+    uint64_t& elements)
+{
     ReadValueAt(position, count);
     elements = position + sizeof(int32_t);
     m_DidReadLastProperty = true;
-    const bool fits = CheckSerializedCount(m_Cache, elements, uint32_t(count), elementSize);
-    Current().scanChildEnd = fits ? AlignedEnd(NodeAt(array), elements + uint64_t(uint32_t(count)) * elementSize) : kUnknownEnd;
-    return kSafeReadFixedSize;
+    if (!CheckSerializedCount(m_Cache, elements, uint32_t(count), elementSize))
+        return kUnknownEnd;
+    return AlignedEnd(NodeAt(array), elements + uint64_t(uint32_t(count)) * elementSize);
 }
 
-// The stored form of nearly every scalar array, under a father outside
-// arrays: a variable-size array whose first child is the int "size" of 4
+// The container's "Array" is its first child, which the search from there
+// finds at the container's own data whether or not a plan names it; with no
+// sibling after it, the container ends where the array does, as closing the
+// opened container would tell its father.
+bool SafeReader::ReadScalarContainerCount(uint32_t container, uint64_t position, const char* elementType, uint32_t elementSize, int32_t& count,
+    uint64_t& elements)
+{
+    const TypeTreeNode& node = NodeAt(container);
+    if (node.m_IsArray || HasFixedByteSize(node))
+        return false;
+    const uint32_t array = FirstChild(container);
+    if (array == kNoNode || NextSibling(array) != kNoNode || !SameText(NameOf(array), GetOwnNames().array) ||
+        !IsScalarBlockArray(array, elementType, elementSize))
+        return false;
+    const uint64_t end = ReadScalarArrayCount(array, position, elementSize, count, elements);
+    FieldEntry& father = Current();
+    if (!father.isArray)
+        father.scanChildEnd = end == kUnknownEnd ? kUnknownEnd : AlignedEnd(node, end);
+    return true;
+}
+
+// The stored form of nearly every scalar array: a variable-size array whose first child is the int "size" of 4
 // bytes without padding, then the "data" element of the requested type by
 // address, of the requested width and without padding. The general path
 // would find the count and the elements exactly there, and check the count
@@ -556,7 +596,7 @@ int SafeReader::BeginScalarArrayField(const char* elementType, uint32_t elementS
 [[gnu::always_inline]] inline bool SafeReader::IsScalarBlockArray(uint32_t array, const char* elementType, uint32_t elementSize) const
 {
     const TypeTreeNode& node = NodeAt(array);
-    if (Current().isArray || !node.m_IsArray || HasOwnFixedSize(node))
+    if (!node.m_IsArray || HasOwnFixedSize(node))
         return false;
     const OwnNames& names = GetOwnNames();
     const uint32_t size = FirstChild(array);

@@ -111,15 +111,14 @@ public:
                 TransferValue(data, name, typeName);
                 return;
             }
+        if constexpr (IsOneScalarArray<T>())
+            if (m_FieldCount != 0)
+            {
+                TransferScalarContainer(data, name, typeName);
+                return;
+            }
         ConversionFunction conversion = nullptr;
-        const int result = BeginField(name, typeName, &conversion, SerializeTraits<T>::kAllowTypeMismatch);
-        if (result == kSafeReadAbsent)
-            return;
-        if (result != kSafeReadTypeMismatch)
-            SerializeTraits<T>::Transfer(data, *this);
-        else if (conversion != nullptr)
-            conversion(&data, *this);
-        EndField();
+        TransferOpened(data, BeginField(name, typeName, &conversion, SerializeTraits<T>::kAllowTypeMismatch), conversion);
     }
 
     template<class T>
@@ -301,13 +300,50 @@ private:
         ReadValueAt(position, data);
         return true;
     }
+    // The rest of TransferWithTypeName once BeginField answered result.
+    template<class T>
+    void TransferOpened(T& data, int result, ConversionFunction conversion)
+    {
+        if (result == kSafeReadAbsent)
+            return;
+        if (result != kSafeReadTypeMismatch)
+            SerializeTraits<T>::Transfer(data, *this);
+        else if (conversion != nullptr)
+            conversion(&data, *this);
+        EndField();
+    }
+    // TransferWithTypeName below the root for a container read as its one
+    // scalar array: found as any field, then, stored as
+    // ReadScalarContainerCount describes, read as that array without
+    // opening the container or the array; else opened and read as usual.
+    template<class Container>
+    void TransferScalarContainer(Container& container, const char* name, const char* typeName);
+    // The answer of the scalar-array openers when they read the count of an
+    // array stored in its common form and opened nothing.
+    static constexpr int kReadAsScalarBlock = 3;
+    // BeginField (with mismatches ignored) for a container read as its one
+    // array of elementType scalars: kReadAsScalarBlock with the count and
+    // first element as ReadScalarContainerCount found them, else BeginField's
+    // answer.
+    int BeginScalarContainer(const char* name, const char* typeName, const char* elementType, uint32_t elementSize, ConversionFunction* conversion,
+        int32_t& count, uint64_t& elements);
+    // A found container at position whose only child is an "Array" stored
+    // as IsScalarBlockArray describes: the count read and checked as
+    // BeginScalarArrayField does, and the container's end known to its
+    // father; false, with nothing read, for any other stored form.
+    bool ReadScalarContainerCount(uint32_t container, uint64_t position, const char* elementType, uint32_t elementSize, int32_t& count,
+        uint64_t& elements);
+    // The stored count of a scalar array at position, checked against the
+    // element width; where the array's data ends, kUnknownEnd when the count
+    // does not fit (the cursor then out of bounds).
+    uint64_t ReadScalarArrayCount(uint32_t array, uint64_t position, uint32_t elementSize, int32_t& count, uint64_t& elements);
     // BeginField once the child is found: opens it and compares its type.
     int OpenChild(uint32_t child, const char* typeName, uint64_t position, ConversionFunction* conversion, bool ignoreTypeMismatch);
     // BeginArrayField once the array is open: its count and array record.
     void ReadArrayCount(int32_t& count);
     // BeginArrayField("Array") for an array of scalars of elementType (the
     // common copy) and width elementSize. Stored as IsScalarBlockArray
-    // describes, the array is not opened: the answer is kSafeReadFixedSize,
+    // describes, the array is not opened: the answer is kReadAsScalarBlock,
     // with the stored count read and checked (the cursor out of bounds when
     // it does not fit) and elements the position of the first element.
     // Otherwise it answers as BeginArrayField.
@@ -422,6 +458,22 @@ private:
 };
 
 template<class Container>
+void SafeReader::TransferScalarContainer(Container& container, const char* name, const char* typeName)
+{
+    typedef typename ContainerAccess<Container>::value_type Element;
+    // Its stored type is not compared: the container is read whatever it is.
+    static_assert(SerializeTraits<Container>::kAllowTypeMismatch, "a scalar container reads under any stored type name");
+    ConversionFunction conversion = nullptr;
+    int32_t count;
+    uint64_t elements;
+    const int result = BeginScalarContainer(name, typeName, CommonTypeName<Element>(), sizeof(Element), &conversion, count, elements);
+    if (result == kReadAsScalarBlock)
+        ReadScalarBlock(container, uint32_t(count), elements);
+    else
+        TransferOpened(container, result, conversion);
+}
+
+template<class Container>
 void SafeReader::ReadScalarBlock(Container& container, uint32_t count, uint64_t elements)
 {
     typedef ContainerAccess<Container> Access;
@@ -459,7 +511,7 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
     {
         uint64_t first;
         opened = BeginScalarArrayField(CommonTypeName<Element>(), sizeof(Element), storedCount, first);
-        if (opened == kSafeReadFixedSize)
+        if (opened == kReadAsScalarBlock)
         {
             ReadScalarBlock(container, uint32_t(storedCount), first);
             return;

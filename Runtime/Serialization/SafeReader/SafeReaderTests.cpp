@@ -940,29 +940,42 @@ namespace
         tree.m_Nodes[node].m_TypeNameOffset = uint32_t(offset);
     }
 
-    // Scalar arrays in their common stored form are read without being
-    // opened; element types stored as the tree's own text take the general
-    // path. Both read every object alike (the first recording the plan, the
-    // second following it): the elements, the padded text, the field after
-    // each array where it is stored, a count that cannot fit refused once
-    // with the container left empty, and the end of the read.
+    // Scalar containers in their common stored form are read without
+    // opening the container or its array; a container with a further child
+    // is opened, its array still read unopened; element types stored as the
+    // tree's own text take the general path. All read every object alike
+    // (the first recording the plans, the second following them): the
+    // elements, the padded text, the field after each container where it is
+    // stored, a count that cannot fit refused once with the container left
+    // empty, and the end of the read.
     TEST_F(SafeReading, ScalarArraysReadUnopenedAgreeWithOpenedArrays)
     {
-        const std::vector<TypeTreeTestNode> rows = {
-            { 0, "ScalarArrays", "Base", -1, kMetaAnyChildAligned },
-            { 1, "int", "before", 4 },
-            { 1, "string", "text", -1, kMetaAnyChildAligned },
-            { 2, "Array", "Array", -1, kMetaAlignBytes, true },
-            { 3, "int", "size", 4 },
-            { 3, "char", "data", 1 },
-            { 1, "vector", "values", -1 },
-            { 2, "Array", "Array", -1, 0, true },
-            { 3, "int", "size", 4 },
-            { 3, "int", "data", 4 },
-            { 1, "int", "after", 4 },
+        enum Form { kCommon, kFurtherChild, kOwnTypeText };
+        const auto buildTree = [](TypeTree& tree, Form form) {
+            std::vector<TypeTreeTestNode> rows = {
+                { 0, "ScalarArrays", "Base", -1, kMetaAnyChildAligned },
+                { 1, "int", "before", 4 },
+                { 1, "string", "text", -1, kMetaAnyChildAligned },
+                { 2, "Array", "Array", -1, kMetaAlignBytes, true },
+                { 3, "int", "size", 4 },
+                { 3, "char", "data", 1 },
+                { 1, "vector", "values", -1 },
+                { 2, "Array", "Array", -1, 0, true },
+                { 3, "int", "size", 4 },
+                { 3, "int", "data", 4 },
+                { 1, "int", "after", 4 },
+            };
+            const size_t kCharData = 5, kIntData = 9;
+            if (form == kFurtherChild)
+                rows.insert(rows.begin() + kIntData + 1, { 2, "int", "extra", 4 });
+            BuildTestTypeTree(tree, rows);
+            if (form == kOwnTypeText)
+            {
+                UseOwnTypeCopy(tree, kCharData);
+                UseOwnTypeCopy(tree, kIntData);
+            }
         };
-        const size_t kCharData = 5, kIntData = 9;
-        const auto store = [](int32_t textCount, const std::string& text, int32_t valueCount, std::initializer_list<int32_t> values) {
+        const auto store = [](Form form, int32_t textCount, const std::string& text, int32_t valueCount, std::initializer_list<int32_t> values) {
             Bytes bytes = { 5, 0, 0, 0 };
             const auto append = [&bytes](int32_t value) {
                 for (int shift = 0; shift < 32; shift += 8)
@@ -975,65 +988,58 @@ namespace
             append(valueCount);
             for (int32_t value : values)
                 append(value);
+            if (form == kFurtherChild)
+                append(3);
             append(11);
             return bytes;
         };
         struct Row
         {
             const char* what;
-            Bytes bytes;
+            int32_t textCount;
+            std::string storedText;
+            int32_t valueCount;
+            std::initializer_list<int32_t> storedValues;
             const char* text;
             std::vector<int32_t> values;
             int32_t after;
             bool refused;
         };
         const Row cases[] = {
-            { "padded text and values", store(3, "abc", 2, { 7, 9 }), "abc", { 7, 9 }, 11, false },
-            { "unpadded text", store(4, "abcd", 1, { 7 }), "abcd", { 7 }, 11, false },
-            { "empty", store(0, "", 0, {}), "", {}, 11, false },
-            { "text count past the end", store(0x7FFFFFFF, "abc", 2, { 7, 9 }), "", {}, -1, true },
-            { "values count past the end", store(3, "abc", 0x10000000, { 7, 9 }), "abc", {}, -1, true },
+            { "padded text and values", 3, "abc", 2, { 7, 9 }, "abc", { 7, 9 }, 11, false },
+            { "unpadded text", 4, "abcd", 1, { 7 }, "abcd", { 7 }, 11, false },
+            { "empty", 0, "", 0, {}, "", {}, 11, false },
+            { "text count past the end", 0x7FFFFFFF, "abc", 2, { 7, 9 }, "", {}, -1, true },
+            { "values count past the end", 3, "abc", 0x10000000, { 7, 9 }, "abc", {}, -1, true },
         };
         for (const Row& row : cases)
         {
             SCOPED_TRACE(row.what);
-            struct Read
+            std::vector<uint64_t> ends;
+            for (Form form : { kCommon, kFurtherChild, kOwnTypeText })
             {
-                ScalarArrays value;
-                uint64_t end;
-            };
-            const auto readTwice = [&](bool ownTypes) {
+                SCOPED_TRACE(form);
                 TypeTree tree;
-                BuildTestTypeTree(tree, rows);
-                if (ownTypes)
+                buildTree(tree, form);
+                const Bytes bytes = store(form, row.textCount, row.storedText, row.valueCount, row.storedValues);
+                for (int object = 0; object < 2; ++object)
                 {
-                    UseOwnTypeCopy(tree, kCharData);
-                    UseOwnTypeCopy(tree, kIntData);
-                }
-                std::vector<Read> reads(2);
-                for (Read& read : reads)
-                {
+                    SCOPED_TRACE(object);
+                    ScalarArrays value;
                     LogCapture capture;
-                    read.end = SafeReadObject(tree, row.bytes, read.value, "ScalarArrays");
+                    const uint64_t end = SafeReadObject(tree, bytes, value, "ScalarArrays");
                     if (row.refused)
                         ExpectOneCorruptFileReport(capture);
+                    EXPECT_EQ(5, value.before);
+                    EXPECT_STREQ(row.text, value.text.c_str());
+                    EXPECT_EQ(row.values, std::vector<int32_t>(value.values.begin(), value.values.end()));
+                    EXPECT_EQ(row.after, value.after);
+                    // The further child adds its four bytes to the end.
+                    ends.push_back(form == kFurtherChild && !row.refused ? end - 4 : end);
                 }
-                return reads;
-            };
-            const std::vector<Read> unopened = readTwice(false);
-            const std::vector<Read> opened = readTwice(true);
-            for (size_t i = 0; i < unopened.size(); ++i)
-            {
-                SCOPED_TRACE(i);
-                for (const Read* read : { &unopened[i], &opened[i] })
-                {
-                    EXPECT_EQ(5, read->value.before);
-                    EXPECT_STREQ(row.text, read->value.text.c_str());
-                    EXPECT_EQ(row.values, std::vector<int32_t>(read->value.values.begin(), read->value.values.end()));
-                    EXPECT_EQ(row.after, read->value.after);
-                }
-                EXPECT_EQ(opened[i].end, unopened[i].end);
             }
+            for (uint64_t end : ends)
+                EXPECT_EQ(ends[0], end);
         }
     }
 
