@@ -40,7 +40,7 @@ const char* SafeReader::CommonCopy(const char* text)
 SafeReader::OwnNames SafeReader::FindOwnNames()
 {
     return OwnNames{ CommonCopy("Array"), CommonCopy("size"), CommonCopy("data"), CommonCopy(SerializeTraits<int32_t>::GetTypeString(nullptr)),
-        CommonCopy(SerializeTraits<int64_t>::GetTypeString(nullptr)) };
+        CommonCopy(SerializeTraits<int64_t>::GetTypeString(nullptr)), "m_FileID", "m_PathID" };
 }
 
 // The tree walks every field lookup makes, from the tree's links; without
@@ -784,7 +784,57 @@ void SafeReader::TransferPPtr(int32_t& instanceID)
 {
     int32_t fileID = 0;
     int64_t pathID = 0;
-    TransferWithTypeName(fileID, "m_FileID", GetOwnNames().intType);
-    TransferWithTypeName(pathID, "m_PathID", GetOwnNames().int64Type);
-    instanceID = NeedsInstanceIDRemapping() ? TranslateFileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
+    const OwnNames& names = GetOwnNames();
+    TransferWithTypeName(fileID, names.fileID, names.intType);
+    TransferWithTypeName(pathID, names.pathID, names.int64Type);
+    instanceID = ReferenceInstanceID(fileID, pathID);
+}
+
+int32_t SafeReader::ReferenceInstanceID(int32_t fileID, int64_t pathID) const
+{
+    return NeedsInstanceIDRemapping() ? TranslateFileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
+}
+
+int SafeReader::BeginReferenceField(const char* name, const char* typeName, int32_t& fileID, int64_t& pathID)
+{
+    m_DidReadLastProperty = false;
+    uint32_t child;
+    uint64_t position;
+    if (!FindChild(name, child, position))
+        return kSafeReadAbsent;
+    if (ReadStoredReference(child, position, fileID, pathID))
+        return kReadUnopened;
+    return OpenChild(child, typeName, position, nullptr, true);
+}
+
+// Opened, the reference's "m_FileID" is found first, at the reference's own
+// data, and "m_PathID" right after it, where its size ends; both are read
+// at their requested widths, which their types by address are.
+bool SafeReader::ReadStoredReference(uint32_t reference, uint64_t position, int32_t& fileID, int64_t& pathID)
+{
+    const TypeTreeNode& node = NodeAt(reference);
+    if (node.m_IsArray)
+        return false;
+    const OwnNames& names = GetOwnNames();
+    const uint32_t file = FirstChild(reference);
+    if (file == kNoNode || TypeOf(file) != names.intType || !HasOwnFixedSize(NodeAt(file)) || !SameText(NameOf(file), names.fileID))
+        return false;
+    const uint32_t path = NextSibling(file);
+    if (path == kNoNode || TypeOf(path) != names.int64Type || !SameText(NameOf(path), names.pathID))
+        return false;
+    const uint64_t pathPosition = FixedEnd(NodeAt(file), position);
+    ReadValueAt(position, fileID);
+    ReadValueAt(pathPosition, pathID);
+    m_DidReadLastProperty = true;
+    FieldEntry& father = Current();
+    if (father.isArray)
+        return true;
+    if (HasOwnFixedSize(node))
+        father.scanChildEnd = FixedEnd(node, position);
+    else
+    {
+        const uint64_t pathEnd = FixedEnd(NodeAt(path), pathPosition);
+        father.scanChildEnd = pathEnd == kUnknownEnd || NextSibling(path) != kNoNode ? kUnknownEnd : AlignedEnd(node, pathEnd);
+    }
+    return true;
 }

@@ -21,6 +21,31 @@
 #include "Runtime/Serialization/Transfer/TransferCountCheck.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 
+template<class T>
+class PPtr;
+
+// Values whose serialize step the reader knows, so that it may read their
+// stored form without walking it: the containers transfer one array (here
+// of scalars; a string aligns after it, which the reader does not see) and
+// a reference makes one TransferPPtr call. Types whose traits derive from
+// these have steps of their own, and are not them.
+namespace SafeReadShapes
+{
+    template<class T>
+    constexpr bool kIsScalarContainer = false;
+    template<class T, size_t Alignment>
+    constexpr bool kIsScalarContainer<dynamic_array<T, Alignment> > = SerializeTraits<T>::kIsBasicType;
+    template<class T, class Allocator>
+    constexpr bool kIsScalarContainer<std::vector<T, Allocator> > = SerializeTraits<T>::kIsBasicType;
+    template<>
+    constexpr bool kIsScalarContainer<core::string> = true;
+
+    template<class T>
+    constexpr bool kIsReference = false;
+    template<class T>
+    constexpr bool kIsReference<PPtr<T> > = true;
+}
+
 // BeginField's answers.
 enum SafeReaderFieldResult
 {
@@ -111,10 +136,16 @@ public:
                 TransferValue(data, name, typeName);
                 return;
             }
-        if constexpr (IsOneScalarArray<T>())
+        if constexpr (SafeReadShapes::kIsScalarContainer<T>)
             if (m_FieldCount != 0)
             {
                 TransferScalarContainer(data, name, typeName);
+                return;
+            }
+        if constexpr (SafeReadShapes::kIsReference<T>)
+            if (m_FieldCount != 0)
+            {
+                TransferReferenceField(data, name, typeName);
                 return;
             }
         ConversionFunction conversion = nullptr;
@@ -229,6 +260,9 @@ private:
         const char* data;
         const char* intType;
         const char* int64Type;
+        // A reference's two words (texts of no common copy).
+        const char* fileID;
+        const char* pathID;
     };
     [[gnu::always_inline]] static const OwnNames& GetOwnNames()
     {
@@ -321,6 +355,26 @@ private:
     // The answer of the scalar-array openers when they read the count of an
     // array stored in its common form and opened nothing.
     static constexpr int kReadAsScalarBlock = 3;
+    // TransferWithTypeName below the root for a reference: found as any
+    // field, then, stored as ReadStoredReference describes, its two words
+    // read without opening it; else opened and read as usual.
+    template<class T>
+    void TransferReferenceField(T& data, const char* name, const char* typeName);
+    // The answer of BeginReferenceField when it read both words unopened.
+    static constexpr int kReadUnopened = 3;
+    // BeginField (with mismatches ignored) for a reference:
+    // kReadUnopened with fileID and pathID as ReadStoredReference read them,
+    // else BeginField's answer.
+    int BeginReferenceField(const char* name, const char* typeName, int32_t& fileID, int64_t& pathID);
+    // A found reference at position stored as its current form: "m_FileID"
+    // first, of the type "int" by address and a size of its own, then
+    // "m_PathID" of "SInt64" by address. Both words are read where reading
+    // them in the opened field finds them, and the reference's end is known
+    // to its father as closing it would tell; false, with nothing read, for
+    // any other stored form.
+    bool ReadStoredReference(uint32_t reference, uint64_t position, int32_t& fileID, int64_t& pathID);
+    // The instance ID a reference's two stored words stand for.
+    int32_t ReferenceInstanceID(int32_t fileID, int64_t pathID) const;
     // BeginField (with mismatches ignored) for a container read as its one
     // array of elementType scalars: kReadAsScalarBlock with the count and
     // first element as ReadScalarContainerCount found them, else BeginField's
@@ -471,6 +525,28 @@ void SafeReader::TransferScalarContainer(Container& container, const char* name,
         ReadScalarBlock(container, uint32_t(count), elements);
     else
         TransferOpened(container, result, conversion);
+}
+
+template<class T>
+void SafeReader::TransferReferenceField(T& data, const char* name, const char* typeName)
+{
+    // Its stored type is not compared: the reference is read whatever it is.
+    static_assert(SerializeTraits<T>::kAllowTypeMismatch, "a reference reads under any stored type name");
+    int32_t fileID = 0;
+    int64_t pathID = 0;
+    const int result = BeginReferenceField(name, typeName, fileID, pathID);
+    if (result == kReadUnopened)
+    {
+        // The traits' own step, handed the instance ID the words stand for.
+        struct ReadWords
+        {
+            int32_t instanceID;
+            void TransferPPtr(int32_t& target) { target = instanceID; }
+        } words = { ReferenceInstanceID(fileID, pathID) };
+        SerializeTraits<T>::Transfer(data, words);
+    }
+    else
+        TransferOpened(data, result, nullptr);
 }
 
 template<class Container>

@@ -1043,6 +1043,68 @@ namespace
         }
     }
 
+    struct ReferenceHolder
+    {
+        int32_t before = -1;
+        PPtr<Object> reference;
+        int32_t after = -1;
+
+        static const char* GetTypeString() { return "ReferenceHolder"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(before, "before");
+            transfer.Transfer(reference, "reference");
+            transfer.Transfer(after, "after");
+        }
+    };
+
+    // A reference in its current stored form has its two words read without
+    // being opened, also when a further word of a variable-size reference
+    // follows them (its end is then found by stepping over the reference);
+    // with m_FileID's type stored as the tree's own text it is opened. All
+    // read every object alike (the first recording the plans, the second
+    // following them): the reference (its m_FileID, the data not coming
+    // from a serialized file), the field after it where it is stored, and
+    // the end of the read.
+    TEST_F(SafeReading, ReferencesReadUnopenedAgreeWithOpenedReferences)
+    {
+        enum Form { kCurrent, kFurtherWord, kOwnTypeText };
+        for (Form form : { kCurrent, kFurtherWord, kOwnTypeText })
+        {
+            SCOPED_TRACE(form);
+            std::vector<TypeTreeTestNode> rows = {
+                { 0, "ReferenceHolder", "Base", -1 },
+                { 1, "int", "before", 4 },
+                { 1, "PPtr<Object>", "reference", form == kFurtherWord ? -1 : 12 },
+                { 2, "int", "m_FileID", 4 },
+                { 2, "SInt64", "m_PathID", 8 },
+                { 1, "int", "after", 4 },
+            };
+            const size_t kFileID = 3;
+            Bytes bytes = { 5, 0, 0, 0, 77, 0, 0, 0, 0x15, 0xCD, 0x5B, 0x07, 0, 0, 0, 0 };
+            if (form == kFurtherWord)
+            {
+                rows.insert(rows.begin() + 5, { 2, "int", "extra", 4 });
+                bytes.insert(bytes.end(), { 3, 0, 0, 0 });
+            }
+            bytes.insert(bytes.end(), { 11, 0, 0, 0 });
+            TypeTree tree;
+            BuildTestTypeTree(tree, rows);
+            if (form == kOwnTypeText)
+                UseOwnTypeCopy(tree, kFileID);
+            for (int object = 0; object < 2; ++object)
+            {
+                SCOPED_TRACE(object);
+                ReferenceHolder value;
+                EXPECT_EQ(bytes.size(), SafeReadObject(tree, bytes, value, "ReferenceHolder"));
+                EXPECT_EQ(5, value.before);
+                EXPECT_EQ(77, value.reference.GetInstanceID());
+                EXPECT_EQ(11, value.after);
+            }
+        }
+    }
+
     TEST_F(SafeReading, SkippingACorruptCountStopsAtTheObjectsEnd)
     {
         TypeTree tree;

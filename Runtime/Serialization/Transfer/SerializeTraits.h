@@ -28,18 +28,6 @@ struct SerializeTraits
     static constexpr uint32_t kMinimumByteSize = 1;
 };
 
-// Whether T's serialize step is one array of scalars and nothing else a
-// reader sees (a string aligns after it): the traits say so with
-// kIsOneScalarArray, and traits without it are not.
-template<class T>
-constexpr bool IsOneScalarArray()
-{
-    if constexpr (requires { SerializeTraits<T>::kIsOneScalarArray; })
-        return SerializeTraits<T>::kIsOneScalarArray;
-    else
-        return false;
-}
-
 template<class T>
 struct BasicTypeSerializeTraits
 {

@@ -24,7 +24,6 @@ struct ArraySerializeTraits
     static constexpr bool kAllowTypeMismatch = true;
     // The count.
     static constexpr uint32_t kMinimumByteSize = 4;
-    static constexpr bool kIsOneScalarArray = SerializeTraits<Element>::kIsBasicType;
 };
 
 template<class T, size_t Alignment>
@@ -48,5 +47,4 @@ struct SerializeTraits<core::string>
     static constexpr bool kMightContainPPtr = false;
     static constexpr bool kAllowTypeMismatch = true;
     static constexpr uint32_t kMinimumByteSize = 4;
-    static constexpr bool kIsOneScalarArray = true;
 };
