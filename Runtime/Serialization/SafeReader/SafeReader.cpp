@@ -15,6 +15,9 @@ namespace
     // A type asking for more fields than this of one node has the first of
     // them planned: a plan's memory stays bounded.
     const uint32_t kMaxPlanSteps = 64;
+    // A reference's two words (texts of no common copy).
+    const char kFileIDName[] = "m_FileID";
+    const char kPathIDName[] = "m_PathID";
     const uint32_t kAlignmentFlags = kMetaAlignBytes | kMetaAnyChildAligned;
 
     bool IsFixedWithoutAlignment(const TypeTreeNode& node)
@@ -40,7 +43,7 @@ const char* SafeReader::CommonCopy(const char* text)
 SafeReader::OwnNames SafeReader::FindOwnNames()
 {
     return OwnNames{ CommonCopy("Array"), CommonCopy("size"), CommonCopy("data"), CommonCopy(SerializeTraits<int32_t>::GetTypeString(nullptr)),
-        CommonCopy(SerializeTraits<int64_t>::GetTypeString(nullptr)), "m_FileID", "m_PathID" };
+        CommonCopy(SerializeTraits<int64_t>::GetTypeString(nullptr)) };
 }
 
 // The tree walks every field lookup makes, from the tree's links; without
@@ -96,6 +99,7 @@ SafeReader::SafeReader()
     , m_Tree(nullptr)
     , m_Nodes(nullptr)
     , m_Strings(nullptr)
+    , m_StringsSize(0)
     , m_Links(nullptr)
     , m_NodeCount(0)
     , m_RootNode(0)
@@ -120,6 +124,7 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     m_Tree = storedRoot.GetTree();
     m_Nodes = m_Tree != nullptr ? m_Tree->m_Nodes.data() : nullptr;
     m_Strings = m_Tree != nullptr ? m_Tree->m_StringBuffer.data() : nullptr;
+    m_StringsSize = m_Tree != nullptr ? m_Tree->m_StringBuffer.size() : 0;
     m_NodeCount = m_Tree != nullptr ? uint32_t(m_Tree->m_Nodes.size()) : 0;
     m_Plans = nullptr;
     m_Links = m_Tree != nullptr ? m_Tree->GetLinks(&m_Plans) : nullptr;
@@ -785,8 +790,8 @@ void SafeReader::TransferPPtr(int32_t& instanceID)
     int32_t fileID = 0;
     int64_t pathID = 0;
     const OwnNames& names = GetOwnNames();
-    TransferWithTypeName(fileID, names.fileID, names.intType);
-    TransferWithTypeName(pathID, names.pathID, names.int64Type);
+    TransferWithTypeName(fileID, kFileIDName, names.intType);
+    TransferWithTypeName(pathID, kPathIDName, names.int64Type);
     instanceID = ReferenceInstanceID(fileID, pathID);
 }
 
@@ -817,10 +822,10 @@ bool SafeReader::ReadStoredReference(uint32_t reference, uint64_t position, int3
         return false;
     const OwnNames& names = GetOwnNames();
     const uint32_t file = FirstChild(reference);
-    if (file == kNoNode || TypeOf(file) != names.intType || !HasOwnFixedSize(NodeAt(file)) || !SameText(NameOf(file), names.fileID))
+    if (file == kNoNode || TypeOf(file) != names.intType || !HasOwnFixedSize(NodeAt(file)) || !HasOwnName(file, kFileIDName))
         return false;
     const uint32_t path = NextSibling(file);
-    if (path == kNoNode || TypeOf(path) != names.int64Type || !SameText(NameOf(path), names.pathID))
+    if (path == kNoNode || TypeOf(path) != names.int64Type || !HasOwnName(path, kPathIDName))
         return false;
     const uint64_t pathPosition = FixedEnd(NodeAt(file), position);
     ReadValueAt(position, fileID);

@@ -9,6 +9,7 @@
 // skipped. Every BeginField that returns non-zero is balanced by one
 // EndField, every BeginArrayField by one EndArrayField.
 #include <cstdint>
+#include <cstring>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Serialization/CacheReaders/CachedReader.h"
 #include "Runtime/Serialization/SafeReader/FieldRenames.h"
@@ -249,6 +250,20 @@ private:
     [[gnu::always_inline]] const char* NameOf(uint32_t node) const { return SafeReaderNodes::TextOf(m_Strings, m_Nodes[node].m_FieldNameOffset); }
     [[gnu::always_inline]] const char* TypeOf(uint32_t node) const { return SafeReaderNodes::TextOf(m_Strings, m_Nodes[node].m_TypeNameOffset); }
     uint64_t MinimumStoredByteSize(uint32_t node) const;
+    // Whether node's stored name is own, a name of the reader's own: when
+    // the stored text's buffer holds as many bytes from its start as own
+    // takes with its end, they are compared at once, else byte by byte.
+    template<size_t N>
+    [[gnu::always_inline]] bool HasOwnName(uint32_t node, const char (&own)[N]) const
+    {
+        const uint32_t offset = m_Nodes[node].m_FieldNameOffset;
+        const bool common = (offset & kCommonStringOffsetBit) != 0;
+        const size_t start = common ? offset & ~kCommonStringOffsetBit : offset;
+        const size_t size = common ? kCommonStringTableSize : m_StringsSize;
+        if (start < size && size - start >= N)
+            return memcmp(NameOf(node), own, N) == 0;
+        return SafeReaderNodes::SameText(NameOf(node), own);
+    }
 
     // The names and types this reader asks for itself, as the common-string
     // table's copies: a stored name at the same offset is equal without a
@@ -260,9 +275,6 @@ private:
         const char* data;
         const char* intType;
         const char* int64Type;
-        // A reference's two words (texts of no common copy).
-        const char* fileID;
-        const char* pathID;
     };
     [[gnu::always_inline]] static const OwnNames& GetOwnNames()
     {
@@ -486,6 +498,7 @@ private:
     const TypeTree* m_Tree;
     const TypeTreeNode* m_Nodes;
     const char* m_Strings;
+    size_t m_StringsSize;
     const TypeTreeNodeLinks* m_Links;
     uint32_t m_NodeCount;
     uint32_t m_RootNode;
