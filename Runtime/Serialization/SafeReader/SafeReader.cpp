@@ -575,21 +575,21 @@ int SafeReader::BeginScalarContainer(const char* name, const char* typeName, con
 // The container's "Array" is its first child, which the search from there
 // finds at the container's own data whether or not a plan names it; with no
 // sibling after it, the container ends where the array does, as closing the
-// opened container would tell its father.
+// opened container would tell its father. The tree's links say once per
+// tree whether the container is stored so, and which its element is.
 bool SafeReader::ReadScalarContainerCount(uint32_t container, uint64_t position, const char* elementType, uint32_t elementSize, int32_t& count,
     uint64_t& elements)
 {
-    const TypeTreeNode& node = NodeAt(container);
-    if (node.m_IsArray || HasFixedByteSize(node))
+    if (m_Links == nullptr)
         return false;
-    const uint32_t array = FirstChild(container);
-    if (array == kNoNode || NextSibling(array) != kNoNode || !SameText(NameOf(array), GetOwnNames().array) ||
-        !IsScalarBlockArray(array, elementType, elementSize))
+    const uint32_t element = m_Links[container].scalarElement;
+    if (element == kNoNode || TypeOf(element) != elementType || m_Nodes[element].m_ByteSize != int32_t(elementSize))
         return false;
+    const uint32_t array = m_Links[container].firstChild;
     const uint64_t end = ReadScalarArrayCount(array, position, elementSize, count, elements);
     FieldEntry& father = Current();
     if (!father.isArray)
-        father.scanChildEnd = end == kUnknownEnd ? kUnknownEnd : AlignedEnd(node, end);
+        father.scanChildEnd = end == kUnknownEnd ? kUnknownEnd : AlignedEnd(NodeAt(container), end);
     return true;
 }
 

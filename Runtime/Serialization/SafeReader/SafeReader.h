@@ -394,9 +394,11 @@ private:
     int BeginScalarContainer(const char* name, const char* typeName, const char* elementType, uint32_t elementSize, ConversionFunction* conversion,
         int32_t& count, uint64_t& elements);
     // A found container at position whose only child is an "Array" stored
-    // as IsScalarBlockArray describes: the count read and checked as
-    // BeginScalarArrayField does, and the container's end known to its
-    // father; false, with nothing read, for any other stored form.
+    // in the common form the tree's links mark (TypeTreeNodeLinks), of
+    // elements of elementType by address and width elementSize: the count
+    // read and checked as BeginScalarArrayField does, and the container's
+    // end known to its father; false, with nothing read, for any other
+    // stored form.
     bool ReadScalarContainerCount(uint32_t container, uint64_t position, const char* elementType, uint32_t elementSize, int32_t& count,
         uint64_t& elements);
     // The stored count of a scalar array at position, checked against the
