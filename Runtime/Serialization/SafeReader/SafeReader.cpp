@@ -542,7 +542,7 @@ int SafeReader::BeginScalarArrayField(const char* elementType, uint32_t elementS
         return kSafeReadFound;
     }
     Current().scanChildEnd = ReadScalarArrayCount(array, position, elementSize, count, elements);
-    return kReadAsScalarBlock;
+    return kReadUnopened;
 }
 
 int SafeReader::BeginScalarContainer(const char* name, const char* typeName, const char* elementType, uint32_t elementSize,
@@ -554,7 +554,7 @@ int SafeReader::BeginScalarContainer(const char* name, const char* typeName, con
     if (!FindChild(name, child, position))
         return kSafeReadAbsent;
     if (ReadScalarContainerCount(child, position, elementType, elementSize, count, elements))
-        return kReadAsScalarBlock;
+        return kReadUnopened;
     return OpenChild(child, typeName, position, conversion, true);
 }
 

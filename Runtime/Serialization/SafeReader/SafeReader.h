@@ -358,22 +358,20 @@ private:
             conversion(&data, *this);
         EndField();
     }
+    // The answer of the openers below when they read what they were asked
+    // for from its stored form and opened nothing.
+    static constexpr int kReadUnopened = 3;
     // TransferWithTypeName below the root for a container read as its one
     // scalar array: found as any field, then, stored as
     // ReadScalarContainerCount describes, read as that array without
     // opening the container or the array; else opened and read as usual.
     template<class Container>
     void TransferScalarContainer(Container& container, const char* name, const char* typeName);
-    // The answer of the scalar-array openers when they read the count of an
-    // array stored in its common form and opened nothing.
-    static constexpr int kReadAsScalarBlock = 3;
     // TransferWithTypeName below the root for a reference: found as any
     // field, then, stored as ReadStoredReference describes, its two words
     // read without opening it; else opened and read as usual.
     template<class T>
     void TransferReferenceField(T& data, const char* name, const char* typeName);
-    // The answer of BeginReferenceField when it read both words unopened.
-    static constexpr int kReadUnopened = 3;
     // BeginField (with mismatches ignored) for a reference:
     // kReadUnopened with fileID and pathID as ReadStoredReference read them,
     // else BeginField's answer.
@@ -388,7 +386,7 @@ private:
     // The instance ID a reference's two stored words stand for.
     int32_t ReferenceInstanceID(int32_t fileID, int64_t pathID) const;
     // BeginField (with mismatches ignored) for a container read as its one
-    // array of elementType scalars: kReadAsScalarBlock with the count and
+    // array of elementType scalars: kReadUnopened with the count and
     // first element as ReadScalarContainerCount found them, else BeginField's
     // answer.
     int BeginScalarContainer(const char* name, const char* typeName, const char* elementType, uint32_t elementSize, ConversionFunction* conversion,
@@ -411,7 +409,7 @@ private:
     void ReadArrayCount(int32_t& count);
     // BeginArrayField("Array") for an array of scalars of elementType (the
     // common copy) and width elementSize. Stored as IsScalarBlockArray
-    // describes, the array is not opened: the answer is kReadAsScalarBlock,
+    // describes, the array is not opened: the answer is kReadUnopened,
     // with the stored count read and checked (the cursor out of bounds when
     // it does not fit) and elements the position of the first element.
     // Otherwise it answers as BeginArrayField.
@@ -422,6 +420,10 @@ private:
     // the count did not fit.
     template<class Container>
     void ReadScalarBlock(Container& container, uint32_t count, uint64_t elements);
+    // count scalars stored at their own width from position on, as one
+    // block, swapped under kTransferSwapEndianess.
+    template<class Element>
+    void ReadScalars(Element* elements, uint32_t count, uint64_t position);
     // BeginField for a field below the root that holds no fields to read:
     // when it is found with the requested type (kSafeReadFound, or
     // kSafeReadFixedSize) it is already ended, and node and position are
@@ -536,7 +538,7 @@ void SafeReader::TransferScalarContainer(Container& container, const char* name,
     int32_t count;
     uint64_t elements;
     const int result = BeginScalarContainer(name, typeName, CommonTypeName<Element>(), sizeof(Element), &conversion, count, elements);
-    if (result == kReadAsScalarBlock)
+    if (result == kReadUnopened)
         ReadScalarBlock(container, uint32_t(count), elements);
     else
         TransferOpened(container, result, conversion);
@@ -568,7 +570,6 @@ template<class Container>
 void SafeReader::ReadScalarBlock(Container& container, uint32_t count, uint64_t elements)
 {
     typedef ContainerAccess<Container> Access;
-    typedef typename Access::value_type Element;
     if (m_Cache.IsOutOfBounds())
     {
         Access::Clear(container);
@@ -577,13 +578,18 @@ void SafeReader::ReadScalarBlock(Container& container, uint32_t count, uint64_t 
     Access::ResizeForRead(container, count, m_MemoryLabel);
     if (count == 0 || Access::Size(container) != count)
         return;
-    Element* data = Access::Data(container);
-    MoveCursorTo(elements);
-    m_Cache.Read(data, uint64_t(count) * sizeof(Element));
+    ReadScalars(Access::Data(container), count, elements);
+}
+
+template<class Element>
+void SafeReader::ReadScalars(Element* elements, uint32_t count, uint64_t position)
+{
+    MoveCursorTo(position);
+    m_Cache.Read(elements, uint64_t(count) * sizeof(Element));
     if constexpr (sizeof(Element) > 1)
         if (ConvertEndianess())
             for (uint32_t i = 0; i < count; ++i)
-                SwapEndianBytes(data[i]);
+                SwapEndianBytes(elements[i]);
 }
 
 // Inside the container's own field: the "Array" with its "size", then the
@@ -602,7 +608,7 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
     {
         uint64_t first;
         opened = BeginScalarArrayField(CommonTypeName<Element>(), sizeof(Element), storedCount, first);
-        if (opened == kReadAsScalarBlock)
+        if (opened == kReadUnopened)
         {
             ReadScalarBlock(container, uint32_t(storedCount), first);
             return;
@@ -640,12 +646,7 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
             EndField();
         else if (probe == kSafeReadFixedSize && NodeAt(node).m_ByteSize == int32_t(sizeof(Element)))
         {
-            MoveCursorTo(position);
-            m_Cache.Read(elements, uint64_t(count) * sizeof(Element));
-            if constexpr (sizeof(Element) > 1)
-                if (ConvertEndianess())
-                    for (uint32_t i = 0; i < count; ++i)
-                        SwapEndianBytes(elements[i]);
+            ReadScalars(elements, count, position);
             EndArrayField();
             return;
         }
