@@ -421,7 +421,8 @@ private:
     template<class Container>
     void ReadScalarBlock(Container& container, uint32_t count, uint64_t elements);
     // count scalars stored at their own width from position on, as one
-    // block, swapped under kTransferSwapEndianess.
+    // block, swapped under kTransferSwapEndianess; inlined into both block
+    // reads, as the copy it mostly is.
     template<class Element>
     void ReadScalars(Element* elements, uint32_t count, uint64_t position);
     // BeginField for a field below the root that holds no fields to read:
@@ -582,7 +583,7 @@ void SafeReader::ReadScalarBlock(Container& container, uint32_t count, uint64_t 
 }
 
 template<class Element>
-void SafeReader::ReadScalars(Element* elements, uint32_t count, uint64_t position)
+[[gnu::always_inline]] inline void SafeReader::ReadScalars(Element* elements, uint32_t count, uint64_t position)
 {
     MoveCursorTo(position);
     m_Cache.Read(elements, uint64_t(count) * sizeof(Element));
