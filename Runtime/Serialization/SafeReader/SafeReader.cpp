@@ -15,6 +15,9 @@ namespace
     // A type asking for more fields than this of one node has the first of
     // them planned: a plan's memory stays bounded.
     const uint32_t kMaxPlanSteps = 64;
+    // A reference's two words (texts of no common copy).
+    const char kFileIDName[] = "m_FileID";
+    const char kPathIDName[] = "m_PathID";
     const uint32_t kAlignmentFlags = kMetaAlignBytes | kMetaAnyChildAligned;
 
     bool IsFixedWithoutAlignment(const TypeTreeNode& node)
@@ -96,6 +99,7 @@ SafeReader::SafeReader()
     , m_Tree(nullptr)
     , m_Nodes(nullptr)
     , m_Strings(nullptr)
+    , m_StringsSize(0)
     , m_Links(nullptr)
     , m_NodeCount(0)
     , m_RootNode(0)
@@ -120,6 +124,7 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     m_Tree = storedRoot.GetTree();
     m_Nodes = m_Tree != nullptr ? m_Tree->m_Nodes.data() : nullptr;
     m_Strings = m_Tree != nullptr ? m_Tree->m_StringBuffer.data() : nullptr;
+    m_StringsSize = m_Tree != nullptr ? m_Tree->m_StringBuffer.size() : 0;
     m_NodeCount = m_Tree != nullptr ? uint32_t(m_Tree->m_Nodes.size()) : 0;
     m_Plans = nullptr;
     m_Links = m_Tree != nullptr ? m_Tree->GetLinks(&m_Plans) : nullptr;
@@ -254,6 +259,11 @@ int SafeReader::BeginField(const char* name, const char* typeName, ConversionFun
     uint64_t position;
     if (!FindChild(name, child, position))
         return kSafeReadAbsent;
+    return OpenChild(child, typeName, position, conversion, ignoreTypeMismatch);
+}
+
+[[gnu::always_inline]] inline int SafeReader::OpenChild(uint32_t child, const char* typeName, uint64_t position, ConversionFunction* conversion, bool ignoreTypeMismatch)
+{
     PushField(child, typeName, position);
     const TypeTreeNode& node = NodeAt(child);
     if (ignoreTypeMismatch || SameText(TypeOf(child), typeName))
@@ -451,6 +461,12 @@ int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t&
 {
     if (BeginField(name, typeName, nullptr, false) == kSafeReadAbsent)
         return kSafeReadAbsent;
+    ReadArrayCount(count);
+    return kSafeReadFound;
+}
+
+void SafeReader::ReadArrayCount(int32_t& count)
+{
     ArrayRecord record = { 0, -1, kNoCachedElement, 0, kUnknownEnd };
     ConversionFunction conversion = nullptr;
     uint32_t sizeNode = Current().scanChild;
@@ -507,7 +523,94 @@ int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t&
         }
     }
     m_Arrays.push_back(record);
-    return kSafeReadFound;
+}
+
+int SafeReader::BeginScalarArrayField(const char* elementType, uint32_t elementSize, int32_t& count, uint64_t& elements)
+{
+    const OwnNames& names = GetOwnNames();
+    if (m_FieldCount == 0)
+        return BeginArrayField(names.array, names.array, count);
+    m_DidReadLastProperty = false;
+    uint32_t array;
+    uint64_t position;
+    if (!FindChild(names.array, array, position))
+        return kSafeReadAbsent;
+    if (Current().isArray || !IsScalarBlockArray(array, elementType, elementSize))
+    {
+        OpenChild(array, names.array, position, nullptr, false);
+        ReadArrayCount(count);
+        return kSafeReadFound;
+    }
+    Current().scanChildEnd = ReadScalarArrayCount(array, position, elementSize, count, elements);
+    return kReadUnopened;
+}
+
+int SafeReader::BeginScalarContainer(const char* name, const char* typeName, const char* elementType, uint32_t elementSize,
+    ConversionFunction* conversion, int32_t& count, uint64_t& elements)
+{
+    m_DidReadLastProperty = false;
+    uint32_t child;
+    uint64_t position;
+    if (!FindChild(name, child, position))
+        return kSafeReadAbsent;
+    if (ReadScalarContainerCount(child, position, elementType, elementSize, count, elements))
+        return kReadUnopened;
+    return OpenChild(child, typeName, position, conversion, true);
+}
+
+// What opening the array, reading and checking its count, finding its
+// "data" and closing it again leave behind: the count read, checked once,
+// and the array's end when the count fits.
+[[gnu::always_inline]] inline uint64_t SafeReader::ReadScalarArrayCount(uint32_t array, uint64_t position, uint32_t elementSize, int32_t& count,
+    uint64_t& elements)
+{
+    ReadValueAt(position, count);
+    elements = position + sizeof(int32_t);
+    m_DidReadLastProperty = true;
+    if (!CheckSerializedCount(m_Cache, elements, uint32_t(count), elementSize))
+        return kUnknownEnd;
+    return AlignedEnd(NodeAt(array), elements + uint64_t(uint32_t(count)) * elementSize);
+}
+
+// The container's "Array" is its first child, which the search from there
+// finds at the container's own data whether or not a plan names it; with no
+// sibling after it, the container ends where the array does, as closing the
+// opened container would tell its father. The tree's links say once per
+// tree whether the container is stored so, and which its element is.
+bool SafeReader::ReadScalarContainerCount(uint32_t container, uint64_t position, const char* elementType, uint32_t elementSize, int32_t& count,
+    uint64_t& elements)
+{
+    if (m_Links == nullptr)
+        return false;
+    const uint32_t element = m_Links[container].scalarElement;
+    if (element == kNoNode || TypeOf(element) != elementType || m_Nodes[element].m_ByteSize != int32_t(elementSize))
+        return false;
+    const uint32_t array = m_Links[container].firstChild;
+    const uint64_t end = ReadScalarArrayCount(array, position, elementSize, count, elements);
+    FieldEntry& father = Current();
+    if (!father.isArray)
+        father.scanChildEnd = end == kUnknownEnd ? kUnknownEnd : AlignedEnd(NodeAt(container), end);
+    return true;
+}
+
+// The stored form of nearly every scalar array: a variable-size array whose first child is the int "size" of 4
+// bytes without padding, then the "data" element of the requested type by
+// address, of the requested width and without padding. The general path
+// would find the count and the elements exactly there, and check the count
+// once against that width.
+[[gnu::always_inline]] inline bool SafeReader::IsScalarBlockArray(uint32_t array, const char* elementType, uint32_t elementSize) const
+{
+    const TypeTreeNode& node = NodeAt(array);
+    if (!node.m_IsArray || HasOwnFixedSize(node))
+        return false;
+    const OwnNames& names = GetOwnNames();
+    const uint32_t size = FirstChild(array);
+    if (size == kNoNode || TypeOf(size) != names.intType || NodeAt(size).m_ByteSize != int32_t(sizeof(int32_t)) || !IsFixedWithoutAlignment(NodeAt(size)) ||
+        !SameText(NameOf(size), names.size))
+        return false;
+    const uint32_t element = NextSibling(size);
+    return element != kNoNode && TypeOf(element) == elementType && NodeAt(element).m_ByteSize == int32_t(elementSize) &&
+        IsFixedWithoutAlignment(NodeAt(element)) && SameText(NameOf(element), names.data);
 }
 
 bool SafeReader::FindFixedScalarElements(const char* elementType, uint32_t& element, uint64_t& position)
@@ -686,7 +789,57 @@ void SafeReader::TransferPPtr(int32_t& instanceID)
 {
     int32_t fileID = 0;
     int64_t pathID = 0;
-    TransferWithTypeName(fileID, "m_FileID", GetOwnNames().intType);
-    TransferWithTypeName(pathID, "m_PathID", GetOwnNames().int64Type);
-    instanceID = NeedsInstanceIDRemapping() ? TranslateFileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
+    const OwnNames& names = GetOwnNames();
+    TransferWithTypeName(fileID, kFileIDName, names.intType);
+    TransferWithTypeName(pathID, kPathIDName, names.int64Type);
+    instanceID = ReferenceInstanceID(fileID, pathID);
+}
+
+int32_t SafeReader::ReferenceInstanceID(int32_t fileID, int64_t pathID) const
+{
+    return NeedsInstanceIDRemapping() ? TranslateFileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
+}
+
+int SafeReader::BeginReferenceField(const char* name, const char* typeName, int32_t& fileID, int64_t& pathID)
+{
+    m_DidReadLastProperty = false;
+    uint32_t child;
+    uint64_t position;
+    if (!FindChild(name, child, position))
+        return kSafeReadAbsent;
+    if (ReadStoredReference(child, position, fileID, pathID))
+        return kReadUnopened;
+    return OpenChild(child, typeName, position, nullptr, true);
+}
+
+// Opened, the reference's "m_FileID" is found first, at the reference's own
+// data, and "m_PathID" right after it, where its size ends; both are read
+// at their requested widths, which their types by address are.
+bool SafeReader::ReadStoredReference(uint32_t reference, uint64_t position, int32_t& fileID, int64_t& pathID)
+{
+    const TypeTreeNode& node = NodeAt(reference);
+    if (node.m_IsArray)
+        return false;
+    const OwnNames& names = GetOwnNames();
+    const uint32_t file = FirstChild(reference);
+    if (file == kNoNode || TypeOf(file) != names.intType || !HasOwnFixedSize(NodeAt(file)) || !HasOwnName(file, kFileIDName))
+        return false;
+    const uint32_t path = NextSibling(file);
+    if (path == kNoNode || TypeOf(path) != names.int64Type || !HasOwnName(path, kPathIDName))
+        return false;
+    const uint64_t pathPosition = FixedEnd(NodeAt(file), position);
+    ReadValueAt(position, fileID);
+    ReadValueAt(pathPosition, pathID);
+    m_DidReadLastProperty = true;
+    FieldEntry& father = Current();
+    if (father.isArray)
+        return true;
+    if (HasOwnFixedSize(node))
+        father.scanChildEnd = FixedEnd(node, position);
+    else
+    {
+        const uint64_t pathEnd = FixedEnd(NodeAt(path), pathPosition);
+        father.scanChildEnd = pathEnd == kUnknownEnd || NextSibling(path) != kNoNode ? kUnknownEnd : AlignedEnd(node, pathEnd);
+    }
+    return true;
 }

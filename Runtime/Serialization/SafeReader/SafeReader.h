@@ -9,6 +9,7 @@
 // skipped. Every BeginField that returns non-zero is balanced by one
 // EndField, every BeginArrayField by one EndArrayField.
 #include <cstdint>
+#include <cstring>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Serialization/CacheReaders/CachedReader.h"
 #include "Runtime/Serialization/SafeReader/FieldRenames.h"
@@ -20,6 +21,31 @@
 #include "Runtime/Serialization/Transfer/TransferBase.h"
 #include "Runtime/Serialization/Transfer/TransferCountCheck.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
+
+template<class T>
+class PPtr;
+
+// Values whose serialize step the reader knows, so that it may read their
+// stored form without walking it: the containers transfer one array (here
+// of scalars; a string aligns after it, which the reader does not see) and
+// a reference makes one TransferPPtr call. Types whose traits derive from
+// these have steps of their own, and are not them.
+namespace SafeReadShapes
+{
+    template<class T>
+    constexpr bool kIsScalarContainer = false;
+    template<class T, size_t Alignment>
+    constexpr bool kIsScalarContainer<dynamic_array<T, Alignment> > = SerializeTraits<T>::kIsBasicType;
+    template<class T, class Allocator>
+    constexpr bool kIsScalarContainer<std::vector<T, Allocator> > = SerializeTraits<T>::kIsBasicType;
+    template<>
+    constexpr bool kIsScalarContainer<core::string> = true;
+
+    template<class T>
+    constexpr bool kIsReference = false;
+    template<class T>
+    constexpr bool kIsReference<PPtr<T> > = true;
+}
 
 // BeginField's answers.
 enum SafeReaderFieldResult
@@ -111,15 +137,20 @@ public:
                 TransferValue(data, name, typeName);
                 return;
             }
+        if constexpr (SafeReadShapes::kIsScalarContainer<T>)
+            if (m_FieldCount != 0)
+            {
+                TransferScalarContainer(data, name, typeName);
+                return;
+            }
+        if constexpr (SafeReadShapes::kIsReference<T>)
+            if (m_FieldCount != 0)
+            {
+                TransferReferenceField(data, name, typeName);
+                return;
+            }
         ConversionFunction conversion = nullptr;
-        const int result = BeginField(name, typeName, &conversion, SerializeTraits<T>::kAllowTypeMismatch);
-        if (result == kSafeReadAbsent)
-            return;
-        if (result != kSafeReadTypeMismatch)
-            SerializeTraits<T>::Transfer(data, *this);
-        else if (conversion != nullptr)
-            conversion(&data, *this);
-        EndField();
+        TransferOpened(data, BeginField(name, typeName, &conversion, SerializeTraits<T>::kAllowTypeMismatch), conversion);
     }
 
     template<class T>
@@ -219,6 +250,20 @@ private:
     [[gnu::always_inline]] const char* NameOf(uint32_t node) const { return SafeReaderNodes::TextOf(m_Strings, m_Nodes[node].m_FieldNameOffset); }
     [[gnu::always_inline]] const char* TypeOf(uint32_t node) const { return SafeReaderNodes::TextOf(m_Strings, m_Nodes[node].m_TypeNameOffset); }
     uint64_t MinimumStoredByteSize(uint32_t node) const;
+    // Whether node's stored name is own, a name of the reader's own: when
+    // the stored text's buffer holds as many bytes from its start as own
+    // takes with its end, they are compared at once, else byte by byte.
+    template<size_t N>
+    [[gnu::always_inline]] bool HasOwnName(uint32_t node, const char (&own)[N]) const
+    {
+        const uint32_t offset = m_Nodes[node].m_FieldNameOffset;
+        const bool common = (offset & kCommonStringOffsetBit) != 0;
+        const size_t start = common ? offset & ~kCommonStringOffsetBit : offset;
+        const size_t size = common ? kCommonStringTableSize : m_StringsSize;
+        if (start < size && size - start >= N)
+            return memcmp(NameOf(node), own, N) == 0;
+        return SafeReaderNodes::SameText(NameOf(node), own);
+    }
 
     // The names and types this reader asks for itself, as the common-string
     // table's copies: a stored name at the same offset is equal without a
@@ -301,6 +346,85 @@ private:
         ReadValueAt(position, data);
         return true;
     }
+    // The rest of TransferWithTypeName once BeginField answered result.
+    template<class T>
+    void TransferOpened(T& data, int result, ConversionFunction conversion)
+    {
+        if (result == kSafeReadAbsent)
+            return;
+        if (result != kSafeReadTypeMismatch)
+            SerializeTraits<T>::Transfer(data, *this);
+        else if (conversion != nullptr)
+            conversion(&data, *this);
+        EndField();
+    }
+    // The answer of the openers below when they read what they were asked
+    // for from its stored form and opened nothing.
+    static constexpr int kReadUnopened = 3;
+    // TransferWithTypeName below the root for a container read as its one
+    // scalar array: found as any field, then, stored as
+    // ReadScalarContainerCount describes, read as that array without
+    // opening the container or the array; else opened and read as usual.
+    template<class Container>
+    void TransferScalarContainer(Container& container, const char* name, const char* typeName);
+    // TransferWithTypeName below the root for a reference: found as any
+    // field, then, stored as ReadStoredReference describes, its two words
+    // read without opening it; else opened and read as usual.
+    template<class T>
+    void TransferReferenceField(T& data, const char* name, const char* typeName);
+    // BeginField (with mismatches ignored) for a reference:
+    // kReadUnopened with fileID and pathID as ReadStoredReference read them,
+    // else BeginField's answer.
+    int BeginReferenceField(const char* name, const char* typeName, int32_t& fileID, int64_t& pathID);
+    // A found reference at position stored as its current form: "m_FileID"
+    // first, of the type "int" by address and a size of its own, then
+    // "m_PathID" of "SInt64" by address. Both words are read where reading
+    // them in the opened field finds them, and the reference's end is known
+    // to its father as closing it would tell; false, with nothing read, for
+    // any other stored form.
+    bool ReadStoredReference(uint32_t reference, uint64_t position, int32_t& fileID, int64_t& pathID);
+    // The instance ID a reference's two stored words stand for.
+    int32_t ReferenceInstanceID(int32_t fileID, int64_t pathID) const;
+    // BeginField (with mismatches ignored) for a container read as its one
+    // array of elementType scalars: kReadUnopened with the count and
+    // first element as ReadScalarContainerCount found them, else BeginField's
+    // answer.
+    int BeginScalarContainer(const char* name, const char* typeName, const char* elementType, uint32_t elementSize, ConversionFunction* conversion,
+        int32_t& count, uint64_t& elements);
+    // A found container at position whose only child is an "Array" stored
+    // in the common form the tree's links mark (TypeTreeNodeLinks), of
+    // elements of elementType by address and width elementSize: the count
+    // read and checked as BeginScalarArrayField does, and the container's
+    // end known to its father; false, with nothing read, for any other
+    // stored form.
+    bool ReadScalarContainerCount(uint32_t container, uint64_t position, const char* elementType, uint32_t elementSize, int32_t& count,
+        uint64_t& elements);
+    // The stored count of a scalar array at position, checked against the
+    // element width; where the array's data ends, kUnknownEnd when the count
+    // does not fit (the cursor then out of bounds).
+    uint64_t ReadScalarArrayCount(uint32_t array, uint64_t position, uint32_t elementSize, int32_t& count, uint64_t& elements);
+    // BeginField once the child is found: opens it and compares its type.
+    int OpenChild(uint32_t child, const char* typeName, uint64_t position, ConversionFunction* conversion, bool ignoreTypeMismatch);
+    // BeginArrayField once the array is open: its count and array record.
+    void ReadArrayCount(int32_t& count);
+    // BeginArrayField("Array") for an array of scalars of elementType (the
+    // common copy) and width elementSize. Stored as IsScalarBlockArray
+    // describes, the array is not opened: the answer is kReadUnopened,
+    // with the stored count read and checked (the cursor out of bounds when
+    // it does not fit) and elements the position of the first element.
+    // Otherwise it answers as BeginArrayField.
+    int BeginScalarArrayField(const char* elementType, uint32_t elementSize, int32_t& count, uint64_t& elements);
+    bool IsScalarBlockArray(uint32_t array, const char* elementType, uint32_t elementSize) const;
+    // The rest of an array BeginScalarArrayField did not open: count
+    // elements from elements on, as one block; the container left empty when
+    // the count did not fit.
+    template<class Container>
+    void ReadScalarBlock(Container& container, uint32_t count, uint64_t elements);
+    // count scalars stored at their own width from position on, as one
+    // block, swapped under kTransferSwapEndianess; inlined into both block
+    // reads, as the copy it mostly is.
+    template<class Element>
+    void ReadScalars(Element* elements, uint32_t count, uint64_t position);
     // BeginField for a field below the root that holds no fields to read:
     // when it is found with the requested type (kSafeReadFound, or
     // kSafeReadFixedSize) it is already ended, and node and position are
@@ -379,6 +503,7 @@ private:
     const TypeTree* m_Tree;
     const TypeTreeNode* m_Nodes;
     const char* m_Strings;
+    size_t m_StringsSize;
     const TypeTreeNodeLinks* m_Links;
     uint32_t m_NodeCount;
     uint32_t m_RootNode;
@@ -404,6 +529,70 @@ private:
     const FieldRenameTable* m_LocalRenames;
 };
 
+template<class Container>
+void SafeReader::TransferScalarContainer(Container& container, const char* name, const char* typeName)
+{
+    typedef typename ContainerAccess<Container>::value_type Element;
+    // Its stored type is not compared: the container is read whatever it is.
+    static_assert(SerializeTraits<Container>::kAllowTypeMismatch, "a scalar container reads under any stored type name");
+    ConversionFunction conversion = nullptr;
+    int32_t count;
+    uint64_t elements;
+    const int result = BeginScalarContainer(name, typeName, CommonTypeName<Element>(), sizeof(Element), &conversion, count, elements);
+    if (result == kReadUnopened)
+        ReadScalarBlock(container, uint32_t(count), elements);
+    else
+        TransferOpened(container, result, conversion);
+}
+
+template<class T>
+void SafeReader::TransferReferenceField(T& data, const char* name, const char* typeName)
+{
+    // Its stored type is not compared: the reference is read whatever it is.
+    static_assert(SerializeTraits<T>::kAllowTypeMismatch, "a reference reads under any stored type name");
+    int32_t fileID = 0;
+    int64_t pathID = 0;
+    const int result = BeginReferenceField(name, typeName, fileID, pathID);
+    if (result == kReadUnopened)
+    {
+        // The traits' own step, handed the instance ID the words stand for.
+        struct ReadWords
+        {
+            int32_t instanceID;
+            void TransferPPtr(int32_t& target) { target = instanceID; }
+        } words = { ReferenceInstanceID(fileID, pathID) };
+        SerializeTraits<T>::Transfer(data, words);
+    }
+    else
+        TransferOpened(data, result, nullptr);
+}
+
+template<class Container>
+void SafeReader::ReadScalarBlock(Container& container, uint32_t count, uint64_t elements)
+{
+    typedef ContainerAccess<Container> Access;
+    if (m_Cache.IsOutOfBounds())
+    {
+        Access::Clear(container);
+        return;
+    }
+    Access::ResizeForRead(container, count, m_MemoryLabel);
+    if (count == 0 || Access::Size(container) != count)
+        return;
+    ReadScalars(Access::Data(container), count, elements);
+}
+
+template<class Element>
+[[gnu::always_inline]] inline void SafeReader::ReadScalars(Element* elements, uint32_t count, uint64_t position)
+{
+    MoveCursorTo(position);
+    m_Cache.Read(elements, uint64_t(count) * sizeof(Element));
+    if constexpr (sizeof(Element) > 1)
+        if (ConvertEndianess())
+            for (uint32_t i = 0; i < count; ++i)
+                SwapEndianBytes(elements[i]);
+}
+
 // Inside the container's own field: the "Array" with its "size", then the
 // elements. Elements of the requested type and a fixed size are addressed
 // by index (scalars stored at their own width as one block); others are
@@ -415,7 +604,20 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
     typedef typename Access::value_type Element;
     int32_t storedCount = int32_t(Access::Size(container));
     const OwnNames& names = GetOwnNames();
-    if (BeginArrayField(names.array, names.array, storedCount) == kSafeReadAbsent)
+    int opened;
+    if constexpr (SerializeTraits<Element>::kIsBasicType)
+    {
+        uint64_t first;
+        opened = BeginScalarArrayField(CommonTypeName<Element>(), sizeof(Element), storedCount, first);
+        if (opened == kReadUnopened)
+        {
+            ReadScalarBlock(container, uint32_t(storedCount), first);
+            return;
+        }
+    }
+    else
+        opened = BeginArrayField(names.array, names.array, storedCount);
+    if (opened == kSafeReadAbsent)
         return;
     const uint32_t count = uint32_t(storedCount);
     if (!CheckArrayCount(count))
@@ -445,12 +647,7 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
             EndField();
         else if (probe == kSafeReadFixedSize && NodeAt(node).m_ByteSize == int32_t(sizeof(Element)))
         {
-            MoveCursorTo(position);
-            m_Cache.Read(elements, uint64_t(count) * sizeof(Element));
-            if constexpr (sizeof(Element) > 1)
-                if (ConvertEndianess())
-                    for (uint32_t i = 0; i < count; ++i)
-                        SwapEndianBytes(elements[i]);
+            ReadScalars(elements, count, position);
             EndArrayField();
             return;
         }

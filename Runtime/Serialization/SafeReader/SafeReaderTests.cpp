@@ -911,6 +911,200 @@ namespace
         }
     }
 
+    struct ScalarArrays
+    {
+        int32_t before = -1;
+        core::string text;
+        dynamic_array<int32_t> values;
+        int32_t after = -1;
+
+        static const char* GetTypeString() { return "ScalarArrays"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(before, "before");
+            transfer.Transfer(text, "text");
+            transfer.Transfer(values, "values");
+            transfer.Transfer(after, "after");
+        }
+    };
+
+    // Points a node's type name at a copy in the tree's own strings: the
+    // same text, but not the common copy the reader's own names are.
+    void UseOwnTypeCopy(TypeTree& tree, size_t node)
+    {
+        const std::string text = tree.GetString(tree.m_Nodes[node].m_TypeNameOffset);
+        const size_t offset = tree.m_StringBuffer.size();
+        tree.m_StringBuffer.resize_uninitialized(offset + text.size() + 1);
+        memcpy(tree.m_StringBuffer.data() + offset, text.c_str(), text.size() + 1);
+        tree.m_Nodes[node].m_TypeNameOffset = uint32_t(offset);
+    }
+
+    // Scalar containers in their common stored form are read without
+    // opening the container or its array; a container with a further child
+    // is opened, its array still read unopened; element types stored as the
+    // tree's own text take the general path. All read every object alike
+    // (the first recording the plans, the second following them): the
+    // elements, the padded text, the field after each container where it is
+    // stored, a count that cannot fit refused once with the container left
+    // empty, and the end of the read.
+    TEST_F(SafeReading, ScalarArraysReadUnopenedAgreeWithOpenedArrays)
+    {
+        enum Form { kCommon, kFurtherChild, kOwnTypeText };
+        const auto buildTree = [](TypeTree& tree, Form form) {
+            std::vector<TypeTreeTestNode> rows = {
+                { 0, "ScalarArrays", "Base", -1, kMetaAnyChildAligned },
+                { 1, "int", "before", 4 },
+                { 1, "string", "text", -1, kMetaAnyChildAligned },
+                { 2, "Array", "Array", -1, kMetaAlignBytes, true },
+                { 3, "int", "size", 4 },
+                { 3, "char", "data", 1 },
+                { 1, "vector", "values", -1 },
+                { 2, "Array", "Array", -1, 0, true },
+                { 3, "int", "size", 4 },
+                { 3, "int", "data", 4 },
+                { 1, "int", "after", 4 },
+            };
+            const size_t kCharData = 5, kIntData = 9;
+            if (form == kFurtherChild)
+                rows.insert(rows.begin() + kIntData + 1, { 2, "int", "extra", 4 });
+            BuildTestTypeTree(tree, rows);
+            if (form == kOwnTypeText)
+            {
+                UseOwnTypeCopy(tree, kCharData);
+                UseOwnTypeCopy(tree, kIntData);
+            }
+        };
+        const auto store = [](Form form, int32_t textCount, const std::string& text, int32_t valueCount, std::initializer_list<int32_t> values) {
+            Bytes bytes = { 5, 0, 0, 0 };
+            const auto append = [&bytes](int32_t value) {
+                for (int shift = 0; shift < 32; shift += 8)
+                    bytes.push_back(uint8_t(uint32_t(value) >> shift));
+            };
+            append(textCount);
+            bytes.insert(bytes.end(), text.begin(), text.end());
+            while (bytes.size() % 4 != 0)
+                bytes.push_back(0);
+            append(valueCount);
+            for (int32_t value : values)
+                append(value);
+            if (form == kFurtherChild)
+                append(3);
+            append(11);
+            return bytes;
+        };
+        struct Row
+        {
+            const char* what;
+            int32_t textCount;
+            std::string storedText;
+            int32_t valueCount;
+            std::initializer_list<int32_t> storedValues;
+            const char* text;
+            std::vector<int32_t> values;
+            int32_t after;
+            bool refused;
+        };
+        const Row cases[] = {
+            { "padded text and values", 3, "abc", 2, { 7, 9 }, "abc", { 7, 9 }, 11, false },
+            { "unpadded text", 4, "abcd", 1, { 7 }, "abcd", { 7 }, 11, false },
+            { "empty", 0, "", 0, {}, "", {}, 11, false },
+            { "text count past the end", 0x7FFFFFFF, "abc", 2, { 7, 9 }, "", {}, -1, true },
+            { "values count past the end", 3, "abc", 0x10000000, { 7, 9 }, "abc", {}, -1, true },
+        };
+        for (const Row& row : cases)
+        {
+            SCOPED_TRACE(row.what);
+            std::vector<uint64_t> ends;
+            for (Form form : { kCommon, kFurtherChild, kOwnTypeText })
+            {
+                SCOPED_TRACE(form);
+                TypeTree tree;
+                buildTree(tree, form);
+                const Bytes bytes = store(form, row.textCount, row.storedText, row.valueCount, row.storedValues);
+                for (int object = 0; object < 2; ++object)
+                {
+                    SCOPED_TRACE(object);
+                    ScalarArrays value;
+                    LogCapture capture;
+                    const uint64_t end = SafeReadObject(tree, bytes, value, "ScalarArrays");
+                    if (row.refused)
+                        ExpectOneCorruptFileReport(capture);
+                    EXPECT_EQ(5, value.before);
+                    EXPECT_STREQ(row.text, value.text.c_str());
+                    EXPECT_EQ(row.values, std::vector<int32_t>(value.values.begin(), value.values.end()));
+                    EXPECT_EQ(row.after, value.after);
+                    // The further child adds its four bytes to the end.
+                    ends.push_back(form == kFurtherChild && !row.refused ? end - 4 : end);
+                }
+            }
+            for (uint64_t end : ends)
+                EXPECT_EQ(ends[0], end);
+        }
+    }
+
+    struct ReferenceHolder
+    {
+        int32_t before = -1;
+        PPtr<Object> reference;
+        int32_t after = -1;
+
+        static const char* GetTypeString() { return "ReferenceHolder"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(before, "before");
+            transfer.Transfer(reference, "reference");
+            transfer.Transfer(after, "after");
+        }
+    };
+
+    // A reference in its current stored form has its two words read without
+    // being opened, also when a further word of a variable-size reference
+    // follows them (its end is then found by stepping over the reference);
+    // with m_FileID's type stored as the tree's own text it is opened. All
+    // read every object alike (the first recording the plans, the second
+    // following them): the reference (its m_FileID, the data not coming
+    // from a serialized file), the field after it where it is stored, and
+    // the end of the read.
+    TEST_F(SafeReading, ReferencesReadUnopenedAgreeWithOpenedReferences)
+    {
+        enum Form { kCurrent, kFurtherWord, kOwnTypeText };
+        for (Form form : { kCurrent, kFurtherWord, kOwnTypeText })
+        {
+            SCOPED_TRACE(form);
+            std::vector<TypeTreeTestNode> rows = {
+                { 0, "ReferenceHolder", "Base", -1 },
+                { 1, "int", "before", 4 },
+                { 1, "PPtr<Object>", "reference", form == kFurtherWord ? -1 : 12 },
+                { 2, "int", "m_FileID", 4 },
+                { 2, "SInt64", "m_PathID", 8 },
+                { 1, "int", "after", 4 },
+            };
+            const size_t kFileID = 3;
+            Bytes bytes = { 5, 0, 0, 0, 77, 0, 0, 0, 0x15, 0xCD, 0x5B, 0x07, 0, 0, 0, 0 };
+            if (form == kFurtherWord)
+            {
+                rows.insert(rows.begin() + 5, { 2, "int", "extra", 4 });
+                bytes.insert(bytes.end(), { 3, 0, 0, 0 });
+            }
+            bytes.insert(bytes.end(), { 11, 0, 0, 0 });
+            TypeTree tree;
+            BuildTestTypeTree(tree, rows);
+            if (form == kOwnTypeText)
+                UseOwnTypeCopy(tree, kFileID);
+            for (int object = 0; object < 2; ++object)
+            {
+                SCOPED_TRACE(object);
+                ReferenceHolder value;
+                EXPECT_EQ(bytes.size(), SafeReadObject(tree, bytes, value, "ReferenceHolder"));
+                EXPECT_EQ(5, value.before);
+                EXPECT_EQ(77, value.reference.GetInstanceID());
+                EXPECT_EQ(11, value.after);
+            }
+        }
+    }
+
     TEST_F(SafeReading, SkippingACorruptCountStopsAtTheObjectsEnd)
     {
         TypeTree tree;

@@ -1,8 +1,10 @@
 #include "Runtime/Serialization/TypeTree/TypeTreeLinks.h"
+#include <cstring>
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Core/Strings/CommonStrings.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 
-// One allocation: this header, then count links, then count plan slots.
+// One allocation: this header, then count plan slots, then count links.
 struct TypeTreeLinkTable
 {
     const TypeTreeNode* nodes;
@@ -12,16 +14,45 @@ struct TypeTreeLinkTable
     // just before may still be checking it, so it is freed with the tree.
     TypeTreeLinkTable* replaced;
 
-    TypeTreeNodeLinks* Links() { return reinterpret_cast<TypeTreeNodeLinks*>(this + 1); }
-    TypeTreeReadPlan** Plans() { return reinterpret_cast<TypeTreeReadPlan**>(Links() + count); }
+    TypeTreeReadPlan** Plans() { return reinterpret_cast<TypeTreeReadPlan**>(this + 1); }
+    TypeTreeNodeLinks* Links() { return reinterpret_cast<TypeTreeNodeLinks*>(Plans() + count); }
     bool Describes(const TypeTreeNode* nodes_, size_t count_) const { return nodes == nodes_ && count == count_; }
 };
 
 namespace
 {
+    // A common string's offset as nodes name it.
+    uint32_t CommonOffset(const char* text)
+    {
+        for (const char* entry = kCommonStringTable; entry < kCommonStringTable + kCommonStringTableSize; entry += strlen(entry) + 1)
+            if (strcmp(entry, text) == 0)
+                return uint32_t(entry - kCommonStringTable) | kCommonStringOffsetBit;
+        return 0;
+    }
+
+    bool IsUnpaddedFixed(const TypeTreeNode& node) { return node.m_ByteSize >= 0 && (node.m_MetaFlag & (kMetaAlignBytes | kMetaAnyChildAligned)) == 0; }
+
+    // The scalarElement of node, from the links already worked out.
+    uint32_t ScalarElement(const TypeTreeNode* nodes, const TypeTreeNodeLinks* links, size_t node)
+    {
+        static const uint32_t kArray = CommonOffset("Array"), kSize = CommonOffset("size"), kData = CommonOffset("data"), kInt = CommonOffset("int");
+        const uint32_t array = links[node].firstChild;
+        if (nodes[node].m_IsArray || nodes[node].m_ByteSize >= 0 || array == 0 || links[array].nextSibling != 0)
+            return 0;
+        const TypeTreeNode& arrayNode = nodes[array];
+        if (!arrayNode.m_IsArray || arrayNode.m_FieldNameOffset != kArray || (arrayNode.m_ByteSize >= 0 && (arrayNode.m_MetaFlag & kMetaAnyChildAligned) == 0))
+            return 0;
+        const uint32_t size = links[array].firstChild;
+        if (size == 0 || nodes[size].m_FieldNameOffset != kSize || nodes[size].m_TypeNameOffset != kInt || nodes[size].m_ByteSize != 4 ||
+            !IsUnpaddedFixed(nodes[size]))
+            return 0;
+        const uint32_t element = links[size].nextSibling;
+        return element != 0 && nodes[element].m_FieldNameOffset == kData && IsUnpaddedFixed(nodes[element]) ? element : 0;
+    }
+
     TypeTreeLinkTable* MakeTable(const TypeTreeNode* nodes, size_t count, MemoryLabel label)
     {
-        static_assert(sizeof(TypeTreeNodeLinks) % alignof(TypeTreeReadPlan*) == 0, "the plan slots follow the links aligned");
+        static_assert(alignof(TypeTreeNodeLinks) <= alignof(TypeTreeReadPlan*), "the links follow the plan slots aligned");
         const size_t bytes = sizeof(TypeTreeLinkTable) + count * (sizeof(TypeTreeNodeLinks) + sizeof(TypeTreeReadPlan*));
         void* block = MallocWithLabel(bytes, alignof(TypeTreeLinkTable), label);
         if (block == nullptr)
@@ -50,6 +81,8 @@ namespace
             waiting[depth] = uint32_t(i);
             deepest = depth;
         }
+        for (size_t i = 0; i < count; ++i)
+            links[i].scalarElement = ScalarElement(nodes, links, i);
         return table;
     }
 

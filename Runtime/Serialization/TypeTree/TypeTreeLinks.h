@@ -24,6 +24,13 @@ struct TypeTreeNodeLinks
 {
     uint32_t firstChild;
     uint32_t nextSibling;
+    // For a variable-size node outside arrays whose only child is an
+    // "Array" stored in the common form of scalar arrays, its element: the
+    // array takes no size of its own, its first child is the "int" "size"
+    // of 4 bytes and the one after it "data" of a fixed size, neither
+    // followed by padding, every name at the common table's offsets. 0 for
+    // every other node.
+    uint32_t scalarElement;
 };
 
 // One lookup among a node's children: the child found by the name asked

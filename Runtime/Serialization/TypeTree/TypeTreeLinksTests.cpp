@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cstring>
+#include <string>
 #include <vector>
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
@@ -72,5 +74,59 @@ TEST(TypeTreeLinks, FollowTheTreeThroughResetAssignmentAndGrowth)
     tree.m_Nodes.push_back(last);
     EXPECT_EQ(4u, tree.GetLinks()[2].nextSibling);
     ExpectLinksFollowDepths(tree);
+}
+
+// Only a container in the common stored form of scalar arrays names its
+// element; each other row breaks one part of that form.
+TEST(TypeTreeLinks, MarkTheElementOfContainersInTheCommonScalarArrayForm)
+{
+    struct Row
+    {
+        const char* what;
+        TypeTreeTestNode container, array, size, element;
+        uint32_t expected;
+    };
+    const TypeTreeTestNode container = { 1, "vector", "values", -1 }, array = { 2, "Array", "Array", -1, 0, true }, size = { 3, "int", "size", 4 },
+                           element = { 3, "float", "data", 4 };
+    const Row rows[] = {
+        { "common form", container, array, size, element, 5 },
+        { "padded string array", { 1, "string", "text", -1, kMetaAnyChildAligned }, { 2, "Array", "Array", -1, kMetaAlignBytes, true }, size,
+            { 3, "char", "data", 1 }, 5 },
+        { "container of a fixed size", { 1, "vector", "values", 8 }, array, size, element, 0 },
+        { "container stored as an array", { 1, "vector", "values", -1, 0, true }, array, size, element, 0 },
+        { "array not an array", container, { 2, "Array", "Array", -1 }, size, element, 0 },
+        { "array of a fixed size", container, { 2, "Array", "Array", 8, 0, true }, size, element, 0 },
+        { "array named otherwise", container, { 2, "Array", "Items", -1, 0, true }, size, element, 0 },
+        { "count of another type", container, array, { 3, "SInt16", "size", 4 }, element, 0 },
+        { "count of another width", container, array, { 3, "int", "size", 8 }, element, 0 },
+        { "count padded", container, array, { 3, "int", "size", 4, kMetaAlignBytes }, element, 0 },
+        { "count named otherwise", container, array, { 3, "int", "count", 4 }, element, 0 },
+        { "element of a variable size", container, array, size, { 3, "float", "data", -1 }, 0 },
+        { "element padded", container, array, size, { 3, "float", "data", 4, kMetaAlignBytes }, 0 },
+        { "element named otherwise", container, array, size, { 3, "float", "item", 4 }, 0 },
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        TypeTree tree;
+        BuildTestTypeTree(tree, { { 0, "Holder", "Base", -1 }, { 1, "int", "before", 4 }, row.container, row.array, row.size, row.element });
+        const TypeTreeNodeLinks* links = tree.GetLinks();
+        ASSERT_NE(nullptr, links);
+        EXPECT_EQ(row.expected, links[2].scalarElement);
+        for (size_t node : { 0, 1, 3, 4, 5 })
+            EXPECT_EQ(0u, links[node].scalarElement) << "node " << node;
+    }
+    // A further child after the array, and the same names stored as the
+    // tree's own text.
+    TypeTree tree;
+    BuildTestTypeTree(tree, { { 0, "Holder", "Base", -1 }, container, array, size, element, { 2, "int", "extra", 4 } });
+    EXPECT_EQ(0u, tree.GetLinks()[1].scalarElement);
+    BuildTestTypeTree(tree, { { 0, "Holder", "Base", -1 }, container, array, size, element });
+    const std::string own = "Array";
+    const size_t offset = tree.m_StringBuffer.size();
+    tree.m_StringBuffer.resize_uninitialized(offset + own.size() + 1);
+    memcpy(tree.m_StringBuffer.data() + offset, own.c_str(), own.size() + 1);
+    tree.m_Nodes[2].m_FieldNameOffset = uint32_t(offset);
+    EXPECT_EQ(0u, tree.GetLinks()[1].scalarElement);
 }
 }
