@@ -59,12 +59,20 @@ private:
         dynamic_array<Visit> lastVisits{ kMemManager };
         // At most how many the next pass visits: the last pass's count and
         // the behaviours added since. The record is grown when they are
-        // added, so that a pass never allocates.
+        // added, so that a pass whose calls add none never allocates.
         size_t expectedVisits = 0;
+        // The passes walking this bucket. While there are any the record
+        // stays where it is, so that they hold its address in a register
+        // across the calls: those added meanwhile grow it at the end of the
+        // outermost pass.
+        uint32_t walks = 0;
     };
     // Map nodes never move, so list heads keep their addresses and a pass
     // survives buckets created by the calls it makes.
     typedef std::map<int32_t, Bucket, std::less<int32_t>, stl_allocator<std::pair<const int32_t, Bucket>, kMemManager> > Buckets;
+
+    // Grows the bucket's record to hold its expected visits.
+    static void MakeRoomForVisits(Bucket& bucket);
 
     Buckets m_Buckets;
 };
