@@ -229,7 +229,7 @@ TEST(BehaviourManagers, APassWhoseCallsOutgrowItsRecordGoesOnInOrder)
     }
     RecordingBehaviour& adder = scene.Add("X", 0);
     before.push_back("X");
-    for (int i = 40; i < 80; ++i)
+    for (int i = 40; i < 400; ++i)
     {
         before.push_back("b" + std::to_string(i));
         scene.Add(before.back().c_str(), 0);
