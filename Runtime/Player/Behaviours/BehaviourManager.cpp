@@ -33,7 +33,7 @@ void BaseBehaviourManager::MakeRoomForVisits(Bucket& bucket)
     // in kFetchAhead empty visits, so that a pass that records a visit can
     // always read the one that far ahead.
     if (bucket.expectedVisits + kFetchAhead > bucket.lastVisits.size())
-        bucket.lastVisits.resize_initialized(std::max(bucket.expectedVisits + kFetchAhead, 2 * bucket.lastVisits.size()), Visit{ kNoVisit, kNoVisit, kNoVisit }, true);
+        bucket.lastVisits.resize_initialized(std::max(bucket.expectedVisits + kFetchAhead, 2 * bucket.lastVisits.size()), Visit{ kNoVisit, kNoVisit }, true);
 }
 
 void BaseBehaviourManager::IntegrateLists()
@@ -159,11 +159,7 @@ void BaseBehaviourManager::RunPass(Call call)
                 // Behaviours are 16-byte aligned, so the fields a call
                 // reads past the header often start the next line.
                 __builtin_prefetch(static_cast<const char*>(ahead.behaviour) + 63);
-                __builtin_prefetch(ahead.scriptObject);
-                // The strong handle's kept object, read from the header
-                // the call reads anyway.
-                const void* scriptObject = behaviour->GetScriptingObjectHandle().object;
-                *recorded++ = Visit{ node, behaviour, scriptObject != nullptr ? scriptObject : behaviour };
+                *recorded++ = Visit{ node, behaviour };
             }
             else
                 ++unrecorded;

@@ -36,14 +36,14 @@ protected:
     void RunPass(Call call);
 
 private:
-    // Where a pass went: a node, its behaviour and the script object the
-    // behaviour held then (the behaviour again when it held none), which its
-    // call is likely to touch. Addresses to fetch only, never read through.
+    // Where a pass went: a node and its behaviour. Addresses to fetch only,
+    // never read through. The script object a behaviour holds is not among
+    // them: fetching it too cost every visit more than it saved the calls
+    // that read it.
     struct Visit
     {
         const void* node;
         const void* behaviour;
-        const void* scriptObject;
     };
 
     struct Bucket
@@ -53,9 +53,9 @@ private:
         // The last pass's visits in order, then empty or older ones. Each node
         // names only the next, so a walk over behaviours spread through
         // memory would wait on one fetch after another; a pass fetches the
-        // ones the last pass met a few places further on instead, with
-        // their script objects. Hints only, never read through: they may
-        // name behaviours or script objects removed or destroyed since.
+        // ones the last pass met a few places further on instead. Hints
+        // only, never read through: they may name behaviours removed or
+        // destroyed since.
         dynamic_array<Visit> lastVisits{ kMemManager };
         // At most how many the next pass visits: the last pass's count and
         // the behaviours added since. The record is grown when they are
