@@ -22,11 +22,18 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int32_t executi
     Bucket& bucket = m_Buckets.try_emplace(executionOrder).first->second;
     node.RemoveFromList();
     bucket.pending.push_front(node);
+    ++bucket.expectedVisits;
+    if (bucket.walks == 0)
+        MakeRoomForVisits(bucket);
+}
+
+void BaseBehaviourManager::MakeRoomForVisits(Bucket& bucket)
+{
     // Without the room a pass merely records fewer visits. The record ends
     // in kFetchAhead empty visits, so that a pass that records a visit can
     // always read the one that far ahead.
-    if (++bucket.expectedVisits + kFetchAhead > bucket.lastVisits.size())
-        bucket.lastVisits.resize_initialized(std::max(bucket.expectedVisits + kFetchAhead, 2 * bucket.lastVisits.size()), Visit{ kNoVisit, kNoVisit, kNoVisit }, true);
+    if (bucket.expectedVisits + kFetchAhead > bucket.lastVisits.size())
+        bucket.lastVisits.resize_initialized(std::max(bucket.expectedVisits + kFetchAhead, 2 * bucket.lastVisits.size()), Visit{ kNoVisit, kNoVisit }, true);
 }
 
 void BaseBehaviourManager::IntegrateLists()
@@ -52,26 +59,31 @@ namespace
 {
 // A pass over one list, known to the nodes while it lasts: it starts at the
 // oldest node and ends at a marker put in front of the newest, so that what
-// joins the list meanwhile waits for the next pass.
+// joins the list meanwhile waits for the next pass. It counts itself in the
+// list's walks while it lasts.
 class ListWalk
 {
 public:
-    explicit ListWalk(BehaviourList& list)
+    ListWalk(BehaviourList& list, uint32_t& walks) : m_Walks(walks)
     {
+        ++m_Walks;
         list.push_front(m_End);
         m_Walk = BehaviourWalk{ list.back(), BehaviourListNode::s_Walks };
         BehaviourListNode::s_Walks = &m_Walk;
     }
     // Also when a call unwinds through the pass: the list keeps its order.
-    ~ListWalk() { BehaviourListNode::s_Walks = m_Walk.outer; }
+    ~ListWalk()
+    {
+        BehaviourListNode::s_Walks = m_Walk.outer;
+        --m_Walks;
+    }
 
     ListWalk(const ListWalk&) = delete;
     ListWalk& operator=(const ListWalk&) = delete;
 
     // The first node to visit; End() when there is none.
     BehaviourListNode* First() { return m_Walk.next; }
-    // What the walk reaches after the last node to visit. Compared with
-    // directly, so that the end is one test a visit.
+    // What the walk reaches after the last node to visit.
     const BehaviourListNode* End() const { return &m_End; }
 
     // Moves the walk past node, about to be visited; returns the node after it.
@@ -99,6 +111,7 @@ private:
     // In front of the newest node; it leaves the list with the walk.
     BehaviourListNode m_End;
     BehaviourWalk m_Walk;
+    uint32_t& m_Walks;
 };
 }
 
@@ -118,40 +131,49 @@ void BaseBehaviourManager::RunPass(Call call)
         // skipped, what they add lands in the pending list.
         Bucket& bucket = entry.second;
         const size_t expectedBefore = bucket.expectedVisits;
-        size_t visits = 0;
-        ListWalk walk(bucket.active);
-        for (BehaviourListNode* node = walk.First(); node != walk.End();)
+        ListWalk walk(bucket.active, bucket.walks);
+        // The record stays put while the walk counts in the bucket's walks.
+        // A visit is recorded while the one kFetchAhead further on is in it.
+        Visit* const record = bucket.lastVisits.data();
+        Visit* const recordEnd = record + (bucket.lastVisits.size() > kFetchAhead ? bucket.lastVisits.size() - kFetchAhead : 0);
+        Visit* recorded = record;
+        size_t unrecorded = 0;
+        for (BehaviourListNode* node = walk.First();;)
         {
-            BehaviourListNode* const after = walk.Pass(*node);
             Behaviour* behaviour = node->GetOwner();
-            // Null: the end marker of a pass this one runs inside.
-            if (__builtin_expect(behaviour != nullptr, 1))
+            // Only end markers have no owner: one test a visit finds both
+            // this walk's end and that of a pass this one runs inside.
+            if (__builtin_expect(behaviour == nullptr, 0))
             {
-                // The calls may add behaviours and so move the record: it is
-                // reached through the bucket each time.
-                Visit* record = bucket.lastVisits.data();
-                if (__builtin_expect(visits + kFetchAhead < bucket.lastVisits.size(), 1))
-                {
-                    const Visit& ahead = record[visits + kFetchAhead];
-                    __builtin_prefetch(ahead.node);
-                    __builtin_prefetch(ahead.behaviour);
-                    // Behaviours are 16-byte aligned, so the fields a call
-                    // reads past the header often start the next line.
-                    __builtin_prefetch(static_cast<const char*>(ahead.behaviour) + 63);
-                    __builtin_prefetch(ahead.scriptObject);
-                    // The strong handle's kept object, read from the header
-                    // the call reads anyway.
-                    const void* scriptObject = behaviour->GetScriptingObjectHandle().object;
-                    record[visits] = Visit{ node, behaviour, scriptObject != nullptr ? scriptObject : behaviour };
-                }
-                ++visits;
-                call(*behaviour);
+                if (node == walk.End())
+                    break;
+                node = walk.Pass(*node);
+                continue;
             }
+            BehaviourListNode* const after = walk.Pass(*node);
+            if (__builtin_expect(recorded < recordEnd, 1))
+            {
+                const Visit& ahead = recorded[kFetchAhead];
+                __builtin_prefetch(ahead.node);
+                __builtin_prefetch(ahead.behaviour);
+                // Behaviours are 16-byte aligned, so the fields a call
+                // reads past the header often start the next line.
+                __builtin_prefetch(static_cast<const char*>(ahead.behaviour) + 63);
+                *recorded++ = Visit{ node, behaviour };
+            }
+            else
+                ++unrecorded;
+            call(*behaviour);
             node = walk.Resume(after);
         }
+        const size_t visits = static_cast<size_t>(recorded - record) + unrecorded;
         // Those added during the pass visit the next one too.
         const size_t added = bucket.expectedVisits > expectedBefore ? bucket.expectedVisits - expectedBefore : 0;
         bucket.expectedVisits = visits + added;
+        // Room for those the calls added, once no other walk holds the
+        // record.
+        if (bucket.walks == 1)
+            MakeRoomForVisits(bucket);
     }
 }
 

@@ -36,14 +36,14 @@ protected:
     void RunPass(Call call);
 
 private:
-    // Where a pass went: a node, its behaviour and the script object the
-    // behaviour held then (the behaviour again when it held none), which its
-    // call is likely to touch. Addresses to fetch only, never read through.
+    // Where a pass went: a node and its behaviour. Addresses to fetch only,
+    // never read through. The script object a behaviour holds is not among
+    // them: fetching it too cost every visit more than it saved the calls
+    // that read it.
     struct Visit
     {
         const void* node;
         const void* behaviour;
-        const void* scriptObject;
     };
 
     struct Bucket
@@ -53,18 +53,26 @@ private:
         // The last pass's visits in order, then empty or older ones. Each node
         // names only the next, so a walk over behaviours spread through
         // memory would wait on one fetch after another; a pass fetches the
-        // ones the last pass met a few places further on instead, with
-        // their script objects. Hints only, never read through: they may
-        // name behaviours or script objects removed or destroyed since.
+        // ones the last pass met a few places further on instead. Hints
+        // only, never read through: they may name behaviours removed or
+        // destroyed since.
         dynamic_array<Visit> lastVisits{ kMemManager };
         // At most how many the next pass visits: the last pass's count and
         // the behaviours added since. The record is grown when they are
-        // added, so that a pass never allocates.
+        // added, so that a pass whose calls add none never allocates.
         size_t expectedVisits = 0;
+        // The passes walking this bucket. While there are any the record
+        // stays where it is, so that they hold its address in a register
+        // across the calls: those added meanwhile grow it at the end of the
+        // outermost pass.
+        uint32_t walks = 0;
     };
     // Map nodes never move, so list heads keep their addresses and a pass
     // survives buckets created by the calls it makes.
     typedef std::map<int32_t, Bucket, std::less<int32_t>, stl_allocator<std::pair<const int32_t, Bucket>, kMemManager> > Buckets;
+
+    // Grows the bucket's record to hold its expected visits.
+    static void MakeRoomForVisits(Bucket& bucket);
 
     Buckets m_Buckets;
 };

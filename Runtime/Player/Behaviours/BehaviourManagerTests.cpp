@@ -214,6 +214,45 @@ TEST(BehaviourManagers, LongPassesFollowTheListNotTheLastPass)
     EXPECT_EQ(expected, scene.Pass());
 }
 
+// A call that adds more behaviours to its own bucket than the pass's record
+// of visits has room for: the pass goes on over the ones it started with
+// (recording into the record it began with), and the next pass calls them
+// all, the added ones last in the order they were added.
+TEST(BehaviourManagers, APassWhoseCallsOutgrowItsRecordGoesOnInOrder)
+{
+    BehaviourScene scene;
+    Names before;
+    for (int i = 0; i < 40; ++i)
+    {
+        before.push_back("b" + std::to_string(i));
+        scene.Add(before.back().c_str(), 0);
+    }
+    RecordingBehaviour& adder = scene.Add("X", 0);
+    before.push_back("X");
+    for (int i = 40; i < 400; ++i)
+    {
+        before.push_back("b" + std::to_string(i));
+        scene.Add(before.back().c_str(), 0);
+    }
+    static Names s_Added;
+    s_Added.clear();
+    for (int i = 0; i < 300; ++i)
+        s_Added.push_back("n" + std::to_string(i));
+    adder.userData = &scene;
+    adder.onCall = [](RecordingBehaviour& self, RecordingBehaviour::Kind) {
+        if (self.calls[RecordingBehaviour::kUpdate] != 1)
+            return;
+        BehaviourScene& s = *static_cast<BehaviourScene*>(self.userData);
+        for (const std::string& name : s_Added)
+            s.Add(name.c_str(), 0);
+    };
+    EXPECT_EQ(before, scene.Pass());
+    Names all = before;
+    all.insert(all.end(), s_Added.begin(), s_Added.end());
+    EXPECT_EQ(all, scene.Pass());
+    EXPECT_EQ(all, scene.Pass());
+}
+
 // Three frames over behaviours in five buckets, each driven by a different
 // mix of managers. A pass that held any block while it calls would show in
 // the snapshot taken inside the calls; one that kept a block, after them.
