@@ -883,7 +883,9 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
 
     const LineVertexWriter writer(generationToWorld);
     LinePointStyle style = { &writer, ColorRGBA32(), 0.0f, 0.0f, _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps() };
-    // A local cursor: vertex stores cannot alias it, so it stays in a register.
+    // A local cursor: vertex stores cannot alias it, so it stays in a register
+    // (the ends and joints, written out of line, advance a copy of it, which
+    // would otherwise pin it to memory for the bends' loop too).
     LineVertex* out = cursor;
     for (int32_t k = 0; k < count; ++k)
     {
@@ -896,12 +898,17 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
         style.colorLane = _mm_castsi128_ps(_mm_cvtsi32_si128(int32_t(colorBits)));
         style.uLane = _mm_set_ss(us[k]);
         style.halfWidth = halfWidths[k];
-        if (!loop && (i == 0 || i == n - 1))
-            EmitLineEnd(out, style, scratch, i);
-        else if (scratch.cornerCount >= 1)
+        if (scratch.cornerCount >= 1 && (loop || (i != 0 && i != n - 1)))
+        {
             EmitLineCorner(out, style, scratch, bends, i, loop && k == 0);
+            continue;
+        }
+        LineVertex* outOfLine = out;
+        if (!loop && (i == 0 || i == n - 1))
+            EmitLineEnd(outOfLine, style, scratch, i);
         else
-            EmitLineJoint(out, style, scratch, i);
+            EmitLineJoint(outOfLine, style, scratch, i);
+        out = outOfLine;
     }
     cursor = out;
     FreeWithLabel(block, kMemTempAlloc);
