@@ -828,32 +828,33 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     float* times = nullptr;
     float* us = nullptr;
     ColorRGBA32* colors = nullptr;
+    float* halfWidths = nullptr;
+    // Arrays of one type share one reservation: each costs a fixed amount
+    // to place, a visible share of a short line's build.
     CombinedAllocation allocation;
     allocation.Add(scratch.positions, size_t(n), 16);
-    allocation.Add(scratch.segmentLengths, size_t(n));
-    allocation.Add(scratch.normals, size_t(n));
-    allocation.Add(scratch.miters, size_t(n - 2));
-    allocation.Add(times, padded);
-    allocation.Add(us, padded);
+    allocation.Add(scratch.segmentLengths, size_t(n) + 3 * padded);
+    allocation.Add(scratch.normals, size_t(n) * 2 - 2);
     allocation.Add(colors, padded);
     // The bends are reserved and filled by the same clamped count.
     scratch.cornerCount = ClampLineExtraVertices(parameters.numCornerVertices);
+    const size_t arcRadii = size_t(n) * size_t(scratch.cornerCount + 1);
     LineBends bends = {};
-    float* halfWidths = nullptr;
-    allocation.Add(halfWidths, size_t(count));
     if (scratch.cornerCount >= 1)
-    {
-        allocation.Add(bends.turns, size_t(n) * 3);
-        allocation.Add(bends.radiusX, size_t(n) * size_t(scratch.cornerCount + 1));
-        allocation.Add(bends.radiusY, size_t(n) * size_t(scratch.cornerCount + 1));
-    }
+        allocation.Add(bends.turns, size_t(n) * 3 + 2 * arcRadii);
     void* block = allocation.Commit(kMemTempAlloc);
     if (block == nullptr)
         return;
+    scratch.miters = scratch.normals + n;
+    times = scratch.segmentLengths + n;
+    us = times + padded;
+    halfWidths = us + padded;
     if (scratch.cornerCount >= 1)
     {
         bends.cosines = bends.turns + n;
         bends.sines = bends.cosines + n;
+        bends.radiusX = bends.sines + n;
+        bends.radiusY = bends.radiusX + arcRadii;
     }
     scratch.capCount = ClampLineExtraVertices(parameters.numCapVertices);
     scratch.pointCount = n;
