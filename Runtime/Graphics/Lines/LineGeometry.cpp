@@ -413,8 +413,16 @@ void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const Line
     const size_t stride = size_t(scratch.pointCount);
     const float* radiusX = &bends.radiusX[i];
     const float* radiusY = &bends.radiusY[i];
-    for (int32_t j = 0; j <= k; ++j)
-        WriteLineArcPair(cursor, style, inner, Vector2f(radiusX[size_t(j) * stride], radiusY[size_t(j) * stride]), innerFirst, innerHead, innerTail);
+    // One loop for each order of the pairs: the side is the bend's, not the
+    // pair's, so it is not tested again for every pair.
+    auto writeArc = [&](bool first) {
+        for (int32_t j = 0; j <= k; ++j)
+            WriteLineArcPair(cursor, style, inner, Vector2f(radiusX[size_t(j) * stride], radiusY[size_t(j) * stride]), first, innerHead, innerTail);
+    };
+    if (innerFirst)
+        writeArc(true);
+    else
+        writeArc(false);
 }
 
 // A sharp joint: the miter, averaged with the neighbouring one where the
