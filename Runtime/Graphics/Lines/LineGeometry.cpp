@@ -221,6 +221,11 @@ struct LineBends
     float* turns;
     float* cosines;
     float* sines;
+    // The arc's radius vectors, K + 1 for each slot, pair j of slot i at
+    // j N + i: the turn is a chain of dependent steps for one bend, so they
+    // are worked out four bends side by side before any vertex is written.
+    float* radiusX;
+    float* radiusY;
 };
 
 // Each lane of ifSet where the mask is set, else of ifClear.
@@ -305,42 +310,119 @@ void ComputeLineBends(const LineBuildScratch& scratch, const LineBends& bends)
     }
 }
 
+// Which side of slot i the arc of a bend of turn d lies on, times the
+// half-width: the inner miter point is on the other.
+float LineBendSide(float d, float z, float halfWidth)
+{
+    float side = d >= 0.0f ? -1.0f : 1.0f;
+    if (z > 0.0f)
+        side = -side;
+    return side * halfWidth;
+}
+
+// The arc radius vectors of every interior slot: normal i times 2 side h,
+// turned by the bend's step K times. Four slots at a time while four more
+// follow, lane for lane the scalar operations; the rest one by one.
+void ComputeLineArcRadii(const LineBuildScratch& scratch, const LineBends& bends, const float* halfWidths, int32_t first)
+{
+    const int32_t n = scratch.pointCount;
+    const int32_t k = scratch.cornerCount;
+    const size_t stride = size_t(n);
+    int32_t i = 1;
+    for (; i + 4 < n; i += 4)
+    {
+        const Vector4f* p = &scratch.positions[i];
+        const __m128 z = _mm_setr_ps(p[0].z, p[1].z, p[2].z, p[3].z);
+        const __m128 d = _mm_loadu_ps(&bends.turns[i]);
+        // side: -1 where d >= 0, else 1, negated where z > 0.
+        __m128 side = LineSelect(_mm_cmpge_ps(d, _mm_setzero_ps()), _mm_set1_ps(-1.0f), _mm_set1_ps(1.0f));
+        side = _mm_xor_ps(side, _mm_and_ps(_mm_cmpgt_ps(z, _mm_setzero_ps()), _mm_set1_ps(-0.0f)));
+        const __m128 twoSh = _mm_mul_ps(_mm_set1_ps(2.0f), _mm_mul_ps(side, _mm_loadu_ps(&halfWidths[i - first])));
+        __m128 nx, ny;
+        const __m128 first01 = _mm_loadu_ps(&scratch.normals[i].x), second23 = _mm_loadu_ps(&scratch.normals[i + 2].x);
+        nx = _mm_shuffle_ps(first01, second23, _MM_SHUFFLE(2, 0, 2, 0));
+        ny = _mm_shuffle_ps(first01, second23, _MM_SHUFFLE(3, 1, 3, 1));
+        __m128 rx = _mm_mul_ps(nx, twoSh), ry = _mm_mul_ps(ny, twoSh);
+        const __m128 c = _mm_loadu_ps(&bends.cosines[i]), s = _mm_loadu_ps(&bends.sines[i]);
+        for (int32_t j = 0;; ++j)
+        {
+            _mm_storeu_ps(&bends.radiusX[size_t(j) * stride + size_t(i)], rx);
+            _mm_storeu_ps(&bends.radiusY[size_t(j) * stride + size_t(i)], ry);
+            if (j == k)
+                break;
+            const __m128 turnedX = _mm_sub_ps(_mm_mul_ps(rx, c), _mm_mul_ps(ry, s));
+            ry = _mm_add_ps(_mm_mul_ps(rx, s), _mm_mul_ps(ry, c));
+            rx = turnedX;
+        }
+    }
+    for (; i + 1 < n; ++i)
+    {
+        const float sh = LineBendSide(bends.turns[i], scratch.positions[i].z, halfWidths[i - first]);
+        const Vector2f turn(bends.cosines[i], bends.sines[i]);
+        Vector2f radius = scratch.normals[i] * (2.0f * sh);
+        for (int32_t j = 0;; ++j)
+        {
+            bends.radiusX[size_t(j) * stride + size_t(i)] = radius.x;
+            bends.radiusY[size_t(j) * stride + size_t(i)] = radius.y;
+            if (j == k)
+                break;
+            radius = RotateLineVector(radius, turn);
+        }
+    }
+}
+
+// One pair of a bend: the inner vertex, whose two stores' registers are
+// kept, and the arc vertex at inner + radius, in the order the side fixes.
+inline __attribute__((always_inline)) void WriteLineArcPair(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& inner, const Vector2f& radius, bool innerFirst,
+    __m128 innerHead, __m128 innerTail)
+{
+    const Vector4f outer = OffsetInPlane(inner, radius);
+    if (innerFirst)
+    {
+        LineVertexWriter::Store(cursor, innerHead, innerTail);
+        WriteLineStyled(cursor, style, outer, 0.0f);
+    }
+    else
+    {
+        WriteLineStyled(cursor, style, outer, 1.0f);
+        LineVertexWriter::Store(cursor, innerHead, innerTail);
+    }
+}
+
 // A rounded bend at interior slot i: K + 1 pairs of the inner miter point
-// and an arc of radius 2h around it; onlyLast writes the final pair alone.
+// and an arc of radius 2h around it, the arc's radii taken from the bends;
+// onlyLast writes the final pair alone, its radius turned by d at once.
 void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBends& bends, int32_t i, bool onlyLast)
 {
     const Vector4f& point = scratch.positions[i];
-    const Vector2f& na = scratch.normals[i];
     const float d = bends.turns[i];
-    float side = d >= 0.0f ? -1.0f : 1.0f;
-    if (point.z > 0.0f)
-        side = -side;
-    const float sh = side * style.halfWidth;
+    const float sh = LineBendSide(d, point.z, style.halfWidth);
     const Vector4f inner = OffsetInPlane(point, scratch.miters[i - 1] * sh);
     const int32_t k = scratch.cornerCount;
-    // The arc's radius vector, turned by d / K a step.
-    const Vector2f turn(bends.cosines[i], bends.sines[i]);
-    Vector2f radius = (onlyLast ? RotateLineVector(na, LineCosSin(d)) : na) * (2.0f * sh);
     // Every pair repeats the inner vertex, on the same side of the pair:
     // it is transformed once and its two stores' registers are kept.
     const bool innerFirst = !(sh < 0.0f);
     __m128 innerHead, innerTail;
     style.writer->InPlane(inner.x, inner.y, style.plane, style.colorLane, style.uLane, innerFirst ? 1.0f : 0.0f, innerHead, innerTail);
-    for (int32_t j = onlyLast ? k : 0; j <= k; ++j)
+    if (onlyLast)
     {
-        const Vector4f outer = OffsetInPlane(inner, radius);
-        radius = RotateLineVector(radius, turn);
-        if (innerFirst)
-        {
-            LineVertexWriter::Store(cursor, innerHead, innerTail);
-            WriteLineStyled(cursor, style, outer, 0.0f);
-        }
-        else
-        {
-            WriteLineStyled(cursor, style, outer, 1.0f);
-            LineVertexWriter::Store(cursor, innerHead, innerTail);
-        }
+        const Vector2f radius = RotateLineVector(scratch.normals[i], LineCosSin(d)) * (2.0f * sh);
+        WriteLineArcPair(cursor, style, inner, radius, innerFirst, innerHead, innerTail);
+        return;
     }
+    const size_t stride = size_t(scratch.pointCount);
+    const float* radiusX = &bends.radiusX[i];
+    const float* radiusY = &bends.radiusY[i];
+    // One loop for each order of the pairs: the side is the bend's, not the
+    // pair's, so it is not tested again for every pair.
+    auto writeArc = [&](bool first) {
+        for (int32_t j = 0; j <= k; ++j)
+            WriteLineArcPair(cursor, style, inner, Vector2f(radiusX[size_t(j) * stride], radiusY[size_t(j) * stride]), first, innerHead, innerTail);
+    };
+    if (innerFirst)
+        writeArc(true);
+    else
+        writeArc(false);
 }
 
 // A sharp joint: the miter, averaged with the neighbouring one where the
@@ -754,48 +836,65 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     float* times = nullptr;
     float* us = nullptr;
     ColorRGBA32* colors = nullptr;
+    float* halfWidths = nullptr;
+    // Arrays of one type share one reservation: each costs a fixed amount
+    // to place, a visible share of a short line's build.
     CombinedAllocation allocation;
     allocation.Add(scratch.positions, size_t(n), 16);
-    allocation.Add(scratch.segmentLengths, size_t(n));
-    allocation.Add(scratch.normals, size_t(n));
-    allocation.Add(scratch.miters, size_t(n - 2));
-    allocation.Add(times, padded);
-    allocation.Add(us, padded);
+    allocation.Add(scratch.segmentLengths, size_t(n) + 3 * padded);
+    allocation.Add(scratch.normals, size_t(n) * 2 - 2);
     allocation.Add(colors, padded);
     // The bends are reserved and filled by the same clamped count.
     scratch.cornerCount = ClampLineExtraVertices(parameters.numCornerVertices);
+    const size_t arcRadii = size_t(n) * size_t(scratch.cornerCount + 1);
     LineBends bends = {};
     if (scratch.cornerCount >= 1)
-        allocation.Add(bends.turns, size_t(n) * 3);
+        allocation.Add(bends.turns, size_t(n) * 3 + 2 * arcRadii);
     void* block = allocation.Commit(kMemTempAlloc);
     if (block == nullptr)
         return;
+    scratch.miters = scratch.normals + n;
+    times = scratch.segmentLengths + n;
+    us = times + padded;
+    halfWidths = us + padded;
     if (scratch.cornerCount >= 1)
     {
         bends.cosines = bends.turns + n;
         bends.sines = bends.cosines + n;
+        bends.radiusX = bends.sines + n;
+        bends.radiusY = bends.radiusX + arcRadii;
     }
     scratch.capCount = ClampLineExtraVertices(parameters.numCapVertices);
     scratch.pointCount = n;
     scratch.alignment = parameters.alignment;
     scratch.loop = loop;
     const float total = PrepareLinePoints(scratch, pointsToGeneration, points);
-    if (scratch.cornerCount >= 1)
-        ComputeLineBends(scratch, bends);
 
     // Emitted slots: 0 .. n - 1 open; 1 .. count for a loop (its points,
     // then the first again). Either way count points are emitted.
     const int32_t first = loop ? 1 : 0;
     ComputeLinePointTimes(scratch.segmentLengths, first, count, padded, parameters.textureMode, total, times, us);
     EvaluateLineColors(parameters.colorGradient, times, colors, count, padded);
+    // A curve of one key (or none) has the same value at every t: it is read
+    // once, not searched per point.
+    if (parameters.widthCurve.GetKeyCount() <= 1)
+        std::fill(halfWidths, halfWidths + count, parameters.widthCurve.EvaluateWithoutCache(0.0f) * parameters.widthMultiplier * 0.5f);
+    else
+    {
+        for (int32_t k = 0; k < count; ++k)
+            halfWidths[k] = parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
+    }
+    if (scratch.cornerCount >= 1)
+    {
+        ComputeLineBends(scratch, bends);
+        ComputeLineArcRadii(scratch, bends, halfWidths, first);
+    }
 
     const LineVertexWriter writer(generationToWorld);
     LinePointStyle style = { &writer, ColorRGBA32(), 0.0f, 0.0f, _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps() };
-    // A curve of one key (or none) has the same value at every t: it is read
-    // once, not searched per point.
-    const bool flatWidth = parameters.widthCurve.GetKeyCount() <= 1;
-    const float flatHalfWidth = flatWidth ? parameters.widthCurve.EvaluateWithoutCache(0.0f) * parameters.widthMultiplier * 0.5f : 0.0f;
-    // A local cursor: vertex stores cannot alias it, so it stays in a register.
+    // A local cursor: vertex stores cannot alias it, so it stays in a register
+    // (the ends and joints, written out of line, advance a copy of it, which
+    // would otherwise pin it to memory for the bends' loop too).
     LineVertex* out = cursor;
     for (int32_t k = 0; k < count; ++k)
     {
@@ -807,13 +906,18 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
         style.plane = writer.PlaneTerm(scratch.positions[i].z);
         style.colorLane = _mm_castsi128_ps(_mm_cvtsi32_si128(int32_t(colorBits)));
         style.uLane = _mm_set_ss(us[k]);
-        style.halfWidth = flatWidth ? flatHalfWidth : parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
-        if (!loop && (i == 0 || i == n - 1))
-            EmitLineEnd(out, style, scratch, i);
-        else if (scratch.cornerCount >= 1)
+        style.halfWidth = halfWidths[k];
+        if (scratch.cornerCount >= 1 && (loop || (i != 0 && i != n - 1)))
+        {
             EmitLineCorner(out, style, scratch, bends, i, loop && k == 0);
+            continue;
+        }
+        LineVertex* outOfLine = out;
+        if (!loop && (i == 0 || i == n - 1))
+            EmitLineEnd(outOfLine, style, scratch, i);
         else
-            EmitLineJoint(out, style, scratch, i);
+            EmitLineJoint(outOfLine, style, scratch, i);
+        out = outOfLine;
     }
     cursor = out;
     FreeWithLabel(block, kMemTempAlloc);
