@@ -763,15 +763,14 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     scratch.cornerCount = ClampLineExtraVertices(parameters.numCornerVertices);
     LineBends bends = {};
     if (scratch.cornerCount >= 1)
-        allocation.Add(bends.turns, size_t(n) * 3);
+    {
+        allocation.Add(bends.turns, size_t(n));
+        allocation.Add(bends.cosines, size_t(n));
+        allocation.Add(bends.sines, size_t(n));
+    }
     void* block = allocation.Commit(kMemTempAlloc);
     if (block == nullptr)
         return;
-    if (scratch.cornerCount >= 1)
-    {
-        bends.cosines = bends.turns + n;
-        bends.sines = bends.cosines + n;
-    }
     scratch.capCount = ClampLineExtraVertices(parameters.numCapVertices);
     scratch.pointCount = n;
     scratch.alignment = parameters.alignment;
