@@ -782,10 +782,7 @@ void EvaluateLineColors(const Gradient& gradient, const float* times, ColorRGBA3
     for (size_t k = 0; k < padded; k += 4)
         gradient.EvaluateColor32x4(&times[k], &colors[k]);
 }
-}
 
-namespace
-{
 // Each emitted point's clamped t and its u; the padding repeats the last
 // point. The running distances are a chain of additions, taken first; the
 // divisions by the total length (or by m - 1) then run four at a time

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/Transform/TransformHierarchyChangeDispatch.h"
 #include "Runtime/Objects/Transform/TransformTestClasses.h"
 #include "Runtime/Objects/Transform/TransformTestSupport.h"
+#include "Runtime/Player/Instantiation/CloneObject.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -197,6 +198,58 @@ TEST_F(TransformChangeSystemsTest, NotificationFreeMarksOnAQueuedHierarchyCountA
     dispatch.GetAndClearChangedTransforms(rotation, &RecordCollected, &collected, nullptr);
     EXPECT_EQ(std::vector<Transform*>{ &root }, collected);
     EXPECT_EQ(0u, dispatch.GetSystemsWithQueuedChanges() & rotationBit);
+    dispatch.GetAndClearChangedTransforms(position, &RecordCollected, &collected, nullptr);
+}
+
+// Cloning under a parent copies the source's marks into the parent's
+// hierarchy with no queueing call after the copy; when that hierarchy is
+// queued already, the copied systems must count as queued, or a caller that
+// skips collections by them would miss the cloned node.
+TEST_F(TransformChangeSystemsTest, MarksClonedIntoAQueuedHierarchyCountAsQueued)
+{
+    TransformChangeDispatch& dispatch = *GetTransformChangeDispatch();
+    const int32_t rotation = RotationOnlySystem();
+    const int32_t position = PositionOnlySystem();
+    Transform& parent = Make("parent");
+    Transform& source = Make("source");
+    Transform& sourceChild = Make("sourceChild", &source);
+    Build(parent);
+    Build(source);
+    // Room for the clone, so that it lands in the queued hierarchy itself.
+    parent.EnsureHierarchyCapacity(2);
+    TransformHierarchy& h = *parent.GetHierarchyInternal();
+    dispatch.SetSystemInterested(h, 0, position, true);
+    dispatch.SetSystemInterested(*source.GetHierarchyInternal(), sourceChild.GetHierarchyIndexInternal(), rotation, true);
+    std::vector<Transform*> collected;
+    for (int32_t system : { rotation, position })
+        dispatch.GetAndClearChangedTransforms(system, &RecordCollected, &collected, nullptr);
+    const uint32_t rotationBit = 1u << rotation;
+
+    // The parent's hierarchy is queued for position only; the source's node
+    // carries a rotation mark, its hierarchy unqueued.
+    parent.SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f));
+    sourceChild.SetLocalRotationWithoutNotification(Quaternionf(0.0f, 1.0f, 0.0f, 1.0f));
+    ASSERT_GE(h.m_QueueIndex, 0);
+    ASSERT_TRUE(IsMarked(sourceChild, rotation));
+    ASSERT_LT(source.GetHierarchyInternal()->m_QueueIndex, 0);
+    ASSERT_EQ(0u, dispatch.GetSystemsWithQueuedChanges() & rotationBit);
+
+    GameObject* clone = static_cast<GameObject*>(CloneObjectWithParent(*source.GetGameObject(), parent, false));
+    ASSERT_NE(nullptr, clone);
+    Transform& copy = *clone->FindTransform();
+    ASSERT_EQ(1, copy.GetChildrenCount());
+    Transform& copyChild = *copy.GetChild(0);
+    for (Transform* t : { &copy, &copyChild })
+    {
+        objects.Keep(t->GetGameObject());
+        objects.Keep(t);
+    }
+    ASSERT_EQ(&h, copy.GetHierarchyInternal());
+    EXPECT_NE(0u, dispatch.GetSystemsWithQueuedChanges() & rotationBit);
+
+    collected.clear();
+    dispatch.GetAndClearChangedTransforms(rotation, &RecordCollected, &collected, nullptr);
+    EXPECT_EQ(std::vector<Transform*>{ &copyChild }, collected);
     dispatch.GetAndClearChangedTransforms(position, &RecordCollected, &collected, nullptr);
 }
 
