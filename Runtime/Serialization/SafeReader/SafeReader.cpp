@@ -296,8 +296,9 @@ int SafeReader::BeginValueField(const char* name, const char* typeName, Conversi
 }
 
 // The root's type is not compared; a differing name is reported and the data
-// read anyway. Without a stored tree no field is found.
-int SafeReader::BeginRootField(const char* name, const char* typeName)
+// read anyway. Without a stored tree no field is found. Inlined into
+// BeginField, its one caller, which each object's read opens its root with.
+[[gnu::always_inline]] inline int SafeReader::BeginRootField(const char* name, const char* typeName)
 {
     if (m_Tree == nullptr)
         return kSafeReadAbsent;
