@@ -296,8 +296,9 @@ int SafeReader::BeginValueField(const char* name, const char* typeName, Conversi
 }
 
 // The root's type is not compared; a differing name is reported and the data
-// read anyway. Without a stored tree no field is found.
-int SafeReader::BeginRootField(const char* name, const char* typeName)
+// read anyway. Without a stored tree no field is found. Inlined into
+// BeginField, its one caller, which each object's read opens its root with.
+[[gnu::always_inline]] inline int SafeReader::BeginRootField(const char* name, const char* typeName)
 {
     if (m_Tree == nullptr)
         return kSafeReadAbsent;
@@ -577,7 +578,9 @@ int SafeReader::BeginScalarContainer(const char* name, const char* typeName, con
 // sibling after it, the container ends where the array does, as closing the
 // opened container would tell its father. The tree's links say once per
 // tree whether the container is stored so, and which its element is.
-bool SafeReader::ReadScalarContainerCount(uint32_t container, uint64_t position, const char* elementType, uint32_t elementSize, int32_t& count,
+// Inlined into its one caller: as a call, its entry and exit cost about as
+// much as its tests.
+[[gnu::always_inline]] inline bool SafeReader::ReadScalarContainerCount(uint32_t container, uint64_t position, const char* elementType, uint32_t elementSize, int32_t& count,
     uint64_t& elements)
 {
     if (m_Links == nullptr)
@@ -814,8 +817,10 @@ int SafeReader::BeginReferenceField(const char* name, const char* typeName, int3
 
 // Opened, the reference's "m_FileID" is found first, at the reference's own
 // data, and "m_PathID" right after it, where its size ends; both are read
-// at their requested widths, which their types by address are.
-bool SafeReader::ReadStoredReference(uint32_t reference, uint64_t position, int32_t& fileID, int64_t& pathID)
+// at their requested widths, which their types by address are. Inlined
+// into its one caller: as a call, its entry and exit cost about as much as
+// its tests.
+[[gnu::always_inline]] inline bool SafeReader::ReadStoredReference(uint32_t reference, uint64_t position, int32_t& fileID, int64_t& pathID)
 {
     const TypeTreeNode& node = NodeAt(reference);
     if (node.m_IsArray)
