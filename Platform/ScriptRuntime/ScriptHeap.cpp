@@ -35,6 +35,11 @@ namespace
         uint32_t liveCount;
         uint32_t quarantinedCount;
         uint32_t freeCursor; // no free slot below it
+        // Slots taken below it are in liveCount and the owner's bytesTaken;
+        // those from it up to freeCursor were taken by the owner's inline
+        // path, which counts nothing (every other move of the cursor happens
+        // under the mutex, after counting).
+        uint32_t countedCursor;
         int32_t sizeClass;   // -1 for a large object
         bool owned;          // one of a thread's allocation runs
         uint8_t* flags;      // one byte per slot, zero up to a multiple of 8
@@ -271,7 +276,7 @@ namespace
         }
         ASAN_POISON_MEMORY_REGION(memory, byteCount);
         memset(flags, 0, flagBytes);
-        *run = PageRun{ memory, byteCount, slotSize, slotCount, 0, 0, 0, sizeClass, false, flags, ((uint64_t(1) << 32) + slotSize - 1) / slotSize };
+        *run = PageRun{ memory, byteCount, slotSize, slotCount, 0, 0, 0, 0, sizeClass, false, flags, ((uint64_t(1) << 32) + slotSize - 1) / slotSize };
 
         const size_t position = state.runs.empty() ? 0 : FindRunIndex(state, memory) + 1;
         const size_t insertAt = position > state.runs.size() ? 0 : position;
@@ -305,13 +310,20 @@ namespace
     }
     void StoreFlagWord(PageRun& run, uint32_t word, uint64_t flags) { memcpy(run.flags + word * 8, &flags, sizeof(flags)); }
 
-    __attribute__((always_inline)) inline char* TakeSlot(PageRun& run, uint32_t slot, uint8_t sweepWork)
+    // The slot flagged as allocated and its memory opened; counting it is the
+    // caller's.
+    __attribute__((always_inline)) inline char* HandOutSlot(PageRun& run, uint32_t slot, uint8_t sweepWork)
     {
         run.flags[slot] = static_cast<uint8_t>(kSlotAllocated | (sweepWork << 4));
-        ++run.liveCount;
         char* memory = run.start + slot * run.slotSize;
         ASAN_UNPOISON_MEMORY_REGION(memory, run.slotSize);
         return memory;
+    }
+
+    __attribute__((always_inline)) inline char* TakeSlot(PageRun& run, uint32_t slot, uint8_t sweepWork)
+    {
+        ++run.liveCount;
+        return HandOutSlot(run, slot, sweepWork);
     }
 
     // The first free slot (flag byte zero) at or above cursor, or the slot
@@ -349,6 +361,25 @@ namespace
         mine.bytesTaken.store(mine.bytesTaken.load(std::memory_order_relaxed) + byteCount, std::memory_order_relaxed);
     }
 
+    // The owner's cursor, read by other threads (under the mutex) while the
+    // owner's inline path moves it.
+    uint32_t LoadFreeCursor(const PageRun& run)
+    {
+        return std::atomic_ref<const uint32_t>(run.freeCursor).load(std::memory_order_relaxed);
+    }
+
+    // Slots the owner took inline and has not counted yet.
+    uint32_t UncountedTakes(const PageRun& run) { return LoadFreeCursor(run) - run.countedCursor; }
+
+    // Under the mutex, by the owner: the inline takes go into the counts.
+    void CountTakes(ThreadRuns& mine, PageRun& run)
+    {
+        const uint32_t taken = UncountedTakes(run);
+        run.liveCount += taken;
+        NoteBytesTaken(mine, taken * run.slotSize);
+        run.countedCursor = run.freeCursor;
+    }
+
     // Under the mutex: the thread's runs go back to the shared pages and its
     // bytes into the totals.
     void HandBackRuns(HeapState& state, ThreadRuns& thread)
@@ -356,6 +387,7 @@ namespace
         for (size_t sizeClass = 0; sizeClass < kSizeClassCount; ++sizeClass)
             if (PageRun* run = thread.runs[sizeClass])
             {
+                CountTakes(thread, *run);
                 run->owned = false;
                 thread.runs[sizeClass] = nullptr;
                 state.allocationPage[sizeClass] = 0;
@@ -375,7 +407,12 @@ namespace
     {
         size_t total = 0;
         for (const ThreadRuns* thread = state.threads; thread != nullptr; thread = thread->next)
+        {
             total += thread->bytesTaken.load(std::memory_order_relaxed);
+            for (const PageRun* run : thread->runs)
+                if (run != nullptr)
+                    total += UncountedTakes(*run) * run->slotSize;
+        }
         return total;
     }
 
@@ -408,7 +445,10 @@ namespace
         if (!mine.registered)
             RegisterCurrentThread(state);
         if (PageRun* full = mine.runs[sizeClass])
+        {
+            CountTakes(mine, *full);
             full->owned = false;
+        }
         mine.runs[sizeClass] = nullptr;
         dynamic_array<PageRun*>& pages = state.classPages[sizeClass];
         size_t& current = state.allocationPage[sizeClass];
@@ -427,6 +467,7 @@ namespace
             memory = TakeSlot(*run, run->freeCursor++, sweepWork);
         }
         run->owned = true;
+        run->countedCursor = run->freeCursor;
         mine.runs[sizeClass] = run;
         NoteBytesTaken(mine, run->slotSize);
         return memory;
@@ -522,6 +563,7 @@ namespace
     void SweepRun(HeapState& state, PageRun& run, void (*onFree)(ScriptObject*))
     {
         run.freeCursor = 0;
+        run.countedCursor = 0;
         if (state.fillFreed == nullptr && !AnySlotWith(run, kSlotMarked | kSlotQuarantined))
         {
             FreeWholeRun(state, run, onFree);
@@ -621,18 +663,24 @@ namespace
 namespace
 {
     // The slot at the cursor of the thread's run is taken (or there is no
-    // run): the run past its cursor, then the shared pages.
+    // run): the run past its cursor, then the shared pages. Under the mutex,
+    // so that a reader of the byte counts never sees the cursor skip slots
+    // it has not counted.
     __attribute__((noinline)) void* AllocateSmallPastCursor(int32_t sizeClass, uint8_t sweepWork)
     {
         ThreadRuns& mine = t_Runs;
+        HeapState& state = State();
+        ScopedMutexLock lock(state.mutex);
         if (PageRun* run = mine.runs[sizeClass])
+        {
+            CountTakes(mine, *run);
             if (char* memory = TakeFreeSlot(*run, sweepWork))
             {
+                run->countedCursor = run->freeCursor;
                 NoteBytesTaken(mine, run->slotSize);
                 return memory;
             }
-        HeapState& state = State();
-        ScopedMutexLock lock(state.mutex);
+        }
         return RefillRun(state, sizeClass, sweepWork);
     }
 
@@ -666,8 +714,12 @@ namespace ScriptHeap
             PageRun* run = mine.runs[sizeClass];
             if (__builtin_expect(run != nullptr && run->freeCursor < run->slotCount && run->flags[run->freeCursor] == 0, 1))
             {
-                char* memory = TakeSlot(*run, run->freeCursor++, sweepWork);
-                NoteBytesTaken(mine, run->slotSize);
+                // Counted later, per run (CountTakes).
+                // The cursor is stored last: the store may alias what the
+                // hand-out reads.
+                const uint32_t slot = run->freeCursor;
+                char* memory = HandOutSlot(*run, slot, sweepWork);
+                std::atomic_ref<uint32_t>(run->freeCursor).store(slot + 1, std::memory_order_relaxed);
                 return memory;
             }
             return AllocateSmallPastCursor(sizeClass, sweepWork);
