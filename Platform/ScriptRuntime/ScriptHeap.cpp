@@ -59,13 +59,9 @@ namespace
         PageRun* runs[size_t(1) << kLeafBits];
     };
 
-    constexpr size_t kSizeClassCount = 36;
+    using ScriptHeap::kSizeClassCount;
+    using ScriptHeap::kSizeClasses;
     constexpr size_t kCachedPageLimit = 256;
-    // 16-byte steps up to 256, then four steps per doubling up to 8 KB.
-    constexpr size_t kSizeClasses[kSizeClassCount] = {
-        16, 32, 48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 208, 224, 240, 256,
-        320, 384, 448, 512, 640, 768, 896, 1024, 1280, 1536, 1792, 2048,
-        2560, 3072, 3584, 4096, 5120, 6144, 7168, 8192 };
 
     // A thread's own allocation runs: a page per size class from which only
     // that thread takes slots, without the heap's mutex. Allocation happens on
@@ -119,24 +115,6 @@ namespace
         static HeapState* s_State = NewWithLabel<HeapState>(kMemGarbageCollector);
         return *s_State;
     }
-
-    // The size class of each 16-byte multiple up to the largest class.
-    constexpr size_t kLargestClass = kSizeClasses[kSizeClassCount - 1];
-    struct SizeClassTable
-    {
-        uint8_t ofGranule[kLargestClass / 16 + 1];
-        constexpr SizeClassTable() : ofGranule()
-        {
-            size_t sizeClass = 0;
-            for (size_t granule = 0; granule <= kLargestClass / 16; ++granule)
-            {
-                while (kSizeClasses[sizeClass] < granule * 16)
-                    ++sizeClass;
-                ofGranule[granule] = static_cast<uint8_t>(sizeClass);
-            }
-        }
-    };
-    constexpr SizeClassTable kSizeClassTable;
 
     size_t FindRunIndex(const HeapState& state, const void* address)
     {
@@ -698,33 +676,38 @@ namespace
         state.bytesSinceSweep += run->slotSize;
         return TakeSlot(*run, 0, sweepWork);
     }
+
+    // Every small object comes through here: the free slot at the cursor of
+    // the thread's own run is taken inline, and every other path stays out
+    // of line so that this one saves no registers.
+    __attribute__((always_inline)) inline void* TakeSmall(int32_t sizeClass, uint8_t sweepWork)
+    {
+        PageRun* run = t_Runs.runs[sizeClass];
+        if (__builtin_expect(run != nullptr && run->freeCursor < run->slotCount && run->flags[run->freeCursor] == 0, 1))
+        {
+            // Counted later, per run (CountTakes). The cursor is stored
+            // last: the store may alias what the hand-out reads.
+            const uint32_t slot = run->freeCursor;
+            char* memory = HandOutSlot(*run, slot, sweepWork);
+            std::atomic_ref<uint32_t>(run->freeCursor).store(slot + 1, std::memory_order_relaxed);
+            return memory;
+        }
+        return AllocateSmallPastCursor(sizeClass, sweepWork);
+    }
 }
 
 namespace ScriptHeap
 {
     void* Allocate(size_t size, uint8_t sweepWork)
     {
-        // Every script object comes through here: the free slot at the
-        // cursor of the thread's own run is taken inline, and every other
-        // path stays out of line so that this one saves no registers.
-        if (__builtin_expect(size <= kLargestClass, 1))
-        {
-            const int32_t sizeClass = kSizeClassTable.ofGranule[(size + 15) / 16];
-            ThreadRuns& mine = t_Runs;
-            PageRun* run = mine.runs[sizeClass];
-            if (__builtin_expect(run != nullptr && run->freeCursor < run->slotCount && run->flags[run->freeCursor] == 0, 1))
-            {
-                // Counted later, per run (CountTakes).
-                // The cursor is stored last: the store may alias what the
-                // hand-out reads.
-                const uint32_t slot = run->freeCursor;
-                char* memory = HandOutSlot(*run, slot, sweepWork);
-                std::atomic_ref<uint32_t>(run->freeCursor).store(slot + 1, std::memory_order_relaxed);
-                return memory;
-            }
-            return AllocateSmallPastCursor(sizeClass, sweepWork);
-        }
+        if (__builtin_expect(size <= kLargestSmallObject, 1))
+            return TakeSmall(SmallSizeClassOf(size), sweepWork);
         return AllocateLarge(size, sweepWork);
+    }
+
+    void* AllocateSmall(int32_t sizeClass, uint8_t sweepWork)
+    {
+        return TakeSmall(sizeClass, sweepWork);
     }
 
     ScriptObject* FindObject(const void* address)
