@@ -652,9 +652,11 @@ namespace
         if (PageRun* run = mine.runs[sizeClass])
         {
             CountTakes(mine, *run);
-            if (char* memory = TakeFreeSlot(*run, sweepWork))
+            char* memory = TakeFreeSlot(*run, sweepWork);
+            // The slots it passed were not free: none of them is a take.
+            run->countedCursor = run->freeCursor;
+            if (memory != nullptr)
             {
-                run->countedCursor = run->freeCursor;
                 NoteBytesTaken(mine, run->slotSize);
                 return memory;
             }
