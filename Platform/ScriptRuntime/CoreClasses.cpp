@@ -42,7 +42,7 @@ ScriptObject* NewPrimitiveBox(const ScriptClass* primitiveClass, int32_t sizeCla
 {
     if (__builtin_expect(!ScriptRefChecks::t_AccessAllowed, 0))
         return NewPrimitiveBoxAfterAccessCheck(primitiveClass, sizeClass);
-    void* memory = ScriptHeap::AllocateSmall(sizeClass, 0);
+    void* memory = ScriptHeap::AllocateSmallWithoutSweepWork(sizeClass);
     if (memory == nullptr)
         RaiseOutOfMemoryException();
     ScriptObject* box = new (memory) PlainScriptObject();

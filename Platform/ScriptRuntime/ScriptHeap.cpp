@@ -707,9 +707,9 @@ namespace ScriptHeap
         return AllocateLarge(size, sweepWork);
     }
 
-    void* AllocateSmall(int32_t sizeClass, uint8_t sweepWork)
+    void* AllocateSmallWithoutSweepWork(int32_t sizeClass)
     {
-        return TakeSmall(sizeClass, sweepWork);
+        return TakeSmall(sizeClass, 0);
     }
 
     ScriptObject* FindObject(const void* address)

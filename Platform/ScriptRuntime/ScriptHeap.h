@@ -28,9 +28,9 @@ namespace ScriptHeap
 
     // Null when the memory manager has no more to give.
     void* Allocate(size_t size, uint8_t sweepWork);
-    // Allocate for a size whose class the caller has looked up once
+    // Allocate(size, 0) for a size whose class the caller has looked up once
     // (SmallSizeClassOf): the same slot, without the size's test and look-up.
-    void* AllocateSmall(int32_t sizeClass, uint8_t sweepWork);
+    void* AllocateSmallWithoutSweepWork(int32_t sizeClass);
 
     // The allocated object whose memory holds the address (interior
     // addresses included), or null.
