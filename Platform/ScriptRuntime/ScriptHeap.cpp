@@ -22,7 +22,10 @@ namespace
         // The sweep work of the object's class (ScriptHeap::SweepWork << 4):
         // the sweep reads no object without it.
         kSlotDestroy = 16,
-        kSlotFinalize = 32
+        kSlotFinalize = 32,
+        // The byte past the last slot: never free, so the inline path's test
+        // of the cursor's flag also stops it at the end of the run.
+        kSlotEnd = 128
     };
 
     // One page of a size class, or the run of pages of one large object.
@@ -42,7 +45,7 @@ namespace
         uint32_t countedCursor;
         int32_t sizeClass;   // -1 for a large object
         bool owned;          // one of a thread's allocation runs
-        uint8_t* flags;      // one byte per slot, zero up to a multiple of 8
+        uint8_t* flags;      // one byte per slot, then kSlotEnd and zeros up to a multiple of 8
         // ceil(2^32 / slotSize): a slot index by multiplication, exact for
         // offsets inside a small page (a large object has one slot).
         uint64_t slotReciprocal;
@@ -224,6 +227,16 @@ namespace
         state.systemPages.UnmapSpare();
     }
 
+    // The flags of slotCount slots and the end mark, in whole words.
+    uint32_t FlagByteCount(uint32_t slotCount) { return (slotCount + 8) & ~7u; }
+
+    // Every slot free.
+    void ClearFlags(PageRun& run)
+    {
+        memset(run.flags, 0, FlagByteCount(run.slotCount));
+        run.flags[run.slotCount] = kSlotEnd;
+    }
+
     PageRun* NewRun(HeapState& state, size_t byteCount, size_t slotSize, int32_t sizeClass)
     {
         char* memory = byteCount == kPageSize ? TakeReusedPage(state) : nullptr;
@@ -233,8 +246,7 @@ namespace
         if (memory == nullptr)
             return nullptr;
         const uint32_t slotCount = static_cast<uint32_t>(byteCount / slotSize);
-        const uint32_t flagBytes = (slotCount + 7) & ~7u;
-        uint8_t* flags = static_cast<uint8_t*>(MallocWithLabel(flagBytes, 16, kMemGarbageCollector, kAllocateOptionMayFail));
+        uint8_t* flags = static_cast<uint8_t*>(MallocWithLabel(FlagByteCount(slotCount), 16, kMemGarbageCollector, kAllocateOptionMayFail));
         PageRun* run = flags != nullptr ? NewWithLabel<PageRun>(kMemGarbageCollector) : nullptr;
         if (run == nullptr || !SetPageMapEntries(state, memory, byteCount, run))
         {
@@ -253,8 +265,8 @@ namespace
             memset(memory, 0, byteCount);
         }
         ASAN_POISON_MEMORY_REGION(memory, byteCount);
-        memset(flags, 0, flagBytes);
         *run = PageRun{ memory, byteCount, slotSize, slotCount, 0, 0, 0, 0, sizeClass, false, flags, ((uint64_t(1) << 32) + slotSize - 1) / slotSize };
+        ClearFlags(*run);
 
         const size_t position = state.runs.empty() ? 0 : FindRunIndex(state, memory) + 1;
         const size_t insertAt = position > state.runs.size() ? 0 : position;
@@ -522,7 +534,7 @@ namespace
             ForEachSlotWithFlags(run, kSlotAllocated | kSlotDestroy, kSlotAllocated | kSlotDestroy,
                 [&](uint32_t slot) { onFree(reinterpret_cast<ScriptObject*>(run.start + slot * run.slotSize)); });
         ASAN_POISON_MEMORY_REGION(run.start, run.byteCount);
-        memset(run.flags, 0, FlagWordCount(run) * 8);
+        ClearFlags(run);
         state.bytesInUse -= run.liveCount * run.slotSize;
         run.liveCount = 0;
     }
@@ -685,7 +697,7 @@ namespace
     __attribute__((always_inline)) inline void* TakeSmall(int32_t sizeClass, uint8_t sweepWork)
     {
         PageRun* run = t_Runs.runs[sizeClass];
-        if (__builtin_expect(run != nullptr && run->freeCursor < run->slotCount && run->flags[run->freeCursor] == 0, 1))
+        if (__builtin_expect(run != nullptr && run->flags[run->freeCursor] == 0, 1))
         {
             // Counted later, per run (CountTakes). The cursor is stored
             // last: the store may alias what the hand-out reads.
