@@ -27,10 +27,22 @@ void ConstructPlainScriptObject(void* memory)
     new (memory) PlainScriptObject();
 }
 
-ScriptObject* NewPrimitiveBox(const ScriptClass* primitiveClass)
+namespace
 {
-    CheckScriptAccess("allocated a script object");
-    void* memory = ScriptHeap::Allocate(static_cast<size_t>(primitiveClass->instanceSize), 0);
+    // The access check that fails, out of line: the box's own path then
+    // keeps nothing but the class across its one call.
+    __attribute__((noinline, cold)) ScriptObject* NewPrimitiveBoxAfterAccessCheck(const ScriptClass* primitiveClass, int32_t sizeClass)
+    {
+        CheckScriptAccess("allocated a script object");
+        return NewPrimitiveBox(primitiveClass, sizeClass);
+    }
+}
+
+ScriptObject* NewPrimitiveBox(const ScriptClass* primitiveClass, int32_t sizeClass)
+{
+    if (__builtin_expect(!ScriptRefChecks::t_AccessAllowed, 0))
+        return NewPrimitiveBoxAfterAccessCheck(primitiveClass, sizeClass);
+    void* memory = ScriptHeap::AllocateSmallWithoutSweepWork(sizeClass);
     if (memory == nullptr)
         RaiseOutOfMemoryException();
     ScriptObject* box = new (memory) PlainScriptObject();

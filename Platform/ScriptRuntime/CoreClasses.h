@@ -30,8 +30,9 @@ template<> const ScriptClass* GetPrimitiveClass<double>();
 // 16; raises on exhaustion. Boxing is what every value passed as an object
 // costs (an event's arguments, a boxed call): a primitive's class has no
 // phase 1, destroy or finalizer and its box holds no Ref, so the header is
-// all there is to write.
-ScriptObject* NewPrimitiveBox(const ScriptClass* primitiveClass);
+// all there is to write. sizeClass is the heap's size class of the class's
+// instance size (a constant for each primitive).
+ScriptObject* NewPrimitiveBox(const ScriptClass* primitiveClass, int32_t sizeClass);
 
 struct ScriptIntPtr
 {

@@ -223,6 +223,42 @@ namespace
         SetFreedMemoryTraps(traps);
     }
 
+    // A page whose last slot survives a sweep is refilled up to the survivor,
+    // and the next allocation looks past it and finds the page full: the
+    // survivor is not counted again, so the bytes in use stay exact.
+    TEST_F(ScriptRuntimeTest, Heap_ARunFilledUpToASurvivorCountsOnlyWhatItGave)
+    {
+        const bool traps = AreFreedMemoryTrapsEnabled();
+        SetFreedMemoryTraps(false);
+        constexpr size_t kLength = 1200;
+        constexpr size_t kSlotsPerPage = ScriptHeap::kPageSize / 1280;
+        std::vector<ScriptHandle> kept;
+        const size_t pagesBefore = ScriptHeap::GetPageCount();
+        while (ScriptHeap::GetPageCount() == pagesBefore)
+            kept.push_back(Root(Array<uint8_t>::New(kLength)));
+        std::vector<ScriptHandle> page = { kept.back() };
+        kept.pop_back();
+        while (page.size() < kSlotsPerPage)
+            page.push_back(Root(Array<uint8_t>::New(kLength)));
+        for (size_t i = 0; i + 1 < page.size(); ++i)
+            FreeHandle(page[i]);
+        page = { page.back() };
+        FullGarbageCollectExact();
+
+        const size_t before = GetBytesInUse();
+        const size_t pagesAfterSweep = ScriptHeap::GetPageCount();
+        for (size_t i = 0; i < kSlotsPerPage; ++i)
+            page.push_back(Root(Array<uint8_t>::New(kLength)));
+        EXPECT_EQ(pagesAfterSweep + 1, ScriptHeap::GetPageCount()) << "the last allocation starts a fresh page";
+        EXPECT_EQ(before + kSlotsPerPage * 1280, GetBytesInUse());
+
+        for (ScriptHandle handle : page)
+            FreeHandle(handle);
+        for (ScriptHandle handle : kept)
+            FreeHandle(handle);
+        SetFreedMemoryTraps(traps);
+    }
+
     struct FinalizeRecord
     {
         int calls;

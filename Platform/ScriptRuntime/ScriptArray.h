@@ -5,6 +5,7 @@
 // Derived through Array<Ref<Base>>), so stores check the real element class.
 #include <cstdint>
 #include "Platform/ScriptRuntime/CoreClasses.h"
+#include "Platform/ScriptRuntime/ScriptHeapSizeClasses.h"
 
 class ArrayBase : public ScriptObject
 {
@@ -133,10 +134,12 @@ public:
         ScriptObject* box;
         if constexpr (ScriptPrimitive<S>)
         {
-            // The common box, of a primitive: its class read once, the
-            // header written without running a construction.
+            // The common box, of a primitive: its class read once, its size
+            // class a constant, the header written without running a
+            // construction.
             static const ScriptClass* const s_Class = StaticClass();
-            box = NewPrimitiveBox(s_Class);
+            constexpr int32_t kSizeClass = ScriptHeap::SmallSizeClassOf(sizeof(S) + 16);
+            box = NewPrimitiveBox(s_Class, kSizeClass);
         }
         else
             box = NewObjectWithoutConstructor(StaticClass());

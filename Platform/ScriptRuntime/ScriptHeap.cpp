@@ -22,7 +22,10 @@ namespace
         // The sweep work of the object's class (ScriptHeap::SweepWork << 4):
         // the sweep reads no object without it.
         kSlotDestroy = 16,
-        kSlotFinalize = 32
+        kSlotFinalize = 32,
+        // The byte past the last slot: never free, so the inline path's test
+        // of the cursor's flag also stops it at the end of the run.
+        kSlotEnd = 128
     };
 
     // One page of a size class, or the run of pages of one large object.
@@ -35,9 +38,14 @@ namespace
         uint32_t liveCount;
         uint32_t quarantinedCount;
         uint32_t freeCursor; // no free slot below it
+        // Slots taken below it are in liveCount and the owner's bytesTaken;
+        // those from it up to freeCursor were taken by the owner's inline
+        // path, which counts nothing (every other move of the cursor happens
+        // under the mutex, after counting).
+        uint32_t countedCursor;
         int32_t sizeClass;   // -1 for a large object
         bool owned;          // one of a thread's allocation runs
-        uint8_t* flags;      // one byte per slot, zero up to a multiple of 8
+        uint8_t* flags;      // one byte per slot, then kSlotEnd and zeros up to a multiple of 8
         // ceil(2^32 / slotSize): a slot index by multiplication, exact for
         // offsets inside a small page (a large object has one slot).
         uint64_t slotReciprocal;
@@ -54,13 +62,9 @@ namespace
         PageRun* runs[size_t(1) << kLeafBits];
     };
 
-    constexpr size_t kSizeClassCount = 36;
+    using ScriptHeap::kSizeClassCount;
+    using ScriptHeap::kSizeClasses;
     constexpr size_t kCachedPageLimit = 256;
-    // 16-byte steps up to 256, then four steps per doubling up to 8 KB.
-    constexpr size_t kSizeClasses[kSizeClassCount] = {
-        16, 32, 48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 208, 224, 240, 256,
-        320, 384, 448, 512, 640, 768, 896, 1024, 1280, 1536, 1792, 2048,
-        2560, 3072, 3584, 4096, 5120, 6144, 7168, 8192 };
 
     // A thread's own allocation runs: a page per size class from which only
     // that thread takes slots, without the heap's mutex. Allocation happens on
@@ -114,24 +118,6 @@ namespace
         static HeapState* s_State = NewWithLabel<HeapState>(kMemGarbageCollector);
         return *s_State;
     }
-
-    // The size class of each 16-byte multiple up to the largest class.
-    constexpr size_t kLargestClass = kSizeClasses[kSizeClassCount - 1];
-    struct SizeClassTable
-    {
-        uint8_t ofGranule[kLargestClass / 16 + 1];
-        constexpr SizeClassTable() : ofGranule()
-        {
-            size_t sizeClass = 0;
-            for (size_t granule = 0; granule <= kLargestClass / 16; ++granule)
-            {
-                while (kSizeClasses[sizeClass] < granule * 16)
-                    ++sizeClass;
-                ofGranule[granule] = static_cast<uint8_t>(sizeClass);
-            }
-        }
-    };
-    constexpr SizeClassTable kSizeClassTable;
 
     size_t FindRunIndex(const HeapState& state, const void* address)
     {
@@ -241,6 +227,16 @@ namespace
         state.systemPages.UnmapSpare();
     }
 
+    // The flags of slotCount slots and the end mark, in whole words.
+    uint32_t FlagByteCount(uint32_t slotCount) { return (slotCount + 8) & ~7u; }
+
+    // Every slot free.
+    void ClearFlags(PageRun& run)
+    {
+        memset(run.flags, 0, FlagByteCount(run.slotCount));
+        run.flags[run.slotCount] = kSlotEnd;
+    }
+
     PageRun* NewRun(HeapState& state, size_t byteCount, size_t slotSize, int32_t sizeClass)
     {
         char* memory = byteCount == kPageSize ? TakeReusedPage(state) : nullptr;
@@ -250,8 +246,7 @@ namespace
         if (memory == nullptr)
             return nullptr;
         const uint32_t slotCount = static_cast<uint32_t>(byteCount / slotSize);
-        const uint32_t flagBytes = (slotCount + 7) & ~7u;
-        uint8_t* flags = static_cast<uint8_t*>(MallocWithLabel(flagBytes, 16, kMemGarbageCollector, kAllocateOptionMayFail));
+        uint8_t* flags = static_cast<uint8_t*>(MallocWithLabel(FlagByteCount(slotCount), 16, kMemGarbageCollector, kAllocateOptionMayFail));
         PageRun* run = flags != nullptr ? NewWithLabel<PageRun>(kMemGarbageCollector) : nullptr;
         if (run == nullptr || !SetPageMapEntries(state, memory, byteCount, run))
         {
@@ -270,8 +265,8 @@ namespace
             memset(memory, 0, byteCount);
         }
         ASAN_POISON_MEMORY_REGION(memory, byteCount);
-        memset(flags, 0, flagBytes);
-        *run = PageRun{ memory, byteCount, slotSize, slotCount, 0, 0, 0, sizeClass, false, flags, ((uint64_t(1) << 32) + slotSize - 1) / slotSize };
+        *run = PageRun{ memory, byteCount, slotSize, slotCount, 0, 0, 0, 0, sizeClass, false, flags, ((uint64_t(1) << 32) + slotSize - 1) / slotSize };
+        ClearFlags(*run);
 
         const size_t position = state.runs.empty() ? 0 : FindRunIndex(state, memory) + 1;
         const size_t insertAt = position > state.runs.size() ? 0 : position;
@@ -305,13 +300,20 @@ namespace
     }
     void StoreFlagWord(PageRun& run, uint32_t word, uint64_t flags) { memcpy(run.flags + word * 8, &flags, sizeof(flags)); }
 
-    __attribute__((always_inline)) inline char* TakeSlot(PageRun& run, uint32_t slot, uint8_t sweepWork)
+    // The slot flagged as allocated and its memory opened; counting it is the
+    // caller's.
+    __attribute__((always_inline)) inline char* HandOutSlot(PageRun& run, uint32_t slot, uint8_t sweepWork)
     {
         run.flags[slot] = static_cast<uint8_t>(kSlotAllocated | (sweepWork << 4));
-        ++run.liveCount;
         char* memory = run.start + slot * run.slotSize;
         ASAN_UNPOISON_MEMORY_REGION(memory, run.slotSize);
         return memory;
+    }
+
+    __attribute__((always_inline)) inline char* TakeSlot(PageRun& run, uint32_t slot, uint8_t sweepWork)
+    {
+        ++run.liveCount;
+        return HandOutSlot(run, slot, sweepWork);
     }
 
     // The first free slot (flag byte zero) at or above cursor, or the slot
@@ -349,6 +351,25 @@ namespace
         mine.bytesTaken.store(mine.bytesTaken.load(std::memory_order_relaxed) + byteCount, std::memory_order_relaxed);
     }
 
+    // The owner's cursor, read by other threads (under the mutex) while the
+    // owner's inline path moves it.
+    uint32_t LoadFreeCursor(const PageRun& run)
+    {
+        return std::atomic_ref<const uint32_t>(run.freeCursor).load(std::memory_order_relaxed);
+    }
+
+    // Slots the owner took inline and has not counted yet.
+    uint32_t UncountedTakes(const PageRun& run) { return LoadFreeCursor(run) - run.countedCursor; }
+
+    // Under the mutex, by the owner: the inline takes go into the counts.
+    void CountTakes(ThreadRuns& mine, PageRun& run)
+    {
+        const uint32_t taken = UncountedTakes(run);
+        run.liveCount += taken;
+        NoteBytesTaken(mine, taken * run.slotSize);
+        run.countedCursor = run.freeCursor;
+    }
+
     // Under the mutex: the thread's runs go back to the shared pages and its
     // bytes into the totals.
     void HandBackRuns(HeapState& state, ThreadRuns& thread)
@@ -356,6 +377,7 @@ namespace
         for (size_t sizeClass = 0; sizeClass < kSizeClassCount; ++sizeClass)
             if (PageRun* run = thread.runs[sizeClass])
             {
+                CountTakes(thread, *run);
                 run->owned = false;
                 thread.runs[sizeClass] = nullptr;
                 state.allocationPage[sizeClass] = 0;
@@ -375,7 +397,12 @@ namespace
     {
         size_t total = 0;
         for (const ThreadRuns* thread = state.threads; thread != nullptr; thread = thread->next)
+        {
             total += thread->bytesTaken.load(std::memory_order_relaxed);
+            for (const PageRun* run : thread->runs)
+                if (run != nullptr)
+                    total += UncountedTakes(*run) * run->slotSize;
+        }
         return total;
     }
 
@@ -408,7 +435,10 @@ namespace
         if (!mine.registered)
             RegisterCurrentThread(state);
         if (PageRun* full = mine.runs[sizeClass])
+        {
+            CountTakes(mine, *full);
             full->owned = false;
+        }
         mine.runs[sizeClass] = nullptr;
         dynamic_array<PageRun*>& pages = state.classPages[sizeClass];
         size_t& current = state.allocationPage[sizeClass];
@@ -427,6 +457,7 @@ namespace
             memory = TakeSlot(*run, run->freeCursor++, sweepWork);
         }
         run->owned = true;
+        run->countedCursor = run->freeCursor;
         mine.runs[sizeClass] = run;
         NoteBytesTaken(mine, run->slotSize);
         return memory;
@@ -503,7 +534,7 @@ namespace
             ForEachSlotWithFlags(run, kSlotAllocated | kSlotDestroy, kSlotAllocated | kSlotDestroy,
                 [&](uint32_t slot) { onFree(reinterpret_cast<ScriptObject*>(run.start + slot * run.slotSize)); });
         ASAN_POISON_MEMORY_REGION(run.start, run.byteCount);
-        memset(run.flags, 0, FlagWordCount(run) * 8);
+        ClearFlags(run);
         state.bytesInUse -= run.liveCount * run.slotSize;
         run.liveCount = 0;
     }
@@ -522,6 +553,7 @@ namespace
     void SweepRun(HeapState& state, PageRun& run, void (*onFree)(ScriptObject*))
     {
         run.freeCursor = 0;
+        run.countedCursor = 0;
         if (state.fillFreed == nullptr && !AnySlotWith(run, kSlotMarked | kSlotQuarantined))
         {
             FreeWholeRun(state, run, onFree);
@@ -621,18 +653,26 @@ namespace
 namespace
 {
     // The slot at the cursor of the thread's run is taken (or there is no
-    // run): the run past its cursor, then the shared pages.
+    // run): the run past its cursor, then the shared pages. Under the mutex,
+    // so that a reader of the byte counts never sees the cursor skip slots
+    // it has not counted.
     __attribute__((noinline)) void* AllocateSmallPastCursor(int32_t sizeClass, uint8_t sweepWork)
     {
         ThreadRuns& mine = t_Runs;
+        HeapState& state = State();
+        ScopedMutexLock lock(state.mutex);
         if (PageRun* run = mine.runs[sizeClass])
-            if (char* memory = TakeFreeSlot(*run, sweepWork))
+        {
+            CountTakes(mine, *run);
+            char* memory = TakeFreeSlot(*run, sweepWork);
+            // The slots it passed were not free: none of them is a take.
+            run->countedCursor = run->freeCursor;
+            if (memory != nullptr)
             {
                 NoteBytesTaken(mine, run->slotSize);
                 return memory;
             }
-        HeapState& state = State();
-        ScopedMutexLock lock(state.mutex);
+        }
         return RefillRun(state, sizeClass, sweepWork);
     }
 
@@ -650,29 +690,38 @@ namespace
         state.bytesSinceSweep += run->slotSize;
         return TakeSlot(*run, 0, sweepWork);
     }
+
+    // Every small object comes through here: the free slot at the cursor of
+    // the thread's own run is taken inline, and every other path stays out
+    // of line so that this one saves no registers.
+    __attribute__((always_inline)) inline void* TakeSmall(int32_t sizeClass, uint8_t sweepWork)
+    {
+        PageRun* run = t_Runs.runs[sizeClass];
+        if (__builtin_expect(run != nullptr && run->flags[run->freeCursor] == 0, 1))
+        {
+            // Counted later, per run (CountTakes). The cursor is stored
+            // last: the store may alias what the hand-out reads.
+            const uint32_t slot = run->freeCursor;
+            char* memory = HandOutSlot(*run, slot, sweepWork);
+            std::atomic_ref<uint32_t>(run->freeCursor).store(slot + 1, std::memory_order_relaxed);
+            return memory;
+        }
+        return AllocateSmallPastCursor(sizeClass, sweepWork);
+    }
 }
 
 namespace ScriptHeap
 {
     void* Allocate(size_t size, uint8_t sweepWork)
     {
-        // Every script object comes through here: the free slot at the
-        // cursor of the thread's own run is taken inline, and every other
-        // path stays out of line so that this one saves no registers.
-        if (__builtin_expect(size <= kLargestClass, 1))
-        {
-            const int32_t sizeClass = kSizeClassTable.ofGranule[(size + 15) / 16];
-            ThreadRuns& mine = t_Runs;
-            PageRun* run = mine.runs[sizeClass];
-            if (__builtin_expect(run != nullptr && run->freeCursor < run->slotCount && run->flags[run->freeCursor] == 0, 1))
-            {
-                char* memory = TakeSlot(*run, run->freeCursor++, sweepWork);
-                NoteBytesTaken(mine, run->slotSize);
-                return memory;
-            }
-            return AllocateSmallPastCursor(sizeClass, sweepWork);
-        }
+        if (__builtin_expect(size <= kLargestSmallObject, 1))
+            return TakeSmall(SmallSizeClassOf(size), sweepWork);
         return AllocateLarge(size, sweepWork);
+    }
+
+    void* AllocateSmallWithoutSweepWork(int32_t sizeClass)
+    {
+        return TakeSmall(sizeClass, 0);
     }
 
     ScriptObject* FindObject(const void* address)

@@ -9,13 +9,13 @@
 // scope), and the sweep hands every thread's pages back.
 #include <cstddef>
 #include <cstdint>
+#include "Platform/ScriptRuntime/ScriptHeapSizeClasses.h"
 
 class ScriptObject;
 
 namespace ScriptHeap
 {
     constexpr size_t kPageSize = 64 * 1024;
-    constexpr size_t kLargestSmallObject = 8192;
 
     // What the sweep does for an object besides freeing it: run its class's
     // destroy (kSweepDestroy) or queue its finalizer (kSweepFinalize). Objects
@@ -28,6 +28,9 @@ namespace ScriptHeap
 
     // Null when the memory manager has no more to give.
     void* Allocate(size_t size, uint8_t sweepWork);
+    // Allocate(size, 0) for a size whose class the caller has looked up once
+    // (SmallSizeClassOf): the same slot, without the size's test and look-up.
+    void* AllocateSmallWithoutSweepWork(int32_t sizeClass);
 
     // The allocated object whose memory holds the address (interior
     // addresses included), or null.
