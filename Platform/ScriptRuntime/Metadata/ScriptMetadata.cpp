@@ -1,4 +1,5 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptSignature.h"
 
 ScriptAttributeRecord::ScriptAttributeRecord(const ScriptClass* attributeClass_, const char* text_,
     void (*initialise_)(ScriptObject*, const ScriptAttributeRecord&))
@@ -17,6 +18,13 @@ ScriptMethodInfo::ScriptMethodInfo(const char* name_, const ScriptClass* declari
     : name(name_), declaringClass(declaringClass_), returnType(nullptr), parameters(kMemScriptingNativeRuntime),
       attributes(attributes_), customAttributes(kMemScriptingNativeRuntime), invoker(nullptr), voidInvoker(nullptr), unboxedInvoker(nullptr)
 {
+}
+
+void ScriptMethodInfo::DeriveInvokerWords()
+{
+    const bool returnsNothing = returnType == nullptr || returnType == GetVoidClass();
+    voidInvoker = parameters.empty() && returnsNothing ? invoker : nullptr;
+    unboxedInvoker = returnsNothing || !returnType->IsValueType() ? invoker : nullptr;
 }
 
 ScriptClassMetadata::ScriptClassMetadata(const ScriptClass* klass_, ScriptClassKind kind_)

@@ -178,6 +178,10 @@ struct ScriptMethodInfo
     // step test this one word rather than the result class.
     ScriptInvoker unboxedInvoker;
 
+    // Sets voidInvoker and unboxedInvoker from the invoker, the parameters
+    // and the result class, once those are in place.
+    void DeriveInvokerWords();
+
     bool IsStatic() const { return (attributes & kMethodStatic) != 0; }
     int32_t GetParameterCount() const { return static_cast<int32_t>(parameters.size()); }
 };

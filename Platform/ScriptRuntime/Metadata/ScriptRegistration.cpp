@@ -165,9 +165,7 @@ namespace ScriptRegistrationSteps
 
     void AddMethod(ScriptClassMetadata* metadata, ScriptMethodInfo* method)
     {
-        const bool returnsNothing = method->returnType == nullptr || method->returnType == GetVoidClass();
-        method->voidInvoker = method->parameters.empty() && returnsNothing ? method->invoker : nullptr;
-        method->unboxedInvoker = returnsNothing || !method->returnType->IsValueType() ? method->invoker : nullptr;
+        method->DeriveInvokerWords();
         metadata->methods.push_back(method);
     }
 

@@ -18,12 +18,6 @@ namespace
     // A reference's two words (texts of no common copy).
     const char kFileIDName[] = "m_FileID";
     const char kPathIDName[] = "m_PathID";
-    const uint32_t kAlignmentFlags = kMetaAlignBytes | kMetaAnyChildAligned;
-
-    bool IsFixedWithoutAlignment(const TypeTreeNode& node)
-    {
-        return HasFixedByteSize(node) && (node.m_MetaFlag & kAlignmentFlags) == 0;
-    }
 
     bool Contains(const FieldRenameSet* names, const char* name)
     {

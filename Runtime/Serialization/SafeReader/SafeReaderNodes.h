@@ -44,6 +44,12 @@ namespace SafeReaderNodes
     // Data of a size the node alone gives: padding inside it is counted.
     inline bool HasOwnFixedSize(const TypeTreeNode& node) { return HasFixedByteSize(node) && (node.m_MetaFlag & kMetaAnyChildAligned) == 0; }
 
+    // Data of a fixed size with no padding inside it or after it.
+    inline bool IsFixedWithoutAlignment(const TypeTreeNode& node)
+    {
+        return HasFixedByteSize(node) && (node.m_MetaFlag & (kMetaAlignBytes | kMetaAnyChildAligned)) == 0;
+    }
+
     inline uint64_t AlignedEnd(const TypeTreeNode& node, uint64_t position)
     {
         return (node.m_MetaFlag & kMetaAlignBytes) ? (position + 3) & ~uint64_t(3) : position;

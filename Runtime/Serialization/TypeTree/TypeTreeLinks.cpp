@@ -1,7 +1,7 @@
 #include "Runtime/Serialization/TypeTree/TypeTreeLinks.h"
-#include <cstring>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Strings/CommonStrings.h"
+#include "Runtime/Serialization/SafeReader/SafeReaderNodes.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 
 // One allocation: this header, then count plan slots, then count links.
@@ -24,13 +24,12 @@ namespace
     // A common string's offset as nodes name it.
     uint32_t CommonOffset(const char* text)
     {
-        for (const char* entry = kCommonStringTable; entry < kCommonStringTable + kCommonStringTableSize; entry += strlen(entry) + 1)
-            if (strcmp(entry, text) == 0)
-                return uint32_t(entry - kCommonStringTable) | kCommonStringOffsetBit;
-        return 0;
+        const char* common = CommonStringIndex::Find(text);
+        return common != nullptr ? uint32_t(common - kCommonStringTable) | kCommonStringOffsetBit : 0;
     }
 
-    bool IsUnpaddedFixed(const TypeTreeNode& node) { return node.m_ByteSize >= 0 && (node.m_MetaFlag & (kMetaAlignBytes | kMetaAnyChildAligned)) == 0; }
+    using SafeReaderNodes::HasOwnFixedSize;
+    using SafeReaderNodes::IsFixedWithoutAlignment;
 
     // The scalarElement of node, from the links already worked out.
     uint32_t ScalarElement(const TypeTreeNode* nodes, const TypeTreeNodeLinks* links, size_t node)
@@ -40,14 +39,14 @@ namespace
         if (nodes[node].m_IsArray || nodes[node].m_ByteSize >= 0 || array == 0 || links[array].nextSibling != 0)
             return 0;
         const TypeTreeNode& arrayNode = nodes[array];
-        if (!arrayNode.m_IsArray || arrayNode.m_FieldNameOffset != kArray || (arrayNode.m_ByteSize >= 0 && (arrayNode.m_MetaFlag & kMetaAnyChildAligned) == 0))
+        if (!arrayNode.m_IsArray || arrayNode.m_FieldNameOffset != kArray || HasOwnFixedSize(arrayNode))
             return 0;
         const uint32_t size = links[array].firstChild;
         if (size == 0 || nodes[size].m_FieldNameOffset != kSize || nodes[size].m_TypeNameOffset != kInt || nodes[size].m_ByteSize != 4 ||
-            !IsUnpaddedFixed(nodes[size]))
+            !IsFixedWithoutAlignment(nodes[size]))
             return 0;
         const uint32_t element = links[size].nextSibling;
-        return element != 0 && nodes[element].m_FieldNameOffset == kData && IsUnpaddedFixed(nodes[element]) ? element : 0;
+        return element != 0 && nodes[element].m_FieldNameOffset == kData && IsFixedWithoutAlignment(nodes[element]) ? element : 0;
     }
 
     TypeTreeLinkTable* MakeTable(const TypeTreeNode* nodes, size_t count, MemoryLabel label)

@@ -24,8 +24,9 @@ struct TypeTreeNodeLinks
 {
     uint32_t firstChild;
     uint32_t nextSibling;
-    // For a variable-size node outside arrays whose only child is an
-    // "Array" stored in the common form of scalar arrays, its element: the
+    // For a variable-size node that is not itself an array, and whose only
+    // child is an "Array" stored in the common form of scalar arrays, its
+    // element: the
     // array takes no size of its own, its first child is the "int" "size"
     // of 4 bytes and the one after it "data" of a fixed size, neither
     // followed by padding, every name at the common table's offsets. 0 for

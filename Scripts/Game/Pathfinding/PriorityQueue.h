@@ -54,8 +54,10 @@ namespace TarvoGame
             Ref<Bucket>& bucket = buckets->ValueAt(slot);
             if (bucket.IsNull())
             {
-                bucket = TakeBucket();
+                // The entry gets its bucket only once its key is in the heap.
+                Ref<Bucket> fresh = TakeBucket();
                 InsertKey(key, slot);
+                bucket = fresh;
             }
             bucket->Enqueue(value);
         }
@@ -153,14 +155,18 @@ namespace TarvoGame
         // keySlots[i] is the dictionary slot of keys[i], moved with it.
         void InsertKey(K key, int32_t keySlot)
         {
+            // Both arrays grow before either is stored, and both are checked
+            // before the count moves: a raise leaves the queue as it was.
             if (keyCount == keys->GetLength())
             {
-                keys = Doubled(keys, keyCount);
-                keySlots = Doubled(keySlots, keyCount);
+                Ref<Array<K>> grownKeys = Doubled(keys, keyCount);
+                Ref<Array<int32_t>> grownSlots = Doubled(keySlots, keyCount);
+                keys = grownKeys;
+                keySlots = grownSlots;
             }
+            K* const heap = HeapElements(*keys, keyCount + 1);
+            int32_t* const slots = HeapElements(*keySlots, keyCount + 1);
             int32_t slot = keyCount++;
-            K* const heap = HeapElements(*keys, keyCount);
-            int32_t* const slots = HeapElements(*keySlots, keyCount);
             while (slot > 0)
             {
                 const int32_t parent = (slot - 1) / 2;

@@ -92,8 +92,8 @@ protected:
         return true;
     }
 
-    // Removes the entry in a used slot that FindEntry answered, with no
-    // change to the table since.
+    // Removes the entry in a used slot. It walks the slot's bucket chain, so
+    // the table may have changed since the slot was found.
     void RemoveEntryAt(int32_t slot)
     {
         Entry& entry = (*m_Entries)[slot];

@@ -337,6 +337,7 @@ namespace
         invoke->parameters = sharedInvoke->parameters;
         for (size_t i = 0; i < invoke->parameters.size() && i < instance->genericArguments.size(); ++i)
             invoke->parameters[i].type = instance->genericArguments[i];
+        invoke->DeriveInvokerWords();
         for (const ScriptMethodInfo*& method : instance->methods)
             if (method == sharedInvoke)
                 method = invoke;

@@ -310,6 +310,11 @@ TEST_F(DelegateTest, MakeGenericType_OfADelegateDefinition_GivesTheSharedFormWit
     const ScriptMethodInfo* invoke = ScriptLookup::FindOwnMethod(madeClass, "Invoke", 1);
     ASSERT_NE(nullptr, invoke);
     EXPECT_EQ(Listener::StaticClass(), invoke->parameters[0].type);
+    // Its result needs no box, so it is called inline as registered methods
+    // are; it takes a parameter, so it is no per-frame message.
+    EXPECT_NE(nullptr, invoke->invoker);
+    EXPECT_EQ(invoke->invoker, invoke->unboxedInvoker);
+    EXPECT_EQ(nullptr, invoke->voidInvoker);
 
     Ref<EventSource> source = New<EventSource>();
     Ref<Listener> listener = NewListener(1);
