@@ -1037,6 +1037,21 @@ namespace
                     // The further child adds its four bytes to the end.
                     ends.push_back(form == kFurtherChild && !row.refused ? end - 4 : end);
                 }
+                // An opened container leaves a plan in its slot; one read
+                // unopened leaves the slot unset.
+                TypeTreeReadPlan* const* plans = nullptr;
+                tree.GetLinks(&plans);
+                ASSERT_NE(nullptr, plans);
+                const size_t kText = 2, kValues = 6;
+                const bool textOpened = form == kOwnTypeText, valuesOpened = form != kCommon;
+                if (!textOpened || !row.refused)
+                {
+                    EXPECT_EQ(textOpened, plans[kText] != nullptr);
+                }
+                if (!valuesOpened || !row.refused)
+                {
+                    EXPECT_EQ(valuesOpened, plans[kValues] != nullptr);
+                }
             }
             for (uint64_t end : ends)
                 EXPECT_EQ(ends[0], end);
@@ -1102,6 +1117,10 @@ namespace
                 EXPECT_EQ(77, value.reference.GetInstanceID());
                 EXPECT_EQ(11, value.after);
             }
+            TypeTreeReadPlan* const* plans = nullptr;
+            tree.GetLinks(&plans);
+            ASSERT_NE(nullptr, plans);
+            EXPECT_EQ(form == kOwnTypeText, plans[2] != nullptr);
         }
     }
 
