@@ -1011,6 +1011,10 @@ namespace
             { "empty", 0, "", 0, {}, "", {}, 11, false },
             { "text count past the end", 0x7FFFFFFF, "abc", 2, { 7, 9 }, "", {}, -1, true },
             { "values count past the end", 3, "abc", 0x10000000, { 7, 9 }, "abc", {}, -1, true },
+            { "negative values count", 3, "abc", -1, { 7, 9 }, "abc", {}, -1, true },
+            // Four bytes each, 0x100000004 bytes: 4 in 32 bits, which the
+            // stored elements would cover.
+            { "values byte size past 32 bits", 3, "abc", 0x40000001, { 7, 9 }, "abc", {}, -1, true },
         };
         for (const Row& row : cases)
         {
