@@ -433,15 +433,9 @@ namespace
     // the tree's own strings.
     void CopyNamesIntoTree(TypeTree& tree)
     {
-        for (TypeTreeNode& node : tree.m_Nodes)
-            for (uint32_t* offset : { &node.m_FieldNameOffset, &node.m_TypeNameOffset })
-            {
-                const std::string text = tree.GetString(*offset);
-                const size_t at = tree.m_StringBuffer.size();
-                tree.m_StringBuffer.resize_uninitialized(at + text.size() + 1);
-                memcpy(tree.m_StringBuffer.data() + at, text.c_str(), text.size() + 1);
-                *offset = uint32_t(at);
-            }
+        for (size_t node = 0; node < tree.m_Nodes.size(); ++node)
+            for (uint32_t TypeTreeNode::*name : { &TypeTreeNode::m_FieldNameOffset, &TypeTreeNode::m_TypeNameOffset })
+                UseOwnNameCopy(tree, node, name);
     }
 
     template<class T>
@@ -930,17 +924,6 @@ namespace
         }
     };
 
-    // Points a node's type name at a copy in the tree's own strings: the
-    // same text, but not the common copy the reader's own names are.
-    void UseOwnTypeCopy(TypeTree& tree, size_t node)
-    {
-        const std::string text = tree.GetString(tree.m_Nodes[node].m_TypeNameOffset);
-        const size_t offset = tree.m_StringBuffer.size();
-        tree.m_StringBuffer.resize_uninitialized(offset + text.size() + 1);
-        memcpy(tree.m_StringBuffer.data() + offset, text.c_str(), text.size() + 1);
-        tree.m_Nodes[node].m_TypeNameOffset = uint32_t(offset);
-    }
-
     // Scalar containers in their common stored form are read without
     // opening the container or its array; a container with a further child
     // is opened, its array still read unopened; element types stored as the
@@ -972,8 +955,8 @@ namespace
             BuildTestTypeTree(tree, rows);
             if (form == kOwnTypeText)
             {
-                UseOwnTypeCopy(tree, kCharData);
-                UseOwnTypeCopy(tree, kIntData);
+                UseOwnNameCopy(tree, kCharData, &TypeTreeNode::m_TypeNameOffset);
+                UseOwnNameCopy(tree, kIntData, &TypeTreeNode::m_TypeNameOffset);
             }
         };
         const auto store = [](Form form, int32_t textCount, const std::string& text, int32_t valueCount, std::initializer_list<int32_t> values) {
@@ -1147,7 +1130,7 @@ namespace
                     TypeTree tree;
                     BuildTestTypeTree(tree, rows);
                     if (form == kOwnTypeText)
-                        UseOwnTypeCopy(tree, reference + 1);
+                        UseOwnNameCopy(tree, reference + 1, &TypeTreeNode::m_TypeNameOffset);
 
                     Bytes bytes;
                     const auto append = [&bytes, read](uint64_t value, int width) {
