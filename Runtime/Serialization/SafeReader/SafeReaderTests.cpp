@@ -5,6 +5,7 @@
 #include <vector>
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Serialization/CacheReaders/CacheReaderTestSupport.h"
+#include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/SafeReader/TypeConversions.h"
 #include "Runtime/Serialization/Transfer/ObjectBufferSerialization.h"
@@ -432,15 +433,9 @@ namespace
     // the tree's own strings.
     void CopyNamesIntoTree(TypeTree& tree)
     {
-        for (TypeTreeNode& node : tree.m_Nodes)
-            for (uint32_t* offset : { &node.m_FieldNameOffset, &node.m_TypeNameOffset })
-            {
-                const std::string text = tree.GetString(*offset);
-                const size_t at = tree.m_StringBuffer.size();
-                tree.m_StringBuffer.resize_uninitialized(at + text.size() + 1);
-                memcpy(tree.m_StringBuffer.data() + at, text.c_str(), text.size() + 1);
-                *offset = uint32_t(at);
-            }
+        for (size_t node = 0; node < tree.m_Nodes.size(); ++node)
+            for (uint32_t TypeTreeNode::*name : { &TypeTreeNode::m_FieldNameOffset, &TypeTreeNode::m_TypeNameOffset })
+                UseOwnNameCopy(tree, node, name);
     }
 
     template<class T>
@@ -929,17 +924,6 @@ namespace
         }
     };
 
-    // Points a node's type name at a copy in the tree's own strings: the
-    // same text, but not the common copy the reader's own names are.
-    void UseOwnTypeCopy(TypeTree& tree, size_t node)
-    {
-        const std::string text = tree.GetString(tree.m_Nodes[node].m_TypeNameOffset);
-        const size_t offset = tree.m_StringBuffer.size();
-        tree.m_StringBuffer.resize_uninitialized(offset + text.size() + 1);
-        memcpy(tree.m_StringBuffer.data() + offset, text.c_str(), text.size() + 1);
-        tree.m_Nodes[node].m_TypeNameOffset = uint32_t(offset);
-    }
-
     // Scalar containers in their common stored form are read without
     // opening the container or its array; a container with a further child
     // is opened, its array still read unopened; element types stored as the
@@ -971,8 +955,8 @@ namespace
             BuildTestTypeTree(tree, rows);
             if (form == kOwnTypeText)
             {
-                UseOwnTypeCopy(tree, kCharData);
-                UseOwnTypeCopy(tree, kIntData);
+                UseOwnNameCopy(tree, kCharData, &TypeTreeNode::m_TypeNameOffset);
+                UseOwnNameCopy(tree, kIntData, &TypeTreeNode::m_TypeNameOffset);
             }
         };
         const auto store = [](Form form, int32_t textCount, const std::string& text, int32_t valueCount, std::initializer_list<int32_t> values) {
@@ -1011,6 +995,10 @@ namespace
             { "empty", 0, "", 0, {}, "", {}, 11, false },
             { "text count past the end", 0x7FFFFFFF, "abc", 2, { 7, 9 }, "", {}, -1, true },
             { "values count past the end", 3, "abc", 0x10000000, { 7, 9 }, "abc", {}, -1, true },
+            { "negative values count", 3, "abc", -1, { 7, 9 }, "abc", {}, -1, true },
+            // Four bytes each, 0x100000004 bytes: 4 in 32 bits, which the
+            // stored elements would cover.
+            { "values byte size past 32 bits", 3, "abc", 0x40000001, { 7, 9 }, "abc", {}, -1, true },
         };
         for (const Row& row : cases)
         {
@@ -1037,6 +1025,21 @@ namespace
                     // The further child adds its four bytes to the end.
                     ends.push_back(form == kFurtherChild && !row.refused ? end - 4 : end);
                 }
+                // An opened container leaves a plan in its slot; one read
+                // unopened leaves the slot unset.
+                TypeTreeReadPlan* const* plans = nullptr;
+                tree.GetLinks(&plans);
+                ASSERT_NE(nullptr, plans);
+                const size_t kText = 2, kValues = 6;
+                const bool textOpened = form == kOwnTypeText, valuesOpened = form != kCommon;
+                if (!textOpened || !row.refused)
+                {
+                    EXPECT_EQ(textOpened, plans[kText] != nullptr);
+                }
+                if (!valuesOpened || !row.refused)
+                {
+                    EXPECT_EQ(valuesOpened, plans[kValues] != nullptr);
+                }
             }
             for (uint64_t end : ends)
                 EXPECT_EQ(ends[0], end);
@@ -1059,50 +1062,131 @@ namespace
         }
     };
 
+    struct ReferenceList
+    {
+        int32_t before = -1;
+        dynamic_array<PPtr<Object> > references;
+        int32_t after = -1;
+
+        static const char* GetTypeString() { return "ReferenceList"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(before, "before");
+            transfer.Transfer(references, "references");
+            transfer.Transfer(after, "after");
+        }
+    };
+
+    // A file's references name the instance IDs of their two words
+    // combined; installed for its own life.
+    class CombiningTranslator : public ReferenceTranslator
+    {
+    public:
+        CombiningTranslator() : m_Previous(GetReferenceTranslator()) { SetReferenceTranslator(this); }
+        ~CombiningTranslator() override { SetReferenceTranslator(m_Previous); }
+        FileIDAndPathID InstanceIDToFileIDAndPathID(int32_t) override { return { 0, 0 }; }
+        int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int64_t pathID) override { return fileID * 1000 + int32_t(pathID % 1000); }
+
+    private:
+        ReferenceTranslator* m_Previous;
+    };
+
     // A reference in its current stored form has its two words read without
     // being opened, also when a further word of a variable-size reference
     // follows them (its end is then found by stepping over the reference);
-    // with m_FileID's type stored as the tree's own text it is opened. All
-    // read every object alike (the first recording the plans, the second
-    // following them): the reference (its m_FileID, the data not coming
-    // from a serialized file), the field after it where it is stored, and
-    // the end of the read.
+    // with m_FileID's type stored as the tree's own text it is opened. So
+    // for a field and for each variable-size element of an array (whose end
+    // the array finds), read as stored, with
+    // the words byte-swapped, and with the words turned into instance IDs
+    // of a serialized file. All read every object alike (the first
+    // recording the plans, the second following them): the references
+    // (their m_FileID, or the instance ID the words name), the field after
+    // them where it is stored, and the end of the read; and only an opened
+    // reference leaves a plan in its slot.
     TEST_F(SafeReading, ReferencesReadUnopenedAgreeWithOpenedReferences)
     {
         enum Form { kCurrent, kFurtherWord, kOwnTypeText };
-        for (Form form : { kCurrent, kFurtherWord, kOwnTypeText })
-        {
-            SCOPED_TRACE(form);
-            std::vector<TypeTreeTestNode> rows = {
-                { 0, "ReferenceHolder", "Base", -1 },
-                { 1, "int", "before", 4 },
-                { 1, "PPtr<Object>", "reference", form == kFurtherWord ? -1 : 12 },
-                { 2, "int", "m_FileID", 4 },
-                { 2, "SInt64", "m_PathID", 8 },
-                { 1, "int", "after", 4 },
-            };
-            const size_t kFileID = 3;
-            Bytes bytes = { 5, 0, 0, 0, 77, 0, 0, 0, 0x15, 0xCD, 0x5B, 0x07, 0, 0, 0, 0 };
-            if (form == kFurtherWord)
-            {
-                rows.insert(rows.begin() + 5, { 2, "int", "extra", 4 });
-                bytes.insert(bytes.end(), { 3, 0, 0, 0 });
-            }
-            bytes.insert(bytes.end(), { 11, 0, 0, 0 });
-            TypeTree tree;
-            BuildTestTypeTree(tree, rows);
-            if (form == kOwnTypeText)
-                UseOwnTypeCopy(tree, kFileID);
-            for (int object = 0; object < 2; ++object)
-            {
-                SCOPED_TRACE(object);
-                ReferenceHolder value;
-                EXPECT_EQ(bytes.size(), SafeReadObject(tree, bytes, value, "ReferenceHolder"));
-                EXPECT_EQ(5, value.before);
-                EXPECT_EQ(77, value.reference.GetInstanceID());
-                EXPECT_EQ(11, value.after);
-            }
-        }
+        enum Read { kAsStored, kSwapped, kRemapped };
+        enum Place { kField, kElement };
+        const int64_t kPathID = 0x075BCD15;
+        for (Place place : { kField, kElement })
+            for (Read read : { kAsStored, kSwapped, kRemapped })
+                for (Form form : { kCurrent, kFurtherWord, kOwnTypeText })
+                {
+                    SCOPED_TRACE(testing::Message() << "place " << place << ", read " << read << ", form " << form);
+                    // An array's element reference is stored variable-size.
+                    const int32_t referenceSize = form == kFurtherWord || place == kElement ? -1 : 12;
+                    std::vector<TypeTreeTestNode> rows = { { 0, place == kField ? "ReferenceHolder" : "ReferenceList", "Base", -1 }, { 1, "int", "before", 4 } };
+                    if (place == kElement)
+                        rows.insert(rows.end(), { { 1, "vector", "references", -1 }, { 2, "Array", "Array", -1, 0, true }, { 3, "int", "size", 4 } });
+                    const size_t reference = rows.size();
+                    const int depth = place == kField ? 1 : 3;
+                    rows.insert(rows.end(), { { depth, "PPtr<Object>", place == kField ? "reference" : "data", referenceSize },
+                        { depth + 1, "int", "m_FileID", 4 }, { depth + 1, "SInt64", "m_PathID", 8 } });
+                    if (form == kFurtherWord)
+                        rows.push_back({ depth + 1, "int", "extra", 4 });
+                    rows.push_back({ 1, "int", "after", 4 });
+                    TypeTree tree;
+                    BuildTestTypeTree(tree, rows);
+                    if (form == kOwnTypeText)
+                        UseOwnNameCopy(tree, reference + 1, &TypeTreeNode::m_TypeNameOffset);
+
+                    Bytes bytes;
+                    const auto append = [&bytes, read](uint64_t value, int width) {
+                        for (int byte = 0; byte < width; ++byte)
+                            bytes.push_back(uint8_t(value >> 8 * (read == kSwapped ? width - 1 - byte : byte)));
+                    };
+                    const auto appendReference = [&](int32_t fileID, int64_t pathID) {
+                        append(uint32_t(fileID), 4);
+                        append(uint64_t(pathID), 8);
+                        if (form == kFurtherWord)
+                            append(3, 4);
+                    };
+                    append(5, 4);
+                    const int32_t fileIDs[] = { 77, 78 };
+                    if (place == kField)
+                        appendReference(fileIDs[0], kPathID);
+                    else
+                    {
+                        append(2, 4);
+                        appendReference(fileIDs[0], kPathID);
+                        appendReference(fileIDs[1], kPathID + 1);
+                    }
+                    append(11, 4);
+                    const auto expectedID = [&](size_t index) {
+                        return read == kRemapped ? fileIDs[index] * 1000 + int32_t((kPathID + int64_t(index)) % 1000) : fileIDs[index];
+                    };
+
+                    CombiningTranslator translator;
+                    const uint32_t flags = read == kSwapped ? uint32_t(kTransferSwapEndianess) : read == kRemapped ? uint32_t(kTransferReadWriteFromSerializedFile) : 0u;
+                    for (int object = 0; object < 2; ++object)
+                    {
+                        SCOPED_TRACE(object);
+                        if (place == kField)
+                        {
+                            ReferenceHolder value;
+                            EXPECT_EQ(bytes.size(), SafeReadObject(tree, bytes, value, "ReferenceHolder", flags));
+                            EXPECT_EQ(5, value.before);
+                            EXPECT_EQ(expectedID(0), value.reference.GetInstanceID());
+                            EXPECT_EQ(11, value.after);
+                        }
+                        else
+                        {
+                            ReferenceList value;
+                            EXPECT_EQ(bytes.size(), SafeReadObject(tree, bytes, value, "ReferenceList", flags));
+                            EXPECT_EQ(5, value.before);
+                            ASSERT_EQ(2u, value.references.size());
+                            EXPECT_EQ(expectedID(0), value.references[0].GetInstanceID());
+                            EXPECT_EQ(expectedID(1), value.references[1].GetInstanceID());
+                            EXPECT_EQ(11, value.after);
+                        }
+                    }
+                    TypeTreeReadPlan* const* plans = nullptr;
+                    tree.GetLinks(&plans);
+                    ASSERT_NE(nullptr, plans);
+                    EXPECT_EQ(form == kOwnTypeText, plans[reference] != nullptr);
+                }
     }
 
     TEST_F(SafeReading, SkippingACorruptCountStopsAtTheObjectsEnd)

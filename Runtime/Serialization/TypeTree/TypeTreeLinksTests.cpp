@@ -122,11 +122,7 @@ TEST(TypeTreeLinks, MarkTheElementOfContainersInTheCommonScalarArrayForm)
     BuildTestTypeTree(tree, { { 0, "Holder", "Base", -1 }, container, array, size, element, { 2, "int", "extra", 4 } });
     EXPECT_EQ(0u, tree.GetLinks()[1].scalarElement);
     BuildTestTypeTree(tree, { { 0, "Holder", "Base", -1 }, container, array, size, element });
-    const std::string own = "Array";
-    const size_t offset = tree.m_StringBuffer.size();
-    tree.m_StringBuffer.resize_uninitialized(offset + own.size() + 1);
-    memcpy(tree.m_StringBuffer.data() + offset, own.c_str(), own.size() + 1);
-    tree.m_Nodes[2].m_FieldNameOffset = uint32_t(offset);
+    UseOwnNameCopy(tree, 2, &TypeTreeNode::m_FieldNameOffset);
     EXPECT_EQ(0u, tree.GetLinks()[1].scalarElement);
 }
 }

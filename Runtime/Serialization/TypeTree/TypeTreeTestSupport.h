@@ -2,6 +2,7 @@
 // Hand-built trees for tests: a root, then nodes appended in pre-order; and
 // trees rendered as text.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
@@ -42,6 +43,18 @@ void BuildTestTypeTree(TypeTree& tree, const Rows& rows)
 inline void BuildTestTypeTree(TypeTree& tree, std::initializer_list<TypeTreeTestNode> rows)
 {
     BuildTestTypeTree<std::initializer_list<TypeTreeTestNode> >(tree, rows);
+}
+
+// Points the node's type name (&TypeTreeNode::m_TypeNameOffset) or field
+// name (&TypeTreeNode::m_FieldNameOffset) at a copy appended to the tree's
+// own strings: the same text, but not the common copy.
+inline void UseOwnNameCopy(TypeTree& tree, size_t node, uint32_t TypeTreeNode::*name)
+{
+    const std::string text = tree.GetString(tree.m_Nodes[node].*name);
+    const size_t offset = tree.m_StringBuffer.size();
+    tree.m_StringBuffer.resize_uninitialized(offset + text.size() + 1);
+    memcpy(tree.m_StringBuffer.data() + offset, text.c_str(), text.size() + 1);
+    tree.m_Nodes[node].*name = uint32_t(offset);
 }
 
 // Base { int m_Count; vector m_Values { Array { int size; float data } };
