@@ -169,6 +169,24 @@ namespace
         SetFreedMemoryTraps(traps);
     }
 
+    // Arrays of this length take 1,280-byte slots, 51 to a fresh page.
+    constexpr size_t kLength = 1200;
+    constexpr size_t kSlotsPerPage = ScriptHeap::kPageSize / 1280;
+
+    // Fills the size class's pages (rooting each array in kept) until a
+    // fresh one is started, and returns the root of that page's first
+    // object: every object from then on has the slot its allocation order
+    // gives it.
+    ScriptHandle RootOnAFreshPage(std::vector<ScriptHandle>& kept)
+    {
+        const size_t pagesBefore = ScriptHeap::GetPageCount();
+        while (ScriptHeap::GetPageCount() == pagesBefore)
+            kept.push_back(Root(Array<uint8_t>::New(kLength)));
+        const ScriptHandle first = kept.back();
+        kept.pop_back();
+        return first;
+    }
+
     // After a sweep, allocation takes exactly the freed slots of the pages
     // the survivors keep before any fresh memory. Three fresh pages of 51
     // slots (1,280 bytes each) are filled, and slots are freed at both ends
@@ -178,16 +196,8 @@ namespace
     {
         const bool traps = AreFreedMemoryTrapsEnabled();
         SetFreedMemoryTraps(false);
-        constexpr size_t kLength = 1200;
-        constexpr size_t kSlotsPerPage = ScriptHeap::kPageSize / 1280;
         std::vector<ScriptHandle> kept;
-        // Fills the size class's pages until a fresh one is started: every
-        // object from then on has the slot its allocation order gives it.
-        const size_t pagesBefore = ScriptHeap::GetPageCount();
-        while (ScriptHeap::GetPageCount() == pagesBefore)
-            kept.push_back(Root(Array<uint8_t>::New(kLength)));
-        std::vector<ScriptHandle> fresh = { kept.back() };
-        kept.pop_back();
+        std::vector<ScriptHandle> fresh = { RootOnAFreshPage(kept) };
         ASSERT_EQ(1280u, ScriptHeap::GetSlotSize(GetHandleTarget(fresh[0])));
         while (fresh.size() < 3 * kSlotsPerPage)
             fresh.push_back(Root(Array<uint8_t>::New(kLength)));
@@ -230,14 +240,8 @@ namespace
     {
         const bool traps = AreFreedMemoryTrapsEnabled();
         SetFreedMemoryTraps(false);
-        constexpr size_t kLength = 1200;
-        constexpr size_t kSlotsPerPage = ScriptHeap::kPageSize / 1280;
         std::vector<ScriptHandle> kept;
-        const size_t pagesBefore = ScriptHeap::GetPageCount();
-        while (ScriptHeap::GetPageCount() == pagesBefore)
-            kept.push_back(Root(Array<uint8_t>::New(kLength)));
-        std::vector<ScriptHandle> page = { kept.back() };
-        kept.pop_back();
+        std::vector<ScriptHandle> page = { RootOnAFreshPage(kept) };
         while (page.size() < kSlotsPerPage)
             page.push_back(Root(Array<uint8_t>::New(kLength)));
         for (size_t i = 0; i + 1 < page.size(); ++i)
