@@ -125,6 +125,7 @@ class Box
 {
 public:
     using ViewedClass = ScriptObject;
+    static constexpr size_t kValueOffset = 16;
 
     static const ScriptClass* StaticClass() { return ScriptTypeTraits<S>::Class(); }
     static Ref<Box> New(const S& value) { return Ref<Box>::FromObject(NewObject(value)); }
@@ -138,7 +139,7 @@ public:
             // class a constant, the header written without running a
             // construction.
             static const ScriptClass* const s_Class = StaticClass();
-            constexpr int32_t kSizeClass = ScriptHeap::SmallSizeClassOf(sizeof(S) + 16);
+            constexpr int32_t kSizeClass = ScriptHeap::SmallSizeClassOf(kValueOffset + sizeof(S));
             box = NewPrimitiveBox(s_Class, kSizeClass);
         }
         else
@@ -147,7 +148,7 @@ public:
         return box;
     }
 
-    S& GetValue() { return *reinterpret_cast<S*>(reinterpret_cast<char*>(this) + 16); }
+    S& GetValue() { return *reinterpret_cast<S*>(reinterpret_cast<char*>(this) + kValueOffset); }
 };
 
 // True when a box of boxedClass unboxes as target: the same class, or an enum
