@@ -55,6 +55,17 @@ private:
 
 typedef std::vector<std::string> Names;
 
+// Behaviours "b<from>" ... "b<to - 1>" in bucket 0, their names appended to
+// names in the order they are made.
+void AddNumbered(BehaviourScene& scene, Names& names, int from, int to)
+{
+    for (int i = from; i < to; ++i)
+    {
+        names.push_back("b" + std::to_string(i));
+        scene.Add(names.back().c_str(), 0);
+    }
+}
+
 TEST(BehaviourManagers, PassesFollowExecutionOrderAndToleratePassChanges)
 {
     struct Made
@@ -189,11 +200,7 @@ TEST(BehaviourManagers, LongPassesFollowTheListNotTheLastPass)
 {
     BehaviourScene scene;
     Names all;
-    for (int i = 0; i < 60; ++i)
-    {
-        all.push_back("b" + std::to_string(i));
-        scene.Add(all.back().c_str(), 0);
-    }
+    AddNumbered(scene, all, 0, 60);
     EXPECT_EQ(all, scene.Pass());
 
     for (int i = 10; i < 40; ++i)
@@ -222,18 +229,10 @@ TEST(BehaviourManagers, APassWhoseCallsOutgrowItsRecordGoesOnInOrder)
 {
     BehaviourScene scene;
     Names before;
-    for (int i = 0; i < 40; ++i)
-    {
-        before.push_back("b" + std::to_string(i));
-        scene.Add(before.back().c_str(), 0);
-    }
+    AddNumbered(scene, before, 0, 40);
     RecordingBehaviour& adder = scene.Add("X", 0);
     before.push_back("X");
-    for (int i = 40; i < 400; ++i)
-    {
-        before.push_back("b" + std::to_string(i));
-        scene.Add(before.back().c_str(), 0);
-    }
+    AddNumbered(scene, before, 40, 400);
     static Names s_Added;
     s_Added.clear();
     for (int i = 0; i < 300; ++i)
