@@ -20,6 +20,7 @@
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Graphics/Renderer/RendererSceneMembers.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/SharedMaterialData.h"
@@ -154,12 +155,34 @@ void DrawRendererRecord(CommandBufferRun& run, const CommandRecordReader& read)
     });
 }
 
+// The record's mesh and material. Fast path: the pointers the last DrawMesh
+// record resolved, when it named the same IDs and no object has been
+// destroyed since. Otherwise the general path resolves both IDs and keeps
+// the result for the next record.
+void ResolveMeshObjects(CommandBufferRun& run, int32_t meshID, int32_t materialID, Mesh*& mesh, Material*& material)
+{
+    CommandMeshObjects& last = run.lastMeshObjects;
+    const uint64_t destructions = ObjectDestructionCount();
+    if (last.mesh != nullptr && last.meshID == meshID && last.materialID == materialID && last.destructions == destructions)
+    {
+        mesh = last.mesh;
+        material = last.material;
+        return;
+    }
+    mesh = PPtr<Mesh>(meshID);
+    material = PPtr<Material>(materialID);
+    // The count read before resolving: a destruction while resolving
+    // (loading a file object runs its own code) fails the next comparison.
+    last = mesh != nullptr && material != nullptr ? CommandMeshObjects{ meshID, materialID, mesh, material, destructions } : CommandMeshObjects{};
+}
+
 void DrawMeshRecord(CommandBufferRun& run, const CommandRecordReader& read)
 {
     uint32_t nodeIndex;
     RenderNode* node = TakeRenderNode(run, nodeIndex);
-    Mesh* mesh = PPtr<Mesh>(read.Int(68));
-    Material* material = PPtr<Material>(read.Int(72));
+    Mesh* mesh;
+    Material* material;
+    ResolveMeshObjects(run, read.Int(68), read.Int(72), mesh, material);
     if (node == nullptr || mesh == nullptr || material == nullptr || !SetUpMeshNode(run, *node, *mesh))
         return;
     const Matrix4x4f matrix = read.Matrix(4);

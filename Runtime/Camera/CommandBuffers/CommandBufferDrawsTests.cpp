@@ -9,7 +9,9 @@
 #include "Runtime/Camera/CommandBuffers/CommandBufferTestRecorder.h"
 #include "Runtime/Camera/RenderLoops/MeshDraws.h"
 #include "Runtime/Core/Logging/LogMessageOnce.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/Renderer/RendererTestClasses.h"
@@ -34,6 +36,21 @@ std::vector<NodeDraw> s_NodeDraws;
 void RecordNodeDraw(const RenderNodeQueue&, uint32_t nodeIndex, uint32_t channels, int32_t subMesh)
 {
     s_NodeDraws.push_back(NodeDraw{ nodeIndex, channels, subMesh });
+}
+
+// A plugin event that destroys the mesh whose ID it is given.
+void DestroyMeshOfEvent(int32_t meshID)
+{
+    if (Object* mesh = InstanceIDToObject(meshID))
+        DestroyObjectImmediate(mesh);
+}
+
+// A log handler that destroys this mesh on the first message it sees.
+int32_t s_MeshToDestroyOnLog = 0;
+void DestroyMeshOnLog(const char*, const char*, LogType, bool)
+{
+    DestroyMeshOfEvent(s_MeshToDestroyOnLog);
+    s_MeshToDestroyOnLog = 0;
 }
 
 class CommandBufferDrawTest : public BlitTest
@@ -74,6 +91,24 @@ protected:
         mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
         m_Objects.push_back(mesh->GetInstanceID());
         return *mesh;
+    }
+    // Kind 1 at the identity matrix, sub-mesh 0, without a sheet.
+    void RecordDrawMesh(int32_t mesh, int32_t material, int16_t pass)
+    {
+        recorder.Begin(kCommandDrawMesh, 84);
+        recorder.Put(68, mesh).Put(72, material).Put<int16_t>(76, 0).Put<int16_t>(78, pass).Put(80, -1);
+    }
+    // The shared mesh each node of the buffer draws, null for a node left
+    // empty.
+    std::vector<const SharedMeshData*> DrawnMeshes() const
+    {
+        std::vector<const SharedMeshData*> drawn;
+        for (int32_t node = 2; node < queue.GetNodeCount(); ++node)
+        {
+            const RenderNodeMeshData* record = static_cast<const RenderNodeMeshData*>(queue.GetNodes()[node].customData);
+            drawn.push_back(record != nullptr ? record->sharedMesh : nullptr);
+        }
+        return drawn;
     }
     void RecordDrawRenderer(int32_t renderer, int32_t material, int16_t subMesh, int16_t pass)
     {
@@ -133,8 +168,7 @@ TEST_F(CommandBufferDrawTest, APassOutsideTheMaterialLogsOncePerRecordKindAndDra
     for (int repeat = 0; repeat < 2; ++repeat)
     {
         RecordDrawRenderer(renderer.GetInstanceID(), material->GetInstanceID(), 0, 5);
-        recorder.Begin(kCommandDrawMesh, 84);
-        recorder.Put(68, mesh.GetInstanceID()).Put(72, material->GetInstanceID()).Put<int16_t>(78, 5).Put(80, -1);
+        RecordDrawMesh(mesh.GetInstanceID(), material->GetInstanceID(), 5);
         recorder.Begin(kCommandDrawProcedural, 92);
         recorder.Put(68, material->GetInstanceID()).Put(72, 2).Put(80, 3).Put(84, 1).Put(88, -1);
     }
@@ -193,8 +227,7 @@ TEST_F(CommandBufferDrawTest, AReplayStoppedByABadRecordStillLeavesEveryCountedN
     for (int repeat = 0; repeat < 2; ++repeat)
     {
         lastOffset = buffer.GetStream().size();
-        recorder.Begin(kCommandDrawMesh, 84);
-        recorder.Put(68, mesh.GetInstanceID()).Put(72, material->GetInstanceID()).Put<int16_t>(76, 0).Put<int16_t>(78, -1).Put(80, -1);
+        RecordDrawMesh(mesh.GetInstanceID(), material->GetInstanceID(), -1);
     }
     // The second draw cut short: the replay stops before it.
     buffer.GetStream().resize_initialized(buffer.GetStream().size() - 4, 0);
@@ -210,6 +243,71 @@ TEST_F(CommandBufferDrawTest, AReplayStoppedByABadRecordStillLeavesEveryCountedN
     EXPECT_EQ(&DrawMeshNode, queue.GetNodes()[2].drawCallback);
     EXPECT_EQ(nullptr, queue.GetNodes()[3].drawCallback);
     EXPECT_EQ(nullptr, queue.GetNodes()[3].customData);
+}
+
+TEST_F(CommandBufferDrawTest, EachDrawMeshDrawsTheMeshItNamesEvenWhenItsNeighbourNamedAnother)
+{
+    Material* onePass = MakeMaterial(LoadShader("Tarvo/OnePass", 1), "Tarvo plain");
+    Material* twoPasses = MakeMaterial(LoadShader("Tarvo/TwoPasses", 2), "Tarvo two passes");
+    const int32_t one = onePass->GetInstanceID();
+    const int32_t two = twoPasses->GetInstanceID();
+    Mesh& first = AddMesh();
+    Mesh& second = AddMesh();
+    Mesh& gone = AddMesh();
+    const int32_t firstID = first.GetInstanceID();
+    const int32_t secondID = second.GetInstanceID();
+    const int32_t goneID = gone.GetInstanceID();
+    struct Draw
+    {
+        int32_t meshID;
+        int32_t materialID;
+        int16_t pass;
+        const Mesh* drawn; // null: the node is left empty
+        bool destroyAfter; // a plugin event then destroys the mesh
+    };
+    // Repeats of one pair, a changed mesh, a changed material (pass 1 exists
+    // only in the two-pass material, so only the one-pass record logs), a
+    // missing material, and a mesh destroyed between two records naming it.
+    const Draw draws[] = {
+        { firstID, one, -1, &first, false },  { firstID, one, -1, &first, false },   { secondID, one, -1, &second, false },
+        { firstID, one, -1, &first, false },  { firstID, two, 1, &first, false },    { firstID, one, 1, &first, false },
+        { firstID, 0, -1, nullptr, false },   { firstID, two, -1, &first, false },   { goneID, one, -1, &gone, true },
+        { goneID, one, -1, nullptr, false },  { secondID, one, -1, &second, false },
+    };
+    std::vector<const SharedMeshData*> expected;
+    for (const Draw& draw : draws)
+    {
+        RecordDrawMesh(draw.meshID, draw.materialID, draw.pass);
+        expected.push_back(draw.drawn != nullptr ? &draw.drawn->GetSharedMeshData() : nullptr);
+        if (draw.destroyAfter)
+        {
+            const size_t values = recorder.BeginAligned(kCommandRunPluginCallback, 16);
+            recorder.Put(values, reinterpret_cast<uint64_t>(&DestroyMeshOfEvent)).Put<int32_t>(values + 8, draw.meshID);
+        }
+    }
+    LogCapture log;
+    Execute();
+    EXPECT_TRUE(log.ExpectMessage("RenderingCommandBuffer: invalid pass index 1 in DrawMesh", kLogTypeError));
+    EXPECT_EQ(expected, DrawnMeshes());
+}
+
+TEST_F(CommandBufferDrawTest, AMeshDestroyedByALogHandlerDuringADrawIsGoneForTheNextRecordNamingIt)
+{
+    Material* material = MakeMaterial(LoadShader("Tarvo/OnePass", 1), "Tarvo plain");
+    Mesh& mesh = AddMesh();
+    const SharedMeshData* shared = &mesh.GetSharedMeshData();
+    // The first record's bad pass logs after its node was set up; the
+    // handler then destroys the mesh both records name.
+    RecordDrawMesh(mesh.GetInstanceID(), material->GetInstanceID(), 3);
+    RecordDrawMesh(mesh.GetInstanceID(), material->GetInstanceID(), -1);
+    LogCapture log;
+    s_MeshToDestroyOnLog = mesh.GetInstanceID();
+    GetGlobalCallbacks().logMessage.Register(&DestroyMeshOnLog);
+    Execute();
+    GetGlobalCallbacks().logMessage.Unregister(&DestroyMeshOnLog);
+    EXPECT_TRUE(log.ExpectMessage("RenderingCommandBuffer: invalid pass index 3 in DrawMesh", kLogTypeError));
+    const std::vector<const SharedMeshData*> expected = { shared, nullptr };
+    EXPECT_EQ(expected, DrawnMeshes());
 }
 
 TEST_F(CommandBufferDrawTest, BlitFindsItsSourceAndDestinationAndBindsTheMainTextureOnlyForAGivenSource)

@@ -269,7 +269,7 @@ void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& con
     CommandBufferSavedState saved;
     SaveCommandBufferState(device, context, saved);
     CommandBufferRun run{ buffer, device, context, queue, 0, 0, PageAllocationCursor(), false,
-                          dynamic_array<CommandBufferSampledShadowMap>(kMemTempAlloc) };
+                          dynamic_array<CommandBufferSampledShadowMap>(kMemTempAlloc), CommandMeshObjects{} };
     context.bindStencilStateObject = true;
     // The draws' nodes: room for all of them first, then each node appended
     // cleared just before its record runs, so its memory is written while

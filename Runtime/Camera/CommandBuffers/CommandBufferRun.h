@@ -11,6 +11,8 @@
 #include "Runtime/Core/Memory/PageAllocator.h"
 
 class GfxDevice;
+class Material;
+class Mesh;
 class RenderNodeQueue;
 class RenderTexture;
 class RenderingCommandBuffer;
@@ -22,6 +24,24 @@ struct CommandBufferSampledShadowMap
 {
     RenderTexture* texture;
     int32_t filterMode;
+};
+
+// The mesh and material the last DrawMesh record resolved from its IDs, and
+// the object destruction count read before it resolved them. A buffer
+// usually draws one mesh with one material many times, and each resolve is
+// an instance-ID map probe and a type check. An ID stays mapped to its
+// object until the object is destroyed, and IDs are never reused, so while
+// the count has not moved the same IDs still resolve to these pointers;
+// whatever a record runs that destroys objects (a plugin event, a log
+// handler) moves it. Only a pair that resolved to two objects is kept, as a
+// missing one may be loaded or made later.
+struct CommandMeshObjects
+{
+    int32_t meshID;
+    int32_t materialID;
+    Mesh* mesh;
+    Material* material;
+    uint64_t destructions;
 };
 
 // What one execution learnt while its records ran.
@@ -40,6 +60,7 @@ struct CommandBufferRun
     PageAllocationCursor cursor;
     bool targetsChanged;
     dynamic_array<CommandBufferSampledShadowMap> sampledShadowMaps;
+    CommandMeshObjects lastMeshObjects;
 };
 
 // Typed reads of a checked record's fields.
