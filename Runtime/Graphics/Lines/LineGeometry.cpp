@@ -141,12 +141,21 @@ struct LineVertexWriter
     // (u, v), for a vertex written again and again.
     void InPlane(float x, float y, __m128 plane, __m128 colorLane, __m128 uLane, float v, __m128& head, __m128& tail) const
     {
-        const __m128 r = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(x)), _mm_mul_ps(c1, _mm_set1_ps(y))), plane);
-        // (z, z, colour, colour), then (x, y, z, colour).
-        const __m128 zColor = _mm_shuffle_ps(r, colorLane, _MM_SHUFFLE(0, 0, 2, 2));
-        head = _mm_shuffle_ps(r, zColor, _MM_SHUFFLE(2, 0, 1, 0));
+        head = Head(x, y, plane, colorLane);
         tail = _mm_unpacklo_ps(uLane, _mm_set_ss(v));
     }
+
+    // The first store's register, (x, y, z, colour).
+    __m128 Head(float x, float y, __m128 plane, __m128 colorLane) const
+    {
+        const __m128 r = Transform(x, y, plane);
+        // (z, z, colour, colour), then (x, y, z, colour).
+        const __m128 zColor = _mm_shuffle_ps(r, colorLane, _MM_SHUFFLE(0, 0, 2, 2));
+        return _mm_shuffle_ps(r, zColor, _MM_SHUFFLE(2, 0, 1, 0));
+    }
+
+    // The world position (x, y, z, -) of (x, y) of the plane.
+    __m128 Transform(float x, float y, __m128 plane) const { return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(x)), _mm_mul_ps(c1, _mm_set1_ps(y))), plane); }
 
     static void Store(LineVertex*& cursor, __m128 head, __m128 tail)
     {
@@ -163,8 +172,6 @@ static_assert(offsetof(LineVertex, color) == 12 && offsetof(LineVertex, v) == of
 struct LinePointStyle
 {
     const LineVertexWriter* writer;
-    ColorRGBA32 color;
-    float u;
     float halfWidth;
     // The writer's plane term of the point's z, its colour's bits and u,
     // each in lane 0.
@@ -221,12 +228,27 @@ struct LineBends
     float* turns;
     float* cosines;
     float* sines;
-    // The arc's radius vectors, K + 1 for each slot, pair j of slot i at
-    // j N + i: the turn is a chain of dependent steps for one bend, so they
-    // are worked out four bends side by side before any vertex is written.
-    float* radiusX;
-    float* radiusY;
+    // The arc vertices' world coordinates, K + 1 for each slot, pair j of
+    // slot i at j N + i: (x, y) in arcXY, (z, colour bits) in arcZC, two
+    // floats each. The turn of the radius is a chain of dependent steps for
+    // one bend, so they are worked out four bends side by side before any
+    // vertex is written, and transformed there four at a time; each pair of
+    // the strip then takes them with one load per 16-byte store.
+    float* arcXY;
+    float* arcZC;
+    // Each slot's inner miter point in world space with its colour bits,
+    // (x, y, z, colour), and its side times the half-width (the inner point
+    // comes first in each pair unless that is negative).
+    float* innerHeads;
+    float* sides;
 };
+
+// Lane L of v in all four lanes.
+template<int L>
+__m128 LineSplat(__m128 v)
+{
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(L, L, L, L));
+}
 
 // Each lane of ifSet where the mask is set, else of ifClear.
 __m128 LineSelect(__m128 mask, __m128 ifSet, __m128 ifClear)
@@ -320,34 +342,82 @@ float LineBendSide(float d, float z, float halfWidth)
     return side * halfWidth;
 }
 
-// The arc radius vectors of every interior slot: normal i times 2 side h,
-// turned by the bend's step K times. Four slots at a time while four more
-// follow, lane for lane the scalar operations; the rest one by one.
-void ComputeLineArcRadii(const LineBuildScratch& scratch, const LineBends& bends, const float* halfWidths, int32_t first)
+// Four consecutive 2D vectors from v split into x and y lanes.
+void LoadLineVectors(const Vector2f* v, __m128& x, __m128& y)
+{
+    const __m128 first = _mm_loadu_ps(&v[0].x), second = _mm_loadu_ps(&v[2].x);
+    x = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+    y = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+}
+
+// Slot i's arc vertex of pair j from its world position r and the point's
+// colour bits (lane 0 of colorLane).
+void StoreLineArcVertex(const LineBends& bends, size_t slot, __m128 r, __m128 colorLane)
+{
+    _mm_storel_pi(reinterpret_cast<__m64*>(&bends.arcXY[2 * slot]), r);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&bends.arcZC[2 * slot]), _mm_unpacklo_ps(_mm_movehl_ps(r, r), colorLane));
+}
+
+// The arc vertices of every interior slot in world space: around the inner
+// miter point (the point offset by miter i - 1 times side h), the radius
+// normal i times 2 side h, turned by the bend's step K times. Four slots at
+// a time while four more follow, lane for lane the operations of the
+// writer and of OffsetInPlane; the rest one by one through them.
+void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& bends, const float* halfWidths, const ColorRGBA32* colors, int32_t first,
+    const LineVertexWriter& writer)
 {
     const int32_t n = scratch.pointCount;
     const int32_t k = scratch.cornerCount;
     const size_t stride = size_t(n);
+    // The writer's columns by component, each in all four lanes.
+    const __m128 c0x = LineSplat<0>(writer.c0), c0y = LineSplat<1>(writer.c0), c0z = LineSplat<2>(writer.c0);
+    const __m128 c1x = LineSplat<0>(writer.c1), c1y = LineSplat<1>(writer.c1), c1z = LineSplat<2>(writer.c1);
     int32_t i = 1;
     for (; i + 4 < n; i += 4)
     {
         const Vector4f* p = &scratch.positions[i];
-        const __m128 z = _mm_setr_ps(p[0].z, p[1].z, p[2].z, p[3].z);
+        __m128 px = _mm_loadu_ps(&p[0].x), py = _mm_loadu_ps(&p[1].x), pz = _mm_loadu_ps(&p[2].x), pw = _mm_loadu_ps(&p[3].x);
+        _MM_TRANSPOSE4_PS(px, py, pz, pw);
         const __m128 d = _mm_loadu_ps(&bends.turns[i]);
         // side: -1 where d >= 0, else 1, negated where z > 0.
         __m128 side = LineSelect(_mm_cmpge_ps(d, _mm_setzero_ps()), _mm_set1_ps(-1.0f), _mm_set1_ps(1.0f));
-        side = _mm_xor_ps(side, _mm_and_ps(_mm_cmpgt_ps(z, _mm_setzero_ps()), _mm_set1_ps(-0.0f)));
-        const __m128 twoSh = _mm_mul_ps(_mm_set1_ps(2.0f), _mm_mul_ps(side, _mm_loadu_ps(&halfWidths[i - first])));
-        __m128 nx, ny;
-        const __m128 first01 = _mm_loadu_ps(&scratch.normals[i].x), second23 = _mm_loadu_ps(&scratch.normals[i + 2].x);
-        nx = _mm_shuffle_ps(first01, second23, _MM_SHUFFLE(2, 0, 2, 0));
-        ny = _mm_shuffle_ps(first01, second23, _MM_SHUFFLE(3, 1, 3, 1));
+        side = _mm_xor_ps(side, _mm_and_ps(_mm_cmpgt_ps(pz, _mm_setzero_ps()), _mm_set1_ps(-0.0f)));
+        const __m128 sh = _mm_mul_ps(side, _mm_loadu_ps(&halfWidths[i - first]));
+        const __m128 twoSh = _mm_mul_ps(_mm_set1_ps(2.0f), sh);
+        __m128 nx, ny, mx, my;
+        LoadLineVectors(&scratch.normals[i], nx, ny);
+        LoadLineVectors(&scratch.miters[i - 1], mx, my);
+        const __m128 innerX = _mm_add_ps(px, _mm_mul_ps(mx, sh)), innerY = _mm_add_ps(py, _mm_mul_ps(my, sh));
+        // The writer's plane term of each slot's z, by component.
+        const __m128 planeX = _mm_add_ps(_mm_mul_ps(LineSplat<0>(writer.c2), pz), LineSplat<0>(writer.c3));
+        const __m128 planeY = _mm_add_ps(_mm_mul_ps(LineSplat<1>(writer.c2), pz), LineSplat<1>(writer.c3));
+        const __m128 planeZ = _mm_add_ps(_mm_mul_ps(LineSplat<2>(writer.c2), pz), LineSplat<2>(writer.c3));
+        const __m128 colorBits = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&colors[i - first])));
+        __m128 headX = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0x, innerX), _mm_mul_ps(c1x, innerY)), planeX);
+        __m128 headY = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0y, innerX), _mm_mul_ps(c1y, innerY)), planeY);
+        __m128 headZ = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0z, innerX), _mm_mul_ps(c1z, innerY)), planeZ);
+        __m128 headColor = colorBits;
+        _MM_TRANSPOSE4_PS(headX, headY, headZ, headColor);
+        float* heads = &bends.innerHeads[4 * size_t(i)];
+        _mm_storeu_ps(heads, headX);
+        _mm_storeu_ps(heads + 4, headY);
+        _mm_storeu_ps(heads + 8, headZ);
+        _mm_storeu_ps(heads + 12, headColor);
+        _mm_storeu_ps(&bends.sides[i], sh);
         __m128 rx = _mm_mul_ps(nx, twoSh), ry = _mm_mul_ps(ny, twoSh);
         const __m128 c = _mm_loadu_ps(&bends.cosines[i]), s = _mm_loadu_ps(&bends.sines[i]);
         for (int32_t j = 0;; ++j)
         {
-            _mm_storeu_ps(&bends.radiusX[size_t(j) * stride + size_t(i)], rx);
-            _mm_storeu_ps(&bends.radiusY[size_t(j) * stride + size_t(i)], ry);
+            const __m128 x = _mm_add_ps(innerX, rx), y = _mm_add_ps(innerY, ry);
+            const __m128 wx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0x, x), _mm_mul_ps(c1x, y)), planeX);
+            const __m128 wy = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0y, x), _mm_mul_ps(c1y, y)), planeY);
+            const __m128 wz = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0z, x), _mm_mul_ps(c1z, y)), planeZ);
+            float* xy = &bends.arcXY[2 * (size_t(j) * stride + size_t(i))];
+            float* zc = &bends.arcZC[2 * (size_t(j) * stride + size_t(i))];
+            _mm_storeu_ps(xy, _mm_unpacklo_ps(wx, wy));
+            _mm_storeu_ps(xy + 4, _mm_unpackhi_ps(wx, wy));
+            _mm_storeu_ps(zc, _mm_unpacklo_ps(wz, colorBits));
+            _mm_storeu_ps(zc + 4, _mm_unpackhi_ps(wz, colorBits));
             if (j == k)
                 break;
             const __m128 turnedX = _mm_sub_ps(_mm_mul_ps(rx, c), _mm_mul_ps(ry, s));
@@ -357,13 +427,21 @@ void ComputeLineArcRadii(const LineBuildScratch& scratch, const LineBends& bends
     }
     for (; i + 1 < n; ++i)
     {
-        const float sh = LineBendSide(bends.turns[i], scratch.positions[i].z, halfWidths[i - first]);
+        const Vector4f& point = scratch.positions[i];
+        const float sh = LineBendSide(bends.turns[i], point.z, halfWidths[i - first]);
+        const Vector4f inner = OffsetInPlane(point, scratch.miters[i - 1] * sh);
+        const __m128 plane = writer.PlaneTerm(point.z);
+        uint32_t colorBits;
+        std::memcpy(&colorBits, &colors[i - first], 4);
+        const __m128 colorLane = _mm_castsi128_ps(_mm_cvtsi32_si128(int32_t(colorBits)));
+        _mm_storeu_ps(&bends.innerHeads[4 * size_t(i)], writer.Head(inner.x, inner.y, plane, colorLane));
+        bends.sides[i] = sh;
         const Vector2f turn(bends.cosines[i], bends.sines[i]);
         Vector2f radius = scratch.normals[i] * (2.0f * sh);
         for (int32_t j = 0;; ++j)
         {
-            bends.radiusX[size_t(j) * stride + size_t(i)] = radius.x;
-            bends.radiusY[size_t(j) * stride + size_t(i)] = radius.y;
+            const Vector4f outer = OffsetInPlane(inner, radius);
+            StoreLineArcVertex(bends, size_t(j) * stride + size_t(i), writer.Transform(outer.x, outer.y, plane), colorLane);
             if (j == k)
                 break;
             radius = RotateLineVector(radius, turn);
@@ -373,8 +451,8 @@ void ComputeLineArcRadii(const LineBuildScratch& scratch, const LineBends& bends
 
 // One pair of a bend: the inner vertex, whose two stores' registers are
 // kept, and the arc vertex at inner + radius, in the order the side fixes.
-inline __attribute__((always_inline)) void WriteLineArcPair(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& inner, const Vector2f& radius, bool innerFirst,
-    __m128 innerHead, __m128 innerTail)
+void WriteLineArcPair(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& inner, const Vector2f& radius, bool innerFirst, __m128 innerHead,
+    __m128 innerTail)
 {
     const Vector4f outer = OffsetInPlane(inner, radius);
     if (innerFirst)
@@ -389,40 +467,60 @@ inline __attribute__((always_inline)) void WriteLineArcPair(LineVertex*& cursor,
     }
 }
 
-// A rounded bend at interior slot i: K + 1 pairs of the inner miter point
-// and an arc of radius 2h around it, the arc's radii taken from the bends;
-// onlyLast writes the final pair alone, its radius turned by d at once.
-void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBends& bends, int32_t i, bool onlyLast)
+// The 48 bytes of one pair of a bend as three 16-byte stores.
+inline __attribute__((always_inline)) void StoreLinePair(LineVertex*& cursor, __m128 first, __m128 second, __m128 third)
+{
+    float* bytes = &cursor->position.x;
+    _mm_storeu_ps(bytes, first);
+    _mm_storeu_ps(bytes + 4, second);
+    _mm_storeu_ps(bytes + 8, third);
+    cursor += 2;
+}
+static_assert(offsetof(LineVertex, u) == 16 && sizeof(LineVertex) == 24, "a pair of vertices is three 16-byte stores");
+
+// A rounded bend at interior slot i from the bends' worked-out vertices:
+// K + 1 pairs of the inner miter point and an arc vertex around it.
+inline __attribute__((always_inline)) void EmitLineBend(LineVertex*& cursor, const LineBends& bends, int32_t i, int32_t k, size_t stride, float u)
+{
+    const __m128 innerHead = _mm_loadu_ps(&bends.innerHeads[4 * size_t(i)]);
+    const bool innerFirst = !(bends.sides[i] < 0.0f);
+    const __m128 uLane = _mm_set_ss(u);
+    const __m128 innerTail = _mm_unpacklo_ps(uLane, _mm_set_ss(innerFirst ? 1.0f : 0.0f));
+    const __m128 arcUV = _mm_unpacklo_ps(uLane, _mm_set_ss(innerFirst ? 0.0f : 1.0f));
+    const __m64* xy = reinterpret_cast<const __m64*>(&bends.arcXY[2 * size_t(i)]);
+    const __m64* zc = reinterpret_cast<const __m64*>(&bends.arcZC[2 * size_t(i)]);
+    // Inner first: (inner x y z colour), (inner u v, arc x y), (arc z
+    // colour, u, 0); arc first: (arc x y z colour), (u, 1, inner x y),
+    // (inner z colour u v). Two of the three words are the bend's, so a pair
+    // costs its stores and one load into each of the others.
+    if (innerFirst)
+    {
+        const __m128 arcTail = _mm_movelh_ps(arcUV, arcUV);
+        for (int32_t j = 0; j <= k; ++j)
+            StoreLinePair(cursor, innerHead, _mm_loadh_pi(innerTail, xy + size_t(j) * stride), _mm_loadl_pi(arcTail, zc + size_t(j) * stride));
+    }
+    else
+    {
+        const __m128 middle = _mm_movelh_ps(arcUV, innerHead);
+        const __m128 last = _mm_shuffle_ps(innerHead, innerTail, _MM_SHUFFLE(1, 0, 3, 2));
+        for (int32_t j = 0; j <= k; ++j)
+            StoreLinePair(cursor, _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), xy + size_t(j) * stride), zc + size_t(j) * stride), middle, last);
+    }
+}
+
+// The bend at a loop's first slot writes only its final pair, its radius
+// turned by d at once (the pairs before it close the loop at its end).
+void EmitLineLoopStart(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBends& bends, int32_t i)
 {
     const Vector4f& point = scratch.positions[i];
     const float d = bends.turns[i];
     const float sh = LineBendSide(d, point.z, style.halfWidth);
     const Vector4f inner = OffsetInPlane(point, scratch.miters[i - 1] * sh);
-    const int32_t k = scratch.cornerCount;
-    // Every pair repeats the inner vertex, on the same side of the pair:
-    // it is transformed once and its two stores' registers are kept.
     const bool innerFirst = !(sh < 0.0f);
     __m128 innerHead, innerTail;
     style.writer->InPlane(inner.x, inner.y, style.plane, style.colorLane, style.uLane, innerFirst ? 1.0f : 0.0f, innerHead, innerTail);
-    if (onlyLast)
-    {
-        const Vector2f radius = RotateLineVector(scratch.normals[i], LineCosSin(d)) * (2.0f * sh);
-        WriteLineArcPair(cursor, style, inner, radius, innerFirst, innerHead, innerTail);
-        return;
-    }
-    const size_t stride = size_t(scratch.pointCount);
-    const float* radiusX = &bends.radiusX[i];
-    const float* radiusY = &bends.radiusY[i];
-    // One loop for each order of the pairs: the side is the bend's, not the
-    // pair's, so it is not tested again for every pair.
-    auto writeArc = [&](bool first) {
-        for (int32_t j = 0; j <= k; ++j)
-            WriteLineArcPair(cursor, style, inner, Vector2f(radiusX[size_t(j) * stride], radiusY[size_t(j) * stride]), first, innerHead, innerTail);
-    };
-    if (innerFirst)
-        writeArc(true);
-    else
-        writeArc(false);
+    const Vector2f radius = RotateLineVector(scratch.normals[i], LineCosSin(d)) * (2.0f * sh);
+    WriteLineArcPair(cursor, style, inner, radius, innerFirst, innerHead, innerTail);
 }
 
 // A sharp joint: the miter, averaged with the neighbouring one where the
@@ -451,6 +549,37 @@ void EmitLineEnd(LineVertex*& cursor, const LinePointStyle& style, const LineBui
     WriteLinePair(cursor, style, OffsetInPlane(point, -edge), OffsetInPlane(point, edge));
     if (caps && i == n - 1)
         EmitLineCap(cursor, style, point, scratch.normals[i], scratch.capCount, false);
+}
+}
+
+namespace
+{
+// What the general path reads of each emitted point k (slot first + k).
+struct LinePointValues
+{
+    const float* us;
+    const ColorRGBA32* colors;
+    const float* halfWidths;
+    int32_t first;
+};
+
+// Emitted point k by the general path: an end, a sharp joint or a loop's
+// first bend.
+void EmitLinePoint(LineVertex*& cursor, const LineVertexWriter& writer, const LineBuildScratch& scratch, const LineBends& bends, const LinePointValues& values,
+    int32_t k)
+{
+    const int32_t i = values.first + k;
+    const int32_t n = scratch.pointCount;
+    uint32_t colorBits;
+    std::memcpy(&colorBits, &values.colors[k], 4);
+    const LinePointStyle style = { &writer, values.halfWidths[k], writer.PlaneTerm(scratch.positions[i].z),
+        _mm_castsi128_ps(_mm_cvtsi32_si128(int32_t(colorBits))), _mm_set_ss(values.us[k]) };
+    if (!scratch.loop && (i == 0 || i == n - 1))
+        EmitLineEnd(cursor, style, scratch, i);
+    else if (scratch.cornerCount >= 1)
+        EmitLineLoopStart(cursor, style, scratch, bends, i);
+    else
+        EmitLineJoint(cursor, style, scratch, i);
 }
 }
 
@@ -547,9 +676,9 @@ void ComputeMiterOffsetx4(__m128 ax, __m128 ay, __m128 bx, __m128 by, __m128& rx
 void LoadNegatedLineNormals(const Vector2f* v, __m128& x, __m128& y)
 {
     const __m128 sign = _mm_set1_ps(-0.0f);
-    const __m128 first = _mm_xor_ps(_mm_loadu_ps(&v[0].x), sign), second = _mm_xor_ps(_mm_loadu_ps(&v[2].x), sign);
-    x = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
-    y = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+    LoadLineVectors(v, x, y);
+    x = _mm_xor_ps(x, sign);
+    y = _mm_xor_ps(y, sign);
 }
 
 // A direction along the generation z axis has no XY normal: the ribbon
@@ -846,7 +975,7 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     const size_t arcRadii = size_t(n) * size_t(scratch.cornerCount + 1);
     LineBends bends = {};
     if (scratch.cornerCount >= 1)
-        allocation.Add(bends.turns, size_t(n) * 3 + 2 * arcRadii);
+        allocation.Add(bends.turns, size_t(n) * 8 + 4 * arcRadii);
     void* block = allocation.Commit(kMemTempAlloc);
     if (block == nullptr)
         return;
@@ -858,8 +987,10 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     {
         bends.cosines = bends.turns + n;
         bends.sines = bends.cosines + n;
-        bends.radiusX = bends.sines + n;
-        bends.radiusY = bends.radiusX + arcRadii;
+        bends.arcXY = bends.sines + n;
+        bends.arcZC = bends.arcXY + 2 * arcRadii;
+        bends.innerHeads = bends.arcZC + 2 * arcRadii;
+        bends.sides = bends.innerHeads + 4 * size_t(n);
     }
     scratch.capCount = ClampLineExtraVertices(parameters.numCapVertices);
     scratch.pointCount = n;
@@ -881,40 +1012,38 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
         for (int32_t k = 0; k < count; ++k)
             halfWidths[k] = parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
     }
+    const LineVertexWriter writer(generationToWorld);
     if (scratch.cornerCount >= 1)
     {
         ComputeLineBends(scratch, bends);
-        ComputeLineArcRadii(scratch, bends, halfWidths, first);
+        ComputeLineArcVertices(scratch, bends, halfWidths, colors, first, writer);
     }
 
-    const LineVertexWriter writer(generationToWorld);
-    LinePointStyle style = { &writer, ColorRGBA32(), 0.0f, 0.0f, _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps() };
     // A local cursor: vertex stores cannot alias it, so it stays in a register
     // (the ends and joints, written out of line, advance a copy of it, which
     // would otherwise pin it to memory for the bends' loop too).
     LineVertex* out = cursor;
-    for (int32_t k = 0; k < count; ++k)
-    {
-        const int32_t i = first + k;
-        style.u = us[k];
-        style.color = colors[k];
-        uint32_t colorBits;
-        std::memcpy(&colorBits, &colors[k], 4);
-        style.plane = writer.PlaneTerm(scratch.positions[i].z);
-        style.colorLane = _mm_castsi128_ps(_mm_cvtsi32_si128(int32_t(colorBits)));
-        style.uLane = _mm_set_ss(us[k]);
-        style.halfWidth = halfWidths[k];
-        if (scratch.cornerCount >= 1 && (loop || (i != 0 && i != n - 1)))
-        {
-            EmitLineCorner(out, style, scratch, bends, i, loop && k == 0);
-            continue;
-        }
+    const LinePointValues values = { us, colors, halfWidths, first };
+    auto emitOutOfLine = [&](int32_t k) {
         LineVertex* outOfLine = out;
-        if (!loop && (i == 0 || i == n - 1))
-            EmitLineEnd(outOfLine, style, scratch, i);
-        else
-            EmitLineJoint(outOfLine, style, scratch, i);
+        EmitLinePoint(outOfLine, writer, scratch, bends, values, k);
         out = outOfLine;
+    };
+    if (scratch.cornerCount >= 1)
+    {
+        // Every point but an open line's ends bends; a loop's first bend
+        // writes only its last pair.
+        emitOutOfLine(0);
+        const int32_t bendsEnd = loop ? count : count - 1;
+        for (int32_t k = 1; k < bendsEnd; ++k)
+            EmitLineBend(out, bends, first + k, scratch.cornerCount, size_t(n), us[k]);
+        if (!loop)
+            emitOutOfLine(count - 1);
+    }
+    else
+    {
+        for (int32_t k = 0; k < count; ++k)
+            emitOutOfLine(k);
     }
     cursor = out;
     FreeWithLabel(block, kMemTempAlloc);
