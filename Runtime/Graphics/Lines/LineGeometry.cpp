@@ -243,6 +243,30 @@ struct LineBends
     float* sides;
 };
 
+// Slots begin .. end - 1: group(i) works out slots i .. i + 3, one(i)
+// slot i alone with the same operations. The slots past the last full
+// group go through one group moved back to end - 4 (it writes the slots it
+// shares with the group before it again, with the same values); one by
+// one only when there are fewer than four slots in all. Each is called
+// from one place, so both are inlined.
+template<typename Group, typename One>
+void ForLineSlotsByFour(int32_t begin, int32_t end, Group group, One one)
+{
+    if (end - begin < 4)
+    {
+        for (int32_t i = begin; i < end; ++i)
+            one(i);
+        return;
+    }
+    for (int32_t i = begin;; i += 4)
+    {
+        const int32_t start = std::min(i, end - 4);
+        group(start);
+        if (start + 4 == end)
+            break;
+    }
+}
+
 // Lane L of v in all four lanes.
 template<int L>
 __m128 LineSplat(__m128 v)
@@ -299,12 +323,10 @@ void LineCosSinx4(__m128 angle, __m128& cosine, __m128& sine)
 void ComputeLineBends(const LineBuildScratch& scratch, const LineBends& bends)
 {
     const float k = float(scratch.cornerCount);
-    int32_t i = 1;
-    // Four bends at a time while four more normals follow; the rest one by
-    // one below, the same operations in the same order.
+    // Four bends at a time (bend i reads normals i and i + 1); one by one
+    // the same operations in the same order.
     const __m128 parts = _mm_set1_ps(k);
-    for (; i + 4 < scratch.pointCount; i += 4)
-    {
+    auto group = [&](int32_t i) {
         const float* na = &scratch.normals[i].x;
         const float* nb = &scratch.normals[i + 1].x;
         const __m128 a01 = _mm_loadu_ps(na), a23 = _mm_loadu_ps(na + 4);
@@ -319,9 +341,8 @@ void ComputeLineBends(const LineBuildScratch& scratch, const LineBends& bends)
         _mm_storeu_ps(&bends.turns[i], turn);
         _mm_storeu_ps(&bends.cosines[i], cosine);
         _mm_storeu_ps(&bends.sines[i], sine);
-    }
-    for (; i + 1 < scratch.pointCount; ++i)
-    {
+    };
+    auto one = [&](int32_t i) {
         const Vector2f& na = scratch.normals[i];
         const Vector2f& nb = scratch.normals[i + 1];
         const float d = LineAtan2(na.x * nb.y - na.y * nb.x, na.x * nb.x + na.y * nb.y);
@@ -329,7 +350,8 @@ void ComputeLineBends(const LineBuildScratch& scratch, const LineBends& bends)
         bends.turns[i] = d;
         bends.cosines[i] = step.x;
         bends.sines[i] = step.y;
-    }
+    };
+    ForLineSlotsByFour(1, scratch.pointCount - 1, group, one);
 }
 
 // Which side of slot i the arc of a bend of turn d lies on, times the
@@ -361,8 +383,8 @@ void StoreLineArcVertex(const LineBends& bends, size_t slot, __m128 r, __m128 co
 // The arc vertices of every interior slot in world space: around the inner
 // miter point (the point offset by miter i - 1 times side h), the radius
 // normal i times 2 side h, turned by the bend's step K times. Four slots at
-// a time while four more follow, lane for lane the operations of the
-// writer and of OffsetInPlane; the rest one by one through them.
+// a time, lane for lane the operations of the writer and of OffsetInPlane,
+// or one by one through them.
 void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& bends, const float* halfWidths, const ColorRGBA32* colors, int32_t first,
     const LineVertexWriter& writer)
 {
@@ -372,9 +394,11 @@ void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& be
     // The writer's columns by component, each in all four lanes.
     const __m128 c0x = LineSplat<0>(writer.c0), c0y = LineSplat<1>(writer.c0), c0z = LineSplat<2>(writer.c0);
     const __m128 c1x = LineSplat<0>(writer.c1), c1y = LineSplat<1>(writer.c1), c1z = LineSplat<2>(writer.c1);
-    int32_t i = 1;
-    for (; i + 4 < n; i += 4)
-    {
+    // Held apart from the bends: the stores through them could alias the
+    // bends' own fields.
+    float* const arcXY = bends.arcXY;
+    float* const arcZC = bends.arcZC;
+    auto group = [&](int32_t i) {
         const Vector4f* p = &scratch.positions[i];
         __m128 px = _mm_loadu_ps(&p[0].x), py = _mm_loadu_ps(&p[1].x), pz = _mm_loadu_ps(&p[2].x), pw = _mm_loadu_ps(&p[3].x);
         _MM_TRANSPOSE4_PS(px, py, pz, pw);
@@ -406,14 +430,14 @@ void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& be
         _mm_storeu_ps(&bends.sides[i], sh);
         __m128 rx = _mm_mul_ps(nx, twoSh), ry = _mm_mul_ps(ny, twoSh);
         const __m128 c = _mm_loadu_ps(&bends.cosines[i]), s = _mm_loadu_ps(&bends.sines[i]);
-        for (int32_t j = 0;; ++j)
+        float* xy = &arcXY[2 * size_t(i)];
+        float* zc = &arcZC[2 * size_t(i)];
+        for (int32_t j = 0;; ++j, xy += 2 * stride, zc += 2 * stride)
         {
             const __m128 x = _mm_add_ps(innerX, rx), y = _mm_add_ps(innerY, ry);
             const __m128 wx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0x, x), _mm_mul_ps(c1x, y)), planeX);
             const __m128 wy = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0y, x), _mm_mul_ps(c1y, y)), planeY);
             const __m128 wz = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0z, x), _mm_mul_ps(c1z, y)), planeZ);
-            float* xy = &bends.arcXY[2 * (size_t(j) * stride + size_t(i))];
-            float* zc = &bends.arcZC[2 * (size_t(j) * stride + size_t(i))];
             _mm_storeu_ps(xy, _mm_unpacklo_ps(wx, wy));
             _mm_storeu_ps(xy + 4, _mm_unpackhi_ps(wx, wy));
             _mm_storeu_ps(zc, _mm_unpacklo_ps(wz, colorBits));
@@ -424,9 +448,8 @@ void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& be
             ry = _mm_add_ps(_mm_mul_ps(rx, s), _mm_mul_ps(ry, c));
             rx = turnedX;
         }
-    }
-    for (; i + 1 < n; ++i)
-    {
+    };
+    auto one = [&](int32_t i) {
         const Vector4f& point = scratch.positions[i];
         const float sh = LineBendSide(bends.turns[i], point.z, halfWidths[i - first]);
         const Vector4f inner = OffsetInPlane(point, scratch.miters[i - 1] * sh);
@@ -446,7 +469,8 @@ void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& be
                 break;
             radius = RotateLineVector(radius, turn);
         }
-    }
+    };
+    ForLineSlotsByFour(1, n - 1, group, one);
 }
 
 // One pair of a bend: the inner vertex, whose two stores' registers are
@@ -840,20 +864,18 @@ float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGen
     float total = 0.0f;
     for (int32_t i = 0; i < n; ++i)
         total += scratch.segmentLengths[i];
-    // Four miters at a time while four more normals follow (each a chain of
-    // three divisions), the rest one by one.
-    int32_t i = 0;
-    for (; i + 5 < n; i += 4)
-    {
+    // Four miters at a time (each a chain of three divisions; miter i reads
+    // normals i + 1 and i + 2), or one by one.
+    auto group = [&](int32_t i) {
         __m128 ax, ay, bx, by, rx, ry;
         LoadNegatedLineNormals(&scratch.normals[i + 1], ax, ay);
         LoadNegatedLineNormals(&scratch.normals[i + 2], bx, by);
         ComputeMiterOffsetx4(ax, ay, bx, by, rx, ry);
         _mm_storeu_ps(&scratch.miters[i].x, _mm_unpacklo_ps(rx, ry));
         _mm_storeu_ps(&scratch.miters[i + 2].x, _mm_unpackhi_ps(rx, ry));
-    }
-    for (; i + 2 < n; ++i)
-        scratch.miters[i] = ComputeMiterOffset(-scratch.normals[i + 1], -scratch.normals[i + 2]);
+    };
+    auto one = [&](int32_t i) { scratch.miters[i] = ComputeMiterOffset(-scratch.normals[i + 1], -scratch.normals[i + 2]); };
+    ForLineSlotsByFour(0, n - 2, group, one);
     return std::max(total, kLineMinimumTotalLength);
 }
 
