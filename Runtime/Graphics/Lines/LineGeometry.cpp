@@ -228,14 +228,13 @@ struct LineBends
     float* turns;
     float* cosines;
     float* sines;
-    // The arc vertices' world coordinates, K + 1 for each slot, pair j of
-    // slot i at j N + i: (x, y) in arcXY, (z, colour bits) in arcZC, two
-    // floats each. The turn of the radius is a chain of dependent steps for
-    // one bend, so they are worked out four bends side by side before any
-    // vertex is written, and transformed there four at a time; each pair of
-    // the strip then takes them with one load per 16-byte store.
-    float* arcXY;
-    float* arcZC;
+    // The arc vertices' world positions with their colour bits, (x, y, z,
+    // colour), K + 1 for each slot, pair j of slot i at j N + i. The turn of
+    // the radius is a chain of dependent steps for one bend, so they are
+    // worked out four bends side by side before any vertex is written, and
+    // transformed there four at a time; each pair of the strip then takes
+    // them with one load per 16-byte store.
+    float* arcHeads;
     // Each slot's inner miter point in world space with its colour bits,
     // (x, y, z, colour), and its side times the half-width (the inner point
     // comes first in each pair unless that is negative).
@@ -372,12 +371,15 @@ void LoadLineVectors(const Vector2f* v, __m128& x, __m128& y)
     y = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
 }
 
-// Slot i's arc vertex of pair j from its world position r and the point's
-// colour bits (lane 0 of colorLane).
-void StoreLineArcVertex(const LineBends& bends, size_t slot, __m128 r, __m128 colorLane)
+// Four (x, y, z, colour) rows from the lanes of x, y, z and colour, one to
+// each of four slots.
+void StoreLineHeads(float* heads, __m128 x, __m128 y, __m128 z, __m128 color)
 {
-    _mm_storel_pi(reinterpret_cast<__m64*>(&bends.arcXY[2 * slot]), r);
-    _mm_storel_pi(reinterpret_cast<__m64*>(&bends.arcZC[2 * slot]), _mm_unpacklo_ps(_mm_movehl_ps(r, r), colorLane));
+    _MM_TRANSPOSE4_PS(x, y, z, color);
+    _mm_storeu_ps(heads, x);
+    _mm_storeu_ps(heads + 4, y);
+    _mm_storeu_ps(heads + 8, z);
+    _mm_storeu_ps(heads + 12, color);
 }
 
 // The arc vertices of every interior slot in world space: around the inner
@@ -396,8 +398,7 @@ void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& be
     const __m128 c1x = LineSplat<0>(writer.c1), c1y = LineSplat<1>(writer.c1), c1z = LineSplat<2>(writer.c1);
     // Held apart from the bends: the stores through them could alias the
     // bends' own fields.
-    float* const arcXY = bends.arcXY;
-    float* const arcZC = bends.arcZC;
+    float* const arcHeads = bends.arcHeads;
     auto group = [&](int32_t i) {
         const Vector4f* p = &scratch.positions[i];
         __m128 px = _mm_loadu_ps(&p[0].x), py = _mm_loadu_ps(&p[1].x), pz = _mm_loadu_ps(&p[2].x), pw = _mm_loadu_ps(&p[3].x);
@@ -417,31 +418,21 @@ void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& be
         const __m128 planeY = _mm_add_ps(_mm_mul_ps(LineSplat<1>(writer.c2), pz), LineSplat<1>(writer.c3));
         const __m128 planeZ = _mm_add_ps(_mm_mul_ps(LineSplat<2>(writer.c2), pz), LineSplat<2>(writer.c3));
         const __m128 colorBits = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&colors[i - first])));
-        __m128 headX = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0x, innerX), _mm_mul_ps(c1x, innerY)), planeX);
-        __m128 headY = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0y, innerX), _mm_mul_ps(c1y, innerY)), planeY);
-        __m128 headZ = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0z, innerX), _mm_mul_ps(c1z, innerY)), planeZ);
-        __m128 headColor = colorBits;
-        _MM_TRANSPOSE4_PS(headX, headY, headZ, headColor);
-        float* heads = &bends.innerHeads[4 * size_t(i)];
-        _mm_storeu_ps(heads, headX);
-        _mm_storeu_ps(heads + 4, headY);
-        _mm_storeu_ps(heads + 8, headZ);
-        _mm_storeu_ps(heads + 12, headColor);
+        const __m128 headX = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0x, innerX), _mm_mul_ps(c1x, innerY)), planeX);
+        const __m128 headY = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0y, innerX), _mm_mul_ps(c1y, innerY)), planeY);
+        const __m128 headZ = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0z, innerX), _mm_mul_ps(c1z, innerY)), planeZ);
+        StoreLineHeads(&bends.innerHeads[4 * size_t(i)], headX, headY, headZ, colorBits);
         _mm_storeu_ps(&bends.sides[i], sh);
         __m128 rx = _mm_mul_ps(nx, twoSh), ry = _mm_mul_ps(ny, twoSh);
         const __m128 c = _mm_loadu_ps(&bends.cosines[i]), s = _mm_loadu_ps(&bends.sines[i]);
-        float* xy = &arcXY[2 * size_t(i)];
-        float* zc = &arcZC[2 * size_t(i)];
-        for (int32_t j = 0;; ++j, xy += 2 * stride, zc += 2 * stride)
+        float* heads = &arcHeads[4 * size_t(i)];
+        for (int32_t j = 0;; ++j, heads += 4 * stride)
         {
             const __m128 x = _mm_add_ps(innerX, rx), y = _mm_add_ps(innerY, ry);
             const __m128 wx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0x, x), _mm_mul_ps(c1x, y)), planeX);
             const __m128 wy = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0y, x), _mm_mul_ps(c1y, y)), planeY);
             const __m128 wz = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0z, x), _mm_mul_ps(c1z, y)), planeZ);
-            _mm_storeu_ps(xy, _mm_unpacklo_ps(wx, wy));
-            _mm_storeu_ps(xy + 4, _mm_unpackhi_ps(wx, wy));
-            _mm_storeu_ps(zc, _mm_unpacklo_ps(wz, colorBits));
-            _mm_storeu_ps(zc + 4, _mm_unpackhi_ps(wz, colorBits));
+            StoreLineHeads(heads, wx, wy, wz, colorBits);
             if (j == k)
                 break;
             const __m128 turnedX = _mm_sub_ps(_mm_mul_ps(rx, c), _mm_mul_ps(ry, s));
@@ -464,7 +455,7 @@ void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& be
         for (int32_t j = 0;; ++j)
         {
             const Vector4f outer = OffsetInPlane(inner, radius);
-            StoreLineArcVertex(bends, size_t(j) * stride + size_t(i), writer.Transform(outer.x, outer.y, plane), colorLane);
+            _mm_storeu_ps(&arcHeads[4 * (size_t(j) * stride + size_t(i))], writer.Head(outer.x, outer.y, plane, colorLane));
             if (j == k)
                 break;
             radius = RotateLineVector(radius, turn);
@@ -511,24 +502,24 @@ inline __attribute__((always_inline)) void EmitLineBend(LineVertex*& cursor, con
     const __m128 uLane = _mm_set_ss(u);
     const __m128 innerTail = _mm_unpacklo_ps(uLane, _mm_set_ss(innerFirst ? 1.0f : 0.0f));
     const __m128 arcUV = _mm_unpacklo_ps(uLane, _mm_set_ss(innerFirst ? 0.0f : 1.0f));
-    const __m64* xy = reinterpret_cast<const __m64*>(&bends.arcXY[2 * size_t(i)]);
-    const __m64* zc = reinterpret_cast<const __m64*>(&bends.arcZC[2 * size_t(i)]);
+    const float* arc = &bends.arcHeads[4 * size_t(i)];
+    const size_t step = 4 * stride;
     // Inner first: (inner x y z colour), (inner u v, arc x y), (arc z
     // colour, u, 0); arc first: (arc x y z colour), (u, 1, inner x y),
     // (inner z colour u v). Two of the three words are the bend's, so a pair
-    // costs its stores and one load into each of the others.
+    // costs its stores and a load into the others.
     if (innerFirst)
     {
         const __m128 arcTail = _mm_movelh_ps(arcUV, arcUV);
-        for (int32_t j = 0; j <= k; ++j)
-            StoreLinePair(cursor, innerHead, _mm_loadh_pi(innerTail, xy + size_t(j) * stride), _mm_loadl_pi(arcTail, zc + size_t(j) * stride));
+        for (int32_t j = 0; j <= k; ++j, arc += step)
+            StoreLinePair(cursor, innerHead, _mm_loadh_pi(innerTail, reinterpret_cast<const __m64*>(arc)), _mm_loadl_pi(arcTail, reinterpret_cast<const __m64*>(arc + 2)));
     }
     else
     {
         const __m128 middle = _mm_movelh_ps(arcUV, innerHead);
         const __m128 last = _mm_shuffle_ps(innerHead, innerTail, _MM_SHUFFLE(1, 0, 3, 2));
-        for (int32_t j = 0; j <= k; ++j)
-            StoreLinePair(cursor, _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), xy + size_t(j) * stride), zc + size_t(j) * stride), middle, last);
+        for (int32_t j = 0; j <= k; ++j, arc += step)
+            StoreLinePair(cursor, _mm_loadu_ps(arc), middle, last);
     }
 }
 
@@ -919,15 +910,28 @@ bool LineGradientIsConstant(const Gradient& gradient)
     return LineKeysAreEqual(gradient, colorCount, kColorChannels) && LineKeysAreEqual(gradient, alphaCount, kAlphaChannel);
 }
 
+// value in the first padded entries (a multiple of four) of a padded
+// per-point array, four a store.
+template<typename T>
+void FillLinePadded(T* values, size_t padded, T value)
+{
+    static_assert(sizeof(T) == 4, "four values a store");
+    int32_t bits;
+    std::memcpy(&bits, &value, 4);
+    const __m128i lanes = _mm_set1_epi32(bits);
+    for (size_t k = 0; k < padded; k += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&values[k]), lanes);
+}
+
 // The colours of the emitted points. Most lines carry one colour (the
 // default gradient is white throughout): a gradient of equal keys is
 // evaluated once for the whole line; any other four points at a time.
-void EvaluateLineColors(const Gradient& gradient, const float* times, ColorRGBA32* colors, int32_t count, size_t padded)
+void EvaluateLineColors(const Gradient& gradient, const float* times, ColorRGBA32* colors, size_t padded)
 {
     if (LineGradientIsConstant(gradient))
     {
         gradient.EvaluateColor32x4(times, colors);
-        std::fill(colors + 1, colors + count, colors[0]);
+        FillLinePadded(colors, padded, colors[0]);
         return;
     }
     for (size_t k = 0; k < padded; k += 4)
@@ -1009,9 +1013,8 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     {
         bends.cosines = bends.turns + n;
         bends.sines = bends.cosines + n;
-        bends.arcXY = bends.sines + n;
-        bends.arcZC = bends.arcXY + 2 * arcRadii;
-        bends.innerHeads = bends.arcZC + 2 * arcRadii;
+        bends.arcHeads = bends.sines + n;
+        bends.innerHeads = bends.arcHeads + 4 * arcRadii;
         bends.sides = bends.innerHeads + 4 * size_t(n);
     }
     scratch.capCount = ClampLineExtraVertices(parameters.numCapVertices);
@@ -1024,11 +1027,11 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     // then the first again). Either way count points are emitted.
     const int32_t first = loop ? 1 : 0;
     ComputeLinePointTimes(scratch.segmentLengths, first, count, padded, parameters.textureMode, total, times, us);
-    EvaluateLineColors(parameters.colorGradient, times, colors, count, padded);
+    EvaluateLineColors(parameters.colorGradient, times, colors, padded);
     // A curve of one key (or none) has the same value at every t: it is read
     // once, not searched per point.
     if (parameters.widthCurve.GetKeyCount() <= 1)
-        std::fill(halfWidths, halfWidths + count, parameters.widthCurve.EvaluateWithoutCache(0.0f) * parameters.widthMultiplier * 0.5f);
+        FillLinePadded(halfWidths, padded, parameters.widthCurve.EvaluateWithoutCache(0.0f) * parameters.widthMultiplier * 0.5f);
     else
     {
         for (int32_t k = 0; k < count; ++k)
@@ -1056,9 +1059,12 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
         // Every point but an open line's ends bends; a loop's first bend
         // writes only its last pair.
         emitOutOfLine(0);
+        // A copy the vertex stores cannot alias, so its arrays stay in
+        // registers.
+        const LineBends worked = bends;
         const int32_t bendsEnd = loop ? count : count - 1;
         for (int32_t k = 1; k < bendsEnd; ++k)
-            EmitLineBend(out, bends, first + k, scratch.cornerCount, size_t(n), us[k]);
+            EmitLineBend(out, worked, first + k, scratch.cornerCount, size_t(n), us[k]);
         if (!loop)
             emitOutOfLine(count - 1);
     }
