@@ -644,10 +644,13 @@ Vector2f ComputeMiterOffset(const Vector2f& a, const Vector2f& b)
 namespace
 {
 // value < low ? low : (value > high ? high : value), as ClampSlope and
-// Clamp01 read, so a NaN lane stays NaN as there.
+// Clamp01 read, so a NaN lane stays NaN as there. minps and maxps are
+// (a < b ? a : b) and (a > b ? a : b), NaN and signed zeros included, so
+// min(high, value) is the inner choice, and with low <= high max(low, that)
+// picks low exactly where value < low: two operations, not two selects.
 __m128 LineClampLanes(__m128 value, __m128 low, __m128 high)
 {
-    return LineSelect(_mm_cmplt_ps(value, low), low, LineSelect(_mm_cmpgt_ps(value, high), high, value));
+    return _mm_max_ps(low, _mm_min_ps(high, value));
 }
 
 // ComputeMiterOffset of four lanes, operation for operation.
@@ -668,8 +671,8 @@ void ComputeMiterOffsetx4(__m128 ax, __m128 ay, __m128 bx, __m128 by, __m128& rx
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), fifty = _mm_set1_ps(50.0f);
     const __m128 apart = LineClampLanes(_mm_mul_ps(fifty, _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))), zero, one);
     const __m128 together = LineClampLanes(_mm_mul_ps(fifty, _mm_add_ps(_mm_mul_ps(sx, sx), _mm_mul_ps(sy, sy))), zero, one);
-    // std::min(apart, together): together when it is below apart.
-    const __m128 weight = LineSelect(_mm_cmplt_ps(together, apart), together, apart);
+    // std::min(apart, together): together when it is below apart (minps).
+    const __m128 weight = _mm_min_ps(together, apart);
     __m128 outX = _mm_add_ps(ax, _mm_mul_ps(_mm_sub_ps(x, ax), weight));
     __m128 outY = _mm_add_ps(ay, _mm_mul_ps(_mm_sub_ps(y, ay), weight));
     const __m128 lengthSq = _mm_add_ps(_mm_mul_ps(outX, outX), _mm_mul_ps(outY, outY));
