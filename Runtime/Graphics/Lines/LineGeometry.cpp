@@ -16,6 +16,8 @@ constexpr float kLineDegenerateLengthSq = 0.000001f;
 constexpr float kLineMinimumTotalLength = 0.000001f;
 constexpr float kLineMinimumNormalComponent = 0.01f;
 constexpr float kLinePi = 3.14159265358979323846f;
+// How far ahead of the cursor a bend's pair asks for the strip's lines.
+constexpr uintptr_t kLineWriteAhead = 2048;
 
 // matrix x (p, 1), all four components, the matrix's columns held in
 // registers: the positions written cannot alias them for the compiler, so
@@ -482,9 +484,14 @@ void WriteLineArcPair(LineVertex*& cursor, const LinePointStyle& style, const Ve
     }
 }
 
-// The 48 bytes of one pair of a bend as three 16-byte stores.
+// The 48 bytes of one pair of a bend as three 16-byte stores. The strip is
+// written once and not read here, so its lines are not in cache and the
+// first store into each waited for it: each pair asks for the line 2 KB
+// (about eight bends at four corner vertices) ahead. An address, not a
+// pointer: past the strip's end it names no object.
 inline __attribute__((always_inline)) void StoreLinePair(LineVertex*& cursor, __m128 first, __m128 second, __m128 third)
 {
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(cursor) + kLineWriteAhead), _MM_HINT_T0);
     float* bytes = &cursor->position.x;
     _mm_storeu_ps(bytes, first);
     _mm_storeu_ps(bytes + 4, second);
