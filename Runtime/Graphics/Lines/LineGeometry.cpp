@@ -365,6 +365,14 @@ float LineBendSide(float d, float z, float halfWidth)
     return side * halfWidth;
 }
 
+// A colour's bits in lane 0, as a vertex's first store carries them.
+__m128 LineColorLane(const ColorRGBA32& color)
+{
+    int32_t bits;
+    std::memcpy(&bits, &color, 4);
+    return _mm_castsi128_ps(_mm_cvtsi32_si128(bits));
+}
+
 // Four consecutive 2D vectors from v split into x and y lanes.
 void LoadLineVectors(const Vector2f* v, __m128& x, __m128& y)
 {
@@ -447,9 +455,7 @@ void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& be
         const float sh = LineBendSide(bends.turns[i], point.z, halfWidths[i - first]);
         const Vector4f inner = OffsetInPlane(point, scratch.miters[i - 1] * sh);
         const __m128 plane = writer.PlaneTerm(point.z);
-        uint32_t colorBits;
-        std::memcpy(&colorBits, &colors[i - first], 4);
-        const __m128 colorLane = _mm_castsi128_ps(_mm_cvtsi32_si128(int32_t(colorBits)));
+        const __m128 colorLane = LineColorLane(colors[i - first]);
         _mm_storeu_ps(&bends.innerHeads[4 * size_t(i)], writer.Head(inner.x, inner.y, plane, colorLane));
         bends.sides[i] = sh;
         const Vector2f turn(bends.cosines[i], bends.sines[i]);
@@ -530,8 +536,8 @@ inline __attribute__((always_inline)) void EmitLineBend(LineVertex*& cursor, con
     }
 }
 
-// The bend at a loop's first slot writes only its final pair, its radius
-// turned by d at once (the pairs before it close the loop at its end).
+// The bend at a loop's first slot: its final pair alone, its radius turned
+// by d at once.
 void EmitLineLoopStart(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBends& bends, int32_t i)
 {
     const Vector4f& point = scratch.positions[i];
@@ -592,10 +598,8 @@ void EmitLinePoint(LineVertex*& cursor, const LineVertexWriter& writer, const Li
 {
     const int32_t i = values.first + k;
     const int32_t n = scratch.pointCount;
-    uint32_t colorBits;
-    std::memcpy(&colorBits, &values.colors[k], 4);
-    const LinePointStyle style = { &writer, values.halfWidths[k], writer.PlaneTerm(scratch.positions[i].z),
-        _mm_castsi128_ps(_mm_cvtsi32_si128(int32_t(colorBits))), _mm_set_ss(values.us[k]) };
+    const LinePointStyle style = { &writer, values.halfWidths[k], writer.PlaneTerm(scratch.positions[i].z), LineColorLane(values.colors[k]),
+        _mm_set_ss(values.us[k]) };
     if (!scratch.loop && (i == 0 || i == n - 1))
         EmitLineEnd(cursor, style, scratch, i);
     else if (scratch.cornerCount >= 1)
