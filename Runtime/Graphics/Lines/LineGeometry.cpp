@@ -827,7 +827,7 @@ bool PrepareLineDirectionsx4(LineBuildScratch& scratch, int32_t i, Vector4f& las
 }
 }
 
-float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
+void PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
 {
     const int32_t n = scratch.pointCount;
     Vector4f* p = scratch.positions;
@@ -866,9 +866,6 @@ float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGen
     for (; slot < n; ++slot)
         PrepareLineDirection(scratch, slot, lastValid);
     FinishLineLengthsAndNormals(scratch.segmentLengths, scratch.normals, n);
-    float total = 0.0f;
-    for (int32_t i = 0; i < n; ++i)
-        total += scratch.segmentLengths[i];
     // Four miters at a time (each a chain of three divisions; miter i reads
     // normals i + 1 and i + 2), or one by one.
     auto group = [&](int32_t i) {
@@ -881,7 +878,6 @@ float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGen
     };
     auto one = [&](int32_t i) { scratch.miters[i] = ComputeMiterOffset(-scratch.normals[i + 1], -scratch.normals[i + 2]); };
     ForLineSlotsByFour(0, n - 2, group, one);
-    return std::max(total, kLineMinimumTotalLength);
 }
 
 void WriteLineVertex(LineVertex*& cursor, const Matrix4x4f& matrix, const Vector4f& point, ColorRGBA32 color, float u, float v)
@@ -956,11 +952,15 @@ void EvaluateLineColors(const Gradient& gradient, const float* times, ColorRGBA3
 // point. The running distances are a chain of additions, taken first; the
 // divisions by the total length (or by m - 1) then run four at a time
 // instead of one after another.
-void ComputeLinePointTimes(const float* segmentLengths, int32_t first, int32_t count, size_t padded, int32_t mode, float total, float* times, float* us)
+void ComputeLinePointTimes(const float* segmentLengths, int32_t first, int32_t count, int32_t pointCount, size_t padded, int32_t mode, float* times, float* us)
 {
     const bool byDistance = mode == kLineTextureStretch || mode == kLineTextureTile;
+    float total = 0.0f;
     if (byDistance)
     {
+        // The line's length is the sum of every slot's segment in slot order
+        // (unmeasured slots hold 0), at least 0.000001; the emitted points'
+        // distances are its partial sums, so one chain gives both.
         float distance = 0.0f;
         for (int32_t slot = 0; slot < first; ++slot)
             distance += segmentLengths[slot];
@@ -969,6 +969,9 @@ void ComputeLinePointTimes(const float* segmentLengths, int32_t first, int32_t c
             distance += segmentLengths[first + k];
             times[k] = distance;
         }
+        for (int32_t slot = first + count; slot < pointCount; ++slot)
+            distance += segmentLengths[slot];
+        total = std::max(distance, kLineMinimumTotalLength);
     }
     else
     {
@@ -1035,12 +1038,12 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     scratch.pointCount = n;
     scratch.alignment = parameters.alignment;
     scratch.loop = loop;
-    const float total = PrepareLinePoints(scratch, pointsToGeneration, points);
+    PrepareLinePoints(scratch, pointsToGeneration, points);
 
     // Emitted slots: 0 .. n - 1 open; 1 .. count for a loop (its points,
     // then the first again). Either way count points are emitted.
     const int32_t first = loop ? 1 : 0;
-    ComputeLinePointTimes(scratch.segmentLengths, first, count, padded, parameters.textureMode, total, times, us);
+    ComputeLinePointTimes(scratch.segmentLengths, first, count, n, padded, parameters.textureMode, times, us);
     EvaluateLineColors(parameters.colorGradient, times, colors, padded);
     // A curve of one key (or none) has the same value at every t: it is read
     // once, not searched per point.
