@@ -16,6 +16,8 @@ constexpr float kLineDegenerateLengthSq = 0.000001f;
 constexpr float kLineMinimumTotalLength = 0.000001f;
 constexpr float kLineMinimumNormalComponent = 0.01f;
 constexpr float kLinePi = 3.14159265358979323846f;
+// How far ahead of the cursor a bend's pair asks for the strip's lines.
+constexpr uintptr_t kLineWriteAhead = 2048;
 
 // matrix x (p, 1), all four components, the matrix's columns held in
 // registers: the positions written cannot alias them for the compiler, so
@@ -141,12 +143,21 @@ struct LineVertexWriter
     // (u, v), for a vertex written again and again.
     void InPlane(float x, float y, __m128 plane, __m128 colorLane, __m128 uLane, float v, __m128& head, __m128& tail) const
     {
-        const __m128 r = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(x)), _mm_mul_ps(c1, _mm_set1_ps(y))), plane);
-        // (z, z, colour, colour), then (x, y, z, colour).
-        const __m128 zColor = _mm_shuffle_ps(r, colorLane, _MM_SHUFFLE(0, 0, 2, 2));
-        head = _mm_shuffle_ps(r, zColor, _MM_SHUFFLE(2, 0, 1, 0));
+        head = Head(x, y, plane, colorLane);
         tail = _mm_unpacklo_ps(uLane, _mm_set_ss(v));
     }
+
+    // The first store's register, (x, y, z, colour).
+    __m128 Head(float x, float y, __m128 plane, __m128 colorLane) const
+    {
+        const __m128 r = Transform(x, y, plane);
+        // (z, z, colour, colour), then (x, y, z, colour).
+        const __m128 zColor = _mm_shuffle_ps(r, colorLane, _MM_SHUFFLE(0, 0, 2, 2));
+        return _mm_shuffle_ps(r, zColor, _MM_SHUFFLE(2, 0, 1, 0));
+    }
+
+    // The world position (x, y, z, -) of (x, y) of the plane.
+    __m128 Transform(float x, float y, __m128 plane) const { return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(x)), _mm_mul_ps(c1, _mm_set1_ps(y))), plane); }
 
     static void Store(LineVertex*& cursor, __m128 head, __m128 tail)
     {
@@ -163,8 +174,6 @@ static_assert(offsetof(LineVertex, color) == 12 && offsetof(LineVertex, v) == of
 struct LinePointStyle
 {
     const LineVertexWriter* writer;
-    ColorRGBA32 color;
-    float u;
     float halfWidth;
     // The writer's plane term of the point's z, its colour's bits and u,
     // each in lane 0.
@@ -221,12 +230,50 @@ struct LineBends
     float* turns;
     float* cosines;
     float* sines;
-    // The arc's radius vectors, K + 1 for each slot, pair j of slot i at
-    // j N + i: the turn is a chain of dependent steps for one bend, so they
-    // are worked out four bends side by side before any vertex is written.
-    float* radiusX;
-    float* radiusY;
+    // The arc vertices' world positions with their colour bits, (x, y, z,
+    // colour), K + 1 for each slot, pair j of slot i at j N + i. The turn of
+    // the radius is a chain of dependent steps for one bend, so they are
+    // worked out four bends side by side before any vertex is written, and
+    // transformed there four at a time; each pair of the strip then takes
+    // them with one load per 16-byte store.
+    float* arcHeads;
+    // Each slot's inner miter point in world space with its colour bits,
+    // (x, y, z, colour), and its side times the half-width (the inner point
+    // comes first in each pair unless that is negative).
+    float* innerHeads;
+    float* sides;
 };
+
+// Slots begin .. end - 1: group(i) works out slots i .. i + 3, one(i)
+// slot i alone with the same operations. The slots past the last full
+// group go through one group moved back to end - 4 (it writes the slots it
+// shares with the group before it again, with the same values); one by
+// one only when there are fewer than four slots in all. Each is called
+// from one place, so both are inlined.
+template<typename Group, typename One>
+void ForLineSlotsByFour(int32_t begin, int32_t end, Group group, One one)
+{
+    if (end - begin < 4)
+    {
+        for (int32_t i = begin; i < end; ++i)
+            one(i);
+        return;
+    }
+    for (int32_t i = begin;; i += 4)
+    {
+        const int32_t start = std::min(i, end - 4);
+        group(start);
+        if (start + 4 == end)
+            break;
+    }
+}
+
+// Lane L of v in all four lanes.
+template<int L>
+__m128 LineSplat(__m128 v)
+{
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(L, L, L, L));
+}
 
 // Each lane of ifSet where the mask is set, else of ifClear.
 __m128 LineSelect(__m128 mask, __m128 ifSet, __m128 ifClear)
@@ -277,12 +324,10 @@ void LineCosSinx4(__m128 angle, __m128& cosine, __m128& sine)
 void ComputeLineBends(const LineBuildScratch& scratch, const LineBends& bends)
 {
     const float k = float(scratch.cornerCount);
-    int32_t i = 1;
-    // Four bends at a time while four more normals follow; the rest one by
-    // one below, the same operations in the same order.
+    // Four bends at a time (bend i reads normals i and i + 1); one by one
+    // the same operations in the same order.
     const __m128 parts = _mm_set1_ps(k);
-    for (; i + 4 < scratch.pointCount; i += 4)
-    {
+    auto group = [&](int32_t i) {
         const float* na = &scratch.normals[i].x;
         const float* nb = &scratch.normals[i + 1].x;
         const __m128 a01 = _mm_loadu_ps(na), a23 = _mm_loadu_ps(na + 4);
@@ -297,9 +342,8 @@ void ComputeLineBends(const LineBuildScratch& scratch, const LineBends& bends)
         _mm_storeu_ps(&bends.turns[i], turn);
         _mm_storeu_ps(&bends.cosines[i], cosine);
         _mm_storeu_ps(&bends.sines[i], sine);
-    }
-    for (; i + 1 < scratch.pointCount; ++i)
-    {
+    };
+    auto one = [&](int32_t i) {
         const Vector2f& na = scratch.normals[i];
         const Vector2f& nb = scratch.normals[i + 1];
         const float d = LineAtan2(na.x * nb.y - na.y * nb.x, na.x * nb.x + na.y * nb.y);
@@ -307,7 +351,8 @@ void ComputeLineBends(const LineBuildScratch& scratch, const LineBends& bends)
         bends.turns[i] = d;
         bends.cosines[i] = step.x;
         bends.sines[i] = step.y;
-    }
+    };
+    ForLineSlotsByFour(1, scratch.pointCount - 1, group, one);
 }
 
 // Which side of slot i the arc of a bend of turn d lies on, times the
@@ -320,61 +365,117 @@ float LineBendSide(float d, float z, float halfWidth)
     return side * halfWidth;
 }
 
-// The arc radius vectors of every interior slot: normal i times 2 side h,
-// turned by the bend's step K times. Four slots at a time while four more
-// follow, lane for lane the scalar operations; the rest one by one.
-void ComputeLineArcRadii(const LineBuildScratch& scratch, const LineBends& bends, const float* halfWidths, int32_t first)
+// A colour's bits in lane 0, as a vertex's first store carries them.
+__m128 LineColorLane(const ColorRGBA32& color)
+{
+    int32_t bits;
+    std::memcpy(&bits, &color, 4);
+    return _mm_castsi128_ps(_mm_cvtsi32_si128(bits));
+}
+
+// Four consecutive 2D vectors from v split into x and y lanes.
+void LoadLineVectors(const Vector2f* v, __m128& x, __m128& y)
+{
+    const __m128 first = _mm_loadu_ps(&v[0].x), second = _mm_loadu_ps(&v[2].x);
+    x = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+    y = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+}
+
+// Four (x, y, z, colour) rows from the lanes of x, y, z and colour, one to
+// each of four slots.
+void StoreLineHeads(float* heads, __m128 x, __m128 y, __m128 z, __m128 color)
+{
+    _MM_TRANSPOSE4_PS(x, y, z, color);
+    _mm_storeu_ps(heads, x);
+    _mm_storeu_ps(heads + 4, y);
+    _mm_storeu_ps(heads + 8, z);
+    _mm_storeu_ps(heads + 12, color);
+}
+
+// The arc vertices of every interior slot in world space: around the inner
+// miter point (the point offset by miter i - 1 times side h), the radius
+// normal i times 2 side h, turned by the bend's step K times. Four slots at
+// a time, lane for lane the operations of the writer and of OffsetInPlane,
+// or one by one through them.
+void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& bends, const float* halfWidths, const ColorRGBA32* colors, int32_t first,
+    const LineVertexWriter& writer)
 {
     const int32_t n = scratch.pointCount;
     const int32_t k = scratch.cornerCount;
     const size_t stride = size_t(n);
-    int32_t i = 1;
-    for (; i + 4 < n; i += 4)
-    {
+    // The writer's columns by component, each in all four lanes.
+    const __m128 c0x = LineSplat<0>(writer.c0), c0y = LineSplat<1>(writer.c0), c0z = LineSplat<2>(writer.c0);
+    const __m128 c1x = LineSplat<0>(writer.c1), c1y = LineSplat<1>(writer.c1), c1z = LineSplat<2>(writer.c1);
+    // Held apart from the bends: the stores through them could alias the
+    // bends' own fields.
+    float* const arcHeads = bends.arcHeads;
+    auto group = [&](int32_t i) {
         const Vector4f* p = &scratch.positions[i];
-        const __m128 z = _mm_setr_ps(p[0].z, p[1].z, p[2].z, p[3].z);
+        __m128 px = _mm_loadu_ps(&p[0].x), py = _mm_loadu_ps(&p[1].x), pz = _mm_loadu_ps(&p[2].x), pw = _mm_loadu_ps(&p[3].x);
+        _MM_TRANSPOSE4_PS(px, py, pz, pw);
         const __m128 d = _mm_loadu_ps(&bends.turns[i]);
         // side: -1 where d >= 0, else 1, negated where z > 0.
         __m128 side = LineSelect(_mm_cmpge_ps(d, _mm_setzero_ps()), _mm_set1_ps(-1.0f), _mm_set1_ps(1.0f));
-        side = _mm_xor_ps(side, _mm_and_ps(_mm_cmpgt_ps(z, _mm_setzero_ps()), _mm_set1_ps(-0.0f)));
-        const __m128 twoSh = _mm_mul_ps(_mm_set1_ps(2.0f), _mm_mul_ps(side, _mm_loadu_ps(&halfWidths[i - first])));
-        __m128 nx, ny;
-        const __m128 first01 = _mm_loadu_ps(&scratch.normals[i].x), second23 = _mm_loadu_ps(&scratch.normals[i + 2].x);
-        nx = _mm_shuffle_ps(first01, second23, _MM_SHUFFLE(2, 0, 2, 0));
-        ny = _mm_shuffle_ps(first01, second23, _MM_SHUFFLE(3, 1, 3, 1));
+        side = _mm_xor_ps(side, _mm_and_ps(_mm_cmpgt_ps(pz, _mm_setzero_ps()), _mm_set1_ps(-0.0f)));
+        const __m128 sh = _mm_mul_ps(side, _mm_loadu_ps(&halfWidths[i - first]));
+        const __m128 twoSh = _mm_mul_ps(_mm_set1_ps(2.0f), sh);
+        __m128 nx, ny, mx, my;
+        LoadLineVectors(&scratch.normals[i], nx, ny);
+        LoadLineVectors(&scratch.miters[i - 1], mx, my);
+        const __m128 innerX = _mm_add_ps(px, _mm_mul_ps(mx, sh)), innerY = _mm_add_ps(py, _mm_mul_ps(my, sh));
+        // The writer's plane term of each slot's z, by component.
+        const __m128 planeX = _mm_add_ps(_mm_mul_ps(LineSplat<0>(writer.c2), pz), LineSplat<0>(writer.c3));
+        const __m128 planeY = _mm_add_ps(_mm_mul_ps(LineSplat<1>(writer.c2), pz), LineSplat<1>(writer.c3));
+        const __m128 planeZ = _mm_add_ps(_mm_mul_ps(LineSplat<2>(writer.c2), pz), LineSplat<2>(writer.c3));
+        const __m128 colorBits = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&colors[i - first])));
+        const __m128 headX = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0x, innerX), _mm_mul_ps(c1x, innerY)), planeX);
+        const __m128 headY = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0y, innerX), _mm_mul_ps(c1y, innerY)), planeY);
+        const __m128 headZ = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0z, innerX), _mm_mul_ps(c1z, innerY)), planeZ);
+        StoreLineHeads(&bends.innerHeads[4 * size_t(i)], headX, headY, headZ, colorBits);
+        _mm_storeu_ps(&bends.sides[i], sh);
         __m128 rx = _mm_mul_ps(nx, twoSh), ry = _mm_mul_ps(ny, twoSh);
         const __m128 c = _mm_loadu_ps(&bends.cosines[i]), s = _mm_loadu_ps(&bends.sines[i]);
-        for (int32_t j = 0;; ++j)
+        float* heads = &arcHeads[4 * size_t(i)];
+        for (int32_t j = 0;; ++j, heads += 4 * stride)
         {
-            _mm_storeu_ps(&bends.radiusX[size_t(j) * stride + size_t(i)], rx);
-            _mm_storeu_ps(&bends.radiusY[size_t(j) * stride + size_t(i)], ry);
+            const __m128 x = _mm_add_ps(innerX, rx), y = _mm_add_ps(innerY, ry);
+            const __m128 wx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0x, x), _mm_mul_ps(c1x, y)), planeX);
+            const __m128 wy = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0y, x), _mm_mul_ps(c1y, y)), planeY);
+            const __m128 wz = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0z, x), _mm_mul_ps(c1z, y)), planeZ);
+            StoreLineHeads(heads, wx, wy, wz, colorBits);
             if (j == k)
                 break;
             const __m128 turnedX = _mm_sub_ps(_mm_mul_ps(rx, c), _mm_mul_ps(ry, s));
             ry = _mm_add_ps(_mm_mul_ps(rx, s), _mm_mul_ps(ry, c));
             rx = turnedX;
         }
-    }
-    for (; i + 1 < n; ++i)
-    {
-        const float sh = LineBendSide(bends.turns[i], scratch.positions[i].z, halfWidths[i - first]);
+    };
+    auto one = [&](int32_t i) {
+        const Vector4f& point = scratch.positions[i];
+        const float sh = LineBendSide(bends.turns[i], point.z, halfWidths[i - first]);
+        const Vector4f inner = OffsetInPlane(point, scratch.miters[i - 1] * sh);
+        const __m128 plane = writer.PlaneTerm(point.z);
+        const __m128 colorLane = LineColorLane(colors[i - first]);
+        _mm_storeu_ps(&bends.innerHeads[4 * size_t(i)], writer.Head(inner.x, inner.y, plane, colorLane));
+        bends.sides[i] = sh;
         const Vector2f turn(bends.cosines[i], bends.sines[i]);
         Vector2f radius = scratch.normals[i] * (2.0f * sh);
         for (int32_t j = 0;; ++j)
         {
-            bends.radiusX[size_t(j) * stride + size_t(i)] = radius.x;
-            bends.radiusY[size_t(j) * stride + size_t(i)] = radius.y;
+            const Vector4f outer = OffsetInPlane(inner, radius);
+            _mm_storeu_ps(&arcHeads[4 * (size_t(j) * stride + size_t(i))], writer.Head(outer.x, outer.y, plane, colorLane));
             if (j == k)
                 break;
             radius = RotateLineVector(radius, turn);
         }
-    }
+    };
+    ForLineSlotsByFour(1, n - 1, group, one);
 }
 
 // One pair of a bend: the inner vertex, whose two stores' registers are
 // kept, and the arc vertex at inner + radius, in the order the side fixes.
-inline __attribute__((always_inline)) void WriteLineArcPair(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& inner, const Vector2f& radius, bool innerFirst,
-    __m128 innerHead, __m128 innerTail)
+void WriteLineArcPair(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& inner, const Vector2f& radius, bool innerFirst, __m128 innerHead,
+    __m128 innerTail)
 {
     const Vector4f outer = OffsetInPlane(inner, radius);
     if (innerFirst)
@@ -389,40 +490,65 @@ inline __attribute__((always_inline)) void WriteLineArcPair(LineVertex*& cursor,
     }
 }
 
-// A rounded bend at interior slot i: K + 1 pairs of the inner miter point
-// and an arc of radius 2h around it, the arc's radii taken from the bends;
-// onlyLast writes the final pair alone, its radius turned by d at once.
-void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBends& bends, int32_t i, bool onlyLast)
+// The 48 bytes of one pair of a bend as three 16-byte stores. The strip is
+// written once and not read here, so its lines are not in cache and the
+// first store into each waited for it: each pair asks for the line 2 KB
+// (about eight bends at four corner vertices) ahead. An address, not a
+// pointer: past the strip's end it names no object.
+inline __attribute__((always_inline)) void StoreLinePair(LineVertex*& cursor, __m128 first, __m128 second, __m128 third)
+{
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(cursor) + kLineWriteAhead), _MM_HINT_T0);
+    float* bytes = &cursor->position.x;
+    _mm_storeu_ps(bytes, first);
+    _mm_storeu_ps(bytes + 4, second);
+    _mm_storeu_ps(bytes + 8, third);
+    cursor += 2;
+}
+static_assert(offsetof(LineVertex, u) == 16 && sizeof(LineVertex) == 24, "a pair of vertices is three 16-byte stores");
+
+// A rounded bend at interior slot i from the bends' worked-out vertices:
+// K + 1 pairs of the inner miter point and an arc vertex around it.
+inline __attribute__((always_inline)) void EmitLineBend(LineVertex*& cursor, const LineBends& bends, int32_t i, int32_t k, size_t stride, float u)
+{
+    const __m128 innerHead = _mm_loadu_ps(&bends.innerHeads[4 * size_t(i)]);
+    const bool innerFirst = !(bends.sides[i] < 0.0f);
+    const __m128 uLane = _mm_set_ss(u);
+    const __m128 innerTail = _mm_unpacklo_ps(uLane, _mm_set_ss(innerFirst ? 1.0f : 0.0f));
+    const __m128 arcUV = _mm_unpacklo_ps(uLane, _mm_set_ss(innerFirst ? 0.0f : 1.0f));
+    const float* arc = &bends.arcHeads[4 * size_t(i)];
+    const size_t step = 4 * stride;
+    // Inner first: (inner x y z colour), (inner u v, arc x y), (arc z
+    // colour, u, 0); arc first: (arc x y z colour), (u, 1, inner x y),
+    // (inner z colour u v). Two of the three words are the bend's, so a pair
+    // costs its stores and a load into the others.
+    if (innerFirst)
+    {
+        const __m128 arcTail = _mm_movelh_ps(arcUV, arcUV);
+        for (int32_t j = 0; j <= k; ++j, arc += step)
+            StoreLinePair(cursor, innerHead, _mm_loadh_pi(innerTail, reinterpret_cast<const __m64*>(arc)), _mm_loadl_pi(arcTail, reinterpret_cast<const __m64*>(arc + 2)));
+    }
+    else
+    {
+        const __m128 middle = _mm_movelh_ps(arcUV, innerHead);
+        const __m128 last = _mm_shuffle_ps(innerHead, innerTail, _MM_SHUFFLE(1, 0, 3, 2));
+        for (int32_t j = 0; j <= k; ++j, arc += step)
+            StoreLinePair(cursor, _mm_loadu_ps(arc), middle, last);
+    }
+}
+
+// The bend at a loop's first slot: its final pair alone, its radius turned
+// by d at once.
+void EmitLineLoopStart(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBends& bends, int32_t i)
 {
     const Vector4f& point = scratch.positions[i];
     const float d = bends.turns[i];
     const float sh = LineBendSide(d, point.z, style.halfWidth);
     const Vector4f inner = OffsetInPlane(point, scratch.miters[i - 1] * sh);
-    const int32_t k = scratch.cornerCount;
-    // Every pair repeats the inner vertex, on the same side of the pair:
-    // it is transformed once and its two stores' registers are kept.
     const bool innerFirst = !(sh < 0.0f);
     __m128 innerHead, innerTail;
     style.writer->InPlane(inner.x, inner.y, style.plane, style.colorLane, style.uLane, innerFirst ? 1.0f : 0.0f, innerHead, innerTail);
-    if (onlyLast)
-    {
-        const Vector2f radius = RotateLineVector(scratch.normals[i], LineCosSin(d)) * (2.0f * sh);
-        WriteLineArcPair(cursor, style, inner, radius, innerFirst, innerHead, innerTail);
-        return;
-    }
-    const size_t stride = size_t(scratch.pointCount);
-    const float* radiusX = &bends.radiusX[i];
-    const float* radiusY = &bends.radiusY[i];
-    // One loop for each order of the pairs: the side is the bend's, not the
-    // pair's, so it is not tested again for every pair.
-    auto writeArc = [&](bool first) {
-        for (int32_t j = 0; j <= k; ++j)
-            WriteLineArcPair(cursor, style, inner, Vector2f(radiusX[size_t(j) * stride], radiusY[size_t(j) * stride]), first, innerHead, innerTail);
-    };
-    if (innerFirst)
-        writeArc(true);
-    else
-        writeArc(false);
+    const Vector2f radius = RotateLineVector(scratch.normals[i], LineCosSin(d)) * (2.0f * sh);
+    WriteLineArcPair(cursor, style, inner, radius, innerFirst, innerHead, innerTail);
 }
 
 // A sharp joint: the miter, averaged with the neighbouring one where the
@@ -451,6 +577,35 @@ void EmitLineEnd(LineVertex*& cursor, const LinePointStyle& style, const LineBui
     WriteLinePair(cursor, style, OffsetInPlane(point, -edge), OffsetInPlane(point, edge));
     if (caps && i == n - 1)
         EmitLineCap(cursor, style, point, scratch.normals[i], scratch.capCount, false);
+}
+}
+
+namespace
+{
+// What the general path reads of each emitted point k (slot first + k).
+struct LinePointValues
+{
+    const float* us;
+    const ColorRGBA32* colors;
+    const float* halfWidths;
+    int32_t first;
+};
+
+// Emitted point k by the general path: an end, a sharp joint or a loop's
+// first bend.
+void EmitLinePoint(LineVertex*& cursor, const LineVertexWriter& writer, const LineBuildScratch& scratch, const LineBends& bends, const LinePointValues& values,
+    int32_t k)
+{
+    const int32_t i = values.first + k;
+    const int32_t n = scratch.pointCount;
+    const LinePointStyle style = { &writer, values.halfWidths[k], writer.PlaneTerm(scratch.positions[i].z), LineColorLane(values.colors[k]),
+        _mm_set_ss(values.us[k]) };
+    if (!scratch.loop && (i == 0 || i == n - 1))
+        EmitLineEnd(cursor, style, scratch, i);
+    else if (scratch.cornerCount >= 1)
+        EmitLineLoopStart(cursor, style, scratch, bends, i);
+    else
+        EmitLineJoint(cursor, style, scratch, i);
 }
 }
 
@@ -500,10 +655,13 @@ Vector2f ComputeMiterOffset(const Vector2f& a, const Vector2f& b)
 namespace
 {
 // value < low ? low : (value > high ? high : value), as ClampSlope and
-// Clamp01 read, so a NaN lane stays NaN as there.
+// Clamp01 read, so a NaN lane stays NaN as there. minps and maxps are
+// (a < b ? a : b) and (a > b ? a : b), NaN and signed zeros included, so
+// min(high, value) is the inner choice, and with low <= high max(low, that)
+// picks low exactly where value < low: two operations, not two selects.
 __m128 LineClampLanes(__m128 value, __m128 low, __m128 high)
 {
-    return LineSelect(_mm_cmplt_ps(value, low), low, LineSelect(_mm_cmpgt_ps(value, high), high, value));
+    return _mm_max_ps(low, _mm_min_ps(high, value));
 }
 
 // ComputeMiterOffset of four lanes, operation for operation.
@@ -524,8 +682,8 @@ void ComputeMiterOffsetx4(__m128 ax, __m128 ay, __m128 bx, __m128 by, __m128& rx
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), fifty = _mm_set1_ps(50.0f);
     const __m128 apart = LineClampLanes(_mm_mul_ps(fifty, _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))), zero, one);
     const __m128 together = LineClampLanes(_mm_mul_ps(fifty, _mm_add_ps(_mm_mul_ps(sx, sx), _mm_mul_ps(sy, sy))), zero, one);
-    // std::min(apart, together): together when it is below apart.
-    const __m128 weight = LineSelect(_mm_cmplt_ps(together, apart), together, apart);
+    // std::min(apart, together): together when it is below apart (minps).
+    const __m128 weight = _mm_min_ps(together, apart);
     __m128 outX = _mm_add_ps(ax, _mm_mul_ps(_mm_sub_ps(x, ax), weight));
     __m128 outY = _mm_add_ps(ay, _mm_mul_ps(_mm_sub_ps(y, ay), weight));
     const __m128 lengthSq = _mm_add_ps(_mm_mul_ps(outX, outX), _mm_mul_ps(outY, outY));
@@ -547,9 +705,9 @@ void ComputeMiterOffsetx4(__m128 ax, __m128 ay, __m128 bx, __m128 by, __m128& rx
 void LoadNegatedLineNormals(const Vector2f* v, __m128& x, __m128& y)
 {
     const __m128 sign = _mm_set1_ps(-0.0f);
-    const __m128 first = _mm_xor_ps(_mm_loadu_ps(&v[0].x), sign), second = _mm_xor_ps(_mm_loadu_ps(&v[2].x), sign);
-    x = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
-    y = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+    LoadLineVectors(v, x, y);
+    x = _mm_xor_ps(x, sign);
+    y = _mm_xor_ps(y, sign);
 }
 
 // A direction along the generation z axis has no XY normal: the ribbon
@@ -669,7 +827,7 @@ bool PrepareLineDirectionsx4(LineBuildScratch& scratch, int32_t i, Vector4f& las
 }
 }
 
-float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
+void PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
 {
     const int32_t n = scratch.pointCount;
     Vector4f* p = scratch.positions;
@@ -708,24 +866,18 @@ float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGen
     for (; slot < n; ++slot)
         PrepareLineDirection(scratch, slot, lastValid);
     FinishLineLengthsAndNormals(scratch.segmentLengths, scratch.normals, n);
-    float total = 0.0f;
-    for (int32_t i = 0; i < n; ++i)
-        total += scratch.segmentLengths[i];
-    // Four miters at a time while four more normals follow (each a chain of
-    // three divisions), the rest one by one.
-    int32_t i = 0;
-    for (; i + 5 < n; i += 4)
-    {
+    // Four miters at a time (each a chain of three divisions; miter i reads
+    // normals i + 1 and i + 2), or one by one.
+    auto group = [&](int32_t i) {
         __m128 ax, ay, bx, by, rx, ry;
         LoadNegatedLineNormals(&scratch.normals[i + 1], ax, ay);
         LoadNegatedLineNormals(&scratch.normals[i + 2], bx, by);
         ComputeMiterOffsetx4(ax, ay, bx, by, rx, ry);
         _mm_storeu_ps(&scratch.miters[i].x, _mm_unpacklo_ps(rx, ry));
         _mm_storeu_ps(&scratch.miters[i + 2].x, _mm_unpackhi_ps(rx, ry));
-    }
-    for (; i + 2 < n; ++i)
-        scratch.miters[i] = ComputeMiterOffset(-scratch.normals[i + 1], -scratch.normals[i + 2]);
-    return std::max(total, kLineMinimumTotalLength);
+    };
+    auto one = [&](int32_t i) { scratch.miters[i] = ComputeMiterOffset(-scratch.normals[i + 1], -scratch.normals[i + 2]); };
+    ForLineSlotsByFour(0, n - 2, group, one);
 }
 
 void WriteLineVertex(LineVertex*& cursor, const Matrix4x4f& matrix, const Vector4f& point, ColorRGBA32 color, float u, float v)
@@ -768,15 +920,28 @@ bool LineGradientIsConstant(const Gradient& gradient)
     return LineKeysAreEqual(gradient, colorCount, kColorChannels) && LineKeysAreEqual(gradient, alphaCount, kAlphaChannel);
 }
 
+// value in the first padded entries (a multiple of four) of a padded
+// per-point array, four a store.
+template<typename T>
+void FillLinePadded(T* values, size_t padded, T value)
+{
+    static_assert(sizeof(T) == 4, "four values a store");
+    int32_t bits;
+    std::memcpy(&bits, &value, 4);
+    const __m128i lanes = _mm_set1_epi32(bits);
+    for (size_t k = 0; k < padded; k += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&values[k]), lanes);
+}
+
 // The colours of the emitted points. Most lines carry one colour (the
 // default gradient is white throughout): a gradient of equal keys is
 // evaluated once for the whole line; any other four points at a time.
-void EvaluateLineColors(const Gradient& gradient, const float* times, ColorRGBA32* colors, int32_t count, size_t padded)
+void EvaluateLineColors(const Gradient& gradient, const float* times, ColorRGBA32* colors, size_t padded)
 {
     if (LineGradientIsConstant(gradient))
     {
         gradient.EvaluateColor32x4(times, colors);
-        std::fill(colors + 1, colors + count, colors[0]);
+        FillLinePadded(colors, padded, colors[0]);
         return;
     }
     for (size_t k = 0; k < padded; k += 4)
@@ -787,11 +952,15 @@ void EvaluateLineColors(const Gradient& gradient, const float* times, ColorRGBA3
 // point. The running distances are a chain of additions, taken first; the
 // divisions by the total length (or by m - 1) then run four at a time
 // instead of one after another.
-void ComputeLinePointTimes(const float* segmentLengths, int32_t first, int32_t count, size_t padded, int32_t mode, float total, float* times, float* us)
+void ComputeLinePointTimes(const float* segmentLengths, int32_t first, int32_t count, int32_t pointCount, size_t padded, int32_t mode, float* times, float* us)
 {
     const bool byDistance = mode == kLineTextureStretch || mode == kLineTextureTile;
+    float total = 0.0f;
     if (byDistance)
     {
+        // The line's length is the sum of every slot's segment in slot order
+        // (unmeasured slots hold 0), at least 0.000001; the emitted points'
+        // distances are its partial sums, so one chain gives both.
         float distance = 0.0f;
         for (int32_t slot = 0; slot < first; ++slot)
             distance += segmentLengths[slot];
@@ -800,6 +969,9 @@ void ComputeLinePointTimes(const float* segmentLengths, int32_t first, int32_t c
             distance += segmentLengths[first + k];
             times[k] = distance;
         }
+        for (int32_t slot = first + count; slot < pointCount; ++slot)
+            distance += segmentLengths[slot];
+        total = std::max(distance, kLineMinimumTotalLength);
     }
     else
     {
@@ -846,7 +1018,7 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     const size_t arcRadii = size_t(n) * size_t(scratch.cornerCount + 1);
     LineBends bends = {};
     if (scratch.cornerCount >= 1)
-        allocation.Add(bends.turns, size_t(n) * 3 + 2 * arcRadii);
+        allocation.Add(bends.turns, size_t(n) * 8 + 4 * arcRadii);
     void* block = allocation.Commit(kMemTempAlloc);
     if (block == nullptr)
         return;
@@ -858,63 +1030,65 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     {
         bends.cosines = bends.turns + n;
         bends.sines = bends.cosines + n;
-        bends.radiusX = bends.sines + n;
-        bends.radiusY = bends.radiusX + arcRadii;
+        bends.arcHeads = bends.sines + n;
+        bends.innerHeads = bends.arcHeads + 4 * arcRadii;
+        bends.sides = bends.innerHeads + 4 * size_t(n);
     }
     scratch.capCount = ClampLineExtraVertices(parameters.numCapVertices);
     scratch.pointCount = n;
     scratch.alignment = parameters.alignment;
     scratch.loop = loop;
-    const float total = PrepareLinePoints(scratch, pointsToGeneration, points);
+    PrepareLinePoints(scratch, pointsToGeneration, points);
 
     // Emitted slots: 0 .. n - 1 open; 1 .. count for a loop (its points,
     // then the first again). Either way count points are emitted.
     const int32_t first = loop ? 1 : 0;
-    ComputeLinePointTimes(scratch.segmentLengths, first, count, padded, parameters.textureMode, total, times, us);
-    EvaluateLineColors(parameters.colorGradient, times, colors, count, padded);
+    ComputeLinePointTimes(scratch.segmentLengths, first, count, n, padded, parameters.textureMode, times, us);
+    EvaluateLineColors(parameters.colorGradient, times, colors, padded);
     // A curve of one key (or none) has the same value at every t: it is read
     // once, not searched per point.
     if (parameters.widthCurve.GetKeyCount() <= 1)
-        std::fill(halfWidths, halfWidths + count, parameters.widthCurve.EvaluateWithoutCache(0.0f) * parameters.widthMultiplier * 0.5f);
+        FillLinePadded(halfWidths, padded, parameters.widthCurve.EvaluateWithoutCache(0.0f) * parameters.widthMultiplier * 0.5f);
     else
     {
         for (int32_t k = 0; k < count; ++k)
             halfWidths[k] = parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
     }
+    const LineVertexWriter writer(generationToWorld);
     if (scratch.cornerCount >= 1)
     {
         ComputeLineBends(scratch, bends);
-        ComputeLineArcRadii(scratch, bends, halfWidths, first);
+        ComputeLineArcVertices(scratch, bends, halfWidths, colors, first, writer);
     }
 
-    const LineVertexWriter writer(generationToWorld);
-    LinePointStyle style = { &writer, ColorRGBA32(), 0.0f, 0.0f, _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps() };
     // A local cursor: vertex stores cannot alias it, so it stays in a register
     // (the ends and joints, written out of line, advance a copy of it, which
     // would otherwise pin it to memory for the bends' loop too).
     LineVertex* out = cursor;
-    for (int32_t k = 0; k < count; ++k)
-    {
-        const int32_t i = first + k;
-        style.u = us[k];
-        style.color = colors[k];
-        uint32_t colorBits;
-        std::memcpy(&colorBits, &colors[k], 4);
-        style.plane = writer.PlaneTerm(scratch.positions[i].z);
-        style.colorLane = _mm_castsi128_ps(_mm_cvtsi32_si128(int32_t(colorBits)));
-        style.uLane = _mm_set_ss(us[k]);
-        style.halfWidth = halfWidths[k];
-        if (scratch.cornerCount >= 1 && (loop || (i != 0 && i != n - 1)))
-        {
-            EmitLineCorner(out, style, scratch, bends, i, loop && k == 0);
-            continue;
-        }
+    const LinePointValues values = { us, colors, halfWidths, first };
+    auto emitOutOfLine = [&](int32_t k) {
         LineVertex* outOfLine = out;
-        if (!loop && (i == 0 || i == n - 1))
-            EmitLineEnd(outOfLine, style, scratch, i);
-        else
-            EmitLineJoint(outOfLine, style, scratch, i);
+        EmitLinePoint(outOfLine, writer, scratch, bends, values, k);
         out = outOfLine;
+    };
+    if (scratch.cornerCount >= 1)
+    {
+        // Every point but an open line's ends bends; a loop's first bend
+        // writes only its last pair.
+        emitOutOfLine(0);
+        // A copy the vertex stores cannot alias, so its arrays stay in
+        // registers.
+        const LineBends worked = bends;
+        const int32_t bendsEnd = loop ? count : count - 1;
+        for (int32_t k = 1; k < bendsEnd; ++k)
+            EmitLineBend(out, worked, first + k, scratch.cornerCount, size_t(n), us[k]);
+        if (!loop)
+            emitOutOfLine(count - 1);
+    }
+    else
+    {
+        for (int32_t k = 0; k < count; ++k)
+            emitOutOfLine(k);
     }
     cursor = out;
     FreeWithLabel(block, kMemTempAlloc);

@@ -252,8 +252,8 @@ TEST(LineGeometry, PreparedDirectionsOfALongLineAreThoseOfTheirPointsAlone)
 
 // A long line works its bends out four at a time, a three-point line one by
 // one: each bend of a line turning both ways by small, right and sharp
-// angles writes the positions of the same bend built alone, bit for bit
-// (the width is constant, so only the bend decides them).
+// angles writes the positions, colours and v of the same bend built alone,
+// bit for bit (the width is constant, so only the bend decides them).
 TEST(LineGeometry, BendsOfALongLineAreTheBendsOfTheirPointsAlone)
 {
     const int32_t k = 3;
@@ -265,8 +265,14 @@ TEST(LineGeometry, BendsOfALongLineAreTheBendsOfTheirPointsAlone)
     {
         SCOPED_TRACE(i);
         const std::vector<LineVertex> alone = BuildTarvoLine({ k }, { points[i - 1], points[i], points[i + 1] }, false);
+        // Position and colour (u runs along the line, so it differs).
         for (size_t v = 0; v < pairs; ++v)
-            EXPECT_EQ(0, std::memcmp(&alone[2 + v].position, &whole[2 + (i - 1) * pairs + v].position, sizeof(Vector3f))) << "vertex " << v;
+        {
+            const LineVertex& a = alone[2 + v];
+            const LineVertex& w = whole[2 + (i - 1) * pairs + v];
+            EXPECT_EQ(0, std::memcmp(&a.position, &w.position, sizeof(Vector3f) + sizeof(ColorRGBA32))) << "vertex " << v;
+            EXPECT_EQ(a.v, w.v) << "vertex " << v;
+        }
     }
 }
 
