@@ -25,11 +25,16 @@ static inline __attribute__((always_inline)) bool NodeLayerAndLodVisible(const R
     const uint32_t layer = static_cast<uint32_t>(node.layer);
     if (layer >= kCullingLayerCount || (parameters.cullingMask & (1u << layer)) == 0)
         return false;
-    if (node.renderer == nullptr || (node.bits & kSceneEntryRemoved) != 0)
+    if (node.renderer == nullptr)
         return false;
-    const uint32_t group = node.bits & kSceneEntryLODGroupMask;
-    if (group == 0)
+    // Most nodes are neither removed nor in an LOD group: one test of the
+    // bits answers both.
+    const uint32_t bits = node.bits;
+    if ((bits & (kSceneEntryRemoved | kSceneEntryLODGroupMask)) == 0)
         return true;
+    if ((bits & kSceneEntryRemoved) != 0)
+        return false;
+    const uint32_t group = bits & kSceneEntryLODGroupMask;
     if (node.lodDataIndex >= parameters.lodDataSetCount)
         return false;
     const LODDataSet& set = parameters.lodDataSets[node.lodDataIndex];
