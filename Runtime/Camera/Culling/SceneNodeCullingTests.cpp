@@ -124,6 +124,7 @@ TEST(SceneNodeCulling, LayerLodAndShadowModeDecideWhichNodesSurvive)
         {"disabled", MakeCullNode(0, kSceneEntryRemoved), false, false},
         {"shadows only", MakeCullNode(0, shadowsOnly), true, false},
         {"group 1 level 0 active", MakeCullNode(0, 1, 0, 0b01), true, true},
+        {"disabled, group 1 level 0 active", MakeCullNode(0, kSceneEntryRemoved | 1, 0, 0b01), false, false},
         {"group 1 level 1 inactive", MakeCullNode(0, 1, 0, 0b10), false, false},
         {"group 2 level 1 active", MakeCullNode(0, 2, 0, 0b10), true, true},
         {"group outside the data set", MakeCullNode(0, 3, 0, 0b11), false, false},
