@@ -85,7 +85,7 @@ inline bool AnyLaneSet(Int4 mask)
 #endif
 }
 
-// Lane Lane of v in all four lanes.
+// The value in lane number Lane of v, copied into all four lanes.
 template<int Lane>
 inline Float4 Spread(Float4 v)
 {
