@@ -25,11 +25,16 @@ static inline __attribute__((always_inline)) bool NodeLayerAndLodVisible(const R
     const uint32_t layer = static_cast<uint32_t>(node.layer);
     if (layer >= kCullingLayerCount || (parameters.cullingMask & (1u << layer)) == 0)
         return false;
-    if (node.renderer == nullptr || (node.bits & kSceneEntryRemoved) != 0)
+    if (node.renderer == nullptr)
         return false;
-    const uint32_t group = node.bits & kSceneEntryLODGroupMask;
-    if (group == 0)
+    // Most nodes are neither removed nor in an LOD group: one test of the
+    // bits answers both.
+    const uint32_t bits = node.bits;
+    if ((bits & (kSceneEntryRemoved | kSceneEntryLODGroupMask)) == 0)
         return true;
+    if ((bits & kSceneEntryRemoved) != 0)
+        return false;
+    const uint32_t group = bits & kSceneEntryLODGroupMask;
     if (node.lodDataIndex >= parameters.lodDataSetCount)
         return false;
     const LODDataSet& set = parameters.lodDataSets[node.lodDataIndex];
@@ -122,23 +127,40 @@ void FilterNodesByLayerLodAndDistance(const SceneCullingParameters& parameters, 
     CompactNodeList(list, [&](int32_t i) { return IsNodeLayerAndLodVisible(nodes[i], parameters) && IsNodeWithinCullDistance(bounds[i], nodes[i], parameters); });
 }
 
+// The chain of the three filters above, each node read once and only the
+// survivors written: the per-camera scene culling runs it over every node of
+// the scene. insidePlanes(box) is the plane test.
+template <typename InsidePlanes>
+static void CullRangeInOnePass(const SceneCullingParameters& parameters, const RendererSceneEntry* nodes, const AABB* bounds, int32_t first, int32_t end,
+    CullingIndexList& list, InsidePlanes insidePlanes)
+{
+    // A local, so the index stores cannot alias it and it stays in a
+    // register across the loop.
+    int32_t* indices = list.indices;
+    // Without a layer cull mode every node is within distance: the call per
+    // surviving node is skipped.
+    const bool cullsByDistance = parameters.layerCullMode == kLayerCullPlanar || parameters.layerCullMode == kLayerCullSpherical;
+    int32_t kept = 0;
+    for (int32_t i = first; i < end; ++i)
+        if (NodeLayerAndLodVisible(nodes[i], parameters) && !IsShadowsOnlyNode(nodes[i]) && insidePlanes(bounds[i])
+            && (!cullsByDistance || IsNodeWithinCullDistance(bounds[i], nodes[i], parameters)))
+            indices[kept++] = i;
+    list.count = kept;
+}
+
 void CullNodeRangeVisibleAndWithinDistance(const SceneCullingParameters& parameters, const RendererSceneEntry* nodes, const AABB* bounds, int32_t first,
     int32_t end, CullingIndexList& list)
 {
-    // The chain of the three filters above, each node read once and only the
-    // survivors written: the per-camera scene culling runs it over every
-    // node of the scene.
     const SceneNodePlaneBlocks planes(parameters);
-    // Locals, so the index stores cannot alias them and they stay in
-    // registers across the loop.
+    const PlaneBlock* blocks = planes.blocks;
+    // A camera's six frustum planes fill two blocks: that test unrolled.
+    if (planes.paddedCount == 8)
+    {
+        CullRangeInOnePass(parameters, nodes, bounds, first, end, list, [blocks](const AABB& box) { return IntersectAABBTwoPlaneBlocks(box, blocks); });
+        return;
+    }
     const int paddedCount = planes.paddedCount;
-    int32_t* indices = list.indices;
-    int32_t kept = 0;
-    for (int32_t i = first; i < end; ++i)
-        if (NodeLayerAndLodVisible(nodes[i], parameters) && !IsShadowsOnlyNode(nodes[i])
-            && IntersectAABBPlaneBoundsOptimized(bounds[i], planes.blocks, paddedCount) && IsNodeWithinCullDistance(bounds[i], nodes[i], parameters))
-            indices[kept++] = i;
-    list.count = kept;
+    CullRangeInOnePass(parameters, nodes, bounds, first, end, list, [blocks, paddedCount](const AABB& box) { return IntersectAABBPlaneBoundsOptimized(box, blocks, paddedCount); });
 }
 
 MinMaxAABB ComputeNodeListBounds(const AABB* bounds, const CullingIndexList& list)

@@ -124,6 +124,7 @@ TEST(SceneNodeCulling, LayerLodAndShadowModeDecideWhichNodesSurvive)
         {"disabled", MakeCullNode(0, kSceneEntryRemoved), false, false},
         {"shadows only", MakeCullNode(0, shadowsOnly), true, false},
         {"group 1 level 0 active", MakeCullNode(0, 1, 0, 0b01), true, true},
+        {"disabled, group 1 level 0 active", MakeCullNode(0, kSceneEntryRemoved | 1, 0, 0b01), false, false},
         {"group 1 level 1 inactive", MakeCullNode(0, 1, 0, 0b10), false, false},
         {"group 2 level 1 active", MakeCullNode(0, 2, 0, 0b10), true, true},
         {"group outside the data set", MakeCullNode(0, 3, 0, 0b11), false, false},
@@ -270,12 +271,30 @@ TEST(SceneNodeCulling, TheOnePassRangeCullingKeepsWhatTheFilterChainKeeps)
     CullingIndexList chain, onePass;
     chain.indices = chainStorage.data();
     onePass.indices = onePassStorage.data();
-    CullNodeRangeByLayerAndLod(parameters, nodes.data(), 1, count + 1, chain);
-    FilterNodesByPlanes(parameters, bounds.data(), chain);
-    FilterNodesByCullDistance(parameters, nodes.data(), bounds.data(), chain);
-    CullNodeRangeVisibleAndWithinDistance(parameters, nodes.data(), bounds.data(), 1, count + 1, onePass);
+    const auto cullBoth = [&] {
+        CullNodeRangeByLayerAndLod(parameters, nodes.data(), 1, count + 1, chain);
+        FilterNodesByPlanes(parameters, bounds.data(), chain);
+        FilterNodesByCullDistance(parameters, nodes.data(), bounds.data(), chain);
+        CullNodeRangeVisibleAndWithinDistance(parameters, nodes.data(), bounds.data(), 1, count + 1, onePass);
+    };
+    cullBoth();
     EXPECT_EQ(ListIndices(chain), expected);
     EXPECT_EQ(ListIndices(onePass), expected);
+
+    // Six planes take the unrolled two-block test, other counts the block
+    // loop; no layer cull mode skips the distance test. The last four of ten
+    // planes cut off the far node on the layer without a distance.
+    for (int32_t plane = 6; plane < kMaxCullingPlanes; ++plane)
+        parameters.cullingPlanes[plane] = Plane(Vector3f(0, 0, 1), 15);
+    for (const int32_t planeCount : { 4, 6, 10 })
+        for (const int32_t mode : { kLayerCullNone, kLayerCullPlanar, kLayerCullSpherical })
+        {
+            SCOPED_TRACE(::testing::Message() << planeCount << " planes, layer cull mode " << mode);
+            parameters.cullingPlaneCount = planeCount;
+            parameters.layerCullMode = mode;
+            cullBoth();
+            EXPECT_EQ(ListIndices(onePass), ListIndices(chain));
+        }
 }
 
 TEST(SceneNodeCulling, ListBoundsAreTheUnionAndEmptyIsTheInvertedInfiniteBox)

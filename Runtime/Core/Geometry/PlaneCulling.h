@@ -7,7 +7,9 @@
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Geometry/Plane.h"
 #include "Runtime/Core/Math/Vector4.h"
-#if defined(__SSE__)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
@@ -49,6 +51,9 @@ bool IntersectAABBFrustum(const AABB& aabb, const Plane planes[kFrustumPlaneCoun
 // PrepareOptimizedPlanes returned. Inline: scene culling runs it over every
 // node, and inlined into that loop the planes stay in registers.
 inline bool IntersectAABBPlaneBoundsOptimized(const AABB& aabb, const PlaneBlock* blocks, int paddedCount);
+// The same test for a paddedCount of 8 (five to eight planes, a camera
+// frustum's six among them), the two blocks unrolled: no loop per box.
+inline bool IntersectAABBTwoPlaneBlocks(const AABB& aabb, const PlaneBlock* blocks);
 // False when the sphere (centre, radius) lies wholly behind a plane.
 bool IntersectSpherePlaneBoundsOptimized(const Vector4f& sphere, const PlaneBlock* blocks, int paddedCount);
 
@@ -79,21 +84,63 @@ inline bool AnyLaneSet(Int4 mask)
     return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
 #endif
 }
+
+// The value in lane number Lane of v, copied into all four lanes.
+template<int Lane>
+inline Float4 Spread(Float4 v)
+{
+#if defined(__SSE2__)
+    // The integer shuffle leaves its source alone; the float one would need
+    // a copy of it first.
+    return reinterpret_cast<Float4>(_mm_shuffle_epi32(reinterpret_cast<__m128i>(v), Lane * 0x55));
+#else
+    return __builtin_shuffle(v, Int4{ Lane, Lane, Lane, Lane });
+#endif
+}
+
+// A box's centre and extent, each coordinate spread over four lanes.
+struct BoxLanes
+{
+    Float4 cx, cy, cz, ex, ey, ez;
+
+    // The six floats in two overlapping loads, {cx, cy, cz, ex} and
+    // {cz, ex, ey, ez}, then one shuffle a coordinate.
+    explicit BoxLanes(const AABB& box)
+    {
+        static_assert(sizeof(AABB) == 6 * sizeof(float), "an AABB is its centre and extent");
+        const Float4 low = Load(&box.m_Center.x);
+        const Float4 high = Load(&box.m_Center.z);
+        cx = Spread<0>(low);
+        cy = Spread<1>(low);
+        cz = Spread<2>(low);
+        ex = Spread<3>(low);
+        ey = Spread<2>(high);
+        ez = Spread<3>(high);
+    }
+};
+
+// True when the box lies wholly behind one of the block's planes.
+inline bool BehindAnyPlane(const BoxLanes& box, const PlaneBlock& block)
+{
+    // The same operations in the same order as the scalar test's
+    // furthest-corner distance, so the two agree exactly.
+    const Float4 distance = (Load(block.x) * box.cx + Load(block.y) * box.cy + Load(block.z) * box.cz + Load(block.distance))
+        + (Load(block.absX) * box.ex + Load(block.absY) * box.ey + Load(block.absZ) * box.ez);
+    return AnyLaneSet(distance < 0.0f);
+}
 }
 
 inline bool IntersectAABBPlaneBoundsOptimized(const AABB& aabb, const PlaneBlock* blocks, int paddedCount)
 {
-    using namespace PlaneCullingLanes;
-    const Vector3f& c = aabb.m_Center;
-    const Vector3f& e = aabb.m_Extent;
+    const PlaneCullingLanes::BoxLanes box(aabb);
     for (int block = 0; block < paddedCount / 4; ++block)
-    {
-        const Float4 x = Load(blocks[block].x), y = Load(blocks[block].y), z = Load(blocks[block].z);
-        // The same operations in the same order as the scalar test's
-        // furthest-corner distance, so the two agree exactly.
-        const Float4 distance = (x * c.x + y * c.y + z * c.z + Load(blocks[block].distance)) + (Load(blocks[block].absX) * e.x + Load(blocks[block].absY) * e.y + Load(blocks[block].absZ) * e.z);
-        if (AnyLaneSet(distance < 0.0f))
+        if (PlaneCullingLanes::BehindAnyPlane(box, blocks[block]))
             return false;
-    }
     return true;
+}
+
+inline bool IntersectAABBTwoPlaneBlocks(const AABB& aabb, const PlaneBlock* blocks)
+{
+    const PlaneCullingLanes::BoxLanes box(aabb);
+    return !PlaneCullingLanes::BehindAnyPlane(box, blocks[0]) && !PlaneCullingLanes::BehindAnyPlane(box, blocks[1]);
 }

@@ -57,6 +57,10 @@ TEST(PlaneCulling, FourPlaneTestAgreesWithTheScalarTest)
         {
             const bool scalar = IntersectAABBPlaneBounds(box, planes.data(), count);
             ASSERT_EQ(scalar, IntersectAABBPlaneBoundsOptimized(box, blocks, padded)) << count << " planes, " << ::testing::PrintToString(box);
+            if (padded == 8)
+            {
+                ASSERT_EQ(scalar, IntersectAABBTwoPlaneBlocks(box, blocks)) << count << " planes, " << ::testing::PrintToString(box);
+            }
             (scalar ? accepted : rejected) += 1;
         }
     }
