@@ -169,6 +169,67 @@ namespace
         SetFreedMemoryTraps(traps);
     }
 
+    // A byte array of the length with every byte set.
+    Ref<Array<uint8_t>> DirtyBytes(int64_t length)
+    {
+        Ref<Array<uint8_t>> bytes = Array<uint8_t>::New(length);
+        for (int64_t j = 0; j < length; ++j)
+            (*bytes)[j] = 0xFF;
+        return bytes;
+    }
+
+    // A reused page is cleared as far as its last run wrote, so each case
+    // dirties one kind of run that then empties: part of a small page, a
+    // slot that survived one sweep and went in the next (its run's cursor
+    // was reset in between), and a large object of one page. More small
+    // arrays than the cache holds pages are then made and checked.
+    TEST_F(ScriptRuntimeTest, Heap_AReusedPageIsZeroWhereverItsLastRunWrote)
+    {
+        const bool traps = AreFreedMemoryTrapsEnabled();
+        SetFreedMemoryTraps(false);
+        struct Case
+        {
+            const char* name;
+            void (*dirtyAndFree)();
+        };
+        const Case cases[] = {
+            { "part of a small page", [] {
+                  // 3,072-byte slots: 5 of a page's 21.
+                  for (int i = 0; i < 5; ++i)
+                      DirtyBytes(3000);
+                  FullGarbageCollectExact();
+              } },
+            { "a slot freed a sweep after its neighbours", [] {
+                  for (int i = 0; i < 4; ++i)
+                      DirtyBytes(3000);
+                  const ScriptHandle survivor = Root(DirtyBytes(3000));
+                  FullGarbageCollectExact();
+                  FreeHandle(survivor);
+                  FullGarbageCollectExact();
+              } },
+            { "a large object of one page", [] {
+                  DirtyBytes(60000);
+                  FullGarbageCollectExact();
+              } },
+        };
+        constexpr int kElements = 16;
+        constexpr int kArrays = 17 * 1024 * 1024 / (32 + kElements);
+        for (const Case& c : cases)
+        {
+            c.dirtyAndFree();
+            int dirtyBytes = 0;
+            for (int i = 0; i < kArrays; ++i)
+            {
+                Ref<Array<uint8_t>> bytes = Array<uint8_t>::New(kElements);
+                for (int j = 0; j < kElements; ++j)
+                    dirtyBytes += (*bytes)[j] != 0;
+            }
+            EXPECT_EQ(0, dirtyBytes) << c.name;
+            FullGarbageCollectExact();
+        }
+        SetFreedMemoryTraps(traps);
+    }
+
     // Arrays of this length take 1,280-byte slots, 51 to a fresh page.
     constexpr size_t kLength = 1200;
     constexpr size_t kSlotsPerPage = ScriptHeap::kPageSize / 1280;

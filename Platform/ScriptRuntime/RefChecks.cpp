@@ -51,13 +51,10 @@ namespace ScriptRefChecks
         StopForRule("A Ref was made outside the script heap and the current stack: keep script objects in native memory through a handle, a ScriptPin or a StaticRef");
     }
 
-    void CheckAccess(const char* what)
+    bool IsMainThreadForAccess() { return CurrentThreadIsMainThread(); }
+
+    void StopForAccess(const char* what)
     {
-        if (CurrentThreadIsMainThread())
-        {
-            t_AccessAllowed = true;
-            return;
-        }
         const core::string message = !ScriptRuntime::IsCurrentThreadAttached()
             ? core::string("A thread that is not attached to the script runtime ") + what +
                 ": off the main thread, attach the thread (ScriptRuntime::AttachCurrentThread) and touch script objects only inside a ScriptAccessScope"

@@ -31,8 +31,12 @@ namespace ScriptRefChecks
     // Records the Ref's offset while a class's phase 1 runs in scratch
     // memory; otherwise checks that it lives in the script heap.
     void NoteRefConstructedOffStack(const void* ref);
-    // Returns on the main thread; elsewhere stops the program naming the rule.
-    void CheckAccess(const char* what);
+    // Whether the calling thread is the main thread. It only reads, so the
+    // compiler may keep what a caller loaded before the access check in
+    // registers after it.
+    [[gnu::pure]] bool IsMainThreadForAccess();
+    // Stops the program naming the access rule the calling thread broke.
+    [[noreturn, gnu::cold]] void StopForAccess(const char* what);
     // Stops the program when the object is a quarantined freed slot.
     void CheckNotFreed(const ScriptObject* object);
     // Logs the broken rule as an assert, repeats it on stderr (the program's
@@ -57,11 +61,13 @@ inline void CheckScriptAccess(const char* what)
 {
     if (__builtin_expect(!ScriptRefChecks::t_AccessAllowed, 0))
     {
-        ScriptRefChecks::CheckAccess(what);
-        // It returns only having allowed access: the checks that follow in
-        // the same run of code fold away.
-        if (!ScriptRefChecks::t_AccessAllowed)
-            __builtin_unreachable();
+        // The main thread is allowed once seen; any other thread stops here.
+        // Neither path writes what the caller holds (the flag is a bool,
+        // which its int and pointer stores cannot alias), so a loop of
+        // accesses keeps the object's fields it loaded across the check.
+        if (!ScriptRefChecks::IsMainThreadForAccess())
+            ScriptRefChecks::StopForAccess(what);
+        ScriptRefChecks::t_AccessAllowed = true;
     }
 }
 

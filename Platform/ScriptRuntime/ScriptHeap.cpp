@@ -1,5 +1,6 @@
 #include "Platform/ScriptRuntime/ScriptHeap.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <sanitizer/asan_interface.h>
@@ -43,6 +44,9 @@ namespace
         // path, which counts nothing (every other move of the cursor happens
         // under the mutex, after counting).
         uint32_t countedCursor;
+        // Slots below it may have held data since the page was cleared:
+        // the highest the cursor reached before a sweep reset it.
+        uint32_t writtenSlots;
         int32_t sizeClass;   // -1 for a large object
         bool owned;          // one of a thread's allocation runs
         uint8_t* flags;      // one byte per slot, then kSlotEnd and zeros up to a multiple of 8
@@ -65,6 +69,13 @@ namespace
     using ScriptHeap::kSizeClassCount;
     using ScriptHeap::kSizeClasses;
     constexpr size_t kCachedPageLimit = 256;
+
+    // A kept page and how much of it, from its start, may be other than zero.
+    struct CachedPage
+    {
+        char* memory;
+        size_t writtenBytes;
+    };
 
     // A thread's own allocation runs: a page per size class from which only
     // that thread takes slots, without the heap's mutex. Allocation happens on
@@ -98,8 +109,8 @@ namespace
         ScriptHeapPages systemPages;
         // Emptied small pages, poisoned, kept for reuse: fresh memory costs
         // a page fault per 4 KB on first touch. A reused page is cleared
-        // when it is taken again.
-        dynamic_array<char*> cachedPages{ kMemGarbageCollector };
+        // when it is taken again, as far as its last run wrote.
+        dynamic_array<CachedPage> cachedPages{ kMemGarbageCollector };
         size_t bytesInUse = 0;
         size_t bytesSinceSweep = 0;
         // Non-null while freed slots are quarantined: fills a freed slot.
@@ -186,14 +197,15 @@ namespace
         return static_cast<uint32_t>((offset * run.slotReciprocal) >> 32);
     }
 
-    // Memory given back is poisoned; a run made on a reused page clears it.
-    // Small pages past the cache are retired: the system may take their
-    // memory, and until it does, reusing them costs no page faults.
-    void ReleasePageMemory(HeapState& state, char* memory, size_t byteCount)
+    // Memory given back is poisoned; a run made on a reused page clears its
+    // first writtenBytes. Small pages past the cache are retired: the system
+    // may take their memory, and until it does, reusing them costs no page
+    // faults.
+    void ReleasePageMemory(HeapState& state, char* memory, size_t byteCount, size_t writtenBytes)
     {
         if (byteCount == kPageSize && state.cachedPages.size() < kCachedPageLimit)
         {
-            state.cachedPages.push_back(memory);
+            state.cachedPages.push_back(CachedPage{ memory, writtenBytes });
             return;
         }
         if (byteCount == kPageSize)
@@ -206,22 +218,23 @@ namespace
     }
 
     // A page to reuse, cleared by its new run: a cached one, else a retired
-    // one; null when there is neither.
-    char* TakeReusedPage(HeapState& state)
+    // one (its content unknown, so all of it is cleared); null memory when
+    // there is neither.
+    CachedPage TakeReusedPage(HeapState& state)
     {
         if (state.cachedPages.empty())
-            return state.systemPages.TakeRetired();
-        char* memory = state.cachedPages.back();
+            return CachedPage{ state.systemPages.TakeRetired(), kPageSize };
+        const CachedPage page = state.cachedPages.back();
         state.cachedPages.pop_back();
-        return memory;
+        return page;
     }
 
     void ReleaseCachedPages(HeapState& state)
     {
-        for (char* memory : state.cachedPages)
+        for (const CachedPage& page : state.cachedPages)
         {
-            ASAN_UNPOISON_MEMORY_REGION(memory, kPageSize);
-            state.systemPages.Unmap(memory, kPageSize);
+            ASAN_UNPOISON_MEMORY_REGION(page.memory, kPageSize);
+            state.systemPages.Unmap(page.memory, kPageSize);
         }
         state.cachedPages.clear_dealloc();
         state.systemPages.UnmapSpare();
@@ -239,10 +252,10 @@ namespace
 
     PageRun* NewRun(HeapState& state, size_t byteCount, size_t slotSize, int32_t sizeClass)
     {
-        char* memory = byteCount == kPageSize ? TakeReusedPage(state) : nullptr;
-        const bool reused = memory != nullptr;
-        if (!reused)
-            memory = state.systemPages.MapZeroed(byteCount);
+        CachedPage page = byteCount == kPageSize ? TakeReusedPage(state) : CachedPage{ nullptr, 0 };
+        if (page.memory == nullptr)
+            page = CachedPage{ state.systemPages.MapZeroed(byteCount), 0 };
+        char* memory = page.memory;
         if (memory == nullptr)
             return nullptr;
         const uint32_t slotCount = static_cast<uint32_t>(byteCount / slotSize);
@@ -253,19 +266,16 @@ namespace
             SetPageMapEntries(state, memory, byteCount, nullptr);
             DeleteWithLabel(run, kMemGarbageCollector);
             FreeWithLabel(flags, kMemGarbageCollector);
-            ReleasePageMemory(state, memory, byteCount);
+            ReleasePageMemory(state, memory, byteCount, page.writtenBytes);
             return nullptr;
         }
         // A reused page is zeroed here rather than when freed: it is written
-        // again soon after, while its lines are still cached. Memory fresh
-        // from the system is zero already.
-        if (reused)
-        {
-            ASAN_UNPOISON_MEMORY_REGION(memory, byteCount);
-            memset(memory, 0, byteCount);
-        }
+        // again soon after, while its lines are still cached. Past what its
+        // last run wrote it is zero still, as is memory fresh from the system.
+        ASAN_UNPOISON_MEMORY_REGION(memory, page.writtenBytes);
+        memset(memory, 0, page.writtenBytes);
         ASAN_POISON_MEMORY_REGION(memory, byteCount);
-        *run = PageRun{ memory, byteCount, slotSize, slotCount, 0, 0, 0, 0, sizeClass, false, flags, ((uint64_t(1) << 32) + slotSize - 1) / slotSize };
+        *run = PageRun{ memory, byteCount, slotSize, slotCount, 0, 0, 0, 0, 0, sizeClass, false, flags, ((uint64_t(1) << 32) + slotSize - 1) / slotSize };
         ClearFlags(*run);
 
         const size_t position = state.runs.empty() ? 0 : FindRunIndex(state, memory) + 1;
@@ -277,6 +287,15 @@ namespace
         return run;
     }
 
+    // Slots are handed out at the cursor only, so what a small run wrote lies
+    // below the highest cursor; a large object may have written all of its run.
+    size_t WrittenBytes(const PageRun& run)
+    {
+        if (run.sizeClass < 0)
+            return run.byteCount;
+        return std::max(run.writtenSlots, run.freeCursor) * run.slotSize;
+    }
+
     void DeleteRun(HeapState& state, PageRun* run)
     {
         const size_t index = FindRunIndex(state, run->start);
@@ -284,7 +303,7 @@ namespace
             state.runs[i] = state.runs[i + 1];
         state.runs.pop_back();
         SetPageMapEntries(state, run->start, run->byteCount, nullptr);
-        ReleasePageMemory(state, run->start, run->byteCount);
+        ReleasePageMemory(state, run->start, run->byteCount, WrittenBytes(*run));
         FreeWithLabel(run->flags, kMemGarbageCollector);
         DeleteWithLabel(run, kMemGarbageCollector);
     }
@@ -552,6 +571,7 @@ namespace
     // filled and kept; slots quarantined by the previous sweep become free.
     void SweepRun(HeapState& state, PageRun& run, void (*onFree)(ScriptObject*))
     {
+        run.writtenSlots = std::max(run.writtenSlots, run.freeCursor);
         run.freeCursor = 0;
         run.countedCursor = 0;
         if (state.fillFreed == nullptr && !AnySlotWith(run, kSlotMarked | kSlotQuarantined))

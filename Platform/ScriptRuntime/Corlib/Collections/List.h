@@ -3,6 +3,8 @@
 // item array at 16, the 32-bit count at 24 and the version at 28, in every
 // instance. Native code reaches the three by role through ListView.h.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include "Platform/ScriptRuntime/Corlib/Collections/CollectionIteration.h"
 #include "Platform/ScriptRuntime/Corlib/Collections/DefaultEquality.h"
 #include "Platform/ScriptRuntime/Corlib/Collections/MergeSort.h"
@@ -153,15 +155,18 @@ public:
         // the largest array) decides, and the store addresses the array
         // itself; growing, with its own store, stays out of line.
         ArrayBase* items = reinterpret_cast<ArrayBase*>(m_Items.AccessOnCheckedThread());
-        const int32_t size = m_Size;
+        // The count and the version sit side by side (at 24 and 28) and
+        // move as one 64-bit word: a run of Adds then waits on one store
+        // per Add rather than on two. The count stays below the largest
+        // array length, so its increment never carries into the version.
+        uint64_t counts;
+        memcpy(&counts, reinterpret_cast<const char*>(this) + kCountsOffset, sizeof(counts));
+        const int32_t size = static_cast<int32_t>(counts);
         if (__builtin_expect(size >= items->GetLength(), 0))
             return AddGrowing(value);
-        // The element's store between the two counts' keeps the compiler
-        // from joining their updates into one vector read-add-write, which
-        // measured slower.
-        ++m_Version;
         reinterpret_cast<T*>(items->GetElements())[size] = value;
-        m_Size = size + 1;
+        counts += kOneOfEachCount;
+        memcpy(reinterpret_cast<char*>(this) + kCountsOffset, &counts, sizeof(counts));
     }
 
     void AddRange(const Ref<List>& other)
@@ -355,6 +360,12 @@ public:
     }
 
 private:
+    // Where m_Size lies, m_Version right after it (ListTests checks both),
+    // and the word that adds one to each: the count is its low half.
+    static constexpr size_t kCountsOffset = 24;
+    static constexpr uint64_t kOneOfEachCount = (uint64_t(1) << 32) | 1;
+    static_assert(std::endian::native == std::endian::little);
+
     // Add on a full array. A value that is one of this list's elements
     // stays readable: the old array lives on until a collection.
     __attribute__((noinline)) void AddGrowing(const T& value)
