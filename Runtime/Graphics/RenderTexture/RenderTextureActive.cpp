@@ -2,6 +2,8 @@
 // buffer (load actions, resolves of the targets left, viewport, projection
 // flip), and the operations on a texture's surfaces while it is drawn.
 #include <algorithm>
+#include <bit>
+#include <iterator>
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
@@ -9,17 +11,31 @@
 
 namespace
 {
-// Levels of a full chain of a surface's size.
+// Levels of a full chain of a surface's size: one per bit of the longer side.
 int32_t SurfaceMipCount(const RenderSurfaceBase& surface)
 {
-    int32_t side = std::max(std::max(surface.width, surface.height), 1);
-    int32_t count = 1;
-    while (side > 1)
-    {
-        side >>= 1;
-        ++count;
-    }
-    return count;
+    return static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(std::max(std::max(surface.width, surface.height), 1))));
+}
+
+// An empty setup of one colour slot. Set field by field: value-initialising
+// the whole record compiled to a string store whose start-up cost alone was
+// about a tenth of a switch between two render textures.
+RenderTargetSetup OneSlotSetup()
+{
+    static_assert(sizeof(RenderTargetSetup) == 112, "a new setup field must be cleared here too");
+    RenderTargetSetup setup;
+    std::fill(std::begin(setup.color), std::end(setup.color), nullptr);
+    setup.depth = nullptr;
+    setup.colorCount = 1;
+    setup.mipLevel = 0;
+    setup.cubeFace = 0;
+    setup.depthSlice = 0;
+    setup.flags = 0;
+    std::fill(std::begin(setup.colorLoadAction), std::end(setup.colorLoadAction), uint8_t(0));
+    std::fill(std::begin(setup.colorStoreAction), std::end(setup.colorStoreAction), uint8_t(0));
+    setup.depthLoadAction = 0;
+    setup.depthStoreAction = 0;
+    return setup;
 }
 
 RectInt BackBufferViewport()
@@ -34,13 +50,13 @@ RectInt BackBufferViewport()
 
 bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t cubeFace, int32_t depthSlice, uint32_t flags)
 {
-    if (GetGfxDeviceUnchecked() == nullptr)
+    GfxDevice* const present = GetGfxDeviceUnchecked();
+    if (present == nullptr)
         return true;
-    GfxDevice& device = GetGfxDevice();
+    GfxDevice& device = *present;
     if (texture != nullptr && !texture->Create())
         texture = nullptr;
-    RenderTargetSetup setup = {};
-    setup.colorCount = 1;
+    RenderTargetSetup setup = OneSlotSetup();
     if (texture != nullptr)
     {
         setup.color[0] = texture->m_ColorSurface;

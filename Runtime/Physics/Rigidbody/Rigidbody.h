@@ -136,11 +136,13 @@ private:
     void SetStoredDefaults();
 
     RigidbodyRecord m_Record;
-    IntrusiveList<ColliderListNode> m_AttachedColliders;
+    // Beside the record's actor and kinematic flag: a force reads all four,
+    // and kept together they share a cache line.
     float m_Mass;
+    bool m_InScene;
+    IntrusiveList<ColliderListNode> m_AttachedColliders;
     float m_Drag;
     float m_AngularDrag;
-    bool m_InScene;
     bool m_AutomaticInertia;
     bool m_AutomaticCenterOfMass;
     bool m_UseGravity;

@@ -3,6 +3,7 @@
 // The per-frame calls allocate nothing.
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -38,6 +39,14 @@ PhysicsLib::ForceMode LibraryForceMode(int32_t mode)
 bool ForceModeScalesByMass(int32_t mode)
 {
     return mode == kEngineVelocityChange || mode == kEngineAcceleration;
+}
+
+// Every component is zero, of either sign. One test of the OR of the bit
+// patterns without their sign bits: comparing the floats took a compare and
+// two branches a component on each force.
+bool IsZeroVector(const Vector3f& v)
+{
+    return ((std::bit_cast<uint32_t>(v.x) | std::bit_cast<uint32_t>(v.y) | std::bit_cast<uint32_t>(v.z)) & 0x7fffffffu) == 0;
 }
 
 Vector3f ClosestPointOnBox(const Vector3f& center, const Vector3f& extent, const Vector3f& point)
@@ -91,7 +100,7 @@ PhysicsLib::RigidDynamic* Rigidbody::ForceTarget(const Vector3f& force) const
     // The kinematic flag kept beside the actor pointer is the actor's own,
     // read back whenever it is set, so the test asks nothing of the library
     // and the force's call stays the only one.
-    if (!m_InScene || m_Record.m_IsKinematic || (force.x == 0.0f && force.y == 0.0f && force.z == 0.0f))
+    if (!m_InScene || m_Record.m_IsKinematic || IsZeroVector(force))
         return nullptr;
     return m_Record.actor;
 }

@@ -94,10 +94,17 @@ TEST_F(RigidbodyTest, ZeroForcesAndKinematicBodiesAreLeftAlone)
     LogCapture capture;
     Rigidbody& sleeper = AddBoxBody("Sleeper", Vector3f(0, 0, 0));
     sleeper.GetActor()->putToSleep();
-    sleeper.AddForce(Vector3f(0, 0, 0), 1);
-    sleeper.AddForceAtPosition(Vector3f(0, 0, 0), Vector3f(1, 0, 0), 1);
+    // A zero of either sign in any component is still a zero force.
+    for (const Vector3f& zero : { Vector3f(0, 0, 0), Vector3f(-0.0f, 0, -0.0f), Vector3f(0, -0.0f, 0) })
+    {
+        sleeper.AddForce(zero, 1);
+        sleeper.AddForceAtPosition(zero, Vector3f(1, 0, 0), 1);
+    }
     EXPECT_TRUE(sleeper.GetActor()->isSleeping());
     EXPECT_EQ(Vector3f(0, 0, 0), sleeper.GetVelocity());
+    // The smallest non-zero component is a force: it wakes the body.
+    sleeper.AddForce(Vector3f(0, std::numeric_limits<float>::denorm_min(), 0), 1);
+    EXPECT_FALSE(sleeper.GetActor()->isSleeping());
 
     Rigidbody& kinematic = AddBoxBody("Kinematic", Vector3f(5, 0, 0));
     kinematic.SetIsKinematic(true);
