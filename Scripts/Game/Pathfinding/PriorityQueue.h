@@ -3,8 +3,10 @@
 // key owns a first-in first-out bucket, so equal keys come out in push
 // order; the distinct keys form a binary heap beside a dictionary from key
 // to bucket, so push and pop are logarithmic in distinct keys. Each heap
-// entry keeps its key's dictionary slot, so a pop reaches the bucket and
-// removes an emptied key without a lookup. Buckets are
+// entry keeps its key's slot in that map, so a pop reaches the bucket and
+// removes an emptied key without a lookup. Float keys, the search's own,
+// map through a table made for them (FloatKeyTable.h); any other key type
+// through the general dictionary. Buckets are
 // recycled through a pool shared by every queue of one instantiation, so a
 // warm queue allocates nothing.
 #include <type_traits>
@@ -18,14 +20,23 @@
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Game/GameTexts.h"
-#include "Scripts/Game/Pathfinding/FloatKeyComparer.h"
+#include "Scripts/Game/Pathfinding/FloatKeyTable.h"
 #include "Scripts/Kits/KitTexts.h"
 
 namespace TarvoGame
 {
     template<class K, class V>
-    class PriorityQueue : public ScriptObject
+    class PriorityQueue;
+
+    // A float-keyed queue carries its key table's fields; any other has none.
+    template<class K, class V>
+    using PriorityQueueFields = std::conditional_t<std::is_same_v<K, float>, FloatKeyTable<Ref<Queue<V>>>, ScriptObject>;
+
+    template<class K, class V>
+    class PriorityQueue : public PriorityQueueFields<K, V>
     {
+        static constexpr bool kFloatKeys = std::is_same_v<K, float>;
+        using Table = PriorityQueueFields<K, V>;
         // Keys order by the numeric comparison, exactly: two keys share a
         // bucket only when they compare equal.
         static_assert(std::is_arithmetic_v<K>, "the queue orders numeric keys");
@@ -35,8 +46,8 @@ namespace TarvoGame
 
         void Ctor()
         {
-            if constexpr (std::is_same_v<K, float>)
-                buckets = New<Dictionary<K, Ref<Bucket>>>(FloatKeyComparer::get_Instance());
+            if constexpr (kFloatKeys)
+                Table::CreateTable();
             else
                 buckets = New<Dictionary<K, Ref<Bucket>>>();
             keys = Array<K>::New(8);
@@ -50,14 +61,14 @@ namespace TarvoGame
             // One lookup finds the key's bucket or makes its entry. An entry
             // without a bucket is a new key, or one whose bucket could not be
             // made: neither is in the heap yet.
-            const int32_t slot = buckets->FindOrAddSlot(key);
-            Ref<Bucket>& bucket = buckets->ValueAt(slot);
+            const int32_t slot = FindOrAddSlot(key);
+            Ref<Bucket> bucket = BucketAt(slot);
             if (bucket.IsNull())
             {
                 // The entry gets its bucket only once its key is in the heap.
-                Ref<Bucket> fresh = TakeBucket();
+                bucket = TakeBucket();
                 InsertKey(key, slot);
-                bucket = fresh;
+                SetBucketAt(slot, bucket);
             }
             bucket->Enqueue(value);
         }
@@ -68,12 +79,12 @@ namespace TarvoGame
             if (keyCount == 0)
                 Raise(New<InvalidOperationException>(String::NewFromUTF8("The priority queue is empty.")));
             const int32_t slot = (*keySlots)[0];
-            Ref<Bucket> bucket = buckets->ValueAt(slot);
+            Ref<Bucket> bucket = BucketAt(slot);
             V value = bucket->Dequeue();
             if (bucket->GetCount() == 0)
             {
                 ReturnBucket(bucket);
-                buckets->RemoveAt(slot);
+                RemoveSlot(slot);
                 RemoveSmallestKey();
             }
             return value;
@@ -86,12 +97,17 @@ namespace TarvoGame
             // Every bucket back to the pool in one walk of the table, which
             // then keeps its storage: a warm queue must not allocate. An
             // entry may lack a bucket (see Push).
-            int32_t cursor = 0;
-            KeyValuePair<K, Ref<Bucket>> entry;
-            while (buckets->Advance(cursor, entry))
-                if (!entry.value.IsNull())
-                    ReturnBucket(entry.value);
-            buckets->ClearKeepingStorage();
+            if constexpr (kFloatKeys)
+                Table::ClearTable([](const Ref<Bucket>& bucket) { ReturnBucket(bucket); });
+            else
+            {
+                int32_t cursor = 0;
+                KeyValuePair<K, Ref<Bucket>> entry;
+                while (buckets->Advance(cursor, entry))
+                    if (!entry.value.IsNull())
+                        ReturnBucket(entry.value);
+                buckets->ClearKeepingStorage();
+            }
             keyCount = 0;
         }
 
@@ -118,8 +134,18 @@ namespace TarvoGame
 
         static void RegisterScriptMembers(ScriptClassBuilder<PriorityQueue>& b)
         {
-            b.Field("buckets", &PriorityQueue::buckets, kFieldPrivate)
-                .Field("keys", &PriorityQueue::keys, kFieldPrivate)
+            if constexpr (kFloatKeys)
+            {
+                b.Field("slotHeads", &PriorityQueue::slotHeads, kFieldPrivate)
+                    .Field("slotKeys", &PriorityQueue::slotKeys, kFieldPrivate)
+                    .Field("slotNext", &PriorityQueue::slotNext, kFieldPrivate)
+                    .Field("slotValues", &PriorityQueue::slotValues, kFieldPrivate)
+                    .Field("usedSlots", &PriorityQueue::usedSlots, kFieldPrivate)
+                    .Field("freeSlot", &PriorityQueue::freeSlot, kFieldPrivate);
+            }
+            else
+                b.Field("buckets", &PriorityQueue::buckets, kFieldPrivate);
+            b.Field("keys", &PriorityQueue::keys, kFieldPrivate)
                 .Field("keySlots", &PriorityQueue::keySlots, kFieldPrivate)
                 .Field("keyCount", &PriorityQueue::keyCount, kFieldPrivate)
                 .template Method<&PriorityQueue::Push>("Push")
@@ -131,6 +157,39 @@ namespace TarvoGame
         }
 
     private:
+        // The key map, through the float table or the general dictionary.
+        int32_t FindOrAddSlot(K key)
+        {
+            if constexpr (kFloatKeys)
+                return Table::FindOrAddSlot(key);
+            else
+                return buckets->FindOrAddSlot(key);
+        }
+
+        Ref<Bucket> BucketAt(int32_t slot)
+        {
+            if constexpr (kFloatKeys)
+                return Table::ValueAt(slot);
+            else
+                return buckets->ValueAt(slot);
+        }
+
+        void SetBucketAt(int32_t slot, const Ref<Bucket>& bucket)
+        {
+            if constexpr (kFloatKeys)
+                Table::SetValueAt(slot, bucket);
+            else
+                buckets->ValueAt(slot) = bucket;
+        }
+
+        void RemoveSlot(int32_t slot)
+        {
+            if constexpr (kFloatKeys)
+                Table::RemoveAt(slot);
+            else
+                buckets->RemoveAt(slot);
+        }
+
         template<class T>
         static Ref<Array<T>> Doubled(const Ref<Array<T>>& array, int32_t count)
         {
@@ -207,6 +266,7 @@ namespace TarvoGame
             }
         }
 
+        // Null for float keys, which map through the table.
         Ref<Dictionary<K, Ref<Bucket>>> buckets;
         Ref<Array<K>> keys;
         Ref<Array<int32_t>> keySlots;
