@@ -19,11 +19,25 @@ namespace TarvoGame
         return node;
     }
 
+    void JumpPointNode::ReturnTo(Pool& pool, const Ref<JumpPointNode>& node)
+    {
+        node->parent = nullptr;
+        pool.Push(node);
+    }
+
     void JumpPointNode::Release(const Ref<JumpPointNode>& node)
     {
         EnsureClassInitialized<JumpPointNode>();
-        node->parent = nullptr;
-        s_Pool.Get()->Push(node);
+        ReturnTo(*s_Pool.Get(), node);
+    }
+
+    void JumpPointNode::ReleaseAll(const Ref<List<Ref<JumpPointNode>>>& nodes)
+    {
+        EnsureClassInitialized<JumpPointNode>();
+        Pool& pool = *s_Pool.Get();
+        const List<Ref<JumpPointNode>>& list = *nodes;
+        for (int32_t i = 0; i < list.GetCount(); ++i)
+            ReturnTo(pool, list[i]);
     }
 
     int32_t JumpPointNode::CountPooled()

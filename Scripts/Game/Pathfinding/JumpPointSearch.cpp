@@ -116,8 +116,7 @@ namespace TarvoGame
 
     void JumpPointSearch::Reset()
     {
-        for (Ref<JumpPointNode> node : activeNodes)
-            JumpPointNode::Release(node);
+        JumpPointNode::ReleaseAll(activeNodes);
         activeNodes->Clear();
     }
 
