@@ -8,8 +8,8 @@ namespace TarvoGame
     Ref<JumpPointNode> JumpPointNode::Create(const Ref<JumpPointNode>& parent, TileMapKit::TileIndex cell, float cost, int32_t direction)
     {
         EnsureClassInitialized<JumpPointNode>();
-        Ref<Stack<Ref<JumpPointNode>>> pool = s_Pool.Get();
-        Ref<JumpPointNode> node = pool->get_Count() > 0 ? pool->Pop() : New<JumpPointNode>();
+        Pool& pool = *s_Pool.Get();
+        Ref<JumpPointNode> node = pool.GetCount() > 0 ? pool.Pop() : New<JumpPointNode>();
         // One checked access for the four stores.
         JumpPointNode& fields = *node;
         fields.parent = parent;

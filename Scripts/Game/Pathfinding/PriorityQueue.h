@@ -114,14 +114,19 @@ namespace TarvoGame
         static Ref<Bucket> TakeBucket()
         {
             EnsureClassInitialized<PriorityQueue>();
-            Ref<Stack<Ref<Bucket>>> pool = s_BucketPool.Get();
-            return pool->get_Count() > 0 ? pool->Pop() : New<Bucket>();
+            Stack<Ref<Bucket>>& pool = *s_BucketPool.Get();
+            return pool.GetCount() > 0 ? pool.Pop() : New<Bucket>();
         }
 
         static void ReturnBucket(const Ref<Bucket>& bucket)
         {
             EnsureClassInitialized<PriorityQueue>();
-            bucket->Clear();
+            // A bucket a pop emptied is empty already, its slots cleared
+            // as its values left: only one still holding values (Clear's)
+            // is wiped.
+            Bucket& emptied = *bucket;
+            if (emptied.GetCount() != 0)
+                emptied.Clear();
             s_BucketPool.Get()->Push(bucket);
         }
 
