@@ -10,7 +10,9 @@
 // uses: equality is the float comparison itself and the hash is inline, with
 // no comparer object called through an interface on every push and pop.
 // +0 and -0 are one key, as they compare equal; NaN equals nothing, so each
-// NaN is a key of its own.
+// NaN is a key of its own. The table's methods run inside the queue's own,
+// which were reached through a checked reference, so they reach the arrays
+// without a second thread check; a null array still raises.
 #include <bit>
 #include <cstdint>
 #include "Platform/ScriptRuntime/ScriptArray.h"
@@ -34,9 +36,9 @@ namespace TarvoGame
         int32_t FindOrAddSlot(float key)
         {
             // Each array reached once; every index is still checked.
-            Array<int32_t>& heads = *slotHeads;
-            Array<float>& keys = *slotKeys;
-            Array<int32_t>& next = *slotNext;
+            Array<int32_t>& heads = *slotHeads.AccessOnCheckedThread();
+            Array<float>& keys = *slotKeys.AccessOnCheckedThread();
+            Array<int32_t>& next = *slotNext.AccessOnCheckedThread();
             int32_t& head = heads[ChainOf(key, heads)];
             for (int32_t slot = head - 1; slot >= 0; slot = next[slot] - 1)
                 if (keys[slot] == key)
@@ -59,21 +61,21 @@ namespace TarvoGame
             return slot;
         }
 
-        Value ValueAt(int32_t slot) const { return slotValues->Get(slot); }
-        void SetValueAt(int32_t slot, const Value& value) { slotValues->Set(slot, value); }
+        Value ValueAt(int32_t slot) const { return slotValues.AccessOnCheckedThread()->Get(slot); }
+        void SetValueAt(int32_t slot, const Value& value) { slotValues.AccessOnCheckedThread()->Set(slot, value); }
 
         // Unlinks the slot from its chain and frees it.
         void RemoveAt(int32_t slot)
         {
-            Array<int32_t>& heads = *slotHeads;
-            Array<int32_t>& next = *slotNext;
-            int32_t* link = &heads[ChainOf((*slotKeys)[slot], heads)];
+            Array<int32_t>& heads = *slotHeads.AccessOnCheckedThread();
+            Array<int32_t>& next = *slotNext.AccessOnCheckedThread();
+            int32_t* link = &heads[ChainOf((*slotKeys.AccessOnCheckedThread())[slot], heads)];
             // The slot is in its key's chain; were it not, the walk would
             // reach the chain's end and the index check refuse slot -1.
             while (*link - 1 != slot)
                 link = &next[*link - 1];
             *link = next[slot];
-            slotValues->Set(slot, Value());
+            slotValues.AccessOnCheckedThread()->Set(slot, Value());
             next[slot] = freeSlot + 1;
             freeSlot = slot;
         }
@@ -83,15 +85,15 @@ namespace TarvoGame
         template<class Take>
         void ClearTable(const Take& take)
         {
-            Array<int32_t>& heads = *slotHeads;
-            Array<float>& keys = *slotKeys;
+            Array<int32_t>& heads = *slotHeads.AccessOnCheckedThread();
+            Array<float>& keys = *slotKeys.AccessOnCheckedThread();
             for (int32_t slot = 0; slot < usedSlots; ++slot)
             {
                 heads[ChainOf(keys[slot], heads)] = 0;
-                Value value = slotValues->Get(slot);
+                Value value = slotValues.AccessOnCheckedThread()->Get(slot);
                 if (!value.IsNull())
                 {
-                    slotValues->Set(slot, Value());
+                    slotValues.AccessOnCheckedThread()->Set(slot, Value());
                     take(value);
                 }
             }

@@ -78,7 +78,7 @@ namespace TarvoGame
         {
             if (keyCount == 0)
                 Raise(New<InvalidOperationException>(String::NewFromUTF8("The priority queue is empty.")));
-            const int32_t slot = (*keySlots)[0];
+            const int32_t slot = (*keySlots.AccessOnCheckedThread())[0];
             Ref<Bucket> bucket = BucketAt(slot);
             V value = bucket->Dequeue();
             if (bucket->GetCount() == 0)
@@ -206,7 +206,9 @@ namespace TarvoGame
 
         // The elements of a heap array the sifts touch, all below count
         // (at least 1): one check of the count against the length stands
-        // for the check of every index a sift step reads or writes.
+        // for the check of every index a sift step reads or writes. The
+        // arrays are reached without a second thread check: these run in
+        // the queue's own methods, reached through a checked reference.
         template<class T>
         static T* HeapElements(Array<T>& array, int32_t count)
         {
@@ -221,15 +223,15 @@ namespace TarvoGame
         {
             // Both arrays grow before either is stored, and both are checked
             // before the count moves: a raise leaves the queue as it was.
-            if (keyCount == keys->GetLength())
+            if (keyCount == keys.AccessOnCheckedThread()->GetLength())
             {
                 Ref<Array<K>> grownKeys = Doubled(keys, keyCount);
                 Ref<Array<int32_t>> grownSlots = Doubled(keySlots, keyCount);
                 keys = grownKeys;
                 keySlots = grownSlots;
             }
-            K* const heap = HeapElements(*keys, keyCount + 1);
-            int32_t* const slots = HeapElements(*keySlots, keyCount + 1);
+            K* const heap = HeapElements(*keys.AccessOnCheckedThread(), keyCount + 1);
+            int32_t* const slots = HeapElements(*keySlots.AccessOnCheckedThread(), keyCount + 1);
             int32_t slot = keyCount++;
             while (slot > 0)
             {
@@ -246,8 +248,8 @@ namespace TarvoGame
 
         void RemoveSmallestKey()
         {
-            K* const heap = HeapElements(*keys, keyCount);
-            int32_t* const slots = HeapElements(*keySlots, keyCount);
+            K* const heap = HeapElements(*keys.AccessOnCheckedThread(), keyCount);
+            int32_t* const slots = HeapElements(*keySlots.AccessOnCheckedThread(), keyCount);
             const K last = heap[--keyCount];
             const int32_t lastSlot = slots[keyCount];
             int32_t slot = 0;
