@@ -36,9 +36,17 @@ namespace TarvoGame
 
     bool JumpPointSearch::Blocked(int32_t row, int32_t column) const { return grid->IsBlocked(row, column); }
 
-    bool JumpPointSearch::IsClosed(TileIndex cell) const { return (*closedStamps)[grid->CellIndex(cell.row, cell.column)] == closedStamp; }
+    // The per-node steps below reach the search's own fields without a
+    // second thread check: they run in its methods, reached through a
+    // checked reference. A null field still raises.
+    int32_t& JumpPointSearch::ClosedStampOf(TileIndex cell) const
+    {
+        return (*closedStamps.AccessOnCheckedThread())[grid.AccessOnCheckedThread()->CellIndex(cell.row, cell.column)];
+    }
 
-    void JumpPointSearch::Close(TileIndex cell) { (*closedStamps)[grid->CellIndex(cell.row, cell.column)] = closedStamp; }
+    bool JumpPointSearch::IsClosed(TileIndex cell) const { return ClosedStampOf(cell) == closedStamp; }
+
+    void JumpPointSearch::Close(TileIndex cell) { ClosedStampOf(cell) = closedStamp; }
 
     void JumpPointSearch::ClearClosedCells()
     {
@@ -70,39 +78,42 @@ namespace TarvoGame
     void JumpPointSearch::Open(const Ref<JumpPointNode>& parent, TileIndex cell, float cost, int32_t direction)
     {
         Ref<JumpPointNode> node = JumpPointNode::Create(parent, cell, cost, direction);
-        activeNodes->Add(node);
+        activeNodes.AccessOnCheckedThread()->Add(node);
         // The start goes in under 0, not under its distance to the goal. A
         // node is a plain object, null only when there is none: the raw test.
-        openList->Push(parent.IsNull() ? 0.0f : cost + Distance(cell, goal), node);
+        openList.AccessOnCheckedThread()->Push(parent.IsNull() ? 0.0f : cost + Distance(cell, goal), node);
     }
 
     Ref<JumpPointNode> JumpPointSearch::Step()
     {
-        Ref<JumpPointNode> node = openList->Pop();
-        if (IsClosed(node->cell))
+        OpenList& open = *openList.AccessOnCheckedThread();
+        Ref<JumpPointNode> node = open.Pop();
+        const JumpPointNode& popped = *node.AccessOnCheckedThread();
+        if (IsClosed(popped.cell))
         {
             // A later entry of a cell already expanded.
-            isSearching = !openList->IsEmpty();
+            isSearching = !open.IsEmpty();
             return nullptr;
         }
-        if (node->cell == goal)
+        if (popped.cell == goal)
         {
             isSearching = false;
             return node;
         }
-        const TileIndex cell = node->cell;
-        const float cost = node->cost;
+        const TileIndex cell = popped.cell;
+        const float cost = popped.cost;
         Close(cell);
-        JumpFrom(cell, node->direction, goal);
+        JumpFrom(cell, popped.direction, goal);
+        Array<TileIndex>& points = *successors.AccessOnCheckedThread();
         for (int32_t i = 0; i < successorCount; ++i)
         {
-            const TileIndex point = (*successors)[i];
+            const TileIndex point = points[i];
             const int32_t direction = DirectionBetween(cell, point);
             const int32_t steps = (direction == kUp || direction == kDown) ? std::abs(point.row - cell.row) : std::abs(point.column - cell.column);
             const float stepCost = direction < kUpRight ? 1.0f : kDiagonalCost;
             Open(node, point, cost + static_cast<float>(steps) * stepCost, direction);
         }
-        isSearching = !openList->IsEmpty();
+        isSearching = !open.IsEmpty();
         return nullptr;
     }
 
