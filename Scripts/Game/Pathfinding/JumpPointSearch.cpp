@@ -328,8 +328,9 @@ namespace TarvoGame
             // a cell inside the map has its eight neighbours inside the
             // bordered array, and each step is tested against the map first,
             // so none of the reads needs the array's own index check. The
-            // collector never moves the array.
-            Array<bool>& blockedCells = *searched.blocked;
+            // collector never moves the array. Its callers run in the
+            // search's methods, so the thread is checked already.
+            Array<bool>& blockedCells = *searched.blocked.AccessOnCheckedThread();
             if (blockedCells.GetLength() != searched.CountCells())
                 return false;
             map = JumpMap{ &blockedCells[0], searched.columns + 2, searched.rows, searched.columns, goalCell };
@@ -340,22 +341,23 @@ namespace TarvoGame
     void JumpPointSearch::JumpFrom(TileIndex cell, int32_t arrival, TileIndex goalCell)
     {
         successorCount = 0;
+        const JumpPointGrid& searched = *grid.AccessOnCheckedThread();
         JumpMap map;
-        if (!MakeJumpMap(*grid, goalCell, map))
+        if (!MakeJumpMap(searched, goalCell, map))
             return;
         // One map for the cell's eight runs. Search nodes are inner cells,
         // whose neighbours are read in place; any other cell goes through
         // the checked reads.
-        const int32_t forced = grid->InBounds(cell) ? ForcedDirections([&map](int32_t r, int32_t c) { return map.At(r, c); }, cell, arrival)
-                                                    : NeighbourDirections(cell, arrival);
-        Array<TileIndex>& points = *successors;
+        const int32_t forced = searched.InBounds(cell) ? ForcedDirections([&map](int32_t r, int32_t c) { return map.At(r, c); }, cell, arrival)
+                                                       : NeighbourDirections(cell, arrival);
+        Array<TileIndex>& points = *successors.AccessOnCheckedThread();
         // The set directions only, lowest bit first: the table order.
         for (uint32_t directions = static_cast<uint32_t>(NaturalDirections(arrival) | forced) & 0xFFu; directions != 0; directions &= directions - 1)
         {
             const int32_t i = std::countr_zero(directions);
             const int32_t bit = 1 << i;
             const TileIndex neighbour = cell + DirectionOffset(i);
-            if (!grid->InBounds(neighbour) || map.At(neighbour.row, neighbour.column))
+            if (!searched.InBounds(neighbour) || map.At(neighbour.row, neighbour.column))
                 continue;
             const TileIndex point = JumpIn(map, cell, bit);
             if (point.row != -1)
