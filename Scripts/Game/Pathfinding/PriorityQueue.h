@@ -70,7 +70,9 @@ namespace TarvoGame
                 InsertKey(key, slot);
                 SetBucketAt(slot, bucket);
             }
-            bucket->Enqueue(value);
+            // Buckets are reached from the queue's own methods, on a
+            // checked thread (see HeapElements).
+            bucket.AccessOnCheckedThread()->Enqueue(value);
         }
 
         // The oldest value of the smallest key.
@@ -80,8 +82,9 @@ namespace TarvoGame
                 Raise(New<InvalidOperationException>(String::NewFromUTF8("The priority queue is empty.")));
             const int32_t slot = (*keySlots.AccessOnCheckedThread())[0];
             Ref<Bucket> bucket = BucketAt(slot);
-            V value = bucket->Dequeue();
-            if (bucket->GetCount() == 0)
+            Bucket& oldest = *bucket.AccessOnCheckedThread();
+            V value = oldest.Dequeue();
+            if (oldest.GetCount() == 0)
             {
                 ReturnBucket(bucket);
                 RemoveSlot(slot);
