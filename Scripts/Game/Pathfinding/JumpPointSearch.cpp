@@ -16,14 +16,15 @@ namespace TarvoGame
 
         // Exactly one bit of the eight.
         bool IsOneJumpDirection(int32_t direction) { return direction > 0 && direction <= kUpLeft && (direction & (direction - 1)) == 0; }
+
+        // The direction table in table order: bit 1 << i moves by entry i.
+        // Plain constants, so a lookup needs no first-use guard and inlines
+        // into the expansion loop.
+        constexpr int32_t kRowSteps[8] = { -1, 0, 1, 0, -1, 1, 1, -1 };
+        constexpr int32_t kColumnSteps[8] = { 0, 1, 0, -1, 1, 1, -1, -1 };
     }
 
-    TileIndex JumpPointSearch::DirectionOffset(int32_t index)
-    {
-        // In table order: bit 1 << i moves by entry i.
-        static const TileIndex kOffsets[8] = { { -1, 0 }, { 0, 1 }, { 1, 0 }, { 0, -1 }, { -1, 1 }, { 1, 1 }, { 1, -1 }, { -1, -1 } };
-        return kOffsets[index];
-    }
+    TileIndex JumpPointSearch::DirectionOffset(int32_t index) { return TileIndex(kRowSteps[index], kColumnSteps[index]); }
 
     void JumpPointSearch::Ctor(const Ref<JumpPointGrid>& searched)
     {
