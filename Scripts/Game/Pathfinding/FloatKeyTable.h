@@ -75,7 +75,7 @@ namespace TarvoGame
             while (*link - 1 != slot)
                 link = &next[*link - 1];
             *link = next[slot];
-            slotValues.AccessOnCheckedThread()->Set(slot, Value());
+            slotValues.AccessOnCheckedThread()->SetObjectAt(slot, nullptr);
             next[slot] = freeSlot + 1;
             freeSlot = slot;
         }
@@ -87,13 +87,16 @@ namespace TarvoGame
         {
             Array<int32_t>& heads = *slotHeads.AccessOnCheckedThread();
             Array<float>& keys = *slotKeys.AccessOnCheckedThread();
+            Array<Value>& values = *slotValues.AccessOnCheckedThread();
             for (int32_t slot = 0; slot < usedSlots; ++slot)
             {
                 heads[ChainOf(keys[slot], heads)] = 0;
-                Value value = slotValues.AccessOnCheckedThread()->Get(slot);
-                if (!value.IsNull())
+                // A Ref only for a value there is: clearing stores null
+                // as an object, which needs no Ref either.
+                if (ScriptObject* object = values.GetObjectAt(slot))
                 {
-                    slotValues.AccessOnCheckedThread()->Set(slot, Value());
+                    const Value value = Value::FromObject(object);
+                    values.SetObjectAt(slot, nullptr);
                     take(value);
                 }
             }
