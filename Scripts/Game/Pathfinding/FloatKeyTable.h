@@ -62,7 +62,8 @@ namespace TarvoGame
         }
 
         Value ValueAt(int32_t slot) const { return slotValues.AccessOnCheckedThread()->Get(slot); }
-        void SetValueAt(int32_t slot, const Value& value) { slotValues.AccessOnCheckedThread()->Set(slot, value); }
+        // The value is of the element type already: stored as its object.
+        void SetValueAt(int32_t slot, const Value& value) { slotValues.AccessOnCheckedThread()->SetObjectAt(slot, value.GetObject()); }
 
         // Unlinks the slot from its chain and frees it.
         void RemoveAt(int32_t slot)
