@@ -8,7 +8,6 @@
 #include "Scripts/Game/Actors/SidekickRegistration.h"
 #include "Scripts/Game/Actors/UnarmedCombatRegistration.h"
 #include "Scripts/Game/FrontEnd/FrontEndRegistration.h"
-#include "Scripts/Game/Pathfinding/FloatKeyComparer.h"
 #include "Scripts/Game/Pathfinding/JumpPointGrid.h"
 #include "Scripts/Game/Pathfinding/JumpPointPathTester.h"
 #include "Scripts/Game/Pathfinding/JumpPointSearch.h"
@@ -30,7 +29,6 @@ namespace TarvoGame
         void RegisterPathfinding(ScriptRegistration& r)
         {
             const char* ns = GameTexts::kGameNamespace;
-            r.Class<FloatKeyComparer>(ns, "FloatKeyComparer").Implements<IEqualityComparer<float>>();
             r.Class<JumpDirection>(ns, "JumpDirection")
                 .Value("Up", JumpDirection::Up)
                 .Value("Right", JumpDirection::Right)

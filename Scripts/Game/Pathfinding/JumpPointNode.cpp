@@ -8,8 +8,8 @@ namespace TarvoGame
     Ref<JumpPointNode> JumpPointNode::Create(const Ref<JumpPointNode>& parent, TileMapKit::TileIndex cell, float cost, int32_t direction)
     {
         EnsureClassInitialized<JumpPointNode>();
-        Ref<Stack<Ref<JumpPointNode>>> pool = s_Pool.Get();
-        Ref<JumpPointNode> node = pool->get_Count() > 0 ? pool->Pop() : New<JumpPointNode>();
+        Pool& pool = *s_Pool.Get();
+        Ref<JumpPointNode> node = pool.GetCount() > 0 ? pool.Pop() : New<JumpPointNode>();
         // One checked access for the four stores.
         JumpPointNode& fields = *node;
         fields.parent = parent;
@@ -19,11 +19,25 @@ namespace TarvoGame
         return node;
     }
 
+    void JumpPointNode::ReturnTo(Pool& pool, const Ref<JumpPointNode>& node)
+    {
+        node->parent = nullptr;
+        pool.Push(node);
+    }
+
     void JumpPointNode::Release(const Ref<JumpPointNode>& node)
     {
         EnsureClassInitialized<JumpPointNode>();
-        node->parent = nullptr;
-        s_Pool.Get()->Push(node);
+        ReturnTo(*s_Pool.Get(), node);
+    }
+
+    void JumpPointNode::ReleaseAll(const Ref<List<Ref<JumpPointNode>>>& nodes)
+    {
+        EnsureClassInitialized<JumpPointNode>();
+        Pool& pool = *s_Pool.Get();
+        const List<Ref<JumpPointNode>>& list = *nodes;
+        for (int32_t i = 0; i < list.GetCount(); ++i)
+            ReturnTo(pool, list[i]);
     }
 
     int32_t JumpPointNode::CountPooled()

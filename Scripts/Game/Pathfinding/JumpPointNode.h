@@ -3,6 +3,7 @@
 // bits, and one node of a jump-point search, recycled through a pool shared
 // by every search.
 #include <cstdint>
+#include "Platform/ScriptRuntime/Corlib/Collections/List.h"
 #include "Platform/ScriptRuntime/Corlib/Collections/Stack.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Scripts/Game/GameTexts.h"
@@ -34,6 +35,9 @@ namespace TarvoGame
         static Ref<JumpPointNode> Create(const Ref<JumpPointNode>& parent, TileMapKit::TileIndex cell, float cost, int32_t direction);
         // Drops the parent link and puts the node back in the pool.
         static void Release(const Ref<JumpPointNode>& node);
+        // Release of every node of the list, in list order: a search hands
+        // back all its nodes at once, so the pool is reached once for them.
+        static void ReleaseAll(const Ref<List<Ref<JumpPointNode>>>& nodes);
         static int32_t CountPooled();
 
         Ref<JumpPointNode> parent;
@@ -42,6 +46,9 @@ namespace TarvoGame
         int32_t direction = 0;
 
     private:
-        static inline StaticRef<Stack<Ref<JumpPointNode>>> s_Pool;
+        typedef Stack<Ref<JumpPointNode>> Pool;
+        static void ReturnTo(Pool& pool, const Ref<JumpPointNode>& node);
+
+        static inline StaticRef<Pool> s_Pool;
     };
 }

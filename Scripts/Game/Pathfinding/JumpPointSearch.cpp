@@ -16,14 +16,15 @@ namespace TarvoGame
 
         // Exactly one bit of the eight.
         bool IsOneJumpDirection(int32_t direction) { return direction > 0 && direction <= kUpLeft && (direction & (direction - 1)) == 0; }
+
+        // The direction table in table order: bit 1 << i moves by entry i.
+        // Plain constants, so a lookup needs no first-use guard and inlines
+        // into the expansion loop.
+        constexpr int32_t kRowSteps[8] = { -1, 0, 1, 0, -1, 1, 1, -1 };
+        constexpr int32_t kColumnSteps[8] = { 0, 1, 0, -1, 1, 1, -1, -1 };
     }
 
-    TileIndex JumpPointSearch::DirectionOffset(int32_t index)
-    {
-        // In table order: bit 1 << i moves by entry i.
-        static const TileIndex kOffsets[8] = { { -1, 0 }, { 0, 1 }, { 1, 0 }, { 0, -1 }, { -1, 1 }, { 1, 1 }, { 1, -1 }, { -1, -1 } };
-        return kOffsets[index];
-    }
+    TileIndex JumpPointSearch::DirectionOffset(int32_t index) { return TileIndex(kRowSteps[index], kColumnSteps[index]); }
 
     void JumpPointSearch::Ctor(const Ref<JumpPointGrid>& searched)
     {
@@ -36,9 +37,17 @@ namespace TarvoGame
 
     bool JumpPointSearch::Blocked(int32_t row, int32_t column) const { return grid->IsBlocked(row, column); }
 
-    bool JumpPointSearch::IsClosed(TileIndex cell) const { return (*closedStamps)[grid->CellIndex(cell.row, cell.column)] == closedStamp; }
+    // The per-node steps below reach the search's own fields without a
+    // second thread check: they run in its methods, reached through a
+    // checked reference. A null field still raises.
+    int32_t& JumpPointSearch::ClosedStampOf(TileIndex cell) const
+    {
+        return (*closedStamps.AccessOnCheckedThread())[grid.AccessOnCheckedThread()->CellIndex(cell.row, cell.column)];
+    }
 
-    void JumpPointSearch::Close(TileIndex cell) { (*closedStamps)[grid->CellIndex(cell.row, cell.column)] = closedStamp; }
+    bool JumpPointSearch::IsClosed(TileIndex cell) const { return ClosedStampOf(cell) == closedStamp; }
+
+    void JumpPointSearch::Close(TileIndex cell) { ClosedStampOf(cell) = closedStamp; }
 
     void JumpPointSearch::ClearClosedCells()
     {
@@ -70,39 +79,42 @@ namespace TarvoGame
     void JumpPointSearch::Open(const Ref<JumpPointNode>& parent, TileIndex cell, float cost, int32_t direction)
     {
         Ref<JumpPointNode> node = JumpPointNode::Create(parent, cell, cost, direction);
-        activeNodes->Add(node);
+        activeNodes.AccessOnCheckedThread()->Add(node);
         // The start goes in under 0, not under its distance to the goal. A
         // node is a plain object, null only when there is none: the raw test.
-        openList->Push(parent.IsNull() ? 0.0f : cost + Distance(cell, goal), node);
+        openList.AccessOnCheckedThread()->Push(parent.IsNull() ? 0.0f : cost + Distance(cell, goal), node);
     }
 
     Ref<JumpPointNode> JumpPointSearch::Step()
     {
-        Ref<JumpPointNode> node = openList->Pop();
-        if (IsClosed(node->cell))
+        OpenList& open = *openList.AccessOnCheckedThread();
+        Ref<JumpPointNode> node = open.Pop();
+        const JumpPointNode& popped = *node.AccessOnCheckedThread();
+        if (IsClosed(popped.cell))
         {
             // A later entry of a cell already expanded.
-            isSearching = !openList->IsEmpty();
+            isSearching = !open.IsEmpty();
             return nullptr;
         }
-        if (node->cell == goal)
+        if (popped.cell == goal)
         {
             isSearching = false;
             return node;
         }
-        const TileIndex cell = node->cell;
-        const float cost = node->cost;
+        const TileIndex cell = popped.cell;
+        const float cost = popped.cost;
         Close(cell);
-        JumpFrom(cell, node->direction, goal);
+        JumpFrom(cell, popped.direction, goal);
+        Array<TileIndex>& points = *successors.AccessOnCheckedThread();
         for (int32_t i = 0; i < successorCount; ++i)
         {
-            const TileIndex point = (*successors)[i];
+            const TileIndex point = points[i];
             const int32_t direction = DirectionBetween(cell, point);
             const int32_t steps = (direction == kUp || direction == kDown) ? std::abs(point.row - cell.row) : std::abs(point.column - cell.column);
             const float stepCost = direction < kUpRight ? 1.0f : kDiagonalCost;
             Open(node, point, cost + static_cast<float>(steps) * stepCost, direction);
         }
-        isSearching = !openList->IsEmpty();
+        isSearching = !open.IsEmpty();
         return nullptr;
     }
 
@@ -116,8 +128,7 @@ namespace TarvoGame
 
     void JumpPointSearch::Reset()
     {
-        for (Ref<JumpPointNode> node : activeNodes)
-            JumpPointNode::Release(node);
+        JumpPointNode::ReleaseAll(activeNodes);
         activeNodes->Clear();
     }
 
@@ -318,8 +329,9 @@ namespace TarvoGame
             // a cell inside the map has its eight neighbours inside the
             // bordered array, and each step is tested against the map first,
             // so none of the reads needs the array's own index check. The
-            // collector never moves the array.
-            Array<bool>& blockedCells = *searched.blocked;
+            // collector never moves the array. Its callers run in the
+            // search's methods, so the thread is checked already.
+            Array<bool>& blockedCells = *searched.blocked.AccessOnCheckedThread();
             if (blockedCells.GetLength() != searched.CountCells())
                 return false;
             map = JumpMap{ &blockedCells[0], searched.columns + 2, searched.rows, searched.columns, goalCell };
@@ -330,22 +342,23 @@ namespace TarvoGame
     void JumpPointSearch::JumpFrom(TileIndex cell, int32_t arrival, TileIndex goalCell)
     {
         successorCount = 0;
+        const JumpPointGrid& searched = *grid.AccessOnCheckedThread();
         JumpMap map;
-        if (!MakeJumpMap(*grid, goalCell, map))
+        if (!MakeJumpMap(searched, goalCell, map))
             return;
         // One map for the cell's eight runs. Search nodes are inner cells,
         // whose neighbours are read in place; any other cell goes through
         // the checked reads.
-        const int32_t forced = grid->InBounds(cell) ? ForcedDirections([&map](int32_t r, int32_t c) { return map.At(r, c); }, cell, arrival)
-                                                    : NeighbourDirections(cell, arrival);
-        Array<TileIndex>& points = *successors;
+        const int32_t forced = searched.InBounds(cell) ? ForcedDirections([&map](int32_t r, int32_t c) { return map.At(r, c); }, cell, arrival)
+                                                       : NeighbourDirections(cell, arrival);
+        Array<TileIndex>& points = *successors.AccessOnCheckedThread();
         // The set directions only, lowest bit first: the table order.
         for (uint32_t directions = static_cast<uint32_t>(NaturalDirections(arrival) | forced) & 0xFFu; directions != 0; directions &= directions - 1)
         {
             const int32_t i = std::countr_zero(directions);
             const int32_t bit = 1 << i;
             const TileIndex neighbour = cell + DirectionOffset(i);
-            if (!grid->InBounds(neighbour) || map.At(neighbour.row, neighbour.column))
+            if (!searched.InBounds(neighbour) || map.At(neighbour.row, neighbour.column))
                 continue;
             const TileIndex point = JumpIn(map, cell, bit);
             if (point.row != -1)

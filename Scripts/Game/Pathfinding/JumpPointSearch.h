@@ -60,6 +60,8 @@ namespace TarvoGame
         Ref<List<Ref<JumpPointNode>>> activeNodes;
 
     private:
+        // The cell's entry of the closed stamps.
+        int32_t& ClosedStampOf(TileMapKit::TileIndex cell) const;
         bool IsClosed(TileMapKit::TileIndex cell) const;
         void Close(TileMapKit::TileIndex cell);
         void ClearClosedCells();

@@ -3,8 +3,10 @@
 // key owns a first-in first-out bucket, so equal keys come out in push
 // order; the distinct keys form a binary heap beside a dictionary from key
 // to bucket, so push and pop are logarithmic in distinct keys. Each heap
-// entry keeps its key's dictionary slot, so a pop reaches the bucket and
-// removes an emptied key without a lookup. Buckets are
+// entry keeps its key's slot in that map, so a pop reaches the bucket and
+// removes an emptied key without a lookup. Float keys, the search's own,
+// map through a table made for them (FloatKeyTable.h); any other key type
+// through the general dictionary. Buckets are
 // recycled through a pool shared by every queue of one instantiation, so a
 // warm queue allocates nothing.
 #include <type_traits>
@@ -18,14 +20,23 @@
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Game/GameTexts.h"
-#include "Scripts/Game/Pathfinding/FloatKeyComparer.h"
+#include "Scripts/Game/Pathfinding/FloatKeyTable.h"
 #include "Scripts/Kits/KitTexts.h"
 
 namespace TarvoGame
 {
     template<class K, class V>
-    class PriorityQueue : public ScriptObject
+    class PriorityQueue;
+
+    // A float-keyed queue carries its key table's fields; any other has none.
+    template<class K, class V>
+    using PriorityQueueFields = std::conditional_t<std::is_same_v<K, float>, FloatKeyTable<Ref<Queue<V>>>, ScriptObject>;
+
+    template<class K, class V>
+    class PriorityQueue : public PriorityQueueFields<K, V>
     {
+        static constexpr bool kFloatKeys = std::is_same_v<K, float>;
+        using Table = PriorityQueueFields<K, V>;
         // Keys order by the numeric comparison, exactly: two keys share a
         // bucket only when they compare equal.
         static_assert(std::is_arithmetic_v<K>, "the queue orders numeric keys");
@@ -35,8 +46,8 @@ namespace TarvoGame
 
         void Ctor()
         {
-            if constexpr (std::is_same_v<K, float>)
-                buckets = New<Dictionary<K, Ref<Bucket>>>(FloatKeyComparer::get_Instance());
+            if constexpr (kFloatKeys)
+                Table::CreateTable();
             else
                 buckets = New<Dictionary<K, Ref<Bucket>>>();
             keys = Array<K>::New(8);
@@ -50,16 +61,18 @@ namespace TarvoGame
             // One lookup finds the key's bucket or makes its entry. An entry
             // without a bucket is a new key, or one whose bucket could not be
             // made: neither is in the heap yet.
-            const int32_t slot = buckets->FindOrAddSlot(key);
-            Ref<Bucket>& bucket = buckets->ValueAt(slot);
+            const int32_t slot = FindOrAddSlot(key);
+            Ref<Bucket> bucket = BucketAt(slot);
             if (bucket.IsNull())
             {
                 // The entry gets its bucket only once its key is in the heap.
-                Ref<Bucket> fresh = TakeBucket();
+                bucket = TakeBucket();
                 InsertKey(key, slot);
-                bucket = fresh;
+                SetBucketAt(slot, bucket);
             }
-            bucket->Enqueue(value);
+            // Buckets are reached from the queue's own methods, on a
+            // checked thread (see HeapElements).
+            bucket.AccessOnCheckedThread()->Enqueue(value);
         }
 
         // The oldest value of the smallest key.
@@ -67,13 +80,14 @@ namespace TarvoGame
         {
             if (keyCount == 0)
                 Raise(New<InvalidOperationException>(String::NewFromUTF8("The priority queue is empty.")));
-            const int32_t slot = (*keySlots)[0];
-            Ref<Bucket> bucket = buckets->ValueAt(slot);
-            V value = bucket->Dequeue();
-            if (bucket->GetCount() == 0)
+            const int32_t slot = (*keySlots.AccessOnCheckedThread())[0];
+            Ref<Bucket> bucket = BucketAt(slot);
+            Bucket& oldest = *bucket.AccessOnCheckedThread();
+            V value = oldest.Dequeue();
+            if (oldest.GetCount() == 0)
             {
                 ReturnBucket(bucket);
-                buckets->RemoveAt(slot);
+                RemoveSlot(slot);
                 RemoveSmallestKey();
             }
             return value;
@@ -86,26 +100,36 @@ namespace TarvoGame
             // Every bucket back to the pool in one walk of the table, which
             // then keeps its storage: a warm queue must not allocate. An
             // entry may lack a bucket (see Push).
-            int32_t cursor = 0;
-            KeyValuePair<K, Ref<Bucket>> entry;
-            while (buckets->Advance(cursor, entry))
-                if (!entry.value.IsNull())
-                    ReturnBucket(entry.value);
-            buckets->ClearKeepingStorage();
+            if constexpr (kFloatKeys)
+                Table::ClearTable([](const Ref<Bucket>& bucket) { ReturnBucket(bucket); });
+            else
+            {
+                int32_t cursor = 0;
+                KeyValuePair<K, Ref<Bucket>> entry;
+                while (buckets->Advance(cursor, entry))
+                    if (!entry.value.IsNull())
+                        ReturnBucket(entry.value);
+                buckets->ClearKeepingStorage();
+            }
             keyCount = 0;
         }
 
         static Ref<Bucket> TakeBucket()
         {
             EnsureClassInitialized<PriorityQueue>();
-            Ref<Stack<Ref<Bucket>>> pool = s_BucketPool.Get();
-            return pool->get_Count() > 0 ? pool->Pop() : New<Bucket>();
+            Stack<Ref<Bucket>>& pool = *s_BucketPool.Get();
+            return pool.GetCount() > 0 ? pool.Pop() : New<Bucket>();
         }
 
         static void ReturnBucket(const Ref<Bucket>& bucket)
         {
             EnsureClassInitialized<PriorityQueue>();
-            bucket->Clear();
+            // A bucket a pop emptied is empty already, its slots cleared
+            // as its values left: only one still holding values (Clear's)
+            // is wiped.
+            Bucket& emptied = *bucket;
+            if (emptied.GetCount() != 0)
+                emptied.Clear();
             s_BucketPool.Get()->Push(bucket);
         }
 
@@ -118,8 +142,18 @@ namespace TarvoGame
 
         static void RegisterScriptMembers(ScriptClassBuilder<PriorityQueue>& b)
         {
-            b.Field("buckets", &PriorityQueue::buckets, kFieldPrivate)
-                .Field("keys", &PriorityQueue::keys, kFieldPrivate)
+            if constexpr (kFloatKeys)
+            {
+                b.Field("slotHeads", &PriorityQueue::slotHeads, kFieldPrivate)
+                    .Field("slotKeys", &PriorityQueue::slotKeys, kFieldPrivate)
+                    .Field("slotNext", &PriorityQueue::slotNext, kFieldPrivate)
+                    .Field("slotValues", &PriorityQueue::slotValues, kFieldPrivate)
+                    .Field("usedSlots", &PriorityQueue::usedSlots, kFieldPrivate)
+                    .Field("freeSlot", &PriorityQueue::freeSlot, kFieldPrivate);
+            }
+            else
+                b.Field("buckets", &PriorityQueue::buckets, kFieldPrivate);
+            b.Field("keys", &PriorityQueue::keys, kFieldPrivate)
                 .Field("keySlots", &PriorityQueue::keySlots, kFieldPrivate)
                 .Field("keyCount", &PriorityQueue::keyCount, kFieldPrivate)
                 .template Method<&PriorityQueue::Push>("Push")
@@ -131,6 +165,39 @@ namespace TarvoGame
         }
 
     private:
+        // The key map, through the float table or the general dictionary.
+        int32_t FindOrAddSlot(K key)
+        {
+            if constexpr (kFloatKeys)
+                return Table::FindOrAddSlot(key);
+            else
+                return buckets->FindOrAddSlot(key);
+        }
+
+        Ref<Bucket> BucketAt(int32_t slot)
+        {
+            if constexpr (kFloatKeys)
+                return Table::ValueAt(slot);
+            else
+                return buckets->ValueAt(slot);
+        }
+
+        void SetBucketAt(int32_t slot, const Ref<Bucket>& bucket)
+        {
+            if constexpr (kFloatKeys)
+                Table::SetValueAt(slot, bucket);
+            else
+                buckets->ValueAt(slot) = bucket;
+        }
+
+        void RemoveSlot(int32_t slot)
+        {
+            if constexpr (kFloatKeys)
+                Table::RemoveAt(slot);
+            else
+                buckets->RemoveAt(slot);
+        }
+
         template<class T>
         static Ref<Array<T>> Doubled(const Ref<Array<T>>& array, int32_t count)
         {
@@ -142,7 +209,9 @@ namespace TarvoGame
 
         // The elements of a heap array the sifts touch, all below count
         // (at least 1): one check of the count against the length stands
-        // for the check of every index a sift step reads or writes.
+        // for the check of every index a sift step reads or writes. The
+        // arrays are reached without a second thread check: these run in
+        // the queue's own methods, reached through a checked reference.
         template<class T>
         static T* HeapElements(Array<T>& array, int32_t count)
         {
@@ -157,15 +226,15 @@ namespace TarvoGame
         {
             // Both arrays grow before either is stored, and both are checked
             // before the count moves: a raise leaves the queue as it was.
-            if (keyCount == keys->GetLength())
+            if (keyCount == keys.AccessOnCheckedThread()->GetLength())
             {
                 Ref<Array<K>> grownKeys = Doubled(keys, keyCount);
                 Ref<Array<int32_t>> grownSlots = Doubled(keySlots, keyCount);
                 keys = grownKeys;
                 keySlots = grownSlots;
             }
-            K* const heap = HeapElements(*keys, keyCount + 1);
-            int32_t* const slots = HeapElements(*keySlots, keyCount + 1);
+            K* const heap = HeapElements(*keys.AccessOnCheckedThread(), keyCount + 1);
+            int32_t* const slots = HeapElements(*keySlots.AccessOnCheckedThread(), keyCount + 1);
             int32_t slot = keyCount++;
             while (slot > 0)
             {
@@ -182,8 +251,8 @@ namespace TarvoGame
 
         void RemoveSmallestKey()
         {
-            K* const heap = HeapElements(*keys, keyCount);
-            int32_t* const slots = HeapElements(*keySlots, keyCount);
+            K* const heap = HeapElements(*keys.AccessOnCheckedThread(), keyCount);
+            int32_t* const slots = HeapElements(*keySlots.AccessOnCheckedThread(), keyCount);
             const K last = heap[--keyCount];
             const int32_t lastSlot = slots[keyCount];
             int32_t slot = 0;
@@ -207,6 +276,7 @@ namespace TarvoGame
             }
         }
 
+        // Null for float keys, which map through the table.
         Ref<Dictionary<K, Ref<Bucket>>> buckets;
         Ref<Array<K>> keys;
         Ref<Array<int32_t>> keySlots;

@@ -97,6 +97,60 @@ namespace
         EXPECT_TRUE(queue->IsEmpty());
     }
 
+    // Float keys map through their own table, any other key type through
+    // the general dictionary: the same pushes, pops and clears on both (the
+    // general queue's keys four times the float ones, exact in both types)
+    // must give the same values in the same order. The keys tie often (FIFO
+    // within a key), come back after their key emptied, and outgrow the
+    // first table many times over; the clear lands with keys live.
+    TEST(PriorityQueueTest, TheFloatKeyTableAgreesWithTheGeneralMap)
+    {
+        ScriptFrameScope frame;
+        typedef PriorityQueue<int32_t, Ref<String>> GeneralQueue;
+        Ref<TextQueue> fast = New<TextQueue>();
+        Ref<GeneralQueue> general = New<GeneralQueue>();
+        uint32_t seed = 99;
+        const auto next = [&seed]() { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+        int pops = 0;
+        for (int round = 0; round < 2; ++round)
+        {
+            for (int i = 0; i < 2000; ++i)
+            {
+                // Few distinct keys early (ties), many later (growth).
+                const int32_t quarters = int32_t(next() % (i < 500 ? 7 : 1500)) + round * 2;
+                const float key = float(quarters) * 0.25f;
+                const std::string value = std::to_string(round) + ":" + std::to_string(i);
+                fast->Push(key, Text(value.c_str()));
+                general->Push(quarters, Text(value.c_str()));
+                if (next() % 5 < 2)
+                {
+                    ASSERT_EQ(general->Pop()->ToUTF8().c_str(), PopText(fast)) << "round " << round << ", push " << i;
+                    ++pops;
+                }
+            }
+            if (round == 0)
+            {
+                fast->Clear();
+                general->Clear();
+            }
+        }
+        while (!general->IsEmpty())
+        {
+            ASSERT_FALSE(fast->IsEmpty());
+            ASSERT_EQ(general->Pop()->ToUTF8().c_str(), PopText(fast));
+        }
+        EXPECT_TRUE(fast->IsEmpty());
+        EXPECT_GT(pops, 1000);
+
+        // +0 and -0 compare equal, so they are one key: one bucket, FIFO.
+        const int32_t pooled = TextQueue::CountPooledBuckets();
+        fast->Push(0.0f, Text("plus"));
+        fast->Push(-0.0f, Text("minus"));
+        EXPECT_EQ(pooled - 1, TextQueue::CountPooledBuckets());
+        EXPECT_EQ("plus", PopText(fast));
+        EXPECT_EQ("minus", PopText(fast));
+    }
+
     TEST(PriorityQueueTest, ClearPoolsEveryBucketAndNewKeysReuseThem)
     {
         ScriptFrameScope frame;

@@ -281,8 +281,11 @@ namespace TileMapKit
             return nullptr;
         // A chunk's null rule is the engine objects' own unless its class
         // was given another (a freed object's trap): that one is tested in
-        // place, saving the call through the class on every read.
-        if (chunk->GetClass()->isAlive == &TarvoEngine::WrapsLiveObject ? !TarvoEngine::WrapsLiveObject(chunk) : IsNullByRule(chunk))
+        // place, saving the call through the class on every read. That
+        // case is marked the likely one so that it is the straight-line
+        // path: a read is short enough that its taken branches, not its
+        // instructions, bound how fast a walk over the map runs.
+        if (__builtin_expect(chunk->GetClass()->isAlive == &TarvoEngine::WrapsLiveObject, 1) ? !TarvoEngine::WrapsLiveObject(chunk) : IsNullByRule(chunk))
             return nullptr;
         const Array<Ref<TileData>>* tiles = static_cast<const Chunk*>(chunk)->tiles.AccessOnCheckedThread();
         ScriptObject* tile = tiles->GetObjectAt(columnInChunk + chunkWidth * rowInChunk);
@@ -291,7 +294,9 @@ namespace TileMapKit
 #if TARVO_REF_ACCESS_CHECKS_FREED
         ScriptRefChecks::CheckNotFreed(tile);
 #endif
-        if (static_cast<const TileData*>(tile)->flags == 0)
+        // A record with no flags left reads as no tile; it is the rare
+        // case, so the record handed back is the straight-line path too.
+        if (__builtin_expect(static_cast<const TileData*>(tile)->flags == 0, 0))
             return nullptr;
         return Ref<TileData>::FromObject(tile);
     }
