@@ -195,7 +195,7 @@ void RenderManager::InvokeOnRenderObject()
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-    BehaviourWalk walk{ m_OnRenderObjectBehaviours.back(), BehaviourListNode::s_Walks };
+    BehaviourWalk walk{ m_OnRenderObjectBehaviours.back(), BehaviourListNode::s_Walks, nullptr };
     BehaviourListNode::s_Walks = &walk;
     while (walk.next != &end)
     {

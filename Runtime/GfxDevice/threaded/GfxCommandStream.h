@@ -191,7 +191,14 @@ public:
 
     ThreadedStreamBuffer& GetStream() { return *m_Stream; }
 
-    int32_t ReadCommand() { return ReadInt(); }
+    // Inlined into the worker's dispatch, which every command goes through:
+    // the call the compiler otherwise makes costs as much as the read.
+    int32_t ReadCommand()
+    {
+        int32_t id = 0;
+        Read4InPlace(&id);
+        return id;
+    }
     int32_t ReadInt() { int32_t value = 0; Read4(&value); return value; }
     float ReadFloat() { float value = 0; Read4(&value); return value; }
     bool ReadBool();
@@ -239,7 +246,8 @@ public:
     void ReleaseReads() { m_Stream->ReleaseReads(); }
 
 private:
-    void Read4(void* value)
+    void Read4(void* value) { Read4InPlace(value); }
+    [[gnu::always_inline]] void Read4InPlace(void* value)
     {
         if (const void* source = m_Stream->GetReadPointer(4, 4))
             memcpy(value, source, 4);

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 
 namespace
 {
@@ -183,6 +184,21 @@ void GfxDeviceWorker::Run()
 void GfxDeviceWorker::RunCommand()
 {
     DispatchCommand();
+}
+
+// Here, beside the loop above, so that a list played without a render thread
+// dispatches its commands inline too.
+void GfxDeviceWorker::RunDisplayListInline(ThreadedDisplayList* list)
+{
+    if (m_Depth != 0 || list == nullptr)
+    {
+        ErrorString("GfxDeviceWorker: a display list is played inline only when no other is playing");
+        return;
+    }
+    list->Retain();
+    EnterDisplayList(list);
+    while (m_Depth > 0)
+        DispatchCommand();
 }
 
 void GfxDeviceWorker::ReportUnhandledCommand(int32_t lastCommand, int32_t command)

@@ -92,7 +92,13 @@ public:
 private:
     static void* ThreadEntry(void* worker);
     void SetCurrentStream(ThreadedStreamBuffer* stream, bool insideList);
-    void PublishReadPosition() { m_Reader.ReleaseReads(); }
+    // Inside a display list the stream is the list's own bytes: no writer
+    // waits for its reads to be released.
+    void PublishReadPosition()
+    {
+        if (m_Depth == 0)
+            m_Reader.ReleaseReads();
+    }
     void DispatchCommand();
     bool ReadDrawStreams(int32_t count, VertexStreamSource* real);
     bool ReadDrawIndexedStreamsPieceByPiece();

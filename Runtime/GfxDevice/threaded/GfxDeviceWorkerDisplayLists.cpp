@@ -59,16 +59,3 @@ bool GfxDeviceWorker::RunEndOfDisplayList()
     list->Release(kMemGfxDevice);
     return true;
 }
-
-void GfxDeviceWorker::RunDisplayListInline(ThreadedDisplayList* list)
-{
-    if (m_Depth != 0 || list == nullptr)
-    {
-        ErrorString("GfxDeviceWorker: a display list is played inline only when no other is playing");
-        return;
-    }
-    list->Retain();
-    EnterDisplayList(list);
-    while (m_Depth > 0)
-        RunCommand();
-}

@@ -3,6 +3,7 @@
 // holds one node per manager that drives it; managers never allocate or free
 // nodes. A node in no list has both links null, and a destroyed node leaves
 // its list on its own.
+#include <cstdint>
 #include "Runtime/Core/Containers/IntrusiveList.h"
 
 class Behaviour;
@@ -15,6 +16,10 @@ struct BehaviourWalk
 {
     BehaviourListNode* next;
     BehaviourWalk* outer;
+    // When set, where the pass reads its next node instead of next: a copy of
+    // the list's order, good only while no node leaves it. The first node to
+    // leave any list turns the pass back to next, set from here.
+    BehaviourListNode* const* nextInCopy;
 };
 
 class BehaviourListNode : public IntrusiveListOwnedNode<Behaviour>
@@ -24,10 +29,15 @@ public:
     ~BehaviourListNode() { RemoveFromList(); }
 
     // Leaves the list; a pass about to visit this node visits the one after
-    // it instead.
+    // it instead. A behaviour's node leaving counts in s_Removals; a pass's
+    // own end marker (no owner) does not.
     void RemoveFromList()
     {
-        if (IsInList() && s_Walks != nullptr)
+        if (!IsInList())
+            return;
+        if (GetOwner() != nullptr)
+            ++s_Removals;
+        if (s_Walks != nullptr)
             MoveWalksPast();
         IntrusiveListNode::RemoveFromList();
     }
@@ -37,8 +47,16 @@ public:
 
     // The passes under way, innermost first.
     static BehaviourWalk* s_Walks;
+    // How many behaviour nodes have left a list so far, in any list. While
+    // it stays the same, a list keeps every node it had, in their order: new
+    // nodes only join at the newest end.
+    static uint64_t s_Removals;
 
 private:
+    // The owner is fixed for the node's life: a pass may call it through a
+    // copy of the pointer taken earlier.
+    using IntrusiveListOwnedNode<Behaviour>::SetOwner;
+
     void MoveWalksPast();
 };
 

@@ -32,8 +32,12 @@ void BaseBehaviourManager::MakeRoomForVisits(Bucket& bucket)
     // Without the room a pass merely records fewer visits. The record ends
     // in kFetchAhead empty visits, so that a pass that records a visit can
     // always read the one that far ahead.
-    if (bucket.expectedVisits + kFetchAhead > bucket.lastVisits.size())
-        bucket.lastVisits.resize_initialized(std::max(bucket.expectedVisits + kFetchAhead, 2 * bucket.lastVisits.size()), Visit{ kNoVisit, kNoVisit }, true);
+    if (bucket.expectedVisits + kFetchAhead <= bucket.lastVisits.size())
+        return;
+    // Addresses to fetch only.
+    char* const nothing = const_cast<char*>(kNoVisit);
+    const Visit noVisit{ reinterpret_cast<BehaviourListNode*>(nothing), reinterpret_cast<Behaviour*>(nothing) };
+    bucket.lastVisits.resize_initialized(std::max(bucket.expectedVisits + kFetchAhead, 2 * bucket.lastVisits.size()), noVisit, true);
 }
 
 void BaseBehaviourManager::IntegrateLists()
@@ -47,12 +51,20 @@ void BaseBehaviourManager::IntegrateLists()
 }
 
 BehaviourWalk* BehaviourListNode::s_Walks = nullptr;
+uint64_t BehaviourListNode::s_Removals = 0;
 
 void BehaviourListNode::MoveWalksPast()
 {
     for (BehaviourWalk* walk = s_Walks; walk != nullptr; walk = walk->outer)
+    {
+        if (walk->nextInCopy != nullptr)
+        {
+            walk->next = *walk->nextInCopy;
+            walk->nextInCopy = nullptr;
+        }
         if (walk->next == this)
             walk->next = NextInWalk();
+    }
 }
 
 namespace
@@ -68,7 +80,7 @@ public:
     {
         ++m_Walks;
         list.push_front(m_End);
-        m_Walk = BehaviourWalk{ list.back(), BehaviourListNode::s_Walks };
+        m_Walk = BehaviourWalk{ list.back(), BehaviourListNode::s_Walks, nullptr };
         BehaviourListNode::s_Walks = &m_Walk;
     }
     // Also when a call unwinds through the pass: the list keeps its order.
@@ -81,8 +93,19 @@ public:
     ListWalk(const ListWalk&) = delete;
     ListWalk& operator=(const ListWalk&) = delete;
 
-    // The first node to visit; End() when there is none.
-    BehaviourListNode* First() { return m_Walk.next; }
+    // The node to visit next; End() when there is none.
+    BehaviourListNode* Next() { return m_Walk.next; }
+    // Moves the walk on to the node at *slot, known to follow the one about
+    // to be visited; false once a node has left a list since the last call.
+    void SetNextInCopy(BehaviourListNode* const* slot) { m_Walk.nextInCopy = slot; }
+    bool FollowsCopy(BehaviourListNode* const* slot) const { return m_Walk.nextInCopy == slot; }
+    // Ends the walk's reading of the copy: it goes on from the node there.
+    void LeaveCopy()
+    {
+        if (m_Walk.nextInCopy != nullptr)
+            m_Walk.next = *m_Walk.nextInCopy;
+        m_Walk.nextInCopy = nullptr;
+    }
     // What the walk reaches after the last node to visit.
     const BehaviourListNode* End() const { return &m_End; }
 
@@ -138,7 +161,33 @@ void BaseBehaviourManager::RunPass(Call call)
         Visit* const recordEnd = record + (bucket.lastVisits.size() > kFetchAhead ? bucket.lastVisits.size() - kFetchAhead : 0);
         Visit* recorded = record;
         size_t unrecorded = 0;
-        for (BehaviourListNode* node = walk.First();;)
+        const uint64_t removalsBefore = BehaviourListNode::s_Removals;
+        // Fast path: while no node leaves a list, the list starts with the
+        // visits known from the last pass, so the walk takes the next node
+        // and its behaviour from the record instead of waiting on each
+        // node's links. The walk reads its position from the record until
+        // a node leaves a list: that removal sets the position from there
+        // (MoveWalksPast), and the loop, seeing it after the call that made
+        // it, hands the rest to the general walk below.
+        // The last known visit is left to the general walk, which goes on to
+        // the end. The first node is compared too, so that a list changed by
+        // other means than a removal is still walked in full.
+        if (bucket.knownRemovals == removalsBefore && bucket.knownVisits > 1 && walk.Next() == record->node)
+        {
+            const Visit* const lastKnown = record + bucket.knownVisits - 1;
+            do
+            {
+                walk.SetNextInCopy(&recorded[1].node);
+                // As the general walk does, less the node: it is not read.
+                const Behaviour* const ahead = recorded[kFetchAhead].behaviour;
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 63);
+                call(*recorded->behaviour);
+                ++recorded;
+            } while (recorded != lastKnown && walk.FollowsCopy(&recorded->node));
+            walk.LeaveCopy();
+        }
+        for (BehaviourListNode* node = walk.Next();;)
         {
             Behaviour* behaviour = node->GetOwner();
             // Only end markers have no owner: one test a visit finds both
@@ -158,7 +207,7 @@ void BaseBehaviourManager::RunPass(Call call)
                 __builtin_prefetch(ahead.behaviour);
                 // Behaviours are 16-byte aligned, so the fields a call
                 // reads past the header often start the next line.
-                __builtin_prefetch(static_cast<const char*>(ahead.behaviour) + 63);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.behaviour) + 63);
                 *recorded++ = Visit{ node, behaviour };
             }
             else
@@ -167,6 +216,10 @@ void BaseBehaviourManager::RunPass(Call call)
             node = walk.Resume(after);
         }
         const size_t visits = static_cast<size_t>(recorded - record) + unrecorded;
+        // What the walk recorded is how the list starts, as long as no node
+        // has left a list since it began.
+        bucket.knownVisits = static_cast<size_t>(recorded - record);
+        bucket.knownRemovals = removalsBefore;
         // Those added during the pass visit the next one too.
         const size_t added = bucket.expectedVisits > expectedBefore ? bucket.expectedVisits - expectedBefore : 0;
         bucket.expectedVisits = visits + added;

@@ -36,14 +36,11 @@ protected:
     void RunPass(Call call);
 
 private:
-    // Where a pass went: a node and its behaviour. Addresses to fetch only,
-    // never read through. The script object a behaviour holds is not among
-    // them: fetching it too cost every visit more than it saved the calls
-    // that read it.
+    // Where a pass went: a node and its behaviour.
     struct Visit
     {
-        const void* node;
-        const void* behaviour;
+        BehaviourListNode* node;
+        Behaviour* behaviour;
     };
 
     struct Bucket
@@ -53,10 +50,16 @@ private:
         // The last pass's visits in order, then empty or older ones. Each node
         // names only the next, so a walk over behaviours spread through
         // memory would wait on one fetch after another; a pass fetches the
-        // ones the last pass met a few places further on instead. Hints
-        // only, never read through: they may name behaviours removed or
-        // destroyed since.
+        // ones the last pass met a few places further on instead. Past the
+        // known ones below they are hints only, never read through: they may
+        // name behaviours removed or destroyed since.
         dynamic_array<Visit> lastVisits{ kMemManager };
+        // The record's first knownVisits are the active list's first nodes,
+        // in order, while no node has left any list since knownRemovals
+        // (BehaviourListNode::s_Removals): nodes join only at the list's
+        // newest end, so the list still starts with them.
+        size_t knownVisits = 0;
+        uint64_t knownRemovals = 0;
         // At most how many the next pass visits: the last pass's count and
         // the behaviours added since. The record is grown when they are
         // added, so that a pass whose calls add none never allocates.

@@ -45,8 +45,9 @@ public:
     }
 
     std::vector<std::string> log;
-    // What the first Update call of the behaviour named "X" runs.
+    // What the Update call number actOnCall of the behaviour named "X" runs.
     void (*act)(BehaviourScene& scene) = nullptr;
+    int32_t actOnCall = 1;
 
 private:
     TestGameObjects m_Objects;
@@ -79,7 +80,7 @@ TEST(BehaviourManagers, PassesFollowExecutionOrderAndToleratePassChanges)
         std::vector<Made> behaviours;
         // Run once all behaviours exist, before the first pass.
         void (*prepare)(BehaviourScene& scene);
-        // Run by the first Update call of the behaviour named "X".
+        // Run by the first observed Update call of the behaviour named "X".
         void (*act)(BehaviourScene& scene);
         // Run between the two passes.
         void (*between)(BehaviourScene& scene);
@@ -145,31 +146,39 @@ TEST(BehaviourManagers, PassesFollowExecutionOrderAndToleratePassChanges)
             },
             nullptr, nullptr, {}, {} },
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        BehaviourScene scene;
-        for (const Made& b : c.behaviours)
-            scene.Add(b.name, b.order);
-        if (c.prepare != nullptr)
-            c.prepare(scene);
-        if (c.act != nullptr)
+    // Observed from the first pass of new lists, and after a pass in which
+    // nothing changed: that one starts from its record of the last pass.
+    for (const bool afterQuietPass : { false, true })
+        for (const Case& c : cases)
         {
-            RecordingBehaviour& actor = scene["X"];
-            actor.userData = &scene;
-            actor.onCall = [](RecordingBehaviour& self, RecordingBehaviour::Kind kind) {
-                if (kind != RecordingBehaviour::kUpdate || self.calls[kind] != 1)
-                    return;
-                BehaviourScene& s = *static_cast<BehaviourScene*>(self.userData);
-                (*s.act)(s);
-            };
-            scene.act = c.act;
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(afterQuietPass ? "after a quiet pass" : "first pass");
+            BehaviourScene scene;
+            for (const Made& b : c.behaviours)
+                scene.Add(b.name, b.order);
+            if (c.prepare != nullptr)
+                c.prepare(scene);
+            if (c.act != nullptr)
+            {
+                RecordingBehaviour& actor = scene["X"];
+                actor.userData = &scene;
+                actor.onCall = [](RecordingBehaviour& self, RecordingBehaviour::Kind kind) {
+                    BehaviourScene& s = *static_cast<BehaviourScene*>(self.userData);
+                    if (kind == RecordingBehaviour::kUpdate && self.calls[kind] == s.actOnCall)
+                        (*s.act)(s);
+                };
+                scene.act = c.act;
+            }
+            if (afterQuietPass)
+            {
+                scene.actOnCall = 2;
+                scene.Pass();
+            }
+            EXPECT_EQ(c.firstPass, scene.Pass());
+            if (c.between != nullptr)
+                c.between(scene);
+            EXPECT_EQ(c.secondPass, scene.Pass());
         }
-        EXPECT_EQ(c.firstPass, scene.Pass());
-        if (c.between != nullptr)
-            c.between(scene);
-        EXPECT_EQ(c.secondPass, scene.Pass());
-    }
 }
 
 // A call that unwinds through a pass leaves every list as it was: the next

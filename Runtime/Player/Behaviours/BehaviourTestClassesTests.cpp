@@ -6,11 +6,12 @@
 
 TypeRecord RecordingBehaviour::s_TypeRecord = MakeUnregisteredTypeRecord();
 
+static_assert(RecordingBehaviour::kKindCount == 3, "one node per kind below");
+
 RecordingBehaviour::RecordingBehaviour(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode)
+    , m_Nodes{ BehaviourListNode(this), BehaviourListNode(this), BehaviourListNode(this) }
 {
-    for (BehaviourListNode& node : m_Nodes)
-        node.SetOwner(this);
 }
 
 static BaseBehaviourManager& ManagerOf(RecordingBehaviour::Kind kind)
