@@ -109,7 +109,7 @@ public:
     // Raises the out-of-bounds flag and reports each failing test, unless
     // the flag is already set. Every read and count asks, so the passing
     // case answers inline.
-    void CheckBounds(uint64_t position, uint64_t size)
+    [[gnu::always_inline]] void CheckBounds(uint64_t position, uint64_t size)
     {
         if (m_OutOfBounds || (RangeEndsWithin(position, size, m_Limit) && m_MinimumPosition <= position))
             return;

@@ -809,6 +809,27 @@ int SafeReader::BeginReferenceField(const char* name, const char* typeName, int3
     return OpenChild(child, typeName, position, nullptr, true);
 }
 
+// The words are nearly always stored back to back within the block the
+// reader stands in: one bounds test and one copy read both. Otherwise, or
+// when that test fails, each is read on its own (which reports as before).
+[[gnu::always_inline]] inline void SafeReader::ReadReferenceWords(uint64_t filePosition, uint64_t pathPosition, int32_t& fileID, int64_t& pathID)
+{
+    uint8_t words[sizeof(int32_t) + sizeof(int64_t)];
+    if (pathPosition == filePosition + sizeof(int32_t) && m_Cache.ReadAtInBlock(filePosition, words, sizeof(words)))
+    {
+        memcpy(&fileID, words, sizeof(int32_t));
+        memcpy(&pathID, words + sizeof(int32_t), sizeof(int64_t));
+        if (ConvertEndianess())
+        {
+            SwapEndianBytes(fileID);
+            SwapEndianBytes(pathID);
+        }
+        return;
+    }
+    ReadValueAt(filePosition, fileID);
+    ReadValueAt(pathPosition, pathID);
+}
+
 // Opened, the reference's "m_FileID" is found first, at the reference's own
 // data, and "m_PathID" right after it, where its size ends; both are read
 // at their requested widths, which their types by address are. Inlined
@@ -816,19 +837,19 @@ int SafeReader::BeginReferenceField(const char* name, const char* typeName, int3
 // its tests.
 [[gnu::always_inline]] inline bool SafeReader::ReadStoredReference(uint32_t reference, uint64_t position, int32_t& fileID, int64_t& pathID)
 {
+    if (m_Links == nullptr)
+        return false;
+    // The links mark the non-array node, the two words' types and the first
+    // one's own size; the names are compared here.
+    const uint32_t file = m_Links[reference].referenceFileID;
+    if (file == kNoNode || !HasOwnName(file, kFileIDName))
+        return false;
+    const uint32_t path = m_Links[file].nextSibling;
+    if (!HasOwnName(path, kPathIDName))
+        return false;
     const TypeTreeNode& node = NodeAt(reference);
-    if (node.m_IsArray)
-        return false;
-    const OwnNames& names = GetOwnNames();
-    const uint32_t file = FirstChild(reference);
-    if (file == kNoNode || TypeOf(file) != names.intType || !HasOwnFixedSize(NodeAt(file)) || !HasOwnName(file, kFileIDName))
-        return false;
-    const uint32_t path = NextSibling(file);
-    if (path == kNoNode || TypeOf(path) != names.int64Type || !HasOwnName(path, kPathIDName))
-        return false;
     const uint64_t pathPosition = FixedEnd(NodeAt(file), position);
-    ReadValueAt(position, fileID);
-    ReadValueAt(pathPosition, pathID);
+    ReadReferenceWords(position, pathPosition, fileID, pathID);
     m_DidReadLastProperty = true;
     FieldEntry& father = Current();
     if (father.isArray)

@@ -378,11 +378,14 @@ private:
     int BeginReferenceField(const char* name, const char* typeName, int32_t& fileID, int64_t& pathID);
     // A found reference at position stored as its current form: "m_FileID"
     // first, of the type "int" by address and a size of its own, then
-    // "m_PathID" of "SInt64" by address. Both words are read where reading
-    // them in the opened field finds them, and the reference's end is known
-    // to its father as closing it would tell; false, with nothing read, for
-    // any other stored form.
+    // "m_PathID" of "SInt64" by address (the tree's links mark these types
+    // once per tree). Both words are read where reading them in the opened
+    // field finds them, and the reference's end is known to its father as
+    // closing it would tell; false, with nothing read, for any other stored
+    // form.
     bool ReadStoredReference(uint32_t reference, uint64_t position, int32_t& fileID, int64_t& pathID);
+    // The two words at their positions, as two ReadValueAt calls read them.
+    void ReadReferenceWords(uint64_t filePosition, uint64_t pathPosition, int32_t& fileID, int64_t& pathID);
     // The instance ID a reference's two stored words stand for.
     int32_t ReferenceInstanceID(int32_t fileID, int64_t pathID) const;
     // BeginField (with mismatches ignored) for a container read as its one
@@ -478,7 +481,7 @@ private:
         const FieldRenameSet* renames, uint32_t& found);
     // Where the data at position of a node of a size it alone gives ends;
     // kUnknownEnd for other nodes.
-    static uint64_t FixedEnd(const TypeTreeNode& node, uint64_t position)
+    [[gnu::always_inline]] static uint64_t FixedEnd(const TypeTreeNode& node, uint64_t position)
     {
         return SafeReaderNodes::HasOwnFixedSize(node) ? SafeReaderNodes::AlignedEnd(node, position + uint64_t(node.m_ByteSize)) : kUnknownEnd;
     }
