@@ -188,13 +188,13 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
 // read recorded names the child each lookup found. The name is still
 // compared; any difference (a type asking for other fields on another
 // object) leaves the request to the search.
-[[gnu::always_inline]] inline bool SafeReader::FindPlanned(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position)
+[[gnu::always_inline]] inline bool SafeReader::FindPlanned(FieldEntry& father, const char* name, uint32_t namedNode, uint32_t& child, uint64_t& position)
 {
     if (father.planStep >= father.plan->stepCount)
         return false;
     const TypeTreeReadStep& step = father.plan->Steps()[father.planStep++];
     child = step.child;
-    if (child == kNoPlannedChild || !SameText(NameOf(child), name))
+    if (child == kNoPlannedChild || !HasName(child, name, namedNode))
         return false;
     // Only forward from the field found last: the search would step back
     // to a field stored before it over every field after it, and a count
@@ -213,10 +213,10 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     return true;
 }
 
-[[gnu::always_inline]] inline bool SafeReader::FindChild(const char* name, uint32_t& child, uint64_t& position)
+[[gnu::always_inline]] inline bool SafeReader::FindChild(const char* name, uint32_t namedNode, uint32_t& child, uint64_t& position)
 {
     FieldEntry& father = Current();
-    if (father.plan != nullptr && FindPlanned(father, name, child, position))
+    if (father.plan != nullptr && FindPlanned(father, name, namedNode, child, position))
         return true;
     const bool found = SearchChild(father, name, child, position);
     if (father.recordStart != kNotRecording)
@@ -241,17 +241,17 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     return true;
 }
 
-int SafeReader::BeginField(const char* name, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch)
+int SafeReader::BeginNamedField(const char* name, uint32_t namedNode, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch)
 {
     if (conversion != nullptr)
         *conversion = nullptr;
     m_DidReadLastProperty = false;
     if (m_FieldCount == 0)
-        return BeginRootField(name, typeName);
+        return BeginRootField(name, namedNode, typeName);
 
     uint32_t child;
     uint64_t position;
-    if (!FindChild(name, child, position))
+    if (!FindChild(name, namedNode, child, position))
         return kSafeReadAbsent;
     return OpenChild(child, typeName, position, conversion, ignoreTypeMismatch);
 }
@@ -272,7 +272,7 @@ int SafeReader::BeginValueField(const char* name, const char* typeName, Conversi
 {
     *conversion = nullptr;
     m_DidReadLastProperty = false;
-    if (!FindChild(name, child, position))
+    if (!FindChild(name, kNameNotKnown, child, position))
         return kSafeReadAbsent;
     if (!ignoreTypeMismatch && !SameText(TypeOf(child), typeName))
     {
@@ -292,11 +292,11 @@ int SafeReader::BeginValueField(const char* name, const char* typeName, Conversi
 // The root's type is not compared; a differing name is reported and the data
 // read anyway. Without a stored tree no field is found. Inlined into
 // BeginField, its one caller, which each object's read opens its root with.
-[[gnu::always_inline]] inline int SafeReader::BeginRootField(const char* name, const char* typeName)
+[[gnu::always_inline]] inline int SafeReader::BeginRootField(const char* name, uint32_t namedNode, const char* typeName)
 {
     if (m_Tree == nullptr)
         return kSafeReadAbsent;
-    if (!SameText(name, NameOf(m_RootNode)))
+    if (!HasName(m_RootNode, name, namedNode))
         ErrorString("name != m_OldBaseType.Name()");
     PushField(m_RootNode, typeName, m_StartPosition);
     return kSafeReadFound;
@@ -528,7 +528,7 @@ int SafeReader::BeginScalarArrayField(const char* elementType, uint32_t elementS
     m_DidReadLastProperty = false;
     uint32_t array;
     uint64_t position;
-    if (!FindChild(names.array, array, position))
+    if (!FindChild(names.array, kNameNotKnown, array, position))
         return kSafeReadAbsent;
     if (Current().isArray || !IsScalarBlockArray(array, elementType, elementSize))
     {
@@ -540,13 +540,13 @@ int SafeReader::BeginScalarArrayField(const char* elementType, uint32_t elementS
     return kReadUnopened;
 }
 
-int SafeReader::BeginScalarContainer(const char* name, const char* typeName, const char* elementType, uint32_t elementSize,
+int SafeReader::BeginScalarContainer(const char* name, uint32_t namedNode, const char* typeName, const char* elementType, uint32_t elementSize,
     ConversionFunction* conversion, int32_t& count, uint64_t& elements)
 {
     m_DidReadLastProperty = false;
     uint32_t child;
     uint64_t position;
-    if (!FindChild(name, child, position))
+    if (!FindChild(name, namedNode, child, position))
         return kSafeReadAbsent;
     if (ReadScalarContainerCount(child, position, elementType, elementSize, count, elements))
         return kReadUnopened;
@@ -797,12 +797,12 @@ int32_t SafeReader::ReferenceInstanceID(int32_t fileID, int64_t pathID) const
     return NeedsInstanceIDRemapping() ? TranslateFileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
 }
 
-int SafeReader::BeginReferenceField(const char* name, const char* typeName, int32_t& fileID, int64_t& pathID)
+int SafeReader::BeginReferenceField(const char* name, uint32_t namedNode, const char* typeName, int32_t& fileID, int64_t& pathID)
 {
     m_DidReadLastProperty = false;
     uint32_t child;
     uint64_t position;
-    if (!FindChild(name, child, position))
+    if (!FindChild(name, namedNode, child, position))
         return kSafeReadAbsent;
     if (ReadStoredReference(child, position, fileID, pathID))
         return kReadUnopened;
