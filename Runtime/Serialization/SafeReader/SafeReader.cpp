@@ -111,6 +111,11 @@ SafeReader::SafeReader()
     m_Arrays.clear();
 }
 
+SafeReader::SafeReader(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize, uint32_t flags, MemoryLabel label) : SafeReader()
+{
+    Init(storedRoot, start, byteSize, flags, label);
+}
+
 CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize, uint32_t flags, MemoryLabel label)
 {
     m_Flags = flags;

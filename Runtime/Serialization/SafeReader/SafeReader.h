@@ -63,6 +63,9 @@ public:
     static constexpr bool kHasRootField = true;
 
     SafeReader();
+    // A reader set up as Init sets it up, in one step: each object's read
+    // makes one.
+    SafeReader(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize, uint32_t flags, MemoryLabel label);
     // The field and array stacks start in storage of the reader itself.
     SafeReader(const SafeReader&) = delete;
     SafeReader& operator=(const SafeReader&) = delete;
@@ -305,7 +308,12 @@ private:
             if (node == kNoPlannedChild)
                 return kNameNotKnown;
         }
-        return name[N - 1] == '\0' && StoredNameRoom(node) >= N && memcmp(NameOf(node), name, N) == 0 ? node : kNameNotKnown;
+        const uint32_t offset = m_Nodes[node].m_FieldNameOffset;
+        const bool common = (offset & kCommonStringOffsetBit) != 0;
+        const char* const strings = common ? kCommonStringTable : m_Strings;
+        const size_t size = common ? kCommonStringTableSize : m_StringsSize;
+        const size_t start = offset & ~kCommonStringOffsetBit;
+        return name[N - 1] == '\0' && start + N <= size && memcmp(strings + start, name, N) == 0 ? node : kNameNotKnown;
     }
     template<class Name>
     uint32_t NodeNamed(const Name&) const
@@ -329,9 +337,10 @@ private:
         return node == namedNode || SafeReaderNodes::SameText(NameOf(node), name);
     }
 
-    // TransferWithTypeName with NodeNamed's answer for name.
+    // TransferWithTypeName with NodeNamed's answer for name: inlined into
+    // each Transfer, as TransferWithTypeName's one step.
     template<class T>
-    void TransferNamed(T& data, const char* name, uint32_t namedNode, const char* typeName)
+    [[gnu::always_inline]] void TransferNamed(T& data, const char* name, uint32_t namedNode, const char* typeName)
     {
         if constexpr (SerializeTraits<T>::kIsBasicType)
             if (m_FieldCount != 0)
