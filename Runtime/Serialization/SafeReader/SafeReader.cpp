@@ -86,18 +86,12 @@ uint64_t SafeReader::MinimumStoredByteSize(uint32_t node) const
     return true;
 }
 
-SafeReader::SafeReader()
-    : TransferBase(kTransferNone, kMemSerialization)
-    , m_StartPosition(0)
-    , m_ByteSize(0)
-    , m_Tree(nullptr)
-    , m_Nodes(nullptr)
-    , m_Strings(nullptr)
-    , m_StringsSize(0)
-    , m_Links(nullptr)
-    , m_NodeCount(0)
-    , m_RootNode(0)
-    , m_Plans(nullptr)
+// Without a stored tree nothing is found: the state Init leaves for a null
+// root.
+SafeReader::SafeReader() : SafeReader(TypeTreeIterator(), 0, 0, kTransferNone, kMemSerialization) {}
+
+SafeReader::SafeReader(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize, uint32_t flags, MemoryLabel label)
+    : TransferBase(flags, label)
     , m_Recorded(kMemSerialization)
     , m_Fields(m_InlineFields)
     , m_FieldCount(0)
@@ -109,17 +103,11 @@ SafeReader::SafeReader()
 {
     m_Arrays.assign_external(m_InlineArrays, m_InlineArrays + kInlineArrayDepth);
     m_Arrays.clear();
+    Bind(storedRoot, start, byteSize);
 }
 
-SafeReader::SafeReader(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize, uint32_t flags, MemoryLabel label) : SafeReader()
+[[gnu::always_inline]] inline void SafeReader::Bind(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize)
 {
-    Init(storedRoot, start, byteSize, flags, label);
-}
-
-CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize, uint32_t flags, MemoryLabel label)
-{
-    m_Flags = flags;
-    m_MemoryLabel = label;
     m_Tree = storedRoot.GetTree();
     m_Nodes = m_Tree != nullptr ? m_Tree->m_Nodes.data() : nullptr;
     m_Strings = m_Tree != nullptr ? m_Tree->m_StringBuffer.data() : nullptr;
@@ -128,9 +116,16 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     m_Plans = nullptr;
     m_Links = m_Tree != nullptr ? m_Tree->GetLinks(&m_Plans) : nullptr;
     m_RootNode = uint32_t(storedRoot.GetNodeIndex());
-    m_Recorded.clear();
     m_StartPosition = start;
     m_ByteSize = byteSize;
+}
+
+CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize, uint32_t flags, MemoryLabel label)
+{
+    m_Flags = flags;
+    m_MemoryLabel = label;
+    Bind(storedRoot, start, byteSize);
+    m_Recorded.clear();
     m_FieldCount = 0;
     m_Arrays.clear();
     m_DidReadLastProperty = false;

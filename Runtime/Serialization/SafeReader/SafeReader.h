@@ -204,6 +204,8 @@ private:
         uint64_t checkedAt;
     };
 
+    // The stored tree, its tables and the object's range of Init.
+    void Bind(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize);
     // The cursor is bound to the object's bytes, the range Init was given:
     // standing at position already, within them, it is not moved (nor
     // checked) again.
