@@ -283,6 +283,8 @@ private:
 
     // A node that stands for "no node known to be named so".
     static constexpr uint32_t kNameNotKnown = UINT32_MAX;
+    // The shortest array, end included, NodeNamed compares.
+    static constexpr size_t kShortestNamedArray = 5;
     // The node a request for name looks up first, when its stored name is
     // name by one compare of the whole array: the root before any field is
     // open, else the node the current field's next plan step names. The
@@ -295,6 +297,10 @@ private:
     template<size_t N>
     [[gnu::always_inline]] uint32_t NodeNamed(const char (&name)[N]) const
     {
+        // The byte loop compares a name of a few letters (a vector's "x")
+        // faster than the plan step is looked up here.
+        if constexpr (N < kShortestNamedArray)
+            return kNameNotKnown;
         uint32_t node = m_RootNode;
         if (m_FieldCount == 0)
         {
