@@ -1,22 +1,6 @@
 #include "Runtime/Serialization/CacheReaders/CachedReader.h"
 #include <algorithm>
 
-CachedReader::CachedReader()
-    : m_Cursor(nullptr)
-    , m_BlockStart(nullptr)
-    , m_BlockEnd(nullptr)
-    , m_Cacher(nullptr)
-    , m_Block(-1)
-    , m_BlockPosition(0)
-    , m_BlockSize(0)
-    , m_FileLength(0)
-    , m_MinimumPosition(0)
-    , m_MaximumPosition(0)
-    , m_Limit(0)
-    , m_OutOfBounds(false)
-{
-}
-
 void CachedReader::InitReadLocking(CacheReaderBase& cacher, uint64_t position, uint64_t size)
 {
     m_Cacher = &cacher;

@@ -14,7 +14,22 @@
 class CachedReader
 {
 public:
-    CachedReader();
+    // Inline: a reader, and its cursor, is made for every object read.
+    CachedReader()
+        : m_Cursor(nullptr)
+        , m_BlockStart(nullptr)
+        , m_BlockEnd(nullptr)
+        , m_Cacher(nullptr)
+        , m_Block(-1)
+        , m_BlockPosition(0)
+        , m_BlockSize(0)
+        , m_FileLength(0)
+        , m_MinimumPosition(0)
+        , m_MaximumPosition(0)
+        , m_Limit(0)
+        , m_OutOfBounds(false)
+    {
+    }
 
     // Binds the cursor to [position, position + size) and moves it to
     // position. The first block's end is clipped to the range's end. A
@@ -109,7 +124,7 @@ public:
     // Raises the out-of-bounds flag and reports each failing test, unless
     // the flag is already set. Every read and count asks, so the passing
     // case answers inline.
-    void CheckBounds(uint64_t position, uint64_t size)
+    [[gnu::always_inline]] void CheckBounds(uint64_t position, uint64_t size)
     {
         if (m_OutOfBounds || (RangeEndsWithin(position, size, m_Limit) && m_MinimumPosition <= position))
             return;

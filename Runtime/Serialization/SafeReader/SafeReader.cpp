@@ -86,18 +86,12 @@ uint64_t SafeReader::MinimumStoredByteSize(uint32_t node) const
     return true;
 }
 
-SafeReader::SafeReader()
-    : TransferBase(kTransferNone, kMemSerialization)
-    , m_StartPosition(0)
-    , m_ByteSize(0)
-    , m_Tree(nullptr)
-    , m_Nodes(nullptr)
-    , m_Strings(nullptr)
-    , m_StringsSize(0)
-    , m_Links(nullptr)
-    , m_NodeCount(0)
-    , m_RootNode(0)
-    , m_Plans(nullptr)
+// Without a stored tree nothing is found: the state Init leaves for a null
+// root.
+SafeReader::SafeReader() : SafeReader(TypeTreeIterator(), 0, 0, kTransferNone, kMemSerialization) {}
+
+SafeReader::SafeReader(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize, uint32_t flags, MemoryLabel label)
+    : TransferBase(flags, label)
     , m_Recorded(kMemSerialization)
     , m_Fields(m_InlineFields)
     , m_FieldCount(0)
@@ -109,12 +103,11 @@ SafeReader::SafeReader()
 {
     m_Arrays.assign_external(m_InlineArrays, m_InlineArrays + kInlineArrayDepth);
     m_Arrays.clear();
+    Bind(storedRoot, start, byteSize);
 }
 
-CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize, uint32_t flags, MemoryLabel label)
+[[gnu::always_inline]] inline void SafeReader::Bind(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize)
 {
-    m_Flags = flags;
-    m_MemoryLabel = label;
     m_Tree = storedRoot.GetTree();
     m_Nodes = m_Tree != nullptr ? m_Tree->m_Nodes.data() : nullptr;
     m_Strings = m_Tree != nullptr ? m_Tree->m_StringBuffer.data() : nullptr;
@@ -123,9 +116,16 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     m_Plans = nullptr;
     m_Links = m_Tree != nullptr ? m_Tree->GetLinks(&m_Plans) : nullptr;
     m_RootNode = uint32_t(storedRoot.GetNodeIndex());
-    m_Recorded.clear();
     m_StartPosition = start;
     m_ByteSize = byteSize;
+}
+
+CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize, uint32_t flags, MemoryLabel label)
+{
+    m_Flags = flags;
+    m_MemoryLabel = label;
+    Bind(storedRoot, start, byteSize);
+    m_Recorded.clear();
     m_FieldCount = 0;
     m_Arrays.clear();
     m_DidReadLastProperty = false;
@@ -188,13 +188,13 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
 // read recorded names the child each lookup found. The name is still
 // compared; any difference (a type asking for other fields on another
 // object) leaves the request to the search.
-[[gnu::always_inline]] inline bool SafeReader::FindPlanned(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position)
+[[gnu::always_inline]] inline bool SafeReader::FindPlanned(FieldEntry& father, const char* name, uint32_t namedNode, uint32_t& child, uint64_t& position)
 {
     if (father.planStep >= father.plan->stepCount)
         return false;
     const TypeTreeReadStep& step = father.plan->Steps()[father.planStep++];
     child = step.child;
-    if (child == kNoPlannedChild || !SameText(NameOf(child), name))
+    if (child == kNoPlannedChild || !HasName(child, name, namedNode))
         return false;
     // Only forward from the field found last: the search would step back
     // to a field stored before it over every field after it, and a count
@@ -213,10 +213,10 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     return true;
 }
 
-[[gnu::always_inline]] inline bool SafeReader::FindChild(const char* name, uint32_t& child, uint64_t& position)
+[[gnu::always_inline]] inline bool SafeReader::FindChild(const char* name, uint32_t namedNode, uint32_t& child, uint64_t& position)
 {
     FieldEntry& father = Current();
-    if (father.plan != nullptr && FindPlanned(father, name, child, position))
+    if (father.plan != nullptr && FindPlanned(father, name, namedNode, child, position))
         return true;
     const bool found = SearchChild(father, name, child, position);
     if (father.recordStart != kNotRecording)
@@ -241,17 +241,17 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     return true;
 }
 
-int SafeReader::BeginField(const char* name, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch)
+int SafeReader::BeginNamedField(const char* name, uint32_t namedNode, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch)
 {
     if (conversion != nullptr)
         *conversion = nullptr;
     m_DidReadLastProperty = false;
     if (m_FieldCount == 0)
-        return BeginRootField(name, typeName);
+        return BeginRootField(name, namedNode, typeName);
 
     uint32_t child;
     uint64_t position;
-    if (!FindChild(name, child, position))
+    if (!FindChild(name, namedNode, child, position))
         return kSafeReadAbsent;
     return OpenChild(child, typeName, position, conversion, ignoreTypeMismatch);
 }
@@ -272,7 +272,7 @@ int SafeReader::BeginValueField(const char* name, const char* typeName, Conversi
 {
     *conversion = nullptr;
     m_DidReadLastProperty = false;
-    if (!FindChild(name, child, position))
+    if (!FindChild(name, kNameNotKnown, child, position))
         return kSafeReadAbsent;
     if (!ignoreTypeMismatch && !SameText(TypeOf(child), typeName))
     {
@@ -292,11 +292,11 @@ int SafeReader::BeginValueField(const char* name, const char* typeName, Conversi
 // The root's type is not compared; a differing name is reported and the data
 // read anyway. Without a stored tree no field is found. Inlined into
 // BeginField, its one caller, which each object's read opens its root with.
-[[gnu::always_inline]] inline int SafeReader::BeginRootField(const char* name, const char* typeName)
+[[gnu::always_inline]] inline int SafeReader::BeginRootField(const char* name, uint32_t namedNode, const char* typeName)
 {
     if (m_Tree == nullptr)
         return kSafeReadAbsent;
-    if (!SameText(name, NameOf(m_RootNode)))
+    if (!HasName(m_RootNode, name, namedNode))
         ErrorString("name != m_OldBaseType.Name()");
     PushField(m_RootNode, typeName, m_StartPosition);
     return kSafeReadFound;
@@ -528,7 +528,7 @@ int SafeReader::BeginScalarArrayField(const char* elementType, uint32_t elementS
     m_DidReadLastProperty = false;
     uint32_t array;
     uint64_t position;
-    if (!FindChild(names.array, array, position))
+    if (!FindChild(names.array, kNameNotKnown, array, position))
         return kSafeReadAbsent;
     if (Current().isArray || !IsScalarBlockArray(array, elementType, elementSize))
     {
@@ -540,13 +540,13 @@ int SafeReader::BeginScalarArrayField(const char* elementType, uint32_t elementS
     return kReadUnopened;
 }
 
-int SafeReader::BeginScalarContainer(const char* name, const char* typeName, const char* elementType, uint32_t elementSize,
+int SafeReader::BeginScalarContainer(const char* name, uint32_t namedNode, const char* typeName, const char* elementType, uint32_t elementSize,
     ConversionFunction* conversion, int32_t& count, uint64_t& elements)
 {
     m_DidReadLastProperty = false;
     uint32_t child;
     uint64_t position;
-    if (!FindChild(name, child, position))
+    if (!FindChild(name, namedNode, child, position))
         return kSafeReadAbsent;
     if (ReadScalarContainerCount(child, position, elementType, elementSize, count, elements))
         return kReadUnopened;
@@ -797,16 +797,37 @@ int32_t SafeReader::ReferenceInstanceID(int32_t fileID, int64_t pathID) const
     return NeedsInstanceIDRemapping() ? TranslateFileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
 }
 
-int SafeReader::BeginReferenceField(const char* name, const char* typeName, int32_t& fileID, int64_t& pathID)
+int SafeReader::BeginReferenceField(const char* name, uint32_t namedNode, const char* typeName, int32_t& fileID, int64_t& pathID)
 {
     m_DidReadLastProperty = false;
     uint32_t child;
     uint64_t position;
-    if (!FindChild(name, child, position))
+    if (!FindChild(name, namedNode, child, position))
         return kSafeReadAbsent;
     if (ReadStoredReference(child, position, fileID, pathID))
         return kReadUnopened;
     return OpenChild(child, typeName, position, nullptr, true);
+}
+
+// The words are nearly always stored back to back within the block the
+// reader stands in: one bounds test and one copy read both. Otherwise, or
+// when that test fails, each is read on its own (which reports as before).
+[[gnu::always_inline]] inline void SafeReader::ReadReferenceWords(uint64_t filePosition, uint64_t pathPosition, int32_t& fileID, int64_t& pathID)
+{
+    uint8_t words[sizeof(int32_t) + sizeof(int64_t)];
+    if (pathPosition == filePosition + sizeof(int32_t) && m_Cache.ReadAtInBlock(filePosition, words, sizeof(words)))
+    {
+        memcpy(&fileID, words, sizeof(int32_t));
+        memcpy(&pathID, words + sizeof(int32_t), sizeof(int64_t));
+        if (ConvertEndianess())
+        {
+            SwapEndianBytes(fileID);
+            SwapEndianBytes(pathID);
+        }
+        return;
+    }
+    ReadValueAt(filePosition, fileID);
+    ReadValueAt(pathPosition, pathID);
 }
 
 // Opened, the reference's "m_FileID" is found first, at the reference's own
@@ -816,19 +837,19 @@ int SafeReader::BeginReferenceField(const char* name, const char* typeName, int3
 // its tests.
 [[gnu::always_inline]] inline bool SafeReader::ReadStoredReference(uint32_t reference, uint64_t position, int32_t& fileID, int64_t& pathID)
 {
+    if (m_Links == nullptr)
+        return false;
+    // The links mark the non-array node, the two words' types and the first
+    // one's own size; the names are compared here.
+    const uint32_t file = m_Links[reference].referenceFileID;
+    if (file == kNoNode || !HasOwnName(file, kFileIDName))
+        return false;
+    const uint32_t path = m_Links[file].nextSibling;
+    if (!HasOwnName(path, kPathIDName))
+        return false;
     const TypeTreeNode& node = NodeAt(reference);
-    if (node.m_IsArray)
-        return false;
-    const OwnNames& names = GetOwnNames();
-    const uint32_t file = FirstChild(reference);
-    if (file == kNoNode || TypeOf(file) != names.intType || !HasOwnFixedSize(NodeAt(file)) || !HasOwnName(file, kFileIDName))
-        return false;
-    const uint32_t path = NextSibling(file);
-    if (path == kNoNode || TypeOf(path) != names.int64Type || !HasOwnName(path, kPathIDName))
-        return false;
     const uint64_t pathPosition = FixedEnd(NodeAt(file), position);
-    ReadValueAt(position, fileID);
-    ReadValueAt(pathPosition, pathID);
+    ReadReferenceWords(position, pathPosition, fileID, pathID);
     m_DidReadLastProperty = true;
     FieldEntry& father = Current();
     if (father.isArray)

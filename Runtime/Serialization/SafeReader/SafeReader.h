@@ -63,6 +63,9 @@ public:
     static constexpr bool kHasRootField = true;
 
     SafeReader();
+    // A reader set up as Init sets it up, in one step: each object's read
+    // makes one.
+    SafeReader(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize, uint32_t flags, MemoryLabel label);
     // The field and array stacks start in storage of the reader itself.
     SafeReader(const SafeReader&) = delete;
     SafeReader& operator=(const SafeReader&) = delete;
@@ -76,7 +79,10 @@ public:
     // An optional second rename table of this reader.
     void SetLocalFieldRenames(const FieldRenameTable* renames) { m_LocalRenames = renames; }
 
-    int BeginField(const char* name, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch);
+    int BeginField(const char* name, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch)
+    {
+        return BeginNamedField(name, kNameNotKnown, typeName, conversion, ignoreTypeMismatch);
+    }
     void EndField();
     // 0 when absent; else 1, count set from the stored "size" (kept when the
     // array has none).
@@ -119,8 +125,10 @@ public:
     template<class T>
     void ReadCurrentValue(T& value) { ReadValueAt(Current().dataPosition, value); }
 
-    template<class T>
-    void Transfer(T& data, const char* name, uint32_t metaFlags = 0)
+    // The name is a text pointer or a character array (a literal, as a
+    // rule), which NodeNamed may compare at once.
+    template<class T, class Name>
+    void Transfer(T& data, const Name& name, uint32_t metaFlags = 0)
     {
         if constexpr (SerializeTraits<T>::kIsBasicType)
             TransferWithTypeName(data, name, CommonTypeName<T>(), metaFlags);
@@ -128,29 +136,10 @@ public:
             TransferWithTypeName(data, name, SerializeTraits<T>::GetTypeString(&data), metaFlags);
     }
 
-    template<class T>
-    void TransferWithTypeName(T& data, const char* name, const char* typeName, uint32_t = 0)
+    template<class T, class Name>
+    void TransferWithTypeName(T& data, const Name& name, const char* typeName, uint32_t = 0)
     {
-        if constexpr (SerializeTraits<T>::kIsBasicType)
-            if (m_FieldCount != 0)
-            {
-                TransferValue(data, name, typeName);
-                return;
-            }
-        if constexpr (SafeReadShapes::kIsScalarContainer<T>)
-            if (m_FieldCount != 0)
-            {
-                TransferScalarContainer(data, name, typeName);
-                return;
-            }
-        if constexpr (SafeReadShapes::kIsReference<T>)
-            if (m_FieldCount != 0)
-            {
-                TransferReferenceField(data, name, typeName);
-                return;
-            }
-        ConversionFunction conversion = nullptr;
-        TransferOpened(data, BeginField(name, typeName, &conversion, SerializeTraits<T>::kAllowTypeMismatch), conversion);
+        TransferNamed(data, name, NodeNamed(name), typeName);
     }
 
     template<class T>
@@ -215,6 +204,8 @@ private:
         uint64_t checkedAt;
     };
 
+    // The stored tree, its tables and the object's range of Init.
+    void Bind(const TypeTreeIterator& storedRoot, uint64_t start, uint64_t byteSize);
     // The cursor is bound to the object's bytes, the range Init was given:
     // standing at position already, within them, it is not moved (nor
     // checked) again.
@@ -256,11 +247,7 @@ private:
     template<size_t N>
     [[gnu::always_inline]] bool HasOwnName(uint32_t node, const char (&own)[N]) const
     {
-        const uint32_t offset = m_Nodes[node].m_FieldNameOffset;
-        const bool common = (offset & kCommonStringOffsetBit) != 0;
-        const size_t start = common ? offset & ~kCommonStringOffsetBit : offset;
-        const size_t size = common ? kCommonStringTableSize : m_StringsSize;
-        if (start < size && size - start >= N)
+        if (StoredNameRoom(node) >= N)
             return memcmp(NameOf(node), own, N) == 0;
         return SafeReaderNodes::SameText(NameOf(node), own);
     }
@@ -294,12 +281,105 @@ private:
         return name;
     }
 
+    // A node that stands for "no node known to be named so".
+    static constexpr uint32_t kNameNotKnown = UINT32_MAX;
+    // The shortest array, end included, NodeNamed compares.
+    static constexpr size_t kShortestNamedArray = 5;
+    // The node a request for name looks up first, when its stored name is
+    // name by one compare of the whole array: the root before any field is
+    // open, else the node the current field's next plan step names. The
+    // stored text's buffer holds name's N bytes from the text's start, they
+    // are equal, and name's last byte is its end (so the texts are equal up
+    // to and with the first end of name). kNameNotKnown otherwise, and for
+    // a name given as a pointer: the lookup then compares the texts as it
+    // does for every other node. (Both overloads are templates, so that an
+    // array argument takes the array one.)
+    template<size_t N>
+    [[gnu::always_inline]] uint32_t NodeNamed(const char (&name)[N]) const
+    {
+        // The byte loop compares a name of a few letters (a vector's "x")
+        // faster than the plan step is looked up here.
+        if constexpr (N < kShortestNamedArray)
+            return kNameNotKnown;
+        uint32_t node = m_RootNode;
+        if (m_FieldCount == 0)
+        {
+            if (m_Tree == nullptr)
+                return kNameNotKnown;
+        }
+        else
+        {
+            const FieldEntry& father = Current();
+            if (father.plan == nullptr || father.planStep >= father.plan->stepCount)
+                return kNameNotKnown;
+            node = father.plan->Steps()[father.planStep].child;
+            if (node == kNoPlannedChild)
+                return kNameNotKnown;
+        }
+        const uint32_t offset = m_Nodes[node].m_FieldNameOffset;
+        const bool common = (offset & kCommonStringOffsetBit) != 0;
+        const char* const strings = common ? kCommonStringTable : m_Strings;
+        const size_t size = common ? kCommonStringTableSize : m_StringsSize;
+        const size_t start = offset & ~kCommonStringOffsetBit;
+        return name[N - 1] == '\0' && start + N <= size && memcmp(strings + start, name, N) == 0 ? node : kNameNotKnown;
+    }
+    template<class Name>
+    uint32_t NodeNamed(const Name&) const
+    {
+        return kNameNotKnown;
+    }
+    // How many bytes the buffer of node's stored name holds from the name's
+    // start on (0 when the offset lies outside it).
+    [[gnu::always_inline]] size_t StoredNameRoom(uint32_t node) const
+    {
+        const uint32_t offset = m_Nodes[node].m_FieldNameOffset;
+        const bool common = (offset & kCommonStringOffsetBit) != 0;
+        const size_t start = common ? offset & ~kCommonStringOffsetBit : offset;
+        const size_t size = common ? kCommonStringTableSize : m_StringsSize;
+        return start < size ? size - start : 0;
+    }
+    // Whether node's stored name is name, known already when node is
+    // namedNode (NodeNamed's answer), else compared as texts.
+    [[gnu::always_inline]] bool HasName(uint32_t node, const char* name, uint32_t namedNode) const
+    {
+        return node == namedNode || SafeReaderNodes::SameText(NameOf(node), name);
+    }
+
+    // TransferWithTypeName with NodeNamed's answer for name: inlined into
+    // each Transfer, as TransferWithTypeName's one step.
+    template<class T>
+    [[gnu::always_inline]] void TransferNamed(T& data, const char* name, uint32_t namedNode, const char* typeName)
+    {
+        if constexpr (SerializeTraits<T>::kIsBasicType)
+            if (m_FieldCount != 0)
+            {
+                TransferValue(data, name, namedNode, typeName);
+                return;
+            }
+        if constexpr (SafeReadShapes::kIsScalarContainer<T>)
+            if (m_FieldCount != 0)
+            {
+                TransferScalarContainer(data, name, namedNode, typeName);
+                return;
+            }
+        if constexpr (SafeReadShapes::kIsReference<T>)
+            if (m_FieldCount != 0)
+            {
+                TransferReferenceField(data, name, namedNode, typeName);
+                return;
+            }
+        ConversionFunction conversion = nullptr;
+        TransferOpened(data, BeginNamedField(name, namedNode, typeName, &conversion, SerializeTraits<T>::kAllowTypeMismatch), conversion);
+    }
+    // BeginField with NodeNamed's answer for name.
+    int BeginNamedField(const char* name, uint32_t namedNode, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch);
+
     // A scalar inside the current field: read where it is found, without
     // opening it unless a conversion reads it.
     template<class T>
-    [[gnu::always_inline]] void TransferValue(T& data, const char* name, const char* typeName)
+    [[gnu::always_inline]] void TransferValue(T& data, const char* name, uint32_t namedNode, const char* typeName)
     {
-        if (!ReadPlannedValue(data, name, typeName))
+        if (!ReadPlannedValue(data, name, namedNode, typeName))
             TransferFoundValue(data, name, typeName);
     }
     // TransferValue past the plan: out of line, so that the planned read
@@ -328,14 +408,14 @@ private:
     // as the search compares it; false leaves the request to the general
     // path, with the plan step not taken.
     template<class T>
-    [[gnu::always_inline]] bool ReadPlannedValue(T& data, const char* name, const char* typeName)
+    [[gnu::always_inline]] bool ReadPlannedValue(T& data, const char* name, uint32_t namedNode, const char* typeName)
     {
         FieldEntry& father = Current();
         if (father.plan == nullptr || father.planStep >= father.plan->stepCount)
             return false;
         const TypeTreeReadStep& step = father.plan->Steps()[father.planStep];
         if (step.offset == kNoPlannedOffset || step.child == kNoPlannedChild || step.child < father.scanChild || TypeOf(step.child) != typeName ||
-            !SafeReaderNodes::SameText(NameOf(step.child), name))
+            !HasName(step.child, name, namedNode))
             return false;
         ++father.planStep;
         const uint64_t position = father.dataPosition + step.offset;
@@ -366,31 +446,34 @@ private:
     // ReadScalarContainerCount describes, read as that array without
     // opening the container or the array; else opened and read as usual.
     template<class Container>
-    void TransferScalarContainer(Container& container, const char* name, const char* typeName);
+    void TransferScalarContainer(Container& container, const char* name, uint32_t namedNode, const char* typeName);
     // TransferWithTypeName below the root for a reference: found as any
     // field, then, stored as ReadStoredReference describes, its two words
     // read without opening it; else opened and read as usual.
     template<class T>
-    void TransferReferenceField(T& data, const char* name, const char* typeName);
+    void TransferReferenceField(T& data, const char* name, uint32_t namedNode, const char* typeName);
     // BeginField (with mismatches ignored) for a reference:
     // kReadUnopened with fileID and pathID as ReadStoredReference read them,
     // else BeginField's answer.
-    int BeginReferenceField(const char* name, const char* typeName, int32_t& fileID, int64_t& pathID);
+    int BeginReferenceField(const char* name, uint32_t namedNode, const char* typeName, int32_t& fileID, int64_t& pathID);
     // A found reference at position stored as its current form: "m_FileID"
     // first, of the type "int" by address and a size of its own, then
-    // "m_PathID" of "SInt64" by address. Both words are read where reading
-    // them in the opened field finds them, and the reference's end is known
-    // to its father as closing it would tell; false, with nothing read, for
-    // any other stored form.
+    // "m_PathID" of "SInt64" by address (the tree's links mark these types
+    // once per tree). Both words are read where reading them in the opened
+    // field finds them, and the reference's end is known to its father as
+    // closing it would tell; false, with nothing read, for any other stored
+    // form.
     bool ReadStoredReference(uint32_t reference, uint64_t position, int32_t& fileID, int64_t& pathID);
+    // The two words at their positions, as two ReadValueAt calls read them.
+    void ReadReferenceWords(uint64_t filePosition, uint64_t pathPosition, int32_t& fileID, int64_t& pathID);
     // The instance ID a reference's two stored words stand for.
     int32_t ReferenceInstanceID(int32_t fileID, int64_t pathID) const;
     // BeginField (with mismatches ignored) for a container read as its one
     // array of elementType scalars: kReadUnopened with the count and
     // first element as ReadScalarContainerCount found them, else BeginField's
     // answer.
-    int BeginScalarContainer(const char* name, const char* typeName, const char* elementType, uint32_t elementSize, ConversionFunction* conversion,
-        int32_t& count, uint64_t& elements);
+    int BeginScalarContainer(const char* name, uint32_t namedNode, const char* typeName, const char* elementType, uint32_t elementSize,
+        ConversionFunction* conversion, int32_t& count, uint64_t& elements);
     // A found container at position whose only child is an "Array" stored
     // in the common form the tree's links mark (TypeTreeNodeLinks), of
     // elements of elementType by address and width elementSize: the count
@@ -440,8 +523,9 @@ private:
     // BeginValueField.
     bool FindFixedScalarElements(const char* elementType, uint32_t& element, uint64_t& position);
     // Moves the current field's scan to its child named name (or a former
-    // name); false when it has none.
-    bool FindChild(const char* name, uint32_t& child, uint64_t& position);
+    // name); false when it has none. namedNode is NodeNamed's answer for
+    // name (kNameNotKnown when not asked).
+    bool FindChild(const char* name, uint32_t namedNode, uint32_t& child, uint64_t& position);
     // FindChild's common case: the scan child, or the sibling after it
     // once the scan child's end is known; false leaves the search to
     // FindChild.
@@ -450,13 +534,13 @@ private:
     // when that child still has the name asked and its position follows
     // from the tree or from the field found last; false leaves the request
     // to the search.
-    bool FindPlanned(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position);
+    bool FindPlanned(FieldEntry& father, const char* name, uint32_t namedNode, uint32_t& child, uint64_t& position);
     // The search of FindChild, without the plan.
     bool SearchChild(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position);
 
     const FieldEntry& Current() const { return m_Fields[m_FieldCount - 1]; }
     FieldEntry& Current() { return m_Fields[m_FieldCount - 1]; }
-    int BeginRootField(const char* name, const char* typeName);
+    int BeginRootField(const char* name, uint32_t namedNode, const char* typeName);
     void PushField(uint32_t node, const char* typeName, uint64_t position);
     // A field just opened, or an element entry moved on: follows the plan
     // of its node for its type, or records one while the node has none.
@@ -478,7 +562,7 @@ private:
         const FieldRenameSet* renames, uint32_t& found);
     // Where the data at position of a node of a size it alone gives ends;
     // kUnknownEnd for other nodes.
-    static uint64_t FixedEnd(const TypeTreeNode& node, uint64_t position)
+    [[gnu::always_inline]] static uint64_t FixedEnd(const TypeTreeNode& node, uint64_t position)
     {
         return SafeReaderNodes::HasOwnFixedSize(node) ? SafeReaderNodes::AlignedEnd(node, position + uint64_t(node.m_ByteSize)) : kUnknownEnd;
     }
@@ -530,7 +614,7 @@ private:
 };
 
 template<class Container>
-void SafeReader::TransferScalarContainer(Container& container, const char* name, const char* typeName)
+void SafeReader::TransferScalarContainer(Container& container, const char* name, uint32_t namedNode, const char* typeName)
 {
     typedef typename ContainerAccess<Container>::value_type Element;
     // Its stored type is not compared: the container is read whatever it is.
@@ -538,7 +622,7 @@ void SafeReader::TransferScalarContainer(Container& container, const char* name,
     ConversionFunction conversion = nullptr;
     int32_t count;
     uint64_t elements;
-    const int result = BeginScalarContainer(name, typeName, CommonTypeName<Element>(), sizeof(Element), &conversion, count, elements);
+    const int result = BeginScalarContainer(name, namedNode, typeName, CommonTypeName<Element>(), sizeof(Element), &conversion, count, elements);
     if (result == kReadUnopened)
         ReadScalarBlock(container, uint32_t(count), elements);
     else
@@ -546,13 +630,13 @@ void SafeReader::TransferScalarContainer(Container& container, const char* name,
 }
 
 template<class T>
-void SafeReader::TransferReferenceField(T& data, const char* name, const char* typeName)
+void SafeReader::TransferReferenceField(T& data, const char* name, uint32_t namedNode, const char* typeName)
 {
     // Its stored type is not compared: the reference is read whatever it is.
     static_assert(SerializeTraits<T>::kAllowTypeMismatch, "a reference reads under any stored type name");
     int32_t fileID = 0;
     int64_t pathID = 0;
-    const int result = BeginReferenceField(name, typeName, fileID, pathID);
+    const int result = BeginReferenceField(name, namedNode, typeName, fileID, pathID);
     if (result == kReadUnopened)
     {
         // The traits' own step, handed the instance ID the words stand for.
@@ -655,7 +739,7 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
         {
             ResetArrayElementIndex();
             for (uint32_t i = 0; i < count; ++i)
-                TransferValue(elements[i], names.data, elementType);
+                TransferValue(elements[i], names.data, kNameNotKnown, elementType);
         }
         EndArrayField();
         return;

@@ -1189,6 +1189,141 @@ namespace
                 }
     }
 
+    // Names asked as character arrays may be told equal to the stored name
+    // the plan expects in one compare of the whole array; asked as pointers
+    // they are compared text by text. Both must find the same fields.
+    enum NameForm { kNameArray, kNamePointer, kNameBuffer, kNameOther };
+    template<NameForm kForm>
+    struct NamedFields
+    {
+        int32_t value = -1;
+        core::string name;
+        dynamic_array<float> samples;
+        ThreeInts inner;
+
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            if constexpr (kForm == kNameArray)
+            {
+                transfer.Transfer(value, "m_Value");
+                transfer.Transfer(name, "m_Name");
+                transfer.Transfer(samples, "m_Samples");
+                transfer.Transfer(inner, "m_Inner");
+            }
+            else if constexpr (kForm == kNamePointer)
+            {
+                const char* const names[] = { "m_Value", "m_Name", "m_Samples", "m_Inner" };
+                transfer.Transfer(value, names[0]);
+                transfer.Transfer(name, names[1]);
+                transfer.Transfer(samples, names[2]);
+                transfer.Transfer(inner, names[3]);
+            }
+            else if constexpr (kForm == kNameOther)
+            {
+                // The plan names the stored fields of the names above: these
+                // two differ from them only in their last bytes.
+                transfer.Transfer(value, "m_Valu");
+                transfer.Transfer(name, "m_Names");
+                transfer.Transfer(samples, "m_Samples");
+                transfer.Transfer(inner, "m_Inner");
+            }
+            else
+            {
+                // Arrays longer than their texts, with bytes after the end
+                // (and an end as their last byte).
+                char names[4][16];
+                const char* const texts[] = { "m_Value", "m_Name", "m_Samples", "m_Inner" };
+                for (int i = 0; i < 4; ++i)
+                {
+                    memset(names[i], 'x', sizeof(names[i]) - 1);
+                    names[i][sizeof(names[i]) - 1] = '\0';
+                    memcpy(names[i], texts[i], strlen(texts[i]) + 1);
+                }
+                transfer.Transfer(value, names[0]);
+                transfer.Transfer(name, names[1]);
+                transfer.Transfer(samples, names[2]);
+                transfer.Transfer(inner, names[3]);
+            }
+        }
+    };
+
+    TEST_F(SafeReading, NamesAskedAsArraysFindWhatNamesAskedAsTextsFind)
+    {
+        struct Row
+        {
+            const char* what;
+            const char* rootName;
+            const char* storedNames[4];
+            // The last field's name copied to the end of the tree's strings.
+            bool lastNameAtEnd;
+            bool found[4];
+        };
+        const Row rows[] = {
+            { "names as asked", "Base", { "m_Value", "m_Name", "m_Samples", "m_Inner" }, false, { true, true, true, true } },
+            { "names longer or shorter than asked", "Base", { "m_Values", "m_Nam", "m_Sample", "m_Inners" }, false, { false, false, false, false } },
+            { "a name at the end of the strings", "Base", { "m_Value", "m_Name", "m_Samples", "m_Inner" }, true, { true, true, true, true } },
+            { "a shorter name at the end of the strings", "Base", { "m_Value", "m_Name", "m_Samples", "m_Inne" }, true, { true, true, true, false } },
+            { "another root name", "Stored", { "m_Value", "m_Name", "m_Samples", "m_Inner" }, false, { true, true, true, true } },
+        };
+        NamedFields<kNameArray> written;
+        written.value = 7;
+        written.name = "seven";
+        written.samples.resize_initialized(3, 0.5f);
+        written.inner = ThreeInts{ 1, 2, 3 };
+        const Bytes bytes = WriteFields(written);
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            TypeTree tree;
+            BuildTestTypeTree(tree, {
+                { 0, "NamedFields", row.rootName, -1, kMetaAnyChildAligned },
+                { 1, "int", row.storedNames[0], 4 },
+                { 1, "string", row.storedNames[1], -1, kMetaAnyChildAligned },
+                { 2, "Array", "Array", -1, kMetaAlignBytes, true },
+                { 3, "int", "size", 4 },
+                { 3, "char", "data", 1 },
+                { 1, "vector", row.storedNames[2], -1 },
+                { 2, "Array", "Array", -1, 0, true },
+                { 3, "int", "size", 4 },
+                { 3, "float", "data", 4 },
+                { 1, "ThreeInts", row.storedNames[3], 12 },
+                { 2, "int", "A", 4 },
+                { 2, "int", "B", 4 },
+                { 2, "int", "C", 4 },
+            });
+            if (row.lastNameAtEnd)
+                UseOwnNameCopy(tree, 10, &TypeTreeNode::m_FieldNameOffset);
+            // Each form twice, the first read recording the plan the others follow.
+            const auto expectRead = [&](auto value, bool askedOtherwise) {
+                LogCapture capture;
+                const uint64_t end = SafeReadObject(tree, bytes, value, "NamedFields");
+                if (row.found[3])
+                {
+                    EXPECT_EQ(bytes.size(), end);
+                }
+                // An unclaimed error fails the test: the root asked as "Base"
+                // and stored so reports nothing.
+                if (strcmp(row.rootName, "Base") != 0)
+                {
+                    EXPECT_TRUE(capture.ExpectMessage("name != m_OldBaseType.Name()", kLogTypeError));
+                }
+                EXPECT_EQ(row.found[0] && !askedOtherwise ? 7 : -1, value.value);
+                EXPECT_EQ(row.found[1] && !askedOtherwise ? "seven" : "", std::string(value.name.c_str()));
+                EXPECT_EQ(row.found[2] ? 3u : 0u, value.samples.size());
+                EXPECT_EQ(row.found[3] ? 3 : -1, value.inner.c);
+            };
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                SCOPED_TRACE(pass);
+                expectRead(NamedFields<kNamePointer>(), false);
+                expectRead(NamedFields<kNameArray>(), false);
+                expectRead(NamedFields<kNameBuffer>(), false);
+                expectRead(NamedFields<kNameOther>(), true);
+            }
+        }
+    }
+
     TEST_F(SafeReading, SkippingACorruptCountStopsAtTheObjectsEnd)
     {
         TypeTree tree;

@@ -56,8 +56,7 @@ void SerializedFile::ReadObject(int64_t localIdentifier, int32_t readMode, bool 
     uint64_t consumed;
     if (type.typeTree != nullptr && type.layoutState != 0)
     {
-        SafeReader reader;
-        reader.Init(type.typeTree->Root(), position, byteSize, flags, label);
+        SafeReader reader(type.typeTree->Root(), position, byteSize, flags, label);
         consumed = ReadThrough(reader, *m_Cacher, position, byteSize, [&] { object.SerializeSafeRead(reader); });
         sizeMatches = consumed <= byteSize;
         if (didSafeRead != nullptr)

@@ -4,21 +4,6 @@
 #include "Runtime/Serialization/SafeReader/SafeReaderNodes.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 
-// One allocation: this header, then count plan slots, then count links.
-struct TypeTreeLinkTable
-{
-    const TypeTreeNode* nodes;
-    size_t count;
-    MemoryLabel label;
-    // A table replaced because the nodes changed: a reader that loaded it
-    // just before may still be checking it, so it is freed with the tree.
-    TypeTreeLinkTable* replaced;
-
-    TypeTreeReadPlan** Plans() { return reinterpret_cast<TypeTreeReadPlan**>(this + 1); }
-    TypeTreeNodeLinks* Links() { return reinterpret_cast<TypeTreeNodeLinks*>(Plans() + count); }
-    bool Describes(const TypeTreeNode* nodes_, size_t count_) const { return nodes == nodes_ && count == count_; }
-};
-
 namespace
 {
     // A common string's offset as nodes name it.
@@ -47,6 +32,18 @@ namespace
             return 0;
         const uint32_t element = links[size].nextSibling;
         return element != 0 && nodes[element].m_FieldNameOffset == kData && IsFixedWithoutAlignment(nodes[element]) ? element : 0;
+    }
+
+    // The referenceFileID of node, from the links already worked out. Without
+    // the common copies (the index not built) no node is marked.
+    uint32_t ReferenceFileID(const TypeTreeNode* nodes, const TypeTreeNodeLinks* links, size_t node)
+    {
+        static const uint32_t kInt = CommonOffset("int"), kInt64 = CommonOffset("SInt64");
+        const uint32_t file = links[node].firstChild;
+        if (kInt == 0 || kInt64 == 0 || nodes[node].m_IsArray || file == 0 || nodes[file].m_TypeNameOffset != kInt || !HasOwnFixedSize(nodes[file]))
+            return 0;
+        const uint32_t path = links[file].nextSibling;
+        return path != 0 && nodes[path].m_TypeNameOffset == kInt64 ? file : 0;
     }
 
     TypeTreeLinkTable* MakeTable(const TypeTreeNode* nodes, size_t count, MemoryLabel label)
@@ -81,7 +78,10 @@ namespace
             deepest = depth;
         }
         for (size_t i = 0; i < count; ++i)
+        {
             links[i].scalarElement = ScalarElement(nodes, links, i);
+            links[i].referenceFileID = ReferenceFileID(nodes, links, i);
+        }
         return table;
     }
 
@@ -117,14 +117,6 @@ TypeTreeLinkTable* TypeTreeLinks::Table(const TypeTreeNode* nodes, size_t count,
         made->replaced = nullptr;
         FreeTables(made);
     }
-}
-
-const TypeTreeNodeLinks* TypeTreeLinks::Get(const TypeTreeNode* nodes, size_t count, MemoryLabel label, TypeTreeReadPlan* const** plans) const
-{
-    TypeTreeLinkTable* table = Table(nodes, count, label);
-    if (plans != nullptr)
-        *plans = table != nullptr ? table->Plans() : nullptr;
-    return table != nullptr ? table->Links() : nullptr;
 }
 
 void TypeTreeLinks::PublishPlan(const TypeTreeNode* nodes, size_t count, MemoryLabel label, size_t node, const char* requestedType,

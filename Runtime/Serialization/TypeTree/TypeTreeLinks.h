@@ -16,7 +16,7 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
 struct TypeTreeNode;
-struct TypeTreeLinkTable;
+struct TypeTreeReadPlan;
 
 // Positions in the node array; 0 where there is none (the first node is
 // nobody's child or sibling).
@@ -32,6 +32,12 @@ struct TypeTreeNodeLinks
     // followed by padding, every name at the common table's offsets. 0 for
     // every other node.
     uint32_t scalarElement;
+    // For a node that is not an array, whose first child is an "int" of a
+    // size of its own and whose next child is an "SInt64", both types at the
+    // common table's offsets: that first child. This is the stored form of a
+    // reference's two words, whose names the reader still compares itself
+    // (they are not common strings). 0 for every other node.
+    uint32_t referenceFileID;
 };
 
 // One lookup among a node's children: the child found by the name asked
@@ -58,6 +64,21 @@ struct TypeTreeReadPlan
     const TypeTreeReadStep* Steps() const { return reinterpret_cast<const TypeTreeReadStep*>(this + 1); }
 };
 
+// One allocation: this header, then count plan slots, then count links.
+struct TypeTreeLinkTable
+{
+    const TypeTreeNode* nodes;
+    size_t count;
+    MemoryLabel label;
+    // A table replaced because the nodes changed: a reader that loaded it
+    // just before may still be checking it, so it is freed with the tree.
+    TypeTreeLinkTable* replaced;
+
+    TypeTreeReadPlan** Plans() { return reinterpret_cast<TypeTreeReadPlan**>(this + 1); }
+    TypeTreeNodeLinks* Links() { return reinterpret_cast<TypeTreeNodeLinks*>(Plans() + count); }
+    bool Describes(const TypeTreeNode* nodes_, size_t count_) const { return nodes == nodes_ && count == count_; }
+};
+
 class TypeTreeLinks
 {
 public:
@@ -75,7 +96,17 @@ public:
     // table could not be allocated.
     // With plans, also the plan slots, indexed as the nodes (each null until
     // a plan is published; null as the links are).
-    const TypeTreeNodeLinks* Get(const TypeTreeNode* nodes, size_t count, MemoryLabel label, TypeTreeReadPlan* const** plans = nullptr) const;
+    // The table already made for these nodes is found inline: every object
+    // the safe reader reads asks for it once.
+    const TypeTreeNodeLinks* Get(const TypeTreeNode* nodes, size_t count, MemoryLabel label, TypeTreeReadPlan* const** plans = nullptr) const
+    {
+        TypeTreeLinkTable* table = __atomic_load_n(&m_Table, __ATOMIC_ACQUIRE);
+        if (table == nullptr || !table->Describes(nodes, count))
+            table = Table(nodes, count, label);
+        if (plans != nullptr)
+            *plans = table != nullptr ? table->Plans() : nullptr;
+        return table != nullptr ? table->Links() : nullptr;
+    }
     // Publishes a copy of steps as the plan of node, unless the node has
     // one already (or there is no memory for it).
     void PublishPlan(const TypeTreeNode* nodes, size_t count, MemoryLabel label, size_t node, const char* requestedType,

@@ -125,4 +125,50 @@ TEST(TypeTreeLinks, MarkTheElementOfContainersInTheCommonScalarArrayForm)
     UseOwnNameCopy(tree, 2, &TypeTreeNode::m_FieldNameOffset);
     EXPECT_EQ(0u, tree.GetLinks()[1].scalarElement);
 }
+
+// Only a non-array node whose first two children are an "int" of a size of
+// its own and an "SInt64", by the common table's copies, names its first
+// child as a reference's two words; each other row breaks one part of that
+// form (the names are left to the reader).
+TEST(TypeTreeLinks, MarkTheFirstWordOfReferencesInTheStoredForm)
+{
+    struct Row
+    {
+        const char* what;
+        TypeTreeTestNode reference, file, path;
+        uint32_t expected;
+    };
+    const TypeTreeTestNode reference = { 1, "PPtr<Object>", "m_Next", 12 }, file = { 2, "int", "m_FileID", 4 }, path = { 2, "SInt64", "m_PathID", 8 };
+    const Row rows[] = {
+        { "stored form", reference, file, path, 3 },
+        { "reference of a variable size", { 1, "PPtr<Object>", "m_Next", -1 }, file, path, 3 },
+        { "words of other names", reference, { 2, "int", "first", 4 }, { 2, "SInt64", "second", 8 }, 3 },
+        { "padded first word", reference, { 2, "int", "m_FileID", 4, kMetaAlignBytes }, path, 3 },
+        { "reference stored as an array", { 1, "PPtr<Object>", "m_Next", -1, 0, true }, file, path, 0 },
+        { "first word of another type", reference, { 2, "SInt16", "m_FileID", 4 }, path, 0 },
+        { "first word of a variable size", reference, { 2, "int", "m_FileID", -1 }, path, 0 },
+        { "first word with padding inside", reference, { 2, "int", "m_FileID", 4, kMetaAnyChildAligned }, path, 0 },
+        { "second word of another type", reference, file, { 2, "int", "m_PathID", 8 }, 0 },
+        { "second word not a sibling", reference, file, { 3, "SInt64", "m_PathID", 8 }, 0 },
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        TypeTree tree;
+        BuildTestTypeTree(tree, { { 0, "Holder", "Base", -1 }, { 1, "int", "before", 4 }, row.reference, row.file, row.path });
+        const TypeTreeNodeLinks* links = tree.GetLinks();
+        ASSERT_NE(nullptr, links);
+        EXPECT_EQ(row.expected, links[2].referenceFileID);
+        for (size_t node : { 0, 1, 3, 4 })
+            EXPECT_EQ(0u, links[node].referenceFileID) << "node " << node;
+    }
+    // A reference without its second word, and the first word's type stored
+    // as the tree's own text.
+    TypeTree tree;
+    BuildTestTypeTree(tree, { { 0, "Holder", "Base", -1 }, reference, file });
+    EXPECT_EQ(0u, tree.GetLinks()[1].referenceFileID);
+    BuildTestTypeTree(tree, { { 0, "Holder", "Base", -1 }, reference, file, path });
+    UseOwnNameCopy(tree, 2, &TypeTreeNode::m_TypeNameOffset);
+    EXPECT_EQ(0u, tree.GetLinks()[1].referenceFileID);
+}
 }
