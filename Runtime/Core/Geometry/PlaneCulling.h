@@ -96,7 +96,7 @@ inline Float4 Spread(Float4 v)
     // a copy of it first.
     return reinterpret_cast<Float4>(_mm_shuffle_epi32(reinterpret_cast<__m128i>(v), Lane * 0x55));
 #else
-    return __builtin_shuffle(v, Int4{ Lane, Lane, Lane, Lane });
+    return Float4{ v[Lane], v[Lane], v[Lane], v[Lane] };
 #endif
 }
 
