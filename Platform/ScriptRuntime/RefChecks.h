@@ -62,9 +62,11 @@ inline void CheckScriptAccess(const char* what)
     if (__builtin_expect(!ScriptRefChecks::t_AccessAllowed, 0))
     {
         // The main thread is allowed once seen; any other thread stops here.
-        // Neither path writes what the caller holds (the flag is a bool,
-        // which its int and pointer stores cannot alias), so a loop of
-        // accesses keeps the object's fields it loaded across the check.
+        // Neither path writes what the caller holds, and the flag is a
+        // bool: under type-based aliasing the caller's int and pointer data
+        // cannot alias its store, so a loop of accesses keeps the fields it
+        // loaded across the check. Char and uint8_t data can alias it, which
+        // costs only a reload.
         if (!ScriptRefChecks::IsMainThreadForAccess())
             ScriptRefChecks::StopForAccess(what);
         ScriptRefChecks::t_AccessAllowed = true;

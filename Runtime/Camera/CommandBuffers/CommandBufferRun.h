@@ -30,10 +30,11 @@ struct CommandBufferSampledShadowMap
 // the object destruction count read before it resolved them. A buffer
 // usually draws one mesh with one material many times, and each resolve is
 // an instance-ID map probe and a type check. An ID stays mapped to its
-// object until the object is destroyed, and IDs are never reused, so while
-// the count has not moved the same IDs still resolve to these pointers;
-// whatever a record runs that destroys objects (a plugin event, a log
-// handler) moves it. Only a pair that resolved to two objects is kept, as a
+// object until the object is destroyed, and maps to another object (a file
+// object loaded again gets its old ID back) only after that destruction,
+// which moves the count. So while the count has not moved the same IDs still
+// resolve to these pointers; whatever a record runs that destroys objects (a
+// plugin event, a log handler) moves it. Only a pair that resolved to two objects is kept, as a
 // missing one may be loaded or made later.
 struct CommandMeshObjects
 {

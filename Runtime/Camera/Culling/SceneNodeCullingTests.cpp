@@ -281,12 +281,15 @@ TEST(SceneNodeCulling, TheOnePassRangeCullingKeepsWhatTheFilterChainKeeps)
     EXPECT_EQ(ListIndices(chain), expected);
     EXPECT_EQ(ListIndices(onePass), expected);
 
-    // Six planes take the unrolled two-block test, other counts the block
-    // loop; no layer cull mode skips the distance test. The last four of ten
-    // planes cut off the far node on the layer without a distance.
+    // Five to eight planes take the unrolled two-block test, other counts
+    // the block loop; no layer cull mode skips the distance test. With five,
+    // the second block is the near plane repeated, which alone culls the
+    // node behind the camera; from seven on, planes 6 and up cut off the far
+    // node on the layer without a distance, so the second block decides
+    // there too.
     for (int32_t plane = 6; plane < kMaxCullingPlanes; ++plane)
         parameters.cullingPlanes[plane] = Plane(Vector3f(0, 0, 1), 15);
-    for (const int32_t planeCount : { 4, 6, 10 })
+    for (const int32_t planeCount : { 4, 5, 6, 8, 10 })
         for (const int32_t mode : { kLayerCullNone, kLayerCullPlanar, kLayerCullSpherical })
         {
             SCOPED_TRACE(::testing::Message() << planeCount << " planes, layer cull mode " << mode);

@@ -3,7 +3,9 @@
 // volumes). Lists are tested one plane at a time, or, after being transposed
 // once by PrepareOptimizedPlanes, four planes per step. Every test stops at the
 // first plane that rejects.
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Geometry/Plane.h"
 #include "Runtime/Core/Math/Vector4.h"
@@ -94,7 +96,7 @@ inline Float4 Spread(Float4 v)
     // a copy of it first.
     return reinterpret_cast<Float4>(_mm_shuffle_epi32(reinterpret_cast<__m128i>(v), Lane * 0x55));
 #else
-    return __builtin_shuffle(v, Int4{ Lane, Lane, Lane, Lane });
+    return Float4{ v[Lane], v[Lane], v[Lane], v[Lane] };
 #endif
 }
 
@@ -105,11 +107,16 @@ struct BoxLanes
 
     // The six floats in two overlapping loads, {cx, cy, cz, ex} and
     // {cz, ex, ey, ez}, then one shuffle a coordinate.
+    // Both loads read the box as a whole, so they rely on its six floats
+    // lying back to back: centre at byte 0, extent at byte 12.
     explicit BoxLanes(const AABB& box)
     {
-        static_assert(sizeof(AABB) == 6 * sizeof(float), "an AABB is its centre and extent");
-        const Float4 low = Load(&box.m_Center.x);
-        const Float4 high = Load(&box.m_Center.z);
+        static_assert(std::is_standard_layout_v<AABB> && sizeof(AABB) == 6 * sizeof(float), "an AABB is six floats");
+        static_assert(offsetof(AABB, m_Center) == 0 && offsetof(AABB, m_Extent) == 3 * sizeof(float), "centre, then extent");
+        const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(&box);
+        Float4 low, high;
+        __builtin_memcpy(&low, bytes, sizeof(low));
+        __builtin_memcpy(&high, bytes + 2 * sizeof(float), sizeof(high));
         cx = Spread<0>(low);
         cy = Spread<1>(low);
         cz = Spread<2>(low);

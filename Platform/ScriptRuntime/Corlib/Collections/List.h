@@ -4,6 +4,7 @@
 // instance. Native code reaches the three by role through ListView.h.
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include "Platform/ScriptRuntime/Corlib/Collections/CollectionIteration.h"
 #include "Platform/ScriptRuntime/Corlib/Collections/DefaultEquality.h"
@@ -84,9 +85,41 @@ protected:
         return result;
     }
 
+    // Every change moves the version by one, wrapping from INT32_MAX to
+    // INT32_MIN in unsigned arithmetic (signed overflow is undefined), the
+    // same way List::Add's 64-bit step of count and version wraps it.
+    void BumpVersion() { m_Version = static_cast<int32_t>(static_cast<uint32_t>(m_Version) + 1u); }
+
+    // The count and the version as one 64-bit word, the count its low half.
+    uint64_t LoadCounts() const
+    {
+        AssertCountsAdjacent();
+        uint64_t counts;
+        memcpy(&counts, &m_Size, sizeof(counts));
+        return counts;
+    }
+    void StoreCounts(uint64_t counts)
+    {
+        AssertCountsAdjacent();
+        memcpy(&m_Size, &counts, sizeof(counts));
+    }
+
     Ref<Array<T>> m_Items;
     int32_t m_Size = 0;
     int32_t m_Version = 0;
+
+private:
+    static void AssertCountsAdjacent()
+    {
+        // The class is not standard-layout (it derives from ScriptObject,
+        // which has fields of its own), but it has no virtual base, so the
+        // compiler gives each field a constant offset it can check here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+        static_assert(offsetof(ListFields, m_Version) == offsetof(ListFields, m_Size) + sizeof(int32_t), "the version directly follows the count");
+#pragma GCC diagnostic pop
+        static_assert(std::endian::native == std::endian::little, "the count is the word's low half");
+    }
 };
 
 template<class T>
@@ -145,7 +178,7 @@ public:
     {
         CollectionErrors::CheckIndex(index, m_Size);
         DataBelowCount()[index] = value;
-        ++m_Version;
+        Fields::BumpVersion();
     }
 
     void Add(const T& value)
@@ -155,18 +188,16 @@ public:
         // the largest array) decides, and the store addresses the array
         // itself; growing, with its own store, stays out of line.
         ArrayBase* items = reinterpret_cast<ArrayBase*>(m_Items.AccessOnCheckedThread());
-        // The count and the version sit side by side (at 24 and 28) and
-        // move as one 64-bit word: a run of Adds then waits on one store
-        // per Add rather than on two. The count stays below the largest
+        // The count and the version sit side by side and move as one
+        // 64-bit word: a run of Adds then waits on one store per Add rather
+        // than on two. The count stays below the largest
         // array length, so its increment never carries into the version.
-        uint64_t counts;
-        memcpy(&counts, reinterpret_cast<const char*>(this) + kCountsOffset, sizeof(counts));
+        uint64_t counts = Fields::LoadCounts();
         const int32_t size = static_cast<int32_t>(counts);
         if (__builtin_expect(size >= items->GetLength(), 0))
             return AddGrowing(value);
         reinterpret_cast<T*>(items->GetElements())[size] = value;
-        counts += kOneOfEachCount;
-        memcpy(reinterpret_cast<char*>(this) + kCountsOffset, &counts, sizeof(counts));
+        Fields::StoreCounts(counts + kOneOfEachCount);
     }
 
     void AddRange(const Ref<List>& other)
@@ -184,7 +215,7 @@ public:
         std::move_backward(data + index, data + m_Size, data + m_Size + 1);
         data[index] = value;
         ++m_Size;
-        ++m_Version;
+        Fields::BumpVersion();
     }
 
     void InsertRange(int32_t index, const Ref<List>& other)
@@ -200,7 +231,7 @@ public:
         std::move_backward(data + index, data + m_Size, data + m_Size + count);
         std::copy(CollectionStorage::Elements(source), CollectionStorage::Elements(source) + count, data + index);
         m_Size += count;
-        ++m_Version;
+        Fields::BumpVersion();
     }
 
     int32_t IndexOf(const T& value) const
@@ -235,7 +266,7 @@ public:
         std::move(data + index + count, data + m_Size, data + index);
         ClearSlots(m_Size - count, m_Size);
         m_Size -= count;
-        ++m_Version;
+        Fields::BumpVersion();
     }
 
     // Removes every element match accepts, keeping the order of the rest;
@@ -254,7 +285,7 @@ public:
         });
         ClearSlots(kept, size);
         m_Size = kept;
-        ++m_Version;
+        Fields::BumpVersion();
         return size - kept;
     }
 
@@ -269,13 +300,13 @@ public:
     {
         ClearSlots(0, m_Size);
         m_Size = 0;
-        ++m_Version;
+        Fields::BumpVersion();
     }
 
     void Reverse()
     {
         std::reverse(Data(), Data() + m_Size);
-        ++m_Version;
+        Fields::BumpVersion();
     }
 
     // Ordered by the element type's default order (numbers, strings).
@@ -311,7 +342,7 @@ public:
         const int32_t size = m_Size;
         if (size < 2)
         {
-            ++m_Version;
+            Fields::BumpVersion();
             return;
         }
         Ref<Array<T>> scratch = Array<T>::New(size);
@@ -360,11 +391,8 @@ public:
     }
 
 private:
-    // Where m_Size lies, m_Version right after it (ListTests checks both),
-    // and the word that adds one to each: the count is its low half.
-    static constexpr size_t kCountsOffset = 24;
+    // The counts word that adds one to the count and one to the version.
     static constexpr uint64_t kOneOfEachCount = (uint64_t(1) << 32) | 1;
-    static_assert(std::endian::native == std::endian::little);
 
     // Add on a full array. A value that is one of this list's elements
     // stays readable: the old array lives on until a collection.
@@ -372,7 +400,7 @@ private:
     {
         Reserve(int64_t(m_Size) + 1)[m_Size] = value;
         ++m_Size;
-        ++m_Version;
+        Fields::BumpVersion();
     }
 
     // Runs work over the item array while script code it calls may run,
@@ -383,7 +411,8 @@ private:
     {
         Ref<Array<T>> items = m_Items;
         ScriptPin pin(items);
-        const int32_t version = ++m_Version;
+        Fields::BumpVersion();
+        const int32_t version = m_Version;
         work(CollectionStorage::Elements(items));
         if (m_Version != version || m_Items.GetObject() != items.GetObject())
             CollectionErrors::RaiseModifiedDuringEnumeration();

@@ -26,7 +26,7 @@ public:
     {
         T* items = Fields::Reserve(int64_t(m_Size) + 1);
         items[m_Size++] = value;
-        ++m_Version;
+        Fields::BumpVersion();
     }
 
     T Pop()
@@ -34,7 +34,7 @@ public:
         const T top = Peek();
         --m_Size;
         Fields::ClearSlots(m_Size, m_Size + 1);
-        ++m_Version;
+        Fields::BumpVersion();
         return top;
     }
 
@@ -58,7 +58,7 @@ public:
     {
         Fields::ClearSlots(0, m_Size);
         m_Size = 0;
-        ++m_Version;
+        Fields::BumpVersion();
     }
 
     // Top first, as enumeration gives it.
