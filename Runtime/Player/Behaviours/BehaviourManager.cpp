@@ -96,8 +96,10 @@ public:
     // The node to visit next; End() when there is none.
     BehaviourListNode* Next() { return m_Walk.next; }
     // Moves the walk on to the node at *slot, known to follow the one about
-    // to be visited; false once a node has left a list since the last call.
+    // to be visited.
     void SetNextInCopy(BehaviourListNode* const* slot) { m_Walk.nextInCopy = slot; }
+    // Whether the walk still reads its position at slot, as the last
+    // SetNextInCopy left it; false once a node has left a list since then.
     bool FollowsCopy(BehaviourListNode* const* slot) const { return m_Walk.nextInCopy == slot; }
     // Ends the walk's reading of the copy: it goes on from the node there.
     void LeaveCopy()
