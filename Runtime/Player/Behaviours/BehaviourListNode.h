@@ -3,6 +3,10 @@
 // holds one node per manager that drives it; managers never allocate or free
 // nodes. A node in no list has both links null, and a destroyed node leaves
 // its list on its own.
+// Every behaviour node that leaves a list a pass walks does so through
+// BehaviourListNode::RemoveFromList, which moves the passes on and counts the
+// removal: the uncounted unlinks of the plain list and node (InsertAfter, the
+// base RemoveFromList, clear, swap) are not reachable on these types.
 #include <cstdint>
 #include "Runtime/Core/Containers/IntrusiveList.h"
 
@@ -53,13 +57,38 @@ public:
     static uint64_t s_Removals;
 
 private:
+    // Links only through the list, which unlinks first.
+    friend class IntrusiveList<BehaviourListNode>;
+
     // The owner is fixed for the node's life: a pass may call it through a
     // copy of the pointer taken earlier.
     using IntrusiveListOwnedNode<Behaviour>::SetOwner;
+    // Leaves a list without moving the passes or counting the removal.
+    using IntrusiveListOwnedNode<Behaviour>::InsertAfter;
 
     void MoveWalksPast();
 };
 
 // Newest first: appending at the end of the spoken order is push_front, and
-// a pass visits the oldest first.
-typedef IntrusiveList<BehaviourListNode> BehaviourList;
+// a pass visits the oldest first. Built on the plain list, less what unlinks
+// a node uncounted.
+class BehaviourList : private IntrusiveList<BehaviourListNode>
+{
+    typedef IntrusiveList<BehaviourListNode> Base;
+
+public:
+    using Base::back;
+    using Base::empty;
+    using Base::front;
+
+    // Joins the newest end; a node in another list leaves it first.
+    void push_front(BehaviourListNode& node)
+    {
+        node.RemoveFromList();
+        Base::push_front(node);
+    }
+
+    // Moves the oldest node of the non-empty other list to the newest end of
+    // this one, uncounted: other must be a list no pass walks or records.
+    void TakeOldestOf(BehaviourList& other) { TakeBackOf(other); }
+};

@@ -20,7 +20,6 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int32_t executi
 {
     // try_emplace builds the bucket in place: list heads cannot move.
     Bucket& bucket = m_Buckets.try_emplace(executionOrder).first->second;
-    node.RemoveFromList();
     bucket.pending.push_front(node);
     ++bucket.expectedVisits;
     if (bucket.walks == 0)
@@ -44,9 +43,10 @@ void BaseBehaviourManager::IntegrateLists()
 {
     for (auto& entry : m_Buckets)
     {
+        // Pending lists are never walked, so leaving one needs no count.
         Bucket& bucket = entry.second;
-        while (BehaviourListNode* oldest = bucket.pending.back())
-            bucket.active.push_front(*oldest);
+        while (!bucket.pending.empty())
+            bucket.active.TakeOldestOf(bucket.pending);
     }
 }
 
@@ -96,8 +96,10 @@ public:
     // The node to visit next; End() when there is none.
     BehaviourListNode* Next() { return m_Walk.next; }
     // Moves the walk on to the node at *slot, known to follow the one about
-    // to be visited; false once a node has left a list since the last call.
+    // to be visited.
     void SetNextInCopy(BehaviourListNode* const* slot) { m_Walk.nextInCopy = slot; }
+    // Whether the walk still reads its position at slot, as the last
+    // SetNextInCopy left it; false once a node has left a list since then.
     bool FollowsCopy(BehaviourListNode* const* slot) const { return m_Walk.nextInCopy == slot; }
     // Ends the walk's reading of the copy: it goes on from the node there.
     void LeaveCopy()
@@ -169,10 +171,11 @@ void BaseBehaviourManager::RunPass(Call call)
         // a node leaves a list: that removal sets the position from there
         // (MoveWalksPast), and the loop, seeing it after the call that made
         // it, hands the rest to the general walk below.
-        // The last known visit is left to the general walk, which goes on to
-        // the end. The first node is compared too, so that a list changed by
-        // other means than a removal is still walked in full.
-        if (bucket.knownRemovals == removalsBefore && bucket.knownVisits > 1 && walk.Next() == record->node)
+        // That holds as every node leaves an active list through the counted
+        // BehaviourListNode::RemoveFromList (the list types offer no other
+        // unlink). The last known visit is left to the general walk, which
+        // goes on to the end.
+        if (bucket.knownRemovals == removalsBefore && bucket.knownVisits > 1)
         {
             const Visit* const lastKnown = record + bucket.knownVisits - 1;
             do

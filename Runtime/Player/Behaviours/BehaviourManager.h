@@ -36,7 +36,10 @@ protected:
     void RunPass(Call call);
 
 private:
-    // Where a pass went: a node and its behaviour.
+    // Where a pass went: a node and its behaviour, the addresses a pass
+    // fetches ahead. The script object a behaviour holds is not among them:
+    // fetching it too cost every visit more than it saved the calls that
+    // read it.
     struct Visit
     {
         BehaviourListNode* node;

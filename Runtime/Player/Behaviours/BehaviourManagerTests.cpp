@@ -132,6 +132,12 @@ TEST(BehaviourManagers, PassesFollowExecutionOrderAndToleratePassChanges)
             [](BehaviourScene& s) { s["B"].SetEnabled(false); }, nullptr, { "X", "Z" }, { "X", "Z" } },
         { "a pass run by a call visits every behaviour once; the outer one goes on", { { "A", 0 }, { "X", 0 }, { "B", 0 } }, nullptr,
             [](BehaviourScene&) { GetBehaviourManager().Update(); }, nullptr, { "A", "X", "A", "X", "B", "B" }, { "A", "X", "B" } },
+        { "a removal inside a pass run by a call also moves the outer pass on", { { "A", 0 }, { "X", 0 }, { "B", 0 }, { "C", 0 } }, nullptr,
+            [](BehaviourScene& s) {
+                GetBehaviourManager().Update();
+                s["B"].SetEnabled(false);
+            },
+            nullptr, { "A", "X", "A", "X", "B", "C", "C" }, { "A", "X", "C" } },
         { "enabling on an inactive GameObject waits for activation", { { "A", 0 }, { "B", 0 } },
             [](BehaviourScene& s) {
                 s["A"].GetGameObject()->SetActive(false);
