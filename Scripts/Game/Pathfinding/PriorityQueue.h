@@ -165,7 +165,7 @@ namespace TarvoGame
         }
 
         // keys[0 .. keyCount) is a binary min-heap of the distinct keys;
-        // keySlots[i] is the dictionary slot of keys[i], moved with it.
+        // keySlots[i] is the key map's slot of keys[i], moved with it.
         void InsertKey(K key, int32_t keySlot)
         {
             // Both arrays grow before either is stored, and both are checked
