@@ -109,6 +109,17 @@ namespace
         typedef PriorityQueue<int32_t, Ref<String>> GeneralQueue;
         Ref<TextQueue> fast = New<TextQueue>();
         Ref<GeneralQueue> general = New<GeneralQueue>();
+        // More buckets pooled than the run ever holds keys at once, so it
+        // takes every bucket from the pools: once both queues are empty,
+        // each pool must hold again what it held before.
+        for (int32_t k = 0; k < 1600; ++k)
+        {
+            fast->Push(float(k), Text("warm"));
+            general->Push(k, Text("warm"));
+        }
+        fast->Clear();
+        general->Clear();
+        const int32_t fastPooled = TextQueue::CountPooledBuckets(), generalPooled = GeneralQueue::CountPooledBuckets();
         uint32_t seed = 99;
         const auto next = [&seed]() { return (seed = seed * 1664525u + 1013904223u) >> 16; };
         int pops = 0;
@@ -141,6 +152,8 @@ namespace
         }
         EXPECT_TRUE(fast->IsEmpty());
         EXPECT_GT(pops, 1000);
+        EXPECT_EQ(fastPooled, TextQueue::CountPooledBuckets());
+        EXPECT_EQ(generalPooled, GeneralQueue::CountPooledBuckets());
 
         // +0 and -0 compare equal, so they are one key: one bucket, FIFO.
         const int32_t pooled = TextQueue::CountPooledBuckets();
