@@ -1,6 +1,7 @@
 // The priority queue's order and bucket pool, and the search path chain.
 #include <gtest/gtest.h>
 #include <deque>
+#include <limits>
 #include <map>
 #include <string>
 #include "Platform/ScriptRuntime/Corlib/Collections/CollectionExceptions.h"
@@ -162,6 +163,18 @@ namespace
         EXPECT_EQ(pooled - 1, TextQueue::CountPooledBuckets());
         EXPECT_EQ("plus", PopText(fast));
         EXPECT_EQ("minus", PopText(fast));
+        EXPECT_EQ(pooled, TextQueue::CountPooledBuckets());
+
+        // NaN equals nothing, itself included: each push of it is a key,
+        // and a bucket, of its own.
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        fast->Push(nan, Text("first"));
+        fast->Push(nan, Text("second"));
+        EXPECT_EQ(pooled - 2, TextQueue::CountPooledBuckets());
+        EXPECT_EQ("first", PopText(fast));
+        EXPECT_EQ("second", PopText(fast));
+        EXPECT_TRUE(fast->IsEmpty());
+        EXPECT_EQ(pooled, TextQueue::CountPooledBuckets());
     }
 
     TEST(PriorityQueueTest, ClearPoolsEveryBucketAndNewKeysReuseThem)
