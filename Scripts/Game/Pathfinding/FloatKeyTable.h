@@ -15,6 +15,7 @@
 // without a second thread check; a null array still raises.
 #include <bit>
 #include <cstdint>
+#include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 
@@ -29,7 +30,7 @@ namespace TarvoGame
             slotHeads = Array<int32_t>::New(kFirstCapacity);
             slotKeys = Array<float>::New(kFirstCapacity);
             slotNext = Array<int32_t>::New(kFirstCapacity);
-            slotValues = Array<Value>::New(kFirstCapacity);
+            buckets = Array<Value>::New(kFirstCapacity);
         }
 
         // The key's slot; a new slot with a null value when it is absent.
@@ -61,9 +62,9 @@ namespace TarvoGame
             return slot;
         }
 
-        Value ValueAt(int32_t slot) const { return slotValues.AccessOnCheckedThread()->Get(slot); }
+        Value ValueAt(int32_t slot) const { return buckets.AccessOnCheckedThread()->Get(slot); }
         // The value is of the element type already: stored as its object.
-        void SetValueAt(int32_t slot, const Value& value) { slotValues.AccessOnCheckedThread()->SetObjectAt(slot, value.GetObject()); }
+        void SetValueAt(int32_t slot, const Value& value) { buckets.AccessOnCheckedThread()->SetObjectAt(slot, value.GetObject()); }
 
         // Unlinks the slot from its chain and frees it.
         void RemoveAt(int32_t slot)
@@ -76,7 +77,7 @@ namespace TarvoGame
             while (*link - 1 != slot)
                 link = &next[*link - 1];
             *link = next[slot];
-            slotValues.AccessOnCheckedThread()->SetObjectAt(slot, nullptr);
+            buckets.AccessOnCheckedThread()->SetObjectAt(slot, nullptr);
             next[slot] = freeSlot + 1;
             freeSlot = slot;
         }
@@ -88,7 +89,7 @@ namespace TarvoGame
         {
             Array<int32_t>& heads = *slotHeads.AccessOnCheckedThread();
             Array<float>& keys = *slotKeys.AccessOnCheckedThread();
-            Array<Value>& values = *slotValues.AccessOnCheckedThread();
+            Array<Value>& values = *buckets.AccessOnCheckedThread();
             for (int32_t slot = 0; slot < usedSlots; ++slot)
             {
                 heads[ChainOf(keys[slot], heads)] = 0;
@@ -105,10 +106,22 @@ namespace TarvoGame
             freeSlot = -1;
         }
 
+        // The map's fields; its values are the queue's buckets, by slot.
+        template<class Builder>
+        static void RegisterTableFields(Builder& b)
+        {
+            b.Field("slotHeads", &FloatKeyTable::slotHeads, kFieldPrivate)
+                .Field("slotKeys", &FloatKeyTable::slotKeys, kFieldPrivate)
+                .Field("slotNext", &FloatKeyTable::slotNext, kFieldPrivate)
+                .Field("buckets", &FloatKeyTable::buckets, kFieldPrivate)
+                .Field("usedSlots", &FloatKeyTable::usedSlots, kFieldPrivate)
+                .Field("freeSlot", &FloatKeyTable::freeSlot, kFieldPrivate);
+        }
+
         Ref<Array<int32_t>> slotHeads;
         Ref<Array<float>> slotKeys;
         Ref<Array<int32_t>> slotNext;
-        Ref<Array<Value>> slotValues;
+        Ref<Array<Value>> buckets;
         int32_t usedSlots = 0;
         int32_t freeSlot = -1;
 
@@ -137,17 +150,17 @@ namespace TarvoGame
             for (int32_t slot = 0; slot < usedSlots; ++slot)
             {
                 (*keys)[slot] = (*slotKeys)[slot];
-                values->Set(slot, slotValues->Get(slot));
+                values->Set(slot, buckets->Get(slot));
             }
             Ref<Array<int32_t>> next = Array<int32_t>::New(capacity);
             Ref<Array<int32_t>> heads = Array<int32_t>::New(capacity);
             slotKeys = keys;
-            slotValues = values;
+            buckets = values;
             slotNext = next;
             slotHeads = heads;
             for (int32_t slot = usedSlots - 1; slot >= 0; --slot)
             {
-                if (slotValues->Get(slot).IsNull())
+                if (buckets->Get(slot).IsNull())
                 {
                     (*slotNext)[slot] = freeSlot + 1;
                     freeSlot = slot;

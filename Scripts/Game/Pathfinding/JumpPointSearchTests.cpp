@@ -212,6 +212,81 @@ namespace
         EXPECT_GT(points, 1000) << "the map should give many points";
     }
 
+    // Begin, Step until a node, BuildPath, Reset: a search stepped by hand,
+    // whose column runs read the grid in place. False when none is found.
+    bool FindPathByHand(const Ref<JumpPointGrid>& grid, TileIndex start, TileIndex goal, const Ref<List<TileIndex>>& path)
+    {
+        const TileIndex border(1, 1);
+        Ref<JumpPointSearch> search = grid->search;
+        if (!search->Begin(start + border, goal + border))
+            return false;
+        // Each step closes a cell or drops an entry of a closed one: bounded.
+        for (int32_t steps = 0; search->isSearching && steps < 100000; ++steps)
+        {
+            if (Ref<JumpPointNode> node = search->Step())
+            {
+                JumpPointSearch::BuildPath(node, path);
+                search->Reset();
+                return true;
+            }
+        }
+        search->Reset();
+        return false;
+    }
+
+    // FindPath runs its columns over a column-major copy of the blocked
+    // cells, synced once a search. On a map wider than high, with walls,
+    // empty cells and cleared border cells, it finds the paths a search
+    // stepped by hand finds, and still does once cells change between
+    // searches (a wall across the map with one gap, written straight into
+    // the grid), which a copy left stale would miss.
+    TEST_F(PathfindingTest, FindPathOverTheColumnCopyFindsThePathsOfASearchSteppedByHand)
+    {
+        uint32_t seed = 29;
+        const auto next = [&seed]() { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+        std::vector<std::string> rows(23, std::string(41, '.'));
+        for (std::string& row : rows)
+            for (char& cell : row)
+                cell = next() % 100 < 12 ? '#' : (next() % 100 < 2 ? ' ' : '.');
+        Ref<JumpPointGrid> grid = MakeGrid(rows);
+        for (const TileIndex border : { TileIndex(0, 9), TileIndex(6, 0), TileIndex(24, 30), TileIndex(12, 42) })
+            (*grid->blocked)[grid->CellIndex(border.row, border.column)] = false;
+        std::vector<std::pair<TileIndex, TileIndex>> pairs;
+        while (pairs.size() < 60)
+        {
+            const TileIndex start(int32_t(next() % 23), int32_t(next() % 41)), goal(int32_t(next() % 23), int32_t(next() % 41));
+            if (!Blocked(grid, start) && !Blocked(grid, goal))
+                pairs.emplace_back(start, goal);
+        }
+        Ref<List<TileIndex>> path = New<List<TileIndex>>(), byHand = New<List<TileIndex>>();
+        std::vector<Cells> before;
+        int32_t found = 0, changed = 0;
+        for (int32_t round = 0; round < 2; ++round)
+        {
+            for (size_t i = 0; i < pairs.size(); ++i)
+            {
+                path->Clear();
+                byHand->Clear();
+                const bool ok = grid->FindPath(pairs[i].first, pairs[i].second, path);
+                ASSERT_EQ(FindPathByHand(grid, pairs[i].first, pairs[i].second, byHand), ok) << "round " << round << " pair " << i;
+                ASSERT_EQ(ToCells(byHand), ToCells(path)) << "round " << round << " pair " << i;
+                found += ok;
+                if (round == 0)
+                    before.push_back(ToCells(path));
+                else
+                    changed += before[i] != ToCells(path);
+            }
+            for (int32_t row = 1; row <= grid->rows; ++row)
+                (*grid->blocked)[grid->CellIndex(row, 21)] = row != 17;
+            for (auto& pair : pairs)
+                for (TileIndex* cell : { &pair.first, &pair.second })
+                    if (cell->column == 20)
+                        cell->column = 19;
+        }
+        EXPECT_GT(found, 60) << "most pairs should be joined";
+        EXPECT_GT(changed, 10) << "the wall should move many paths";
+    }
+
     TEST_F(PathfindingTest, FailuresLeaveTheCallersListAsItWas)
     {
         Ref<JumpPointGrid> grid = MakeGrid({ "... .", "..###", "...#." });

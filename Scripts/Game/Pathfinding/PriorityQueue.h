@@ -6,11 +6,10 @@
 // entry keeps its key's slot in that map, so a pop reaches the bucket and
 // removes an emptied key without a lookup. Float keys, the search's own,
 // map through a table made for them (FloatKeyTable.h); any other key type
-// through the general dictionary. Buckets are
+// through the general dictionary (DictionaryKeyTable.h). Buckets are
 // recycled through a pool shared by every queue of one instantiation, so a
 // warm queue allocates nothing.
 #include <type_traits>
-#include "Platform/ScriptRuntime/Corlib/Collections/Dictionary.h"
 #include "Platform/ScriptRuntime/Corlib/Collections/Queue.h"
 #include "Platform/ScriptRuntime/Corlib/Collections/Stack.h"
 #include "Platform/ScriptRuntime/Invocation/ClassInitialization.h"
@@ -20,6 +19,7 @@
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Game/GameTexts.h"
+#include "Scripts/Game/Pathfinding/DictionaryKeyTable.h"
 #include "Scripts/Game/Pathfinding/FloatKeyTable.h"
 #include "Scripts/Kits/KitTexts.h"
 
@@ -28,14 +28,14 @@ namespace TarvoGame
     template<class K, class V>
     class PriorityQueue;
 
-    // A float-keyed queue carries its key table's fields; any other has none.
+    // The queue's key map, whose fields it carries: the float table for
+    // float keys, the general dictionary for any other.
     template<class K, class V>
-    using PriorityQueueFields = std::conditional_t<std::is_same_v<K, float>, FloatKeyTable<Ref<Queue<V>>>, ScriptObject>;
+    using PriorityQueueFields = std::conditional_t<std::is_same_v<K, float>, FloatKeyTable<Ref<Queue<V>>>, DictionaryKeyTable<K, Ref<Queue<V>>>>;
 
     template<class K, class V>
     class PriorityQueue : public PriorityQueueFields<K, V>
     {
-        static constexpr bool kFloatKeys = std::is_same_v<K, float>;
         using Table = PriorityQueueFields<K, V>;
         // Keys order by the numeric comparison, exactly: two keys share a
         // bucket only when they compare equal.
@@ -46,10 +46,7 @@ namespace TarvoGame
 
         void Ctor()
         {
-            if constexpr (kFloatKeys)
-                Table::CreateTable();
-            else
-                buckets = New<Dictionary<K, Ref<Bucket>>>();
+            Table::CreateTable();
             keys = Array<K>::New(8);
             keySlots = Array<int32_t>::New(8);
         }
@@ -61,14 +58,14 @@ namespace TarvoGame
             // One lookup finds the key's bucket or makes its entry. An entry
             // without a bucket is a new key, or one whose bucket could not be
             // made: neither is in the heap yet.
-            const int32_t slot = FindOrAddSlot(key);
-            Ref<Bucket> bucket = BucketAt(slot);
+            const int32_t slot = Table::FindOrAddSlot(key);
+            Ref<Bucket> bucket = Table::ValueAt(slot);
             if (bucket.IsNull())
             {
                 // The entry gets its bucket only once its key is in the heap.
                 bucket = TakeBucket();
                 InsertKey(key, slot);
-                SetBucketAt(slot, bucket);
+                Table::SetValueAt(slot, bucket);
             }
             // Buckets are reached from the queue's own methods, on a
             // checked thread (see HeapElements).
@@ -81,13 +78,13 @@ namespace TarvoGame
             if (keyCount == 0)
                 Raise(New<InvalidOperationException>(String::NewFromUTF8("The priority queue is empty.")));
             const int32_t slot = (*keySlots.AccessOnCheckedThread())[0];
-            Ref<Bucket> bucket = BucketAt(slot);
+            Ref<Bucket> bucket = Table::ValueAt(slot);
             Bucket& oldest = *bucket.AccessOnCheckedThread();
             V value = oldest.Dequeue();
             if (oldest.GetCount() == 0)
             {
                 ReturnBucket(bucket);
-                RemoveSlot(slot);
+                Table::RemoveAt(slot);
                 RemoveSmallestKey();
             }
             return value;
@@ -100,17 +97,7 @@ namespace TarvoGame
             // Every bucket back to the pool in one walk of the table, which
             // then keeps its storage: a warm queue must not allocate. An
             // entry may lack a bucket (see Push).
-            if constexpr (kFloatKeys)
-                Table::ClearTable([](const Ref<Bucket>& bucket) { ReturnBucket(bucket); });
-            else
-            {
-                int32_t cursor = 0;
-                KeyValuePair<K, Ref<Bucket>> entry;
-                while (buckets->Advance(cursor, entry))
-                    if (!entry.value.IsNull())
-                        ReturnBucket(entry.value);
-                buckets->ClearKeepingStorage();
-            }
+            Table::ClearTable([](const Ref<Bucket>& bucket) { ReturnBucket(bucket); });
             keyCount = 0;
         }
 
@@ -142,17 +129,7 @@ namespace TarvoGame
 
         static void RegisterScriptMembers(ScriptClassBuilder<PriorityQueue>& b)
         {
-            if constexpr (kFloatKeys)
-            {
-                b.Field("slotHeads", &PriorityQueue::slotHeads, kFieldPrivate)
-                    .Field("slotKeys", &PriorityQueue::slotKeys, kFieldPrivate)
-                    .Field("slotNext", &PriorityQueue::slotNext, kFieldPrivate)
-                    .Field("slotValues", &PriorityQueue::slotValues, kFieldPrivate)
-                    .Field("usedSlots", &PriorityQueue::usedSlots, kFieldPrivate)
-                    .Field("freeSlot", &PriorityQueue::freeSlot, kFieldPrivate);
-            }
-            else
-                b.Field("buckets", &PriorityQueue::buckets, kFieldPrivate);
+            Table::RegisterTableFields(b);
             b.Field("keys", &PriorityQueue::keys, kFieldPrivate)
                 .Field("keySlots", &PriorityQueue::keySlots, kFieldPrivate)
                 .Field("keyCount", &PriorityQueue::keyCount, kFieldPrivate)
@@ -165,39 +142,6 @@ namespace TarvoGame
         }
 
     private:
-        // The key map, through the float table or the general dictionary.
-        int32_t FindOrAddSlot(K key)
-        {
-            if constexpr (kFloatKeys)
-                return Table::FindOrAddSlot(key);
-            else
-                return buckets->FindOrAddSlot(key);
-        }
-
-        Ref<Bucket> BucketAt(int32_t slot)
-        {
-            if constexpr (kFloatKeys)
-                return Table::ValueAt(slot);
-            else
-                return buckets->ValueAt(slot);
-        }
-
-        void SetBucketAt(int32_t slot, const Ref<Bucket>& bucket)
-        {
-            if constexpr (kFloatKeys)
-                Table::SetValueAt(slot, bucket);
-            else
-                buckets->ValueAt(slot) = bucket;
-        }
-
-        void RemoveSlot(int32_t slot)
-        {
-            if constexpr (kFloatKeys)
-                Table::RemoveAt(slot);
-            else
-                buckets->RemoveAt(slot);
-        }
-
         template<class T>
         static Ref<Array<T>> Doubled(const Ref<Array<T>>& array, int32_t count)
         {
@@ -221,7 +165,7 @@ namespace TarvoGame
         }
 
         // keys[0 .. keyCount) is a binary min-heap of the distinct keys;
-        // keySlots[i] is the dictionary slot of keys[i], moved with it.
+        // keySlots[i] is the key map's slot of keys[i], moved with it.
         void InsertKey(K key, int32_t keySlot)
         {
             // Both arrays grow before either is stored, and both are checked
@@ -276,8 +220,6 @@ namespace TarvoGame
             }
         }
 
-        // Null for float keys, which map through the table.
-        Ref<Dictionary<K, Ref<Bucket>>> buckets;
         Ref<Array<K>> keys;
         Ref<Array<int32_t>> keySlots;
         int32_t keyCount = 0;

@@ -1,6 +1,7 @@
 // The priority queue's order and bucket pool, and the search path chain.
 #include <gtest/gtest.h>
 #include <deque>
+#include <limits>
 #include <map>
 #include <string>
 #include "Platform/ScriptRuntime/Corlib/Collections/CollectionExceptions.h"
@@ -109,6 +110,17 @@ namespace
         typedef PriorityQueue<int32_t, Ref<String>> GeneralQueue;
         Ref<TextQueue> fast = New<TextQueue>();
         Ref<GeneralQueue> general = New<GeneralQueue>();
+        // More buckets pooled than the run ever holds keys at once, so it
+        // takes every bucket from the pools: once both queues are empty,
+        // each pool must hold again what it held before.
+        for (int32_t k = 0; k < 1600; ++k)
+        {
+            fast->Push(float(k), Text("warm"));
+            general->Push(k, Text("warm"));
+        }
+        fast->Clear();
+        general->Clear();
+        const int32_t fastPooled = TextQueue::CountPooledBuckets(), generalPooled = GeneralQueue::CountPooledBuckets();
         uint32_t seed = 99;
         const auto next = [&seed]() { return (seed = seed * 1664525u + 1013904223u) >> 16; };
         int pops = 0;
@@ -141,6 +153,8 @@ namespace
         }
         EXPECT_TRUE(fast->IsEmpty());
         EXPECT_GT(pops, 1000);
+        EXPECT_EQ(fastPooled, TextQueue::CountPooledBuckets());
+        EXPECT_EQ(generalPooled, GeneralQueue::CountPooledBuckets());
 
         // +0 and -0 compare equal, so they are one key: one bucket, FIFO.
         const int32_t pooled = TextQueue::CountPooledBuckets();
@@ -149,6 +163,18 @@ namespace
         EXPECT_EQ(pooled - 1, TextQueue::CountPooledBuckets());
         EXPECT_EQ("plus", PopText(fast));
         EXPECT_EQ("minus", PopText(fast));
+        EXPECT_EQ(pooled, TextQueue::CountPooledBuckets());
+
+        // NaN equals nothing, itself included: each push of it is a key,
+        // and a bucket, of its own.
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        fast->Push(nan, Text("first"));
+        fast->Push(nan, Text("second"));
+        EXPECT_EQ(pooled - 2, TextQueue::CountPooledBuckets());
+        EXPECT_EQ("first", PopText(fast));
+        EXPECT_EQ("second", PopText(fast));
+        EXPECT_TRUE(fast->IsEmpty());
+        EXPECT_EQ(pooled, TextQueue::CountPooledBuckets());
     }
 
     TEST(PriorityQueueTest, ClearPoolsEveryBucketAndNewKeysReuseThem)
