@@ -55,8 +55,6 @@ namespace TarvoGame
                 .TARVO_FIELD(JumpPointSearch, closedStamp, kPublic)
                 .TARVO_FIELD(JumpPointSearch, openList, kPublic)
                 .TARVO_FIELD(JumpPointSearch, activeNodes, kPublic)
-                .TARVO_FIELD(JumpPointSearch, syncedCells, kFieldPrivate)
-                .TARVO_FIELD(JumpPointSearch, cellsByColumn, kFieldPrivate)
                 .TARVO_METHOD(JumpPointSearch, Begin)
                 .TARVO_METHOD(JumpPointSearch, Step)
                 .TARVO_METHOD(JumpPointSearch, BuildPath)

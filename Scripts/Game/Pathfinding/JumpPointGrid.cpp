@@ -65,10 +65,6 @@ namespace TarvoGame
             return false;
         // A refused start or goal leaves the search idle: the loop ends at once.
         search->Begin(start + border, goal + border);
-        // No script code runs until this call returns, so the blocked cells
-        // cannot change under the search: one sync of the column-major copy
-        // serves every step.
-        const bool* cellsByColumn = search->SyncColumnCells();
         for (;;)
         {
             if (!search->isSearching)
@@ -76,7 +72,7 @@ namespace TarvoGame
                 search->Reset();
                 return false;
             }
-            if (Ref<JumpPointNode> node = search->StepOver(cellsByColumn))
+            if (Ref<JumpPointNode> node = search->Step())
             {
                 JumpPointSearch::BuildPath(node, path);
                 search->Reset();

@@ -33,33 +33,6 @@ namespace TarvoGame
         closedStamps = Array<int32_t>::New(searched->CountCells());
         openList = New<OpenList>();
         activeNodes = New<List<Ref<JumpPointNode>>>();
-        syncedCells = Array<bool>::New(searched->CountCells());
-        cellsByColumn = Array<bool>::New(searched->CountCells());
-    }
-
-    const bool* JumpPointSearch::SyncColumnCells()
-    {
-        const JumpPointGrid& searched = *grid;
-        const int32_t count = searched.CountCells();
-        Array<bool>& cells = *searched.blocked;
-        Array<bool>& synced = *syncedCells;
-        Array<bool>& byColumn = *cellsByColumn;
-        if (cells.GetLength() != count || synced.GetLength() != count || byColumn.GetLength() != count)
-            return nullptr;
-        // Both copies start all free and change together, so they agree
-        // whenever the synced cells equal the grid's: a warm grid costs
-        // one compare of its cells.
-        if (std::memcmp(&cells[0], &synced[0], size_t(count)) != 0)
-        {
-            std::memcpy(&synced[0], &cells[0], size_t(count));
-            const int32_t stride = searched.columns + 2, height = searched.rows + 2;
-            const bool* const from = &synced[0];
-            bool* const to = &byColumn[0];
-            for (int32_t row = 0; row < height; ++row)
-                for (int32_t column = 0; column < stride; ++column)
-                    to[column * height + row] = from[row * stride + column];
-        }
-        return &byColumn[0];
     }
 
     bool JumpPointSearch::Blocked(int32_t row, int32_t column) const { return grid->IsBlocked(row, column); }
@@ -112,7 +85,7 @@ namespace TarvoGame
         openList.AccessOnCheckedThread()->Push(parent.IsNull() ? 0.0f : cost + Distance(cell, goal), node);
     }
 
-    Ref<JumpPointNode> JumpPointSearch::StepOver(const bool* byColumn)
+    Ref<JumpPointNode> JumpPointSearch::Step()
     {
         OpenList& open = *openList.AccessOnCheckedThread();
         Ref<JumpPointNode> node = open.Pop();
@@ -131,7 +104,7 @@ namespace TarvoGame
         const TileIndex cell = popped.cell;
         const float cost = popped.cost;
         Close(cell);
-        JumpFromOver(cell, popped.direction, goal, byColumn);
+        JumpFrom(cell, popped.direction, goal);
         Array<TileIndex>& points = *successors.AccessOnCheckedThread();
         for (int32_t i = 0; i < successorCount; ++i)
         {
@@ -170,9 +143,6 @@ namespace TarvoGame
             int32_t rows;
             int32_t columns;
             TileIndex goal;
-            // The same map turned a quarter (rows for columns), when the
-            // search has one: see ColumnRunOf.
-            const JumpMap* turned;
 
             bool At(int32_t row, int32_t column) const { return cells[row * stride + column]; }
         };
@@ -288,20 +258,6 @@ namespace TarvoGame
             return at == border || *at ? TileIndex::invalid : TileIndex(r, c);
         }
 
-        // A column run. Over the turned map it is a row run, eight cells a
-        // step: the stop rule is the same with rows and columns swapped,
-        // and so are the bounds. Without it, the column run above, which
-        // reads the grid in place and is the rule this path agrees with.
-        template<int32_t kRowStep>
-        TileIndex ColumnRunOf(const JumpMap& map, TileIndex cell)
-        {
-            if (map.turned == nullptr)
-                return ColumnRun<kRowStep>(map, cell);
-            const TileIndex point = RowRun<kRowStep>(*map.turned, TileIndex(cell.column, cell.row));
-            // TileIndex.invalid turns into itself.
-            return TileIndex(point.column, point.row);
-        }
-
         // One diagonal run: the direction is a constant of each copy, so a
         // step tests only its own pair of conditions, with no dispatch per
         // cell.
@@ -325,7 +281,7 @@ namespace TarvoGame
                     return cell;
                 // A diagonal run stops where either of its straight parts
                 // finds a point: vertical first, then horizontal.
-                if (ColumnRunOf<kRowStep>(map, cell).row != -1 || RowRun<kColumnStep>(map, cell).row != -1)
+                if (ColumnRun<kRowStep>(map, cell).row != -1 || RowRun<kColumnStep>(map, cell).row != -1)
                     return cell;
             }
         }
@@ -334,9 +290,9 @@ namespace TarvoGame
         {
             switch (direction)
             {
-            case kUp: return ColumnRunOf<-1>(map, cell);
+            case kUp: return ColumnRun<-1>(map, cell);
             case kRight: return RowRun<1>(map, cell);
-            case kDown: return ColumnRunOf<1>(map, cell);
+            case kDown: return ColumnRun<1>(map, cell);
             case kLeft: return RowRun<-1>(map, cell);
             case kUpRight: return DiagonalRun<kUpRight>(map, cell);
             case kDownRight: return DiagonalRun<kDownRight>(map, cell);
@@ -378,24 +334,18 @@ namespace TarvoGame
             Array<bool>& blockedCells = *searched.blocked.AccessOnCheckedThread();
             if (blockedCells.GetLength() != searched.CountCells())
                 return false;
-            map = JumpMap{ &blockedCells[0], searched.columns + 2, searched.rows, searched.columns, goalCell, nullptr };
+            map = JumpMap{ &blockedCells[0], searched.columns + 2, searched.rows, searched.columns, goalCell };
             return true;
         }
     }
 
-    void JumpPointSearch::JumpFrom(TileIndex cell, int32_t arrival, TileIndex goalCell) { JumpFromOver(cell, arrival, goalCell, nullptr); }
-
-    void JumpPointSearch::JumpFromOver(TileIndex cell, int32_t arrival, TileIndex goalCell, const bool* byColumn)
+    void JumpPointSearch::JumpFrom(TileIndex cell, int32_t arrival, TileIndex goalCell)
     {
         successorCount = 0;
         const JumpPointGrid& searched = *grid.AccessOnCheckedThread();
         JumpMap map;
         if (!MakeJumpMap(searched, goalCell, map))
             return;
-        // The turned map: cells column-major, (columns + 2) x (rows + 2).
-        const JumpMap turned{ byColumn, searched.rows + 2, searched.columns, searched.rows, TileIndex(goalCell.column, goalCell.row), nullptr };
-        if (byColumn != nullptr)
-            map.turned = &turned;
         // One map for the cell's eight runs. Search nodes are inner cells,
         // whose neighbours are read in place; any other cell goes through
         // the checked reads.

@@ -26,15 +26,7 @@ namespace TarvoGame
 
         bool Begin(TileMapKit::TileIndex start, TileMapKit::TileIndex goalCell);
         // The goal node once it is popped, else null.
-        Ref<JumpPointNode> Step() { return StepOver(nullptr); }
-        // Step with column runs read from cellsByColumn, the blocked cells
-        // column-major (SyncColumnCells), or from the grid itself when null.
-        Ref<JumpPointNode> StepOver(const bool* cellsByColumn);
-        // Brings the column-major copy of the blocked cells up to date and
-        // answers it, or null when the grid's array is not of its size.
-        // The copy holds only until script code next runs: FindPath, whose
-        // steps run with none between them, syncs it once a search.
-        const bool* SyncColumnCells();
+        Ref<JumpPointNode> Step();
         // The path from the start to the node, in tile coordinates.
         static void BuildPath(const Ref<JumpPointNode>& node, const Ref<List<TileMapKit::TileIndex>>& path);
         // Every node of this search back to the pool.
@@ -66,14 +58,8 @@ namespace TarvoGame
         int32_t closedStamp = 0;
         Ref<OpenList> openList;
         Ref<List<Ref<JumpPointNode>>> activeNodes;
-        // The blocked cells as last synced, row-major as the grid holds
-        // them, and the same cells column-major: a run along a column then
-        // reads whole words, as one along a row does.
-        Ref<Array<bool>> syncedCells;
-        Ref<Array<bool>> cellsByColumn;
 
     private:
-        void JumpFromOver(TileMapKit::TileIndex cell, int32_t arrival, TileMapKit::TileIndex goalCell, const bool* cellsByColumn);
         // The cell's entry of the closed stamps.
         int32_t& ClosedStampOf(TileMapKit::TileIndex cell) const;
         bool IsClosed(TileMapKit::TileIndex cell) const;
