@@ -38,7 +38,9 @@ namespace TarvoGame
     {
         using Table = PriorityQueueFields<K, V>;
         // Keys order by the numeric comparison, exactly: two keys share a
-        // bucket only when they compare equal.
+        // bucket only when they compare equal. The one exception is NaN in
+        // the dictionary-backed table (key types other than float), where
+        // every NaN is one key; the float table keeps each NaN apart.
         static_assert(std::is_arithmetic_v<K>, "the queue orders numeric keys");
         TARVO_GENERIC_CLASS(PriorityQueue, ScriptObject, "PriorityQueue", GameTexts::kGameNamespace, KitTexts::kGameImage, K, V)
     public:
