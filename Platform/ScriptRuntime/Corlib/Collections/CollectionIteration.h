@@ -25,6 +25,12 @@ struct CollectionEnd
 {
 };
 
+// Every change moves a collection's version by one, wrapping from INT32_MAX
+// to INT32_MIN in unsigned arithmetic (a signed overflow is undefined, and a
+// long-running game can make that many changes), the same way List::Add's
+// 64-bit step of count and version wraps it.
+inline void BumpCollectionVersion(int32_t& version) { version = static_cast<int32_t>(static_cast<uint32_t>(version) + 1u); }
+
 template<class C>
 class CollectionIterator
 {

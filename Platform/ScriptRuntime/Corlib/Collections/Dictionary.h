@@ -53,7 +53,7 @@ public:
         const int32_t slot = Fields::FindOrAddEntry(key, added);
         (*m_Entries)[slot].value = value;
         if (!added)
-            ++Fields::m_Version;
+            Fields::BumpVersion();
     }
 
     void Add(const K& key, const V& value)

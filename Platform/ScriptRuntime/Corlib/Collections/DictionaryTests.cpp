@@ -186,6 +186,61 @@ TEST_F(CollectionTest, SetsStacksQueuesAndObjectCollectionsKeepTheirOrder)
     EXPECT_EQ("one", std::string(ScriptStringToUTF8(Cast<String>(table->get_Item(Box<int32_t>::New(1)))).c_str()));
 }
 
+namespace
+{
+    // Fills a collection, moves its version to INT32_MAX through the
+    // registered field, makes one change and checks that the version wrapped
+    // to INT32_MIN and that an enumerator made before the change raises.
+    template<class C>
+    void ExpectChangeAtTheWrapCaught(const char* name, const std::function<void(C&)>& fill, const std::function<void(C&)>& change)
+    {
+        ScriptFrameScope frame;
+        Ref<C> collection = New<C>();
+        fill(*collection);
+        const ScriptFieldInfo* versionField = ScriptLookup::FindField(C::StaticClass(), "_version");
+        ASSERT_NE(nullptr, versionField) << name;
+        *reinterpret_cast<int32_t*>(reinterpret_cast<char*>(collection.GetObject()) + versionField->offset) = INT32_MAX;
+        ASSERT_EQ(INT32_MAX, collection->GetVersion()) << name;
+        Ref<IEnumerator> enumerator = collection->GetEnumerator();
+        EXPECT_TRUE(enumerator->MoveNext()) << name;
+        change(*collection);
+        EXPECT_EQ(INT32_MIN, collection->GetVersion()) << name;
+        EXPECT_TRUE(Raises<InvalidOperationException>([&] { enumerator->MoveNext(); })) << name;
+    }
+}
+
+TEST_F(CollectionTest, EveryCollectionVersionWrapsPastInt32MaxAndStillStopsAStaleEnumerator)
+{
+    using Ints = List<int32_t>;
+    using Set = HashSet<int32_t>;
+    const auto fillList = [](Ints& l) { l.Add(1); l.Add(2); };
+    const auto fillSet = [](Set& s) { s.Add(1); s.Add(2); };
+    const auto fillScores = [](Scores& d) { d.Add(Text("a"), 1); d.Add(Text("b"), 2); };
+    const auto fillStack = [](Stack<int32_t>& s) { s.Push(1); s.Push(2); };
+    const auto fillQueue = [](Queue<int32_t>& q) { q.Enqueue(1); q.Enqueue(2); };
+    const std::function<void()> cases[] = {
+        // Add steps count and version as one 64-bit word; Insert bumps alone.
+        [&] { ExpectChangeAtTheWrapCaught<Ints>("List.Add", fillList, [](Ints& l) { l.Add(3); }); },
+        [&] { ExpectChangeAtTheWrapCaught<Ints>("List.Insert", fillList, [](Ints& l) { l.Insert(0, 3); }); },
+        [&] {
+            ExpectChangeAtTheWrapCaught<Ints>("ListView.SetContents", fillList,
+                [](Ints& l) { EXPECT_TRUE(ListView::SetContents(&l, Array<int32_t>::New(4), 3)); });
+        },
+        [&] { ExpectChangeAtTheWrapCaught<Set>("HashSet.Add", fillSet, [](Set& s) { s.Add(3); }); },
+        [&] { ExpectChangeAtTheWrapCaught<Set>("HashSet.Remove", fillSet, [](Set& s) { s.Remove(1); }); },
+        [&] { ExpectChangeAtTheWrapCaught<Set>("HashSet.Clear", fillSet, [](Set& s) { s.Clear(); }); },
+        [&] { ExpectChangeAtTheWrapCaught<Scores>("Dictionary.Add", fillScores, [](Scores& d) { d.Add(Text("c"), 3); }); },
+        // Storing over a present key changes no entry, only the version.
+        [&] { ExpectChangeAtTheWrapCaught<Scores>("Dictionary.set_Item", fillScores, [](Scores& d) { d.set_Item(Text("a"), 9); }); },
+        [&] { ExpectChangeAtTheWrapCaught<Stack<int32_t>>("Stack.Push", fillStack, [](Stack<int32_t>& s) { s.Push(3); }); },
+        [&] { ExpectChangeAtTheWrapCaught<Queue<int32_t>>("Queue.Enqueue", fillQueue, [](Queue<int32_t>& q) { q.Enqueue(3); }); },
+        [&] { ExpectChangeAtTheWrapCaught<Queue<int32_t>>("Queue.Dequeue", fillQueue, [](Queue<int32_t>& q) { q.Dequeue(); }); },
+        [&] { ExpectChangeAtTheWrapCaught<Queue<int32_t>>("Queue.Clear", fillQueue, [](Queue<int32_t>& q) { q.Clear(); }); },
+    };
+    for (const std::function<void()>& check : cases)
+        check();
+}
+
 TEST_F(CollectionTest, CollectionClassesAreRegisteredInCorlib)
 {
     LogCapture capture;

@@ -78,7 +78,7 @@ protected:
         entry.key = key;
         entry.next = (*m_Buckets)[bucket] - 1;
         (*m_Buckets)[bucket] = slot + 1;
-        ++m_Version;
+        BumpVersion();
         added = true;
         return slot;
     }
@@ -115,7 +115,7 @@ protected:
         entry.next = m_FreeList;
         m_FreeList = slot;
         ++m_FreeCount;
-        ++m_Version;
+        BumpVersion();
     }
 
     void ClearEntries()
@@ -127,7 +127,7 @@ protected:
             m_FreeCount = 0;
             Allocate(0);
         }
-        ++m_Version;
+        BumpVersion();
     }
 
     // ClearEntries for a table emptied and refilled over and over: the
@@ -143,8 +143,10 @@ protected:
         m_Count = 0;
         m_FreeList = -1;
         m_FreeCount = 0;
-        ++m_Version;
+        BumpVersion();
     }
+
+    void BumpVersion() { BumpCollectionVersion(m_Version); }
 
     // The next used slot from cursor on, or -1.
     int32_t NextUsedSlot(int32_t& cursor) const

@@ -85,10 +85,7 @@ protected:
         return result;
     }
 
-    // Every change moves the version by one, wrapping from INT32_MAX to
-    // INT32_MIN in unsigned arithmetic (signed overflow is undefined), the
-    // same way List::Add's 64-bit step of count and version wraps it.
-    void BumpVersion() { m_Version = static_cast<int32_t>(static_cast<uint32_t>(m_Version) + 1u); }
+    void BumpVersion() { BumpCollectionVersion(m_Version); }
 
     // The count and the version as one 64-bit word, the count its low half.
     uint64_t LoadCounts() const

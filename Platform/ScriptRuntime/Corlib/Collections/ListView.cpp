@@ -1,5 +1,6 @@
 #include "Platform/ScriptRuntime/Corlib/Collections/ListView.h"
 
+#include "Platform/ScriptRuntime/Corlib/Collections/CollectionIteration.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptGenerics.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -59,7 +60,7 @@ namespace ListView
         }
         FieldOf<ScriptObject*>(list, itemsField) = items.GetObject();
         FieldOf<int32_t>(list, GetCountField(listClass)) = count;
-        ++FieldOf<int32_t>(list, GetVersionField(listClass));
+        BumpCollectionVersion(FieldOf<int32_t>(list, GetVersionField(listClass)));
         return true;
     }
 }

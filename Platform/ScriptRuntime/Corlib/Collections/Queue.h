@@ -48,7 +48,7 @@ public:
         Data()[m_Tail] = value;
         m_Tail = Next(m_Tail);
         ++m_Size;
-        ++m_Version;
+        BumpCollectionVersion(m_Version);
     }
 
     T Dequeue()
@@ -57,7 +57,7 @@ public:
         Data()[m_Head] = T{};
         m_Head = Next(m_Head);
         --m_Size;
-        ++m_Version;
+        BumpCollectionVersion(m_Version);
         return head;
     }
 
@@ -81,7 +81,7 @@ public:
     {
         std::fill(Data(), Data() + m_Array->GetLength(), T{});
         m_Head = m_Tail = m_Size = 0;
-        ++m_Version;
+        BumpCollectionVersion(m_Version);
     }
 
     Ref<Array<T>> ToArray() const
