@@ -2,6 +2,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Serialization/CacheReaders/CacheReaderTestSupport.h"
@@ -1187,6 +1188,93 @@ namespace
                     ASSERT_NE(nullptr, plans);
                     EXPECT_EQ(form == kOwnTypeText, plans[reference] != nullptr);
                 }
+    }
+
+    // A reference whose words reach the object's end, in a block bound after
+    // the first one (which alone used to be clipped to the object's end).
+    struct ReferenceNearEnd
+    {
+        int32_t first = -1;
+        int32_t before = -1;
+        PPtr<Object> reference;
+        int32_t after = -1;
+        bool outOfBoundsAfterReference = false;
+
+        static const char* GetTypeString() { return "ReferenceNearEnd"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(first, "first");
+            transfer.Transfer(before, "before");
+            transfer.Transfer(reference, "reference");
+            if constexpr (std::is_same_v<TransferFunction, SafeReader>)
+                outOfBoundsAfterReference = transfer.GetCachedReader().IsOutOfBounds();
+            transfer.Transfer(after, "after");
+        }
+    };
+
+    // The object starts 4 bytes before the reader's second block: "before"
+    // binds that block, and the reference is read from it. Its words read
+    // unopened must agree with the words read opened, field by field: a
+    // word starting at or running past the object's end reads 0 (not the
+    // next object's bytes) and is reported when it is read.
+    TEST_F(SafeReading, ReferencesAtTheObjectsEndReadUnopenedAgreeWithOpenedReferences)
+    {
+        const uint64_t kStart = MemoryCacheReader::kBlockSize - 4;
+        TypeTree trees[2];
+        for (TypeTree& tree : trees)
+            BuildTestTypeTree(tree, { { 0, "ReferenceNearEnd", "Base", -1 }, { 1, "int", "first", 4 }, { 1, "int", "before", 4 },
+                { 1, "PPtr<Object>", "reference", 12 }, { 2, "int", "m_FileID", 4 }, { 2, "SInt64", "m_PathID", 8 }, { 1, "int", "after", 4 } });
+        // m_FileID's type as the tree's own text: the reference is opened.
+        UseOwnNameCopy(trees[1], 4, &TypeTreeNode::m_TypeNameOffset);
+        Bytes bytes(kStart, 0x11);
+        const auto append = [&bytes](uint64_t value, int width) {
+            for (int byte = 0; byte < width; ++byte)
+                bytes.push_back(uint8_t(value >> 8 * byte));
+        };
+        for (uint32_t word : { 5u, 6u, 77u })
+            append(word, 4);
+        append(123, 8);
+        append(9, 4);
+        // The next object's bytes.
+        bytes.insert(bytes.end(), 32, 0x5A);
+
+        // A reference whose m_PathID reads 0 names no object.
+        struct Row
+        {
+            const char* what;
+            uint64_t byteSize;
+            int32_t expectedID;
+        };
+        const Row rows[] = {
+            { "whole", 24, 77123 },
+            { "m_PathID at the end", 12, 0 },
+            { "m_PathID across the end", 16, 0 },
+        };
+        CombiningTranslator translator;
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            const bool cut = row.byteSize < 24;
+            ReferenceNearEnd read[2];
+            uint64_t ends[2];
+            for (int opened = 0; opened < 2; ++opened)
+            {
+                LogCapture capture;
+                ends[opened] = SafeReadRange(trees[opened], bytes, kStart, row.byteSize,
+                    [&](SafeReader& reader) { reader.TransferWithTypeName(read[opened], "Base", "ReferenceNearEnd"); },
+                    kTransferReadWriteFromSerializedFile);
+                if (cut)
+                {
+                    EXPECT_TRUE(capture.ExpectMessage(CorruptFileMessage("MemoryStream"), kLogTypeError));
+                }
+                EXPECT_EQ(row.expectedID, read[opened].reference.GetInstanceID()) << opened;
+                EXPECT_EQ(cut, read[opened].outOfBoundsAfterReference) << opened;
+            }
+            EXPECT_EQ(read[1].before, read[0].before);
+            EXPECT_EQ(read[1].after, read[0].after);
+            EXPECT_EQ(ends[1], ends[0]);
+        }
     }
 
     // Names asked as character arrays may be told equal to the stored name
