@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+#include "Runtime/Core/Memory/DebugAllocator.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Serialization/CacheReaders/CacheReaderTestSupport.h"
 #include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
@@ -1280,7 +1281,7 @@ namespace
     // Names asked as character arrays may be told equal to the stored name
     // the plan expects in one compare of the whole array; asked as pointers
     // they are compared text by text. Both must find the same fields.
-    enum NameForm { kNameArray, kNamePointer, kNameBuffer, kNameOther };
+    enum NameForm { kNameArray, kNamePointer, kNameBuffer, kNameOther, kNameUnended };
     template<NameForm kForm>
     struct NamedFields
     {
@@ -1306,6 +1307,21 @@ namespace
                 transfer.Transfer(name, names[1]);
                 transfer.Transfer(samples, names[2]);
                 transfer.Transfer(inner, names[3]);
+            }
+            else if constexpr (kForm == kNameUnended)
+            {
+                // "m_Value" without its end, in an array the next bytes of
+                // which give the text "m_Values": the array's bytes equal
+                // the stored name's first ones, but the texts differ.
+                const struct
+                {
+                    char text[7];
+                    char rest[2];
+                } unended = { { 'm', '_', 'V', 'a', 'l', 'u', 'e' }, "s" };
+                transfer.Transfer(value, unended.text);
+                transfer.Transfer(name, "m_Name");
+                transfer.Transfer(samples, "m_Samples");
+                transfer.Transfer(inner, "m_Inner");
             }
             else if constexpr (kForm == kNameOther)
             {
@@ -1380,10 +1396,22 @@ namespace
                 { 2, "int", "B", 4 },
                 { 2, "int", "C", 4 },
             });
+            // The tree's own strings end right before a page no read may
+            // touch: a whole-array compare must not run past them (the long
+            // buffers do, unless they are compared as texts).
+            DebugAllocator guarded("ALLOC_DEBUG");
+            uint8_t* strings = nullptr;
             if (row.lastNameAtEnd)
+            {
                 UseOwnNameCopy(tree, 10, &TypeTreeNode::m_FieldNameOffset);
+                const size_t size = tree.m_StringBuffer.size();
+                strings = static_cast<uint8_t*>(guarded.Allocate(size, 1));
+                ASSERT_NE(nullptr, strings);
+                memcpy(strings, tree.m_StringBuffer.data(), size);
+                tree.m_StringBuffer.assign_external(reinterpret_cast<char*>(strings), reinterpret_cast<char*>(strings) + size);
+            }
             // Each form twice, the first read recording the plan the others follow.
-            const auto expectRead = [&](auto value, bool askedOtherwise) {
+            const auto expectRead = [&](auto value, bool valueFound, bool nameFound) {
                 LogCapture capture;
                 const uint64_t end = SafeReadObject(tree, bytes, value, "NamedFields");
                 if (row.found[3])
@@ -1396,18 +1424,25 @@ namespace
                 {
                     EXPECT_TRUE(capture.ExpectMessage("name != m_OldBaseType.Name()", kLogTypeError));
                 }
-                EXPECT_EQ(row.found[0] && !askedOtherwise ? 7 : -1, value.value);
-                EXPECT_EQ(row.found[1] && !askedOtherwise ? "seven" : "", std::string(value.name.c_str()));
+                EXPECT_EQ(valueFound ? 7 : -1, value.value);
+                EXPECT_EQ(nameFound ? "seven" : "", std::string(value.name.c_str()));
                 EXPECT_EQ(row.found[2] ? 3u : 0u, value.samples.size());
                 EXPECT_EQ(row.found[3] ? 3 : -1, value.inner.c);
             };
             for (int pass = 0; pass < 2; ++pass)
             {
                 SCOPED_TRACE(pass);
-                expectRead(NamedFields<kNamePointer>(), false);
-                expectRead(NamedFields<kNameArray>(), false);
-                expectRead(NamedFields<kNameBuffer>(), false);
-                expectRead(NamedFields<kNameOther>(), true);
+                expectRead(NamedFields<kNamePointer>(), row.found[0], row.found[1]);
+                expectRead(NamedFields<kNameArray>(), row.found[0], row.found[1]);
+                expectRead(NamedFields<kNameBuffer>(), row.found[0], row.found[1]);
+                expectRead(NamedFields<kNameOther>(), false, false);
+                // Its first name is the text "m_Values".
+                expectRead(NamedFields<kNameUnended>(), strcmp(row.storedNames[0], "m_Values") == 0, row.found[1]);
+            }
+            if (strings != nullptr)
+            {
+                tree.m_StringBuffer.clear_dealloc();
+                guarded.Deallocate(strings);
             }
         }
     }
