@@ -5,14 +5,15 @@
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 
 // Runs steps(reader) over [start, start + byteSize) of bytes as one object
-// stored with tree; returns the cursor's end position.
+// stored with tree; returns the cursor's end position. The reader is bound
+// by its constructor, as objects are read (ObjectSafeRead tests Init).
 template<class Steps>
 uint64_t SafeReadRange(const TypeTree& tree, const Bytes& bytes, uint64_t start, uint64_t byteSize, Steps steps, uint32_t flags = 0)
 {
     dynamic_array<uint8_t> data = ToArray(bytes);
     MemoryCacheReader source(data);
-    SafeReader reader;
-    reader.Init(tree.Root(), start, byteSize, flags, kMemDefault).InitRead(source, start, byteSize);
+    SafeReader reader(tree.Root(), start, byteSize, flags, kMemDefault);
+    reader.GetCachedReader().InitRead(source, start, byteSize);
     steps(reader);
     return reader.GetCachedReader().End();
 }
