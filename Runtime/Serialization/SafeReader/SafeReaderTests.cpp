@@ -1108,24 +1108,26 @@ namespace
     // reference leaves a plan in its slot.
     TEST_F(SafeReading, ReferencesReadUnopenedAgreeWithOpenedReferences)
     {
-        enum Form { kCurrent, kFurtherWord, kOwnTypeText };
+        // kWideFirstWord: m_FileID stored in 8 bytes, so m_PathID does not
+        // follow its 4 read bytes and each word is read on its own.
+        enum Form { kCurrent, kFurtherWord, kOwnTypeText, kWideFirstWord };
         enum Read { kAsStored, kSwapped, kRemapped };
         enum Place { kField, kElement };
         const int64_t kPathID = 0x075BCD15;
         for (Place place : { kField, kElement })
             for (Read read : { kAsStored, kSwapped, kRemapped })
-                for (Form form : { kCurrent, kFurtherWord, kOwnTypeText })
+                for (Form form : { kCurrent, kFurtherWord, kOwnTypeText, kWideFirstWord })
                 {
                     SCOPED_TRACE(testing::Message() << "place " << place << ", read " << read << ", form " << form);
                     // An array's element reference is stored variable-size.
-                    const int32_t referenceSize = form == kFurtherWord || place == kElement ? -1 : 12;
+                    const int32_t referenceSize = form == kFurtherWord || place == kElement ? -1 : form == kWideFirstWord ? 16 : 12;
                     std::vector<TypeTreeTestNode> rows = { { 0, place == kField ? "ReferenceHolder" : "ReferenceList", "Base", -1 }, { 1, "int", "before", 4 } };
                     if (place == kElement)
                         rows.insert(rows.end(), { { 1, "vector", "references", -1 }, { 2, "Array", "Array", -1, 0, true }, { 3, "int", "size", 4 } });
                     const size_t reference = rows.size();
                     const int depth = place == kField ? 1 : 3;
                     rows.insert(rows.end(), { { depth, "PPtr<Object>", place == kField ? "reference" : "data", referenceSize },
-                        { depth + 1, "int", "m_FileID", 4 }, { depth + 1, "SInt64", "m_PathID", 8 } });
+                        { depth + 1, "int", "m_FileID", form == kWideFirstWord ? 8 : 4 }, { depth + 1, "SInt64", "m_PathID", 8 } });
                     if (form == kFurtherWord)
                         rows.push_back({ depth + 1, "int", "extra", 4 });
                     rows.push_back({ 1, "int", "after", 4 });
@@ -1141,6 +1143,8 @@ namespace
                     };
                     const auto appendReference = [&](int32_t fileID, int64_t pathID) {
                         append(uint32_t(fileID), 4);
+                        if (form == kWideFirstWord)
+                            append(0x0BADF00D, 4);
                         append(uint64_t(pathID), 8);
                         if (form == kFurtherWord)
                             append(3, 4);
