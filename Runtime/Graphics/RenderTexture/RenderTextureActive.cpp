@@ -3,9 +3,9 @@
 // flip), and the operations on a texture's surfaces while it is drawn.
 #include <algorithm>
 #include <bit>
-#include <iterator>
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderTexture/OneSlotSetup.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Objects/Modules/RenderLoopModule.h"
 
@@ -15,27 +15,6 @@ namespace
 int32_t SurfaceMipCount(const RenderSurfaceBase& surface)
 {
     return static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(std::max(std::max(surface.width, surface.height), 1))));
-}
-
-// An empty setup of one colour slot. Set field by field: value-initialising
-// the whole record compiled to a string store whose start-up cost alone was
-// about a tenth of a switch between two render textures.
-RenderTargetSetup OneSlotSetup()
-{
-    static_assert(sizeof(RenderTargetSetup) == 112, "a new setup field must be cleared here too");
-    RenderTargetSetup setup;
-    std::fill(std::begin(setup.color), std::end(setup.color), nullptr);
-    setup.depth = nullptr;
-    setup.colorCount = 1;
-    setup.mipLevel = 0;
-    setup.cubeFace = 0;
-    setup.depthSlice = 0;
-    setup.flags = 0;
-    std::fill(std::begin(setup.colorLoadAction), std::end(setup.colorLoadAction), uint8_t(0));
-    std::fill(std::begin(setup.colorStoreAction), std::end(setup.colorStoreAction), uint8_t(0));
-    setup.depthLoadAction = 0;
-    setup.depthStoreAction = 0;
-    return setup;
 }
 
 RectInt BackBufferViewport()
@@ -56,7 +35,8 @@ bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t 
     GfxDevice& device = *present;
     if (texture != nullptr && !texture->Create())
         texture = nullptr;
-    RenderTargetSetup setup = OneSlotSetup();
+    RenderTargetSetup setup;
+    SetOneSlotSetup(setup);
     if (texture != nullptr)
     {
         setup.color[0] = texture->m_ColorSurface;

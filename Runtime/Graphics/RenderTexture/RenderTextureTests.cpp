@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include <functional>
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/Graphics/RenderTexture/OneSlotSetup.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
@@ -503,4 +505,29 @@ TEST_F(RenderTextureTest, SettingsReachBothIDsWithTheFormatsRestrictions)
             EXPECT_EQ(device.samplers[0].second.filter, device.samplers[1].second.filter);
         }
     }
+}
+
+// Over a record full of stale bytes, the one-slot setup leaves what a
+// value-initialised record with one colour slot holds, field by field.
+TEST(OneSlotSetup, ClearsEveryFieldButTheColourCount)
+{
+    RenderTargetSetup setup;
+    memset(&setup, 0xA5, sizeof(setup));
+    SetOneSlotSetup(setup);
+    RenderTargetSetup expected{};
+    expected.colorCount = 1;
+    for (int slot = 0; slot < kMaxColorRenderTargets; ++slot)
+    {
+        EXPECT_EQ(expected.color[slot], setup.color[slot]) << slot;
+        EXPECT_EQ(expected.colorLoadAction[slot], setup.colorLoadAction[slot]) << slot;
+        EXPECT_EQ(expected.colorStoreAction[slot], setup.colorStoreAction[slot]) << slot;
+    }
+    EXPECT_EQ(expected.depth, setup.depth);
+    EXPECT_EQ(expected.colorCount, setup.colorCount);
+    EXPECT_EQ(expected.mipLevel, setup.mipLevel);
+    EXPECT_EQ(expected.cubeFace, setup.cubeFace);
+    EXPECT_EQ(expected.depthSlice, setup.depthSlice);
+    EXPECT_EQ(expected.flags, setup.flags);
+    EXPECT_EQ(expected.depthLoadAction, setup.depthLoadAction);
+    EXPECT_EQ(expected.depthStoreAction, setup.depthStoreAction);
 }

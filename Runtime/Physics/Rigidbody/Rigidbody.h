@@ -137,7 +137,9 @@ private:
 
     RigidbodyRecord m_Record;
     // Beside the record's actor and kinematic flag: a force reads all four,
-    // and kept together they share a cache line.
+    // and kept within a few bytes of each other they usually share a cache
+    // line (not always: that depends on where the body lies). Moving them
+    // here left the body's size as it was.
     float m_Mass;
     bool m_InScene;
     IntrusiveList<ColliderListNode> m_AttachedColliders;

@@ -10,7 +10,6 @@ void CachedReader::InitReadLocking(CacheReaderBase& cacher, uint64_t position, u
     // A start past the cacher's end (reported below) locks the last block
     // rather than one whose number would not fit.
     LockBlock(static_cast<int32_t>(std::min(position, m_FileLength) / m_BlockSize));
-    ClipFirstBlock();
     // In bounds the start lies in the block just locked.
     CheckBounds(position, 0);
     if (!m_OutOfBounds)
@@ -22,6 +21,7 @@ void CachedReader::LockBlock(int32_t block)
     m_Block = block;
     m_BlockPosition = uint64_t(block) * m_BlockSize;
     m_Cacher->LockCacheBlock(block, &m_BlockStart, &m_BlockEnd);
+    ClipBlock();
     m_Cursor = m_BlockStart;
 }
 

@@ -32,7 +32,7 @@ public:
     }
 
     // Binds the cursor to [position, position + size) and moves it to
-    // position. The first block's end is clipped to the range's end. A
+    // position. Every block it binds has its end clipped to the range's end. A
     // start in the cacher's served block binds to that block inline.
     [[gnu::always_inline]] void InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t size)
     {
@@ -54,7 +54,7 @@ public:
         m_BlockPosition = served.position;
         m_BlockStart = served.start;
         m_BlockEnd = served.end;
-        ClipFirstBlock();
+        ClipBlock();
         m_Cursor = m_BlockStart + (position - m_BlockPosition);
     }
     void SetPosition(uint64_t position);
@@ -146,9 +146,11 @@ private:
         m_Limit = std::min(m_FileLength, m_MaximumPosition);
         m_OutOfBounds = false;
     }
-    // Only the first block is clipped to the range's end: the inline path
-    // never reads past the object while it stays in it.
-    void ClipFirstBlock()
+    // Every bound block is clipped to the range's end, so no inline read
+    // (Read, ReadAtInBlock) copies bytes past the object, wherever it ends:
+    // a read reaching past the end takes the slow path, which reports it
+    // and yields zeros. Clipping costs a test per block bound, not per read.
+    void ClipBlock()
     {
         const uint64_t limit = m_MaximumPosition - m_BlockPosition;
         if (limit < uint64_t(m_BlockEnd - m_BlockStart))

@@ -301,27 +301,30 @@ private:
         // faster than the plan step is looked up here.
         if constexpr (N < kShortestNamedArray)
             return kNameNotKnown;
-        uint32_t node = m_RootNode;
-        if (m_FieldCount == 0)
-        {
-            if (m_Tree == nullptr)
-                return kNameNotKnown;
-        }
         else
         {
-            const FieldEntry& father = Current();
-            if (father.plan == nullptr || father.planStep >= father.plan->stepCount)
-                return kNameNotKnown;
-            node = father.plan->Steps()[father.planStep].child;
-            if (node == kNoPlannedChild)
-                return kNameNotKnown;
+            uint32_t node = m_RootNode;
+            if (m_FieldCount == 0)
+            {
+                if (m_Tree == nullptr)
+                    return kNameNotKnown;
+            }
+            else
+            {
+                const FieldEntry& father = Current();
+                if (father.plan == nullptr || father.planStep >= father.plan->stepCount)
+                    return kNameNotKnown;
+                node = father.plan->Steps()[father.planStep].child;
+                if (node == kNoPlannedChild)
+                    return kNameNotKnown;
+            }
+            const uint32_t offset = m_Nodes[node].m_FieldNameOffset;
+            const bool common = (offset & kCommonStringOffsetBit) != 0;
+            const char* const strings = common ? kCommonStringTable : m_Strings;
+            const size_t size = common ? kCommonStringTableSize : m_StringsSize;
+            const size_t start = offset & ~kCommonStringOffsetBit;
+            return name[N - 1] == '\0' && start + N <= size && memcmp(strings + start, name, N) == 0 ? node : kNameNotKnown;
         }
-        const uint32_t offset = m_Nodes[node].m_FieldNameOffset;
-        const bool common = (offset & kCommonStringOffsetBit) != 0;
-        const char* const strings = common ? kCommonStringTable : m_Strings;
-        const size_t size = common ? kCommonStringTableSize : m_StringsSize;
-        const size_t start = offset & ~kCommonStringOffsetBit;
-        return name[N - 1] == '\0' && start + N <= size && memcmp(strings + start, name, N) == 0 ? node : kNameNotKnown;
     }
     template<class Name>
     uint32_t NodeNamed(const Name&) const

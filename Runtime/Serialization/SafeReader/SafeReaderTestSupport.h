@@ -4,17 +4,25 @@
 #include "Runtime/Serialization/SafeReader/SafeReader.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 
-// Runs steps(reader) over the whole of bytes as one object stored with
-// tree; returns the cursor's end position.
+// Runs steps(reader) over [start, start + byteSize) of bytes as one object
+// stored with tree; returns the cursor's end position. The reader is bound
+// by its constructor, as objects are read (ObjectSafeRead tests Init).
 template<class Steps>
-uint64_t SafeReadWith(const TypeTree& tree, const Bytes& bytes, Steps steps, uint32_t flags = 0)
+uint64_t SafeReadRange(const TypeTree& tree, const Bytes& bytes, uint64_t start, uint64_t byteSize, Steps steps, uint32_t flags = 0)
 {
     dynamic_array<uint8_t> data = ToArray(bytes);
     MemoryCacheReader source(data);
-    SafeReader reader;
-    reader.Init(tree.Root(), 0, data.size(), flags, kMemDefault).InitRead(source, 0, data.size());
+    SafeReader reader(tree.Root(), start, byteSize, flags, kMemDefault);
+    reader.GetCachedReader().InitRead(source, start, byteSize);
     steps(reader);
     return reader.GetCachedReader().End();
+}
+
+// SafeReadRange over the whole of bytes.
+template<class Steps>
+uint64_t SafeReadWith(const TypeTree& tree, const Bytes& bytes, Steps steps, uint32_t flags = 0)
+{
+    return SafeReadRange(tree, bytes, 0, bytes.size(), steps, flags);
 }
 
 // Reads value as the root "Base" of type typeName.

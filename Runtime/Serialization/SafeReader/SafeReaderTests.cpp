@@ -2,7 +2,9 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
+#include "Runtime/Core/Memory/DebugAllocator.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Serialization/CacheReaders/CacheReaderTestSupport.h"
 #include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
@@ -1106,24 +1108,26 @@ namespace
     // reference leaves a plan in its slot.
     TEST_F(SafeReading, ReferencesReadUnopenedAgreeWithOpenedReferences)
     {
-        enum Form { kCurrent, kFurtherWord, kOwnTypeText };
+        // kWideFirstWord: m_FileID stored in 8 bytes, so m_PathID does not
+        // follow its 4 read bytes and each word is read on its own.
+        enum Form { kCurrent, kFurtherWord, kOwnTypeText, kWideFirstWord };
         enum Read { kAsStored, kSwapped, kRemapped };
         enum Place { kField, kElement };
         const int64_t kPathID = 0x075BCD15;
         for (Place place : { kField, kElement })
             for (Read read : { kAsStored, kSwapped, kRemapped })
-                for (Form form : { kCurrent, kFurtherWord, kOwnTypeText })
+                for (Form form : { kCurrent, kFurtherWord, kOwnTypeText, kWideFirstWord })
                 {
                     SCOPED_TRACE(testing::Message() << "place " << place << ", read " << read << ", form " << form);
                     // An array's element reference is stored variable-size.
-                    const int32_t referenceSize = form == kFurtherWord || place == kElement ? -1 : 12;
+                    const int32_t referenceSize = form == kFurtherWord || place == kElement ? -1 : form == kWideFirstWord ? 16 : 12;
                     std::vector<TypeTreeTestNode> rows = { { 0, place == kField ? "ReferenceHolder" : "ReferenceList", "Base", -1 }, { 1, "int", "before", 4 } };
                     if (place == kElement)
                         rows.insert(rows.end(), { { 1, "vector", "references", -1 }, { 2, "Array", "Array", -1, 0, true }, { 3, "int", "size", 4 } });
                     const size_t reference = rows.size();
                     const int depth = place == kField ? 1 : 3;
                     rows.insert(rows.end(), { { depth, "PPtr<Object>", place == kField ? "reference" : "data", referenceSize },
-                        { depth + 1, "int", "m_FileID", 4 }, { depth + 1, "SInt64", "m_PathID", 8 } });
+                        { depth + 1, "int", "m_FileID", form == kWideFirstWord ? 8 : 4 }, { depth + 1, "SInt64", "m_PathID", 8 } });
                     if (form == kFurtherWord)
                         rows.push_back({ depth + 1, "int", "extra", 4 });
                     rows.push_back({ 1, "int", "after", 4 });
@@ -1139,6 +1143,8 @@ namespace
                     };
                     const auto appendReference = [&](int32_t fileID, int64_t pathID) {
                         append(uint32_t(fileID), 4);
+                        if (form == kWideFirstWord)
+                            append(0x0BADF00D, 4);
                         append(uint64_t(pathID), 8);
                         if (form == kFurtherWord)
                             append(3, 4);
@@ -1189,10 +1195,97 @@ namespace
                 }
     }
 
+    // A reference whose words reach the object's end, in a block bound after
+    // the first one (which alone used to be clipped to the object's end).
+    struct ReferenceNearEnd
+    {
+        int32_t first = -1;
+        int32_t before = -1;
+        PPtr<Object> reference;
+        int32_t after = -1;
+        bool outOfBoundsAfterReference = false;
+
+        static const char* GetTypeString() { return "ReferenceNearEnd"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(first, "first");
+            transfer.Transfer(before, "before");
+            transfer.Transfer(reference, "reference");
+            if constexpr (std::is_same_v<TransferFunction, SafeReader>)
+                outOfBoundsAfterReference = transfer.GetCachedReader().IsOutOfBounds();
+            transfer.Transfer(after, "after");
+        }
+    };
+
+    // The object starts 4 bytes before the reader's second block: "before"
+    // binds that block, and the reference is read from it. Its words read
+    // unopened must agree with the words read opened, field by field: a
+    // word starting at or running past the object's end reads 0 (not the
+    // next object's bytes) and is reported when it is read.
+    TEST_F(SafeReading, ReferencesAtTheObjectsEndReadUnopenedAgreeWithOpenedReferences)
+    {
+        const uint64_t kStart = MemoryCacheReader::kBlockSize - 4;
+        TypeTree trees[2];
+        for (TypeTree& tree : trees)
+            BuildTestTypeTree(tree, { { 0, "ReferenceNearEnd", "Base", -1 }, { 1, "int", "first", 4 }, { 1, "int", "before", 4 },
+                { 1, "PPtr<Object>", "reference", 12 }, { 2, "int", "m_FileID", 4 }, { 2, "SInt64", "m_PathID", 8 }, { 1, "int", "after", 4 } });
+        // m_FileID's type as the tree's own text: the reference is opened.
+        UseOwnNameCopy(trees[1], 4, &TypeTreeNode::m_TypeNameOffset);
+        Bytes bytes(kStart, 0x11);
+        const auto append = [&bytes](uint64_t value, int width) {
+            for (int byte = 0; byte < width; ++byte)
+                bytes.push_back(uint8_t(value >> 8 * byte));
+        };
+        for (uint32_t word : { 5u, 6u, 77u })
+            append(word, 4);
+        append(123, 8);
+        append(9, 4);
+        // The next object's bytes.
+        bytes.insert(bytes.end(), 32, 0x5A);
+
+        // A reference whose m_PathID reads 0 names no object.
+        struct Row
+        {
+            const char* what;
+            uint64_t byteSize;
+            int32_t expectedID;
+        };
+        const Row rows[] = {
+            { "whole", 24, 77123 },
+            { "m_PathID at the end", 12, 0 },
+            { "m_PathID across the end", 16, 0 },
+        };
+        CombiningTranslator translator;
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            const bool cut = row.byteSize < 24;
+            ReferenceNearEnd read[2];
+            uint64_t ends[2];
+            for (int opened = 0; opened < 2; ++opened)
+            {
+                LogCapture capture;
+                ends[opened] = SafeReadRange(trees[opened], bytes, kStart, row.byteSize,
+                    [&](SafeReader& reader) { reader.TransferWithTypeName(read[opened], "Base", "ReferenceNearEnd"); },
+                    kTransferReadWriteFromSerializedFile);
+                if (cut)
+                {
+                    EXPECT_TRUE(capture.ExpectMessage(CorruptFileMessage("MemoryStream"), kLogTypeError));
+                }
+                EXPECT_EQ(row.expectedID, read[opened].reference.GetInstanceID()) << opened;
+                EXPECT_EQ(cut, read[opened].outOfBoundsAfterReference) << opened;
+            }
+            EXPECT_EQ(read[1].before, read[0].before);
+            EXPECT_EQ(read[1].after, read[0].after);
+            EXPECT_EQ(ends[1], ends[0]);
+        }
+    }
+
     // Names asked as character arrays may be told equal to the stored name
     // the plan expects in one compare of the whole array; asked as pointers
     // they are compared text by text. Both must find the same fields.
-    enum NameForm { kNameArray, kNamePointer, kNameBuffer, kNameOther };
+    enum NameForm { kNameArray, kNamePointer, kNameBuffer, kNameOther, kNameUnended };
     template<NameForm kForm>
     struct NamedFields
     {
@@ -1218,6 +1311,21 @@ namespace
                 transfer.Transfer(name, names[1]);
                 transfer.Transfer(samples, names[2]);
                 transfer.Transfer(inner, names[3]);
+            }
+            else if constexpr (kForm == kNameUnended)
+            {
+                // "m_Value" without its end, in an array the next bytes of
+                // which give the text "m_Values": the array's bytes equal
+                // the stored name's first ones, but the texts differ.
+                const struct
+                {
+                    char text[7];
+                    char rest[2];
+                } unended = { { 'm', '_', 'V', 'a', 'l', 'u', 'e' }, "s" };
+                transfer.Transfer(value, unended.text);
+                transfer.Transfer(name, "m_Name");
+                transfer.Transfer(samples, "m_Samples");
+                transfer.Transfer(inner, "m_Inner");
             }
             else if constexpr (kForm == kNameOther)
             {
@@ -1292,10 +1400,22 @@ namespace
                 { 2, "int", "B", 4 },
                 { 2, "int", "C", 4 },
             });
+            // The tree's own strings end right before a page no read may
+            // touch: a whole-array compare must not run past them (the long
+            // buffers do, unless they are compared as texts).
+            DebugAllocator guarded("ALLOC_DEBUG");
+            uint8_t* strings = nullptr;
             if (row.lastNameAtEnd)
+            {
                 UseOwnNameCopy(tree, 10, &TypeTreeNode::m_FieldNameOffset);
+                const size_t size = tree.m_StringBuffer.size();
+                strings = static_cast<uint8_t*>(guarded.Allocate(size, 1));
+                ASSERT_NE(nullptr, strings);
+                memcpy(strings, tree.m_StringBuffer.data(), size);
+                tree.m_StringBuffer.assign_external(reinterpret_cast<char*>(strings), reinterpret_cast<char*>(strings) + size);
+            }
             // Each form twice, the first read recording the plan the others follow.
-            const auto expectRead = [&](auto value, bool askedOtherwise) {
+            const auto expectRead = [&](auto value, bool valueFound, bool nameFound) {
                 LogCapture capture;
                 const uint64_t end = SafeReadObject(tree, bytes, value, "NamedFields");
                 if (row.found[3])
@@ -1308,18 +1428,25 @@ namespace
                 {
                     EXPECT_TRUE(capture.ExpectMessage("name != m_OldBaseType.Name()", kLogTypeError));
                 }
-                EXPECT_EQ(row.found[0] && !askedOtherwise ? 7 : -1, value.value);
-                EXPECT_EQ(row.found[1] && !askedOtherwise ? "seven" : "", std::string(value.name.c_str()));
+                EXPECT_EQ(valueFound ? 7 : -1, value.value);
+                EXPECT_EQ(nameFound ? "seven" : "", std::string(value.name.c_str()));
                 EXPECT_EQ(row.found[2] ? 3u : 0u, value.samples.size());
                 EXPECT_EQ(row.found[3] ? 3 : -1, value.inner.c);
             };
             for (int pass = 0; pass < 2; ++pass)
             {
                 SCOPED_TRACE(pass);
-                expectRead(NamedFields<kNamePointer>(), false);
-                expectRead(NamedFields<kNameArray>(), false);
-                expectRead(NamedFields<kNameBuffer>(), false);
-                expectRead(NamedFields<kNameOther>(), true);
+                expectRead(NamedFields<kNamePointer>(), row.found[0], row.found[1]);
+                expectRead(NamedFields<kNameArray>(), row.found[0], row.found[1]);
+                expectRead(NamedFields<kNameBuffer>(), row.found[0], row.found[1]);
+                expectRead(NamedFields<kNameOther>(), false, false);
+                // Its first name is the text "m_Values".
+                expectRead(NamedFields<kNameUnended>(), strcmp(row.storedNames[0], "m_Values") == 0, row.found[1]);
+            }
+            if (strings != nullptr)
+            {
+                tree.m_StringBuffer.clear_dealloc();
+                guarded.Deallocate(strings);
             }
         }
     }

@@ -1,4 +1,5 @@
 #include "Runtime/Serialization/TypeTree/TypeTreeLinks.h"
+#include <cstring>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Strings/CommonStrings.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderNodes.h"
@@ -6,44 +7,61 @@
 
 namespace
 {
-    // A common string's offset as nodes name it.
-    uint32_t CommonOffset(const char* text)
+    // The common strings the marks below look for, as nodes name them. They
+    // are found by scanning the table, not through the common-string index:
+    // a table made before the index is built must mark the same nodes, and a
+    // tree's own string at offset 0 must never pass for a common one.
+    struct CommonNames
     {
-        const char* common = CommonStringIndex::Find(text);
-        return common != nullptr ? uint32_t(common - kCommonStringTable) | kCommonStringOffsetBit : 0;
+        uint32_t array, size, data, intType, int64Type;
+        bool found; // every one is in the table
+    };
+
+    // text's offset in the common table with kCommonStringOffsetBit, or 0.
+    uint32_t FindCommonOffset(const char* text)
+    {
+        for (size_t at = 0; at + 1 < kCommonStringTableSize; at += strlen(kCommonStringTable + at) + 1)
+            if (strcmp(kCommonStringTable + at, text) == 0)
+                return uint32_t(at) | kCommonStringOffsetBit;
+        return 0;
+    }
+
+    CommonNames FindCommonNames()
+    {
+        CommonNames names = { FindCommonOffset("Array"), FindCommonOffset("size"), FindCommonOffset("data"), FindCommonOffset("int"),
+            FindCommonOffset("SInt64"), false };
+        names.found = names.array != 0 && names.size != 0 && names.data != 0 && names.intType != 0 && names.int64Type != 0;
+        return names;
     }
 
     using SafeReaderNodes::HasOwnFixedSize;
     using SafeReaderNodes::IsFixedWithoutAlignment;
 
     // The scalarElement of node, from the links already worked out.
-    uint32_t ScalarElement(const TypeTreeNode* nodes, const TypeTreeNodeLinks* links, size_t node)
+    uint32_t ScalarElement(const TypeTreeNode* nodes, const TypeTreeNodeLinks* links, size_t node, const CommonNames& common)
     {
-        static const uint32_t kArray = CommonOffset("Array"), kSize = CommonOffset("size"), kData = CommonOffset("data"), kInt = CommonOffset("int");
         const uint32_t array = links[node].firstChild;
         if (nodes[node].m_IsArray || nodes[node].m_ByteSize >= 0 || array == 0 || links[array].nextSibling != 0)
             return 0;
         const TypeTreeNode& arrayNode = nodes[array];
-        if (!arrayNode.m_IsArray || arrayNode.m_FieldNameOffset != kArray || HasOwnFixedSize(arrayNode))
+        if (!arrayNode.m_IsArray || arrayNode.m_FieldNameOffset != common.array || HasOwnFixedSize(arrayNode))
             return 0;
         const uint32_t size = links[array].firstChild;
-        if (size == 0 || nodes[size].m_FieldNameOffset != kSize || nodes[size].m_TypeNameOffset != kInt || nodes[size].m_ByteSize != 4 ||
+        if (size == 0 || nodes[size].m_FieldNameOffset != common.size || nodes[size].m_TypeNameOffset != common.intType || nodes[size].m_ByteSize != 4 ||
             !IsFixedWithoutAlignment(nodes[size]))
             return 0;
         const uint32_t element = links[size].nextSibling;
-        return element != 0 && nodes[element].m_FieldNameOffset == kData && IsFixedWithoutAlignment(nodes[element]) ? element : 0;
+        return element != 0 && nodes[element].m_FieldNameOffset == common.data && IsFixedWithoutAlignment(nodes[element]) ? element : 0;
     }
 
-    // The referenceFileID of node, from the links already worked out. Without
-    // the common copies (the index not built) no node is marked.
-    uint32_t ReferenceFileID(const TypeTreeNode* nodes, const TypeTreeNodeLinks* links, size_t node)
+    // The referenceFileID of node, from the links already worked out.
+    uint32_t ReferenceFileID(const TypeTreeNode* nodes, const TypeTreeNodeLinks* links, size_t node, const CommonNames& common)
     {
-        static const uint32_t kInt = CommonOffset("int"), kInt64 = CommonOffset("SInt64");
         const uint32_t file = links[node].firstChild;
-        if (kInt == 0 || kInt64 == 0 || nodes[node].m_IsArray || file == 0 || nodes[file].m_TypeNameOffset != kInt || !HasOwnFixedSize(nodes[file]))
+        if (nodes[node].m_IsArray || file == 0 || nodes[file].m_TypeNameOffset != common.intType || !HasOwnFixedSize(nodes[file]))
             return 0;
         const uint32_t path = links[file].nextSibling;
-        return path != 0 && nodes[path].m_TypeNameOffset == kInt64 ? file : 0;
+        return path != 0 && nodes[path].m_TypeNameOffset == common.int64Type ? file : 0;
     }
 
     TypeTreeLinkTable* MakeTable(const TypeTreeNode* nodes, size_t count, MemoryLabel label)
@@ -77,10 +95,11 @@ namespace
             waiting[depth] = uint32_t(i);
             deepest = depth;
         }
+        const CommonNames common = FindCommonNames();
         for (size_t i = 0; i < count; ++i)
         {
-            links[i].scalarElement = ScalarElement(nodes, links, i);
-            links[i].referenceFileID = ReferenceFileID(nodes, links, i);
+            links[i].scalarElement = common.found ? ScalarElement(nodes, links, i, common) : 0;
+            links[i].referenceFileID = common.found ? ReferenceFileID(nodes, links, i, common) : 0;
         }
         return table;
     }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "Runtime/Core/Strings/CommonStrings.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
 
@@ -170,5 +171,54 @@ TEST(TypeTreeLinks, MarkTheFirstWordOfReferencesInTheStoredForm)
     BuildTestTypeTree(tree, { { 0, "Holder", "Base", -1 }, reference, file, path });
     UseOwnNameCopy(tree, 2, &TypeTreeNode::m_TypeNameOffset);
     EXPECT_EQ(0u, tree.GetLinks()[1].referenceFileID);
+}
+
+// The marks take only the common table's copies of their names, whether or
+// not the common-string index is built when the links are made (the index
+// is taken down around the first tables made here), and never a tree's own
+// copy at offset 0 of its strings, however the index stood.
+TEST(TypeTreeLinks, MarksTakeTheCommonCopiesOfTheirNamesWithOrWithoutTheIndex)
+{
+    struct Row
+    {
+        const char* what;
+        size_t ownCopy; // node whose name is copied first into the tree's own strings; 0 none
+        uint32_t TypeTreeNode::*name;
+        // Every name the marks look at then names that copy.
+        bool allNamesOwn;
+        uint32_t scalarElement, referenceFileID;
+    };
+    const Row rows[] = {
+        { "common names", 0, nullptr, false, 4, 6 },
+        { "own \"Array\" at offset 0", 2, &TypeTreeNode::m_FieldNameOffset, false, 0, 6 },
+        { "own \"int\" at offset 0", 6, &TypeTreeNode::m_TypeNameOffset, false, 4, 0 },
+        { "every name at own offset 0", 2, &TypeTreeNode::m_FieldNameOffset, true, 0, 0 },
+    };
+    for (bool indexBuilt : { false, true })
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(testing::Message() << row.what << (indexBuilt ? ", index built" : ", index not built"));
+            TypeTree tree;
+            BuildTestTypeTree(tree, { { 0, "Object", "Base", -1 }, { 1, "vector", "data", -1 }, { 2, "Array", "Array", -1, 0, true },
+                { 3, "int", "size", 4 }, { 3, "float", "data", 4 }, { 1, "PPtr<Object>", "first", 12 }, { 2, "int", "first", 4 },
+                { 2, "SInt64", "second", 8 } });
+            ASSERT_TRUE(tree.m_StringBuffer.empty());
+            if (row.ownCopy != 0)
+            {
+                UseOwnNameCopy(tree, row.ownCopy, row.name);
+                ASSERT_EQ(0u, tree.m_Nodes[row.ownCopy].*row.name);
+            }
+            if (row.allNamesOwn)
+                for (uint32_t* name : { &tree.m_Nodes[3].m_FieldNameOffset, &tree.m_Nodes[3].m_TypeNameOffset,
+                         &tree.m_Nodes[4].m_FieldNameOffset, &tree.m_Nodes[6].m_TypeNameOffset, &tree.m_Nodes[7].m_TypeNameOffset })
+                    *name = 0;
+            if (!indexBuilt)
+                CommonStringIndex::Cleanup();
+            const TypeTreeNodeLinks* links = tree.GetLinks();
+            CommonStringIndex::Build();
+            ASSERT_NE(nullptr, links);
+            EXPECT_EQ(row.scalarElement, links[1].scalarElement);
+            EXPECT_EQ(row.referenceFileID, links[5].referenceFileID);
+        }
 }
 }
