@@ -992,7 +992,9 @@ void ComputeLinePointTimes(const float* segmentLengths, int32_t first, int32_t c
 }
 }
 
-void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
+namespace
+{
+void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
     const Vector3f* points, int32_t count, bool loop)
 {
     const int32_t n = loop ? count + 2 : count;
@@ -1092,4 +1094,36 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     }
     cursor = out;
     FreeWithLabel(block, kMemTempAlloc);
+}
+
+// The same build with every call of this file inlined into it and compiled
+// for AVX2 machines: the VEX three-operand forms drop the register copies
+// the two-operand forms need before each shuffle and product of the arc and
+// preparation stages. No FMA is enabled and the build contracts no
+// multiply-add, so every operation rounds as the baseline's and the
+// vertices are bit for bit the same.
+__attribute__((target("avx2"), flatten)) void BuildLineStripAvx2(LineVertex*& cursor, const LineParameters& parameters,
+    const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld, const Vector3f* points, int32_t count, bool loop)
+{
+    BuildLineStrip(cursor, parameters, pointsToGeneration, generationToWorld, points, count, loop);
+}
+
+// Read once, at the first strip.
+bool LineStripsHaveAvx2()
+{
+    static const bool s_HasAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return s_HasAvx2;
+}
+}
+
+void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
+    const Vector3f* points, int32_t count, bool loop, LineStripPath path)
+{
+    if (path == LineStripPath::kWidest && LineStripsHaveAvx2())
+        BuildLineStripAvx2(cursor, parameters, pointsToGeneration, generationToWorld, points, count, loop);
+    else
+        BuildLineStrip(cursor, parameters, pointsToGeneration, generationToWorld, points, count, loop);
 }

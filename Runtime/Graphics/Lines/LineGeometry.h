@@ -59,11 +59,18 @@ void PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGene
 // for nearly equal or opposite normals and kept within length 4.
 Vector2f ComputeMiterOffset(const Vector2f& a, const Vector2f& b);
 
+enum class LineStripPath
+{
+    kWidest,   // the widest instruction set the CPU offers
+    kBaseline, // the instruction set every build target has
+};
+
 // Writes the strip of a line and advances the cursor. Open line: count is
 // the number of points. Loop: count is n + 1 while points holds the n
-// points (the closing point is generated). count is at least 2.
+// points (the closing point is generated). count is at least 2. Both paths
+// write the same bytes.
 void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
-    const Vector3f* points, int32_t count, bool loop);
+    const Vector3f* points, int32_t count, bool loop, LineStripPath path = LineStripPath::kWidest);
 
 // One vertex at matrix x (x, y, z, 1); advances the cursor.
 void WriteLineVertex(LineVertex*& cursor, const Matrix4x4f& matrix, const Vector4f& point, ColorRGBA32 color, float u, float v);

@@ -412,7 +412,8 @@ TEST(LineGeometry, EqualGradientKeysColourTheLineAsTheGradientEvaluates)
 // Strips through turned, scaled and moved matrices, bending both ways on
 // either side of the generation plane, with corners, caps, a loop, a width
 // curve and a gradient, keep the exact vertices they had when this test was
-// written: the builder may change how it computes them, never what it writes.
+// written: the builder may change how it computes them, never what it writes,
+// on whichever instruction set it runs.
 TEST(LineGeometry, StripsKeepTheirVerticesBitForBit)
 {
     struct Case
@@ -448,12 +449,17 @@ TEST(LineGeometry, StripsKeepTheirVerticesBitForBit)
         parameters.colorGradient.SetColorKeys(colors, 2);
         parameters.colorGradient.SetAlphaKeys(alphas, 2);
         const int32_t count = int32_t(points.size()) + (c.loop ? 1 : 0);
-        std::vector<LineVertex> vertices(CalculateLineVertexCount(int32_t(points.size()), c.loop, c.corners, c.caps));
-        LineVertex* cursor = vertices.data();
-        GenerateLineStrip(cursor, parameters, pointsToGeneration, generationToWorld, points.data(), count, c.loop);
-        ASSERT_EQ(vertices.size(), size_t(cursor - vertices.data()));
-        // A checksum of the vertices' bytes.
-        const uint32_t fingerprint = CRCDone(CRCFeed(CRCBegin(), vertices.data(), vertices.size() * sizeof(LineVertex)));
-        EXPECT_EQ(c.fingerprint, fingerprint);
+        // The widest path the machine offers and the baseline one alike.
+        for (LineStripPath path : { LineStripPath::kWidest, LineStripPath::kBaseline })
+        {
+            SCOPED_TRACE(path == LineStripPath::kWidest ? "widest" : "baseline");
+            std::vector<LineVertex> vertices(CalculateLineVertexCount(int32_t(points.size()), c.loop, c.corners, c.caps));
+            LineVertex* cursor = vertices.data();
+            GenerateLineStrip(cursor, parameters, pointsToGeneration, generationToWorld, points.data(), count, c.loop, path);
+            ASSERT_EQ(vertices.size(), size_t(cursor - vertices.data()));
+            // A checksum of the vertices' bytes.
+            const uint32_t fingerprint = CRCDone(CRCFeed(CRCBegin(), vertices.data(), vertices.size() * sizeof(LineVertex)));
+            EXPECT_EQ(c.fingerprint, fingerprint);
+        }
     }
 }
