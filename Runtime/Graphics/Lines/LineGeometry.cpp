@@ -1,5 +1,5 @@
 #include "Runtime/Graphics/Lines/LineGeometry.h"
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -244,26 +244,26 @@ struct LineBends
     float* sides;
 };
 
-// Slots begin .. end - 1: group(i) works out slots i .. i + 3, one(i)
-// slot i alone with the same operations. The slots past the last full
-// group go through one group moved back to end - 4 (it writes the slots it
-// shares with the group before it again, with the same values); one by
-// one only when there are fewer than four slots in all. Each is called
-// from one place, so both are inlined.
-template<typename Group, typename One>
-void ForLineSlotsByFour(int32_t begin, int32_t end, Group group, One one)
+// Slots begin .. end - 1: group(i) works out slots i .. i + Lanes - 1,
+// one(i) slot i alone with the same operations. The slots past the last
+// full group go through one group moved back to end - Lanes (it writes the
+// slots it shares with the group before it again, with the same values);
+// one by one only when there are fewer than Lanes slots in all. Each is
+// called from one place, so both are inlined.
+template<int Lanes, typename Group, typename One>
+void ForLineSlotsBy(int32_t begin, int32_t end, Group group, One one)
 {
-    if (end - begin < 4)
+    if (end - begin < Lanes)
     {
         for (int32_t i = begin; i < end; ++i)
             one(i);
         return;
     }
-    for (int32_t i = begin;; i += 4)
+    for (int32_t i = begin;; i += Lanes)
     {
-        const int32_t start = std::min(i, end - 4);
+        const int32_t start = std::min(i, end - Lanes);
         group(start);
-        if (start + 4 == end)
+        if (start + Lanes == end)
             break;
     }
 }
@@ -281,68 +281,131 @@ __m128 LineSelect(__m128 mask, __m128 ifSet, __m128 ifClear)
     return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, ifClear));
 }
 
-// LineAtan2 and LineCosSin of four lanes at once, operation for operation
-// (the build contracts no multiply-add, so every lane is bit for bit the
-// scalar result).
-__m128 LineAtan2x4(__m128 y, __m128 x)
+// The float lanes of a vector register: four (every build target) or eight
+// (AVX machines), named by the compiler's plain vector types (__m128 and
+// __m256 are the same with an aliasing attribute). The stages written for either use the compiler's vector
+// operators, whose comparisons give lane masks of Bits and whose
+// (a > b ? a : b) and (a < b ? a : b) are maxps and minps, NaN included.
+// Lanes travel by reference: an eight-lane value passed by value out of
+// the AVX functions would change the calling convention.
+template<typename V>
+struct LineLanes;
+template<>
+struct LineLanes<__v4sf>
 {
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    const __m128 ax = _mm_andnot_ps(sign, x), ay = _mm_andnot_ps(sign, y);
-    // maxps and minps are (a > b ? a : b) and (a < b ? a : b), NaN included.
-    const __m128 big = _mm_max_ps(ax, ay);
-    const __m128 r = _mm_div_ps(_mm_min_ps(ax, ay), big);
-    const __m128 r2 = _mm_mul_ps(r, r);
-    __m128 poly = _mm_add_ps(_mm_set1_ps(0.05265332f), _mm_mul_ps(r2, _mm_set1_ps(-0.01172120f)));
-    poly = _mm_add_ps(_mm_set1_ps(-0.11643287f), _mm_mul_ps(r2, poly));
-    poly = _mm_add_ps(_mm_set1_ps(0.19354346f), _mm_mul_ps(r2, poly));
-    poly = _mm_add_ps(_mm_set1_ps(-0.33262347f), _mm_mul_ps(r2, poly));
-    poly = _mm_add_ps(_mm_set1_ps(0.99997726f), _mm_mul_ps(r2, poly));
-    __m128 a = _mm_mul_ps(r, poly);
-    a = LineSelect(_mm_cmpgt_ps(ay, ax), _mm_sub_ps(_mm_set1_ps(0.5f * kLinePi), a), a);
-    a = LineSelect(_mm_cmplt_ps(x, _mm_setzero_ps()), _mm_sub_ps(_mm_set1_ps(kLinePi), a), a);
-    a = LineSelect(_mm_cmplt_ps(y, _mm_setzero_ps()), _mm_xor_ps(a, sign), a);
-    return _mm_andnot_ps(_mm_cmpeq_ps(big, _mm_setzero_ps()), a);
+    using Bits = __v4si;
+    static constexpr int kCount = 4;
+};
+template<>
+struct LineLanes<__v8sf>
+{
+    using Bits = __v8si;
+    static constexpr int kCount = 8;
+};
+
+template<typename V>
+void LineAbsLanes(const V& v, V& magnitude)
+{
+    using Bits = typename LineLanes<V>::Bits;
+    magnitude = V(Bits(v) & 0x7fffffff);
 }
 
-void LineCosSinx4(__m128 angle, __m128& cosine, __m128& sine)
+// Consecutive 2D vectors from v split into x and y lanes, four or eight.
+void LoadLineVectors(const Vector2f* v, __m128& x, __m128& y)
 {
-    const __m128 h = _mm_mul_ps(_mm_set1_ps(0.5f), angle);
-    const __m128 h2 = _mm_mul_ps(h, h);
-    __m128 s = _mm_add_ps(_mm_set1_ps(-1.0f / 5040.0f), _mm_mul_ps(h2, _mm_set1_ps(1.0f / 362880.0f)));
-    s = _mm_add_ps(_mm_set1_ps(1.0f / 120.0f), _mm_mul_ps(h2, s));
-    s = _mm_add_ps(_mm_set1_ps(-1.0f / 6.0f), _mm_mul_ps(h2, s));
-    s = _mm_mul_ps(h, _mm_add_ps(_mm_set1_ps(1.0f), _mm_mul_ps(h2, s)));
-    __m128 c = _mm_add_ps(_mm_set1_ps(1.0f / 40320.0f), _mm_mul_ps(h2, _mm_set1_ps(-1.0f / 3628800.0f)));
-    c = _mm_add_ps(_mm_set1_ps(-1.0f / 720.0f), _mm_mul_ps(h2, c));
-    c = _mm_add_ps(_mm_set1_ps(1.0f / 24.0f), _mm_mul_ps(h2, c));
-    c = _mm_add_ps(_mm_set1_ps(-0.5f), _mm_mul_ps(h2, c));
-    c = _mm_add_ps(_mm_set1_ps(1.0f), _mm_mul_ps(h2, c));
-    cosine = _mm_sub_ps(_mm_mul_ps(c, c), _mm_mul_ps(s, s));
-    sine = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(2.0f), s), c);
+    const __m128 first = _mm_loadu_ps(&v[0].x), second = _mm_loadu_ps(&v[2].x);
+    x = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+    y = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
 }
 
+// The in-lane shuffles leave the eight in the order 0 1 4 5 2 3 6 7, put
+// back by 64-bit pairs.
+__attribute__((target("avx2"))) void LoadLineVectors(const Vector2f* v, __m256& x, __m256& y)
+{
+    const __m256 first = _mm256_loadu_ps(&v[0].x), second = _mm256_loadu_ps(&v[4].x);
+    const __m256 xs = _mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)), ys = _mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+    x = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(xs), _MM_SHUFFLE(3, 1, 2, 0)));
+    y = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(ys), _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
+void StoreLineLanes(float* values, const __m128& v)
+{
+    _mm_storeu_ps(values, v);
+}
+
+__attribute__((target("avx2"))) void StoreLineLanes(float* values, const __m256& v)
+{
+    _mm256_storeu_ps(values, v);
+}
+
+// LineAtan2 and LineCosSin of each lane, operation for operation (the
+// build contracts no multiply-add, so every lane is bit for bit the scalar
+// result).
+template<typename V>
+void LineAtan2Lanes(const V& y, const V& x, V& angle)
+{
+    V ax, ay;
+    LineAbsLanes(x, ax);
+    LineAbsLanes(y, ay);
+    const V big = ax > ay ? ax : ay;
+    const V r = (ax < ay ? ax : ay) / big;
+    const V r2 = r * r;
+    V poly = 0.05265332f + r2 * -0.01172120f;
+    poly = -0.11643287f + r2 * poly;
+    poly = 0.19354346f + r2 * poly;
+    poly = -0.33262347f + r2 * poly;
+    poly = 0.99997726f + r2 * poly;
+    V a = r * poly;
+    a = ay > ax ? 0.5f * kLinePi - a : a;
+    a = x < V{} ? kLinePi - a : a;
+    a = y < V{} ? -a : a;
+    angle = big == V{} ? V{} : a;
+}
+
+template<typename V>
+void LineCosSinLanes(const V& angle, V& cosine, V& sine)
+{
+    const V h = 0.5f * angle;
+    const V h2 = h * h;
+    V s = -1.0f / 5040.0f + h2 * (1.0f / 362880.0f);
+    s = 1.0f / 120.0f + h2 * s;
+    s = -1.0f / 6.0f + h2 * s;
+    s = h * (1.0f + h2 * s);
+    V c = 1.0f / 40320.0f + h2 * (-1.0f / 3628800.0f);
+    c = -1.0f / 720.0f + h2 * c;
+    c = 1.0f / 24.0f + h2 * c;
+    c = -0.5f + h2 * c;
+    c = 1.0f + h2 * c;
+    cosine = c * c - s * s;
+    sine = 2.0f * s * c;
+}
+
+// Bends i .. i + lanes - 1 (bend i reads normals i and i + 1).
+template<typename V>
+void ComputeLineBendGroup(const LineBuildScratch& scratch, const LineBends& bends, float parts, int32_t i)
+{
+    V ax, ay, bx, by;
+    LoadLineVectors(&scratch.normals[i], ax, ay);
+    LoadLineVectors(&scratch.normals[i + 1], bx, by);
+    const V cross = ax * by - ay * bx;
+    const V dot = ax * bx + ay * by;
+    V turn, cosine, sine;
+    LineAtan2Lanes(cross, dot, turn);
+    const V step = turn / parts;
+    LineCosSinLanes(step, cosine, sine);
+    StoreLineLanes(&bends.turns[i], turn);
+    StoreLineLanes(&bends.cosines[i], cosine);
+    StoreLineLanes(&bends.sines[i], sine);
+}
+
+// Four or eight bends at a time, as V holds; a line of fewer bends than
+// eight takes four at a time. One by one the same operations in the same
+// order.
+template<typename V>
 void ComputeLineBends(const LineBuildScratch& scratch, const LineBends& bends)
 {
     const float k = float(scratch.cornerCount);
-    // Four bends at a time (bend i reads normals i and i + 1); one by one
-    // the same operations in the same order.
-    const __m128 parts = _mm_set1_ps(k);
-    auto group = [&](int32_t i) {
-        const float* na = &scratch.normals[i].x;
-        const float* nb = &scratch.normals[i + 1].x;
-        const __m128 a01 = _mm_loadu_ps(na), a23 = _mm_loadu_ps(na + 4);
-        const __m128 b01 = _mm_loadu_ps(nb), b23 = _mm_loadu_ps(nb + 4);
-        const __m128 ax = _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(2, 0, 2, 0)), ay = _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(3, 1, 3, 1));
-        const __m128 bx = _mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0)), by = _mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1));
-        const __m128 cross = _mm_sub_ps(_mm_mul_ps(ax, by), _mm_mul_ps(ay, bx));
-        const __m128 dot = _mm_add_ps(_mm_mul_ps(ax, bx), _mm_mul_ps(ay, by));
-        const __m128 turn = LineAtan2x4(cross, dot);
-        __m128 cosine, sine;
-        LineCosSinx4(_mm_div_ps(turn, parts), cosine, sine);
-        _mm_storeu_ps(&bends.turns[i], turn);
-        _mm_storeu_ps(&bends.cosines[i], cosine);
-        _mm_storeu_ps(&bends.sines[i], sine);
-    };
+    const int32_t end = scratch.pointCount - 1;
     auto one = [&](int32_t i) {
         const Vector2f& na = scratch.normals[i];
         const Vector2f& nb = scratch.normals[i + 1];
@@ -352,7 +415,11 @@ void ComputeLineBends(const LineBuildScratch& scratch, const LineBends& bends)
         bends.cosines[i] = step.x;
         bends.sines[i] = step.y;
     };
-    ForLineSlotsByFour(1, scratch.pointCount - 1, group, one);
+    constexpr int kLanes = LineLanes<V>::kCount;
+    if (kLanes > 4 && end - 1 >= kLanes)
+        ForLineSlotsBy<kLanes>(1, end, [&](int32_t i) { ComputeLineBendGroup<V>(scratch, bends, k, i); }, one);
+    else
+        ForLineSlotsBy<4>(1, end, [&](int32_t i) { ComputeLineBendGroup<__v4sf>(scratch, bends, k, i); }, one);
 }
 
 // Which side of slot i the arc of a bend of turn d lies on, times the
@@ -371,14 +438,6 @@ __m128 LineColorLane(const ColorRGBA32& color)
     int32_t bits;
     std::memcpy(&bits, &color, 4);
     return _mm_castsi128_ps(_mm_cvtsi32_si128(bits));
-}
-
-// Four consecutive 2D vectors from v split into x and y lanes.
-void LoadLineVectors(const Vector2f* v, __m128& x, __m128& y)
-{
-    const __m128 first = _mm_loadu_ps(&v[0].x), second = _mm_loadu_ps(&v[2].x);
-    x = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
-    y = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
 }
 
 // Four (x, y, z, colour) rows from the lanes of x, y, z and colour, one to
@@ -469,7 +528,7 @@ void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& be
             radius = RotateLineVector(radius, turn);
         }
     };
-    ForLineSlotsByFour(1, n - 1, group, one);
+    ForLineSlotsBy<4>(1, n - 1, group, one);
 }
 
 // One pair of a bend: the inner vertex, whose two stores' registers are
@@ -877,7 +936,7 @@ void PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGene
         _mm_storeu_ps(&scratch.miters[i + 2].x, _mm_unpackhi_ps(rx, ry));
     };
     auto one = [&](int32_t i) { scratch.miters[i] = ComputeMiterOffset(-scratch.normals[i + 1], -scratch.normals[i + 2]); };
-    ForLineSlotsByFour(0, n - 2, group, one);
+    ForLineSlotsBy<4>(0, n - 2, group, one);
 }
 
 void WriteLineVertex(LineVertex*& cursor, const Matrix4x4f& matrix, const Vector4f& point, ColorRGBA32 color, float u, float v)
@@ -994,6 +1053,8 @@ void ComputeLinePointTimes(const float* segmentLengths, int32_t first, int32_t c
 
 namespace
 {
+// V: the lanes of the stages that have a wider form.
+template<typename V>
 void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
     const Vector3f* points, int32_t count, bool loop)
 {
@@ -1059,7 +1120,7 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
     const LineVertexWriter writer(generationToWorld);
     if (scratch.cornerCount >= 1)
     {
-        ComputeLineBends(scratch, bends);
+        ComputeLineBends<V>(scratch, bends);
         ComputeLineArcVertices(scratch, bends, halfWidths, colors, first, writer);
     }
 
@@ -1099,13 +1160,15 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
 // The same build with every call of this file inlined into it and compiled
 // for AVX2 machines: the VEX three-operand forms drop the register copies
 // the two-operand forms need before each shuffle and product of the arc and
-// preparation stages. No FMA is enabled and the build contracts no
+// preparation stages, and the bends, long chains of dependent steps that
+// the processor overlaps only as far as its window of instructions
+// reaches, run eight lanes an instruction. No FMA is enabled and the build contracts no
 // multiply-add, so every operation rounds as the baseline's and the
 // vertices are bit for bit the same.
 __attribute__((target("avx2"), flatten)) void BuildLineStripAvx2(LineVertex*& cursor, const LineParameters& parameters,
     const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld, const Vector3f* points, int32_t count, bool loop)
 {
-    BuildLineStrip(cursor, parameters, pointsToGeneration, generationToWorld, points, count, loop);
+    BuildLineStrip<__v8sf>(cursor, parameters, pointsToGeneration, generationToWorld, points, count, loop);
 }
 
 // Read once, at the first strip.
@@ -1125,5 +1188,5 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     if (path == LineStripPath::kWidest && LineStripsHaveAvx2())
         BuildLineStripAvx2(cursor, parameters, pointsToGeneration, generationToWorld, points, count, loop);
     else
-        BuildLineStrip(cursor, parameters, pointsToGeneration, generationToWorld, points, count, loop);
+        BuildLineStrip<__v4sf>(cursor, parameters, pointsToGeneration, generationToWorld, points, count, loop);
 }
