@@ -310,6 +310,25 @@ void LineAbsLanes(const V& v, V& magnitude)
     magnitude = V(Bits(v) & 0x7fffffff);
 }
 
+// The lane type a group is built for, as a value a generic lambda takes.
+template<typename V>
+struct LineLaneTag
+{
+    using Type = V;
+};
+
+// ForLineSlotsBy groups of V's lanes, group(LineLaneTag<lanes>, i); a run
+// of fewer slots than eight takes groups of four.
+template<typename V, typename Group, typename One>
+void ForLineSlotsInLanes(int32_t begin, int32_t end, Group group, One one)
+{
+    constexpr int kLanes = LineLanes<V>::kCount;
+    if (kLanes > 4 && end - begin >= kLanes)
+        ForLineSlotsBy<kLanes>(begin, end, [&](int32_t i) { group(LineLaneTag<V>(), i); }, one);
+    else
+        ForLineSlotsBy<4>(begin, end, [&](int32_t i) { group(LineLaneTag<__v4sf>(), i); }, one);
+}
+
 // Consecutive 2D vectors from v split into x and y lanes, four or eight.
 void LoadLineVectors(const Vector2f* v, __m128& x, __m128& y)
 {
@@ -398,9 +417,8 @@ void ComputeLineBendGroup(const LineBuildScratch& scratch, const LineBends& bend
     StoreLineLanes(&bends.sines[i], sine);
 }
 
-// Four or eight bends at a time, as V holds; a line of fewer bends than
-// eight takes four at a time. One by one the same operations in the same
-// order.
+// Bends a group of lanes at a time; one by one the same operations in the
+// same order.
 template<typename V>
 void ComputeLineBends(const LineBuildScratch& scratch, const LineBends& bends)
 {
@@ -415,11 +433,7 @@ void ComputeLineBends(const LineBuildScratch& scratch, const LineBends& bends)
         bends.cosines[i] = step.x;
         bends.sines[i] = step.y;
     };
-    constexpr int kLanes = LineLanes<V>::kCount;
-    if (kLanes > 4 && end - 1 >= kLanes)
-        ForLineSlotsBy<kLanes>(1, end, [&](int32_t i) { ComputeLineBendGroup<V>(scratch, bends, k, i); }, one);
-    else
-        ForLineSlotsBy<4>(1, end, [&](int32_t i) { ComputeLineBendGroup<__v4sf>(scratch, bends, k, i); }, one);
+    ForLineSlotsInLanes<V>(1, end, [&](auto lanes, int32_t i) { ComputeLineBendGroup<typename decltype(lanes)::Type>(scratch, bends, k, i); }, one);
 }
 
 // Which side of slot i the arc of a bend of turn d lies on, times the
@@ -718,55 +732,100 @@ namespace
 // (a < b ? a : b) and (a > b ? a : b), NaN and signed zeros included, so
 // min(high, value) is the inner choice, and with low <= high max(low, that)
 // picks low exactly where value < low: two operations, not two selects.
-__m128 LineClampLanes(__m128 value, __m128 low, __m128 high)
+template<typename V>
+void LineClampLanes(const V& value, const V& low, const V& high, V& clamped)
 {
-    return _mm_max_ps(low, _mm_min_ps(high, value));
+    const V inner = high < value ? high : value;
+    clamped = low > inner ? low : inner;
 }
 
-// ComputeMiterOffset of four lanes, operation for operation.
-void ComputeMiterOffsetx4(__m128 ax, __m128 ay, __m128 bx, __m128 by, __m128& rx, __m128& ry)
+// Whether any lane of a comparison's mask is set.
+bool AnyLineLane(const __v4si& mask)
 {
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    const __m128 slopeLimit = _mm_set1_ps(100000.0f), negativeSlopeLimit = _mm_set1_ps(-100000.0f);
-    const __m128 m1 = LineClampLanes(_mm_div_ps(ax, _mm_xor_ps(ay, sign)), negativeSlopeLimit, slopeLimit);
-    const __m128 m2 = LineClampLanes(_mm_div_ps(_mm_xor_ps(bx, sign), by), negativeSlopeLimit, slopeLimit);
-    const __m128 slopes = _mm_sub_ps(m1, m2);
-    const __m128 parallel = _mm_cmplt_ps(_mm_andnot_ps(sign, slopes), _mm_set1_ps(0.00001f));
-    const __m128 c1 = _mm_sub_ps(ay, _mm_mul_ps(m1, ax));
-    const __m128 c2 = _mm_sub_ps(by, _mm_mul_ps(m2, bx));
-    const __m128 x = _mm_div_ps(_mm_sub_ps(c2, c1), slopes);
-    const __m128 y = _mm_add_ps(_mm_mul_ps(m1, x), c1);
-    const __m128 dx = _mm_sub_ps(ax, bx), dy = _mm_sub_ps(ay, by);
-    const __m128 sx = _mm_add_ps(ax, bx), sy = _mm_add_ps(ay, by);
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), fifty = _mm_set1_ps(50.0f);
-    const __m128 apart = LineClampLanes(_mm_mul_ps(fifty, _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))), zero, one);
-    const __m128 together = LineClampLanes(_mm_mul_ps(fifty, _mm_add_ps(_mm_mul_ps(sx, sx), _mm_mul_ps(sy, sy))), zero, one);
+    return _mm_movemask_ps(__m128(mask)) != 0;
+}
+
+__attribute__((target("avx2"))) bool AnyLineLane(const __v8si& mask)
+{
+    return _mm256_movemask_ps(__m256(mask)) != 0;
+}
+
+void LineSqrtLanes(const __v4sf& value, __v4sf& root)
+{
+    root = _mm_sqrt_ps(value);
+}
+
+__attribute__((target("avx2"))) void LineSqrtLanes(const __v8sf& value, __v8sf& root)
+{
+    root = _mm256_sqrt_ps(value);
+}
+
+// Lanes of x and y back to consecutive 2D vectors, four or eight.
+void StoreLineVectors(Vector2f* v, const __m128& x, const __m128& y)
+{
+    _mm_storeu_ps(&v[0].x, _mm_unpacklo_ps(x, y));
+    _mm_storeu_ps(&v[2].x, _mm_unpackhi_ps(x, y));
+}
+
+// The in-lane unpacks give vectors 0 1 4 5 and 2 3 6 7.
+__attribute__((target("avx2"))) void StoreLineVectors(Vector2f* v, const __m256& x, const __m256& y)
+{
+    const __m256 low = _mm256_unpacklo_ps(x, y), high = _mm256_unpackhi_ps(x, y);
+    _mm256_storeu_ps(&v[0].x, _mm256_permute2f128_ps(low, high, 0x20));
+    _mm256_storeu_ps(&v[4].x, _mm256_permute2f128_ps(low, high, 0x31));
+}
+
+// ComputeMiterOffset of each lane, operation for operation. (A constant
+// lane is 0 + c, exactly c.)
+template<typename V>
+void ComputeMiterOffsetLanes(const V& ax, const V& ay, const V& bx, const V& by, V& rx, V& ry)
+{
+    const V slopeLimit = V{} + 100000.0f, negativeSlopeLimit = V{} - 100000.0f;
+    V m1, m2, slopeSize, apart, together;
+    LineClampLanes(V(ax / -ay), negativeSlopeLimit, slopeLimit, m1);
+    LineClampLanes(V(-bx / by), negativeSlopeLimit, slopeLimit, m2);
+    const V slopes = m1 - m2;
+    LineAbsLanes(slopes, slopeSize);
+    const auto parallel = slopeSize < V{} + 0.00001f;
+    const V c1 = ay - m1 * ax;
+    const V c2 = by - m2 * bx;
+    const V x = (c2 - c1) / slopes;
+    const V y = m1 * x + c1;
+    const V dx = ax - bx, dy = ay - by;
+    const V sx = ax + bx, sy = ay + by;
+    const V zero = V{}, one = V{} + 1.0f;
+    LineClampLanes(V(50.0f * (dx * dx + dy * dy)), zero, one, apart);
+    LineClampLanes(V(50.0f * (sx * sx + sy * sy)), zero, one, together);
     // std::min(apart, together): together when it is below apart (minps).
-    const __m128 weight = _mm_min_ps(together, apart);
-    __m128 outX = _mm_add_ps(ax, _mm_mul_ps(_mm_sub_ps(x, ax), weight));
-    __m128 outY = _mm_add_ps(ay, _mm_mul_ps(_mm_sub_ps(y, ay), weight));
-    const __m128 lengthSq = _mm_add_ps(_mm_mul_ps(outX, outX), _mm_mul_ps(outY, outY));
+    const V weight = together < apart ? together : apart;
+    V outX = ax + (x - ax) * weight;
+    V outY = ay + (y - ay) * weight;
+    const V lengthSq = outX * outX + outY * outY;
     // Few miters pass the limit: its square root and division, which queue
-    // on the divider behind the slopes', are taken only when one of the four
-    // does.
-    const __m128 limited = _mm_cmpgt_ps(lengthSq, _mm_set1_ps(16.0f));
-    if (_mm_movemask_ps(limited) != 0)
+    // on the divider behind the slopes', are taken only when one of the
+    // group does.
+    const auto limited = lengthSq > V{} + 16.0f;
+    if (AnyLineLane(limited))
     {
-        const __m128 scale = _mm_div_ps(_mm_set1_ps(4.0f), _mm_sqrt_ps(lengthSq));
-        outX = LineSelect(limited, _mm_mul_ps(outX, scale), outX);
-        outY = LineSelect(limited, _mm_mul_ps(outY, scale), outY);
+        V length;
+        LineSqrtLanes(lengthSq, length);
+        const V scale = 4.0f / length;
+        outX = limited ? V(outX * scale) : outX;
+        outY = limited ? V(outY * scale) : outY;
     }
-    rx = LineSelect(parallel, ax, outX);
-    ry = LineSelect(parallel, ay, outY);
+    rx = parallel ? ax : outX;
+    ry = parallel ? ay : outY;
 }
 
-// Four consecutive 2D vectors from v, negated and split into x and y lanes.
-void LoadNegatedLineNormals(const Vector2f* v, __m128& x, __m128& y)
+// Miters i .. i + lanes - 1 (miter i reads normals i + 1 and i + 2).
+template<typename V>
+void ComputeLineMiterGroup(const LineBuildScratch& scratch, int32_t i)
 {
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    LoadLineVectors(v, x, y);
-    x = _mm_xor_ps(x, sign);
-    y = _mm_xor_ps(y, sign);
+    V ax, ay, bx, by, rx, ry;
+    LoadLineVectors(&scratch.normals[i + 1], ax, ay);
+    LoadLineVectors(&scratch.normals[i + 2], bx, by);
+    ComputeMiterOffsetLanes(V(-ax), V(-ay), V(-bx), V(-by), rx, ry);
+    StoreLineVectors(&scratch.miters[i], rx, ry);
 }
 
 // A direction along the generation z axis has no XY normal: the ribbon
@@ -884,9 +943,10 @@ bool PrepareLineDirectionsx4(LineBuildScratch& scratch, int32_t i, Vector4f& las
     _mm_storeu_ps(&scratch.normals[i + 2].x, _mm_unpackhi_ps(normalX, normalY));
     return true;
 }
-}
 
-void PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
+// V: the lanes of the miters.
+template<typename V>
+void PrepareLinePointsInLanes(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
 {
     const int32_t n = scratch.pointCount;
     Vector4f* p = scratch.positions;
@@ -925,18 +985,16 @@ void PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGene
     for (; slot < n; ++slot)
         PrepareLineDirection(scratch, slot, lastValid);
     FinishLineLengthsAndNormals(scratch.segmentLengths, scratch.normals, n);
-    // Four miters at a time (each a chain of three divisions; miter i reads
-    // normals i + 1 and i + 2), or one by one.
-    auto group = [&](int32_t i) {
-        __m128 ax, ay, bx, by, rx, ry;
-        LoadNegatedLineNormals(&scratch.normals[i + 1], ax, ay);
-        LoadNegatedLineNormals(&scratch.normals[i + 2], bx, by);
-        ComputeMiterOffsetx4(ax, ay, bx, by, rx, ry);
-        _mm_storeu_ps(&scratch.miters[i].x, _mm_unpacklo_ps(rx, ry));
-        _mm_storeu_ps(&scratch.miters[i + 2].x, _mm_unpackhi_ps(rx, ry));
-    };
+    // Miters a group of lanes at a time (each a chain of three divisions),
+    // or one by one.
     auto one = [&](int32_t i) { scratch.miters[i] = ComputeMiterOffset(-scratch.normals[i + 1], -scratch.normals[i + 2]); };
-    ForLineSlotsBy<4>(0, n - 2, group, one);
+    ForLineSlotsInLanes<V>(0, n - 2, [&](auto lanes, int32_t i) { ComputeLineMiterGroup<typename decltype(lanes)::Type>(scratch, i); }, one);
+}
+}
+
+void PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
+{
+    PrepareLinePointsInLanes<__v4sf>(scratch, pointsToGeneration, points);
 }
 
 void WriteLineVertex(LineVertex*& cursor, const Matrix4x4f& matrix, const Vector4f& point, ColorRGBA32 color, float u, float v)
@@ -1045,7 +1103,9 @@ void ComputeLinePointTimes(const float* segmentLengths, int32_t first, int32_t c
     for (size_t k = 0; k < padded; k += 4)
     {
         const __m128 t = _mm_div_ps(_mm_loadu_ps(&times[k]), divisor);
-        _mm_storeu_ps(&times[k], LineClampLanes(t, _mm_setzero_ps(), _mm_set1_ps(1.0f)));
+        __m128 clamped;
+        LineClampLanes(t, _mm_setzero_ps(), _mm_set1_ps(1.0f), clamped);
+        _mm_storeu_ps(&times[k], clamped);
         _mm_storeu_ps(&us[k], scaled ? _mm_mul_ps(t, uScale) : t);
     }
 }
@@ -1101,7 +1161,7 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
     scratch.pointCount = n;
     scratch.alignment = parameters.alignment;
     scratch.loop = loop;
-    PrepareLinePoints(scratch, pointsToGeneration, points);
+    PrepareLinePointsInLanes<V>(scratch, pointsToGeneration, points);
 
     // Emitted slots: 0 .. n - 1 open; 1 .. count for a loop (its points,
     // then the first again). Either way count points are emitted.
