@@ -268,13 +268,6 @@ void ForLineSlotsBy(int32_t begin, int32_t end, Group group, One one)
     }
 }
 
-// Lane L of v in all four lanes.
-template<int L>
-__m128 LineSplat(__m128 v)
-{
-    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(L, L, L, L));
-}
-
 // Each lane of ifSet where the mask is set, else of ifClear.
 __m128 LineSelect(__m128 mask, __m128 ifSet, __m128 ifClear)
 {
@@ -454,8 +447,8 @@ __m128 LineColorLane(const ColorRGBA32& color)
     return _mm_castsi128_ps(_mm_cvtsi32_si128(bits));
 }
 
-// Four (x, y, z, colour) rows from the lanes of x, y, z and colour, one to
-// each of four slots.
+// Four or eight (x, y, z, colour) rows from the lanes of x, y, z and
+// colour, one to each of as many slots.
 void StoreLineHeads(float* heads, __m128 x, __m128 y, __m128 z, __m128 color)
 {
     _MM_TRANSPOSE4_PS(x, y, z, color);
@@ -465,64 +458,153 @@ void StoreLineHeads(float* heads, __m128 x, __m128 y, __m128 z, __m128 color)
     _mm_storeu_ps(heads + 12, color);
 }
 
+// The transpose works within each 16-byte half: the first half of each
+// result holds a row of slots 0 .. 3, the second one of slots 4 .. 7.
+__attribute__((target("avx2"))) void StoreLineHeads(float* heads, __m256 x, __m256 y, __m256 z, __m256 color)
+{
+    const __m256 xy0 = _mm256_unpacklo_ps(x, y), xy1 = _mm256_unpackhi_ps(x, y);
+    const __m256 zc0 = _mm256_unpacklo_ps(z, color), zc1 = _mm256_unpackhi_ps(z, color);
+    const __m256 row0 = _mm256_shuffle_ps(xy0, zc0, _MM_SHUFFLE(1, 0, 1, 0)), row1 = _mm256_shuffle_ps(xy0, zc0, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 row2 = _mm256_shuffle_ps(xy1, zc1, _MM_SHUFFLE(1, 0, 1, 0)), row3 = _mm256_shuffle_ps(xy1, zc1, _MM_SHUFFLE(3, 2, 3, 2));
+    _mm256_storeu_ps(heads, _mm256_permute2f128_ps(row0, row1, 0x20));
+    _mm256_storeu_ps(heads + 8, _mm256_permute2f128_ps(row2, row3, 0x20));
+    _mm256_storeu_ps(heads + 16, _mm256_permute2f128_ps(row0, row1, 0x31));
+    _mm256_storeu_ps(heads + 24, _mm256_permute2f128_ps(row2, row3, 0x31));
+}
+
+// Four or eight consecutive floats (or 32-bit values' bits) as lanes.
+void LoadLineLanes(const void* values, __m128& lanes)
+{
+    lanes = _mm_loadu_ps(static_cast<const float*>(values));
+}
+
+__attribute__((target("avx2"))) void LoadLineLanes(const void* values, __m256& lanes)
+{
+    lanes = _mm256_loadu_ps(static_cast<const float*>(values));
+}
+
+// One value in every lane.
+void BroadcastLineLane(float value, __m128& lanes)
+{
+    lanes = _mm_set1_ps(value);
+}
+
+__attribute__((target("avx2"))) void BroadcastLineLane(float value, __m256& lanes)
+{
+    lanes = _mm256_set1_ps(value);
+}
+
+// x, y, z and w of four or eight consecutive Vector4f, each in lanes.
+void LoadLineColumns(const Vector4f* p, __m128& x, __m128& y, __m128& z, __m128& w)
+{
+    x = _mm_loadu_ps(&p[0].x);
+    y = _mm_loadu_ps(&p[1].x);
+    z = _mm_loadu_ps(&p[2].x);
+    w = _mm_loadu_ps(&p[3].x);
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+}
+
+// Rows k and k + 4 share a register, so the transpose within each half
+// leaves the lanes in slot order.
+__attribute__((target("avx2"))) void LoadLineColumns(const Vector4f* p, __m256& x, __m256& y, __m256& z, __m256& w)
+{
+    const __m256 r0 = _mm256_loadu2_m128(&p[4].x, &p[0].x), r1 = _mm256_loadu2_m128(&p[5].x, &p[1].x);
+    const __m256 r2 = _mm256_loadu2_m128(&p[6].x, &p[2].x), r3 = _mm256_loadu2_m128(&p[7].x, &p[3].x);
+    const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpackhi_ps(r0, r1);
+    const __m256 t2 = _mm256_unpacklo_ps(r2, r3), t3 = _mm256_unpackhi_ps(r2, r3);
+    x = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+    y = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+    z = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    w = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+}
+
+// The writer's columns by component, each in every lane.
+template<typename V>
+struct LineWriterLanes
+{
+    explicit LineWriterLanes(const LineVertexWriter& writer)
+    {
+        const __m128* columns[4] = { &writer.c0, &writer.c1, &writer.c2, &writer.c3 };
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 3; ++r)
+                BroadcastLineLane((*columns[c])[r], m[c][r]);
+    }
+
+    // Component r of the writer's x c0 + y c1 + plane, the plane term's
+    // component r of z.
+    void Transform(const V& x, const V& y, const V& plane, int r, V& world) const { world = m[0][r] * x + m[1][r] * y + plane; }
+    void Plane(const V& z, int r, V& plane) const { plane = m[2][r] * z + m[3][r]; }
+
+    V m[4][3];
+};
+
+// The arc vertices of slots i .. i + lanes - 1 (see below).
+template<typename V>
+void ComputeLineArcGroup(const LineBuildScratch& scratch, const LineBends& bends, const float* halfWidths, const ColorRGBA32* colors, int32_t first,
+    const LineWriterLanes<V>& writer, int32_t i)
+{
+    const int32_t k = scratch.cornerCount;
+    const size_t stride = size_t(scratch.pointCount);
+    V px, py, pz, pw, d, halfWidth, colorBits, nx, ny, mx, my, c, s;
+    LoadLineColumns(&scratch.positions[i], px, py, pz, pw);
+    LoadLineLanes(&bends.turns[i], d);
+    LoadLineLanes(&halfWidths[i - first], halfWidth);
+    LoadLineLanes(&colors[i - first], colorBits);
+    LoadLineVectors(&scratch.normals[i], nx, ny);
+    LoadLineVectors(&scratch.miters[i - 1], mx, my);
+    LoadLineLanes(&bends.cosines[i], c);
+    LoadLineLanes(&bends.sines[i], s);
+    // side: -1 where d >= 0, else 1, negated where z > 0.
+    V side = d >= V{} ? V{} - 1.0f : V{} + 1.0f;
+    side = pz > V{} ? -side : side;
+    const V sh = side * halfWidth;
+    const V twoSh = 2.0f * sh;
+    const V innerX = px + mx * sh, innerY = py + my * sh;
+    // The writer's plane term of each slot's z, by component.
+    V planeX, planeY, planeZ, headX, headY, headZ;
+    writer.Plane(pz, 0, planeX);
+    writer.Plane(pz, 1, planeY);
+    writer.Plane(pz, 2, planeZ);
+    writer.Transform(innerX, innerY, planeX, 0, headX);
+    writer.Transform(innerX, innerY, planeY, 1, headY);
+    writer.Transform(innerX, innerY, planeZ, 2, headZ);
+    StoreLineHeads(&bends.innerHeads[4 * size_t(i)], headX, headY, headZ, colorBits);
+    StoreLineLanes(&bends.sides[i], sh);
+    V rx = nx * twoSh, ry = ny * twoSh;
+    // Held apart from the bends: the stores through them could alias the
+    // bends' own fields.
+    float* heads = &bends.arcHeads[4 * size_t(i)];
+    for (int32_t j = 0;; ++j, heads += 4 * stride)
+    {
+        const V x = innerX + rx, y = innerY + ry;
+        V wx, wy, wz;
+        writer.Transform(x, y, planeX, 0, wx);
+        writer.Transform(x, y, planeY, 1, wy);
+        writer.Transform(x, y, planeZ, 2, wz);
+        StoreLineHeads(heads, wx, wy, wz, colorBits);
+        if (j == k)
+            break;
+        const V turnedX = rx * c - ry * s;
+        ry = rx * s + ry * c;
+        rx = turnedX;
+    }
+}
+
 // The arc vertices of every interior slot in world space: around the inner
 // miter point (the point offset by miter i - 1 times side h), the radius
-// normal i times 2 side h, turned by the bend's step K times. Four slots at
-// a time, lane for lane the operations of the writer and of OffsetInPlane,
-// or one by one through them.
+// normal i times 2 side h, turned by the bend's step K times. A group of
+// lanes at a time, lane for lane the operations of the writer and of
+// OffsetInPlane, or one by one through them.
+template<typename V>
 void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& bends, const float* halfWidths, const ColorRGBA32* colors, int32_t first,
     const LineVertexWriter& writer)
 {
     const int32_t n = scratch.pointCount;
     const int32_t k = scratch.cornerCount;
     const size_t stride = size_t(n);
-    // The writer's columns by component, each in all four lanes.
-    const __m128 c0x = LineSplat<0>(writer.c0), c0y = LineSplat<1>(writer.c0), c0z = LineSplat<2>(writer.c0);
-    const __m128 c1x = LineSplat<0>(writer.c1), c1y = LineSplat<1>(writer.c1), c1z = LineSplat<2>(writer.c1);
-    // Held apart from the bends: the stores through them could alias the
-    // bends' own fields.
     float* const arcHeads = bends.arcHeads;
-    auto group = [&](int32_t i) {
-        const Vector4f* p = &scratch.positions[i];
-        __m128 px = _mm_loadu_ps(&p[0].x), py = _mm_loadu_ps(&p[1].x), pz = _mm_loadu_ps(&p[2].x), pw = _mm_loadu_ps(&p[3].x);
-        _MM_TRANSPOSE4_PS(px, py, pz, pw);
-        const __m128 d = _mm_loadu_ps(&bends.turns[i]);
-        // side: -1 where d >= 0, else 1, negated where z > 0.
-        __m128 side = LineSelect(_mm_cmpge_ps(d, _mm_setzero_ps()), _mm_set1_ps(-1.0f), _mm_set1_ps(1.0f));
-        side = _mm_xor_ps(side, _mm_and_ps(_mm_cmpgt_ps(pz, _mm_setzero_ps()), _mm_set1_ps(-0.0f)));
-        const __m128 sh = _mm_mul_ps(side, _mm_loadu_ps(&halfWidths[i - first]));
-        const __m128 twoSh = _mm_mul_ps(_mm_set1_ps(2.0f), sh);
-        __m128 nx, ny, mx, my;
-        LoadLineVectors(&scratch.normals[i], nx, ny);
-        LoadLineVectors(&scratch.miters[i - 1], mx, my);
-        const __m128 innerX = _mm_add_ps(px, _mm_mul_ps(mx, sh)), innerY = _mm_add_ps(py, _mm_mul_ps(my, sh));
-        // The writer's plane term of each slot's z, by component.
-        const __m128 planeX = _mm_add_ps(_mm_mul_ps(LineSplat<0>(writer.c2), pz), LineSplat<0>(writer.c3));
-        const __m128 planeY = _mm_add_ps(_mm_mul_ps(LineSplat<1>(writer.c2), pz), LineSplat<1>(writer.c3));
-        const __m128 planeZ = _mm_add_ps(_mm_mul_ps(LineSplat<2>(writer.c2), pz), LineSplat<2>(writer.c3));
-        const __m128 colorBits = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&colors[i - first])));
-        const __m128 headX = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0x, innerX), _mm_mul_ps(c1x, innerY)), planeX);
-        const __m128 headY = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0y, innerX), _mm_mul_ps(c1y, innerY)), planeY);
-        const __m128 headZ = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0z, innerX), _mm_mul_ps(c1z, innerY)), planeZ);
-        StoreLineHeads(&bends.innerHeads[4 * size_t(i)], headX, headY, headZ, colorBits);
-        _mm_storeu_ps(&bends.sides[i], sh);
-        __m128 rx = _mm_mul_ps(nx, twoSh), ry = _mm_mul_ps(ny, twoSh);
-        const __m128 c = _mm_loadu_ps(&bends.cosines[i]), s = _mm_loadu_ps(&bends.sines[i]);
-        float* heads = &arcHeads[4 * size_t(i)];
-        for (int32_t j = 0;; ++j, heads += 4 * stride)
-        {
-            const __m128 x = _mm_add_ps(innerX, rx), y = _mm_add_ps(innerY, ry);
-            const __m128 wx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0x, x), _mm_mul_ps(c1x, y)), planeX);
-            const __m128 wy = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0y, x), _mm_mul_ps(c1y, y)), planeY);
-            const __m128 wz = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0z, x), _mm_mul_ps(c1z, y)), planeZ);
-            StoreLineHeads(heads, wx, wy, wz, colorBits);
-            if (j == k)
-                break;
-            const __m128 turnedX = _mm_sub_ps(_mm_mul_ps(rx, c), _mm_mul_ps(ry, s));
-            ry = _mm_add_ps(_mm_mul_ps(rx, s), _mm_mul_ps(ry, c));
-            rx = turnedX;
-        }
-    };
+    const LineWriterLanes<V> wide(writer);
+    const LineWriterLanes<__v4sf> narrow(writer);
     auto one = [&](int32_t i) {
         const Vector4f& point = scratch.positions[i];
         const float sh = LineBendSide(bends.turns[i], point.z, halfWidths[i - first]);
@@ -542,7 +624,13 @@ void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& be
             radius = RotateLineVector(radius, turn);
         }
     };
-    ForLineSlotsBy<4>(1, n - 1, group, one);
+    ForLineSlotsInLanes<V>(1, n - 1, [&](auto lanes, int32_t i) {
+        using Lanes = typename decltype(lanes)::Type;
+        if constexpr (sizeof(Lanes) == sizeof(V))
+            ComputeLineArcGroup<Lanes>(scratch, bends, halfWidths, colors, first, wide, i);
+        else
+            ComputeLineArcGroup<Lanes>(scratch, bends, halfWidths, colors, first, narrow, i);
+    }, one);
 }
 
 // One pair of a bend: the inner vertex, whose two stores' registers are
@@ -1181,7 +1269,7 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
     if (scratch.cornerCount >= 1)
     {
         ComputeLineBends<V>(scratch, bends);
-        ComputeLineArcVertices(scratch, bends, halfWidths, colors, first, writer);
+        ComputeLineArcVertices<V>(scratch, bends, halfWidths, colors, first, writer);
     }
 
     // A local cursor: vertex stores cannot alias it, so it stays in a register
