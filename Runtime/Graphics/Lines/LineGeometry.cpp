@@ -276,11 +276,10 @@ __m128 LineSelect(__m128 mask, __m128 ifSet, __m128 ifClear)
 
 // The float lanes of a vector register: four (every build target) or eight
 // (AVX machines), named by the compiler's plain vector types (__m128 and
-// __m256 are the same with an aliasing attribute). The stages written for either use the compiler's vector
-// operators, whose comparisons give lane masks of Bits and whose
-// (a > b ? a : b) and (a < b ? a : b) are maxps and minps, NaN included.
-// Lanes travel by reference: an eight-lane value passed by value out of
-// the AVX functions would change the calling convention.
+// __m256 are the same with an aliasing attribute). The stages written for
+// either use the compiler's vector operators, whose comparisons give lane
+// masks of Bits. Lanes travel by reference: an eight-lane value passed by
+// value out of the AVX functions would change the calling convention.
 template<typename V>
 struct LineLanes;
 template<>
@@ -295,6 +294,29 @@ struct LineLanes<__v8sf>
     using Bits = __v8si;
     static constexpr int kCount = 8;
 };
+
+// (a < b ? a : b) and (a > b ? a : b) of each lane, NaN and signed zeros
+// included, as minps and maxps are: the compiler's four-lane form of the
+// choice is a compare and three masks.
+void LineMinLanes(const __v4sf& a, const __v4sf& b, __v4sf& least)
+{
+    least = _mm_min_ps(a, b);
+}
+
+__attribute__((target("avx2"))) void LineMinLanes(const __v8sf& a, const __v8sf& b, __v8sf& least)
+{
+    least = _mm256_min_ps(a, b);
+}
+
+void LineMaxLanes(const __v4sf& a, const __v4sf& b, __v4sf& most)
+{
+    most = _mm_max_ps(a, b);
+}
+
+__attribute__((target("avx2"))) void LineMaxLanes(const __v8sf& a, const __v8sf& b, __v8sf& most)
+{
+    most = _mm256_max_ps(a, b);
+}
 
 template<typename V>
 void LineAbsLanes(const V& v, V& magnitude)
@@ -359,8 +381,10 @@ void LineAtan2Lanes(const V& y, const V& x, V& angle)
     V ax, ay;
     LineAbsLanes(x, ax);
     LineAbsLanes(y, ay);
-    const V big = ax > ay ? ax : ay;
-    const V r = (ax < ay ? ax : ay) / big;
+    V big, small;
+    LineMaxLanes(ax, ay, big);
+    LineMinLanes(ax, ay, small);
+    const V r = small / big;
     const V r2 = r * r;
     V poly = 0.05265332f + r2 * -0.01172120f;
     poly = -0.11643287f + r2 * poly;
@@ -823,8 +847,9 @@ namespace
 template<typename V>
 void LineClampLanes(const V& value, const V& low, const V& high, V& clamped)
 {
-    const V inner = high < value ? high : value;
-    clamped = low > inner ? low : inner;
+    V inner;
+    LineMinLanes(high, value, inner);
+    LineMaxLanes(low, inner, clamped);
 }
 
 // Whether any lane of a comparison's mask is set.
@@ -885,7 +910,8 @@ void ComputeMiterOffsetLanes(const V& ax, const V& ay, const V& bx, const V& by,
     LineClampLanes(V(50.0f * (dx * dx + dy * dy)), zero, one, apart);
     LineClampLanes(V(50.0f * (sx * sx + sy * sy)), zero, one, together);
     // std::min(apart, together): together when it is below apart (minps).
-    const V weight = together < apart ? together : apart;
+    V weight;
+    LineMinLanes(together, apart, weight);
     V outX = ax + (x - ax) * weight;
     V outY = ay + (y - ay) * weight;
     const V lengthSq = outX * outX + outY * outY;
