@@ -950,24 +950,34 @@ Vector2f NormaliseLineNormal(const Vector2f& normal)
     return lengthSq > 0.0f ? normal / std::sqrt(lengthSq) : Vector2f();
 }
 
-// Square roots of the squared segment lengths and unit normals, four slots
-// at a time (a square root and two divisions a slot would queue on the one
-// divider one by one), the rest one by one with the same operations.
+// Square roots of the squared segment lengths and unit normals of slots
+// i .. i + lanes - 1.
+template<typename V>
+void FinishLineLengthsAndNormalsOf(float* lengths, Vector2f* normals, int32_t i)
+{
+    V lengthSqs, roots, x, y, length;
+    LoadLineLanes(&lengths[i], lengthSqs);
+    LineSqrtLanes(lengthSqs, roots);
+    StoreLineLanes(&lengths[i], roots);
+    LoadLineVectors(&normals[i], x, y);
+    const V lengthSq = x * x + y * y;
+    LineSqrtLanes(lengthSq, length);
+    const auto kept = lengthSq > V{};
+    StoreLineVectors(&normals[i], kept ? V(x / length) : V{}, kept ? V(y / length) : V{});
+}
+
+// All slots' square roots and unit normals, a group of V's lanes at a time
+// (a square root and two divisions a slot would queue on the one divider
+// one by one), then four, the rest one by one with the same operations.
+// Each works in place, so no group is moved back over slots done.
+template<typename V>
 void FinishLineLengthsAndNormals(float* lengths, Vector2f* normals, int32_t n)
 {
     int32_t i = 0;
+    for (; i + LineLanes<V>::kCount <= n; i += LineLanes<V>::kCount)
+        FinishLineLengthsAndNormalsOf<V>(lengths, normals, i);
     for (; i + 4 <= n; i += 4)
-    {
-        _mm_storeu_ps(&lengths[i], _mm_sqrt_ps(_mm_loadu_ps(&lengths[i])));
-        const __m128 first = _mm_loadu_ps(&normals[i].x), second = _mm_loadu_ps(&normals[i + 2].x);
-        const __m128 x = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)), y = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
-        const __m128 lengthSq = _mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y));
-        const __m128 length = _mm_sqrt_ps(lengthSq);
-        const __m128 kept = _mm_cmpgt_ps(lengthSq, _mm_setzero_ps());
-        const __m128 normalX = _mm_and_ps(kept, _mm_div_ps(x, length)), normalY = _mm_and_ps(kept, _mm_div_ps(y, length));
-        _mm_storeu_ps(&normals[i].x, _mm_unpacklo_ps(normalX, normalY));
-        _mm_storeu_ps(&normals[i + 2].x, _mm_unpackhi_ps(normalX, normalY));
-    }
+        FinishLineLengthsAndNormalsOf<__v4sf>(lengths, normals, i);
     for (; i < n; ++i)
     {
         lengths[i] = std::sqrt(lengths[i]);
@@ -1058,7 +1068,7 @@ bool PrepareLineDirectionsx4(LineBuildScratch& scratch, int32_t i, Vector4f& las
     return true;
 }
 
-// V: the lanes of the miters.
+// V: the lanes of the miters, lengths and normals.
 template<typename V>
 void PrepareLinePointsInLanes(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
 {
@@ -1098,7 +1108,7 @@ void PrepareLinePointsInLanes(LineBuildScratch& scratch, const Matrix4x4f& point
     }
     for (; slot < n; ++slot)
         PrepareLineDirection(scratch, slot, lastValid);
-    FinishLineLengthsAndNormals(scratch.segmentLengths, scratch.normals, n);
+    FinishLineLengthsAndNormals<V>(scratch.segmentLengths, scratch.normals, n);
     // Miters a group of lanes at a time (each a chain of three divisions),
     // or one by one.
     auto one = [&](int32_t i) { scratch.miters[i] = ComputeMiterOffset(-scratch.normals[i + 1], -scratch.normals[i + 2]); };
