@@ -554,10 +554,23 @@ struct LineWriterLanes
                 BroadcastLineLane((*columns[c])[r], m[c][r]);
     }
 
-    // Component r of the writer's x c0 + y c1 + plane, the plane term's
-    // component r of z.
-    void Transform(const V& x, const V& y, const V& plane, int r, V& world) const { world = m[0][r] * x + m[1][r] * y + plane; }
-    void Plane(const V& z, int r, V& plane) const { plane = m[2][r] * z + m[3][r]; }
+    // The plane term c2 z + c3 of each lane's z, by component.
+    void Planes(const V& z, V& planeX, V& planeY, V& planeZ) const
+    {
+        planeX = m[2][0] * z + m[3][0];
+        planeY = m[2][1] * z + m[3][1];
+        planeZ = m[2][2] * z + m[3][2];
+    }
+
+    // The rows (x, y, z, colour) of the world positions x c0 + y c1 + plane
+    // of the lanes' points of the plane, one to each of as many slots.
+    void StoreHeads(float* heads, const V& x, const V& y, const V& planeX, const V& planeY, const V& planeZ, const V& colorBits) const
+    {
+        const V wx = m[0][0] * x + m[1][0] * y + planeX;
+        const V wy = m[0][1] * x + m[1][1] * y + planeY;
+        const V wz = m[0][2] * x + m[1][2] * y + planeZ;
+        StoreLineHeads(heads, wx, wy, wz, colorBits);
+    }
 
     V m[4][3];
 };
@@ -584,15 +597,9 @@ void ComputeLineArcGroup(const LineBuildScratch& scratch, const LineBends& bends
     const V sh = side * halfWidth;
     const V twoSh = 2.0f * sh;
     const V innerX = px + mx * sh, innerY = py + my * sh;
-    // The writer's plane term of each slot's z, by component.
-    V planeX, planeY, planeZ, headX, headY, headZ;
-    writer.Plane(pz, 0, planeX);
-    writer.Plane(pz, 1, planeY);
-    writer.Plane(pz, 2, planeZ);
-    writer.Transform(innerX, innerY, planeX, 0, headX);
-    writer.Transform(innerX, innerY, planeY, 1, headY);
-    writer.Transform(innerX, innerY, planeZ, 2, headZ);
-    StoreLineHeads(&bends.innerHeads[4 * size_t(i)], headX, headY, headZ, colorBits);
+    V planeX, planeY, planeZ;
+    writer.Planes(pz, planeX, planeY, planeZ);
+    writer.StoreHeads(&bends.innerHeads[4 * size_t(i)], innerX, innerY, planeX, planeY, planeZ, colorBits);
     StoreLineLanes(&bends.sides[i], sh);
     V rx = nx * twoSh, ry = ny * twoSh;
     // Held apart from the bends: the stores through them could alias the
@@ -600,12 +607,7 @@ void ComputeLineArcGroup(const LineBuildScratch& scratch, const LineBends& bends
     float* heads = &bends.arcHeads[4 * size_t(i)];
     for (int32_t j = 0;; ++j, heads += 4 * stride)
     {
-        const V x = innerX + rx, y = innerY + ry;
-        V wx, wy, wz;
-        writer.Transform(x, y, planeX, 0, wx);
-        writer.Transform(x, y, planeY, 1, wy);
-        writer.Transform(x, y, planeZ, 2, wz);
-        StoreLineHeads(heads, wx, wy, wz, colorBits);
+        writer.StoreHeads(heads, V(innerX + rx), V(innerY + ry), planeX, planeY, planeZ, colorBits);
         if (j == k)
             break;
         const V turnedX = rx * c - ry * s;
