@@ -1118,9 +1118,15 @@ void PrepareLinePointsInLanes(LineBuildScratch& scratch, const Matrix4x4f& point
 }
 }
 
-void PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
+float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
 {
     PrepareLinePointsInLanes<__v4sf>(scratch, pointsToGeneration, points);
+    // The strip's own build takes this sum from the end of its running
+    // distances; callers that only prepare points get it here.
+    float total = 0.0f;
+    for (int32_t i = 0; i < scratch.pointCount; ++i)
+        total += scratch.segmentLengths[i];
+    return std::max(total, kLineMinimumTotalLength);
 }
 
 void WriteLineVertex(LineVertex*& cursor, const Matrix4x4f& matrix, const Vector4f& point, ColorRGBA32 color, float u, float v)

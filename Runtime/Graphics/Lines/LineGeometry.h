@@ -52,8 +52,9 @@ uint32_t CalculateLineVertexCount(int32_t pointCount, bool loop, int32_t cornerV
 enum : uint32_t { kMaxLineVertexCount = 1u << 26 };
 
 // Fills positions, segment lengths, normals and miters from the points
-// through matrix A (points to generation space).
-void PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points);
+// through matrix A (points to generation space); returns the total length,
+// the sum of the segment lengths in slot order, at least 0.000001.
+float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points);
 
 // Where the tangents of the unit circle at a and b meet, falling back to a
 // for nearly equal or opposite normals and kept within length 4.

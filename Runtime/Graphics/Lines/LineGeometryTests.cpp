@@ -69,9 +69,10 @@ struct PreparedTarvoLine
         scratch.miters = miters.data();
         scratch.pointCount = int32_t(points.size());
         scratch.alignment = alignment;
-        PrepareLinePoints(scratch, Matrix4x4f::identity, points.data());
+        total = PrepareLinePoints(scratch, Matrix4x4f::identity, points.data());
     }
 
+    float total;
     std::vector<Vector4f> positions;
     std::vector<float> lengths;
     std::vector<Vector2f> normals, miters;
@@ -192,6 +193,27 @@ TEST(LineGeometry, MiterOffsetsStayWithinFourAndFallBackToThePlainOffset)
     const Vector2f corner = ComputeMiterOffset(unit(90), unit(0));
     EXPECT_NEAR(1.0f, corner.x, 1e-4f);
     EXPECT_NEAR(1.0f, corner.y, 1e-4f);
+}
+
+// The prepared total is the sum of the segments; a line of no length still
+// gives the smallest total, which the distance modes divide by.
+TEST(LineGeometry, PreparationReturnsTheTotalLengthAtLeastTheSmallest)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<Vector3f> points;
+        float total;
+    } cases[] = {
+        { "zig-zag", kTarvoZigZag, 3.0f },
+        { "one long segment", { Vector3f(0, 0, 0), Vector3f(3, 4, 0) }, 5.0f },
+        { "all points equal", std::vector<Vector3f>(3, Vector3f(1, 2, 3)), 0.000001f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_FLOAT_EQ(c.total, PreparedTarvoLine(c.points, kLineAlignmentTransform).total);
+    }
 }
 
 // The preparation works its miters out four at a time: each must be the
