@@ -48,7 +48,9 @@ struct LineBuildScratch
 // UINT32_MAX when that does not fit.
 uint32_t CalculateLineVertexCount(int32_t pointCount, bool loop, int32_t cornerVertices, int32_t capVertices);
 // Lines of more vertices are not scheduled: their bytes would not fit the
-// chunk's 32-bit offsets.
+// chunk's 32-bit offsets. A build's temporary block is 84 + 16 (K + 1)
+// bytes a point with K corner vertices, about a third of the strip's own
+// bytes at K = 90 (some 570 MB at this limit).
 enum : uint32_t { kMaxLineVertexCount = 1u << 26 };
 
 // Fills positions, segment lengths, normals and miters from the points
