@@ -432,24 +432,30 @@ TEST(LineGeometry, EqualGradientKeysColourTheLineAsTheGradientEvaluates)
 }
 
 // Strips through turned, scaled and moved matrices, bending both ways on
-// either side of the generation plane, with corners, caps, a loop, a width
-// curve and a gradient, keep the exact vertices they had when this test was
-// written: the builder may change how it computes them, never what it writes,
-// on whichever instruction set it runs.
+// either side of the generation plane, with corners, caps, loops, a width
+// that falls along the line (a curve of two keys) and a gradient, keep the
+// exact vertices they had when this test was written: the builder may
+// change how it computes them, never what it writes, on whichever
+// instruction set it runs. Lines of 24 points fill whole groups of the
+// widest lanes; one of 7 points takes only groups of four, and a loop of 2
+// points works every stage one slot at a time, each slot's width read at
+// its own emitted point.
 TEST(LineGeometry, StripsKeepTheirVerticesBitForBit)
 {
     struct Case
     {
         const char* name;
-        int32_t alignment, corners, caps;
+        int32_t alignment, corners, caps, points;
         bool loop;
         float z;
         uint32_t fingerprint;
     } cases[] = {
-        { "transform-facing corners", kLineAlignmentTransform, 4, 0, false, -3.0f, 0xa45b50e2u },
-        { "camera-facing corners and caps", kLineAlignmentView, 5, 3, false, 2.0f, 0x478d6637u },
-        { "camera-facing loop with corners", kLineAlignmentView, 3, 0, true, -2.0f, 0x2034db46u },
-        { "transform-facing joints", kLineAlignmentTransform, 0, 2, false, 1.0f, 0x4796d3ffu },
+        { "transform-facing corners", kLineAlignmentTransform, 4, 0, 24, false, -3.0f, 0xa45b50e2u },
+        { "camera-facing corners and caps", kLineAlignmentView, 5, 3, 24, false, 2.0f, 0x478d6637u },
+        { "camera-facing loop with corners", kLineAlignmentView, 3, 0, 24, true, -2.0f, 0x2034db46u },
+        { "transform-facing joints", kLineAlignmentTransform, 0, 2, 24, false, 1.0f, 0x4796d3ffu },
+        { "short camera-facing corners", kLineAlignmentView, 6, 0, 7, false, 1.5f, 0xbbe9528bu },
+        { "transform-facing loop of two points with corners", kLineAlignmentTransform, 2, 0, 2, true, -1.0f, 0x8e82e0d7u },
     };
     Matrix4x4f pointsToGeneration, generationToWorld;
     pointsToGeneration.SetTRS(Vector3f(0.5f, -1.25f, 0.0f), Quaternionf(0.0f, 0.0f, 0.38268343f, 0.92387953f), Vector3f(1.5f, 0.75f, 1.0f));
@@ -458,7 +464,7 @@ TEST(LineGeometry, StripsKeepTheirVerticesBitForBit)
     {
         SCOPED_TRACE(c.name);
         std::vector<Vector3f> points;
-        for (int32_t i = 0; i < 24; ++i)
+        for (int32_t i = 0; i < c.points; ++i)
             points.push_back(Vector3f(float(i) * 0.3f, std::sin(float(i) * 1.1f) * (1.0f + 0.1f * float(i)), c.z + 0.05f * float(i % 3)));
         LineParameters parameters(kMemDefault);
         parameters.alignment = c.alignment;
