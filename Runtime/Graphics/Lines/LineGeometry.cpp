@@ -473,18 +473,19 @@ __m128 LineColorLane(const ColorRGBA32& color)
 
 // Four or eight (x, y, z, colour) rows from the lanes of x, y, z and
 // colour, one to each of as many slots.
-void StoreLineHeads(float* heads, __m128 x, __m128 y, __m128 z, __m128 color)
+void StoreLineHeads(float* heads, const __m128& x, const __m128& y, const __m128& z, const __m128& color)
 {
-    _MM_TRANSPOSE4_PS(x, y, z, color);
-    _mm_storeu_ps(heads, x);
-    _mm_storeu_ps(heads + 4, y);
-    _mm_storeu_ps(heads + 8, z);
-    _mm_storeu_ps(heads + 12, color);
+    __m128 rowX = x, rowY = y, rowZ = z, rowColor = color;
+    _MM_TRANSPOSE4_PS(rowX, rowY, rowZ, rowColor);
+    _mm_storeu_ps(heads, rowX);
+    _mm_storeu_ps(heads + 4, rowY);
+    _mm_storeu_ps(heads + 8, rowZ);
+    _mm_storeu_ps(heads + 12, rowColor);
 }
 
 // The transpose works within each 16-byte half: the first half of each
 // result holds a row of slots 0 .. 3, the second one of slots 4 .. 7.
-__attribute__((target("avx2"))) void StoreLineHeads(float* heads, __m256 x, __m256 y, __m256 z, __m256 color)
+__attribute__((target("avx2"))) void StoreLineHeads(float* heads, const __m256& x, const __m256& y, const __m256& z, const __m256& color)
 {
     const __m256 xy0 = _mm256_unpacklo_ps(x, y), xy1 = _mm256_unpackhi_ps(x, y);
     const __m256 zc0 = _mm256_unpacklo_ps(z, color), zc1 = _mm256_unpackhi_ps(z, color);
@@ -1356,7 +1357,10 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
 // the processor overlaps only as far as its window of instructions
 // reaches, run eight lanes an instruction. No FMA is enabled and the build contracts no
 // multiply-add, so every operation rounds as the baseline's and the
-// vertices are bit for bit the same.
+// vertices are bit for bit the same. The eight-lane templates carry no
+// target of their own: they become AVX2 code only by being inlined here.
+// Where they are not (an unoptimised build) they run as baseline code that
+// calls the AVX2 leaves, so those take and give their lanes by reference.
 __attribute__((target("avx2"), flatten)) void BuildLineStripAvx2(LineVertex*& cursor, const LineParameters& parameters,
     const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld, const Vector3f* points, int32_t count, bool loop)
 {
