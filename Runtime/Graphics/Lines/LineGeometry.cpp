@@ -1378,6 +1378,11 @@ bool LineStripsHaveAvx2()
 }
 }
 
+bool LineStripHasWiderPath()
+{
+    return LineStripsHaveAvx2();
+}
+
 void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
     const Vector3f* points, int32_t count, bool loop, LineStripPath path)
 {

@@ -68,10 +68,14 @@ enum class LineStripPath
     kBaseline, // the instruction set every build target has
 };
 
+// Whether kWidest runs a wider instruction set than kBaseline on this CPU.
+bool LineStripHasWiderPath();
+
 // Writes the strip of a line and advances the cursor. Open line: count is
 // the number of points. Loop: count is n + 1 while points holds the n
 // points (the closing point is generated). count is at least 2. Both paths
-// write the same bytes.
+// write the same bytes, but for the sign and payload of a NaN (from points
+// that hold one).
 void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
     const Vector3f* points, int32_t count, bool loop, LineStripPath path = LineStripPath::kWidest);
 
