@@ -1119,9 +1119,33 @@ void PrepareLinePointsInLanes(LineBuildScratch& scratch, const Matrix4x4f& point
 }
 }
 
-float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
+namespace
 {
-    PrepareLinePointsInLanes<__v4sf>(scratch, pointsToGeneration, points);
+// Read once, at the first strip or preparation; inlined into each of its
+// callers, so a strip's path check stays a load and a test.
+inline __attribute__((always_inline)) bool LineStripsHaveAvx2()
+{
+    static const bool s_HasAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return s_HasAvx2;
+}
+
+// The preparation alone compiled for AVX2 machines, as the strip's build is
+// below (the same operations, eight lanes an instruction).
+__attribute__((target("avx2"), flatten)) void PrepareLinePointsAvx2(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
+{
+    PrepareLinePointsInLanes<__v8sf>(scratch, pointsToGeneration, points);
+}
+}
+
+float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points, LineStripPath path)
+{
+    if (path == LineStripPath::kWidest && LineStripsHaveAvx2())
+        PrepareLinePointsAvx2(scratch, pointsToGeneration, points);
+    else
+        PrepareLinePointsInLanes<__v4sf>(scratch, pointsToGeneration, points);
     // The strip's own build takes this sum from the end of its running
     // distances; callers that only prepare points get it here.
     float total = 0.0f;
@@ -1365,16 +1389,6 @@ __attribute__((target("avx2"), flatten)) void BuildLineStripAvx2(LineVertex*& cu
     const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld, const Vector3f* points, int32_t count, bool loop)
 {
     BuildLineStrip<__v8sf>(cursor, parameters, pointsToGeneration, generationToWorld, points, count, loop);
-}
-
-// Read once, at the first strip.
-bool LineStripsHaveAvx2()
-{
-    static const bool s_HasAvx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return s_HasAvx2;
 }
 }
 

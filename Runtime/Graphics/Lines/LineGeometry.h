@@ -53,20 +53,21 @@ uint32_t CalculateLineVertexCount(int32_t pointCount, bool loop, int32_t cornerV
 // bytes at K = 90 (some 570 MB at this limit).
 enum : uint32_t { kMaxLineVertexCount = 1u << 26 };
 
-// Fills positions, segment lengths, normals and miters from the points
-// through matrix A (points to generation space); returns the total length,
-// the sum of the segment lengths in slot order, at least 0.000001.
-float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points);
-
-// Where the tangents of the unit circle at a and b meet, falling back to a
-// for nearly equal or opposite normals and kept within length 4.
-Vector2f ComputeMiterOffset(const Vector2f& a, const Vector2f& b);
-
 enum class LineStripPath
 {
     kWidest,   // the widest instruction set the CPU offers
     kBaseline, // the instruction set every build target has
 };
+
+// Fills positions, segment lengths, normals and miters from the points
+// through matrix A (points to generation space); returns the total length,
+// the sum of the segment lengths in slot order, at least 0.000001. Both
+// paths fill the same bytes.
+float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points, LineStripPath path = LineStripPath::kWidest);
+
+// Where the tangents of the unit circle at a and b meet, falling back to a
+// for nearly equal or opposite normals and kept within length 4.
+Vector2f ComputeMiterOffset(const Vector2f& a, const Vector2f& b);
 
 // Whether kWidest runs a wider instruction set than kBaseline on this CPU.
 bool LineStripHasWiderPath();

@@ -59,7 +59,7 @@ void ExpectSamePosition(const Vector3f& expected, const Vector3f& actual, const 
 // An open line's prepared scratch, through the identity.
 struct PreparedTarvoLine
 {
-    PreparedTarvoLine(const std::vector<Vector3f>& points, int32_t alignment)
+    PreparedTarvoLine(const std::vector<Vector3f>& points, int32_t alignment, LineStripPath path = LineStripPath::kBaseline)
         : positions(points.size()), lengths(points.size()), normals(points.size()), miters(points.size() - 2)
     {
         LineBuildScratch scratch = {};
@@ -69,7 +69,7 @@ struct PreparedTarvoLine
         scratch.miters = miters.data();
         scratch.pointCount = int32_t(points.size());
         scratch.alignment = alignment;
-        total = PrepareLinePoints(scratch, Matrix4x4f::identity, points.data());
+        total = PrepareLinePoints(scratch, Matrix4x4f::identity, points.data(), path);
     }
 
     float total;
@@ -216,8 +216,8 @@ TEST(LineGeometry, PreparationReturnsTheTotalLengthAtLeastTheSmallest)
     }
 }
 
-// The preparation works its miters out four at a time: each must be the
-// offset of its two normals bit for bit, over straight runs, right angles,
+// The preparation works its miters out four or eight at a time (by path):
+// each must be the offset of its two normals bit for bit, over straight runs, right angles,
 // reversals and near reversals, axis-aligned normals (slopes at their
 // limit), small turns and a repeated point, in every lane of a group.
 TEST(LineGeometry, PreparedMitersAreTheOffsetsOfTheirNormals)
@@ -226,24 +226,25 @@ TEST(LineGeometry, PreparedMitersAreTheOffsetsOfTheirNormals)
         Vector3f(0, 1, 1), Vector3f(3, 1.001f, 1), Vector3f(4, 1.2f, 1), Vector3f(5, 1.25f, 1), Vector3f(5.1f, 3, 1), Vector3f(4, -2, 1), Vector3f(4.5f, 6, 1),
         Vector3f(-1, 6, 1), Vector3f(-1, 5, 1) };
     for (const int32_t alignment : { kLineAlignmentTransform, kLineAlignmentView })
-    {
-        SCOPED_TRACE(alignment);
-        const PreparedTarvoLine line(points, alignment);
-        const std::vector<Vector2f>& normals = line.normals;
-        const std::vector<Vector2f>& miters = line.miters;
-        for (size_t i = 0; i + 2 < points.size(); ++i)
+        for (const LineStripPath path : { LineStripPath::kWidest, LineStripPath::kBaseline })
         {
-            const Vector2f expected = ComputeMiterOffset(-normals[i + 1], -normals[i + 2]);
-            EXPECT_EQ(0, std::memcmp(&expected, &miters[i], sizeof(Vector2f))) << "miter " << i << ": " << miters[i].x << ", " << miters[i].y << " against "
-                                                                             << expected.x << ", " << expected.y;
+            SCOPED_TRACE(testing::Message() << "alignment " << alignment << (path == LineStripPath::kWidest ? " widest" : " baseline"));
+            const PreparedTarvoLine line(points, alignment, path);
+            const std::vector<Vector2f>& normals = line.normals;
+            const std::vector<Vector2f>& miters = line.miters;
+            for (size_t i = 0; i + 2 < points.size(); ++i)
+            {
+                const Vector2f expected = ComputeMiterOffset(-normals[i + 1], -normals[i + 2]);
+                EXPECT_EQ(0, std::memcmp(&expected, &miters[i], sizeof(Vector2f))) << "miter " << i << ": " << miters[i].x << ", " << miters[i].y << " against "
+                                                                                 << expected.x << ", " << expected.y;
+            }
         }
-    }
 }
 
 // A long line works its directions out four at a time where no segment of
-// four is degenerate, one by one elsewhere: each slot with a segment of its
-// own gets the length and normal of the same slot prepared alone, bit for
-// bit, and a slot between three equal points takes the direction of the
+// four is degenerate, one by one elsewhere, and its lengths and normals
+// four or eight at a time: each slot with a segment of its own gets the
+// length and normal of the same slot prepared alone, bit for bit, and a slot between three equal points takes the direction of the
 // slot before it, the last of a group of four.
 TEST(LineGeometry, PreparedDirectionsOfALongLineAreThoseOfTheirPointsAlone)
 {
@@ -255,21 +256,22 @@ TEST(LineGeometry, PreparedDirectionsOfALongLineAreThoseOfTheirPointsAlone)
     points[10] = points[9];
     points[11] = points[9];
     for (const int32_t alignment : { kLineAlignmentTransform, kLineAlignmentView })
-    {
-        SCOPED_TRACE(alignment);
-        const PreparedTarvoLine whole(points, alignment);
-        EXPECT_EQ(0, std::memcmp(&whole.normals[9], &whole.normals[10], sizeof(Vector2f)));
-        for (size_t i = 1; i < points.size(); ++i)
+        for (const LineStripPath path : { LineStripPath::kWidest, LineStripPath::kBaseline })
         {
-            if (i == 10 || i == 11)
-                continue;
-            SCOPED_TRACE(i);
-            const std::vector<Vector3f> neighbours = { points[i - 1], points[i], points[std::min(i + 1, points.size() - 1)] };
-            const PreparedTarvoLine alone(neighbours, alignment);
-            EXPECT_EQ(0, std::memcmp(&alone.lengths[1], &whole.lengths[i], sizeof(float)));
-            EXPECT_EQ(0, std::memcmp(&alone.normals[1], &whole.normals[i], sizeof(Vector2f)));
+            SCOPED_TRACE(testing::Message() << "alignment " << alignment << (path == LineStripPath::kWidest ? " widest" : " baseline"));
+            const PreparedTarvoLine whole(points, alignment, path);
+            EXPECT_EQ(0, std::memcmp(&whole.normals[9], &whole.normals[10], sizeof(Vector2f)));
+            for (size_t i = 1; i < points.size(); ++i)
+            {
+                if (i == 10 || i == 11)
+                    continue;
+                SCOPED_TRACE(i);
+                const std::vector<Vector3f> neighbours = { points[i - 1], points[i], points[std::min(i + 1, points.size() - 1)] };
+                const PreparedTarvoLine alone(neighbours, alignment, LineStripPath::kBaseline);
+                EXPECT_EQ(0, std::memcmp(&alone.lengths[1], &whole.lengths[i], sizeof(float)));
+                EXPECT_EQ(0, std::memcmp(&alone.normals[1], &whole.normals[i], sizeof(Vector2f)));
+            }
         }
-    }
 }
 
 // A long line works its bends out four at a time, a three-point line one by
