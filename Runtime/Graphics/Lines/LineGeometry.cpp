@@ -631,7 +631,6 @@ void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& be
     const size_t stride = size_t(n);
     float* const arcHeads = bends.arcHeads;
     const LineWriterLanes<V> wide(writer);
-    const LineWriterLanes<__v4sf> narrow(writer);
     auto one = [&](int32_t i) {
         const Vector4f& point = scratch.positions[i];
         const float sh = LineBendSide(bends.turns[i], point.z, halfWidths[i - first]);
@@ -653,10 +652,13 @@ void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& be
     };
     ForLineSlotsInLanes<V>(1, n - 1, [&](auto lanes, int32_t i) {
         using Lanes = typename decltype(lanes)::Type;
+        // Four-lane groups on a wider path come only from a run of fewer
+        // than eight slots (one or two groups): their columns are broadcast
+        // there, not for every line.
         if constexpr (sizeof(Lanes) == sizeof(V))
             ComputeLineArcGroup<Lanes>(scratch, bends, halfWidths, colors, first, wide, i);
         else
-            ComputeLineArcGroup<Lanes>(scratch, bends, halfWidths, colors, first, narrow, i);
+            ComputeLineArcGroup<Lanes>(scratch, bends, halfWidths, colors, first, LineWriterLanes<Lanes>(writer), i);
     }, one);
 }
 
