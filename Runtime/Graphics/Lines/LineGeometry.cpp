@@ -418,7 +418,7 @@ void LineCosSinLanes(const V& angle, V& cosine, V& sine)
 
 // Bends i .. i + lanes - 1 (bend i reads normals i and i + 1).
 template<typename V>
-void ComputeLineBendGroup(const LineBuildScratch& scratch, const LineBends& bends, float parts, int32_t i)
+void ComputeLineBendGroup(const LineBuildScratch& scratch, const LineBends& bends, float k, int32_t i)
 {
     V ax, ay, bx, by;
     LoadLineVectors(&scratch.normals[i], ax, ay);
@@ -427,7 +427,7 @@ void ComputeLineBendGroup(const LineBuildScratch& scratch, const LineBends& bend
     const V dot = ax * bx + ay * by;
     V turn, cosine, sine;
     LineAtan2Lanes(cross, dot, turn);
-    const V step = turn / parts;
+    const V step = turn / k;
     LineCosSinLanes(step, cosine, sine);
     StoreLineLanes(&bends.turns[i], turn);
     StoreLineLanes(&bends.cosines[i], cosine);
