@@ -275,7 +275,7 @@ __m128 LineSelect(__m128 mask, __m128 ifSet, __m128 ifClear)
 }
 
 // The float lanes of a vector register: four (every build target) or eight
-// (AVX machines), named by the compiler's plain vector types (__m128 and
+// (AVX2 machines), named by the compiler's plain vector types (__m128 and
 // __m256 are the same with an aliasing attribute). The stages written for
 // either use the compiler's vector operators, whose comparisons give lane
 // masks of Bits. Lanes travel by reference: an eight-lane value passed by
