@@ -1381,12 +1381,13 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
 // the two-operand forms need before each shuffle and product of the arc and
 // preparation stages, and the bends, long chains of dependent steps that
 // the processor overlaps only as far as its window of instructions
-// reaches, run eight lanes an instruction. No FMA is enabled and the build contracts no
-// multiply-add, so every operation rounds as the baseline's and the
-// vertices are bit for bit the same. The eight-lane templates carry no
-// target of their own: they become AVX2 code only by being inlined here.
-// Where they are not (an unoptimised build) they run as baseline code that
-// calls the AVX2 leaves, so those take and give their lanes by reference.
+// reaches, run eight lanes an instruction. No FMA is enabled and the
+// build contracts no multiply-add, so every operation rounds as the
+// baseline's and the vertices are bit for bit the same. The eight-lane
+// templates carry no target of their own: they become AVX2 code only by
+// being inlined here. Where they are not (an unoptimised build) they run
+// as baseline code that calls the AVX2 leaves, so those take and give
+// their lanes by reference.
 __attribute__((target("avx2"), flatten)) void BuildLineStripAvx2(LineVertex*& cursor, const LineParameters& parameters,
     const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld, const Vector3f* points, int32_t count, bool loop)
 {
