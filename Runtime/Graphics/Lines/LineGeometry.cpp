@@ -1,5 +1,5 @@
 #include "Runtime/Graphics/Lines/LineGeometry.h"
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -244,35 +244,28 @@ struct LineBends
     float* sides;
 };
 
-// Slots begin .. end - 1: group(i) works out slots i .. i + 3, one(i)
-// slot i alone with the same operations. The slots past the last full
-// group go through one group moved back to end - 4 (it writes the slots it
-// shares with the group before it again, with the same values); one by
-// one only when there are fewer than four slots in all. Each is called
-// from one place, so both are inlined.
-template<typename Group, typename One>
-void ForLineSlotsByFour(int32_t begin, int32_t end, Group group, One one)
+// Slots begin .. end - 1: group(i) works out slots i .. i + Lanes - 1,
+// one(i) slot i alone with the same operations. The slots past the last
+// full group go through one group moved back to end - Lanes (it writes the
+// slots it shares with the group before it again, with the same values);
+// one by one only when there are fewer than Lanes slots in all. Each is
+// called from one place, so both are inlined.
+template<int Lanes, typename Group, typename One>
+void ForLineSlotsBy(int32_t begin, int32_t end, Group group, One one)
 {
-    if (end - begin < 4)
+    if (end - begin < Lanes)
     {
         for (int32_t i = begin; i < end; ++i)
             one(i);
         return;
     }
-    for (int32_t i = begin;; i += 4)
+    for (int32_t i = begin;; i += Lanes)
     {
-        const int32_t start = std::min(i, end - 4);
+        const int32_t start = std::min(i, end - Lanes);
         group(start);
-        if (start + 4 == end)
+        if (start + Lanes == end)
             break;
     }
-}
-
-// Lane L of v in all four lanes.
-template<int L>
-__m128 LineSplat(__m128 v)
-{
-    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(L, L, L, L));
 }
 
 // Each lane of ifSet where the mask is set, else of ifClear.
@@ -281,68 +274,173 @@ __m128 LineSelect(__m128 mask, __m128 ifSet, __m128 ifClear)
     return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, ifClear));
 }
 
-// LineAtan2 and LineCosSin of four lanes at once, operation for operation
-// (the build contracts no multiply-add, so every lane is bit for bit the
-// scalar result).
-__m128 LineAtan2x4(__m128 y, __m128 x)
+// The float lanes of a vector register: four (every build target) or eight
+// (AVX2 machines), named by the compiler's plain vector types (__m128 and
+// __m256 are the same with an aliasing attribute). The stages written for
+// either use the compiler's vector operators, whose comparisons give lane
+// masks of Bits. Lanes travel by reference: an eight-lane value passed by
+// value out of the AVX functions would change the calling convention.
+template<typename V>
+struct LineLanes;
+template<>
+struct LineLanes<__v4sf>
 {
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    const __m128 ax = _mm_andnot_ps(sign, x), ay = _mm_andnot_ps(sign, y);
-    // maxps and minps are (a > b ? a : b) and (a < b ? a : b), NaN included.
-    const __m128 big = _mm_max_ps(ax, ay);
-    const __m128 r = _mm_div_ps(_mm_min_ps(ax, ay), big);
-    const __m128 r2 = _mm_mul_ps(r, r);
-    __m128 poly = _mm_add_ps(_mm_set1_ps(0.05265332f), _mm_mul_ps(r2, _mm_set1_ps(-0.01172120f)));
-    poly = _mm_add_ps(_mm_set1_ps(-0.11643287f), _mm_mul_ps(r2, poly));
-    poly = _mm_add_ps(_mm_set1_ps(0.19354346f), _mm_mul_ps(r2, poly));
-    poly = _mm_add_ps(_mm_set1_ps(-0.33262347f), _mm_mul_ps(r2, poly));
-    poly = _mm_add_ps(_mm_set1_ps(0.99997726f), _mm_mul_ps(r2, poly));
-    __m128 a = _mm_mul_ps(r, poly);
-    a = LineSelect(_mm_cmpgt_ps(ay, ax), _mm_sub_ps(_mm_set1_ps(0.5f * kLinePi), a), a);
-    a = LineSelect(_mm_cmplt_ps(x, _mm_setzero_ps()), _mm_sub_ps(_mm_set1_ps(kLinePi), a), a);
-    a = LineSelect(_mm_cmplt_ps(y, _mm_setzero_ps()), _mm_xor_ps(a, sign), a);
-    return _mm_andnot_ps(_mm_cmpeq_ps(big, _mm_setzero_ps()), a);
+    using Bits = __v4si;
+    static constexpr int kCount = 4;
+};
+template<>
+struct LineLanes<__v8sf>
+{
+    using Bits = __v8si;
+    static constexpr int kCount = 8;
+};
+
+// (a < b ? a : b) and (a > b ? a : b) of each lane, NaN and signed zeros
+// included, as minps and maxps are: the compiler's four-lane form of the
+// choice is a compare and three masks.
+void LineMinLanes(const __v4sf& a, const __v4sf& b, __v4sf& least)
+{
+    least = _mm_min_ps(a, b);
 }
 
-void LineCosSinx4(__m128 angle, __m128& cosine, __m128& sine)
+__attribute__((target("avx2"))) void LineMinLanes(const __v8sf& a, const __v8sf& b, __v8sf& least)
 {
-    const __m128 h = _mm_mul_ps(_mm_set1_ps(0.5f), angle);
-    const __m128 h2 = _mm_mul_ps(h, h);
-    __m128 s = _mm_add_ps(_mm_set1_ps(-1.0f / 5040.0f), _mm_mul_ps(h2, _mm_set1_ps(1.0f / 362880.0f)));
-    s = _mm_add_ps(_mm_set1_ps(1.0f / 120.0f), _mm_mul_ps(h2, s));
-    s = _mm_add_ps(_mm_set1_ps(-1.0f / 6.0f), _mm_mul_ps(h2, s));
-    s = _mm_mul_ps(h, _mm_add_ps(_mm_set1_ps(1.0f), _mm_mul_ps(h2, s)));
-    __m128 c = _mm_add_ps(_mm_set1_ps(1.0f / 40320.0f), _mm_mul_ps(h2, _mm_set1_ps(-1.0f / 3628800.0f)));
-    c = _mm_add_ps(_mm_set1_ps(-1.0f / 720.0f), _mm_mul_ps(h2, c));
-    c = _mm_add_ps(_mm_set1_ps(1.0f / 24.0f), _mm_mul_ps(h2, c));
-    c = _mm_add_ps(_mm_set1_ps(-0.5f), _mm_mul_ps(h2, c));
-    c = _mm_add_ps(_mm_set1_ps(1.0f), _mm_mul_ps(h2, c));
-    cosine = _mm_sub_ps(_mm_mul_ps(c, c), _mm_mul_ps(s, s));
-    sine = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(2.0f), s), c);
+    least = _mm256_min_ps(a, b);
 }
 
+void LineMaxLanes(const __v4sf& a, const __v4sf& b, __v4sf& most)
+{
+    most = _mm_max_ps(a, b);
+}
+
+__attribute__((target("avx2"))) void LineMaxLanes(const __v8sf& a, const __v8sf& b, __v8sf& most)
+{
+    most = _mm256_max_ps(a, b);
+}
+
+template<typename V>
+void LineAbsLanes(const V& v, V& magnitude)
+{
+    using Bits = typename LineLanes<V>::Bits;
+    magnitude = V(Bits(v) & 0x7fffffff);
+}
+
+// The lane type a group is built for, as a value a generic lambda takes.
+template<typename V>
+struct LineLaneTag
+{
+    using Type = V;
+};
+
+// ForLineSlotsBy groups of V's lanes, group(LineLaneTag<lanes>, i); a run
+// of fewer slots than eight takes groups of four.
+template<typename V, typename Group, typename One>
+void ForLineSlotsInLanes(int32_t begin, int32_t end, Group group, One one)
+{
+    constexpr int kLanes = LineLanes<V>::kCount;
+    if (kLanes > 4 && end - begin >= kLanes)
+        ForLineSlotsBy<kLanes>(begin, end, [&](int32_t i) { group(LineLaneTag<V>(), i); }, one);
+    else
+        ForLineSlotsBy<4>(begin, end, [&](int32_t i) { group(LineLaneTag<__v4sf>(), i); }, one);
+}
+
+// Consecutive 2D vectors from v split into x and y lanes, four or eight.
+void LoadLineVectors(const Vector2f* v, __m128& x, __m128& y)
+{
+    const __m128 first = _mm_loadu_ps(&v[0].x), second = _mm_loadu_ps(&v[2].x);
+    x = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+    y = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+}
+
+// The in-lane shuffles leave the eight in the order 0 1 4 5 2 3 6 7, put
+// back by 64-bit pairs.
+__attribute__((target("avx2"))) void LoadLineVectors(const Vector2f* v, __m256& x, __m256& y)
+{
+    const __m256 first = _mm256_loadu_ps(&v[0].x), second = _mm256_loadu_ps(&v[4].x);
+    const __m256 xs = _mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)), ys = _mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+    x = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(xs), _MM_SHUFFLE(3, 1, 2, 0)));
+    y = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(ys), _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
+void StoreLineLanes(float* values, const __m128& v)
+{
+    _mm_storeu_ps(values, v);
+}
+
+__attribute__((target("avx2"))) void StoreLineLanes(float* values, const __m256& v)
+{
+    _mm256_storeu_ps(values, v);
+}
+
+// LineAtan2 and LineCosSin of each lane, operation for operation (the
+// build contracts no multiply-add, so every lane is bit for bit the scalar
+// result).
+template<typename V>
+void LineAtan2Lanes(const V& y, const V& x, V& angle)
+{
+    V ax, ay;
+    LineAbsLanes(x, ax);
+    LineAbsLanes(y, ay);
+    V big, small;
+    LineMaxLanes(ax, ay, big);
+    LineMinLanes(ax, ay, small);
+    const V r = small / big;
+    const V r2 = r * r;
+    V poly = 0.05265332f + r2 * -0.01172120f;
+    poly = -0.11643287f + r2 * poly;
+    poly = 0.19354346f + r2 * poly;
+    poly = -0.33262347f + r2 * poly;
+    poly = 0.99997726f + r2 * poly;
+    V a = r * poly;
+    a = ay > ax ? 0.5f * kLinePi - a : a;
+    a = x < V{} ? kLinePi - a : a;
+    a = y < V{} ? -a : a;
+    angle = big == V{} ? V{} : a;
+}
+
+template<typename V>
+void LineCosSinLanes(const V& angle, V& cosine, V& sine)
+{
+    const V h = 0.5f * angle;
+    const V h2 = h * h;
+    V s = -1.0f / 5040.0f + h2 * (1.0f / 362880.0f);
+    s = 1.0f / 120.0f + h2 * s;
+    s = -1.0f / 6.0f + h2 * s;
+    s = h * (1.0f + h2 * s);
+    V c = 1.0f / 40320.0f + h2 * (-1.0f / 3628800.0f);
+    c = -1.0f / 720.0f + h2 * c;
+    c = 1.0f / 24.0f + h2 * c;
+    c = -0.5f + h2 * c;
+    c = 1.0f + h2 * c;
+    cosine = c * c - s * s;
+    sine = 2.0f * s * c;
+}
+
+// Bends i .. i + lanes - 1 (bend i reads normals i and i + 1).
+template<typename V>
+void ComputeLineBendGroup(const LineBuildScratch& scratch, const LineBends& bends, float k, int32_t i)
+{
+    V ax, ay, bx, by;
+    LoadLineVectors(&scratch.normals[i], ax, ay);
+    LoadLineVectors(&scratch.normals[i + 1], bx, by);
+    const V cross = ax * by - ay * bx;
+    const V dot = ax * bx + ay * by;
+    V turn, cosine, sine;
+    LineAtan2Lanes(cross, dot, turn);
+    const V step = turn / k;
+    LineCosSinLanes(step, cosine, sine);
+    StoreLineLanes(&bends.turns[i], turn);
+    StoreLineLanes(&bends.cosines[i], cosine);
+    StoreLineLanes(&bends.sines[i], sine);
+}
+
+// Bends a group of lanes at a time; one by one the same operations in the
+// same order.
+template<typename V>
 void ComputeLineBends(const LineBuildScratch& scratch, const LineBends& bends)
 {
     const float k = float(scratch.cornerCount);
-    // Four bends at a time (bend i reads normals i and i + 1); one by one
-    // the same operations in the same order.
-    const __m128 parts = _mm_set1_ps(k);
-    auto group = [&](int32_t i) {
-        const float* na = &scratch.normals[i].x;
-        const float* nb = &scratch.normals[i + 1].x;
-        const __m128 a01 = _mm_loadu_ps(na), a23 = _mm_loadu_ps(na + 4);
-        const __m128 b01 = _mm_loadu_ps(nb), b23 = _mm_loadu_ps(nb + 4);
-        const __m128 ax = _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(2, 0, 2, 0)), ay = _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(3, 1, 3, 1));
-        const __m128 bx = _mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0)), by = _mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1));
-        const __m128 cross = _mm_sub_ps(_mm_mul_ps(ax, by), _mm_mul_ps(ay, bx));
-        const __m128 dot = _mm_add_ps(_mm_mul_ps(ax, bx), _mm_mul_ps(ay, by));
-        const __m128 turn = LineAtan2x4(cross, dot);
-        __m128 cosine, sine;
-        LineCosSinx4(_mm_div_ps(turn, parts), cosine, sine);
-        _mm_storeu_ps(&bends.turns[i], turn);
-        _mm_storeu_ps(&bends.cosines[i], cosine);
-        _mm_storeu_ps(&bends.sines[i], sine);
-    };
+    const int32_t end = scratch.pointCount - 1;
     auto one = [&](int32_t i) {
         const Vector2f& na = scratch.normals[i];
         const Vector2f& nb = scratch.normals[i + 1];
@@ -352,7 +450,7 @@ void ComputeLineBends(const LineBuildScratch& scratch, const LineBends& bends)
         bends.cosines[i] = step.x;
         bends.sines[i] = step.y;
     };
-    ForLineSlotsByFour(1, scratch.pointCount - 1, group, one);
+    ForLineSlotsInLanes<V>(1, end, [&](auto lanes, int32_t i) { ComputeLineBendGroup<typename decltype(lanes)::Type>(scratch, bends, k, i); }, one);
 }
 
 // Which side of slot i the arc of a bend of turn d lies on, times the
@@ -373,83 +471,166 @@ __m128 LineColorLane(const ColorRGBA32& color)
     return _mm_castsi128_ps(_mm_cvtsi32_si128(bits));
 }
 
-// Four consecutive 2D vectors from v split into x and y lanes.
-void LoadLineVectors(const Vector2f* v, __m128& x, __m128& y)
+// Four or eight (x, y, z, colour) rows from the lanes of x, y, z and
+// colour, one to each of as many slots.
+void StoreLineHeads(float* heads, const __m128& x, const __m128& y, const __m128& z, const __m128& color)
 {
-    const __m128 first = _mm_loadu_ps(&v[0].x), second = _mm_loadu_ps(&v[2].x);
-    x = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
-    y = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+    __m128 rowX = x, rowY = y, rowZ = z, rowColor = color;
+    _MM_TRANSPOSE4_PS(rowX, rowY, rowZ, rowColor);
+    _mm_storeu_ps(heads, rowX);
+    _mm_storeu_ps(heads + 4, rowY);
+    _mm_storeu_ps(heads + 8, rowZ);
+    _mm_storeu_ps(heads + 12, rowColor);
 }
 
-// Four (x, y, z, colour) rows from the lanes of x, y, z and colour, one to
-// each of four slots.
-void StoreLineHeads(float* heads, __m128 x, __m128 y, __m128 z, __m128 color)
+// The transpose works within each 16-byte half: the first half of each
+// result holds a row of slots 0 .. 3, the second one of slots 4 .. 7.
+__attribute__((target("avx2"))) void StoreLineHeads(float* heads, const __m256& x, const __m256& y, const __m256& z, const __m256& color)
 {
-    _MM_TRANSPOSE4_PS(x, y, z, color);
-    _mm_storeu_ps(heads, x);
-    _mm_storeu_ps(heads + 4, y);
-    _mm_storeu_ps(heads + 8, z);
-    _mm_storeu_ps(heads + 12, color);
+    const __m256 xy0 = _mm256_unpacklo_ps(x, y), xy1 = _mm256_unpackhi_ps(x, y);
+    const __m256 zc0 = _mm256_unpacklo_ps(z, color), zc1 = _mm256_unpackhi_ps(z, color);
+    const __m256 row0 = _mm256_shuffle_ps(xy0, zc0, _MM_SHUFFLE(1, 0, 1, 0)), row1 = _mm256_shuffle_ps(xy0, zc0, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 row2 = _mm256_shuffle_ps(xy1, zc1, _MM_SHUFFLE(1, 0, 1, 0)), row3 = _mm256_shuffle_ps(xy1, zc1, _MM_SHUFFLE(3, 2, 3, 2));
+    _mm256_storeu_ps(heads, _mm256_permute2f128_ps(row0, row1, 0x20));
+    _mm256_storeu_ps(heads + 8, _mm256_permute2f128_ps(row2, row3, 0x20));
+    _mm256_storeu_ps(heads + 16, _mm256_permute2f128_ps(row0, row1, 0x31));
+    _mm256_storeu_ps(heads + 24, _mm256_permute2f128_ps(row2, row3, 0x31));
+}
+
+// Four or eight consecutive floats (or 32-bit values' bits) as lanes.
+void LoadLineLanes(const void* values, __m128& lanes)
+{
+    lanes = _mm_loadu_ps(static_cast<const float*>(values));
+}
+
+__attribute__((target("avx2"))) void LoadLineLanes(const void* values, __m256& lanes)
+{
+    lanes = _mm256_loadu_ps(static_cast<const float*>(values));
+}
+
+// One value in every lane.
+void BroadcastLineLane(float value, __m128& lanes)
+{
+    lanes = _mm_set1_ps(value);
+}
+
+__attribute__((target("avx2"))) void BroadcastLineLane(float value, __m256& lanes)
+{
+    lanes = _mm256_set1_ps(value);
+}
+
+// x, y, z and w of four or eight consecutive Vector4f, each in lanes.
+void LoadLineColumns(const Vector4f* p, __m128& x, __m128& y, __m128& z, __m128& w)
+{
+    x = _mm_loadu_ps(&p[0].x);
+    y = _mm_loadu_ps(&p[1].x);
+    z = _mm_loadu_ps(&p[2].x);
+    w = _mm_loadu_ps(&p[3].x);
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+}
+
+// Rows k and k + 4 share a register, so the transpose within each half
+// leaves the lanes in slot order.
+__attribute__((target("avx2"))) void LoadLineColumns(const Vector4f* p, __m256& x, __m256& y, __m256& z, __m256& w)
+{
+    const __m256 r0 = _mm256_loadu2_m128(&p[4].x, &p[0].x), r1 = _mm256_loadu2_m128(&p[5].x, &p[1].x);
+    const __m256 r2 = _mm256_loadu2_m128(&p[6].x, &p[2].x), r3 = _mm256_loadu2_m128(&p[7].x, &p[3].x);
+    const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpackhi_ps(r0, r1);
+    const __m256 t2 = _mm256_unpacklo_ps(r2, r3), t3 = _mm256_unpackhi_ps(r2, r3);
+    x = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+    y = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+    z = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    w = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+}
+
+// The writer's columns by component, each in every lane.
+template<typename V>
+struct LineWriterLanes
+{
+    explicit LineWriterLanes(const LineVertexWriter& writer)
+    {
+        const __m128* columns[4] = { &writer.c0, &writer.c1, &writer.c2, &writer.c3 };
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 3; ++r)
+                BroadcastLineLane((*columns[c])[r], m[c][r]);
+    }
+
+    // The plane term c2 z + c3 of each lane's z, by component.
+    void Planes(const V& z, V& planeX, V& planeY, V& planeZ) const
+    {
+        planeX = m[2][0] * z + m[3][0];
+        planeY = m[2][1] * z + m[3][1];
+        planeZ = m[2][2] * z + m[3][2];
+    }
+
+    // The rows (x, y, z, colour) of the world positions x c0 + y c1 + plane
+    // of the lanes' points of the plane, one to each of as many slots.
+    void StoreHeads(float* heads, const V& x, const V& y, const V& planeX, const V& planeY, const V& planeZ, const V& colorBits) const
+    {
+        const V wx = m[0][0] * x + m[1][0] * y + planeX;
+        const V wy = m[0][1] * x + m[1][1] * y + planeY;
+        const V wz = m[0][2] * x + m[1][2] * y + planeZ;
+        StoreLineHeads(heads, wx, wy, wz, colorBits);
+    }
+
+    V m[4][3];
+};
+
+// The arc vertices of slots i .. i + lanes - 1 (see below).
+template<typename V>
+void ComputeLineArcGroup(const LineBuildScratch& scratch, const LineBends& bends, const float* halfWidths, const ColorRGBA32* colors, int32_t first,
+    const LineWriterLanes<V>& writer, int32_t i)
+{
+    const int32_t k = scratch.cornerCount;
+    const size_t stride = size_t(scratch.pointCount);
+    V px, py, pz, pw, d, halfWidth, colorBits, nx, ny, mx, my, c, s;
+    LoadLineColumns(&scratch.positions[i], px, py, pz, pw);
+    LoadLineLanes(&bends.turns[i], d);
+    LoadLineLanes(&halfWidths[i - first], halfWidth);
+    LoadLineLanes(&colors[i - first], colorBits);
+    LoadLineVectors(&scratch.normals[i], nx, ny);
+    LoadLineVectors(&scratch.miters[i - 1], mx, my);
+    LoadLineLanes(&bends.cosines[i], c);
+    LoadLineLanes(&bends.sines[i], s);
+    // side: -1 where d >= 0, else 1, negated where z > 0.
+    V side = d >= V{} ? V{} - 1.0f : V{} + 1.0f;
+    side = pz > V{} ? -side : side;
+    const V sh = side * halfWidth;
+    const V twoSh = 2.0f * sh;
+    const V innerX = px + mx * sh, innerY = py + my * sh;
+    V planeX, planeY, planeZ;
+    writer.Planes(pz, planeX, planeY, planeZ);
+    writer.StoreHeads(&bends.innerHeads[4 * size_t(i)], innerX, innerY, planeX, planeY, planeZ, colorBits);
+    StoreLineLanes(&bends.sides[i], sh);
+    V rx = nx * twoSh, ry = ny * twoSh;
+    // Held apart from the bends: the stores through them could alias the
+    // bends' own fields.
+    float* heads = &bends.arcHeads[4 * size_t(i)];
+    for (int32_t j = 0;; ++j, heads += 4 * stride)
+    {
+        writer.StoreHeads(heads, V(innerX + rx), V(innerY + ry), planeX, planeY, planeZ, colorBits);
+        if (j == k)
+            break;
+        const V turnedX = rx * c - ry * s;
+        ry = rx * s + ry * c;
+        rx = turnedX;
+    }
 }
 
 // The arc vertices of every interior slot in world space: around the inner
 // miter point (the point offset by miter i - 1 times side h), the radius
-// normal i times 2 side h, turned by the bend's step K times. Four slots at
-// a time, lane for lane the operations of the writer and of OffsetInPlane,
-// or one by one through them.
+// normal i times 2 side h, turned by the bend's step K times. A group of
+// lanes at a time, lane for lane the operations of the writer and of
+// OffsetInPlane, or one by one through them.
+template<typename V>
 void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& bends, const float* halfWidths, const ColorRGBA32* colors, int32_t first,
     const LineVertexWriter& writer)
 {
     const int32_t n = scratch.pointCount;
     const int32_t k = scratch.cornerCount;
     const size_t stride = size_t(n);
-    // The writer's columns by component, each in all four lanes.
-    const __m128 c0x = LineSplat<0>(writer.c0), c0y = LineSplat<1>(writer.c0), c0z = LineSplat<2>(writer.c0);
-    const __m128 c1x = LineSplat<0>(writer.c1), c1y = LineSplat<1>(writer.c1), c1z = LineSplat<2>(writer.c1);
-    // Held apart from the bends: the stores through them could alias the
-    // bends' own fields.
     float* const arcHeads = bends.arcHeads;
-    auto group = [&](int32_t i) {
-        const Vector4f* p = &scratch.positions[i];
-        __m128 px = _mm_loadu_ps(&p[0].x), py = _mm_loadu_ps(&p[1].x), pz = _mm_loadu_ps(&p[2].x), pw = _mm_loadu_ps(&p[3].x);
-        _MM_TRANSPOSE4_PS(px, py, pz, pw);
-        const __m128 d = _mm_loadu_ps(&bends.turns[i]);
-        // side: -1 where d >= 0, else 1, negated where z > 0.
-        __m128 side = LineSelect(_mm_cmpge_ps(d, _mm_setzero_ps()), _mm_set1_ps(-1.0f), _mm_set1_ps(1.0f));
-        side = _mm_xor_ps(side, _mm_and_ps(_mm_cmpgt_ps(pz, _mm_setzero_ps()), _mm_set1_ps(-0.0f)));
-        const __m128 sh = _mm_mul_ps(side, _mm_loadu_ps(&halfWidths[i - first]));
-        const __m128 twoSh = _mm_mul_ps(_mm_set1_ps(2.0f), sh);
-        __m128 nx, ny, mx, my;
-        LoadLineVectors(&scratch.normals[i], nx, ny);
-        LoadLineVectors(&scratch.miters[i - 1], mx, my);
-        const __m128 innerX = _mm_add_ps(px, _mm_mul_ps(mx, sh)), innerY = _mm_add_ps(py, _mm_mul_ps(my, sh));
-        // The writer's plane term of each slot's z, by component.
-        const __m128 planeX = _mm_add_ps(_mm_mul_ps(LineSplat<0>(writer.c2), pz), LineSplat<0>(writer.c3));
-        const __m128 planeY = _mm_add_ps(_mm_mul_ps(LineSplat<1>(writer.c2), pz), LineSplat<1>(writer.c3));
-        const __m128 planeZ = _mm_add_ps(_mm_mul_ps(LineSplat<2>(writer.c2), pz), LineSplat<2>(writer.c3));
-        const __m128 colorBits = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&colors[i - first])));
-        const __m128 headX = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0x, innerX), _mm_mul_ps(c1x, innerY)), planeX);
-        const __m128 headY = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0y, innerX), _mm_mul_ps(c1y, innerY)), planeY);
-        const __m128 headZ = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0z, innerX), _mm_mul_ps(c1z, innerY)), planeZ);
-        StoreLineHeads(&bends.innerHeads[4 * size_t(i)], headX, headY, headZ, colorBits);
-        _mm_storeu_ps(&bends.sides[i], sh);
-        __m128 rx = _mm_mul_ps(nx, twoSh), ry = _mm_mul_ps(ny, twoSh);
-        const __m128 c = _mm_loadu_ps(&bends.cosines[i]), s = _mm_loadu_ps(&bends.sines[i]);
-        float* heads = &arcHeads[4 * size_t(i)];
-        for (int32_t j = 0;; ++j, heads += 4 * stride)
-        {
-            const __m128 x = _mm_add_ps(innerX, rx), y = _mm_add_ps(innerY, ry);
-            const __m128 wx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0x, x), _mm_mul_ps(c1x, y)), planeX);
-            const __m128 wy = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0y, x), _mm_mul_ps(c1y, y)), planeY);
-            const __m128 wz = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0z, x), _mm_mul_ps(c1z, y)), planeZ);
-            StoreLineHeads(heads, wx, wy, wz, colorBits);
-            if (j == k)
-                break;
-            const __m128 turnedX = _mm_sub_ps(_mm_mul_ps(rx, c), _mm_mul_ps(ry, s));
-            ry = _mm_add_ps(_mm_mul_ps(rx, s), _mm_mul_ps(ry, c));
-            rx = turnedX;
-        }
-    };
+    const LineWriterLanes<V> wide(writer);
     auto one = [&](int32_t i) {
         const Vector4f& point = scratch.positions[i];
         const float sh = LineBendSide(bends.turns[i], point.z, halfWidths[i - first]);
@@ -469,7 +650,16 @@ void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& be
             radius = RotateLineVector(radius, turn);
         }
     };
-    ForLineSlotsByFour(1, n - 1, group, one);
+    ForLineSlotsInLanes<V>(1, n - 1, [&](auto lanes, int32_t i) {
+        using Lanes = typename decltype(lanes)::Type;
+        // Four-lane groups on a wider path come only from a run of fewer
+        // than eight slots (one or two groups): their columns are broadcast
+        // there, not for every line.
+        if constexpr (sizeof(Lanes) == sizeof(V))
+            ComputeLineArcGroup<Lanes>(scratch, bends, halfWidths, colors, first, wide, i);
+        else
+            ComputeLineArcGroup<Lanes>(scratch, bends, halfWidths, colors, first, LineWriterLanes<Lanes>(writer), i);
+    }, one);
 }
 
 // One pair of a bend: the inner vertex, whose two stores' registers are
@@ -659,55 +849,102 @@ namespace
 // (a < b ? a : b) and (a > b ? a : b), NaN and signed zeros included, so
 // min(high, value) is the inner choice, and with low <= high max(low, that)
 // picks low exactly where value < low: two operations, not two selects.
-__m128 LineClampLanes(__m128 value, __m128 low, __m128 high)
+template<typename V>
+void LineClampLanes(const V& value, const V& low, const V& high, V& clamped)
 {
-    return _mm_max_ps(low, _mm_min_ps(high, value));
+    V inner;
+    LineMinLanes(high, value, inner);
+    LineMaxLanes(low, inner, clamped);
 }
 
-// ComputeMiterOffset of four lanes, operation for operation.
-void ComputeMiterOffsetx4(__m128 ax, __m128 ay, __m128 bx, __m128 by, __m128& rx, __m128& ry)
+// Whether any lane of a comparison's mask is set.
+bool AnyLineLane(const __v4si& mask)
 {
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    const __m128 slopeLimit = _mm_set1_ps(100000.0f), negativeSlopeLimit = _mm_set1_ps(-100000.0f);
-    const __m128 m1 = LineClampLanes(_mm_div_ps(ax, _mm_xor_ps(ay, sign)), negativeSlopeLimit, slopeLimit);
-    const __m128 m2 = LineClampLanes(_mm_div_ps(_mm_xor_ps(bx, sign), by), negativeSlopeLimit, slopeLimit);
-    const __m128 slopes = _mm_sub_ps(m1, m2);
-    const __m128 parallel = _mm_cmplt_ps(_mm_andnot_ps(sign, slopes), _mm_set1_ps(0.00001f));
-    const __m128 c1 = _mm_sub_ps(ay, _mm_mul_ps(m1, ax));
-    const __m128 c2 = _mm_sub_ps(by, _mm_mul_ps(m2, bx));
-    const __m128 x = _mm_div_ps(_mm_sub_ps(c2, c1), slopes);
-    const __m128 y = _mm_add_ps(_mm_mul_ps(m1, x), c1);
-    const __m128 dx = _mm_sub_ps(ax, bx), dy = _mm_sub_ps(ay, by);
-    const __m128 sx = _mm_add_ps(ax, bx), sy = _mm_add_ps(ay, by);
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), fifty = _mm_set1_ps(50.0f);
-    const __m128 apart = LineClampLanes(_mm_mul_ps(fifty, _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))), zero, one);
-    const __m128 together = LineClampLanes(_mm_mul_ps(fifty, _mm_add_ps(_mm_mul_ps(sx, sx), _mm_mul_ps(sy, sy))), zero, one);
+    return _mm_movemask_ps(__m128(mask)) != 0;
+}
+
+__attribute__((target("avx2"))) bool AnyLineLane(const __v8si& mask)
+{
+    return _mm256_movemask_ps(__m256(mask)) != 0;
+}
+
+void LineSqrtLanes(const __v4sf& value, __v4sf& root)
+{
+    root = _mm_sqrt_ps(value);
+}
+
+__attribute__((target("avx2"))) void LineSqrtLanes(const __v8sf& value, __v8sf& root)
+{
+    root = _mm256_sqrt_ps(value);
+}
+
+// Lanes of x and y back to consecutive 2D vectors, four or eight.
+void StoreLineVectors(Vector2f* v, const __m128& x, const __m128& y)
+{
+    _mm_storeu_ps(&v[0].x, _mm_unpacklo_ps(x, y));
+    _mm_storeu_ps(&v[2].x, _mm_unpackhi_ps(x, y));
+}
+
+// The in-lane unpacks give vectors 0 1 4 5 and 2 3 6 7.
+__attribute__((target("avx2"))) void StoreLineVectors(Vector2f* v, const __m256& x, const __m256& y)
+{
+    const __m256 low = _mm256_unpacklo_ps(x, y), high = _mm256_unpackhi_ps(x, y);
+    _mm256_storeu_ps(&v[0].x, _mm256_permute2f128_ps(low, high, 0x20));
+    _mm256_storeu_ps(&v[4].x, _mm256_permute2f128_ps(low, high, 0x31));
+}
+
+// ComputeMiterOffset of each lane, operation for operation. (A constant
+// lane is 0 + c, exactly c.)
+template<typename V>
+void ComputeMiterOffsetLanes(const V& ax, const V& ay, const V& bx, const V& by, V& rx, V& ry)
+{
+    const V slopeLimit = V{} + 100000.0f, negativeSlopeLimit = V{} - 100000.0f;
+    V m1, m2, slopeSize, apart, together;
+    LineClampLanes(V(ax / -ay), negativeSlopeLimit, slopeLimit, m1);
+    LineClampLanes(V(-bx / by), negativeSlopeLimit, slopeLimit, m2);
+    const V slopes = m1 - m2;
+    LineAbsLanes(slopes, slopeSize);
+    const auto parallel = slopeSize < V{} + 0.00001f;
+    const V c1 = ay - m1 * ax;
+    const V c2 = by - m2 * bx;
+    const V x = (c2 - c1) / slopes;
+    const V y = m1 * x + c1;
+    const V dx = ax - bx, dy = ay - by;
+    const V sx = ax + bx, sy = ay + by;
+    const V zero = V{}, one = V{} + 1.0f;
+    LineClampLanes(V(50.0f * (dx * dx + dy * dy)), zero, one, apart);
+    LineClampLanes(V(50.0f * (sx * sx + sy * sy)), zero, one, together);
     // std::min(apart, together): together when it is below apart (minps).
-    const __m128 weight = _mm_min_ps(together, apart);
-    __m128 outX = _mm_add_ps(ax, _mm_mul_ps(_mm_sub_ps(x, ax), weight));
-    __m128 outY = _mm_add_ps(ay, _mm_mul_ps(_mm_sub_ps(y, ay), weight));
-    const __m128 lengthSq = _mm_add_ps(_mm_mul_ps(outX, outX), _mm_mul_ps(outY, outY));
+    V weight;
+    LineMinLanes(together, apart, weight);
+    V outX = ax + (x - ax) * weight;
+    V outY = ay + (y - ay) * weight;
+    const V lengthSq = outX * outX + outY * outY;
     // Few miters pass the limit: its square root and division, which queue
-    // on the divider behind the slopes', are taken only when one of the four
-    // does.
-    const __m128 limited = _mm_cmpgt_ps(lengthSq, _mm_set1_ps(16.0f));
-    if (_mm_movemask_ps(limited) != 0)
+    // on the divider behind the slopes', are taken only when one of the
+    // group does.
+    const auto limited = lengthSq > V{} + 16.0f;
+    if (AnyLineLane(limited))
     {
-        const __m128 scale = _mm_div_ps(_mm_set1_ps(4.0f), _mm_sqrt_ps(lengthSq));
-        outX = LineSelect(limited, _mm_mul_ps(outX, scale), outX);
-        outY = LineSelect(limited, _mm_mul_ps(outY, scale), outY);
+        V length;
+        LineSqrtLanes(lengthSq, length);
+        const V scale = 4.0f / length;
+        outX = limited ? V(outX * scale) : outX;
+        outY = limited ? V(outY * scale) : outY;
     }
-    rx = LineSelect(parallel, ax, outX);
-    ry = LineSelect(parallel, ay, outY);
+    rx = parallel ? ax : outX;
+    ry = parallel ? ay : outY;
 }
 
-// Four consecutive 2D vectors from v, negated and split into x and y lanes.
-void LoadNegatedLineNormals(const Vector2f* v, __m128& x, __m128& y)
+// Miters i .. i + lanes - 1 (miter i reads normals i + 1 and i + 2).
+template<typename V>
+void ComputeLineMiterGroup(const LineBuildScratch& scratch, int32_t i)
 {
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    LoadLineVectors(v, x, y);
-    x = _mm_xor_ps(x, sign);
-    y = _mm_xor_ps(y, sign);
+    V ax, ay, bx, by, rx, ry;
+    LoadLineVectors(&scratch.normals[i + 1], ax, ay);
+    LoadLineVectors(&scratch.normals[i + 2], bx, by);
+    ComputeMiterOffsetLanes(V(-ax), V(-ay), V(-bx), V(-by), rx, ry);
+    StoreLineVectors(&scratch.miters[i], rx, ry);
 }
 
 // A direction along the generation z axis has no XY normal: the ribbon
@@ -718,24 +955,34 @@ Vector2f NormaliseLineNormal(const Vector2f& normal)
     return lengthSq > 0.0f ? normal / std::sqrt(lengthSq) : Vector2f();
 }
 
-// Square roots of the squared segment lengths and unit normals, four slots
-// at a time (a square root and two divisions a slot would queue on the one
-// divider one by one), the rest one by one with the same operations.
+// Square roots of the squared segment lengths and unit normals of slots
+// i .. i + lanes - 1.
+template<typename V>
+void FinishLineLengthsAndNormalsOf(float* lengths, Vector2f* normals, int32_t i)
+{
+    V lengthSqs, roots, x, y, length;
+    LoadLineLanes(&lengths[i], lengthSqs);
+    LineSqrtLanes(lengthSqs, roots);
+    StoreLineLanes(&lengths[i], roots);
+    LoadLineVectors(&normals[i], x, y);
+    const V lengthSq = x * x + y * y;
+    LineSqrtLanes(lengthSq, length);
+    const auto kept = lengthSq > V{};
+    StoreLineVectors(&normals[i], kept ? V(x / length) : V{}, kept ? V(y / length) : V{});
+}
+
+// All slots' square roots and unit normals, a group of V's lanes at a time
+// (a square root and two divisions a slot would queue on the one divider
+// one by one), then four, the rest one by one with the same operations.
+// Each works in place, so no group is moved back over slots done.
+template<typename V>
 void FinishLineLengthsAndNormals(float* lengths, Vector2f* normals, int32_t n)
 {
     int32_t i = 0;
+    for (; i + LineLanes<V>::kCount <= n; i += LineLanes<V>::kCount)
+        FinishLineLengthsAndNormalsOf<V>(lengths, normals, i);
     for (; i + 4 <= n; i += 4)
-    {
-        _mm_storeu_ps(&lengths[i], _mm_sqrt_ps(_mm_loadu_ps(&lengths[i])));
-        const __m128 first = _mm_loadu_ps(&normals[i].x), second = _mm_loadu_ps(&normals[i + 2].x);
-        const __m128 x = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)), y = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
-        const __m128 lengthSq = _mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y));
-        const __m128 length = _mm_sqrt_ps(lengthSq);
-        const __m128 kept = _mm_cmpgt_ps(lengthSq, _mm_setzero_ps());
-        const __m128 normalX = _mm_and_ps(kept, _mm_div_ps(x, length)), normalY = _mm_and_ps(kept, _mm_div_ps(y, length));
-        _mm_storeu_ps(&normals[i].x, _mm_unpacklo_ps(normalX, normalY));
-        _mm_storeu_ps(&normals[i + 2].x, _mm_unpackhi_ps(normalX, normalY));
-    }
+        FinishLineLengthsAndNormalsOf<__v4sf>(lengths, normals, i);
     for (; i < n; ++i)
     {
         lengths[i] = std::sqrt(lengths[i]);
@@ -825,9 +1072,10 @@ bool PrepareLineDirectionsx4(LineBuildScratch& scratch, int32_t i, Vector4f& las
     _mm_storeu_ps(&scratch.normals[i + 2].x, _mm_unpackhi_ps(normalX, normalY));
     return true;
 }
-}
 
-void PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
+// V: the lanes of the miters, lengths and normals.
+template<typename V>
+void PrepareLinePointsInLanes(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
 {
     const int32_t n = scratch.pointCount;
     Vector4f* p = scratch.positions;
@@ -865,19 +1113,47 @@ void PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGene
     }
     for (; slot < n; ++slot)
         PrepareLineDirection(scratch, slot, lastValid);
-    FinishLineLengthsAndNormals(scratch.segmentLengths, scratch.normals, n);
-    // Four miters at a time (each a chain of three divisions; miter i reads
-    // normals i + 1 and i + 2), or one by one.
-    auto group = [&](int32_t i) {
-        __m128 ax, ay, bx, by, rx, ry;
-        LoadNegatedLineNormals(&scratch.normals[i + 1], ax, ay);
-        LoadNegatedLineNormals(&scratch.normals[i + 2], bx, by);
-        ComputeMiterOffsetx4(ax, ay, bx, by, rx, ry);
-        _mm_storeu_ps(&scratch.miters[i].x, _mm_unpacklo_ps(rx, ry));
-        _mm_storeu_ps(&scratch.miters[i + 2].x, _mm_unpackhi_ps(rx, ry));
-    };
+    FinishLineLengthsAndNormals<V>(scratch.segmentLengths, scratch.normals, n);
+    // Miters a group of lanes at a time (each a chain of three divisions),
+    // or one by one.
     auto one = [&](int32_t i) { scratch.miters[i] = ComputeMiterOffset(-scratch.normals[i + 1], -scratch.normals[i + 2]); };
-    ForLineSlotsByFour(0, n - 2, group, one);
+    ForLineSlotsInLanes<V>(0, n - 2, [&](auto lanes, int32_t i) { ComputeLineMiterGroup<typename decltype(lanes)::Type>(scratch, i); }, one);
+}
+}
+
+namespace
+{
+// Read once, at the first strip or preparation; inlined into each of its
+// callers, so a strip's path check stays a load and a test.
+inline __attribute__((always_inline)) bool LineStripsHaveAvx2()
+{
+    static const bool s_HasAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return s_HasAvx2;
+}
+
+// The preparation alone compiled for AVX2 machines, as the strip's build is
+// below (the same operations, eight lanes an instruction).
+__attribute__((target("avx2"), flatten)) void PrepareLinePointsAvx2(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
+{
+    PrepareLinePointsInLanes<__v8sf>(scratch, pointsToGeneration, points);
+}
+}
+
+float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points, LineStripPath path)
+{
+    if (path == LineStripPath::kWidest && LineStripsHaveAvx2())
+        PrepareLinePointsAvx2(scratch, pointsToGeneration, points);
+    else
+        PrepareLinePointsInLanes<__v4sf>(scratch, pointsToGeneration, points);
+    // The strip's own build takes this sum from the end of its running
+    // distances; callers that only prepare points get it here.
+    float total = 0.0f;
+    for (int32_t i = 0; i < scratch.pointCount; ++i)
+        total += scratch.segmentLengths[i];
+    return std::max(total, kLineMinimumTotalLength);
 }
 
 void WriteLineVertex(LineVertex*& cursor, const Matrix4x4f& matrix, const Vector4f& point, ColorRGBA32 color, float u, float v)
@@ -986,13 +1262,19 @@ void ComputeLinePointTimes(const float* segmentLengths, int32_t first, int32_t c
     for (size_t k = 0; k < padded; k += 4)
     {
         const __m128 t = _mm_div_ps(_mm_loadu_ps(&times[k]), divisor);
-        _mm_storeu_ps(&times[k], LineClampLanes(t, _mm_setzero_ps(), _mm_set1_ps(1.0f)));
+        __m128 clamped;
+        LineClampLanes(t, _mm_setzero_ps(), _mm_set1_ps(1.0f), clamped);
+        _mm_storeu_ps(&times[k], clamped);
         _mm_storeu_ps(&us[k], scaled ? _mm_mul_ps(t, uScale) : t);
     }
 }
 }
 
-void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
+namespace
+{
+// V: the lanes of the stages that have a wider form.
+template<typename V>
+void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
     const Vector3f* points, int32_t count, bool loop)
 {
     const int32_t n = loop ? count + 2 : count;
@@ -1038,7 +1320,7 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     scratch.pointCount = n;
     scratch.alignment = parameters.alignment;
     scratch.loop = loop;
-    PrepareLinePoints(scratch, pointsToGeneration, points);
+    PrepareLinePointsInLanes<V>(scratch, pointsToGeneration, points);
 
     // Emitted slots: 0 .. n - 1 open; 1 .. count for a loop (its points,
     // then the first again). Either way count points are emitted.
@@ -1057,8 +1339,8 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     const LineVertexWriter writer(generationToWorld);
     if (scratch.cornerCount >= 1)
     {
-        ComputeLineBends(scratch, bends);
-        ComputeLineArcVertices(scratch, bends, halfWidths, colors, first, writer);
+        ComputeLineBends<V>(scratch, bends);
+        ComputeLineArcVertices<V>(scratch, bends, halfWidths, colors, first, writer);
     }
 
     // A local cursor: vertex stores cannot alias it, so it stays in a register
@@ -1092,4 +1374,37 @@ void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, co
     }
     cursor = out;
     FreeWithLabel(block, kMemTempAlloc);
+}
+
+// The same build with every call of this file inlined into it and compiled
+// for AVX2 machines: the VEX three-operand forms drop the register copies
+// the two-operand forms need before each shuffle and product of the arc and
+// preparation stages, and the bends, long chains of dependent steps that
+// the processor overlaps only as far as its window of instructions
+// reaches, run eight lanes an instruction. No FMA is enabled and the
+// build contracts no multiply-add, so every operation rounds as the
+// baseline's and the vertices are bit for bit the same. The eight-lane
+// templates carry no target of their own: they become AVX2 code only by
+// being inlined here. Where they are not (an unoptimised build) they run
+// as baseline code that calls the AVX2 leaves, so those take and give
+// their lanes by reference.
+__attribute__((target("avx2"), flatten)) void BuildLineStripAvx2(LineVertex*& cursor, const LineParameters& parameters,
+    const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld, const Vector3f* points, int32_t count, bool loop)
+{
+    BuildLineStrip<__v8sf>(cursor, parameters, pointsToGeneration, generationToWorld, points, count, loop);
+}
+}
+
+bool LineStripHasWiderPath()
+{
+    return LineStripsHaveAvx2();
+}
+
+void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
+    const Vector3f* points, int32_t count, bool loop, LineStripPath path)
+{
+    if (path == LineStripPath::kWidest && LineStripsHaveAvx2())
+        BuildLineStripAvx2(cursor, parameters, pointsToGeneration, generationToWorld, points, count, loop);
+    else
+        BuildLineStrip<__v4sf>(cursor, parameters, pointsToGeneration, generationToWorld, points, count, loop);
 }

@@ -48,22 +48,37 @@ struct LineBuildScratch
 // UINT32_MAX when that does not fit.
 uint32_t CalculateLineVertexCount(int32_t pointCount, bool loop, int32_t cornerVertices, int32_t capVertices);
 // Lines of more vertices are not scheduled: their bytes would not fit the
-// chunk's 32-bit offsets.
+// chunk's 32-bit offsets. A build's temporary block is 84 + 16 (K + 1)
+// bytes a point with K corner vertices, about a third of the strip's own
+// bytes at K = 90 (some 570 MB at this limit).
 enum : uint32_t { kMaxLineVertexCount = 1u << 26 };
 
+enum class LineStripPath
+{
+    kWidest,   // the widest instruction set the CPU offers
+    kBaseline, // the instruction set every build target has
+};
+
 // Fills positions, segment lengths, normals and miters from the points
-// through matrix A (points to generation space).
-void PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points);
+// through matrix A (points to generation space); returns the total length,
+// the sum of the segment lengths in slot order, at least 0.000001. Both
+// paths fill the same bytes.
+float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points, LineStripPath path = LineStripPath::kWidest);
 
 // Where the tangents of the unit circle at a and b meet, falling back to a
 // for nearly equal or opposite normals and kept within length 4.
 Vector2f ComputeMiterOffset(const Vector2f& a, const Vector2f& b);
 
+// Whether kWidest runs a wider instruction set than kBaseline on this CPU.
+bool LineStripHasWiderPath();
+
 // Writes the strip of a line and advances the cursor. Open line: count is
 // the number of points. Loop: count is n + 1 while points holds the n
-// points (the closing point is generated). count is at least 2.
+// points (the closing point is generated). count is at least 2. Both paths
+// write the same bytes, but for the sign and payload of a NaN (from points
+// that hold one).
 void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
-    const Vector3f* points, int32_t count, bool loop);
+    const Vector3f* points, int32_t count, bool loop, LineStripPath path = LineStripPath::kWidest);
 
 // One vertex at matrix x (x, y, z, 1); advances the cursor.
 void WriteLineVertex(LineVertex*& cursor, const Matrix4x4f& matrix, const Vector4f& point, ColorRGBA32 color, float u, float v);

@@ -59,7 +59,7 @@ void ExpectSamePosition(const Vector3f& expected, const Vector3f& actual, const 
 // An open line's prepared scratch, through the identity.
 struct PreparedTarvoLine
 {
-    PreparedTarvoLine(const std::vector<Vector3f>& points, int32_t alignment)
+    PreparedTarvoLine(const std::vector<Vector3f>& points, int32_t alignment, LineStripPath path = LineStripPath::kBaseline)
         : positions(points.size()), lengths(points.size()), normals(points.size()), miters(points.size() - 2)
     {
         LineBuildScratch scratch = {};
@@ -69,9 +69,10 @@ struct PreparedTarvoLine
         scratch.miters = miters.data();
         scratch.pointCount = int32_t(points.size());
         scratch.alignment = alignment;
-        PrepareLinePoints(scratch, Matrix4x4f::identity, points.data());
+        total = PrepareLinePoints(scratch, Matrix4x4f::identity, points.data(), path);
     }
 
+    float total;
     std::vector<Vector4f> positions;
     std::vector<float> lengths;
     std::vector<Vector2f> normals, miters;
@@ -194,8 +195,29 @@ TEST(LineGeometry, MiterOffsetsStayWithinFourAndFallBackToThePlainOffset)
     EXPECT_NEAR(1.0f, corner.y, 1e-4f);
 }
 
-// The preparation works its miters out four at a time: each must be the
-// offset of its two normals bit for bit, over straight runs, right angles,
+// The prepared total is the sum of the segments; a line of no length still
+// gives the smallest total, which the distance modes divide by.
+TEST(LineGeometry, PreparationReturnsTheTotalLengthAtLeastTheSmallest)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<Vector3f> points;
+        float total;
+    } cases[] = {
+        { "zig-zag", kTarvoZigZag, 3.0f },
+        { "one long segment", { Vector3f(0, 0, 0), Vector3f(3, 4, 0) }, 5.0f },
+        { "all points equal", std::vector<Vector3f>(3, Vector3f(1, 2, 3)), 0.000001f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_FLOAT_EQ(c.total, PreparedTarvoLine(c.points, kLineAlignmentTransform).total);
+    }
+}
+
+// The preparation works its miters out four or eight at a time (by path):
+// each must be the offset of its two normals bit for bit, over straight runs, right angles,
 // reversals and near reversals, axis-aligned normals (slopes at their
 // limit), small turns and a repeated point, in every lane of a group.
 TEST(LineGeometry, PreparedMitersAreTheOffsetsOfTheirNormals)
@@ -204,24 +226,25 @@ TEST(LineGeometry, PreparedMitersAreTheOffsetsOfTheirNormals)
         Vector3f(0, 1, 1), Vector3f(3, 1.001f, 1), Vector3f(4, 1.2f, 1), Vector3f(5, 1.25f, 1), Vector3f(5.1f, 3, 1), Vector3f(4, -2, 1), Vector3f(4.5f, 6, 1),
         Vector3f(-1, 6, 1), Vector3f(-1, 5, 1) };
     for (const int32_t alignment : { kLineAlignmentTransform, kLineAlignmentView })
-    {
-        SCOPED_TRACE(alignment);
-        const PreparedTarvoLine line(points, alignment);
-        const std::vector<Vector2f>& normals = line.normals;
-        const std::vector<Vector2f>& miters = line.miters;
-        for (size_t i = 0; i + 2 < points.size(); ++i)
+        for (const LineStripPath path : { LineStripPath::kWidest, LineStripPath::kBaseline })
         {
-            const Vector2f expected = ComputeMiterOffset(-normals[i + 1], -normals[i + 2]);
-            EXPECT_EQ(0, std::memcmp(&expected, &miters[i], sizeof(Vector2f))) << "miter " << i << ": " << miters[i].x << ", " << miters[i].y << " against "
-                                                                             << expected.x << ", " << expected.y;
+            SCOPED_TRACE(testing::Message() << "alignment " << alignment << (path == LineStripPath::kWidest ? " widest" : " baseline"));
+            const PreparedTarvoLine line(points, alignment, path);
+            const std::vector<Vector2f>& normals = line.normals;
+            const std::vector<Vector2f>& miters = line.miters;
+            for (size_t i = 0; i + 2 < points.size(); ++i)
+            {
+                const Vector2f expected = ComputeMiterOffset(-normals[i + 1], -normals[i + 2]);
+                EXPECT_EQ(0, std::memcmp(&expected, &miters[i], sizeof(Vector2f))) << "miter " << i << ": " << miters[i].x << ", " << miters[i].y << " against "
+                                                                                 << expected.x << ", " << expected.y;
+            }
         }
-    }
 }
 
 // A long line works its directions out four at a time where no segment of
-// four is degenerate, one by one elsewhere: each slot with a segment of its
-// own gets the length and normal of the same slot prepared alone, bit for
-// bit, and a slot between three equal points takes the direction of the
+// four is degenerate, one by one elsewhere, and its lengths and normals
+// four or eight at a time: each slot with a segment of its own gets the
+// length and normal of the same slot prepared alone, bit for bit, and a slot between three equal points takes the direction of the
 // slot before it, the last of a group of four.
 TEST(LineGeometry, PreparedDirectionsOfALongLineAreThoseOfTheirPointsAlone)
 {
@@ -233,21 +256,22 @@ TEST(LineGeometry, PreparedDirectionsOfALongLineAreThoseOfTheirPointsAlone)
     points[10] = points[9];
     points[11] = points[9];
     for (const int32_t alignment : { kLineAlignmentTransform, kLineAlignmentView })
-    {
-        SCOPED_TRACE(alignment);
-        const PreparedTarvoLine whole(points, alignment);
-        EXPECT_EQ(0, std::memcmp(&whole.normals[9], &whole.normals[10], sizeof(Vector2f)));
-        for (size_t i = 1; i < points.size(); ++i)
+        for (const LineStripPath path : { LineStripPath::kWidest, LineStripPath::kBaseline })
         {
-            if (i == 10 || i == 11)
-                continue;
-            SCOPED_TRACE(i);
-            const std::vector<Vector3f> neighbours = { points[i - 1], points[i], points[std::min(i + 1, points.size() - 1)] };
-            const PreparedTarvoLine alone(neighbours, alignment);
-            EXPECT_EQ(0, std::memcmp(&alone.lengths[1], &whole.lengths[i], sizeof(float)));
-            EXPECT_EQ(0, std::memcmp(&alone.normals[1], &whole.normals[i], sizeof(Vector2f)));
+            SCOPED_TRACE(testing::Message() << "alignment " << alignment << (path == LineStripPath::kWidest ? " widest" : " baseline"));
+            const PreparedTarvoLine whole(points, alignment, path);
+            EXPECT_EQ(0, std::memcmp(&whole.normals[9], &whole.normals[10], sizeof(Vector2f)));
+            for (size_t i = 1; i < points.size(); ++i)
+            {
+                if (i == 10 || i == 11)
+                    continue;
+                SCOPED_TRACE(i);
+                const std::vector<Vector3f> neighbours = { points[i - 1], points[i], points[std::min(i + 1, points.size() - 1)] };
+                const PreparedTarvoLine alone(neighbours, alignment, LineStripPath::kBaseline);
+                EXPECT_EQ(0, std::memcmp(&alone.lengths[1], &whole.lengths[i], sizeof(float)));
+                EXPECT_EQ(0, std::memcmp(&alone.normals[1], &whole.normals[i], sizeof(Vector2f)));
+            }
         }
-    }
 }
 
 // A long line works its bends out four at a time, a three-point line one by
@@ -409,51 +433,145 @@ TEST(LineGeometry, EqualGradientKeysColourTheLineAsTheGradientEvaluates)
     }
 }
 
-// Strips through turned, scaled and moved matrices, bending both ways on
-// either side of the generation plane, with corners, caps, a loop, a width
-// curve and a gradient, keep the exact vertices they had when this test was
-// written: the builder may change how it computes them, never what it writes.
-TEST(LineGeometry, StripsKeepTheirVerticesBitForBit)
+namespace
 {
-    struct Case
+// A strip through turned, scaled and moved matrices with a width that falls
+// along the line (a curve of two keys) and a gradient, on one path.
+struct TarvoFallingLine
+{
+    TarvoFallingLine(int32_t alignment, int32_t corners, int32_t caps)
+        : parameters(kMemDefault)
     {
-        const char* name;
-        int32_t alignment, corners, caps;
-        bool loop;
-        float z;
-        uint32_t fingerprint;
-    } cases[] = {
-        { "transform-facing corners", kLineAlignmentTransform, 4, 0, false, -3.0f, 0xa45b50e2u },
-        { "camera-facing corners and caps", kLineAlignmentView, 5, 3, false, 2.0f, 0x478d6637u },
-        { "camera-facing loop with corners", kLineAlignmentView, 3, 0, true, -2.0f, 0x2034db46u },
-        { "transform-facing joints", kLineAlignmentTransform, 0, 2, false, 1.0f, 0x4796d3ffu },
-    };
-    Matrix4x4f pointsToGeneration, generationToWorld;
-    pointsToGeneration.SetTRS(Vector3f(0.5f, -1.25f, 0.0f), Quaternionf(0.0f, 0.0f, 0.38268343f, 0.92387953f), Vector3f(1.5f, 0.75f, 1.0f));
-    generationToWorld.SetTRS(Vector3f(3.0f, 2.0f, -7.0f), Quaternionf(0.18257419f, 0.36514837f, 0.54772256f, 0.73029674f), Vector3f(0.9f, 1.1f, 1.3f));
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        std::vector<Vector3f> points;
-        for (int32_t i = 0; i < 24; ++i)
-            points.push_back(Vector3f(float(i) * 0.3f, std::sin(float(i) * 1.1f) * (1.0f + 0.1f * float(i)), c.z + 0.05f * float(i % 3)));
-        LineParameters parameters(kMemDefault);
-        parameters.alignment = c.alignment;
-        parameters.numCornerVertices = c.corners;
-        parameters.numCapVertices = c.caps;
+        parameters.alignment = alignment;
+        parameters.numCornerVertices = corners;
+        parameters.numCapVertices = caps;
         parameters.widthMultiplier = 0.4f;
         parameters.widthCurve.AddKey(AnimationCurve::Keyframe(1.0f, 0.25f));
         const Gradient::ColorKey colors[] = { { ColorRGBAf(1, 0, 0, 1), 0.0f }, { ColorRGBAf(0, 1, 0.5f, 1), 1.0f } };
         const Gradient::AlphaKey alphas[] = { { 1.0f, 0.0f }, { 0.25f, 1.0f } };
         parameters.colorGradient.SetColorKeys(colors, 2);
         parameters.colorGradient.SetAlphaKeys(alphas, 2);
-        const int32_t count = int32_t(points.size()) + (c.loop ? 1 : 0);
-        std::vector<LineVertex> vertices(CalculateLineVertexCount(int32_t(points.size()), c.loop, c.corners, c.caps));
-        LineVertex* cursor = vertices.data();
-        GenerateLineStrip(cursor, parameters, pointsToGeneration, generationToWorld, points.data(), count, c.loop);
-        ASSERT_EQ(vertices.size(), size_t(cursor - vertices.data()));
-        // A checksum of the vertices' bytes.
-        const uint32_t fingerprint = CRCDone(CRCFeed(CRCBegin(), vertices.data(), vertices.size() * sizeof(LineVertex)));
-        EXPECT_EQ(c.fingerprint, fingerprint);
+        pointsToGeneration.SetTRS(Vector3f(0.5f, -1.25f, 0.0f), Quaternionf(0.0f, 0.0f, 0.38268343f, 0.92387953f), Vector3f(1.5f, 0.75f, 1.0f));
+        generationToWorld.SetTRS(Vector3f(3.0f, 2.0f, -7.0f), Quaternionf(0.18257419f, 0.36514837f, 0.54772256f, 0.73029674f), Vector3f(0.9f, 1.1f, 1.3f));
     }
+
+    // Points of a wave that grows along x, around the plane at z.
+    static std::vector<Vector3f> Wave(int32_t count, float z)
+    {
+        std::vector<Vector3f> points;
+        for (int32_t i = 0; i < count; ++i)
+            points.push_back(Vector3f(float(i) * 0.3f, std::sin(float(i) * 1.1f) * (1.0f + 0.1f * float(i)), z + 0.05f * float(i % 3)));
+        return points;
+    }
+
+    std::vector<LineVertex> Build(const std::vector<Vector3f>& points, bool loop, LineStripPath path) const
+    {
+        std::vector<LineVertex> vertices(
+            CalculateLineVertexCount(int32_t(points.size()), loop, parameters.numCornerVertices, parameters.numCapVertices));
+        LineVertex* cursor = vertices.data();
+        GenerateLineStrip(cursor, parameters, pointsToGeneration, generationToWorld, points.data(), int32_t(points.size()) + (loop ? 1 : 0), loop, path);
+        EXPECT_EQ(vertices.size(), size_t(cursor - vertices.data()));
+        return vertices;
+    }
+
+    LineParameters parameters;
+    Matrix4x4f pointsToGeneration, generationToWorld;
+};
+}
+
+// Such strips, bending both ways on either side of the generation plane,
+// with corners, caps and loops, keep the exact vertices they had when this
+// test was written: the builder may change how it computes them, never
+// what it writes, on whichever instruction set it runs. Lines of 24 points
+// fill whole groups of the widest lanes; one of 7 points takes only groups
+// of four, and a loop of 2 points works every stage one slot at a time,
+// each slot's width read at its own emitted point.
+TEST(LineGeometry, StripsKeepTheirVerticesBitForBit)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t alignment, corners, caps, points;
+        bool loop;
+        float z;
+        uint32_t fingerprint;
+    } cases[] = {
+        { "transform-facing corners", kLineAlignmentTransform, 4, 0, 24, false, -3.0f, 0xa45b50e2u },
+        { "camera-facing corners and caps", kLineAlignmentView, 5, 3, 24, false, 2.0f, 0x478d6637u },
+        { "camera-facing loop with corners", kLineAlignmentView, 3, 0, 24, true, -2.0f, 0x2034db46u },
+        { "transform-facing joints", kLineAlignmentTransform, 0, 2, 24, false, 1.0f, 0x4796d3ffu },
+        { "short camera-facing corners", kLineAlignmentView, 6, 0, 7, false, 1.5f, 0xbbe9528bu },
+        { "transform-facing loop of two points with corners", kLineAlignmentTransform, 2, 0, 2, true, -1.0f, 0x8e82e0d7u },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const TarvoFallingLine line(c.alignment, c.corners, c.caps);
+        const std::vector<Vector3f> points = TarvoFallingLine::Wave(c.points, c.z);
+        // The widest path the machine offers (where it is wider) and the
+        // baseline one alike.
+        for (LineStripPath path : { LineStripPath::kWidest, LineStripPath::kBaseline })
+        {
+            if (path == LineStripPath::kWidest && !LineStripHasWiderPath())
+                continue;
+            SCOPED_TRACE(path == LineStripPath::kWidest ? "widest" : "baseline");
+            const std::vector<LineVertex> vertices = line.Build(points, c.loop, path);
+            // A checksum of the vertices' bytes.
+            const uint32_t fingerprint = CRCDone(CRCFeed(CRCBegin(), vertices.data(), vertices.size() * sizeof(LineVertex)));
+            EXPECT_EQ(c.fingerprint, fingerprint);
+        }
+    }
+}
+
+namespace
+{
+// Each float's bits, except that two NaN are alike whatever their sign and
+// payload: the compiler may swap a sum's or product's operands, and which
+// of two NaN operands passes through is not kept.
+bool SameLineVertexBits(const LineVertex& a, const LineVertex& b)
+{
+    const float fa[5] = { a.position.x, a.position.y, a.position.z, a.u, a.v };
+    const float fb[5] = { b.position.x, b.position.y, b.position.z, b.u, b.v };
+    for (int i = 0; i < 5; ++i)
+        if (!(std::isnan(fa[i]) && std::isnan(fb[i])) && std::memcmp(&fa[i], &fb[i], sizeof(float)) != 0)
+            return false;
+    return a.color == b.color;
+}
+}
+
+// The widest path writes the baseline's bytes for every length of line,
+// so every mix of full, four-lane, moved-back and one-by-one groups of
+// each stage, open and closed, with and without corners and caps, facing
+// either way, over waves and over lines with repeated and NaN points (a
+// NaN vertex stays NaN, not always of the same bits).
+TEST(LineGeometry, TheWidestPathWritesTheBaselinesBytes)
+{
+    if (!LineStripHasWiderPath())
+        GTEST_SKIP() << "this CPU has no wider path than the baseline";
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const int32_t alignment : { kLineAlignmentTransform, kLineAlignmentView })
+        for (const int32_t corners : { 0, 1, 4 })
+            for (const int32_t caps : { 0, 2 })
+            {
+                const TarvoFallingLine line(alignment, corners, caps);
+                for (int32_t count = 2; count <= 25; count += count < 17 ? 1 : 8)
+                {
+                    std::vector<Vector3f> repeated = TarvoFallingLine::Wave(count, 1.0f);
+                    repeated[count / 2] = repeated[count - 1];
+                    repeated[0] = repeated[1];
+                    std::vector<Vector3f> withNaN = TarvoFallingLine::Wave(count, -1.0f);
+                    withNaN[count / 2].y = nan;
+                    for (const std::vector<Vector3f>& points : { TarvoFallingLine::Wave(count, -2.0f), repeated, withNaN })
+                        for (const bool loop : { false, true })
+                        {
+                            SCOPED_TRACE(testing::Message() << "alignment " << alignment << " corners " << corners << " caps " << caps << " points " << count
+                                                            << " loop " << loop);
+                            const std::vector<LineVertex> wide = line.Build(points, loop, LineStripPath::kWidest);
+                            const std::vector<LineVertex> baseline = line.Build(points, loop, LineStripPath::kBaseline);
+                            ASSERT_EQ(wide.size(), baseline.size());
+                            for (size_t v = 0; v < wide.size(); ++v)
+                                ASSERT_TRUE(SameLineVertexBits(wide[v], baseline[v])) << "vertex " << v;
+                        }
+                }
+            }
 }
