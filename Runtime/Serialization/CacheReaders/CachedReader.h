@@ -90,6 +90,20 @@ public:
         ReadSlow(destination, size);
         return true;
     }
+    // The next size bytes, consumed, when all lie in the locked block (so,
+    // as for Read's inline path, in the bound range); null, with nothing
+    // consumed, when they do not. A caller splitting a record into fields
+    // of other widths copies each straight from these bytes: copied into a
+    // buffer of its own in one width and loaded back in another, the loads
+    // wait for the stores to retire.
+    [[gnu::always_inline]] const uint8_t* TakeInBlock(uint64_t size)
+    {
+        if (size > Remaining())
+            return nullptr;
+        const uint8_t* bytes = m_Cursor;
+        m_Cursor += size;
+        return bytes;
+    }
     // Read at an absolute position, inline when the position passes the
     // bound test and all size bytes lie in the locked block: the safe reader
     // knows every field's position and reads most of them from the block it

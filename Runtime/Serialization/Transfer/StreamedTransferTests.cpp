@@ -2,6 +2,7 @@
 #include <vector>
 #include "Runtime/Serialization/CacheReaders/CacheReaderTestSupport.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
+#include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
@@ -152,6 +153,61 @@ namespace
         EXPECT_EQ(-6, reference.GetInstanceID());
         for (int report = 0; report < 2; ++report)
             EXPECT_TRUE(capture.ExpectMessage(CorruptFileMessage("MemoryStream"), kLogTypeError));
+    }
+
+    // Turns a reference's two words into one instance ID that every byte
+    // of both words changes; installed for its own life.
+    class MixingTranslator : public ReferenceTranslator
+    {
+    public:
+        MixingTranslator() : m_Previous(GetReferenceTranslator()) { SetReferenceTranslator(this); }
+        ~MixingTranslator() override { SetReferenceTranslator(m_Previous); }
+        FileIDAndPathID InstanceIDToFileIDAndPathID(int32_t) override { return { 0, 0 }; }
+        int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int64_t pathID) override
+        {
+            return Mix(fileID, pathID);
+        }
+        static int32_t Mix(int32_t fileID, int64_t pathID)
+        {
+            const uint64_t mixed = uint64_t(pathID) * 0x9E3779B97F4A7C15ull + uint32_t(fileID);
+            return int32_t(mixed ^ (mixed >> 32));
+        }
+
+    private:
+        ReferenceTranslator* m_Previous;
+    };
+
+    // A reference lying in the cursor's block is read straight from it;
+    // one that crosses the block edge goes through the slow path. Both give
+    // the same words and leave the cursor on the field after: the
+    // reference starts at each byte from well inside the first 256-byte
+    // block to inside the second, so the pair, and the int after it, lie
+    // before, across and after the edge.
+    TEST(StreamedBytes, AReferenceReadsAlikeInsideABlockAndAcrossItsEdge)
+    {
+        MixingTranslator translator;
+        const int32_t kFileID = 0x0A0B0C0D;
+        const int64_t kPathID = 0x0102030405060708;
+        const int32_t kAfter = 0x11223344;
+        for (size_t start = 236; start <= 260; ++start)
+        {
+            SCOPED_TRACE(testing::Message() << "reference at " << start);
+            Bytes bytes(start, 0x5A);
+            const uint8_t* words[] = { reinterpret_cast<const uint8_t*>(&kFileID), reinterpret_cast<const uint8_t*>(&kPathID),
+                reinterpret_cast<const uint8_t*>(&kAfter) };
+            bytes.insert(bytes.end(), words[0], words[0] + 4);
+            bytes.insert(bytes.end(), words[1], words[1] + 8);
+            bytes.insert(bytes.end(), words[2], words[2] + 4);
+            PPtr<Object> reference;
+            int32_t after = 0;
+            EXPECT_EQ(bytes.size(), ReadWith<StreamedReader>(bytes, [&](StreamedReader& reader) {
+                reader.GetCachedReader().Skip(start);
+                reader.Transfer(reference, "reference");
+                reader.Transfer(after, "after");
+            }, kTransferReadWriteFromSerializedFile));
+            EXPECT_EQ(MixingTranslator::Mix(kFileID, kPathID), reference.GetInstanceID());
+            EXPECT_EQ(kAfter, after);
+        }
     }
 
     template<class T>
