@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <type_traits>
 #include <vector>
 #include "Runtime/Serialization/CacheReaders/CacheReaderTestSupport.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
@@ -177,37 +178,56 @@ namespace
         ReferenceTranslator* m_Previous;
     };
 
-    // A reference lying in the cursor's block is read straight from it;
-    // one that crosses the block edge goes through the slow path. Both give
-    // the same words and leave the cursor on the field after: the
-    // reference starts at each byte from well inside the first 256-byte
-    // block to inside the second, so the pair, and the int after it, lie
-    // before, across and after the edge.
+    // Bytes of value, in the other byte order when swapped.
+    template<class T>
+    void AppendWord(Bytes& bytes, T value, bool swapped)
+    {
+        if (swapped)
+            SwapEndianBytes(value);
+        const uint8_t* raw = reinterpret_cast<const uint8_t*>(&value);
+        bytes.insert(bytes.end(), raw, raw + sizeof(T));
+    }
+
+    // Skips start bytes, then reads a reference and an int; returns the end.
+    template<class Reader>
+    uint64_t ReadReferenceAt(const Bytes& bytes, size_t start, PPtr<Object>& reference, int32_t& after)
+    {
+        const uint32_t flags = kTransferReadWriteFromSerializedFile | (std::is_same_v<Reader, SwappedStreamedReader> ? uint32_t(kTransferSwapEndianess) : 0u);
+        return ReadWith<Reader>(bytes, [&](Reader& reader) {
+            reader.GetCachedReader().Skip(start);
+            reader.Transfer(reference, "reference");
+            reader.Transfer(after, "after");
+        }, flags);
+    }
+
+    // A reference lying in the cursor's block is read inline, straight from
+    // it; one that crosses the block edge takes the reading call. Both give
+    // the same words, in either byte order, and leave the cursor on the
+    // field after: the reference starts at each byte from well inside the
+    // first 256-byte block to inside the second, so the pair, and the int
+    // after it, lie before, across and after the edge.
     TEST(StreamedBytes, AReferenceReadsAlikeInsideABlockAndAcrossItsEdge)
     {
         MixingTranslator translator;
         const int32_t kFileID = 0x0A0B0C0D;
         const int64_t kPathID = 0x0102030405060708;
         const int32_t kAfter = 0x11223344;
-        for (size_t start = 236; start <= 260; ++start)
-        {
-            SCOPED_TRACE(testing::Message() << "reference at " << start);
-            Bytes bytes(start, 0x5A);
-            const uint8_t* words[] = { reinterpret_cast<const uint8_t*>(&kFileID), reinterpret_cast<const uint8_t*>(&kPathID),
-                reinterpret_cast<const uint8_t*>(&kAfter) };
-            bytes.insert(bytes.end(), words[0], words[0] + 4);
-            bytes.insert(bytes.end(), words[1], words[1] + 8);
-            bytes.insert(bytes.end(), words[2], words[2] + 4);
-            PPtr<Object> reference;
-            int32_t after = 0;
-            EXPECT_EQ(bytes.size(), ReadWith<StreamedReader>(bytes, [&](StreamedReader& reader) {
-                reader.GetCachedReader().Skip(start);
-                reader.Transfer(reference, "reference");
-                reader.Transfer(after, "after");
-            }, kTransferReadWriteFromSerializedFile));
-            EXPECT_EQ(MixingTranslator::Mix(kFileID, kPathID), reference.GetInstanceID());
-            EXPECT_EQ(kAfter, after);
-        }
+        for (bool swapped : { false, true })
+            for (size_t start = 236; start <= 260; ++start)
+            {
+                SCOPED_TRACE(testing::Message() << "reference at " << start << (swapped ? ", swapped" : ""));
+                Bytes bytes(start, 0x5A);
+                AppendWord(bytes, kFileID, swapped);
+                AppendWord(bytes, kPathID, swapped);
+                AppendWord(bytes, kAfter, swapped);
+                PPtr<Object> reference;
+                int32_t after = 0;
+                const uint64_t end = swapped ? ReadReferenceAt<SwappedStreamedReader>(bytes, start, reference, after)
+                                             : ReadReferenceAt<StreamedReader>(bytes, start, reference, after);
+                EXPECT_EQ(bytes.size(), end);
+                EXPECT_EQ(MixingTranslator::Mix(kFileID, kPathID), reference.GetInstanceID());
+                EXPECT_EQ(kAfter, after);
+            }
     }
 
     template<class T>
