@@ -71,6 +71,20 @@ public:
         else
             ReadSlow(destination, size);
     }
+    // Read for a size known only at run time (a string's characters, an
+    // array's elements). Up to 32 bytes, as most such blocks are, copy
+    // inline as two overlapping halves; a call to memcpy would cost more
+    // than the copy.
+    [[gnu::always_inline]] void ReadBlock(void* destination, uint64_t size)
+    {
+        if (size <= Remaining())
+        {
+            CopyShortBlock(static_cast<uint8_t*>(destination), m_Cursor, size);
+            m_Cursor += size;
+        }
+        else
+            ReadSlow(destination, size);
+    }
     // Read, only for bytes that all lie in the bound range: false, with
     // nothing read and nothing reported, when they do not or the pass is
     // out of bounds already (a caller that would read them piece by piece,
@@ -167,6 +181,25 @@ private:
         const uint64_t limit = m_MaximumPosition - m_BlockPosition;
         if (limit < uint64_t(m_BlockEnd - m_BlockStart))
             m_BlockEnd = m_BlockStart + limit;
+    }
+    template<size_t kHalf>
+    static void CopyHalves(uint8_t* destination, const uint8_t* source, uint64_t size)
+    {
+        uint8_t first[kHalf];
+        uint8_t last[kHalf];
+        memcpy(first, source, kHalf);
+        memcpy(last, source + size - kHalf, kHalf);
+        memcpy(destination, first, kHalf);
+        memcpy(destination + size - kHalf, last, kHalf);
+    }
+    static void CopyShortBlock(uint8_t* destination, const uint8_t* source, uint64_t size)
+    {
+        if (size - 8 <= 8)
+            CopyHalves<8>(destination, source, size);
+        else if (size - 17 <= 15)
+            CopyHalves<16>(destination, source, size);
+        else
+            memcpy(destination, source, size);
     }
     void ReadSlow(void* destination, uint64_t size);
     void ReportOutOfBounds(uint64_t position, uint64_t size);

@@ -77,7 +77,7 @@ public:
         value = stored != 0;
     }
     // A block of bytes as they are stored.
-    void ReadDirect(void* buffer, uint64_t byteCount) { m_Cache.Read(buffer, byteCount); }
+    void ReadDirect(void* buffer, uint64_t byteCount) { m_Cache.ReadBlock(buffer, byteCount); }
 
     void Align() { m_Cache.Align4(); }
 

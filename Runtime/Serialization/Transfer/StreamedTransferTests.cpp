@@ -2,8 +2,8 @@
 #include <type_traits>
 #include <vector>
 #include "Runtime/Serialization/CacheReaders/CacheReaderTestSupport.h"
-#include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
+#include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
@@ -226,6 +226,36 @@ namespace
                                              : ReadReferenceAt<StreamedReader>(bytes, start, reference, after);
                 EXPECT_EQ(bytes.size(), end);
                 EXPECT_EQ(MixingTranslator::Mix(kFileID, kPathID), reference.GetInstanceID());
+                EXPECT_EQ(kAfter, after);
+            }
+    }
+
+    // Blocks of bytes up to 32 long are copied inline, as two overlapping
+    // halves of 8 or 16 bytes; shorter and longer ones by memcpy, and those
+    // crossing the block edge by the slow path. Every length from 0 to 40,
+    // inside the first 256-byte block and across its edge, reads back the
+    // bytes written (none zero, so a byte left out shows) and leaves the
+    // cursor on the int after.
+    TEST(StreamedBytes, ByteBlocksOfEveryShortLengthReadAlikeInsideABlockAndAcrossItsEdge)
+    {
+        const int32_t kAfter = 0x11223344;
+        for (uint32_t length = 0; length <= 40; ++length)
+            for (size_t start : { size_t(4), size_t(252) - length / 2 })
+            {
+                SCOPED_TRACE(testing::Message() << length << " bytes, count at " << start);
+                Bytes bytes(start, 0x5A);
+                AppendWord(bytes, length, false);
+                const std::string pattern = MakePattern(length, int(length));
+                bytes.insert(bytes.end(), pattern.begin(), pattern.end());
+                AppendWord(bytes, kAfter, false);
+                dynamic_array<uint8_t> block;
+                int32_t after = 0;
+                EXPECT_EQ(bytes.size(), ReadWith<StreamedReader>(bytes, [&](StreamedReader& reader) {
+                    reader.GetCachedReader().Skip(start);
+                    reader.Transfer(block, "block");
+                    reader.Transfer(after, "after");
+                }));
+                EXPECT_EQ(Bytes(pattern.begin(), pattern.end()), AsBytes(block));
                 EXPECT_EQ(kAfter, after);
             }
     }
