@@ -125,13 +125,22 @@ public:
     // caller then sets the position and reads, which takes the slow paths.
     [[gnu::always_inline]] bool ReadAtInBlock(uint64_t position, void* destination, uint64_t size)
     {
+        const uint8_t* bytes = TakeAtInBlock(position, size);
+        if (bytes == nullptr)
+            return false;
+        memcpy(destination, bytes, size);
+        return true;
+    }
+    // ReadAtInBlock handing out the bytes in the block instead of copying
+    // them (see TakeInBlock); null, with nothing read, where it fails.
+    [[gnu::always_inline]] const uint8_t* TakeAtInBlock(uint64_t position, uint64_t size)
+    {
         const uint64_t offset = position - m_BlockPosition;
         const uint64_t blockBytes = uint64_t(m_BlockEnd - m_BlockStart);
         if (m_OutOfBounds || position < m_MinimumPosition || position > m_Limit || offset > blockBytes || size > blockBytes - offset)
-            return false;
-        memcpy(destination, m_BlockStart + offset, size);
+            return nullptr;
         m_Cursor = m_BlockStart + offset + size;
-        return true;
+        return m_BlockStart + offset;
     }
     // Slow path of every read; size is at most one block.
     void ReadAcrossBlocks(void* destination, uint64_t size);
