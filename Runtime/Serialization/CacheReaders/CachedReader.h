@@ -71,6 +71,20 @@ public:
         else
             ReadSlow(destination, size);
     }
+    // Read for a size known only at run time (a string's characters, an
+    // array's elements). Up to 32 bytes, as most such blocks are, copy
+    // inline as two overlapping halves; a call to memcpy would cost more
+    // than the copy.
+    [[gnu::always_inline]] void ReadBlock(void* destination, uint64_t size)
+    {
+        if (size <= Remaining())
+        {
+            CopyShortBlock(static_cast<uint8_t*>(destination), m_Cursor, size);
+            m_Cursor += size;
+        }
+        else
+            ReadSlow(destination, size);
+    }
     // Read, only for bytes that all lie in the bound range: false, with
     // nothing read and nothing reported, when they do not or the pass is
     // out of bounds already (a caller that would read them piece by piece,
@@ -90,6 +104,20 @@ public:
         ReadSlow(destination, size);
         return true;
     }
+    // The next size bytes, consumed, when all lie in the locked block (so,
+    // as for Read's inline path, in the bound range); null, with nothing
+    // consumed, when they do not. A caller splitting a record into fields
+    // of other widths copies each straight from these bytes: copied into a
+    // buffer of its own in one width and loaded back in another, the loads
+    // wait for the stores to retire.
+    [[gnu::always_inline]] const uint8_t* TakeInBlock(uint64_t size)
+    {
+        if (size > Remaining())
+            return nullptr;
+        const uint8_t* bytes = m_Cursor;
+        m_Cursor += size;
+        return bytes;
+    }
     // Read at an absolute position, inline when the position passes the
     // bound test and all size bytes lie in the locked block: the safe reader
     // knows every field's position and reads most of them from the block it
@@ -97,13 +125,22 @@ public:
     // caller then sets the position and reads, which takes the slow paths.
     [[gnu::always_inline]] bool ReadAtInBlock(uint64_t position, void* destination, uint64_t size)
     {
+        const uint8_t* bytes = TakeAtInBlock(position, size);
+        if (bytes == nullptr)
+            return false;
+        memcpy(destination, bytes, size);
+        return true;
+    }
+    // ReadAtInBlock handing out the bytes in the block instead of copying
+    // them (see TakeInBlock); null, with nothing read, where it fails.
+    [[gnu::always_inline]] const uint8_t* TakeAtInBlock(uint64_t position, uint64_t size)
+    {
         const uint64_t offset = position - m_BlockPosition;
         const uint64_t blockBytes = uint64_t(m_BlockEnd - m_BlockStart);
         if (m_OutOfBounds || position < m_MinimumPosition || position > m_Limit || offset > blockBytes || size > blockBytes - offset)
-            return false;
-        memcpy(destination, m_BlockStart + offset, size);
+            return nullptr;
         m_Cursor = m_BlockStart + offset + size;
-        return true;
+        return m_BlockStart + offset;
     }
     // Slow path of every read; size is at most one block.
     void ReadAcrossBlocks(void* destination, uint64_t size);
@@ -155,6 +192,25 @@ private:
         const uint64_t limit = m_MaximumPosition - m_BlockPosition;
         if (limit < uint64_t(m_BlockEnd - m_BlockStart))
             m_BlockEnd = m_BlockStart + limit;
+    }
+    template<size_t kHalf>
+    static void CopyHalves(uint8_t* destination, const uint8_t* source, uint64_t size)
+    {
+        uint8_t first[kHalf];
+        uint8_t last[kHalf];
+        memcpy(first, source, kHalf);
+        memcpy(last, source + size - kHalf, kHalf);
+        memcpy(destination, first, kHalf);
+        memcpy(destination + size - kHalf, last, kHalf);
+    }
+    static void CopyShortBlock(uint8_t* destination, const uint8_t* source, uint64_t size)
+    {
+        if (size - 8 <= 8)
+            CopyHalves<8>(destination, source, size);
+        else if (size - 17 <= 15)
+            CopyHalves<16>(destination, source, size);
+        else
+            memcpy(destination, source, size);
     }
     void ReadSlow(void* destination, uint64_t size);
     void ReportOutOfBounds(uint64_t position, uint64_t size);

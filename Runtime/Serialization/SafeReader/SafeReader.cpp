@@ -810,12 +810,14 @@ int SafeReader::BeginReferenceField(const char* name, uint32_t namedNode, const 
 }
 
 // The words are nearly always stored back to back within the block the
-// reader stands in: one bounds test and one copy read both. Otherwise, or
-// when that test fails, each is read on its own (which reports as before).
+// reader stands in: one bounds test reads both, each copied straight from
+// the block. Otherwise, or when that test fails, each is read on its own
+// (which reports as before).
 [[gnu::always_inline]] inline void SafeReader::ReadReferenceWords(uint64_t filePosition, uint64_t pathPosition, int32_t& fileID, int64_t& pathID)
 {
-    uint8_t words[sizeof(int32_t) + sizeof(int64_t)];
-    if (pathPosition == filePosition + sizeof(int32_t) && m_Cache.ReadAtInBlock(filePosition, words, sizeof(words)))
+    const bool backToBack = pathPosition == filePosition + sizeof(int32_t);
+    const uint8_t* words = backToBack ? m_Cache.TakeAtInBlock(filePosition, sizeof(int32_t) + sizeof(int64_t)) : nullptr;
+    if (words != nullptr)
     {
         memcpy(&fileID, words, sizeof(int32_t));
         memcpy(&pathID, words + sizeof(int32_t), sizeof(int64_t));

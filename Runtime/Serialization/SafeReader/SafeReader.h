@@ -673,7 +673,7 @@ template<class Element>
 [[gnu::always_inline]] inline void SafeReader::ReadScalars(Element* elements, uint32_t count, uint64_t position)
 {
     MoveCursorTo(position);
-    m_Cache.Read(elements, uint64_t(count) * sizeof(Element));
+    m_Cache.ReadBlock(elements, uint64_t(count) * sizeof(Element));
     if constexpr (sizeof(Element) > 1)
         if (ConvertEndianess())
             for (uint32_t i = 0; i < count; ++i)

@@ -118,6 +118,10 @@ private:
     // The type of the class ID: a registered class, else a placeholder; null for -1.
     static const TypeRecord* TypeForClassID(int32_t classID);
     const SerializedObjectRecord* FindObject(int64_t localIdentifier) const;
+    // The read of an object whose stored layout differs from the current
+    // one; returns the bytes consumed. Apart from ReadObject, so that the
+    // safe reader's large state takes no room in the streamed reads' frame.
+    [[gnu::noinline]] uint64_t ReadSafely(const TypeTree& storedTree, uint64_t position, uint32_t byteSize, uint32_t flags, MemoryLabel label, Object& object);
     void CompareLayout(SerializedFileType& type, Object& object);
     void ReportSizeMismatch(Object& object, uint64_t bytesRead, uint32_t byteSize) const;
     void ReleaseResourceImages();

@@ -56,8 +56,7 @@ void SerializedFile::ReadObject(int64_t localIdentifier, int32_t readMode, bool 
     uint64_t consumed;
     if (type.typeTree != nullptr && type.layoutState != 0)
     {
-        SafeReader reader(type.typeTree->Root(), position, byteSize, flags, label);
-        consumed = ReadThrough(reader, *m_Cacher, position, byteSize, [&] { object.SerializeSafeRead(reader); });
+        consumed = ReadSafely(*type.typeTree, position, byteSize, flags, label, object);
         sizeMatches = consumed <= byteSize;
         if (didSafeRead != nullptr)
             *didSafeRead = true;
@@ -84,6 +83,12 @@ void SerializedFile::ReadObject(int64_t localIdentifier, int32_t readMode, bool 
         *storedTree = type.typeTree;
     if (m_ReadFlags & kTransferBuiltinResources)
         object.SetHideFlags(kBuiltinResourceHideFlags);
+}
+
+uint64_t SerializedFile::ReadSafely(const TypeTree& storedTree, uint64_t position, uint32_t byteSize, uint32_t flags, MemoryLabel label, Object& object)
+{
+    SafeReader reader(storedTree.Root(), position, byteSize, flags, label);
+    return ReadThrough(reader, *m_Cacher, position, byteSize, [&] { object.SerializeSafeRead(reader); });
 }
 
 void SerializedFile::CompareLayout(SerializedFileType& type, Object& object)

@@ -1,32 +1,19 @@
 #include "Runtime/Serialization/Transfer/BasicStreamedReader.h"
-#include <cstring>
-#include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 
 namespace StreamedReading
 {
     int32_t ReadPPtr(CachedReader& cursor, bool swap, bool fromSerializedFile)
     {
-        int32_t fileID = 0;
-        int64_t pathID = 0;
-        // Both words with one bounds test; a pair the range cuts short is
-        // read word by word, keeping the words before the range's end.
-        uint8_t pair[sizeof(fileID) + sizeof(pathID)];
-        if (cursor.ReadWithinBounds(pair, sizeof(pair)))
+        // The pair crosses the block edge or is cut short by the range's
+        // end: both words with one bounds test when they lie in the range,
+        // else word by word, keeping the words before the range's end.
+        uint8_t pair[kPPtrByteSize];
+        if (!cursor.ReadWithinBounds(pair, sizeof(pair)))
         {
-            memcpy(&fileID, pair, sizeof(fileID));
-            memcpy(&pathID, pair + sizeof(fileID), sizeof(pathID));
+            cursor.Read(pair, sizeof(int32_t));
+            cursor.Read(pair + sizeof(int32_t), sizeof(int64_t));
         }
-        else
-        {
-            cursor.Read(&fileID, sizeof(fileID));
-            cursor.Read(&pathID, sizeof(pathID));
-        }
-        if (swap)
-        {
-            SwapEndianBytes(fileID);
-            SwapEndianBytes(pathID);
-        }
-        return fromSerializedFile ? TranslateFileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
+        return InstanceIDOfPair(pair, swap, fromSerializedFile);
     }
 
     void ReadTypelessBytes(CachedReader& cursor, uint32_t byteCount, void* buffer)

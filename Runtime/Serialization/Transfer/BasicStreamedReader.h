@@ -6,7 +6,9 @@
 // anything is allocated: a corrupt count leaves the container empty and the
 // cursor out of bounds, so the rest of the pass reads zeros.
 #include <cstdint>
+#include <cstring>
 #include "Runtime/Serialization/CacheReaders/CachedReader.h"
+#include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 #include "Runtime/Serialization/Transfer/ContainerAccess.h"
 #include "Runtime/Serialization/Transfer/SerializeTraits.h"
 #include "Runtime/Serialization/Transfer/SwapEndian.h"
@@ -16,7 +18,25 @@
 // The out-of-line steps, shared by both byte orders.
 namespace StreamedReading
 {
-    // Reads m_FileID and m_PathID and returns the instance ID they stand for.
+    // The instance ID the stored pair at words stands for: with
+    // fromSerializedFile the pair is translated, else it is m_FileID.
+    inline int32_t InstanceIDOfPair(const uint8_t* words, bool swap, bool fromSerializedFile)
+    {
+        int32_t fileID;
+        int64_t pathID;
+        memcpy(&fileID, words, sizeof(fileID));
+        memcpy(&pathID, words + sizeof(fileID), sizeof(pathID));
+        if (swap)
+        {
+            SwapEndianBytes(fileID);
+            SwapEndianBytes(pathID);
+        }
+        return fromSerializedFile ? TranslateFileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
+    }
+    // Bytes of a stored reference: m_FileID, then m_PathID.
+    constexpr uint64_t kPPtrByteSize = 12;
+    // Reads m_FileID and m_PathID and returns the instance ID they stand
+    // for: the slow path of a pair not wholly in the cursor's block.
     int32_t ReadPPtr(CachedReader& cursor, bool swap, bool fromSerializedFile);
     // With a null buffer the bytes are skipped; then Align.
     void ReadTypelessBytes(CachedReader& cursor, uint32_t byteCount, void* buffer);
@@ -57,7 +77,7 @@ public:
         value = stored != 0;
     }
     // A block of bytes as they are stored.
-    void ReadDirect(void* buffer, uint64_t byteCount) { m_Cache.Read(buffer, byteCount); }
+    void ReadDirect(void* buffer, uint64_t byteCount) { m_Cache.ReadBlock(buffer, byteCount); }
 
     void Align() { m_Cache.Align4(); }
 
@@ -114,7 +134,14 @@ public:
     // m_PathID is dropped.
     void TransferPPtr(int32_t& instanceID)
     {
-        instanceID = StreamedReading::ReadPPtr(m_Cache, kSwap, NeedsInstanceIDRemapping());
+        // Inline for a pair inside the cursor's block, as most are: its
+        // words straight from the block. Otherwise the reading call, which
+        // crosses the block edge or stops at the range's end.
+        const bool remap = NeedsInstanceIDRemapping();
+        if (const uint8_t* pair = m_Cache.TakeInBlock(StreamedReading::kPPtrByteSize))
+            instanceID = StreamedReading::InstanceIDOfPair(pair, kSwap, remap);
+        else
+            instanceID = StreamedReading::ReadPPtr(m_Cache, kSwap, remap);
     }
 
 protected:

@@ -20,16 +20,20 @@ struct ContainerAccess<dynamic_array<T, Alignment> >
 
     static size_t Size(const Container& c) { return c.size(); }
     static T* Data(Container& c) { return c.data(); }
-    static void ResizeForRead(Container& c, size_t count, MemoryLabel label)
+    // Inline: every array a reader reads passes here, and one read again
+    // at its size has nothing to grow or fill.
+    [[gnu::always_inline]] static void ResizeForRead(Container& c, size_t count, MemoryLabel label)
     {
-        // With no storage there is nothing the old label owns, so the array
-        // is simply remade under the reader's label.
         if (c.data() == nullptr && c.get_memory_label() != label)
-        {
-            c.~Container();
-            new (&c) Container(label);
-        }
+            Relabel(c, label);
         c.resize_initialized(count, T(), true);
+    }
+    // With no storage there is nothing the old label owns, so the array is
+    // simply remade under the reader's label.
+    [[gnu::noinline]] static void Relabel(Container& c, MemoryLabel label)
+    {
+        c.~Container();
+        new (&c) Container(label);
     }
     static void Clear(Container& c) { c.clear(); }
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <type_traits>
 #include <vector>
 #include "Runtime/Serialization/CacheReaders/CacheReaderTestSupport.h"
+#include "Runtime/Serialization/Remapping/ReferenceTranslator.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
@@ -152,6 +154,110 @@ namespace
         EXPECT_EQ(-6, reference.GetInstanceID());
         for (int report = 0; report < 2; ++report)
             EXPECT_TRUE(capture.ExpectMessage(CorruptFileMessage("MemoryStream"), kLogTypeError));
+    }
+
+    // Turns a reference's two words into one instance ID that every byte
+    // of both words changes; installed for its own life.
+    class MixingTranslator : public ReferenceTranslator
+    {
+    public:
+        MixingTranslator() : m_Previous(GetReferenceTranslator()) { SetReferenceTranslator(this); }
+        ~MixingTranslator() override { SetReferenceTranslator(m_Previous); }
+        FileIDAndPathID InstanceIDToFileIDAndPathID(int32_t) override { return { 0, 0 }; }
+        int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int64_t pathID) override
+        {
+            return Mix(fileID, pathID);
+        }
+        static int32_t Mix(int32_t fileID, int64_t pathID)
+        {
+            const uint64_t mixed = uint64_t(pathID) * 0x9E3779B97F4A7C15ull + uint32_t(fileID);
+            return int32_t(mixed ^ (mixed >> 32));
+        }
+
+    private:
+        ReferenceTranslator* m_Previous;
+    };
+
+    // Bytes of value, in the other byte order when swapped.
+    template<class T>
+    void AppendWord(Bytes& bytes, T value, bool swapped)
+    {
+        if (swapped)
+            SwapEndianBytes(value);
+        const uint8_t* raw = reinterpret_cast<const uint8_t*>(&value);
+        bytes.insert(bytes.end(), raw, raw + sizeof(T));
+    }
+
+    // Skips start bytes, then reads a reference and an int; returns the end.
+    template<class Reader>
+    uint64_t ReadReferenceAt(const Bytes& bytes, size_t start, PPtr<Object>& reference, int32_t& after)
+    {
+        const uint32_t flags = kTransferReadWriteFromSerializedFile | (std::is_same_v<Reader, SwappedStreamedReader> ? uint32_t(kTransferSwapEndianess) : 0u);
+        return ReadWith<Reader>(bytes, [&](Reader& reader) {
+            reader.GetCachedReader().Skip(start);
+            reader.Transfer(reference, "reference");
+            reader.Transfer(after, "after");
+        }, flags);
+    }
+
+    // A reference lying in the cursor's block is read inline, straight from
+    // it; one that crosses the block edge takes the reading call. Both give
+    // the same words, in either byte order, and leave the cursor on the
+    // field after: the reference starts at each byte from well inside the
+    // first 256-byte block to inside the second, so the pair, and the int
+    // after it, lie before, across and after the edge.
+    TEST(StreamedBytes, AReferenceReadsAlikeInsideABlockAndAcrossItsEdge)
+    {
+        MixingTranslator translator;
+        const int32_t kFileID = 0x0A0B0C0D;
+        const int64_t kPathID = 0x0102030405060708;
+        const int32_t kAfter = 0x11223344;
+        for (bool swapped : { false, true })
+            for (size_t start = 236; start <= 260; ++start)
+            {
+                SCOPED_TRACE(testing::Message() << "reference at " << start << (swapped ? ", swapped" : ""));
+                Bytes bytes(start, 0x5A);
+                AppendWord(bytes, kFileID, swapped);
+                AppendWord(bytes, kPathID, swapped);
+                AppendWord(bytes, kAfter, swapped);
+                PPtr<Object> reference;
+                int32_t after = 0;
+                const uint64_t end = swapped ? ReadReferenceAt<SwappedStreamedReader>(bytes, start, reference, after)
+                                             : ReadReferenceAt<StreamedReader>(bytes, start, reference, after);
+                EXPECT_EQ(bytes.size(), end);
+                EXPECT_EQ(MixingTranslator::Mix(kFileID, kPathID), reference.GetInstanceID());
+                EXPECT_EQ(kAfter, after);
+            }
+    }
+
+    // Blocks of bytes up to 32 long are copied inline, as two overlapping
+    // halves of 8 or 16 bytes; shorter and longer ones by memcpy, and those
+    // crossing the block edge by the slow path. Every length from 0 to 40,
+    // inside the first 256-byte block and across its edge, reads back the
+    // bytes written (none zero, so a byte left out shows) and leaves the
+    // cursor on the int after.
+    TEST(StreamedBytes, ByteBlocksOfEveryShortLengthReadAlikeInsideABlockAndAcrossItsEdge)
+    {
+        const int32_t kAfter = 0x11223344;
+        for (uint32_t length = 0; length <= 40; ++length)
+            for (size_t start : { size_t(4), size_t(252) - length / 2 })
+            {
+                SCOPED_TRACE(testing::Message() << length << " bytes, count at " << start);
+                Bytes bytes(start, 0x5A);
+                AppendWord(bytes, length, false);
+                const std::string pattern = MakePattern(length, int(length));
+                bytes.insert(bytes.end(), pattern.begin(), pattern.end());
+                AppendWord(bytes, kAfter, false);
+                dynamic_array<uint8_t> block;
+                int32_t after = 0;
+                EXPECT_EQ(bytes.size(), ReadWith<StreamedReader>(bytes, [&](StreamedReader& reader) {
+                    reader.GetCachedReader().Skip(start);
+                    reader.Transfer(block, "block");
+                    reader.Transfer(after, "after");
+                }));
+                EXPECT_EQ(Bytes(pattern.begin(), pattern.end()), AsBytes(block));
+                EXPECT_EQ(kAfter, after);
+            }
     }
 
     template<class T>
