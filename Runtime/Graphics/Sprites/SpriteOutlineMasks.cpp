@@ -1,7 +1,7 @@
-// Bit masks of outline tracing: the alpha test 16 pixels at a time, growth
+// Bit masks of outline tracing: the alpha test 16 or 32 pixels at a time, growth
 // and corners by shifting whole words.
 #include "Runtime/Graphics/Sprites/SpriteOutlineMasks.h"
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Core/Math/Color.h"
@@ -43,6 +43,81 @@ uint64_t SpriteClearAlphaBits16(const ColorRGBA32* pixels)
     const __m128i a3 = _mm_srli_epi32(_mm_loadu_si128(source + 3), 24);
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a0, a1), _mm_packs_epi32(a2, a3));
     return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()))));
+}
+
+// The alpha test of 64 pixels with the instructions every target has.
+struct SpriteClearAlphaBaseline
+{
+    uint64_t operator()(const ColorRGBA32* pixels) const
+    {
+        return SpriteClearAlphaBits16(pixels) | SpriteClearAlphaBits16(pixels + 16) << 16 | SpriteClearAlphaBits16(pixels + 32) << 32
+            | SpriteClearAlphaBits16(pixels + 48) << 48;
+    }
+};
+
+// The same for 32 pixels in 256-bit lanes: the packs narrow within each
+// 128-bit half, so the bytes come out as four pixels of each of the four
+// loads per half; one permutation of their dwords puts them in order.
+__attribute__((target("avx2"))) uint64_t SpriteClearAlphaBits32(const ColorRGBA32* pixels)
+{
+    const __m256i* source = reinterpret_cast<const __m256i*>(pixels);
+    const __m256i a0 = _mm256_srli_epi32(_mm256_loadu_si256(source + 0), 24);
+    const __m256i a1 = _mm256_srli_epi32(_mm256_loadu_si256(source + 1), 24);
+    const __m256i a2 = _mm256_srli_epi32(_mm256_loadu_si256(source + 2), 24);
+    const __m256i a3 = _mm256_srli_epi32(_mm256_loadu_si256(source + 3), 24);
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(a0, a1), _mm256_packs_epi32(a2, a3));
+    const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    return uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(ordered, _mm256_setzero_si256()))));
+}
+
+// The alpha test of 64 pixels where the CPU has AVX2: half the steps.
+struct SpriteClearAlphaWidest
+{
+    __attribute__((target("avx2"))) uint64_t operator()(const ColorRGBA32* pixels) const
+    {
+        return SpriteClearAlphaBits32(pixels) | SpriteClearAlphaBits32(pixels + 32) << 32;
+    }
+};
+
+// Whole words of 64 pixels by the given test, then each row's tail a pixel
+// at a time.
+template<class ClearAlpha64>
+__attribute__((always_inline)) inline void FillSpritePixelMask(const ColorRGBA32* pixels, int32_t w, int32_t h, SpriteBitRows& mask, ClearAlpha64 clearAlpha)
+{
+    for (int32_t y = 0; y < h; ++y)
+    {
+        const ColorRGBA32* source = pixels + size_t(y) * w;
+        uint64_t* row = mask.Row(y);
+        int32_t x = 0;
+        for (; x + 64 <= w; x += 64)
+            row[size_t(x) >> 6] = ~clearAlpha(source + x);
+        if (x < w)
+        {
+            uint64_t tail = 0;
+            for (int32_t i = 0; x + i < w; ++i)
+                tail |= uint64_t(source[x + i].a > 0 ? 1 : 0) << i;
+            row[size_t(x) >> 6] = tail;
+        }
+    }
+}
+
+void FillSpritePixelMaskBaseline(const ColorRGBA32* pixels, int32_t w, int32_t h, SpriteBitRows& mask)
+{
+    FillSpritePixelMask(pixels, w, h, mask, SpriteClearAlphaBaseline());
+}
+
+__attribute__((target("avx2"))) void FillSpritePixelMaskWidest(const ColorRGBA32* pixels, int32_t w, int32_t h, SpriteBitRows& mask)
+{
+    FillSpritePixelMask(pixels, w, h, mask, SpriteClearAlphaWidest());
+}
+
+bool SpriteMaskHasAvx2()
+{
+    static const bool s_HasAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return s_HasAvx2;
 }
 }
 
@@ -125,27 +200,14 @@ bool SpriteBitRows::FindSet(int32_t& x, int32_t& y) const
     return false;
 }
 
-bool BuildSpritePixelMask(const ColorRGBA32* pixels, int32_t w, int32_t h, SpriteBitRows& mask)
+bool BuildSpritePixelMask(const ColorRGBA32* pixels, int32_t w, int32_t h, SpriteBitRows& mask, SpriteMaskPath path)
 {
     if (!mask.Resize(w, h))
         return false;
-    for (int32_t y = 0; y < h; ++y)
-    {
-        const ColorRGBA32* source = pixels + size_t(y) * w;
-        uint64_t* row = mask.Row(y);
-        int32_t x = 0;
-        // Whole words of 64 pixels, then the row's tail a pixel at a time.
-        for (; x + 64 <= w; x += 64)
-            row[size_t(x) >> 6] = ~(SpriteClearAlphaBits16(source + x) | SpriteClearAlphaBits16(source + x + 16) << 16
-                | SpriteClearAlphaBits16(source + x + 32) << 32 | SpriteClearAlphaBits16(source + x + 48) << 48);
-        if (x < w)
-        {
-            uint64_t tail = 0;
-            for (int32_t i = 0; x + i < w; ++i)
-                tail |= uint64_t(source[x + i].a > 0 ? 1 : 0) << i;
-            row[size_t(x) >> 6] = tail;
-        }
-    }
+    if (path == SpriteMaskPath::kWidest && SpriteMaskHasAvx2())
+        FillSpritePixelMaskWidest(pixels, w, h, mask);
+    else
+        FillSpritePixelMaskBaseline(pixels, w, h, mask);
     return true;
 }
 

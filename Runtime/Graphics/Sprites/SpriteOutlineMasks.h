@@ -42,9 +42,16 @@ private:
 
 // Each returns false, its mask empty, when the memory could not be had.
 
+// The instructions the alpha test runs on (both give the same mask).
+enum class SpriteMaskPath
+{
+    kWidest,   // AVX2 where the CPU has it
+    kBaseline, // the instruction set every build target has
+};
+
 // Pixel (x, y) is set where its alpha is above 0; pixels are w x h, rows
 // bottom to top.
-bool BuildSpritePixelMask(const ColorRGBA32* pixels, int32_t w, int32_t h, SpriteBitRows& mask);
+bool BuildSpritePixelMask(const ColorRGBA32* pixels, int32_t w, int32_t h, SpriteBitRows& mask, SpriteMaskPath path = SpriteMaskPath::kWidest);
 
 // Every pixel within city-block distance extrude of a set pixel is set.
 bool GrowSpritePixelMask(SpriteBitRows& mask, uint32_t extrude);

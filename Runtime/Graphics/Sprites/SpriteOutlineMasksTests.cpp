@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+#include <vector>
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Graphics/Sprites/SpriteOutlineMasks.h"
+
+// The widest alpha test (AVX2 where the CPU has it) and the baseline one
+// set exactly the pixels whose alpha is above 0: rows of whole words, rows
+// with a tail and rows shorter than a word, colour bytes that are set where
+// alpha is 0 and alphas on both sides of the sign bit.
+TEST(SpriteOutlineMasks, EveryAlphaTestPathSetsThePixelsWithAlpha)
+{
+    const struct
+    {
+        int32_t width, height;
+    } sizes[] = { { 1, 1 }, { 31, 2 }, { 32, 3 }, { 64, 1 }, { 65, 2 }, { 96, 3 }, { 127, 2 }, { 128, 4 }, { 200, 3 } };
+    const uint8_t alphas[] = { 0, 0, 0, 1, 127, 128, 255 };
+    uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        std::vector<ColorRGBA32> pixels(size_t(size.width) * size.height);
+        for (ColorRGBA32& pixel : pixels)
+            pixel = ColorRGBA32(uint8_t(next()), uint8_t(next()), uint8_t(next()), alphas[next() % 7]);
+        for (SpriteMaskPath path : { SpriteMaskPath::kWidest, SpriteMaskPath::kBaseline })
+        {
+            SpriteBitRows mask;
+            ASSERT_TRUE(BuildSpritePixelMask(pixels.data(), size.width, size.height, mask, path));
+            int32_t wrong = 0;
+            for (int32_t y = 0; y < size.height; ++y)
+            {
+                for (int32_t x = 0; x < size.width; ++x)
+                    wrong += mask.Test(x, y) != (pixels[size_t(y) * size.width + x].a > 0) ? 1 : 0;
+                // The bits past the width stay clear.
+                const int32_t used = size.width & 63;
+                if (used != 0)
+                    wrong += (mask.Row(y)[mask.Stride() - 1] >> used) != 0 ? 1 : 0;
+            }
+            EXPECT_EQ(0, wrong) << (path == SpriteMaskPath::kWidest ? "widest" : "baseline");
+        }
+    }
+}
