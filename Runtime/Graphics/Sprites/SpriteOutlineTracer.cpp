@@ -271,6 +271,12 @@ SpriteOutlineTracer::SpriteOutlineTracer(const ColorRGBA32* pixels, int32_t widt
     SpriteOutlineSteps steps;
     path.width = width;
     path.height = height;
+    // Room for a path twice around the rectangle's border, so a ragged
+    // outline is traced without the lists growing (and copying themselves)
+    // step by step.
+    const size_t expected = 4 * (size_t(width) + size_t(height));
+    path.points.reserve(expected);
+    steps.reserve(expected);
     // Removing a path never sets a corner before its start.
     int32_t scanX = 0, scanY = 0;
     while (working.FindSet(scanX, scanY))
