@@ -55,26 +55,29 @@ struct TraceScanTable
     }
 };
 
-// Bits x - 1 .. x + 1 of a row, for x off both ends of the row.
-uint32_t TraceThreeBits(const uint64_t* row, int32_t x)
-{
-    const int32_t first = x - 1;
-    const size_t k = size_t(first) >> 6;
-    const int32_t shift = first & 63;
-    uint64_t bits = row[k] >> shift;
-    if (shift > 61)
-        bits |= row[k + 1] << (64 - shift);
-    return uint32_t(bits & 7u);
-}
-
 // The neighbourhood of corner (x, y). Every neighbour of a corner off the
-// border is in the mask: the walk's usual case reads three bits of three
-// rows and tests no bounds; a border corner tests each neighbour's place.
+// border is in the mask: the walk's usual case reads bits x - 1 .. x + 1 of
+// the three rows at one word index and shift (rows are a stride apart), the
+// next word only when the three bits straddle two, and tests no bounds; a
+// border corner tests each neighbour's place.
 uint32_t TraceNeighbourhood(const SpriteBitRows& working, int32_t x, int32_t y)
 {
     const int32_t cw = working.Width(), ch = working.Height();
-    if (x > 0 && y > 0 && x + 1 < cw && y + 1 < ch)
-        return TraceThreeBits(working.Row(y - 1), x) | TraceThreeBits(working.Row(y), x) << 3 | TraceThreeBits(working.Row(y + 1), x) << 6;
+    if (uint32_t(x - 1) < uint32_t(cw - 2) && uint32_t(y - 1) < uint32_t(ch - 2))
+    {
+        const size_t stride = working.Stride();
+        const int32_t first = x - 1;
+        const int32_t shift = first & 63;
+        const uint64_t* below = working.Row(y - 1) + (size_t(first) >> 6);
+        uint64_t b0 = below[0] >> shift, b1 = below[stride] >> shift, b2 = below[2 * stride] >> shift;
+        if (shift > 61)
+        {
+            b0 |= below[1] << (64 - shift);
+            b1 |= below[stride + 1] << (64 - shift);
+            b2 |= below[2 * stride + 1] << (64 - shift);
+        }
+        return uint32_t((b0 & 7u) | (b1 & 7u) << 3 | (b2 & 7u) << 6);
+    }
     uint32_t around = 0;
     for (int32_t direction = 0; direction < 8; ++direction)
     {
