@@ -55,20 +55,34 @@ struct TraceScanTable
     }
 };
 
+// The working mask's shape, read once a trace: the walk's own stores (its
+// point and step lists) could otherwise be taken to change it, and every
+// step would load it again.
+struct TraceMaskShape
+{
+    explicit TraceMaskShape(const SpriteBitRows& working)
+        : words(working.Row(0)), stride(working.Stride()), width(working.Width()), height(working.Height())
+    {
+    }
+    const uint64_t* words;
+    size_t stride;
+    int32_t width, height;
+};
+
 // The neighbourhood of corner (x, y). Every neighbour of a corner off the
 // border is in the mask: the walk's usual case reads bits x - 1 .. x + 1 of
 // the three rows at one word index and shift (rows are a stride apart), the
 // next word only when the three bits straddle two, and tests no bounds; a
 // border corner tests each neighbour's place.
-uint32_t TraceNeighbourhood(const SpriteBitRows& working, int32_t x, int32_t y)
+uint32_t TraceNeighbourhood(const SpriteBitRows& working, const TraceMaskShape& shape, int32_t x, int32_t y)
 {
-    const int32_t cw = working.Width(), ch = working.Height();
+    const int32_t cw = shape.width, ch = shape.height;
     if (uint32_t(x - 1) < uint32_t(cw - 2) && uint32_t(y - 1) < uint32_t(ch - 2))
     {
-        const size_t stride = working.Stride();
+        const size_t stride = shape.stride;
         const int32_t first = x - 1;
         const int32_t shift = first & 63;
-        const uint64_t* below = working.Row(y - 1) + (size_t(first) >> 6);
+        const uint64_t* below = shape.words + size_t(y - 1) * stride + (size_t(first) >> 6);
         uint64_t b0 = below[0] >> shift, b1 = below[stride] >> shift, b2 = below[2 * stride] >> shift;
         if (shift > 61)
         {
@@ -109,10 +123,11 @@ float TraceSpriteCornerPath(const SpriteBitRows& working, int32_t startX, int32_
     int32_t x = startX, y = startY;
     // A closed trace visits a corner at most once per neighbour.
     const size_t limit = size_t(working.Width()) * size_t(working.Height()) * 8;
+    const TraceMaskShape shape(working);
     for (;;)
     {
         points.push_back(SpriteOutlinePoint{ float(x), float(y), 0, 0, 0, 0, 0, 0 });
-        const int32_t direction = s_Scan.next[back][TraceNeighbourhood(working, x, y)];
+        const int32_t direction = s_Scan.next[back][TraceNeighbourhood(working, shape, x, y)];
         if (direction < 0)
             break;
         const int32_t nextX = x + kTraceDirectionX[direction], nextY = y + kTraceDirectionY[direction];
