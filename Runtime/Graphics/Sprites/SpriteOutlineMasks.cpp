@@ -20,18 +20,6 @@ uint64_t SpriteMaskLastWordBits(int32_t width)
     return used == 0 ? ~uint64_t(0) : (uint64_t(1) << used) - 1;
 }
 
-// Word k of a row moved one place towards higher x (the bit from the word
-// before carried in), or towards lower x (from the word after).
-uint64_t SpriteMaskShiftUp(const uint64_t* row, size_t k)
-{
-    return (row[k] << 1) | (k > 0 ? row[k - 1] >> 63 : 0);
-}
-
-uint64_t SpriteMaskShiftDown(const uint64_t* row, size_t k, size_t stride)
-{
-    return (row[k] >> 1) | (k + 1 < stride ? row[k + 1] << 63 : 0);
-}
-
 // Bit i set where pixel i's alpha (the fourth byte) is 0, for 16 pixels:
 // the alphas shifted down, narrowed to bytes and compared with 0.
 uint64_t SpriteClearAlphaBits16(const ColorRGBA32* pixels)
@@ -211,10 +199,39 @@ bool BuildSpritePixelMask(const ColorRGBA32* pixels, int32_t w, int32_t h, Sprit
     return true;
 }
 
+namespace
+{
+// One round of growing by the four neighbours: each row's words ORed with
+// their shifts by one (the bits carried in from the words beside them) and
+// the rows below and above (a border row ORs itself for the missing one,
+// which changes nothing). The walk keeps the row's next word in hand, so a
+// word is read once for its own shifts and the carry is a shift, not a
+// test of the word's place.
+void GrowSpriteMaskRound(const SpriteBitRows& from, SpriteBitRows& to, uint64_t lastBits)
+{
+    const int32_t h = from.Height();
+    const size_t stride = from.Stride();
+    const uint64_t* row = from.Row(0);
+    uint64_t* out = to.Row(0);
+    for (int32_t y = 0; y < h; ++y, row += stride, out += stride)
+    {
+        const uint64_t* below = y > 0 ? row - stride : row;
+        const uint64_t* above = y + 1 < h ? row + stride : row;
+        uint64_t carry = 0, word = row[0];
+        for (size_t k = 0; k + 1 < stride; ++k)
+        {
+            const uint64_t following = row[k + 1];
+            out[k] = word | below[k] | above[k] | word << 1 | carry | word >> 1 | following << 63;
+            carry = word >> 63;
+            word = following;
+        }
+        out[stride - 1] = (word | below[stride - 1] | above[stride - 1] | word << 1 | carry | word >> 1) & lastBits;
+    }
+}
+}
+
 // extrude rounds of growing by the four neighbours (a diamond of radius e is
-// e plus-shaped steps). A round ORs each row's words with their shifts by
-// one and the rows below and above (a border row ORs itself for the missing
-// one, which changes nothing).
+// e plus-shaped steps).
 bool GrowSpritePixelMask(SpriteBitRows& mask, uint32_t extrude)
 {
     const int32_t w = mask.Width(), h = mask.Height();
@@ -232,16 +249,7 @@ bool GrowSpritePixelMask(SpriteBitRows& mask, uint32_t extrude)
     SpriteBitRows* to = &grown;
     for (uint32_t round = 0; round < extrude; ++round)
     {
-        for (int32_t y = 0; y < h; ++y)
-        {
-            const uint64_t* row = from->Row(y);
-            const uint64_t* below = from->Row(y > 0 ? y - 1 : y);
-            const uint64_t* above = from->Row(y + 1 < h ? y + 1 : y);
-            uint64_t* out = to->Row(y);
-            for (size_t k = 0; k < stride; ++k)
-                out[k] = row[k] | below[k] | above[k] | SpriteMaskShiftUp(row, k) | SpriteMaskShiftDown(row, k, stride);
-            out[stride - 1] &= lastBits;
-        }
+        GrowSpriteMaskRound(*from, *to, lastBits);
         std::swap(from, to);
     }
     if (from != &mask)
