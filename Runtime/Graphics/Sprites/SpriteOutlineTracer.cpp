@@ -211,37 +211,61 @@ void SubdivideSpriteOutlineChord(const SpriteOutlinePoints& points, size_t a, si
     out.push_back(points[b]);
 }
 
+// The corner runs as a state machine: a run is its direction r and the
+// codes it has seen, which are r alone, r and r - 1, or r and r + 1 (a third
+// code, or one not beside r, ends it). State r x 3 + seen, and one state
+// before the first step; an entry is the next state, with kRunEnds set
+// where the step ends the run (its point is a corner and the step starts
+// the next run).
+struct CornerRunTable
+{
+    static constexpr uint8_t kRunEnds = 0x80;
+    static constexpr uint32_t kNoRun = 24;
+    uint8_t next[kNoRun + 1][8];
+    CornerRunTable()
+    {
+        for (uint32_t code = 0; code < 8; ++code)
+        {
+            next[kNoRun][code] = uint8_t(code * 3);
+            for (uint32_t run = 0; run < 8; ++run)
+                for (uint32_t seen = 0; seen < 3; ++seen)
+                {
+                    // seen: 0 the run's code alone, 1 with the one below, 2
+                    // with the one above.
+                    const uint32_t offset = (code - run) & 7;
+                    uint32_t after = 3;
+                    if (offset == 0)
+                        after = seen;
+                    else if (offset == 7 && seen != 2)
+                        after = 1;
+                    else if (offset == 1 && seen != 1)
+                        after = 2;
+                    next[run * 3 + seen][code] = after < 3 ? uint8_t(run * 3 + after) : uint8_t(kRunEnds | code * 3);
+                }
+        }
+    }
+};
+
 // Steps in one direction, or in it and one neighbouring direction, form a
 // run; where a run ends the point is a corner. The trace's own codes give
 // every step but the closing one, which is found from its two points.
 void FindSpriteOutlineCorners(const SpriteOutlinePoints& points, const SpriteOutlineSteps& steps, std::vector<size_t, stl_allocator<size_t, kMemSprites> >& corners)
 {
+    static const CornerRunTable s_Runs;
     const size_t count = points.size();
-    int32_t runDirection = -1;
-    uint32_t seen = 0;
-    for (size_t i = 0; i < count; ++i)
-    {
-        const int32_t code = i + 1 < count ? steps[i] : OutlineStepCode(points[i], points[0]);
+    uint32_t state = CornerRunTable::kNoRun;
+    auto step = [&](size_t i, int32_t code) {
         if (code < 0)
-            continue;
-        if (runDirection < 0)
-        {
-            runDirection = code;
-            seen = 1u << code;
-            continue;
-        }
-        seen |= 1u << code;
-        const bool neighbouring = code == runDirection || code == ((runDirection + 1) & 7) || code == ((runDirection + 7) & 7);
-        // At most two codes seen: clearing the lowest set bit twice leaves
-        // nothing (a bit trick, as the target has no population count
-        // instruction and the library call cost a tenth of the walk).
-        const uint32_t rest = seen & (seen - 1);
-        if (neighbouring && (rest & (rest - 1)) == 0)
-            continue;
-        corners.push_back(i);
-        runDirection = code;
-        seen = 1u << code;
-    }
+            return;
+        const uint8_t entry = s_Runs.next[state][code];
+        if ((entry & CornerRunTable::kRunEnds) != 0)
+            corners.push_back(i);
+        state = entry & ~CornerRunTable::kRunEnds;
+    };
+    for (size_t i = 0; i + 1 < count; ++i)
+        step(i, steps[i]);
+    if (count > 0)
+        step(count - 1, OutlineStepCode(points[count - 1], points[0]));
 }
 }
 
