@@ -161,6 +161,9 @@ void SpriteBitRows::ToggleSpan(int32_t y, int32_t from, int32_t to)
     row[last] ^= lastBits;
 }
 
+// The bits past each row's width are clear, so the rows from (x, y) on read
+// as one run of words, four of them a test while they are all zero (after a
+// path's removal most of the working mask is).
 bool SpriteBitRows::FindSet(int32_t& x, int32_t& y) const
 {
     if (y >= m_Height || x >= m_Width)
@@ -168,24 +171,24 @@ bool SpriteBitRows::FindSet(int32_t& x, int32_t& y) const
         x = 0;
         ++y;
     }
-    for (; y < m_Height; ++y, x = 0)
+    if (y >= m_Height)
+        return false;
+    const uint64_t* words = m_Words.data();
+    const size_t total = m_Stride * size_t(m_Height);
+    size_t k = size_t(y) * m_Stride + (size_t(x) >> 6);
+    uint64_t word = words[k] & (~uint64_t(0) << (x & 63));
+    while (word == 0)
     {
-        const uint64_t* row = Row(y);
-        size_t k = size_t(x) >> 6;
-        uint64_t word = row[k] & (~uint64_t(0) << (x & 63));
-        for (;;)
-        {
-            if (word != 0)
-            {
-                x = int32_t(k * 64) + __builtin_ctzll(word);
-                return true;
-            }
-            if (++k == m_Stride)
-                break;
-            word = row[k];
-        }
+        ++k;
+        while (k + 4 <= total && (words[k] | words[k + 1] | words[k + 2] | words[k + 3]) == 0)
+            k += 4;
+        if (k == total)
+            return false;
+        word = words[k];
     }
-    return false;
+    y = int32_t(k / m_Stride);
+    x = int32_t((k % m_Stride) * 64) + __builtin_ctzll(word);
+    return true;
 }
 
 bool BuildSpritePixelMask(const ColorRGBA32* pixels, int32_t w, int32_t h, SpriteBitRows& mask, SpriteMaskPath path)
