@@ -131,15 +131,6 @@ bool SpriteBitRows::Resize(int32_t width, int32_t height)
     return true;
 }
 
-bool SpriteBitRows::CopyFrom(const SpriteBitRows& other)
-{
-    if (!Resize(other.m_Width, other.m_Height))
-        return false;
-    if (!m_Words.empty())
-        std::memcpy(m_Words.data(), other.m_Words.data(), m_Words.size() * sizeof(uint64_t));
-    return true;
-}
-
 void SpriteBitRows::ToggleSpan(int32_t y, int32_t from, int32_t to)
 {
     from = std::max(from, 0);
@@ -263,30 +254,33 @@ bool GrowSpritePixelMask(SpriteBitRows& mask, uint32_t extrude)
 // Corner row y ORs pixel rows y - 1 and y (a border corner row takes its one
 // pixel row as both); corner x is pixel x or pixel x - 1, so the row ORs
 // itself shifted up by one, the top pixel reaching the corner past the
-// width.
-bool BuildSpriteCornerMask(const SpriteBitRows& pixels, SpriteBitRows& corners)
+// width. Each word goes to both masks as it is made, instead of a second
+// pass copying one mask into the other.
+bool BuildSpriteCornerMasks(const SpriteBitRows& pixels, SpriteBitRows& reference, SpriteBitRows& working)
 {
     const int32_t w = pixels.Width(), h = pixels.Height();
-    if (w == 0 || h == 0 || !corners.Resize(w + 1, h + 1))
+    if (w == 0 || h == 0 || !reference.Resize(w + 1, h + 1) || !working.Resize(w + 1, h + 1))
     {
-        corners.Resize(0, 0);
+        reference.Resize(0, 0);
+        working.Resize(0, 0);
         return false;
     }
-    const size_t stride = pixels.Stride(), cornerStride = corners.Stride();
+    const size_t stride = pixels.Stride(), cornerStride = reference.Stride();
     for (int32_t y = 0; y <= h; ++y)
     {
         const uint64_t* below = pixels.Row(std::max(y - 1, 0));
         const uint64_t* above = pixels.Row(std::min(y, h - 1));
-        uint64_t* out = corners.Row(y);
+        uint64_t* out = reference.Row(y);
+        uint64_t* copy = working.Row(y);
         uint64_t carry = 0;
         for (size_t k = 0; k < stride; ++k)
         {
             const uint64_t either = below[k] | above[k];
-            out[k] = either | (either << 1) | carry;
+            out[k] = copy[k] = either | (either << 1) | carry;
             carry = either >> 63;
         }
         if (cornerStride > stride)
-            out[stride] = carry;
+            out[stride] = copy[stride] = carry;
     }
     return true;
 }

@@ -18,8 +18,6 @@ public:
     // width x height bits, not yet written (each builder below writes every
     // word); false, and an empty mask, when the memory could not be had.
     bool Resize(int32_t width, int32_t height);
-    // A copy of other's bits; false as Resize.
-    bool CopyFrom(const SpriteBitRows& other);
 
     int32_t Width() const { return m_Width; }
     int32_t Height() const { return m_Height; }
@@ -56,5 +54,6 @@ bool BuildSpritePixelMask(const ColorRGBA32* pixels, int32_t w, int32_t h, Sprit
 // Every pixel within city-block distance extrude of a set pixel is set.
 bool GrowSpritePixelMask(SpriteBitRows& mask, uint32_t extrude);
 
-// Corner (x, y) of (w + 1) x (h + 1) is set when a pixel touching it is.
-bool BuildSpriteCornerMask(const SpriteBitRows& pixels, SpriteBitRows& corners);
+// Corner (x, y) of (w + 1) x (h + 1) is set when a pixel touching it is:
+// the same bits in both masks (tracing's reference and working copies).
+bool BuildSpriteCornerMasks(const SpriteBitRows& pixels, SpriteBitRows& reference, SpriteBitRows& working);

@@ -305,8 +305,7 @@ SpriteOutlineTracer::SpriteOutlineTracer(const ColorRGBA32* pixels, int32_t widt
         return;
     // Without the memory for the masks nothing is traced.
     SpriteBitRows mask, reference, working;
-    if (!BuildSpritePixelMask(pixels, width, height, mask) || !GrowSpritePixelMask(mask, extrude) || !BuildSpriteCornerMask(mask, reference)
-        || !working.CopyFrom(reference))
+    if (!BuildSpritePixelMask(pixels, width, height, mask) || !GrowSpritePixelMask(mask, extrude) || !BuildSpriteCornerMasks(mask, reference, working))
         return;
     const float holeLimit = float(width) * float(height) * 0.25f;
     SpriteOutlinePath path;
