@@ -11,8 +11,8 @@
 namespace
 {
 // The direction order of tracing and corner detection: (dx, dy) by index.
-const int32_t kTraceDirectionX[8] = { -1, -1, 0, 1, 1, 1, 0, -1 };
-const int32_t kTraceDirectionY[8] = { 0, -1, -1, -1, 0, 1, 1, 1 };
+constexpr int32_t kTraceDirectionX[8] = { -1, -1, 0, 1, 1, 1, 0, -1 };
+constexpr int32_t kTraceDirectionY[8] = { 0, -1, -1, -1, 0, 1, 1, 1 };
 
 // The direction code of the step from a to b (runs of codes find corners;
 // neighbouring codes are neighbouring directions).
@@ -104,17 +104,39 @@ uint32_t TraceNeighbourhood(const SpriteBitRows& working, const TraceMaskShape& 
 
 // The step code (as OutlineStepCode gives it) of a step in a trace
 // direction: both run round in the same order, code 0 being direction 3.
-int8_t TraceStepCode(int32_t direction)
+constexpr int8_t TraceStepCode(int32_t direction)
 {
     return int8_t((direction + 5) & 7);
 }
 
+// Each direction's move, the step code it gives and the direction back, in
+// one entry: the walk reads one table a step.
+struct TraceMove
+{
+    int32_t dx, dy;
+    int8_t code, back;
+};
+
+struct TraceMoves
+{
+    constexpr TraceMoves()
+        : move()
+    {
+        for (int32_t direction = 0; direction < 8; ++direction)
+            move[direction] = TraceMove{ kTraceDirectionX[direction], kTraceDirectionY[direction], TraceStepCode(direction), int8_t((direction + 4) & 7) };
+    }
+    TraceMove move[8];
+};
+
 // Moore tracing over the working corners from start, with the code of each
 // step between its points; returns the signed area (positive
-// counter-clockwise).
-float TraceSpriteCornerPath(const SpriteBitRows& working, int32_t startX, int32_t startY, SpriteOutlinePoints& points, SpriteOutlineSteps& steps)
+// counter-clockwise). Kept out of line: inlined into the tracer's loop over
+// paths, more of the walk's values were kept on the stack and reloaded at
+// every step.
+__attribute__((noinline)) float TraceSpriteCornerPath(const SpriteBitRows& working, int32_t startX, int32_t startY, SpriteOutlinePoints& points, SpriteOutlineSteps& steps)
 {
     static const TraceScanTable s_Scan;
+    static constexpr TraceMoves s_Moves{};
     points.clear();
     steps.clear();
     float area = 0.0f;
@@ -130,12 +152,13 @@ float TraceSpriteCornerPath(const SpriteBitRows& working, int32_t startX, int32_
         const int32_t direction = s_Scan.next[back][TraceNeighbourhood(working, shape, x, y)];
         if (direction < 0)
             break;
-        const int32_t nextX = x + kTraceDirectionX[direction], nextY = y + kTraceDirectionY[direction];
+        const TraceMove move = s_Moves.move[direction];
+        const int32_t nextX = x + move.dx, nextY = y + move.dy;
         area += float(x * nextY - y * nextX) * 0.5f;
         if ((nextX == startX && nextY == startY) || points.size() >= limit)
             break;
-        steps.push_back(TraceStepCode(direction));
-        back = (direction + 4) & 7;
+        steps.push_back(move.code);
+        back = move.back;
         x = nextX;
         y = nextY;
     }
