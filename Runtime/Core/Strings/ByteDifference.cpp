@@ -1,4 +1,5 @@
 #include "Runtime/Core/Strings/ByteDifference.h"
+#include "Runtime/Core/Utilities/CpuFeatures.h"
 #include <cstdint>
 #include <cstring>
 #if defined(__x86_64__)
@@ -123,10 +124,7 @@ __attribute__((target("avx2"))) size_t FirstDifferingByteAvx2(const unsigned cha
 }
 
 // Read once at start-up; a call made before that takes the 16-byte path.
-const bool kHasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+const bool kHasAvx2 = CpuHasAvx2();
 #endif
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Image/PixelWordRotation.h"
+#include "Runtime/Core/Utilities/CpuFeatures.h"
 #include <bit>
 #include <cstring>
 #if defined(__x86_64__)
@@ -62,19 +63,10 @@ __attribute__((target("avx2"))) void RotateWordsAvx2(uint8_t* dst, const uint8_t
 
 using RotateRow = void (*)(uint8_t*, const uint8_t*, size_t);
 
-bool HasAvx2()
-{
-    static const bool s_HasAvx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return s_HasAvx2;
-}
-
 template <int Bits>
 RotateRow ChooseRotation(PixelWordRotationPath path)
 {
-    return path == PixelWordRotationPath::kWidest && HasAvx2() ? &RotateWordsAvx2<Bits> : &RotateWordsSse2<Bits>;
+    return path == PixelWordRotationPath::kWidest && CpuHasAvx2() ? &RotateWordsAvx2<Bits> : &RotateWordsSse2<Bits>;
 }
 #endif
 }

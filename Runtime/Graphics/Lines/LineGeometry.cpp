@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Lines/LineGeometry.h"
+#include "Runtime/Core/Utilities/CpuFeatures.h"
 #include <immintrin.h>
 #include <algorithm>
 #include <cmath>
@@ -875,17 +876,6 @@ void PrepareLinePointsInLanes(LineBuildScratch& scratch, const Matrix4x4f& point
 
 namespace
 {
-// Read once, at the first strip or preparation; inlined into each of its
-// callers, so a strip's path check stays a load and a test.
-inline __attribute__((always_inline)) bool LineStripsHaveAvx2()
-{
-    static const bool s_HasAvx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return s_HasAvx2;
-}
-
 // The preparation alone compiled for AVX2 machines, as the strip's build is
 // below (the same operations, eight lanes an instruction).
 __attribute__((target("avx2"), flatten)) void PrepareLinePointsAvx2(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
@@ -896,7 +886,7 @@ __attribute__((target("avx2"), flatten)) void PrepareLinePointsAvx2(LineBuildScr
 
 float PrepareLinePoints(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points, LineStripPath path)
 {
-    if (path == LineStripPath::kWidest && LineStripsHaveAvx2())
+    if (path == LineStripPath::kWidest && CpuHasAvx2())
         PrepareLinePointsAvx2(scratch, pointsToGeneration, points);
     else
         PrepareLinePointsInLanes<__v4sf>(scratch, pointsToGeneration, points);
@@ -1149,13 +1139,13 @@ __attribute__((target("avx2"), flatten)) void BuildLineStripAvx2(LineVertex*& cu
 
 bool LineStripHasWiderPath()
 {
-    return LineStripsHaveAvx2();
+    return CpuHasAvx2();
 }
 
 void GenerateLineStrip(LineVertex*& cursor, const LineParameters& parameters, const Matrix4x4f& pointsToGeneration, const Matrix4x4f& generationToWorld,
     const Vector3f* points, int32_t count, bool loop, LineStripPath path)
 {
-    if (path == LineStripPath::kWidest && LineStripsHaveAvx2())
+    if (path == LineStripPath::kWidest && CpuHasAvx2())
         BuildLineStripAvx2(cursor, parameters, pointsToGeneration, generationToWorld, points, count, loop);
     else
         BuildLineStrip<__v4sf>(cursor, parameters, pointsToGeneration, generationToWorld, points, count, loop);

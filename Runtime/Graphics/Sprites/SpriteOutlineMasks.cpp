@@ -1,6 +1,7 @@
 // Bit masks of outline tracing: the alpha test 16 or 32 pixels at a time, growth
 // and corners by shifting whole words.
 #include "Runtime/Graphics/Sprites/SpriteOutlineMasks.h"
+#include "Runtime/Core/Utilities/CpuFeatures.h"
 #include <immintrin.h>
 #include <algorithm>
 #include <cstring>
@@ -99,14 +100,6 @@ __attribute__((target("avx2"))) void FillSpritePixelMaskWidest(const ColorRGBA32
     FillSpritePixelMask(pixels, w, h, mask, SpriteClearAlphaWidest());
 }
 
-bool SpriteMaskHasAvx2()
-{
-    static const bool s_HasAvx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return s_HasAvx2;
-}
 }
 
 SpriteBitRows::SpriteBitRows()
@@ -186,7 +179,7 @@ bool BuildSpritePixelMask(const ColorRGBA32* pixels, int32_t w, int32_t h, Sprit
 {
     if (!mask.Resize(w, h))
         return false;
-    if (path == SpriteMaskPath::kWidest && SpriteMaskHasAvx2())
+    if (path == SpriteMaskPath::kWidest && CpuHasAvx2())
         FillSpritePixelMaskWidest(pixels, w, h, mask);
     else
         FillSpritePixelMaskBaseline(pixels, w, h, mask);
