@@ -79,7 +79,15 @@ public:
 
     void Clear()
     {
-        std::fill(Data(), Data() + m_Array->GetLength(), T{});
+        // Only the live slots, [head, head + size) around the ring, hold
+        // values: Dequeue wipes the slot it leaves and a grown array starts
+        // empty, so the rest hold T{} already. A pooled queue's capacity
+        // can be far above what it holds when it is cleared.
+        T* const data = Data();
+        const int32_t capacity = m_Array->GetLength();
+        const int32_t beforeWrap = m_Size < capacity - m_Head ? m_Size : capacity - m_Head;
+        std::fill(data + m_Head, data + m_Head + beforeWrap, T{});
+        std::fill(data, data + (m_Size - beforeWrap), T{});
         m_Head = m_Tail = m_Size = 0;
         BumpCollectionVersion(m_Version);
     }
