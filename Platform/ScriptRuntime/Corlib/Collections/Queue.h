@@ -83,11 +83,11 @@ public:
         // values: Dequeue wipes the slot it leaves and a grown array starts
         // empty, so the rest hold T{} already. A pooled queue's capacity
         // can be far above what it holds when it is cleared.
+        // Most cleared queues hold a value or two: one walk, one empty value.
+        const T empty{};
         T* const data = Data();
-        const int32_t capacity = m_Array->GetLength();
-        const int32_t beforeWrap = m_Size < capacity - m_Head ? m_Size : capacity - m_Head;
-        std::fill(data + m_Head, data + m_Head + beforeWrap, T{});
-        std::fill(data, data + (m_Size - beforeWrap), T{});
+        for (int32_t i = 0, slot = m_Head; i < m_Size; ++i, slot = Next(slot))
+            data[slot] = empty;
         m_Head = m_Tail = m_Size = 0;
         BumpCollectionVersion(m_Version);
     }
