@@ -177,6 +177,33 @@ TEST_F(CollectionTest, QueueClearReleasesEveryHeldReferenceOfAWrappedRing)
         ScriptRuntime::FreeHandle(handle);
 }
 
+TEST_F(CollectionTest, StackPopAndQueueDequeueLetGoOfTheValueTheyHandBack)
+{
+    ScriptHandle stackHandle, queueHandle, popped, dequeued, kept[2];
+    {
+        ScriptFrameScope frame;
+        Ref<Stack<Ref<Node>>> stack = New<Stack<Ref<Node>>>();
+        Ref<Queue<Ref<Node>>> queue = New<Queue<Ref<Node>>>();
+        stack->Push(New<Node>(1));
+        stack->Push(New<Node>(2));
+        queue->Enqueue(New<Node>(3));
+        queue->Enqueue(New<Node>(4));
+        popped = ScriptRuntime::NewWeakHandle(stack->Pop().GetObject());
+        dequeued = ScriptRuntime::NewWeakHandle(queue->Dequeue().GetObject());
+        kept[0] = ScriptRuntime::NewWeakHandle(stack->Peek().GetObject());
+        kept[1] = ScriptRuntime::NewWeakHandle(queue->Peek().GetObject());
+        stackHandle = ScriptRuntime::NewStrongHandle(stack.GetObject());
+        queueHandle = ScriptRuntime::NewStrongHandle(queue.GetObject());
+    }
+    ScriptRuntime::FullGarbageCollectExact();
+    EXPECT_FALSE(IsAlive(popped));
+    EXPECT_FALSE(IsAlive(dequeued));
+    EXPECT_TRUE(IsAlive(kept[0]));
+    EXPECT_TRUE(IsAlive(kept[1]));
+    for (ScriptHandle handle : { stackHandle, queueHandle, popped, dequeued, kept[0], kept[1] })
+        ScriptRuntime::FreeHandle(handle);
+}
+
 TEST_F(CollectionTest, SetsStacksQueuesAndObjectCollectionsKeepTheirOrder)
 {
     ScriptFrameScope frame;
