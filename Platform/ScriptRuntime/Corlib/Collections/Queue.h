@@ -81,10 +81,10 @@ public:
     {
         // Only the live slots, [head, head + size) around the ring, hold
         // values: Dequeue wipes the slot it leaves and a grown array starts
-        // empty, so the rest hold T{} already. A pooled queue's capacity
-        // can be far above what it holds when it is cleared.
-        // Most cleared queues hold a value or two: one walk round the ring,
-        // each slot wiped as Dequeue wipes one.
+        // empty, so the rest are empty already. A pooled queue's capacity
+        // can be far above what it holds when it is cleared, and most hold
+        // a value or two: one walk round the ring, each slot wiped as
+        // Dequeue wipes one.
         T* const data = Data();
         for (int32_t i = 0, slot = m_Head; i < m_Size; ++i, slot = Next(slot))
             CollectionStorage::ClearSlot(data[slot]);
