@@ -24,6 +24,9 @@ public:
         if (m_State.load(std::memory_order_acquire) != kDone)
             EnsureSlow(classOf, staticConstructor);
     }
+    // Whether the static constructor has run to its end: false while it
+    // runs further up this thread's stack.
+    bool IsDone() const { return m_State.load(std::memory_order_acquire) == kDone; }
 
 private:
     enum State { kNotRun, kRunning, kDone, kFailed };
@@ -36,10 +39,24 @@ private:
     StaticRef<TypeInitializationException> m_Failure;
 };
 
-// Call before every use of T's statics.
+// The guard's side of EnsureClassInitialized: sets `done` once the class is
+// initialised, and leaves it clear while the constructor runs or failed.
 template<class T>
-void EnsureClassInitialized()
+[[gnu::noinline]] void EnsureClassInitializedByGuard(std::atomic<bool>& done)
 {
     static ScriptClassInitGuard s_Guard;
     s_Guard.Ensure([]() -> const ScriptClass* { return T::StaticClass(); }, &T::StaticCtor);
+    if (s_Guard.IsDone())
+        done.store(true, std::memory_order_release);
+}
+
+// Call before every use of T's statics. Hot loops use statics (pools): once
+// the class is initialised the check is one load and a branch, inline, of a
+// flag built at compile time, without the guard's own first-use test.
+template<class T>
+inline void EnsureClassInitialized()
+{
+    static constinit std::atomic<bool> s_Done{ false };
+    if (__builtin_expect(!s_Done.load(std::memory_order_acquire), 0))
+        EnsureClassInitializedByGuard<T>(s_Done);
 }

@@ -220,16 +220,17 @@ namespace TarvoGame
         // One straight run along a column (kRowStep +1 or -1), with the
         // row run's stop rule turned a quarter. A cell's row and the next
         // one along the run are read as words of four cells around the
-        // column, so a cell costs one load and one branch; the next row's
-        // word is the following cell's own. The goal, when the run meets
-        // it, ends the run there instead of a test per cell.
+        // column, so a cell costs one load; the next row's word is the
+        // following cell's own. The run ends at the border row, or at the
+        // goal when it meets it, so the rows to test are counted up front,
+        // with no test per cell for the goal or the end.
         template<int32_t kRowStep>
         TileIndex ColumnRun(const JumpMap& map, TileIndex cell)
         {
             const int32_t c = cell.column;
             if (c < 1 || c > map.columns)
                 return TileIndex::invalid;
-            int32_t r = cell.row + kRowStep;
+            const int32_t r = cell.row + kRowStep;
             if (r < 1 || r > map.rows)
                 return TileIndex::invalid;
             // The word starts two cells left of the column going down and
@@ -238,24 +239,43 @@ namespace TarvoGame
             constexpr int32_t kWordStart = kRowStep > 0 ? -2 : -1;
             constexpr uint32_t kCell = kRowStep > 0 ? 0x00FF0000u : 0x0000FF00u;
             constexpr uint32_t kSides = kRowStep > 0 ? 0xFF00FF00u : 0x00FF00FFu;
-            const int32_t ahead = kRowStep * map.stride;
-            const bool* at = map.cells + r * map.stride + c;
-            const bool* const border = map.cells + (kRowStep > 0 ? map.rows + 1 : 0) * map.stride + c;
-            const bool* end = border;
-            if (map.goal.column == c && (kRowStep > 0 ? map.goal.row >= r && map.goal.row <= map.rows : map.goal.row <= r && map.goal.row >= 1))
-                end = map.cells + map.goal.row * map.stride + c;
             // Blocked, or a wall beside the cell whose next cell along the
             // run is free: the bytes are 0 or 1, so the ands work bytewise.
+            const auto stops = [](uint32_t cells, uint32_t next) { return cells & (kCell | (~next & kSides)); };
+            const int32_t border = kRowStep > 0 ? map.rows + 1 : 0;
+            const bool toGoal = map.goal.column == c && (kRowStep > 0 ? map.goal.row >= r && map.goal.row <= map.rows : map.goal.row <= r && map.goal.row >= 1);
+            const int32_t endRow = toGoal ? map.goal.row : border;
+            const int32_t ahead = kRowStep * map.stride;
+            const bool* at = map.cells + r * map.stride + c;
+            // Rows from `at` up to the end row, which is not among them.
+            int32_t left = (endRow - r) * kRowStep;
             uint32_t cells = LoadFourCells(at + kWordStart);
-            for (; at != end; at += ahead, r += kRowStep)
+            // Open columns are long runs: two rows a step, one branch for
+            // both, while both lie before the end row; one row may be left.
+            for (; left >= 2; left -= 2, at += 2 * ahead)
             {
                 const uint32_t next = LoadFourCells(at + ahead + kWordStart);
-                if (((cells & kCell) | (cells & ~next & kSides)) != 0)
-                    return *at ? TileIndex::invalid : TileIndex(r, c);
-                cells = next;
+                const uint32_t after = LoadFourCells(at + 2 * ahead + kWordStart);
+                const uint32_t first = stops(cells, next);
+                if ((first | stops(next, after)) != 0)
+                {
+                    if (first == 0)
+                    {
+                        at += ahead;
+                        --left;
+                    }
+                    return *at ? TileIndex::invalid : TileIndex(endRow - left * kRowStep, c);
+                }
+                cells = after;
+            }
+            if (left == 1)
+            {
+                if (stops(cells, LoadFourCells(at + ahead + kWordStart)) != 0)
+                    return *at ? TileIndex::invalid : TileIndex(endRow - kRowStep, c);
+                at += ahead;
             }
             // The border, or the goal unless it is blocked.
-            return at == border || *at ? TileIndex::invalid : TileIndex(r, c);
+            return !toGoal || *at ? TileIndex::invalid : TileIndex(endRow, c);
         }
 
         // One diagonal run: the direction is a constant of each copy, so a

@@ -8,6 +8,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -131,6 +132,76 @@ TEST_F(CollectionTest, DictionaryGrowsAndKeepsEveryKey)
         EXPECT_EQ(expected, pair.key);
         expected += 2;
     }
+}
+
+TEST_F(CollectionTest, QueueClearReleasesEveryHeldReferenceOfAWrappedRing)
+{
+    // Capacity 8, head at 5: the six values sit in slots 5-7 and 0-2.
+    ScriptHandle queueHandle;
+    std::vector<ScriptHandle> held;
+    {
+        ScriptFrameScope frame;
+        Ref<Queue<Ref<Node>>> queue = New<Queue<Ref<Node>>>();
+        const auto enqueue = [&](int32_t value) {
+            Ref<Node> node = New<Node>(value);
+            queue->Enqueue(node);
+            if (value >= 5)
+                held.push_back(ScriptRuntime::NewWeakHandle(node.GetObject()));
+        };
+        for (int32_t i = 0; i < 8; ++i)
+            enqueue(i);
+        for (int32_t i = 0; i < 5; ++i)
+            queue->Dequeue();
+        for (int32_t i = 8; i < 11; ++i)
+            enqueue(i);
+        EXPECT_EQ(5, queue->Peek()->m_Value);
+        EXPECT_EQ(6, queue->GetCount());
+        queue->Clear();
+        EXPECT_EQ(0, queue->GetCount());
+        queueHandle = ScriptRuntime::NewStrongHandle(queue.GetObject());
+    }
+    ScriptRuntime::FullGarbageCollectExact();
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_FALSE(IsAlive(held[i])) << "value " << i << " of the cleared queue is still held";
+    {
+        // The cleared ring takes values again from its start.
+        ScriptFrameScope frame;
+        Ref<Queue<Ref<Node>>> queue = Ref<Queue<Ref<Node>>>::FromObject(ScriptRuntime::GetHandleTarget(queueHandle));
+        queue->Enqueue(New<Node>(20));
+        queue->Enqueue(New<Node>(21));
+        EXPECT_EQ(20, queue->Dequeue()->m_Value);
+        EXPECT_EQ(21, queue->Peek()->m_Value);
+    }
+    ScriptRuntime::FreeHandle(queueHandle);
+    for (ScriptHandle handle : held)
+        ScriptRuntime::FreeHandle(handle);
+}
+
+TEST_F(CollectionTest, StackPopAndQueueDequeueLetGoOfTheValueTheyHandBack)
+{
+    ScriptHandle stackHandle, queueHandle, popped, dequeued, kept[2];
+    {
+        ScriptFrameScope frame;
+        Ref<Stack<Ref<Node>>> stack = New<Stack<Ref<Node>>>();
+        Ref<Queue<Ref<Node>>> queue = New<Queue<Ref<Node>>>();
+        stack->Push(New<Node>(1));
+        stack->Push(New<Node>(2));
+        queue->Enqueue(New<Node>(3));
+        queue->Enqueue(New<Node>(4));
+        popped = ScriptRuntime::NewWeakHandle(stack->Pop().GetObject());
+        dequeued = ScriptRuntime::NewWeakHandle(queue->Dequeue().GetObject());
+        kept[0] = ScriptRuntime::NewWeakHandle(stack->Peek().GetObject());
+        kept[1] = ScriptRuntime::NewWeakHandle(queue->Peek().GetObject());
+        stackHandle = ScriptRuntime::NewStrongHandle(stack.GetObject());
+        queueHandle = ScriptRuntime::NewStrongHandle(queue.GetObject());
+    }
+    ScriptRuntime::FullGarbageCollectExact();
+    EXPECT_FALSE(IsAlive(popped));
+    EXPECT_FALSE(IsAlive(dequeued));
+    EXPECT_TRUE(IsAlive(kept[0]));
+    EXPECT_TRUE(IsAlive(kept[1]));
+    for (ScriptHandle handle : { stackHandle, queueHandle, popped, dequeued, kept[0], kept[1] })
+        ScriptRuntime::FreeHandle(handle);
 }
 
 TEST_F(CollectionTest, SetsStacksQueuesAndObjectCollectionsKeepTheirOrder)

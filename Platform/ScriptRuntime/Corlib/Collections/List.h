@@ -26,6 +26,18 @@ namespace CollectionStorage
     {
         return reinterpret_cast<T*>(reinterpret_cast<ArrayBase*>(array.AccessOnCheckedThread())->GetElements());
     }
+
+    // Sets a slot to the element type's default. A reference slot takes
+    // null as it is: an empty Ref made to copy from would note where it was
+    // made, and pools pop and queues dequeue a slot at a time in hot loops.
+    template<class T>
+    void ClearSlot(T& slot)
+    {
+        if constexpr (ScriptTypeTraits<T>::kIsReference)
+            slot = nullptr;
+        else
+            slot = T{};
+    }
 }
 
 // The fields come first so that they sit at 16, 24 and 28, before the

@@ -54,7 +54,7 @@ public:
     T Dequeue()
     {
         const T head = Peek();
-        Data()[m_Head] = T{};
+        CollectionStorage::ClearSlot(Data()[m_Head]);
         m_Head = Next(m_Head);
         --m_Size;
         BumpCollectionVersion(m_Version);
@@ -79,7 +79,15 @@ public:
 
     void Clear()
     {
-        std::fill(Data(), Data() + m_Array->GetLength(), T{});
+        // Only the live slots, [head, head + size) around the ring, hold
+        // values: Dequeue wipes the slot it leaves and a grown array starts
+        // empty, so the rest are empty already. A pooled queue's capacity
+        // can be far above what it holds when it is cleared, and most hold
+        // a value or two: one walk round the ring, each slot wiped as
+        // Dequeue wipes one.
+        T* const data = Data();
+        for (int32_t i = 0, slot = m_Head; i < m_Size; ++i, slot = Next(slot))
+            CollectionStorage::ClearSlot(data[slot]);
         m_Head = m_Tail = m_Size = 0;
         BumpCollectionVersion(m_Version);
     }

@@ -33,7 +33,7 @@ public:
     {
         const T top = Peek();
         --m_Size;
-        Fields::ClearSlots(m_Size, m_Size + 1);
+        CollectionStorage::ClearSlot(Data()[m_Size]);
         Fields::BumpVersion();
         return top;
     }
