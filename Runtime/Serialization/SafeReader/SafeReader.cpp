@@ -213,19 +213,28 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     return true;
 }
 
+// The plan's answer stays inlined into each opener; the search, which a
+// type's first read and any request off its plan take, is a call of its
+// own, so that the openers' planned path keeps a small frame.
 [[gnu::always_inline]] inline bool SafeReader::FindChild(const char* name, uint32_t namedNode, uint32_t& child, uint64_t& position)
 {
     FieldEntry& father = Current();
     if (father.plan != nullptr && FindPlanned(father, name, namedNode, child, position))
         return true;
-    const bool found = SearchChild(father, name, child, position);
+    return SearchChild(father, name, child, position);
+}
+
+// In order: on from the field found last; else from the first child. The
+// lookup is recorded while the father records its plan.
+[[gnu::noinline]] bool SafeReader::SearchChild(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position)
+{
+    const bool found = SearchFromLast(father, name, child, position);
     if (father.recordStart != kNotRecording)
         RecordStep(father, found, name, child);
     return found;
 }
 
-// In order: on from the field found last; else from the first child.
-[[gnu::always_inline]] inline bool SafeReader::SearchChild(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position)
+[[gnu::always_inline]] inline bool SafeReader::SearchFromLast(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position)
 {
     if (FindInOrder(father, name, child, position))
         return true;
@@ -792,20 +801,25 @@ void SafeReader::TransferPPtr(int32_t& instanceID)
     instanceID = ReferenceInstanceID(fileID, pathID);
 }
 
-int32_t SafeReader::ReferenceInstanceID(int32_t fileID, int64_t pathID) const
+[[gnu::always_inline]] inline int32_t SafeReader::ReferenceInstanceID(int32_t fileID, int64_t pathID) const
 {
     return NeedsInstanceIDRemapping() ? TranslateFileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
 }
 
-int SafeReader::BeginReferenceField(const char* name, uint32_t namedNode, const char* typeName, int32_t& fileID, int64_t& pathID)
+int SafeReader::BeginReferenceField(const char* name, uint32_t namedNode, const char* typeName, int32_t& instanceID)
 {
     m_DidReadLastProperty = false;
     uint32_t child;
     uint64_t position;
     if (!FindChild(name, namedNode, child, position))
         return kSafeReadAbsent;
+    int32_t fileID;
+    int64_t pathID;
     if (ReadStoredReference(child, position, fileID, pathID))
+    {
+        instanceID = ReferenceInstanceID(fileID, pathID);
         return kReadUnopened;
+    }
     return OpenChild(child, typeName, position, nullptr, true);
 }
 

@@ -456,9 +456,9 @@ private:
     template<class T>
     void TransferReferenceField(T& data, const char* name, uint32_t namedNode, const char* typeName);
     // BeginField (with mismatches ignored) for a reference:
-    // kReadUnopened with fileID and pathID as ReadStoredReference read them,
-    // else BeginField's answer.
-    int BeginReferenceField(const char* name, uint32_t namedNode, const char* typeName, int32_t& fileID, int64_t& pathID);
+    // kReadUnopened with instanceID the one the words ReadStoredReference
+    // read stand for, else BeginField's answer.
+    int BeginReferenceField(const char* name, uint32_t namedNode, const char* typeName, int32_t& instanceID);
     // A found reference at position stored as its current form: "m_FileID"
     // first, of the type "int" by address and a size of its own, then
     // "m_PathID" of "SInt64" by address (the tree's links mark these types
@@ -538,8 +538,9 @@ private:
     // from the tree or from the field found last; false leaves the request
     // to the search.
     bool FindPlanned(FieldEntry& father, const char* name, uint32_t namedNode, uint32_t& child, uint64_t& position);
-    // The search of FindChild, without the plan.
+    // The search of FindChild, without the plan, recording the lookup.
     bool SearchChild(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position);
+    bool SearchFromLast(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position);
 
     const FieldEntry& Current() const { return m_Fields[m_FieldCount - 1]; }
     FieldEntry& Current() { return m_Fields[m_FieldCount - 1]; }
@@ -637,9 +638,8 @@ void SafeReader::TransferReferenceField(T& data, const char* name, uint32_t name
 {
     // Its stored type is not compared: the reference is read whatever it is.
     static_assert(SerializeTraits<T>::kAllowTypeMismatch, "a reference reads under any stored type name");
-    int32_t fileID = 0;
-    int64_t pathID = 0;
-    const int result = BeginReferenceField(name, namedNode, typeName, fileID, pathID);
+    int32_t instanceID = 0;
+    const int result = BeginReferenceField(name, namedNode, typeName, instanceID);
     if (result == kReadUnopened)
     {
         // The traits' own step, handed the instance ID the words stand for.
@@ -647,7 +647,7 @@ void SafeReader::TransferReferenceField(T& data, const char* name, uint32_t name
         {
             int32_t instanceID;
             void TransferPPtr(int32_t& target) { target = instanceID; }
-        } words = { ReferenceInstanceID(fileID, pathID) };
+        } words = { instanceID };
         SerializeTraits<T>::Transfer(data, words);
     }
     else
