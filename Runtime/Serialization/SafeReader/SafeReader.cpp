@@ -300,7 +300,8 @@ int SafeReader::BeginValueField(const char* name, const char* typeName, Conversi
 
 // The root's type is not compared; a differing name is reported and the data
 // read anyway. Without a stored tree no field is found. Inlined into
-// BeginField, its one caller, which each object's read opens its root with.
+// BeginNamedField and BeginRoot, with which each object's read opens its
+// root.
 [[gnu::always_inline]] inline int SafeReader::BeginRootField(const char* name, uint32_t namedNode, const char* typeName)
 {
     if (m_Tree == nullptr)
@@ -309,6 +310,12 @@ int SafeReader::BeginValueField(const char* name, const char* typeName, Conversi
         ErrorString("name != m_OldBaseType.Name()");
     PushField(m_RootNode, typeName, m_StartPosition);
     return kSafeReadFound;
+}
+
+int SafeReader::BeginRoot(const char* name, uint32_t namedNode, const char* typeName)
+{
+    m_DidReadLastProperty = false;
+    return BeginRootField(name, namedNode, typeName);
 }
 
 // An entry is pushed for every field read.

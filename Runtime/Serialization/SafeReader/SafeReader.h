@@ -353,24 +353,28 @@ private:
     template<class T>
     [[gnu::always_inline]] void TransferNamed(T& data, const char* name, uint32_t namedNode, const char* typeName)
     {
+        // The root, which each object's read opens once, in a call of its
+        // own: BeginNamedField's frame is made for the search.
+        if (m_FieldCount == 0)
+        {
+            TransferOpened(data, BeginRoot(name, namedNode, typeName), nullptr);
+            return;
+        }
         if constexpr (SerializeTraits<T>::kIsBasicType)
-            if (m_FieldCount != 0)
-            {
-                TransferValue(data, name, namedNode, typeName);
-                return;
-            }
+        {
+            TransferValue(data, name, namedNode, typeName);
+            return;
+        }
         if constexpr (SafeReadShapes::kIsScalarContainer<T>)
-            if (m_FieldCount != 0)
-            {
-                TransferScalarContainer(data, name, namedNode, typeName);
-                return;
-            }
+        {
+            TransferScalarContainer(data, name, namedNode, typeName);
+            return;
+        }
         if constexpr (SafeReadShapes::kIsReference<T>)
-            if (m_FieldCount != 0)
-            {
-                TransferReferenceField(data, name, namedNode, typeName);
-                return;
-            }
+        {
+            TransferReferenceField(data, name, namedNode, typeName);
+            return;
+        }
         ConversionFunction conversion = nullptr;
         TransferOpened(data, BeginNamedField(name, namedNode, typeName, &conversion, SerializeTraits<T>::kAllowTypeMismatch), conversion);
     }
@@ -545,6 +549,8 @@ private:
     const FieldEntry& Current() const { return m_Fields[m_FieldCount - 1]; }
     FieldEntry& Current() { return m_Fields[m_FieldCount - 1]; }
     int BeginRootField(const char* name, uint32_t namedNode, const char* typeName);
+    // BeginNamedField for the root.
+    int BeginRoot(const char* name, uint32_t namedNode, const char* typeName);
     void PushField(uint32_t node, const char* typeName, uint64_t position);
     // A field just opened, or an element entry moved on: follows the plan
     // of its node for its type, or records one while the node has none.
