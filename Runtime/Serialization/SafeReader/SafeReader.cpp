@@ -86,6 +86,12 @@ uint64_t SafeReader::MinimumStoredByteSize(uint32_t node) const
     return true;
 }
 
+[[gnu::noinline]] void SafeReader::ReadBytesAt(uint64_t position, void* destination, uint64_t size)
+{
+    MoveCursorTo(position);
+    m_Cache.Read(destination, size);
+}
+
 // Without a stored tree nothing is found: the state Init leaves for a null
 // root.
 SafeReader::SafeReader() : SafeReader(TypeTreeIterator(), 0, 0, kTransferNone, kMemSerialization) {}

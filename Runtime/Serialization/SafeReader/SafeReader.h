@@ -220,13 +220,14 @@ private:
     [[gnu::always_inline]] void ReadValueAt(uint64_t position, T& value)
     {
         if (!m_Cache.ReadAtInBlock(position, &value, sizeof(T)))
-        {
-            MoveCursorTo(position);
-            m_Cache.Read(&value, sizeof(T));
-        }
+            ReadBytesAt(position, &value, sizeof(T));
         if (ConvertEndianess())
             SwapEndianBytes(value);
     }
+    // ReadValueAt's bytes outside the block the cursor stands in (or a read
+    // that reports): a call of its own, so that the in-block read inlined
+    // into every lookup stays small.
+    void ReadBytesAt(uint64_t position, void* destination, uint64_t size);
     // A stored flag byte other than 0 or 1 is true, never an invalid bool.
     void ReadValueAt(uint64_t position, bool& value)
     {
