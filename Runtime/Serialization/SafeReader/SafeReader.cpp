@@ -194,13 +194,13 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
 // read recorded names the child each lookup found. The name is still
 // compared; any difference (a type asking for other fields on another
 // object) leaves the request to the search.
-[[gnu::always_inline]] inline bool SafeReader::FindPlanned(FieldEntry& father, const char* name, uint32_t namedNode, uint32_t& child, uint64_t& position)
+[[gnu::always_inline]] inline bool SafeReader::FindPlanned(FieldEntry& father, const char* name, uint32_t nameSize, uint32_t& child, uint64_t& position)
 {
     if (father.planStep >= father.plan->stepCount)
         return false;
     const TypeTreeReadStep& step = father.plan->Steps()[father.planStep++];
     child = step.child;
-    if (child == kNoPlannedChild || !HasName(child, name, namedNode))
+    if (child == kNoPlannedChild || !HasName(child, name, nameSize))
         return false;
     // Only forward from the field found last: the search would step back
     // to a field stored before it over every field after it, and a count
@@ -222,10 +222,10 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
 // The plan's answer stays inlined into each opener; the search, which a
 // type's first read and any request off its plan take, is a call of its
 // own, so that the openers' planned path keeps a small frame.
-[[gnu::always_inline]] inline bool SafeReader::FindChild(const char* name, uint32_t namedNode, uint32_t& child, uint64_t& position)
+[[gnu::always_inline]] inline bool SafeReader::FindChild(const char* name, uint32_t nameSize, uint32_t& child, uint64_t& position)
 {
     FieldEntry& father = Current();
-    if (father.plan != nullptr && FindPlanned(father, name, namedNode, child, position))
+    if (father.plan != nullptr && FindPlanned(father, name, nameSize, child, position))
         return true;
     return SearchChild(father, name, child, position);
 }
@@ -256,17 +256,17 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     return true;
 }
 
-int SafeReader::BeginNamedField(const char* name, uint32_t namedNode, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch)
+int SafeReader::BeginNamedField(const char* name, uint32_t nameSize, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch)
 {
     if (conversion != nullptr)
         *conversion = nullptr;
     m_DidReadLastProperty = false;
     if (m_FieldCount == 0)
-        return BeginRootField(name, namedNode, typeName);
+        return BeginRootField(name, nameSize, typeName);
 
     uint32_t child;
     uint64_t position;
-    if (!FindChild(name, namedNode, child, position))
+    if (!FindChild(name, nameSize, child, position))
         return kSafeReadAbsent;
     return OpenChild(child, typeName, position, conversion, ignoreTypeMismatch);
 }
@@ -287,7 +287,7 @@ int SafeReader::BeginValueField(const char* name, const char* typeName, Conversi
 {
     *conversion = nullptr;
     m_DidReadLastProperty = false;
-    if (!FindChild(name, kNameNotKnown, child, position))
+    if (!FindChild(name, kNameUnsized, child, position))
         return kSafeReadAbsent;
     if (!ignoreTypeMismatch && !SameText(TypeOf(child), typeName))
     {
@@ -308,20 +308,20 @@ int SafeReader::BeginValueField(const char* name, const char* typeName, Conversi
 // read anyway. Without a stored tree no field is found. Inlined into
 // BeginNamedField and BeginRoot, with which each object's read opens its
 // root.
-[[gnu::always_inline]] inline int SafeReader::BeginRootField(const char* name, uint32_t namedNode, const char* typeName)
+[[gnu::always_inline]] inline int SafeReader::BeginRootField(const char* name, uint32_t nameSize, const char* typeName)
 {
     if (m_Tree == nullptr)
         return kSafeReadAbsent;
-    if (!HasName(m_RootNode, name, namedNode))
+    if (!HasName(m_RootNode, name, nameSize))
         ErrorString("name != m_OldBaseType.Name()");
     PushField(m_RootNode, typeName, m_StartPosition);
     return kSafeReadFound;
 }
 
-int SafeReader::BeginRoot(const char* name, uint32_t namedNode, const char* typeName)
+int SafeReader::BeginRoot(const char* name, uint32_t nameSize, const char* typeName)
 {
     m_DidReadLastProperty = false;
-    return BeginRootField(name, namedNode, typeName);
+    return BeginRootField(name, nameSize, typeName);
 }
 
 // An entry is pushed for every field read.
@@ -550,7 +550,7 @@ int SafeReader::BeginScalarArrayField(const char* elementType, uint32_t elementS
     m_DidReadLastProperty = false;
     uint32_t array;
     uint64_t position;
-    if (!FindChild(names.array, kNameNotKnown, array, position))
+    if (!FindChild(names.array, kNameUnsized, array, position))
         return kSafeReadAbsent;
     if (Current().isArray || !IsScalarBlockArray(array, elementType, elementSize))
     {
@@ -562,13 +562,13 @@ int SafeReader::BeginScalarArrayField(const char* elementType, uint32_t elementS
     return kReadUnopened;
 }
 
-int SafeReader::BeginScalarContainer(const char* name, uint32_t namedNode, const char* typeName, const char* elementType, uint32_t elementSize,
+int SafeReader::BeginScalarContainer(const char* name, uint32_t nameSize, const char* typeName, const char* elementType, uint32_t elementSize,
     ConversionFunction* conversion, int32_t& count, uint64_t& elements)
 {
     m_DidReadLastProperty = false;
     uint32_t child;
     uint64_t position;
-    if (!FindChild(name, namedNode, child, position))
+    if (!FindChild(name, nameSize, child, position))
         return kSafeReadAbsent;
     if (ReadScalarContainerCount(child, position, elementType, elementSize, count, elements))
         return kReadUnopened;
@@ -819,12 +819,12 @@ void SafeReader::TransferPPtr(int32_t& instanceID)
     return NeedsInstanceIDRemapping() ? TranslateFileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
 }
 
-int SafeReader::BeginReferenceField(const char* name, uint32_t namedNode, const char* typeName, int32_t& instanceID)
+int SafeReader::BeginReferenceField(const char* name, uint32_t nameSize, const char* typeName, int32_t& instanceID)
 {
     m_DidReadLastProperty = false;
     uint32_t child;
     uint64_t position;
-    if (!FindChild(name, namedNode, child, position))
+    if (!FindChild(name, nameSize, child, position))
         return kSafeReadAbsent;
     int32_t fileID;
     int64_t pathID;
