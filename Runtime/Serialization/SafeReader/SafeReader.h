@@ -427,6 +427,8 @@ private:
     // scalar array: found as any field, then, stored as
     // ReadScalarContainerCount describes, read as that array without
     // opening the container or the array; else opened and read as usual.
+    // Inlined, with its block read, into each Transfer: the block read's
+    // own call cost about as much as its tests.
     template<class Container>
     void TransferScalarContainer(Container& container, const char* name, uint32_t nameSize, const char* typeName);
     // TransferWithTypeName below the root for a reference: found as any
@@ -599,7 +601,7 @@ private:
 };
 
 template<class Container>
-void SafeReader::TransferScalarContainer(Container& container, const char* name, uint32_t nameSize, const char* typeName)
+[[gnu::always_inline]] inline void SafeReader::TransferScalarContainer(Container& container, const char* name, uint32_t nameSize, const char* typeName)
 {
     typedef typename ContainerAccess<Container>::value_type Element;
     // Its stored type is not compared: the container is read whatever it is.
@@ -636,7 +638,7 @@ void SafeReader::TransferReferenceField(T& data, const char* name, uint32_t name
 }
 
 template<class Container>
-void SafeReader::ReadScalarBlock(Container& container, uint32_t count, uint64_t elements)
+[[gnu::always_inline]] inline void SafeReader::ReadScalarBlock(Container& container, uint32_t count, uint64_t elements)
 {
     typedef ContainerAccess<Container> Access;
     if (m_Cache.IsOutOfBounds())
