@@ -11,7 +11,6 @@ using namespace SafeReaderNodes;
 namespace
 {
     const int32_t kNoCachedElement = INT32_MAX;
-    const uint32_t kNotRecording = UINT32_MAX;
     // A type asking for more fields than this of one node has the first of
     // them planned: a plan's memory stays bounded.
     const uint32_t kMaxPlanSteps = 64;

@@ -163,6 +163,8 @@ private:
     // Fields are nodes of the one stored tree, named by position. The root
     // is nobody's child, so 0 stands for "no child".
     static constexpr uint32_t kNoNode = 0;
+    // A field's recordStart while it records no plan.
+    static constexpr uint32_t kNotRecording = UINT32_MAX;
     struct FieldEntry
     {
         uint32_t node;
@@ -332,7 +334,10 @@ private:
         // own: BeginNamedField's frame is made for the search.
         if (m_FieldCount == 0)
         {
-            TransferOpened(data, BeginRoot(name, nameSize, typeName), nullptr);
+            if (BeginRoot(name, nameSize, typeName) == kSafeReadAbsent)
+                return;
+            SerializeTraits<T>::Transfer(data, *this);
+            EndRoot();
             return;
         }
         if constexpr (SerializeTraits<T>::kIsBasicType)
@@ -434,6 +439,7 @@ private:
     // TransferWithTypeName below the root for a reference: found as any
     // field, then, stored as ReadStoredReference describes, its two words
     // read without opening it; else opened and read as usual.
+    // Inlined into each Transfer, as the container's read is.
     template<class T>
     void TransferReferenceField(T& data, const char* name, uint32_t nameSize, const char* typeName);
     // BeginField (with mismatches ignored) for a reference:
@@ -528,6 +534,18 @@ private:
     int BeginRootField(const char* name, uint32_t nameSize, const char* typeName);
     // BeginNamedField for the root.
     int BeginRoot(const char* name, uint32_t nameSize, const char* typeName);
+    // EndField for the root: inline when the root is the one open field and
+    // records no plan, as it is once its type's plan is made.
+    [[gnu::always_inline]] void EndRoot()
+    {
+        if (m_FieldCount == 1 && m_Fields[0].recordStart == kNotRecording)
+        {
+            m_FieldCount = 0;
+            m_DidReadLastProperty = true;
+        }
+        else
+            EndField();
+    }
     void PushField(uint32_t node, const char* typeName, uint64_t position);
     // A field just opened, or an element entry moved on: follows the plan
     // of its node for its type, or records one while the node has none.
@@ -617,7 +635,7 @@ template<class Container>
 }
 
 template<class T>
-void SafeReader::TransferReferenceField(T& data, const char* name, uint32_t nameSize, const char* typeName)
+[[gnu::always_inline]] inline void SafeReader::TransferReferenceField(T& data, const char* name, uint32_t nameSize, const char* typeName)
 {
     // Its stored type is not compared: the reference is read whatever it is.
     static_assert(SerializeTraits<T>::kAllowTypeMismatch, "a reference reads under any stored type name");
