@@ -281,6 +281,12 @@ int SafeReader::BeginNamedField(const char* name, uint32_t nameSize, const char*
     return kSafeReadTypeMismatch;
 }
 
+[[gnu::noinline]] int SafeReader::OpenChildApart(uint32_t child, const char* typeName, uint64_t position, ConversionFunction* conversion,
+    bool ignoreTypeMismatch)
+{
+    return OpenChild(child, typeName, position, conversion, ignoreTypeMismatch);
+}
+
 int SafeReader::BeginValueField(const char* name, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch, uint32_t& child,
     uint64_t& position)
 {
@@ -571,7 +577,7 @@ int SafeReader::BeginScalarContainer(const char* name, uint32_t nameSize, const 
         return kSafeReadAbsent;
     if (ReadScalarContainerCount(child, position, elementType, elementSize, count, elements))
         return kReadUnopened;
-    return OpenChild(child, typeName, position, conversion, true);
+    return OpenChildApart(child, typeName, position, conversion, true);
 }
 
 // What opening the array, reading and checking its count, finding its
@@ -832,7 +838,7 @@ int SafeReader::BeginReferenceField(const char* name, uint32_t nameSize, const c
         instanceID = ReferenceInstanceID(fileID, pathID);
         return kReadUnopened;
     }
-    return OpenChild(child, typeName, position, nullptr, true);
+    return OpenChildApart(child, typeName, position, nullptr, true);
 }
 
 // The words are nearly always stored back to back within the block the

@@ -478,6 +478,9 @@ private:
     uint64_t ReadScalarArrayCount(uint32_t array, uint64_t position, uint32_t elementSize, int32_t& count, uint64_t& elements);
     // BeginField once the child is found: opens it and compares its type.
     int OpenChild(uint32_t child, const char* typeName, uint64_t position, ConversionFunction* conversion, bool ignoreTypeMismatch);
+    // OpenChild as a call, for the openers that as a rule read their field
+    // unopened: their frames stay small.
+    int OpenChildApart(uint32_t child, const char* typeName, uint64_t position, ConversionFunction* conversion, bool ignoreTypeMismatch);
     // BeginArrayField once the array is open: its count and array record.
     void ReadArrayCount(int32_t& count);
     // BeginArrayField("Array") for an array of scalars of elementType (the
