@@ -11,7 +11,6 @@ using namespace SafeReaderNodes;
 namespace
 {
     const int32_t kNoCachedElement = INT32_MAX;
-    const uint32_t kNotRecording = UINT32_MAX;
     // A type asking for more fields than this of one node has the first of
     // them planned: a plan's memory stays bounded.
     const uint32_t kMaxPlanSteps = 64;
@@ -84,6 +83,12 @@ uint64_t SafeReader::MinimumStoredByteSize(uint32_t node) const
         return SkipCompoundNode(node, position, swap);
     position = AlignedEnd(data, position + uint64_t(data.m_ByteSize));
     return true;
+}
+
+[[gnu::noinline]] void SafeReader::ReadBytesAt(uint64_t position, void* destination, uint64_t size)
+{
+    MoveCursorTo(position);
+    m_Cache.Read(destination, size);
 }
 
 // Without a stored tree nothing is found: the state Init leaves for a null
@@ -188,13 +193,13 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
 // read recorded names the child each lookup found. The name is still
 // compared; any difference (a type asking for other fields on another
 // object) leaves the request to the search.
-[[gnu::always_inline]] inline bool SafeReader::FindPlanned(FieldEntry& father, const char* name, uint32_t namedNode, uint32_t& child, uint64_t& position)
+[[gnu::always_inline]] inline bool SafeReader::FindPlanned(FieldEntry& father, const char* name, uint32_t nameSize, uint32_t& child, uint64_t& position)
 {
     if (father.planStep >= father.plan->stepCount)
         return false;
     const TypeTreeReadStep& step = father.plan->Steps()[father.planStep++];
     child = step.child;
-    if (child == kNoPlannedChild || !HasName(child, name, namedNode))
+    if (child == kNoPlannedChild || !HasName(child, name, nameSize))
         return false;
     // Only forward from the field found last: the search would step back
     // to a field stored before it over every field after it, and a count
@@ -213,19 +218,28 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     return true;
 }
 
-[[gnu::always_inline]] inline bool SafeReader::FindChild(const char* name, uint32_t namedNode, uint32_t& child, uint64_t& position)
+// The plan's answer stays inlined into each opener; the search, which a
+// type's first read and any request off its plan take, is a call of its
+// own, so that the openers' planned path keeps a small frame.
+[[gnu::always_inline]] inline bool SafeReader::FindChild(const char* name, uint32_t nameSize, uint32_t& child, uint64_t& position)
 {
     FieldEntry& father = Current();
-    if (father.plan != nullptr && FindPlanned(father, name, namedNode, child, position))
+    if (father.plan != nullptr && FindPlanned(father, name, nameSize, child, position))
         return true;
-    const bool found = SearchChild(father, name, child, position);
+    return SearchChild(father, name, child, position);
+}
+
+// In order: on from the field found last; else from the first child. The
+// lookup is recorded while the father records its plan.
+[[gnu::noinline]] bool SafeReader::SearchChild(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position)
+{
+    const bool found = SearchFromLast(father, name, child, position);
     if (father.recordStart != kNotRecording)
         RecordStep(father, found, name, child);
     return found;
 }
 
-// In order: on from the field found last; else from the first child.
-[[gnu::always_inline]] inline bool SafeReader::SearchChild(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position)
+[[gnu::always_inline]] inline bool SafeReader::SearchFromLast(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position)
 {
     if (FindInOrder(father, name, child, position))
         return true;
@@ -241,17 +255,17 @@ CachedReader& SafeReader::Init(const TypeTreeIterator& storedRoot, uint64_t star
     return true;
 }
 
-int SafeReader::BeginNamedField(const char* name, uint32_t namedNode, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch)
+int SafeReader::BeginNamedField(const char* name, uint32_t nameSize, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch)
 {
     if (conversion != nullptr)
         *conversion = nullptr;
     m_DidReadLastProperty = false;
     if (m_FieldCount == 0)
-        return BeginRootField(name, namedNode, typeName);
+        return BeginRootField(name, nameSize, typeName);
 
     uint32_t child;
     uint64_t position;
-    if (!FindChild(name, namedNode, child, position))
+    if (!FindChild(name, nameSize, child, position))
         return kSafeReadAbsent;
     return OpenChild(child, typeName, position, conversion, ignoreTypeMismatch);
 }
@@ -267,12 +281,18 @@ int SafeReader::BeginNamedField(const char* name, uint32_t namedNode, const char
     return kSafeReadTypeMismatch;
 }
 
+[[gnu::noinline]] int SafeReader::OpenChildApart(uint32_t child, const char* typeName, uint64_t position, ConversionFunction* conversion,
+    bool ignoreTypeMismatch)
+{
+    return OpenChild(child, typeName, position, conversion, ignoreTypeMismatch);
+}
+
 int SafeReader::BeginValueField(const char* name, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch, uint32_t& child,
     uint64_t& position)
 {
     *conversion = nullptr;
     m_DidReadLastProperty = false;
-    if (!FindChild(name, kNameNotKnown, child, position))
+    if (!FindChild(name, kNameUnsized, child, position))
         return kSafeReadAbsent;
     if (!ignoreTypeMismatch && !SameText(TypeOf(child), typeName))
     {
@@ -291,15 +311,22 @@ int SafeReader::BeginValueField(const char* name, const char* typeName, Conversi
 
 // The root's type is not compared; a differing name is reported and the data
 // read anyway. Without a stored tree no field is found. Inlined into
-// BeginField, its one caller, which each object's read opens its root with.
-[[gnu::always_inline]] inline int SafeReader::BeginRootField(const char* name, uint32_t namedNode, const char* typeName)
+// BeginNamedField and BeginRoot, with which each object's read opens its
+// root.
+[[gnu::always_inline]] inline int SafeReader::BeginRootField(const char* name, uint32_t nameSize, const char* typeName)
 {
     if (m_Tree == nullptr)
         return kSafeReadAbsent;
-    if (!HasName(m_RootNode, name, namedNode))
+    if (!HasName(m_RootNode, name, nameSize))
         ErrorString("name != m_OldBaseType.Name()");
     PushField(m_RootNode, typeName, m_StartPosition);
     return kSafeReadFound;
+}
+
+int SafeReader::BeginRoot(const char* name, uint32_t nameSize, const char* typeName)
+{
+    m_DidReadLastProperty = false;
+    return BeginRootField(name, nameSize, typeName);
 }
 
 // An entry is pushed for every field read.
@@ -528,7 +555,7 @@ int SafeReader::BeginScalarArrayField(const char* elementType, uint32_t elementS
     m_DidReadLastProperty = false;
     uint32_t array;
     uint64_t position;
-    if (!FindChild(names.array, kNameNotKnown, array, position))
+    if (!FindChild(names.array, kNameUnsized, array, position))
         return kSafeReadAbsent;
     if (Current().isArray || !IsScalarBlockArray(array, elementType, elementSize))
     {
@@ -540,17 +567,17 @@ int SafeReader::BeginScalarArrayField(const char* elementType, uint32_t elementS
     return kReadUnopened;
 }
 
-int SafeReader::BeginScalarContainer(const char* name, uint32_t namedNode, const char* typeName, const char* elementType, uint32_t elementSize,
+int SafeReader::BeginScalarContainer(const char* name, uint32_t nameSize, const char* typeName, const char* elementType, uint32_t elementSize,
     ConversionFunction* conversion, int32_t& count, uint64_t& elements)
 {
     m_DidReadLastProperty = false;
     uint32_t child;
     uint64_t position;
-    if (!FindChild(name, namedNode, child, position))
+    if (!FindChild(name, nameSize, child, position))
         return kSafeReadAbsent;
     if (ReadScalarContainerCount(child, position, elementType, elementSize, count, elements))
         return kReadUnopened;
-    return OpenChild(child, typeName, position, conversion, true);
+    return OpenChildApart(child, typeName, position, conversion, true);
 }
 
 // What opening the array, reading and checking its count, finding its
@@ -792,21 +819,26 @@ void SafeReader::TransferPPtr(int32_t& instanceID)
     instanceID = ReferenceInstanceID(fileID, pathID);
 }
 
-int32_t SafeReader::ReferenceInstanceID(int32_t fileID, int64_t pathID) const
+[[gnu::always_inline]] inline int32_t SafeReader::ReferenceInstanceID(int32_t fileID, int64_t pathID) const
 {
     return NeedsInstanceIDRemapping() ? TranslateFileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
 }
 
-int SafeReader::BeginReferenceField(const char* name, uint32_t namedNode, const char* typeName, int32_t& fileID, int64_t& pathID)
+int SafeReader::BeginReferenceField(const char* name, uint32_t nameSize, const char* typeName, int32_t& instanceID)
 {
     m_DidReadLastProperty = false;
     uint32_t child;
     uint64_t position;
-    if (!FindChild(name, namedNode, child, position))
+    if (!FindChild(name, nameSize, child, position))
         return kSafeReadAbsent;
+    int32_t fileID;
+    int64_t pathID;
     if (ReadStoredReference(child, position, fileID, pathID))
+    {
+        instanceID = ReferenceInstanceID(fileID, pathID);
         return kReadUnopened;
-    return OpenChild(child, typeName, position, nullptr, true);
+    }
+    return OpenChildApart(child, typeName, position, nullptr, true);
 }
 
 // The words are nearly always stored back to back within the block the

@@ -81,7 +81,7 @@ public:
 
     int BeginField(const char* name, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch)
     {
-        return BeginNamedField(name, kNameNotKnown, typeName, conversion, ignoreTypeMismatch);
+        return BeginNamedField(name, kNameUnsized, typeName, conversion, ignoreTypeMismatch);
     }
     void EndField();
     // 0 when absent; else 1, count set from the stored "size" (kept when the
@@ -126,7 +126,7 @@ public:
     void ReadCurrentValue(T& value) { ReadValueAt(Current().dataPosition, value); }
 
     // The name is a text pointer or a character array (a literal, as a
-    // rule), which NodeNamed may compare at once.
+    // rule), which HasName may compare as one block of bytes.
     template<class T, class Name>
     void Transfer(T& data, const Name& name, uint32_t metaFlags = 0)
     {
@@ -139,7 +139,7 @@ public:
     template<class T, class Name>
     void TransferWithTypeName(T& data, const Name& name, const char* typeName, uint32_t = 0)
     {
-        TransferNamed(data, name, NodeNamed(name), typeName);
+        TransferNamed(data, name, NameSize(name), typeName);
     }
 
     template<class T>
@@ -163,6 +163,8 @@ private:
     // Fields are nodes of the one stored tree, named by position. The root
     // is nobody's child, so 0 stands for "no child".
     static constexpr uint32_t kNoNode = 0;
+    // A field's recordStart while it records no plan.
+    static constexpr uint32_t kNotRecording = UINT32_MAX;
     struct FieldEntry
     {
         uint32_t node;
@@ -220,13 +222,14 @@ private:
     [[gnu::always_inline]] void ReadValueAt(uint64_t position, T& value)
     {
         if (!m_Cache.ReadAtInBlock(position, &value, sizeof(T)))
-        {
-            MoveCursorTo(position);
-            m_Cache.Read(&value, sizeof(T));
-        }
+            ReadBytesAt(position, &value, sizeof(T));
         if (ConvertEndianess())
             SwapEndianBytes(value);
     }
+    // ReadValueAt's bytes outside the block the cursor stands in (or a read
+    // that reports): a call of its own, so that the in-block read inlined
+    // into every lookup stays small.
+    void ReadBytesAt(uint64_t position, void* destination, uint64_t size);
     // A stored flag byte other than 0 or 1 is true, never an invalid bool.
     void ReadValueAt(uint64_t position, bool& value)
     {
@@ -241,15 +244,11 @@ private:
     [[gnu::always_inline]] const char* NameOf(uint32_t node) const { return SafeReaderNodes::TextOf(m_Strings, m_Nodes[node].m_FieldNameOffset); }
     [[gnu::always_inline]] const char* TypeOf(uint32_t node) const { return SafeReaderNodes::TextOf(m_Strings, m_Nodes[node].m_TypeNameOffset); }
     uint64_t MinimumStoredByteSize(uint32_t node) const;
-    // Whether node's stored name is own, a name of the reader's own: when
-    // the stored text's buffer holds as many bytes from its start as own
-    // takes with its end, they are compared at once, else byte by byte.
+    // Whether node's stored name is own, a name of the reader's own.
     template<size_t N>
     [[gnu::always_inline]] bool HasOwnName(uint32_t node, const char (&own)[N]) const
     {
-        if (StoredNameRoom(node) >= N)
-            return memcmp(NameOf(node), own, N) == 0;
-        return SafeReaderNodes::SameText(NameOf(node), own);
+        return HasName(node, own, uint32_t(N));
     }
 
     // The names and types this reader asks for itself, as the common-string
@@ -281,55 +280,27 @@ private:
         return name;
     }
 
-    // A node that stands for "no node known to be named so".
-    static constexpr uint32_t kNameNotKnown = UINT32_MAX;
-    // The shortest array, end included, NodeNamed compares.
-    static constexpr size_t kShortestNamedArray = 5;
-    // The node a request for name looks up first, when its stored name is
-    // name by one compare of the whole array: the root before any field is
-    // open, else the node the current field's next plan step names. The
-    // stored text's buffer holds name's N bytes from the text's start, they
-    // are equal, and name's last byte is its end (so the texts are equal up
-    // to and with the first end of name). kNameNotKnown otherwise, and for
-    // a name given as a pointer: the lookup then compares the texts as it
-    // does for every other node. (Both overloads are templates, so that an
-    // array argument takes the array one.)
+    // The size, end included, of a name given as an array that ends in its
+    // end (a literal, as a rule), which HasName may compare as one block of
+    // bytes; kNameUnsized for a name given as a pointer, or as an array too
+    // short to gain from it, which is compared as a text. (Both overloads are
+    // templates, so that an array argument takes the array one.)
+    static constexpr uint32_t kNameUnsized = 0;
+    // The byte loop compares a name of a few letters (a vector's "x")
+    // faster than its size is passed on and tested.
+    static constexpr size_t kShortestSizedName = 5;
     template<size_t N>
-    [[gnu::always_inline]] uint32_t NodeNamed(const char (&name)[N]) const
+    [[gnu::always_inline]] static uint32_t NameSize(const char (&name)[N])
     {
-        // The byte loop compares a name of a few letters (a vector's "x")
-        // faster than the plan step is looked up here.
-        if constexpr (N < kShortestNamedArray)
-            return kNameNotKnown;
+        if constexpr (N < kShortestSizedName)
+            return kNameUnsized;
         else
-        {
-            uint32_t node = m_RootNode;
-            if (m_FieldCount == 0)
-            {
-                if (m_Tree == nullptr)
-                    return kNameNotKnown;
-            }
-            else
-            {
-                const FieldEntry& father = Current();
-                if (father.plan == nullptr || father.planStep >= father.plan->stepCount)
-                    return kNameNotKnown;
-                node = father.plan->Steps()[father.planStep].child;
-                if (node == kNoPlannedChild)
-                    return kNameNotKnown;
-            }
-            const uint32_t offset = m_Nodes[node].m_FieldNameOffset;
-            const bool common = (offset & kCommonStringOffsetBit) != 0;
-            const char* const strings = common ? kCommonStringTable : m_Strings;
-            const size_t size = common ? kCommonStringTableSize : m_StringsSize;
-            const size_t start = offset & ~kCommonStringOffsetBit;
-            return name[N - 1] == '\0' && start + N <= size && memcmp(strings + start, name, N) == 0 ? node : kNameNotKnown;
-        }
+            return name[N - 1] == '\0' ? uint32_t(N) : kNameUnsized;
     }
     template<class Name>
-    uint32_t NodeNamed(const Name&) const
+    static uint32_t NameSize(const Name&)
     {
-        return kNameNotKnown;
+        return kNameUnsized;
     }
     // How many bytes the buffer of node's stored name holds from the name's
     // start on (0 when the offset lies outside it).
@@ -341,48 +312,61 @@ private:
         const size_t size = common ? kCommonStringTableSize : m_StringsSize;
         return start < size ? size - start : 0;
     }
-    // Whether node's stored name is name, known already when node is
-    // namedNode (NodeNamed's answer), else compared as texts.
-    [[gnu::always_inline]] bool HasName(uint32_t node, const char* name, uint32_t namedNode) const
+    // Whether node's stored name is name, of nameSize bytes with its end
+    // (NameSize's answer). When the stored text's buffer holds that many
+    // bytes from the text's start and they are name's, the texts are equal
+    // up to and with name's end; else (bytes after an early end may differ)
+    // they are compared as texts.
+    [[gnu::always_inline]] bool HasName(uint32_t node, const char* name, uint32_t nameSize) const
     {
-        return node == namedNode || SafeReaderNodes::SameText(NameOf(node), name);
+        const char* stored = NameOf(node);
+        if (nameSize != kNameUnsized && StoredNameRoom(node) >= nameSize && SafeReaderNodes::SameBytes(stored, name, nameSize))
+            return true;
+        return SafeReaderNodes::SameText(stored, name);
     }
 
-    // TransferWithTypeName with NodeNamed's answer for name: inlined into
+    // TransferWithTypeName with NameSize's answer for name: inlined into
     // each Transfer, as TransferWithTypeName's one step.
     template<class T>
-    [[gnu::always_inline]] void TransferNamed(T& data, const char* name, uint32_t namedNode, const char* typeName)
+    [[gnu::always_inline]] void TransferNamed(T& data, const char* name, uint32_t nameSize, const char* typeName)
     {
+        // The root, which each object's read opens once, in a call of its
+        // own: BeginNamedField's frame is made for the search.
+        if (m_FieldCount == 0)
+        {
+            if (BeginRoot(name, nameSize, typeName) == kSafeReadAbsent)
+                return;
+            SerializeTraits<T>::Transfer(data, *this);
+            EndRoot();
+            return;
+        }
         if constexpr (SerializeTraits<T>::kIsBasicType)
-            if (m_FieldCount != 0)
-            {
-                TransferValue(data, name, namedNode, typeName);
-                return;
-            }
+        {
+            TransferValue(data, name, nameSize, typeName);
+            return;
+        }
         if constexpr (SafeReadShapes::kIsScalarContainer<T>)
-            if (m_FieldCount != 0)
-            {
-                TransferScalarContainer(data, name, namedNode, typeName);
-                return;
-            }
+        {
+            TransferScalarContainer(data, name, nameSize, typeName);
+            return;
+        }
         if constexpr (SafeReadShapes::kIsReference<T>)
-            if (m_FieldCount != 0)
-            {
-                TransferReferenceField(data, name, namedNode, typeName);
-                return;
-            }
+        {
+            TransferReferenceField(data, name, nameSize, typeName);
+            return;
+        }
         ConversionFunction conversion = nullptr;
-        TransferOpened(data, BeginNamedField(name, namedNode, typeName, &conversion, SerializeTraits<T>::kAllowTypeMismatch), conversion);
+        TransferOpened(data, BeginNamedField(name, nameSize, typeName, &conversion, SerializeTraits<T>::kAllowTypeMismatch), conversion);
     }
-    // BeginField with NodeNamed's answer for name.
-    int BeginNamedField(const char* name, uint32_t namedNode, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch);
+    // BeginField with NameSize's answer for name.
+    int BeginNamedField(const char* name, uint32_t nameSize, const char* typeName, ConversionFunction* conversion, bool ignoreTypeMismatch);
 
     // A scalar inside the current field: read where it is found, without
     // opening it unless a conversion reads it.
     template<class T>
-    [[gnu::always_inline]] void TransferValue(T& data, const char* name, uint32_t namedNode, const char* typeName)
+    [[gnu::always_inline]] void TransferValue(T& data, const char* name, uint32_t nameSize, const char* typeName)
     {
-        if (!ReadPlannedValue(data, name, namedNode, typeName))
+        if (!ReadPlannedValue(data, name, nameSize, typeName))
             TransferFoundValue(data, name, typeName);
     }
     // TransferValue past the plan: out of line, so that the planned read
@@ -411,14 +395,14 @@ private:
     // as the search compares it; false leaves the request to the general
     // path, with the plan step not taken.
     template<class T>
-    [[gnu::always_inline]] bool ReadPlannedValue(T& data, const char* name, uint32_t namedNode, const char* typeName)
+    [[gnu::always_inline]] bool ReadPlannedValue(T& data, const char* name, uint32_t nameSize, const char* typeName)
     {
         FieldEntry& father = Current();
         if (father.plan == nullptr || father.planStep >= father.plan->stepCount)
             return false;
         const TypeTreeReadStep& step = father.plan->Steps()[father.planStep];
         if (step.offset == kNoPlannedOffset || step.child == kNoPlannedChild || step.child < father.scanChild || TypeOf(step.child) != typeName ||
-            !HasName(step.child, name, namedNode))
+            !HasName(step.child, name, nameSize))
             return false;
         ++father.planStep;
         const uint64_t position = father.dataPosition + step.offset;
@@ -448,17 +432,20 @@ private:
     // scalar array: found as any field, then, stored as
     // ReadScalarContainerCount describes, read as that array without
     // opening the container or the array; else opened and read as usual.
+    // Inlined, with its block read, into each Transfer: the block read's
+    // own call cost about as much as its tests.
     template<class Container>
-    void TransferScalarContainer(Container& container, const char* name, uint32_t namedNode, const char* typeName);
+    void TransferScalarContainer(Container& container, const char* name, uint32_t nameSize, const char* typeName);
     // TransferWithTypeName below the root for a reference: found as any
     // field, then, stored as ReadStoredReference describes, its two words
     // read without opening it; else opened and read as usual.
+    // Inlined into each Transfer, as the container's read is.
     template<class T>
-    void TransferReferenceField(T& data, const char* name, uint32_t namedNode, const char* typeName);
+    void TransferReferenceField(T& data, const char* name, uint32_t nameSize, const char* typeName);
     // BeginField (with mismatches ignored) for a reference:
-    // kReadUnopened with fileID and pathID as ReadStoredReference read them,
-    // else BeginField's answer.
-    int BeginReferenceField(const char* name, uint32_t namedNode, const char* typeName, int32_t& fileID, int64_t& pathID);
+    // kReadUnopened with instanceID the one the words ReadStoredReference
+    // read stand for, else BeginField's answer.
+    int BeginReferenceField(const char* name, uint32_t nameSize, const char* typeName, int32_t& instanceID);
     // A found reference at position stored as its current form: "m_FileID"
     // first, of the type "int" by address and a size of its own, then
     // "m_PathID" of "SInt64" by address (the tree's links mark these types
@@ -475,7 +462,7 @@ private:
     // array of elementType scalars: kReadUnopened with the count and
     // first element as ReadScalarContainerCount found them, else BeginField's
     // answer.
-    int BeginScalarContainer(const char* name, uint32_t namedNode, const char* typeName, const char* elementType, uint32_t elementSize,
+    int BeginScalarContainer(const char* name, uint32_t nameSize, const char* typeName, const char* elementType, uint32_t elementSize,
         ConversionFunction* conversion, int32_t& count, uint64_t& elements);
     // A found container at position whose only child is an "Array" stored
     // in the common form the tree's links mark (TypeTreeNodeLinks), of
@@ -491,6 +478,9 @@ private:
     uint64_t ReadScalarArrayCount(uint32_t array, uint64_t position, uint32_t elementSize, int32_t& count, uint64_t& elements);
     // BeginField once the child is found: opens it and compares its type.
     int OpenChild(uint32_t child, const char* typeName, uint64_t position, ConversionFunction* conversion, bool ignoreTypeMismatch);
+    // OpenChild as a call, for the openers that as a rule read their field
+    // unopened: their frames stay small.
+    int OpenChildApart(uint32_t child, const char* typeName, uint64_t position, ConversionFunction* conversion, bool ignoreTypeMismatch);
     // BeginArrayField once the array is open: its count and array record.
     void ReadArrayCount(int32_t& count);
     // BeginArrayField("Array") for an array of scalars of elementType (the
@@ -526,9 +516,9 @@ private:
     // BeginValueField.
     bool FindFixedScalarElements(const char* elementType, uint32_t& element, uint64_t& position);
     // Moves the current field's scan to its child named name (or a former
-    // name); false when it has none. namedNode is NodeNamed's answer for
-    // name (kNameNotKnown when not asked).
-    bool FindChild(const char* name, uint32_t namedNode, uint32_t& child, uint64_t& position);
+    // name); false when it has none. nameSize is NameSize's answer for
+    // name.
+    bool FindChild(const char* name, uint32_t nameSize, uint32_t& child, uint64_t& position);
     // FindChild's common case: the scan child, or the sibling after it
     // once the scan child's end is known; false leaves the search to
     // FindChild.
@@ -537,13 +527,28 @@ private:
     // when that child still has the name asked and its position follows
     // from the tree or from the field found last; false leaves the request
     // to the search.
-    bool FindPlanned(FieldEntry& father, const char* name, uint32_t namedNode, uint32_t& child, uint64_t& position);
-    // The search of FindChild, without the plan.
+    bool FindPlanned(FieldEntry& father, const char* name, uint32_t nameSize, uint32_t& child, uint64_t& position);
+    // The search of FindChild, without the plan, recording the lookup.
     bool SearchChild(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position);
+    bool SearchFromLast(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position);
 
     const FieldEntry& Current() const { return m_Fields[m_FieldCount - 1]; }
     FieldEntry& Current() { return m_Fields[m_FieldCount - 1]; }
-    int BeginRootField(const char* name, uint32_t namedNode, const char* typeName);
+    int BeginRootField(const char* name, uint32_t nameSize, const char* typeName);
+    // BeginNamedField for the root.
+    int BeginRoot(const char* name, uint32_t nameSize, const char* typeName);
+    // EndField for the root: inline when the root is the one open field and
+    // records no plan, as it is once its type's plan is made.
+    [[gnu::always_inline]] void EndRoot()
+    {
+        if (m_FieldCount == 1 && m_Fields[0].recordStart == kNotRecording)
+        {
+            m_FieldCount = 0;
+            m_DidReadLastProperty = true;
+        }
+        else
+            EndField();
+    }
     void PushField(uint32_t node, const char* typeName, uint64_t position);
     // A field just opened, or an element entry moved on: follows the plan
     // of its node for its type, or records one while the node has none.
@@ -617,7 +622,7 @@ private:
 };
 
 template<class Container>
-void SafeReader::TransferScalarContainer(Container& container, const char* name, uint32_t namedNode, const char* typeName)
+[[gnu::always_inline]] inline void SafeReader::TransferScalarContainer(Container& container, const char* name, uint32_t nameSize, const char* typeName)
 {
     typedef typename ContainerAccess<Container>::value_type Element;
     // Its stored type is not compared: the container is read whatever it is.
@@ -625,7 +630,7 @@ void SafeReader::TransferScalarContainer(Container& container, const char* name,
     ConversionFunction conversion = nullptr;
     int32_t count;
     uint64_t elements;
-    const int result = BeginScalarContainer(name, namedNode, typeName, CommonTypeName<Element>(), sizeof(Element), &conversion, count, elements);
+    const int result = BeginScalarContainer(name, nameSize, typeName, CommonTypeName<Element>(), sizeof(Element), &conversion, count, elements);
     if (result == kReadUnopened)
         ReadScalarBlock(container, uint32_t(count), elements);
     else
@@ -633,13 +638,12 @@ void SafeReader::TransferScalarContainer(Container& container, const char* name,
 }
 
 template<class T>
-void SafeReader::TransferReferenceField(T& data, const char* name, uint32_t namedNode, const char* typeName)
+[[gnu::always_inline]] inline void SafeReader::TransferReferenceField(T& data, const char* name, uint32_t nameSize, const char* typeName)
 {
     // Its stored type is not compared: the reference is read whatever it is.
     static_assert(SerializeTraits<T>::kAllowTypeMismatch, "a reference reads under any stored type name");
-    int32_t fileID = 0;
-    int64_t pathID = 0;
-    const int result = BeginReferenceField(name, namedNode, typeName, fileID, pathID);
+    int32_t instanceID = 0;
+    const int result = BeginReferenceField(name, nameSize, typeName, instanceID);
     if (result == kReadUnopened)
     {
         // The traits' own step, handed the instance ID the words stand for.
@@ -647,7 +651,7 @@ void SafeReader::TransferReferenceField(T& data, const char* name, uint32_t name
         {
             int32_t instanceID;
             void TransferPPtr(int32_t& target) { target = instanceID; }
-        } words = { ReferenceInstanceID(fileID, pathID) };
+        } words = { instanceID };
         SerializeTraits<T>::Transfer(data, words);
     }
     else
@@ -655,7 +659,7 @@ void SafeReader::TransferReferenceField(T& data, const char* name, uint32_t name
 }
 
 template<class Container>
-void SafeReader::ReadScalarBlock(Container& container, uint32_t count, uint64_t elements)
+[[gnu::always_inline]] inline void SafeReader::ReadScalarBlock(Container& container, uint32_t count, uint64_t elements)
 {
     typedef ContainerAccess<Container> Access;
     if (m_Cache.IsOutOfBounds())
@@ -742,7 +746,7 @@ void SafeReader::TransferSTLStyleArray(Container& container, uint32_t)
         {
             ResetArrayElementIndex();
             for (uint32_t i = 0; i < count; ++i)
-                TransferValue(elements[i], names.data, kNameNotKnown, elementType);
+                TransferValue(elements[i], names.data, kNameUnsized, elementType);
         }
         EndArrayField();
         return;

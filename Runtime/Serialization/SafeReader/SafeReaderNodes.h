@@ -2,7 +2,9 @@
 // The tests of stored nodes and names every safe-reader lookup makes, small
 // enough to be inlined into each (the reader's header inlines the common
 // scalar read, which makes them too).
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include "Runtime/Core/Strings/CommonStrings.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 
@@ -35,6 +37,32 @@ namespace SafeReaderNodes
             if (a[1] == '\0')
                 return true;
         }
+    }
+
+    // Whether the size bytes (at least 4) at a and b are the same: two
+    // overlapping words for a name's few bytes, inlined where the name is
+    // compared.
+    [[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t size)
+    {
+        if (size <= 8)
+        {
+            uint32_t a0, b0, a1, b1;
+            memcpy(&a0, a, 4);
+            memcpy(&b0, b, 4);
+            memcpy(&a1, a + size - 4, 4);
+            memcpy(&b1, b + size - 4, 4);
+            return a0 == b0 && a1 == b1;
+        }
+        if (size <= 16)
+        {
+            uint64_t a0, b0, a1, b1;
+            memcpy(&a0, a, 8);
+            memcpy(&b0, b, 8);
+            memcpy(&a1, a + size - 8, 8);
+            memcpy(&b1, b + size - 8, 8);
+            return a0 == b0 && a1 == b1;
+        }
+        return memcmp(a, b, size) == 0;
     }
 
     // Negative sizes other than -1 can only come from a damaged tree; they
