@@ -219,6 +219,37 @@ TEST_F(CollectionTest, StackPopAndQueueDequeueLetGoOfTheValueTheyHandBack)
         ScriptRuntime::FreeHandle(handle);
 }
 
+TEST_F(CollectionTest, QueueDequeueAndClearLetGoOfAReferenceInsideAValue)
+{
+    ScriptHandle queueHandle, dequeued, held[2];
+    {
+        ScriptFrameScope frame;
+        Ref<Queue<Pair>> queue = New<Queue<Pair>>();
+        const Ref<Node> nodes[] = { New<Node>(1), New<Node>(2), New<Node>(3) };
+        for (int32_t i = 0; i < 3; ++i)
+            queue->Enqueue(Pair{ i, nodes[i] });
+        dequeued = ScriptRuntime::NewWeakHandle(nodes[0].GetObject());
+        held[0] = ScriptRuntime::NewWeakHandle(nodes[1].GetObject());
+        held[1] = ScriptRuntime::NewWeakHandle(nodes[2].GetObject());
+        EXPECT_EQ(0, queue->Dequeue().number);
+        queueHandle = ScriptRuntime::NewStrongHandle(queue.GetObject());
+    }
+    ScriptRuntime::FullGarbageCollectExact();
+    EXPECT_FALSE(IsAlive(dequeued));
+    EXPECT_TRUE(IsAlive(held[0]));
+    EXPECT_TRUE(IsAlive(held[1]));
+    {
+        ScriptFrameScope frame;
+        Ref<Queue<Pair>> queue = Ref<Queue<Pair>>::FromObject(ScriptRuntime::GetHandleTarget(queueHandle));
+        queue->Clear();
+    }
+    ScriptRuntime::FullGarbageCollectExact();
+    EXPECT_FALSE(IsAlive(held[0]));
+    EXPECT_FALSE(IsAlive(held[1]));
+    for (ScriptHandle handle : { queueHandle, dequeued, held[0], held[1] })
+        ScriptRuntime::FreeHandle(handle);
+}
+
 TEST_F(CollectionTest, SetsStacksQueuesAndObjectCollectionsKeepTheirOrder)
 {
     ScriptFrameScope frame;
